@@ -1,0 +1,15 @@
+# The system's own dependencies, found through pkg-config or CMake packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+
+if(ORMEL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ORMEL_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
