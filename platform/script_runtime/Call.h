@@ -1,0 +1,26 @@
+#pragma once
+// Calls from C++ into script methods without the boxing of Invoke: virtual dispatch
+// through the target's class and a call of the method's typed thunk.
+#include "platform/script_runtime/Describe.h"
+
+namespace brevix {
+
+// Calls the override of `base` that the object's class uses. R and A must be the
+// C++ types of the method's description.
+template <class R, class... A>
+R CallVirtual(Object* self, const Method* base, A... args) {
+    const Method* m = VirtualMethod(self, base);
+    void* target = self;
+    if (m->klass->valueType) target = Unbox(self);
+    auto fn = reinterpret_cast<R (*)(void*, A...)>(m->thunk);
+    return fn(target, args...);
+}
+
+// A method of a class found once per call site.
+#define BREVIX_METHOD(T, name, paramCount)                                                                  \
+    ([]() -> const ::brevix::Method* {                                                                      \
+        static const ::brevix::Method* const m = ::brevix::ClassFindMethod(::brevix::ClassOf<T*>(), name, paramCount); \
+        return m;                                                                                           \
+    }())
+
+} // namespace brevix

@@ -1,0 +1,403 @@
+// The garbage-collected heap: start-up, objects, strings, arrays, strong handles,
+// finalizers at a safe point, class initialisation and thread registration.
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iostream>
+
+#include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/RuntimeState.h"
+
+namespace brevix {
+using detail::State;
+
+// ---- Start-up ----------------------------------------------------------------------
+
+static void IgnoreCollectorWarning(char*, GC_word) {}
+
+void Initialize(const char* rootDomainName, int argc, char** argv) {
+    detail::RuntimeState& s = State();
+    if (s.initialized) return;
+    GC_INIT();
+    GC_set_finalize_on_demand(1);
+    GC_allow_register_threads();
+    GC_set_warn_proc(&IgnoreCollectorWarning);
+    s.mainThread = std::this_thread::get_id();
+    s.rootDomainName = rootDomainName ? rootDomainName : "";
+    s.commandLine.clear();
+    for (int i = 0; i < argc; ++i) s.commandLine.emplace_back(argv[i] ? argv[i] : "");
+    ThreadAttach();
+    // Register the compiled scripts' metadata: every shell first, so that the members of
+    // one class may name any other, then the members.
+    std::lock_guard lock(s.metadataMutex);
+    for (auto get : s.registrations) get();
+    std::vector<Class*> classes = s.allClasses;
+    for (Class* k : classes) EnsureMembers(k);
+    s.initialized = true;
+}
+
+bool IsInitialized() { return State().initialized; }
+const std::string& RootDomainName() { return State().rootDomainName; }
+const std::vector<std::string>& CommandLine() { return State().commandLine; }
+bool IsMainThread() { return std::this_thread::get_id() == State().mainThread; }
+
+void SetRuntimeLogHandler(void (*handler)(const std::string&)) { State().logHandler = handler; }
+
+void RuntimeLog(const std::string& message) {
+    if (auto h = State().logHandler) h(message);
+    else std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// ---- Objects -----------------------------------------------------------------------
+
+static void FinalizeObject(void* object, void*);
+
+static void* AllocateZeroed(size_t size, bool scanned) {
+    void* p = scanned ? GC_MALLOC(size) : GC_MALLOC_ATOMIC(size);
+    if (p == nullptr) throw std::bad_alloc();
+    if (!scanned) std::memset(p, 0, size); // atomic memory is not cleared by the collector
+    return p;
+}
+
+Object* NewObject(Class* klass) {
+    if (klass == nullptr) return nullptr;
+    EnsureMembers(klass);
+    RunClassInit(klass);
+    auto* o = static_cast<Object*>(AllocateZeroed(klass->instanceSize, klass->hasReferences));
+    o->klass = klass;
+    if (klass->finalizer) GC_REGISTER_FINALIZER_NO_ORDER(o, &FinalizeObject, nullptr, nullptr, nullptr);
+    return o;
+}
+
+Object* RunDefaultConstructor(Object* object) {
+    if (object == nullptr) return nullptr;
+    const Method* ctor = ClassFindMethod(object->klass, ".ctor", 0, kFilterRejectStatic);
+    if (ctor == nullptr) return nullptr;
+    Object* exception = nullptr;
+    Invoke(ctor, object, nullptr, &exception);
+    return exception;
+}
+
+Object* Box(Class* klass, const void* value) {
+    if (klass == nullptr) return nullptr;
+    if (!klass->valueType) return *static_cast<Object* const*>(value);
+    Object* o = NewObject(klass);
+    std::memcpy(reinterpret_cast<uint8_t*>(o) + kObjectHeaderSize, value, klass->elementSize);
+    return o;
+}
+
+void* Unbox(Object* object) {
+    return object ? reinterpret_cast<uint8_t*>(object) + kObjectHeaderSize : nullptr;
+}
+
+bool IsInstanceOf(const Object* object, Class* klass) {
+    return object != nullptr && ClassIsSubclassOf(object->klass, klass);
+}
+
+void RunClassInit(Class* klass) {
+    if (klass == nullptr || klass->initState.load(std::memory_order_acquire) == 2) return;
+    // One lock for all class initialisation: a static constructor that reaches another
+    // class on the same thread initialises it in place; a constructor that reaches its own
+    // class again sees it as running and goes on (as the class library requires).
+    std::unique_lock lock(State().metadataMutex);
+    int state = klass->initState.load(std::memory_order_acquire);
+    if (state == 2 || state == 1) return;
+    if (state == 3) {
+        lock.unlock();
+        Raise(TypeInitializationException::StaticClass(),
+              "The type initializer for '" + klass->FullName() + "' threw an exception.");
+    }
+    klass->initState.store(1, std::memory_order_release);
+    if (klass->parent) RunClassInit(klass->parent);
+    EnsureMembers(klass);
+    Object* exception = nullptr;
+    if (klass->staticConstructor) Invoke(klass->staticConstructor, nullptr, nullptr, &exception);
+    klass->initState.store(exception ? 3 : 2, std::memory_order_release);
+    if (exception) {
+        lock.unlock();
+        Throw(NewException(TypeInitializationException::StaticClass(),
+                           "The type initializer for '" + klass->FullName() + "' threw an exception.",
+                           static_cast<Exception*>(exception)));
+    }
+}
+
+// ---- Strings -----------------------------------------------------------------------
+
+String* NewStringUninitialized(int32_t length) {
+    if (length < 0) RaiseArgumentOutOfRange("length");
+    size_t size = offsetof(String, chars) + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
+    auto* s = static_cast<String*>(AllocateZeroed(size, false));
+    s->klass = String::StaticClass();
+    s->length = length;
+    return s;
+}
+
+String* NewString(std::u16string_view text) {
+    String* s = NewStringUninitialized(static_cast<int32_t>(text.size()));
+    if (!text.empty()) std::memcpy(s->chars, text.data(), text.size() * sizeof(char16_t));
+    return s;
+}
+
+String* NewStringUtf8(std::string_view utf8) { return NewString(Utf8ToUtf16(utf8)); }
+
+String* EmptyString() { return Intern(u""); }
+
+std::string ToUtf8(std::u16string_view in) {
+    std::string out;
+    out.reserve(in.size() * 3);
+    for (size_t i = 0; i < in.size(); ++i) {
+        uint32_t c = in[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            ++i;
+        }
+        // A lone surrogate is written as the three-byte form of its own value.
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string ToUtf8(const String* text) { return text ? ToUtf8(text->View()) : std::string(); }
+
+std::u16string Utf8ToUtf16(std::string_view in) {
+    // Malformed bytes become U+FFFD; the three-byte form of a surrogate comes back as that
+    // unit, so that text holding a lone surrogate survives a round trip.
+    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    std::u16string out;
+    out.reserve(in.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(in.data());
+    const size_t n = in.size();
+    for (size_t i = 0; i < n;) {
+        uint32_t c = p[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char16_t>(c));
+            ++i;
+            continue;
+        }
+        size_t extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 0;
+        bool ok = extra != 0 && i + extra < n;
+        uint32_t v = c & (0x3F >> extra);
+        for (size_t k = 1; ok && k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) ok = false;
+            else v = (v << 6) | (p[i + k] & 0x3F);
+        }
+        if (!ok || v < kMin[extra] || v > 0x10FFFF) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (v >= 0x10000) {
+            v -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(v));
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+String* Intern(std::u16string_view text) {
+    // Interned strings live as long as the process: their handles are never freed.
+    static std::mutex mutex;
+    static auto* table = new std::unordered_map<std::u16string, uint32_t>();
+    std::lock_guard lock(mutex);
+    auto it = table->find(std::u16string(text));
+    if (it != table->end()) return static_cast<String*>(GCHandleTarget(it->second));
+    String* s = NewString(text);
+    table->emplace(std::u16string(text), GCHandleNew(s));
+    return s;
+}
+
+// ---- Arrays ------------------------------------------------------------------------
+
+static bool ElementsHoldReferences(Class* element) {
+    if (!element->valueType) return true;
+    ElementKind kind = element->type.kind;
+    if (element->enumType) return false;
+    return !(kind >= ElementKind::Boolean && kind <= ElementKind::R8) && kind != ElementKind::I && kind != ElementKind::U;
+}
+
+static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t boundsBytes) {
+    Class* element = arrayClass->elementClass;
+    EnsureMembers(element);
+    uint32_t elementSize = element->valueType ? element->elementSize : 8;
+    if (length > (uint64_t(1) << 31) / std::max<uint32_t>(elementSize, 1)) throw std::bad_alloc();
+    size_t size = sizeof(ArrayBase) + boundsBytes + length * elementSize;
+    auto* a = static_cast<ArrayBase*>(AllocateZeroed(size, ElementsHoldReferences(element) || boundsBytes));
+    a->klass = arrayClass;
+    a->maxLength = length;
+    return a;
+}
+
+ArrayBase* NewArray(Class* elementClass, uint64_t length) {
+    if (elementClass == nullptr) return nullptr;
+    return AllocateArray(ArrayClassOf(elementClass, 1), length, 0);
+}
+
+ArrayBase* NewArray2D(Class* elementClass, uint64_t length0, uint64_t length1) {
+    if (elementClass == nullptr) return nullptr;
+    // The bounds sit after the elements so that element 0 stays at +32.
+    uint64_t total = length0 * length1;
+    ArrayBase* a = AllocateArray(ArrayClassOf(elementClass, 2), total, 0);
+    auto* bounds = static_cast<ArrayBounds*>(AllocateZeroed(2 * sizeof(ArrayBounds), false));
+    bounds[0].length = length0;
+    bounds[1].length = length1;
+    a->bounds = bounds;
+    return a;
+}
+
+uint32_t ArrayElementSize(const ArrayBase* array) {
+    if (array == nullptr) return 0;
+    Class* element = array->klass->elementClass;
+    return element->valueType ? element->elementSize : 8;
+}
+
+// ---- Collector ---------------------------------------------------------------------
+
+void Collect() { GC_gcollect(); }
+void DisableCollector() { GC_disable(); }
+void EnableCollector() { GC_enable(); }
+size_t HeapSize() { return GC_get_heap_size(); }
+
+static void FinalizeObject(void* object, void*) {
+    auto* o = static_cast<Object*>(object);
+    const Method* finalizer = o->klass->finalizer;
+    if (finalizer == nullptr) return;
+    Object* exception = nullptr;
+    Invoke(finalizer, o, nullptr, &exception);
+    if (exception) {
+        RuntimeLog("Exception in the finalizer of " + o->klass->FullName() + ": " +
+                   ExceptionMessage(static_cast<Exception*>(exception)));
+    }
+}
+
+int RunPendingFinalizers() {
+    int count = 0;
+    while (GC_should_invoke_finalizers()) count += GC_invoke_finalizers();
+    return count;
+}
+
+// ---- Handles -----------------------------------------------------------------------
+// Slots live in uncollectable memory, which the collector scans: a slot keeps its
+// object alive. A handle is (slot index + 1) << 8 | generation, so a freed handle never
+// reaches the slot's next occupant.
+
+namespace {
+struct HandleTable {
+    std::mutex mutex;
+    Object** slots = nullptr;
+    std::vector<uint8_t> generations;
+    std::vector<uint32_t> freeSlots;
+    uint32_t capacity = 0;
+    uint32_t used = 0;
+};
+HandleTable& Handles() {
+    static auto* table = new HandleTable();
+    return *table;
+}
+constexpr uint32_t kMaxHandles = (1u << 24) - 1;
+} // namespace
+
+uint32_t GCHandleNew(Object* object) {
+    HandleTable& t = Handles();
+    std::lock_guard lock(t.mutex);
+    uint32_t index;
+    if (!t.freeSlots.empty()) {
+        index = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        if (t.used == t.capacity) {
+            uint32_t capacity = t.capacity ? t.capacity * 2 : 1024;
+            if (capacity > kMaxHandles) throw std::bad_alloc();
+            auto** slots = static_cast<Object**>(GC_MALLOC_UNCOLLECTABLE(capacity * sizeof(Object*)));
+            if (slots == nullptr) throw std::bad_alloc();
+            std::memset(slots, 0, capacity * sizeof(Object*));
+            if (t.slots) {
+                std::memcpy(slots, t.slots, t.capacity * sizeof(Object*));
+                GC_FREE(t.slots);
+            }
+            t.slots = slots;
+            t.capacity = capacity;
+            t.generations.resize(capacity, 0);
+        }
+        index = t.used++;
+    }
+    t.slots[index] = object;
+    return ((index + 1) << 8) | t.generations[index];
+}
+
+static bool HandleSlot(HandleTable& t, uint32_t handle, uint32_t& index) {
+    if (handle == 0) return false;
+    index = (handle >> 8) - 1;
+    return index < t.used && t.generations[index] == (handle & 0xFF);
+}
+
+Object* GCHandleTarget(uint32_t handle) {
+    HandleTable& t = Handles();
+    std::lock_guard lock(t.mutex);
+    uint32_t index;
+    return HandleSlot(t, handle, index) ? t.slots[index] : nullptr;
+}
+
+void GCHandleFree(uint32_t handle) {
+    HandleTable& t = Handles();
+    std::lock_guard lock(t.mutex);
+    uint32_t index;
+    if (!HandleSlot(t, handle, index)) return;
+    t.slots[index] = nullptr;
+    t.generations[index] = static_cast<uint8_t>(t.generations[index] + 1);
+    t.freeSlots.push_back(index);
+}
+
+// ---- Threads -----------------------------------------------------------------------
+
+struct ThreadHandle {
+    std::thread::id id;
+    bool registeredHere = false;
+};
+
+static thread_local ThreadHandle* t_currentThread = nullptr;
+
+ThreadHandle* ThreadAttach() {
+    if (t_currentThread) return t_currentThread;
+    auto* handle = new ThreadHandle();
+    handle->id = std::this_thread::get_id();
+    if (!GC_thread_is_registered()) {
+        GC_stack_base base;
+        if (GC_get_stack_base(&base) == GC_SUCCESS && GC_register_my_thread(&base) == GC_SUCCESS)
+            handle->registeredHere = true;
+    }
+    t_currentThread = handle;
+    return handle;
+}
+
+void ThreadDetach(ThreadHandle* thread) {
+    if (thread == nullptr || thread != t_currentThread) return;
+    if (thread->registeredHere) GC_unregister_my_thread();
+    t_currentThread = nullptr;
+    delete thread;
+}
+
+ThreadHandle* CurrentThread() { return t_currentThread; }
+
+} // namespace brevix

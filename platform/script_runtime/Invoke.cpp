@@ -1,0 +1,141 @@
+// Invocation of script methods, the internal-call table, script frames and statics.
+#include <new>
+
+#include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/RuntimeState.h"
+#include "platform/script_runtime/StackFrames.h"
+
+namespace brevix {
+using detail::State;
+
+// ---- Invocation --------------------------------------------------------------------
+
+Object* Invoke(const Method* method, void* target, void** args, Object** exception) {
+    if (exception) *exception = nullptr;
+    try {
+        if (method->invoker == nullptr) {
+            // Abstract and interface methods run the override of the target's class.
+            const Method* resolved = VirtualMethod(static_cast<Object*>(target), method);
+            if (target == nullptr) RaiseNullReference();
+            if (resolved == method || resolved->invoker == nullptr)
+                Raise(NotImplementedException::StaticClass(),
+                      "No implementation of " + method->klass->FullName() + "::" + method->name);
+            // A value type's method runs on the value inside the boxed object.
+            if (resolved->klass->valueType) target = Unbox(static_cast<Object*>(target));
+            method = resolved;
+        }
+        if (method->IsStatic()) RunClassInit(method->klass);
+        ScriptFrame frame(method);
+        return method->invoker(method, target, args);
+    } catch (const ScriptException& e) {
+        if (exception) *exception = e.object();
+    } catch (const std::bad_alloc&) {
+        if (exception) *exception = NewException(OutOfMemoryException::StaticClass(), "Out of memory");
+    }
+    return nullptr;
+}
+
+// ---- Internal calls ----------------------------------------------------------------
+
+void RegisterInternalCall(std::string_view name, void* function) {
+    detail::RuntimeState& s = State();
+    std::lock_guard lock(s.internalCallMutex);
+    s.internalCalls[std::string(name)] = function;
+}
+
+void* ResolveInternalCall(std::string_view text) {
+    detail::RuntimeState& s = State();
+    std::lock_guard lock(s.internalCallMutex);
+    auto it = s.internalCalls.find(std::string(text));
+    if (it != s.internalCalls.end()) return it->second;
+    size_t paren = text.find('(');
+    if (paren == std::string_view::npos) return nullptr;
+    it = s.internalCalls.find(std::string(text.substr(0, paren)));
+    return it == s.internalCalls.end() ? nullptr : it->second;
+}
+
+// ---- Script frames -----------------------------------------------------------------
+
+static thread_local std::vector<FrameRecord> t_frames;
+
+ScriptFrame::ScriptFrame(const Method* method, const char* file, int32_t line) : pushed_(true) {
+    if (file != nullptr && !t_frames.empty() && t_frames.back().method == method && t_frames.back().file == nullptr) {
+        t_frames.back().file = file;
+        t_frames.back().line = line;
+        pushed_ = false;
+        return;
+    }
+    t_frames.push_back(FrameRecord{method, file, line});
+}
+
+ScriptFrame::~ScriptFrame() {
+    if (pushed_ && !t_frames.empty()) t_frames.pop_back();
+}
+
+std::vector<FrameRecord> CurrentFrames(size_t skip) {
+    std::vector<FrameRecord> out;
+    if (skip >= t_frames.size()) return out;
+    out.reserve(t_frames.size() - skip);
+    for (size_t i = t_frames.size() - skip; i-- > 0;) out.push_back(t_frames[i]);
+    return out;
+}
+
+size_t FrameDepth() { return t_frames.size(); }
+
+std::string FormatFrame(const Method* method, const char* file, int32_t line) {
+    std::string out = "  at ";
+    if (method) {
+        out += ClassTypeName(method->klass);
+        out += '.';
+        out += method->name;
+        out += " (";
+        for (size_t i = 0; i < method->parameters.size(); ++i) {
+            if (i) out += ", ";
+            out += TypeName(method->parameters[i].type);
+            if (!method->parameters[i].name.empty()) {
+                out += ' ';
+                out += method->parameters[i].name;
+            }
+        }
+        out += ')';
+    } else {
+        out += "<unknown method>";
+    }
+    out += " [0x00000] in ";
+    if (file) {
+        out += file;
+        out += ':';
+        out += std::to_string(line);
+    } else {
+        out += "<filename unknown>:0";
+    }
+    return out;
+}
+
+std::string FormatFrames(const std::vector<FrameRecord>& frames) {
+    std::string out;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i) out += '\n';
+        out += FormatFrame(frames[i]);
+    }
+    return out;
+}
+
+// ---- Statics -----------------------------------------------------------------------
+
+namespace detail {
+void RegisterStaticFields(Class* klass) {
+    klass->staticFieldList.clear();
+    for (Field* f : klass->fields)
+        if (f->IsStatic() && f->staticAddress) klass->staticFieldList.push_back(f);
+}
+} // namespace detail
+
+void ForEachStaticField(const std::function<void(Field*, void*)>& visit) {
+    for (Class* k : AllClasses()) {
+        if (!k->membersReady.load(std::memory_order_acquire)) continue;
+        for (Field* f : k->staticFieldList) visit(f, f->staticAddress);
+    }
+}
+
+} // namespace brevix

@@ -1,0 +1,151 @@
+#pragma once
+// Reflection over the runtime's metadata: System.Type, MethodInfo, ConstructorInfo,
+// FieldInfo, ParameterInfo, the attribute base class, and stack traces.
+#include "platform/script_runtime/corlib/Core.h"
+
+namespace brevix {
+
+// Flags of member look-ups by reflection.
+enum BindingFlags : int32_t {
+    kBindingDefault = 0, kBindingIgnoreCase = 1, kBindingDeclaredOnly = 2, kBindingInstance = 4,
+    kBindingStatic = 8, kBindingPublic = 16, kBindingNonPublic = 32, kBindingFlattenHierarchy = 64,
+};
+
+struct MemberInfo : Object {
+    BREVIX_CLASS(MemberInfo)
+};
+
+struct ParameterInfo;
+struct MethodInfo;
+struct ConstructorInfo;
+struct FieldInfo;
+
+// System.Type: one object per class.
+struct SystemType : MemberInfo {
+    void* _impl; // the Class
+
+    Class* GetClass() const { return static_cast<Class*>(_impl); }
+    String* get_Name();
+    String* get_Namespace();
+    String* get_FullName();
+    String* get_AssemblyQualifiedName();
+    SystemType* get_BaseType();
+    bool get_IsValueType() { return GetClass()->valueType; }
+    bool get_IsPrimitive();
+    bool get_IsEnum() { return GetClass()->enumType; }
+    bool get_IsArray() { return GetClass()->rank > 0; }
+    bool get_IsInterface() { return GetClass()->interface; }
+    bool get_IsAbstract() { return (GetClass()->flags & kTypeAbstract) != 0; }
+    bool get_IsClass() { return !GetClass()->valueType && !GetClass()->interface; }
+    bool get_IsGenericType() { return GetClass()->genericClass || GetClass()->genericDefinition; }
+    bool get_IsGenericTypeDefinition() { return GetClass()->genericDefinition; }
+    SystemType* GetElementType();
+    SystemType* GetGenericTypeDefinition();
+    Array<SystemType*>* GetGenericArguments();
+    SystemType* MakeGenericType(Array<SystemType*>* arguments);
+    bool IsAssignableFrom(SystemType* other);
+    bool IsInstanceOfType(Object* object);
+    bool IsSubclassOf(SystemType* other);
+    MethodInfo* GetMethod(String* name);
+    MethodInfo* GetMethodWithFlags(String* name, int32_t flags);
+    MethodInfo* GetMethodWithTypes(String* name, int32_t flags, Array<SystemType*>* types);
+    Array<MethodInfo*>* GetMethods(int32_t flags);
+    FieldInfo* GetField(String* name, int32_t flags);
+    Array<FieldInfo*>* GetFields(int32_t flags);
+    ConstructorInfo* GetConstructor(Array<SystemType*>* types);
+    Array<Object*>* GetCustomAttributes(bool inherit);
+    String* ToString();
+
+    static SystemType* GetTypeByName(String* name);
+    static SystemType* GetTypeByNameChecked(String* name, bool throwOnError);
+    BREVIX_CLASS(SystemType)
+};
+
+struct ParameterInfo : Object {
+    SystemType* _type;
+    String* _name;
+    int32_t _position;
+    SystemType* get_ParameterType() { return _type; }
+    String* get_Name() { return _name; }
+    int32_t get_Position() { return _position; }
+    BREVIX_CLASS(ParameterInfo)
+};
+
+struct MethodBase : MemberInfo {
+    void* _method; // the Method
+
+    const Method* GetMethod() const { return static_cast<const Method*>(_method); }
+    String* get_Name();
+    SystemType* get_DeclaringType();
+    Array<ParameterInfo*>* GetParameters();
+    bool get_IsStatic() { return GetMethod()->IsStatic(); }
+    bool get_IsVirtual() { return GetMethod()->IsVirtual(); }
+    bool get_IsAbstract() { return (GetMethod()->flags & kMethodAbstract) != 0; }
+    bool get_IsPublic() { return (GetMethod()->flags & kMethodAccessMask) == kMethodPublic; }
+    // Arguments come boxed; value results come back boxed.
+    Object* Invoke(Object* target, Array<Object*>* parameters);
+    BREVIX_CLASS(MethodBase)
+};
+
+struct MethodInfo : MethodBase {
+    SystemType* get_ReturnType();
+    String* ToString();
+    BREVIX_CLASS(MethodInfo)
+};
+
+struct ConstructorInfo : MethodBase {
+    Object* Construct(Array<Object*>* parameters);
+    BREVIX_CLASS(ConstructorInfo)
+};
+
+struct FieldInfo : MemberInfo {
+    void* _field; // the Field
+
+    const Field* GetField() const { return static_cast<const Field*>(_field); }
+    String* get_Name();
+    SystemType* get_FieldType();
+    SystemType* get_DeclaringType();
+    bool get_IsStatic() { return GetField()->IsStatic(); }
+    bool get_IsPublic() { return (GetField()->attributes & kFieldAccessMask) == kFieldPublic; }
+    Object* GetValue(Object* target);
+    void SetValue(Object* target, Object* value);
+    BREVIX_CLASS(FieldInfo)
+};
+
+// The base of custom attribute classes.
+struct Attribute : Object {
+    BREVIX_CLASS(Attribute)
+};
+
+struct StackFrame : Object {
+    MethodBase* _method;
+    String* _fileName;
+    int32_t _line;
+    MethodBase* GetMethod() { return _method; }
+    String* GetFileName() { return _fileName; }
+    int32_t GetFileLineNumber() { return _line; }
+    BREVIX_CLASS(StackFrame)
+};
+
+struct StackTrace : Object {
+    Array<StackFrame*>* _frames;
+    void ctor() { ctor_skip(0, false); }
+    void ctor_info(bool needFileInfo) { ctor_skip(0, needFileInfo); }
+    void ctor_skip(int32_t skipFrames, bool needFileInfo);
+    int32_t get_FrameCount() { return _frames ? _frames->Count() : 0; }
+    StackFrame* GetFrame(int32_t index);
+    String* ToString();
+    BREVIX_CLASS(StackTrace)
+};
+
+SystemType* TypeOfClass(Class* klass);
+MethodInfo* MethodInfoOf(const Method* method);    // one object per method
+FieldInfo* FieldInfoOf(const Field* field);
+// Builds the attribute object: its constructor runs with the recorded text, numbers and
+// types, in that order, as arguments.
+Object* InstantiateAttribute(const CustomAttribute& attribute);
+// Resolves "Ns.Name", "Ns.Name, Assembly", "Ns.Name[]" and "Ns.List`1[[Ns.Arg, Asm]]".
+Class* ClassFromTypeName(std::string_view name);
+std::string AssemblyQualifiedName(Class* klass);
+
+} // namespace brevix
