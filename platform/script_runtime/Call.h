@@ -5,11 +5,16 @@
 
 namespace brevix {
 
+namespace detail {
+[[noreturn]] void RaiseMissingOverride(Object* self, const Method* base);
+}
+
 // Calls the override of `base` that the object's class uses. R and A must be the
 // C++ types of the method's description.
 template <class R, class... A>
 R CallVirtual(Object* self, const Method* base, A... args) {
     const Method* m = VirtualMethod(self, base);
+    if (m->thunk == nullptr) detail::RaiseMissingOverride(self, base);
     void* target = self;
     if (m->klass->valueType) target = Unbox(self);
     auto fn = reinterpret_cast<R (*)(void*, A...)>(m->thunk);

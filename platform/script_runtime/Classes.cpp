@@ -66,6 +66,11 @@ static void InitShell(Class* k, const char* image, const char* nameSpace, const 
     }
     k->actualSize = k->instanceSize;
     if (parent && parent->isDelegate) k->isDelegate = true;
+    // The two reference types with element kinds of their own.
+    if (k->image->name == kCorlibImageName && k->nameSpace == "System") {
+        if (k->name == "String") k->type.kind = ElementKind::String;
+        else if (k->name == "Object") k->type.kind = ElementKind::Object;
+    }
     k->type.klass = k;
     k->byrefType = k->type;
     k->byrefType.byref = true;

@@ -228,6 +228,13 @@ std::vector<Parameter> ParametersOf(std::tuple<A...>*, std::initializer_list<con
     return out;
 }
 
+template <class M>
+struct MemberType;
+template <class C, class F>
+struct MemberType<F C::*> {
+    using Type = F;
+};
+
 template <class T>
 int32_t OffsetOfMember(auto T::*member) {
     alignas(T) static unsigned char storage[sizeof(T)];
@@ -262,8 +269,10 @@ public:
     explicit ClassBuilder(Class* klass) : klass_(klass) {}
     Class* klass() const { return klass_; }
 
-    template <class F>
-    Field& AddField(const char* name, F C::*member, uint16_t attributes = kFieldPublic) {
+    template <class M>
+        requires std::is_member_object_pointer_v<M>
+    Field& AddField(const char* name, M member, uint16_t attributes = kFieldPublic) {
+        using F = typename detail::MemberType<M>::Type;
         return *detail::AddField(klass_, name, TypeOf<F>(), detail::OffsetOfMember<C>(member), attributes);
     }
     template <class F>
@@ -340,11 +349,32 @@ namespace detail {
 template <class T>
 void DescribeThunk(Class* klass) {
     ClassBuilder<T> d(klass);
-    T::Describe(d);
+    T::BrevixDescribe(d);
 }
 } // namespace detail
 
+// The class of one instance of a generic class template, e.g. in List<T>:
+//   static Class* StaticClass() {
+//       static Class* const k = GenericInstance<List<T>, Object>(kCorlibImageName,
+//           "System.Collections.Generic", "List`1", kTypePublic | kTypeSerializable, {ClassOf<T>()});
+//       return k;
+//   }
+// The generic definition is created with the first instance. Instances exist once their
+// StaticClass() has run; BREVIX_GENERIC_INSTANCE registers one at start-up so that
+// MakeGenericType finds it before any C++ code touched it.
+template <class Self, class Parent>
+Class* GenericInstance(const char* image, const char* nameSpace, const char* name, uint32_t flags,
+                       std::vector<Class*> arguments) {
+    constexpr auto shape = detail::kIsValueStruct<Self> ? detail::Shape::ValueType : detail::Shape::Class;
+    return detail::CreateGenericInstanceShell(image, nameSpace, name, flags, ClassOf<Parent*>(), sizeof(Self), shape,
+                                              &detail::DescribeThunk<Self>, std::move(arguments));
+}
+
 } // namespace brevix
+
+#define BREVIX_GENERIC_INSTANCE(...)                                                                 \
+    static const ::brevix::detail::Registration BREVIX_CONCAT(s_brevixGenericInstance, __COUNTER__)( \
+        &__VA_ARGS__::StaticClass);
 
 #define BREVIX_CONCAT_INNER(a, b) a##b
 #define BREVIX_CONCAT(a, b) BREVIX_CONCAT_INNER(a, b)
@@ -352,7 +382,7 @@ void DescribeThunk(Class* klass) {
 // Inside the struct of a script class, value type or interface.
 #define BREVIX_CLASS(T)                          \
     static ::brevix::Class* StaticClass();       \
-    static void Describe(::brevix::ClassBuilder<T>& d);
+    static void BrevixDescribe(::brevix::ClassBuilder<T>& d);
 
 #define BREVIX_VALUETYPE(T) BREVIX_CLASS(T)
 
@@ -363,7 +393,7 @@ void DescribeThunk(Class* klass) {
         return k;                                                                                            \
     }                                                                                                        \
     static const ::brevix::detail::Registration BREVIX_CONCAT(s_brevixRegistration, __COUNTER__)(&T::StaticClass); \
-    void T::Describe([[maybe_unused]] ::brevix::ClassBuilder<T>& d)
+    void T::BrevixDescribe([[maybe_unused]] ::brevix::ClassBuilder<T>& d)
 
 // A script class; the body that follows describes its members through `d`.
 #define BREVIX_DEFINE_CLASS(T, P, image, ns, name, flags) \
@@ -378,7 +408,7 @@ void DescribeThunk(Class* klass) {
     template <>                                               \
     struct brevix::ClassTraits<T> {                           \
         static ::brevix::Class* Get();                        \
-        static void Describe(::brevix::ClassBuilder<T>& d);   \
+        static void BrevixDescribe(::brevix::ClassBuilder<T>& d);   \
     };
 
 #define BREVIX_DEFINE_ENUM(T, image, ns, name)                                                                   \
@@ -389,7 +419,7 @@ void DescribeThunk(Class* klass) {
                 ::brevix::ClassOf<::brevix::EnumBase*>(), sizeof(T), ::brevix::detail::Shape::Enum,              \
                 [](::brevix::Class* klass) {                                                                     \
                     ::brevix::ClassBuilder<T> b(klass);                                                          \
-                    ::brevix::ClassTraits<T>::Describe(b);                                                       \
+                    ::brevix::ClassTraits<T>::BrevixDescribe(b);                                                       \
                 });                                                                                              \
             ::brevix::detail::SetEnumBase(c, ::brevix::ClassOf<std::underlying_type_t<T>>());                     \
             return c;                                                                                            \
@@ -398,7 +428,7 @@ void DescribeThunk(Class* klass) {
     }                                                                                                            \
     static const ::brevix::detail::Registration BREVIX_CONCAT(s_brevixRegistration, __COUNTER__)(                \
         &::brevix::ClassTraits<T>::Get);                                                                         \
-    void brevix::ClassTraits<T>::Describe([[maybe_unused]] ::brevix::ClassBuilder<T>& d)
+    void brevix::ClassTraits<T>::BrevixDescribe([[maybe_unused]] ::brevix::ClassBuilder<T>& d)
 
 // An enum member inside a BREVIX_DEFINE_ENUM body.
 #define BREVIX_ENUM_VALUE(T, member) \

@@ -1,6 +1,7 @@
 // Invocation of script methods, the internal-call table, script frames and statics.
 #include <new>
 
+#include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/RuntimeState.h"
 #include "platform/script_runtime/StackFrames.h"
@@ -34,6 +35,14 @@ Object* Invoke(const Method* method, void* target, void** args, Object** excepti
     }
     return nullptr;
 }
+
+namespace detail {
+void RaiseMissingOverride(Object* self, const Method* base) {
+    if (self == nullptr) RaiseNullReference();
+    Raise(NotImplementedException::StaticClass(), "No implementation of " + base->klass->FullName() + "::" + base->name +
+                                                      " in " + self->klass->FullName());
+}
+} // namespace detail
 
 // ---- Internal calls ----------------------------------------------------------------
 

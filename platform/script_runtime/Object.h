@@ -22,7 +22,7 @@ struct Object {
     void* monitor;
 
     static Class* StaticClass();                   // System.Object
-    static void Describe(ClassBuilder<Object>& d);
+    static void BrevixDescribe(ClassBuilder<Object>& d);
 };
 static_assert(sizeof(Object) == 16);
 
@@ -34,7 +34,7 @@ struct String : Object {
 
     std::u16string_view View() const { return {chars, static_cast<size_t>(length)}; }
     static Class* StaticClass();                   // System.String
-    static void Describe(ClassBuilder<String>& d);
+    static void BrevixDescribe(ClassBuilder<String>& d);
     char16_t* Chars() { return chars; }
     const char16_t* Chars() const { return chars; }
 };
@@ -52,7 +52,7 @@ struct ArrayBase : Object {
 
     uint64_t Length() const { return maxLength; }
     static Class* StaticClass();                   // System.Array
-    static void Describe(ClassBuilder<ArrayBase>& d);
+    static void BrevixDescribe(ClassBuilder<ArrayBase>& d);
     uint8_t* Data() { return reinterpret_cast<uint8_t*>(this) + 32; }
     const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(this) + 32; }
 };
@@ -77,11 +77,11 @@ struct Array : ArrayBase {
 // The bases of value types and enums, for their classes' parents.
 struct ValueTypeBase : Object {
     static Class* StaticClass();                   // System.ValueType
-    static void Describe(ClassBuilder<ValueTypeBase>& d);
+    static void BrevixDescribe(ClassBuilder<ValueTypeBase>& d);
 };
 struct EnumBase : ValueTypeBase {
     static Class* StaticClass();                   // System.Enum
-    static void Describe(ClassBuilder<EnumBase>& d);
+    static void BrevixDescribe(ClassBuilder<EnumBase>& d);
 };
 
 // Whether a C++ type is a reference to a script object.

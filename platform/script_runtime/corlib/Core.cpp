@@ -47,7 +47,7 @@ Class* Object::StaticClass() {
 }
 static const detail::Registration s_objectRegistration(&Object::StaticClass);
 
-void Object::Describe(ClassBuilder<Object>& d) {
+void Object::BrevixDescribe(ClassBuilder<Object>& d) {
     d.AddInstanceMethod<&ObjectMembers::Ctor>(".ctor", kMethodPublic | kMethodSpecialName);
     d.AddInstanceMethod<&ObjectMembers::ToString>("ToString", kMethodPublic | kMethodVirtual);
     d.AddInstanceMethod<&ObjectMembers::Equals>("Equals", kMethodPublic | kMethodVirtual, {"obj"});

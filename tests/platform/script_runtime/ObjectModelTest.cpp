@@ -1,13 +1,204 @@
+// Metadata, objects and layouts: the operations the engine's scripting bridge relies on.
 #include <gtest/gtest.h>
 
-#include "platform/script_runtime/Exception.h"
-#include "platform/script_runtime/corlib/Core.h"
+#include "platform/script_runtime/corlib/Reflection.h"
+#include "tests/platform/script_runtime/TestClasses.h"
 
 using namespace brevix;
+using namespace rtest;
 
-TEST(ObjectModel, StringLayout) {
-    String* s = NewStringUtf8("abc");
-    EXPECT_EQ(s->length, 3);
-    EXPECT_EQ(reinterpret_cast<char*>(s->chars) - reinterpret_cast<char*>(s), 20);
-    EXPECT_EQ(ToUtf8(s), "abc");
+TEST(ObjectModel, ClassLookUpNamesAndImages) {
+    Image* image = FindImage(kImage);
+    ASSERT_NE(image, nullptr);
+    Class* counter = ClassFromName(image, "Tests", "Counter");
+    EXPECT_EQ(counter, Counter::StaticClass());
+    EXPECT_EQ(ClassFromName(image, "Tests", "Missing"), nullptr);
+    EXPECT_EQ(ClassFromName(image, "", "Counter"), nullptr);
+    EXPECT_EQ(counter->name, "Counter");
+    EXPECT_EQ(counter->nameSpace, "Tests");
+    EXPECT_EQ(counter->image->name, kImage);
+    EXPECT_EQ(counter->parent, Object::StaticClass());
+    EXPECT_EQ(Object::StaticClass()->parent, nullptr);
+    EXPECT_EQ(ClassFromName(CorlibImage(), "System", "Int32"), ClassOf<int32_t>());
+    EXPECT_EQ(ClassFromName(CorlibImage(), "System.Collections", "IEnumerator"), IEnumerator::StaticClass());
+    // The core library comes first among the images.
+    EXPECT_EQ(LoadedImages().front(), CorlibImage());
+    EXPECT_EQ(FindClass("Tests", "LoudCounter"), LoudCounter::StaticClass());
+}
+
+TEST(ObjectModel, ClassQuestions) {
+    Class* counter = Counter::StaticClass();
+    EXPECT_TRUE(ClassIsSubclassOf(LoudCounter::StaticClass(), counter));
+    EXPECT_TRUE(ClassIsSubclassOf(counter, counter));
+    EXPECT_FALSE(ClassIsSubclassOf(counter, LoudCounter::StaticClass()));
+    EXPECT_TRUE(ClassIsSubclassOf(CoroutineEnumerator::StaticClass(), IEnumerator::StaticClass()));
+    EXPECT_TRUE(ClassHasAttribute(counter, Attribute::StaticClass()));
+    EXPECT_FALSE(ClassHasAttribute(LoudCounter::StaticClass(), Attribute::StaticClass())); // exact class, not inherited
+    EXPECT_EQ(counter->flags & kTypeSerializable, kTypeSerializable);
+    EXPECT_TRUE(Vec2::StaticClass()->valueType);
+    EXPECT_TRUE(ClassOf<Mood>()->enumType);
+    EXPECT_EQ(EnumBaseClass(ClassOf<Mood>()), ClassOf<int32_t>());
+    EXPECT_EQ(EnumBaseClass(counter), nullptr);
+    EXPECT_TRUE(IEnumerator::StaticClass()->interface);
+    EXPECT_TRUE(ArrayBase::StaticClass()->flags & kTypeAbstract);
+}
+
+TEST(ObjectModel, SizesAndElementKinds) {
+    struct Case {
+        Class* klass;
+        uint32_t elementSize;
+        ElementKind kind;
+        const char* typeName;
+    };
+    const Case cases[] = {
+        {ClassOf<bool>(), 1, ElementKind::Boolean, "System.Boolean"},
+        {ClassOf<char16_t>(), 2, ElementKind::Char, "System.Char"},
+        {ClassOf<int8_t>(), 1, ElementKind::I1, "System.SByte"},
+        {ClassOf<uint16_t>(), 2, ElementKind::U2, "System.UInt16"},
+        {ClassOf<int32_t>(), 4, ElementKind::I4, "System.Int32"},
+        {ClassOf<uint64_t>(), 8, ElementKind::U8, "System.UInt64"},
+        {ClassOf<float>(), 4, ElementKind::R4, "System.Single"},
+        {ClassOf<double>(), 8, ElementKind::R8, "System.Double"},
+        {String::StaticClass(), 8, ElementKind::String, "System.String"},
+        {Object::StaticClass(), 8, ElementKind::Object, "System.Object"},
+        {Counter::StaticClass(), 8, ElementKind::Class, "Tests.Counter"},
+        {Vec2::StaticClass(), 8, ElementKind::ValueType, "Tests.Vec2"},
+        {ClassOf<Mood>(), 4, ElementKind::ValueType, "Tests.Mood"},
+        {ClassOf<Small>(), 1, ElementKind::ValueType, "Tests.Small"},
+        {ArrayClassOf(ClassOf<int32_t>()), 8, ElementKind::SzArray, "System.Int32[]"},
+        {ArrayClassOf(String::StaticClass(), 2), 8, ElementKind::Array, "System.String[,]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeName);
+        EXPECT_EQ(c.klass->elementSize, c.elementSize);
+        EXPECT_EQ(ClassElementKind(c.klass), c.kind);
+        EXPECT_EQ(ClassTypeName(c.klass), c.typeName);
+    }
+    EXPECT_EQ(Vec2::StaticClass()->instanceSize, 16u + 8u);
+    EXPECT_EQ(Counter::StaticClass()->instanceSize, sizeof(Counter));
+    EXPECT_EQ(TypeName(&Vec2::StaticClass()->byrefType), "Tests.Vec2&");
+}
+
+TEST(ObjectModel, FieldsInDeclarationOrderWithOffsetsAndAttributes) {
+    const std::vector<Field*>& fields = ClassFields(Counter::StaticClass());
+    std::vector<std::string> names;
+    for (Field* f : fields) names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"count", "label", "scale", "next", "s_created", "s_kept", "Limit"}));
+    EXPECT_EQ(fields[0]->offset, 16);
+    EXPECT_EQ(fields[1]->offset, 24);
+    EXPECT_EQ(fields[0]->attributes & kFieldAccessMask, kFieldPublic);
+    EXPECT_EQ(fields[1]->attributes & kFieldAccessMask, kFieldPrivate);
+    EXPECT_TRUE(fields[4]->attributes & kFieldStatic);
+    EXPECT_EQ(fields[6]->attributes & (kFieldStatic | kFieldLiteral), kFieldStatic | kFieldLiteral);
+    EXPECT_EQ(fields[6]->constantValue, 99);
+    // Value-type field offsets count the header too.
+    EXPECT_EQ(ClassFieldByName(Vec2::StaticClass(), "y")->offset, 16 + 4);
+    EXPECT_EQ(ClassFieldByName(Holder::StaticClass(), "counters")->type->kind, ElementKind::SzArray);
+    EXPECT_EQ(ClassFieldByName(Counter::StaticClass(), "missing"), nullptr);
+}
+
+TEST(ObjectModel, MethodLookUpFilters) {
+    Class* k = Counter::StaticClass();
+    EXPECT_EQ(ClassFindMethod(k, "Add", 1)->name, "Add");
+    EXPECT_EQ(ClassFindMethod(k, "Add", 2), nullptr);
+    EXPECT_NE(ClassFindMethod(k, "Add", -1), nullptr);
+    EXPECT_EQ(ClassFindMethod(k, "Twice", -1, kFilterRejectStatic), nullptr);
+    EXPECT_NE(ClassFindMethod(k, "Twice", -1, kFilterRejectInstance), nullptr);
+    EXPECT_EQ(ClassFindMethod(k, "Add", -1, kFilterRejectWithParameters), nullptr);
+    EXPECT_NE(ClassFindMethod(k, "Nothing", -1, kFilterRejectWithParameters), nullptr);
+    // Declared methods only; the hierarchy walk continues unless told not to.
+    EXPECT_EQ(ClassFindMethod(LoudCounter::StaticClass(), "Add"), nullptr);
+    EXPECT_NE(ClassFindMethodInHierarchy(LoudCounter::StaticClass(), "Add"), nullptr);
+    EXPECT_EQ(ClassFindMethodInHierarchy(LoudCounter::StaticClass(), "Add", -1, kFilterNoParents), nullptr);
+    const Method* add3 = ClassFindMethod(k, "AddThree");
+    ASSERT_EQ(add3->ParameterCount(), 3);
+    EXPECT_EQ(add3->parameters[1].type->klass, ClassOf<float>());
+    EXPECT_EQ(add3->returnType->klass, ClassOf<int32_t>());
+    EXPECT_TRUE(ClassFindMethod(k, "Describe")->IsVirtual());
+}
+
+TEST(ObjectModel, VirtualAndInterfaceDispatch) {
+    const Method* base = ClassFindMethod(Counter::StaticClass(), "Describe");
+    auto* loud = New<LoudCounter>();
+    const Method* resolved = VirtualMethod(loud, base);
+    EXPECT_EQ(resolved->klass, LoudCounter::StaticClass());
+    EXPECT_EQ(VirtualMethod(New<Counter>(), base), base);
+    const Method* add = ClassFindMethod(Counter::StaticClass(), "Add");
+    EXPECT_EQ(VirtualMethod(loud, add), add); // not virtual: unchanged
+    const Method* moveNext = ClassFindMethod(IEnumerator::StaticClass(), "MoveNext");
+    EXPECT_EQ(ClassVirtualMethod(CoroutineEnumerator::StaticClass(), moveNext)->klass, CoroutineEnumerator::StaticClass());
+    Object* exception = nullptr;
+    Object* text = Invoke(base, loud, nullptr, &exception);
+    EXPECT_EQ(ToUtf8(static_cast<String*>(text)), "counter 0"); // Invoke runs the exact method it is given
+}
+
+TEST(ObjectModel, ObjectsStartZeroedAndConstructorsRunOnRequest) {
+    Object* o = NewObject(Counter::StaticClass());
+    auto* c = static_cast<Counter*>(o);
+    EXPECT_EQ(c->count, 0);
+    EXPECT_EQ(c->label, nullptr);
+    EXPECT_EQ(RunDefaultConstructor(o), nullptr);
+    EXPECT_EQ(c->count, 7);
+    // The static constructor ran before the first object.
+    EXPECT_EQ(Counter::s_created, 100);
+}
+
+TEST(ObjectModel, BoxingKeepsTheValueAfterTheHeader) {
+    Vec2 v{3, 4};
+    Object* boxed = Box(Vec2::StaticClass(), &v);
+    EXPECT_EQ(boxed->klass, Vec2::StaticClass());
+    EXPECT_EQ(static_cast<uint8_t*>(Unbox(boxed)) - reinterpret_cast<uint8_t*>(boxed), 16);
+    EXPECT_EQ(static_cast<Vec2*>(Unbox(boxed))->y, 4);
+    int32_t i = 42;
+    EXPECT_EQ(*static_cast<int32_t*>(Unbox(Box(ClassOf<int32_t>(), &i))), 42);
+    // Value-type methods run on the value.
+    Object* r = Invoke(ClassFindMethod(Vec2::StaticClass(), "Length2"), Unbox(boxed), nullptr, nullptr);
+    EXPECT_EQ(*static_cast<float*>(Unbox(r)), 25.0f);
+    EXPECT_TRUE(ObjectEquals(boxed, Box(Vec2::StaticClass(), &v)));
+}
+
+TEST(ObjectModel, StringsRoundTripUtf8AndUtf16) {
+    struct Case {
+        std::u16string utf16;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"abc", "abc"},
+        {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9"},
+        {u"\u20ac", "\xe2\x82\xac"},
+        {u"\U0001F600", "\xf0\x9f\x98\x80"},
+        {std::u16string(1, char16_t(0xD800)), "\xed\xa0\x80"}, // a lone surrogate keeps its own three bytes
+    };
+    for (const Case& c : cases) {
+        String* s = NewString(c.utf16);
+        EXPECT_EQ(ToUtf8(s), c.utf8);
+        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
+        EXPECT_EQ(NewStringUtf8(c.utf8)->View(), c.utf16);
+    }
+    EXPECT_EQ(ToUtf8(static_cast<String*>(nullptr)), "");
+    EXPECT_EQ(Utf8ToUtf16("a\xff" "b"), u"a\ufffdb"); // a malformed byte does not swallow the next
+    EXPECT_EQ(Utf8ToUtf16("\xe2\x82"), u"\ufffd\ufffd"); // truncated sequence
+    EXPECT_EQ(Intern(u"same"), Intern(u"same"));
+    EXPECT_EQ(NewString(u"xy")->chars[2], u'\0');
+}
+
+TEST(ObjectModel, ArrayLayouts) {
+    auto* ints = NewArray<int32_t>(3);
+    EXPECT_EQ(ints->bounds, nullptr);
+    EXPECT_EQ(ints->Length(), 3u);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(ints->data()) - reinterpret_cast<uint8_t*>(ints), 32);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(&ints->maxLength) - reinterpret_cast<uint8_t*>(ints), 24);
+    (*ints)[2] = 5;
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(ints) + 32 + 8), 5);
+    auto* vecs = NewArray<Vec2>(2);
+    EXPECT_EQ(ArrayElementSize(vecs), 8u);
+    auto* moods = NewArray<Small>(4);
+    EXPECT_EQ(ArrayElementSize(moods), 1u);
+    ArrayBase* grid = NewArray2D(ClassOf<int32_t>(), 2, 3);
+    ASSERT_NE(grid->bounds, nullptr);
+    EXPECT_EQ(grid->bounds[1].length, 3u);
+    EXPECT_EQ(grid->Length(), 6u);
+    EXPECT_EQ(grid->klass->rank, 2);
+    EXPECT_TRUE(IsInstanceOf(NewArray<String*>(1), ArrayClassOf(Object::StaticClass())));
 }
