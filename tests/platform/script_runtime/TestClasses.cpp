@@ -19,8 +19,13 @@ std::vector<int32_t>& Finalized::Log() {
     static std::vector<int32_t> log;
     return log;
 }
+std::vector<std::thread::id>& Finalized::Threads() {
+    static std::vector<std::thread::id> threads;
+    return threads;
+}
 void Finalized::Finalize() {
     Log().push_back(id);
+    Threads().push_back(std::this_thread::get_id());
     if (s_throwInFinalizer) RaiseInvalidOperation("finalizer failed");
 }
 
@@ -62,6 +67,11 @@ BREVIX_DEFINE_CLASS(Holder, Object, kImage, "Tests", "Holder", kTypePublic | kTy
 BREVIX_DEFINE_CLASS(Finalized, Object, kImage, "Tests", "Finalized", kTypePublic) {
     d.AddField("id", &Finalized::id);
     d.AddMethod<&Finalized::Finalize>("Finalize", kMethodFamily | kMethodVirtual);
+}
+
+BREVIX_DEFINE_CLASS(BadInit, Object, kImage, "Tests", "BadInit", kTypePublic) {
+    d.AddField("value", &BadInit::value);
+    d.AddStaticCtor<&BadInit::cctor>();
 }
 
 BREVIX_DEFINE_DELEGATE(Notify, kImage, "Tests", "Notify")

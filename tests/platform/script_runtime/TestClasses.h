@@ -1,4 +1,6 @@
 #pragma once
+#include <thread>
+#include <vector>
 // Script classes that the runtime's tests describe and call.
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
@@ -52,7 +54,23 @@ struct Finalized : brevix::Object {
     void Finalize();
     static std::vector<int32_t>& Log();
     static bool s_throwInFinalizer;
+    static std::vector<std::thread::id>& Threads();
     BREVIX_CLASS(Finalized)
+};
+
+struct BadInit : brevix::Object {
+    int32_t value;
+    static void cctor() { brevix::RaiseInvalidOperation("no start for you"); }
+    BREVIX_CLASS(BadInit)
+};
+
+// Counts how many of its instances were destroyed, to see coroutine locals unwound.
+struct DestructionCounter {
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    ~DestructionCounter() { ++Count(); }
 };
 
 struct Notify : brevix::DelegateOf<void(int32_t)> {

@@ -1,0 +1,162 @@
+// The collected heap: handles, finalizers at the safe point, class initialisation,
+// threads and the reachability walk.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/platform/script_runtime/TestClasses.h"
+
+using namespace brevix;
+using namespace rtest;
+
+namespace {
+
+// Objects made in functions of their own leave no references in the test's frame.
+[[gnu::noinline]] uint32_t MakeHandledCounter(int32_t count) {
+    auto* c = New<Counter>();
+    c->count = count;
+    c->label = NewStringUtf8("kept");
+    return GCHandleNew(c);
+}
+
+[[gnu::noinline]] void MakeGarbage(int32_t first, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) New<Finalized>()->id = first + i;
+}
+
+[[gnu::noinline]] void ClobberStack() {
+    volatile char buffer[16384];
+    for (auto& b : buffer) b = 0;
+}
+
+} // namespace
+
+TEST(Heap, HandleKeepsItsTargetAliveAcrossCollections) {
+    uint32_t handle = MakeHandledCounter(41);
+    ASSERT_NE(handle, 0u);
+    ClobberStack();
+    for (int i = 0; i < 3; ++i) {
+        MakeGarbage(100000, 1000);
+        Collect();
+    }
+    auto* c = static_cast<Counter*>(GCHandleTarget(handle));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->count, 41);
+    EXPECT_EQ(ToUtf8(c->label), "kept");
+    GCHandleFree(handle);
+    EXPECT_EQ(GCHandleTarget(handle), nullptr);
+    // The slot's next occupant is not reachable through the freed handle.
+    uint32_t next = GCHandleNew(New<Counter>());
+    EXPECT_NE(next, handle);
+    EXPECT_EQ(GCHandleTarget(handle), nullptr);
+    GCHandleFree(next);
+    EXPECT_EQ(GCHandleTarget(0), nullptr);
+}
+
+TEST(Heap, UnreachableObjectsAreFinalizedOnlyAtTheSafePoint) {
+    Finalized::Log().clear();
+    RunPendingFinalizers();
+    Finalized::Log().clear();
+    MakeGarbage(1, 200);
+    ClobberStack();
+    Collect();
+    // Collection only queues the finalizers; they run when the main thread asks.
+    EXPECT_TRUE(Finalized::Log().empty());
+    Finalized::Threads().clear();
+    int ran = RunPendingFinalizers();
+    EXPECT_GT(ran, 150); // a conservative collector may keep a few alive by chance
+    EXPECT_GT(Finalized::Log().size(), 150u);
+    for (std::thread::id id : Finalized::Threads()) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(Heap, AThrowingFinalizerIsLoggedAndTheOthersStillRun) {
+    static std::vector<std::string> logged;
+    SetRuntimeLogHandler([](const std::string& m) { logged.push_back(m); });
+    Finalized::s_throwInFinalizer = true;
+    Finalized::Log().clear();
+    MakeGarbage(500, 50);
+    ClobberStack();
+    Collect();
+    RunPendingFinalizers();
+    Finalized::s_throwInFinalizer = false;
+    SetRuntimeLogHandler(nullptr);
+    EXPECT_GT(Finalized::Log().size(), 30u);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("finalizer failed"), std::string::npos);
+}
+
+TEST(Heap, FailedStaticConstructorRaisesTypeInitializationEveryTime) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            New<BadInit>();
+            FAIL() << "expected a type initialization failure";
+        } catch (const ScriptException& e) {
+            EXPECT_EQ(e.object()->klass, TypeInitializationException::StaticClass());
+            EXPECT_NE(ExceptionMessage(e.object()).find("Tests.BadInit"), std::string::npos);
+        }
+    }
+}
+
+TEST(Heap, ThreadsAttachAndDetach) {
+    EXPECT_NE(CurrentThread(), nullptr); // the main thread attached at start-up
+    bool attachedInside = false, detachedInside = true;
+    int32_t made = 0;
+    std::thread worker([&] {
+        EXPECT_EQ(CurrentThread(), nullptr);
+        ThreadHandle* t = ThreadAttach();
+        attachedInside = CurrentThread() == t && t != nullptr;
+        auto* c = New<Counter>();
+        c->Add(5);
+        Collect(); // the collector stops and scans this thread too
+        made = c->count;
+        ThreadDetach(t);
+        detachedInside = CurrentThread() == nullptr;
+    });
+    worker.join();
+    EXPECT_TRUE(attachedInside);
+    EXPECT_TRUE(detachedInside);
+    EXPECT_EQ(made, 5);
+}
+
+namespace {
+struct Found {
+    std::vector<Object*> objects;
+    std::vector<size_t> batches;
+};
+void Collect(Object** objects, size_t n, void* user) {
+    auto* f = static_cast<Found*>(user);
+    f->batches.push_back(n);
+    f->objects.insert(f->objects.end(), objects, objects + n);
+}
+bool Contains(const Found& f, Object* o) { return std::find(f.objects.begin(), f.objects.end(), o) != f.objects.end(); }
+} // namespace
+
+TEST(Heap, ReachabilityWalkFindsObjectsHeldByStaticsAndFields) {
+    auto* kept = New<Counter>();
+    kept->next = New<LoudCounter>();
+    Counter::s_kept = kept;
+    auto* loose = New<Counter>();
+
+    Found fromStatics;
+    ReachabilityWalk* walk = ReachabilityBegin(Counter::StaticClass(), 1, &Collect, &fromStatics);
+    ReachabilityFromStatics(walk);
+    ReachabilityEnd(walk);
+    EXPECT_TRUE(Contains(fromStatics, kept));
+    EXPECT_TRUE(Contains(fromStatics, kept->next));
+    EXPECT_FALSE(Contains(fromStatics, loose));
+
+    // From a given object, through an array field, batched by the requested size.
+    auto* holder = New<Holder>();
+    holder->counters = NewArray<Counter*>(3);
+    (*holder->counters)[0] = loose;
+    (*holder->counters)[2] = kept;
+    Found fromHolder;
+    walk = ReachabilityBegin(Counter::StaticClass(), 2, &Collect, &fromHolder);
+    ReachabilityFromObject(holder, walk);
+    ReachabilityEnd(walk);
+    EXPECT_TRUE(Contains(fromHolder, loose));
+    EXPECT_TRUE(Contains(fromHolder, kept->next));
+    EXPECT_FALSE(Contains(fromHolder, holder)); // not of the filter class
+    EXPECT_EQ(fromHolder.objects.size(), 3u);
+    EXPECT_EQ(fromHolder.batches, (std::vector<size_t>{2, 1}));
+    Counter::s_kept = nullptr;
+}
