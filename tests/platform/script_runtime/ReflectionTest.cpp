@@ -1,0 +1,113 @@
+// Reflection: types by name, members, invocation with boxed arguments, attributes.
+#include <gtest/gtest.h>
+
+#include "platform/script_runtime/corlib/Reflection.h"
+#include "tests/platform/script_runtime/TestClasses.h"
+
+using namespace brevix;
+using namespace rtest;
+
+namespace {
+String* S(const char* text) { return NewStringUtf8(text); }
+}
+
+TEST(Reflection, TypesByNameAndTheirNames) {
+    struct Case {
+        const char* text;
+        Class* expected;
+    };
+    const Case cases[] = {
+        {"Tests.Counter", Counter::StaticClass()},
+        {"Tests.Counter, RuntimeTests", Counter::StaticClass()},
+        {"Tests.Counter, RuntimeTests, Version=1.0.0.0, Culture=neutral", Counter::StaticClass()},
+        {"System.Int32[]", ArrayClassOf(ClassOf<int32_t>())},
+        {"System.Action`1[[System.Int32, mscorlib]]", ActionOf<int32_t>::StaticClass()},
+        {"Tests.Counter, OtherAssembly", nullptr},
+        {"Tests.Nothing", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClassFromTypeName(c.text), c.expected) << c.text;
+
+    SystemType* t = TypeOfClass(Counter::StaticClass());
+    EXPECT_EQ(t, TypeOfClass(Counter::StaticClass())); // one object per class
+    EXPECT_EQ(ToUtf8(t->get_Name()), "Counter");
+    EXPECT_EQ(ToUtf8(t->get_FullName()), "Tests.Counter");
+    EXPECT_EQ(ToUtf8(t->get_AssemblyQualifiedName()), "Tests.Counter, RuntimeTests");
+    EXPECT_EQ(AssemblyQualifiedName(ActionOf<int32_t>::StaticClass()), "System.Action`1[[System.Int32, mscorlib]], mscorlib");
+    EXPECT_EQ(ClassOfTypeObject(TypeObjectOf(Counter::StaticClass())), Counter::StaticClass());
+    EXPECT_EQ(ClassOfTypeObject(New<Counter>()), nullptr);
+    EXPECT_EQ(SystemType::GetTypeByName(S("Tests.LoudCounter"))->get_BaseType(), t);
+    EXPECT_THROW(SystemType::GetTypeByNameChecked(S("Tests.Nothing"), true), ScriptException);
+    EXPECT_TRUE(t->IsAssignableFrom(TypeOfClass(LoudCounter::StaticClass())));
+    EXPECT_TRUE(TypeOfClass(ClassOf<Mood>())->get_IsEnum());
+    EXPECT_TRUE(TypeOfClass(ClassOf<float>())->get_IsPrimitive());
+}
+
+TEST(Reflection, GenericInstancesComeFromTheRegistry) {
+    Class* definition = ActionOf<int32_t>::StaticClass()->genericClass;
+    ASSERT_NE(definition, nullptr);
+    EXPECT_TRUE(definition->genericDefinition);
+    EXPECT_EQ(MakeGenericType(definition, {ClassOf<int32_t>()}), ActionOf<int32_t>::StaticClass());
+    EXPECT_EQ(MakeGenericType(definition, {Counter::StaticClass()}), nullptr); // never compiled
+    auto* args = NewArray<SystemType*>(1);
+    (*args)[0] = TypeOfClass(Counter::StaticClass());
+    EXPECT_THROW(TypeOfClass(definition)->MakeGenericType(args), ScriptException);
+}
+
+TEST(Reflection, MethodsAndFieldsByName) {
+    SystemType* t = TypeOfClass(Counter::StaticClass());
+    auto* c = New<Counter>();
+    MethodInfo* add = t->GetMethod(S("Add"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add, MethodInfoOf(ClassFindMethod(Counter::StaticClass(), "Add"))); // identity per method
+    auto* args = NewArray<Object*>(1);
+    (*args)[0] = BoxValue<int32_t>(5);
+    add->Invoke(c, args);
+    EXPECT_EQ(c->count, 5);
+    (*args)[0] = NewStringUtf8("five");
+    EXPECT_THROW(add->Invoke(c, args), ScriptException);        // wrong argument type
+    EXPECT_THROW(add->Invoke(c, NewArray<Object*>(0)), ScriptException); // wrong count
+    EXPECT_THROW(add->Invoke(nullptr, NewArray<Object*>(1)), ScriptException);
+
+    // Virtual methods run the target's override.
+    MethodInfo* describe = t->GetMethod(S("Describe"));
+    auto* loud = New<LoudCounter>();
+    EXPECT_EQ(ToUtf8(static_cast<String*>(describe->Invoke(loud, nullptr))), "LOUD 0");
+
+    auto* types = NewArray<SystemType*>(1);
+    (*types)[0] = TypeOfClass(ClassOf<int32_t>());
+    EXPECT_EQ(t->GetMethodWithTypes(S("Add"), kBindingInstance | kBindingPublic, types), add);
+    (*types)[0] = TypeOfClass(ClassOf<float>());
+    EXPECT_EQ(t->GetMethodWithTypes(S("Add"), kBindingInstance | kBindingPublic, types), nullptr);
+    EXPECT_EQ(t->GetMethodWithFlags(S("Twice"), kBindingInstance | kBindingPublic), nullptr); // static refused
+
+    FieldInfo* count = t->GetField(S("count"), kBindingInstance | kBindingPublic);
+    ASSERT_NE(count, nullptr);
+    count->SetValue(c, BoxValue<int32_t>(9));
+    EXPECT_EQ(c->count, 9);
+    EXPECT_EQ(*static_cast<int32_t*>(Unbox(count->GetValue(c))), 9);
+    EXPECT_EQ(t->GetField(S("label"), kBindingInstance | kBindingPublic), nullptr);
+    EXPECT_NE(t->GetField(S("label"), kBindingInstance | kBindingNonPublic), nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(Unbox(t->GetField(S("Limit"), kBindingStatic | kBindingPublic)->GetValue(nullptr))), 99);
+
+    Array<Object*>* attributes = t->GetCustomAttributes(false);
+    ASSERT_EQ(attributes->Count(), 1);
+    EXPECT_EQ((*attributes)[0]->klass, Attribute::StaticClass());
+}
+
+TEST(Reflection, StackTraceCapturesTheScriptFrames) {
+    const Method* add = ClassFindMethod(Counter::StaticClass(), "Add");
+    ScriptFrame frame(add, "Counter.cs", 12);
+    auto* trace = New<StackTrace>();
+    trace->ctor_info(true);
+    ASSERT_EQ(trace->get_FrameCount(), 1);
+    StackFrame* f = trace->GetFrame(0);
+    EXPECT_EQ(f->GetMethod()->GetMethod(), add);
+    EXPECT_EQ(ToUtf8(f->GetFileName()), "Counter.cs");
+    EXPECT_EQ(f->GetFileLineNumber(), 12);
+    EXPECT_EQ(ToUtf8(trace->ToString()), "  at Tests.Counter.Add (System.Int32 n) [0x00000] in Counter.cs:12");
+    auto* noFiles = New<StackTrace>();
+    noFiles->ctor_info(false);
+    EXPECT_EQ(noFiles->GetFrame(0)->GetFileName(), nullptr);
+    EXPECT_EQ(noFiles->GetFrame(5), nullptr);
+}
