@@ -161,7 +161,7 @@ void RaiseByName(const Image* image, const char* nameSpace, const char* name, co
 
 void RaiseNullReference(const std::string& message) { Raise(NullReferenceException::StaticClass(), message); }
 
-static void RaiseWithParam(Class* klass, const std::string& message, const std::string& paramName) {
+[[noreturn]] static void RaiseWithParam(Class* klass, const std::string& message, const std::string& paramName) {
     auto* e = static_cast<ArgumentException*>(NewException(klass, message));
     if (!paramName.empty()) e->_paramName = NewStringUtf8(paramName);
     Throw(e);
