@@ -1,0 +1,15 @@
+// Test programs of the engine run on a set-up memory manager, as the player does after
+// its process set-up.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+int main(int argc, char** argv)
+{
+    Thread::SetCurrentThreadAsMainThread();
+    InitializeMemoryManagerThread();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
