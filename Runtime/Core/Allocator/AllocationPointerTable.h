@@ -28,10 +28,10 @@ public:
     // The bytes the tables take now.
     size_t GetTableBytes() const { return m_TableBytes; }
 
-    static const size_t kRootTableBytes = 129 * 8;
-    static const size_t kSecondTableBytes = 129 * 8;
-    static const size_t kThirdTableBytes = 33 * 8;
-    static const size_t kLeafBytes = 17 * 8;
+    static constexpr size_t kRootTableBytes = 129 * 8;
+    static constexpr size_t kSecondTableBytes = 129 * 8;
+    static constexpr size_t kThirdTableBytes = 33 * 8;
+    static constexpr size_t kLeafBytes = 17 * 8;
 
 private:
     struct Leaf

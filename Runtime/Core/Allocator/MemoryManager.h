@@ -33,9 +33,9 @@ enum : uint32_t
 class MemoryManager
 {
 public:
-    static const int kMaxAllocators = 16;
-    static const size_t kMainThreadTempBlockSize = 524288;
-    static const size_t kThreadTempBlockSize = 65536;
+    static constexpr int kMaxAllocators = 16;
+    static constexpr size_t kMainThreadTempBlockSize = 524288;
+    static constexpr size_t kThreadTempBlockSize = 65536;
 
     MemoryManager();
 

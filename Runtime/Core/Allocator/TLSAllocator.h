@@ -12,7 +12,7 @@ template <class Allocator>
 class TLSAllocator : public BaseAllocator
 {
 public:
-    static const int kMaxThreads = 128;
+    static constexpr int kMaxThreads = 128;
 
     explicit TLSAllocator(const char* name);
     ~TLSAllocator() override;
