@@ -43,7 +43,7 @@ void* Thread::RunThreadWrapper(void* argument)
     return result;
 }
 
-void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int processor)
+void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int processor)
 {
     m_QuitSignaled.store(false, std::memory_order_release);
     m_EntryPoint = entry;

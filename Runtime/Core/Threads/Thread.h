@@ -31,7 +31,7 @@ public:
     // Starts entry(userData) on a new thread. stackSize 0 takes the platform's default.
     // The processor is recorded only: this platform binds threads to no processor. A
     // thread the platform refuses to create is reported and the object stays idle.
-    void Run(EntryFunction entry, void* userData, uint32_t stackSize = 0, int processor = -1);
+    void Run(EntryFunction entry, void* userData, size_t stackSize = 0, int processor = -1);
     // Raises the quit flag when asked to and the thread runs, then joins it.
     void WaitForExit(bool signalQuit = true);
 
