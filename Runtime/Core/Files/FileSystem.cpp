@@ -60,7 +60,7 @@ bool CreateDirectoryRecursive(const std::string& path)
 {
     std::string parent = DeletePathLastComponent(path);
     if (parent.empty() && !path.empty() && path[0] == '/')
-        parent = "/";
+        parent.assign(1, '/');
     if (DirectoryExists(parent))
     {
         if (DirectoryExists(path))
