@@ -18,6 +18,24 @@ void RaiseInvalidOffsetLength() {
                   "elements from index to the end of the source collection.");
 }
 
+void RaiseConcurrentChange() {
+    RaiseInvalidOperation("Operations that change non-concurrent collections must have exclusive access. A concurrent "
+                          "update was performed on this collection and corrupted its state. The collection's state is "
+                          "no longer correct.");
+}
+
+int32_t HashPrime(int32_t min) {
+    auto isPrime = [](int32_t n) {
+        for (int32_t d = 3; d <= n / d; d += 2)
+            if (n % d == 0) return false;
+        return true;
+    };
+    if (min <= 3) return 3;
+    for (int32_t candidate = min | 1; candidate < INT32_MAX - 2; candidate += 2)
+        if (isPrime(candidate)) return candidate;
+    return min;
+}
+
 void CheckRange(int64_t length, int32_t index, int32_t count, const char* indexName, const char* countName) {
     if (index < 0) RaiseNeedNonNegative(indexName);
     if (count < 0) RaiseNeedNonNegative(countName);

@@ -24,6 +24,9 @@ namespace brevix {
 [[noreturn]] void RaiseNeedNonNegative(const char* paramName);
 // ArgumentException: an (offset, count) pair that does not fit the collection or array.
 [[noreturn]] void RaiseInvalidOffsetLength();
+// InvalidOperationException: a hash chain that never ends, which only a change from
+// inside a key's Equals or GetHashCode (or from another thread) can cause.
+[[noreturn]] void RaiseConcurrentChange();
 // Checks an (index, count) range of a collection or array of `length` elements.
 void CheckRange(int64_t length, int32_t index, int32_t count, const char* indexName = "index",
                 const char* countName = "count");
@@ -281,10 +284,12 @@ Enumerator EnumerateBoxed(Owner* owner, int32_t version, Box box) {
     for (; it != end; ++it) co_yield box(*it);
 }
 
+// The enumerator that GetEnumerator hands to script code: the elements of the owner's
+// C++ iteration, boxed.
 template <class Owner>
-IEnumerator* NewEnumerator(Owner* owner) {
+IEnumerator* NewEnumerator(Owner* owner, int32_t version) {
     using Value = typename decltype(owner->begin())::value_type;
-    return EnumerateBoxed(owner, owner->_version, [](const Value& v) { return BoxElement(v); }).AsEnumerator();
+    return EnumerateBoxed(owner, version, [](const Value& v) { return BoxElement(v); }).AsEnumerator();
 }
 
 // Runs `f` with each element (boxed) of a script IEnumerable, disposing of the
@@ -302,6 +307,41 @@ void ForEachInEnumerable(Object* enumerable, F f) {
         throw;
     }
     DisposeObject(e);
+}
+
+// The smallest prime at least `min` (and at least 3): the sizes of hash tables.
+int32_t HashPrime(int32_t min);
+
+// A member of a C++ base, as a member of the script class built on it: the class
+// builder's AddField takes members of the described class only.
+template <class Derived, class Base, class F>
+constexpr F Derived::*AsMemberOf(F Base::*member) {
+    return member;
+}
+
+// ---- Construction and description -------------------------------------------------
+
+// A new collection of class C with its constructor run, as `new C(capacity)` would.
+template <class C>
+C* NewWithCapacity(int32_t capacity) {
+    C* collection = New<C>();
+    collection->ctor_capacity(capacity);
+    return collection;
+}
+
+// The members that the queues and stacks share, described for the script class Self
+// over the C++ storage Store.
+template <class Store, class Self>
+void DescribeSequenceMembers(ClassBuilder<Self>& d) {
+    d.AddInterface(IEnumerable::StaticClass());
+    d.template AddCtor<&Store::ctor>();
+    d.template AddCtor<&Store::ctor_capacity>(kMethodPublic, {"capacity"});
+    d.template AddMethod<&Store::get_Count>("get_Count");
+    d.template AddMethod<&Store::Peek>("Peek");
+    d.template AddMethod<&Store::Contains>("Contains", kMethodPublic, {"item"});
+    d.template AddMethod<&Store::Clear>("Clear");
+    d.template AddMethod<&Store::ToArray>("ToArray");
+    d.template AddMethod<&Store::GetEnumerator>("GetEnumerator", kMethodPublic | kMethodVirtual | kMethodFinal);
 }
 
 // ---- Storage -----------------------------------------------------------------------

@@ -25,11 +25,7 @@ struct List : Object {
     static constexpr int32_t DefaultCapacity = 4;
 
     // A new list with its constructor run.
-    static List* Create(int32_t capacity = 0) {
-        auto* list = New<List>();
-        list->ctor_capacity(capacity);
-        return list;
-    }
+    static List* Create(int32_t capacity = 0) { return NewWithCapacity<List>(capacity); }
     void ctor() { _items = NewArray<T>(0); }
     void ctor_capacity(int32_t capacity) {
         if (capacity < 0) RaiseNeedNonNegative("capacity");
@@ -241,7 +237,7 @@ struct List : Object {
         return range;
     }
 
-    IEnumerator* GetEnumerator() { return NewEnumerator(this); }
+    IEnumerator* GetEnumerator() { return NewEnumerator(this, _version); }
 
     // ---- C++ iteration ----
     static T ItemAt(List* list, int32_t position) { return (*list->_items)[position]; }
