@@ -42,50 +42,7 @@ void CheckRange(int64_t length, int32_t index, int32_t count, const char* indexN
     if (length - index < count) RaiseInvalidOffsetLength();
 }
 
-bool OrdinalEquals(const String* a, const String* b) {
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr) return false;
-    return a->View() == b->View();
-}
-
-int32_t OrdinalCompare(const String* a, const String* b) {
-    if (a == b) return 0;
-    if (a == nullptr) return -1;
-    if (b == nullptr) return 1;
-    int32_t n = std::min(a->length, b->length);
-    for (int32_t i = 0; i < n; ++i)
-        if (a->chars[i] != b->chars[i]) return static_cast<int32_t>(a->chars[i]) - static_cast<int32_t>(b->chars[i]);
-    return a->length - b->length;
-}
-
 namespace {
-
-template <class T>
-int32_t CompareUnboxed(Object* a, Object* b) {
-    return ElementCompare(*static_cast<T*>(Unbox(a)), *static_cast<T*>(Unbox(b)));
-}
-
-// Boxed primitives (and enums, by their underlying values) of one class compare by value.
-bool ComparePrimitives(Object* a, Object* b, int32_t& result) {
-    Class* k = a->klass;
-    if (b->klass != k || !k->valueType) return false;
-    Class* base = k->enumType ? k->enumBase : k;
-    switch (ClassElementKind(base)) {
-    case ElementKind::Boolean: result = CompareUnboxed<bool>(a, b); return true;
-    case ElementKind::Char: result = CompareUnboxed<char16_t>(a, b); return true;
-    case ElementKind::I1: result = CompareUnboxed<int8_t>(a, b); return true;
-    case ElementKind::U1: result = CompareUnboxed<uint8_t>(a, b); return true;
-    case ElementKind::I2: result = CompareUnboxed<int16_t>(a, b); return true;
-    case ElementKind::U2: result = CompareUnboxed<uint16_t>(a, b); return true;
-    case ElementKind::I4: result = CompareUnboxed<int32_t>(a, b); return true;
-    case ElementKind::U4: result = CompareUnboxed<uint32_t>(a, b); return true;
-    case ElementKind::I8: result = CompareUnboxed<int64_t>(a, b); return true;
-    case ElementKind::U8: result = CompareUnboxed<uint64_t>(a, b); return true;
-    case ElementKind::R4: result = CompareUnboxed<float>(a, b); return true;
-    case ElementKind::R8: result = CompareUnboxed<double>(a, b); return true;
-    default: return false;
-    }
-}
 
 // CompareTo(object) of the class or a parent: what IComparable.CompareTo dispatches to.
 const Method* FindCompareTo(Class* klass) {
@@ -106,9 +63,7 @@ int32_t ObjectCompare(Object* a, Object* b) {
     if (a == nullptr) return -1;
     if (b == nullptr) return 1;
     if (a->klass == String::StaticClass() && b->klass == String::StaticClass())
-        return OrdinalCompare(static_cast<String*>(a), static_cast<String*>(b));
-    int32_t result;
-    if (ComparePrimitives(a, b, result)) return result;
+        return Strings::CompareOrdinal(static_cast<String*>(a), static_cast<String*>(b));
     if (const Method* m = FindCompareTo(a->klass)) return CallVirtual<int32_t>(a, m, b);
     if (const Method* m = FindCompareTo(b->klass)) {
         int32_t reversed = CallVirtual<int32_t>(b, m, a);

@@ -3,7 +3,6 @@
 // (as the class library's default comparers see them), the sort, iteration for C++
 // callers that notices changes, enumerators for script callers, and the errors.
 #include <bit>
-#include <cmath>
 #include <concepts>
 #include <cstring>
 #include <type_traits>
@@ -11,6 +10,8 @@
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
+#include "platform/script_runtime/corlib/Text/Number.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
 
 namespace brevix {
 
@@ -33,11 +34,8 @@ void CheckRange(int64_t length, int32_t index, int32_t count, const char* indexN
 
 // ---- Default equality, hashing and ordering ---------------------------------------
 
-bool OrdinalEquals(const String* a, const String* b);
-// Ordinal order of UTF-16 units; null sorts first. Only the sign is meaningful.
-int32_t OrdinalCompare(const String* a, const String* b);
-// Comparer<object>.Default: strings ordinally, boxed primitives by value, anything else
-// through its CompareTo(object). ArgumentException when neither side is comparable.
+// Comparer<object>.Default: strings ordinally, anything else through its
+// CompareTo(object). ArgumentException when neither side is comparable.
 int32_t ObjectCompare(Object* a, Object* b);
 
 template <class T>
@@ -60,61 +58,34 @@ T UnboxElement(Object* object) {
     }
 }
 
+// Numbers (and bools and chars) answer as their primitives do: NaN equals NaN and sorts
+// first, both zeros hash alike.
 template <class T>
 bool ElementEquals(const T& a, const T& b) {
-    if constexpr (std::is_floating_point_v<T>) return a == b || (std::isnan(a) && std::isnan(b));
-    else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) return a == b;
-    else if constexpr (std::is_same_v<T, String*>) return OrdinalEquals(a, b);
+    if constexpr (std::is_arithmetic_v<T>) return Primitive<T>::Equals(a, b);
+    else if constexpr (std::is_enum_v<T>) return a == b;
+    else if constexpr (std::is_same_v<T, String*>) return Strings::Equals(a, b);
     else if constexpr (kIsScriptReference<T>) return DefaultEquals(a, b);
     else return DefaultEquals(BoxValue(a), BoxValue(b));
 }
 
 template <class T>
 int32_t ElementHash(const T& v) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return v ? 1 : 0;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (v == 0) return 0;                // +0 and -0 are equal
-        if (std::isnan(v)) return 0x7FF80000; // and so are all NaNs
-        if constexpr (sizeof(T) == 8) {
-            auto bits = std::bit_cast<uint64_t>(v);
-            return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
-        } else {
-            return std::bit_cast<int32_t>(v);
-        }
-    } else if constexpr (std::is_enum_v<T>) {
-        return ElementHash(static_cast<std::underlying_type_t<T>>(v));
-    } else if constexpr (std::is_integral_v<T>) {
-        auto bits = static_cast<uint64_t>(v);
-        return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
-    } else if constexpr (kIsScriptReference<T>) {
-        return v ? ObjectGetHashCode(v) : 0;
-    } else {
-        return ObjectGetHashCode(BoxValue(v));
-    }
+    if constexpr (std::is_arithmetic_v<T>) return Primitive<T>::GetHashCode(v);
+    else if constexpr (std::is_enum_v<T>) return ElementHash(static_cast<std::underlying_type_t<T>>(v));
+    else if constexpr (kIsScriptReference<T>) return v ? ObjectGetHashCode(v) : 0;
+    else return ObjectGetHashCode(BoxValue(v));
 }
 
+// Strings order ordinally here, as the collections' default comparer orders them.
 template <class T>
 int32_t ElementCompare(const T& a, const T& b) {
-    if constexpr (std::is_floating_point_v<T>) {
-        // NaN sorts before every number and equals itself, so that sorting stays total.
-        if (a < b) return -1;
-        if (a > b) return 1;
-        if (a == b) return 0;
-        if (std::isnan(a)) return std::isnan(b) ? 0 : -1;
-        return 1;
-    } else if constexpr (std::is_arithmetic_v<T>) {
-        return a < b ? -1 : (b < a ? 1 : 0);
-    } else if constexpr (std::is_enum_v<T>) {
-        using U = std::underlying_type_t<T>;
-        return ElementCompare(static_cast<U>(a), static_cast<U>(b));
-    } else if constexpr (std::is_same_v<T, String*>) {
-        return OrdinalCompare(a, b);
-    } else if constexpr (kIsScriptReference<T>) {
-        return ObjectCompare(a, b);
-    } else {
-        return ObjectCompare(BoxValue(a), BoxValue(b));
-    }
+    if constexpr (std::is_arithmetic_v<T>) return Primitive<T>::CompareTo(a, b);
+    else if constexpr (std::is_enum_v<T>)
+        return ElementCompare(static_cast<std::underlying_type_t<T>>(a), static_cast<std::underlying_type_t<T>>(b));
+    else if constexpr (std::is_same_v<T, String*>) return Strings::CompareOrdinal(a, b);
+    else if constexpr (kIsScriptReference<T>) return ObjectCompare(a, b);
+    else return ObjectCompare(BoxValue(a), BoxValue(b));
 }
 
 // ---- Sort --------------------------------------------------------------------------
