@@ -11,6 +11,15 @@ cmake -S . -B build/asan -G Ninja \
   -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 
+# The job scheduler and the threaded stream buffer once more under ThreadSanitizer: only
+# their test program, built from the parts of the core it runs on.
+cmake -S . -B build/tsan -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -Wno-tsan" \
+  -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_TSAN_TESTS=ON -DORMEL_BUILD_TESTS=ON >/dev/null
+cmake --build build/tsan -j "$jobs" --target test_core_jobs
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build/tsan/tests/Runtime/Core/test_core_jobs --gtest_brief=1
+
 # The collector must see real stack frames: no fake stacks for use-after-return.
 export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

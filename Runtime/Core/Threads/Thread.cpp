@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sched.h>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -35,6 +36,14 @@ Thread::~Thread()
 void* Thread::RunThreadWrapper(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
+    if (thread->m_Name != nullptr)
+    {
+        // Debuggers and sanitizer reports show the platform's name; it holds 15 characters.
+        char name[16];
+        strncpy(name, thread->m_Name, sizeof(name) - 1);
+        name[sizeof(name) - 1] = '\0';
+        pthread_setname_np(pthread_self(), name);
+    }
     GetMemoryManager().ThreadInitialize(0);
     void* result = thread->m_EntryPoint(thread->m_UserData);
     // The owner may read its results as soon as it sees the flag drop.

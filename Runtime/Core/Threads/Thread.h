@@ -44,7 +44,8 @@ public:
     // The priority the platform gave the thread when it was created.
     int GetCreationPriority() const { return m_CreationPriority; }
 
-    // The name appears in the engine's messages about the thread; the platform is not told.
+    // The name appears in the engine's messages about the thread, and the platform gets its
+    // first 15 characters when the thread starts.
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
 

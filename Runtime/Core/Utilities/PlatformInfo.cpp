@@ -1,0 +1,46 @@
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+
+#include <atomic>
+#include <ctime>
+#include <unistd.h>
+
+namespace
+{
+int DefaultProcessorCount()
+{
+    long count = sysconf(_SC_NPROCESSORS_CONF);
+    return count > 0 ? (int)count : 1;
+}
+
+double MonotonicSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+double DefaultTimeSinceStartup()
+{
+    static const double start = MonotonicSeconds();
+    return MonotonicSeconds() - start;
+}
+
+std::atomic<int (*)()> s_ProcessorCount(DefaultProcessorCount);
+std::atomic<double (*)()> s_TimeSinceStartup(DefaultTimeSinceStartup);
+}
+
+void SetPlatformInfo(const PlatformInfo& info)
+{
+    s_ProcessorCount = info.processorCount ? info.processorCount : DefaultProcessorCount;
+    s_TimeSinceStartup = info.timeSinceStartup ? info.timeSinceStartup : DefaultTimeSinceStartup;
+}
+
+int GetProcessorCount()
+{
+    return s_ProcessorCount.load()();
+}
+
+double GetTimeSinceStartup()
+{
+    return s_TimeSinceStartup.load()();
+}
