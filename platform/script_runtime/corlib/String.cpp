@@ -245,15 +245,10 @@ struct StringMembers {
     static String* PadRight(String* self, int32_t width) { return Strings::PadRight(self, width); }
     static void cctor() { s_empty = EmptyString(); }
 };
-
-// Picks one overload of a C++ function for a description.
-template <class Sig>
-constexpr Sig* Pick(Sig* f) {
-    return f;
-}
 } // namespace
 
 BREVIX_DEFINE_CLASS(String, Object, kCorlibImageName, "System", "String", kTypePublic | kTypeSealed | kTypeSerializable) {
+    using detail::Pick;
     using S = Strings;
     using M = StringMembers;
     using Chars = Array<char16_t>*;

@@ -131,25 +131,14 @@ String* Strings::Format(String* format, Array<Object*>* args) {
     return NewString(out);
 }
 
-String* Strings::Format(String* format, Object* arg0) {
-    Array<Object*>* args = NewArray<Object*>(1);
-    (*args)[0] = arg0;
-    return Format(format, args);
-}
+String* Strings::Format(String* format, Object* arg0) { return Format(format, detail::ArgumentArray({arg0})); }
 
 String* Strings::Format(String* format, Object* arg0, Object* arg1) {
-    Array<Object*>* args = NewArray<Object*>(2);
-    (*args)[0] = arg0;
-    (*args)[1] = arg1;
-    return Format(format, args);
+    return Format(format, detail::ArgumentArray({arg0, arg1}));
 }
 
 String* Strings::Format(String* format, Object* arg0, Object* arg1, Object* arg2) {
-    Array<Object*>* args = NewArray<Object*>(3);
-    (*args)[0] = arg0;
-    (*args)[1] = arg1;
-    (*args)[2] = arg2;
-    return Format(format, args);
+    return Format(format, detail::ArgumentArray({arg0, arg1, arg2}));
 }
 
 } // namespace brevix
