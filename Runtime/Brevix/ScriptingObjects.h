@@ -1,5 +1,5 @@
 #pragma once
-// The scripting bridge's binding of script twins to engine objects (Part 0.3): strong
+// The scripting bridge's binding of script twins to engine objects: strong
 // handles that keep a twin alive while its engine object lives, and the first binding of a
 // twin. The rest of the bridge (script managers, behaviours, invocation) builds on these.
 

@@ -535,6 +535,6 @@ bool CompareBaseObjects(ScriptingObject* a, ScriptingObject* b)
     return ScriptTwinInstanceID(a) == ScriptTwinInstanceID(b);
 }
 
-// EditorExtension: class 18, base Object, concrete; Part 1.101 owns it, so its
+// EditorExtension: class 18, base Object, concrete; the object base owns it, so its
 // implementation sits with the object source, which every program that has objects links.
 ORMEL_IMPLEMENT_CLASS(EditorExtension, nullptr, nullptr, nullptr);

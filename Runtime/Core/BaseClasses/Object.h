@@ -149,7 +149,7 @@ public:
     // Stores the class bits and enters the object under the identifier it holds; the
     // caller holds the lock.
     static void RegisterLoadedObject(Object* object);
-    // The factory's part (Part 1.102): a non-zero identifier is used unchanged and entered
+    // The factory's part: a non-zero identifier is used unchanged and entered
     // as the mode says; 0 takes the next runtime identifier.
     static void AssignInstanceIDForCreation(Object* object, InstanceID identifier, ObjectCreationMode mode);
     // The persistent manager gives the identifier of an object it is about to read.

@@ -1,7 +1,7 @@
 #pragma once
-// What the object base asks of two neighbours that sit above it: the persistent manager
-// (Part 2.131), which loads objects of serialized files on demand, and the scripting
-// bridge (Part 0.3), whose strong handles keep script twins alive. Each neighbour installs
+// What the object base asks of two neighbours that sit above it: the persistent manager,
+// which loads objects of serialized files on demand, and the scripting
+// bridge, whose strong handles keep script twins alive. Each neighbour installs
 // its table when it starts; until then the object base answers as if nothing were loadable
 // and no script object could exist.
 

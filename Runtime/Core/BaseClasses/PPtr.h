@@ -2,7 +2,7 @@
 // A persistent reference: in memory the target's instance identifier. Resolving goes
 // through the instance-identifier map and, for objects of serialized files not loaded
 // yet, through the persistent manager (main thread). Serialized as "PPtr<" + class name
-// + ">" with "m_FileID" and "m_PathID" (Part 2.120).
+// + ">" with "m_FileID" and "m_PathID".
 
 #include <string>
 #include <type_traits>
