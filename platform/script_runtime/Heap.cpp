@@ -193,15 +193,16 @@ std::u16string Utf8ToUtf16(std::string_view in) {
             continue;
         }
         size_t extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 0;
-        bool ok = extra != 0 && i + extra < n;
         uint32_t v = c & (0x3F >> extra);
-        for (size_t k = 1; ok && k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            else v = (v << 6) | (p[i + k] & 0x3F);
+        size_t k = 1;
+        while (k <= extra && i + k < n && (p[i + k] & 0xC0) == 0x80) {
+            v = (v << 6) | (p[i + k] & 0x3F);
+            ++k;
         }
-        if (!ok || v < kMin[extra] || v > 0x10FFFF) {
+        if (extra == 0 || k <= extra || v < kMin[extra] || v > 0x10FFFF) {
+            // One replacement for the lead byte and the continuation bytes that followed it.
             out.push_back(0xFFFD);
-            ++i;
+            i += extra == 0 ? 1 : k;
             continue;
         }
         if (v >= 0x10000) {

@@ -8,24 +8,30 @@ bool SameEntry(const Delegate* a, const Delegate* b) {
     return a->klass == b->klass && a->m_target == b->m_target && a->m_method == b->m_method;
 }
 
-// The entries of a delegate: its list, or itself.
-std::vector<Delegate*> Entries(Delegate* d) {
-    std::vector<Delegate*> out;
-    if (d == nullptr) return out;
-    if (d->m_invocationList == nullptr) out.push_back(d);
-    else
-        for (Delegate* e : *d->m_invocationList) out.push_back(e);
-    return out;
+// The entries of a delegate: its list, or itself. Kept in a script array so that the
+// collector sees them while new delegates are allocated.
+Array<Delegate*>* Entries(Delegate* d) {
+    if (d == nullptr) return NewArray<Delegate*>(0);
+    if (d->m_invocationList) return d->m_invocationList;
+    auto* one = NewArray<Delegate*>(1);
+    (*one)[0] = d;
+    return one;
 }
 
-Delegate* FromEntries(Class* klass, const std::vector<Delegate*>& entries) {
-    if (entries.empty()) return nullptr;
-    if (entries.size() == 1) return entries[0];
+// A delegate of the class over entries [first, first + count) of `entries`, then
+// [0, tailCount) of `tail`.
+Delegate* FromEntries(Class* klass, Array<Delegate*>* entries, int32_t first, int32_t count,
+                      Array<Delegate*>* tail = nullptr, int32_t tailFirst = 0, int32_t tailCount = 0) {
+    int32_t total = count + tailCount;
+    if (total == 0) return nullptr;
+    if (total == 1) return count ? (*entries)[first] : (*tail)[tailFirst];
+    auto* list = NewArray<Delegate*>(total);
+    for (int32_t i = 0; i < count; ++i) (*list)[i] = (*entries)[first + i];
+    for (int32_t i = 0; i < tailCount; ++i) (*list)[count + i] = (*tail)[tailFirst + i];
     auto* d = static_cast<Delegate*>(NewObject(klass));
-    d->m_target = entries.back()->m_target;
-    d->m_method = entries.back()->m_method;
-    d->m_invocationList = NewArray<Delegate*>(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) (*d->m_invocationList)[i] = entries[i];
+    d->m_target = (*list)[total - 1]->m_target;
+    d->m_method = (*list)[total - 1]->m_method;
+    d->m_invocationList = list;
     return d;
 }
 
@@ -67,18 +73,20 @@ Delegate* Delegate::CreateDelegate(SystemType* type, Object* target, MethodInfo*
 }
 
 Array<Delegate*>* Delegate::GetInvocationList() {
-    std::vector<Delegate*> entries = Entries(this);
-    auto* out = NewArray<Delegate*>(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) (*out)[i] = entries[i];
+    // A copy: callers may change the array they are given.
+    Array<Delegate*>* entries = Entries(this);
+    auto* out = NewArray<Delegate*>(entries->Length());
+    for (int32_t i = 0; i < entries->Count(); ++i) (*out)[i] = (*entries)[i];
     return out;
 }
 
 bool Delegate::Equals(Object* other) {
     if (other == nullptr || other->klass != klass) return false;
-    std::vector<Delegate*> a = Entries(this), b = Entries(static_cast<Delegate*>(other));
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!SameEntry(a[i], b[i])) return false;
+    Array<Delegate*>* a = Entries(this);
+    Array<Delegate*>* b = Entries(static_cast<Delegate*>(other));
+    if (a->Count() != b->Count()) return false;
+    for (int32_t i = 0; i < a->Count(); ++i)
+        if (!SameEntry((*a)[i], (*b)[i])) return false;
     return true;
 }
 
@@ -91,25 +99,23 @@ Delegate* Delegate::Combine(Delegate* a, Delegate* b) {
     if (a == nullptr) return b;
     if (b == nullptr) return a;
     if (a->klass != b->klass) RaiseArgument("Delegates must be of the same type.");
-    std::vector<Delegate*> entries = Entries(a);
-    for (Delegate* e : Entries(b)) entries.push_back(e);
-    return FromEntries(a->klass, entries);
+    Array<Delegate*>* head = Entries(a);
+    Array<Delegate*>* tail = Entries(b);
+    return FromEntries(a->klass, head, 0, head->Count(), tail, 0, tail->Count());
 }
 
 Delegate* Delegate::Remove(Delegate* source, Delegate* value) {
     if (source == nullptr) return nullptr;
     if (value == nullptr) return source;
     if (source->klass != value->klass) RaiseArgument("Delegates must be of the same type.");
-    std::vector<Delegate*> entries = Entries(source), removed = Entries(value);
+    Array<Delegate*>* entries = Entries(source);
+    Array<Delegate*>* removed = Entries(value);
+    int32_t n = entries->Count(), r = removed->Count();
     // The last occurrence of the removed list, as a run of entries, is taken out.
-    for (size_t start = entries.size() + 1; start-- > removed.size();) {
-        size_t first = start - removed.size();
+    for (int32_t first = n - r; first >= 0; --first) {
         bool match = true;
-        for (size_t i = 0; i < removed.size() && match; ++i) match = SameEntry(entries[first + i], removed[i]);
-        if (match) {
-            entries.erase(entries.begin() + first, entries.begin() + start);
-            return FromEntries(source->klass, entries);
-        }
+        for (int32_t i = 0; i < r && match; ++i) match = SameEntry((*entries)[first + i], (*removed)[i]);
+        if (match) return FromEntries(source->klass, entries, 0, first, entries, first + r, n - first - r);
     }
     return source;
 }
@@ -125,7 +131,7 @@ Delegate* Delegate::RemoveAll(Delegate* source, Delegate* value) {
 
 Object* Delegate::DynamicInvoke(Array<Object*>* arguments) {
     Object* result = nullptr;
-    for (Delegate* e : Entries(this)) result = MethodInfoOf(e->GetMethod())->Invoke(e->m_target, arguments);
+    for (Delegate* e : *Entries(this)) result = MethodInfoOf(e->GetMethod())->Invoke(e->m_target, arguments);
     return result;
 }
 

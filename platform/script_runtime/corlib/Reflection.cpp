@@ -438,6 +438,9 @@ Object* ConstructorInfo::Construct(Array<Object*>* parameters) {
     const Method* m = GetMethod();
     std::vector<uint64_t> zeros;
     std::vector<void*> args = ArgumentPointers(m, parameters, zeros);
+    // Classes whose objects cannot be sized up front (strings) describe a static
+    // constructor that returns the new object.
+    if (m->IsStatic()) return InvokeRethrowing(m, nullptr, args.data());
     Object* object = NewObject(m->klass);
     void* self = m->klass->valueType ? Unbox(object) : object;
     InvokeRethrowing(m, self, args.data());

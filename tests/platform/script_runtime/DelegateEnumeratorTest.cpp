@@ -41,6 +41,24 @@ TEST(Delegates, InvokeInOrderOfAdditionAndRemoveTheLastEqualHandler) {
     EXPECT_EQ(ToUtf8(a->get_Method()->get_Name()), "OnValue");
 }
 
+TEST(Delegates, RemovingARunTakesOutItsLastOccurrence) {
+    auto* a = New<Listener>();
+    auto* b = New<Listener>();
+    auto* c = New<Listener>();
+    // a b c b c, less (b c), leaves a b c.
+    Notify* all = Combine(Combine(Combine(Combine(Bind(a), Bind(b)), Bind(c)), Bind(b)), Bind(c));
+    Notify* run = Combine(Bind(b), Bind(c));
+    Notify* left = Remove(all, run);
+    Array<Delegate*>* list = left->GetInvocationList();
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ((*list)[0]->m_target, a);
+    EXPECT_EQ((*list)[1]->m_target, b);
+    EXPECT_EQ((*list)[2]->m_target, c);
+    EXPECT_EQ(left->m_target, c); // a combined delegate names its last entry
+    // The source is unchanged: delegates are immutable.
+    EXPECT_EQ(all->GetInvocationList()->Count(), 5);
+}
+
 TEST(Delegates, StaticMethodsTypeChecksAndReflectionInvoke) {
     Listener::s_staticTotal = 0;
     auto* d = NewDelegate<Notify>(nullptr, ClassFindMethod(Listener::StaticClass(), "OnStatic"));

@@ -178,7 +178,8 @@ TEST(ObjectModel, StringsRoundTripUtf8AndUtf16) {
     }
     EXPECT_EQ(ToUtf8(static_cast<String*>(nullptr)), "");
     EXPECT_EQ(Utf8ToUtf16("a\xff" "b"), u"a\ufffdb"); // a malformed byte does not swallow the next
-    EXPECT_EQ(Utf8ToUtf16("\xe2\x82"), u"\ufffd\ufffd"); // truncated sequence
+    EXPECT_EQ(Utf8ToUtf16("\xe2\x82"), u"\ufffd");        // a truncated sequence is one replacement
+    EXPECT_EQ(Utf8ToUtf16("\xe2\x82" "a"), u"\ufffda");
     EXPECT_EQ(Intern(u"same"), Intern(u"same"));
     EXPECT_EQ(NewString(u"xy")->chars[2], u'\0');
 }

@@ -95,6 +95,25 @@ TEST(Reflection, MethodsAndFieldsByName) {
     EXPECT_EQ((*attributes)[0]->klass, Attribute::StaticClass());
 }
 
+TEST(Reflection, ConstructorsBuildObjectsIncludingStrings) {
+    auto* noArgs = NewArray<SystemType*>(0);
+    ConstructorInfo* ctor = TypeOfClass(Counter::StaticClass())->GetConstructor(noArgs);
+    ASSERT_NE(ctor, nullptr);
+    Object* made = ctor->Construct(NewArray<Object*>(0));
+    ASSERT_EQ(made->klass, Counter::StaticClass());
+    EXPECT_EQ(static_cast<Counter*>(made)->count, 7);
+    // Strings are made by their constructor, which returns the new string.
+    auto* types = NewArray<SystemType*>(2);
+    (*types)[0] = TypeOfClass(ClassOf<char16_t>());
+    (*types)[1] = TypeOfClass(ClassOf<int32_t>());
+    ConstructorInfo* repeat = TypeOfClass(String::StaticClass())->GetConstructor(types);
+    ASSERT_NE(repeat, nullptr);
+    auto* args = NewArray<Object*>(2);
+    (*args)[0] = BoxValue<char16_t>(u'z');
+    (*args)[1] = BoxValue<int32_t>(3);
+    EXPECT_EQ(ToUtf8(static_cast<String*>(repeat->Construct(args))), "zzz");
+}
+
 TEST(Reflection, StackTraceCapturesTheScriptFrames) {
     const Method* add = ClassFindMethod(Counter::StaticClass(), "Add");
     ScriptFrame frame(add, "Counter.cs", 12);
