@@ -6,7 +6,9 @@
 //
 // The same class is a growable recording buffer for one thread and a read-only view of a
 // finished block. The reader must read exactly the sequence of sizes and alignments the
-// writer wrote: both sides then wrap at the same points.
+// writer wrote: both sides then wrap at the same points. A side waits for room or data
+// only for what the other has published: the writer submits, and the reader releases,
+// before either could need the other to move.
 
 #include <atomic>
 #include <cstddef>
