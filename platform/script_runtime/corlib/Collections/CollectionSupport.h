@@ -271,6 +271,7 @@ void ForEachInEnumerable(Object* enumerable, F f) {
     try {
         while (EnumeratorMoveNext(e)) f(EnumeratorCurrent(e));
     } catch (...) {
+        // The enumeration's own exception is the one to report, not one from disposing.
         try {
             DisposeObject(e);
         } catch (...) {

@@ -2,6 +2,7 @@
 // First-in first-out queues: System.Collections.Generic.Queue`1 (brevix::Queue<T>) and
 // System.Collections.Queue of objects (brevix::ObjectQueue), on one circular buffer.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/script_runtime/corlib/Collections/CollectionSupport.h"
 
@@ -25,7 +26,10 @@ struct QueueStore : Object {
 
     void Enqueue(T item) {
         int32_t capacity = _array ? _array->Count() : 0;
-        if (_size == capacity) SetCapacity(std::max(capacity * 2, capacity + 4));
+        if (_size == capacity) {
+            int64_t grown = std::max<int64_t>(int64_t{capacity} * 2, int64_t{capacity} + 4);
+            SetCapacity(static_cast<int32_t>(std::min<int64_t>(grown, INT32_MAX)));
+        }
         (*_array)[_tail] = item;
         _tail = (_tail + 1) % _array->Count();
         ++_size;

@@ -1,6 +1,9 @@
 #pragma once
 // Last-in first-out stacks: System.Collections.Generic.Stack`1 (brevix::Stack<T>) and
 // System.Collections.Stack of objects (brevix::ObjectStack).
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/script_runtime/corlib/Collections/CollectionSupport.h"
 
 namespace brevix {
@@ -22,7 +25,7 @@ struct StackStore : Object {
     void Push(T item) {
         int32_t capacity = _array ? _array->Count() : 0;
         if (_size == capacity) {
-            auto* array = NewArray<T>(capacity == 0 ? 4 : capacity * 2);
+            auto* array = NewArray<T>(capacity == 0 ? 4 : std::min<int64_t>(int64_t{capacity} * 2, INT32_MAX));
             CopyElements(_array, 0, array, 0, _size);
             _array = array;
         }
