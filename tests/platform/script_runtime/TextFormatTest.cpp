@@ -67,7 +67,7 @@ TEST(StringFormat, ObjectsWithFormatsOfTheirOwn) {
 TEST(StringFormat, CppArgumentsAreBoxed) {
     String* name = S(u"kart");
     EXPECT_EQ(V(Strings::Format(S(u"{0}:{1:F1}:{2}:{3}:{4}"), name, 1.25f, u'c', false, int64_t(-9))),
-              u"kart:1.2:c:False:-9");
+              u"kart:1.3:c:False:-9");
     EXPECT_EQ(V(Strings::Format(S(u"{0}{1}{2}"), BoxValue(1), BoxValue(2), BoxValue(3))), u"123");
 }
 

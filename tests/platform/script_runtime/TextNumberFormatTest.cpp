@@ -1,7 +1,9 @@
 // Number formatting in the invariant culture: standard and custom formats, floating
-// digits, and the formats each type refuses.
+// digits (15 shown for a double, 7 for a float, rounded half away from zero), and the
+// formats each type refuses.
 #include <bit>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <random>
 
@@ -27,6 +29,24 @@ void ExpectFormats(std::initializer_list<Case<T>> cases) {
         EXPECT_EQ(FormatNumber(c.value, c.format), c.expected) << "value " << +c.value;
     }
 }
+
+// Values in both types, so that one table covers the double and the float behaviour.
+struct MixedCase {
+    double value;
+    bool single;  // formats (float)value
+    std::u16string_view format;
+    std::u16string_view expected;
+};
+
+void ExpectMixed(std::initializer_list<MixedCase> cases) {
+    for (const MixedCase& c : cases) {
+        std::u16string text = c.single ? FormatNumber(static_cast<float>(c.value), c.format) : FormatNumber(c.value, c.format);
+        EXPECT_EQ(text, c.expected) << (c.single ? "float " : "double ") << std::setprecision(17) << c.value << " \"" << ToUtf8(c.format) << "\"";
+    }
+}
+
+constexpr bool kF = true;   // float
+constexpr bool kD = false;  // double
 } // namespace
 
 TEST(NumberFormat, IntegerStandardFormats) {
@@ -101,23 +121,24 @@ TEST(NumberFormat, DoubleStandardFormats) {
     const double inf = std::numeric_limits<double>::infinity();
     ExpectFormats<double>({
         {0.1, u"", u"0.1"},
-        {1.0 / 3, u"", u"0.3333333333333333"},
+        {1.0 / 3, u"", u"0.333333333333333"},
+        {0.1 + 0.2, u"", u"0.3"},
         {0.1 + 0.2, u"R", u"0.30000000000000004"},
         {100.0, u"", u"100"},
         {123456789.0, u"G", u"123456789"},
         {1e17, u"", u"1E+17"},
         {0.0001, u"", u"0.0001"},
         {0.00001, u"", u"1E-05"},
-        {-0.0, u"", u"-0"},
-        {std::numeric_limits<double>::max(), u"", u"1.7976931348623157E+308"},
-        {std::numeric_limits<double>::denorm_min(), u"", u"5E-324"},
+        {-0.0, u"", u"0"},
+        {std::numeric_limits<double>::max(), u"", u"1.79769313486232E+308"},
+        {std::numeric_limits<double>::denorm_min(), u"", u"4.94065645841247E-324"},
         {std::nan(""), u"F2", u"NaN"},
         {inf, u"", u"Infinity"},
         {-inf, u"N", u"-Infinity"},
         {3.14159, u"F2", u"3.14"},
-        {2.5, u"F0", u"2"},              // standard formats round the exact value, ties to even
+        {2.5, u"F0", u"3"},              // the shown digits round half away from zero
         {3.5, u"F0", u"4"},
-        {-0.001, u"F2", u"-0.00"},
+        {-0.001, u"F2", u"0.00"},
         {1e21, u"F0", u"1000000000000000000000"},
         {1234.5678, u"N2", u"1,234.57"},
         {1234.5678, u"E3", u"1.235E+003"},
@@ -130,35 +151,163 @@ TEST(NumberFormat, DoubleStandardFormats) {
     });
 }
 
-TEST(NumberFormat, SingleUsesItsOwnShortestDigits) {
+TEST(NumberFormat, SingleShowsSevenSignificantDigits) {
     ExpectFormats<float>({
         {0.1f, u"", u"0.1"},
         {0.3f, u"R", u"0.3"},
-        {1.0f / 3, u"", u"0.33333334"},
+        {1.0f / 3, u"", u"0.3333333"},
         {1e10f, u"", u"1E+10"},
-        {16777216.0f, u"", u"16777216"},
+        {16777216.0f, u"", u"1.677722E+07"},
         {123456.7f, u"G", u"123456.7"},
-        {3.14159274f, u"R", u"3.1415927"},
-        {std::numeric_limits<float>::max(), u"", u"3.4028235E+38"},
-        {-0.0f, u"", u"-0"},
+        {3.14159274f, u"R", u"3.14159274"},
+        {std::numeric_limits<float>::max(), u"", u"3.402823E+38"},
+        {-0.0f, u"", u"0"},
         {1.5f, u"F1", u"1.5"},
-        {0.1f, u"F10", u"0.1000000015"},  // the exact value of the float
+        {0.1f, u"F10", u"0.1000000000"},  // no binary noise past the seventh digit
     });
 }
 
-TEST(NumberFormat, ShortestDigitsReadBackExactly) {
+TEST(NumberFormat, GeneralShowsFifteenDigitsForADoubleAndSevenForAFloat) {
+    ExpectMixed({
+        {1.0 / 3, kF, u"", u"0.3333333"},
+        {123456789, kF, u"", u"1.234568E+08"},
+        {1e10, kF, u"", u"1E+10"},
+        {0.1, kF, u"", u"0.1"},
+        {0.1, kF, u"G", u"0.1"},
+        {1234567, kF, u"", u"1234567"},      // seven integer digits stay plain
+        {12345678, kF, u"", u"1.234568E+07"},
+        {-2.5, kF, u"", u"-2.5"},
+        {0.1 + 0.2, kD, u"", u"0.3"},
+        {1.0 / 3, kD, u"", u"0.333333333333333"},
+        {2.0 / 3, kD, u"G", u"0.666666666666667"},
+        {123456789012345, kD, u"", u"123456789012345"},
+        {1e15, kD, u"", u"1E+15"},           // the exponent reaches the precision
+        {1234567890123456, kD, u"", u"1.23456789012346E+15"},
+        {0.0001, kD, u"", u"0.0001"},
+        {0.00001, kD, u"", u"1E-05"},        // two exponent digits at the least
+        {1.5e-7, kF, u"", u"1.5E-07"},
+        {1e100, kD, u"", u"1E+100"},
+        {-1e-100, kD, u"", u"-1E-100"},
+        {12345.6789, kD, u"g3", u"1.23e+04"},
+        {0.25, kF, u"G1", u"0.3"},           // half away from zero on the shown digits
+        {2.5, kD, u"G1", u"3"},
+        // More digits than are shown come from the 17 (9) that read back.
+        {0.1, kD, u"G15", u"0.1"},
+        {0.1, kD, u"G16", u"0.1"},
+        {0.1, kD, u"G17", u"0.10000000000000001"},
+        {0.1, kF, u"G7", u"0.1"},
+        {0.1, kF, u"G9", u"0.100000001"},
+    });
+}
+
+TEST(NumberFormat, FixedFormatsRoundTheShownDigitsHalfAwayFromZero) {
+    ExpectMixed({
+        {0.25, kF, u"F1", u"0.3"},
+        {2.5, kD, u"F0", u"3"},
+        {0.125, kD, u"F2", u"0.13"},
+        {-2.5, kD, u"F0", u"-3"},
+        {-0.125, kF, u"F2", u"-0.13"},
+        {0.35, kF, u"F1", u"0.4"},          // 0.3499999940... shows as 0.35
+        {1.005, kD, u"F2", u"1.01"},        // 1.00499999999999989... shows as 1.005
+        {2.675, kD, u"F2", u"2.68"},
+        {1.25, kF, u"F1", u"1.3"},
+        {1.0 / 3, kF, u"F9", u"0.333333300"},
+        {1.0 / 3, kD, u"F17", u"0.33333333333333300"},
+        {1e21, kD, u"F0", u"1000000000000000000000"},
+        {123456789012345678.0, kD, u"F0", u"123456789012346000"},
+        {1234.5, kD, u"N0", u"1,235"},
+        {-1234567.125, kF, u"N1", u"-1,234,567.0"},
+        {0.125, kD, u"P0", u"13 %"},
+        {0.0125, kF, u"P1", u"1.3 %"},
+        {1.25, kD, u"E1", u"1.3E+000"},
+        {0.125, kF, u"e1", u"1.3e-001"},
+        {1.0 / 3, kD, u"E14", u"3.33333333333333E-001"},
+        {0.1, kD, u"E16", u"1.0000000000000001E-001"},  // as many digits as read back
+        {0.1, kF, u"E8", u"1.00000001E-001"},
+        {0.125, kF, u"0.00", u"0.13"},
+        {-2.5, kD, u"#", u"-3"},
+        {9.995, kD, u"0.00", u"10.00"},
+    });
+}
+
+TEST(NumberFormat, ValuesThatRoundToZeroPrintWithoutASign) {
+    ExpectMixed({
+        {-0.01, kF, u"F1", u"0.0"},
+        {-0.0, kD, u"", u"0"},
+        {-0.0, kF, u"G", u"0"},
+        {-0.0, kD, u"R", u"0"},
+        {-0.0, kD, u"F2", u"0.00"},
+        {-0.0, kD, u"E2", u"0.00E+000"},
+        {-0.004, kD, u"N2", u"0.00"},
+        {-0.00004, kD, u"P2", u"0.00 %"},
+        {-0.4, kF, u"F0", u"0"},
+        {-0.01, kD, u"0.0", u"0.0"},
+        {-0.0, kD, u"0.00", u"0.00"},
+        {-0.01, kD, u"0.0;(0.0)", u"0.0"},
+        // Values that keep a digit keep their sign.
+        {-0.05, kF, u"F1", u"-0.1"},
+        {-1e-20, kD, u"", u"-1E-20"},
+        {-0.01, kD, u"0.0;(0.0);zero", u"zero"},
+    });
+}
+
+TEST(NumberFormat, ShownDigitsRoundTheExactValueHalfAwayFromZero) {
+    ExpectMixed({
+        // Exactly half-way at the sixteenth (eighth) digit: away from zero.
+        {1000000000000005.0, kD, u"", u"1.00000000000001E+15"},
+        {100000000000000.5, kD, u"", u"100000000000001"},
+        {-100000000000000.5, kD, u"F0", u"-100000000000001"},
+        {12345665.0, kF, u"", u"1.234567E+07"},
+        {12345665.0, kF, u"F0", u"12345670"},
+        // Just below or above half-way, by less than the first digits past the kept ones
+        // can tell: the exact value decides.
+        {75.301844739284050, kD, u"", u"75.301844739284"},    // 75.3018447392840499787...
+        {8843.5252382545350, kD, u"", u"8843.52523825453"},   // 8843.52523825453499739...
+        {3.0495993742749250, kD, u"", u"3.04959937427493"},   // 3.04959937427492500106...
+        {2.2022295, kF, u"", u"2.202229"},                     // 2.20222949981689453125
+        {6.3390975, kF, u"", u"6.339097"},                     // 6.339097499847412109375
+        {7.6664505, kF, u"", u"7.666451"},                     // 7.66645050048828125
+    });
+}
+
+TEST(NumberFormat, RoundTripTakesTheShownDigitsWhenTheyReadBack) {
+    const double maxDouble = std::numeric_limits<double>::max();
+    ExpectMixed({
+        {0.1, kD, u"R", u"0.1"},
+        {0.1 + 0.2, kD, u"R", u"0.30000000000000004"},
+        {1.0 / 3, kD, u"r", u"0.33333333333333331"},
+        {1e16, kD, u"R", u"1E+16"},
+        {123456789012345680.0, kD, u"R", u"1.2345678901234568E+17"},
+        {1e16 + 2, kD, u"R", u"10000000000000002"},  // plain up to seventeen integer digits
+        {maxDouble, kD, u"R", u"1.7976931348623157E+308"},
+        {0.1, kF, u"R", u"0.1"},
+        {1.0 / 3, kF, u"R", u"0.333333343"},
+        {16777216, kF, u"R", u"16777216"},
+        {1e10, kF, u"R", u"1E+10"},
+        {static_cast<double>(std::numeric_limits<float>::max()), kF, u"R", u"3.40282347E+38"},
+    });
+    EXPECT_EQ(FormatNumber(std::numeric_limits<double>::denorm_min(), u"R"), u"4.94065645841247E-324");
+}
+
+// R reads back to the same value, and is the shown text whenever that reads back.
+template <class F>
+void ExpectRoundTrip(F value) {
+    std::u16string text = FormatNumber(value, u"R");
+    ASSERT_EQ(Primitive<F>::Parse(S(text)), value) << ToUtf8(text);
+    std::u16string shown = FormatNumber(value);
+    if (Primitive<F>::Parse(S(shown)) == value) {
+        ASSERT_EQ(text, shown);
+    }
+}
+
+TEST(NumberFormat, RoundTripDigitsReadBackExactly) {
     std::mt19937_64 random(12345);
     for (int i = 0; i < 2000; ++i) {
         double d = std::bit_cast<double>(random());
         float f = std::bit_cast<float>(static_cast<uint32_t>(random()));
-        if (std::isfinite(d)) {
-            std::u16string text = FormatNumber(d);
-            ASSERT_EQ(Double::Parse(S(text)), d) << ToUtf8(text);
-        }
-        if (std::isfinite(f)) {
-            std::u16string text = FormatNumber(f, u"R");
-            ASSERT_EQ(Single::Parse(S(text)), f) << ToUtf8(text);
-        }
+        if (std::isfinite(d)) ExpectRoundTrip(d);
+        if (std::isfinite(f)) ExpectRoundTrip(f);
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
@@ -176,7 +325,7 @@ TEST(NumberFormat, RefusedFormatsRaiseFormatException) {
 
 TEST(NumberFormat, ToStringThroughTheClassesAndTheirDescriptions) {
     EXPECT_EQ(V(Int32::ToString(-7)), u"-7");
-    EXPECT_EQ(V(Double::ToString(2.25, S(u"F1"))), u"2.2");
+    EXPECT_EQ(V(Double::ToString(2.25, S(u"F1"))), u"2.3");
     EXPECT_EQ(V(Int64::ToString(5, nullptr)), u"5");
     EXPECT_EQ(V(Boolean::ToString(true)), u"True");
     EXPECT_EQ(V(Primitive<char16_t>::ToString(u'x')), u"x");

@@ -13,7 +13,7 @@ TEST(StringBuilder, AppendsEveryKindOfValue) {
     sb->Append(u'x', 3)->Append(static_cast<Object*>(BoxValue<int64_t>(7)))->Append(static_cast<Object*>(nullptr));
     sb->Append(static_cast<String*>(nullptr))->Append(u"|lit")->AppendLine()->AppendLine(S(u"end"));
     sb->AppendFormat(S(u"{0:F1}/{1}"), BoxValue(1.25), S(u"z"));
-    EXPECT_EQ(V(sb->ToString()), u"ab-32.50.1Truexxx7|lit\nend\n1.2/z");
+    EXPECT_EQ(V(sb->ToString()), u"ab-32.50.1Truexxx7|lit\nend\n1.3/z");
     EXPECT_EQ(sb->get_Length(), static_cast<int32_t>(sb->View().size()));
     EXPECT_GE(sb->get_Capacity(), sb->get_Length());
     EXPECT_RAISES(ArgumentOutOfRangeException, sb->Append(u'x', -1));

@@ -14,12 +14,12 @@ struct NumberBuffer {
     std::string digits;
     int32_t scale = 0;
     bool negative = false;
-    bool floating = false; // a floating value keeps the sign of a zero
 };
 
 NumberBuffer IntegerDigits(uint64_t magnitude, bool negative);
 void TrimTrailingZeros(NumberBuffer& number);
-// Keeps `position` digits, rounding half away from zero on the decimal digits.
+// Keeps `position` digits, rounding half away from zero on the decimal digits; a number
+// that becomes zero loses its sign.
 void RoundDigits(NumberBuffer& number, int32_t position);
 
 enum class ParseStatus { Ok, Format, Overflow };

@@ -1,11 +1,12 @@
 // Number formatting in the invariant culture: the standard formats G, F, N, D, X, E, P
 // and R, and custom formats (0 # . , % per-mille E0, quoted text, escapes, ; sections).
 //
-// Floating values are turned into decimal digits exactly: the shortest digits that read
-// back to the same value for G and R, correctly rounded digits (ties to even on the
-// exact binary value) for a precision. Custom formats start from 15 significant digits
-// for a double and 7 for a float, and round those half away from zero, as scripts
-// written against the class library expect.
+// Floating values show the digits game text has always shown: 15 significant digits for
+// a double and 7 for a float, taken from the exact binary value and rounded half away
+// from zero. Every format starts from those digits and rounds them again half away from
+// zero, so 2.5 "F0" is "3" and 0.1 + 0.2 is "0.3". Only G with more digits than that, E
+// with as many decimals, and R when the short digits do not read back, take 17 (double)
+// or 9 (float) digits. A number that rounds to zero prints without a minus sign.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -52,7 +53,8 @@ void RoundDigits(NumberBuffer& n, int32_t position) {
         n.digits.resize(std::max(position, 0));
     }
     TrimTrailingZeros(n);
-    if (n.digits.empty() && !n.floating) n.negative = false;
+    // Zero has no sign in text: -0.0 and -0.01 "F1" print as "0" and "0.0".
+    if (n.digits.empty()) n.negative = false;
 }
 
 } // namespace detail
@@ -95,10 +97,21 @@ char16_t Upper(char16_t letter) { return letter >= u'a' && letter <= u'z' ? lett
 
 // ---- Decimal digits of floating values ----------------------------------------------
 
-enum class DigitMode { Shortest, Significant, Fraction };
+// The digits ToString shows, and the digits that always read back to the same value.
+template <class F>
+inline constexpr int32_t kShownDigits = std::is_same_v<F, float> ? 7 : 15;
+template <class F>
+inline constexpr int32_t kRoundTripDigits = std::is_same_v<F, float> ? 9 : 17;
 
+// Digits printed past the ones kept, to decide their rounding.
+constexpr int32_t kGuardDigits = 3;
+// A double's exact decimal expansion has at most 767 significant digits.
+constexpr int32_t kExactPrecision = 780;
+
+// Mantissa digits and scale of "d.ddde+x" text, as printed: zeros are not trimmed.
 void ReadScientific(std::string_view text, NumberBuffer& n) {
     size_t e = text.find('e');
+    n.digits.clear();
     for (char c : text.substr(0, e))
         if (c != '.') n.digits.push_back(c);
     std::string_view exponent = text.substr(e + 1);
@@ -106,44 +119,41 @@ void ReadScientific(std::string_view text, NumberBuffer& n) {
     int32_t value = 0;
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), value);
     n.scale = value + 1;
-    detail::TrimTrailingZeros(n);
 }
 
-void ReadFixed(std::string_view text, NumberBuffer& n) {
-    size_t point = text.find('.');
-    if (point == std::string_view::npos) point = text.size();
-    for (char c : text)
-        if (c != '.') n.digits.push_back(c);
-    size_t leading = n.digits.find_first_not_of('0');
-    if (leading == std::string::npos) leading = n.digits.size();
-    n.digits.erase(0, leading);
-    n.scale = static_cast<int32_t>(point) - static_cast<int32_t>(leading);
-    detail::TrimTrailingZeros(n);
-}
-
-template <class F>
-NumberBuffer FloatingDigits(F value, DigitMode mode, int32_t precision) {
+// `count` significant digits of a finite value, its exact binary value rounded half away
+// from zero. A float widens to a double exactly, so one routine serves both.
+NumberBuffer FloatingDigits(double value, int32_t count) {
     NumberBuffer n;
-    n.floating = true;
+    if (value == 0) return n;
     n.negative = std::signbit(value);
-    F magnitude = std::fabs(value);
-    if (magnitude == 0) return n;
-    // The integer part of a double has at most 309 digits.
-    std::string text(mode == DigitMode::Fraction ? 330 + precision : 40 + precision, '\0');
-    char* first = text.data();
-    char* last = first + text.size();
-    std::to_chars_result r;
-    switch (mode) {
-    case DigitMode::Shortest: r = std::to_chars(first, last, magnitude, std::chars_format::scientific); break;
-    case DigitMode::Significant:
-        r = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision - 1);
-        break;
-    case DigitMode::Fraction: r = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision); break;
+    const double magnitude = std::fabs(value);
+    // A few correctly rounded digits past the kept ones decide the rounding, unless they
+    // read 5 then zeros: the value may then sit on the half-way point or just off it, and
+    // only the exact expansion tells which.
+    char text[48];
+    auto r = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
+                           count - 1 + kGuardDigits);
+    ReadScientific(std::string_view(text, r.ptr - text), n);
+    std::string_view guard = std::string_view(n.digits).substr(count);
+    if (guard[0] == '5' && guard.find_first_not_of('0', 1) == std::string_view::npos) {
+        std::string exact(kExactPrecision + 20, '\0');
+        r = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::scientific,
+                          kExactPrecision);
+        ReadScientific(std::string_view(exact.data(), r.ptr - exact.data()), n);
     }
-    text.resize(r.ptr - first);
-    if (mode == DigitMode::Fraction) ReadFixed(text, n);
-    else ReadScientific(text, n);
+    detail::RoundDigits(n, count);
     return n;
+}
+
+// Whether the digits read back to exactly this value in its own type.
+template <class F>
+bool ReadsBack(const NumberBuffer& n, F value) {
+    if (n.digits.empty()) return value == 0;
+    std::string text = n.digits + "e" + std::to_string(n.scale - static_cast<int32_t>(n.digits.size()));
+    F back = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+    return r.ec == std::errc() && back == std::fabs(value);
 }
 
 // ---- Standard formats ----------------------------------------------------------------
@@ -357,7 +367,7 @@ void FormatCustom(std::u16string& out, NumberBuffer& n, std::u16string_view f) {
                 }
             }
         } else {
-            if (!n.floating) n.negative = false;
+            n.negative = false;
             n.scale = 0;
         }
         break;
@@ -478,10 +488,11 @@ void AppendFloating(std::u16string& out, F value, std::u16string_view format) {
         out += value < 0 ? u"-Infinity" : u"Infinity";
         return;
     }
-    constexpr bool kSingle = std::is_same_v<F, float>;
+    constexpr int32_t kShown = kShownDigits<F>;
+    constexpr int32_t kRoundTrip = kRoundTripDigits<F>;
     Specifier spec = ParseSpecifier(format);
     if (spec.letter == 0) {
-        NumberBuffer n = FloatingDigits(value, DigitMode::Significant, kSingle ? 7 : 15);
+        NumberBuffer n = FloatingDigits(value, kShown);
         FormatCustom(out, n, format);
         return;
     }
@@ -490,32 +501,27 @@ void AppendFloating(std::u16string& out, F value, std::u16string_view format) {
     NumberBuffer n;
     switch (Upper(letter)) {
     case u'R':
+        // The shown digits when they read back, else the longer ones; either way in the
+        // general notation for that many digits, so 60 stays 60.
         letter = letter == u'r' ? u'g' : u'G';
-        precision = -1;
-        [[fallthrough]];
-    case u'G':
-        if (precision <= 0) {
-            // The shortest digits that read back to the same value; plain notation up to
-            // the digits a round trip may need, so that 60 does not become 6E+01.
-            n = FloatingDigits(value, DigitMode::Shortest, 0);
-            precision = std::max(static_cast<int32_t>(n.digits.size()), kSingle ? 9 : 17);
-        } else {
-            n = FloatingDigits(value, DigitMode::Significant, precision);
+        n = FloatingDigits(value, kShown);
+        precision = kShown;
+        if (!ReadsBack(n, value)) {
+            n = FloatingDigits(value, kRoundTrip);
+            precision = kRoundTrip;
         }
+        break;
+    case u'G':
+        if (precision < 1) precision = kShown;
+        n = FloatingDigits(value, precision > kShown ? kRoundTrip : kShown);
         break;
     case u'E':
         if (precision < 0) precision = 6;
-        n = FloatingDigits(value, DigitMode::Significant, precision + 1);
+        n = FloatingDigits(value, precision + 1 > kShown ? kRoundTrip : kShown);
         break;
     case u'F':
     case u'N':
-        if (precision < 0) precision = 2;
-        n = FloatingDigits(value, DigitMode::Fraction, precision);
-        break;
-    case u'P':
-        if (precision < 0) precision = 2;
-        n = FloatingDigits(value, DigitMode::Fraction, precision + 2);
-        break;
+    case u'P': n = FloatingDigits(value, kShown); break;
     default: RaiseFormat(kBadSpecifier);
     }
     FormatStandard(out, n, letter, precision);
