@@ -500,10 +500,12 @@ void Object::InvokeEventCallbacks(int eventKind)
 void Object::SetScriptObject(ScriptingObject* scriptObject)
 {
     const ScriptHandleHooks* handles = GetScriptHandleHooks();
+    // Released, for the unlocked readers of GetScriptObjectAcquire.
+    std::atomic_ref<ScriptingObject*> published(m_ScriptObject);
     if (scriptObject != nullptr)
     {
         m_ScriptHandle = handles != nullptr ? handles->handleNew(scriptObject) : 0;
-        m_ScriptObject = scriptObject;
+        published.store(scriptObject, std::memory_order_release);
         return;
     }
     if (m_ScriptObject == nullptr)
@@ -512,7 +514,7 @@ void Object::SetScriptObject(ScriptingObject* scriptObject)
     if (handles != nullptr && m_ScriptHandle != 0)
         handles->handleFree(m_ScriptHandle);
     m_ScriptHandle = 0;
-    m_ScriptObject = nullptr;
+    published.store(nullptr, std::memory_order_release);
 }
 
 bool IsScriptObjectAlive(ScriptingObject* twin)

@@ -9,6 +9,7 @@
 // from the persistent manager. Odd values are never identifiers, so a LazyObjectPtr can tag
 // an identifier with the low bit.
 
+#include <atomic>
 #include <cstdint>
 
 #include "Runtime/Core/Allocator/MemoryLabel.h"
@@ -47,6 +48,16 @@ enum AfterLoadMode : int32_t
     kAfterLoadInstantiate = 4,
     // Activated with its game object.
     kAfterLoadActivate = 8
+};
+
+// The four hide flags of an object's bit word.
+enum HideFlags
+{
+    kHideInHierarchy = 1,
+    kHideInInspector = 2,
+    // Left out of saved scenes, and of the script API's search for scene objects.
+    kDontSave = 4,
+    kNotEditable = 8
 };
 
 // The kinds of event that an object's event callbacks are told of.
@@ -164,6 +175,13 @@ public:
 
     // ---- Script twin ------------------------------------------------------------------
     ScriptingObject* GetScriptObject() const { return m_ScriptObject; }
+    // For readers that do not hold the object-registry lock (any thread): pairs with the
+    // release store of SetScriptObject, so a twin seen here is completely bound.
+    ScriptingObject* GetScriptObjectAcquire() const
+    {
+        return std::atomic_ref<ScriptingObject*>(const_cast<ScriptingObject*&>(m_ScriptObject))
+            .load(std::memory_order_acquire);
+    }
     uint32_t GetScriptHandle() const { return m_ScriptHandle; }
     // With a script object: takes a strong handle for it and stores both; an earlier
     // binding is not released (bind only an object that has none, BindScriptObject).
