@@ -1,56 +1,53 @@
 #pragma once
-// What every transfer shares: its instruction flags and the stack of meta flags that
-// describe the fields being transferred.
-//
-// The transfers here are the part of serialization that the object base and the scripting
-// bridge use today (binary read and write over memory, type trees, reference remapping);
-// the serialized-file reader and writer build on them.
+// What every transfer kind starts with: its flags word and a user-data pointer (null in
+// every transfer of the engine). And TransferBase, the state of the transfers that walk
+// object references: the functor that receives each reference, whether its answer is
+// written back, and a stack of meta flags whose top is the flags of the field being
+// visited.
 
 #include <cstdint>
-#include <vector>
 
-typedef uint32_t TransferMetaFlags;
-enum : TransferMetaFlags
-{
-    kNoTransferMetaFlags = 0,
-    kHideInEditorMask = 1 << 0,
-    // On the node whose data is followed by padding to 4 bytes.
-    kAlignBytesFlag = 1 << 14,
-    // On the node one of whose children is followed by padding.
-    kAnyChildUsesAlignBytesFlag = 1 << 15
-};
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/TransferOptions.h"
 
-// The instruction flags word of a transfer.
-enum : uint32_t
-{
-    kNoTransferFlags = 0,
-    // The transfer reads or writes a serialized file: object references travel as
-    // (file, local identifier) pairs instead of instance identifiers.
-    kTransferSerializedFile = 1 << 0,
-    // Object references read are resolved through the instance-identifier map under the
-    // object-registry lock and loaded when absent.
-    kTransferResolveReferencesLocked = 1 << 23
-};
-
-class TransferBase
+class TransferCommon
 {
 public:
-    explicit TransferBase(uint32_t flags = kNoTransferFlags) : m_Flags(flags) {}
+    explicit TransferCommon(uint32_t flags) : m_Flags(flags), m_UserData(nullptr) {}
 
     uint32_t GetFlags() const { return m_Flags; }
-    void SetFlags(uint32_t flags) { m_Flags = flags; }
-    bool IsSerializingForFile() const { return (m_Flags & kTransferSerializedFile) != 0; }
+    bool HasFlag(uint32_t flag) const { return (m_Flags & flag) != 0; }
+    bool IsSerializingForFile() const { return HasFlag(kTransferSerializedFile); }
+    // Class routines leave the hierarchy links out when this says so; the same answer in
+    // all four kinds keeps their layouts in step.
+    bool IgnoresHierarchyLinks() const { return HasFlag(kTransferIgnoreHierarchyLinks); }
+    void* GetUserData() const { return m_UserData; }
 
-    // The flags of the fields that follow: these ORed onto the current ones.
-    void PushMetaFlags(TransferMetaFlags flags) { m_MetaFlags.push_back(GetMetaFlags() | flags); }
-    void PopMetaFlags()
-    {
-        if (!m_MetaFlags.empty())
-            m_MetaFlags.pop_back();
-    }
-    TransferMetaFlags GetMetaFlags() const { return m_MetaFlags.empty() ? kNoTransferMetaFlags : m_MetaFlags.back(); }
-
-private:
+protected:
     uint32_t m_Flags;
-    std::vector<TransferMetaFlags> m_MetaFlags;
+    void* m_UserData;
+};
+
+class TransferBase : public TransferCommon
+{
+public:
+    TransferBase(uint32_t flags, bool writeBack);
+
+    // Set by the caller after construction.
+    void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
+    GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
+    bool IsWritingBack() const { return m_WriteBack; }
+
+    // Places (flags | current flags) on top and makes it current.
+    void PushMetaFlags(TransferMetaFlags flags);
+    // The bottom entry (0) stays: an unmatched pop cannot empty the stack.
+    void PopMetaFlags();
+    TransferMetaFlags GetMetaFlags() const { return m_MetaFlags; }
+
+protected:
+    GenerateIDFunctor* m_Functor;
+    dynamic_array<TransferMetaFlags> m_MetaFlagStack;
+    TransferMetaFlags m_MetaFlags;
+    bool m_WriteBack;
 };

@@ -1,126 +1,90 @@
 #pragma once
-// Type trees: the description of a stored layout, a node per field with its name, type
-// name, byte size (-1 when variable), version and meta flags. A transfer describes its
-// fields by opening and closing nodes in the order it reads and writes them.
+// The transfer kind that records a class's stored layout as a TypeTree: each field visit
+// opens a node under the current one, describes the value (its byte size, or its children)
+// and closes the node again, so the tree has the shape of the transfer routine.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferBase.h"
+#include "Runtime/Serialize/TypeTree.h"
 
-struct TypeTree
-{
-    std::string m_Type;
-    std::string m_Name;
-    int32_t m_ByteSize = 0;
-    // The node's number in visiting order, the root being 0.
-    int32_t m_Index = 0;
-    bool m_IsArray = false;
-    int32_t m_Version = 1;
-    TransferMetaFlags m_MetaFlag = kNoTransferMetaFlags;
-    std::vector<TypeTree> m_Children;
+class Object;
 
-    const TypeTree* FindChild(const char* name) const
-    {
-        for (const TypeTree& child : m_Children)
-            if (child.m_Name == name)
-                return &child;
-        return nullptr;
-    }
-};
-
-class TypeTreeBuilder : public TransferBase
+class TypeTreeBuilder : public TransferCommon
 {
 public:
-    // The root is named "Base" and takes the given type name.
-    TypeTreeBuilder(TypeTree& root, const char* rootType, uint32_t flags = kNoTransferFlags)
-        : TransferBase(flags)
-    {
-        root = TypeTree();
-        root.m_Name = "Base";
-        root.m_Type = rootType;
-        m_Stack.push_back(&root);
-    }
+    static constexpr bool kIsReading = false;
+    static constexpr bool kIsWriting = false;
 
-    TypeTree& Current() { return *m_Stack.back(); }
+    // The root is filled by the first field opened (an object's "Base"). With the object's
+    // address and size, fields that lie inside the object record their byte offset.
+    TypeTreeBuilder(TypeTree& root, uint32_t flags, const void* objectAddress = nullptr, int32_t objectSize = 0);
 
-    // Opens a child of the current node and makes it current. Its meta flags are the given
-    // ones ORed with the parent's, less the parent's padding mark.
-    void BeginField(const char* name, const char* type, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
+    void BeginField(const char* name, const char* type, const void* address, TransferMetaFlags metaFlags);
+    void EndField();
+    // Opens the "Array" node of a container with its "size" child; the caller describes
+    // the element as "data", then calls EndArray.
+    void BeginArray(const char* name, const char* type, const void* sizeAddress, TransferMetaFlags metaFlags);
+    void EndArray();
+    void SetVersion(int32_t version);
+    // The stream is aligned after the last closed child of the current node.
+    void Align();
+    // A raw byte block: type "TypelessData" with "size" and "data" ("UInt8"), then alignment.
+    void TransferTypelessData(const char* name, TransferMetaFlags metaFlags);
+    TypeTree* GetCurrentNode() const { return m_Current; }
+
+    // ---- The calls of transfer routines and SerializeTraits ---------------------------------
+    template <class T>
+    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
-        TypeTree& parent = Current();
-        parent.m_Children.emplace_back();
-        TypeTree& child = parent.m_Children.back();
-        child.m_Name = name;
-        child.m_Type = type;
-        child.m_Index = ++m_NodeCount;
-        child.m_MetaFlag = (metaFlags | GetMetaFlags() | parent.m_MetaFlag) & ~kAnyChildUsesAlignBytesFlag;
-        m_Stack.push_back(&child);
-    }
-    // Closes the current node; its size counts in its parent's, and a variable size makes
-    // the parent's variable.
-    void EndField()
-    {
-        TypeTree& child = Current();
-        m_Stack.pop_back();
-        TypeTree& parent = Current();
-        if (child.m_ByteSize == -1 || parent.m_ByteSize == -1)
-            parent.m_ByteSize = -1;
-        else
-            parent.m_ByteSize += child.m_ByteSize;
-    }
-    // An "Array" node with its "size" child.
-    void BeginArray(TransferMetaFlags metaFlags = kNoTransferMetaFlags)
-    {
-        BeginField("Array", "Array", metaFlags);
-        Current().m_IsArray = true;
-        AddLeaf("size", "int", 4);
-    }
-    void EndArray()
-    {
-        Current().m_ByteSize = -1;
+        BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
+        SerializeTraits<T>::Transfer(data, *this);
         EndField();
     }
-    // A field without children, of a fixed size.
-    void AddLeaf(const char* name, const char* type, int32_t byteSize, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
+    template <class T>
+    void TransferBasicData(T&)
     {
-        BeginField(name, type, metaFlags);
-        Current().m_ByteSize = byteSize;
-        EndField();
+        m_Current->m_ByteSize = (int32_t)sizeof(T);
     }
-    void SetVersion(int32_t version) { Current().m_Version = version; }
-    // Padding to 4 bytes follows the current node's last child.
-    void Align()
+    template <class Container>
+    void TransferSTLStyleArray(Container&, TransferMetaFlags metaFlags)
     {
-        TypeTree& node = Current();
-        if (!node.m_Children.empty())
-            node.m_Children.back().m_MetaFlag |= kAlignBytesFlag;
-        node.m_MetaFlag |= kAnyChildUsesAlignBytesFlag;
+        BeginArray("Array", "Array", nullptr, metaFlags);
+        typename Container::value_type element{};
+        Transfer(element, "data");
+        EndArray();
     }
+    template <class Map>
+    void TransferSTLStyleMap(Map&, TransferMetaFlags metaFlags)
+    {
+        BeginArray("Array", "Array", nullptr, metaFlags);
+        std::pair<typename Map::key_type, typename Map::mapped_type> element{};
+        Transfer(element, "data");
+        EndArray();
+    }
+    template <class Reference>
+    void TransferPPtr(Reference&)
+    {
+        int32_t identifier = 0;
+        Transfer(identifier, "m_FileID", kHideInEditorMask);
+        Transfer(identifier, "m_PathID", kHideInEditorMask);
+    }
+    // A raw byte block in two calls, so that readers can make room between them.
+    void TransferTypeless(uint32_t*, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
+    {
+        TransferTypelessData(name, metaFlags);
+    }
+    // The block was described whole by TransferTypeless.
+    void TransferTypelessData(uint32_t, void*) {}
 
 private:
-    std::vector<TypeTree*> m_Stack;
-    int32_t m_NodeCount = 0;
+    TypeTree* m_Root;
+    TypeTree* m_Current;
+    const uint8_t* m_ObjectAddress;
+    int32_t m_ObjectSize;
+    int32_t m_NextIndex;
 };
 
-// A "string" node: an "Array" of "char", padded to 4 bytes after the array.
-inline void TypeTreeTransferString(TypeTreeBuilder& builder, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
-{
-    builder.BeginField(name, "string", metaFlags);
-    builder.BeginArray(metaFlags);
-    builder.AddLeaf("data", "char", 1);
-    builder.EndArray();
-    builder.Align();
-    builder.EndField();
-}
-
-// A "vector" of "string".
-inline void TypeTreeTransferStringArray(TypeTreeBuilder& builder, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
-{
-    builder.BeginField(name, "vector", metaFlags);
-    builder.BeginArray(metaFlags);
-    TypeTreeTransferString(builder, "data");
-    builder.EndArray();
-    builder.EndField();
-}
+// Resets the tree and fills it with the object's layout under the root "Base".
+void BuildTypeTreeOfObject(Object& object, TypeTree& tree, uint32_t flags);

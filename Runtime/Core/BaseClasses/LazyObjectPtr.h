@@ -28,6 +28,10 @@ public:
         m_Value = identifier != 0 ? (uintptr_t)(uint32_t)identifier | 1u : 0;
     }
 
+    // The identifier tagged even when it is 0: the field resolves it on its next use, and a
+    // tagged 0 resolves to no object. Reference remapping writes its answers this way.
+    void SetTaggedInstanceID(InstanceID identifier) { m_Value = (uintptr_t)(uint32_t)identifier | 1u; }
+
     // The identifier held or that of the object pointed at; 0 for none.
     InstanceID GetInstanceID() const
     {

@@ -1,10 +1,7 @@
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 
-#include <string>
-
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Serialize/BinaryTransfer.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
 {
@@ -15,24 +12,12 @@ void NamedObject::SetName(const char* name)
     m_Name.AssignCString(name != nullptr ? name : "", GetMemoryLabel());
 }
 
-void NamedObject::TransferWrite(BinaryWriteTransfer& writer)
+template <class TransferFunction>
+void NamedObject::Transfer(TransferFunction& transfer)
 {
-    Super::TransferWrite(writer);
-    StreamedBinaryWriteString(writer, m_Name.c_str());
+    Super::Transfer(transfer);
+    TransferSharedName(transfer, m_Name, "m_Name", GetMemoryLabel());
 }
 
-void NamedObject::TransferRead(BinaryReadTransfer& reader)
-{
-    Super::TransferRead(reader);
-    std::string name;
-    StreamedBinaryReadString(reader, name);
-    SetName(name.c_str());
-}
-
-void NamedObject::TransferTypeTree(TypeTreeBuilder& builder)
-{
-    Super::TransferTypeTree(builder);
-    TypeTreeTransferString(builder, "m_Name");
-}
-
+ORMEL_IMPLEMENT_TRANSFER(NamedObject)
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(NamedObject, nullptr, nullptr, nullptr);

@@ -4,19 +4,17 @@
 
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
 #include "Runtime/Core/BaseClasses/SharedNameString.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 class NamedObject : public EditorExtension
 {
     ORMEL_DECLARE_OBJECT(NamedObject, EditorExtension)
+    ORMEL_DECLARE_SERIALIZE(NamedObject)
 public:
     explicit NamedObject(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
 
     const char* GetName() const override { return m_Name.c_str(); }
     void SetName(const char* name) override;
-
-    void TransferWrite(BinaryWriteTransfer& writer) override;
-    void TransferRead(BinaryReadTransfer& reader) override;
-    void TransferTypeTree(TypeTreeBuilder& builder) override;
 
 private:
     SharedNameString m_Name;

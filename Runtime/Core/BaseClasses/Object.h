@@ -136,6 +136,12 @@ public:
     virtual void TransferRead(BinaryReadTransfer& reader);
     virtual void TransferRemapPPtrs(ReferenceRemapTransfer& functor);
     virtual void TransferTypeTree(TypeTreeBuilder& builder);
+    // The one transfer routine of a class (see Runtime/Serialize/SerializeUtility.h): each
+    // class's routine first runs its base's. Object stores no field.
+    template <class TransferFunction>
+    void Transfer(TransferFunction&)
+    {
+    }
 
     InstanceID GetInstanceID() const { return m_InstanceID; }
     uint32_t GetBits() const { return m_Bits; }

@@ -172,6 +172,18 @@ public:
         m_Capacity = 0;
     }
 
+    // Cuts owned memory to the size (an empty array frees it); memory the array does not
+    // own stays as it is.
+    void shrink_to_fit()
+    {
+        if (!owns_data() || capacity() == m_Size)
+            return;
+        if (m_Size == 0)
+            clear_dealloc();
+        else
+            Reallocate((size_t)m_Size);
+    }
+
     iterator erase(iterator position) { return erase(position, position + 1); }
     iterator erase(iterator first, iterator last)
     {
