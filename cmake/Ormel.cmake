@@ -1,15 +1,32 @@
 # Helpers shared by every folder of the project.
 
-# A library whose translation units register script classes from static initialisers.
-# Consumers link the interface target <name>, which pulls the whole archive in, so that
-# no class description is dropped by the linker for being unreferenced.
-function(ormel_script_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+# A library whose translation units register something from static initialisers: script
+# class descriptions, engine class implementations, message definitions. Consumers link the
+# interface target <name>, which pulls the whole archive in, so that nothing is dropped by
+# the linker for being unreferenced. WHOLE_ARCHIVES names further static libraries that
+# the interface pulls in whole as well: archives that cannot be linked on their own because
+# they and this library call each other.
+function(ormel_whole_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;WHOLE_ARCHIVES" ${ARGN})
   add_library(${name}_objects STATIC ${ARG_SOURCES})
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_objects PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   add_library(${name} INTERFACE)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_objects>")
+  foreach(archive ${ARG_WHOLE_ARCHIVES})
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>")
+  endforeach()
+endfunction()
+
+# Script classes describe themselves to the script runtime from static initialisers.
+function(ormel_script_library name)
+  ormel_whole_library(${name} ${ARGN})
+endfunction()
+
+# Engine classes hand their implementation to the class registry from static initialisers
+# (ORMEL_IMPLEMENT_CLASS); without the whole archive a class keeps its placeholder factory.
+function(ormel_engine_library name)
+  ormel_whole_library(${name} ${ARGN})
 endfunction()
 
 # A test program: one CTest entry per program keeps the run short under the sanitizers.

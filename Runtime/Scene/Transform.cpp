@@ -1,0 +1,887 @@
+#include "Runtime/Scene/Transform.h"
+
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Math/MatrixKernels.h"
+
+ORMEL_IMPLEMENT_CLASS(Transform, nullptr, nullptr, nullptr);
+
+using Ormel::GameObject;
+
+namespace
+{
+const float kScaleKindEpsilon = 1e-4f;
+// Below this length a rotation counts as none, and a scale component maps to 0 when inverted.
+const float kSmallEpsilon = 1e-5f;
+const float kDegreesToRadians = 0.017453294f;
+const float kRadiansToDegrees = 57.295776f;
+// The mask that loading sends: position, rotation, scale and the load bit.
+const uint32_t kLoadChangeMask = kPositionRotationScaleChanged | kLoadAndLayoutChanged;
+
+std::atomic<const RectTransformHooks*> s_RectTransformHooks(nullptr);
+
+Quaternionf NormalizeSafe(const Quaternionf& q)
+{
+    float length = Magnitude(q);
+    if (length < kSmallEpsilon)
+        return Quaternionf::identity();
+    return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+}
+
+Vector3f Scale(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
+}
+
+// 1 / s per component; components of magnitude up to 1e-5 give 0.
+Vector3f InverseSafe(const Vector3f& s)
+{
+    Vector3f result;
+    for (int i = 0; i < 3; ++i)
+        result[i] = std::fabs(s[i]) > kSmallEpsilon ? 1.0f / s[i] : 0.0f;
+    return result;
+}
+
+Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    Matrix4x4f result;
+    MultiplyMatrices4x4(&a, &b, &result);
+    return result;
+}
+
+Matrix3x3f Multiply(const Matrix3x3f& a, const Matrix3x3f& b)
+{
+    Matrix3x3f result;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            result.Get(r, c) = a.Get(r, 0) * b.Get(0, c) + a.Get(r, 1) * b.Get(1, c) + a.Get(r, 2) * b.Get(2, c);
+    return result;
+}
+
+Matrix3x3f Invert(const Matrix3x3f& m)
+{
+    Matrix4x4f wide;
+    Matrix4x4SetIdentity(wide);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            wide.Get(r, c) = m.Get(r, c);
+    Matrix4x4Invert(wide, wide);
+    Matrix3x3f result;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            result.Get(r, c) = wide.Get(r, c);
+    return result;
+}
+
+Matrix3x3f RotationAndScale(const Quaternionf& rotation, const Vector3f& scale)
+{
+    Matrix3x3f m;
+    QuaternionToMatrix3x3(rotation, m);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            m.Get(r, c) *= scale[c];
+    return m;
+}
+
+Matrix4x4f TranslationRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    Matrix4x4f m;
+    QuaternionToMatrix4x4(rotation, m);
+    m.Get(0, 3) = position.x;
+    m.Get(1, 3) = position.y;
+    m.Get(2, 3) = position.z;
+    return m;
+}
+
+// The inverse of TranslationRotation: the conjugate rotation, then the rotated translation.
+Matrix4x4f InverseTranslationRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    Quaternionf inverse = Conjugate(rotation);
+    return TranslationRotation(RotateVectorByQuat(inverse, -position), inverse);
+}
+
+void ClearTranslation(Matrix4x4f& m)
+{
+    m.Get(0, 3) = 0.0f;
+    m.Get(1, 3) = 0.0f;
+    m.Get(2, 3) = 0.0f;
+}
+
+void SendToGameObject(GameObject* gameObject, const MessageIdentifier& message)
+{
+    if (gameObject == nullptr)
+        return;
+    MessageData data;
+    gameObject->SendMessageAny(message, data);
+}
+
+int FindChild(Transform::TransformChildren& children, const Transform* child)
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].Resolve() == child)
+            return (int)i;
+    return -1;
+}
+
+bool IsRectTransform(const Transform& transform)
+{
+    return transform.GetClassID() == kClassRectTransform;
+}
+}
+
+Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode), m_LocalRotation(Quaternionf::identity()), m_LocalPosition(0.0f, 0.0f, 0.0f),
+      m_LocalScale(0.0f, 0.0f, 0.0f), m_CachedScaleKind(kNoScaleTransform), m_MatrixValid(0), m_HasChanged(0),
+      m_PendingChangeMask(kPositionRotationScaleChanged), m_ScaleKind(kNoScaleTransform), m_WantsTransformChanged(0),
+      m_Children(kMemDynamicArray)
+{
+    Matrix4x4SetIdentity(m_CachedLocalToWorld);
+}
+
+// The children array frees its memory only when it owns it.
+Transform::~Transform() = default;
+
+void Transform::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    BreakParentLoop();
+    InvalidateMatrixCache();
+    // Objects read from a file are integrated with the from-disk bit; their pending mask
+    // is sent by the first notification.
+    if (mode & kAfterLoadFromDisk)
+        return;
+    RecomputeScaleKind();
+    SendChanged(kLoadChangeMask);
+}
+
+void Transform::Reset()
+{
+    Super::Reset();
+    m_LocalRotation = Quaternionf::identity();
+    m_LocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    RecomputeScaleKind();
+    m_MatrixValid = 0;
+    m_HasChanged = 1;
+    if (GetGameObject() != nullptr)
+        SendChanged(kPositionRotationScaleChanged);
+}
+
+uint32_t Transform::GetSupportedMessages()
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? (uint32_t)kSupportsTransformChanged : 0u;
+}
+
+void Transform::SupportedMessagesChanged(uint32_t mask)
+{
+    m_WantsTransformChanged = (uint8_t)(mask & kSupportsTransformChanged);
+}
+
+// ---- Local values ------------------------------------------------------------------------------
+
+void Transform::SetLocalPosition(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    SendChanged(kPositionChanged);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& rotation)
+{
+    m_LocalRotation = NormalizeSafe(rotation);
+    SendChanged(kRotationChanged);
+}
+
+void Transform::SetLocalScale(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecomputeScaleKind();
+    SendChanged(kPositionRotationScaleChanged);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& degrees)
+{
+    SetLocalRotation(EulerToQuaternion(degrees * kDegreesToRadians));
+}
+
+Vector3f Transform::GetLocalEulerAngles() const
+{
+    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRadiansToDegrees;
+}
+
+void Transform::SetLocalTRSNormalized(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    m_LocalPosition = position;
+    m_LocalRotation = NormalizeSafe(rotation);
+    m_LocalScale = scale;
+    RecomputeScaleKind();
+    SendChanged(kPositionRotationScaleChanged);
+}
+
+void Transform::SetLocalPositionDeferred(const Vector3f& position)
+{
+    if (SqrMagnitude(position - m_LocalPosition) < kSmallEpsilon * kSmallEpsilon)
+        return;
+    m_LocalPosition = position;
+    m_PendingChangeMask |= kPositionChanged;
+}
+
+void Transform::SetLocalRotationDeferred(const Quaternionf& rotation)
+{
+    const Quaternionf& current = m_LocalRotation;
+    Quaternionf difference(rotation.x - current.x, rotation.y - current.y, rotation.z - current.z, rotation.w - current.w);
+    Quaternionf sum(rotation.x + current.x, rotation.y + current.y, rotation.z + current.z, rotation.w + current.w);
+    // Nearly the same rotation, or the same one with the opposite sign.
+    const float threshold = kSmallEpsilon * kSmallEpsilon;
+    if (Dot(difference, difference) < threshold || Dot(sum, sum) < threshold)
+        return;
+    m_LocalRotation = rotation;
+    m_PendingChangeMask |= kRotationChanged;
+}
+
+void Transform::SetLocalScaleDeferred(const Vector3f& scale)
+{
+    if (SqrMagnitude(scale - m_LocalScale) < kSmallEpsilon * kSmallEpsilon)
+        return;
+    m_LocalScale = scale;
+    RecomputeScaleKind();
+    m_PendingChangeMask |= kScaleChanged;
+}
+
+void Transform::FlushChangeMessages()
+{
+    if (m_PendingChangeMask != 0)
+    {
+        // Reaches the descendants too.
+        SendChanged(0);
+        return;
+    }
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (Transform* child = GetChild(i))
+            child->FlushChangeMessages();
+}
+
+// ---- World values ------------------------------------------------------------------------------
+
+Vector3f Transform::GetWorldPosition() const
+{
+    Vector3f position = m_LocalPosition;
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+        position = parent->m_LocalPosition + RotateVectorByQuat(parent->m_LocalRotation, Scale(parent->m_LocalScale, position));
+    return position;
+}
+
+Quaternionf Transform::GetWorldRotation() const
+{
+    Quaternionf rotation = m_LocalRotation;
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+        rotation = parent->m_LocalRotation * rotation;
+    return rotation;
+}
+
+void Transform::GetWorldPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    GetWorldPositionRotationAndScaleKind(position, rotation);
+}
+
+TransformScaleKind Transform::GetWorldPositionRotationAndScaleKind(Vector3f& position, Quaternionf& rotation) const
+{
+    position = m_LocalPosition;
+    rotation = m_LocalRotation;
+    TransformScaleKind kind = GetScaleKind();
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+    {
+        position = parent->m_LocalPosition + RotateVectorByQuat(parent->m_LocalRotation, Scale(parent->m_LocalScale, position));
+        rotation = parent->m_LocalRotation * rotation;
+        kind = CombineScaleKinds(kind, parent->GetScaleKind());
+    }
+    return kind;
+}
+
+Matrix3x3f Transform::GetWorldRotationAndScale() const
+{
+    Matrix3x3f m = RotationAndScale(m_LocalRotation, m_LocalScale);
+    if (const Transform* parent = GetParent())
+        return Multiply(parent->GetWorldRotationAndScale(), m);
+    return m;
+}
+
+Matrix3x3f Transform::GetLossyScaleMatrix() const
+{
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix3x3(Conjugate(GetWorldRotation()), inverseRotation);
+    return Multiply(inverseRotation, GetWorldRotationAndScale());
+}
+
+Vector3f Transform::GetWorldScale() const
+{
+    Matrix3x3f m = GetLossyScaleMatrix();
+    return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+}
+
+void Transform::SetWorldPositionQuiet(const Vector3f& position)
+{
+    const Transform* parent = GetParent();
+    m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+}
+
+void Transform::SetWorldPosition(const Vector3f& position)
+{
+    SetWorldPositionQuiet(position);
+    SendChanged(kPositionChanged);
+}
+
+void Transform::SetWorldRotationQuiet(const Quaternionf& rotation)
+{
+    const Transform* parent = GetParent();
+    m_LocalRotation = parent != nullptr ? Conjugate(parent->GetWorldRotation()) * rotation : rotation;
+}
+
+void Transform::SetWorldRotation(const Quaternionf& rotation)
+{
+    SetWorldRotationQuiet(rotation);
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+    SendChanged(kRotationChanged);
+}
+
+void Transform::SetWorldRotationUnnormalized(const Quaternionf& rotation)
+{
+    SetWorldRotationQuiet(rotation);
+    SendChanged(kRotationChanged);
+}
+
+void Transform::SetWorldPositionAndRotationNoNotify(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetWorldPositionQuiet(position);
+    SetWorldRotationQuiet(rotation);
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+}
+
+void Transform::SetWorldPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetWorldPositionAndRotationNoNotify(position, rotation);
+    SendChanged(kPositionChanged | kRotationChanged);
+}
+
+Vector3f Transform::WorldPositionOfLocalPointTarget(const Vector3f& target, const Vector3f& localPoint) const
+{
+    return target - TransformPoint(localPoint) + GetWorldPosition();
+}
+
+void Transform::SetWorldPositionOfLocalPoint(const Vector3f& target, const Vector3f& localPoint)
+{
+    SetWorldPosition(WorldPositionOfLocalPointTarget(target, localPoint));
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const
+{
+    Vector3f p = point;
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        p = t->m_LocalPosition + RotateVectorByQuat(t->m_LocalRotation, Scale(t->m_LocalScale, p));
+    return p;
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    const Transform* parent = GetParent();
+    Vector3f p = parent != nullptr ? parent->InverseTransformPoint(point) : point;
+    p = RotateVectorByQuat(Conjugate(m_LocalRotation), p - m_LocalPosition);
+    if (m_ScaleKind != kNoScaleTransform)
+        p = Scale(p, InverseSafe(m_LocalScale));
+    return p;
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuat(GetWorldRotation(), direction);
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuat(Conjugate(GetWorldRotation()), direction);
+}
+
+void Transform::RotateAround(const Vector3f& worldAxis, float angle)
+{
+    Vector3f axis = InverseTransformDirection(worldAxis);
+    float squaredLength = SqrMagnitude(axis);
+    if (squaredLength <= kSmallEpsilon)
+        return;
+    axis = axis / std::sqrt(squaredLength);
+    float halfSine = std::sin(angle * 0.5f);
+    Quaternionf turn(axis.x * halfSine, axis.y * halfSine, axis.z * halfSine, std::cos(angle * 0.5f));
+    Quaternionf rotation = m_LocalRotation * turn;
+    float length = Magnitude(rotation);
+    m_LocalRotation = Quaternionf(rotation.x / length, rotation.y / length, rotation.z / length, rotation.w / length);
+    SendChanged(kRotationChanged);
+}
+
+// ---- Matrices ----------------------------------------------------------------------------------
+
+TransformScaleKind Transform::GetLocalMatrix(Matrix4x4f& matrix) const
+{
+    if (m_ScaleKind == kNoScaleTransform)
+        matrix = TranslationRotation(m_LocalPosition, m_LocalRotation);
+    else
+        Matrix4x4SetTRS(matrix, m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return GetScaleKind();
+}
+
+const Matrix4x4f& Transform::GetLocalToWorldMatrix()
+{
+    Matrix4x4f unused;
+    ComputeLocalToWorld(unused);
+    return m_CachedLocalToWorld;
+}
+
+TransformScaleKind Transform::ComputeLocalToWorld(Matrix4x4f& matrix)
+{
+    if (m_MatrixValid)
+    {
+        matrix = m_CachedLocalToWorld;
+        return (TransformScaleKind)m_CachedScaleKind;
+    }
+
+    // This transform and the invalid ancestors above it, at most 31 at a time.
+    const int kMaxLevels = 31;
+    Transform* chain[kMaxLevels];
+    int count = 0;
+    chain[count++] = this;
+    const Transform* above = nullptr;
+    for (Transform* top = this;;)
+    {
+        Transform* parent = top->GetParent();
+        if (parent == nullptr)
+            break;
+        if (!parent->m_MatrixValid && count == kMaxLevels)
+        {
+            // Deeper chains: the 31st level's parent gets its matrix by a walk that keeps
+            // no intermediate level.
+            Matrix4x4f world;
+            parent->GetLocalMatrix(world);
+            Transform* ancestor = parent->GetParent();
+            for (; ancestor != nullptr && !ancestor->m_MatrixValid; ancestor = ancestor->GetParent())
+            {
+                Matrix4x4f local;
+                ancestor->GetLocalMatrix(local);
+                world = Multiply(local, world);
+            }
+            if (ancestor != nullptr)
+                world = Multiply(ancestor->m_CachedLocalToWorld, world);
+            parent->m_CachedLocalToWorld = world;
+            parent->m_CachedScaleKind = parent->CombineScaleKind();
+            parent->m_MatrixValid = 1;
+        }
+        if (parent->m_MatrixValid)
+        {
+            above = parent;
+            break;
+        }
+        chain[count++] = parent;
+        top = parent;
+    }
+
+    for (int i = count - 1; i >= 0; --i)
+    {
+        Transform& level = *chain[i];
+        Matrix4x4f local;
+        TransformScaleKind kind = level.GetLocalMatrix(local);
+        if (above != nullptr)
+        {
+            MultiplyMatrices4x4(&above->m_CachedLocalToWorld, &local, &level.m_CachedLocalToWorld);
+            kind = CombineScaleKinds(kind, (TransformScaleKind)above->m_CachedScaleKind);
+        }
+        else
+            level.m_CachedLocalToWorld = local;
+        level.m_CachedScaleKind = kind;
+        level.m_MatrixValid = 1;
+        above = &level;
+    }
+    matrix = m_CachedLocalToWorld;
+    return (TransformScaleKind)m_CachedScaleKind;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    Matrix4x4f inverse = InverseTranslationRotation(m_LocalPosition, m_LocalRotation);
+    if (m_ScaleKind != kNoScaleTransform)
+    {
+        Vector3f inverseScale = InverseSafe(m_LocalScale);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column)
+                inverse.Get(row, column) *= inverseScale[row];
+    }
+    if (const Transform* parent = GetParent())
+        return Multiply(inverse, parent->GetWorldToLocalMatrix());
+    return inverse;
+}
+
+Matrix4x4f Transform::GetWorldRotationTranslation() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetWorldPositionAndRotation(position, rotation);
+    return TranslationRotation(position, rotation);
+}
+
+Matrix4x4f Transform::GetWorldRotationTranslationInverse() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetWorldPositionAndRotation(position, rotation);
+    return InverseTranslationRotation(position, rotation);
+}
+
+TransformScaleKind Transform::GetWorldScaleMatrix(Matrix4x4f& scaleMatrix)
+{
+    Matrix4x4f world;
+    TransformScaleKind kind = ComputeLocalToWorld(world);
+    if (!(kind & (kUniformScaleTransform | kNonUniformScaleTransform)))
+    {
+        Matrix4x4SetIdentity(scaleMatrix);
+        return kind;
+    }
+    scaleMatrix = Multiply(GetWorldRotationTranslationInverse(), world);
+    ClearTranslation(scaleMatrix);
+    return kind;
+}
+
+TransformScaleKind Transform::GetRendererMatrixAndScale(Matrix4x4f& matrix, Matrix4x4f& scaleMatrix, float& uniformScale) const
+{
+    TransformScaleKind kind = GetLocalMatrix(matrix);
+    uniformScale = m_LocalScale.x;
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+    {
+        kind = CombineScaleKinds(kind, parent->GetScaleKind());
+        Matrix4x4f local;
+        parent->GetLocalMatrix(local);
+        matrix = Multiply(local, matrix);
+        uniformScale *= parent->m_LocalScale.x;
+    }
+    if (kind & kNonUniformScaleTransform)
+    {
+        scaleMatrix = Multiply(GetWorldRotationTranslationInverse(), matrix);
+        ClearTranslation(scaleMatrix);
+        matrix = GetWorldRotationTranslation();
+        uniformScale = 1.0f;
+    }
+    else
+        Matrix4x4SetIdentity(scaleMatrix);
+    return kind;
+}
+
+// ---- Scale kinds -------------------------------------------------------------------------------
+
+TransformScaleKind Transform::ScaleKindOf(const Vector3f& scale)
+{
+    if (std::fabs(scale.x - scale.y) < kScaleKindEpsilon && std::fabs(scale.y - scale.z) < kScaleKindEpsilon)
+    {
+        if (std::fabs(scale.x - 1.0f) < kScaleKindEpsilon)
+            return kNoScaleTransform;
+        return scale.x < 0.0f ? TransformScaleKind(kNonUniformScaleTransform | kOddNegativeScaleTransform)
+                              : kUniformScaleTransform;
+    }
+    return scale.x * scale.y * scale.z < 0.0f ? TransformScaleKind(kNonUniformScaleTransform | kOddNegativeScaleTransform)
+                                              : kNonUniformScaleTransform;
+}
+
+void Transform::RecomputeScaleKind()
+{
+    m_ScaleKind = ScaleKindOf(m_LocalScale);
+}
+
+TransformScaleKind Transform::CombineScaleKinds(TransformScaleKind kind, TransformScaleKind ancestorKind)
+{
+    uint32_t combined = ((kind | ancestorKind) & (kUniformScaleTransform | kNonUniformScaleTransform)) |
+                        ((kind ^ ancestorKind) & kOddNegativeScaleTransform);
+    if (combined & kNonUniformScaleTransform)
+        combined &= ~(uint32_t)kUniformScaleTransform;
+    return (TransformScaleKind)combined;
+}
+
+TransformScaleKind Transform::CombineScaleKind() const
+{
+    TransformScaleKind kind = GetScaleKind();
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+        kind = CombineScaleKinds(kind, parent->GetScaleKind());
+    return kind;
+}
+
+// ---- Hierarchy ---------------------------------------------------------------------------------
+
+void Transform::RemoveFromParentChildren()
+{
+    Transform* parent = GetParent();
+    if (parent == nullptr)
+        return;
+    int index = FindChild(parent->m_Children, this);
+    if (index >= 0)
+        parent->m_Children.erase(parent->m_Children.begin() + index);
+}
+
+bool Transform::SetParent(Transform* newParent, uint32_t flags)
+{
+    GameObject* gameObject = GetGameObject();
+    GameObject* newParentGameObject = newParent != nullptr ? newParent->GetGameObject() : nullptr;
+    if ((gameObject != nullptr && gameObject->IsDestroying()) ||
+        (newParentGameObject != nullptr && newParentGameObject->IsDestroying()))
+        return false;
+
+    Transform* oldParent = GetParent();
+    GameObject* oldParentGameObject = oldParent != nullptr ? oldParent->GetGameObject() : nullptr;
+    if ((oldParentGameObject != nullptr && oldParentGameObject->IsActivating()) ||
+        (newParentGameObject != nullptr && newParentGameObject->IsActivating()))
+    {
+        ReportLogMessage("Cannot change GameObject hierarchy while activating or deactivating the parent.", 0, "",
+                         __LINE__, kLogModeError, GetInstanceID(), 0);
+        return false;
+    }
+    if (newParent != nullptr && newParent->IsChildOf(*this))
+        return false;
+
+    SendBeforeParentChanged();
+
+    Vector3f worldPosition;
+    Quaternionf worldRotation;
+    GetWorldPositionAndRotation(worldPosition, worldRotation);
+    Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    const RectTransformHooks* rectHooks = IsRectTransform(*this) ? GetRectTransformHooks() : nullptr;
+    Vector3f rectWorldPosition = worldPosition;
+    uint8_t rectState[16] = {};
+    if (rectHooks != nullptr)
+        rectHooks->recordBeforeReparent(*this, rectWorldPosition, rectState);
+
+    RemoveFromParentChildren();
+    if (newParent != nullptr)
+        newParent->m_Children.push_back(LazyObjectPtr<Transform>(this));
+    m_Father = newParent;
+
+    if (flags & kWorldPositionStays)
+    {
+        SetWorldPositionAndRotationNoNotify(worldPosition, worldRotation);
+        SetLocalScaleFromWorldMatrix(worldRotationAndScale);
+        if (rectHooks != nullptr)
+            rectHooks->restoreAfterReparent(*this, rectWorldPosition, rectState);
+        SendChanged(kParentChanged);
+    }
+    else
+        SendChanged(kPositionRotationScaleChanged | kParentChanged);
+
+    if (oldParent != nullptr)
+        SendToGameObject(oldParentGameObject, kTransformChildrenChanged);
+    if (newParent != nullptr)
+        SendToGameObject(newParent->GetGameObject(), kTransformChildrenChanged);
+    InvalidateMatrixCache();
+    return true;
+}
+
+void Transform::SetLocalScaleFromWorldMatrix(const Matrix3x3f& worldRotationAndScale)
+{
+    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Matrix3x3f local = Multiply(Invert(GetWorldRotationAndScale()), worldRotationAndScale);
+    m_LocalScale = Vector3f(local.Get(0, 0), local.Get(1, 1), local.Get(2, 2));
+    RecomputeScaleKind();
+}
+
+void Transform::DetachFromParent(bool notify)
+{
+    Transform* parent = GetParent();
+    if (parent == nullptr)
+        return;
+    bool tell = notify && GetGameObject() != nullptr;
+    if (tell)
+        SendBeforeParentChanged();
+    TransformChildren& siblings = parent->m_Children;
+    if (!siblings.empty() && siblings.back().Resolve() == this)
+        siblings.pop_back();
+    else
+        RemoveFromParentChildren();
+    // The father link stays: the transform is being destroyed.
+    if (tell)
+    {
+        SendChanged(kParentChanged);
+        SendToGameObject(parent->GetGameObject(), kTransformChildrenChanged);
+    }
+}
+
+void Transform::SetAsFirstSibling()
+{
+    Transform* parent = GetParent();
+    if (parent == nullptr || parent->m_Children.size() < 2)
+        return;
+    int index = FindChild(parent->m_Children, this);
+    if (index <= 0)
+        return;
+    TransformChildren& siblings = parent->m_Children;
+    for (int i = index; i > 0; --i)
+        std::swap(siblings[(size_t)i], siblings[(size_t)i - 1]);
+    SendChanged(kSiblingOrderChanged);
+}
+
+Transform& Transform::GetRoot()
+{
+    Transform* root = this;
+    while (Transform* parent = root->GetParent())
+        root = parent;
+    return *root;
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        if (t == &other)
+            return true;
+    return false;
+}
+
+int Transform::GetDepth() const
+{
+    int depth = 0;
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+        ++depth;
+    return depth;
+}
+
+void Transform::BreakParentLoop()
+{
+    // Two walkers up the chain, one twice as fast: they meet only inside a loop.
+    Transform* slow = this;
+    Transform* fast = this;
+    for (;;)
+    {
+        Transform* fastParent = fast->GetParent();
+        if (fastParent == nullptr || fastParent->GetParent() == nullptr)
+            return;
+        fast = fastParent->GetParent();
+        slow = slow->GetParent();
+        if (slow == fast)
+            break;
+    }
+    Transform* parent = slow->GetParent();
+    ReportLogMessage(FormatString("The parent chain of the transform of \"%s\" loops back on itself; it is detached from "
+                                  "its parent \"%s\".",
+                                  slow->GetName(), parent->GetName())
+                         .c_str(),
+                     0, "", __LINE__, kLogModeError, slow->GetInstanceID(), 0);
+    slow->RemoveFromParentChildren();
+    slow->m_Father = nullptr;
+}
+
+void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = GetGameObject())
+        gameObject->SendMessageAny(message, data);
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (Transform* child = GetChild(i))
+            child->SendMessageToHierarchy(message, data);
+}
+
+void Transform::SendBeforeParentChanged()
+{
+    MessageData data;
+    SendMessageToHierarchy(kBeforeTransformParentChanged, data);
+}
+
+void Transform::SendChanged(uint32_t mask)
+{
+    uint32_t changed = mask | m_PendingChangeMask;
+    m_PendingChangeMask = 0;
+    m_MatrixValid = 0;
+    m_HasChanged = 1;
+
+    if (m_WantsTransformChanged || (changed & kParentChanged))
+    {
+        if (GameObject* gameObject = GetGameObject())
+        {
+            if (m_WantsTransformChanged)
+            {
+                MessageData data;
+                data.SetData((int32_t)changed, kMessageParameterInt);
+                gameObject->SendMessageAny(kTransformChanged, data);
+            }
+            if (changed & (kParentChanged | kSiblingOrderChanged))
+            {
+                gameObject->ReevaluateActivation();
+                SendToGameObject(gameObject, kTransformParentChanged);
+            }
+        }
+    }
+
+    // Descendants always hear of a position change.
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (Transform* child = GetChild(i))
+            child->SendChanged(changed | kPositionChanged);
+}
+
+void Transform::InvalidateMatrixCache()
+{
+    m_MatrixValid = 0;
+    m_HasChanged = 1;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (Transform* child = GetChild(i))
+            child->InvalidateMatrixCache();
+}
+
+// ---- Repair ------------------------------------------------------------------------------------
+
+void MergeTransformInto(Transform& source, Transform& target, bool copyValues)
+{
+    // A rectangle transform listens whatever it merges.
+    if (!IsRectTransform(target))
+        target.m_WantsTransformChanged = source.m_WantsTransformChanged;
+
+    if (Transform* parent = source.GetParent())
+    {
+        source.m_Father = nullptr;
+        int index = FindChild(parent->m_Children, &source);
+        if (index >= 0)
+        {
+            if (target.GetParent() == nullptr)
+            {
+                parent->m_Children[(size_t)index] = &target;
+                target.m_Father = parent;
+            }
+            else
+                parent->m_Children.erase(parent->m_Children.begin() + index);
+        }
+    }
+
+    for (size_t i = 0; i < source.m_Children.size(); ++i)
+    {
+        Transform* child = source.m_Children[i].Resolve();
+        if (child == nullptr || FindChild(target.m_Children, child) >= 0)
+            continue;
+        child->m_Father = &target;
+        target.m_Children.push_back(LazyObjectPtr<Transform>(child));
+    }
+    source.m_Children.clear_dealloc();
+
+    if (copyValues)
+    {
+        target.m_LocalPosition = source.m_LocalPosition;
+        if (IsRectTransform(target))
+            if (const RectTransformHooks* hooks = GetRectTransformHooks())
+                hooks->setAnchoredPosition(target, source.m_LocalPosition.x, source.m_LocalPosition.y);
+        target.m_LocalRotation = source.m_LocalRotation;
+        target.m_LocalScale = source.m_LocalScale;
+        target.m_PendingChangeMask |= kPositionRotationScaleChanged;
+        target.RecomputeScaleKind();
+    }
+}
+
+void SetRectTransformHooks(const RectTransformHooks* hooks)
+{
+    s_RectTransformHooks.store(hooks, std::memory_order_release);
+}
+
+const RectTransformHooks* GetRectTransformHooks()
+{
+    return s_RectTransformHooks.load(std::memory_order_acquire);
+}
