@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -16,32 +15,6 @@
 
 namespace
 {
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        char pattern[] = "/tmp/ormel-serialize-XXXXXX";
-        path = mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-    ~TemporaryFolder()
-    {
-        if (!path.empty())
-            DeleteFileOrDirectory(path);
-    }
-    // A file of the given length whose byte i is i mod 251.
-    std::string MakeFile(const std::string& name, size_t length) const
-    {
-        std::vector<uint8_t> bytes(length);
-        for (size_t i = 0; i < length; ++i)
-            bytes[i] = (uint8_t)(i % 251);
-        std::string file = JoinPath(path, name);
-        WriteBytesToFile(bytes.data(), bytes.size(), file);
-        return file;
-    }
-    std::string path;
-};
-
 // Counts the bytes read past the cache and the blocks loaded into it.
 class CountingFileCacher : public FileCacherRead
 {
@@ -67,6 +40,12 @@ ByteBuffer Sequence(size_t length)
     for (size_t i = 0; i < length; ++i)
         bytes.push_back((uint8_t)(i % 251));
     return bytes;
+}
+
+// A file of the given length whose byte i is i mod 251.
+std::string MakeFile(const TemporaryDirectory& folder, const std::string& name, size_t length)
+{
+    return folder.Write(name, Sequence(length));
 }
 }
 
@@ -165,8 +144,8 @@ TEST(CachedWriter, ValuesCrossBlocksAndAlignmentWritesZeros)
 
 TEST(FileCacherRead, TheLeastRecentlyUsedUnlockedBlockIsEvicted)
 {
-    TemporaryFolder folder;
-    std::string path = folder.MakeFile("blocks", 7168 * 3 + 100);
+    TemporaryDirectory folder;
+    std::string path = MakeFile(folder, "blocks", 7168 * 3 + 100);
     FileCacherRead cacher(path, 7168, 2);
     const uint8_t* begin;
     const uint8_t* end;
@@ -197,8 +176,8 @@ TEST(FileCacherRead, TheLeastRecentlyUsedUnlockedBlockIsEvicted)
 
 TEST(FileCacherRead, ReadsOfWholeBlocksBypassTheCache)
 {
-    TemporaryFolder folder;
-    std::string path = folder.MakeFile("big", 30000);
+    TemporaryDirectory folder;
+    std::string path = MakeFile(folder, "big", 30000);
     CountingFileCacher cacher(path, 7168, 2);
     CachedReader reader;
     reader.Begin(cacher, 7168, 30000 - 7168);
@@ -260,8 +239,8 @@ TEST(MemoryCacherReadBlocks, TheLastBlockEndsAtTheLength)
 
 TEST(ResourceImage, ArraysReadTheirElementsFromTheActiveImage)
 {
-    TemporaryFolder folder;
-    std::string imagePath = folder.MakeFile("level.resS", 64);
+    TemporaryDirectory folder;
+    std::string imagePath = MakeFile(folder, "level.resS", 64);
     ResourceImage image(imagePath, false);
     ASSERT_EQ(image.GetSize(), 64u);
     ResourceImage* images[kResourceImageGroupCount] = {nullptr, &image, nullptr};

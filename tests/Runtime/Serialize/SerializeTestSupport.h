@@ -3,6 +3,7 @@
 // one field of each kind the transfers tell apart.
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "Runtime/Core/BaseClasses/LazyObjectPtr.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -95,4 +98,27 @@ struct StoredSample
         transfer.Transfer(lazy, "lazy", kStrongPPtrMask);
         transfer.Transfer(targets, "targets", kStrongPPtrMask | kHierarchyLinkFlag);
     }
+};
+
+// A folder of its own under /tmp, deleted with everything in it.
+class TemporaryDirectory
+{
+public:
+    TemporaryDirectory()
+    {
+        char pattern[] = "/tmp/ormel-serialize-XXXXXX";
+        path = mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+    ~TemporaryDirectory()
+    {
+        if (!path.empty())
+            DeleteFileOrDirectory(path);
+    }
+    std::string Write(const std::string& name, const ByteBuffer& bytes) const
+    {
+        std::string file = JoinPath(path, name);
+        WriteBytesToFile(bytes.data(), bytes.size(), file);
+        return file;
+    }
+    std::string path;
 };
