@@ -279,3 +279,37 @@ TEST(BinaryTransfer, ReadCStringStopsAtTheZeroByteOrTheEnd)
     EXPECT_EQ(text, "");
     EXPECT_EQ(cursor, data + sizeof(data));
 }
+
+TEST(BinaryTransfer, MathValuesStoreTheirComponentsInOrder)
+{
+    Matrix4x4f matrix;
+    for (int i = 0; i < 16; ++i)
+        matrix.m_Data[i] = (float)i;
+    ByteBuffer stream = WriteStream(matrix);
+    ASSERT_EQ(stream.size(), 64u);
+    float stored[16];
+    memcpy(stored, stream.data(), sizeof(stored));
+    // Row by row: e01 is row 0, column 1.
+    EXPECT_EQ(stored[1], matrix.Get(0, 1));
+    EXPECT_EQ(stored[4], matrix.Get(1, 0));
+    Matrix4x4f back;
+    ReadStream(back, stream);
+    EXPECT_EQ(0, memcmp(back.m_Data, matrix.m_Data, sizeof(matrix.m_Data)));
+
+    ColorRGBA32 color = {1, 2, 3, 4};
+    EXPECT_EQ(ToVector(WriteStream(color)), (std::vector<uint8_t>{1, 2, 3, 4}));
+    AABB box;
+    box.m_Center = Vector3f(1, 2, 3);
+    box.m_Extent = Vector3f(4, 5, 6);
+    AABB boxBack;
+    ReadStream(boxBack, WriteStream(box));
+    EXPECT_EQ(boxBack.m_Extent.y, 5.0f);
+
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, kNoTransferFlags);
+    builder.Transfer(box, "m_Bounds");
+    EXPECT_EQ(tree.m_Type, "AABB");
+    EXPECT_EQ(tree.m_ByteSize, 24);
+    EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_Center")->m_Type, "Vector3f");
+    EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_Extent.z")->m_ByteOffset, -1);
+}
