@@ -4,8 +4,21 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 ORMEL_IMPLEMENT_CLASS(Ormel::Component, nullptr, nullptr, nullptr);
+
+// The game object link is a hierarchy link: copies that keep their own links leave it out.
+// Reading stores the identifier; it is resolved on first use.
+template <class TransferFunction>
+void Ormel::Component::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (!transfer.IgnoresHierarchyLinks())
+        transfer.Transfer(m_GameObject, "m_GameObject", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
+}
+
+ORMEL_IMPLEMENT_TRANSFER(Ormel::Component)
 
 namespace Ormel
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
 #include "Runtime/Core/BaseClasses/LazyObjectPtr.h"
 #include "Runtime/Core/GameObjects/MessageIdentifier.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 // The engine callbacks a component may want, ORed over a game object's components.
 enum SupportedMessages : uint32_t
@@ -41,6 +42,7 @@ class GameObject;
 class Component : public EditorExtension
 {
     ORMEL_DECLARE_OBJECT(Component, EditorExtension)
+    ORMEL_DECLARE_SERIALIZE(Component)
 public:
     explicit Component(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
 

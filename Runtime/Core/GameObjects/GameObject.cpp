@@ -9,6 +9,7 @@
 #include "Runtime/Core/GameObjects/MessageRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
 #include "Runtime/Scene/Transform.h"
@@ -62,9 +63,45 @@ void ReportForGameObject(const std::string& message, const Ormel::GameObject& ga
 }
 
 const char* const kAlreadyActivating = "GameObject is already being activated or deactivated.";
+const char* const kLayerOutOfRange = "A game object can only be in one layer. The layer needs to be in the range [0...31]";
 }
 
 ORMEL_IMPLEMENT_CLASS(Ormel::GameObject, InitializeGameObjectClass, nullptr, CleanupGameObjectClass);
+
+// The component list is a hierarchy link. Reading computes nothing: the entries stay
+// identifiers until used, and the active state stays unknown until the next activation.
+template <class TransferFunction>
+void Ormel::GameObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    if (!transfer.IgnoresHierarchyLinks())
+        transfer.Transfer(m_Component, "m_Component", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
+    transfer.Transfer(m_Layer, "m_Layer");
+    if constexpr (TransferFunction::kIsReading)
+        if (m_Layer >= 32)
+        {
+            // Layers index 32-bit masks everywhere: a damaged file must not carry one further.
+            ReportForGameObject(kLayerOutOfRange, *this);
+            m_Layer = 0;
+        }
+    TransferSharedName(transfer, m_Name, "m_Name", GetMemoryLabel());
+    transfer.Transfer(m_Tag, "m_Tag");
+    // Stored as a bool; any non-zero byte of a file reads as active.
+    if constexpr (TransferFunction::kIsReading)
+    {
+        uint8_t active = 0;
+        transfer.Transfer(active, "m_IsActive");
+        m_IsActive = active != 0 ? 1 : 0;
+    }
+    else
+    {
+        bool active = m_IsActive != 0;
+        transfer.Transfer(active, "m_IsActive");
+    }
+}
+
+ORMEL_IMPLEMENT_TRANSFER(Ormel::GameObject)
 
 namespace Ormel
 {
@@ -544,8 +581,7 @@ void GameObject::SetLayer(int layer)
 {
     if ((uint32_t)layer >= 32)
     {
-        ReportLogMessage("A game object can only be in one layer. The layer needs to be in the range [0...31]", 0, "",
-                         __LINE__, kLogModeError, 0, 0);
+        ReportLogMessage(kLayerOutOfRange, 0, "", __LINE__, kLogModeError, 0, 0);
         return;
     }
     m_Layer = (uint32_t)layer;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/BaseClasses/SharedNameString.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 class Transform;
 class ObjectActivationQueue;
@@ -44,13 +45,22 @@ ActiveGameObjectLists* GetGameObjectList();
 class GameObject : public EditorExtension
 {
     ORMEL_DECLARE_OBJECT(GameObject, EditorExtension)
+    ORMEL_DECLARE_SERIALIZE(GameObject)
 public:
     // An entry of the component list: the component's class identifier when it was added,
-    // and the component, possibly still an identifier.
+    // and the component, possibly still an identifier. Stored as a "pair".
     struct ComponentPair
     {
         ClassID classID;
         LazyObjectPtr<Component> component;
+
+        static const char* GetTypeString() { return "pair"; }
+        template <class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(classID, "first");
+            transfer.Transfer(component, "second");
+        }
     };
     typedef dynamic_array<ComponentPair> ComponentList;
 
