@@ -12,8 +12,8 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/MessageIdentifiers.h"
 #include "Runtime/Core/GameObjects/MessageRegistry.h"
-#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "bench/common/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace
@@ -120,13 +120,7 @@ BENCHMARK(VirtualCallLoop);
 
 int main(int argc, char** argv)
 {
-    EngineProcessSetup();
-    RegisterAllClasses();
-    RunClassRegistrations();
-    CreateMessageRegistry();
-    RunClassInitHooks();
-    RunClassGraphicsInitHooks();
-    BuildMessageRegistry();
+    ormel::bench::StartEngineWithClasses();
     GetFixture();
     return ormel::bench::RunWithRatios(argc, argv, {{"SendMessageAny", "VirtualCallLoop"}});
 }

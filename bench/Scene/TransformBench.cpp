@@ -9,9 +9,9 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/MessageRegistry.h"
-#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "bench/common/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace
@@ -81,13 +81,7 @@ BENCHMARK(InvalidateOnly64);
 
 int main(int argc, char** argv)
 {
-    EngineProcessSetup();
-    RegisterAllClasses();
-    RunClassRegistrations();
-    CreateMessageRegistry();
-    RunClassInitHooks();
-    RunClassGraphicsInitHooks();
-    BuildMessageRegistry();
+    ormel::bench::StartEngineWithClasses();
     GetFixture();
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"LocalToWorldCold64", "LocalToWorldCached64"}, {"LocalToWorldCold64", "InvalidateOnly64"}});
