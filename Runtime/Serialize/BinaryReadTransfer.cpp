@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 
 int32_t BinaryReadTransfer::ReadCount(size_t minimumElementSize)
 {
@@ -43,6 +45,13 @@ InstanceID BinaryReadTransfer::ReadReference()
         return fileIdentifier;
     if (pathIdentifier == 0)
         return 0;
+    if (fileIdentifier < 0 || (m_ExternalReferenceCount >= 0 && fileIdentifier > m_ExternalReferenceCount))
+    {
+        ErrorString(FormatString("Object reference to file %d, object %d is invalid: the file has %d external references",
+                                 fileIdentifier, (int)pathIdentifier, m_ExternalReferenceCount)
+                        .c_str());
+        return 0;
+    }
     return SerializedIdentifierToInstanceID(fileIdentifier, pathIdentifier);
 }
 

@@ -23,6 +23,10 @@ public:
 
     CachedReader& GetCachedReader() { return m_Cache; }
     bool IsOutOfBounds() const { return m_Cache.IsOutOfBounds(); }
+    // The number of entries in the external-reference table of the file being read, set by
+    // the file's reader: a reference naming a file outside the table reads as no object
+    // and is reported. -1 (no file) leaves the mapping to the persistent manager alone.
+    void SetExternalReferenceCount(int32_t count) { m_ExternalReferenceCount = count; }
 
     void ReadRaw(void* destination, size_t size) { m_Cache.Read(destination, size); }
     // Moves up to the next multiple of 4.
@@ -78,6 +82,7 @@ private:
     void ReadArrayFromResourceImage(Container& data);
 
     CachedReader m_Cache;
+    int32_t m_ExternalReferenceCount = -1;
 };
 
 template <class Container>

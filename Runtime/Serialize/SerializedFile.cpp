@@ -268,6 +268,7 @@ bool SerializedFile::ReadObject(LocalIdentifierInFile localIdentifier, InstanceI
         if (mode == kCreateObjectFromNonMainThread)
             flags |= kTransferResolveReferencesLocked;
         BinaryReadTransfer transfer(flags);
+        transfer.SetExternalReferenceCount(GetExternalReferenceCount());
         CachedReader& reader = transfer.GetCachedReader();
         reader.SetResourceImages(m_ResourceImages);
         size_t begin = (size_t)m_StartOffset + entry->position;

@@ -13,6 +13,10 @@ struct LoggedMessage
 {
     std::string text;
     uint32_t mode;
+    // The object the message names (0: none), and where it was reported.
+    int instanceID = 0;
+    std::string file;
+    int line = 0;
 };
 
 class LogRecorder
@@ -60,13 +64,13 @@ private:
         static std::vector<LoggedMessage> messages;
         return messages;
     }
-    static void Listen(const char* text, int, const char*, int, uint32_t mode, int, int)
+    static void Listen(const char* text, int, const char* file, int line, uint32_t mode, int instanceID, int)
     {
         // The listener's text carries the script stack trace after a line break.
         std::string message = text;
         if (!message.empty() && message.back() == '\n')
             message.pop_back();
-        Messages().push_back({message, mode});
+        Messages().push_back({message, mode, instanceID, file != nullptr ? file : "", line});
     }
     static int Swallow(int, const char*, va_list) { return 0; }
 };

@@ -1,0 +1,225 @@
+#include "Runtime/Brevix/ScriptingManager.h"
+
+#include <algorithm>
+
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+
+namespace
+{
+const char* const kEngineNamespace = "OrmelEngine";
+// Audio classes of the script API sit in a namespace of their own.
+const char* const kEngineAudioNamespace = "OrmelEngine.Audio";
+
+bool LessByClass(const std::pair<ScriptingClassPtr, ClassID>& a, const std::pair<ScriptingClassPtr, ClassID>& b)
+{
+    return std::less<ScriptingClassPtr>()(a.first, b.first);
+}
+}
+
+// ---- Look-ups --------------------------------------------------------------------------------------
+
+ScriptingManager* GetScriptingManagerPtr()
+{
+    return static_cast<ScriptingManager*>(GetManagerFromContext(kBrevixManagerSlot));
+}
+
+ScriptingClassPtr FindScriptClass(const char*, const char* nameSpace, const char* name)
+{
+    BrevixManager* manager = GetBrevixManagerPtr();
+    return manager != nullptr ? manager->FindScriptClass(nameSpace, name) : nullptr;
+}
+
+ScriptingClassPtr FindScriptClassReported(const char* assemblyName, const char* nameSpace, const char* name)
+{
+    ScriptingClassPtr klass = FindScriptClass(assemblyName, nameSpace, name);
+    if (klass == nullptr)
+        ErrorString(FormatString("Unable to find type [%s]%s.%s", assemblyName, nameSpace, name).c_str());
+    return klass;
+}
+
+ScriptingMethodPtr FindScriptMethodInHierarchy(ScriptingClassPtr klass, const char* name, uint32_t filterFlags)
+{
+    for (; klass != nullptr; klass = ScriptClassParent(klass))
+    {
+        if (ScriptingMethodPtr method = ScriptClassFindMethod(klass, name, -1, filterFlags))
+            return method;
+        if (filterFlags & brevix::kFilterNoParents)
+            break;
+    }
+    return nullptr;
+}
+
+ScriptingMethodPtr FindScriptMethod(const char* assemblyName, const char* nameSpace, const char* className,
+                                    const char* methodName, uint32_t filterFlags)
+{
+    return FindScriptMethodInHierarchy(FindScriptClass(assemblyName, nameSpace, className), methodName, filterFlags);
+}
+
+ScriptingMethodPtr FindScriptMethodReported(const char* assemblyName, const char* nameSpace, const char* className,
+                                            const char* methodName)
+{
+    ScriptingMethodPtr method = FindScriptMethod(assemblyName, nameSpace, className, methodName, 0);
+    if (method == nullptr)
+        ErrorString(
+            FormatString("Unable to find method %s in [%s]%s.%s", methodName, assemblyName, nameSpace, className).c_str());
+    return method;
+}
+
+void CollectScriptMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& methods, uint32_t filterFlags)
+{
+    const uint32_t rejectStatic = brevix::kFilterRejectStatic;
+    const uint32_t rejectInstance = brevix::kFilterRejectInstance;
+    const uint32_t rejectWithParameters = brevix::kFilterRejectWithParameters;
+    for (; klass != nullptr; klass = ScriptClassParent(klass))
+    {
+        for (ScriptingMethodPtr method : ScriptClassGetMethods(klass))
+        {
+            bool isStatic = !ScriptMethodIsInstance(method);
+            if (((filterFlags & rejectStatic) && isStatic) || ((filterFlags & rejectInstance) && !isStatic) ||
+                ((filterFlags & rejectWithParameters) && ScriptMethodParameterCount(method) != 0))
+                continue;
+            methods.push_back(method);
+        }
+        if (filterFlags & brevix::kFilterNoParents)
+            break;
+    }
+}
+
+// ---- ScriptingManager ---------------------------------------------------------------------------------
+
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    SetManagerInContext(kBrevixManagerSlot, this);
+}
+
+ScriptingManager::~ScriptingManager()
+{
+    for (auto& [key, cache] : m_ScriptCaches)
+        if (cache != nullptr)
+            cache->Release();
+    m_ScriptCaches.clear();
+    if (GetManagerFromContext(kBrevixManagerSlot) == this)
+        SetManagerInContext(kBrevixManagerSlot, nullptr);
+}
+
+void ScriptingManager::FillCommonScriptingClasses()
+{
+    BrevixManager* manager = GetBrevixManagerPtr();
+    CommonScriptingClasses& table = m_CommonClasses;
+#define ORMEL_FILL_CLASS(field, assembly, nameSpace, name) table.field = FindScriptClassReported(assembly, nameSpace, name);
+#define ORMEL_FILL_QUIET_CLASS(field, assembly, nameSpace, name) table.field = FindScriptClass(assembly, nameSpace, name);
+#define ORMEL_FILL_METHOD(field, assembly, nameSpace, className, methodName) \
+    table.field = FindScriptMethodReported(assembly, nameSpace, className, methodName);
+#define ORMEL_FILL_QUIET_METHOD(field, assembly, nameSpace, className, methodName) \
+    table.field = FindScriptMethod(assembly, nameSpace, className, methodName, 0);
+#define ORMEL_FILL_ENGINE_CLASS(field, name, optional) \
+    table.field = manager != nullptr ? manager->FindEngineScriptClass(name, optional) : nullptr;
+#define ORMEL_FILL_ARRAY_OF_SINGLE(field) \
+    table.field = ScriptArrayClassOf(brevix::ClassOf<float>(), 1);
+    ORMEL_COMMON_SCRIPTING_CLASSES(ORMEL_FILL_CLASS, ORMEL_FILL_QUIET_CLASS, ORMEL_FILL_METHOD, ORMEL_FILL_QUIET_METHOD,
+                                   ORMEL_FILL_ENGINE_CLASS, ORMEL_FILL_ARRAY_OF_SINGLE)
+#undef ORMEL_FILL_CLASS
+#undef ORMEL_FILL_QUIET_CLASS
+#undef ORMEL_FILL_METHOD
+#undef ORMEL_FILL_QUIET_METHOD
+#undef ORMEL_FILL_ENGINE_CLASS
+#undef ORMEL_FILL_ARRAY_OF_SINGLE
+}
+
+void ScriptingManager::RebuildClassIDToScriptClass()
+{
+    dynamic_array<ClassID> classIDs(kMemScriptManager);
+    FindAllDerivedClasses(kClassObject, classIDs, false);
+    ClassID largest = 0;
+    for (ClassID classID : classIDs)
+        largest = std::max(largest, classID);
+
+    m_ClassIDToScriptClass.assign((size_t)largest + 1, nullptr);
+    m_ScriptClassToClassID.clear();
+
+    ScriptingClassPtr engineObject = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineNamespace, "Object");
+    auto accepted = [engineObject](ScriptingClassPtr candidate) {
+        return candidate != nullptr && engineObject != nullptr && ScriptClassIsSubclassOf(candidate, engineObject);
+    };
+    for (ClassID classID : classIDs)
+    {
+        ScriptingClassPtr found = nullptr;
+        for (ClassID tried = classID;; tried = GetBaseClassID(tried))
+        {
+            const char* name = ClassIDToClassName(tried);
+            ScriptingClassPtr candidate = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineNamespace, name);
+            if (!accepted(candidate))
+                candidate = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineAudioNamespace, name);
+            if (accepted(candidate))
+            {
+                found = candidate;
+                if (tried == classID)
+                    m_ScriptClassToClassID.emplace_back(candidate, classID);
+                break;
+            }
+            if (tried == kClassObject)
+                break;
+        }
+        m_ClassIDToScriptClass[(size_t)classID] = found;
+    }
+
+    std::stable_sort(m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(), LessByClass);
+    m_ScriptClassToClassID.erase(
+        std::unique(m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(),
+                    [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_ScriptClassToClassID.end());
+}
+
+ScriptingClassPtr ScriptingManager::ClassForNativeClassId(ClassID classID) const
+{
+    if ((size_t)classID >= m_ClassIDToScriptClass.size())
+        return nullptr;
+    return m_ClassIDToScriptClass[(size_t)classID];
+}
+
+ClassID ScriptingManager::NativeClassIdForScriptClassExact(ScriptingClassPtr klass) const
+{
+    auto found = std::lower_bound(m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(),
+                                  std::make_pair(klass, kNoClassID), LessByClass);
+    if (found == m_ScriptClassToClassID.end() || found->first != klass)
+        return kNoClassID;
+    return found->second;
+}
+
+ScriptingObject* ScriptingManager::CreateScriptObjectOfClass(ScriptingClassPtr klass) const
+{
+    return klass != nullptr ? ScriptNewObject(klass) : nullptr;
+}
+
+BrevixScriptCache* ScriptingManager::FindSharedScriptCache(int32_t key) const
+{
+    auto found = m_ScriptCaches.find(key);
+    return found != m_ScriptCaches.end() ? found->second : nullptr;
+}
+
+BrevixScriptCache** ScriptingManager::RegisterSharedScriptCache(BrevixScriptCache* cache)
+{
+    BrevixScriptCache*& slot = m_ScriptCaches[cache->GetHashKey()];
+    if (slot == nullptr)
+    {
+        cache->Retain();
+        slot = cache;
+    }
+    return &slot;
+}
+
+void ScriptingManager::UnregisterSharedScriptCache(int32_t key)
+{
+    auto found = m_ScriptCaches.find(key);
+    if (found == m_ScriptCaches.end())
+        return;
+    BrevixScriptCache* cache = found->second;
+    if (cache != nullptr && cache->GetReferenceCount() >= 2)
+        return;
+    m_ScriptCaches.erase(found);
+    if (cache != nullptr)
+        cache->Release();
+}

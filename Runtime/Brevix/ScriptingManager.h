@@ -1,0 +1,94 @@
+#pragma once
+// The global manager through which native code finds script classes and methods: the
+// common script classes and methods that the engine uses by name, the map between native
+// class identifiers and the script classes that stand for them, and the registry that
+// shares script caches between behaviours of one script. Its one concrete class is
+// BrevixManager, in manager-context slot 5.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Brevix/BrevixScript.h"
+#include "Runtime/Brevix/BrevixScriptCache.h"
+#include "Runtime/Brevix/CommonScriptingClasses.h"
+#include "Runtime/Brevix/ScriptingApi.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
+
+class ScriptingManager : public GlobalGameManager
+{
+public:
+    typedef std::set<PPtr<BrevixScript>> ScriptSet;
+
+    // Enters the manager context's slot 5.
+    ScriptingManager(MemoryLabel label, ObjectCreationMode mode);
+    // Releases the registry's caches; leaves the slot.
+    ~ScriptingManager() override;
+
+    // Fills both class maps from the registered native classes.
+    virtual void RebuildClassIDToScriptClass();
+    // The player's assemblies are compiled in and never reloaded.
+    virtual bool CanReloadAssemblies() const { return false; }
+
+    const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
+    // Looks up every entry of the common-classes table, reporting the missing ones that
+    // are not quiet.
+    void FillCommonScriptingClasses();
+
+    // The script class of the native class or of its nearest base that has one; null
+    // when none. The caller passes a registered identifier.
+    ScriptingClassPtr ClassForNativeClassId(ClassID classID) const;
+    // The native class whose exact script twin the class is; -1 when it is none's.
+    ClassID NativeClassIdForScriptClassExact(ScriptingClassPtr klass) const;
+    // A new script object of the class without a constructor; null for null.
+    ScriptingObject* CreateScriptObjectOfClass(ScriptingClassPtr klass) const;
+
+    // The script-cache registry, by the caches' hash keys. The registry holds one
+    // reference to each cache it keeps.
+    BrevixScriptCache* FindSharedScriptCache(int32_t key) const;
+    // Enters the cache under its key unless the key holds one already; the key's slot
+    // either way.
+    BrevixScriptCache** RegisterSharedScriptCache(BrevixScriptCache* cache);
+    // Erases and releases the key's cache when only the registry's reference is left.
+    void UnregisterSharedScriptCache(int32_t key);
+
+    ScriptSet& GetScripts() { return m_Scripts; }
+
+protected:
+    ScriptSet m_Scripts;
+
+private:
+    CommonScriptingClasses m_CommonClasses;
+    std::vector<ScriptingClassPtr> m_ClassIDToScriptClass;
+    std::map<int32_t, BrevixScriptCache*> m_ScriptCaches;
+    // Sorted by script class, one entry per class.
+    std::vector<std::pair<ScriptingClassPtr, ClassID>> m_ScriptClassToClassID;
+};
+
+// Slot 5 of the manager context; null before the manager is made.
+ScriptingManager* GetScriptingManagerPtr();
+inline ScriptingManager& GetScriptingManager()
+{
+    return *GetScriptingManagerPtr();
+}
+
+// The class of the first of the script manager's images (core library first) that holds
+// it; the assembly name is not used. Quiet: null when missing.
+ScriptingClassPtr FindScriptClass(const char* assemblyName, const char* nameSpace, const char* name);
+// The same, reporting "Unable to find type [assembly]namespace.name" when missing.
+ScriptingClassPtr FindScriptClassReported(const char* assemblyName, const char* nameSpace, const char* name);
+// The class found quietly, then the method in it or its parents.
+ScriptingMethodPtr FindScriptMethod(const char* assemblyName, const char* nameSpace, const char* className,
+                                    const char* methodName, uint32_t filterFlags);
+// Flags 0, reporting "Unable to find method m in [assembly]namespace.class" when missing.
+ScriptingMethodPtr FindScriptMethodReported(const char* assemblyName, const char* nameSpace, const char* className,
+                                            const char* methodName);
+// The first declared method of the name (any parameter count) that the filter flags
+// accept, in the class or, unless flag 8 is set, in its parents; null for a null class.
+ScriptingMethodPtr FindScriptMethodInHierarchy(ScriptingClassPtr klass, const char* name, uint32_t filterFlags);
+// Appends every declared method that the filter flags accept, in declaration order, then
+// (unless flag 8 is set) those of the parents.
+void CollectScriptMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& methods, uint32_t filterFlags);

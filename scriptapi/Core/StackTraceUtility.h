@@ -1,0 +1,30 @@
+#pragma once
+// OrmelEngine.StackTraceUtility: the text of script stack traces as the log shows them.
+// The engine calls it by name when it logs a script exception or a message on the main
+// thread; scripts call ExtractStackTrace and ExtractStringFromException.
+#include "platform/script_runtime/Exception.h"
+
+namespace OrmelEngine
+{
+struct StackTraceUtility : brevix::Object
+{
+    // Cut off the front of file names in traces.
+    static brevix::String* projectFolder;
+
+    static void cctor();
+    static void SetProjectFolder(brevix::String* folder);
+    // The current script frames, this method left out, one line each:
+    // "Namespace.Type:Method(ParameterTypes)", then " (at file:line)" where the frame knows
+    // its file (never for OrmelEngine.Debug).
+    static brevix::String* ExtractStackTrace();
+    static brevix::String* ExtractStringFromException(brevix::Object* exception);
+    // The message describes the innermost exception; the trace has the innermost
+    // exception's trace first, each enclosing one after a "Rethrow as" line, then the
+    // current frames.
+    static void ExtractStringFromExceptionInternal(brevix::Object* exceptiono, brevix::String*& message,
+                                                   brevix::String*& stackTrace);
+    // The trace as it is printed; null gives "".
+    static brevix::String* PostprocessStacktrace(brevix::String* oldString, bool stripEngineInternalInformation);
+    BREVIX_CLASS(StackTraceUtility)
+};
+} // namespace OrmelEngine

@@ -1,0 +1,174 @@
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
+
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "platform/script_runtime/StackFrames.h"
+
+namespace bridgetest
+{
+using namespace brevix;
+
+int32_t Target::s_TenSum;
+
+void Target::One(int32_t value)
+{
+    ++calls;
+    lastInt = value;
+}
+
+void Target::All(bool b, int32_t i, float f, String* s, Object* o, Pair& p, Array<int32_t>* a)
+{
+    ++calls;
+    lastBool = b;
+    lastInt = i;
+    lastFloat = f;
+    lastString = s;
+    lastObject = o;
+    lastPair = p;
+    lastArray = a;
+}
+
+void Target::Long(int64_t value)
+{
+    ++calls;
+    lastLong = value;
+}
+
+bool Target::IsPositive(int32_t value)
+{
+    ++calls;
+    return value > 0;
+}
+
+void Target::Fail(String* message)
+{
+    BREVIX_FRAME(Target, "Fail");
+    ++calls;
+    RaiseInvalidOperation(ToUtf8(message));
+}
+
+void Target::LogWhileRunning(String* message, int32_t mode)
+{
+    BREVIX_FRAME(Target, "LogWhileRunning");
+    ReportLogMessage(ToUtf8(message).c_str(), 0, "Target.cs", 12, (uint32_t)mode, 0, 0);
+}
+
+void Target::Ten(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h, int32_t i,
+                 int32_t j)
+{
+    s_TenSum = a + b + c + d + e + f + g + h + i + j;
+}
+
+void FailingConstructor::ctor()
+{
+    RaiseInvalidOperation("no construction today");
+}
+
+BREVIX_DEFINE_VALUETYPE(Pair, kImage, "Tests", "Pair", kTypePublic)
+{
+    d.AddField("first", &Pair::first);
+    d.AddField("second", &Pair::second);
+}
+
+BREVIX_DEFINE_CLASS(Target, Object, kImage, "Tests", "Target", kTypePublic)
+{
+    d.AddField("calls", &Target::calls);
+    d.AddField("lastString", &Target::lastString);
+    d.AddField("lastObject", &Target::lastObject);
+    d.AddField("lastArray", &Target::lastArray);
+    d.AddMethod<&Target::Empty>("Empty");
+    d.AddMethod<&Target::Three>("Three", kMethodPublic, {"a", "b", "c"});
+    d.AddMethod<&Target::One>("One", kMethodPublic, {"value"});
+    d.AddMethod<&Target::All>("All", kMethodPublic, {"b", "i", "f", "s", "o", "p", "a"});
+    d.AddMethod<&Target::Long>("Long", kMethodPublic, {"value"});
+    d.AddMethod<&Target::IsPositive>("IsPositive", kMethodPublic, {"value"});
+    d.AddMethod<&Target::Fail>("Fail", kMethodPublic, {"message"});
+    d.AddMethod<&Target::LogWhileRunning>("LogWhileRunning", kMethodPublic, {"message", "mode"});
+    d.AddMethod<&Target::Ten>("Ten");
+}
+
+BREVIX_DEFINE_CLASS(FailingConstructor, Object, kImage, "Tests", "FailingConstructor", kTypePublic)
+{
+    d.AddCtor<&FailingConstructor::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(Holder, Object, kImage, "Tests", "Holder", kTypePublic)
+{
+    d.AddField("count", &Holder::count);
+}
+
+BREVIX_DEFINE_CLASS(TransformTwin, OrmelEngine::Component, kImage, "OrmelEngine", "Transform", kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(AudioSourceTwin, OrmelEngine::Behaviour, kImage, "OrmelEngine.Audio", "AudioSource", kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(MyBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "MyBehaviour", kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(MySettings, OrmelEngine::ScriptableObject, kImage, "Tests", "MySettings", kTypePublic)
+{
+    d.AddField("level", &MySettings::level);
+    d.AddCtor<&MySettings::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(MathImpostor, Object, kImage, "System", "Math", kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(ListImpostor, Object, kImage, "System.Collections.Generic", "List`1", kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(Moody, Object, kImage, "Tests", "Moody", kTypePublic)
+{
+    d.AddField("mood", &Moody::mood);
+}
+
+namespace
+{
+int Silence(int, const char*, va_list)
+{
+    return 0;
+}
+}
+
+void SetUpBridgeProcess(int argc, char** argv)
+{
+    SetCommandLineArguments(argc, argv);
+    StartScriptRuntime();
+    EngineProcessSetup();
+    RegisterAllClasses();
+    RunClassRegistrations();
+    SetIsWorldPlaying(true);
+
+    auto* manager =
+        static_cast<BrevixManager*>(CreateObjectOfClass(kClassBrevixManager, 0, kMemManager, kCreateObjectDefault));
+    manager->GetAssemblyNames() = {"OrmelEngine.dll", kImage};
+    // The engine's script API is only partly here: the common classes it lacks are
+    // reported, which the tests that care look at themselves.
+    SetConsoleOutputHook(Silence);
+    manager->AfterLoad(kAfterLoadDefault);
+    SetConsoleOutputHook(nullptr);
+}
+
+void TearDownBridgeProcess()
+{
+    DeleteObject(GetBrevixManagerPtr());
+    RunClassCleanupHooks();
+    RunShutdownCallbacks();
+}
+} // namespace bridgetest
+
+BREVIX_DEFINE_ENUM(bridgetest::Mood, bridgetest::kImage, "Tests", "Mood")
+{
+    BREVIX_ENUM_VALUE(bridgetest::Mood, Calm);
+}
