@@ -59,6 +59,17 @@ private:
     size_t m_Collector = 0;
 };
 
+// One call to warm up, then the measured loop with its allocation counters.
+template <class Call>
+void MeasureCalls(benchmark::State& state, Call call)
+{
+    call();
+    AllocationCounters counters(state);
+    counters.Start();
+    for (auto _ : state)
+        call();
+}
+
 Target* NewTarget()
 {
     return static_cast<Target*>(ScriptNewObject(Target::StaticClass()));
@@ -81,11 +92,7 @@ void BM_Invocation0(benchmark::State& state)
         invocation.target = target;
         benchmark::DoNotOptimize(invocation.Call());
     };
-    call();
-    AllocationCounters counters(state);
-    counters.Start();
-    for (auto _ : state)
-        call();
+    MeasureCalls(state, call);
 }
 
 void BM_DirectCall3(benchmark::State& state)
@@ -108,11 +115,7 @@ void BM_Invocation3(benchmark::State& state)
         invocation.AddObject(target);
         benchmark::DoNotOptimize(invocation.Call());
     };
-    call();
-    AllocationCounters counters(state);
-    counters.Start();
-    for (auto _ : state)
-        call();
+    MeasureCalls(state, call);
 }
 
 BENCHMARK(BM_DirectCall0);
