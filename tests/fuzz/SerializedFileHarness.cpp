@@ -1,0 +1,61 @@
+#include "tests/fuzz/SerializedFileHarness.h"
+
+#include <vector>
+
+#include "Runtime/Serialize/SerializedFile.h"
+#include "bench/common/EngineStart.h"
+
+namespace
+{
+SerializedFileReadReport ReadEveryObject(SerializedFile& file)
+{
+    SerializedFileReadReport report;
+    report.opened = true;
+    dynamic_array<LocalIdentifierInFile> identifiers;
+    file.ListLoadableObjectIds(identifiers);
+    report.objects = (int)identifiers.size();
+    std::vector<Object*> objects;
+    for (LocalIdentifierInFile identifier : identifiers)
+    {
+        Object* object = nullptr;
+        if (file.ReadObject(identifier, 0, kCreateObjectDefault, true, &object))
+            ++report.objectsRead;
+        if (object != nullptr)
+            objects.push_back(object);
+    }
+    for (Object* object : objects)
+        DeleteObject(object);
+    return report;
+}
+}
+
+SerializedFileReadReport ReadSerializedFileFromMemory(const uint8_t* data, size_t size)
+{
+    std::vector<const uint8_t*> blocks;
+    for (size_t offset = 0; offset < size; offset += kSerializedFileMemoryBlockSize)
+        blocks.push_back(data + offset);
+    if (blocks.empty())
+        blocks.push_back(data);
+    SerializedFile file;
+    if (!file.OpenFromMemoryBlocks(blocks.data(), size, 0, 0))
+        return SerializedFileReadReport();
+    return ReadEveryObject(file);
+}
+
+SerializedFileReadReport ReadSerializedFileFromDisk(const std::string& path)
+{
+    ResourceImage* noImages[kResourceImageGroupCount] = {nullptr, nullptr, nullptr};
+    SerializedFile file;
+    if (!file.OpenFromFile(path, noImages, kSerializedFileCacheBlockSize, kSerializedFileCacheBlockCount, 0))
+        return SerializedFileReadReport();
+    return ReadEveryObject(file);
+}
+
+void StartEngineForSerializedFiles()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ormel::bench::StartEngineWithClasses();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The seed files of the serialized-file fuzz target: readable files of the shapes the
+// reader knows (formats, byte orders, wide identifiers, external references, game objects
+// with components), made with SerializedFileWriter. The committed corpus holds them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Core/Containers/DynamicArray.h"
+
+typedef std::vector<std::pair<std::string, dynamic_array<uint8_t>>> SerializedFileSeeds;
+
+// Needs the engine started with its classes.
+SerializedFileSeeds MakeSerializedFileSeeds();
