@@ -22,12 +22,12 @@ const TypeTree& Child(const TypeTree& node, const char* path)
 
 // The tree a value alone makes under a root "Base".
 template <class T>
-TypeTree TreeOf(T& value, uint32_t flags = kNoTransferFlags, TransferMetaFlags meta = kNoTransferMetaFlags)
+TypeTree TreeOf(T& value, uint32_t flags = kNoTransferFlags, const char* name = "field")
 {
     TypeTree tree;
     TypeTreeBuilder builder(tree, flags);
     builder.BeginField("Base", "Test", nullptr, kNoTransferMetaFlags);
-    builder.Transfer(value, "field", meta);
+    builder.Transfer(value, name);
     builder.EndField();
     return tree;
 }
@@ -98,8 +98,8 @@ public:
 TEST(TypeTree, AStringIsAnArrayOfCharsFollowedByAlignment)
 {
     std::string name;
-    TypeTree tree = TreeOf(name);
-    const TypeTree& field = Child(tree, "field");
+    TypeTree tree = TreeOf(name, kNoTransferFlags, "m_Name");
+    const TypeTree& field = Child(tree, "m_Name");
     EXPECT_EQ(field.m_Type, "string");
     EXPECT_EQ(field.m_ByteSize, -1);
     EXPECT_EQ(field.m_MetaFlag, 0x8000u);

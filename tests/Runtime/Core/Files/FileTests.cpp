@@ -95,6 +95,25 @@ TEST_F(FileTest, OpeningAMissingFileRetriesAndReportsAsTheFlagsSay)
     }
 }
 
+TEST_F(FileTest, AFileThatAppearsDuringTheRetriesIsOpened)
+{
+    // The second wait is when another writer finishes the file.
+    static std::string s_Path;
+    s_Path = PathOf("late.dat");
+    SetFileRetryWait([](double seconds) {
+        RecordWait(seconds);
+        if (Waits().size() == 2)
+            WriteBytesToFile("late", 4, s_Path);
+    });
+    LogRecorder log;
+    File file;
+    EXPECT_TRUE(file.Open(s_Path, kReadPermission, kFileFlagRetry));
+    EXPECT_EQ(Waits().size(), 2u);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+    char bytes[4];
+    EXPECT_EQ(file.Read(bytes, 4), 4u);
+}
+
 TEST_F(FileTest, RelativePathsOpenBelowTheBaseFolderAndMessagesNameThemAsGiven)
 {
     Make("x.dat", "xyz");
