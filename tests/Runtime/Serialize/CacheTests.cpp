@@ -187,11 +187,12 @@ TEST(FileCacherRead, ReadsOfWholeBlocksBypassTheCache)
     EXPECT_EQ(reader.GetPosition(), 7168u + 20000u);
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ(out[i], (uint8_t)((7168 + i) % 251)) << i;
-    reader.End();
-    // Through the cache: the first block, then the one holding the last 5664 bytes.
+    // Through the cache: the first block, then the fourth, whose first 5664 bytes end the
+    // read.
     ASSERT_EQ(cacher.cachedBytes.size(), 2u);
-    EXPECT_EQ(cacher.cachedBytes[1], 7168u);
-    EXPECT_EQ((7168u + 20000u) % 7168u, 5664u);
+    EXPECT_TRUE(cacher.IsBlockCached(3));
+    EXPECT_EQ(reader.GetPosition() - 3 * 7168u, 5664u);
+    reader.End();
 }
 
 TEST(FileCacherRead, AMissingFileIsReportedAndHoldsNothing)
