@@ -365,6 +365,8 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* reflectionType, FindObject
     void* heapStaging = stagingBytes > kStackStagingBytes
                             ? MallocWithLabel(stagingBytes, 16, kMemTempAlloc, kAllocateOptionNone, "", __LINE__)
                             : nullptr;
+    if (stagingBytes > kStackStagingBytes && heapStaging == nullptr)
+        return nullptr;
     ScriptingObject** staged =
         reinterpret_cast<ScriptingObject**>(heapStaging != nullptr ? heapStaging : static_cast<void*>(stackStaging));
 
