@@ -155,6 +155,18 @@ TEST(ScriptingObjects, EqualityTreatsDestroyedObjectsAsNull)
     EXPECT_FALSE(IsScriptObjectAlive(sameObject));
 }
 
+TEST(ScriptingObjects, AScriptBehaviourIsAliveOnlyThroughItsCachedAddress)
+{
+    SceneFakes scene;
+    FakeBehaviour* behaviour = scene.NewBehaviour(nullptr);
+    ScriptingObject* twin = BindScriptObject(ScriptNewObject(MyBehaviour::StaticClass()), behaviour);
+    EXPECT_TRUE(IsScriptObjectAlive(twin));
+    ScriptingObject* byIdentifier = ScriptNewObject(MyBehaviour::StaticClass());
+    ScriptObjectSetInstanceId(byIdentifier, behaviour->GetInstanceID());
+    EXPECT_FALSE(IsScriptObjectAlive(byIdentifier));
+    DeleteObject(behaviour);
+}
+
 // ---- Destruction -------------------------------------------------------------------------------
 
 TEST(ScriptingObjects, DestroyDisablesAtOnceAndDestroysInTheNextFixedOrDynamicPass)
