@@ -20,7 +20,7 @@ static_assert(brevix::kObjectHeaderSize == (size_t)kScriptTwinInstanceIDOffset,
 // The engine object's twin; on first request made from the script class named like the
 // object's class (or its nearest base, the root excepted) in namespace OrmelEngine and bound.
 // Null for null, for a script behaviour without a script object (its script makes that
-// one), and when no script class fits. Any thread.
+// one), and when no script class fits. Any thread attached to the script runtime.
 ScriptingObject* ScriptObjectFor(Object* engineObject);
 // The same, for the component shortcuts that hand two further arguments through.
 inline ScriptingObject* ScriptObjectForThunk(Object* engineObject, void*, void*)
