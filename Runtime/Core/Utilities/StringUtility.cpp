@@ -80,6 +80,14 @@ int StrCmp(const char* a, const char* b)
     return CompareStrings<false>(a, b);
 }
 
+std::string ToLowerAscii(const std::string& text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = FoldCase(c);
+    return lowered;
+}
+
 int StringToInt(const char* text)
 {
     return (int)strtol(text, nullptr, 10);

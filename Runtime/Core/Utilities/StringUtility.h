@@ -22,6 +22,8 @@ inline bool BeginsWith(const std::string& text, const std::string& prefix)
 // first differing (folded) characters as signed bytes.
 int StrICmp(const char* a, const char* b);
 int StrCmp(const char* a, const char* b);
+// The text with A to Z lowered, other bytes unchanged: the key of case-blind path tables.
+std::string ToLowerAscii(const std::string& text);
 
 // The decimal integer at the start of the text, as the standard long conversion reads it.
 int StringToInt(const char* text);
