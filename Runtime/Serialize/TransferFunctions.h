@@ -30,12 +30,13 @@
 // A name kept as a SharedNameString, stored as a "string". Reading assigns it under the
 // label given (the owning object's).
 template <class TransferFunction, class Name>
-void TransferSharedName(TransferFunction& transfer, Name& name, const char* fieldName, MemoryLabel label)
+void TransferSharedName(TransferFunction& transfer, Name& name, const char* fieldName, MemoryLabel label,
+                        TransferMetaFlags metaFlags = kNoTransferMetaFlags)
 {
     std::string text;
     if constexpr (!TransferFunction::kIsReading)
         text = name.c_str() != nullptr ? name.c_str() : "";
-    transfer.Transfer(text, fieldName);
+    transfer.Transfer(text, fieldName, metaFlags);
     if constexpr (TransferFunction::kIsReading)
         name.AssignCString(text.c_str(), label);
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 
+#include <cstring>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -9,14 +11,18 @@ NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExt
 
 void NamedObject::SetName(const char* name)
 {
-    m_Name.AssignCString(name != nullptr ? name : "", GetMemoryLabel());
+    if (name == nullptr)
+        name = "";
+    if (strcmp(m_Name.c_str(), name) == 0)
+        return;
+    m_Name.AssignCString(name, GetMemoryLabel());
 }
 
 template <class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TransferSharedName(transfer, m_Name, "m_Name", GetMemoryLabel());
+    TransferSharedName(transfer, m_Name, "m_Name", GetMemoryLabel(), kHideInEditorMask);
 }
 
 ORMEL_IMPLEMENT_TRANSFER(NamedObject)

@@ -1,0 +1,5 @@
+#include "Runtime/Core/GameCode/TimeManager.h"
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+
+ORMEL_IMPLEMENT_CLASS(TimeManager, nullptr, nullptr, nullptr);
