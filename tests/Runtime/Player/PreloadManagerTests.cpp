@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Player/PreloadManager.h"
+
+namespace
+{
+// Records its steps into a shared journal; progress 0.9 after Perform, 1.0 when integrated.
+class RecordingOperation : public PreloadManagerOperation
+{
+public:
+    RecordingOperation(std::string name, int priority, std::vector<std::string>* journal, bool integrate = true)
+        : m_Name(std::move(name)), m_Journal(journal), m_Integrate(integrate)
+    {
+        m_Priority = priority;
+    }
+    void Perform() override
+    {
+        m_Journal->push_back("perform " + m_Name);
+        SetProgress(0.9f);
+        if (!m_Integrate)
+        {
+            SetProgress(1.0f);
+            MarkDone();
+        }
+    }
+    void IntegrateMainThread() override
+    {
+        m_Journal->push_back("integrate " + m_Name);
+        SetProgress(1.0f);
+        MarkDone();
+    }
+    bool HasIntegrateMainThread() const override { return m_Integrate; }
+    bool MustCompleteNextFrame() const override { return false; }
+    bool GetAllowSceneActivation() const override { return m_Allow.load(); }
+    void SetAllowSceneActivation(bool allow) override { m_Allow = allow; }
+    ~RecordingOperation() override { m_Journal->push_back("deleted " + m_Name); }
+
+private:
+    std::string m_Name;
+    std::vector<std::string>* m_Journal;
+    bool m_Integrate;
+    std::atomic<bool> m_Allow{true};
+};
+
+class BareOperation : public AsyncOperation
+{
+public:
+    bool IsDone() const override { return false; }
+    float GetProgress() const override { return 0.0f; }
+};
+
+struct CompletionLog
+{
+    int functionCalls = 0;
+    int callbackCalls = 0;
+    Object* owner = nullptr;
+};
+void OnComplete(Object* owner, void* data)
+{
+    static_cast<CompletionLog*>(data)->functionCalls++;
+    static_cast<CompletionLog*>(data)->owner = owner;
+}
+void OnCallback(void* data)
+{
+    static_cast<CompletionLog*>(data)->callbackCalls++;
+}
+}
+
+TEST(AsyncOperation, BaseAnswersAndCompletionRunsOnceEvenForADeadOwner)
+{
+    BareOperation* operation = new BareOperation();
+    EXPECT_EQ(0, operation->GetPriority());
+    EXPECT_TRUE(operation->GetAllowSceneActivation());
+
+    CompletionLog noOwner;
+    AsyncOperationSetCompletion(operation, OnComplete, nullptr, &noOwner, OnCallback);
+    AsyncOperationInvokeCompletion(operation);
+    AsyncOperationInvokeCompletion(operation);
+    EXPECT_EQ(0, noOwner.functionCalls) << "an owner that does not exist gets no call";
+    EXPECT_EQ(1, noOwner.callbackCalls);
+
+    CompletionLog dropped;
+    AsyncOperationSetCompletion(operation, OnComplete, nullptr, &dropped, OnCallback);
+    AsyncOperationInvokeCallbackOnly(operation);
+    AsyncOperationInvokeCompletion(operation);
+    EXPECT_EQ(0, dropped.functionCalls);
+    EXPECT_EQ(1, dropped.callbackCalls);
+
+    // The last release may come from another thread.
+    AsyncOperationRetain(operation);
+    EXPECT_EQ(2, operation->GetReferenceCount());
+    AsyncOperationRelease(operation);
+    std::thread([operation] { AsyncOperationRelease(operation); }).join();
+}
+
+TEST(PreloadManager, HighestPriorityFirstAndQueueOrderAmongEquals)
+{
+    std::vector<std::string> journal;
+    PreloadManager manager;
+    manager.SetIntegrateObjectsFunction(nullptr);
+    EXPECT_FALSE(manager.IsThreadRunning()) << "no thread before anything is queued";
+    RecordingOperation* operations[] = {new RecordingOperation("a", 0, &journal, false),
+                                        new RecordingOperation("b", 2, &journal, false),
+                                        new RecordingOperation("c", 0, &journal, false),
+                                        new RecordingOperation("d", 2, &journal, false)};
+    for (RecordingOperation* operation : operations)
+        manager.AddToQueue(operation);
+    manager.WaitForAll();
+    EXPECT_TRUE(manager.IsThreadRunning());
+    std::vector<std::string> performed(journal.begin(), journal.begin() + 4);
+    EXPECT_EQ((std::vector<std::string>{"perform b", "perform d", "perform a", "perform c"}), performed);
+    for (RecordingOperation* operation : operations)
+    {
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_EQ(1, operation->GetReferenceCount()) << "the queue gave its reference back";
+        AsyncOperationRelease(operation);
+    }
+}
+
+TEST(PreloadManager, ActivationHeldBackUntilAllowedAndProgressBeforeDone)
+{
+    std::vector<std::string> journal;
+    PreloadManager manager;
+    manager.SetIntegrateObjectsFunction(nullptr);
+    RecordingOperation* operation = new RecordingOperation("level", 2, &journal);
+    operation->SetAllowSceneActivation(false);
+    CompletionLog log;
+    AsyncOperationSetCompletion(operation, OnComplete, nullptr, &log, OnCallback);
+    manager.AddToQueue(operation);
+    while (operation->GetProgress() < 0.9f)
+    {
+        manager.UpdateMainThread();
+        std::this_thread::yield();
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        manager.UpdateMainThread();
+    EXPECT_FLOAT_EQ(0.9f, operation->GetProgress());
+    EXPECT_FALSE(operation->IsDone()) << "performed but not integrated";
+    EXPECT_EQ(0, log.callbackCalls);
+
+    operation->SetAllowSceneActivation(true);
+    manager.WaitForAll();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
+    EXPECT_EQ(1, log.callbackCalls);
+    EXPECT_EQ((std::vector<std::string>{"perform level", "integrate level"}), journal);
+    AsyncOperationRelease(operation);
+}
+
+TEST(PreloadManager, StopIntegratesTheWaitingOperationAndDropsTheQueued)
+{
+    std::vector<std::string> journal;
+    CompletionLog waitingLog, queuedLog;
+    {
+        PreloadManager manager;
+        manager.SetIntegrateObjectsFunction(nullptr);
+        RecordingOperation* waiting = new RecordingOperation("waiting", 2, &journal);
+        waiting->SetAllowSceneActivation(false);
+        AsyncOperationSetCompletion(waiting, OnComplete, nullptr, &waitingLog, OnCallback);
+        manager.AddToQueue(waiting);
+        AsyncOperationRelease(waiting);
+        while (journal.empty())
+        {
+            manager.IntegrateStep(false);
+            std::this_thread::yield();
+        }
+        RecordingOperation* queued = new RecordingOperation("queued", 0, &journal);
+        AsyncOperationSetCompletion(queued, OnComplete, nullptr, &queuedLog, OnCallback);
+        manager.AddToQueue(queued);
+        AsyncOperationRelease(queued);
+        manager.Stop();
+        EXPECT_FALSE(manager.IsThreadRunning());
+    }
+    EXPECT_EQ(1, waitingLog.callbackCalls);
+    EXPECT_EQ(1, queuedLog.callbackCalls);
+    EXPECT_NE(journal.end(), std::find(journal.begin(), journal.end(), "integrate waiting"));
+    EXPECT_EQ(journal.end(), std::find(journal.begin(), journal.end(), "perform queued"));
+    EXPECT_NE(journal.end(), std::find(journal.begin(), journal.end(), "deleted queued"));
+}
+
+namespace
+{
+std::vector<double> s_Budgets;
+void RecordBudget(double seconds)
+{
+    s_Budgets.push_back(seconds);
+}
+}
+
+TEST(PreloadManager, IntegrationBudgetFollowsThePriority)
+{
+    const struct { int priority; double seconds; } cases[] = {{0, 0.002}, {1, 0.004}, {2, 0.010}, {4, 0.050}, {3, 0.004}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(c.seconds, IntegrationBudgetForPriority(c.priority)) << c.priority;
+
+    PreloadManager manager;
+    EXPECT_GE(manager.GetStackSize(), 512u * 1024u);
+    s_Budgets.clear();
+    manager.SetIntegrateObjectsFunction(RecordBudget);
+    manager.UpdateMainThread();
+    ASSERT_EQ(1u, s_Budgets.size());
+    EXPECT_DOUBLE_EQ(0.010, s_Budgets[0]) << "the loading thread runs at Normal";
+    manager.SetThreadPriority(Thread::kHighPriority);
+    manager.UpdateMainThread();
+    EXPECT_DOUBLE_EQ(0.050, s_Budgets[1]);
+}
