@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -11,7 +12,14 @@ using Ormel::GameObject;
 namespace
 {
 // What code below the game objects may ask of game objects, components and transforms.
-// Enabling behaviours and the destroy paths join the table with their own code.
+// The destroy paths join the table with their own code.
+void SetBehaviourEnabled(Object* behaviour, bool enabled)
+{
+    Behaviour* asBehaviour = dynamic_pptr_cast<Behaviour>(behaviour);
+    if (asBehaviour != nullptr)
+        asBehaviour->SetEnabled(enabled);
+}
+
 Object* ComponentGameObject(Object* component)
 {
     Component* asComponent = dynamic_pptr_cast<Component>(component);
@@ -53,7 +61,7 @@ Object* TransformChild(Object* transform, int index)
 }
 
 const GameObjectHooks kSceneGameObjectHooks = {
-    nullptr, ComponentGameObject, IsActiveInHierarchy, ComponentCount, ComponentAt, GameObjectTransform,
+    SetBehaviourEnabled, ComponentGameObject, IsActiveInHierarchy, ComponentCount, ComponentAt, GameObjectTransform,
     TransformChildCount, TransformChild, nullptr, nullptr};
 const bool s_SceneGameObjectHooks = (SetGameObjectHooks(&kSceneGameObjectHooks), true);
 
