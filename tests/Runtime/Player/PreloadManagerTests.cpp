@@ -209,3 +209,18 @@ TEST(PreloadManager, IntegrationBudgetFollowsThePriority)
     manager.UpdateMainThread();
     EXPECT_DOUBLE_EQ(0.050, s_Budgets[1]);
 }
+
+#include "Runtime/Player/ModuleInterfaces.h"
+
+TEST(ModuleInterfaces, EmptyUntilAModuleRegistersAndEmptyAgainAfterShutdown)
+{
+    EXPECT_EQ(nullptr, GetAudioModule());
+    EXPECT_EQ(nullptr, GetPhysicsModule());
+    EXPECT_EQ(nullptr, GetCorvaneAnimation());
+    IAudio* audio = reinterpret_cast<IAudio*>(&s_Budgets);
+    EXPECT_EQ(audio, SetAudioModule(audio));
+    EXPECT_EQ(audio, GetAudioModule());
+    EXPECT_EQ(nullptr, GetRaycastInterface()) << "slots are separate";
+    SetAudioModule(nullptr);
+    EXPECT_EQ(nullptr, GetAudioModule());
+}
