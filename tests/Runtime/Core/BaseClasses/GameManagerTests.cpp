@@ -51,10 +51,12 @@ ByteBuffer ManagerFile(const std::vector<ClassID>& classes)
     LocalIdentifierInFile local = 1;
     for (ClassID classID : classes)
     {
-        if (classID == kClassTagManager)
+        // Each manager in its stored form, as a new one of its class writes it.
+        Object* manager = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (manager != nullptr)
         {
-            TagManager tagManager(kMemBaseObject);
-            writer.AddObject(local++, tagManager);
+            writer.AddObject(local++, *manager);
+            DeleteObject(manager);
         }
         else
             writer.AddObjectData(local++, classID, nullptr, 0);
