@@ -40,12 +40,14 @@ std::set<StoredThing*>& StoredThing::Live()
     return live;
 }
 
+// The registry lock is taken before the records' lock, never inside it: destruction holds
+// the registry lock when it takes the records' lock.
 void StoredThing::AfterLoad(AfterLoadMode mode)
 {
+    bool inMap = FindObjectByInstanceIDLocked(GetInstanceID()) == this;
     {
         std::lock_guard<std::mutex> lock(s_Mutex);
-        AfterLoads().push_back({GetInstanceID(), (int)mode, FindObjectByInstanceIDLocked(GetInstanceID()) == this,
-                                Thread::CurrentThreadIsMainThread()});
+        AfterLoads().push_back({GetInstanceID(), (int)mode, inMap, Thread::CurrentThreadIsMainThread()});
     }
     if (s_OnAfterLoad)
         s_OnAfterLoad(*this);
@@ -53,10 +55,10 @@ void StoredThing::AfterLoad(AfterLoadMode mode)
 
 void StoredThing::AfterLoadThreaded()
 {
+    bool inMap = FindObjectByInstanceIDLocked(GetInstanceID()) == this;
     {
         std::lock_guard<std::mutex> lock(s_Mutex);
-        ThreadedSteps().push_back({GetInstanceID(), 0, FindObjectByInstanceIDLocked(GetInstanceID()) == this,
-                                   Thread::CurrentThreadIsMainThread()});
+        ThreadedSteps().push_back({GetInstanceID(), 0, inMap, Thread::CurrentThreadIsMainThread()});
     }
     if (s_OnThreadedStep)
         s_OnThreadedStep(*this);
