@@ -495,6 +495,10 @@ Object* PersistentManager::LoadObject(InstanceID identifier)
         if (found != m_PendingIndex.end())
             return found->second->object;
     }
+    // The main thread may have loaded it since the caller looked: a second read would make
+    // a second object of the identifier.
+    if (Object* loaded = FindObjectByInstanceIDLocked(identifier))
+        return loaded;
     FileObjectId where;
     SerializedFile* file = FileOfIdentifier(identifier, where);
     if (file == nullptr)

@@ -123,7 +123,8 @@ public:
     // read, registered at once and gets AfterLoad (1). Null when it cannot be loaded, and
     // for an object whose loading-thread read is not complete.
     Object* LoadAndActivateObject(InstanceID identifier);
-    // A single read on the calling thread, left pending for the main thread.
+    // A single read on the calling thread, left pending for the main thread. An object that
+    // is pending or already in memory is answered as it is, never read a second time.
     Object* LoadObject(InstanceID identifier);
     void LoadObjectListThreaded(const InstanceID* identifiers, int count, LoadingProgress* progress);
     // count -1 loads every loadable object of the file. With preallocate, the objects get a

@@ -82,6 +82,10 @@ TEST_F(PersistentManagerThreads, ObjectsReadOnTheLoadingThreadWaitOutsideTheMap)
     Object* again = nullptr;
     OnLoadingThread([&] { again = ResolveInstanceIDThreadSafe(identifiers[0]); });
     EXPECT_EQ(again, first);
+    // Nor one already in memory.
+    Object* inMemory = FindObjectByInstanceID(identifiers[2]);
+    OnLoadingThread([&] { again = manager.LoadObject(identifiers[2]); });
+    EXPECT_EQ(again, inMemory);
     EXPECT_EQ(StoredThing::ThreadedSteps().size(), 2u);
     manager.IntegrateAllPending();
     EXPECT_FALSE(manager.HasPendingActivations());
