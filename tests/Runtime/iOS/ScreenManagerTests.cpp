@@ -1,0 +1,122 @@
+// The screen manager: pending resolution requests applied once, full-screen switches only
+// on a change, cursor lock, allowed orientations and orientation requests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+
+namespace
+{
+class RecordingScreen : public ScreenManagerIPhone
+{
+public:
+    bool SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate) override
+    {
+        calls.push_back(std::to_string(width) + "x" + std::to_string(height) + (fullScreen ? " full " : " window ") +
+                        std::to_string(refreshRate));
+        return ScreenManagerIPhone::SetResolutionImmediate(width, height, fullScreen, refreshRate);
+    }
+    void SetLockCursor(bool lock) override { calls.push_back(lock ? "lock" : "unlock"); }
+    std::vector<std::string> calls;
+};
+}
+
+TEST(ScreenManager, PendingResolutionIsAppliedOnce)
+{
+    RecordingScreen screen;
+    screen.RequestResolution(640, 960, 1, -1);
+    EXPECT_TRUE(screen.ApplyPendingResolutionChange());
+    EXPECT_EQ(std::vector<std::string>{"640x960 full -1"}, screen.calls);
+    EXPECT_EQ(-1, screen.GetRequestedWidth());
+    EXPECT_EQ(-1, screen.GetRequestedFullscreen());
+    EXPECT_FALSE(screen.ApplyPendingResolutionChange());
+    EXPECT_EQ(1u, screen.calls.size());
+    EXPECT_TRUE(screen.SetResolutionImmediate(1, 1, false, 0));
+    ScreenManager base;
+    EXPECT_FALSE(base.SetResolutionImmediate(1, 1, false, 0));
+}
+
+TEST(ScreenManager, FullScreenRequestAloneSwitchesOnlyOnAChange)
+{
+    RecordingScreen screen;
+    screen.SetShellSize(320, 480);
+    screen.RequestResolution(-1, 480, 0, 60);
+    EXPECT_TRUE(screen.ApplyPendingResolutionChange());
+    EXPECT_TRUE(screen.calls.empty());
+    screen.RequestResolution(320, -1, 1, 60);
+    EXPECT_TRUE(screen.ApplyPendingResolutionChange());
+    EXPECT_EQ(std::vector<std::string>{"320x480 full 0"}, screen.calls);
+    EXPECT_FALSE(screen.ApplyPendingResolutionChange());
+}
+
+TEST(ScreenManager, RefusingTheCursorLockReleasesIt)
+{
+    RecordingScreen screen;
+    screen.SetAllowCursorLock(true);
+    EXPECT_TRUE(screen.calls.empty());
+    screen.SetAllowCursorLock(false);
+    EXPECT_EQ(std::vector<std::string>{"unlock"}, screen.calls);
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+}
+
+TEST(ScreenManager, AllowedOrientationsFromBitsAndSettings)
+{
+    static int attempts;
+    attempts = 0;
+    ScreenManager::SetAttemptRotationFunction([] { ++attempts; });
+    ScreenManager screen;
+    screen.EnableOrientation(15, true);
+    screen.EnableOrientation(4, false);
+    EXPECT_EQ(11, screen.GetAllowedOrientations());
+    EXPECT_EQ(2, attempts);
+
+    PlayerSettings settings(kMemBaseObject);
+    settings.allowedAutorotateToPortraitUpsideDown = false;
+    settings.allowedAutorotateToLandscapeRight = false;
+    SetManagerInContext(kPlayerSettingsSlot, &settings);
+    screen.ApplyAllowedOrientationsFromSettings();
+    SetManagerInContext(kPlayerSettingsSlot, nullptr);
+    EXPECT_EQ(1 | 4, screen.GetAllowedOrientations());
+    EXPECT_EQ(6, attempts);
+    ScreenManager::SetAttemptRotationFunction(nullptr);
+}
+
+TEST(ScreenManager, OrientationFromTheSettingIndex)
+{
+    struct Case
+    {
+        int index, orientation;
+    } cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 0}, {7, 0}, {-1, 0}};
+    for (const Case& c : cases)
+    {
+        ScreenManager screen;
+        screen.RequestOrientationFromSettingIndex(c.index);
+        EXPECT_EQ(c.orientation, screen.GetRequestedOrientation()) << c.index;
+    }
+}
+
+TEST(ScreenManagerIPhone, RequestedSizeTurnsWithTheOrientation)
+{
+    ScreenManagerIPhone screen;
+    screen.RequestOrientation(kLandscapeLeft);
+    screen.RequestResolution(640, 960, 1, -1);
+    EXPECT_EQ(960, screen.GetShellRequestedWidth());
+    EXPECT_EQ(640, screen.GetShellRequestedHeight());
+    screen.RequestOrientation(kPortrait);
+    EXPECT_EQ(640, screen.GetShellRequestedWidth());
+    EXPECT_EQ(60, screen.GetCurrentResolution().refreshRate);
+
+    screen.SetSleepTimeout(-1);
+    EXPECT_EQ(-1, screen.GetSleepTimeout());
+    screen.SetSleepTimeout(300);
+    EXPECT_EQ(15, screen.GetSleepTimeout());
+
+    ScreenManager base;
+    base.SetScreenSize(639.5f, 959.4f);
+    EXPECT_EQ(640, base.GetWidth());
+    EXPECT_EQ(959, base.GetHeight());
+}
