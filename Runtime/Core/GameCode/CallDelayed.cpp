@@ -4,60 +4,97 @@
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 
 DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_Time(0.0), m_Frame(0), m_NextSequence(0)
+    : GlobalGameManager(label, mode), m_Next(m_Calls.end()), m_PassStamp(0), m_Time(0.0), m_Frame(0)
 {
     SetManagerInContext(kDelayedCallManagerSlot, this);
 }
 
 DelayedCallManager::~DelayedCallManager()
 {
-    while (!m_Calls.empty())
-    {
-        Call call = m_Calls.front();
-        m_Calls.pop_front();
-        if (call.cleanup != nullptr)
+    for (const DelayedCall& call : m_Calls)
+        if (call.cleanup != nullptr && call.userData != nullptr)
             call.cleanup(call.userData);
-    }
+    m_Calls.clear();
     if (GetManagerFromContext(kDelayedCallManagerSlot) == this)
         SetManagerInContext(kDelayedCallManagerSlot, nullptr);
 }
 
-void DelayedCallManager::Insert(const Call& call)
+namespace
 {
-    std::list<Call>::iterator position = m_Calls.begin();
-    while (position != m_Calls.end() && position->time <= call.time)
-        ++position;
-    m_Calls.insert(position, call);
+DelayedCallClock s_Clock = nullptr;
+}
+
+void SetDelayedCallClock(DelayedCallClock clock)
+{
+    s_Clock = clock;
+}
+
+double DelayedCallManager::CurrentTime() const
+{
+    double time;
+    int frame;
+    return s_Clock != nullptr && s_Clock(time, frame) ? time : m_Time;
+}
+
+int DelayedCallManager::CurrentFrame() const
+{
+    double time;
+    int frame;
+    return s_Clock != nullptr && s_Clock(time, frame) ? frame : m_Frame;
+}
+
+DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::iterator record)
+{
+    if (m_Next == record)
+        ++m_Next;
+    return m_Calls.erase(record);
 }
 
 void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID object, void* userData,
                                      CleanupDelayedCallFunction cleanup, int modeBits, float delay, float repeatRate)
 {
-    Call call;
-    // A delay of 0 is due before anything scheduled for "now".
-    call.time = m_Time + (delay == 0.0f ? -1.0 : (double)delay);
+    DelayedCall call;
+    call.time = (float)(CurrentTime() + (delay == 0.0f ? -1.0f : delay));
+    call.frame = (modeBits & kWaitForNextFrame) != 0 ? CurrentFrame() + 1 : -1;
     call.repeatRate = repeatRate;
-    call.modeBits = modeBits;
-    call.frame = m_Frame;
-    call.sequence = m_NextSequence++;
-    call.object = object;
-    call.callback = callback;
+    call.repeat = repeatRate != 0.0f;
     call.userData = userData;
+    call.callback = callback;
     call.cleanup = cleanup;
-    Insert(call);
+    call.object = object;
+    call.modeBits = modeBits;
+    call.stamp = m_PassStamp;
+    m_Calls.insert(call);
 }
 
 void DelayedCallManager::CancelCallDelayed(InstanceID object, DelayedCallFunction callback,
                                            ShouldCancelDelayedCall shouldCancel, void* cancelUserData)
 {
-    for (std::list<Call>::iterator i = m_Calls.begin(); i != m_Calls.end();)
+    for (Container::iterator i = m_Calls.begin(); i != m_Calls.end();)
     {
         if (i->object == object && i->callback == callback &&
             (shouldCancel == nullptr || shouldCancel(i->userData, cancelUserData)))
         {
-            Call call = *i;
-            i = m_Calls.erase(i);
-            if (call.cleanup != nullptr)
+            DelayedCall call = *i;
+            i = Remove(i);
+            if (call.cleanup != nullptr && call.userData != nullptr)
+                call.cleanup(call.userData);
+        }
+        else
+            ++i;
+    }
+}
+
+void DelayedCallManager::CancelCallDelayedEither(InstanceID object, DelayedCallFunction callback,
+                                                 DelayedCallFunction otherCallback)
+{
+    for (Container::iterator i = m_Calls.begin(); i != m_Calls.end();)
+    {
+        if (i->object == object && (i->callback == callback || i->callback == otherCallback))
+        {
+            DelayedCall call = *i;
+            i = Remove(i);
+            if (call.cleanup != nullptr && call.userData != nullptr)
                 call.cleanup(call.userData);
         }
         else
@@ -68,7 +105,7 @@ void DelayedCallManager::CancelCallDelayed(InstanceID object, DelayedCallFunctio
 bool DelayedCallManager::HasDelayedCall(InstanceID object, DelayedCallFunction callback,
                                         ShouldCancelDelayedCall shouldCancel, void* cancelUserData) const
 {
-    for (const Call& call : m_Calls)
+    for (const DelayedCall& call : m_Calls)
         if (call.object == object && call.callback == callback &&
             (shouldCancel == nullptr || shouldCancel(call.userData, cancelUserData)))
             return true;
@@ -83,43 +120,52 @@ void DelayedCallManager::SetCurrentTime(double time, int frame)
 
 void DelayedCallManager::Update(int passModeBits)
 {
-    const uint64_t passStart = m_NextSequence;
-    // Calls may schedule and cancel others, so the walk starts over after every call.
-    for (;;)
+    const float now = (float)CurrentTime();
+    const int frame = CurrentFrame();
+    ++m_PassStamp;
+    // Callbacks schedule and cancel calls; m_Next is where the pass goes on, and removals
+    // move it past the record they take.
+    Container::iterator record = m_Calls.begin();
+    while (record != m_Calls.end() && !(record->time > now))
     {
-        std::list<Call>::iterator due = m_Calls.begin();
-        for (; due != m_Calls.end() && due->time <= m_Time; ++due)
+        m_Next = std::next(record);
+        if ((record->modeBits & passModeBits) == 0 || record->stamp == m_PassStamp || record->frame > frame)
         {
-            if ((due->modeBits & passModeBits) == 0 || due->sequence >= passStart)
-                continue;
-            if ((due->modeBits & kWaitForNextFrame) != 0 && due->frame == m_Frame)
-                continue;
-            break;
-        }
-        if (due == m_Calls.end() || due->time > m_Time)
-            return;
-
-        Call call = *due;
-        m_Calls.erase(due);
-        Object* object = PPtrToObject(call.object);
-        if (object == nullptr)
-        {
-            if (call.cleanup != nullptr)
-                call.cleanup(call.userData);
+            record = m_Next;
             continue;
         }
-        if (call.repeatRate != 0.0f)
+        DelayedCall call = *record;
+        Object* object = FindObjectByInstanceID(call.object);
+        if (object == nullptr)
         {
-            Call again = call;
-            again.time = call.time + call.repeatRate;
-            // Counts as scheduled during this pass, so it does not run again in it.
-            again.sequence = m_NextSequence++;
-            Insert(again);
+            Remove(record);
+            if (call.cleanup != nullptr && call.userData != nullptr)
+                call.cleanup(call.userData);
         }
-        call.callback(object, call.userData);
-        if (call.repeatRate == 0.0f && call.cleanup != nullptr)
-            call.cleanup(call.userData);
+        else if (call.repeat)
+        {
+            DelayedCall again = call;
+            again.time = call.time + call.repeatRate;
+            if ((call.modeBits & kWaitForNextFrame) != 0)
+                again.frame = frame + 1;
+            // A due time that did not move would sort among the records still to come and
+            // run again in this pass, without end when two such calls take turns.
+            if (!(again.time > call.time))
+                again.stamp = m_PassStamp;
+            m_Calls.insert(again);
+            Remove(record);
+            call.callback(object, call.userData);
+        }
+        else
+        {
+            Remove(record);
+            call.callback(object, call.userData);
+            if (call.cleanup != nullptr && call.userData != nullptr)
+                call.cleanup(call.userData);
+        }
+        record = m_Next;
     }
+    m_Next = m_Calls.end();
 }
 
 DelayedCallManager* GetDelayedCallManagerPtr()

@@ -5,7 +5,7 @@
 // (Object.Destroy with or without a delay), coroutines and invokes go through it.
 
 #include <cstdint>
-#include <list>
+#include <set>
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 
@@ -36,9 +36,10 @@ public:
     ~DelayedCallManager() override;
 
     // Schedules callback(object, userData) for the object with the identifier, due at the
-    // current time + delay (a delay of 0 is due at once). After a call that does not
-    // repeat, and for a call whose object is gone when it is due, cleanup(userData) runs.
-    // A repeat rate other than 0 schedules the call again at due time + rate.
+    // current time + delay; a delay of 0 counts as -1, so a delay of -10 runs before it.
+    // After a call that does not repeat, and for a call whose object is gone when it is
+    // due, cleanup(userData) runs. A repeat rate other than 0 (negative too) schedules the
+    // call again at its due time + rate. Due times are 32-bit floats.
     void CallDelayed(DelayedCallFunction callback, InstanceID object, void* userData,
                      CleanupDelayedCallFunction cleanup, int modeBits, float delay, float repeatRate);
     // Removes every call of the object and callback that shouldCancel accepts (all when
@@ -47,37 +48,60 @@ public:
                            void* cancelUserData);
     bool HasDelayedCall(InstanceID object, DelayedCallFunction callback, ShouldCancelDelayedCall shouldCancel,
                         void* cancelUserData) const;
+    // Removes every call of the object whose callback is either one, with clean-up.
+    void CancelCallDelayedEither(InstanceID object, DelayedCallFunction callback, DelayedCallFunction otherCallback);
     int GetScheduledCallCount() const { return (int)m_Calls.size(); }
 
-    // The frame's time and number, handed in at the start of every frame before the passes.
+    // The frame's time and number for a manager that runs without a time manager (tests
+    // of code that only needs the passes); with one, its time and frame count count.
     void SetCurrentTime(double time, int frame);
-    double GetCurrentTime() const { return m_Time; }
+    double GetCurrentTime() const { return CurrentTime(); }
 
     // One pass: runs, in due order, every due call whose mode shares a bit with the pass's
-    // mode bits. A call scheduled during the pass waits for a later one.
+    // mode bits. A call scheduled during the pass waits for a later one; so does a
+    // repeating call whose due time could not advance (a rate below the resolution of its
+    // due time, or a negative one), which would otherwise run again and again in one pass.
     void Update(int passModeBits);
 
 private:
-    struct Call
+    struct DelayedCall
     {
-        double time;
-        float repeatRate;
-        int modeBits;
+        float time;
         int frame;
-        uint64_t sequence;
-        InstanceID object;
-        DelayedCallFunction callback;
+        float repeatRate;
+        bool repeat;
         void* userData;
+        DelayedCallFunction callback;
         CleanupDelayedCallFunction cleanup;
+        InstanceID object;
+        int modeBits;
+        int stamp;
     };
-    void Insert(const Call& call);
+    struct EarlierDue
+    {
+        bool operator()(const DelayedCall& a, const DelayedCall& b) const { return a.time < b.time; }
+    };
+    // Equal due times keep their insertion order: the multiset inserts after equal keys.
+    typedef std::multiset<DelayedCall, EarlierDue> Container;
 
-    // In due order; calls due at the same time in the order they were scheduled.
-    std::list<Call> m_Calls;
+    // The time manager's time and frame when there is one; what SetCurrentTime handed in
+    // otherwise.
+    double CurrentTime() const;
+    int CurrentFrame() const;
+    // Moves the running pass's next position past the record before it goes.
+    Container::iterator Remove(Container::iterator record);
+
+    Container m_Calls;
+    Container::iterator m_Next;
+    int m_PassStamp;
     double m_Time;
     int m_Frame;
-    uint64_t m_NextSequence;
 };
+
+// The time manager's current time and frame count, when there is a time manager; it
+// installs the reader, because the time manager's library sits above this one.
+typedef bool (*DelayedCallClock)(double& time, int& frame);
+void SetDelayedCallClock(DelayedCallClock clock);
 
 // Null until the manager is made.
 DelayedCallManager* GetDelayedCallManagerPtr();
