@@ -126,18 +126,32 @@ struct SerializeTraits<std::set<T, Compare, Allocator>> : SerializeTraitsForSequ
     static const char* GetTypeString() { return "set"; }
 };
 
-template <class Key, class Value, class Compare, class Allocator>
-struct SerializeTraits<std::map<Key, Value, Compare, Allocator>>
+// Maps: a count, then (key, value) pairs.
+template <class Map>
+struct SerializeTraitsForMap
 {
     static const char* GetTypeString() { return "map"; }
-    static constexpr bool kMightContainReferences =
-        SerializeTraits<Key>::kMightContainReferences || SerializeTraits<Value>::kMightContainReferences;
+    static constexpr bool kMightContainReferences = SerializeTraits<typename Map::key_type>::kMightContainReferences ||
+                                                    SerializeTraits<typename Map::mapped_type>::kMightContainReferences;
     static constexpr size_t kMinimumStreamSize = sizeof(int32_t);
     template <class TransferFunction>
-    static void Transfer(std::map<Key, Value, Compare, Allocator>& data, TransferFunction& transfer)
+    static void Transfer(Map& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleMap(data, kNoTransferMetaFlags);
     }
+};
+
+template <class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::map<Key, Value, Compare, Allocator>> : SerializeTraitsForMap<std::map<Key, Value, Compare, Allocator>>
+{
+};
+
+// Several values may share a key; reading inserts each after its equals, so they keep
+// their stored order.
+template <class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>>
+    : SerializeTraitsForMap<std::multimap<Key, Value, Compare, Allocator>>
+{
 };
 
 template <class First, class Second>
