@@ -1,9 +1,14 @@
-// Searches over game objects: by tag, the main camera, components in children and parents,
-// and the description text.
+// Searches over game objects: messages to every active game object, by tag, the main
+// camera, components in children and parents, and the description text.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/GameObjects/MessageRegistry.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
 
@@ -12,8 +17,88 @@ using Ormel::GameObject;
 namespace
 {
 ORMEL_RECORDING_CLASS(CameraComponent, Camera, RecordingComponent<Behaviour>);
+// Takes OnLayersChanged: records it, destroys the other game object of the pair when both
+// still exist, activates the sleeper and deactivates the napper.
+ORMEL_RECORDING_CLASS(MeddlingComponent, Light, RecordingComponent<Behaviour>);
+
+GameObject* s_Pair[2] = {nullptr, nullptr};
+GameObject* s_Sleeper = nullptr;
+GameObject* s_Napper = nullptr;
+
+void Meddle(Object* receiver, int, MessageData&)
+{
+    RecordEvent(*receiver, "received");
+    GameObject* own = static_cast<Ormel::Component*>(receiver)->GetGameObject();
+    if (s_Pair[0] != nullptr && s_Pair[1] != nullptr)
+    {
+        GameObject* other = own == s_Pair[0] ? s_Pair[1] : s_Pair[0];
+        s_Pair[0] = s_Pair[1] = nullptr;
+        DestroyHierarchy(other);
+    }
+    if (s_Sleeper != nullptr)
+    {
+        s_Sleeper->Activate();
+        s_Sleeper = nullptr;
+    }
+    if (s_Napper != nullptr)
+    {
+        s_Napper->SetActive(false);
+        s_Napper = nullptr;
+    }
 }
+
+void InitializeMeddling()
+{
+    RegisterMessageHandler(kClassLight, kLayersChanged, Meddle, kMessageParameterNone);
+}
+} // namespace
 ORMEL_IMPLEMENT_CLASS(CameraComponent, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(MeddlingComponent, InitializeMeddling, nullptr, nullptr);
+
+TEST(GameObjectQueries, MessagesReachTheGameObjectsActiveWhenSentThatStillAre)
+{
+    // Game objects take the message in ascending instance identifier order.
+    GameObject* sleeper = MakeGameObject("Sleeper", {ListenerComponent::kClassID}, false);
+    GameObject* napper = MakeGameObject("Napper", {ListenerComponent::kClassID});
+    GameObject* first = MakeGameObject("First", {MeddlingComponent::kClassID});
+    GameObject* second = MakeGameObject("Second", {MeddlingComponent::kClassID});
+    GameObject* listener = MakeGameObject("Listener", {ListenerComponent::kClassID});
+    GameObject* inactive = MakeGameObject("Inactive", {ListenerComponent::kClassID}, false);
+    GameObject* earlier = first->GetInstanceID() < second->GetInstanceID() ? first : second;
+    GameObject* later = earlier == first ? second : first;
+    // The sleeper's and the napper's turns would come after the handler that wakes the one
+    // and deactivates the other.
+    ASSERT_GT(sleeper->GetInstanceID(), later->GetInstanceID());
+    ASSERT_GT(napper->GetInstanceID(), later->GetInstanceID());
+    std::string earlierReceived = std::string(earlier->GetName()) + "/Light received";
+    s_Pair[0] = first;
+    s_Pair[1] = second;
+    s_Sleeper = sleeper;
+    s_Napper = napper;
+
+    MessageData data;
+    SendMessageToAllActiveGameObjects(kLayersChanged, data);
+    // The earlier of the pair destroys the later one before its turn.
+    EXPECT_EQ(EventsContaining(" received"), std::vector<std::string>{earlierReceived});
+    // The sleeper was activated during the walk, after the message went out, and the napper
+    // deactivated before its turn: nothing for either, nor for the game object that stayed
+    // inactive.
+    EXPECT_EQ(s_Sleeper, nullptr);
+    EXPECT_TRUE(sleeper->IsActiveInHierarchy());
+    EXPECT_EQ(s_Napper, nullptr);
+    EXPECT_FALSE(napper->IsActiveInHierarchy());
+    EXPECT_EQ(EventsContaining("OnLayersChanged"), std::vector<std::string>{"Listener/MeshFilter OnLayersChanged"});
+
+    // Sent again, every active game object takes it, the sleeper now among them, in
+    // ascending identifier order.
+    Events().clear();
+    SendMessageToAllActiveGameObjects(kLayersChanged, data);
+    EXPECT_EQ(EventsContaining(" received"), std::vector<std::string>{earlierReceived});
+    EXPECT_EQ(EventsContaining("OnLayersChanged"),
+              (std::vector<std::string>{"Listener/MeshFilter OnLayersChanged", "Sleeper/MeshFilter OnLayersChanged"}));
+    for (GameObject* gameObject : {earlier, listener, inactive, sleeper, napper})
+        DestroyHierarchy(gameObject);
+}
 
 TEST(GameObjectQueries, DescriptionsNameTheObjectAndItsType)
 {
