@@ -220,7 +220,8 @@ void CollectUnusedAssets(bool includeScriptReferences)
         ReportLogMessage("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.",
                          0, __FILE__, __LINE__, kLogModeError, 0, 0);
 
-    // Phase 4: destroy the unmarked in one batch.
+    // Phase 4: destroy the unmarked in one batch; its time leaves out the check above.
+    Clock::time_point deleteStart = Clock::now();
     std::vector<InstanceID> doomed;
     for (size_t i = 0; i < n; ++i)
         if (!(list[i].bits & kMarkedBit))
@@ -236,5 +237,5 @@ void CollectUnusedAssets(bool includeScriptReferences)
                  (int)(loadedAtStart - loadedAfterDelete), (int)LoadedObjectCount());
     PrintConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
                  Milliseconds(start, end), Milliseconds(findStart, findEnd), Milliseconds(findEnd, mappingEnd),
-                 Milliseconds(mappingEnd, markEnd), Milliseconds(markEnd, deleteEnd));
+                 Milliseconds(mappingEnd, markEnd), Milliseconds(deleteStart, deleteEnd));
 }
