@@ -108,7 +108,7 @@ void DeliverPluginMessages(PluginMessageQueue& queue)
     for (size_t i = 0; i < queue.messages.size(); ++i)
     {
         const PluginMessage& message = queue.messages[i];
-        Ormel::GameObject* gameObject = nullptr;
+        Object* gameObject = nullptr;
         if (hooks != nullptr && hooks->findGameObjectByPath != nullptr)
             gameObject = hooks->findGameObjectByPath(message.objectName.c_str());
         if (gameObject == nullptr)
@@ -123,7 +123,7 @@ void DeliverPluginMessages(PluginMessageQueue& queue)
             OwnedText methodName(message.methodName.c_str());
             OwnedText text(message.text.c_str());
             OwnedText objectName(message.objectName.c_str());
-            received = hooks->sendMessageToGameObject(*gameObject, methodName.c_str(), text.c_str(), text.length());
+            received = hooks->sendMessageToGameObject(gameObject, methodName.c_str(), text.c_str(), text.length());
             if (!received)
                 PrintConsole("SendMessage: object %s does not have receiver for function %s!\n", objectName.c_str(),
                              methodName.c_str());

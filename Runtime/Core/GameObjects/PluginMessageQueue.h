@@ -6,10 +6,7 @@
 
 #include <cstdint>
 
-namespace Ormel
-{
-class GameObject;
-}
+class Object;
 
 // The plain entry for native code, callable from any thread. Copies the three texts (null
 // counts as empty) and appends them to the queue under its lock. The texts come from
@@ -36,11 +33,11 @@ int GetPluginMessageCount(PluginMessageQueue& queue);
 struct PluginMessageDeliveryHooks
 {
     // The active game object with that name or path; null when there is none.
-    Ormel::GameObject* (*findGameObjectByPath)(const char* path);
+    Object* (*findGameObjectByPath)(const char* path);
     // Calls the method on the game object's script behaviours with a script string of the
-    // text's bytes; true when some method was called.
-    bool (*sendMessageToGameObject)(Ormel::GameObject& gameObject, const char* methodName, const char* text,
-                                    uint32_t length);
+    // text's bytes; true when some method was called (the bridge's
+    // ScriptSendTextMessageToGameObject).
+    bool (*sendMessageToGameObject)(Object* gameObject, const char* methodName, const char* text, uint32_t length);
 };
 
 // The table must outlive its installation; null removes it. Without it, or without one of

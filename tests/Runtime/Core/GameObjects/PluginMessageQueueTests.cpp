@@ -29,14 +29,14 @@ struct Delivered
 // Stand-ins for the scene and the script side: known names map to distinct addresses that
 // delivery only hands back; "Inactive" exists but receives nothing.
 char s_GameObjectSlots[3];
-std::map<Ormel::GameObject*, std::string> s_Names;
+std::map<Object*, std::string> s_Names;
 std::vector<Delivered> s_Delivered;
 std::vector<std::string> s_Console;
 std::thread s_LatePoster;
 
-Ormel::GameObject* Slot(int i) { return reinterpret_cast<Ormel::GameObject*>(&s_GameObjectSlots[i]); }
+Object* Slot(int i) { return reinterpret_cast<Object*>(&s_GameObjectSlots[i]); }
 
-Ormel::GameObject* FindByPath(const char* path)
+Object* FindByPath(const char* path)
 {
     std::string name(path);
     if (name == "Main Camera")
@@ -50,11 +50,11 @@ Ormel::GameObject* FindByPath(const char* path)
     return nullptr;
 }
 
-bool SendToGameObject(Ormel::GameObject& gameObject, const char* methodName, const char* text, uint32_t length)
+bool SendToGameObject(Object* gameObject, const char* methodName, const char* text, uint32_t length)
 {
-    if (&gameObject == Slot(2))
+    if (gameObject == Slot(2))
         return false;
-    s_Delivered.push_back({s_Names[&gameObject], methodName, text, length});
+    s_Delivered.push_back({s_Names[gameObject], methodName, text, length});
     std::string method(methodName);
     // A script method that answers through a plug-in on the main thread.
     if (method == "Chain")
