@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -884,4 +885,184 @@ void SetRectTransformHooks(const RectTransformHooks* hooks)
 const RectTransformHooks* GetRectTransformHooks()
 {
     return s_RectTransformHooks.load(std::memory_order_acquire);
+}
+
+// ---- Repair after loading ------------------------------------------------------------------
+
+namespace
+{
+// An infinity or not-a-number (all exponent bits set) becomes 0.
+void ZeroIfNotFinite(float& value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    if ((bits & 0x7f800000u) == 0x7f800000u)
+        value = 0.0f;
+}
+}
+
+void Transform::CheckConsistency()
+{
+    Super::CheckConsistency();
+
+    float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                         &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                         &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
+    for (float* value : values)
+        ZeroIfNotFinite(*value);
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+
+    if (Transform* father = GetParent())
+    {
+        if (FindChild(father->m_Children, this) < 0)
+            father->m_Children.push_back(LazyObjectPtr<Transform>(this));
+    }
+
+    size_t index = 0;
+    while (index < m_Children.size())
+    {
+        Transform* child = m_Children[index].Resolve();
+        if (child == nullptr)
+        {
+            ReportLogMessage("CheckConsistency: Transform child can't be loaded", 0, "", __LINE__, kLogModeError,
+                             GetInstanceID(), 0);
+            m_Children.erase(m_Children.begin() + index);
+            continue;
+        }
+        if (child->GetParent() != this)
+        {
+            m_Children.erase(m_Children.begin() + index);
+            ReportLogMessage("CheckConsistency: Transform child has another parent", 0, "", __LINE__, kLogModeError,
+                             child->GetInstanceID(), 0);
+            continue;
+        }
+        bool removedRepeats = false;
+        size_t later = index + 1;
+        while (later < m_Children.size())
+        {
+            if (m_Children[later].Resolve() == child)
+            {
+                m_Children.erase(m_Children.begin() + later);
+                removedRepeats = true;
+            }
+            else
+                ++later;
+        }
+        if (removedRepeats)
+            ReportLogMessage("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
+                             "links from parent",
+                             0, "", __LINE__, kLogModeError, child->GetInstanceID(), 0);
+        ++index;
+    }
+}
+
+// ---- Lookup by path ------------------------------------------------------------------------
+
+namespace
+{
+// Shared by all lookups, including those that FindGameObjectByPath starts.
+int s_FindByPathDepth = 0;
+const int kMaxFindByPathDepth = 2000;
+
+struct FindByPathDepthScope
+{
+    FindByPathDepthScope() { ++s_FindByPathDepth; }
+    ~FindByPathDepthScope() { --s_FindByPathDepth; }
+    bool TooDeep() const { return s_FindByPathDepth > kMaxFindByPathDepth; }
+};
+
+const char* GameObjectNameOf(Transform& transform)
+{
+    GameObject* gameObject = transform.GetGameObject();
+    return gameObject != nullptr ? gameObject->GetName() : "";
+}
+
+Transform* MatchGameObjectPath(const char* path, GameObject& gameObject, bool rooted)
+{
+    const char* name = gameObject.GetName();
+    size_t nameLength = std::strlen(name);
+    // Only the name's own characters are compared: a name that is a prefix of the first
+    // component matches too (the terminating zero of a shorter path stops the match).
+    if (std::strncmp(name, path, nameLength) != 0)
+        return nullptr;
+    Transform* transform = gameObject.GetTransform();
+    if (transform == nullptr || (rooted && transform->GetParent() != nullptr))
+        return nullptr;
+    const char* rest = path + nameLength;
+    if (*rest == '/')
+        ++rest;
+    if (*rest == '\0')
+        return gameObject.IsActiveInHierarchy() ? transform : nullptr;
+    Transform* found = transform->FindByPath(rest);
+    if (found == nullptr)
+        return nullptr;
+    GameObject* foundGameObject = found->GetGameObject();
+    return foundGameObject != nullptr && foundGameObject->IsActiveInHierarchy() ? found : nullptr;
+}
+}
+
+Transform* Transform::FindByPath(const char* path)
+{
+    FindByPathDepthScope depth;
+    if (depth.TooDeep() || path == nullptr)
+        return nullptr;
+    if (*path == '\0')
+        return this;
+
+    const char* slash = std::strchr(path, '/');
+    size_t componentLength = slash != nullptr ? (size_t)(slash - path) : std::strlen(path);
+
+    if (componentLength == 2 && path[0] == '.' && path[1] == '.')
+    {
+        Transform* parent = GetParent();
+        if (slash == nullptr || parent == nullptr)
+            return parent;
+        return parent->FindByPath(slash + 1);
+    }
+    if (componentLength == 0)
+        return FindGameObjectByPath(path);
+
+    for (int i = 0; i < GetChildCount(); ++i)
+    {
+        Transform* child = GetChild(i);
+        if (child == nullptr)
+            continue;
+        const char* name = GameObjectNameOf(*child);
+        if (std::strlen(name) != componentLength || std::memcmp(name, path, componentLength) != 0)
+            continue;
+        if (slash == nullptr)
+            return child;
+        if (Transform* found = child->FindByPath(slash + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+Transform* FindGameObjectByPath(const char* path)
+{
+    FindByPathDepthScope depth;
+    if (depth.TooDeep() || path == nullptr)
+        return nullptr;
+    bool rooted = false;
+    if (*path == '/')
+    {
+        rooted = true;
+        ++path;
+    }
+    if (*path == '\0')
+        return nullptr;
+    Ormel::ActiveGameObjectLists* lists = Ormel::GetGameObjectList();
+    if (lists == nullptr)
+        return nullptr;
+    for (Ormel::GameObjectListNode* head : {&lists->tagged, &lists->untagged})
+    {
+        for (Ormel::GameObjectListNode* node = head->next; node != nullptr && node != head; node = node->next)
+        {
+            if (node->owner == nullptr)
+                continue;
+            if (Transform* found = MatchGameObjectPath(path, *node->owner, rooted))
+                return found;
+        }
+    }
+    return nullptr;
 }

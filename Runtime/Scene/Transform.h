@@ -59,6 +59,17 @@ public:
 
     void AfterLoad(AfterLoadMode mode) override;
     void Reset() override;
+    // The repair after loading: values that are not finite become 0 and the rotation is
+    // renormalised; the father lists this transform; child entries that do not resolve,
+    // that belong to another parent or that repeat an earlier child are removed, each
+    // case logged.
+    void CheckConsistency() override;
+
+    // The transform reached by a path of game-object names ("a/b"), or null. "" is this
+    // transform, ".." its parent, and a path beginning with "/" is looked up from the roots
+    // (FindGameObjectByPath). Names compare byte for byte; activity is not looked at.
+    // At most 2000 lookups nest; deeper ones give null.
+    Transform* FindByPath(const char* path);
     // 8 when the game object will handle "OnTransformChanged".
     uint32_t GetSupportedMessages() override;
     void SupportedMessagesChanged(uint32_t mask) override;
@@ -208,6 +219,11 @@ inline Transform* TransformGetChild(Transform& transform, int index)
 {
     return transform.GetChild(index);
 }
+
+// The transform of an active game object found by name or path among all active game
+// objects (tagged ones first, each list in activation order), or null. A leading "/"
+// accepts only game objects without a parent for the first name.
+Transform* FindGameObjectByPath(const char* path);
 
 // Merges a duplicate transform component into the one a game object keeps: the target takes
 // the source's place under its parent (when it has none), its children and its listener
