@@ -1066,3 +1066,9 @@ Transform* FindGameObjectByPath(const char* path)
     }
     return nullptr;
 }
+
+Object* FindGameObjectForPluginMessage(const char* path)
+{
+    Transform* transform = FindGameObjectByPath(path);
+    return transform != nullptr ? transform->GetGameObject() : nullptr;
+}

@@ -224,6 +224,9 @@ inline Transform* TransformGetChild(Transform& transform, int index)
 // objects (tagged ones first, each list in activation order), or null. A leading "/"
 // accepts only game objects without a parent for the first name.
 Transform* FindGameObjectByPath(const char* path);
+// The game object of FindGameObjectByPath's transform: the lookup that plug-in message
+// delivery takes (PluginMessageDeliveryHooks::findGameObjectByPath).
+Object* FindGameObjectForPluginMessage(const char* path);
 
 // Merges a duplicate transform component into the one a game object keeps: the target takes
 // the source's place under its parent (when it has none), its children and its listener

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "Runtime/Core/GameObjects/PluginMessageQueue.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
@@ -129,6 +131,41 @@ TEST(TransformPath, FromTheRoots)
     DestroyHierarchy(holder);
     DestroyHierarchy(crate);
     DestroyHierarchy(cart);
+}
+
+namespace
+{
+std::vector<Object*> s_MessageTargets;
+
+bool RecordMessageTarget(Object* gameObject, const char*, const char*, uint32_t)
+{
+    s_MessageTargets.push_back(gameObject);
+    return true;
+}
+}
+
+TEST(TransformPath, PluginMessagesFindTheirGameObjectByPath)
+{
+    GameObject* holder = MakeGameObject("MessageHolder");
+    GameObject* target = Child("MessageTarget", holder);
+    static const PluginMessageDeliveryHooks hooks = {FindGameObjectForPluginMessage, RecordMessageTarget};
+    SetPluginMessageDeliveryHooks(&hooks);
+    s_MessageTargets.clear();
+
+    ConsoleCapture capture;
+    OrmelSendMessage("MessageHolder/MessageTarget", "OnPlugin", "x");
+    OrmelSendMessage("MessageTarget", "OnPlugin", "y");
+    OrmelSendMessage("/MessageTarget", "OnPlugin", "z");
+    DeliverPluginMessages(GetPluginMessageQueue());
+    SetPluginMessageDeliveryHooks(nullptr);
+
+    ASSERT_EQ(s_MessageTargets.size(), 2u);
+    EXPECT_EQ(s_MessageTargets[0], target);
+    EXPECT_EQ(s_MessageTargets[1], target);
+    EXPECT_TRUE(capture.Contains("SendMessage: object /MessageTarget not found!")) << capture.GetText();
+    EXPECT_EQ(FindGameObjectForPluginMessage("MessageHolder"), holder);
+    EXPECT_EQ(FindGameObjectForPluginMessage("Nowhere"), nullptr);
+    DestroyHierarchy(holder);
 }
 
 TEST(TransformPath, NestingIsLimitedTo2000Lookups)
