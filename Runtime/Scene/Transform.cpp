@@ -11,6 +11,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Math/MatrixKernels.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 ORMEL_IMPLEMENT_CLASS(Transform, nullptr, nullptr, nullptr);
 
@@ -1072,3 +1073,32 @@ Object* FindGameObjectForPluginMessage(const char* path)
     Transform* transform = FindGameObjectByPath(path);
     return transform != nullptr ? transform->GetGameObject() : nullptr;
 }
+
+// ---- Stored form -----------------------------------------------------------------------------
+
+namespace
+{
+// The meta flags of the three stored local values.
+const TransferMetaFlags kTransformValueFlags = 0x800 | 0x200000;
+}
+
+// Ten floats without gaps (rotation, position, scale), then the hierarchy links unless the
+// transfer leaves them out. Reading recomputes the scale kind and resolves no reference;
+// AfterLoad and CheckConsistency follow.
+template <class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kTransformValueFlags);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kTransformValueFlags);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", kTransformValueFlags);
+    if constexpr (TransferFunction::kIsReading)
+        RecomputeScaleKind();
+    if (!transfer.IgnoresHierarchyLinks())
+    {
+        transfer.Transfer(m_Children, "m_Children", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
+        transfer.Transfer(m_Father, "m_Father", kHierarchyLinkFlag | kHideInEditorMask);
+    }
+}
+
+ORMEL_IMPLEMENT_TRANSFER(Transform)

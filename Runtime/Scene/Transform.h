@@ -51,6 +51,7 @@ enum SetParentFlags : uint32_t
 class Transform : public Ormel::Component
 {
     ORMEL_DECLARE_OBJECT(Transform, Ormel::Component)
+    ORMEL_DECLARE_SERIALIZE(Transform)
 public:
     typedef dynamic_array<LazyObjectPtr<Transform>> TransformChildren;
 
