@@ -10,6 +10,8 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -147,4 +149,49 @@ TEST(TransformTransfer, LoadedValuesThatAreNotFiniteAreRepaired)
     ReadStream(*transform, shortBytes, kTransferIgnoreHierarchyLinks, &outOfBounds);
     EXPECT_TRUE(outOfBounds);
     DestroyHierarchy(gameObject);
+}
+
+namespace
+{
+// Records every reference it is handed and gives each back unchanged.
+class RecordingFunctor : public GenerateIDFunctor
+{
+public:
+    InstanceID GenerateInstanceID(InstanceID identifier, TransferMetaFlags metaFlags) override
+    {
+        seen.push_back({identifier, metaFlags & 0xFFFF0FFFu});
+        return identifier;
+    }
+    std::vector<std::pair<InstanceID, TransferMetaFlags>> seen;
+};
+}
+
+TEST(TransformTransfer, ReferencesAreRemappedInOrderWithTheirFlags)
+{
+    GameObject* parent = MakeGameObject("remapParent");
+    GameObject* gameObject = MakeGameObject("remapMiddle");
+    GameObject* first = MakeGameObject("remapFirst");
+    GameObject* second = MakeGameObject("remapSecond");
+    Parent(gameObject, parent);
+    Parent(first, gameObject);
+    Parent(second, gameObject);
+
+    RecordingFunctor functor;
+    ReferenceRemapTransfer remap(kNoTransferFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
+    gameObject->GetTransform()->TransferRemapPPtrs(remap);
+    std::vector<std::pair<InstanceID, TransferMetaFlags>> expected = {
+        {gameObject->GetInstanceID(), 0x10041u},
+        {first->GetTransform()->GetInstanceID(), 0x10041u},
+        {second->GetTransform()->GetInstanceID(), 0x10041u},
+        {parent->GetTransform()->GetInstanceID(), 0x10001u}};
+    EXPECT_EQ(functor.seen, expected);
+    EXPECT_EQ(gameObject->GetTransform()->GetChild(1), second->GetTransform());
+
+    RecordingFunctor skipped;
+    ReferenceRemapTransfer withoutLinks(kTransferIgnoreHierarchyLinks, true);
+    withoutLinks.SetGenerateIDFunctor(&skipped);
+    gameObject->GetTransform()->TransferRemapPPtrs(withoutLinks);
+    EXPECT_TRUE(skipped.seen.empty());
+    DestroyHierarchy(parent);
 }
