@@ -1,0 +1,132 @@
+// A behaviour-manager walk over 10,000 behaviours against a vector of virtual calls, and
+// one delayed-call pass over 10,000 due calls against a loop of plain function calls.
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "bench/common/EngineStart.h"
+#include "bench/common/RatioMain.h"
+#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+
+namespace
+{
+constexpr int kCount = 10000;
+long s_Calls = 0;
+
+// Joins the update manager and counts its calls, the least work a behaviour can do.
+class CountingBehaviour : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(ConstantForce, Behaviour)
+public:
+    CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this) {}
+    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }
+    void RemoveFromManager() override { GetBehaviourManager().RemoveBehaviour(m_UpdateNode); }
+    void Update() override { ++s_Calls; }
+
+private:
+    BehaviourListNode m_UpdateNode;
+};
+
+struct VirtualBase
+{
+    virtual ~VirtualBase() = default;
+    virtual void Update() = 0;
+};
+struct VirtualCounter : VirtualBase
+{
+    // Out of line, so that the walk makes a real indirect call per item as the managers do.
+    [[gnu::noinline]] void Update() override { ++s_Calls; }
+};
+
+void BM_VirtualCallVector(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<VirtualBase>> items;
+    for (int i = 0; i < kCount; ++i)
+        items.push_back(std::make_unique<VirtualCounter>());
+    for (auto _ : state)
+    {
+        for (auto& item : items)
+        {
+            benchmark::DoNotOptimize(item.get());
+            item->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(s_Calls);
+}
+
+void BM_BehaviourManagerWalk(benchmark::State& state)
+{
+    std::vector<Ormel::GameObject*> gameObjects;
+    for (int i = 0; i < kCount; ++i)
+    {
+        Ormel::GameObject* gameObject = MakeGameObject("behaviour", {}, false);
+        CreateAndAddComponent(*gameObject, CountingBehaviour::kClassID, nullptr);
+        gameObject->Activate();
+        gameObjects.push_back(gameObject);
+    }
+    for (auto _ : state)
+        GetBehaviourManager().Update();
+    benchmark::DoNotOptimize(s_Calls);
+    for (Ormel::GameObject* gameObject : gameObjects)
+    {
+        gameObject->SetActive(false);
+        DestroyHierarchy(gameObject);
+    }
+}
+
+void CountCall(Object*, void*)
+{
+    ++s_Calls;
+}
+
+void BM_PlainFunctionCalls(benchmark::State& state)
+{
+    std::vector<DelayedCallFunction> calls(kCount, &CountCall);
+    for (auto _ : state)
+        for (DelayedCallFunction call : calls)
+            call(nullptr, nullptr);
+    benchmark::DoNotOptimize(s_Calls);
+}
+
+// Repeating calls stay due: each pass runs all 10,000 and schedules them again.
+void BM_DelayedCallPass(benchmark::State& state)
+{
+    auto* manager = static_cast<DelayedCallManager*>(
+        CreateObjectOfClass(kClassDelayedCallManager, 0, kMemManager, kCreateObjectDefault));
+    Object* target = CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault);
+    double time = 1.0;
+    int frame = 1;
+    manager->SetCurrentTime(time, frame);
+    for (int i = 0; i < kCount; ++i)
+        manager->CallDelayed(&CountCall, target->GetInstanceID(), nullptr, nullptr, 2, 0.0f, 1.0f);
+    for (auto _ : state)
+    {
+        time += 1.0;
+        manager->SetCurrentTime(time, ++frame);
+        manager->Update(2);
+    }
+    benchmark::DoNotOptimize(s_Calls);
+    DeleteObject(manager);
+    DeleteObject(target);
+}
+
+BENCHMARK(BM_VirtualCallVector);
+BENCHMARK(BM_BehaviourManagerWalk);
+BENCHMARK(BM_PlainFunctionCalls);
+BENCHMARK(BM_DelayedCallPass);
+} // namespace
+
+ORMEL_IMPLEMENT_CLASS(CountingBehaviour, nullptr, nullptr, nullptr);
+
+int main(int argc, char** argv)
+{
+    ormel::bench::StartEngineWithClasses();
+    return ormel::bench::RunWithRatios(argc, argv,
+                                       {{"BM_BehaviourManagerWalk", "BM_VirtualCallVector"},
+                                        {"BM_DelayedCallPass", "BM_PlainFunctionCalls"}});
+}
