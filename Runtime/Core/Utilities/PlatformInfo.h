@@ -16,3 +16,8 @@ void SetPlatformInfo(const PlatformInfo& info);
 int GetProcessorCount();
 // Seconds since the first call, from the monotonic clock.
 double GetTimeSinceStartup();
+
+// The platform the player reports to scripts (OrmelEngine.RuntimePlatform): 8, the
+// iPhone player, which is the device build this player is.
+constexpr int kRuntimePlatformIPhonePlayer = 8;
+inline int GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
