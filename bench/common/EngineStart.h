@@ -3,7 +3,7 @@
 // class registered and initialised, the messages numbered and the message registry built.
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/GameObjects/EngineClassPasses.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 
 namespace ormel::bench
@@ -11,11 +11,8 @@ namespace ormel::bench
 inline void StartEngineWithClasses()
 {
     EngineProcessSetup();
-    RegisterAllClasses();
-    RunClassRegistrations();
-    CreateMessageRegistry();
+    RunEngineClassRegistration();
     RunClassInitHooks();
-    RunClassGraphicsInitHooks();
-    BuildMessageRegistry();
+    RunEngineClassGraphicsPass();
 }
 }

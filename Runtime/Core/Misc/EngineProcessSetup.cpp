@@ -9,9 +9,13 @@
 namespace
 {
 bool s_ProcessSetUp = false;
+bool s_ProcessTornDown = false;
 
 void CleanupEngineProcess()
 {
+    if (s_ProcessTornDown)
+        return;
+    s_ProcessTornDown = true;
     GetMemoryManager().FrameMaintenance(true);
     CleanupMemoryManagerThread();
 }
@@ -31,4 +35,12 @@ void EngineProcessSetup()
 bool IsEngineProcessSetUp()
 {
     return s_ProcessSetUp;
+}
+
+void EngineProcessTeardown()
+{
+    if (!s_ProcessSetUp || s_ProcessTornDown)
+        return;
+    RunShutdownCallbacks();
+    CleanupEngineProcess();
 }

@@ -7,3 +7,7 @@
 
 void EngineProcessSetup();
 bool IsEngineProcessSetUp();
+// The player's end of the process, once and only after set-up: the shutdown callbacks,
+// the memory manager's final maintenance and the main thread's unregistration. The exit
+// routine then has nothing left to do. Threads the engine started must be joined first.
+void EngineProcessTeardown();

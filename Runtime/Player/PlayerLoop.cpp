@@ -1,0 +1,430 @@
+#include "Runtime/Player/PlayerLoop.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Brevix/ScriptingInvocation.h"
+#include "Runtime/Brevix/ScriptingManager.h"
+#include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/GameObjects/PluginMessageQueue.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Core/WebFile/WebFileDecoder.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Scene/GameObjectQueries.h"
+#include "Runtime/iOS/ScreenManager.h"
+
+namespace
+{
+PlayerLoopHooks s_Hooks = {};
+PlayerFrameStats s_FrameStats = {};
+bool s_InLoop = false;
+bool s_FramePendingPresent = false;
+bool s_PresentedOnce = false;
+int32_t s_PlayerState = kPlayerRunning;
+// -1 not decided yet, else whether focus messages are sent.
+int s_SendFocusMessages = -1;
+
+uint64_t Ticks()
+{
+    return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Adds the elapsed ticks of its scope to one field of the frame record.
+class TickScope
+{
+public:
+    explicit TickScope(uint64_t& field) : m_Field(field), m_Start(Ticks()) {}
+    ~TickScope() { m_Field += Ticks() - m_Start; }
+
+private:
+    uint64_t& m_Field;
+    uint64_t m_Start;
+};
+
+// The in-loop flag is cleared on every exit, also by unwinding.
+class InLoopScope
+{
+public:
+    InLoopScope() { s_InLoop = true; }
+    ~InLoopScope() { s_InLoop = false; }
+};
+
+inline void Call(PlayerLoopHook hook)
+{
+    if (hook != nullptr)
+        hook();
+}
+
+void DelayedCallPass(int modeBits)
+{
+    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+        manager->Update(modeBits);
+}
+
+void Present(GfxDevice* device)
+{
+    if (device != nullptr)
+        device->PresentFrame();
+    s_FramePendingPresent = false;
+    s_FrameStats = PlayerFrameStats();
+}
+
+void SendBoolToAllActiveGameObjects(const MessageIdentifier& message, bool value)
+{
+    MessageData data;
+    data.SetData(value, kMessageParameterBool);
+    SendMessageToAllActiveGameObjects(message, data);
+}
+
+// OrmelEngine.SendMouseEvents.DoSendMouseEvents (mouse-used flag, 1), when the script API
+// has it. Without the immediate-mode GUI nothing has used the mouse.
+void SendMouseEventsToScripts()
+{
+    ScriptingManager* scripting = GetScriptingManagerPtr();
+    if (scripting == nullptr || scripting->GetCommonClasses().doSendMouseEvents == nullptr)
+        return;
+    ScriptingInvocation invocation(scripting->GetCommonClasses().doSendMouseEvents);
+    invocation.AddInt(0);
+    invocation.AddInt(1);
+    invocation.Call();
+}
+
+void UpdateMouseInsideScreen()
+{
+    InputManager* input = GetInputManagerPtr();
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (input == nullptr || screen == nullptr)
+        return;
+    const Vector2f& position = input->GetMousePosition();
+    bool inside = position.x >= 0.0f && position.x <= (float)screen->GetWidth() && position.y >= 0.0f &&
+                  position.y <= (float)screen->GetHeight();
+    screen->SetCursorInsideWindow(inside);
+}
+
+void NetworkUpdate(int slot)
+{
+    if (GameManager* manager = static_cast<GameManager*>(GetManagerPtrFromContext(slot)))
+        manager->FrameUpdate();
+}
+} // namespace
+
+PlayerLoopHooks& GetPlayerLoopHooks()
+{
+    return s_Hooks;
+}
+
+const PlayerFrameStats& GetPlayerFrameStats()
+{
+    return s_FrameStats;
+}
+
+int32_t GetTargetFrameRate()
+{
+    return -1;
+}
+
+bool PlayerLoop()
+{
+    if (s_InLoop)
+    {
+        ReportLogMessage("PlayerLoop called recursively!", 0, __FILE__, __LINE__, kLogModeError, 0, 0);
+        return true;
+    }
+    InLoopScope inLoop;
+    const PlayerLoopHooks& hooks = s_Hooks;
+
+    GfxDevice* device = GetGfxDevicePtr();
+    if (device != nullptr && !device->IsValidState())
+    {
+        s_FramePendingPresent = false;
+        if (!device->HandleInvalidState())
+        {
+            ReportLogMessage("Skipped frame because GfxDevice is in invalid state (device lost)", 0, __FILE__,
+                             __LINE__, kLogModeInfo, 0, 0);
+            return false;
+        }
+    }
+    auto deviceValid = [device] { return device == nullptr || device->IsValidState(); };
+
+    Call(hooks.ProceduralTextureUpdateHook);
+    UpdateMouseInsideScreen();
+
+    bool deviceReady = device == nullptr || device->IsReadyToBeginFrame();
+    if (!deviceReady)
+    {
+        if (s_FramePendingPresent)
+            Present(device);
+        device->ResetFrameStats();
+    }
+    const bool playing = IsWorldPlaying();
+
+    TimeManager* time = GetTimeManagerPtr();
+    if (time != nullptr)
+        time->Update();
+    UpdateWebFileDecoders();
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->UpdateMainThread();
+    Call(hooks.RendererSceneFlagPassHook);
+    Call(hooks.RenderTexturePoolReleaseHook);
+    Call(hooks.TextLayoutCacheExpireHook);
+    Call(hooks.CanvasPreUpdateHook);
+
+    InputManager* input = GetInputManagerPtr();
+    if (playing && input != nullptr)
+        input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    {
+        TickScope ticks(s_FrameStats.delayedCallTicks);
+        DelayedCallPass(DelayedCallManager::kRunStartupFrame);
+    }
+    if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
+        Call(hooks.PhysicsStoppedTimeHook);
+    Call(hooks.ShellNotificationsHook);
+
+    // The fixed steps: while not playing the fixed clock still catches up, nothing runs.
+    IAudio* audio = GetAudioModule();
+    int fixedSteps = 0;
+    while (time != nullptr && time->StepFixed())
+    {
+        ++fixedSteps;
+        if (!playing)
+            continue;
+        if (fixedSteps == 1)
+            Call(hooks.PhysicsPreStepHook);
+        if (audio != nullptr)
+            audio->FixedUpdate();
+        {
+            TickScope ticks(s_FrameStats.fixedBehaviourTicks);
+            GetFixedBehaviourManager().Update();
+        }
+        {
+            TickScope ticks(s_FrameStats.animationTicks);
+            Call(hooks.AnimatorFixedEvaluateHook);
+            Call(hooks.LegacyAnimationUpdateHook);
+        }
+        {
+            TickScope ticks(s_FrameStats.physicsTicks);
+            Call(hooks.PhysicsFixedStepHook);
+            Call(hooks.Physics2DFixedStepHook);
+        }
+        Call(hooks.AnimatorFixedApplyHook);
+        {
+            TickScope ticks(s_FrameStats.delayedCallTicks);
+            DelayedCallPass(DelayedCallManager::kRunFixedFrameRate);
+        }
+    }
+    s_FrameStats.fixedStepCount = fixedSteps;
+
+    if (playing)
+    {
+        Call(hooks.PhysicsInterpolateHook);
+        Call(hooks.Physics2DInterpolateHook);
+    }
+    Call(hooks.IMGUIProcessEventQueueHook);
+    if (playing)
+    {
+        BuildSettings* build = GetBuildSettingsPtr();
+        if (build != nullptr && build->usesOnMouseEvents)
+            SendMouseEventsToScripts();
+    }
+    Call(hooks.NavigationUpdateHook);
+    {
+        TickScope ticks(s_FrameStats.behaviourTicks);
+        GetBehaviourManager().Update();
+    }
+    {
+        TickScope ticks(s_FrameStats.delayedCallTicks);
+        DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    if (playing)
+    {
+        {
+            TickScope ticks(s_FrameStats.animationTicks);
+            Call(hooks.AnimatorEvaluateHook);
+            Call(hooks.LegacyAnimationUpdateHook);
+            Call(hooks.AnimatorApplyHook);
+        }
+        NetworkUpdate(kNetworkManagerSlot);
+        NetworkUpdate(kMasterServerInterfaceSlot);
+    }
+    Call(hooks.ParticleSystemBeginUpdateHook);
+    {
+        TickScope ticks(s_FrameStats.behaviourTicks);
+        GetLateBehaviourManager().Update();
+    }
+    {
+        TickScope ticks(s_FrameStats.delayedCallTicks);
+        DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
+    }
+    if (audio != nullptr)
+        audio->Update();
+    if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
+        Call(hooks.LegacyParticlesUpdateHook);
+    if (playing && deviceValid())
+        Call(hooks.PhysicsFramePassHook);
+    Call(hooks.ParticleSystemEndUpdateHook);
+    Call(hooks.RendererUpdateHook);
+    if (deviceValid())
+    {
+        TickScope ticks(s_FrameStats.skinningTicks);
+        Call(hooks.SkinnedMeshUpdateHook);
+    }
+    DeliverPluginMessages(GetPluginMessageQueue());
+    GetUpdateManager().Update();
+    if (audio != nullptr && deviceValid())
+        audio->UpdateVideoTextures();
+    Call(hooks.CanvasCameraPlacementHook);
+    Call(hooks.CanvasWillRenderHook);
+    Call(hooks.CanvasWorldBatchHook);
+    Call(hooks.CanvasCameraBatchHook);
+
+    {
+        TickScope ticks(s_FrameStats.renderTicks);
+        PlayerRenderFrame(false);
+        DelayedCallPass(DelayedCallManager::kEndOfFrame);
+        if (device != nullptr)
+            device->EndFrame();
+        // Presented when the device was ready; otherwise only before anything was shown.
+        if (deviceReady || !s_PresentedOnce)
+            Present(device);
+        s_PresentedOnce = true;
+    }
+    Call(hooks.RendererSceneCleanupHook);
+
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        if (screen->ApplyPendingResolutionChange())
+        {
+            s_FramePendingPresent = false;
+            s_PresentedOnce = false;
+        }
+    }
+    if (input != nullptr)
+        input->InputEndFrame();
+    GetInputEventQueue().Clear();
+    Call(hooks.ShaderFlushPendingUnloadsHook);
+
+    GetMemoryManager().FrameMaintenance(false);
+    Call(hooks.GameCenterResultHook);
+    if (deviceReady && device != nullptr)
+        device->ResetFrameStats();
+    return true;
+}
+
+void PlayerRenderFrame(bool present)
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    while (device != nullptr)
+    {
+        if (!device->IsInsideFrame())
+            device->BeginFrame();
+        if (device->IsValidState())
+            break;
+        if (!device->HandleInvalidState())
+        {
+            ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
+                             __FILE__, __LINE__, kLogModeInfo, 0, 0);
+            return;
+        }
+    }
+    const PlayerLoopHooks& hooks = s_Hooks;
+    Call(hooks.RenderCamerasHook);
+    Call(hooks.CanvasOverlayRenderHook);
+    Call(hooks.IMGUIRepaintHook);
+    s_FramePendingPresent = true;
+    if (present)
+    {
+        if (device != nullptr)
+        {
+            device->EndFrame();
+            device->PresentFrame();
+        }
+        s_FramePendingPresent = false;
+    }
+}
+
+int32_t GetPlayerState()
+{
+    return s_PlayerState;
+}
+
+void SetPlayerState(int32_t state)
+{
+    s_PlayerState = state;
+}
+
+void SetPlayerPause(int32_t state)
+{
+    if (state < kPlayerRunning || state > kPlayerPaused)
+        return;
+    if (state == s_PlayerState || (s_PlayerState == kPlayerPaused && state == kPlayerPausedWithoutNotification) ||
+        GetBuildSettingsPtr() == nullptr)
+        return;
+    if (IAudio* audio = GetAudioModule())
+        audio->SetPause(state != kPlayerRunning);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->MarkResumeFrame();
+
+    if (state == kPlayerPaused)
+    {
+        if (ScreenManager* screen = GetScreenManagerPtr())
+        {
+            screen->SetCursorInsideWindow(false);
+            screen->SetLockCursor(false);
+        }
+        s_PlayerState = state;
+        SendBoolToAllActiveGameObjects(kApplicationPause, true);
+    }
+    else if (state == kPlayerPausedWithoutNotification)
+        s_PlayerState = state;
+    else
+    {
+        s_PlayerState = state;
+        SendBoolToAllActiveGameObjects(kApplicationPause, false);
+    }
+}
+
+void SetPlayerFocus(bool focused)
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr)
+        return;
+    if (s_SendFocusMessages < 0)
+        s_SendFocusMessages = (uint32_t)build->versionNumber > ParseVersionString("2.6.1f3") ? 1 : 0;
+    if (s_SendFocusMessages == 1)
+        SendBoolToAllActiveGameObjects(kApplicationFocus, focused);
+}
+
+void SetRunInBackground(bool enabled)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || settings->runInBackground == enabled)
+        return;
+    settings->runInBackground = enabled;
+    if (enabled)
+        SetPlayerPause(kPlayerRunning);
+}
+
+void ResetPlayerLoopState()
+{
+    s_FrameStats = PlayerFrameStats();
+    s_InLoop = false;
+    s_FramePendingPresent = false;
+    s_PresentedOnce = false;
+    s_PlayerState = kPlayerRunning;
+    s_SendFocusMessages = -1;
+}

@@ -1,0 +1,279 @@
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <cstdint>
+
+#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Brevix/ScriptingMessages.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Brevix/UnusedAssetScriptWalk.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/GameObjects/EngineClassPasses.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/GameObjects/PluginMessageQueue.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Core/WebFile/WebFileDecoder.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/BuiltinResourceManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Scene/GameObjectQueries.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/iOS/ScreenManager.h"
+
+const char* const kPlayerEngineVersion = "4.6.3p1 (3b41c07d95e2)";
+
+namespace
+{
+bool s_EngineGraphicsInitialized = false;
+
+// Plug-in messages find their game object by path and reach the scripts by name.
+const PluginMessageDeliveryHooks kPluginMessageDelivery = {FindGameObjectForPluginMessage,
+                                                           ScriptSendTextMessageToGameObject};
+
+// Files inside a streamed web file become serialized files held in memory.
+void LockPersistentManager()
+{
+    GetPersistentManager().Lock();
+}
+void UnlockPersistentManager()
+{
+    GetPersistentManager().Unlock();
+}
+bool IsFileKnownToPersistentManager(const std::string& name)
+{
+    return GetPersistentManager().IndexForPath(name, false) >= 0;
+}
+void AddWebFileToPersistentManager(const FileStreamEntry& entry)
+{
+    if (entry.blocks == nullptr || entry.end < entry.start || entry.start > UINT32_MAX)
+        return;
+    GetPersistentManager().LoadFileFromMemory(entry.name, entry.blocks, (size_t)(entry.end - entry.start),
+                                              (uint32_t)entry.start);
+}
+const WebFilePersistentHooks kWebFilePersistentHooks = {LockPersistentManager, UnlockPersistentManager,
+                                                        IsFileKnownToPersistentManager, AddWebFileToPersistentManager};
+
+// The loading thread may call into scripts (completion callbacks, script-backed assets).
+void AttachLoadingThread()
+{
+    AttachNativeThreadToScripts();
+}
+void DetachLoadingThread()
+{
+    DetachNativeThreadFromScripts();
+}
+
+// What the engine's areas wait for from the player: the neighbours they reach through
+// installable tables.
+void InstallPlayerHooks()
+{
+    SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
+    SetWebFilePersistentHooks(&kWebFilePersistentHooks);
+    SetUnusedAssetScriptWalk(GetBrevixUnusedAssetScriptWalk());
+    PreloadManager::SetThreadAttachFunctions(AttachLoadingThread, DetachLoadingThread);
+}
+
+void UninstallPlayerHooks()
+{
+    SetPluginMessageDeliveryHooks(nullptr);
+    SetWebFilePersistentHooks(nullptr);
+    SetUnusedAssetScriptWalk(nullptr);
+    PreloadManager::SetThreadAttachFunctions(nullptr, nullptr);
+}
+
+// Each pass lists the live objects anew: destroying one may destroy others.
+template <class Filter, class Destroy>
+void DestroyListed(ClassID classID, Filter filter, Destroy destroy)
+{
+    dynamic_array<InstanceID> identifiers;
+    FindInstanceIDsOfClass(classID, &identifiers, true);
+    for (InstanceID identifier : identifiers)
+    {
+        Object* object = FindObjectByInstanceID(identifier);
+        if (object != nullptr && filter(*object))
+            destroy(object);
+    }
+}
+
+bool PrepareQuit(bool force)
+{
+    if (GetPlayerSettingsPtr() == nullptr)
+        return true;
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr)
+        input->RequestQuit();
+    MessageData data;
+    SendMessageToAllActiveGameObjects(kApplicationQuit, data);
+    // A script cancels the quit by clearing the request.
+    if (!force && input != nullptr && !input->GetQuitRequested())
+        return false;
+
+    if (IAudio* audio = GetAudioModule())
+        audio->StopVideoTextures();
+    for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+        if (GameManager* manager = static_cast<GameManager*>(GetManagerPtrFromContext(slot)))
+            manager->ApplicationQuit();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetCursorInsideWindow(false);
+        screen->SetLockCursor(false);
+    }
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->Stop();
+    return true;
+}
+} // namespace
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    if (!RegularFileExists(JoinPath(dataFolder, "mainData")))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    if (GetPersistentManagerPtr() == nullptr)
+        new PathNamePersistentManager();
+    SetBaseFolderPath(dataFolder);
+    GetPersistentManager().SetPathRemap("library/ormel default resources",
+                                        JoinPath(applicationFolder, "Data/ormel default resources"));
+    GetPersistentManager().SetPathRemap(ToLowerAscii("Resources/ormel_builtin_extra"), "Resources/ormel_builtin_extra");
+
+    if (!InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    std::string error = PreloadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngine()
+{
+    Thread::SetCurrentThreadAsMainThread();
+    RunEngineClassRegistration();
+    InitializeManagerContextClassIDs();
+    CreateScreenManager();
+    RunClassInitHooks();
+    InstallPlayerHooks();
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    std::string gpuError = IsGfxDevicePresent() ? GetGfxDevice().CheckGPUSupported() : std::string();
+    if (!gpuError.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
+        return false;
+    }
+    std::string error = PlayerLoadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    PrintConsole("Initialize engine version: %s\n", kPlayerEngineVersion);
+    CreateJobScheduler();
+    RunEngineClassGraphicsPass();
+    GetBuiltinResourceManager().RegisterResources();
+    s_EngineGraphicsInitialized = true;
+    GetGlobalCallbacks()[kGlobalCallbackInitializedEngineGraphics].Invoke();
+    return true;
+}
+
+bool PlayerQuit(bool destroyWorld, bool force)
+{
+    SetPlayerState(kPlayerPaused);
+    if (!PrepareQuit(force))
+    {
+        SetPlayerState(kPlayerRunning);
+        return false;
+    }
+    DestroyPreloadManager();
+    if (destroyWorld)
+        EngineCleanup();
+    DestroyPersistentManager();
+    return true;
+}
+
+void DestroyAllObjects()
+{
+    auto notDontSave = [](Object& object) { return (object.GetHideFlags() & kDontSave) == 0; };
+    auto notPersistent = [](Object& object) { return !object.IsPersistent(); };
+    auto destroyChecked = [](Object* object) { DestroyObjectImmediateChecked(object, true); };
+
+    DestroyListed(
+        kClassGameObject, [&](Object& object) { return notPersistent(object) && notDontSave(object); },
+        destroyChecked);
+    DestroyListed(kClassGameObject, notPersistent, destroyChecked);
+
+    auto deleteInternal = [](Object* object) {
+        ObjectRegistryLock();
+        DeleteObjectInternal(object);
+        ObjectRegistryUnlock();
+    };
+    auto notManager = [](Object& object) { return !object.IsDerivedFrom(kClassGameManager); };
+    DestroyListed(
+        kClassObject, [&](Object& object) { return notManager(object) && notDontSave(object); }, deleteInternal);
+    DestroyListed(kClassObject, notManager, deleteInternal);
+
+    // PlayerSettings (slot 0) goes with the rest.
+    for (int slot = kManagerContextSlotCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerPtrFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->ForgetObject(manager->GetInstanceID(), false);
+        ObjectRegistryLock();
+        DeleteObjectInternal(manager);
+        ObjectRegistryUnlock();
+        SetManagerInContext(slot, nullptr);
+    }
+    DestroyListed(kClassObject, [](Object&) { return true; }, deleteInternal);
+}
+
+void EngineCleanup()
+{
+    if (IsGfxDevicePresent())
+        GetGfxDevice().FinishRendering();
+    DestroyAllObjects();
+    DestroyMessageRegistry();
+    RunClassCleanupHooks();
+    DestroyJobScheduler();
+    ShutdownWebFileDecoders();
+    ReleaseScreenManager();
+    UninstallPlayerHooks();
+}
