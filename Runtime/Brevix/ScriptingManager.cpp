@@ -5,6 +5,7 @@
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 
 namespace
@@ -97,10 +98,17 @@ ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) :
 
 ScriptingManager::~ScriptingManager()
 {
-    for (auto& [key, cache] : m_ScriptCaches)
-        if (cache != nullptr)
+    // Caches that behaviours still hold live on without the registry's reference.
+    {
+        MutexAutoLock lock(GetScriptCacheRegistryMutex());
+        std::multimap<uint32_t, BrevixScriptCache*> caches;
+        caches.swap(m_ScriptCaches);
+        for (auto& [key, cache] : caches)
+        {
+            cache->DropRegistryReference();
             cache->Release();
-    m_ScriptCaches.clear();
+        }
+    }
     if (GetManagerFromContext(kBrevixManagerSlot) == this)
         SetManagerInContext(kBrevixManagerSlot, nullptr);
 }
@@ -194,32 +202,35 @@ ScriptingObject* ScriptingManager::CreateScriptObjectOfClass(ScriptingClassPtr k
     return klass != nullptr ? ScriptNewObject(klass) : nullptr;
 }
 
-BrevixScriptCache* ScriptingManager::FindSharedScriptCache(int32_t key) const
+BrevixScriptCache* ScriptingManager::FindSharedScriptCache(uint32_t key, ScriptingClassPtr klass) const
 {
-    auto found = m_ScriptCaches.find(key);
-    return found != m_ScriptCaches.end() ? found->second : nullptr;
+    MutexAutoLock lock(GetScriptCacheRegistryMutex());
+    auto [first, last] = m_ScriptCaches.equal_range(key);
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second->GetClass() == klass)
+            return entry->second;
+    return nullptr;
 }
 
-BrevixScriptCache** ScriptingManager::RegisterSharedScriptCache(BrevixScriptCache* cache)
+bool ScriptingManager::RegisterSharedScriptCache(BrevixScriptCache* cache)
 {
-    BrevixScriptCache*& slot = m_ScriptCaches[cache->GetHashKey()];
-    if (slot == nullptr)
-    {
-        cache->Retain();
-        slot = cache;
-    }
-    return &slot;
+    MutexAutoLock lock(GetScriptCacheRegistryMutex());
+    if (!cache->HoldsRegistryReference() || FindSharedScriptCache(cache->GetHashKey(), cache->GetClass()) != nullptr)
+        return false;
+    m_ScriptCaches.emplace(cache->GetHashKey(), cache);
+    return true;
 }
 
-void ScriptingManager::UnregisterSharedScriptCache(int32_t key)
+void ScriptingManager::UnregisterSharedScriptCache(BrevixScriptCache* cache)
 {
-    auto found = m_ScriptCaches.find(key);
-    if (found == m_ScriptCaches.end())
+    MutexAutoLock lock(GetScriptCacheRegistryMutex());
+    if (cache->GetRefCount() > 1)
         return;
-    BrevixScriptCache* cache = found->second;
-    if (cache != nullptr && cache->GetReferenceCount() >= 2)
-        return;
-    m_ScriptCaches.erase(found);
-    if (cache != nullptr)
-        cache->Release();
+    auto [first, last] = m_ScriptCaches.equal_range(cache->GetHashKey());
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second == cache)
+        {
+            m_ScriptCaches.erase(entry);
+            return;
+        }
 }

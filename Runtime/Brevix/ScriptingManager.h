@@ -46,14 +46,14 @@ public:
     // A new script object of the class without a constructor; null for null.
     ScriptingObject* CreateScriptObjectOfClass(ScriptingClassPtr klass) const;
 
-    // The script-cache registry, by the caches' hash keys. The registry holds one
-    // reference to each cache it keeps.
-    BrevixScriptCache* FindSharedScriptCache(int32_t key) const;
-    // Enters the cache under its key unless the key holds one already; the key's slot
-    // either way.
-    BrevixScriptCache** RegisterSharedScriptCache(BrevixScriptCache* cache);
-    // Erases and releases the key's cache when only the registry's reference is left.
-    void UnregisterSharedScriptCache(int32_t key);
+    // The script-cache registry, by the caches' hash keys and classes: keys of two
+    // classes may hash alike, so a look-up also compares the class. The registry owns
+    // each cache's first reference. Every operation takes the registry's lock.
+    BrevixScriptCache* FindSharedScriptCache(uint32_t key, ScriptingClassPtr klass) const;
+    // Enters the cache unless one of its class is there under its key; whether it did.
+    bool RegisterSharedScriptCache(BrevixScriptCache* cache);
+    // Erases the cache's entry, when it has one and only the registry's reference is left.
+    void UnregisterSharedScriptCache(BrevixScriptCache* cache);
 
     ScriptSet& GetScripts() { return m_Scripts; }
 
@@ -63,7 +63,7 @@ protected:
 private:
     CommonScriptingClasses m_CommonClasses;
     std::vector<ScriptingClassPtr> m_ClassIDToScriptClass;
-    std::map<int32_t, BrevixScriptCache*> m_ScriptCaches;
+    std::multimap<uint32_t, BrevixScriptCache*> m_ScriptCaches;
     // Sorted by script class, one entry per class.
     std::vector<std::pair<ScriptingClassPtr, ClassID>> m_ScriptClassToClassID;
 };

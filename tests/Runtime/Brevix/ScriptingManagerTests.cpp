@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/BrevixScriptCache.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "scriptapi/Core/StackTraceUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -84,18 +85,20 @@ TEST(ScriptingManager, MethodLookUpsFollowTheFilterFlags)
 TEST(ScriptingManager, SharedScriptCachesLiveWhileABehaviourUsesThem)
 {
     ScriptingManager& manager = GetScriptingManager();
-    auto* cache = new BrevixScriptCache(77);
-    BrevixScriptCache** slot = manager.RegisterSharedScriptCache(cache);
-    EXPECT_EQ(*slot, cache);
-    EXPECT_EQ(cache->GetReferenceCount(), 2) << "the creator's and the registry's";
-    auto* second = new BrevixScriptCache(77);
-    EXPECT_EQ(manager.RegisterSharedScriptCache(second), slot) << "the key keeps its first cache";
-    second->Release();
-    EXPECT_EQ(manager.FindSharedScriptCache(77), cache);
+    BrevixScriptCache* cache = AcquireBrevixScriptCache(Target::StaticClass(), nullptr);
+    EXPECT_EQ(cache->GetRefCount(), 2) << "the holder's and the registry's";
+    EXPECT_EQ(manager.FindSharedScriptCache(cache->GetHashKey(), Target::StaticClass()), cache);
+    EXPECT_EQ(manager.FindSharedScriptCache(cache->GetHashKey(), Holder::StaticClass()), nullptr)
+        << "a look-up under the key of another class finds nothing";
+    EXPECT_FALSE(manager.RegisterSharedScriptCache(cache)) << "the class keeps its one entry";
 
-    manager.UnregisterSharedScriptCache(77);
-    EXPECT_EQ(manager.FindSharedScriptCache(77), cache) << "still in use";
+    BrevixScriptCache* again = AcquireBrevixScriptCache(Target::StaticClass(), nullptr);
+    EXPECT_EQ(again, cache);
+    EXPECT_EQ(cache->GetRefCount(), 3);
+    manager.UnregisterSharedScriptCache(cache);
+    EXPECT_EQ(manager.FindSharedScriptCache(cache->GetHashKey(), Target::StaticClass()), cache) << "still in use";
+    again->Release();
+    const uint32_t key = cache->GetHashKey();
     cache->Release();
-    manager.UnregisterSharedScriptCache(77);
-    EXPECT_EQ(manager.FindSharedScriptCache(77), nullptr);
+    EXPECT_EQ(manager.FindSharedScriptCache(key, Target::StaticClass()), nullptr) << "the last holder let it go";
 }
