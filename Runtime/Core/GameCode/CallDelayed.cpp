@@ -175,9 +175,10 @@ DelayedCallManager* GetDelayedCallManagerPtr()
 
 namespace
 {
+// The delayed destruction is refused for the same reasons as an immediate one.
 void DestroyDelayedCallback(Object* object, void*)
 {
-    DestroyObjectHighLevel(object);
+    DestroyObjectImmediateChecked(object, false);
 }
 }
 
@@ -188,7 +189,7 @@ void DestroyObjectDelayed(Object* object, float delay)
     DelayedCallManager* manager = GetDelayedCallManagerPtr();
     if (manager == nullptr)
     {
-        DestroyObjectHighLevel(object);
+        DestroyObjectImmediateChecked(object, false);
         return;
     }
     manager->CallDelayed(DestroyDelayedCallback, object->GetInstanceID(), nullptr, nullptr,

@@ -108,5 +108,6 @@ DelayedCallManager* GetDelayedCallManagerPtr();
 
 // Destroys the object through the delayed-call manager in the fixed and dynamic passes:
 // with a delay of 0 in the next such pass, otherwise once the delay in seconds has passed.
-// Without a manager the object is destroyed at once.
+// Without a manager the object is destroyed at once. Either way the destruction is
+// DestroyObjectImmediateChecked's, component dependencies included.
 void DestroyObjectDelayed(Object* object, float delay);

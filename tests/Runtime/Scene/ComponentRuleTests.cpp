@@ -1,0 +1,407 @@
+// The component rules and the add path: the rule tables, refusals that leave the game
+// object unchanged, requirements created first, the transform swap for a canvas, adding
+// by name, game objects made from class-name lists, and the script components' attributes.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/ComponentRequirement.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Scene/ComponentTestClasses.h"
+
+using Ormel::Component;
+using Ormel::GameObject;
+
+namespace
+{
+typedef std::vector<std::string> Names;
+
+Names ClassNames(const ComponentClassList& list)
+{
+    Names names;
+    for (ClassID classID : list)
+        names.push_back(ClassIDToClassName(classID));
+    return names;
+}
+
+ClassID Id(const char* name)
+{
+    return ClassCStringToClassID(name);
+}
+}
+
+TEST(ComponentRules, RequirementConflictAndMultipleTables)
+{
+    struct Case
+    {
+        const char* name;
+        Names required;
+        Names conflicting;
+        bool multiple;
+    } cases[] = {
+        {"TextMesh", {"Transform", "MeshRenderer"}, {}, false},
+        {"HingeJoint", {"Rigidbody"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, true},
+        {"BoxCollider", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, true},
+        {"WheelCollider", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
+        {"Rigidbody", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
+        {"ConstantForce", {"Rigidbody"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
+        {"Rigidbody2D", {"Transform"}, {"Rigidbody", "Collider", "Joint", "ConstantForce"}, false},
+        {"PolygonCollider2D", {"Transform"}, {"Rigidbody", "Collider", "Joint", "ConstantForce"}, true},
+        {"HingeJoint2D", {"Transform", "Rigidbody2D"}, {"Rigidbody", "Collider", "Joint", "ConstantForce"}, true},
+        {"AudioEchoFilter", {"AudioBehaviour"}, {}, false},
+        {"AudioSource", {"Transform"}, {}, true},
+        {"FlareLayer", {"Camera"}, {}, false},
+        {"GUILayer", {"Camera"}, {}, false},
+        {"Canvas", {"RectTransform"}, {}, false},
+        {"ClothRenderer", {"Transform", "InteractiveCloth"}, {}, false},
+        {"SkinnedCloth", {"Transform", "SkinnedMeshRenderer"}, {}, false},
+        {"MeshRenderer", {"Transform"}, {"SpriteRenderer"}, false},
+        {"MeshFilter", {"Transform"}, {"SpriteRenderer"}, false},
+        {"SpriteRenderer", {"Transform"}, {"MeshRenderer", "MeshFilter"}, false},
+        {"BrevixBehaviour", {}, {}, true},
+        {"MeshParticleEmitter", {}, {}, false},
+        {"RectTransform", {}, {}, false},
+        {"Camera", {"Transform"}, {}, false},
+        // Abstract classes carry the rows too.
+        {"Collider", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClassID classID = Id(c.name);
+        ASSERT_GE(classID, 0);
+        EXPECT_EQ(ClassNames(GetRequiredComponents(classID)), c.required);
+        Names conflicting = ClassNames(GetConflictingComponents(classID));
+        Names expected = c.conflicting;
+        // The lists are in ascending class identifier, whatever the order of the rows.
+        std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+            return Id(a.c_str()) < Id(b.c_str());
+        });
+        EXPECT_EQ(conflicting, expected);
+        EXPECT_EQ(AllowsMultipleInstances(classID), c.multiple);
+    }
+}
+
+TEST(AddComponent, RequirementsAreCreatedFirstAndSatisfiedOnce)
+{
+    GameObject* text = MakeGameObject("Sign");
+    Component* textMesh = Add<TextMeshComponent>(text);
+    ASSERT_NE(textMesh, nullptr);
+    EXPECT_EQ(textMesh->GetClassID(), kClassTextMesh);
+    EXPECT_EQ(ComponentNames(text), (Names{"Transform", "MeshRenderer", "TextMesh"}));
+
+    GameObject* door = MakeGameObject("Door");
+    HingeJointComponent* first = Add<HingeJointComponent>(door);
+    HingeJointComponent* second = Add<HingeJointComponent>(door);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ComponentNames(door), (Names{"Transform", "Rigidbody", "HingeJoint", "HingeJoint"}));
+    EXPECT_EQ(first->GetGameObject(), door);
+
+    DestroyHierarchy(text);
+    DestroyHierarchy(door);
+}
+
+TEST(AddComponent, RefusalsCreateNothingAndSayWhy)
+{
+    GameObject* box = MakeGameObject("Crate", {kClassBoxCollider});
+    GameObject* body = MakeGameObject("Kart", {kClassRigidbody});
+    GameObject* plain = MakeGameObject("Plain");
+    GameObject* rect = MakeGameObject("Panel");
+    std::string error;
+    ASSERT_NE(CreateAndAddComponent(*rect, kClassRectTransform, &error), nullptr) << error;
+
+    struct Case
+    {
+        GameObject* gameObject;
+        const char* className;
+        const char* message;
+    } cases[] = {
+        {box, "Rigidbody2D",
+         "Can't add component 'Rigidbody2D' to Crate because it conflicts with the existing 'BoxCollider' derived component!"},
+        {body, "Rigidbody",
+         "Can't add component 'Rigidbody' to Kart because such a component is already added to the game object!"},
+        {rect, "Transform",
+         "Can't add component 'Transform' to Panel because such a component is already added to the game object!"},
+        {plain, "AudioEchoFilter",
+         "Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game object "
+         "'Plain' first."},
+        {plain, "Collider",
+         "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived from "
+         "'Collider' instead."},
+        {plain, "OrmelEngine.Collider",
+         "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived from "
+         "'Collider' instead."},
+        {plain, "NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!"},
+        {plain, "Material", "Can't add component because 'Material' is not derived from Component."},
+        // A 2D joint needs a 2D body, which conflicts with the 3D body already there.
+        {body, "HingeJoint2D",
+         "Can't add component 'HingeJoint2D' to Kart because it conflicts with the existing 'Rigidbody' derived component!"},
+    };
+    LogRecorder log;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        Names before = ComponentNames(c.gameObject);
+        std::string message = "left over";
+        EXPECT_EQ(AddComponentByClassName(*c.gameObject, c.className, message), nullptr);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(ComponentNames(c.gameObject), before);
+    }
+    // The refusals are the caller's to report.
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+
+    // A requirement that conflicts with a class accepted earlier in the same add.
+    ComponentsToAdd creation;
+    ComponentsToAdd pending;
+    pending.push_back(ComponentToAdd{kClassBoxCollider, nullptr});
+    EXPECT_FALSE(CollectComponentsToAdd(*plain, kClassRigidbody2D, nullptr, creation, pending, &error));
+    EXPECT_EQ(error, "Can't add component 'Rigidbody2D' to Plain because it conflicts with the 'Collider' derived component!");
+    EXPECT_TRUE(creation.empty());
+
+    for (GameObject* gameObject : {box, body, plain, rect})
+        DestroyHierarchy(gameObject);
+}
+
+TEST(AddComponent, ByNameAndTheCanvasTransformSwap)
+{
+    GameObject* gameObject = MakeGameObject("Hud");
+    Transform* oldTransform = gameObject->GetTransform();
+    WatchDestruction(*oldTransform);
+    Destroyed().clear();
+    std::string error;
+    Component* body = AddComponentByClassName(*gameObject, "OrmelEngine.Rigidbody", error);
+    ASSERT_NE(body, nullptr) << error;
+    EXPECT_EQ(body->GetClassID(), kClassRigidbody);
+
+    Component* canvas = AddComponentByClassName(*gameObject, "Canvas", error);
+    ASSERT_NE(canvas, nullptr) << error;
+    EXPECT_EQ(ComponentNames(gameObject), (Names{"RectTransform", "Rigidbody", "Canvas"}));
+    EXPECT_EQ(gameObject->GetTransform()->GetClassID(), kClassRectTransform);
+    EXPECT_EQ(Destroyed(), (Names{"Hud/Transform"}));
+    DestroyHierarchy(gameObject);
+}
+
+TEST(CreateGameObject, FromClassNameListsLoggingEachRefusal)
+{
+    LogRecorder log;
+    GameObject* gameObject = CreateGameObjectWithComponents("Pickup", "MeshFilter", "NoSuchThing", "BoxCollider",
+                                                            "Rigidbody2D", "MeshRenderer", nullptr);
+    ASSERT_NE(gameObject, nullptr);
+    EXPECT_STREQ(gameObject->GetName(), "Pickup");
+    EXPECT_TRUE(gameObject->IsActive());
+    // The filter brings its transform first; each refused name is logged and the next added.
+    EXPECT_EQ(ComponentNames(gameObject), (Names{"Transform", "MeshFilter", "BoxCollider", "MeshRenderer"}));
+    ASSERT_EQ(log.Count(), 2u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text, "Can't add component because class 'NoSuchThing' doesn't exist!");
+    EXPECT_EQ(log.GetMessages()[1].text,
+              "Can't add component 'Rigidbody2D' to Pickup because it conflicts with the existing 'BoxCollider' derived "
+              "component!");
+    EXPECT_EQ(log.GetMessages()[1].mode & kLogModeError, kLogModeError);
+    EXPECT_EQ(log.GetMessages()[1].instanceID, 0);
+
+    GameObject* hidden = CreateGameObjectWithComponentsAndFlags("Hidden", false, kHideInHierarchy | kDontSave, "Camera", nullptr);
+    EXPECT_FALSE(hidden->IsActive());
+    EXPECT_EQ(ComponentNames(hidden), (Names{"Transform", "Camera"}));
+    EXPECT_EQ(hidden->GetComponentAtIndex(1)->GetHideFlags(), kHideInHierarchy | kDontSave);
+
+    GameObject* fromScript = CreateGameObjectFromScript(nullptr);
+    EXPECT_STREQ(fromScript->GetName(), "New Game Object");
+    EXPECT_TRUE(fromScript->IsActiveInHierarchy());
+    EXPECT_EQ(ComponentNames(fromScript), (Names{"Transform"}));
+
+    for (GameObject* created : {gameObject, hidden, fromScript})
+        DestroyHierarchy(created);
+}
+
+// ---- Script components ---------------------------------------------------------------------------
+
+namespace
+{
+// Script classes as the rules see them through the bridge's hooks.
+struct FakeScriptClass
+{
+    const char* nameSpace;
+    const char* name;
+    FakeScriptClass* parent;
+    FakeScriptClass* single = nullptr;
+    std::vector<FakeScriptClass*> required;
+};
+
+struct FakeScriptAsset
+{
+    FakeScriptClass* klass;
+    int kind;
+    AssetObject* asset;
+};
+
+ScriptingClassPtr Ptr(FakeScriptClass* klass)
+{
+    return reinterpret_cast<ScriptingClassPtr>(klass);
+}
+FakeScriptClass* Fake(ScriptingClassPtr klass)
+{
+    return reinterpret_cast<FakeScriptClass*>(klass);
+}
+
+std::vector<FakeScriptAsset> s_Scripts;
+std::map<Object*, FakeScriptClass*> s_ComponentClasses;
+FakeScriptClass s_RigidbodyClass{"OrmelEngine", "Rigidbody", nullptr};
+
+const FakeScriptAsset* ScriptOf(FakeScriptClass* klass)
+{
+    for (const FakeScriptAsset& script : s_Scripts)
+        if (script.klass == klass)
+            return &script;
+    return nullptr;
+}
+
+const ScriptComponentHooks kFakeHooks = {
+    [](ScriptingClassPtr klass) -> Object* {
+        const FakeScriptAsset* script = ScriptOf(Fake(klass));
+        return script != nullptr ? script->asset : nullptr;
+    },
+    [](const char* name) -> Object* {
+        for (const FakeScriptAsset& script : s_Scripts)
+            if (std::string(script.klass->name) == name)
+                return script.asset;
+        return nullptr;
+    },
+    [](Object* asset) {
+        for (const FakeScriptAsset& script : s_Scripts)
+            if (script.asset == asset)
+                return script.kind;
+        return 0;
+    },
+    [](Object*) { return false; },
+    [](Object* asset) -> ScriptingClassPtr {
+        for (const FakeScriptAsset& script : s_Scripts)
+            if (script.asset == asset)
+                return Ptr(script.klass);
+        return nullptr;
+    },
+    [](ScriptingClassPtr klass) { return Fake(klass)->name; },
+    [](ScriptingClassPtr klass) { return Fake(klass)->nameSpace; },
+    [](ScriptingClassPtr klass, ScriptingClassPtr base) {
+        for (FakeScriptClass* walk = Fake(klass); walk != nullptr; walk = walk->parent)
+            if (walk == Fake(base))
+                return true;
+        return false;
+    },
+    [](ClassID classID) { return classID == kClassRigidbody ? Ptr(&s_RigidbodyClass) : nullptr; },
+    [](ScriptingClassPtr klass) {
+        for (FakeScriptClass* walk = Fake(klass); walk != nullptr; walk = walk->parent)
+            if (walk->single != nullptr)
+                return Ptr(walk->single);
+        return ScriptingClassPtr(nullptr);
+    },
+    [](ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& result) {
+        for (FakeScriptClass* required : Fake(klass)->required)
+            result.push_back(Ptr(required));
+    },
+    [](Object* component) -> Object* {
+        const FakeScriptAsset* script = ScriptOf(s_ComponentClasses[component]);
+        return script != nullptr ? script->asset : nullptr;
+    },
+    [](Object* component) { return Ptr(s_ComponentClasses[component]); },
+    [](Object* component, Object* asset) {
+        for (const FakeScriptAsset& script : s_Scripts)
+            if (script.asset == asset)
+                s_ComponentClasses[component] = script.klass;
+    },
+    [](Object* component, ScriptingClassPtr klass) { s_ComponentClasses[component] = Fake(klass); },
+    [](Object*) { return false; },
+};
+
+class ScriptRules : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetScriptComponentHooks(&kFakeHooks); }
+    void TearDown() override
+    {
+        SetScriptComponentHooks(nullptr);
+        for (FakeScriptAsset& script : s_Scripts)
+            DeleteObject(script.asset);
+        s_Scripts.clear();
+        s_ComponentClasses.clear();
+    }
+    void AddScript(FakeScriptClass& klass, int kind)
+    {
+        AssetObject* asset = static_cast<AssetObject*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+        s_Scripts.push_back({&klass, kind, asset});
+    }
+};
+}
+
+TEST_F(ScriptRules, AttributesDecideRequirementsAndSingleInstances)
+{
+    FakeScriptClass behaviour{"OrmelEngine", "BrevixBehaviour", nullptr};
+    FakeScriptClass driver{"", "Driver", &behaviour};
+    driver.single = &driver;
+    FakeScriptClass humanDriver{"", "HumanDriver", &driver};
+    FakeScriptClass botDriver{"", "BotDriver", &driver};
+    FakeScriptClass unlisted{"", "Unlisted", &behaviour};
+    FakeScriptClass engine{"", "Engine", &behaviour};
+    // Requires a native body by its script twin, a script with an asset, and a script class
+    // without one, which is skipped.
+    humanDriver.required = {&s_RigidbodyClass, &engine, &unlisted, nullptr};
+    AddScript(humanDriver, 0);
+    AddScript(botDriver, 0);
+    AddScript(engine, 0);
+
+    GameObject* kart = MakeGameObject("Kart");
+    std::string error;
+    Component* human = AddComponentByClassName(*kart, "HumanDriver", error);
+    ASSERT_NE(human, nullptr) << error;
+    EXPECT_EQ(ComponentNames(kart), (Names{"Transform", "Rigidbody", "BrevixBehaviour", "BrevixBehaviour"}));
+    EXPECT_EQ(s_ComponentClasses[kart->GetComponentAtIndex(2)], &engine);
+    EXPECT_EQ(s_ComponentClasses[human], &humanDriver);
+
+    // A second one of the single-instance family, through a sibling class: the long message.
+    EXPECT_EQ(AddComponentByClassName(*kart, "BotDriver", error), nullptr);
+    EXPECT_EQ(error, "Can't add 'BotDriver' to Kart because a 'HumanDriver' is already added to the game object!\nA "
+                     "GameObject can only contain one 'Driver' component");
+    EXPECT_EQ(kart->GetComponentCount(), 4);
+
+    // Removing the body the script asked for is not refused: script requirements are not
+    // consulted. The display name of a script component names its class.
+    EXPECT_EQ(GetComponentDisplayName(*human), "HumanDriver (Script)");
+    EXPECT_TRUE(CanRemoveComponent(*kart->GetComponentAtIndex(1), error));
+    DestroyHierarchy(kart);
+}
+
+TEST_F(ScriptRules, ScriptAssetsThatCannotBeAddedAreRefusedByKind)
+{
+    FakeScriptClass behaviour{"OrmelEngine", "BrevixBehaviour", nullptr};
+    struct Case
+    {
+        int kind;
+        const char* message;
+    } cases[] = {
+        {-3, "Can't add script behaviour %s. The scripts file name does not match the name of the class defined in the script!"},
+        {-5, "Can't add script behaviour %s. The script can't be an interface!"},
+        {-4, "Can't add script behaviour %s. The script class can't be abstract!"},
+        {-1, "Script %s has not finished compilation yet. Please wait until compilation of the script has finished and try again."},
+        {-6, "Can't add script behaviour %s. Generic BrevixBehaviours are not supported!"},
+        {2, "Can't add script behaviour %s. The script needs to derive from BrevixBehaviour!"},
+    };
+    GameObject* gameObject = MakeGameObject("Thing");
+    for (const Case& c : cases)
+    {
+        FakeScriptClass klass{"", "Broken", &behaviour};
+        AddScript(klass, c.kind);
+        std::string error;
+        EXPECT_EQ(AddComponentWithRequirements(*gameObject, kClassBrevixBehaviour, Ptr(&klass), error), nullptr);
+        std::string expected = c.message;
+        expected.replace(expected.find("%s"), 2, s_Scripts.back().asset->GetName());
+        EXPECT_EQ(error, expected);
+        DeleteObject(s_Scripts.back().asset);
+        s_Scripts.pop_back();
+    }
+    EXPECT_EQ(gameObject->GetComponentCount(), 1);
+    DestroyHierarchy(gameObject);
+}
