@@ -70,10 +70,12 @@ public:
     }
     void TransferTypelessData(uint32_t size, void* data) { ReadTypelessData(size, data); }
 
-private:
     // The count of a container whose elements take at least minimumElementSize bytes each;
-    // -1 when the stream cannot hold them.
+    // -1 when the stream cannot hold them (negative counts included), which marks the read
+    // out of bounds.
     int32_t ReadCount(size_t minimumElementSize);
+
+private:
     InstanceID ReadReference();
     // The resource-image form of an array: the count, then the byte offset of the elements
     // in the active image. Arrays of plain numbers are filled from the image; the image is

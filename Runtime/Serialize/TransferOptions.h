@@ -46,5 +46,8 @@ enum : TransferMetaFlags
     // Some field inside this node is followed by alignment; never inherited by a child.
     kAnyChildUsesAlignBytesFlag = 0x8000,
     // A hierarchy link (see kTransferIgnoreHierarchyLinks).
-    kHierarchyLinkFlag = 0x10000
+    kHierarchyLinkFlag = 0x10000,
+    // The node of a vector-like value (vectors, quaternions, float colours): its
+    // components are edited as one.
+    kVectorLikeFlag = 0x200000
 };

@@ -1,0 +1,135 @@
+#pragma once
+// The immediate-mode GUI's style as a value: its name, the looks of its eight states, its
+// four offsets, font, text layout settings and size rules. A copy shares the name.
+//
+// Stored form (the nodes in order): "m_Name"; "m_Normal", "m_Hover", "m_Active",
+// "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused" (each
+// "GUIStyleState": "m_Background" PPtr<Texture2D>, "m_TextColor"); "m_Border",
+// "m_Margin", "m_Padding", "m_Overflow"; "m_Font" PPtr<Font>; "m_FontSize", "m_FontStyle",
+// "m_Alignment"; "m_WordWrap", "m_RichText", alignment; "m_TextClipping",
+// "m_ImagePosition"; "m_ContentOffset"; "m_FixedWidth", "m_FixedHeight";
+// "m_StretchWidth", "m_StretchHeight", alignment. Nine object references in all.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Serialize/SerializeTraitsMath.h"
+
+// A reference to an object of an engine class that this area does not link (textures,
+// fonts): held as a reference to any object, stored under the class's own reference name.
+template <const char* const& TypeName>
+struct GUIStyleReference
+{
+    PPtr<Object> reference;
+
+    static const char* GetTypeString() { return TypeName; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferPPtr(reference);
+    }
+};
+
+inline constexpr const char* kTexture2DReferenceTypeName = "PPtr<Texture2D>";
+inline constexpr const char* kFontReferenceTypeName = "PPtr<Font>";
+typedef GUIStyleReference<kTexture2DReferenceTypeName> GUITextureReference;
+typedef GUIStyleReference<kFontReferenceTypeName> GUIFontReference;
+
+struct GUIStyleState
+{
+    GUITextureReference m_Background;
+    ColorRGBAf m_TextColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Background, "m_Background");
+        transfer.Transfer(m_TextColor, "m_TextColor", kVectorLikeFlag);
+    }
+};
+
+class BinaryReadTransfer;
+class BinaryWriteTransfer;
+
+class GUIStyle
+{
+public:
+    static const int kStateCount = 8;
+
+    GUIStyle() : m_Name(std::make_shared<std::string>()) {}
+
+    const std::string& GetName() const { return *m_Name; }
+    void SetName(const std::string& name) { m_Name = std::make_shared<std::string>(name); }
+    // Whether two styles share one name (copies do until one is renamed).
+    bool SharesNameWith(const GUIStyle& other) const { return m_Name == other.m_Name; }
+
+    // In the order normal, hover, active, focused, on-normal, on-hover, on-active,
+    // on-focused.
+    GUIStyleState& GetState(int index) { return m_States[index]; }
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void TransferRead(BinaryReadTransfer& transfer);
+    void TransferWrite(BinaryWriteTransfer& transfer);
+
+    GUIStyleState m_States[kStateCount];
+    RectOffset m_Border, m_Margin, m_Padding, m_Overflow;
+    GUIFontReference m_Font;
+    int32_t m_FontSize = 0;
+    int32_t m_FontStyle = 0;
+    int32_t m_Alignment = 0;
+    bool m_WordWrap = false;
+    bool m_RichText = true;
+    int32_t m_TextClipping = 0;
+    int32_t m_ImagePosition = 0;
+    Vector2f m_ContentOffset{0.0f, 0.0f};
+    float m_FixedWidth = 0.0f;
+    float m_FixedHeight = 0.0f;
+    bool m_StretchWidth = true;
+    bool m_StretchHeight = false;
+
+private:
+    std::shared_ptr<std::string> m_Name;
+};
+
+template <class TransferFunction>
+void GUIStyle::Transfer(TransferFunction& transfer)
+{
+    std::string name;
+    if constexpr (!TransferFunction::kIsReading)
+        name = *m_Name;
+    transfer.Transfer(name, "m_Name");
+    if constexpr (TransferFunction::kIsReading)
+        SetName(name);
+    transfer.Align();
+    static const char* const stateNames[kStateCount] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                                        "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+    for (int i = 0; i < kStateCount; ++i)
+        transfer.Transfer(GetState(i), stateNames[i]);
+    transfer.Transfer(m_Border, "m_Border");
+    transfer.Transfer(m_Margin, "m_Margin");
+    transfer.Transfer(m_Padding, "m_Padding");
+    transfer.Transfer(m_Overflow, "m_Overflow");
+    transfer.Transfer(m_Font, "m_Font");
+    transfer.Transfer(m_FontSize, "m_FontSize");
+    transfer.Transfer(m_FontStyle, "m_FontStyle");
+    transfer.Transfer(m_Alignment, "m_Alignment");
+    transfer.Transfer(m_WordWrap, "m_WordWrap");
+    transfer.Transfer(m_RichText, "m_RichText");
+    transfer.Align();
+    transfer.Transfer(m_TextClipping, "m_TextClipping");
+    transfer.Transfer(m_ImagePosition, "m_ImagePosition");
+    transfer.Transfer(m_ContentOffset, "m_ContentOffset", kVectorLikeFlag);
+    transfer.Transfer(m_FixedWidth, "m_FixedWidth");
+    transfer.Transfer(m_FixedHeight, "m_FixedHeight");
+    transfer.Transfer(m_StretchWidth, "m_StretchWidth");
+    transfer.Transfer(m_StretchHeight, "m_StretchHeight");
+    transfer.Align();
+}

@@ -1,0 +1,21 @@
+#include "scriptapi/Core/SerializationAttributes.h"
+
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+BREVIX_DEFINE_CLASS(SerializeField, brevix::Attribute, kEngineImage, kEngineNamespace, "SerializeField", kSealedClassFlags)
+{
+}
+
+BREVIX_DEFINE_CLASS(SerializePrivateVariables, brevix::Attribute, kEngineImage, kEngineNamespace,
+                    "SerializePrivateVariables", kSealedClassFlags)
+{
+}
+
+BREVIX_DEFINE_INTERFACE(ISerializationCallbackReceiver, kEngineImage, kEngineNamespace, "ISerializationCallbackReceiver")
+{
+    d.AddAbstractMethod<void()>("OnBeforeSerialize");
+    d.AddAbstractMethod<void()>("OnAfterDeserialize");
+}
+} // namespace OrmelEngine
