@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins for the component classes that the component rules name, so that the
 // add, remove, destroy and clone paths can create them: the rules work on the class table,
-// not on what the classes do. StoredComponent stands for Light with stored fields,
+// not on what the classes do. StoredComponent stands for Projector with stored fields,
 // references among them, and a hook that runs when it is warned of its destruction.
 
 #include <functional>
@@ -26,7 +26,7 @@ ORMEL_RECORDING_CLASS(GUILayerComponent, GUILayer, RecordingComponent<Behaviour>
 
 class StoredComponent : public RecordingComponent<Behaviour>
 {
-    ORMEL_DECLARE_OBJECT(Light, RecordingComponent<Behaviour>)
+    ORMEL_DECLARE_OBJECT(Projector, RecordingComponent<Behaviour>)
     ORMEL_DECLARE_SERIALIZE(StoredComponent)
 public:
     StoredComponent(MemoryLabel label, ObjectCreationMode mode) : RecordingComponent(label, mode) {}

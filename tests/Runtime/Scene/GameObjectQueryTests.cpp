@@ -10,13 +10,12 @@
 #include "Runtime/Core/GameObjects/MessageIdentifiers.h"
 #include "Runtime/Core/GameObjects/MessageRegistry.h"
 #include "Runtime/Scene/GameObjectQueries.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "tests/Runtime/Scene/ComponentTestClasses.h"
 
 using Ormel::GameObject;
 
 namespace
 {
-ORMEL_RECORDING_CLASS(CameraComponent, Camera, RecordingComponent<Behaviour>);
 // Takes OnLayersChanged: records it, destroys the other game object of the pair when both
 // still exist, activates the sleeper and deactivates the napper.
 ORMEL_RECORDING_CLASS(MeddlingComponent, Light, RecordingComponent<Behaviour>);
@@ -52,7 +51,6 @@ void InitializeMeddling()
     RegisterMessageHandler(kClassLight, kLayersChanged, Meddle, kMessageParameterNone);
 }
 } // namespace
-ORMEL_IMPLEMENT_CLASS(CameraComponent, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(MeddlingComponent, InitializeMeddling, nullptr, nullptr);
 
 TEST(GameObjectQueries, MessagesReachTheGameObjectsActiveWhenSentThatStillAre)
