@@ -68,6 +68,16 @@ public:
     // end) comes from a damaged file: nothing is loaded and false is answered.
     bool LoadPreloadRange(const AssetInfo& info) const;
 
+    // The script look-up by name (defined with the scripting bridge, ormel_player_scripting):
+    // the first element under the lowered name whose asset is of the script type (or
+    // derives from it), else whose game object carries a component of that type; its
+    // preload stretch is loaded first. Null when none matches; nothing is logged.
+    Object* LoadNamed(const std::string& name, ScriptingObject* type) const;
+    // Appends, in range order, the asset (or the component) of each element that matches
+    // the type, loading the element's preload stretch first; stops after the first when
+    // asked.
+    void CollectMatches(range elements, ScriptingObject* type, std::vector<Object*>& result, bool stopAtFirst) const;
+
     // Stored.
     uint32_t m_RuntimeCompatibility = 1;
     std::vector<AssetBundleScriptInfo> m_ScriptCompatibility;

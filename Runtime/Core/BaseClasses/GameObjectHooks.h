@@ -6,7 +6,9 @@
 
 #include <atomic>
 
+#include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/Log/LogMessage.h"
 
 struct GameObjectHooks
 {
@@ -50,8 +52,21 @@ inline void DestroyObjectHighLevel(Object* object)
         DeleteObject(object);
 }
 
+// An asset bundle owns the streamed data its assets come from: it goes only through
+// AssetBundle.UnloadBundle, never through a plain immediate destruction.
+inline bool RefuseDestroyingAssetBundle(Object* object)
+{
+    if (!object->IsDerivedFrom(kClassAssetBundle))
+        return false;
+    ReportLogMessage("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an asset bundle.",
+                     0, "", __LINE__, kLogModeError, object->GetInstanceID(), 0);
+    return true;
+}
+
 inline void DestroyObjectImmediateChecked(Object* object, bool skipDependencyCheck)
 {
+    if (object == nullptr || RefuseDestroyingAssetBundle(object))
+        return;
     const GameObjectHooks* hooks = GetGameObjectHooks();
     if (hooks != nullptr && hooks->destroyObjectImmediateChecked != nullptr)
         hooks->destroyObjectImmediateChecked(object, skipDependencyCheck);

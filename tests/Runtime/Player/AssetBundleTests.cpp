@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Player/AssetBundle.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
@@ -73,6 +76,26 @@ TEST(AssetBundle, ANewBundleSurvivesLevelLoadsAndCollections)
     EXPECT_EQ(kDontSave, bundle.GetHideFlags());
     EXPECT_EQ(1u, bundle.m_RuntimeCompatibility);
     EXPECT_TRUE(bundle.SkipInUnusedAssetScan());
+}
+
+TEST(AssetBundle, ImmediateDestructionIsRefusedAndTheBundleSurvives)
+{
+    Object* bundle = CreateObjectOfClass(kClassAssetBundle, 0, kMemBaseObject, kCreateObjectDefault);
+    InstanceID identifier = bundle->GetInstanceID();
+    LogRecorder log;
+    DestroyObjectImmediateChecked(bundle, false);
+    DestroyObjectImmediateChecked(bundle, true);
+    ASSERT_EQ(2u, log.Count()) << log.Texts();
+    for (const LoggedMessage& message : log.GetMessages())
+    {
+        EXPECT_EQ("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an asset "
+                  "bundle.",
+                  message.text);
+        EXPECT_EQ(kLogModeError, message.mode);
+        EXPECT_EQ(identifier, message.instanceID);
+    }
+    EXPECT_EQ(bundle, FindObjectByInstanceID(identifier));
+    DeleteObject(bundle);
 }
 
 TEST(AssetBundle, DuplicateNamesReadBackInFileOrderAndWriteBackUnchanged)

@@ -1,0 +1,186 @@
+// The player's script-typed look-ups and the hooks start-up installs: asset bundles by
+// name and script type, built-in resources for scripts, the loading thread attached to the
+// script runtime and the collection following script references.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Player/AssetBundle.h"
+#include "Runtime/Player/BuiltinResourceManager.h"
+#include "Runtime/Player/PlayerScripting.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
+
+using namespace persistenttest;
+
+namespace
+{
+struct StaticHolder : brevix::Object
+{
+    static OrmelEngine::Object* s_Held;
+    BREVIX_CLASS(StaticHolder)
+};
+OrmelEngine::Object* StaticHolder::s_Held;
+}
+
+BREVIX_DEFINE_CLASS(StaticHolder, brevix::Object, bridgetest::kImage, "Tests", "StaticHolder", brevix::kTypePublic)
+{
+    d.AddStaticField("s_Held", &StaticHolder::s_Held);
+}
+
+namespace
+{
+ScriptingObject* TypeOf(brevix::Class* klass)
+{
+    return ScriptClassTypeObject(klass);
+}
+
+Object* NewObject(ClassID classID)
+{
+    return CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+}
+
+Ormel::GameObject* NewPrefab()
+{
+    Ormel::GameObject* gameObject = static_cast<Ormel::GameObject*>(NewObject(kClassGameObject));
+    gameObject->Reset();
+    CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
+    return gameObject;
+}
+
+void FreePrefab(Ormel::GameObject* gameObject)
+{
+    while (gameObject->GetComponentCount() > 0)
+    {
+        Ormel::Component* component = gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+        gameObject->GetComponentListInternal().pop_back();
+        DeleteObject(component);
+    }
+    DeleteObject(gameObject);
+}
+
+AssetBundle::AssetInfo Info(InstanceID asset, int32_t preloadIndex = 0, int32_t preloadSize = 0)
+{
+    AssetBundle::AssetInfo info;
+    info.asset.SetInstanceID(asset);
+    info.preloadIndex = preloadIndex;
+    info.preloadSize = preloadSize;
+    return info;
+}
+
+class BundleLookUp : public PersistentManagerTest
+{
+};
+}
+
+TEST_F(BundleLookUp, TypeMatchFirstThenAComponentOfAGameObject)
+{
+    // The prefab's stretch is two things of a file; the text asset's is empty.
+    std::string path = Write("bundle.assets", ThingFile({{1, 1}, {2, 2}}));
+    InstanceID first = Manager().InstanceIdForFileAndLocalId(path, 1);
+    InstanceID second = Manager().InstanceIdForFileAndLocalId(path, 2);
+
+    TextAsset* text = static_cast<TextAsset*>(NewObject(kClassTextAsset));
+    Ormel::GameObject* prefab = NewPrefab();
+    AssetBundle bundle(kMemBaseObject);
+    for (InstanceID id : {first, second})
+    {
+        PPtr<Object> entry;
+        entry.SetInstanceID(id);
+        bundle.m_PreloadTable.push_back(entry);
+    }
+    // An element whose asset does not load is passed over.
+    bundle.m_Container.insert({"kart", Info(987654)});
+    bundle.m_Container.insert({"kart", Info(text->GetInstanceID())});
+    bundle.m_Container.insert({"kart", Info(prefab->GetInstanceID(), 0, 2)});
+    bundle.m_Container.insert({"Kart", Info(prefab->GetInstanceID())});
+
+    EXPECT_EQ(bundle.LoadNamed("KART", TypeOf(OrmelEngine::TextAsset::StaticClass())), text);
+    EXPECT_EQ(FindObjectByInstanceID(first), nullptr);
+    EXPECT_EQ(bundle.LoadNamed("kart", TypeOf(OrmelEngine::BrevixBehaviour::StaticClass())), nullptr);
+    EXPECT_EQ(bundle.LoadNamed("nothing", TypeOf(OrmelEngine::Object::StaticClass())), nullptr);
+    EXPECT_EQ(FindObjectByInstanceID(first), nullptr);
+
+    // The prefab is found as itself, and through its transform as a component; either way
+    // its stretch is loaded first.
+    EXPECT_EQ(bundle.LoadNamed("Kart", TypeOf(OrmelEngine::GameObject::StaticClass())), prefab);
+    EXPECT_NE(FindObjectByInstanceID(first), nullptr);
+    EXPECT_NE(FindObjectByInstanceID(second), nullptr);
+    EXPECT_EQ(bundle.LoadNamed("kart", TypeOf(OrmelEngine::Component::StaticClass())), (Object*)prefab->GetTransform());
+
+    // Every match in order when not stopping at the first; the base class takes them all.
+    std::vector<Object*> all;
+    bundle.CollectMatches(bundle.GetPathRange("kart"), TypeOf(OrmelEngine::Object::StaticClass()), all, false);
+    EXPECT_EQ(all, (std::vector<Object*>{text, prefab}));
+
+    FreePrefab(prefab);
+    DeleteObject(text);
+}
+
+TEST(PlayerScripting, BuiltinResourcesForScripts)
+{
+    ScriptingObject* meshType = TypeOf(OrmelEngine::Object::StaticClass());
+    try
+    {
+        GetBuiltinResourceForScript(meshType, "");
+        ADD_FAILURE() << "nothing raised";
+    }
+    catch (const brevix::ScriptException& e)
+    {
+        EXPECT_EQ(brevix::ClassTypeName(e.object()->klass), "System.ArgumentException");
+        EXPECT_EQ(brevix::ExceptionMessage(e.object()), "Invalid path");
+    }
+    LogRecorder log;
+    EXPECT_EQ(GetBuiltinResourceForScript(TypeOf(OrmelEngine::TextAsset::StaticClass()), "Arial.ttf"), nullptr);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+}
+
+TEST(PlayerScripting, StartUpAttachesTheLoadingThreadAndLetsScriptsHoldAssets)
+{
+    struct AttachedCheck : PreloadManagerOperation
+    {
+        std::atomic<int> attached{-1};
+        void Perform() override
+        {
+            attached = ScriptCurrentThread() != nullptr ? 1 : 0;
+            SetProgress(1.0f);
+            MarkDone();
+        }
+        void IntegrateMainThread() override {}
+        bool HasIntegrateMainThread() const override { return false; }
+        bool MustCompleteNextFrame() const override { return true; }
+    };
+    InstallPlayerScripting();
+    AttachedCheck* operation = new AttachedCheck();
+    GetPreloadManager().AddToQueue(operation);
+    GetPreloadManager().UpdateMainThread();
+    EXPECT_EQ(operation->attached.load(), 1);
+    AsyncOperationRelease(operation);
+    DestroyPreloadManager();
+
+    TextAsset* held = static_cast<TextAsset*>(NewObject(kClassTextAsset));
+    InstanceID heldID = held->GetInstanceID();
+    StaticHolder::s_Held = reinterpret_cast<OrmelEngine::Object*>(ScriptObjectFor(held));
+    {
+        LogRecorder quiet;
+        CollectUnusedAssets(true);
+    }
+    EXPECT_EQ(FindObjectByInstanceID(heldID), held);
+    StaticHolder::s_Held = nullptr;
+    RemovePlayerScripting();
+    {
+        LogRecorder quiet;
+        CollectUnusedAssets(true);
+    }
+    EXPECT_EQ(FindObjectByInstanceID(heldID), nullptr);
+}
