@@ -228,7 +228,7 @@ TEST_F(LevelLoad, SingleLoadRunsItsStepsInOrder)
     EXPECT_EQ(1, GetLevelLoadState().currentLevel);
 }
 
-TEST_F(LevelLoad, AdditiveLoadOnlyAddsTheLevel)
+TEST_F(LevelLoad, AdditiveLoadOnlyAddsTheLevelAndMainDataSkipsTheUnloadAndCollection)
 {
     Load(kLevelLoadAdditive);
     EXPECT_EQ(s_Journal, std::vector<std::string>{});
@@ -236,5 +236,36 @@ TEST_F(LevelLoad, AdditiveLoadOnlyAddsTheLevel)
     // The level's things were activated on the main thread and nothing collected them.
     EXPECT_TRUE(Loaded("thing1"));
     EXPECT_TRUE(Loaded("thing2"));
+    for (const StoredThing::AfterLoadRecord& record : StoredThing::AfterLoads())
+        EXPECT_TRUE(record.mainThread && record.inMap);
     EXPECT_EQ(-1, GetLevelLoadState().currentLevel);
+
+    Load(kLevelLoadMainData);
+    EXPECT_EQ(s_Journal, (std::vector<std::string>{"after-level-load pass", "quality applied"}));
+    EXPECT_EQ(FindObjectByInstanceID(m_SceneID), m_Scene);
+}
+
+TEST_F(LevelLoad, ReadButNotIntegratedUntilActivationIsAllowed)
+{
+    PreloadLevelOperation* operation =
+        CreateLevelLoadOperation("level1", "sharedassets1.assets", 1, kLevelLoadSingle, false);
+    operation->SetAllowSceneActivation(false);
+    while (operation->GetProgress() < 0.9f)
+        GetPreloadManager().UpdateMainThread();
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdateMainThread();
+    EXPECT_FLOAT_EQ(0.9f, operation->GetProgress());
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(FindObjectByInstanceID(m_SceneID), m_Scene) << "the scene stays until the level integrates";
+    // The preload list of the shared assets was read on the loading thread.
+    ASSERT_EQ(1u, operation->GetPreloadIds().size());
+    EXPECT_EQ(Manager().InstanceIdForFileAndLocalId("sharedassets1.assets", 2), operation->GetPreloadIds()[0]);
+
+    operation->SetAllowSceneActivation(true);
+    while (!operation->IsDone())
+        GetPreloadManager().UpdateMainThread();
+    EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
+    EXPECT_EQ(FindObjectByInstanceID(m_SceneID), nullptr);
+    EXPECT_EQ("OnLevelWasLoaded 1", s_Journal[s_Journal.size() - 2]);
+    AsyncOperationRelease(operation);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Player/PreloadManager.h"
 
@@ -223,4 +225,44 @@ TEST(ModuleInterfaces, EmptyUntilAModuleRegistersAndEmptyAgainAfterShutdown)
     EXPECT_EQ(nullptr, GetRaycastInterface()) << "slots are separate";
     SetAudioModule(nullptr);
     EXPECT_EQ(nullptr, GetAudioModule());
+}
+
+// The thread sleeps on its queue semaphore between operations, and each queueing wakes
+// it: queued one at a time, with the thread idle in between, every operation completes.
+// The semaphore lives as long as the manager, so a post racing with the thread going to
+// sleep is never lost nor made to a destroyed semaphore.
+TEST(PreloadManager, QueueingWakesTheIdleThreadEveryTime)
+{
+    std::vector<std::string> journal;
+    PreloadManager manager;
+    manager.SetIntegrateObjectsFunction(nullptr);
+    for (int round = 0; round < 200; ++round)
+    {
+        RecordingOperation* operation = new RecordingOperation("op", 0, &journal, round % 2 == 0);
+        manager.AddToQueue(operation);
+        if (round % 3 == 0)
+            std::this_thread::yield();
+        manager.WaitForAll();
+        EXPECT_TRUE(operation->IsDone()) << round;
+        AsyncOperationRelease(operation);
+    }
+    EXPECT_EQ(200, std::count(journal.begin(), journal.end(), "perform op"));
+}
+
+TEST(PreloadManager, UnloadUnusedAssetsCompletesInTheMainThreadStep)
+{
+    Object* loose = CreateObjectOfClass(kClassEditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    InstanceID looseID = loose->GetInstanceID();
+    testing::internal::CaptureStdout();
+    UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation();
+    EXPECT_TRUE(operation->HasIntegrateMainThread());
+    EXPECT_FALSE(operation->MustCompleteNextFrame());
+    while (!operation->IsDone())
+        GetPreloadManager().UpdateMainThread();
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(looseID));
+    EXPECT_NE(std::string::npos, printed.find("unused Assets to reduce memory usage")) << printed;
+    AsyncOperationRelease(operation);
+    DestroyPreloadManager();
 }
