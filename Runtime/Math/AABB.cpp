@@ -1,5 +1,6 @@
 #include "Runtime/Math/AABB.h"
 
+#include <cmath>
 #include <limits>
 
 bool AABB::ContainsPoint(const Vector3f& point) const
@@ -52,4 +53,20 @@ bool IntersectRayAABB(const Ray& ray, const AABB& box, float* distance)
     if (distance != nullptr)
         *distance = entry;
     return true;
+}
+
+void TransformAABB(const AABB& box, const Matrix4x4f& matrix, AABB& result)
+{
+    AABB transformed;
+    for (int row = 0; row < 3; ++row)
+    {
+        transformed.m_Center[row] = matrix.Get(row, 3);
+        transformed.m_Extent[row] = 0.0f;
+        for (int column = 0; column < 3; ++column)
+        {
+            transformed.m_Center[row] += matrix.Get(row, column) * box.m_Center[column];
+            transformed.m_Extent[row] += std::fabs(matrix.Get(row, column)) * box.m_Extent[column];
+        }
+    }
+    result = transformed;
 }

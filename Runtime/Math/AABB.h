@@ -1,6 +1,7 @@
 #pragma once
 // An axis-aligned box by its centre and its extents (half its size on each axis).
 
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -21,3 +22,7 @@ struct AABB
 // Slab test. On a hit, distance receives where the ray enters the box, negative when
 // the origin lies inside; on a miss it is left unwritten.
 bool IntersectRayAABB(const Ray& ray, const AABB& box, float* distance);
+
+// The axis-aligned box around box carried by matrix: the centre transformed as a point,
+// the extent through the absolute values of the matrix's 3x3 part.
+void TransformAABB(const AABB& box, const Matrix4x4f& matrix, AABB& result);
