@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -74,6 +75,10 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 
 void* PreloadManager::ThreadEntry(void* self)
 {
+    // Reading whole files takes more temporary memory than an engine thread's default.
+    MemoryManager& memory = GetMemoryManager();
+    memory.ThreadCleanup();
+    memory.ThreadInitialize(kTempAllocatorSize);
     if (s_Attach != nullptr)
         s_Attach();
     static_cast<PreloadManager*>(self)->ThreadBody();

@@ -53,6 +53,9 @@ public:
     static const size_t kDefaultStackSize = 512 * 1024;
 #endif
 
+    // The loading thread's temporary allocator.
+    static constexpr size_t kTempAllocatorSize = 256 * 1024;
+
     // What the main thread runs each step: integrate the objects the thread has loaded for
     // at most the budget (seconds). The persistent manager's integration by default.
     typedef void (*IntegrateObjectsFunction)(double budgetSeconds);

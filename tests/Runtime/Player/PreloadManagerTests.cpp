@@ -5,6 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/Allocator/StackAllocator.h"
+#include "Runtime/Core/Allocator/TLSAllocator.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -247,6 +250,31 @@ TEST(PreloadManager, QueueingWakesTheIdleThreadEveryTime)
         AsyncOperationRelease(operation);
     }
     EXPECT_EQ(200, std::count(journal.begin(), journal.end(), "perform op"));
+}
+
+TEST(PreloadManager, TheThreadReadsWithItsOwnTemporaryAllocator)
+{
+    struct AllocatorCheck : PreloadManagerOperation
+    {
+        size_t blockSize = 0;
+        void Perform() override
+        {
+            if (StackAllocator* allocator = GetMemoryManager().GetThreadTempAllocator()->GetThreadAllocator())
+                blockSize = allocator->GetStackBlockSize();
+            SetProgress(1.0f);
+            MarkDone();
+        }
+        void IntegrateMainThread() override {}
+        bool HasIntegrateMainThread() const override { return false; }
+        bool MustCompleteNextFrame() const override { return false; }
+    };
+    PreloadManager manager;
+    manager.SetIntegrateObjectsFunction(nullptr);
+    AllocatorCheck* operation = new AllocatorCheck();
+    manager.AddToQueue(operation);
+    manager.WaitForAll();
+    EXPECT_EQ(PreloadManager::kTempAllocatorSize, operation->blockSize);
+    AsyncOperationRelease(operation);
 }
 
 TEST(PreloadManager, UnloadUnusedAssetsCompletesInTheMainThreadStep)
