@@ -65,6 +65,7 @@ BREVIX_DECLARE_EXCEPTION(TypeLoadException, SystemException)
 BREVIX_DECLARE_EXCEPTION(FieldAccessException, SystemException)
 BREVIX_DECLARE_EXCEPTION(AmbiguousMatchException, SystemException)
 BREVIX_DECLARE_EXCEPTION(TargetException, SystemException)
+BREVIX_DECLARE_EXCEPTION(MissingMethodException, SystemException)
 BREVIX_DECLARE_EXCEPTION(ArgumentNullException, ArgumentException)
 BREVIX_DECLARE_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
 

@@ -99,6 +99,7 @@ BREVIX_DEFINE_EXCEPTION(TypeLoadException, SystemException, "System")
 BREVIX_DEFINE_EXCEPTION(FieldAccessException, SystemException, "System")
 BREVIX_DEFINE_EXCEPTION(AmbiguousMatchException, SystemException, "System.Reflection")
 BREVIX_DEFINE_EXCEPTION(TargetException, SystemException, "System.Reflection")
+BREVIX_DEFINE_EXCEPTION(MissingMethodException, SystemException, "System")
 BREVIX_DEFINE_EXCEPTION(ArgumentNullException, ArgumentException, "System")
 BREVIX_DEFINE_EXCEPTION(ArgumentOutOfRangeException, ArgumentException, "System")
 

@@ -337,6 +337,52 @@ Array<Object*>* SystemType::GetCustomAttributes(bool inherit) {
     return out;
 }
 
+Array<Object*>* SystemType::GetCustomAttributesOfType(SystemType* attributeType, bool inherit) {
+    Class* wanted = NotNull(attributeType)->GetClass();
+    std::vector<const CustomAttribute*> list;
+    for (Class* c = GetClass(); c; c = inherit ? c->parent : nullptr) {
+        EnsureMembers(c);
+        for (const CustomAttribute& a : c->customAttributes)
+            if (ClassIsSubclassOf(a.klass, wanted)) list.push_back(&a);
+    }
+    auto* out = NewArray<Object*>(list.size());
+    for (size_t i = 0; i < list.size(); ++i) (*out)[i] = InstantiateAttribute(*list[i]);
+    return out;
+}
+
+namespace {
+// Whether a boxed or reference argument can be passed for the parameter as reflection
+// passes it (a null stands for any reference, or for a value type's default).
+bool ArgumentFits(const Parameter& parameter, Object* argument) {
+    Class* k = parameter.type->klass;
+    if (parameter.type->byref) return false;
+    if (argument == nullptr) return true;
+    if (k->valueType) return argument->klass == k;
+    return IsInstanceOf(argument, k);
+}
+} // namespace
+
+Object* SystemType::InvokeMember(String* name, int32_t invokeAttr, Object*, Object* target, Array<Object*>* args,
+                                 Object*, Object*, Array<String*>*) {
+    std::string n = ToUtf8(NotNull(name));
+    int32_t count = args ? args->Count() : 0;
+    const Method* found = nullptr;
+    bool ambiguous = false;
+    ForEachMethod(GetClass(), invokeAttr & ~kBindingInvokeMethod, [&](const Method* m) {
+        if (m->name != n || m->ParameterCount() != count) return false;
+        for (int32_t i = 0; i < count; ++i)
+            if (!ArgumentFits(m->parameters[i], (*args)[i])) return false;
+        // An override met further up the hierarchy is the same method.
+        if (found != nullptr && !(found->IsVirtual() && m->IsVirtual() && found->slot == m->slot)) ambiguous = true;
+        if (found == nullptr) found = m;
+        return false;
+    });
+    if (ambiguous) Raise(AmbiguousMatchException::StaticClass(), "Ambiguous matching in method resolution.");
+    if (found == nullptr)
+        Raise(MissingMethodException::StaticClass(), "Method not found: '" + GetClass()->FullName() + "." + n + "'.");
+    return MethodInfoOf(found)->Invoke(found->IsStatic() ? nullptr : target, args);
+}
+
 String* SystemType::ToString() { return get_FullName(); }
 
 SystemType* SystemType::GetTypeByName(String* name) { return GetTypeByNameChecked(name, false); }
@@ -489,6 +535,13 @@ void FieldInfo::SetValue(Object* target, Object* value) {
     }
 }
 
+Array<Object*>* FieldInfo::GetCustomAttributes(bool) {
+    const Field* f = GetField();
+    auto* out = NewArray<Object*>(f->customAttributes.size());
+    for (size_t i = 0; i < f->customAttributes.size(); ++i) (*out)[i] = InstantiateAttribute(f->customAttributes[i]);
+    return out;
+}
+
 Object* InstantiateAttribute(const CustomAttribute& attribute) {
     Object* object = NewObject(attribute.klass);
     size_t count = attribute.strings.size() + attribute.numbers.size() + attribute.types.size();
@@ -590,6 +643,10 @@ BREVIX_DEFINE_CLASS(SystemType, MemberInfo, kCorlibImageName, "System", "Type", 
     d.AddMethod<&SystemType::GetFields>("GetFields", kMethodPublic, {"bindingAttr"});
     d.AddMethod<&SystemType::GetConstructor>("GetConstructor", kMethodPublic, {"types"});
     d.AddMethod<&SystemType::GetCustomAttributes>("GetCustomAttributes", kMethodPublic, {"inherit"});
+    d.AddMethod<&SystemType::GetCustomAttributesOfType>("GetCustomAttributes", kMethodPublic, {"attributeType", "inherit"});
+    d.AddMethod<&SystemType::InvokeMember>("InvokeMember", kMethodPublic,
+                                           {"name", "invokeAttr", "binder", "target", "args", "modifiers", "culture",
+                                            "namedParameters"});
     d.AddMethod<&SystemType::ToString>("ToString", kMethodPublic | kMethodVirtual);
     d.AddMethod<&SystemType::GetTypeByName>("GetType", kMethodPublic, {"typeName"});
     d.AddMethod<&SystemType::GetTypeByNameChecked>("GetType", kMethodPublic, {"typeName", "throwOnError"});
@@ -634,6 +691,7 @@ BREVIX_DEFINE_CLASS(FieldInfo, MemberInfo, kCorlibImageName, "System.Reflection"
     d.AddMethod<&FieldInfo::get_IsPublic>("get_IsPublic");
     d.AddMethod<&FieldInfo::GetValue>("GetValue", kMethodPublic, {"obj"});
     d.AddMethod<&FieldInfo::SetValue>("SetValue", kMethodPublic, {"obj", "value"});
+    d.AddMethod<&FieldInfo::GetCustomAttributes>("GetCustomAttributes", kMethodPublic, {"inherit"});
 }
 
 BREVIX_DEFINE_CLASS(Attribute, Object, kCorlibImageName, "System", "Attribute", kTypePublic | kTypeAbstract | kTypeSerializable) {}

@@ -9,6 +9,7 @@ namespace brevix {
 enum BindingFlags : int32_t {
     kBindingDefault = 0, kBindingIgnoreCase = 1, kBindingDeclaredOnly = 2, kBindingInstance = 4,
     kBindingStatic = 8, kBindingPublic = 16, kBindingNonPublic = 32, kBindingFlattenHierarchy = 64,
+    kBindingInvokeMethod = 256,
 };
 
 struct MemberInfo : Object {
@@ -54,6 +55,14 @@ struct SystemType : MemberInfo {
     Array<FieldInfo*>* GetFields(int32_t flags);
     ConstructorInfo* GetConstructor(Array<SystemType*>* types);
     Array<Object*>* GetCustomAttributes(bool inherit);
+    // Only the attributes that are instances of `attributeType`, in declaration order.
+    Array<Object*>* GetCustomAttributesOfType(SystemType* attributeType, bool inherit);
+    // Calls the method of that name that the flags admit and whose parameters take the
+    // arguments (null: none); the binder, modifiers, culture and named parameters are not
+    // used. No such method raises MissingMethodException, more than one
+    // AmbiguousMatchException; the method's own exception reaches the caller.
+    Object* InvokeMember(String* name, int32_t invokeAttr, Object* binder, Object* target, Array<Object*>* args,
+                         Object* modifiers, Object* culture, Array<String*>* namedParameters);
     String* ToString();
 
     static SystemType* GetTypeByName(String* name);
@@ -109,6 +118,8 @@ struct FieldInfo : MemberInfo {
     bool get_IsPublic() { return (GetField()->attributes & kFieldAccessMask) == kFieldPublic; }
     Object* GetValue(Object* target);
     void SetValue(Object* target, Object* value);
+    // The field's attributes in declaration order (fields inherit nothing).
+    Array<Object*>* GetCustomAttributes(bool inherit);
     BREVIX_CLASS(FieldInfo)
 };
 
