@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Core/Allocator/MemoryManager.h"
+
 void MemoryCacheReader::ReadRange(void* destination, size_t position, size_t size)
 {
     size_t length = m_Buffer->size();
@@ -46,5 +48,45 @@ void MemoryCacheWriter::AcquireBlock(size_t block, uint8_t*& begin, uint8_t*& en
     if (m_Buffer->size() < needed)
         m_Buffer->resize_uninitialized(needed);
     begin = m_Buffer->data() + block * kMemoryCacheBlockSize;
+    end = begin + kMemoryCacheBlockSize;
+}
+
+BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label)
+    : m_Length(0), m_BlocksInUse(0), m_Label(label), m_Blocks(kMemFile)
+{
+    m_Blocks.reserve(256);
+}
+
+BlockMemoryCacheWriter::~BlockMemoryCacheWriter()
+{
+    ResizeBlocks(0);
+}
+
+void BlockMemoryCacheWriter::ResizeBlocks(size_t count)
+{
+    while (m_Blocks.size() > count)
+    {
+        FreeWithLabel(m_Blocks.back(), m_Label);
+        m_Blocks.pop_back();
+    }
+    if (m_Blocks.capacity() < count)
+        m_Blocks.reserve(std::max(count, m_Blocks.capacity() * 2));
+    while (m_Blocks.size() < count)
+        m_Blocks.push_back(static_cast<uint8_t*>(
+            MallocWithLabel(kMemoryCacheBlockSize, 16, m_Label, kAllocateOptionNone, "", __LINE__)));
+}
+
+bool BlockMemoryCacheWriter::FinishWriting(size_t size)
+{
+    m_Length = size;
+    ResizeBlocks(size / kMemoryCacheBlockSize + 1);
+    return true;
+}
+
+void BlockMemoryCacheWriter::AcquireBlock(size_t block, uint8_t*& begin, uint8_t*& end)
+{
+    ++m_BlocksInUse;
+    ResizeBlocks(std::max(m_Blocks.size(), block + 1));
+    begin = m_Blocks[block];
     end = begin + kMemoryCacheBlockSize;
 }

@@ -295,3 +295,37 @@ TEST(ResourceImage, ArraysReadTheirElementsFromTheActiveImage)
     ResourceImage missing(JoinPath(folder.path, "none.res"), false);
     EXPECT_EQ(log.CountContaining("Resource image couldn't be loaded completely"), 1);
 }
+
+TEST(BlockMemoryCacheWriter, KeepsItsBlocksAndTrimsThemToTheLastStream)
+{
+    struct Case
+    {
+        size_t length;
+        size_t blocks;
+    } cases[] = {{0, 1}, {255, 1}, {256, 2}, {257, 2}, {700, 3}};
+    BlockMemoryCacheWriter sink(kMemTempAlloc);
+    for (const Case& c : cases)
+    {
+        // Each stream starts again at block 0 of the same writer.
+        CachedWriter writer;
+        writer.Begin(sink);
+        ByteBuffer bytes = Sequence(c.length);
+        if (c.length > 0)
+            writer.Write(bytes.data(), bytes.size());
+        ASSERT_TRUE(writer.End());
+        EXPECT_EQ(sink.GetLength(), c.length);
+        EXPECT_EQ(sink.GetBlockCount(), c.blocks) << c.length;
+        EXPECT_EQ(sink.GetBlocksInUse(), 0);
+
+        MemoryCacherReadBlocks source(sink.GetBlocks(), sink.GetLength(), kMemoryCacheBlockSize);
+        ByteBuffer readBack;
+        readBack.resize_uninitialized(c.length);
+        if (c.length > 0)
+            source.ReadRange(readBack.data(), 0, c.length);
+        EXPECT_EQ(ToVector(readBack), ToVector(bytes));
+    }
+    LogRecorder log;
+    EXPECT_EQ(sink.GetAddressOfMemory(), nullptr);
+    EXPECT_EQ(sink.GetAddressOfMemory(), nullptr);
+    EXPECT_EQ(log.CountContaining("GetAddressOfMemory called on CacheWriterBase which does not support it"), 2);
+}
