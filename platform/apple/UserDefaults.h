@@ -1,23 +1,51 @@
 #pragma once
-// The user defaults: the application's small persistent values by key. Kept in memory and
-// written through to one file in the user's config folder ($XDG_CONFIG_HOME, else
-// ~/.config, then "ormel/UserDefaults"), one "key<TAB>value" a line. A line that does not
-// parse is skipped, so a damaged file loses only that value. Main thread only.
+// The user defaults: the application's small persistent values by key, each an integer, a
+// float or a text, kept apart by kind. Kept in memory and written through to one file in
+// the user's config folder ($XDG_CONFIG_HOME, else ~/.config, then "ormel/UserDefaults").
+// Every write goes to a temporary file beside it that is then renamed over it, so that an
+// interrupted write leaves the previous file whole. A file that does not read back as a
+// whole (wrong header, a damaged line) is reported, moved aside to "<file>.damaged" and the
+// store starts empty. Safe to call from any thread.
 
 #include <string>
 
 namespace apple
 {
-// The file the defaults live in; tests point it at a folder of their own.
+// The file the defaults live in; tests point it at a folder of their own. The store is
+// read again from the new file on next use.
 void SetUserDefaultsPath(const std::string& path);
 std::string GetUserDefaultsPath();
 
+// Where load and write failures are reported; the engine hands in its log. Null restores
+// the default, which prints to standard error.
+typedef void (*UserDefaultsErrorReporter)(const char* message);
+void SetUserDefaultsErrorReporter(UserDefaultsErrorReporter reporter);
+
+// Each getter answers the default unless a value of its own kind is stored under the key.
 int GetUserDefaultInt(const std::string& key, int defaultValue);
+float GetUserDefaultFloat(const std::string& key, float defaultValue);
+std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
+// Each setter replaces whatever was stored under the key, of any kind.
 void SetUserDefaultInt(const std::string& key, int value);
+void SetUserDefaultFloat(const std::string& key, float value);
+void SetUserDefaultString(const std::string& key, const std::string& value);
 bool HasUserDefault(const std::string& key);
+void RemoveUserDefault(const std::string& key);
 void RemoveAllUserDefaults();
+// Writes the store to its file now; false (and reported) when the file cannot be written.
+bool SynchronizeUserDefaults();
 }
 
-// The player preferences reach the user defaults through these.
+// The player preferences over the user defaults. Every "@" of a key is stored as "_". The
+// setters always store (true); a getter answers its default for a missing key or a value
+// of another kind.
+bool PlayerPrefsSetInt(const std::string& key, int value);
+bool PlayerPrefsSetFloat(const std::string& key, float value);
+bool PlayerPrefsSetString(const std::string& key, const std::string& value);
 int PlayerPrefsGetInt(const std::string& key, int defaultValue);
-void PlayerPrefsSetInt(const std::string& key, int value);
+float PlayerPrefsGetFloat(const std::string& key, float defaultValue);
+std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue);
+bool PlayerPrefsHasKey(const std::string& key);
+void PlayerPrefsDeleteKey(const std::string& key);
+void PlayerPrefsDeleteAll();
+bool PlayerPrefsSync();

@@ -6,4 +6,6 @@
 namespace OrmelEngine
 {
 inline constexpr uint32_t kSealedClassFlags = brevix::kTypePublic | brevix::kTypeSealed;
+// A class of static members only.
+inline constexpr uint32_t kStaticClassFlags = brevix::kTypePublic | brevix::kTypeSealed | brevix::kTypeAbstract;
 } // namespace OrmelEngine

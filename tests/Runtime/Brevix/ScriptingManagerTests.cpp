@@ -5,6 +5,7 @@
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/BrevixScriptCache.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "scriptapi/Core/SetupCoroutine.h"
 #include "scriptapi/Core/StackTraceUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -27,7 +28,9 @@ TEST(ScriptingManager, CommonClassesAreFoundOrReportedByWhatWasAskedFor)
 
     // The assembly in the report is the one asked for, though every image was searched.
     EXPECT_EQ(log.CountContaining("Unable to find type [OrmelEngine.dll]OrmelEngine.RectOffset"), 1) << log.Texts();
-    EXPECT_EQ(log.CountContaining("Unable to find method InvokeMember in [OrmelEngine.dll]OrmelEngine.SetupCoroutine"), 1);
+    EXPECT_EQ(common.setupCoroutineInvokeMember,
+              ScriptClassFindMethod(OrmelEngine::SetupCoroutine::StaticClass(), "InvokeMember", -1, 0));
+    EXPECT_EQ(log.CountContaining("SetupCoroutine"), 0) << log.Texts();
     EXPECT_EQ(log.CountContaining("Brevix Class HideInInspector couldn't be found! This might lead to random crashes "
                                   "later on!"),
               1);

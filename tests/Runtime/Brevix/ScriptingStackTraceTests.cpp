@@ -77,7 +77,7 @@ TEST(ScriptingStackTrace, TheProjectFolderIsHandedOverOnce)
     PostprocessStackTrace("  at A.B ()", processed);
     EXPECT_TRUE(WasProjectFolderSet());
     EXPECT_EQ(ScriptStringToUtf8(OrmelEngine::StackTraceUtility::projectFolder), "BREVIXTOBEIMPLEMENTED");
-    EXPECT_EQ(processed, "  at A.B ()");
+    EXPECT_EQ(processed, "A.B ()\n");
 
     OrmelEngine::StackTraceUtility::projectFolder = ScriptStringNew("/elsewhere/");
     PostprocessStackTrace("again", processed);
@@ -98,7 +98,9 @@ TEST(ScriptingStackTrace, MessagesLoggedWhileScriptsRunCarryTheScriptStack)
     const std::string& plain = log.GetMessages()[0].text;
     EXPECT_EQ(plain.rfind("plain\nTests.Target:LogWhileRunning(String, Int32) (at ", 0), 0u) << plain;
     EXPECT_NE(plain.find("BridgeTestClasses.cpp:"), std::string::npos) << plain;
-    EXPECT_EQ(plain.substr(plain.size() - 22), ")\n\n[Target.cs line 12]") << plain;
+    // The "[file line]" line that follows the frames is stripped with the engine's own lines.
+    EXPECT_EQ(plain.find("[Target.cs line"), std::string::npos) << plain;
+    EXPECT_EQ(plain.back(), ')') << plain;
     EXPECT_EQ(log.GetMessages()[1].text.find("[Target.cs line"), std::string::npos);
     EXPECT_NE(log.GetMessages()[1].text.find("Tests.Target:LogWhileRunning(String, Int32)"), std::string::npos);
     EXPECT_EQ(log.GetMessages()[2].text, "no trace");

@@ -1,0 +1,258 @@
+#include "Runtime/ScriptBindings/UtilityBindings.h"
+
+#include <cmath>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/ModuleRegistration.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/ScriptBindings/Random.h"
+#include "platform/apple/UserDefaults.h"
+
+namespace
+{
+// ---- OrmelEngine.Time ------------------------------------------------------------------
+
+float Time_get_time()
+{
+    return static_cast<float>(GetTimeManager().GetCurTime());
+}
+
+float Time_get_deltaTime()
+{
+    return GetTimeManager().GetDeltaTime();
+}
+
+float Time_get_unscaledTime()
+{
+    return static_cast<float>(GetTimeManager().GetUnscaledTime());
+}
+
+float Time_get_unscaledDeltaTime()
+{
+    return static_cast<float>(GetTimeManager().GetUnscaledDeltaTime());
+}
+
+float Time_get_fixedDeltaTime()
+{
+    return GetTimeManager().GetFixedDeltaTime();
+}
+
+void Time_set_fixedDeltaTime(float value)
+{
+    // Not a number is no step at all: the current step stays rather than becoming the
+    // smallest one, which would run thousands of fixed steps a second.
+    if (std::isnan(value))
+        return;
+    GetTimeManager().SetFixedDeltaTime(value);
+}
+
+float Time_get_timeScale()
+{
+    return GetTimeManager().GetTimeScale();
+}
+
+void Time_set_timeScale(float value)
+{
+    GetTimeManager().SetTimeScale(value);
+}
+
+int32_t Time_get_frameCount()
+{
+    return GetTimeManager().GetFrameCount();
+}
+
+float Time_get_realtimeSinceStartup()
+{
+    return static_cast<float>(GetTimeManager().GetRealtimeSinceStartup());
+}
+
+// ---- OrmelEngine.Random ----------------------------------------------------------------
+
+// The single-precision two pi.
+const float kTwoPi = 6.2831855f;
+
+float Random_get_value()
+{
+    return GetScriptingRand().GetFloat();
+}
+
+float Random_Range(float min, float max)
+{
+    return RandomRangeFloat(GetScriptingRand(), min, max);
+}
+
+int32_t Random_RandomRangeInt(int32_t min, int32_t max)
+{
+    return RandomRangeInt(GetScriptingRand(), min, max);
+}
+
+void Random_GetRandomUnitCircle(Vector2f& output)
+{
+    Rand& rand = GetScriptingRand();
+    float angle = RandomRangeFloat(rand, 0.0f, kTwoPi);
+    float radius = std::sqrt(1.0f - rand.GetFloat());
+    output = Vector2f(std::cos(angle) * radius, std::sin(angle) * radius);
+}
+
+Vector3f Random_get_onUnitSphere()
+{
+    Rand& rand = GetScriptingRand();
+    float z = 1.0f - 2.0f * rand.GetFloat();
+    float angle = (1.0f - rand.GetFloat()) * kTwoPi;
+    float r = std::sqrt(1.0f - z * z);
+    return Vector3f(r * std::cos(angle), r * std::sin(angle), z);
+}
+
+Quaternionf Random_get_rotation()
+{
+    Rand& rand = GetScriptingRand();
+    float x = 1.0f - 2.0f * rand.GetFloat();
+    float y = 1.0f - 2.0f * rand.GetFloat();
+    float z = 1.0f - 2.0f * rand.GetFloat();
+    float w = 1.0f - 2.0f * rand.GetFloat();
+    float length = std::sqrt(x * x + y * y + z * z + w * w);
+    if (length < 0.00001f)
+        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    // One of the two quaternions of each rotation: the one with w of 0 or more.
+    float scale = (w < 0.0f ? -1.0f : 1.0f) / length;
+    return Quaternionf(x * scale, y * scale, z * scale, w * scale);
+}
+
+// ---- OrmelEngine.Debug -----------------------------------------------------------------
+
+void Debug_INTERNAL_CALL_DrawLine(Vector3f&, Vector3f&, ColorRGBAf&, float, bool)
+{
+    // Lines are an editor aid; the player draws none.
+}
+
+void Debug_Internal_Log(int32_t level, ScriptingString* msg, ScriptingObject* obj)
+{
+    uint32_t mode = level == 0 ? 0x4400 : (level == 1 ? 0x4200 : 0x4100);
+    std::string text = ScriptStringToUtf8(msg);
+    ReportLogMessage(text.c_str(), 0, kDebugLogFile, kDebugLogLine, mode, ScriptObjectInstanceId(obj), 0);
+}
+
+void Debug_Internal_LogException(ScriptingObject* exception, ScriptingObject* obj)
+{
+    LogScriptException(exception, ScriptObjectInstanceId(obj), "");
+}
+
+// ---- OrmelEngine.PlayerPrefs -----------------------------------------------------------
+
+bool PlayerPrefs_TrySetInt(ScriptingString* key, int32_t value)
+{
+    return PlayerPrefsSetInt(ScriptStringToUtf8(key), value);
+}
+
+bool PlayerPrefs_TrySetFloat(ScriptingString* key, float value)
+{
+    return PlayerPrefsSetFloat(ScriptStringToUtf8(key), value);
+}
+
+bool PlayerPrefs_TrySetSetString(ScriptingString* key, ScriptingString* value)
+{
+    return PlayerPrefsSetString(ScriptStringToUtf8(key), ScriptStringToUtf8(value));
+}
+
+int32_t PlayerPrefs_GetInt(ScriptingString* key, int32_t defaultValue)
+{
+    return PlayerPrefsGetInt(ScriptStringToUtf8(key), defaultValue);
+}
+
+float PlayerPrefs_GetFloat(ScriptingString* key, float defaultValue)
+{
+    return PlayerPrefsGetFloat(ScriptStringToUtf8(key), defaultValue);
+}
+
+ScriptingString* PlayerPrefs_GetString(ScriptingString* key, ScriptingString* defaultValue)
+{
+    std::string text = PlayerPrefsGetString(ScriptStringToUtf8(key), ScriptStringToUtf8(defaultValue));
+    return ScriptStringNewLen(text.data(), text.size());
+}
+
+bool PlayerPrefs_HasKey(ScriptingString* key)
+{
+    return PlayerPrefsHasKey(ScriptStringToUtf8(key));
+}
+
+void PlayerPrefs_DeleteKey(ScriptingString* key)
+{
+    PlayerPrefsDeleteKey(ScriptStringToUtf8(key));
+}
+
+void PlayerPrefs_DeleteAll()
+{
+    PlayerPrefsDeleteAll();
+}
+
+void PlayerPrefs_Save()
+{
+    PlayerPrefsSync();
+}
+
+template <class F>
+const void* Address(F* function)
+{
+    return reinterpret_cast<const void*>(function);
+}
+
+const InternalCallRegistration kUtilityInternalCalls[] = {
+    {"OrmelEngine.Time::get_time", Address(&Time_get_time)},
+    {"OrmelEngine.Time::get_deltaTime", Address(&Time_get_deltaTime)},
+    {"OrmelEngine.Time::get_unscaledTime", Address(&Time_get_unscaledTime)},
+    {"OrmelEngine.Time::get_unscaledDeltaTime", Address(&Time_get_unscaledDeltaTime)},
+    {"OrmelEngine.Time::get_fixedDeltaTime", Address(&Time_get_fixedDeltaTime)},
+    {"OrmelEngine.Time::set_fixedDeltaTime", Address(&Time_set_fixedDeltaTime)},
+    {"OrmelEngine.Time::get_timeScale", Address(&Time_get_timeScale)},
+    {"OrmelEngine.Time::set_timeScale", Address(&Time_set_timeScale)},
+    {"OrmelEngine.Time::get_frameCount", Address(&Time_get_frameCount)},
+    {"OrmelEngine.Time::get_realtimeSinceStartup", Address(&Time_get_realtimeSinceStartup)},
+    {"OrmelEngine.Random::get_value", Address(&Random_get_value)},
+    {"OrmelEngine.Random::Range", Address(&Random_Range)},
+    {"OrmelEngine.Random::RandomRangeInt", Address(&Random_RandomRangeInt)},
+    {"OrmelEngine.Random::GetRandomUnitCircle", Address(&Random_GetRandomUnitCircle)},
+    {"OrmelEngine.Random::get_onUnitSphere", Address(&Random_get_onUnitSphere)},
+    {"OrmelEngine.Random::get_rotation", Address(&Random_get_rotation)},
+    {"OrmelEngine.Debug::INTERNAL_CALL_DrawLine", Address(&Debug_INTERNAL_CALL_DrawLine)},
+    {"OrmelEngine.Debug::Internal_Log", Address(&Debug_Internal_Log)},
+    {"OrmelEngine.Debug::Internal_LogException", Address(&Debug_Internal_LogException)},
+    {"OrmelEngine.PlayerPrefs::TrySetInt", Address(&PlayerPrefs_TrySetInt)},
+    {"OrmelEngine.PlayerPrefs::TrySetFloat", Address(&PlayerPrefs_TrySetFloat)},
+    {"OrmelEngine.PlayerPrefs::TrySetSetString", Address(&PlayerPrefs_TrySetSetString)},
+    {"OrmelEngine.PlayerPrefs::GetInt", Address(&PlayerPrefs_GetInt)},
+    {"OrmelEngine.PlayerPrefs::GetFloat", Address(&PlayerPrefs_GetFloat)},
+    {"OrmelEngine.PlayerPrefs::GetString", Address(&PlayerPrefs_GetString)},
+    {"OrmelEngine.PlayerPrefs::HasKey", Address(&PlayerPrefs_HasKey)},
+    {"OrmelEngine.PlayerPrefs::DeleteKey", Address(&PlayerPrefs_DeleteKey)},
+    {"OrmelEngine.PlayerPrefs::DeleteAll", Address(&PlayerPrefs_DeleteAll)},
+    {"OrmelEngine.PlayerPrefs::Save", Address(&PlayerPrefs_Save)},
+};
+
+void ReportPreferencesError(const char* message)
+{
+    ReportLogMessage(message, 0, "", __LINE__, kLogModeError, 0, 0);
+}
+
+struct HandIn
+{
+    HandIn()
+    {
+        AddInternalCallList(kUtilityInternalCalls, sizeof(kUtilityInternalCalls) / sizeof(kUtilityInternalCalls[0]));
+        // The preference store reports a damaged file or a failed write through the log.
+        apple::SetUserDefaultsErrorReporter(ReportPreferencesError);
+    }
+} s_HandIn;
+}
+
+void RegisterUtilityInternalCalls()
+{
+    for (const InternalCallRegistration& call : kUtilityInternalCalls)
+        RegisterInternalCall(call.name, call.function);
+}

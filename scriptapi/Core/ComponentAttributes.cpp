@@ -1,0 +1,31 @@
+#include "scriptapi/Core/ComponentAttributes.h"
+
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+BREVIX_DEFINE_CLASS(RequireComponent, brevix::Attribute, kEngineImage, kEngineNamespace, "RequireComponent",
+                    kSealedClassFlags)
+{
+    using namespace brevix;
+    d.AddField("m_Type0", &RequireComponent::m_Type0);
+    d.AddField("m_Type1", &RequireComponent::m_Type1);
+    d.AddField("m_Type2", &RequireComponent::m_Type2);
+    d.AddCtor<&RequireComponent::ctor1>(kMethodPublic, {"requiredComponent"});
+    d.AddCtor<&RequireComponent::ctor2>(kMethodPublic, {"requiredComponent", "requiredComponent2"});
+    d.AddCtor<&RequireComponent::ctor3>(kMethodPublic,
+                                        {"requiredComponent", "requiredComponent2", "requiredComponent3"});
+}
+
+BREVIX_DEFINE_CLASS(DisallowMultipleComponent, brevix::Attribute, kEngineImage, kEngineNamespace,
+                    "DisallowMultipleComponent", kSealedClassFlags)
+{
+    d.AddCtor<&DisallowMultipleComponent::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(ExecuteInEditMode, brevix::Attribute, kEngineImage, kEngineNamespace, "ExecuteInEditMode",
+                    kSealedClassFlags)
+{
+    d.AddCtor<&ExecuteInEditMode::ctor>();
+}
+} // namespace OrmelEngine

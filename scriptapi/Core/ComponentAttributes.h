@@ -1,0 +1,42 @@
+#pragma once
+// Attributes of script component classes that the engine reads when components are added:
+// the components a class requires, the classes that may occur once per game object, and
+// the classes that also run in the editor.
+#include "platform/script_runtime/corlib/Reflection.h"
+
+namespace OrmelEngine
+{
+struct RequireComponent : brevix::Attribute
+{
+    brevix::SystemType* m_Type0;
+    brevix::SystemType* m_Type1;
+    brevix::SystemType* m_Type2;
+
+    void ctor1(brevix::SystemType* requiredComponent) { m_Type0 = requiredComponent; }
+    void ctor2(brevix::SystemType* requiredComponent, brevix::SystemType* requiredComponent2)
+    {
+        m_Type0 = requiredComponent;
+        m_Type1 = requiredComponent2;
+    }
+    void ctor3(brevix::SystemType* requiredComponent, brevix::SystemType* requiredComponent2,
+               brevix::SystemType* requiredComponent3)
+    {
+        m_Type0 = requiredComponent;
+        m_Type1 = requiredComponent2;
+        m_Type2 = requiredComponent3;
+    }
+    BREVIX_CLASS(RequireComponent)
+};
+
+struct DisallowMultipleComponent : brevix::Attribute
+{
+    void ctor() {}
+    BREVIX_CLASS(DisallowMultipleComponent)
+};
+
+struct ExecuteInEditMode : brevix::Attribute
+{
+    void ctor() {}
+    BREVIX_CLASS(ExecuteInEditMode)
+};
+} // namespace OrmelEngine

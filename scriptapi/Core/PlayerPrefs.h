@@ -1,0 +1,40 @@
+#pragma once
+// OrmelEngine.PlayerPrefs: values by key that outlive the process, each an int, a float or
+// a string, kept in the platform's user defaults. A getter answers its default for a
+// missing key and for a value of another kind. Every "@" of a key names the same
+// preference as "_".
+#include <cstdint>
+
+#include "platform/script_runtime/Exception.h"
+
+namespace OrmelEngine
+{
+struct PlayerPrefsException : brevix::Exception
+{
+    void ctor(brevix::String* error) { ctor_message(error); }
+    BREVIX_CLASS(PlayerPrefsException)
+};
+
+struct PlayerPrefs : brevix::Object
+{
+    static bool TrySetInt(brevix::String* key, int32_t value);
+    static bool TrySetFloat(brevix::String* key, float value);
+    static bool TrySetSetString(brevix::String* key, brevix::String* value);
+    // Raise PlayerPrefsException "Could not store preference value" when the store refuses.
+    static void SetInt(brevix::String* key, int32_t value);
+    static void SetFloat(brevix::String* key, float value);
+    static void SetString(brevix::String* key, brevix::String* value);
+    static int32_t GetInt(brevix::String* key, int32_t defaultValue);
+    static int32_t GetInt(brevix::String* key);
+    static float GetFloat(brevix::String* key, float defaultValue);
+    static float GetFloat(brevix::String* key);
+    static brevix::String* GetString(brevix::String* key, brevix::String* defaultValue);
+    static brevix::String* GetString(brevix::String* key);
+    static bool HasKey(brevix::String* key);
+    static void DeleteKey(brevix::String* key);
+    static void DeleteAll();
+    // Writes the store to disk now.
+    static void Save();
+    BREVIX_CLASS(PlayerPrefs)
+};
+} // namespace OrmelEngine

@@ -1,0 +1,189 @@
+// Preferences: the user defaults' kinds kept apart, keys with "@", the file that outlives
+// the store, damaged files, and writes that never leave a half-written file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/apple/UserDefaults.h"
+#include "scriptapi/Core/PlayerPrefs.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+namespace
+{
+using OrmelEngine::PlayerPrefs;
+namespace fs = std::filesystem;
+
+brevix::String* S(const char* text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
+std::string U(brevix::String* text)
+{
+    return brevix::ToUtf8(text);
+}
+
+class PlayerPrefsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("ormel-prefs-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        path = (folder / "UserDefaults").string();
+        apple::SetUserDefaultsPath(path);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    // The store as a new process finds it: only what the file holds.
+    void Restart() { apple::SetUserDefaultsPath(path); }
+    void WriteFile(const std::string& contents)
+    {
+        fs::create_directories(folder);
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+    std::string ReadFile(const std::string& file)
+    {
+        std::stringstream contents;
+        contents << std::ifstream(file, std::ios::binary).rdbuf();
+        return contents.str();
+    }
+
+    fs::path folder;
+    std::string path;
+};
+}
+
+TEST_F(PlayerPrefsTest, EachGetterAnswersOnlyItsOwnKind)
+{
+    PlayerPrefs::SetInt(S("int"), 42);
+    PlayerPrefs::SetFloat(S("float"), 2.5f);
+    PlayerPrefs::SetString(S("string"), S("text"));
+
+    EXPECT_EQ(42, PlayerPrefs::GetInt(S("int"), 7));
+    EXPECT_EQ(7.0f, PlayerPrefs::GetFloat(S("int"), 7.0f));
+    EXPECT_EQ("d", U(PlayerPrefs::GetString(S("int"), S("d"))));
+
+    EXPECT_EQ(2.5f, PlayerPrefs::GetFloat(S("float"), 7.0f));
+    EXPECT_EQ(7, PlayerPrefs::GetInt(S("float"), 7));
+    EXPECT_EQ("d", U(PlayerPrefs::GetString(S("float"), S("d"))));
+
+    EXPECT_EQ("text", U(PlayerPrefs::GetString(S("string"), S("d"))));
+    EXPECT_EQ(7, PlayerPrefs::GetInt(S("string"), 7));
+    EXPECT_EQ(7.0f, PlayerPrefs::GetFloat(S("string"), 7.0f));
+
+    // A missing key, and the short forms' defaults.
+    EXPECT_EQ(0, PlayerPrefs::GetInt(S("missing")));
+    EXPECT_EQ(0.0f, PlayerPrefs::GetFloat(S("missing")));
+    EXPECT_EQ("", U(PlayerPrefs::GetString(S("missing"))));
+    EXPECT_EQ("", U(PlayerPrefs::GetString(S("missing"), nullptr)));
+
+    // A new value of another kind replaces the old one.
+    PlayerPrefs::SetString(S("int"), S("now text"));
+    EXPECT_EQ(7, PlayerPrefs::GetInt(S("int"), 7));
+    EXPECT_TRUE(PlayerPrefs::HasKey(S("int")));
+}
+
+TEST_F(PlayerPrefsTest, AtAndUnderscoreNameTheSameKey)
+{
+    PlayerPrefs::SetInt(S("player@1"), 5);
+    EXPECT_EQ(5, PlayerPrefs::GetInt(S("player_1"), 0));
+    EXPECT_TRUE(PlayerPrefs::HasKey(S("player_1")));
+    PlayerPrefs::SetString(S("a_b@c"), S("x"));
+    EXPECT_EQ("x", U(PlayerPrefs::GetString(S("a@b_c"), S(""))));
+
+    PlayerPrefs::DeleteKey(S("player_1"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(S("player@1")));
+    EXPECT_TRUE(PlayerPrefs::HasKey(S("a_b_c")));
+    // A null key is the empty key.
+    PlayerPrefs::SetInt(nullptr, 9);
+    EXPECT_EQ(9, PlayerPrefs::GetInt(S(""), 0));
+
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey(S("a_b_c")));
+    EXPECT_FALSE(PlayerPrefs::HasKey(S("")));
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey(S("a_b_c")));
+}
+
+TEST_F(PlayerPrefsTest, ValuesOutliveTheProcessBitForBit)
+{
+    const std::string awkward = "tab\there\nline\\back\r \xC3\xA9\xE2\x82\xAC";
+    PlayerPrefs::SetInt(S("min"), INT32_MIN);
+    PlayerPrefs::SetInt(S("max"), INT32_MAX);
+    PlayerPrefs::SetFloat(S("tenth"), 0.1f);
+    PlayerPrefs::SetFloat(S("tiny"), 1.0e-45f);
+    PlayerPrefs::SetFloat(S("infinite"), -INFINITY);
+    PlayerPrefs::SetString(S("awkward"), brevix::NewStringUtf8(awkward));
+    PlayerPrefs::SetString(S(awkward.c_str()), S("key with every escape"));
+    PlayerPrefs::SetString(S("empty"), nullptr);
+    PlayerPrefs::Save();
+
+    Restart();
+    EXPECT_EQ(INT32_MIN, PlayerPrefs::GetInt(S("min"), 0));
+    EXPECT_EQ(INT32_MAX, PlayerPrefs::GetInt(S("max"), 0));
+    EXPECT_EQ(0.1f, PlayerPrefs::GetFloat(S("tenth"), 0.0f));
+    EXPECT_EQ(1.0e-45f, PlayerPrefs::GetFloat(S("tiny"), 0.0f));
+    EXPECT_EQ(-INFINITY, PlayerPrefs::GetFloat(S("infinite"), 0.0f));
+    EXPECT_EQ(awkward, U(PlayerPrefs::GetString(S("awkward"), S("d"))));
+    EXPECT_EQ("key with every escape", U(PlayerPrefs::GetString(S(awkward.c_str()), S("d"))));
+    EXPECT_EQ("", U(PlayerPrefs::GetString(S("empty"), S("d"))));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty)
+{
+    const std::string header = "OrmelUserDefaults 1\n";
+    const std::string cases[] = {
+        "",                                         // cut before the header
+        "OrmelUserDefaults 2\ni\tk\t1\n",           // a format this build does not know
+        header + "i\tk\t1",                         // last line cut short
+        header + "i\tk\t1\nx\tk\t1\n",              // unknown kind
+        header + "i\tk\t99999999999\n",             // integer out of range
+        header + "i\tk\t12abc\n",                   // trailing bytes after the number
+        header + "f\tk\tnot a float\n",             // float that does not parse
+        header + "s\tk\tbad \\q escape\n",          // escape that was never written
+        header + "s\tk\n",                          // value missing
+        header + "i\tk\t1\n\n",                     // empty line
+    };
+    for (const std::string& contents : cases)
+    {
+        fs::remove_all(folder);
+        WriteFile(contents);
+        LogRecorder log;
+        Restart();
+        EXPECT_FALSE(PlayerPrefs::HasKey(S("k"))) << contents;
+        ASSERT_EQ(1u, log.Count()) << contents;
+        EXPECT_NE(std::string::npos, log.GetMessages()[0].text.find("could not be read")) << log.Texts();
+        EXPECT_EQ(kLogModeError, log.GetMessages()[0].mode);
+        // The damaged bytes are kept for a look, and the next write makes a sound file.
+        EXPECT_EQ(contents, ReadFile(path + ".damaged"));
+        PlayerPrefs::SetInt(S("after"), 3);
+        Restart();
+        EXPECT_EQ(3, PlayerPrefs::GetInt(S("after"), 0)) << contents;
+        EXPECT_EQ(1u, log.Count()) << log.Texts();
+    }
+}
+
+TEST_F(PlayerPrefsTest, AWriteThatFailsLeavesThePreviousFileWhole)
+{
+    PlayerPrefs::SetInt(S("kept"), 1);
+    std::string before = ReadFile(path);
+    // The temporary file cannot be made: the write must not touch the real one.
+    fs::create_directories(path + ".tmp");
+    LogRecorder log;
+    PlayerPrefs::SetInt(S("lost"), 2);
+    EXPECT_EQ(1, log.CountContaining("could not be written")) << log.Texts();
+    EXPECT_EQ(before, ReadFile(path));
+    // The value is still in the store for this run.
+    EXPECT_EQ(2, PlayerPrefs::GetInt(S("lost"), 0));
+
+    fs::remove_all(path + ".tmp");
+    PlayerPrefs::Save();
+    Restart();
+    EXPECT_EQ(1, PlayerPrefs::GetInt(S("kept"), 0));
+    EXPECT_EQ(2, PlayerPrefs::GetInt(S("lost"), 0));
+}
