@@ -105,7 +105,11 @@ void BrevixScript::Init(std::string_view scriptText, const char* className, cons
 
 void BrevixScript::InitFromClass(ScriptingClassPtr klass)
 {
-    std::string assembly = AppendPathExtension(ScriptClassImageName(klass), "dll");
+    // Our images are named with their extension already ("Game.dll"); the asset names the
+    // file, so the extension is added only where it is missing.
+    std::string assembly = ScriptClassImageName(klass);
+    if (GetPathExtension(assembly) != "dll")
+        assembly = AppendPathExtension(assembly, "dll");
     Init("", ScriptClassName(klass), ScriptClassNamespace(klass), assembly.c_str(), false);
 }
 

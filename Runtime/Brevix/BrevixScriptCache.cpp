@@ -192,25 +192,32 @@ void BrevixScriptCache::Retain()
 
 void BrevixScriptCache::Release()
 {
+    // While other holders remain, a plain atomic decrement does.
+    int32_t count = m_ReferenceCount.load(std::memory_order_acquire);
+    while (count > 2)
+        if (m_ReferenceCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel))
+            return;
+
+    // Near the end the decrement and the registry's decision go together under the
+    // registry's lock: otherwise a second thread could find the cache (under that lock),
+    // take and give back its own reference and free the cache between this thread's
+    // decrement and its look at the registry.
+    MutexAutoLock lock(RegistryMutex());
     int32_t left = m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 1 && m_HoldsRegistryReference)
+    {
+        // Only the registry's reference is left: the registry lets the cache go. A cache
+        // the registry never entered (no manager, or one of its class was there first)
+        // holds that reference all the same and lets it go here.
+        if (ScriptingManager* manager = GetScriptingManagerPtr())
+            manager->UnregisterSharedScriptCache(this);
+        m_HoldsRegistryReference = false;
+        left = m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    }
     if (left == 0)
     {
         this->~BrevixScriptCache();
         FreeWithLabel(this, kMemScriptManager);
-        return;
-    }
-    // Only the registry's reference may be left: then the registry lets the cache go.
-    // A cache the registry never entered (no manager, or one of its class was there
-    // first) holds that reference all the same and lets it go here.
-    MutexAutoLock lock(RegistryMutex());
-    if (!m_HoldsRegistryReference || GetRefCount() > 1)
-        return;
-    if (ScriptingManager* manager = GetScriptingManagerPtr())
-        manager->UnregisterSharedScriptCache(this);
-    if (m_HoldsRegistryReference)
-    {
-        m_HoldsRegistryReference = false;
-        Release();
     }
 }
 

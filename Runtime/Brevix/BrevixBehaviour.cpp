@@ -1,0 +1,650 @@
+#include "Runtime/Brevix/BrevixBehaviour.h"
+
+#include <atomic>
+
+#include "Runtime/Brevix/BrevixBehaviourHooks.h"
+#include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
+#include "Runtime/Brevix/ScriptingManager.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Scene/ObjectActivationQueue.h"
+#include "Runtime/Serialize/RenamedFields.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+namespace
+{
+// The start call runs in the first later fixed, dynamic or pre-fixed pass.
+const int kStartCallModes = DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate |
+                            DelayedCallManager::kRunStartupFrame;
+const float kStartCallDelay = -10.0f;
+// Bit value 16 of the after-load mode: animation properties were applied.
+const int kAfterLoadDidApplyAnimationProperties = 16;
+
+std::atomic<const ScriptFieldTransferFunctions*> s_ScriptFieldTransfer{nullptr};
+std::atomic<StartCoroutineFunction> s_StartCoroutine{nullptr};
+
+void WarnWithObject(const std::string& text, InstanceID instanceID)
+{
+    ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeWarning, instanceID, 0);
+}
+
+BrevixBehaviour* AsBrevixBehaviour(Object* object)
+{
+    return dynamic_pptr_cast<BrevixBehaviour>(object);
+}
+}
+
+void SetScriptFieldTransferFunctions(const ScriptFieldTransferFunctions* functions)
+{
+    s_ScriptFieldTransfer.store(functions, std::memory_order_release);
+}
+
+void SetStartCoroutineFunction(StartCoroutineFunction function)
+{
+    s_StartCoroutine.store(function, std::memory_order_release);
+}
+
+bool IsBrevixBehaviourAlive(InstanceID behaviour)
+{
+    Object* object = FindObjectByInstanceID(behaviour);
+    return object != nullptr && object->GetScriptObject() != nullptr;
+}
+
+// ---- Construction and destruction ------------------------------------------------------------------
+
+BrevixBehaviour::BrevixBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_ScriptCache(nullptr), m_Methods(nullptr), m_UpdateNode(this), m_FixedUpdateNode(this),
+      m_LateUpdateNode(this), m_DidAwake(0), m_DidStart(0), m_UseGUILayout(1), m_IsBeingDestroyed(0)
+{
+}
+
+BrevixBehaviour::~BrevixBehaviour()
+{
+    {
+        // Readers on the loading thread see the script object under this lock.
+        ObjectRegistryAutoLock lock;
+        ReleaseScriptInstance();
+    }
+    UnlinkFromManagers();
+}
+
+void BrevixBehaviour::ReleaseScriptInstance()
+{
+    if (GetScriptObject() != nullptr)
+        SetScriptObject(nullptr);
+    m_Methods = nullptr;
+    if (m_ScriptCache != nullptr)
+    {
+        m_ScriptCache->Release();
+        m_ScriptCache = nullptr;
+    }
+}
+
+void BrevixBehaviour::UnlinkFromManagers()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+bool BrevixBehaviour::MainThreadCleanup()
+{
+    UnlinkFromManagers();
+    m_Methods = nullptr;
+    if (m_ScriptCache != nullptr)
+    {
+        m_ScriptCache->Release();
+        m_ScriptCache = nullptr;
+    }
+    Super::MainThreadCleanup();
+    return true;
+}
+
+// ---- Names -----------------------------------------------------------------------------------------
+
+const char* BrevixBehaviour::GetName() const
+{
+    if (Ormel::GameObject* gameObject = GetGameObject())
+        return gameObject->GetName();
+    return m_Name.c_str();
+}
+
+void BrevixBehaviour::SetName(const char* name)
+{
+    if (Ormel::GameObject* gameObject = GetGameObject())
+        gameObject->SetName(name);
+    else
+        m_Name = name != nullptr ? name : "";
+}
+
+// ---- The script ------------------------------------------------------------------------------------
+
+BrevixScript* BrevixBehaviour::ResolveScript() const
+{
+    return dynamic_pptr_cast<BrevixScript>(ResolveInstanceIDThreadSafe(m_Script.GetInstanceID()));
+}
+
+BrevixScript* BrevixBehaviour::FindLoadedScript() const
+{
+    return dynamic_pptr_cast<BrevixScript>(FindObjectByInstanceIDLocked(m_Script.GetInstanceID()));
+}
+
+ScriptingClassPtr BrevixBehaviour::GetScriptClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->GetClass() : nullptr;
+}
+
+int BrevixBehaviour::GetScriptKind() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->GetScriptKind() : kScriptKindNotBuilt;
+}
+
+bool BrevixBehaviour::IsScriptableObjectKind() const
+{
+    int kind = GetScriptKind();
+    return kind == kScriptKindScriptableObject || kind == kScriptKindScriptableObjectOther;
+}
+
+EngineString BrevixBehaviour::GetScriptClassName() const
+{
+    if (BrevixScript* script = FindLoadedScript())
+        return script->GetScriptClassName();
+    if (ScriptingClassPtr klass = GetScriptClass())
+        return ScriptClassName(klass);
+    return EngineString();
+}
+
+EngineString BrevixBehaviour::GetScriptFullName() const
+{
+    if (BrevixScript* script = FindLoadedScript())
+        return script->GetFullName();
+    if (ScriptingClassPtr klass = GetScriptClass())
+    {
+        EngineString nameSpace = ScriptClassNamespace(klass);
+        return nameSpace.empty() ? EngineString(ScriptClassName(klass)) : nameSpace + "." + ScriptClassName(klass);
+    }
+    return EngineString();
+}
+
+void BrevixBehaviour::ReportMissingScript()
+{
+    if (GetScriptClass() == nullptr && IsWorldPlaying())
+        WarnWithObject("The referenced script on this Behaviour is missing!", GetInstanceID());
+}
+
+void BrevixBehaviour::SetScript(PPtr<BrevixScript> script, ScriptingObject* scriptObject)
+{
+    if (script.GetInstanceID() == m_Script.GetInstanceID())
+    {
+        ReportMissingScript();
+        return;
+    }
+    m_Script = script;
+    BrevixScript* asset = ResolveScript();
+    RebuildWithClass(asset != nullptr ? asset->GetClass() : nullptr, scriptObject);
+}
+
+void BrevixBehaviour::SetScriptClass(ScriptingClassPtr klass, ScriptingObject* scriptObject)
+{
+    if (klass == nullptr)
+    {
+        ReportMissingScript();
+        return;
+    }
+    BrevixScript* script = FindRuntimeScript(klass);
+    if (script == nullptr)
+    {
+        RebuildWithClass(klass, scriptObject);
+        return;
+    }
+    if (IsUsableScriptKind(script->GetScriptKind()) && script->GetClass() != nullptr)
+    {
+        SetScript(PPtr<BrevixScript>(script), scriptObject);
+        return;
+    }
+    const char* text = !IsUsableScriptKind(script->GetScriptKind())
+                           ? "Instance of %s couldn't be created. The the script class needs to derive from "
+                             "ScriptableObject."
+                           : "Instance of %s couldn't be created. All script needs to successfully compile first!";
+    ErrorString(FormatString(text, ScriptClassName(klass)).c_str());
+    RebuildWithClass(klass, scriptObject);
+}
+
+void BrevixBehaviour::CopyScriptFrom(const BrevixBehaviour& other)
+{
+    if (BrevixScript* script = other.ResolveScript())
+        SetScript(PPtr<BrevixScript>(script), nullptr);
+    else
+        SetScriptClass(other.GetScriptClass(), nullptr);
+}
+
+void BrevixBehaviour::RebuildWithClass(ScriptingClassPtr klass, ScriptingObject* scriptObject)
+{
+    const bool wasInManagers = IsAddedToManager();
+    if (wasInManagers)
+        RemoveFromManager();
+    RebuildScriptInstance(klass, scriptObject, ResolveScript());
+    if (wasInManagers)
+        AddToManager();
+}
+
+void BrevixBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObject* scriptObject,
+                                            BrevixScript* script)
+{
+    {
+        ObjectRegistryAutoLock lock;
+        ReleaseScriptInstance();
+    }
+    ScriptingClassPtr cacheClass = script != nullptr ? script->GetClass() : klass;
+    m_ScriptCache = AcquireBrevixScriptCache(cacheClass, this);
+
+    const int kind = m_ScriptCache->GetScriptKind();
+    if (!IsUsableScriptKind(kind))
+    {
+        if (IsWorldPlaying())
+            WarnWithObject(GetScriptKindMessage(kind, GetScriptFullName().c_str()), GetInstanceID());
+        return;
+    }
+    m_Methods = m_ScriptCache->GetMethods();
+
+    if (scriptObject != nullptr)
+    {
+        BindScriptObject(scriptObject, this);
+        return;
+    }
+    ScriptingObject* instance = ScriptNewObject(m_ScriptCache->GetClass());
+    if (instance == nullptr)
+    {
+        if (IsWorldPlaying())
+            WarnWithObject(FormatString("The script behaviour '%s' could not be instantiated!", GetScriptFullName().c_str()),
+                           GetInstanceID());
+        return;
+    }
+    BindScriptObject(instance, this);
+    ScriptingObject* exception = nullptr;
+    ScriptObjectRunDefaultConstructorChecked(instance, &exception);
+    if (exception != nullptr)
+        LogScriptException(exception, ScriptObjectInstanceId(instance), "");
+}
+
+// ---- Calls ------------------------------------------------------------------------------------------
+
+ScriptingMethod BrevixBehaviour::FindMethod(const char* name) const
+{
+    if (GetScriptObject() == nullptr)
+        return ScriptingMethod();
+    return ScriptingMethod(FindScriptMethodInHierarchy(GetScriptClass(), name, brevix::kFilterRejectStatic));
+}
+
+bool BrevixBehaviour::CallMethod(const ScriptingMethod& method)
+{
+    ScriptingObject* instance = GetScriptObject();
+    ScriptingInvocation invocation(method);
+    invocation.target = instance;
+    invocation.objectInstanceIDContextForException = ScriptObjectInstanceId(instance);
+    invocation.logException = true;
+    invocation.TrimArgumentsToMethod();
+    invocation.InvokeChecked();
+    return invocation.lastException == nullptr;
+}
+
+bool BrevixBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingMethodPtr method =
+        FindScriptMethodInHierarchy(GetScriptClass(), name, brevix::kFilterRejectWithParameters);
+    if (method == nullptr)
+        return false;
+    return CallMethod(ScriptingMethod(method));
+}
+
+void BrevixBehaviour::CallMethodOrCoroutine(const ScriptingMethod& method)
+{
+    ScriptingObject* instance = GetScriptObject();
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.target = instance;
+    invocation.objectInstanceIDContextForException = GetInstanceID();
+    ScriptingObject* result = invocation.Call();
+    if (result == nullptr)
+        return;
+    // Only methods declared to return an enumerator give one back; the coroutines run it.
+    if (StartCoroutineFunction start = s_StartCoroutine.load(std::memory_order_acquire))
+        start(*this, result, method.method);
+}
+
+void BrevixBehaviour::CallMethodAt(int index)
+{
+    ScriptingInvocationNoArgs invocation(m_Methods[index]);
+    invocation.target = GetScriptObject();
+    invocation.objectInstanceIDContextForException = GetInstanceID();
+    invocation.Call();
+}
+
+void BrevixBehaviour::CallStart()
+{
+    if (m_DidStart != 0)
+        return;
+    m_DidStart = 1;
+    const InstanceID self = GetInstanceID();
+    if (HasMethod(kMainMethod))
+    {
+        CallMethodOrCoroutine(m_Methods[kMainMethod]);
+        if (!IsBrevixBehaviourAlive(self))
+            return;
+    }
+    if (HasMethod(kStartMethod))
+        CallMethodOrCoroutine(m_Methods[kStartMethod]);
+}
+
+void BrevixBehaviour::DelayedStartCall(Object* object, void*)
+{
+    if (BrevixBehaviour* behaviour = AsBrevixBehaviour(object))
+        if (behaviour->GetScriptObject() != nullptr)
+            behaviour->CallStart();
+}
+
+void BrevixBehaviour::CallAwake()
+{
+    m_DidAwake = 1;
+    if (!HasMethod(kAwakeMethod))
+        return;
+    const InstanceID self = GetInstanceID();
+    bool succeeded = CallMethod(m_Methods[kAwakeMethod]);
+    // A failed Awake leaves the behaviour disabled: nothing else of it runs.
+    if (!succeeded && FindObjectByInstanceID(self) == this)
+        SetEnabled(false);
+}
+
+void BrevixBehaviour::CallUpdateMethod(int index)
+{
+    if (GetScriptObject() == nullptr)
+        return;
+    const InstanceID self = GetInstanceID();
+    if (m_DidStart == 0)
+    {
+        CallStart();
+        if (!IsBrevixBehaviourAlive(self))
+            return;
+    }
+    if (HasMethod(index) && IsGameObjectActive())
+        CallMethodAt(index);
+}
+
+void BrevixBehaviour::Update()
+{
+    CallUpdateMethod(kUpdateMethod);
+}
+
+void BrevixBehaviour::FixedUpdate()
+{
+    CallUpdateMethod(kFixedUpdateMethod);
+}
+
+void BrevixBehaviour::LateUpdate()
+{
+    CallUpdateMethod(kLateUpdateMethod);
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------------
+
+void BrevixBehaviour::AfterLoad(AfterLoadMode mode)
+{
+    if (Ormel::GameObject* gameObject = GetGameObject())
+        gameObject->UpdateSupportedMessages();
+
+    if (GetScriptObject() != nullptr)
+    {
+        const InstanceID self = GetInstanceID();
+        const bool active = IsGameObjectActive();
+        if ((mode & kAfterLoadDidApplyAnimationProperties) != 0 && active &&
+            HasMethod(kDidApplyAnimationPropertiesMethod))
+        {
+            CallMethodAt(kDidApplyAnimationPropertiesMethod);
+            if (!IsBrevixBehaviourAlive(self))
+                return;
+        }
+        // Enabled on an active game object: joining the managers calls Awake.
+        if (!(GetEnabled() && active) && m_DidAwake == 0)
+        {
+            const bool scriptableObject = IsScriptableObjectKind();
+            if (active || scriptableObject)
+            {
+                CallAwake();
+                if (!IsBrevixBehaviourAlive(self))
+                    return;
+            }
+            if (scriptableObject && HasMethod(kOnEnableMethod))
+            {
+                CallMethodAt(kOnEnableMethod);
+                if (!IsBrevixBehaviourAlive(self))
+                    return;
+            }
+        }
+    }
+    Behaviour::AfterLoad(mode);
+}
+
+void BrevixBehaviour::AddToManager()
+{
+    if (GetScriptObject() == nullptr)
+        return;
+    const InstanceID self = GetInstanceID();
+    if (HasMethod(kStartMethod) || HasMethod(kMainMethod))
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CallDelayed(DelayedStartCall, self, nullptr, nullptr, kStartCallModes, kStartCallDelay, 0.0f);
+
+    BrevixScript* script = ResolveScript();
+    const int32_t order = script != nullptr ? script->GetExecutionOrder() : 0;
+    if (HasMethod(kUpdateMethod))
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (HasMethod(kFixedUpdateMethod))
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (HasMethod(kLateUpdateMethod))
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+
+    if (m_DidAwake == 0)
+    {
+        CallAwake();
+        if (!IsBrevixBehaviourAlive(self) || !GetEnabled())
+            return;
+    }
+    if (HasMethod(kOnEnableMethod) && IsGameObjectActive())
+    {
+        CallMethodAt(kOnEnableMethod);
+        if (!IsBrevixBehaviourAlive(self) || !GetEnabled())
+            return;
+    }
+}
+
+void BrevixBehaviour::RemoveFromManager()
+{
+    UnlinkFromManagers();
+    if (GetScriptObject() == nullptr)
+        return;
+    const InstanceID self = GetInstanceID();
+    if (m_DidAwake != 0)
+    {
+        if (HasMethod(kOnDisableMethod))
+        {
+            CallMethodAt(kOnDisableMethod);
+            if (!IsBrevixBehaviourAlive(self))
+                return;
+        }
+        if (HasMethod(kOnDisableInternalMethod))
+        {
+            CallMethodAt(kOnDisableInternalMethod);
+            if (!IsBrevixBehaviourAlive(self))
+                return;
+        }
+    }
+    if (HasMethod(kStartMethod) || HasMethod(kMainMethod))
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CancelCallDelayed(self, DelayedStartCall, nullptr, nullptr);
+}
+
+void BrevixBehaviour::WillDestroyComponent()
+{
+    if (m_IsBeingDestroyed != 0)
+    {
+        ReportLogMessage("DestroyImmediate should not be called on the same game object when destroying a "
+                         "BrevixBehaviour",
+                         0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+        return;
+    }
+    m_IsBeingDestroyed = 1;
+    Super::WillDestroyComponent();
+    if (GetScriptObject() == nullptr || m_DidAwake == 0)
+        return;
+    const InstanceID self = GetInstanceID();
+    if (IsScriptableObjectKind())
+        CallScriptableObjectDisable();
+    if (IsBrevixBehaviourAlive(self) && HasMethod(kOnDestroyMethod))
+        CallMethodAt(kOnDestroyMethod);
+}
+
+void BrevixBehaviour::ResetDefaults()
+{
+    Super::ResetDefaults();
+    if (GetScriptObject() != nullptr && !IsWorldPlaying())
+        CallMethodByName("Reset");
+}
+
+bool BrevixBehaviour::DisableBeforeUnload()
+{
+    if (GetScriptObject() == nullptr || ResolveScript() == nullptr)
+        return true;
+    const InstanceID self = GetInstanceID();
+    if (IsScriptableObjectKind())
+        CallScriptableObjectDisable();
+    return IsBrevixBehaviourAlive(self);
+}
+
+void BrevixBehaviour::CallScriptableObjectDisable()
+{
+    const InstanceID self = GetInstanceID();
+    if (HasMethod(kOnDisableMethod))
+        CallMethodAt(kOnDisableMethod);
+    if (IsBrevixBehaviourAlive(self) && HasMethod(kOnDisableInternalMethod))
+        CallMethodAt(kOnDisableInternalMethod);
+}
+
+ScriptingArray* GetRequiredComponentTypes(ScriptingClassPtr klass)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr || klass == nullptr || manager->GetCommonClasses().getRequiredComponents == nullptr)
+        return nullptr;
+    ScriptingInvocation invocation(manager->GetCommonClasses().getRequiredComponents);
+    invocation.AddObject(ScriptClassTypeObject(klass));
+    return static_cast<ScriptingArray*>(invocation.Call());
+}
+
+// ---- Transfer -----------------------------------------------------------------------------------------
+
+template <class TransferFunction>
+void BrevixBehaviour::TransferScriptFields(TransferFunction& transfer)
+{
+    const ScriptFieldTransferFunctions* functions = s_ScriptFieldTransfer.load(std::memory_order_acquire);
+    if (functions == nullptr)
+        return;
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeBuilder>)
+    {
+        if (functions->typeTree != nullptr)
+            functions->typeTree(*this, transfer);
+    }
+    else if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        if (functions->read != nullptr)
+            functions->read(*this, transfer);
+    }
+    else if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+    {
+        if (functions->write != nullptr)
+            functions->write(*this, transfer);
+    }
+    else if (functions->remap != nullptr)
+        functions->remap(*this, transfer);
+}
+
+template <class TransferFunction>
+void BrevixBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    PPtr<BrevixScript> script = m_Script;
+    transfer.Transfer(script, "m_Script");
+    if constexpr (TransferFunction::kIsReading)
+        SetScript(script, nullptr);
+    else if constexpr (std::is_same_v<TransferFunction, ReferenceRemapTransfer>)
+    {
+        if (transfer.IsWritingBack() && script.GetInstanceID() != m_Script.GetInstanceID())
+            SetScript(script, nullptr);
+    }
+    transfer.Transfer(m_Name, "m_Name", kHideInEditorMask);
+    if (GetScriptObject() != nullptr)
+        TransferScriptFields(transfer);
+}
+
+ORMEL_IMPLEMENT_TRANSFER(BrevixBehaviour)
+
+// ---- Class set-up ------------------------------------------------------------------------------------
+
+namespace
+{
+BrevixBehaviourPropertyBinding* s_EnabledBinding;
+
+void InitializeBrevixBehaviourClass()
+{
+    RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterRenamedField("BrevixBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    s_EnabledBinding = CreateBrevixBehaviourPropertyBinding();
+}
+
+void CleanupBrevixBehaviourClass()
+{
+    DestroyBrevixBehaviourPropertyBinding(s_EnabledBinding);
+    s_EnabledBinding = nullptr;
+}
+
+// The object operations of the bridge reach behaviours and script assets through these.
+const BrevixBehaviourHooks kBrevixBehaviourHooks = {
+    [](Object* behaviour, ScriptingClassPtr klass, ScriptingObject* scriptObject) {
+        if (BrevixBehaviour* target = AsBrevixBehaviour(behaviour))
+            target->SetScriptClass(klass, scriptObject);
+    },
+    [](Object* behaviour, Object* script) {
+        if (BrevixBehaviour* target = AsBrevixBehaviour(behaviour))
+            target->SetScript(PPtr<BrevixScript>(dynamic_pptr_cast<BrevixScript>(script)), nullptr);
+    },
+    [](const char* name) -> Object* { return FindRuntimeScriptByName(name); },
+    [](Object* script) {
+        BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
+        return asset != nullptr ? asset->GetScriptKind() : (int)kScriptKindNotBuilt;
+    },
+    [](Object* script) -> ScriptingClassPtr {
+        BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
+        return asset != nullptr ? asset->GetClass() : nullptr;
+    },
+    [](Object* behaviour) {
+        BrevixBehaviour* target = AsBrevixBehaviour(behaviour);
+        return target != nullptr ? target->GetScriptKind() : (int)kScriptKindNotBuilt;
+    },
+};
+
+// The activation queue wakes script behaviours in their script's execution order.
+int ScriptExecutionOrderOf(Object& behaviour)
+{
+    BrevixBehaviour* target = AsBrevixBehaviour(&behaviour);
+    BrevixScript* script = target != nullptr ? dynamic_pptr_cast<BrevixScript>(PPtrToObject(target->GetScript().GetInstanceID()))
+                                             : nullptr;
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+const bool s_HooksInstalled = (SetBrevixBehaviourHooks(&kBrevixBehaviourHooks),
+                               SetScriptExecutionOrderFunction(ScriptExecutionOrderOf), true);
+}
+
+ORMEL_IMPLEMENT_CLASS(BrevixBehaviour, InitializeBrevixBehaviourClass, nullptr, CleanupBrevixBehaviourClass);

@@ -1,0 +1,152 @@
+#pragma once
+// The engine component that runs a script class. It holds the script object, a reference
+// to its script asset and one reference to the shared script cache of its class; from the
+// cache it learns which engine calls the script answers and joins only those managers. It
+// calls "Awake", "OnEnable", "Start", "OnDisable" and "OnDestroy" at fixed points of its
+// life. Without a game object it is the native side of a scriptable object.
+
+#include <cstdint>
+
+#include "Runtime/Brevix/BrevixScript.h"
+#include "Runtime/Brevix/BrevixScriptCache.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Core/Utilities/EngineString.h"
+
+class BrevixBehaviour;
+class BinaryReadTransfer;
+class BinaryWriteTransfer;
+class ReferenceRemapTransfer;
+class TypeTreeBuilder;
+
+// How a behaviour's script fields are stored: script-field serialization installs one
+// function per transfer kind; without them a behaviour stores its native fields only.
+struct ScriptFieldTransferFunctions
+{
+    void (*typeTree)(BrevixBehaviour& behaviour, TypeTreeBuilder& transfer);
+    void (*read)(BrevixBehaviour& behaviour, BinaryReadTransfer& transfer);
+    void (*write)(BrevixBehaviour& behaviour, BinaryWriteTransfer& transfer);
+    void (*remap)(BrevixBehaviour& behaviour, ReferenceRemapTransfer& transfer);
+};
+// The table must outlive its installation; null removes it.
+void SetScriptFieldTransferFunctions(const ScriptFieldTransferFunctions* functions);
+
+// How a start method declared to return an enumerator runs: the coroutines install the
+// function that starts the returned enumerator on the behaviour.
+typedef void (*StartCoroutineFunction)(BrevixBehaviour& behaviour, ScriptingObject* enumerator,
+                                       ScriptingMethodPtr method);
+void SetStartCoroutineFunction(StartCoroutineFunction function);
+
+class BrevixBehaviour : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(BrevixBehaviour, Behaviour)
+    // Behaviour's fields, "m_Script", "m_Name", then the script object's stored fields.
+    ORMEL_DECLARE_SERIALIZE(BrevixBehaviour)
+public:
+    explicit BrevixBehaviour(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~BrevixBehaviour() override;
+
+    bool MainThreadCleanup() override;
+    void AfterLoad(AfterLoadMode mode) override;
+    void ResetDefaults() override;
+    // The game object's name, or m_Name without one.
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    bool IsScriptBacked() const override { return true; }
+    void WillDestroyComponent() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // ---- The script ----------------------------------------------------------------------
+    // A new script asset reference: rebuilds the script object with the asset's class.
+    // The same reference only reports a missing script.
+    void SetScript(PPtr<BrevixScript> script, ScriptingObject* scriptObject = nullptr);
+    // For a behaviour made from a script type: finds the class's script asset and takes it,
+    // or rebuilds with the class alone.
+    void SetScriptClass(ScriptingClassPtr klass, ScriptingObject* scriptObject = nullptr);
+    void CopyScriptFrom(const BrevixBehaviour& other);
+    // Leaves the managers while the script object is rebuilt, and joins them again.
+    void RebuildWithClass(ScriptingClassPtr klass, ScriptingObject* scriptObject);
+    void RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObject* scriptObject, BrevixScript* script);
+    void ReportMissingScript();
+
+    PPtr<BrevixScript> GetScript() const { return m_Script; }
+    ScriptingClassPtr GetScriptClass() const;
+    int GetScriptKind() const;
+    BrevixScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    // Null while there is no script object of a usable kind.
+    const ScriptingMethod* GetMethodTable() const { return m_Methods; }
+    EngineString GetScriptClassName() const;
+    // "namespace.class" for messages.
+    EngineString GetScriptFullName() const;
+
+    // ---- Calls -----------------------------------------------------------------------------
+    // An instance method of the name in the class or its bases; empty without a script object.
+    ScriptingMethod FindMethod(const char* name) const;
+    // Calls a parameterless method on the script object, exceptions logged; true when
+    // nothing was thrown.
+    bool CallMethod(const ScriptingMethod& method);
+    // A parameterless method of the name (static or instance) in the class or its bases.
+    bool CallMethodByName(const char* name);
+    // Calls the method; when it is declared to return an enumerator, the enumerator it
+    // returns runs as a coroutine.
+    void CallMethodOrCoroutine(const ScriptingMethod& method);
+    // The once-only "Main" then "Start".
+    void CallStart();
+    static void DelayedStartCall(Object* object, void* userData);
+    // For the collection of unused assets: lets a scriptable object know it goes; whether
+    // its script object still lives.
+    bool DisableBeforeUnload();
+
+    bool DidAwake() const { return m_DidAwake != 0; }
+    bool DidStart() const { return m_DidStart != 0; }
+    bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
+
+    // The managers' nodes, for the managers' tests and walks.
+    const BehaviourListNode& GetUpdateNode() const { return m_UpdateNode; }
+    const BehaviourListNode& GetFixedUpdateNode() const { return m_FixedUpdateNode; }
+    const BehaviourListNode& GetLateUpdateNode() const { return m_LateUpdateNode; }
+
+    // The methods of the table present for the script.
+    bool HasMethod(int index) const { return m_Methods != nullptr && !m_Methods[index].IsNull(); }
+
+private:
+    void CallAwake();
+    // A scriptable object's "OnDisable", then "OnDisableINTERNAL" while it lives.
+    void CallScriptableObjectDisable();
+    // Calls table entry index (present or not) on the script object.
+    void CallMethodAt(int index);
+    // The per-frame calls: the start call first when it has not run.
+    void CallUpdateMethod(int index);
+    void ReleaseScriptInstance();
+    void UnlinkFromManagers();
+    // The script asset m_Script names, resolved thread-safely.
+    BrevixScript* ResolveScript() const;
+    // The loaded asset m_Script names, without loading it.
+    BrevixScript* FindLoadedScript() const;
+    bool IsScriptableObjectKind() const;
+    template <class TransferFunction>
+    void TransferScriptFields(TransferFunction& transfer);
+
+    PPtr<BrevixScript> m_Script;
+    EngineString m_Name;
+    BrevixScriptCache* m_ScriptCache;
+    const ScriptingMethod* m_Methods;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    uint8_t m_DidAwake;
+    uint8_t m_DidStart;
+    uint8_t m_UseGUILayout;
+    uint8_t m_IsBeingDestroyed;
+};
+
+// Whether the behaviour with the identifier still exists with its script object: every
+// call into script code may destroy either.
+bool IsBrevixBehaviourAlive(InstanceID behaviour);
+// AttributeHelperEngine.GetRequiredComponents for the class: a script array of types.
+ScriptingArray* GetRequiredComponentTypes(ScriptingClassPtr klass);

@@ -1,0 +1,32 @@
+#pragma once
+// The custom animation binding of script behaviours: animation clips may animate a script
+// component's enabled flag, "m_Enabled", read and written as a float. Writing goes
+// through SetEnabled, so an animated change joins or leaves the managers with the full
+// OnEnable / OnDisable order.
+
+#include "Runtime/Animation/AnimationBinding.h"
+
+// The custom binding type under which the binding is registered for class 114.
+const int32_t kBrevixBehaviourEnabledBindingType = 24;
+// What the binding reports as the bound value's type: a boolean.
+const ClassID kBoundBooleanValueType = 100001;
+
+class BrevixBehaviourPropertyBinding : public IAnimationBinding
+{
+public:
+    // 1.0 when the target's enabled flag is set, else 0.0.
+    float GetFloatValue(const BoundCurve& bound) const override;
+    // Enabled when the value's magnitude is above 0.001.
+    void SetFloatValue(const BoundCurve& bound, float value) const override;
+    void SetPPtrValue(const BoundCurve&, InstanceID) const override {}
+    InstanceID GetPPtrValue(const BoundCurve&) const override { return 0; }
+    // Exactly "m_Enabled" on a float curve.
+    bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
+                         GenericBinding& outputBinding) const override;
+    ClassID BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+};
+
+// Made on the label "Animation" and registered for class 114; the class's clean-up
+// unregisters and frees it.
+BrevixBehaviourPropertyBinding* CreateBrevixBehaviourPropertyBinding();
+void DestroyBrevixBehaviourPropertyBinding(BrevixBehaviourPropertyBinding* binding);

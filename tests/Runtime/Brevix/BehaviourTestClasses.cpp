@@ -1,0 +1,128 @@
+#include "tests/Runtime/Brevix/BehaviourTestClasses.h"
+
+#include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/StackFrames.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
+
+namespace OrmelEngine
+{
+BREVIX_DEFINE_CLASS(RenderTexture, Object, bridgetest::kImage, "OrmelEngine", "RenderTexture", brevix::kTypePublic)
+{
+}
+BREVIX_DEFINE_CLASS(Collision, brevix::Object, bridgetest::kImage, "OrmelEngine", "Collision", brevix::kTypePublic)
+{
+}
+BREVIX_DEFINE_CLASS(Collider, Component, bridgetest::kImage, "OrmelEngine", "Collider", brevix::kTypePublic)
+{
+}
+BREVIX_DEFINE_CLASS(BoxCollider, Collider, bridgetest::kImage, "OrmelEngine", "BoxCollider", brevix::kTypePublic)
+{
+}
+BREVIX_DEFINE_CLASS(Rigidbody, Component, bridgetest::kImage, "OrmelEngine", "Rigidbody", brevix::kTypePublic)
+{
+}
+BREVIX_DEFINE_CLASS(BitStream, brevix::Object, bridgetest::kImage, "OrmelEngine", "BitStream", brevix::kTypePublic)
+{
+}
+BREVIX_DEFINE_CLASS(NetworkMessageInfo, brevix::Object, bridgetest::kImage, "OrmelEngine", "NetworkMessageInfo",
+                    brevix::kTypePublic)
+{
+}
+} // namespace OrmelEngine
+
+namespace bridgetest
+{
+using namespace brevix;
+
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void LifeCycle::Awake() { Calls().push_back("Awake"); }
+void LifeCycle::OnEnable() { Calls().push_back("OnEnable"); }
+void LifeCycle::Start() { Calls().push_back("Start"); }
+void LifeCycle::Update() { Calls().push_back("Update"); }
+void LifeCycle::FixedUpdate() { Calls().push_back("FixedUpdate"); }
+void LifeCycle::LateUpdate() { Calls().push_back("LateUpdate"); }
+void LifeCycle::OnDisable() { Calls().push_back("OnDisable"); }
+void LifeCycle::OnDestroy() { Calls().push_back("OnDestroy"); }
+
+void ThrowingAwake::Awake()
+{
+    BREVIX_FRAME(ThrowingAwake, "Awake");
+    Calls().push_back("Awake");
+    RaiseInvalidOperation("not today");
+}
+
+void DerivedUpdate::Update() { Calls().push_back("DerivedUpdate.Update"); }
+void OnlyStart::Start() { Calls().push_back("OnlyStart.Start"); }
+void Twin90356::Update() { Calls().push_back("Twin90356.Update"); }
+void Twin131581::Update() { Calls().push_back("Twin131581.Update"); }
+
+BREVIX_DEFINE_CLASS(LifeCycle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "LifeCycle", kTypePublic)
+{
+    d.AddMethod<&LifeCycle::Awake>("Awake");
+    d.AddMethod<&LifeCycle::OnEnable>("OnEnable");
+    d.AddMethod<&LifeCycle::Start>("Start");
+    d.AddMethod<&LifeCycle::Update>("Update");
+    d.AddMethod<&LifeCycle::FixedUpdate>("FixedUpdate");
+    d.AddMethod<&LifeCycle::LateUpdate>("LateUpdate");
+    d.AddMethod<&LifeCycle::OnDisable>("OnDisable");
+    d.AddMethod<&LifeCycle::OnDestroy>("OnDestroy");
+}
+
+BREVIX_DEFINE_CLASS(ThrowingAwake, LifeCycle, kImage, "Tests", "ThrowingAwake", kTypePublic)
+{
+    d.AddMethod<&ThrowingAwake::Awake>("Awake");
+}
+
+BREVIX_DEFINE_CLASS(DerivedUpdate, LifeCycle, kImage, "Tests", "DerivedUpdate", kTypePublic)
+{
+    d.AddMethod<&DerivedUpdate::Update>("Update");
+}
+
+BREVIX_DEFINE_CLASS(OnlyStart, OrmelEngine::BrevixBehaviour, kImage, "Tests", "OnlyStart", kTypePublic)
+{
+    d.AddMethod<&OnlyStart::Start>("Start");
+}
+
+BREVIX_DEFINE_CLASS(Idle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Idle", kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(Foo, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Foo", kTypePublic)
+{
+    d.AddMethod<&Foo::Update>("Update", kMethodPublic, {"value"});
+    d.AddMethod<&Foo::Awake>("Awake");
+    d.AddMethod<&Foo::Start>("Start");
+    d.AddMethod<&Foo::OnRenderImage>("OnRenderImage", kMethodPublic, {"source"});
+    d.AddMethod<&Foo::OnNetworkInstantiate>("OnNetworkInstantiate", kMethodPublic, {"info"});
+    d.AddMethod<&Foo::OnSerializeNetworkView>("OnSerializeNetworkView", kMethodPublic, {"stream"});
+    d.AddMethod<&Foo::OnAudioFilterRead>("OnAudioFilterRead", kMethodPublic, {"data", "channels"});
+    d.AddMethod<&Foo::OnCollisionEnter>("OnCollisionEnter", kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnCollisionExit>("OnCollisionExit", kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnTriggerEnter>("OnTriggerEnter", kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnTriggerExit>("OnTriggerExit", kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnLevelWasLoaded>("OnLevelWasLoaded", kMethodPublic, {"level"});
+    d.AddMethod<&Foo::OnBecameVisible>("OnBecameVisible", kMethodPublic, {"value"});
+    d.AddMethod<&Foo::OnJointBreak>("OnJointBreak", kMethodPublic, {"force", "torque"});
+    d.AddMethod<&Foo::OnApplicationPause>("OnApplicationPause", kMethodPublic, {"paused"});
+}
+
+BREVIX_DEFINE_CLASS(Twin90356, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin90356", kTypePublic)
+{
+    d.AddMethod<&Twin90356::Update>("Update");
+}
+
+BREVIX_DEFINE_CLASS(Twin131581, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin131581", kTypePublic)
+{
+    d.AddMethod<&Twin131581::Update>("Update");
+}
+
+BREVIX_DEFINE_CLASS(AbstractBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "AbstractBehaviour",
+                    kTypePublic | kTypeAbstract)
+{
+}
+} // namespace bridgetest

@@ -1,0 +1,127 @@
+#pragma once
+// Script classes for the script behaviour tests: behaviours that record their engine
+// calls, classes with refused signatures, two classes whose cache keys hash alike, and the
+// engine's parameter classes that signature checks name (in the tests' image, namespace
+// OrmelEngine, as the engine's script API would have them).
+#include <string>
+#include <vector>
+
+#include "platform/script_runtime/corlib/Enumerator.h"
+#include "scriptapi/Core/Object.h"
+
+namespace OrmelEngine
+{
+struct RenderTexture : Object
+{
+    BREVIX_CLASS(RenderTexture)
+};
+struct Collision : brevix::Object
+{
+    BREVIX_CLASS(Collision)
+};
+struct Collider : Component
+{
+    BREVIX_CLASS(Collider)
+};
+struct BoxCollider : Collider
+{
+    BREVIX_CLASS(BoxCollider)
+};
+struct Rigidbody : Component
+{
+    BREVIX_CLASS(Rigidbody)
+};
+struct BitStream : brevix::Object
+{
+    BREVIX_CLASS(BitStream)
+};
+struct NetworkMessageInfo : brevix::Object
+{
+    BREVIX_CLASS(NetworkMessageInfo)
+};
+} // namespace OrmelEngine
+
+namespace bridgetest
+{
+// What the recording behaviours were called with, "Class.Method" in call order.
+std::vector<std::string>& Calls();
+
+// Records every engine call it answers.
+struct LifeCycle : OrmelEngine::BrevixBehaviour
+{
+    void Awake();
+    void OnEnable();
+    void Start();
+    void Update();
+    void FixedUpdate();
+    void LateUpdate();
+    void OnDisable();
+    void OnDestroy();
+    BREVIX_CLASS(LifeCycle)
+};
+
+// LifeCycle whose Awake throws.
+struct ThrowingAwake : LifeCycle
+{
+    void Awake();
+    BREVIX_CLASS(ThrowingAwake)
+};
+
+// LifeCycle that redeclares Update.
+struct DerivedUpdate : LifeCycle
+{
+    void Update();
+    BREVIX_CLASS(DerivedUpdate)
+};
+
+struct OnlyStart : OrmelEngine::BrevixBehaviour
+{
+    void Start();
+    BREVIX_CLASS(OnlyStart)
+};
+
+// Answers nothing at all.
+struct Idle : OrmelEngine::BrevixBehaviour
+{
+    BREVIX_CLASS(Idle)
+};
+
+// Declares its engine calls and messages with the signatures the engine refuses (and a
+// few it accepts).
+struct Foo : OrmelEngine::BrevixBehaviour
+{
+    void Update(int32_t) {}
+    brevix::IEnumerator* Awake() { return nullptr; }
+    brevix::IEnumerator* Start() { return nullptr; }
+    void OnRenderImage(OrmelEngine::RenderTexture*) {}
+    void OnNetworkInstantiate(OrmelEngine::Collider*) {}
+    void OnSerializeNetworkView(OrmelEngine::BitStream*) {}
+    void OnAudioFilterRead(brevix::Array<float>*, int32_t) {}
+    void OnCollisionEnter(OrmelEngine::Collider*) {}
+    void OnCollisionExit(brevix::Object*) {}
+    void OnTriggerEnter(OrmelEngine::BoxCollider*) {}
+    void OnTriggerExit(OrmelEngine::Rigidbody*) {}
+    void OnLevelWasLoaded(brevix::String*) {}
+    void OnBecameVisible(int32_t) {}
+    void OnJointBreak(float, float) {}
+    void OnApplicationPause(bool) {}
+    BREVIX_CLASS(Foo)
+};
+
+// Their cache keys ("BridgeTests.dll:Tests:Twin90356" and "...:Twin131581") hash alike.
+struct Twin90356 : OrmelEngine::BrevixBehaviour
+{
+    void Update();
+    BREVIX_CLASS(Twin90356)
+};
+struct Twin131581 : OrmelEngine::BrevixBehaviour
+{
+    void Update();
+    BREVIX_CLASS(Twin131581)
+};
+
+struct AbstractBehaviour : OrmelEngine::BrevixBehaviour
+{
+    BREVIX_CLASS(AbstractBehaviour)
+};
+} // namespace bridgetest

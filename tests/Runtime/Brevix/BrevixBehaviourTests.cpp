@@ -1,0 +1,226 @@
+// Script behaviours on real game objects: the life-cycle calls and their order, the
+// managers they join, and the enabled-flag animation binding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "tests/Runtime/Brevix/BehaviourTestClasses.h"
+#include "tests/Runtime/Brevix/BehaviourTestScene.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+using namespace bridgetest;
+
+namespace
+{
+typedef std::vector<std::string> Strings;
+}
+
+TEST(BrevixBehaviour, AwakeAndOnEnableOnActivationThenStartInTheNextStartPassThenUpdate)
+{
+    for (int passModes : {DelayedCallManager::kRunFixedFrameRate, DelayedCallManager::kRunDynamicFrameRate,
+                          DelayedCallManager::kRunStartupFrame})
+    {
+        BehaviourTestScene scene;
+        BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+        EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable"}));
+        scene.DelayedPass(DelayedCallManager::kEndOfFrame);
+        EXPECT_EQ(Calls().size(), 2u) << "the end-of-frame pass runs no start call";
+        scene.DelayedPass(passModes);
+        scene.UpdatePass();
+        scene.DelayedPass(passModes);
+        EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}))
+            << "pass modes " << passModes;
+        EXPECT_TRUE(behaviour->DidStart());
+    }
+}
+
+TEST(BrevixBehaviour, StartRunsBeforeTheFirstUpdateWhenTheUpdatePassComesFirst)
+{
+    BehaviourTestScene scene;
+    scene.Add(LifeCycle::StaticClass());
+    GetBehaviourManager().Update();
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "Update", "Update"}));
+}
+
+TEST(BrevixBehaviour, AThrowingAwakeDisablesTheBehaviour)
+{
+    BehaviourTestScene scene;
+    LogRecorder log;
+    BrevixBehaviour* behaviour = scene.Add(ThrowingAwake::StaticClass());
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_EQ(log.CountContaining("not today"), 1) << log.Texts();
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    scene.UpdatePass();
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnDisable"})) << "Awake counts as run; nothing else follows";
+    EXPECT_FALSE(behaviour->GetUpdateNode().IsInList());
+}
+
+TEST(BrevixBehaviour, ReEnablingCallsOnEnableAgainButNeverAwake)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    behaviour->SetEnabled(false);
+    scene.UpdatePass();
+    behaviour->SetEnabled(true);
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "OnDisable", "OnEnable", "Update"}))
+        << "disabled behaviours get no per-frame call and Start runs once";
+}
+
+TEST(BrevixBehaviour, DisablingBeforeTheStartCallCancelsItAndEnablingSchedulesItAgain)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+    behaviour->SetEnabled(false);
+    EXPECT_FALSE(scene.Calls().HasDelayedCall(behaviour->GetInstanceID(), BrevixBehaviour::DelayedStartCall, nullptr, nullptr));
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_FALSE(behaviour->DidStart());
+    behaviour->SetEnabled(true);
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start"}));
+}
+
+TEST(BrevixBehaviour, ADisabledBehaviourGetsAwakeOnlyAndAnInactiveOneNothing)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* disabled = scene.Add(LifeCycle::StaticClass(), false);
+    EXPECT_EQ(Calls(), (Strings{"Awake"}));
+    EXPECT_TRUE(disabled->DidAwake());
+    Calls().clear();
+    BrevixBehaviour* inactive = scene.Add(LifeCycle::StaticClass(), true, false);
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    scene.UpdatePass();
+    EXPECT_TRUE(Calls().empty());
+    inactive->GetGameObject()->Activate();
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable"}));
+}
+
+TEST(BrevixBehaviour, DestroyingCallsOnDisableThenOnDestroy)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+    Calls().clear();
+    scene.Destroy(behaviour);
+    EXPECT_EQ(Calls(), (Strings{"OnDisable", "OnDestroy"}));
+}
+
+TEST(BrevixBehaviour, OnlyScriptsWithAMethodJoinItsManagerAndCallsGoThroughTheSharedTable)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* idle = scene.Add(Idle::StaticClass());
+    BrevixBehaviour* onlyStart = scene.Add(OnlyStart::StaticClass());
+    BrevixBehaviour* full = scene.Add(LifeCycle::StaticClass());
+    for (BrevixBehaviour* behaviour : {idle, onlyStart})
+    {
+        EXPECT_FALSE(behaviour->GetUpdateNode().IsInList());
+        EXPECT_FALSE(behaviour->GetFixedUpdateNode().IsInList());
+        EXPECT_FALSE(behaviour->GetLateUpdateNode().IsInList());
+    }
+    EXPECT_TRUE(full->GetUpdateNode().IsInList());
+    EXPECT_EQ(full->GetMethodTable(), full->GetScriptCache()->GetMethods()) << "the cache's table, not a copy";
+    EXPECT_FALSE(scene.Calls().HasDelayedCall(idle->GetInstanceID(), BrevixBehaviour::DelayedStartCall, nullptr, nullptr));
+    EXPECT_TRUE(scene.Calls().HasDelayedCall(onlyStart->GetInstanceID(), BrevixBehaviour::DelayedStartCall, nullptr, nullptr));
+    scene.DelayedPass(DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "OnlyStart.Start", "Start"}));
+}
+
+TEST(BrevixBehaviour, ARedeclaredUpdateIsTheOneCalled)
+{
+    BehaviourTestScene scene;
+    scene.Add(DerivedUpdate::StaticClass());
+    Calls().clear();
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Calls(), (Strings{"Start", "DerivedUpdate.Update"}));
+}
+
+TEST(BrevixBehaviour, AMissingScriptIsReportedAndGetsNoCalls)
+{
+    BehaviourTestScene scene;
+    BrevixScript* missing =
+        static_cast<BrevixScript*>(CreateObjectOfClass(kClassBrevixScript, 0, kMemBaseObject, kCreateObjectDefault));
+    missing->Init("", "Gone", "Tests", "Game.dll", false);
+    missing->AfterLoad(kAfterLoadDefault);
+    BrevixBehaviour* behaviour = scene.Add(Idle::StaticClass(), true, false);
+    LogRecorder log;
+    behaviour->SetScript(PPtr<BrevixScript>(missing));
+    EXPECT_EQ(behaviour->GetScriptObject(), nullptr);
+    EXPECT_EQ(behaviour->GetScriptKind(), kScriptKindMissing);
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.GetMessages()[0].text, "The referenced script on this Behaviour is missing!");
+    EXPECT_EQ(log.GetMessages()[0].instanceID, behaviour->GetInstanceID());
+    behaviour->GetGameObject()->Activate();
+    scene.UpdatePass();
+    EXPECT_TRUE(Calls().empty());
+    DeleteObject(missing);
+}
+
+TEST(BrevixBehaviour, TheNameIsTheGameObjectsOrItsOwnWithoutOne)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(Idle::StaticClass());
+    behaviour->GetGameObject()->SetName("Kart");
+    EXPECT_STREQ(behaviour->GetName(), "Kart");
+    auto* loose = static_cast<BrevixBehaviour*>(CreateObjectOfClass(kClassBrevixBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    loose->SetName("Settings");
+    EXPECT_STREQ(loose->GetName(), "Settings");
+    DeleteObject(loose);
+}
+
+TEST(BrevixBehaviour, AScriptableObjectIsAwakeAndEnabledWithoutAGameObject)
+{
+    ScriptingObject* settings = CreateScriptableObjectFromType(ScriptClassTypeObject(MySettings::StaticClass()));
+    ASSERT_NE(settings, nullptr);
+    auto* behaviour = dynamic_pptr_cast<BrevixBehaviour>(ScriptObjectCachedPtr(settings));
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetScriptKind(), kScriptKindScriptableObject);
+    EXPECT_TRUE(behaviour->DidAwake());
+    DeleteObject(behaviour);
+}
+
+// ---- The enabled-flag binding ------------------------------------------------------------------------
+
+TEST(BrevixBehaviourPropertyBinding, AnimatesTheEnabledFlagThroughSetEnabled)
+{
+    int32_t customType = 0;
+    IAnimationBinding* binding = GetAnimationBindingRegistry().Find(kClassBrevixBehaviour, &customType);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(customType, 24);
+
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+    BoundCurve bound;
+    bound.targetObject = behaviour;
+    struct Case
+    {
+        float value;
+        bool enabled;
+    };
+    const Case cases[] = {{0.0005f, false}, {-1.0f, true}, {-0.0005f, false}, {0.002f, true}, {0.0f, false}};
+    for (const Case& c : cases)
+    {
+        binding->SetFloatValue(bound, c.value);
+        EXPECT_EQ(behaviour->GetEnabled(), c.enabled) << c.value;
+        float read = binding->GetFloatValue(bound);
+        EXPECT_EQ(read, c.enabled ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable", "OnDisable"}))
+        << "an animated change has the full enable and disable order";
+
+    GenericBinding generic;
+    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_enabled", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic));
+    EXPECT_EQ(binding->BindValue(*behaviour, generic, bound), 100001);
+    EXPECT_EQ(binding->GetPPtrValue(bound), 0);
+}
