@@ -79,8 +79,9 @@ public:
     int GetIMECompositionMode() const { return m_IMECompositionMode; }
     void SetIMECompositionMode(int mode) { m_IMECompositionMode = mode; }
     bool GetQuitRequested() const { return m_QuitRequested; }
-    // Once set it stays set.
+    // Once set it stays set unless the quit is cancelled (a script's "OnApplicationQuit").
     void RequestQuit() { m_QuitRequested = true; }
+    void CancelQuit() { m_QuitRequested = false; }
 
     std::vector<InputAxis>& GetAxes() { return m_Axes; }
     const std::vector<InputAxis>& GetAxes() const { return m_Axes; }

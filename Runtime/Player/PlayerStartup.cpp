@@ -4,8 +4,6 @@
 
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/Brevix/ScriptingMessages.h"
-#include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Brevix/UnusedAssetScriptWalk.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
@@ -27,9 +25,9 @@
 #include "Runtime/Player/BuiltinResourceManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadManager.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -68,32 +66,20 @@ void AddWebFileToPersistentManager(const FileStreamEntry& entry)
 const WebFilePersistentHooks kWebFilePersistentHooks = {LockPersistentManager, UnlockPersistentManager,
                                                         IsFileKnownToPersistentManager, AddWebFileToPersistentManager};
 
-// The loading thread may call into scripts (completion callbacks, script-backed assets).
-void AttachLoadingThread()
-{
-    AttachNativeThreadToScripts();
-}
-void DetachLoadingThread()
-{
-    DetachNativeThreadFromScripts();
-}
-
 // What the engine's areas wait for from the player: the neighbours they reach through
 // installable tables.
 void InstallPlayerHooks()
 {
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
-    SetUnusedAssetScriptWalk(GetBrevixUnusedAssetScriptWalk());
-    PreloadManager::SetThreadAttachFunctions(AttachLoadingThread, DetachLoadingThread);
+    InstallPlayerScripting();
 }
 
 void UninstallPlayerHooks()
 {
     SetPluginMessageDeliveryHooks(nullptr);
     SetWebFilePersistentHooks(nullptr);
-    SetUnusedAssetScriptWalk(nullptr);
-    PreloadManager::SetThreadAttachFunctions(nullptr, nullptr);
+    RemovePlayerScripting();
 }
 
 // Each pass lists the live objects anew: destroying one may destroy others.

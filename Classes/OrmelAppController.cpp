@@ -1,0 +1,166 @@
+#include "Classes/OrmelAppController.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "platform/apple/InputDevices.h"
+#include "platform/script_runtime/Runtime.h"
+
+namespace
+{
+std::unique_ptr<InputDeviceSource> s_InputSource;
+
+[[noreturn]] void FailStartup(const char* what)
+{
+    PrintConsole("   %s\n", what);
+    std::exit(1);
+}
+
+void ShellProcessInput()
+{
+    if (GetPlayerState() != kPlayerRunning || s_InputSource == nullptr)
+        return;
+    if (InputManager* input = GetInputManagerPtr())
+        s_InputSource->FeedInput(*input, GetInputEventQueue());
+}
+} // namespace
+
+int GetDisplayLinkFrameRate()
+{
+    int rate = GetTargetFrameRate();
+    if (rate < 1)
+        return 30;
+    return rate > 60 ? 60 : rate;
+}
+
+int GetDisplayLinkFrameInterval()
+{
+    return (int)(60.0f / (float)GetDisplayLinkFrameRate());
+}
+
+void ShellInitEngineNoGraphics(const std::string& bundlePath)
+{
+    std::string dataFolder = JoinPath(bundlePath, "Data");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        FailStartup("engine intialization failed");
+    ScreenManager& screen = GetScreenManager();
+    screen.ApplyAllowedOrientationsFromSettings();
+    if (PlayerSettings* settings = GetPlayerSettingsPtr())
+        screen.RequestOrientationFromSettingIndex(settings->defaultScreenOrientation);
+}
+
+void ShellInitEngineGraphics()
+{
+    if (!InitializeGfxDevice())
+        FailStartup("gfx device intialization failed");
+    if (!PlayerInitEngineGraphics())
+        FailStartup("gfx intialization failed");
+}
+
+void ShellLoadFirstLevel()
+{
+    PlayerLoadFirstLevel();
+}
+
+bool ShellFrameStep()
+{
+    if (GetPlayerState() != kPlayerRunning)
+        return true;
+    PlayerLoop();
+    // Finalisers of script objects run between frames, on the main thread.
+    brevix::RunPendingFinalizers();
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->GetQuitRequested())
+        return true;
+    // Not forced: a script's "OnApplicationQuit" may cancel the quit and the frames go on.
+    if (!PlayerQuit(true, false))
+    {
+        input->CancelQuit();
+        return true;
+    }
+    EngineProcessTeardown();
+    return false;
+}
+
+void ShellFrameStepIgnoringPause()
+{
+    PlayerLoop();
+}
+
+void ShellSetPaused(bool paused)
+{
+    SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning);
+}
+
+void ShellSetFocus(bool focused)
+{
+    SetPlayerFocus(focused);
+}
+
+void ShellShutdown()
+{
+    PlayerQuit(true, true);
+    EngineProcessTeardown();
+}
+
+int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
+{
+    ShellInitEngineNoGraphics(bundlePath);
+
+    SDL_Window* window = nullptr;
+    if (wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
+    {
+        int width = 480;
+        int height = 720;
+        window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+        if (window != nullptr)
+        {
+            GetScreenManager().SetScreenSize((float)width, (float)height);
+            s_InputSource = std::make_unique<SdlInputDeviceSource>((float)width, (float)height);
+        }
+    }
+
+    ShellInitEngineGraphics();
+    ShellLoadFirstLevel();
+
+    // The display link: a frame every interval ticks of a 60 Hz display.
+    const auto frameTime = std::chrono::microseconds(1000000 * GetDisplayLinkFrameInterval() / 60);
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (;;)
+    {
+        if (window != nullptr && SDL_QuitRequested())
+            if (InputManager* input = GetInputManagerPtr())
+                input->RequestQuit();
+        ShellProcessInput();
+        if (!ShellFrameStep())
+            break;
+        nextFrame += frameTime;
+        auto now = std::chrono::steady_clock::now();
+        if (nextFrame > now)
+            std::this_thread::sleep_until(nextFrame);
+        else
+            nextFrame = now;
+    }
+
+    s_InputSource.reset();
+    if (window != nullptr)
+    {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The application shell's bridge to the player: engine start without and with graphics,
+// the first level, one frame per display-link tick, and the end of the process. Every
+// start-up failure prints its line and ends the process with status 1; a quit request
+// ends it with status 0 after the frame in which it was made. Main thread only.
+
+#include <string>
+
+// Frames per second of the display link: the player's target rate, 30 when it is below 1,
+// 60 when it is above 60.
+int GetDisplayLinkFrameRate();
+// Display-link ticks (of 60 a second) between frames.
+int GetDisplayLinkFrameInterval();
+
+// The data folder is bundlePath joined with "Data".
+void ShellInitEngineNoGraphics(const std::string& bundlePath);
+void ShellInitEngineGraphics();
+void ShellLoadFirstLevel();
+// One frame unless paused; then, when the quit was requested and no script cancelled it,
+// the player shuts down and the answer is false: the process ends.
+bool ShellFrameStep();
+// Runs one frame regardless of the pause state, without the quit test.
+void ShellFrameStepIgnoringPause();
+// Pause (2) or resume (0) with "OnApplicationPause"; and focus.
+void ShellSetPaused(bool paused);
+void ShellSetFocus(bool focused);
+// The player's shut-down and the process's teardown: every engine thread is joined.
+void ShellShutdown();
+
+// The whole life of the process after the engine process set-up: start-up, the display
+// link's frames until the quit, the shut-down. Headless unless a window is wanted and a
+// display exists. The process's exit status.
+int RunOrmelApplication(const std::string& bundlePath, bool wantWindow);

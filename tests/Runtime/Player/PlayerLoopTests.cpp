@@ -1,0 +1,608 @@
+// One frame of the player, step by step: a trace of every hook, the behaviour managers,
+// the delayed-call passes and the graphics device shows the frame's order; and the frame's
+// refusals (re-entry, a lost device), the pause, focus and quit messages, the start-up's
+// version line and the loop's allocations after warm-up.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Allocator/BaseAllocator.h"
+#include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+extern std::string g_StartupConsole;
+
+// Every allocation through operator new is counted.
+namespace
+{
+std::atomic<long> s_NewCount{0};
+}
+void* operator new(std::size_t size)
+{
+    s_NewCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace
+{
+std::vector<std::string> s_Trace;
+
+void Trace(const std::string& step)
+{
+    s_Trace.push_back(step);
+}
+
+void TraceDelayedCall(Object*, void* userData)
+{
+    Trace(static_cast<const char*>(userData));
+}
+
+// A behaviour in the Update, FixedUpdate and LateUpdate managers, or with listOnly in the
+// update-manager list alone; it traces its calls and schedules the delayed calls that
+// show each pass.
+class ProbeBehaviour : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(WindZone, Behaviour)
+public:
+    ProbeBehaviour(MemoryLabel label, ObjectCreationMode mode)
+        : Behaviour(label, mode), m_UpdateNode(this), m_FixedNode(this), m_LateNode(this), m_ListNode(this)
+    {
+    }
+
+    void AddToManager() override
+    {
+        if (listOnly)
+        {
+            GetUpdateManager().AddBehaviour(m_ListNode, 0);
+            return;
+        }
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, 0);
+        GetFixedBehaviourManager().AddBehaviour(m_FixedNode, 0);
+        GetLateBehaviourManager().AddBehaviour(m_LateNode, 0);
+    }
+    void RemoveFromManager() override
+    {
+        m_UpdateNode.RemoveFromList();
+        m_FixedNode.RemoveFromList();
+        m_LateNode.RemoveFromList();
+        m_ListNode.RemoveFromList();
+    }
+    void Update() override
+    {
+        if (listOnly)
+        {
+            Trace("UpdateManager");
+            return;
+        }
+        Trace("Update");
+        Schedule("dynamic pass", DelayedCallManager::kRunDynamicFrameRate);
+    }
+    void FixedUpdate() override
+    {
+        Trace("FixedUpdate");
+        Schedule("fixed pass", DelayedCallManager::kRunFixedFrameRate);
+    }
+    void LateUpdate() override
+    {
+        Trace("LateUpdate");
+        Schedule("dynamic pass", DelayedCallManager::kRunDynamicFrameRate);
+    }
+
+    void Schedule(const char* what, int modeBits)
+    {
+        if (scheduleCalls)
+            GetDelayedCallManagerPtr()->CallDelayed(TraceDelayedCall, GetInstanceID(), (void*)what, nullptr, modeBits,
+                                                    0.0f, 0.0f);
+    }
+
+    static void OnPause(Object*, int, MessageData& data) { Trace(data.GetData<bool>() ? "pause true" : "pause false"); }
+    static void OnFocus(Object*, int, MessageData& data) { Trace(data.GetData<bool>() ? "focus true" : "focus false"); }
+    static void OnQuit(Object*, int, MessageData&)
+    {
+        Trace("quit");
+        if (s_CancelQuit)
+            GetInputManager().CancelQuit();
+    }
+    static void InitializeClass()
+    {
+        RegisterMessageHandler(kClassWindZone, kApplicationPause, OnPause, kMessageParameterBool);
+        RegisterMessageHandler(kClassWindZone, kApplicationFocus, OnFocus, kMessageParameterBool);
+        RegisterMessageHandler(kClassWindZone, kApplicationQuit, OnQuit, kMessageParameterNone);
+    }
+
+    bool listOnly = false;
+    bool scheduleCalls = true;
+    static bool s_CancelQuit;
+
+private:
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedNode;
+    BehaviourListNode m_LateNode;
+    BehaviourListNode m_ListNode;
+};
+bool ProbeBehaviour::s_CancelQuit = false;
+
+class RecordingDevice : public GfxDevice
+{
+public:
+    bool IsValidState() override { return valid; }
+    bool HandleInvalidState() override
+    {
+        Trace("HandleInvalidState");
+        if (recovers)
+            valid = true;
+        return recovers;
+    }
+    bool IsReadyToBeginFrame() override { return ready; }
+    void BeginFrame() override
+    {
+        GfxDevice::BeginFrame();
+        Trace("BeginFrame");
+    }
+    void EndFrame() override
+    {
+        GfxDevice::EndFrame();
+        Trace("EndFrame");
+    }
+    void PresentFrame() override
+    {
+        Trace("Present");
+        // The frame record is zeroed by the present: read it as the shell's present hook does.
+        presentedFixedSteps = GetPlayerFrameStats().fixedStepCount;
+    }
+
+    bool valid = true;
+    bool recovers = true;
+    bool ready = true;
+    int presentedFixedSteps = -1;
+};
+
+double s_Clock = 100.0;
+double FakeClock()
+{
+    return s_Clock;
+}
+
+struct NamedHook
+{
+    PlayerLoopHook PlayerLoopHooks::*slot;
+    const char* name;
+};
+#define PLAYER_HOOK(name) {&PlayerLoopHooks::name, #name}
+const NamedHook kHooks[] = {
+    PLAYER_HOOK(AnimatorFixedApplyHook), PLAYER_HOOK(AnimatorApplyHook), PLAYER_HOOK(AnimatorEvaluateHook),
+    PLAYER_HOOK(AnimatorFixedEvaluateHook), PLAYER_HOOK(PhysicsFixedStepHook), PLAYER_HOOK(PhysicsInterpolateHook),
+    PLAYER_HOOK(PhysicsStoppedTimeHook), PLAYER_HOOK(PhysicsFramePassHook), PLAYER_HOOK(PhysicsPreStepHook),
+    PLAYER_HOOK(Physics2DInterpolateHook), PLAYER_HOOK(Physics2DFixedStepHook), PLAYER_HOOK(NavigationUpdateHook),
+    PLAYER_HOOK(LegacyAnimationSampleHook), PLAYER_HOOK(LegacyAnimationUpdateHook), PLAYER_HOOK(CanvasWorldBatchHook),
+    PLAYER_HOOK(CanvasCameraBatchHook), PLAYER_HOOK(CanvasOverlayRenderHook), PLAYER_HOOK(CanvasPreUpdateHook),
+    PLAYER_HOOK(CanvasCameraPlacementHook), PLAYER_HOOK(CanvasWillRenderHook), PLAYER_HOOK(ProceduralTextureUpdateHook),
+    PLAYER_HOOK(RendererSceneFlagPassHook), PLAYER_HOOK(RendererSceneCleanupHook),
+    PLAYER_HOOK(RenderTexturePoolReleaseHook), PLAYER_HOOK(TextLayoutCacheExpireHook),
+    PLAYER_HOOK(IMGUIProcessEventQueueHook), PLAYER_HOOK(IMGUIRepaintHook), PLAYER_HOOK(ShellNotificationsHook),
+    PLAYER_HOOK(GameCenterResultHook), PLAYER_HOOK(ParticleSystemBeginUpdateHook),
+    PLAYER_HOOK(ParticleSystemEndUpdateHook), PLAYER_HOOK(LegacyParticlesUpdateHook), PLAYER_HOOK(RendererUpdateHook),
+    PLAYER_HOOK(SkinnedMeshUpdateHook), PLAYER_HOOK(RenderCamerasHook), PLAYER_HOOK(ShaderFlushPendingUnloadsHook),
+};
+#undef PLAYER_HOOK
+
+// One recording function per slot: the slot's index picks the name.
+template <size_t Index>
+void RecordHook()
+{
+    Trace(kHooks[Index].name);
+}
+template <size_t... Index>
+void FillHooks(std::index_sequence<Index...>)
+{
+    ((GetPlayerLoopHooks().*(kHooks[Index].slot) = RecordHook<Index>), ...);
+}
+
+int RightKey()
+{
+    return KeyCodeFromName("right");
+}
+
+class PlayerLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetPlayerLoopState();
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+        m_Device = new RecordingDevice();
+        SetGfxDevice(m_Device);
+        SetIsWorldPlaying(true);
+        TimeManager::SetRealtimeClock(FakeClock);
+        GetTimeManager().SetTimeScale(1.0f);
+        GetTimeManager().ResetTime();
+
+        m_GameObject = CreateGameObjectWithComponentsAndFlags("Probe", false, 0, "Transform", nullptr);
+        m_Probe = static_cast<ProbeBehaviour*>(CreateAndAddComponent(*m_GameObject, kClassWindZone, nullptr));
+        m_ListProbe = static_cast<ProbeBehaviour*>(CreateAndAddComponent(*m_GameObject, kClassWindZone, nullptr));
+        m_ListProbe->listOnly = true;
+        m_GameObject->Activate();
+        // Past the first and the resume frame, which advance time in their own way.
+        m_Probe->scheduleCalls = false;
+        for (int i = 0; i < 3; ++i)
+            Advance(0.02);
+        m_Probe->scheduleCalls = true;
+        s_Trace.clear();
+    }
+    void TearDown() override
+    {
+        GetInputManager().SetKeyState(RightKey(), false);
+        GetInputManager().InputEndFrame();
+        DestroyObjectHighLevel(m_GameObject);
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+        SetGfxDevice(nullptr);
+        TimeManager::SetRealtimeClock(nullptr);
+        SetIsWorldPlaying(true);
+        GetTimeManager().SetTimeScale(1.0f);
+        ProbeBehaviour::s_CancelQuit = false;
+    }
+
+    static bool Advance(double seconds)
+    {
+        s_Clock += seconds;
+        return PlayerLoop();
+    }
+
+    // What the frame traces, given the fixed steps it took, with or without the hooks
+    // and while playing or not.
+    static std::vector<std::string> ExpectedFrame(int fixedSteps, bool hooks, bool playing, bool stoppedTime)
+    {
+        std::vector<std::string> steps;
+        auto hook = [&](const char* name) {
+            if (hooks)
+                steps.push_back(name);
+        };
+        hook("ProceduralTextureUpdateHook");
+        hook("RendererSceneFlagPassHook");
+        hook("RenderTexturePoolReleaseHook");
+        hook("TextLayoutCacheExpireHook");
+        if (hooks)
+            steps.push_back("CanvasPreUpdateHook (axis 0)");
+        steps.push_back(playing ? "pre-fixed pass (axis 1)" : "pre-fixed pass (axis 0)");
+        if (stoppedTime)
+            hook("PhysicsStoppedTimeHook");
+        hook("ShellNotificationsHook");
+        for (int step = 0; playing && step < fixedSteps; ++step)
+        {
+            if (step == 0)
+                hook("PhysicsPreStepHook");
+            steps.push_back("FixedUpdate");
+            hook("AnimatorFixedEvaluateHook");
+            hook("LegacyAnimationUpdateHook");
+            hook("PhysicsFixedStepHook");
+            hook("Physics2DFixedStepHook");
+            hook("AnimatorFixedApplyHook");
+            steps.push_back("fixed pass");
+        }
+        if (playing)
+        {
+            hook("PhysicsInterpolateHook");
+            hook("Physics2DInterpolateHook");
+        }
+        hook("IMGUIProcessEventQueueHook");
+        hook("NavigationUpdateHook");
+        steps.push_back("Update");
+        steps.push_back("dynamic pass");
+        if (playing)
+        {
+            hook("AnimatorEvaluateHook");
+            hook("LegacyAnimationUpdateHook");
+            hook("AnimatorApplyHook");
+        }
+        hook("ParticleSystemBeginUpdateHook");
+        steps.push_back("LateUpdate");
+        steps.push_back("dynamic pass");
+        // Legacy particles skip frames whose delta time is below 0.0001 s.
+        if (!stoppedTime)
+            hook("LegacyParticlesUpdateHook");
+        if (playing)
+            hook("PhysicsFramePassHook");
+        hook("ParticleSystemEndUpdateHook");
+        hook("RendererUpdateHook");
+        hook("SkinnedMeshUpdateHook");
+        steps.push_back("UpdateManager");
+        hook("CanvasCameraPlacementHook");
+        hook("CanvasWillRenderHook");
+        hook("CanvasWorldBatchHook");
+        hook("CanvasCameraBatchHook");
+        steps.push_back("BeginFrame");
+        hook("RenderCamerasHook");
+        hook("CanvasOverlayRenderHook");
+        hook("IMGUIRepaintHook");
+        steps.push_back("end-of-frame pass (key down)");
+        steps.push_back("EndFrame");
+        steps.push_back("Present");
+        hook("RendererSceneCleanupHook");
+        hook("ShaderFlushPendingUnloadsHook");
+        hook("GameCenterResultHook");
+        return steps;
+    }
+
+    RecordingDevice* m_Device = nullptr;
+    Ormel::GameObject* m_GameObject = nullptr;
+    ProbeBehaviour* m_Probe = nullptr;
+    ProbeBehaviour* m_ListProbe = nullptr;
+};
+
+// The passes that run before and after the frame's input are told apart by the axis
+// value: a key that went down before the frame moves its axis in the frame's input step.
+void AxisProbe(Object*, void* userData)
+{
+    Trace(std::string(static_cast<const char*>(userData)) + " (axis " +
+          IntToString((int)GetInputManager().GetAxisRaw("Horizontal")) + ")");
+}
+void KeyProbe(Object*, void* userData)
+{
+    Trace(std::string(static_cast<const char*>(userData)) +
+          (GetInputManager().GetKeyDown(RightKey()) ? " (key down)" : " (key up)"));
+}
+void CanvasPreUpdateAxis()
+{
+    AxisProbe(nullptr, (void*)"CanvasPreUpdateHook");
+}
+} // namespace
+
+TEST_F(PlayerLoopTest, OneFrameRunsItsStepsInTheFixedOrder)
+{
+    struct Case
+    {
+        const char* what;
+        bool hooks;
+        bool playing;
+        float timeScale;
+    };
+    const Case cases[] = {
+        {"every hook filled", true, true, 1.0f},
+        {"no hook filled: empty slots are skipped", false, true, 1.0f},
+        {"not playing: fixed steps consumed, no fixed work, no input", true, false, 1.0f},
+        {"time stopped", true, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+        if (c.hooks)
+        {
+            FillHooks(std::make_index_sequence<std::size(kHooks)>());
+            GetPlayerLoopHooks().CanvasPreUpdateHook = CanvasPreUpdateAxis;
+        }
+        SetIsWorldPlaying(c.playing);
+        GetTimeManager().SetTimeScale(c.timeScale);
+        GetInputManager().SetKeyState(RightKey(), true);
+        DelayedCallManager& calls = *GetDelayedCallManagerPtr();
+        calls.CallDelayed(AxisProbe, m_Probe->GetInstanceID(), (void*)"pre-fixed pass", nullptr,
+                          DelayedCallManager::kRunStartupFrame, 0.0f, 0.0f);
+        calls.CallDelayed(KeyProbe, m_Probe->GetInstanceID(), (void*)"end-of-frame pass", nullptr,
+                          DelayedCallManager::kEndOfFrame, 0.0f, 0.0f);
+        s_Trace.clear();
+
+        ASSERT_TRUE(Advance(0.05));
+        int steps = m_Device->presentedFixedSteps;
+        if (c.timeScale > 0.0f)
+            EXPECT_GE(steps, 2) << "0.05 s hold two fixed steps of 0.02 s";
+        EXPECT_EQ(s_Trace, ExpectedFrame(steps, c.hooks, c.playing, c.timeScale == 0.0f));
+        EXPECT_FALSE(GetInputManager().GetKeyDown(RightKey())) << "the frame's input ends with the frame";
+
+        GetInputManager().SetKeyState(RightKey(), false);
+        SetIsWorldPlaying(true);
+        GetTimeManager().SetTimeScale(1.0f);
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+        Advance(0.02);
+    }
+}
+
+TEST_F(PlayerLoopTest, AFrameStartedInsideAFrameIsRefusedAndTheOuterFrameGoesOn)
+{
+    static bool s_InnerResult = false;
+    GetPlayerLoopHooks().NavigationUpdateHook = [] { s_InnerResult = PlayerLoop(); };
+    LogRecorder log;
+    int frame = GetTimeManager().GetFrameCount();
+    EXPECT_TRUE(Advance(0.02));
+    EXPECT_TRUE(s_InnerResult);
+    EXPECT_EQ(GetTimeManager().GetFrameCount(), frame + 1);
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text, "PlayerLoop called recursively!");
+    EXPECT_EQ(log.GetMessages()[0].mode, kLogModeError);
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1);
+    EXPECT_EQ(s_Trace.back(), "Present");
+
+    // The flag was cleared: the next frame runs.
+    GetPlayerLoopHooks().NavigationUpdateHook = nullptr;
+    s_Trace.clear();
+    EXPECT_TRUE(Advance(0.02));
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1);
+}
+
+TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrameUnlessItRecovers)
+{
+    LogRecorder log;
+    int frame = GetTimeManager().GetFrameCount();
+    m_Device->valid = false;
+    m_Device->recovers = false;
+    EXPECT_FALSE(Advance(0.02));
+    EXPECT_EQ(s_Trace, std::vector<std::string>{"HandleInvalidState"}) << "no script ran, nothing rendered";
+    EXPECT_EQ(GetTimeManager().GetFrameCount(), frame) << "time did not advance";
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text, "Skipped frame because GfxDevice is in invalid state (device lost)");
+
+    log.Clear();
+    s_Trace.clear();
+    m_Device->recovers = true;
+    EXPECT_TRUE(Advance(0.02));
+    EXPECT_EQ(s_Trace.front(), "HandleInvalidState");
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+}
+
+TEST_F(PlayerLoopTest, ADeviceNotReadyPresentsOnlyUntilTheFirstPresentAndAfterAResolutionChange)
+{
+    m_Device->ready = false;
+    ResetPlayerLoopState();
+    auto presents = [] { return std::count(s_Trace.begin(), s_Trace.end(), "Present"); };
+    Advance(0.02);
+    EXPECT_EQ(presents(), 1) << "nothing was presented before";
+    s_Trace.clear();
+    Advance(0.02);
+    EXPECT_EQ(presents(), 0) << "the frame stays pending";
+    s_Trace.clear();
+    Advance(0.02);
+    // The pending frame is presented when the next frame starts, and this one is not.
+    EXPECT_EQ(presents(), 1);
+    EXPECT_EQ(s_Trace.front(), "Present");
+
+    GetScreenManager().RequestResolution(320, 480, 0, -1);
+    Advance(0.02);
+    s_Trace.clear();
+    Advance(0.02);
+    EXPECT_EQ(s_Trace.back(), "Present") << "a resolution change makes the next frame count as the first";
+}
+
+TEST_F(PlayerLoopTest, NothingIsAllocatedByTheLoopAfterWarmUp)
+{
+    static int s_HookCalls = 0;
+    for (const NamedHook& hook : kHooks)
+        GetPlayerLoopHooks().*(hook.slot) = [] { ++s_HookCalls; };
+    m_Probe->scheduleCalls = false;
+    for (int i = 0; i < 3; ++i)
+        Advance(0.05);
+    auto liveBlocks = [] {
+        long blocks = 0;
+        MemoryManager& memory = GetMemoryManager();
+        for (int i = 0; i < memory.GetAllocatorCount(); ++i)
+            blocks += memory.GetAllocatorAt(i)->GetBlockCount();
+        return blocks;
+    };
+    s_Trace.reserve(4096);
+    long blocksBefore = liveBlocks();
+    long newsBefore = s_NewCount.load();
+    for (int i = 0; i < 5; ++i)
+        Advance(0.05);
+    EXPECT_EQ(s_NewCount.load() - newsBefore, 0);
+    EXPECT_EQ(liveBlocks() - blocksBefore, 0);
+    EXPECT_GE(std::count(s_Trace.begin(), s_Trace.end(), "FixedUpdate"), 10) << "the frames did run";
+    EXPECT_GE(s_HookCalls, 5 * 30);
+}
+
+TEST_F(PlayerLoopTest, PauseStatesAndTheirMessages)
+{
+    struct Step
+    {
+        int request;
+        int state;
+        std::vector<std::string> messages;
+    };
+    const Step steps[] = {
+        {kPlayerPaused, kPlayerPaused, {"pause true"}},
+        {kPlayerPausedWithoutNotification, kPlayerPaused, {}},
+        {kPlayerRunning, kPlayerRunning, {"pause false"}},
+        {kPlayerRunning, kPlayerRunning, {}},
+        {kPlayerPausedWithoutNotification, kPlayerPausedWithoutNotification, {}},
+        {kPlayerRunning, kPlayerRunning, {"pause false"}},
+        {7, kPlayerRunning, {}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.request);
+        s_Trace.clear();
+        SetPlayerPause(step.request);
+        EXPECT_EQ(GetPlayerState(), step.state);
+        // Each of the two probes on the game object gets the message.
+        std::vector<std::string> expected;
+        for (const std::string& message : step.messages)
+            expected.insert(expected.end(), {message, message});
+        EXPECT_EQ(s_Trace, expected);
+    }
+}
+
+TEST_F(PlayerLoopTest, FocusMessagesGoOnlyToContentNewerThan261f3)
+{
+    BuildSettings& build = GetBuildSettings();
+    int32_t version = build.versionNumber;
+    struct Case
+    {
+        const char* version;
+        bool sent;
+    };
+    for (const Case& c : {Case{"4.6.3p1", true}, Case{"2.6.1f3", false}, Case{"", false}})
+    {
+        SCOPED_TRACE(c.version);
+        ResetPlayerLoopState();
+        build.versionNumber = (int32_t)ParseVersionString(c.version);
+        s_Trace.clear();
+        SetPlayerFocus(false);
+        // Decided at the first call: a later version change does not count.
+        build.versionNumber = (int32_t)ParseVersionString(c.sent ? "2.0.0" : "4.6.3p1");
+        SetPlayerFocus(true);
+        std::vector<std::string> expected;
+        if (c.sent)
+            expected = {"focus false", "focus false", "focus true", "focus true"};
+        EXPECT_EQ(s_Trace, expected);
+    }
+    build.versionNumber = version;
+}
+
+TEST_F(PlayerLoopTest, AScriptThatCancelsTheQuitKeepsThePlayerRunning)
+{
+    ProbeBehaviour::s_CancelQuit = true;
+    EXPECT_FALSE(PlayerQuit(true, false));
+    EXPECT_EQ(GetPlayerState(), kPlayerRunning);
+    EXPECT_FALSE(GetInputManager().GetQuitRequested());
+    EXPECT_EQ(s_Trace, (std::vector<std::string>{"quit", "quit"}));
+    s_Trace.clear();
+    EXPECT_TRUE(Advance(0.02));
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1) << "frames go on";
+}
+
+TEST(PlayerStartup, TheVersionLineIsPrintedOnceAndAMissingMainDataStopsTheStart)
+{
+    size_t first = g_StartupConsole.find("Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n");
+    ASSERT_NE(first, std::string::npos) << g_StartupConsole;
+    EXPECT_EQ(g_StartupConsole.find("Initialize engine version", first + 1), std::string::npos);
+
+    ConsoleCapture console;
+    EXPECT_TRUE(InitializeEngineGraphics());
+    EXPECT_EQ(console.GetText(), "");
+
+    EXPECT_FALSE(PlayerInitEngineNoGraphics("/nonexistent/Data", "/nonexistent"));
+    EXPECT_EQ(console.GetText(), "No mainData file was found, quitting player!\n");
+}
+
+ORMEL_IMPLEMENT_CLASS(ProbeBehaviour, ProbeBehaviour::InitializeClass, nullptr, nullptr);

@@ -1,0 +1,147 @@
+#include "tools/databuilder/DemoData.h"
+
+#include <vector>
+
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/BrevixScript.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameObjects/EngineClassPasses.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PreloadData.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "tools/databuilder/DataFileWriter.h"
+
+namespace databuilder
+{
+namespace
+{
+// The objects made for the files, destroyed when the files are written.
+class MadeObjects
+{
+public:
+    ~MadeObjects()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (Object* object = FindObjectByInstanceID(*it))
+                DestroyObjectHighLevel(object);
+    }
+    void Add(Object* object) { m_Objects.push_back(object->GetInstanceID()); }
+
+private:
+    std::vector<InstanceID> m_Objects;
+};
+
+// Only the stored fields matter here: nothing runs a manager's after-load step.
+Object* MakeObject(ClassID classID, MadeObjects& made)
+{
+    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    object->Reset();
+    made.Add(object);
+    return object;
+}
+
+Object* MakeManager(int slot, MadeObjects& made)
+{
+    ClassID classID = ClassCStringToClassID(GetManagerContextClassName(slot));
+    Object* manager = MakeObject(classID, made);
+    if (manager != nullptr)
+        manager->SetName(ClassIDToClassName(classID));
+    return manager;
+}
+
+// The per-scene managers of a level file.
+bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error)
+{
+    for (int slot = kGlobalManagerSlotCount; slot < kManagerContextSlotCount; ++slot)
+    {
+        Object* manager = MakeManager(slot, made);
+        if (manager == nullptr)
+        {
+            error = std::string("cannot create ") + GetManagerContextClassName(slot);
+            return false;
+        }
+        writer.Place(*manager, file);
+    }
+    return true;
+}
+
+// An active game object with a transform, placed with its components.
+Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, const std::string& file,
+                                   MadeObjects& made)
+{
+    auto* gameObject =
+        static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    gameObject->Reset();
+    gameObject->SetName(name);
+    made.Add(gameObject);
+    Ormel::Component* transform = CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
+    gameObject->Activate();
+    writer.Place(*gameObject, file);
+    if (transform != nullptr)
+        writer.Place(*transform, file);
+    return gameObject;
+}
+} // namespace
+
+void StartDataBuilderEngine()
+{
+    if (IsEngineProcessSetUp())
+        return;
+    EngineProcessSetup();
+    StartScriptRuntime();
+    RunEngineClassRegistration();
+    InitializeManagerContextClassIDs();
+    RunClassInitHooks();
+    RunEngineClassGraphicsPass();
+}
+
+bool BuildDemoDataFolder(const std::string& bundleFolder, const DemoDataOptions& options, std::string& error)
+{
+    MadeObjects made;
+    DataFileWriter writer;
+
+    // Scene 0: the global managers first, as the player looks for them in file order.
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+    {
+        Object* manager = MakeManager(slot, made);
+        if (manager == nullptr)
+        {
+            error = std::string("cannot create ") + GetManagerContextClassName(slot);
+            return false;
+        }
+        if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
+        {
+            build->levels = {EngineString("Assets/Scenes/Main.ormel"), EngineString("Assets/Scenes/Level0.ormel")};
+            build->m_Version = EngineString("4.6.3p1");
+        }
+        if (BrevixManager* scripts = dynamic_pptr_cast<BrevixManager>(manager))
+            scripts->GetAssemblyNames() = {"OrmelEngine.dll", "Game.dll"};
+        writer.Place(*manager, "mainData");
+    }
+    if (!PlaceLevelManagers(writer, "mainData", made, error))
+        return false;
+    PlaceGameObject(writer, "Main", "mainData", made);
+
+    auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    writer.Place(*preload0, "sharedassets0.assets", 1);
+
+    // Scene 1.
+    if (!PlaceLevelManagers(writer, "level0", made, error))
+        return false;
+    PlaceGameObject(writer, "Level", "level0", made);
+    auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    writer.Place(*preload1, "sharedassets1.assets", 1);
+
+    (void)options;
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
+}
+} // namespace databuilder
