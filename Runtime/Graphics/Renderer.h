@@ -1,0 +1,56 @@
+#pragma once
+// The base of everything that draws a game object: its enabled flag, its material list and
+// its cached transform data (the local-to-world matrix, the world bounds and the local
+// bounds), refreshed on demand once the transform has changed.
+
+#include <vector>
+
+#include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+
+class Renderer : public Ormel::Component
+{
+    ORMEL_DECLARE_OBJECT(Renderer, Ormel::Component)
+public:
+    struct TransformInfo
+    {
+        Matrix4x4f worldMatrix;
+        AABB worldAABB;
+        AABB localAABB;
+    };
+
+    explicit Renderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+
+    bool IsEnabled() const { return m_Enabled != 0; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled ? 1 : 0; }
+
+    // Stores the material reference at index, growing the list with empty slots.
+    void SetMaterialAt(InstanceID material, int index);
+    InstanceID GetMaterialAt(int index) const;
+    int GetMaterialCount() const { return (int)m_Materials.size(); }
+
+    // The world bounds, refreshing the transform data first when it is out of date.
+    const AABB& GetWorldAABB();
+
+    // The two out-of-date marks: the matrix and the bounds.
+    bool IsTransformInfoOutOfDate() const { return m_TransformDirty || m_BoundsDirty; }
+    void MarkTransformInfoOutOfDate() { m_TransformDirty = m_BoundsDirty = true; }
+    // Refreshes the stored matrix and bounds from the transform and the local bounds.
+    virtual void UpdateTransformInfo();
+    void ClearTransformInfoOutOfDate() { m_TransformDirty = m_BoundsDirty = false; }
+    const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
+
+    // The bounds of what the renderer draws, in the game object's space; zero when it
+    // draws nothing.
+    virtual AABB GetLocalAABB() = 0;
+
+    static void InitializeClass();
+
+private:
+    uint8_t m_Enabled;
+    bool m_TransformDirty;
+    bool m_BoundsDirty;
+    std::vector<InstanceID> m_Materials;
+    TransformInfo m_TransformInfo;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// A sprite asset, as far as the scene needs one: the rectangle it takes in its texture in
+// pixels, its pivot as a fraction of that rectangle, and how many pixels make one unit.
+
+#include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+
+class Sprite : public NamedObject
+{
+    ORMEL_DECLARE_OBJECT(Sprite, NamedObject)
+public:
+    explicit Sprite(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+
+    void Initialize(const Rectf& rect, const Vector2f& pivot, float pixelsToUnits);
+    // The sprite's bounds in its own space: its rectangle in units, placed so that the
+    // pivot is at the origin, flat in z.
+    AABB GetBounds() const;
+
+private:
+    Rectf m_Rect;
+    Vector2f m_Pivot;
+    float m_PixelsToUnits;
+};
