@@ -1,9 +1,7 @@
-// The player's script-typed look-ups and the hooks start-up installs: asset bundles by
-// name and script type, built-in resources for scripts, the loading thread attached to the
-// script runtime and the collection following script references.
+// The player's script-typed look-ups: asset bundles by name and script type, and built-in
+// resources for scripts.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,29 +12,12 @@
 #include "Runtime/Player/AssetBundle.h"
 #include "Runtime/Player/BuiltinResourceManager.h"
 #include "Runtime/Player/PlayerScripting.h"
-#include "Runtime/Player/PreloadManager.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 
 using namespace persistenttest;
-
-namespace
-{
-struct StaticHolder : brevix::Object
-{
-    static OrmelEngine::Object* s_Held;
-    BREVIX_CLASS(StaticHolder)
-};
-OrmelEngine::Object* StaticHolder::s_Held;
-}
-
-BREVIX_DEFINE_CLASS(StaticHolder, brevix::Object, bridgetest::kImage, "Tests", "StaticHolder", brevix::kTypePublic)
-{
-    d.AddStaticField("s_Held", &StaticHolder::s_Held);
-}
 
 namespace
 {
@@ -143,44 +124,4 @@ TEST(PlayerScripting, BuiltinResourcesForScripts)
     LogRecorder log;
     EXPECT_EQ(GetBuiltinResourceForScript(TypeOf(OrmelEngine::TextAsset::StaticClass()), "Arial.ttf"), nullptr);
     EXPECT_TRUE(log.Empty()) << log.Texts();
-}
-
-TEST(PlayerScripting, StartUpAttachesTheLoadingThreadAndLetsScriptsHoldAssets)
-{
-    struct AttachedCheck : PreloadManagerOperation
-    {
-        std::atomic<int> attached{-1};
-        void Perform() override
-        {
-            attached = ScriptCurrentThread() != nullptr ? 1 : 0;
-            SetProgress(1.0f);
-            MarkDone();
-        }
-        void IntegrateMainThread() override {}
-        bool HasIntegrateMainThread() const override { return false; }
-        bool MustCompleteNextFrame() const override { return true; }
-    };
-    InstallPlayerScripting();
-    AttachedCheck* operation = new AttachedCheck();
-    GetPreloadManager().AddToQueue(operation);
-    GetPreloadManager().UpdateMainThread();
-    EXPECT_EQ(operation->attached.load(), 1);
-    AsyncOperationRelease(operation);
-    DestroyPreloadManager();
-
-    TextAsset* held = static_cast<TextAsset*>(NewObject(kClassTextAsset));
-    InstanceID heldID = held->GetInstanceID();
-    StaticHolder::s_Held = reinterpret_cast<OrmelEngine::Object*>(ScriptObjectFor(held));
-    {
-        LogRecorder quiet;
-        CollectUnusedAssets(true);
-    }
-    EXPECT_EQ(FindObjectByInstanceID(heldID), held);
-    StaticHolder::s_Held = nullptr;
-    RemovePlayerScripting();
-    {
-        LogRecorder quiet;
-        CollectUnusedAssets(true);
-    }
-    EXPECT_EQ(FindObjectByInstanceID(heldID), nullptr);
 }

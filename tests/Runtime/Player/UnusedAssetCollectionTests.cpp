@@ -1,7 +1,9 @@
 // The unused-asset collection over text assets and script twins: what script statics hold
-// survives, what nothing holds is destroyed, and the two summary lines.
+// survives, what nothing holds is destroyed, and the two summary lines; the hooks start-up
+// installs for it and for the loading thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -10,8 +12,11 @@
 #include "Runtime/Brevix/TextAsset.h"
 #include "Runtime/Brevix/UnusedAssetScriptWalk.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Player/PlayerScripting.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
 {
@@ -103,4 +108,44 @@ TEST(UnusedAssetCollection, PrintsTheTwoSummaryLines)
                                                       "ms  DeleteObjects: \\d+\\.\\d{6} ms\\)\n\n")))
         << printed;
 }
+}
+
+TEST(UnusedAssetCollection, StartUpAttachesTheLoadingThreadAndLetsScriptsHoldAssets)
+{
+    struct AttachedCheck : PreloadManagerOperation
+    {
+        std::atomic<int> attached{-1};
+        void Perform() override
+        {
+            attached = ScriptCurrentThread() != nullptr ? 1 : 0;
+            SetProgress(1.0f);
+            MarkDone();
+        }
+        void IntegrateMainThread() override {}
+        bool HasIntegrateMainThread() const override { return false; }
+        bool MustCompleteNextFrame() const override { return true; }
+    };
+    InstallPlayerScripting();
+    AttachedCheck* operation = new AttachedCheck();
+    GetPreloadManager().AddToQueue(operation);
+    GetPreloadManager().UpdateMainThread();
+    EXPECT_EQ(operation->attached.load(), 1);
+    AsyncOperationRelease(operation);
+    DestroyPreloadManager();
+
+    TextAsset* held = NewTextAsset();
+    InstanceID heldID = held->GetInstanceID();
+    AssetHolder::s_Held = reinterpret_cast<OrmelEngine::Object*>(ScriptObjectFor(held));
+    {
+        LogRecorder quiet;
+        CollectUnusedAssets(true);
+    }
+    EXPECT_EQ(FindObjectByInstanceID(heldID), held);
+    AssetHolder::s_Held = nullptr;
+    RemovePlayerScripting();
+    {
+        LogRecorder quiet;
+        CollectUnusedAssets(true);
+    }
+    EXPECT_EQ(FindObjectByInstanceID(heldID), nullptr);
 }
