@@ -1,0 +1,155 @@
+// Instantiating a hierarchy of 1,000 game objects (each with its Transform, ten children a
+// node) against writing and reading the same objects' bytes through the binary transfers
+// into objects that already exist: what cloning adds to the transfer is the creation of
+// the copies, the remap of their references and their activation. Each run also reports
+// the engine allocations per iteration (the entry points are wrapped at link time), so
+// that the block writer's reuse shows: its blocks are taken once per clone, not per object.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/CloneObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "bench/common/EngineStart.h"
+#include "bench/common/RatioMain.h"
+
+namespace
+{
+std::atomic<int64_t> s_Allocations{0};
+}
+
+// The engine's allocation entry points, wrapped by the linker (see CMakeLists.txt).
+extern "C" {
+void* __real__Z12NewWithLabelmjiPKci(size_t, MemoryLabel, int, const char*, int);
+void* __real__Z15MallocWithLabelmijjPKci(size_t, int, MemoryLabel, uint32_t, const char*, int);
+void* __real__Z16ReallocWithLabelPvmijjPKci(void*, size_t, int, MemoryLabel, uint32_t, const char*, int);
+
+void* __wrap__Z12NewWithLabelmjiPKci(size_t size, MemoryLabel label, int alignment, const char* file, int line)
+{
+    s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __real__Z12NewWithLabelmjiPKci(size, label, alignment, file, line);
+}
+void* __wrap__Z15MallocWithLabelmijjPKci(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file,
+                                          int line)
+{
+    s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __real__Z15MallocWithLabelmijjPKci(size, alignment, label, options, file, line);
+}
+void* __wrap__Z16ReallocWithLabelPvmijjPKci(void* block, size_t size, int alignment, MemoryLabel label, uint32_t options,
+                                             const char* file, int line)
+{
+    s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __real__Z16ReallocWithLabelPvmijjPKci(block, size, alignment, label, options, file, line);
+}
+}
+
+namespace
+{
+const int kObjectCount = 1000;
+const int kChildrenPerNode = 10;
+
+struct Fixture
+{
+    Ormel::GameObject* root = nullptr;
+    // Every object of the hierarchy, and a second object of the same class for each, which
+    // the baseline reads the bytes back into.
+    std::vector<Object*> sources;
+    std::vector<Object*> targets;
+
+    Fixture()
+    {
+        std::vector<Ormel::GameObject*> gameObjects;
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Node", "Transform", nullptr);
+            gameObject->GetTransform()->SetLocalPosition(Vector3f((float)i, 1.0f, 2.0f));
+            if (i > 0)
+                gameObject->GetTransform()->SetParent(gameObjects[(size_t)(i - 1) / kChildrenPerNode]->GetTransform(),
+                                                      kLocalPositionStays);
+            gameObjects.push_back(gameObject);
+        }
+        root = gameObjects.front();
+        for (Ormel::GameObject* gameObject : gameObjects)
+            for (Object* object : {static_cast<Object*>(gameObject), static_cast<Object*>(gameObject->GetTransform())})
+            {
+                sources.push_back(object);
+                targets.push_back(CreateObjectOfClass(object->GetClassID(), 0, kMemBaseObject, kCreateObjectDefault));
+            }
+    }
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void ReportAllocations(benchmark::State& state, int64_t allocations)
+{
+    state.counters["allocations"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);
+}
+
+void InstantiateHierarchy1000(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    int64_t allocations = 0;
+    for (auto _ : state)
+    {
+        int64_t before = s_Allocations.load(std::memory_order_relaxed);
+        Object* copy = CloneObject(*fixture.root);
+        allocations += s_Allocations.load(std::memory_order_relaxed) - before;
+        state.PauseTiming();
+        DestroyObjectImmediateChecked(copy, false);
+        state.ResumeTiming();
+    }
+    ReportAllocations(state, allocations);
+}
+
+// The same objects' bytes through the same kind of writer and reader, into objects that
+// exist already.
+void TransferSameBytes1000(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    int64_t allocations = 0;
+    for (auto _ : state)
+    {
+        int64_t before = s_Allocations.load(std::memory_order_relaxed);
+        BlockMemoryCacheWriter blocks(kMemTempAlloc);
+        for (size_t i = 0; i < fixture.sources.size(); ++i)
+        {
+            BinaryWriteTransfer writer(kTransferIgnoreHierarchyLinks, kCurrentTargetPlatform);
+            writer.GetCachedWriter().Begin(blocks);
+            fixture.sources[i]->TransferWrite(writer);
+            writer.GetCachedWriter().End();
+            MemoryCacherReadBlocks stream(blocks.GetBlocks(), blocks.GetLength(), kMemoryCacheBlockSize);
+            BinaryReadTransfer reader(kTransferIgnoreHierarchyLinks);
+            reader.GetCachedReader().Begin(stream, 0, blocks.GetLength());
+            fixture.targets[i]->TransferRead(reader);
+            reader.GetCachedReader().End();
+        }
+        allocations += s_Allocations.load(std::memory_order_relaxed) - before;
+    }
+    ReportAllocations(state, allocations);
+}
+
+BENCHMARK(InstantiateHierarchy1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TransferSameBytes1000)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv)
+{
+    ormel::bench::StartEngineWithClasses();
+    GetFixture();
+    return ormel::bench::RunWithRatios(argc, argv, {{"InstantiateHierarchy1000", "TransferSameBytes1000"}});
+}
