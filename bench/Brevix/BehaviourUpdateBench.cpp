@@ -1,0 +1,162 @@
+// The update pass over 10,000 script behaviours whose script answers "Update", against a
+// bare loop of 10,000 virtual calls; and the update pass with 10,000 script behaviours
+// whose script has no "Update", against the pass over an empty manager.
+#include <memory>
+#include <vector>
+
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "bench/common/RatioMain.h"
+#include "scriptapi/Core/Object.h"
+
+namespace
+{
+constexpr int kCount = 10000;
+long s_Calls = 0;
+constexpr const char* kImage = "Bench.dll";
+
+struct Counter : OrmelEngine::BrevixBehaviour
+{
+    void Update() { ++s_Calls; }
+    BREVIX_CLASS(Counter)
+};
+struct Quiet : OrmelEngine::BrevixBehaviour
+{
+    BREVIX_CLASS(Quiet)
+};
+
+BREVIX_DEFINE_CLASS(Counter, OrmelEngine::BrevixBehaviour, kImage, "Bench", "Counter", brevix::kTypePublic)
+{
+    d.AddMethod<&Counter::Update>("Update");
+}
+BREVIX_DEFINE_CLASS(Quiet, OrmelEngine::BrevixBehaviour, kImage, "Bench", "Quiet", brevix::kTypePublic)
+{
+}
+
+struct VirtualBase
+{
+    virtual ~VirtualBase() = default;
+    virtual void Update() = 0;
+};
+struct VirtualCounter : VirtualBase
+{
+    // Out of line, so that the loop makes a real indirect call per item as the managers do.
+    [[gnu::noinline]] void Update() override { ++s_Calls; }
+};
+
+// Active game objects with one script behaviour of the class each, destroyed with it.
+class ScriptedObjects
+{
+public:
+    explicit ScriptedObjects(ScriptingClassPtr klass)
+    {
+        BrevixScript* script = CreateBrevixScriptForClass(klass);
+        m_Script = script->GetInstanceID();
+        for (int i = 0; i < kCount; ++i)
+        {
+            auto* gameObject = static_cast<Ormel::GameObject*>(
+                CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+            gameObject->Reset();
+            CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
+            auto* behaviour =
+                static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+            behaviour->SetScript(PPtr<BrevixScript>(script));
+            gameObject->Activate();
+            m_GameObjects.push_back(gameObject);
+        }
+        // The first pass runs each behaviour's once-only start call.
+        GetBehaviourManager().Update();
+    }
+    ~ScriptedObjects()
+    {
+        for (Ormel::GameObject* gameObject : m_GameObjects)
+            DestroyObjectHighLevel(gameObject);
+        DeleteObject(PPtrToObject(m_Script));
+    }
+
+private:
+    std::vector<Ormel::GameObject*> m_GameObjects;
+    InstanceID m_Script;
+};
+
+void BM_VirtualCallLoop(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<VirtualBase>> items;
+    for (int i = 0; i < kCount; ++i)
+        items.push_back(std::make_unique<VirtualCounter>());
+    for (auto _ : state)
+    {
+        for (auto& item : items)
+        {
+            benchmark::DoNotOptimize(item.get());
+            item->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(s_Calls);
+}
+
+void BM_ScriptUpdatePass(benchmark::State& state)
+{
+    ScriptedObjects objects(Counter::StaticClass());
+    for (auto _ : state)
+        GetBehaviourManager().Update();
+    benchmark::DoNotOptimize(s_Calls);
+}
+
+void BM_EmptyUpdatePass(benchmark::State& state)
+{
+    for (auto _ : state)
+        GetBehaviourManager().Update();
+}
+
+void BM_UpdatePassWithScriptsWithoutUpdate(benchmark::State& state)
+{
+    ScriptedObjects objects(Quiet::StaticClass());
+    for (auto _ : state)
+        GetBehaviourManager().Update();
+}
+
+BENCHMARK(BM_VirtualCallLoop);
+BENCHMARK(BM_ScriptUpdatePass);
+BENCHMARK(BM_EmptyUpdatePass);
+BENCHMARK(BM_UpdatePassWithScriptsWithoutUpdate);
+
+// Started as the player starts: the script runtime, every engine class, the script
+// manager over the engine's script API and this image, and the message registry.
+void StartEngineWithScripts()
+{
+    StartScriptRuntime();
+    EngineProcessSetup();
+    RegisterAllClasses();
+    RunClassRegistrations();
+    SetIsWorldPlaying(true);
+    auto* manager =
+        static_cast<BrevixManager*>(CreateObjectOfClass(kClassBrevixManager, 0, kMemManager, kCreateObjectDefault));
+    manager->GetAssemblyNames() = {"OrmelEngine.dll", kImage};
+    // Only part of the engine's script API is linked: the missing common classes are
+    // reported and do not matter here.
+    SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
+    manager->AfterLoad(kAfterLoadDefault);
+    SetConsoleOutputHook(nullptr);
+    CreateMessageRegistry();
+    RunClassInitHooks();
+    BuildMessageRegistry();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StartEngineWithScripts();
+    return ormel::bench::RunWithRatios(argc, argv,
+                                       {{"BM_ScriptUpdatePass", "BM_VirtualCallLoop"},
+                                        {"BM_UpdatePassWithScriptsWithoutUpdate", "BM_EmptyUpdatePass"}});
+}
