@@ -444,3 +444,43 @@ GameObject* CreateGameObjectFromScript(const char* name)
 {
     return CreateGameObjectWithComponents(name != nullptr ? name : "New Game Object", "Transform", nullptr);
 }
+
+namespace
+{
+Component* ReportScriptAddFailure(Component* component, InstanceID gameObjectID, const std::string& errorText)
+{
+    if (component == nullptr)
+    {
+        InstanceID named = FindObjectByInstanceID(gameObjectID) != nullptr ? gameObjectID : 0;
+        ReportLogMessage(errorText.c_str(), 0, "", __LINE__, kLogModeInfo, named, 0);
+    }
+    return component;
+}
+}
+
+Component* AddComponentFromScriptByName(GameObject* gameObject, const char* className)
+{
+    if (gameObject == nullptr || className == nullptr)
+        return nullptr;
+    InstanceID identifier = gameObject->GetInstanceID();
+    std::string errorText;
+    return ReportScriptAddFailure(AddComponentByClassName(*gameObject, className, errorText), identifier, errorText);
+}
+
+Component* AddComponentFromScriptByClass(GameObject* gameObject, ScriptingClassPtr klass)
+{
+    const ScriptComponentHooks* hooks = GetScriptComponentHooks();
+    if (gameObject == nullptr || klass == nullptr || hooks == nullptr)
+        return nullptr;
+    InstanceID identifier = gameObject->GetInstanceID();
+    std::string errorText;
+    Component* component;
+    if (hooks->isBehaviourClass(klass))
+    {
+        hooks->findOrCreateScript(klass);
+        component = AddComponentWithRequirements(*gameObject, kClassBrevixBehaviour, klass, errorText);
+    }
+    else
+        component = AddComponentWithRequirements(*gameObject, ClassCStringToClassID(hooks->className(klass)), nullptr, errorText);
+    return ReportScriptAddFailure(component, identifier, errorText);
+}

@@ -58,3 +58,10 @@ Ormel::GameObject* CreateGameObjectWithComponentsAndFlags(const char* name, bool
                                                           const char* className, ...);
 // The script API's "new GameObject(name)": the name, or "New Game Object", with a Transform.
 Ormel::GameObject* CreateGameObjectFromScript(const char* name);
+// The natives behind the script API's AddComponent by class name and by type: the new
+// component, or null after reporting the error text as a log message (mode 4) naming the
+// game object while it still exists. By type, a script behaviour class is added as a
+// script component (its script asset made when missing), any other class as the engine
+// class of its name. The script API binds the result to its twin.
+Ormel::Component* AddComponentFromScriptByName(Ormel::GameObject* gameObject, const char* className);
+Ormel::Component* AddComponentFromScriptByClass(Ormel::GameObject* gameObject, ScriptingClassPtr klass);

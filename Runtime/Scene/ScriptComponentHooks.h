@@ -47,6 +47,11 @@ struct ScriptComponentHooks
     void (*setScriptClass)(Object* scriptComponent, ScriptingClassPtr klass);
     // Its script's disable and destroy handlers have begun.
     bool (*destroyStarted)(Object* scriptComponent);
+    // The class derives from the script behaviour base class.
+    bool (*isBehaviourClass)(ScriptingClassPtr klass);
+    // The scripting manager's script asset of the class, made as a runtime script asset
+    // when there is none.
+    Object* (*findOrCreateScript)(ScriptingClassPtr klass);
 };
 
 // The table must outlive its installation; null removes it.

@@ -315,6 +315,19 @@ const ScriptComponentHooks kFakeHooks = {
     },
     [](Object* component, ScriptingClassPtr klass) { s_ComponentClasses[component] = Fake(klass); },
     [](Object*) { return false; },
+    [](ScriptingClassPtr klass) {
+        for (FakeScriptClass* walk = Fake(klass); walk != nullptr; walk = walk->parent)
+            if (std::string(walk->name) == "BrevixBehaviour")
+                return true;
+        return false;
+    },
+    [](ScriptingClassPtr klass) -> Object* {
+        if (const FakeScriptAsset* script = ScriptOf(Fake(klass)))
+            return script->asset;
+        AssetObject* asset = static_cast<AssetObject*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+        s_Scripts.push_back({Fake(klass), 0, asset});
+        return asset;
+    },
 };
 
 class ScriptRules : public ::testing::Test
@@ -404,4 +417,36 @@ TEST_F(ScriptRules, ScriptAssetsThatCannotBeAddedAreRefusedByKind)
     }
     EXPECT_EQ(gameObject->GetComponentCount(), 1);
     DestroyHierarchy(gameObject);
+}
+
+TEST_F(ScriptRules, TheScriptApisAddComponentByNameAndByType)
+{
+    FakeScriptClass behaviour{"OrmelEngine", "BrevixBehaviour", nullptr};
+    FakeScriptClass boost{"", "Boost", &behaviour};
+    GameObject* kart = MakeGameObject("Kart");
+    LogRecorder log;
+
+    Component* body = AddComponentFromScriptByClass(kart, Ptr(&s_RigidbodyClass));
+    ASSERT_NE(body, nullptr) << log.Texts();
+    EXPECT_EQ(body->GetClassID(), kClassRigidbody);
+    // A script class without a script asset gets one made for it.
+    Component* script = AddComponentFromScriptByClass(kart, Ptr(&boost));
+    ASSERT_NE(script, nullptr) << log.Texts();
+    EXPECT_EQ(s_ComponentClasses[script], &boost);
+    ASSERT_NE(ScriptOf(&boost), nullptr);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+
+    EXPECT_EQ(AddComponentFromScriptByClass(kart, Ptr(&s_RigidbodyClass)), nullptr);
+    EXPECT_EQ(AddComponentFromScriptByName(kart, "NoSuchThing"), nullptr);
+    ASSERT_EQ(log.Count(), 2u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text,
+              "Can't add component 'Rigidbody' to Kart because such a component is already added to the game object!");
+    EXPECT_EQ(log.GetMessages()[1].text, "Can't add component because class 'NoSuchThing' doesn't exist!");
+    for (const LoggedMessage& message : log.GetMessages())
+    {
+        EXPECT_EQ(message.mode, kLogModeInfo);
+        EXPECT_EQ(message.instanceID, kart->GetInstanceID());
+    }
+    EXPECT_EQ(ComponentNames(kart), (Names{"Transform", "Rigidbody", "BrevixBehaviour"}));
+    DestroyHierarchy(kart);
 }
