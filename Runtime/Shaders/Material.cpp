@@ -1,0 +1,55 @@
+#include "Runtime/Shaders/Material.h"
+
+#include <cstring>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Player/BuiltinResourceManager.h"
+
+namespace
+{
+InstanceID s_DefaultMaterial = 0;
+
+// The shaders by name are those loaded; the script mapper's own table comes with the
+// shader system.
+Object* FindShader(const char* name)
+{
+    dynamic_array<Object*> shaders(kMemTempAlloc);
+    FindObjectsOfClass(kClassShader, &shaders, true);
+    for (Object* shader : shaders)
+        if (strcmp(shader->GetName(), name) == 0)
+            return shader;
+    return nullptr;
+}
+}
+
+Material* GetDefaultMaterial()
+{
+    Object* existing = FindObjectByInstanceID(s_DefaultMaterial);
+    if (existing != nullptr && existing->GetClassID() == kClassMaterial)
+        return static_cast<Material*>(existing);
+
+    Object* shader = FindShader("Diffuse");
+    if (shader == nullptr)
+        shader = GetBuiltinResource(kClassShader, "Internal-ErrorShader.shader");
+    Material* material =
+        static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+    if (material == nullptr)
+        return nullptr;
+    material->SetShader(shader != nullptr ? shader->GetInstanceID() : 0);
+    material->SetHideFlags(13);
+    s_DefaultMaterial = material->GetInstanceID();
+    return material;
+}
+
+namespace
+{
+// The default material lives until the engine shuts down.
+void CleanupMaterialClass()
+{
+    if (Object* material = FindObjectByInstanceID(s_DefaultMaterial))
+        DeleteObject(material);
+    s_DefaultMaterial = 0;
+}
+}
+
+ORMEL_IMPLEMENT_CLASS(Material, nullptr, nullptr, CleanupMaterialClass);
