@@ -28,20 +28,15 @@ LevelLoadState s_LevelLoadState;
 // Progress of the loading thread's reads: loaded objects over the total, scaled to 0.9.
 const float kLoadedProgress = 0.9f;
 
-void AddPathIfUnknown(PersistentManager& manager, const std::string& path)
-{
-    manager.IndexForPath(path, true);
-}
-
 // RegisterAll, then the level's activation. The path is known to the persistent manager
-// from the loading thread's read; asking creates it only when it is not.
+// from the loading thread's read; asking for its index adds it only when it is not.
 void RegisterAndActivate(PersistentManager& manager, const std::string& path, ObjectActivationQueue& queue,
                          bool collectManagers)
 {
     queue.RegisterAll();
     if (collectManagers)
         CollectAndCheckGlobalManagers(queue);
-    AddPathIfUnknown(manager, path);
+    manager.IndexForPath(path, true);
     manager.ActivateQueue(queue);
 }
 
@@ -207,7 +202,8 @@ void PreloadLevelOperation::Perform()
         return;
     }
 
-    manager.LoadWholeFileThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, nullptr);
+    if (!m_SharedAssetsPath.empty())
+        manager.LoadWholeFileThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, nullptr);
     manager.DrainPendingActivations();
     // Level objects are the scene's, not the file's: preallocated, not persistent.
     std::vector<InstanceID> identifiers(chosen.size());
