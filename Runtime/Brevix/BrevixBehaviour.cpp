@@ -14,6 +14,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
+#include "Runtime/Scene/ScriptComponentHooks.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -643,7 +644,77 @@ int ScriptExecutionOrderOf(Object& behaviour)
     return script != nullptr ? script->GetExecutionOrder() : 0;
 }
 
+// AttributeHelperEngine's class question for the component rules: the type's class.
+ScriptingClassPtr ParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    ScriptingMethodPtr method =
+        manager != nullptr ? manager->GetCommonClasses().getParentTypeDisallowingMultipleInclusion : nullptr;
+    if (method == nullptr || klass == nullptr)
+        return nullptr;
+    ScriptingInvocation invocation(method);
+    invocation.AddObject(ScriptClassTypeObject(klass));
+    return ScriptClassOfTypeObject(invocation.Call());
+}
+
+void RequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& result)
+{
+    ScriptingArray* types = GetRequiredComponentTypes(klass);
+    for (uint32_t i = 0; i < ScriptArrayLength(types); ++i)
+        result.push_back(ScriptClassOfTypeObject(ScriptArrayGetObject(types, (int32_t)i)));
+}
+
+// The scene's component rules, destruction and cloning reach script components through
+// these. A component added by a script type without a script asset gets a new asset for
+// the class, which the next add of that type finds.
+const ScriptComponentHooks kScriptComponentHooks = {
+    [](ScriptingClassPtr klass) -> Object* { return FindRuntimeScript(klass); },
+    [](const char* name) -> Object* { return FindRuntimeScriptByName(name); },
+    kBrevixBehaviourHooks.scriptKind,
+    [](Object* script) {
+        BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
+        return asset != nullptr && asset->IsEditorScript();
+    },
+    kBrevixBehaviourHooks.scriptClass,
+    [](ScriptingClassPtr klass) { return ScriptClassName(klass); },
+    [](ScriptingClassPtr klass) { return ScriptClassNamespace(klass); },
+    [](ScriptingClassPtr klass, ScriptingClassPtr base) { return ScriptClassIsSubclassOf(klass, base); },
+    [](ClassID classID) -> ScriptingClassPtr {
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        return manager != nullptr ? manager->ClassForNativeClassId(classID) : nullptr;
+    },
+    ParentTypeDisallowingMultipleInclusion,
+    RequiredComponents,
+    [](Object* component) -> Object* {
+        BrevixBehaviour* target = AsBrevixBehaviour(component);
+        return target != nullptr ? dynamic_pptr_cast<BrevixScript>(PPtrToObject(target->GetScript().GetInstanceID()))
+                                 : nullptr;
+    },
+    [](Object* component) -> ScriptingClassPtr {
+        BrevixBehaviour* target = AsBrevixBehaviour(component);
+        return target != nullptr ? target->GetScriptClass() : nullptr;
+    },
+    kBrevixBehaviourHooks.setScript,
+    [](Object* component, ScriptingClassPtr klass) {
+        BrevixBehaviour* target = AsBrevixBehaviour(component);
+        if (target == nullptr)
+            return;
+        BrevixScript* script = klass != nullptr ? FindRuntimeScript(klass) : nullptr;
+        if (script == nullptr && klass != nullptr)
+            script = CreateBrevixScriptForClass(klass);
+        if (script != nullptr)
+            target->SetScript(PPtr<BrevixScript>(script), nullptr);
+        else
+            target->SetScriptClass(klass, nullptr);
+    },
+    [](Object* component) {
+        BrevixBehaviour* target = AsBrevixBehaviour(component);
+        return target != nullptr && target->IsBeingDestroyed();
+    },
+};
+
 const bool s_HooksInstalled = (SetBrevixBehaviourHooks(&kBrevixBehaviourHooks),
+                               SetScriptComponentHooks(&kScriptComponentHooks),
                                SetScriptExecutionOrderFunction(ScriptExecutionOrderOf), true);
 }
 

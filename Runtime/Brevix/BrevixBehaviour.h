@@ -103,6 +103,8 @@ public:
 
     bool DidAwake() const { return m_DidAwake != 0; }
     bool DidStart() const { return m_DidStart != 0; }
+    // WillDestroyComponent has begun.
+    bool IsBeingDestroyed() const { return m_IsBeingDestroyed != 0; }
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -230,5 +231,24 @@ TEST(BrevixScript, WithoutANamespaceTheFullNameIsTheClassName)
     EXPECT_EQ(script->GetFullName(), "Loose");
     EXPECT_EQ(script->GetScriptKind(), kScriptKindMissing) << "no such class: a cache without class";
     EXPECT_EQ(script->GetClass(), nullptr);
+    DeleteObject(script);
+}
+
+TEST(BrevixScript, AddingAComponentByAScriptTypeMakesOneAssetForTheClass)
+{
+    BehaviourTestScene scene;
+    Ormel::GameObject* gameObject = scene.Add(Idle::StaticClass())->GetGameObject();
+    ASSERT_EQ(FindRuntimeScript(OnlyStart::StaticClass()), nullptr);
+    auto* first = static_cast<BrevixBehaviour*>(
+        CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, OnlyStart::StaticClass(), nullptr));
+    auto* second = static_cast<BrevixBehaviour*>(
+        CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, OnlyStart::StaticClass(), nullptr));
+    BrevixScript* script = FindRuntimeScript(OnlyStart::StaticClass());
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(first->GetScript(), PPtr<BrevixScript>(script));
+    EXPECT_EQ(second->GetScript(), PPtr<BrevixScript>(script)) << "the second add finds the first's asset";
+    EXPECT_EQ(first->GetScriptClass(), OnlyStart::StaticClass());
+    EXPECT_NE(first->GetScriptObject(), nullptr);
+    scene.Destroy(first);
     DeleteObject(script);
 }
