@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
@@ -16,6 +17,8 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "game/demo/FrameCounter.h"
+#include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/DataFileWriter.h"
 
 namespace databuilder
@@ -104,15 +107,34 @@ void StartDataBuilderEngine()
     RunEngineClassGraphicsPass();
 }
 
-bool BuildDemoDataFolder(const std::string& bundleFolder, const DemoDataOptions& options, std::string& error)
+bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
 {
     MadeObjects made;
     DataFileWriter writer;
 
+    // The script asset first: the script manager resolves its class, so the behaviour
+    // below gets its script object.
+    auto* scripts = static_cast<BrevixManager*>(MakeManager(kBrevixManagerSlot, made));
+    scripts->GetAssemblyNames() = {"OrmelEngine.dll", Demo::kGameImage};
+    {
+        // The engine's script API is only partly there: the common classes it lacks are
+        // the player's to report, not the builder's.
+        ConsoleSilence quiet;
+        scripts->AfterLoad(kAfterLoadDefault);
+    }
+    auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
+    script->Init("", "FrameCounter", "Demo", Demo::kGameImage, false);
+    script->ResolveClass();
+    if (script->GetClass() == nullptr)
+    {
+        error = "the script class Demo.FrameCounter is not in this program";
+        return false;
+    }
+
     // Scene 0: the global managers first, as the player looks for them in file order.
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
     {
-        Object* manager = MakeManager(slot, made);
+        Object* manager = slot == kBrevixManagerSlot ? scripts : MakeManager(slot, made);
         if (manager == nullptr)
         {
             error = std::string("cannot create ") + GetManagerContextClassName(slot);
@@ -123,16 +145,21 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, const DemoDataOptions&
             build->levels = {EngineString("Assets/Scenes/Main.ormel"), EngineString("Assets/Scenes/Level0.ormel")};
             build->m_Version = EngineString("4.6.3p1");
         }
-        if (BrevixManager* scripts = dynamic_pptr_cast<BrevixManager>(manager))
-            scripts->GetAssemblyNames() = {"OrmelEngine.dll", "Game.dll"};
         writer.Place(*manager, "mainData");
     }
     if (!PlaceLevelManagers(writer, "mainData", made, error))
         return false;
-    PlaceGameObject(writer, "Main", "mainData", made);
+    Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
+    auto* counter = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*main, kClassBrevixBehaviour, nullptr, &error));
+    if (counter == nullptr)
+        return false;
+    counter->SetScript(PPtr<BrevixScript>(script));
+    writer.Place(*counter, "mainData");
 
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    preload0->m_Assets.push_back(PPtr<Object>(script));
     writer.Place(*preload0, "sharedassets0.assets", 1);
+    writer.Place(*script, "sharedassets0.assets");
 
     // Scene 1.
     if (!PlaceLevelManagers(writer, "level0", made, error))
@@ -141,7 +168,6 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, const DemoDataOptions&
     auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload1, "sharedassets1.assets", 1);
 
-    (void)options;
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }
 } // namespace databuilder

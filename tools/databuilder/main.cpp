@@ -1,10 +1,9 @@
 // Writes the demo data folder into a bundle folder: <bundle>/Data with "mainData",
 // "sharedassets0.assets", "level0" and "sharedassets1.assets".
 //
-//   ormel_databuilder <bundle folder> [-loadlevel <frame>] [-quit <frame>]
+//   ormel_databuilder <bundle folder>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -14,17 +13,13 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || argv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: %s <bundle folder> [-loadlevel <frame>] [-quit <frame>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <bundle folder>\n", argv[0]);
         return 2;
     }
     SetCommandLineArguments(argc, argv);
-    databuilder::DemoDataOptions options;
-    options.loadLevelAtFrame = std::atoi(GetFirstValueForCommandLineArgument("loadlevel").c_str());
-    options.quitAtFrame = std::atoi(GetFirstValueForCommandLineArgument("quit").c_str());
-
     databuilder::StartDataBuilderEngine();
     std::string error;
-    if (!databuilder::BuildDemoDataFolder(argv[1], options, error))
+    if (!databuilder::BuildDemoDataFolder(argv[1], error))
     {
         std::fprintf(stderr, "ormel_databuilder: %s\n", error.c_str());
         return 1;

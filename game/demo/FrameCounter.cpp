@@ -1,0 +1,93 @@
+#include "game/demo/FrameCounter.h"
+
+#include <string>
+
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "platform/script_runtime/Runtime.h"
+#include "platform/script_runtime/StackFrames.h"
+#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Debug.h"
+
+namespace Demo
+{
+namespace
+{
+void Log(const std::string& text)
+{
+    OrmelEngine::Debug::Log(brevix::NewStringUtf8(text));
+}
+
+// The engine object behind the script: its game object.
+Object* GameObjectOf(FrameCounter& script)
+{
+    Object* behaviour = FindObjectByInstanceID(script.m_OrmelRuntimeReferenceData.instanceID);
+    const GameObjectHooks* hooks = GetGameObjectHooks();
+    if (behaviour == nullptr || hooks == nullptr || hooks->componentGameObject == nullptr)
+        return nullptr;
+    return hooks->componentGameObject(behaviour);
+}
+
+// Application.LoadLevel (index) as the build settings name the level's files.
+void LoadLevel(int index)
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr || index >= build->GetLevelCount())
+        return;
+    std::string shared = "sharedassets" + std::to_string(index) + ".assets";
+    AsyncOperationRelease(
+        CreateLevelLoadOperation(build->GetLevelDataFileName(index), shared, index, kLevelLoadSingle, false));
+}
+} // namespace
+
+void FrameCounter::ctor()
+{
+    loadLevelAtFrame = 30;
+    quitAtFrame = 90;
+    levelSeen = 0;
+}
+
+void FrameCounter::Start()
+{
+    BREVIX_FRAME(FrameCounter, "Start");
+    DontDestroyOnLoad(GameObjectOf(*this));
+    Log("FrameCounter: started in scene " + std::to_string(GetLevelLoadState().currentLevel));
+}
+
+void FrameCounter::Update()
+{
+    BREVIX_FRAME(FrameCounter, "Update");
+    ++frames;
+    if (GetLevelLoadState().currentLevel != levelSeen)
+    {
+        levelSeen = GetLevelLoadState().currentLevel;
+        Log("FrameCounter: scene " + std::to_string(levelSeen) + " loaded at frame " + std::to_string(frames));
+    }
+    if (frames % 30 == 0)
+        Log("FrameCounter: frame " + std::to_string(frames));
+    if (frames == loadLevelAtFrame)
+    {
+        Log("FrameCounter: loading scene 1");
+        LoadLevel(1);
+    }
+    if (frames == quitAtFrame)
+    {
+        Log("FrameCounter: quitting at frame " + std::to_string(frames));
+        GetInputManager().RequestQuit();
+    }
+}
+
+BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "FrameCounter",
+                    brevix::kTypePublic)
+{
+    d.AddField("loadLevelAtFrame", &FrameCounter::loadLevelAtFrame);
+    d.AddField("quitAtFrame", &FrameCounter::quitAtFrame);
+    d.AddField("frames", &FrameCounter::frames, brevix::kFieldPrivate);
+    d.AddField("levelSeen", &FrameCounter::levelSeen, brevix::kFieldPrivate);
+    d.AddCtor<&FrameCounter::ctor>();
+    d.AddMethod<&FrameCounter::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&FrameCounter::Update>("Update", brevix::kMethodPrivate);
+}
+} // namespace Demo
