@@ -498,12 +498,12 @@ ScriptingObject* ScriptObjectFromReference(InstanceID identifier, uint32_t trans
     Object* target;
     if ((transferFlags & kTransferResolveReferencesLocked) != 0)
     {
-        {
-            ObjectRegistryAutoLock lock;
-            target = FindObjectByInstanceIDLocked(identifier);
-        }
-        if (target == nullptr)
-            target = LoadObjectByInstanceID(identifier);
+        // The loading thread: the map under the registry lock, then a load on this thread,
+        // outside the lock.
+        target = FindObjectByInstanceIDLocked(identifier);
+        const PersistentManagerHooks* persistentManager = GetPersistentManagerHooks();
+        if (target == nullptr && persistentManager != nullptr && persistentManager->loadObjectThreaded != nullptr)
+            target = persistentManager->loadObjectThreaded(identifier);
     }
     else
         target = PPtrToObject(identifier);

@@ -278,6 +278,10 @@ TEST(ScriptFieldBinary, ReferencesResolveOnlyToObjectsOfTheFieldsClass)
     OneAsset* back = NewObject<OneAsset>();
     ASSERT_TRUE(ReadFields(back, stream));
     EXPECT_EQ(back->value, holder->value);
+    // As the loading thread reads it: through the map under the registry lock.
+    back->value = nullptr;
+    ASSERT_TRUE(ReadFields(back, stream, (size_t)-1, nullptr, kTransferResolveReferencesLocked));
+    EXPECT_EQ(back->value, holder->value);
 
     // The same identifier in a field of another class is data of another layout.
     OneEnemy* enemy = NewObject<OneEnemy>();

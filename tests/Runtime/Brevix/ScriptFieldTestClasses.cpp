@@ -193,10 +193,10 @@ Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot)
     return bytes;
 }
 
-bool ReadFields(ScriptingObject* object, const Bytes& stream, size_t windowSize, size_t* end)
+bool ReadFields(ScriptingObject* object, const Bytes& stream, size_t windowSize, size_t* end, uint32_t flags)
 {
     MemoryCacheReader source(stream);
-    BinaryReadTransfer transfer;
+    BinaryReadTransfer transfer(flags);
     transfer.GetCachedReader().Begin(source, 0, std::min(windowSize, stream.size()));
     TransferScriptFields(transfer, object, ScriptObjectClass(object), nullptr);
     size_t position = transfer.GetCachedReader().End();

@@ -230,7 +230,8 @@ typedef dynamic_array<uint8_t> Bytes;
 Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot = nullptr);
 // Reads the stream (or its first windowSize bytes) into the object; answers whether the read
 // stayed in bounds and, through end, where it stopped.
-bool ReadFields(ScriptingObject* object, const Bytes& stream, size_t windowSize = (size_t)-1, size_t* end = nullptr);
+bool ReadFields(ScriptingObject* object, const Bytes& stream, size_t windowSize = (size_t)-1, size_t* end = nullptr,
+                uint32_t flags = kNoTransferFlags);
 // The fields' nodes under a root "Base".
 void BuildFieldTree(ScriptingObject* object, TypeTree& tree, ScriptFieldLayoutSlot* slot = nullptr);
 
