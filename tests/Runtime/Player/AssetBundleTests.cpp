@@ -9,6 +9,9 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Player/AssetBundle.h"
+#include "Runtime/Player/PreloadData.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -76,6 +79,59 @@ TEST(AssetBundle, ANewBundleSurvivesLevelLoadsAndCollections)
     EXPECT_EQ(kDontSave, bundle.GetHideFlags());
     EXPECT_EQ(1u, bundle.m_RuntimeCompatibility);
     EXPECT_TRUE(bundle.SkipInUnusedAssetScan());
+}
+
+// Each node as "name:type", children in brackets, depth first.
+std::string Layout(const TypeTree& node)
+{
+    std::string text = std::string(node.m_Name.c_str()) + ":" + node.m_Type.c_str();
+    if (node.m_Children.empty())
+        return text;
+    text += "[";
+    bool first = true;
+    for (const TypeTree& child : node.m_Children)
+    {
+        text += (first ? "" : " ") + Layout(child);
+        first = false;
+    }
+    return text + "]";
+}
+
+TEST(PlayerStoredForms, TypeTreesNameEveryFieldInTransferOrder)
+{
+    const std::string name = "m_Name:string[Array:Array[size:int data:char]]";
+    const std::string reference = "PPtr<Object>[m_FileID:int m_PathID:int]";
+    const std::string info = "AssetInfo[preloadIndex:int preloadSize:int asset:" + reference + "]";
+    const std::string string = "string[Array:Array[size:int data:char]]";
+    struct Case
+    {
+        ClassID classID;
+        int version;
+        std::string layout;
+    } cases[] = {
+        {kClassAssetBundle, 3,
+         "Base:AssetBundle[" + name + " m_PreloadTable:vector[Array:Array[size:int data:" + reference + "]]" +
+             " m_Container:map[Array:Array[size:int data:pair[first:" + string + " second:" + info + "]]]" +
+             " m_MainAsset:" + info +
+             " m_ScriptCompatibility:vector[Array:Array[size:int data:AssetBundleScriptInfo[className:" + string +
+             " nameSpace:" + string + " assemblyName:" + string + " hash:unsigned int]]]" +
+             " m_ClassCompatibility:vector[Array:Array[size:int data:pair[first:int second:unsigned int]]]" +
+             " m_RuntimeCompatibility:unsigned int]"},
+        {kClassPreloadData, 1, "Base:PreloadData[" + name + " m_Assets:vector[Array:Array[size:int data:" + reference + "]]]"},
+        {kClassResourceManager, 1,
+         "Base:ResourceManager[m_Container:map[Array:Array[size:int data:pair[first:" + string + " second:" + reference +
+             "]]] m_DependentAssets:vector[Array:Array[size:int data:ResourceManager_Dependency[m_Object:" + reference +
+             " m_Dependencies:vector[Array:Array[size:int data:" + reference + "]]]]]]"},
+    };
+    for (const Case& c : cases)
+    {
+        Object* object = CreateObjectOfClass(c.classID, 0, kMemBaseObject, kCreateObjectDefault);
+        TypeTree tree;
+        BuildTypeTreeOfObject(*object, tree, kNoTransferFlags);
+        EXPECT_EQ(c.layout, Layout(tree)) << c.classID;
+        EXPECT_EQ(c.version, tree.m_Version) << c.classID;
+        DeleteObject(object);
+    }
 }
 
 TEST(AssetBundle, ImmediateDestructionIsRefusedAndTheBundleSurvives)
