@@ -1,0 +1,139 @@
+// The player program on data folders written with the engine's writers: the demo folder
+// runs headless, its script counts frames, logs, loads scene 1 and quits, and the process
+// ends with status 0; start-up failures end it with status 1 and their lines.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/DemoData.h"
+
+namespace
+{
+struct PlayerRun
+{
+    int status = -1;
+    std::string output;
+};
+
+// The player on the bundle folder, headless; its standard output and error together. A
+// player that does not end is stopped after two minutes (status 124).
+PlayerRun RunPlayer(const std::string& bundle)
+{
+    PlayerRun run;
+    std::string command =
+        std::string("timeout 120 '") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + bundle + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, read);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Each text is found after the one before it.
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& texts)
+{
+    size_t position = 0;
+    for (const std::string& text : texts)
+    {
+        size_t found = output.find(text, position);
+        ASSERT_NE(found, std::string::npos) << "\"" << text << "\" after byte " << position << " of:\n" << output;
+        position = found + text.size();
+    }
+}
+
+int Count(const std::string& output, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+class PlayerRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/ormel_player_run_XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_Bundle = folder;
+    }
+    void TearDown() override { DeleteFileOrDirectory(m_Bundle); }
+
+    std::string m_Bundle;
+};
+} // namespace
+
+TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithStatus0)
+{
+    std::string error;
+    ASSERT_TRUE(databuilder::BuildDemoDataFolder(m_Bundle, error)) << error;
+    for (const char* file : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets"})
+        EXPECT_TRUE(RegularFileExists(JoinPath(JoinPath(m_Bundle, "Data"), file))) << file;
+
+    PlayerRun run = RunPlayer(m_Bundle);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n"), 1);
+    ExpectInOrder(run.output, {
+                                  "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n",
+                                  "FrameCounter: started in scene 0\n",
+                                  "FrameCounter: frame 30\n",
+                                  "FrameCounter: loading scene 1\n",
+                                  "UnloadTime: ",
+                                  "FrameCounter: scene 1 loaded at frame ",
+                                  "FrameCounter: frame 60\n",
+                                  "FrameCounter: frame 90\n",
+                                  "FrameCounter: quitting at frame 90\n",
+                              });
+    EXPECT_EQ(run.output.find("The referenced script on this Behaviour is missing!"), std::string::npos);
+    EXPECT_EQ(Count(run.output, "FrameCounter: frame "), 3) << "the frames end with the quit";
+}
+
+TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)
+{
+    // Nothing in the data folder at all.
+    PlayerRun run = RunPlayer(m_Bundle);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, "No mainData file was found, quitting player!\n   engine intialization failed\n");
+
+    // A mainData with the player settings alone: the input manager, the second of the five
+    // preloaded managers, is missing.
+    {
+        databuilder::DataFileWriter writer;
+        Object* settings = CreateGameManagerFromCode(kClassPlayerSettings);
+        ASSERT_NE(settings, nullptr);
+        writer.Place(*settings, "mainData");
+        std::string error;
+        ASSERT_TRUE(writer.WriteAll(JoinPath(m_Bundle, "Data"), error)) << error;
+        DeleteObject(settings);
+    }
+    run = RunPlayer(m_Bundle);
+    EXPECT_EQ(run.status, 1) << run.output;
+    ExpectInOrder(run.output, {"PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #1   "
+                               "i=1\n",
+                               "   engine intialization failed\n"});
+    EXPECT_EQ(run.output.find("Initialize engine version"), std::string::npos);
+}
+
+int main(int argc, char** argv)
+{
+    databuilder::StartDataBuilderEngine();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
