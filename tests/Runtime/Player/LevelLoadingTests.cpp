@@ -6,10 +6,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Core/GameCode/CallDelayed.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
@@ -117,6 +119,26 @@ ByteBuffer SharedAssetsFile()
     return WriteFile(writer);
 }
 
+// A level with a thing (1), a tag manager (2, global), render settings (3) and lightmap
+// settings (4), the managers as the engine writes them.
+ByteBuffer ManagersLevelFile()
+{
+    StoredThingRecord thing{"thing", 1, 0, 0};
+    ByteBuffer thingBytes = WriteStream(thing);
+    SerializedFileWriter writer;
+    writer.AddObjectData(1, StoredThing::kClassID, thingBytes.data(), thingBytes.size());
+    LocalIdentifierInFile local = 2;
+    for (ClassID classID : {kClassTagManager, kClassRenderSettings, kClassLightmapSettings})
+    {
+        Object* manager = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        manager->Reset();
+        ByteBuffer bytes = WriteStream(*manager);
+        writer.AddObjectData(local++, classID, bytes.data(), bytes.size());
+        DeleteObject(manager);
+    }
+    return WriteFile(writer);
+}
+
 GameObject* MakeGameObject(const char* name)
 {
     GameObject* gameObject = static_cast<GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
@@ -185,9 +207,9 @@ protected:
     }
 
     // Queued, then waited for as the first level is.
-    void Load(LevelLoadMode mode)
+    void Load(LevelLoadMode mode, const char* level = "level1", const char* sharedAssets = "sharedassets1.assets")
     {
-        PreloadLevelOperation* operation = CreateLevelLoadOperation("level1", "sharedassets1.assets", 1, mode, true);
+        PreloadLevelOperation* operation = CreateLevelLoadOperation(level, sharedAssets, 1, mode, true);
         GetPreloadManager().UpdateMainThread();
         EXPECT_TRUE(operation->IsDone());
         EXPECT_EQ(1.0f, operation->GetProgress());
@@ -243,6 +265,41 @@ TEST_F(LevelLoad, AdditiveLoadOnlyAddsTheLevelAndMainDataSkipsTheUnloadAndCollec
     Load(kLevelLoadMainData);
     EXPECT_EQ(s_Journal, (std::vector<std::string>{"after-level-load pass", "quality applied"}));
     EXPECT_EQ(FindObjectByInstanceID(m_SceneID), m_Scene);
+}
+
+TEST_F(LevelLoad, ALevelBringsItsSceneManagersButNeverAGlobalOne)
+{
+    Write("level2", ManagersLevelFile());
+    struct Case
+    {
+        LevelLoadMode mode;
+        std::multiset<ClassID> read;
+        std::vector<std::string> journal;
+    } cases[] = {
+        // Additive: of the scene managers only the lightmap settings, merged away.
+        {kLevelLoadAdditive, {StoredThing::kClassID, kClassLightmapSettings}, {"destroy LightmapSettings"}},
+        // Single: every scene manager; the global ones stay those of the process.
+        {kLevelLoadSingle, {StoredThing::kClassID, kClassRenderSettings, kClassLightmapSettings}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        s_Journal.clear();
+        PreloadLevelOperation* operation = CreateLevelLoadOperation("level2", "", 2, c.mode, false);
+        operation->SetAllowSceneActivation(false);
+        while (operation->GetProgress() < 0.9f)
+            GetPreloadManager().UpdateMainThread();
+        std::multiset<ClassID> read;
+        for (int group = 0; group < ObjectActivationQueue::kGroupCount; ++group)
+            for (const ObjectActivationQueue::Entry& entry : operation->GetActivationQueue().GetGroup(group))
+                read.insert(entry.classID);
+        EXPECT_EQ(c.read, read) << c.mode;
+        operation->SetAllowSceneActivation(true);
+        while (!operation->IsDone())
+            GetPreloadManager().UpdateMainThread();
+        if (c.mode == kLevelLoadAdditive)
+            EXPECT_EQ(c.journal, s_Journal);
+        AsyncOperationRelease(operation);
+    }
 }
 
 TEST_F(LevelLoad, ReadButNotIntegratedUntilActivationIsAllowed)
