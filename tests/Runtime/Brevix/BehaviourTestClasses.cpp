@@ -1,5 +1,7 @@
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/StackFrames.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -54,6 +56,18 @@ void ThrowingAwake::Awake()
     BREVIX_FRAME(ThrowingAwake, "Awake");
     Calls().push_back("Awake");
     RaiseInvalidOperation("not today");
+}
+
+void DisablesInAwake::Awake()
+{
+    Calls().push_back("Awake");
+    static_cast<::Behaviour*>(ScriptTwinCachedPtr(this))->SetEnabled(false);
+}
+
+void DestroysInOnDestroy::OnDestroy()
+{
+    Calls().push_back("OnDestroy");
+    ScriptDestroyObjectImmediate(ScriptTwinCachedPtr(this), false);
 }
 
 void DerivedUpdate::Update() { Calls().push_back("DerivedUpdate.Update"); }
@@ -119,6 +133,16 @@ BREVIX_DEFINE_CLASS(Twin90356, OrmelEngine::BrevixBehaviour, kImage, "Tests", "T
 BREVIX_DEFINE_CLASS(Twin131581, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin131581", kTypePublic)
 {
     d.AddMethod<&Twin131581::Update>("Update");
+}
+
+BREVIX_DEFINE_CLASS(DisablesInAwake, LifeCycle, kImage, "Tests", "DisablesInAwake", kTypePublic)
+{
+    d.AddMethod<&DisablesInAwake::Awake>("Awake");
+}
+
+BREVIX_DEFINE_CLASS(DestroysInOnDestroy, LifeCycle, kImage, "Tests", "DestroysInOnDestroy", kTypePublic)
+{
+    d.AddMethod<&DestroysInOnDestroy::OnDestroy>("OnDestroy");
 }
 
 BREVIX_DEFINE_CLASS(AbstractBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "AbstractBehaviour",

@@ -120,6 +120,20 @@ struct Twin131581 : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(Twin131581)
 };
 
+// Disables its own behaviour from Awake.
+struct DisablesInAwake : LifeCycle
+{
+    void Awake();
+    BREVIX_CLASS(DisablesInAwake)
+};
+
+// Destroys its own behaviour at once from OnDestroy.
+struct DestroysInOnDestroy : LifeCycle
+{
+    void OnDestroy();
+    BREVIX_CLASS(DestroysInOnDestroy)
+};
+
 struct AbstractBehaviour : OrmelEngine::BrevixBehaviour
 {
     BREVIX_CLASS(AbstractBehaviour)

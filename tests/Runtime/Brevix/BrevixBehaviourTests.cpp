@@ -14,6 +14,8 @@
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 using namespace bridgetest;
 
@@ -62,6 +64,43 @@ TEST(BrevixBehaviour, AThrowingAwakeDisablesTheBehaviour)
     scene.UpdatePass();
     EXPECT_EQ(Calls(), (Strings{"Awake", "OnDisable"})) << "Awake counts as run; nothing else follows";
     EXPECT_FALSE(behaviour->GetUpdateNode().IsInList());
+}
+
+TEST(BrevixBehaviour, AnAwakeThatDisablesItsBehaviourStopsBeforeOnEnable)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(DisablesInAwake::StaticClass());
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnDisable"}));
+    EXPECT_FALSE(behaviour->GetEnabled());
+}
+
+TEST(BrevixBehaviour, DestroyingItselfFromOnDestroyIsRefusedWithAnError)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(DestroysInOnDestroy::StaticClass());
+    const InstanceID identifier = behaviour->GetInstanceID();
+    Calls().clear();
+    {
+        LogRecorder log;
+        scene.Destroy(behaviour);
+        EXPECT_EQ(log.Count(), 1u) << log.Texts();
+        EXPECT_EQ(log.GetMessages()[0].mode, (uint32_t)kLogModeError);
+    }
+    EXPECT_EQ(Calls(), (Strings{"OnDisable", "OnDestroy"})) << "OnDestroy once";
+    EXPECT_EQ(FindObjectByInstanceID(identifier), nullptr);
+
+    // A second destruction request that reaches the behaviour itself.
+    BrevixBehaviour* other = scene.Add(LifeCycle::StaticClass(), false);
+    Calls().clear();
+    LogRecorder log;
+    other->WillDestroyComponent();
+    other->WillDestroyComponent();
+    EXPECT_EQ(Calls(), (Strings{"OnDestroy"}));
+    EXPECT_EQ(log.CountContaining("DestroyImmediate should not be called on the same game object when destroying a "
+                                  "BrevixBehaviour"),
+              1);
+    scene.Destroy(other);
 }
 
 TEST(BrevixBehaviour, ReEnablingCallsOnEnableAgainButNeverAwake)
@@ -223,4 +262,33 @@ TEST(BrevixBehaviourPropertyBinding, AnimatesTheEnabledFlagThroughSetEnabled)
     EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic));
     EXPECT_EQ(binding->BindValue(*behaviour, generic, bound), 100001);
     EXPECT_EQ(binding->GetPPtrValue(bound), 0);
+}
+
+TEST(BrevixBehaviour, ReadingItsScriptReferenceMakesTheScriptObject)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* stored = scene.Add(LifeCycle::StaticClass(), true, false);
+    stored->GetGameObject()->SetName("Kart");
+    ByteBuffer stream = WriteStream(*stored);
+
+    auto* read = static_cast<BrevixBehaviour*>(CreateObjectOfClass(kClassBrevixBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(ReadStream(*read, stream), stream.size());
+    EXPECT_EQ(read->GetScript(), stored->GetScript());
+    EXPECT_EQ(read->GetScriptClass(), LifeCycle::StaticClass());
+    ASSERT_NE(read->GetScriptObject(), nullptr);
+    EXPECT_EQ(ScriptObjectClass(read->GetScriptObject()), LifeCycle::StaticClass());
+    EXPECT_EQ(read->GetScriptCache(), stored->GetScriptCache());
+
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, kNoTransferFlags);
+    read->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Type, "BrevixBehaviour");
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name.c_str());
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Script", "m_Name"}));
+    EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_Script")->m_Type, "PPtr<BrevixScript>");
+    DeleteObject(read);
 }

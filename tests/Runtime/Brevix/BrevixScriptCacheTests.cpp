@@ -14,6 +14,8 @@
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 using namespace bridgetest;
 
@@ -250,5 +252,57 @@ TEST(BrevixScript, AddingAComponentByAScriptTypeMakesOneAssetForTheClass)
     EXPECT_EQ(first->GetScriptClass(), OnlyStart::StaticClass());
     EXPECT_NE(first->GetScriptObject(), nullptr);
     scene.Destroy(first);
+    DeleteObject(script);
+}
+
+TEST(BrevixScript, StoresItsNamesAfterTheNameAndResolvesItsClassWhenRead)
+{
+    auto* script =
+        static_cast<BrevixScript*>(CreateObjectOfClass(kClassBrevixScript, 0, kMemBaseObject, kCreateObjectDefault));
+    script->SetName("LifeCycle");
+    script->Init("ignored text", "LifeCycle", "Tests", "BridgeTests.dll", true);
+    script->SetExecutionOrder(-5);
+    ByteBuffer stream = WriteStream(*script);
+
+    ByteBuffer expected;
+    auto appendString = [&expected](const std::string& text) {
+        AppendValue<int32_t>(expected, (int32_t)text.size());
+        for (char c : text)
+            expected.push_back((uint8_t)c);
+        while (expected.size() % 4 != 0)
+            expected.push_back(0);
+    };
+    appendString("LifeCycle");
+    AppendValue<int32_t>(expected, -5);
+    AppendValue<uint32_t>(expected, 0);
+    appendString("LifeCycle");
+    appendString("Tests");
+    appendString("BridgeTests.dll");
+    expected.push_back(1);
+    EXPECT_EQ(ToVector(stream), ToVector(expected)) << "no text, and nothing aligns after the editor flag";
+
+    auto* read =
+        static_cast<BrevixScript*>(CreateObjectOfClass(kClassBrevixScript, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(ReadStream(*read, stream), stream.size());
+    read->AfterLoad(kAfterLoadFromDisk);
+    EXPECT_STREQ(read->GetName(), "LifeCycle");
+    EXPECT_EQ(read->GetExecutionOrder(), -5);
+    EXPECT_TRUE(read->IsEditorScript());
+    EXPECT_EQ(read->GetClass(), LifeCycle::StaticClass());
+    EXPECT_EQ(read->GetScriptKind(), kScriptKindBehaviour);
+
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, kNoTransferFlags);
+    read->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Type, "BrevixScript");
+    EXPECT_EQ(tree.m_Version, 4);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"m_Name", "m_ExecutionOrder", "m_PropertiesHash", "m_ClassName",
+                                               "m_Namespace", "m_AssemblyName", "m_IsEditorScript"}));
+    EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_ExecutionOrder")->m_MetaFlag & 16, 16);
+    EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_IsEditorScript")->m_Type, "bool");
+    DeleteObject(read);
     DeleteObject(script);
 }
