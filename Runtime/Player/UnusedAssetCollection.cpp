@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/Containers/OpenHashMap.h"
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -47,10 +47,17 @@ class Collector : public GenerateIDFunctor
 {
 public:
     std::vector<Candidate> candidates;
-    std::unordered_map<InstanceID, int32_t> map;
+    // The instance-identifier map's scheme: no identifier is ever -1 or -2.
+    OpenHashMap<InstanceID, int32_t> map{0, kMemTempAlloc};
     std::vector<int32_t> direct;
     bool hasDirect = false;
     std::vector<int32_t> stack;
+
+    Collector()
+    {
+        map.set_empty_key(kInstanceIDMapEmptyKey);
+        map.set_deleted_key(kInstanceIDMapErasedKey);
+    }
 
     int32_t Lookup(InstanceID id) const
     {
@@ -58,8 +65,7 @@ public:
             return -1;
         if (id > 0 && hasDirect)
             return (size_t)id < direct.size() ? direct[id] : -1;
-        auto it = map.find(id);
-        return it == map.end() ? -1 : it->second;
+        return map.lookup(id, -1);
     }
     void MarkIndex(int32_t index)
     {
@@ -172,7 +178,7 @@ void CollectUnusedAssets(bool includeScriptReferences)
             continue;
         InstanceID id = list[i].object->GetInstanceID();
         if (id <= 0)
-            collector.map[id] = (int32_t)i;
+            collector.map.insert(id, (int32_t)i);
         else if (id > maximum)
             maximum = id;
     }
@@ -180,7 +186,7 @@ void CollectUnusedAssets(bool includeScriptReferences)
     {
         for (size_t i = 0; i < n; ++i)
             if (!(list[i].bits & kMarkedBit) && list[i].object->GetInstanceID() > 0)
-                collector.map[list[i].object->GetInstanceID()] = (int32_t)i;
+                collector.map.insert(list[i].object->GetInstanceID(), (int32_t)i);
     }
     else
     {
