@@ -2,8 +2,8 @@
 #include <cstring>
 #include <new>
 
-#include "Runtime/Brevix/BrevixBehaviourHooks.h"
 #include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
@@ -68,10 +68,9 @@ std::string QualifiedClassName(ScriptingClassPtr klass)
 void ReportDepthLimit(ScriptingClassPtr declaringClass)
 {
     InstanceID context = 0;
-    const BrevixBehaviourHooks* hooks = GetBrevixBehaviourHooks();
     // The registry of scripts is the main thread's.
-    if (hooks != nullptr && hooks->findRuntimeScriptByName != nullptr && Thread::CurrentThreadIsMainThread())
-        if (Object* script = hooks->findRuntimeScriptByName(ScriptClassName(declaringClass)))
+    if (Thread::CurrentThreadIsMainThread())
+        if (BrevixScript* script = FindRuntimeScript(declaringClass))
             context = script->GetInstanceID();
     std::string message = FormatString("Serialization depth limit exceeded at '%s'. There may be an object composition "
                                        "cycle in one or more of your serialized classes.",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
 #include "Runtime/Brevix/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -240,7 +241,14 @@ TEST(ScriptFieldBinary, EverythingReadsBackAsItWasWritten)
     source->spans = MakeArray<Span>({{1.0f, 2.0f}});
     source->offsets = MakeArray<OrmelEngine::RectOffset*>({nullptr});
     Bytes stream = WriteFields(source);
+    // Writing made the value-stored objects the fields lacked.
     ScriptNativeValue<GUIStyle>(source->style)->SetName("big");
+    Keyframe key;
+    key.time = 2.0f;
+    key.outSlope = -1.0f;
+    ScriptNativeValue<AnimationCurve>(source->curve)->GetKeys().push_back(key);
+    ScriptNativeValue<Gradient>(source->gradient)->m_NumColorKeys = 5;
+    ScriptNativeValue<RectOffset>(source->offset)->m_Top = -3;
     stream = WriteFields(source);
 
     Everything* copy = NewObject<Everything>();
@@ -262,6 +270,12 @@ TEST(ScriptFieldBinary, EverythingReadsBackAsItWasWritten)
     EXPECT_EQ(copy->span.to, 0.75f);
     EXPECT_EQ((*copy->spans)[0].to, 2.0f);
     EXPECT_EQ(ScriptNativeValue<GUIStyle>(copy->style)->GetName(), "big");
+    const AnimationCurve& curve = *ScriptNativeValue<AnimationCurve>(copy->curve);
+    ASSERT_EQ(curve.GetKeys().size(), 1u);
+    EXPECT_EQ(curve.GetKeys()[0].outSlope, -1.0f);
+    EXPECT_FALSE(curve.IsCacheValid());
+    EXPECT_EQ(ScriptNativeValue<Gradient>(copy->gradient)->m_NumColorKeys, 5);
+    EXPECT_EQ(ScriptNativeValue<RectOffset>(copy->offset)->m_Top, -3);
     ASSERT_EQ(copy->offsets->Count(), 1);
     EXPECT_NE((*copy->offsets)[0], nullptr);
     EXPECT_EQ(ToVector(WriteFields(copy)), ToVector(stream));
@@ -357,6 +371,9 @@ TEST(ScriptFieldRemap, ReferencesGoThroughTheFunctorWithTheFieldsFlags)
     Everything* object = NewObject<Everything>();
     object->asset = twin(first);
     object->assets = MakeArray<OrmelEngine::TextAsset*>({twin(first), twin(second)});
+    object->style = static_cast<OrmelEngine::GUIStyle*>(ScriptNewObject(OrmelEngine::GUIStyle::StaticClass()));
+    ScriptObjectRunConstructorLogged(object->style);
+    ScriptNativeValue<GUIStyle>(object->style)->m_Font.reference.SetInstanceID(first->GetInstanceID());
 
     MappingFunctor functor;
     functor.mapping = {{first->GetInstanceID(), second->GetInstanceID()}, {second->GetInstanceID(), 0}};
@@ -367,7 +384,10 @@ TEST(ScriptFieldRemap, ReferencesGoThroughTheFunctorWithTheFieldsFlags)
     for (TransferMetaFlags flags : functor.seenFlags)
         EXPECT_NE(flags & (TransferMetaFlags)kScriptFieldMetaFlag, 0u);
 
+    EXPECT_EQ(ScriptNativeValue<GUIStyle>(object->style)->m_Font.reference.GetInstanceID(), first->GetInstanceID());
+
     RemapFields(object, functor, true);
+    EXPECT_EQ(ScriptNativeValue<GUIStyle>(object->style)->m_Font.reference.GetInstanceID(), second->GetInstanceID());
     EXPECT_EQ(object->asset, twin(second));
     EXPECT_EQ((*object->assets)[0], twin(second));
     EXPECT_EQ((*object->assets)[1], nullptr);
