@@ -56,9 +56,8 @@ void CallPhysicsAfterLoad()
 
 // The loaded level's lightmap settings leave; the scene keeps its own. Lightmaps come
 // with lighting: until then there are none to append or to shift.
-void MergeLightmapSettings(ObjectActivationQueue& queue)
+void MergeLightmapSettings(ObjectActivationQueue& queue, Object* current)
 {
-    Object* current = GetManagerFromContext(kLightmapSettingsSlot);
     for (int group = 0; group < ObjectActivationQueue::kGroupCount; ++group)
         for (const ObjectActivationQueue::Entry& entry : queue.GetGroup(group))
             if (entry.classID == kClassLightmapSettings)
@@ -127,8 +126,10 @@ void IntegrateSingle(PreloadLevelOperation& operation)
 
 void IntegrateAdditive(PreloadLevelOperation& operation)
 {
+    // The scene's own, taken before the level's objects wake up.
+    Object* current = GetManagerFromContext(kLightmapSettingsSlot);
     RegisterAndActivate(GetPersistentManager(), operation.GetLevelPath(), operation.GetActivationQueue(), false);
-    MergeLightmapSettings(operation.GetActivationQueue());
+    MergeLightmapSettings(operation.GetActivationQueue(), current);
 }
 
 void IntegrateMainData(PreloadLevelOperation& operation)
