@@ -39,6 +39,7 @@ const GameObjectHooks kGameObjectHooks = {
     [](Object* object, bool skipDependencyCheck) {
         SceneFakes::destroyedImmediately.push_back(object);
         SceneFakes::dependencyChecks.push_back(!skipDependencyCheck);
+        SceneFakes::Destroy(object);
     },
 };
 

@@ -250,7 +250,6 @@ TEST(ScriptingObjects, DestroyImmediateRunsTheComponentRulesWithTheDependencyChe
     ASSERT_EQ(SceneFakes::destroyedImmediately.size(), 1u);
     EXPECT_EQ(SceneFakes::destroyedImmediately[0], gameObject);
     EXPECT_TRUE(SceneFakes::dependencyChecks[0]);
-    SceneFakes::Destroy(gameObject);
 }
 
 namespace
