@@ -161,8 +161,16 @@ void MarkHierarchy(GameObject& gameObject, size_t& count)
     }
     gameObject.WillDestroyGameObject();
     count += (size_t)gameObject.GetComponentCount() + 1;
-    for (GameObject* child : ChildGameObjects(gameObject))
-        MarkHierarchy(*child, count);
+    // The children are read afresh each time: a handler may have destroyed one.
+    for (int i = 0;; ++i)
+    {
+        Transform* transform = gameObject.GetTransform();
+        if (transform == nullptr || i >= transform->GetChildCount())
+            break;
+        Transform* child = transform->GetChild(i);
+        if (GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr)
+            MarkHierarchy(*childGameObject, count);
+    }
 }
 
 typedef dynamic_array<Object*> DestroyList;

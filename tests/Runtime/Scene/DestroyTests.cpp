@@ -303,3 +303,26 @@ TEST(DestroyObjects, AssetsAndBatchesByIdentifier)
     EXPECT_TRUE(Events().empty());
     DestroyHierarchy(gameObject);
 }
+
+TEST(DestroyGameObject, AHandlerMayDestroyASiblingNotYetReached)
+{
+    GameObject* root = MakeGameObject("Root");
+    GameObject* first = MakeGameObject("First", {kClassProjector});
+    GameObject* second = MakeGameObject("Second", {kClassProjector});
+    Parent(first, root);
+    Parent(second, root);
+    static GameObject* s_Second;
+    s_Second = second;
+    InstanceID secondID = second->GetInstanceID();
+    static_cast<StoredComponent*>(first->GetComponentAtIndex(1))->onWillDestroy = [](StoredComponent&) {
+        DestroyObjectImmediateChecked(s_Second, false);
+    };
+    WatchDestruction(*second);
+    WatchDestruction(*root);
+    Destroyed().clear();
+    LogRecorder log;
+    DestroyObjectImmediateChecked(root, false);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+    EXPECT_FALSE(Alive(secondID));
+    EXPECT_EQ(Destroyed(), (Names{"Second/GameObject", "Root/GameObject"}));
+}
