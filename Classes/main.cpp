@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Classes/OrmelAppController.h"
@@ -37,6 +38,12 @@ int main(int argc, char** argv)
     s_BundlePath = GetFirstValueForCommandLineArgument("bundle");
     if (!s_BundlePath.empty())
     {
+        // The engine's files are found below the data folder, which must be absolute as an
+        // application bundle's is.
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(s_BundlePath, error);
+        if (!error)
+            s_BundlePath = absolute.lexically_normal().string();
         PlatformFolders folders = {};
         folders.applicationBundlePath = BundlePath;
         SetPlatformFolders(folders);
