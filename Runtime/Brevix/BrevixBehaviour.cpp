@@ -7,6 +7,7 @@
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/CallDelayed.h"
@@ -61,7 +62,7 @@ bool IsBrevixBehaviourAlive(InstanceID behaviour)
 
 BrevixBehaviour::BrevixBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_ScriptCache(nullptr), m_Methods(nullptr), m_UpdateNode(this), m_FixedUpdateNode(this),
-      m_LateUpdateNode(this), m_DidAwake(0), m_DidStart(0), m_UseGUILayout(1), m_IsBeingDestroyed(0)
+      m_LateUpdateNode(this), m_RenderObjectNode(this), m_DidAwake(0), m_DidStart(0), m_UseGUILayout(1), m_IsBeingDestroyed(0)
 {
 }
 
@@ -92,6 +93,7 @@ void BrevixBehaviour::UnlinkFromManagers()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
 }
 
 bool BrevixBehaviour::MainThreadCleanup()
@@ -361,19 +363,40 @@ void BrevixBehaviour::CallAwake()
         SetEnabled(false);
 }
 
+bool BrevixBehaviour::EnsureStarted()
+{
+    if (m_DidStart != 0)
+        return true;
+    const InstanceID self = GetInstanceID();
+    CallStart();
+    return IsBrevixBehaviourAlive(self);
+}
+
 void BrevixBehaviour::CallUpdateMethod(int index)
 {
-    if (GetScriptObject() == nullptr)
+    if (GetScriptObject() == nullptr || !EnsureStarted())
         return;
-    const InstanceID self = GetInstanceID();
-    if (m_DidStart == 0)
-    {
-        CallStart();
-        if (!IsBrevixBehaviourAlive(self))
-            return;
-    }
     if (HasMethod(index) && IsGameObjectActive())
         CallMethodAt(index);
+}
+
+void BrevixBehaviour::CallOnRenderObject()
+{
+    CallUpdateMethod(kRenderObjectMethod);
+}
+
+void BrevixBehaviour::RenderImageFilter(Object* object, Object* source, Object* destination)
+{
+    BrevixBehaviour* behaviour = AsBrevixBehaviour(object);
+    if (behaviour == nullptr || behaviour->GetScriptObject() == nullptr || !behaviour->EnsureStarted() ||
+        !behaviour->HasMethod(kRenderImageFilterMethod))
+        return;
+    ScriptingInvocation invocation(behaviour->m_Methods[kRenderImageFilterMethod]);
+    invocation.target = behaviour->GetScriptObject();
+    invocation.objectInstanceIDContextForException = behaviour->GetInstanceID();
+    invocation.AddObject(ScriptObjectFor(source));
+    invocation.AddObject(ScriptObjectFor(destination));
+    invocation.Call();
 }
 
 void BrevixBehaviour::Update()
@@ -447,6 +470,8 @@ void BrevixBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (HasMethod(kLateUpdateMethod))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (HasMethod(kRenderObjectMethod))
+        GetRenderManager().AddOnRenderObject(m_RenderObjectNode);
 
     if (m_DidAwake == 0)
     {
@@ -713,7 +738,13 @@ const ScriptComponentHooks kScriptComponentHooks = {
     },
 };
 
+void CallOnRenderObjectOf(Behaviour& behaviour)
+{
+    static_cast<BrevixBehaviour&>(behaviour).CallOnRenderObject();
+}
+
 const bool s_HooksInstalled = (SetBrevixBehaviourHooks(&kBrevixBehaviourHooks),
+                               GetRenderManager().SetOnRenderObjectCall(CallOnRenderObjectOf),
                                SetScriptComponentHooks(&kScriptComponentHooks),
                                SetScriptExecutionOrderFunction(ScriptExecutionOrderOf), true);
 }

@@ -97,6 +97,12 @@ public:
     // The once-only "Main" then "Start".
     void CallStart();
     static void DelayedStartCall(Object* object, void* userData);
+    // The render manager's call after the cameras rendered: the start call when it has not
+    // run, then "OnRenderObject".
+    void CallOnRenderObject();
+    // A camera's image filter: the start call when it has not run, then "OnRenderImage"
+    // with the twins of the two render textures.
+    static void RenderImageFilter(Object* behaviour, Object* source, Object* destination);
     // For the collection of unused assets: lets a scriptable object know it goes; whether
     // its script object still lives.
     bool DisableBeforeUnload();
@@ -112,6 +118,7 @@ public:
     const BehaviourListNode& GetUpdateNode() const { return m_UpdateNode; }
     const BehaviourListNode& GetFixedUpdateNode() const { return m_FixedUpdateNode; }
     const BehaviourListNode& GetLateUpdateNode() const { return m_LateUpdateNode; }
+    const BehaviourListNode& GetRenderObjectNode() const { return m_RenderObjectNode; }
 
     // The methods of the table present for the script.
     bool HasMethod(int index) const { return m_Methods != nullptr && !m_Methods[index].IsNull(); }
@@ -122,7 +129,9 @@ private:
     void CallScriptableObjectDisable();
     // Calls table entry index (present or not) on the script object.
     void CallMethodAt(int index);
-    // The per-frame calls: the start call first when it has not run.
+    // The per-frame and render calls: the start call first when it has not run; false
+    // when the behaviour or its script object is gone after it.
+    bool EnsureStarted();
     void CallUpdateMethod(int index);
     void ReleaseScriptInstance();
     void UnlinkFromManagers();
@@ -141,6 +150,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    BehaviourListNode m_RenderObjectNode;
     uint8_t m_DidAwake;
     uint8_t m_DidStart;
     uint8_t m_UseGUILayout;

@@ -58,6 +58,12 @@ void ThrowingAwake::Awake()
     RaiseInvalidOperation("not today");
 }
 
+void RenderRecorder::OnRenderObject() { Calls().push_back("OnRenderObject"); }
+void RenderRecorder::OnRenderImage(OrmelEngine::RenderTexture*, OrmelEngine::RenderTexture*)
+{
+    Calls().push_back("OnRenderImage");
+}
+
 void DisablesInAwake::Awake()
 {
     Calls().push_back("Awake");
@@ -133,6 +139,12 @@ BREVIX_DEFINE_CLASS(Twin90356, OrmelEngine::BrevixBehaviour, kImage, "Tests", "T
 BREVIX_DEFINE_CLASS(Twin131581, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin131581", kTypePublic)
 {
     d.AddMethod<&Twin131581::Update>("Update");
+}
+
+BREVIX_DEFINE_CLASS(RenderRecorder, LifeCycle, kImage, "Tests", "RenderRecorder", kTypePublic)
+{
+    d.AddMethod<&RenderRecorder::OnRenderObject>("OnRenderObject");
+    d.AddMethod<&RenderRecorder::OnRenderImage>("OnRenderImage", kMethodPublic, {"source", "destination"});
 }
 
 BREVIX_DEFINE_CLASS(DisablesInAwake, LifeCycle, kImage, "Tests", "DisablesInAwake", kTypePublic)

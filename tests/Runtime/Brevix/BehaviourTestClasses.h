@@ -120,6 +120,14 @@ struct Twin131581 : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(Twin131581)
 };
 
+// LifeCycle that also answers the render manager and the camera's image filters.
+struct RenderRecorder : LifeCycle
+{
+    void OnRenderObject();
+    void OnRenderImage(OrmelEngine::RenderTexture* source, OrmelEngine::RenderTexture* destination);
+    BREVIX_CLASS(RenderRecorder)
+};
+
 // Disables its own behaviour from Awake.
 struct DisablesInAwake : LifeCycle
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
@@ -172,6 +173,23 @@ TEST(BrevixBehaviour, OnlyScriptsWithAMethodJoinItsManagerAndCallsGoThroughTheSh
     EXPECT_TRUE(scene.Calls().HasDelayedCall(onlyStart->GetInstanceID(), BrevixBehaviour::DelayedStartCall, nullptr, nullptr));
     scene.DelayedPass(DelayedCallManager::kRunStartupFrame);
     EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "OnlyStart.Start", "Start"}));
+}
+
+TEST(BrevixBehaviour, RenderCallsRunTheStartCallFirstAndFollowTheEnabledFlag)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(RenderRecorder::StaticClass());
+    EXPECT_TRUE(behaviour->GetRenderObjectNode().IsInList());
+    Calls().clear();
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    BrevixBehaviour::RenderImageFilter(behaviour, nullptr, nullptr);
+    EXPECT_EQ(Calls(), (Strings{"Start", "OnRenderObject", "OnRenderImage"}));
+
+    behaviour->SetEnabled(false);
+    EXPECT_FALSE(behaviour->GetRenderObjectNode().IsInList());
+    Calls().clear();
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_TRUE(Calls().empty());
 }
 
 TEST(BrevixBehaviour, ARedeclaredUpdateIsTheOneCalled)
