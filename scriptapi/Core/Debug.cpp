@@ -2,7 +2,7 @@
 
 #include "platform/script_runtime/StackFrames.h"
 #include "platform/script_runtime/corlib/Core.h"
-#include "scriptapi/Core/Attributes.h"
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine
@@ -115,13 +115,13 @@ BREVIX_DEFINE_CLASS(Debug, brevix::Object, kEngineImage, kEngineNamespace, "Debu
     d.AddMethod<static_cast<ExceptionOnly>(&Debug::LogException)>("LogException", kMethodPublic, {"exception"});
     d.AddMethod<static_cast<ExceptionWithContext>(&Debug::LogException)>("LogException", kMethodPublic,
                                                                          {"exception", "context"});
-    d.AddMethod<static_cast<void (*)(Vector3, Vector3, Color)>(&Debug::DrawLine)>("DrawLine", kMethodPublic,
-                                                                                   {"start", "end", "color"})
-        .customAttributes.push_back(Attr<Internal::ExcludeFromDocsAttribute>());
-    d.AddMethod<static_cast<void (*)(Vector3, Vector3)>(&Debug::DrawLine)>("DrawLine", kMethodPublic, {"start", "end"})
-        .customAttributes.push_back(Attr<Internal::ExcludeFromDocsAttribute>());
-    AddBinding<&Debug::Internal_Log>(d, "Internal_Log", kMethodPrivate, {"level", "msg", "obj"});
-    AddBinding<&Debug::Internal_LogException>(d, "Internal_LogException", kMethodPrivate, {"exception", "obj"});
+    MarkExcludeFromDocs(d.AddMethod<static_cast<void (*)(Vector3, Vector3, Color)>(&Debug::DrawLine)>(
+        "DrawLine", kMethodPublic, {"start", "end", "color"}));
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<void (*)(Vector3, Vector3)>(&Debug::DrawLine)>("DrawLine", kMethodPublic, {"start", "end"}));
+    MarkParameterWritable(AddBinding<&Debug::Internal_Log>(d, "Internal_Log", kMethodPrivate, {"level", "msg", "obj"}), 2);
+    MarkParameterWritable(
+        AddBinding<&Debug::Internal_LogException>(d, "Internal_LogException", kMethodPrivate, {"exception", "obj"}), 1);
     AddBinding<&Debug::INTERNAL_CALL_DrawLine>(d, "INTERNAL_CALL_DrawLine", kMethodPrivate,
                                                {"start", "end", "color", "duration", "depthTest"});
 }

@@ -1,6 +1,6 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 
-#include "scriptapi/Core/Attributes.h"
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine
@@ -80,16 +80,16 @@ BREVIX_DEFINE_CLASS(PlayerPrefs, brevix::Object, kEngineImage, kEngineNamespace,
     d.AddMethod<&PlayerPrefs::SetString>("SetString", kMethodPublic, {"key", "value"});
     AddBinding<static_cast<int32_t (*)(String*, int32_t)>(&PlayerPrefs::GetInt)>(d, "GetInt", kMethodPublic,
                                                                                  {"key", "defaultValue"});
-    d.AddMethod<static_cast<int32_t (*)(String*)>(&PlayerPrefs::GetInt)>("GetInt", kMethodPublic, {"key"})
-        .customAttributes.push_back(Attr<Internal::ExcludeFromDocsAttribute>());
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<int32_t (*)(String*)>(&PlayerPrefs::GetInt)>("GetInt", kMethodPublic, {"key"}));
     AddBinding<static_cast<float (*)(String*, float)>(&PlayerPrefs::GetFloat)>(d, "GetFloat", kMethodPublic,
                                                                                {"key", "defaultValue"});
-    d.AddMethod<static_cast<float (*)(String*)>(&PlayerPrefs::GetFloat)>("GetFloat", kMethodPublic, {"key"})
-        .customAttributes.push_back(Attr<Internal::ExcludeFromDocsAttribute>());
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<float (*)(String*)>(&PlayerPrefs::GetFloat)>("GetFloat", kMethodPublic, {"key"}));
     AddBinding<static_cast<String* (*)(String*, String*)>(&PlayerPrefs::GetString)>(d, "GetString", kMethodPublic,
                                                                                     {"key", "defaultValue"});
-    d.AddMethod<static_cast<String* (*)(String*)>(&PlayerPrefs::GetString)>("GetString", kMethodPublic, {"key"})
-        .customAttributes.push_back(Attr<Internal::ExcludeFromDocsAttribute>());
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<String* (*)(String*)>(&PlayerPrefs::GetString)>("GetString", kMethodPublic, {"key"}));
     AddBinding<&PlayerPrefs::HasKey>(d, "HasKey", kMethodPublic, {"key"});
     AddBinding<&PlayerPrefs::DeleteKey>(d, "DeleteKey", kMethodPublic, {"key"});
     AddBinding<&PlayerPrefs::DeleteAll>(d, "DeleteAll", kMethodPublic);

@@ -1,6 +1,6 @@
 #include "scriptapi/Core/Time.h"
 
-#include "scriptapi/Core/Attributes.h"
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine

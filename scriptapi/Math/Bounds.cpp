@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Runtime/Math/AABB.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -191,5 +192,6 @@ BREVIX_DEFINE_VALUETYPE(Bounds, kEngineImage, kEngineNamespace, "Bounds", kValue
                                                 {"ray", "bounds", "distance"});
     d.AddMethod<&Bounds::INTERNAL_CALL_Internal_IntersectRay>("INTERNAL_CALL_Internal_IntersectRay", kBinding,
                                                               {"ray", "bounds", "distance"});
+    MarkInternalCallsWrapperless(d.klass());
 }
 } // namespace OrmelEngine

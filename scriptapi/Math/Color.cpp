@@ -6,6 +6,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "scriptapi/Math/Mathf.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -101,6 +102,7 @@ brevix::String* Color32::ToString() const
 
 BREVIX_DEFINE_VALUETYPE(Color, kEngineImage, kEngineNamespace, "Color", kValueTypeFlags)
 {
+    d.AddAttribute(DefaultMember("Item"));
     using namespace brevix;
     constexpr uint32_t kSpecial = kMethodPublic | kMethodSpecialName;
 

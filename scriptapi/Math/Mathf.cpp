@@ -5,6 +5,7 @@
 
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/corlib/System/Math.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -253,10 +254,10 @@ BREVIX_DEFINE_VALUETYPE(Mathf, kEngineImage, kEngineNamespace, "Mathf", kValueTy
     d.AddMethod<static_cast<int32_t (*)(int32_t)>(&Mathf::Abs)>("Abs", kMethodPublic, {"value"});
     d.AddMethod<static_cast<F2>(&Mathf::Min)>("Min", kMethodPublic, {"a", "b"});
     d.AddMethod<static_cast<I2>(&Mathf::Min)>("Min", kMethodPublic, {"a", "b"});
-    d.AddMethod<static_cast<FA>(&Mathf::Min)>("Min", kMethodPublic, {"values"});
+    MarkParameterArray(d.AddMethod<static_cast<FA>(&Mathf::Min)>("Min", kMethodPublic, {"values"}), 0);
     d.AddMethod<static_cast<F2>(&Mathf::Max)>("Max", kMethodPublic, {"a", "b"});
     d.AddMethod<static_cast<I2>(&Mathf::Max)>("Max", kMethodPublic, {"a", "b"});
-    d.AddMethod<static_cast<FA>(&Mathf::Max)>("Max", kMethodPublic, {"values"});
+    MarkParameterArray(d.AddMethod<static_cast<FA>(&Mathf::Max)>("Max", kMethodPublic, {"values"}), 0);
     d.AddMethod<static_cast<F3>(&Mathf::Clamp)>("Clamp", kMethodPublic, {"value", "min", "max"});
     d.AddMethod<static_cast<I3>(&Mathf::Clamp)>("Clamp", kMethodPublic, {"value", "min", "max"});
     d.AddMethod<&Mathf::Clamp01>("Clamp01", kMethodPublic, {"value"});
@@ -273,15 +274,19 @@ BREVIX_DEFINE_VALUETYPE(Mathf, kEngineImage, kEngineNamespace, "Mathf", kValueTy
     d.AddMethod<&Mathf::RoundToInt>("RoundToInt", kMethodPublic, {"f"});
     d.AddMethod<&Mathf::Sign>("Sign", kMethodPublic, {"f"});
     d.AddMethod<&Mathf::Approximately>("Approximately", kMethodPublic, {"a", "b"});
-    d.AddMethod<static_cast<Damp4>(&Mathf::SmoothDamp)>("SmoothDamp", kMethodPublic,
-                                                        {"current", "target", "currentVelocity", "smoothTime"});
-    d.AddMethod<static_cast<Damp6>(&Mathf::SmoothDamp)>(
-        "SmoothDamp", kMethodPublic,
-        {"current", "target", "currentVelocity", "smoothTime", "maxSpeed", "deltaTime"});
-    d.AddMethod<static_cast<Damp4>(&Mathf::SmoothDampAngle)>(
-        "SmoothDampAngle", kMethodPublic, {"current", "target", "currentVelocity", "smoothTime"});
-    d.AddMethod<static_cast<Damp6>(&Mathf::SmoothDampAngle)>(
+    // The short forms supply maxSpeed and deltaTime.
+    auto smoothDampDefaults = [](brevix::Method& method) {
+        AddParameterDefaultValue(method, 4, "Mathf.Infinity");
+        AddParameterDefaultValue(method, 5, "Time.deltaTime");
+    };
+    MarkExcludeFromDocs(d.AddMethod<static_cast<Damp4>(&Mathf::SmoothDamp)>(
+        "SmoothDamp", kMethodPublic, {"current", "target", "currentVelocity", "smoothTime"}));
+    smoothDampDefaults(d.AddMethod<static_cast<Damp6>(&Mathf::SmoothDamp)>(
+        "SmoothDamp", kMethodPublic, {"current", "target", "currentVelocity", "smoothTime", "maxSpeed", "deltaTime"}));
+    MarkExcludeFromDocs(d.AddMethod<static_cast<Damp4>(&Mathf::SmoothDampAngle)>(
+        "SmoothDampAngle", kMethodPublic, {"current", "target", "currentVelocity", "smoothTime"}));
+    smoothDampDefaults(d.AddMethod<static_cast<Damp6>(&Mathf::SmoothDampAngle)>(
         "SmoothDampAngle", kMethodPublic,
-        {"current", "target", "currentVelocity", "smoothTime", "maxSpeed", "deltaTime"});
+        {"current", "target", "currentVelocity", "smoothTime", "maxSpeed", "deltaTime"}));
 }
 } // namespace OrmelEngine

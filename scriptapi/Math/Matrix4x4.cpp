@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include "scriptapi/Attributes/Attributes.h"
 
 
 namespace OrmelEngine
@@ -220,6 +221,7 @@ Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFa
 
 BREVIX_DEFINE_VALUETYPE(Matrix4x4, kEngineImage, kEngineNamespace, "Matrix4x4", kValueTypeFlags)
 {
+    d.AddAttribute(DefaultMember("Item"));
     using namespace brevix;
     constexpr uint32_t kSpecial = kMethodPublic | kMethodSpecialName;
     constexpr uint32_t kBinding = kMethodPrivate | kMethodInternalCall;
@@ -288,5 +290,6 @@ BREVIX_DEFINE_VALUETYPE(Matrix4x4, kEngineImage, kEngineNamespace, "Matrix4x4", 
     d.AddMethod<&Matrix4x4::INTERNAL_CALL_Inverse>("INTERNAL_CALL_Inverse", kBinding, {"m"});
     d.AddMethod<&Matrix4x4::INTERNAL_CALL_Transpose>("INTERNAL_CALL_Transpose", kBinding, {"m"});
     d.AddMethod<&Matrix4x4::INTERNAL_CALL_Invert>("INTERNAL_CALL_Invert", kBinding, {"inMatrix", "dest"});
+    MarkInternalCallsWrapperless(d.klass());
 }
 } // namespace OrmelEngine

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "scriptapi/Math/Mathf.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -138,6 +139,7 @@ Quaternion Quaternion::INTERNAL_CALL_Internal_FromEulerRad(Vector3& euler)
 
 BREVIX_DEFINE_VALUETYPE(Quaternion, kEngineImage, kEngineNamespace, "Quaternion", kValueTypeFlags)
 {
+    d.AddAttribute(DefaultMember("Item"));
     using namespace brevix;
     using Look2 = Quaternion (*)(Vector3, Vector3);
     using Look1 = Quaternion (*)(Vector3);
@@ -155,9 +157,13 @@ BREVIX_DEFINE_VALUETYPE(Quaternion, kEngineImage, kEngineNamespace, "Quaternion"
     d.AddMethod<&Quaternion::Dot>("Dot", kMethodPublic, {"a", "b"});
     d.AddMethod<&Quaternion::AngleAxis>("AngleAxis", kMethodPublic, {"angle", "axis"});
     d.AddMethod<&Quaternion::FromToRotation>("FromToRotation", kMethodPublic, {"fromDirection", "toDirection"});
-    d.AddMethod<static_cast<Look2>(&Quaternion::LookRotation)>("LookRotation", kMethodPublic, {"forward", "upwards"});
-    d.AddMethod<static_cast<Look1>(&Quaternion::LookRotation)>("LookRotation", kMethodPublic, {"forward"});
-    d.AddMethod<&Quaternion::SetLookRotation>("SetLookRotation", kMethodPublic, {"view", "up"});
+    AddParameterDefaultValue(
+        d.AddMethod<static_cast<Look2>(&Quaternion::LookRotation)>("LookRotation", kMethodPublic, {"forward", "upwards"}),
+        1, "Vector3.up");
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<Look1>(&Quaternion::LookRotation)>("LookRotation", kMethodPublic, {"forward"}));
+    AddParameterDefaultValue(d.AddMethod<&Quaternion::SetLookRotation>("SetLookRotation", kMethodPublic, {"view", "up"}),
+                             1, "Vector3.up");
     d.AddMethod<&Quaternion::Slerp>("Slerp", kMethodPublic, {"from", "to", "t"});
     d.AddMethod<&Quaternion::Lerp>("Lerp", kMethodPublic, {"from", "to", "t"});
     d.AddMethod<&Quaternion::Inverse>("Inverse", kMethodPublic, {"rotation"});
@@ -188,5 +194,6 @@ BREVIX_DEFINE_VALUETYPE(Quaternion, kEngineImage, kEngineNamespace, "Quaternion"
     d.AddMethod<&Quaternion::Internal_FromEulerRad>("Internal_FromEulerRad", kMethodPrivate, {"euler"});
     d.AddMethod<&Quaternion::INTERNAL_CALL_Internal_FromEulerRad>("INTERNAL_CALL_Internal_FromEulerRad", kBinding,
                                                                   {"euler"});
+    MarkInternalCallsWrapperless(d.klass());
 }
 } // namespace OrmelEngine

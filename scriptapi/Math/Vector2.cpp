@@ -6,6 +6,7 @@
 
 #include "Runtime/Math/Vector2.h"
 #include "scriptapi/Math/Mathf.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -92,6 +93,7 @@ brevix::String* Vector2::ToString() const
 
 BREVIX_DEFINE_VALUETYPE(Vector2, kEngineImage, kEngineNamespace, "Vector2", kValueTypeFlags)
 {
+    d.AddAttribute(DefaultMember("Item"));
     using namespace brevix;
     constexpr uint32_t kSpecial = kMethodPublic | kMethodSpecialName;
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/Math/Vector3.h"
 #include "scriptapi/Math/Mathf.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -129,6 +130,7 @@ brevix::String* Vector3::ToString(brevix::String* format) const
 
 BREVIX_DEFINE_VALUETYPE(Vector3, kEngineImage, kEngineNamespace, "Vector3", kValueTypeFlags)
 {
+    d.AddAttribute(DefaultMember("Item"));
     using namespace brevix;
     using V2 = Vector3 (*)(Vector3, Vector3);
     using V1 = Vector3 (*)(Vector3);

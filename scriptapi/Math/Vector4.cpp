@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Runtime/Math/Vector4.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 namespace OrmelEngine
 {
@@ -58,6 +59,7 @@ brevix::String* Vector4::ToString() const
 
 BREVIX_DEFINE_VALUETYPE(Vector4, kEngineImage, kEngineNamespace, "Vector4", kValueTypeFlags)
 {
+    d.AddAttribute(DefaultMember("Item"));
     using namespace brevix;
     constexpr uint32_t kSpecial = kMethodPublic | kMethodSpecialName;
 

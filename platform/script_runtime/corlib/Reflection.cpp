@@ -1,6 +1,7 @@
 // Reflection objects over the runtime's metadata.
 #include "platform/script_runtime/corlib/Reflection.h"
 
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -409,6 +410,7 @@ Array<ParameterInfo*>* MethodBase::GetParameters() {
         p->_type = TypeOfClass(m->parameters[i].type->klass);
         p->_name = NewStringUtf8(m->parameters[i].name);
         p->_position = static_cast<int32_t>(i);
+        p->_method = const_cast<Method*>(m);
         (*out)[i] = p;
     }
     return out;
@@ -535,6 +537,37 @@ void FieldInfo::SetValue(Object* target, Object* value) {
     }
 }
 
+namespace {
+struct ParameterAttributeTable {
+    std::mutex mutex;
+    std::map<std::pair<const Method*, int32_t>, std::vector<CustomAttribute>> attributes;
+};
+ParameterAttributeTable& GetParameterAttributeTable() {
+    static auto* table = new ParameterAttributeTable();
+    return *table;
+}
+} // namespace
+
+void AddParameterAttribute(const Method* method, int32_t index, CustomAttribute attribute) {
+    ParameterAttributeTable& table = GetParameterAttributeTable();
+    std::lock_guard lock(table.mutex);
+    table.attributes[{method, index}].push_back(std::move(attribute));
+}
+
+std::vector<CustomAttribute> ParameterAttributes(const Method* method, int32_t index) {
+    ParameterAttributeTable& table = GetParameterAttributeTable();
+    std::lock_guard lock(table.mutex);
+    auto it = table.attributes.find({method, index});
+    return it != table.attributes.end() ? it->second : std::vector<CustomAttribute>{};
+}
+
+Array<Object*>* ParameterInfo::GetCustomAttributes(bool) {
+    std::vector<CustomAttribute> list = ParameterAttributes(static_cast<const Method*>(_method), _position);
+    auto* out = NewArray<Object*>(list.size());
+    for (size_t i = 0; i < list.size(); ++i) (*out)[i] = InstantiateAttribute(list[i]);
+    return out;
+}
+
 Array<Object*>* FieldInfo::GetCustomAttributes(bool) {
     const Field* f = GetField();
     auto* out = NewArray<Object*>(f->customAttributes.size());
@@ -656,9 +689,11 @@ BREVIX_DEFINE_CLASS(ParameterInfo, Object, kCorlibImageName, "System.Reflection"
     d.AddField("_type", &ParameterInfo::_type, kFieldPrivate);
     d.AddField("_name", &ParameterInfo::_name, kFieldPrivate);
     d.AddField("_position", &ParameterInfo::_position, kFieldPrivate);
+    d.AddField("_method", &ParameterInfo::_method, kFieldPrivate);
     d.AddMethod<&ParameterInfo::get_ParameterType>("get_ParameterType");
     d.AddMethod<&ParameterInfo::get_Name>("get_Name");
     d.AddMethod<&ParameterInfo::get_Position>("get_Position");
+    d.AddMethod<&ParameterInfo::GetCustomAttributes>("GetCustomAttributes", kMethodPublic, {"inherit"});
 }
 
 BREVIX_DEFINE_CLASS(MethodBase, MemberInfo, kCorlibImageName, "System.Reflection", "MethodBase", kTypePublic | kTypeAbstract) {
@@ -695,6 +730,17 @@ BREVIX_DEFINE_CLASS(FieldInfo, MemberInfo, kCorlibImageName, "System.Reflection"
 }
 
 BREVIX_DEFINE_CLASS(Attribute, Object, kCorlibImageName, "System", "Attribute", kTypePublic | kTypeAbstract | kTypeSerializable) {}
+
+BREVIX_DEFINE_CLASS(ParamArrayAttribute, Attribute, kCorlibImageName, "System", "ParamArrayAttribute", kTypePublic | kTypeSealed) {
+    d.AddCtor<&ParamArrayAttribute::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(DefaultMemberAttribute, Attribute, kCorlibImageName, "System.Reflection", "DefaultMemberAttribute",
+                    kTypePublic | kTypeSealed | kTypeSerializable) {
+    d.AddField("member_name", &DefaultMemberAttribute::member_name, kFieldPrivate);
+    d.AddCtor<&DefaultMemberAttribute::ctor>(kMethodPublic, {"memberName"});
+    d.AddMethod<&DefaultMemberAttribute::get_MemberName>("get_MemberName", kMethodPublic | kMethodSpecialName);
+}
 
 BREVIX_DEFINE_CLASS(StackFrame, Object, kCorlibImageName, "System.Diagnostics", "StackFrame", kTypePublic) {
     d.AddField("_method", &StackFrame::_method, kFieldPrivate);

@@ -74,9 +74,12 @@ struct ParameterInfo : Object {
     SystemType* _type;
     String* _name;
     int32_t _position;
+    void* _method; // the Method
     SystemType* get_ParameterType() { return _type; }
     String* get_Name() { return _name; }
     int32_t get_Position() { return _position; }
+    // The parameter's attributes in declaration order.
+    Array<Object*>* GetCustomAttributes(bool inherit);
     BREVIX_CLASS(ParameterInfo)
 };
 
@@ -128,6 +131,20 @@ struct Attribute : Object {
     BREVIX_CLASS(Attribute)
 };
 
+// A parameter that takes any number of arguments as its array.
+struct ParamArrayAttribute : Attribute {
+    void ctor() {}
+    BREVIX_CLASS(ParamArrayAttribute)
+};
+
+// The member a type's indexer is named by.
+struct DefaultMemberAttribute : Attribute {
+    String* member_name;
+    void ctor(String* memberName) { member_name = memberName; }
+    String* get_MemberName() { return member_name; }
+    BREVIX_CLASS(DefaultMemberAttribute)
+};
+
 struct StackFrame : Object {
     MethodBase* _method;
     String* _fileName;
@@ -148,6 +165,11 @@ struct StackTrace : Object {
     String* ToString();
     BREVIX_CLASS(StackTrace)
 };
+
+// Attributes of a method's parameters, kept beside the method's metadata: a description adds
+// them, reflection reads them in the order they were added.
+void AddParameterAttribute(const Method* method, int32_t index, CustomAttribute attribute);
+std::vector<CustomAttribute> ParameterAttributes(const Method* method, int32_t index);
 
 SystemType* TypeOfClass(Class* klass);
 MethodInfo* MethodInfoOf(const Method* method);    // one object per method

@@ -4,10 +4,18 @@
 
 #include "platform/script_runtime/corlib/Core.h"
 #include "scriptapi/Core/AttributeHelperEngine.h"
-#include "scriptapi/Core/Attributes.h"
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/SetupCoroutine.h"
+#include "scriptapi/Core/Time.h"
+#include "scriptapi/Core/Debug.h"
+#include "scriptapi/Math/Bounds.h"
+#include "scriptapi/Math/Mathf.h"
+#include "scriptapi/Math/Matrix4x4.h"
+#include "scriptapi/Math/Vector4.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
 using namespace OrmelEngine;
@@ -259,4 +267,62 @@ TEST(ScriptAttributes, TypeInferenceRulesAreKeptByName)
     EXPECT_EQ("ArrayOfTypeReferencedByFirstArgument", brevix::ToUtf8(brevix::ObjectToString(attribute)));
     attribute->ctor_text(brevix::NewStringUtf8("custom"));
     EXPECT_EQ("custom", brevix::ToUtf8(attribute->ToString()));
+}
+
+TEST(ScriptAttributes, TheApiMarksItsOwnMembers)
+{
+    auto methodOf = [](brevix::Class* klass, const char* name, int32_t parameters) {
+        const brevix::Method* method = brevix::ClassFindMethod(klass, name, parameters);
+        EXPECT_NE(nullptr, method) << klass->name << "." << name;
+        return method;
+    };
+    auto parameterAttributes = [](const brevix::Method* method, int32_t index) {
+        std::vector<std::string> names;
+        for (const brevix::CustomAttribute& attribute : brevix::ParameterAttributes(method, index))
+            names.push_back(attribute.klass->name + (attribute.strings.empty() ? "" : " " + attribute.strings[0]));
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    brevix::Class* quaternion = Quaternion::StaticClass();
+    brevix::Class* mathf = Mathf::StaticClass();
+    EXPECT_EQ(Names{"DefaultValueAttribute Vector3.up"}, parameterAttributes(methodOf(quaternion, "LookRotation", 2), 1));
+    EXPECT_EQ(Names{"DefaultValueAttribute Vector3.up"}, parameterAttributes(methodOf(quaternion, "SetLookRotation", 2), 1));
+    const brevix::Method* smoothDamp = methodOf(mathf, "SmoothDamp", 6);
+    EXPECT_EQ(Names{"DefaultValueAttribute Mathf.Infinity"}, parameterAttributes(smoothDamp, 4));
+    EXPECT_EQ(Names{"DefaultValueAttribute Time.deltaTime"}, parameterAttributes(smoothDamp, 5));
+    EXPECT_EQ(Names{"DefaultValueAttribute Time.deltaTime"}, parameterAttributes(methodOf(mathf, "SmoothDampAngle", 6), 5));
+    EXPECT_EQ(Names{"WritableAttribute"}, parameterAttributes(methodOf(Debug::StaticClass(), "Internal_Log", 3), 2));
+    EXPECT_EQ(Names{}, parameterAttributes(methodOf(Debug::StaticClass(), "Internal_Log", 3), 1));
+
+    // Min(float[]) and Max(float[]) take their values as a parameter array.
+    for (const brevix::Method* method : brevix::ClassMethods(mathf))
+        if ((method->name == "Min" || method->name == "Max") && method->ParameterCount() == 1)
+            EXPECT_EQ(Names{"ParamArrayAttribute"}, parameterAttributes(method, 0)) << method->name;
+
+    auto has = [](const brevix::Method* method, brevix::Class* attribute) {
+        return brevix::MethodHasAttribute(method, attribute);
+    };
+    brevix::Class* docs = Internal::ExcludeFromDocsAttribute::StaticClass();
+    EXPECT_TRUE(has(methodOf(quaternion, "LookRotation", 1), docs));
+    EXPECT_FALSE(has(methodOf(quaternion, "LookRotation", 2), docs));
+    EXPECT_TRUE(has(methodOf(mathf, "SmoothDampAngle", 4), docs));
+    brevix::Class* wrapperless = WrapperlessIcall::StaticClass();
+    for (brevix::Class* klass : {Quaternion::StaticClass(), Matrix4x4::StaticClass(), Bounds::StaticClass(),
+                                 Time::StaticClass(), Random::StaticClass(), PlayerPrefs::StaticClass()})
+        for (const brevix::Method* method : brevix::ClassMethods(klass))
+            EXPECT_EQ((method->flags & brevix::kMethodInternalCall) != 0, has(method, wrapperless))
+                << klass->name << "." << method->name;
+    EXPECT_TRUE(has(methodOf(Quaternion::StaticClass(), "INTERNAL_CALL_Slerp", 3), wrapperless));
+    EXPECT_FALSE(has(methodOf(Quaternion::StaticClass(), "Slerp", 3), wrapperless));
+
+    for (brevix::Class* klass : {Vector2::StaticClass(), Vector3::StaticClass(), Vector4::StaticClass(),
+                                 Color::StaticClass(), Quaternion::StaticClass(), Matrix4x4::StaticClass()})
+    {
+        const brevix::CustomAttribute* member =
+            brevix::FindAttribute(klass->customAttributes, brevix::DefaultMemberAttribute::StaticClass());
+        ASSERT_NE(nullptr, member) << klass->name;
+        auto* instance = static_cast<brevix::DefaultMemberAttribute*>(brevix::InstantiateAttribute(*member));
+        EXPECT_EQ("Item", brevix::ToUtf8(instance->get_MemberName())) << klass->name;
+    }
+    EXPECT_TRUE(brevix::ClassHasAttribute(NotRenamedAttribute::StaticClass(), NotConvertedAttribute::StaticClass()));
 }

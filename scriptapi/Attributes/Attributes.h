@@ -131,6 +131,16 @@ struct ExcludeFromDocsAttribute : brevix::Attribute
 };
 } // namespace Internal
 
+// Marks on members and parameters, for class descriptions.
+void MarkExcludeFromDocs(brevix::Method& method);
+// Every method the class describes as an internal call gets WrapperlessIcall.
+void MarkInternalCallsWrapperless(brevix::Class* klass);
+void AddParameterDefaultValue(brevix::Method& method, int32_t index, const char* value);
+void MarkParameterWritable(brevix::Method& method, int32_t index);
+void MarkParameterArray(brevix::Method& method, int32_t index);
+// System.Reflection.DefaultMemberAttribute naming a type's indexer.
+brevix::CustomAttribute DefaultMember(const char* memberName);
+
 // Adds a binding: a member that is only its internal call, marked so.
 template <auto F, class C>
 brevix::Method& AddBinding(brevix::ClassBuilder<C>& d, const char* name, uint32_t flags,

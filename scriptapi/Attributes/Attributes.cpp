@@ -1,7 +1,7 @@
-#include "scriptapi/Core/Attributes.h"
+#include "scriptapi/Attributes/Attributes.h"
 
 #include "platform/script_runtime/corlib/Core.h"
-#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Math/MathCommon.h"
 
 namespace OrmelEngine
 {
@@ -29,6 +29,40 @@ int32_t DefaultValueAttribute::GetHashCode()
     return brevix::ObjectGetHashCode(DefaultValue);
 }
 } // namespace Internal
+
+void MarkExcludeFromDocs(brevix::Method& method)
+{
+    method.customAttributes.push_back(brevix::Attr<Internal::ExcludeFromDocsAttribute>());
+}
+
+void MarkInternalCallsWrapperless(brevix::Class* klass)
+{
+    for (brevix::Method* method : klass->methods)
+        if ((method->flags & brevix::kMethodInternalCall) != 0 &&
+            brevix::FindAttribute(method->customAttributes, WrapperlessIcall::StaticClass()) == nullptr)
+            method->customAttributes.push_back(brevix::Attr<WrapperlessIcall>());
+}
+
+void AddParameterDefaultValue(brevix::Method& method, int32_t index, const char* value)
+{
+    brevix::AddParameterAttribute(&method,
+                                  index, brevix::CustomAttribute{Internal::DefaultValueAttribute::StaticClass(), {value}, {}, {}});
+}
+
+void MarkParameterWritable(brevix::Method& method, int32_t index)
+{
+    brevix::AddParameterAttribute(&method, index, brevix::Attr<WritableAttribute>());
+}
+
+void MarkParameterArray(brevix::Method& method, int32_t index)
+{
+    brevix::AddParameterAttribute(&method, index, brevix::Attr<brevix::ParamArrayAttribute>());
+}
+
+brevix::CustomAttribute DefaultMember(const char* memberName)
+{
+    return brevix::CustomAttribute{brevix::DefaultMemberAttribute::StaticClass(), {memberName}, {}, {}};
+}
 
 namespace
 {
