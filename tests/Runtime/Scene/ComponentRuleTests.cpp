@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -33,56 +34,83 @@ ClassID Id(const char* name)
 }
 }
 
+// The lists of every concrete component class, as the rows give them with the class tree.
 TEST(ComponentRules, RequirementConflictAndMultipleTables)
 {
-    struct Case
+    struct Row
     {
-        const char* name;
-        Names required;
-        Names conflicting;
-        bool multiple;
-    } cases[] = {
-        {"TextMesh", {"Transform", "MeshRenderer"}, {}, false},
-        {"HingeJoint", {"Rigidbody"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, true},
-        {"BoxCollider", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, true},
-        {"WheelCollider", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
-        {"Rigidbody", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
-        {"ConstantForce", {"Rigidbody"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
-        {"Rigidbody2D", {"Transform"}, {"Rigidbody", "Collider", "Joint", "ConstantForce"}, false},
-        {"PolygonCollider2D", {"Transform"}, {"Rigidbody", "Collider", "Joint", "ConstantForce"}, true},
-        {"HingeJoint2D", {"Transform", "Rigidbody2D"}, {"Rigidbody", "Collider", "Joint", "ConstantForce"}, true},
-        {"AudioEchoFilter", {"AudioBehaviour"}, {}, false},
-        {"AudioSource", {"Transform"}, {}, true},
-        {"FlareLayer", {"Camera"}, {}, false},
-        {"GUILayer", {"Camera"}, {}, false},
-        {"Canvas", {"RectTransform"}, {}, false},
-        {"ClothRenderer", {"Transform", "InteractiveCloth"}, {}, false},
-        {"SkinnedCloth", {"Transform", "SkinnedMeshRenderer"}, {}, false},
-        {"MeshRenderer", {"Transform"}, {"SpriteRenderer"}, false},
-        {"MeshFilter", {"Transform"}, {"SpriteRenderer"}, false},
-        {"SpriteRenderer", {"Transform"}, {"MeshRenderer", "MeshFilter"}, false},
-        {"BrevixBehaviour", {}, {}, true},
-        {"MeshParticleEmitter", {}, {}, false},
-        {"RectTransform", {}, {}, false},
-        {"Camera", {"Transform"}, {}, false},
-        // Abstract classes carry the rows too.
-        {"Collider", {"Transform"}, {"Rigidbody2D", "Collider2D", "Joint2D"}, false},
+        Names classes;
+        Names list;
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ClassID classID = Id(c.name);
-        ASSERT_GE(classID, 0);
-        EXPECT_EQ(ClassNames(GetRequiredComponents(classID)), c.required);
-        Names conflicting = ClassNames(GetConflictingComponents(classID));
-        Names expected = c.conflicting;
-        // The lists are in ascending class identifier, whatever the order of the rows.
-        std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-            return Id(a.c_str()) < Id(b.c_str());
-        });
-        EXPECT_EQ(conflicting, expected);
-        EXPECT_EQ(AllowsMultipleInstances(classID), c.multiple);
-    }
+    const Names kPhysics2D = {"Rigidbody2D", "Collider2D", "Joint2D"};
+    const Names kPhysics3D = {"Rigidbody", "Collider", "Joint", "ConstantForce"};
+    const Names k2DJoints = {"SpringJoint2D", "DistanceJoint2D", "HingeJoint2D", "SliderJoint2D", "WheelJoint2D"};
+    const Row requirements[] = {
+        {{"ParticleAnimator", "EllipsoidParticleEmitter", "Camera", "MeshRenderer", "ParticleRenderer", "MeshFilter",
+          "Rigidbody2D", "Rigidbody", "CircleCollider2D", "PolygonCollider2D", "BoxCollider2D", "MeshCollider", "BoxCollider",
+          "EdgeCollider2D", "WorldParticleCollider", "AudioListener", "AudioSource", "TrailRenderer", "Light", "LineRenderer",
+          "Halo", "GUITexture", "GUIText", "SphereCollider", "CapsuleCollider", "SkinnedMeshRenderer", "RaycastCollider",
+          "CharacterController", "WheelCollider", "TerrainCollider", "InteractiveCloth", "AudioReverbZone", "ParticleSystem",
+          "ParticleSystemRenderer", "SpriteRenderer"},
+         {"Transform"}},
+        {{"HingeJoint", "ConstantForce", "FixedJoint", "CharacterJoint", "SpringJoint", "ConfigurableJoint"}, {"Rigidbody"}},
+        {{"GUILayer", "FlareLayer"}, {"Camera"}},
+        {{"TextMesh"}, {"Transform", "MeshRenderer"}},
+        {{"ClothRenderer"}, {"Transform", "InteractiveCloth"}},
+        {{"SkinnedCloth"}, {"Transform", "SkinnedMeshRenderer"}},
+        {{"AudioReverbFilter", "AudioHighPassFilter", "AudioChorusFilter", "AudioEchoFilter", "AudioLowPassFilter",
+          "AudioDistortionFilter"},
+         {"AudioBehaviour"}},
+        {{"Canvas"}, {"RectTransform"}},
+        {k2DJoints, {"Transform", "Rigidbody2D"}},
+        {{"Transform", "RectTransform", "BrevixBehaviour", "Animator", "Animation", "Skybox", "Projector", "LensFlare",
+          "NetworkView", "NavMeshAgent", "NavMeshObstacle", "OffMeshLink", "LODGroup", "CanvasRenderer", "CanvasGroup",
+          "MeshParticleEmitter", "WindZone"},
+         {}},
+        // Abstract classes carry their rows too.
+        {{"Collider", "Renderer"}, {"Transform"}},
+    };
+    Row physics2D = {{"Rigidbody2D", "CircleCollider2D", "PolygonCollider2D", "BoxCollider2D", "EdgeCollider2D"}, kPhysics3D};
+    physics2D.classes.insert(physics2D.classes.end(), k2DJoints.begin(), k2DJoints.end());
+    const Row conflicts[] = {
+        {{"MeshRenderer", "MeshFilter"}, {"SpriteRenderer"}},
+        {{"SpriteRenderer"}, {"MeshRenderer", "MeshFilter"}},
+        physics2D,
+        {{"Rigidbody", "ConstantForce", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "WheelCollider",
+          "TerrainCollider", "RaycastCollider", "CharacterController", "HingeJoint", "FixedJoint", "CharacterJoint",
+          "SpringJoint", "ConfigurableJoint"},
+         kPhysics2D},
+        {{"Transform", "TextMesh", "Camera", "AudioSource", "Canvas", "BrevixBehaviour", "GUILayer"}, {}},
+    };
+    // The lists run in ascending class identifier, whatever the order of the rows.
+    auto ascending = [](Names names) {
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Id(a.c_str()) < Id(b.c_str()); });
+        return names;
+    };
+    for (const Row& row : requirements)
+        for (const std::string& name : row.classes)
+        {
+            ASSERT_GE(Id(name.c_str()), 0) << name;
+            EXPECT_EQ(ClassNames(GetRequiredComponents(Id(name.c_str()))), ascending(row.list)) << name;
+        }
+    for (const Row& row : conflicts)
+        for (const std::string& name : row.classes)
+        {
+            ASSERT_GE(Id(name.c_str()), 0) << name;
+            EXPECT_EQ(ClassNames(GetConflictingComponents(Id(name.c_str()))), ascending(row.list)) << name;
+        }
+
+    // Membership is of the class itself: both derive from Collider, only one is listed.
+    const Names multiple = {"HingeJoint", "FixedJoint", "CharacterJoint", "ConfigurableJoint", "SpringJoint",
+                            "SpringJoint2D", "DistanceJoint2D", "HingeJoint2D", "SliderJoint2D", "WheelJoint2D",
+                            "AudioSource", "OffMeshLink", "Skybox", "BrevixBehaviour", "NetworkView", "BoxCollider",
+                            "SphereCollider", "CapsuleCollider", "MeshCollider", "CircleCollider2D", "BoxCollider2D",
+                            "EdgeCollider2D", "PolygonCollider2D"};
+    for (const std::string& name : multiple)
+        EXPECT_TRUE(AllowsMultipleInstances(Id(name.c_str()))) << name;
+    for (const char* name : {"Rigidbody", "Camera", "WheelCollider", "CharacterController", "Animator", "Collider", "Joint",
+                             "AudioListener", "Transform"})
+        EXPECT_FALSE(AllowsMultipleInstances(Id(name))) << name;
 }
 
 TEST(AddComponent, RequirementsAreCreatedFirstAndSatisfiedOnce)
