@@ -30,6 +30,9 @@ BREVIX_DEFINE_CLASS(NetworkMessageInfo, brevix::Object, bridgetest::kImage, "Orm
                     brevix::kTypePublic)
 {
 }
+BREVIX_DEFINE_CLASS(RPC, brevix::Object, bridgetest::kImage, "OrmelEngine", "RPC", brevix::kTypePublic)
+{
+}
 } // namespace OrmelEngine
 
 namespace bridgetest
@@ -155,6 +158,12 @@ BREVIX_DEFINE_CLASS(DisablesInAwake, LifeCycle, kImage, "Tests", "DisablesInAwak
 BREVIX_DEFINE_CLASS(DestroysInOnDestroy, LifeCycle, kImage, "Tests", "DestroysInOnDestroy", kTypePublic)
 {
     d.AddMethod<&DestroysInOnDestroy::OnDestroy>("OnDestroy");
+}
+
+BREVIX_DEFINE_CLASS(Networked, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Networked", kTypePublic)
+{
+    d.AddMethod<&Networked::Ping>("Ping").customAttributes.push_back(Attr<OrmelEngine::RPC>());
+    d.AddMethod<&Networked::Pong>("Pong");
 }
 
 BREVIX_DEFINE_CLASS(AbstractBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "AbstractBehaviour",

@@ -39,6 +39,11 @@ struct NetworkMessageInfo : brevix::Object
 {
     BREVIX_CLASS(NetworkMessageInfo)
 };
+// The attribute of methods that remote procedure calls may reach.
+struct RPC : brevix::Object
+{
+    BREVIX_CLASS(RPC)
+};
 } // namespace OrmelEngine
 
 namespace bridgetest
@@ -140,6 +145,14 @@ struct DestroysInOnDestroy : LifeCycle
 {
     void OnDestroy();
     BREVIX_CLASS(DestroysInOnDestroy)
+};
+
+// One method marked for remote calls, one not.
+struct Networked : OrmelEngine::BrevixBehaviour
+{
+    void Ping() {}
+    void Pong() {}
+    BREVIX_CLASS(Networked)
 };
 
 struct AbstractBehaviour : OrmelEngine::BrevixBehaviour

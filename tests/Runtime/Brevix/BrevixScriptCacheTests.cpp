@@ -131,6 +131,18 @@ TEST(BrevixScriptCache, KindsOfClassesThatCannotBackABehaviourGetNoTable)
     EXPECT_EQ(GetScriptKindMessage(kScriptKindScriptableObjectOther, "X"), "");
 }
 
+TEST(BrevixScriptCache, ANewCacheNamesItsRemoteCallMethodsToTheMultiplayerLayer)
+{
+    static std::vector<std::string> names;
+    names.clear();
+    SetRPCRegistrationCallback([](const char* name) { names.push_back(name); });
+    {
+        HeldCache cache(Networked::StaticClass());
+    }
+    SetRPCRegistrationCallback(nullptr);
+    EXPECT_EQ(names, std::vector<std::string>{"Ping"});
+}
+
 TEST(BrevixScriptCache, ADerivedMethodHidesTheBaseMethodOfItsName)
 {
     HeldCache cache(DerivedUpdate::StaticClass());
