@@ -1,0 +1,172 @@
+// One player frame of an empty scene against a bare loop making as many calls through
+// empty function pointers as the frame has steps, and one frame of a scene with 10,000
+// behaviours that have Update against 10,000 virtual calls.
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "bench/common/RatioMain.h"
+
+namespace
+{
+constexpr int kBehaviourCount = 10000;
+// The frame's numbered steps, with one fixed step of seven; the modules' hooks are filled
+// with empty functions.
+constexpr int kFrameSteps = 43 + 7;
+long s_Calls = 0;
+
+// Joins the update manager and counts its calls, the least work a behaviour can do.
+class CountingBehaviour : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(WindZone, Behaviour)
+public:
+    CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this) {}
+    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }
+    void RemoveFromManager() override { GetBehaviourManager().RemoveBehaviour(m_UpdateNode); }
+    void Update() override { ++s_Calls; }
+
+private:
+    BehaviourListNode m_UpdateNode;
+};
+
+struct VirtualBase
+{
+    virtual ~VirtualBase() = default;
+    virtual void Update() = 0;
+};
+struct VirtualCounter : VirtualBase
+{
+    // Out of line, so that the walk makes a real indirect call per item as the managers do.
+    [[gnu::noinline]] void Update() override { ++s_Calls; }
+};
+
+[[gnu::noinline]] void EmptyStep()
+{
+    benchmark::ClobberMemory();
+}
+
+// Each frame advances the clock by one fixed step.
+double s_Clock = 0.0;
+double BenchClock()
+{
+    return s_Clock;
+}
+
+void RunFrames(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        s_Clock += 0.02;
+        PlayerLoop();
+    }
+}
+
+void BM_EmptyFunctionPointers(benchmark::State& state)
+{
+    std::vector<void (*)()> steps(kFrameSteps, EmptyStep);
+    for (auto _ : state)
+        for (void (*step)() : steps)
+        {
+            benchmark::DoNotOptimize(step);
+            step();
+        }
+}
+
+void BM_PlayerLoopEmptyScene(benchmark::State& state)
+{
+    RunFrames(state);
+}
+
+void BM_VirtualCalls(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<VirtualBase>> items;
+    for (int i = 0; i < kBehaviourCount; ++i)
+        items.push_back(std::make_unique<VirtualCounter>());
+    for (auto _ : state)
+    {
+        for (auto& item : items)
+        {
+            benchmark::DoNotOptimize(item.get());
+            item->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(s_Calls);
+}
+
+void BM_PlayerLoop10000Behaviours(benchmark::State& state)
+{
+    std::vector<Ormel::GameObject*> gameObjects;
+    for (int i = 0; i < kBehaviourCount; ++i)
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags("behaviour", false, 0, "Transform", nullptr);
+        CreateAndAddComponent(*gameObject, CountingBehaviour::kClassID, nullptr);
+        gameObject->Activate();
+        gameObjects.push_back(gameObject);
+    }
+    RunFrames(state);
+    benchmark::DoNotOptimize(s_Calls);
+    for (Ormel::GameObject* gameObject : gameObjects)
+        DestroyObjectHighLevel(gameObject);
+}
+
+BENCHMARK(BM_EmptyFunctionPointers);
+BENCHMARK(BM_PlayerLoopEmptyScene);
+BENCHMARK(BM_VirtualCalls);
+BENCHMARK(BM_PlayerLoop10000Behaviours);
+
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+} // namespace
+
+ORMEL_IMPLEMENT_CLASS(CountingBehaviour, nullptr, nullptr, nullptr);
+
+int main(int argc, char** argv)
+{
+    // The player's start-up without a data folder: every manager is made from code.
+    EngineProcessSetup();
+    StartScriptRuntime();
+    new PathNamePersistentManager();
+    SetConsoleOutputHook(Quiet);
+    InitializeEngine();
+    InitializeEngineGraphics();
+    PlayerLoadGlobalManagers("mainData");
+    SetConsoleOutputHook(nullptr);
+    InitializeGfxDevice();
+    for (PlayerLoopHook PlayerLoopHooks::*slot :
+         {&PlayerLoopHooks::AnimatorFixedApplyHook, &PlayerLoopHooks::AnimatorApplyHook,
+          &PlayerLoopHooks::AnimatorEvaluateHook, &PlayerLoopHooks::AnimatorFixedEvaluateHook,
+          &PlayerLoopHooks::PhysicsFixedStepHook, &PlayerLoopHooks::PhysicsInterpolateHook,
+          &PlayerLoopHooks::PhysicsFramePassHook, &PlayerLoopHooks::PhysicsPreStepHook,
+          &PlayerLoopHooks::Physics2DInterpolateHook, &PlayerLoopHooks::Physics2DFixedStepHook,
+          &PlayerLoopHooks::NavigationUpdateHook, &PlayerLoopHooks::LegacyAnimationUpdateHook,
+          &PlayerLoopHooks::CanvasWorldBatchHook, &PlayerLoopHooks::CanvasCameraBatchHook,
+          &PlayerLoopHooks::CanvasOverlayRenderHook, &PlayerLoopHooks::CanvasPreUpdateHook,
+          &PlayerLoopHooks::CanvasCameraPlacementHook, &PlayerLoopHooks::CanvasWillRenderHook})
+        GetPlayerLoopHooks().*slot = EmptyStep;
+    TimeManager::SetRealtimeClock(BenchClock);
+    GetTimeManager().ResetTime();
+
+    int result = ormel::bench::RunWithRatios(argc, argv,
+                                             {{"BM_PlayerLoopEmptyScene", "BM_EmptyFunctionPointers"},
+                                              {"BM_PlayerLoop10000Behaviours", "BM_VirtualCalls"}});
+    PlayerQuit(true, true);
+    EngineProcessTeardown();
+    return result;
+}
