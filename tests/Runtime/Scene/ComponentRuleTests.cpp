@@ -8,6 +8,7 @@
 #include <map>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/ComponentRequirement.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -142,6 +143,9 @@ TEST(AddComponent, RefusalsCreateNothingAndSayWhy)
     GameObject* rect = MakeGameObject("Panel");
     std::string error;
     ASSERT_NE(CreateAndAddComponent(*rect, kClassRectTransform, &error), nullptr) << error;
+    GameObject* prefab = MakeGameObject("Prefab", {}, false);
+    prefab->SetPersistent(true);
+    prefab->SetHideFlags(kNotEditable);
 
     struct Case
     {
@@ -164,6 +168,9 @@ TEST(AddComponent, RefusalsCreateNothingAndSayWhy)
         {plain, "OrmelEngine.Collider",
          "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived from "
          "'Collider' instead."},
+        {prefab, "BoxCollider",
+         "Can't add component 'BoxCollider' to Prefab because the game object is a generated prefab and can only be "
+         "modified through an AssetPostprocessor."},
         {plain, "NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!"},
         {plain, "Material", "Can't add component because 'Material' is not derived from Component."},
         // A 2D joint needs a 2D body, which conflicts with the 3D body already there.
@@ -191,7 +198,8 @@ TEST(AddComponent, RefusalsCreateNothingAndSayWhy)
     EXPECT_EQ(error, "Can't add component 'Rigidbody2D' to Plain because it conflicts with the 'Collider' derived component!");
     EXPECT_TRUE(creation.empty());
 
-    for (GameObject* gameObject : {box, body, plain, rect})
+    prefab->SetPersistent(false);
+    for (GameObject* gameObject : {box, body, plain, rect, prefab})
         DestroyHierarchy(gameObject);
 }
 
@@ -476,5 +484,26 @@ TEST_F(ScriptRules, TheScriptApisAddComponentByNameAndByType)
         EXPECT_EQ(message.instanceID, kart->GetInstanceID());
     }
     EXPECT_EQ(ComponentNames(kart), (Names{"Transform", "Rigidbody", "BrevixBehaviour"}));
+    DestroyHierarchy(kart);
+}
+
+TEST_F(ScriptRules, ACloneOfAScriptComponentRunsTheSameScript)
+{
+    FakeScriptClass behaviour{"OrmelEngine", "BrevixBehaviour", nullptr};
+    FakeScriptClass withAsset{"", "Steering", &behaviour};
+    FakeScriptClass withoutAsset{"", "Horn", &behaviour};
+    AddScript(withAsset, 0);
+    GameObject* kart = MakeGameObject("Kart");
+    std::string error;
+    ASSERT_NE(AddComponentWithRequirements(*kart, kClassBrevixBehaviour, Ptr(&withAsset), error), nullptr) << error;
+    ASSERT_NE(AddComponentWithRequirements(*kart, kClassBrevixBehaviour, Ptr(&withoutAsset), error), nullptr) << error;
+
+    Object* copy = CloneObject(*kart);
+    ASSERT_NE(copy, nullptr);
+    GameObject* copied = static_cast<GameObject*>(copy);
+    ASSERT_EQ(ComponentNames(copied), (Names{"Transform", "BrevixBehaviour", "BrevixBehaviour"}));
+    EXPECT_EQ(s_ComponentClasses[copied->GetComponentAtIndex(1)], &withAsset);
+    EXPECT_EQ(s_ComponentClasses[copied->GetComponentAtIndex(2)], &withoutAsset);
+    DestroyHierarchy(copied);
     DestroyHierarchy(kart);
 }
