@@ -475,9 +475,11 @@ Component* AddComponentFromScriptByClass(GameObject* gameObject, ScriptingClassP
     InstanceID identifier = gameObject->GetInstanceID();
     std::string errorText;
     Component* component;
-    if (hooks->isBehaviourClass(klass))
+    // A bridge that cannot tell script behaviour classes apart adds by engine class name only.
+    if (hooks->isBehaviourClass != nullptr && hooks->isBehaviourClass(klass))
     {
-        hooks->findOrCreateScript(klass);
+        if (hooks->findOrCreateScript != nullptr)
+            hooks->findOrCreateScript(klass);
         component = AddComponentWithRequirements(*gameObject, kClassBrevixBehaviour, klass, errorText);
     }
     else
