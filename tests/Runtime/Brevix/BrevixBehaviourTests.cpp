@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Animation/AnimationBinding.h"
@@ -309,4 +310,34 @@ TEST(BrevixBehaviour, ReadingItsScriptReferenceMakesTheScriptObject)
               (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Script", "m_Name"}));
     EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_Script")->m_Type, "PPtr<BrevixScript>");
     DeleteObject(read);
+}
+
+TEST(BrevixBehaviour, ABehaviourReadOnTheLoadingThreadGetsItsScriptObjectWhileTheMainThreadRuns)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* stored = scene.Add(LifeCycle::StaticClass(), true, false);
+    ByteBuffer stream = WriteStream(*stored);
+    std::vector<BrevixBehaviour*> read;
+    for (int i = 0; i < 20; ++i)
+        read.push_back(static_cast<BrevixBehaviour*>(
+            CreateObjectOfClass(kClassBrevixBehaviour, 0, kMemBaseObject, kCreateObjectDefault)));
+
+    std::thread loading([&] {
+        ScriptingThread* thread = ScriptThreadAttach();
+        for (BrevixBehaviour* behaviour : read)
+            ReadStream(*behaviour, stream);
+        ScriptThreadDetach(thread);
+    });
+    for (int i = 0; i < 20; ++i)
+        scene.Destroy(scene.Add(LifeCycle::StaticClass()));
+    loading.join();
+
+    for (BrevixBehaviour* behaviour : read)
+    {
+        ASSERT_NE(behaviour->GetScriptObject(), nullptr);
+        EXPECT_EQ(ScriptObjectClass(behaviour->GetScriptObject()), LifeCycle::StaticClass());
+        EXPECT_EQ(behaviour->GetScriptCache(), stored->GetScriptCache());
+        EXPECT_FALSE(behaviour->GetUpdateNode().IsInList()) << "reading joins no manager";
+        DeleteObject(behaviour);
+    }
 }
