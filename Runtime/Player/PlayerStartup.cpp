@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "Runtime/Audio/IAudio.h"
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingMessages.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/GameObjects/EngineClassPasses.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/MessageIdentifier.h"
 #include "Runtime/Core/GameObjects/MessageIdentifiers.h"
 #include "Runtime/Core/GameObjects/MessageRegistry.h"
 #include "Runtime/Core/GameObjects/PluginMessageQueue.h"
@@ -66,10 +69,30 @@ void AddWebFileToPersistentManager(const FileStreamEntry& entry)
 const WebFilePersistentHooks kWebFilePersistentHooks = {LockPersistentManager, UnlockPersistentManager,
                                                         IsFileKnownToPersistentManager, AddWebFileToPersistentManager};
 
+// Scene queries name script components by their script's class and match them against
+// script assets.
+std::string ScriptComponentClassFullName(Object* component)
+{
+    BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(component);
+    return behaviour != nullptr ? std::string(behaviour->GetScriptFullName().c_str()) : std::string();
+}
+bool ScriptComponentIsOfScript(Ormel::Component* component, Object* scriptAsset)
+{
+    BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(component);
+    BrevixScript* script = dynamic_pptr_cast<BrevixScript>(scriptAsset);
+    if (behaviour == nullptr || script == nullptr)
+        return false;
+    ScriptingClassPtr klass = behaviour->GetScriptClass();
+    return klass != nullptr && script->GetClass() != nullptr && ScriptClassIsSubclassOf(klass, script->GetClass());
+}
+const GameObjectQueryScriptHooks kGameObjectQueryScriptHooks = {ScriptComponentClassFullName,
+                                                                ScriptComponentIsOfScript};
+
 // What the engine's areas wait for from the player: the neighbours they reach through
 // installable tables.
 void InstallPlayerHooks()
 {
+    SetGameObjectQueryScriptHooks(&kGameObjectQueryScriptHooks);
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     InstallPlayerScripting();
@@ -77,6 +100,7 @@ void InstallPlayerHooks()
 
 void UninstallPlayerHooks()
 {
+    SetGameObjectQueryScriptHooks(nullptr);
     SetPluginMessageDeliveryHooks(nullptr);
     SetWebFilePersistentHooks(nullptr);
     RemovePlayerScripting();
@@ -258,6 +282,7 @@ void EngineCleanup()
     DestroyAllObjects();
     DestroyMessageRegistry();
     RunClassCleanupHooks();
+    FreeMessageDefinitions();
     DestroyJobScheduler();
     ShutdownWebFileDecoders();
     ReleaseScreenManager();
