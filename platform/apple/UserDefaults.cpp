@@ -242,7 +242,9 @@ bool WriteAll(int descriptor, const std::string& text)
     return true;
 }
 
-bool Save(Store& store)
+// Every change is written at once, so that a process that dies keeps what it set; only an
+// explicit synchronisation also waits for the disk, as the device's store does.
+bool Save(Store& store, bool durable = false)
 {
     std::string text = std::string(kHeader) + "\n";
     char number[64];
@@ -266,11 +268,11 @@ bool Save(Store& store)
 
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(store.path).parent_path(), error);
-    // Written beside, flushed to the disk and moved over, so that a crash at any point
-    // leaves either the old file or the new one.
+    // Written beside and moved over, so that a crash at any point leaves either the old file
+    // or the new one.
     std::string temporary = store.path + ".tmp";
     int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = descriptor >= 0 && WriteAll(descriptor, text) && fsync(descriptor) == 0;
+    bool written = descriptor >= 0 && WriteAll(descriptor, text) && (!durable || fsync(descriptor) == 0);
     if (descriptor >= 0 && close(descriptor) != 0)
         written = false;
     if (written && rename(temporary.c_str(), store.path.c_str()) == 0)
@@ -395,7 +397,7 @@ bool SynchronizeUserDefaults()
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
     Loaded();
-    return Save(store);
+    return Save(store, true);
 }
 }
 

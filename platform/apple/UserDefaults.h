@@ -2,8 +2,9 @@
 // The user defaults: the application's small persistent values by key, each an integer, a
 // float or a text, kept apart by kind. Kept in memory and written through to one file in
 // the user's config folder ($XDG_CONFIG_HOME, else ~/.config, then "ormel/UserDefaults").
-// Every write goes to a temporary file beside it that is then renamed over it, so that an
-// interrupted write leaves the previous file whole. A file that does not read back as a
+// Every change is written at once to a temporary file beside it that is then renamed over
+// it, so that an interrupted write leaves the previous file whole; SynchronizeUserDefaults
+// also waits until the file is on the disk. A file that does not read back as a
 // whole (wrong header, a damaged line) is reported, moved aside to "<file>.damaged" and the
 // store starts empty. Safe to call from any thread.
 
@@ -32,7 +33,8 @@ void SetUserDefaultString(const std::string& key, const std::string& value);
 bool HasUserDefault(const std::string& key);
 void RemoveUserDefault(const std::string& key);
 void RemoveAllUserDefaults();
-// Writes the store to its file now; false (and reported) when the file cannot be written.
+// Writes the store to its file and to the disk now; false (and reported) when the file
+// cannot be written.
 bool SynchronizeUserDefaults();
 }
 
