@@ -79,6 +79,7 @@ void DestroysInOnDestroy::OnDestroy()
     ScriptDestroyObjectImmediate(ScriptTwinCachedPtr(this), false);
 }
 
+void MainAndStart::Main() { Calls().push_back("Main"); }
 void DerivedUpdate::Update() { Calls().push_back("DerivedUpdate.Update"); }
 void OnlyStart::Start() { Calls().push_back("OnlyStart.Start"); }
 void Twin90356::Update() { Calls().push_back("Twin90356.Update"); }
@@ -99,6 +100,11 @@ BREVIX_DEFINE_CLASS(LifeCycle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "L
 BREVIX_DEFINE_CLASS(ThrowingAwake, LifeCycle, kImage, "Tests", "ThrowingAwake", kTypePublic)
 {
     d.AddMethod<&ThrowingAwake::Awake>("Awake");
+}
+
+BREVIX_DEFINE_CLASS(MainAndStart, LifeCycle, kImage, "Tests", "MainAndStart", kTypePublic)
+{
+    d.AddMethod<&MainAndStart::Main>("Main");
 }
 
 BREVIX_DEFINE_CLASS(DerivedUpdate, LifeCycle, kImage, "Tests", "DerivedUpdate", kTypePublic)

@@ -65,6 +65,13 @@ struct LifeCycle : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(LifeCycle)
 };
 
+// LifeCycle with the older start method "Main" as well.
+struct MainAndStart : LifeCycle
+{
+    void Main();
+    BREVIX_CLASS(MainAndStart)
+};
+
 // LifeCycle whose Awake throws.
 struct ThrowingAwake : LifeCycle
 {

@@ -45,6 +45,14 @@ TEST(BrevixBehaviour, AwakeAndOnEnableOnActivationThenStartInTheNextStartPassThe
     }
 }
 
+TEST(BrevixBehaviour, MainRunsJustBeforeStart)
+{
+    BehaviourTestScene scene;
+    scene.Add(MainAndStart::StaticClass());
+    scene.DelayedPass(DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Main", "Start"}));
+}
+
 TEST(BrevixBehaviour, StartRunsBeforeTheFirstUpdateWhenTheUpdatePassComesFirst)
 {
     BehaviourTestScene scene;
