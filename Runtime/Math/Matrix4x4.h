@@ -17,13 +17,53 @@ struct Matrix4x4f
     float Get(int row, int column) const { return m_Data[row + column * 4]; }
 };
 
+struct Matrix3x3f;
+
 void Matrix4x4SetIdentity(Matrix4x4f& m);
+inline void Matrix4x4Copy(Matrix4x4f& destination, const Matrix4x4f& source)
+{
+    std::memmove(destination.m_Data, source.m_Data, sizeof(source.m_Data));
+}
+// The 3x3 block, zero translation, bottom row 0, 0, 0, 1.
+void Matrix4x4FromMatrix3x3(Matrix4x4f& out, const Matrix3x3f& in);
+// The identity with column 3 = (t, 1).
+void Matrix4x4SetTranslate(Matrix4x4f& m, const Vector3f& t);
+// The diagonal s.x, s.y, s.z, 1.
+void Matrix4x4SetScale(Matrix4x4f& m, const Vector3f& s);
+// m becomes m * Scale(s): the four elements of columns 0, 1, 2 are scaled by s.x, s.y, s.z.
+void Matrix4x4Scale(Matrix4x4f& m, const Vector3f& s);
+// m becomes m * Translate(t): column 3 gains m * (t, 0).
+void Matrix4x4Translate(Matrix4x4f& m, const Vector3f& t);
+// Rows 0, 1, 2 of the 3x3 block = a, b, c; zero translation; bottom row 0, 0, 0, 1.
+void Matrix4x4SetBasisTransposed(Matrix4x4f& m, const Vector3f& a, const Vector3f& b, const Vector3f& c);
+// Columns 0, 1, 2 = the axes, column 3 = (origin, 1).
+void Matrix4x4SetPositionAndBasis(Matrix4x4f& m, const Vector3f& origin, const Vector3f& x, const Vector3f& y,
+                                  const Vector3f& z);
+// The rotation of q translated by p, and its inverse.
+void Matrix4x4SetTR(Matrix4x4f& m, const Vector3f& p, const Quaternionf& q);
+void Matrix4x4SetTRInverse(Matrix4x4f& m, const Vector3f& p, const Quaternionf& q);
 void Matrix4x4Transpose(Matrix4x4f& m);
 // General inverse by Gauss-Jordan elimination with partial pivoting; `in` may be `out`.
 // A singular matrix leaves all sixteen elements of `out` 0 and gives false.
 bool Matrix4x4Invert(const Matrix4x4f& in, Matrix4x4f& out);
+// The inverse of an affine matrix through the adjugate of its 3x3 block. A block whose
+// squared determinant is below 1e-25 leaves all sixteen elements of `out` 0 and gives
+// false. `in` may be `out`.
+bool Matrix4x4InvertAffine(const Matrix4x4f& in, Matrix4x4f& out);
+// The full determinant, evaluated in double precision for the extra range.
+double Matrix4x4Determinant(const Matrix4x4f& m);
 // Every element differs from the identity's by strictly less than epsilon.
 bool Matrix4x4IsIdentity(const Matrix4x4f& m, float epsilon);
+// All sixteen differences are strictly below epsilon in magnitude.
+bool Matrix4x4CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float epsilon);
+// What the axes (columns 0, 1, 2) do: 0 no scale, 1 uniform scale (its factor written to
+// uniformScale), 2 non-uniform scale. uniformScale is 1 unless the result is 1. Callers
+// pass 1e-5.
+int ComputeTransformType(const Matrix4x4f& m, float& uniformScale, float epsilon);
+// out = lhs * rhs for affine matrices: the top three rows are computed as if both bottom
+// rows were 0, 0, 0, 1, and out's bottom row is set so. The inputs are read before out is
+// written, so out may be either of them.
+void MultiplyAffineMatrices(const Matrix4x4f& lhs, const Matrix4x4f& rhs, Matrix4x4f& out);
 // m becomes m * o; o may be m.
 inline void Matrix4x4MultiplyInPlace(Matrix4x4f& m, const Matrix4x4f& o)
 {
@@ -44,6 +84,19 @@ inline void Matrix4x4MultiplyInPlace(Matrix4x4f& m, const Matrix4x4f& o)
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out);
 // The rotation of q with its columns scaled by s, translated by p.
 void Matrix4x4SetTRS(Matrix4x4f& m, const Vector3f& p, const Quaternionf& q, const Vector3f& s);
+void Matrix4x4SetFrustum(Matrix4x4f& m, float left, float right, float bottom, float top, float zNear, float zFar);
 void Matrix4x4SetOrtho(Matrix4x4f& m, float left, float right, float bottom, float top, float zNear, float zFar);
 // fov is the vertical field of view in degrees.
 void Matrix4x4SetPerspective(Matrix4x4f& m, float fov, float aspect, float zNear, float zFar);
+// Symmetric perspective with aspect 1 from the cotangent of half the field of view.
+void Matrix4x4SetPerspectiveCotan(Matrix4x4f& m, float cotangent, float zNear, float zFar);
+
+// Arrays of vectors through one matrix; a count of 0 or less does nothing. Directions go
+// through the upper-left 3x3 block, points through the top three rows with w = 1 (no
+// division). The strided forms take elements a byte stride apart, for vertex and particle
+// buffers; the elements need no alignment.
+void TransformDirections3x3(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count);
+void TransformPoints3x4(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count);
+void TransformDirections3x3Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride,
+                                   int count);
+void TransformPoints3x4Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride, int count);

@@ -1,5 +1,7 @@
 #include "Runtime/Math/Quaternion.h"
 
+#include <algorithm>
+
 #include "Runtime/Math/MathConstants.h"
 #include "Runtime/Math/Matrix3x3.h"
 
@@ -138,6 +140,11 @@ Quaternionf QuaternionSlerp(const Quaternionf& a, Quaternionf b, float t)
     return Quaternionf(r.x / length, r.y / length, r.z / length, r.w / length);
 }
 
+float QuaternionAngle(const Quaternionf& a, const Quaternionf& b)
+{
+    return 2.0f * std::acos(std::min(std::fabs(Dot(a, b)), 1.0f));
+}
+
 void FromToRotationMatrix(const Vector3f& from, const Vector3f& to, Matrix3x3f& out)
 {
     float e = Dot(from, to);
@@ -208,7 +215,8 @@ bool LookRotationToMatrix(const Vector3f& forward, const Vector3f& up, Matrix3x3
     }
     x /= xLength;
     Vector3f y = Cross(z, x);
-    if (std::fabs(SqrMagnitude(y) - 1.0f) >= 1e-6f)
+    // Written so that a not-a-number basis fails too instead of being handed out.
+    if (!(std::fabs(SqrMagnitude(y) - 1.0f) < 1e-6f))
         return false;
     for (int r = 0; r < 3; ++r)
     {

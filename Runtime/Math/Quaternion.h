@@ -56,6 +56,8 @@ Vector3f QuaternionToEuler(const Quaternionf& q);
 
 // Interpolates along the shorter arc; t is not clamped.
 Quaternionf QuaternionSlerp(const Quaternionf& a, Quaternionf b, float t);
+// The angle of the rotation between two unit quaternions, radians in [0, pi].
+float QuaternionAngle(const Quaternionf& a, const Quaternionf& b);
 
 // The rotation turning one unit vector into another.
 void FromToRotationMatrix(const Vector3f& from, const Vector3f& to, Matrix3x3f& out);

@@ -42,3 +42,13 @@ inline Vector3f Cross(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
+
+// a becomes a unit vector ((1, 0, 0) when it is shorter than 1e-5) and b a unit vector
+// perpendicular to it, from b's part across a (or any perpendicular when none is left).
+void OrthoNormalize(Vector3f& a, Vector3f& b);
+// A unit vector perpendicular to the unit vector n.
+Vector3f OrthoNormalVector(const Vector3f& n);
+// The unit vector of v computed without overflow or underflow: components below 1e-5 in
+// magnitude count as 0, and the rest are divided by the largest before the length is
+// taken. A vector with nothing left gives (0, 1, 0) and an inverse length of 0.
+Vector3f NormalizeRobust(const Vector3f& v, float& inverseLength);

@@ -60,25 +60,16 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
 
 Matrix3x3f Multiply(const Matrix3x3f& a, const Matrix3x3f& b)
 {
-    Matrix3x3f result;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            result.Get(r, c) = a.Get(r, 0) * b.Get(0, c) + a.Get(r, 1) * b.Get(1, c) + a.Get(r, 2) * b.Get(2, c);
+    Matrix3x3f result = a;
+    Matrix3x3MultiplyInPlace(result, b);
     return result;
 }
 
+// A singular matrix becomes all zeros.
 Matrix3x3f Invert(const Matrix3x3f& m)
 {
-    Matrix4x4f wide;
-    Matrix4x4SetIdentity(wide);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            wide.Get(r, c) = m.Get(r, c);
-    Matrix4x4Invert(wide, wide);
-    Matrix3x3f result;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            result.Get(r, c) = wide.Get(r, c);
+    Matrix3x3f result = m;
+    Matrix3x3Invert(result);
     return result;
 }
 
@@ -95,18 +86,15 @@ Matrix3x3f RotationAndScale(const Quaternionf& rotation, const Vector3f& scale)
 Matrix4x4f TranslationRotation(const Vector3f& position, const Quaternionf& rotation)
 {
     Matrix4x4f m;
-    QuaternionToMatrix4x4(rotation, m);
-    m.Get(0, 3) = position.x;
-    m.Get(1, 3) = position.y;
-    m.Get(2, 3) = position.z;
+    Matrix4x4SetTR(m, position, rotation);
     return m;
 }
 
-// The inverse of TranslationRotation: the conjugate rotation, then the rotated translation.
 Matrix4x4f InverseTranslationRotation(const Vector3f& position, const Quaternionf& rotation)
 {
-    Quaternionf inverse = Conjugate(rotation);
-    return TranslationRotation(RotateVectorByQuat(inverse, -position), inverse);
+    Matrix4x4f m;
+    Matrix4x4SetTRInverse(m, position, rotation);
+    return m;
 }
 
 void ClearTranslation(Matrix4x4f& m)

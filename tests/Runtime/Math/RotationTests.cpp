@@ -1,7 +1,10 @@
 // Quaternion and rotation helpers: conversions, Euler angles and their gimbal cases,
-// interpolation, from-to and look rotations, and the transform matrices built on them.
+// interpolation and angles, from-to and look rotations, orthonormal bases, robust
+// normalisation, the transform matrices built on them, and what each does with input
+// that is not a number, denormal or zero.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "Runtime/Math/MathConstants.h"
@@ -156,5 +159,135 @@ TEST(Rotations, TRSScalesColumnsThenRotatesThenTranslates)
     EXPECT_NEAR(p.Get(0, 0), 1.7320508f / 1.5f, 1e-5f);
     EXPECT_EQ(p.Get(3, 2), -1.0f);
     EXPECT_EQ(p.Get(3, 3), 0.0f);
+}
+
+void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(Rotations, AngleBetweenQuaternionsIgnoresTheSign)
+{
+    Quaternionf a = AxisAngle(Vector3f::yAxis, 0.3f);
+    Quaternionf b = AxisAngle(Vector3f::yAxis, 1.5f);
+    EXPECT_NEAR(QuaternionAngle(a, b), 1.2f, 1e-5f);
+    EXPECT_NEAR(QuaternionAngle(a, Quaternionf(-b.x, -b.y, -b.z, -b.w)), 1.2f, 1e-5f);
+    // A dot product rounded above 1 is clamped rather than giving not-a-number.
+    Quaternionf slightlyLong(0.0f, 0.0f, 0.0f, 1.0000001f);
+    EXPECT_EQ(QuaternionAngle(slightlyLong, slightlyLong), 0.0f);
+}
+
+TEST(Rotations, OrthonormalBasesFromAnyPair)
+{
+    EXPECT_EQ(OrthoNormalVector(Vector3f(0, 0, 1)).y, -1.0f);
+    struct Case
+    {
+        Vector3f a, b;
+        Vector3f expectedA;
+    } cases[] = {
+        {{3, 0, 0}, {1, 5, 0}, {1, 0, 0}},         // b keeps its part across a: +y
+        {{0, 0, 0}, {0, 2, 2}, {1, 0, 0}},         // a degenerate first vector is x
+        {{0, 2, 0}, {0, -7, 0}, {0, 1, 0}},        // b parallel to a: any perpendicular
+        {{1, 2, 3}, {0, 0, 0}, {0.26726124f, 0.5345225f, 0.8017837f}},
+        {{0, 0, -4}, {1e-7f, 0, -1}, {0, 0, -1}},
+    };
+    for (const Case& c : cases)
+    {
+        Vector3f a = c.a, b = c.b;
+        OrthoNormalize(a, b);
+        ExpectNear(a, c.expectedA, 1e-6f);
+        EXPECT_NEAR(Magnitude(b), 1.0f, 1e-6f);
+        EXPECT_NEAR(Dot(a, b), 0.0f, 1e-6f);
+    }
+    Vector3f a(3, 0, 0), b(1, 5, 0);
+    OrthoNormalize(a, b);
+    ExpectNear(b, Vector3f(0, 1, 0), 1e-6f);
+}
+
+TEST(Rotations, NormalizeRobustDividesByTheLargestComponentFirst)
+{
+    struct Case
+    {
+        Vector3f in, out;
+        float inverseLength;
+    } cases[] = {
+        {{0, -3, 4}, {0, -0.6f, 0.8f}, 0.2f},
+        {{0.000001f, 0, 0}, {0, 1, 0}, 0.0f},                   // everything below 1e-5
+        {{-2, 0.000009f, 0}, {-1, 0, 0}, 0.5f},                 // small parts count as 0
+        {{3e30f, 4e30f, 0}, {0.6f, 0.8f, 0}, 2e-31f},           // squares would overflow
+        {{2, 2, 2}, {0.57735026f, 0.57735026f, 0.57735026f}, 0.28867513f}, // ties keep x
+    };
+    for (const Case& c : cases)
+    {
+        float inverseLength = -1.0f;
+        Vector3f out = NormalizeRobust(c.in, inverseLength);
+        ExpectNear(out, c.out, 1e-6f);
+        EXPECT_NEAR(inverseLength, c.inverseLength, c.inverseLength * 1e-6f) << c.in.x;
+    }
+}
+
+// Not-a-number, denormal and zero input comes from damaged data and degenerate scenes:
+// every helper gives its documented fallback or an ordinary value, never a crash.
+TEST(Rotations, DegenerateInputGivesDefinedResults)
+{
+    const float denormal = FLT_MIN / 1024.0f;
+    ASSERT_GT(denormal, 0.0f);
+
+    // A denormal or all-zero rotation matrix still gives a unit quaternion.
+    Matrix3x3f zero = {};
+    Matrix3x3f tiny;
+    Matrix3x3SetScale(tiny, Vector3f(denormal, denormal, denormal));
+    for (const Matrix3x3f& m : {zero, tiny})
+    {
+        Quaternionf q;
+        MatrixToQuaternion(m, q);
+        EXPECT_NEAR(Magnitude(q), 1.0f, 1e-6f);
+        Vector3f angles;
+        EXPECT_TRUE(MatrixToEuler(m, angles));
+    }
+
+    // Not-a-number falls through to the gimbal branch of the Euler conversion.
+    Matrix3x3f nanMatrix;
+    for (float& v : nanMatrix.m_Data)
+        v = NAN;
+    Vector3f angles;
+    EXPECT_FALSE(MatrixToEuler(nanMatrix, angles));
+    EXPECT_NEAR(angles.x, kPI * 0.5f, 1e-6f);
+    EXPECT_EQ(angles.z, 0.0f);
+
+    // Zero and denormal directions: the identity, or the failure with untouched output.
+    Quaternionf untouched(1, 2, 3, 4);
+    EXPECT_FALSE(LookRotation(Vector3f(denormal, 0, 0), Vector3f::yAxis, untouched));
+    // A not-a-number forward fails the basis check rather than succeeding with a
+    // not-a-number rotation.
+    EXPECT_FALSE(LookRotation(Vector3f(NAN, 0, 1), Vector3f::yAxis, untouched));
+    EXPECT_EQ(untouched.x, 1.0f);
+    EXPECT_EQ(FromToQuaternion(Vector3f(denormal, 0, 0), Vector3f::xAxis).w, 1.0f);
+    EXPECT_EQ(FromToQuaternion(Vector3f::zAxis, Vector3f(0, 0, 0)).w, 1.0f);
+
+    // A not-a-number quaternion spreads into its results without failing anywhere.
+    Quaternionf nanQ(NAN, 0, 0, 1);
+    EXPECT_TRUE(std::isnan(QuaternionSlerp(nanQ, Quaternionf::identity(), 0.5f).x));
+    EXPECT_TRUE(std::isnan(QuaternionAngle(nanQ, nanQ)));
+    Vector3f euler = QuaternionToEuler(nanQ);
+    EXPECT_TRUE(std::isnan(euler.y) || std::isnan(euler.x));
+    float inverseLength;
+    Vector3f robust = NormalizeRobust(Vector3f(NAN, 1, 1), inverseLength);
+    EXPECT_TRUE(std::isnan(robust.x) || std::isnan(inverseLength));
+
+    // Matrices: a denormal scale is singular to the affine inverse, and the general inverse
+    // of a zero matrix leaves zeros.
+    Matrix4x4f scale;
+    Matrix4x4SetTRS(scale, Vector3f(0, 0, 0), Quaternionf::identity(), Vector3f(denormal, denormal, denormal));
+    Matrix4x4f out;
+    EXPECT_FALSE(Matrix4x4InvertAffine(scale, out));
+    Matrix4x4f zero4 = {};
+    EXPECT_FALSE(Matrix4x4Invert(zero4, out));
+    EXPECT_EQ(Matrix4x4Determinant(zero4), 0.0);
+    float uniformScale;
+    EXPECT_EQ(ComputeTransformType(scale, uniformScale, 1e-5f), 1);
+    EXPECT_EQ(ComputeTransformType(zero4, uniformScale, 1e-5f), 2);
 }
 } // namespace
