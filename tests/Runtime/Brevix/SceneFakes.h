@@ -71,6 +71,8 @@ public:
     void Parent(FakeGameObject* child, FakeGameObject* parent);
 
     static std::vector<FakeScript> scripts;
+    // What the checked immediate destruction was asked to destroy (it destroys them), and
+    // whether it was to check dependencies.
     static std::vector<Object*> destroyedImmediately;
     static std::vector<bool> dependencyChecks;
 };
