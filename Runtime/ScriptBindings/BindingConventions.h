@@ -1,0 +1,80 @@
+#pragma once
+// What every internal call of the script API shares.
+//
+// Registration: a call is a plain native function entered in the script runtime's table
+// under "OrmelEngine.Class::method" (no parameter list, one name per call; property
+// accessors are get_X and set_X). Each binding file keeps one table of its calls and hands
+// it to the start-up's registration list from a static initialiser; ORMEL_INTERNAL_CALL
+// builds an entry from the class and method names, so the registered text and the native
+// function's name Class_method cannot drift apart.
+//
+// Receivers and object arguments arrive as script twins (OrmelEngine.Object and
+// subclasses). GetNativeObject turns a twin into its engine object of an expected class;
+// the throwing forms raise System.NullReferenceException with an empty message where it
+// gives null, which is what script code sees for a null, unbound or destroyed object.
+// Failures go to the script as exceptions (ScriptingExceptions.h), never as error codes.
+
+#include "Runtime/Brevix/ScriptingApi.h"
+#include "Runtime/Brevix/ScriptingExceptions.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Misc/ModuleRegistration.h"
+#include "Runtime/Scene/Transform.h"
+
+template <class F>
+const void* InternalCallAddress(F* function)
+{
+    return reinterpret_cast<const void*>(function);
+}
+
+// One entry of a binding file's table: "OrmelEngine.<Class>::<Method>" for Class_Method.
+#define ORMEL_INTERNAL_CALL(Class, Method) \
+    InternalCallRegistration { "OrmelEngine." #Class "::" #Method, InternalCallAddress(&Class##_##Method) }
+
+// Hands a binding file's table to the start-up's registration list.
+#define ORMEL_HAND_IN_INTERNAL_CALLS(table)                                                                   \
+    const bool s_##table##HandedIn = (AddInternalCallList(table, sizeof(table) / sizeof(table[0])), true)
+
+// The engine object of a twin when it is, or derives from, the class; null for a null
+// twin, one never bound (instance identifier 0), one whose object is gone, and one whose
+// object is of another class. The cached address spares the identifier look-up, but its
+// class is tested like a looked-up object's: a twin of one class handed where another is
+// expected must not reach the call as the wrong native type.
+inline Object* GetNativeObject(ScriptingObject* twin, ClassID classID)
+{
+    if (twin == nullptr)
+        return nullptr;
+    InstanceID identifier = ScriptTwinInstanceID(twin);
+    if (identifier == 0)
+        return nullptr;
+    Object* object = ScriptTwinCachedPtr(twin);
+    if (object == nullptr)
+        object = PPtrToObject(identifier);
+    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+}
+
+template <class T>
+T* GetNativeObject(ScriptingObject* twin)
+{
+    return static_cast<T*>(GetNativeObject(twin, T::kClassID));
+}
+
+template <class T>
+T* GetNativeObjectOrThrow(ScriptingObject* twin)
+{
+    T* object = GetNativeObject<T>(twin);
+    if (object == nullptr)
+        RaiseNullReferenceForObject(twin);
+    return object;
+}
+
+inline Ormel::GameObject* GetNativeGameObjectOrThrow(ScriptingObject* twin)
+{
+    return GetNativeObjectOrThrow<Ormel::GameObject>(twin);
+}
+
+inline Transform* GetNativeTransformOrThrow(ScriptingObject* twin)
+{
+    return GetNativeObjectOrThrow<Transform>(twin);
+}
