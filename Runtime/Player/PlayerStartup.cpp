@@ -31,6 +31,7 @@
 #include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/RenderingPlugins.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -285,6 +286,7 @@ void EngineCleanup()
     FreeMessageDefinitions();
     DestroyJobScheduler();
     ShutdownWebFileDecoders();
+    ClearRenderingPlugins();
     ReleaseScreenManager();
     UninstallPlayerHooks();
 }

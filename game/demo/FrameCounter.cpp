@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/LevelFiles.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/StackFrames.h"
@@ -30,15 +30,14 @@ Object* GameObjectOf(FrameCounter& script)
     return hooks->componentGameObject(behaviour);
 }
 
-// Application.LoadLevel (index) as the build settings name the level's files.
+// Application.LoadLevel (index).
 void LoadLevel(int index)
 {
-    BuildSettings* build = GetBuildSettingsPtr();
-    if (build == nullptr || index >= build->GetLevelCount())
-        return;
-    std::string shared = "sharedassets" + std::to_string(index) + ".assets";
-    AsyncOperationRelease(
-        CreateLevelLoadOperation(build->GetLevelDataFileName(index), shared, index, kLevelLoadSingle, false));
+    std::string level;
+    std::string shared;
+    int levelIndex;
+    if (ResolveLevelFiles(std::string(), index, level, shared, levelIndex))
+        AsyncOperationRelease(CreateLevelLoadOperation(level, shared, levelIndex, kLevelLoadSingle, false));
 }
 } // namespace
 
@@ -52,7 +51,7 @@ void FrameCounter::ctor()
 void FrameCounter::Start()
 {
     BREVIX_FRAME(FrameCounter, "Start");
-    DontDestroyOnLoad(GameObjectOf(*this));
+    ::DontDestroyOnLoad(GameObjectOf(*this));
     Log("FrameCounter: started in scene " + std::to_string(GetLevelLoadState().currentLevel));
 }
 
@@ -63,7 +62,8 @@ void FrameCounter::Update()
     if (GetLevelLoadState().currentLevel != levelSeen)
     {
         levelSeen = GetLevelLoadState().currentLevel;
-        Log("FrameCounter: scene " + std::to_string(levelSeen) + " loaded at frame " + std::to_string(frames));
+        Log("FrameCounter: scene " + std::to_string(levelSeen) + " (" + GetLoadedLevelName() + ") loaded at frame " +
+            std::to_string(frames));
     }
     if (frames % 30 == 0)
         Log("FrameCounter: frame " + std::to_string(frames));

@@ -15,6 +15,7 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
 
@@ -68,15 +69,8 @@ int Count(const std::string& output, const std::string& text)
 class PlayerRunTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/ormel_player_run_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_Bundle = folder;
-    }
-    void TearDown() override { DeleteFileOrDirectory(m_Bundle); }
-
-    std::string m_Bundle;
+    TemporaryDirectory m_Folder;
+    const std::string& m_Bundle = m_Folder.path;
 };
 } // namespace
 
@@ -96,7 +90,7 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithSta
                                   "FrameCounter: frame 30\n",
                                   "FrameCounter: loading scene 1\n",
                                   "UnloadTime: ",
-                                  "FrameCounter: scene 1 loaded at frame ",
+                                  "FrameCounter: scene 1 (Level0) loaded at frame ",
                                   "FrameCounter: frame 60\n",
                                   "FrameCounter: frame 90\n",
                                   "FrameCounter: quitting at frame 90\n",

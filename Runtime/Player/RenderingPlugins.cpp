@@ -1,0 +1,51 @@
+#include "Runtime/Player/RenderingPlugins.h"
+
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+struct RenderingPlugin
+{
+    void* handle;
+    PluginDeviceEventFunction deviceEvent;
+    PluginRenderEventFunction renderEvent;
+};
+
+std::vector<RenderingPlugin>& Plugins()
+{
+    static std::vector<RenderingPlugin> plugins;
+    return plugins;
+}
+} // namespace
+
+void RegisterRenderingPlugin(void* handle, PluginDeviceEventFunction deviceEvent, PluginRenderEventFunction renderEvent)
+{
+    Plugins().push_back({handle, deviceEvent, renderEvent});
+    if (deviceEvent != nullptr && IsGfxDevicePresent())
+        deviceEvent(GetGfxDevice().GetNativeGfxDevice(), GetGfxDevice().GetDeviceType(), 0);
+}
+
+void IssuePluginRenderEvent(int eventId)
+{
+    if (!IsGfxDevicePresent())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    // By index: a plug-in may register another from its event.
+    for (size_t i = 0; i < Plugins().size(); ++i)
+    {
+        PluginRenderEventFunction renderEvent = Plugins()[i].renderEvent;
+        if (renderEvent == nullptr)
+            continue;
+        device.BeginPluginRendering();
+        renderEvent(eventId);
+        device.EndPluginRendering();
+    }
+}
+
+void ClearRenderingPlugins()
+{
+    Plugins().clear();
+    Plugins().shrink_to_fit();
+}
