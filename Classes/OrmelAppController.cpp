@@ -86,12 +86,10 @@ bool ShellFrameStep()
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->GetQuitRequested())
         return true;
-    // Not forced: a script's "OnApplicationQuit" may cancel the quit and the frames go on.
+    // Not forced: a script's "OnApplicationQuit" may cancel the quit (clearing the request)
+    // and the frames go on.
     if (!PlayerQuit(true, false))
-    {
-        input->CancelQuit();
         return true;
-    }
     EngineProcessTeardown();
     return false;
 }
