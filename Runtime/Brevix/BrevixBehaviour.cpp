@@ -12,6 +12,7 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/CallDelayed.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/GameObjects/MessageRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
@@ -29,7 +30,6 @@ const float kStartCallDelay = -10.0f;
 const int kAfterLoadDidApplyAnimationProperties = 16;
 
 std::atomic<const ScriptFieldTransferFunctions*> s_ScriptFieldTransfer{nullptr};
-std::atomic<StartCoroutineFunction> s_StartCoroutine{nullptr};
 
 void WarnWithObject(const std::string& text, InstanceID instanceID)
 {
@@ -45,11 +45,6 @@ BrevixBehaviour* AsBrevixBehaviour(Object* object)
 void SetScriptFieldTransferFunctions(const ScriptFieldTransferFunctions* functions)
 {
     s_ScriptFieldTransfer.store(functions, std::memory_order_release);
-}
-
-void SetStartCoroutineFunction(StartCoroutineFunction function)
-{
-    s_StartCoroutine.store(function, std::memory_order_release);
 }
 
 bool IsBrevixBehaviourAlive(InstanceID behaviour)
@@ -72,6 +67,7 @@ BrevixBehaviour::~BrevixBehaviour()
         // Readers on the loading thread see the script object under this lock.
         ObjectRegistryAutoLock lock;
         ReleaseScriptInstance();
+        StopAllCoroutines();
     }
     UnlinkFromManagers();
 }
@@ -306,20 +302,6 @@ bool BrevixBehaviour::CallMethodByName(const char* name)
     return CallMethod(ScriptingMethod(method));
 }
 
-void BrevixBehaviour::CallMethodOrCoroutine(const ScriptingMethod& method)
-{
-    ScriptingObject* instance = GetScriptObject();
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.target = instance;
-    invocation.objectInstanceIDContextForException = GetInstanceID();
-    ScriptingObject* result = invocation.Call();
-    if (result == nullptr)
-        return;
-    // Only methods declared to return an enumerator give one back; the coroutines run it.
-    if (StartCoroutineFunction start = s_StartCoroutine.load(std::memory_order_acquire))
-        start(*this, result, method.method);
-}
-
 void BrevixBehaviour::CallMethodAt(int index)
 {
     ScriptingInvocationNoArgs invocation(m_Methods[index]);
@@ -513,6 +495,12 @@ void BrevixBehaviour::RemoveFromManager()
             calls->CancelCallDelayed(self, DelayedStartCall, nullptr, nullptr);
 }
 
+void BrevixBehaviour::Deactivate(DeactivateOperation operation)
+{
+    StopAllCoroutines();
+    Super::Deactivate(operation);
+}
+
 void BrevixBehaviour::WillDestroyComponent()
 {
     if (m_IsBeingDestroyed != 0)
@@ -624,6 +612,8 @@ BrevixBehaviourPropertyBinding* s_EnabledBinding;
 
 void InitializeBrevixBehaviourClass()
 {
+    RegisterScriptMessageHandler(kClassBrevixBehaviour, BrevixBehaviour::HandleEngineMessage,
+                                 BrevixBehaviour::CanHandleEngineMessage);
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("BrevixBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     s_EnabledBinding = CreateBrevixBehaviourPropertyBinding();

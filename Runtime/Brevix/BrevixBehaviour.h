@@ -9,6 +9,7 @@
 
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/BrevixScriptCache.h"
+#include "Runtime/Brevix/Coroutine.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Utilities/EngineString.h"
@@ -30,12 +31,6 @@ struct ScriptFieldTransferFunctions
 };
 // The table must outlive its installation; null removes it.
 void SetScriptFieldTransferFunctions(const ScriptFieldTransferFunctions* functions);
-
-// How a start method declared to return an enumerator runs: the coroutines install the
-// function that starts the returned enumerator on the behaviour.
-typedef void (*StartCoroutineFunction)(BrevixBehaviour& behaviour, ScriptingObject* enumerator,
-                                       ScriptingMethodPtr method);
-void SetStartCoroutineFunction(StartCoroutineFunction function);
 
 class BrevixBehaviour : public Behaviour
 {
@@ -59,6 +54,10 @@ public:
     void LateUpdate() override;
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Stops every coroutine, then leaves the managers; disabling alone keeps coroutines.
+    void Deactivate(DeactivateOperation operation) override;
+    // The physics, rendering and animator reports the script answers (SupportedMessages).
+    uint32_t GetSupportedMessages() override;
 
     // ---- The script ----------------------------------------------------------------------
     // A new script asset reference: rebuilds the script object with the asset's class.
@@ -91,9 +90,16 @@ public:
     bool CallMethod(const ScriptingMethod& method);
     // A parameterless method of the name (static or instance) in the class or its bases.
     bool CallMethodByName(const char* name);
-    // Calls the method; when it is declared to return an enumerator, the enumerator it
-    // returns runs as a coroutine.
-    void CallMethodOrCoroutine(const ScriptingMethod& method);
+    // Calls the method with no argument or one (InvokeWithArgument); when it is declared
+    // to return an enumerator, the enumerator it returns runs as a coroutine, whose record
+    // comes back while it is still pending. An exception is logged; the result is null.
+    Coroutine* CallMethodOrCoroutine(const ScriptingMethod& method, ScriptingObject* argument = nullptr);
+    // Calls a method on the script object with no argument or one, converting a number
+    // argument to the parameter's number type where it can, and otherwise leaving the
+    // argument to SetupCoroutine.InvokeMember. Exceptions are not logged: they come back
+    // through *exception. A wrong argument count logs an error and calls nothing.
+    ScriptingObject* InvokeWithArgument(const ScriptingMethod& method, ScriptingObject* argument,
+                                        ScriptingObject** exception);
     // The once-only "Main" then "Start".
     void CallStart();
     static void DelayedStartCall(Object* object, void* userData);
@@ -106,6 +112,33 @@ public:
     // For the collection of unused assets: lets a scriptable object know it goes; whether
     // its script object still lives.
     bool DisableBeforeUnload();
+
+    // ---- Engine messages ---------------------------------------------------------------------
+    // The message registry's script handler of class 114 and its test: the script method of
+    // table entry kMethodCount + the message's id, with the message's argument.
+    static bool CanHandleEngineMessage(Object* receiver, int messageID, MessageData& data);
+    static void HandleEngineMessage(Object* receiver, int messageID, MessageData& data);
+
+    // ---- Coroutines ------------------------------------------------------------------------
+    // Runs the enumerator's first step; the record while the coroutine is still pending, else
+    // null.
+    Coroutine* CreateCoroutine(ScriptingObject* enumerator, ScriptingMethodPtr method);
+    // CreateCoroutine when the method is declared to return System.Collections.IEnumerator.
+    Coroutine* StartCoroutineFromResult(ScriptingMethodPtr method, ScriptingObject* result);
+    // StartCoroutine(name, value): the method of the name called with the value.
+    Coroutine* StartCoroutineByName(const char* name, ScriptingObject* argument);
+    // StartCoroutine(enumerator): the wrapped record, or null when it ended in its first step.
+    ScriptingObject* StartCoroutineFromEnumerator(ScriptingObject* enumerator);
+    // A new OrmelEngine.Coroutine holding the record; null for null.
+    static ScriptingObject* WrapCoroutine(Coroutine* coroutine);
+    // Cancels the pending steps of every coroutine of that method name and stops the first
+    // started one.
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObject* enumerator);
+    void StopCoroutine(Coroutine* coroutine);
+    void StopAllCoroutines();
+    const CoroutineList& GetCoroutines() const { return m_Coroutines; }
+    CoroutineList& GetCoroutineListInternal() { return m_Coroutines; }
 
     bool DidAwake() const { return m_DidAwake != 0; }
     bool DidStart() const { return m_DidStart != 0; }
@@ -151,6 +184,7 @@ private:
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
     BehaviourListNode m_RenderObjectNode;
+    CoroutineList m_Coroutines;
     uint8_t m_DidAwake;
     uint8_t m_DidStart;
     uint8_t m_UseGUILayout;

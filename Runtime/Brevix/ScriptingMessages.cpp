@@ -1,70 +1,60 @@
 #include "Runtime/Brevix/ScriptingMessages.h"
 
-#include "Runtime/Brevix/ScriptingInvocation.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Scene/Transform.h"
 
-namespace
+bool ScriptSendMessage(Ormel::GameObject& gameObject, const char* methodName, ScriptingObject* argument)
 {
-const ClassID kBrevixBehaviourClassID = 114;
-
-// The instance method of the name with no parameter or one, in the class or the nearest
-// parent that declares one.
-ScriptingMethodPtr FindReceiver(ScriptingClassPtr klass, const char* methodName)
-{
-    for (; klass != nullptr; klass = klass->parent)
+    if (!gameObject.IsActiveInHierarchy())
+        return false;
+    const InstanceID gameObjectID = gameObject.GetInstanceID();
+    bool found = false;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        for (int32_t parameterCount = 1; parameterCount >= 0; --parameterCount)
-        {
-            ScriptingMethodPtr method = ScriptClassFindMethod(klass, methodName, parameterCount, 0);
-            if (method != nullptr && ScriptMethodIsInstance(method))
-                return method;
-        }
-    }
-    return nullptr;
-}
-}
-
-bool ScriptSendMessageToGameObject(Object* gameObject, const char* methodName, ScriptingObject* argument)
-{
-    const GameObjectHooks* hooks = GetGameObjectHooks();
-    if (gameObject == nullptr || methodName == nullptr || hooks == nullptr || hooks->isActiveInHierarchy == nullptr ||
-        hooks->componentCount == nullptr || hooks->componentAt == nullptr)
-        return false;
-    if (!hooks->isActiveInHierarchy(gameObject))
-        return false;
-    int count = hooks->componentCount(gameObject);
-    if (count <= 0)
-        return false;
-
-    const InstanceID gameObjectID = gameObject->GetInstanceID();
-    bool called = false;
-    // Called methods may add or remove components: the count is read again each time.
-    for (int i = 0; i < hooks->componentCount(gameObject); ++i)
-    {
-        Object* component = hooks->componentAt(gameObject, i);
-        if (component == nullptr || component->GetClassID() != kBrevixBehaviourClassID)
+        if (gameObject.GetComponentClassIDAtIndex(i) != kClassBrevixBehaviour)
             continue;
-        ScriptingObject* scriptObject = component->GetScriptObject();
-        if (scriptObject == nullptr)
+        BrevixBehaviour* behaviour = static_cast<BrevixBehaviour*>(gameObject.GetComponentAtIndex(i));
+        if (behaviour == nullptr || behaviour->GetScriptObject() == nullptr)
             continue;
-        ScriptingMethodPtr method = FindReceiver(ScriptObjectClass(scriptObject), methodName);
-        if (method == nullptr)
+        ScriptingMethod method = behaviour->FindMethod(methodName);
+        if (method.IsNull())
             continue;
-        ScriptingInvocation invocation{ScriptingMethod(method)};
-        invocation.target = scriptObject;
-        invocation.objectInstanceIDContextForException = component->GetInstanceID();
-        if (ScriptMethodParameterCount(method) == 1)
-            invocation.AddObject(argument);
-        invocation.Call();
-        called = true;
+        behaviour->CallMethodOrCoroutine(method, argument);
+        found = true;
         if (FindObjectByInstanceID(gameObjectID) == nullptr)
-            break;
+            return true;
     }
-    return called;
+    return found;
+}
+
+bool ScriptBroadcastMessage(Ormel::GameObject& gameObject, const char* methodName, ScriptingObject* argument)
+{
+    const InstanceID gameObjectID = gameObject.GetInstanceID();
+    bool found = ScriptSendMessage(gameObject, methodName, argument);
+    if (FindObjectByInstanceID(gameObjectID) == nullptr)
+        return found;
+    Transform* transform = gameObject.GetTransform();
+    if (transform == nullptr)
+        return found;
+    // Receivers may re-parent, create or destroy children: the walk keeps to the children
+    // that were there, by identifier.
+    dynamic_array<InstanceID> children(kMemTempAlloc);
+    children.reserve((size_t)transform->GetChildCount());
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+        if (Transform* child = TransformGetChild(*transform, i))
+            children.push_back(child->GetGameObjectInstanceID());
+    for (InstanceID child : children)
+        if (Ormel::GameObject* childObject = dynamic_pptr_cast<Ormel::GameObject>(FindObjectByInstanceID(child)))
+            found |= ScriptBroadcastMessage(*childObject, methodName, argument);
+    return found;
 }
 
 bool ScriptSendTextMessageToGameObject(Object* gameObject, const char* methodName, const char* text, uint32_t length)
 {
+    Ormel::GameObject* target = dynamic_pptr_cast<Ormel::GameObject>(gameObject);
+    if (target == nullptr)
+        return false;
     ScriptingString* argument = text != nullptr ? ScriptStringNewLen(text, length) : ScriptStringNew("");
-    return ScriptSendMessageToGameObject(gameObject, methodName, argument);
+    return ScriptSendMessage(*target, methodName, argument);
 }

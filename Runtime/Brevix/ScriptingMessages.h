@@ -1,20 +1,24 @@
 #pragma once
-// Name-based messages to a game object's scripts: the named method is called on every
-// script behaviour of the game object whose script defines it. The engine's message
-// registry is not consulted; such a message reaches script methods only.
+// Messages sent by name to the script behaviours of a game object (SendMessage,
+// BroadcastMessage, plug-in messages): the named instance method is called on every script
+// behaviour whose script class or a base declares it, with the argument when it takes one
+// (BrevixBehaviour::CallMethodOrCoroutine: numbers converted, an enumerator result run as a
+// coroutine). The engine's message registry is not consulted.
 
 #include <cstdint>
 
 #include "Runtime/Brevix/ScriptingApi.h"
-#include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/GameObjects/GameObject.h"
 
-// False when the game object is not active in the hierarchy or has no components.
-// Otherwise walks its components in order and, for every script behaviour (class 114) that
-// has a script object whose class (or a parent class) declares an instance method of the
-// name taking no parameter or one, calls it (with the argument when it takes one). Stops
-// right after a call that destroyed the game object. True when some method was called.
-bool ScriptSendMessageToGameObject(Object* gameObject, const char* methodName, ScriptingObject* argument);
+// False when the game object is not active in the hierarchy. Otherwise walks its component
+// list in order, reading it afresh at every step so that components a receiver adds or
+// removes are seen, and stops right after a call that destroyed the game object. True when
+// some behaviour had the method.
+bool ScriptSendMessage(Ormel::GameObject& gameObject, const char* methodName, ScriptingObject* argument);
+// The game object, then its children's game objects as they were when the walk reached it
+// (those destroyed in the meantime are passed over), depth first.
+bool ScriptBroadcastMessage(Ormel::GameObject& gameObject, const char* methodName, ScriptingObject* argument);
 
-// The same with a script string of the text's bytes (null or empty text: ""), as plug-in
-// messages are delivered.
+// ScriptSendMessage with a script string of the text's bytes (null or empty text: ""), as
+// plug-in messages are delivered; false for an object that is not a game object.
 bool ScriptSendTextMessageToGameObject(Object* gameObject, const char* methodName, const char* text, uint32_t length);

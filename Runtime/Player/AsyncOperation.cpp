@@ -44,3 +44,8 @@ void AsyncOperationInvokeCallbackOnly(AsyncOperation* operation)
     if (operation->m_CompletionCallback != nullptr)
         operation->m_CompletionCallback(operation->m_UserData);
 }
+
+bool AsyncOperationHasCompletion(const AsyncOperation* operation)
+{
+    return operation->m_CompletionFunction != nullptr;
+}

@@ -52,6 +52,7 @@ private:
                                             AsyncOperation::CompletionCallback);
     friend void AsyncOperationInvokeCompletion(AsyncOperation*);
     friend void AsyncOperationInvokeCallbackOnly(AsyncOperation*);
+    friend bool AsyncOperationHasCompletion(const AsyncOperation*);
 
     std::atomic<int32_t> m_RefCount{1};
     CompletionFunction m_CompletionFunction = nullptr;
@@ -73,3 +74,5 @@ void AsyncOperationSetCompletion(AsyncOperation* operation, AsyncOperation::Comp
 void AsyncOperationInvokeCompletion(AsyncOperation* operation);
 // For operations dropped unperformed: only the callback runs, and the completion is spent.
 void AsyncOperationInvokeCallbackOnly(AsyncOperation* operation);
+// Whether a completion is set and not yet spent (a coroutine already waits for it).
+bool AsyncOperationHasCompletion(const AsyncOperation* operation);

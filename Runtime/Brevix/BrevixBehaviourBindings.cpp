@@ -1,0 +1,128 @@
+// The internal calls behind OrmelEngine.BrevixBehaviour's invokes and coroutines and
+// OrmelEngine.Coroutine's release. Handed to the start-up's registration list from a static
+// initialiser, as the bridge's other internal calls are.
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/Coroutine.h"
+#include "Runtime/Brevix/DelayedInvokes.h"
+#include "Runtime/Brevix/ScriptingExceptions.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/Misc/ModuleRegistration.h"
+
+namespace
+{
+// The native behaviour of the script object; null when it is gone or is no script behaviour.
+BrevixBehaviour* BehaviourOf(ScriptingObject* self)
+{
+    return dynamic_pptr_cast<BrevixBehaviour>(ScriptObjectCachedPtr(self));
+}
+
+BrevixBehaviour* BehaviourForStart(ScriptingObject* self)
+{
+    BrevixBehaviour* behaviour = BehaviourOf(self);
+    if (behaviour == nullptr)
+        RaiseArgumentException("Coroutines can only be started from a BrevixBehaviour");
+    return behaviour;
+}
+
+BrevixBehaviour* BehaviourForStop(ScriptingObject* self)
+{
+    BrevixBehaviour* behaviour = BehaviourOf(self);
+    if (behaviour == nullptr)
+        RaiseArgumentException("Coroutines can only be stopped on a BrevixBehaviour");
+    return behaviour;
+}
+
+void BrevixBehaviour_ctor(ScriptingObject*)
+{
+}
+
+void BrevixBehaviour_Invoke(ScriptingObject* self, ScriptingString* methodName, float time)
+{
+    InvokeDelayed(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str(), time, 0.0f);
+}
+
+void BrevixBehaviour_InvokeRepeating(ScriptingObject* self, ScriptingString* methodName, float time, float repeatRate)
+{
+    InvokeDelayed(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str(), time, repeatRate);
+}
+
+void BrevixBehaviour_CancelInvoke(ScriptingObject* self, ScriptingString* methodName)
+{
+    CancelInvokeByName(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str());
+}
+
+bool BrevixBehaviour_IsInvoking(ScriptingObject* self, ScriptingString* methodName)
+{
+    return IsInvokingByName(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str());
+}
+
+ScriptingObject* BrevixBehaviour_StartCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)
+{
+    NullCheckOrRaise(routine);
+    return BehaviourForStart(self)->StartCoroutineFromEnumerator(routine);
+}
+
+ScriptingObject* BrevixBehaviour_StartCoroutine(ScriptingObject* self, ScriptingString* methodName,
+                                                ScriptingObject* value)
+{
+    NullCheckOrRaise(methodName);
+    BrevixBehaviour* behaviour = BehaviourForStart(self);
+    return BrevixBehaviour::WrapCoroutine(
+        behaviour->StartCoroutineByName(ScriptStringToUtf8(methodName).c_str(), value));
+}
+
+void BrevixBehaviour_StopCoroutine(ScriptingObject* self, ScriptingString* methodName)
+{
+    if (BrevixBehaviour* behaviour = BehaviourOf(self))
+        behaviour->StopCoroutineByName(ScriptStringToUtf8(methodName).c_str());
+}
+
+void BrevixBehaviour_StopCoroutineViaEnumerator_Auto(ScriptingObject* self, ScriptingObject* routine)
+{
+    NullCheckOrRaise(routine);
+    BehaviourForStop(self)->StopCoroutineByEnumerator(routine);
+}
+
+void BrevixBehaviour_StopCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)
+{
+    Coroutine* coroutine = NullCheckOrRaise(CoroutineFromScript(NullCheckOrRaise(routine)));
+    BehaviourForStop(self)->StopCoroutine(coroutine);
+}
+
+void BrevixBehaviour_StopAllCoroutines(ScriptingObject* self)
+{
+    if (BrevixBehaviour* behaviour = BehaviourOf(self))
+        behaviour->StopAllCoroutines();
+}
+
+// The handle lets go of its record once: a second call finds nothing.
+void Coroutine_ReleaseCoroutine(ScriptingObject* self)
+{
+    Coroutine* coroutine = CoroutineFromScript(self);
+    if (coroutine == nullptr)
+        return;
+    SetCoroutineOfScript(self, nullptr);
+    Coroutine::ReleaseFromScript(coroutine);
+}
+
+#define ORMEL_BEHAVIOUR_CALL(name) {"OrmelEngine.BrevixBehaviour::" #name, reinterpret_cast<const void*>(&BrevixBehaviour_##name)}
+const InternalCallRegistration kBrevixBehaviourCalls[] = {
+    {"OrmelEngine.BrevixBehaviour::.ctor", reinterpret_cast<const void*>(&BrevixBehaviour_ctor)},
+    ORMEL_BEHAVIOUR_CALL(Invoke),
+    ORMEL_BEHAVIOUR_CALL(InvokeRepeating),
+    ORMEL_BEHAVIOUR_CALL(CancelInvoke),
+    ORMEL_BEHAVIOUR_CALL(IsInvoking),
+    ORMEL_BEHAVIOUR_CALL(StartCoroutine_Auto),
+    ORMEL_BEHAVIOUR_CALL(StartCoroutine),
+    ORMEL_BEHAVIOUR_CALL(StopCoroutine),
+    ORMEL_BEHAVIOUR_CALL(StopCoroutineViaEnumerator_Auto),
+    ORMEL_BEHAVIOUR_CALL(StopCoroutine_Auto),
+    ORMEL_BEHAVIOUR_CALL(StopAllCoroutines),
+    {"OrmelEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_ReleaseCoroutine)},
+};
+#undef ORMEL_BEHAVIOUR_CALL
+
+const bool s_BrevixBehaviourCallsAdded =
+    (AddInternalCallList(kBrevixBehaviourCalls, sizeof(kBrevixBehaviourCalls) / sizeof(kBrevixBehaviourCalls[0])),
+     true);
+}

@@ -1,0 +1,68 @@
+#include "Runtime/Brevix/DelayedInvokes.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/ScriptingExceptions.h"
+#include "Runtime/Core/GameCode/CallDelayed.h"
+
+namespace
+{
+const int kInvokeModes = DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate;
+
+// The one callback of every request, which tells requests apart from other delayed calls.
+void InvokeCallback(Object* object, void* userData)
+{
+    BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(object);
+    if (behaviour == nullptr || behaviour->GetScriptObject() == nullptr)
+        return;
+    behaviour->CallMethodByName(static_cast<const char*>(userData));
+}
+
+void FreeName(void* userData)
+{
+    delete[] static_cast<char*>(userData);
+}
+
+bool NameEquals(void* callUserData, void* name)
+{
+    return std::strcmp(static_cast<const char*>(callUserData), static_cast<const char*>(name)) == 0;
+}
+
+InstanceID InstanceIDOf(BrevixBehaviour* behaviour)
+{
+    return behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+}
+}
+
+void InvokeDelayed(BrevixBehaviour* behaviour, const char* methodName, float time, float repeatRate)
+{
+    if (!(repeatRate > 0.00001f) && repeatRate != 0.0f)
+        RaiseOrmelException("Invoke repeat rate has to be larger than 0.00001F)");
+    // Not a number has no place among the due times, whose order it would break.
+    if (std::isnan(time))
+        RaiseOrmelException("Invoke time has to be a number");
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (calls == nullptr)
+        return;
+    const char* name = methodName != nullptr ? methodName : "";
+    const size_t length = std::strlen(name);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    calls->CallDelayed(InvokeCallback, InstanceIDOf(behaviour), copy, FreeName, kInvokeModes, time, repeatRate);
+}
+
+void CancelInvokeByName(BrevixBehaviour* behaviour, const char* methodName)
+{
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(InstanceIDOf(behaviour), InvokeCallback, NameEquals,
+                                 const_cast<char*>(methodName != nullptr ? methodName : ""));
+}
+
+bool IsInvokingByName(BrevixBehaviour* behaviour, const char* methodName)
+{
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    return calls != nullptr && calls->HasDelayedCall(InstanceIDOf(behaviour), InvokeCallback, NameEquals,
+                                                     const_cast<char*>(methodName != nullptr ? methodName : ""));
+}
