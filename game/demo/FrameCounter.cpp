@@ -72,11 +72,25 @@ void FrameCounter::Update()
         Log("FrameCounter: loading scene 1");
         LoadLevel(1);
     }
-    if (frames == quitAtFrame)
+    if (frames == quitAtFrame || (quitCancelled && frames == quitAtFrame + 10))
     {
         Log("FrameCounter: quitting at frame " + std::to_string(frames));
         GetInputManager().RequestQuit();
     }
+}
+
+void FrameCounter::OnApplicationQuit()
+{
+    BREVIX_FRAME(FrameCounter, "OnApplicationQuit");
+    if (quitCancelled)
+    {
+        Log("FrameCounter: quit at frame " + std::to_string(frames));
+        return;
+    }
+    // Application.CancelQuit.
+    quitCancelled = true;
+    GetInputManager().CancelQuit();
+    Log("FrameCounter: quit cancelled at frame " + std::to_string(frames));
 }
 
 BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "FrameCounter",
@@ -86,8 +100,10 @@ BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, kGameImage, "Dem
     d.AddField("quitAtFrame", &FrameCounter::quitAtFrame);
     d.AddField("frames", &FrameCounter::frames, brevix::kFieldPrivate);
     d.AddField("levelSeen", &FrameCounter::levelSeen, brevix::kFieldPrivate);
+    d.AddField("quitCancelled", &FrameCounter::quitCancelled, brevix::kFieldPrivate);
     d.AddCtor<&FrameCounter::ctor>();
     d.AddMethod<&FrameCounter::Start>("Start", brevix::kMethodPrivate);
     d.AddMethod<&FrameCounter::Update>("Update", brevix::kMethodPrivate);
+    d.AddMethod<&FrameCounter::OnApplicationQuit>("OnApplicationQuit", brevix::kMethodPrivate);
 }
 } // namespace Demo

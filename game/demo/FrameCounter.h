@@ -1,7 +1,8 @@
 #pragma once
 // The demo scene's script: counts the frames, says so through the engine's log, loads
 // scene 1 at one frame and asks the player to quit at another. It keeps its game object
-// across the level load, so it goes on counting in the next scene.
+// across the level load, so it goes on counting in the next scene. The first quit it
+// cancels from "OnApplicationQuit" and asks again ten frames later.
 #include "scriptapi/Core/Object.h"
 
 namespace Demo
@@ -16,10 +17,12 @@ struct FrameCounter : OrmelEngine::BrevixBehaviour
     // Frames counted so far, and the last scene seen loaded.
     int32_t frames;
     int32_t levelSeen;
+    bool quitCancelled;
 
     void ctor();
     void Start();
     void Update();
+    void OnApplicationQuit();
     BREVIX_CLASS(FrameCounter)
 };
 } // namespace Demo

@@ -1,6 +1,7 @@
 // The player program on data folders written with the engine's writers: the demo folder
-// runs headless, its script counts frames, logs, loads scene 1 and quits, and the process
-// ends with status 0; start-up failures end it with status 1 and their lines.
+// runs headless, its script counts frames, logs, loads scene 1, cancels the first quit and
+// lets the second one go, and the process ends with status 0; start-up failures end it
+// with status 1 and their lines.
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithStatus0)
+TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithStatus0UnlessTheQuitIsCancelled)
 {
     std::string error;
     ASSERT_TRUE(databuilder::BuildDemoDataFolder(m_Bundle, error)) << error;
@@ -94,6 +95,9 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithSta
                                   "FrameCounter: frame 60\n",
                                   "FrameCounter: frame 90\n",
                                   "FrameCounter: quitting at frame 90\n",
+                                  "FrameCounter: quit cancelled at frame 90\n",
+                                  "FrameCounter: quitting at frame 100\n",
+                                  "FrameCounter: quit at frame 100\n",
                               });
     EXPECT_EQ(run.output.find("The referenced script on this Behaviour is missing!"), std::string::npos);
     EXPECT_EQ(Count(run.output, "FrameCounter: frame "), 3) << "the frames end with the quit";

@@ -2,9 +2,10 @@
 // The demo data folder: what the player needs to start and show something on a fresh
 // machine, and what the end-to-end test runs. "mainData" holds the global managers, the
 // scene-0 managers and a game object "Main" whose script (Demo.FrameCounter of the game's
-// scripts) counts frames, loads scene 1 at frame 30 and quits at frame 90; its shared
-// assets "sharedassets0.assets" hold the preload list and the script asset. "level0" is
-// scene 1 with its own managers and a game object "Level", with "sharedassets1.assets".
+// scripts) counts frames, loads scene 1 at frame 30 and quits at frame 100 (cancelling the
+// quit it asks for at frame 90); its shared assets "sharedassets0.assets" hold the preload
+// list and the script asset. "level0" is scene 1 with its own managers and a game object
+// "Level", with "sharedassets1.assets".
 
 #include <string>
 
