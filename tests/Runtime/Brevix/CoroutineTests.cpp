@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Brevix/Coroutine.h"
+#include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/ScriptCallTestClasses.h"
@@ -202,6 +205,79 @@ TEST_F(Coroutines, CoroutinesWaitingForThemselvesOrEachOtherLeaveTheFrameAndAreF
     }
 }
 
+namespace
+{
+// A background operation that the test completes.
+class TestOperation : public AsyncOperation
+{
+public:
+    bool IsDone() const override { return done; }
+    float GetProgress() const override { return done ? 1.0f : 0.0f; }
+    bool done = false;
+};
+
+ScriptingObject* ScriptHandleOf(AsyncOperation* operation)
+{
+    ScriptingClassPtr klass = GetScriptingManager().GetCommonClasses().asyncOperation;
+    ScriptingObject* handle = ScriptNewObject(klass);
+    ScriptingFieldPtr field = ScriptClassFieldByName(klass, "m_Ptr");
+    std::memcpy(reinterpret_cast<char*>(handle) + ScriptFieldOffset(field), &operation, sizeof(operation));
+    return handle;
+}
+}
+
+TEST_F(Coroutines, WaitingForAnAsynchronousOperation)
+{
+    ASSERT_NE(GetScriptingManager().GetCommonClasses().asyncOperation, nullptr);
+    auto* operation = new TestOperation();
+    BrevixBehaviour* behaviour = AddStepper();
+    Stepper* script = ScriptOf(behaviour);
+    script->other = ScriptHandleOf(operation);
+    ASSERT_NE(Start(behaviour, script->WaitForOperation()), nullptr);
+    EXPECT_TRUE(AsyncOperationHasCompletion(operation));
+    EXPECT_EQ(operation->GetReferenceCount(), 2);
+
+    // A second coroutine on the same operation resumes in the next frame instead.
+    LogRecorder log;
+    ASSERT_NE(Start(behaviour, script->WaitForOperation()), nullptr);
+    EXPECT_EQ(log.Texts(), "This asynchronous operation is already being yielded from another coroutine. An "
+                           "asynchronous operation can only be yielded once.\n");
+    RunFrame(2);
+    EXPECT_EQ(EventsOfFrame(2), (Strings{"FixedUpdate", "Update", "operation done", "LateUpdate"}));
+
+    // The first resumes when the operation completes, and lets go of it.
+    Events().clear();
+    operation->done = true;
+    AsyncOperationInvokeCompletion(operation);
+    EXPECT_EQ(Events(), (Strings{"operation done"}));
+    EXPECT_FALSE(AsyncOperationHasCompletion(operation));
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
+
+    // An operation already done resumes the coroutine in the next frame.
+    Events().clear();
+    ASSERT_NE(Start(behaviour, script->WaitForOperation()), nullptr);
+    EXPECT_TRUE(Events().empty());
+    RunFrame(3);
+    EXPECT_EQ(EventsOfFrame(3), (Strings{"FixedUpdate", "Update", "operation done", "LateUpdate"}));
+    AsyncOperationRelease(operation);
+}
+
+TEST_F(Coroutines, StoppingACoroutineThatWaitsForAnOperationClearsItsCompletion)
+{
+    auto* operation = new TestOperation();
+    BrevixBehaviour* behaviour = AddStepper();
+    ScriptOf(behaviour)->other = ScriptHandleOf(operation);
+    Start(behaviour, ScriptOf(behaviour)->WaitForOperation());
+    behaviour->StopAllCoroutines();
+    EXPECT_FALSE(AsyncOperationHasCompletion(operation));
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->done = true;
+    AsyncOperationInvokeCompletion(operation);
+    EXPECT_TRUE(Events().empty());
+    AsyncOperationRelease(operation);
+}
+
 TEST_F(Coroutines, AStepThatThrowsEndsTheCoroutineAndItsWaiter)
 {
     BrevixBehaviour* behaviour = AddStepper();
@@ -287,6 +363,10 @@ TEST_F(Coroutines, TheInternalCallsCheckTheirArguments)
     EXPECT_EQ(RaisedBy([&] { startAuto(transform, ScriptOf(behaviour)->Forever().AsObject()); }),
               "System.ArgumentException: Coroutines can only be started from a BrevixBehaviour");
     EXPECT_EQ(RaisedBy([&] { stopAuto(self, nullptr); }), "System.NullReferenceException: (null)");
+    typedef ScriptingObject* (*StartByName)(ScriptingObject*, ScriptingString*, ScriptingObject*);
+    auto startByName = reinterpret_cast<StartByName>(
+        ResolveInternalCall("OrmelEngine.BrevixBehaviour::StartCoroutine(System.String,System.Object)"));
+    EXPECT_EQ(RaisedBy([&] { startByName(self, nullptr, nullptr); }), "System.NullReferenceException: (null)");
 
     ScriptingObject* handle = startAuto(self, ScriptOf(behaviour)->Forever().AsObject());
     ASSERT_NE(handle, nullptr);
@@ -297,6 +377,11 @@ TEST_F(Coroutines, TheInternalCallsCheckTheirArguments)
     EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
     RunFrame(2);
     EXPECT_EQ(std::count(Events().begin(), Events().end(), "tick"), 1);
+
+    ScriptingObject* byName = startByName(self, ScriptStringNew("YieldNull"), nullptr);
+    ASSERT_NE(byName, nullptr);
+    m_Handles.push_back(ScriptGCHandleNew(byName));
+    EXPECT_EQ(ScriptMethodName(CoroutineFromScript(byName)->method), std::string("YieldNull"));
 }
 
 TEST_F(Coroutines, AHandleOutlivesItsRecordsEndAndTheReleaseOfAStillListedRecordDoesNotFreeIt)

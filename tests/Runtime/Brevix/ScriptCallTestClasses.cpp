@@ -57,6 +57,16 @@ void NamedReceiver::OnWillRenderObject()
 {
     Record(Tagged(this, "OnWillRenderObject"));
 }
+void NamedReceiver::OnControllerColliderHit(OrmelEngine::Collider*)
+{
+    Record(Tagged(this, "OnControllerColliderHit"));
+}
+brevix::Enumerator NamedReceiver::OnTriggerExit(OrmelEngine::Collider*)
+{
+    Record(Tagged(this, "exit 1"));
+    co_yield nullptr;
+    Record(Tagged(this, "exit 2"));
+}
 void NamedReceiver::OnPlugin(brevix::String* text)
 {
     Record(Tagged(this, brevix::ToUtf8(text)));
@@ -121,6 +131,8 @@ BREVIX_DEFINE_CLASS(NamedReceiver, OrmelEngine::BrevixBehaviour, kImage, "Tests"
     d.AddField("tag", &NamedReceiver::tag);
     d.AddMethod<&NamedReceiver::OnTriggerEnter>("OnTriggerEnter", brevix::kMethodPrivate, {"other"});
     d.AddMethod<&NamedReceiver::OnWillRenderObject>("OnWillRenderObject", brevix::kMethodPrivate);
+    d.AddMethod<&NamedReceiver::OnControllerColliderHit>("OnControllerColliderHit", brevix::kMethodPrivate, {"hit"});
+    d.AddMethod<&NamedReceiver::OnTriggerExit>("OnTriggerExit", brevix::kMethodPrivate, {"other"});
     d.AddMethod<&NamedReceiver::OnPlugin>("OnPlugin", brevix::kMethodPublic, {"text"});
     d.AddMethod<&NamedReceiver::Plain>("Plain");
     d.AddMethod<&NamedReceiver::TakeFloat>("TakeFloat", brevix::kMethodPublic, {"value"});
@@ -216,6 +228,11 @@ brevix::Enumerator Stepper::Empty()
     Record("empty");
     co_return;
 }
+brevix::Enumerator Stepper::WaitForOperation()
+{
+    co_yield other;
+    Record("operation done");
+}
 brevix::Enumerator Stepper::ThrowsAfterAFrame()
 {
     co_yield nullptr;
@@ -239,6 +256,7 @@ BREVIX_DEFINE_CLASS(Stepper, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Ste
     d.AddMethod<&Stepper::Forever>("Forever");
     d.AddMethod<&Stepper::WaitForItself>("WaitForItself");
     d.AddMethod<&Stepper::Empty>("Empty");
+    d.AddMethod<&Stepper::WaitForOperation>("WaitForOperation");
     d.AddMethod<&Stepper::ThrowsAfterAFrame>("ThrowsAfterAFrame");
 }
 
@@ -264,3 +282,12 @@ BREVIX_DEFINE_CLASS(Invoked, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Inv
     d.AddMethod<&Invoked::TakesOne>("TakesOne", brevix::kMethodPublic, {"value"});
 }
 } // namespace bridgetest
+
+namespace OrmelEngine
+{
+BREVIX_DEFINE_CLASS(AsyncOperation, brevix::Object, bridgetest::kImage, "OrmelEngine", "AsyncOperation",
+                    brevix::kTypePublic)
+{
+    d.AddField("m_Ptr", &AsyncOperation::m_Ptr, brevix::kFieldAssembly);
+}
+} // namespace OrmelEngine

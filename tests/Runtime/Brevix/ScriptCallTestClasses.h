@@ -10,6 +10,17 @@
 #include "scriptapi/Core/Object.h"
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 
+namespace OrmelEngine
+{
+// The script side of an asynchronous operation, as coroutines read it: the native operation's
+// address in m_Ptr.
+struct AsyncOperation : brevix::Object
+{
+    void* m_Ptr;
+    BREVIX_CLASS(AsyncOperation)
+};
+} // namespace OrmelEngine
+
 namespace bridgetest
 {
 std::vector<std::string>& Events();
@@ -25,6 +36,9 @@ struct NamedReceiver : OrmelEngine::BrevixBehaviour
     int32_t tag;
     void OnTriggerEnter(OrmelEngine::Collider*);
     void OnWillRenderObject();
+    void OnControllerColliderHit(OrmelEngine::Collider* hit);
+    // A message handler that runs as a coroutine.
+    brevix::Enumerator OnTriggerExit(OrmelEngine::Collider*);
     void OnPlugin(brevix::String* text);
     void Plain();
     void TakeFloat(float value);
@@ -77,6 +91,8 @@ struct Stepper : OrmelEngine::BrevixBehaviour
     // Waits a frame, then yields its own handle.
     brevix::Enumerator WaitForItself();
     brevix::Enumerator Empty();
+    // Yields `other` (an asynchronous operation), then records "operation done".
+    brevix::Enumerator WaitForOperation();
     brevix::Enumerator ThrowsAfterAFrame();
     BREVIX_CLASS(Stepper)
 };

@@ -71,6 +71,38 @@ TEST_F(ScriptMessages, ADisabledBehaviourStillGetsPhysicsMessagesButNotRendering
     EXPECT_EQ(Events(), (Strings{"1:OnTriggerEnter", "1:OnWillRenderObject"}));
 }
 
+TEST_F(ScriptMessages, AScriptObjectArgumentMustFitTheHandlersParameter)
+{
+    Ormel::GameObject* gameObject = MakeReceivers({NamedReceiver::StaticClass()});
+    LogRecorder log;
+    MessageData data;
+    data.SetScriptParameter(brevix::NewStringUtf8("not a collider"));
+    gameObject->SendMessageAny(kControllerColliderHit, data);
+    EXPECT_TRUE(Events().empty());
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.GetMessages()[0].text, "OnControllerColliderHit couldn't be called because the expected parameter "
+                                         "Collider doesn't match String.");
+    EXPECT_EQ(log.GetMessages()[0].instanceID, BehaviourAt(gameObject, 1)->GetInstanceID());
+
+    data.SetScriptParameter(brevix::New<OrmelEngine::BoxCollider>());
+    gameObject->SendMessageAny(kControllerColliderHit, data);
+    data.SetScriptParameter(nullptr);
+    gameObject->SendMessageAny(kControllerColliderHit, data);
+    EXPECT_EQ(Events(), (Strings{"1:OnControllerColliderHit", "1:OnControllerColliderHit"}));
+}
+
+TEST_F(ScriptMessages, AMessageHandlerThatReturnsAnEnumeratorRunsAsACoroutine)
+{
+    Ormel::GameObject* gameObject = MakeReceivers({NamedReceiver::StaticClass()});
+    MessageData data;
+    data.SetData<Object*>(nullptr, kClassCollider);
+    gameObject->SendMessageAny(kTriggerExit, data);
+    EXPECT_EQ(Events(), (Strings{"1:exit 1"}));
+    scene.Calls().SetCurrentTime(2.0, 2);
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(Events(), (Strings{"1:exit 1", "1:exit 2"}));
+}
+
 TEST_F(ScriptMessages, TheSupportedMessageMaskFollowsTheScriptsMessages)
 {
     BrevixBehaviour* collisionOnly = scene.Add(CollisionEnterOnly::StaticClass());
