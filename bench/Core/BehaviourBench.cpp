@@ -1,7 +1,6 @@
 // A behaviour-manager walk over 10,000 behaviours against a vector of virtual calls, and
 // one delayed-call pass over 10,000 due calls against a loop of plain function calls.
 
-#include <memory>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "bench/common/EngineStart.h"
 #include "bench/common/RatioMain.h"
+#include "bench/common/VirtualCallBaseline.h"
 #include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
 
 namespace
@@ -31,32 +31,9 @@ private:
     BehaviourListNode m_UpdateNode;
 };
 
-struct VirtualBase
-{
-    virtual ~VirtualBase() = default;
-    virtual void Update() = 0;
-};
-struct VirtualCounter : VirtualBase
-{
-    // Out of line, so that the walk makes a real indirect call per item as the managers do.
-    [[gnu::noinline]] void Update() override { ++s_Calls; }
-};
-
 void BM_VirtualCallVector(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<VirtualBase>> items;
-    for (int i = 0; i < kCount; ++i)
-        items.push_back(std::make_unique<VirtualCounter>());
-    for (auto _ : state)
-    {
-        for (auto& item : items)
-        {
-            benchmark::DoNotOptimize(item.get());
-            item->Update();
-        }
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::RunVirtualUpdateCalls(state, kCount, s_Calls);
 }
 
 void BM_BehaviourManagerWalk(benchmark::State& state)

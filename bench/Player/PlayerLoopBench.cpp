@@ -2,7 +2,6 @@
 // empty function pointers as the frame has steps, and one frame of a scene with 10,000
 // behaviours that have Update against 10,000 virtual calls.
 
-#include <memory>
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingRuntime.h"
@@ -20,6 +19,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "bench/common/RatioMain.h"
+#include "bench/common/VirtualCallBaseline.h"
 
 namespace
 {
@@ -41,17 +41,6 @@ public:
 
 private:
     BehaviourListNode m_UpdateNode;
-};
-
-struct VirtualBase
-{
-    virtual ~VirtualBase() = default;
-    virtual void Update() = 0;
-};
-struct VirtualCounter : VirtualBase
-{
-    // Out of line, so that the walk makes a real indirect call per item as the managers do.
-    [[gnu::noinline]] void Update() override { ++s_Calls; }
 };
 
 [[gnu::noinline]] void EmptyStep()
@@ -93,19 +82,7 @@ void BM_PlayerLoopEmptyScene(benchmark::State& state)
 
 void BM_VirtualCalls(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<VirtualBase>> items;
-    for (int i = 0; i < kBehaviourCount; ++i)
-        items.push_back(std::make_unique<VirtualCounter>());
-    for (auto _ : state)
-    {
-        for (auto& item : items)
-        {
-            benchmark::DoNotOptimize(item.get());
-            item->Update();
-        }
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::RunVirtualUpdateCalls(state, kBehaviourCount, s_Calls);
 }
 
 void BM_PlayerLoop10000Behaviours(benchmark::State& state)
