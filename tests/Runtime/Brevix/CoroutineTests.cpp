@@ -104,6 +104,15 @@ TEST_F(Coroutines, YieldingNullResumesAfterUpdateOfTheNextFrame)
     EXPECT_TRUE(CoroutineFromScript(handle)->finished);
 }
 
+TEST_F(Coroutines, AStartThatReturnsAnEnumeratorRunsAsACoroutine)
+{
+    BrevixBehaviour* behaviour = scene.Add(CoroutineStart::StaticClass());
+    RunFrame(2);
+    RunFrame(3);
+    EXPECT_EQ(Events(), (Strings{"frame 2", "start 1", "frame 3", "start 2"}));
+    EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
+}
+
 TEST_F(Coroutines, AnEnumeratorThatEndsInItsFirstStepGivesNoHandle)
 {
     BrevixBehaviour* behaviour = AddStepper();

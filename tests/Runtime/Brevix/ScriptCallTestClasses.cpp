@@ -260,6 +260,19 @@ BREVIX_DEFINE_CLASS(Stepper, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Ste
     d.AddMethod<&Stepper::ThrowsAfterAFrame>("ThrowsAfterAFrame");
 }
 
+brevix::Enumerator CoroutineStart::Start()
+{
+    Record("start 1");
+    co_yield nullptr;
+    Record("start 2");
+}
+
+BREVIX_DEFINE_CLASS(CoroutineStart, OrmelEngine::BrevixBehaviour, kImage, "Tests", "CoroutineStart",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&CoroutineStart::Start>("Start", brevix::kMethodPrivate);
+}
+
 // ---- Invoked ------------------------------------------------------------------------------------------
 
 void Invoked::Ping()

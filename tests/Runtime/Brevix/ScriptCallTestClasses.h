@@ -97,6 +97,13 @@ struct Stepper : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(Stepper)
 };
 
+// A Start that runs as a coroutine.
+struct CoroutineStart : OrmelEngine::BrevixBehaviour
+{
+    brevix::Enumerator Start();
+    BREVIX_CLASS(CoroutineStart)
+};
+
 // Methods reached by Invoke and InvokeRepeating.
 struct Invoked : OrmelEngine::BrevixBehaviour
 {
