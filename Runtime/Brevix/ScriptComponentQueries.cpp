@@ -180,6 +180,8 @@ void GetComponentsOfTypeIntoList(Ormel::GameObject& gameObject, ScriptingObject*
 
 ScriptingObject* GetComponentByName(Ormel::GameObject& gameObject, const char* name)
 {
+    if (name == nullptr)
+        return nullptr;
     const ClassID classID = ClassCStringToClassID(name);
     if (classID != -1 && IsDerivedFrom(classID, kClassComponent))
     {
@@ -192,7 +194,7 @@ ScriptingObject* GetComponentByName(Ormel::GameObject& gameObject, const char* n
         klass = script->GetClass();
     else
     {
-        if (name == nullptr || name[0] == '\0')
+        if (name[0] == '\0')
             return nullptr;
         // A behaviour whose script asset is missing still carries its class.
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)

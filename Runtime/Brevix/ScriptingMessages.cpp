@@ -6,7 +6,7 @@
 
 bool ScriptSendMessage(Ormel::GameObject& gameObject, const char* methodName, ScriptingObject* argument)
 {
-    if (!gameObject.IsActiveInHierarchy())
+    if (methodName == nullptr || !gameObject.IsActiveInHierarchy())
         return false;
     const InstanceID gameObjectID = gameObject.GetInstanceID();
     bool found = false;
