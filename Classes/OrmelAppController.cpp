@@ -120,7 +120,8 @@ int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
     ShellInitEngineNoGraphics(bundlePath);
 
     SDL_Window* window = nullptr;
-    if (wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
+    bool sdlStarted = wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+    if (sdlStarted)
     {
         int width = 480;
         int height = 720;
@@ -156,9 +157,8 @@ int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
 
     s_InputSource.reset();
     if (window != nullptr)
-    {
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-    }
+    if (sdlStarted)
+        SDL_Quit();
     return 0;
 }
