@@ -69,3 +69,31 @@ struct PlayerLoopHooks
 
 // The process's table, zeroed by static initialisation.
 PlayerLoopHooks& GetPlayerLoopHooks();
+
+// The start-up and shut-down steps of the player's neighbours that are not built into the
+// engine yet, at their points of the start-up and the clean-up. Empty entries are skipped.
+struct PlayerEngineHooks
+{
+    // Engine start: the temporary render-texture pool, then the immediate-mode GUI manager.
+    PlayerLoopHook CreateTemporaryRenderTexturePoolHook;
+    PlayerLoopHook CreateIMGUIManagerHook;
+    // Graphics start: the shader-language runtime after the job scheduler, the built-in
+    // shaders after the built-in resources; the hardware report after the GPU check; the
+    // GUI's default font last.
+    PlayerLoopHook InitializeShaderLanguageHook;
+    PlayerLoopHook LoadBuiltinShadersHook;
+    PlayerLoopHook SendHardwareReportHook;
+    PlayerLoopHook SetGUIDefaultFontHook;
+    // Clean-up: the text-layout cache, the temporary render textures, the materials and the
+    // screenshot state with the objects; then the shaders, the pool and the GUI manager.
+    PlayerLoopHook TextLayoutCacheClearHook;
+    PlayerLoopHook ReleaseTemporaryRenderTexturesHook;
+    PlayerLoopHook MaterialCleanupHook;
+    PlayerLoopHook ReleaseScreenshotStateHook;
+    PlayerLoopHook CleanupShadersHook;
+    PlayerLoopHook DestroyTemporaryRenderTexturePoolHook;
+    PlayerLoopHook DestroyIMGUIManagerHook;
+};
+
+// The process's table, zeroed by static initialisation.
+PlayerEngineHooks& GetPlayerEngineHooks();

@@ -28,6 +28,7 @@
 #include "Runtime/Player/BuiltinResourceManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -42,6 +43,13 @@ const char* const kPlayerEngineVersion = "4.6.3p1 (3b41c07d95e2)";
 namespace
 {
 bool s_EngineGraphicsInitialized = false;
+PlayerEngineHooks s_EngineHooks = {};
+
+inline void Call(PlayerLoopHook hook)
+{
+    if (hook != nullptr)
+        hook();
+}
 
 // Plug-in messages find their game object by path and reach the scripts by name.
 const PluginMessageDeliveryHooks kPluginMessageDelivery = {FindGameObjectForPluginMessage,
@@ -150,6 +158,11 @@ bool PrepareQuit(bool force)
 }
 } // namespace
 
+PlayerEngineHooks& GetPlayerEngineHooks()
+{
+    return s_EngineHooks;
+}
+
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {
     if (!RegularFileExists(JoinPath(dataFolder, "mainData")))
@@ -183,7 +196,9 @@ bool InitializeEngine()
     Thread::SetCurrentThreadAsMainThread();
     RunEngineClassRegistration();
     InitializeManagerContextClassIDs();
+    Call(s_EngineHooks.CreateTemporaryRenderTexturePoolHook);
     CreateScreenManager();
+    Call(s_EngineHooks.CreateIMGUIManagerHook);
     RunClassInitHooks();
     InstallPlayerHooks();
     return true;
@@ -202,12 +217,14 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
         return false;
     }
+    Call(s_EngineHooks.SendHardwareReportHook);
     std::string error = PlayerLoadGlobalManagers("mainData");
     if (!error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    Call(s_EngineHooks.SetGUIDefaultFontHook);
     return true;
 }
 
@@ -217,8 +234,10 @@ bool InitializeEngineGraphics()
         return true;
     PrintConsole("Initialize engine version: %s\n", kPlayerEngineVersion);
     CreateJobScheduler();
+    Call(s_EngineHooks.InitializeShaderLanguageHook);
     RunEngineClassGraphicsPass();
     GetBuiltinResourceManager().RegisterResources();
+    Call(s_EngineHooks.LoadBuiltinShadersHook);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks()[kGlobalCallbackInitializedEngineGraphics].Invoke();
     return true;
@@ -249,6 +268,8 @@ void DestroyAllObjects()
         kClassGameObject, [&](Object& object) { return notPersistent(object) && notDontSave(object); },
         destroyChecked);
     DestroyListed(kClassGameObject, notPersistent, destroyChecked);
+    Call(s_EngineHooks.TextLayoutCacheClearHook);
+    Call(s_EngineHooks.ReleaseTemporaryRenderTexturesHook);
 
     auto deleteInternal = [](Object* object) {
         ObjectRegistryLock();
@@ -274,16 +295,22 @@ void DestroyAllObjects()
         SetManagerInContext(slot, nullptr);
     }
     DestroyListed(kClassObject, [](Object&) { return true; }, deleteInternal);
+    Call(s_EngineHooks.MaterialCleanupHook);
+    Call(s_EngineHooks.ReleaseScreenshotStateHook);
 }
 
 void EngineCleanup()
 {
     if (IsGfxDevicePresent())
         GetGfxDevice().FinishRendering();
+    Call(s_EngineHooks.TextLayoutCacheClearHook);
     DestroyAllObjects();
     DestroyMessageRegistry();
     RunClassCleanupHooks();
     FreeMessageDefinitions();
+    Call(s_EngineHooks.CleanupShadersHook);
+    Call(s_EngineHooks.DestroyTemporaryRenderTexturePoolHook);
+    Call(s_EngineHooks.DestroyIMGUIManagerHook);
     DestroyJobScheduler();
     ShutdownWebFileDecoders();
     ClearRenderingPlugins();

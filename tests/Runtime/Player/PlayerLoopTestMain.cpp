@@ -9,20 +9,43 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 
 std::string g_StartupConsole;
+std::vector<std::string> g_EngineSteps;
 
 namespace
 {
+#define RECORD_ENGINE_STEP(name) GetPlayerEngineHooks().name = [] { g_EngineSteps.push_back(#name); }
+void RecordEngineSteps()
+{
+    RECORD_ENGINE_STEP(CreateTemporaryRenderTexturePoolHook);
+    RECORD_ENGINE_STEP(CreateIMGUIManagerHook);
+    RECORD_ENGINE_STEP(InitializeShaderLanguageHook);
+    RECORD_ENGINE_STEP(LoadBuiltinShadersHook);
+    RECORD_ENGINE_STEP(SendHardwareReportHook);
+    RECORD_ENGINE_STEP(SetGUIDefaultFontHook);
+    RECORD_ENGINE_STEP(TextLayoutCacheClearHook);
+    RECORD_ENGINE_STEP(ReleaseTemporaryRenderTexturesHook);
+    RECORD_ENGINE_STEP(MaterialCleanupHook);
+    RECORD_ENGINE_STEP(ReleaseScreenshotStateHook);
+    RECORD_ENGINE_STEP(CleanupShadersHook);
+    RECORD_ENGINE_STEP(DestroyTemporaryRenderTexturePoolHook);
+    RECORD_ENGINE_STEP(DestroyIMGUIManagerHook);
+}
+#undef RECORD_ENGINE_STEP
+
 int CountThreadsNamed(const std::string& name)
 {
     int count = 0;
@@ -43,12 +66,14 @@ int main(int argc, char** argv)
     SetCommandLineArguments(argc, argv);
     StartScriptRuntime();
     new PathNamePersistentManager();
+    RecordEngineSteps();
     {
         ConsoleCapture console;
         InitializeEngine();
-        InitializeEngineGraphics();
+        InitializeGfxDevice();
+        // Every manager is made from code: there is no mainData.
+        PlayerInitEngineGraphics();
         g_StartupConsole = console.GetText();
-        PlayerLoadGlobalManagers("mainData");
     }
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
@@ -59,11 +84,22 @@ int main(int argc, char** argv)
     AsyncOperationRelease(CreateUnloadUnusedAssetsOperation());
     GetPreloadManager().WaitForAll();
     int before = CountThreadsNamed("OrmelPreload");
+    g_EngineSteps.clear();
     PlayerQuit(true, true);
     int after = CountThreadsNamed("OrmelWorker") + CountThreadsNamed("OrmelPreload");
     if (before != 1 || after != 0)
     {
         std::fprintf(stderr, "loading threads before the quit: %d; engine threads after it: %d\n", before, after);
+        result = 1;
+    }
+    // The neighbours' clean-up steps, at their points of the clean-up.
+    const std::vector<std::string> cleanup = {
+        "TextLayoutCacheClearHook",  "TextLayoutCacheClearHook",   "ReleaseTemporaryRenderTexturesHook",
+        "MaterialCleanupHook",       "ReleaseScreenshotStateHook", "CleanupShadersHook",
+        "DestroyTemporaryRenderTexturePoolHook", "DestroyIMGUIManagerHook"};
+    if (g_EngineSteps != cleanup)
+    {
+        std::fprintf(stderr, "the clean-up steps of the neighbours ran out of order\n");
         result = 1;
     }
     EngineProcessTeardown();

@@ -34,6 +34,7 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 
 extern std::string g_StartupConsole;
+extern std::vector<std::string> g_EngineSteps;
 
 // Every allocation through operator new is counted.
 namespace
@@ -589,6 +590,14 @@ TEST_F(PlayerLoopTest, AScriptThatCancelsTheQuitKeepsThePlayerRunning)
     s_Trace.clear();
     EXPECT_TRUE(Advance(0.02));
     EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1) << "frames go on";
+}
+
+TEST(PlayerStartup, TheNeighboursStartUpStepsRanAtTheirPoints)
+{
+    EXPECT_EQ(g_EngineSteps, (std::vector<std::string>{"CreateTemporaryRenderTexturePoolHook", "CreateIMGUIManagerHook",
+                                                      "InitializeShaderLanguageHook", "LoadBuiltinShadersHook",
+                                                      "SendHardwareReportHook", "SetGUIDefaultFontHook"}))
+        << g_StartupConsole;
 }
 
 TEST(PlayerStartup, TheVersionLineIsPrintedOnceAndAMissingMainDataStopsTheStart)
