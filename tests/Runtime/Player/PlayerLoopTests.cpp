@@ -471,6 +471,21 @@ TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrameUnlessItRecovers)
     EXPECT_EQ(s_Trace.front(), "HandleInvalidState");
     EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1);
     EXPECT_TRUE(log.Empty()) << log.Texts();
+
+    // Lost between the scripts and the rendering: only the rendering is skipped.
+    static RecordingDevice* s_Device = m_Device;
+    GetPlayerLoopHooks().CanvasCameraBatchHook = [] {
+        s_Device->valid = false;
+        s_Device->recovers = false;
+    };
+    GetPlayerLoopHooks().RenderCamerasHook = [] { Trace("RenderCamerasHook"); };
+    s_Trace.clear();
+    EXPECT_TRUE(Advance(0.02));
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text,
+              "Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "RenderCamerasHook"), 0);
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "LateUpdate"), 1);
 }
 
 TEST_F(PlayerLoopTest, ADeviceNotReadyPresentsOnlyUntilTheFirstPresentAndAfterAResolutionChange)
