@@ -679,6 +679,13 @@ void RequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr
         result.push_back(ScriptClassOfTypeObject(ScriptArrayGetObject(types, (int32_t)i)));
 }
 
+// The class's run-time script asset, made when the class has none yet.
+BrevixScript* FindOrCreateRuntimeScript(ScriptingClassPtr klass)
+{
+    BrevixScript* script = FindRuntimeScript(klass);
+    return script != nullptr ? script : CreateBrevixScriptForClass(klass);
+}
+
 // The scene's component rules, destruction and cloning reach script components through
 // these. A component added by a script type without a script asset gets a new asset for
 // the class, which the next add of that type finds.
@@ -714,9 +721,7 @@ const ScriptComponentHooks kScriptComponentHooks = {
         BrevixBehaviour* target = AsBrevixBehaviour(component);
         if (target == nullptr)
             return;
-        BrevixScript* script = klass != nullptr ? FindRuntimeScript(klass) : nullptr;
-        if (script == nullptr && klass != nullptr)
-            script = CreateBrevixScriptForClass(klass);
+        BrevixScript* script = klass != nullptr ? FindOrCreateRuntimeScript(klass) : nullptr;
         if (script != nullptr)
             target->SetScript(PPtr<BrevixScript>(script), nullptr);
         else
@@ -726,6 +731,12 @@ const ScriptComponentHooks kScriptComponentHooks = {
         BrevixBehaviour* target = AsBrevixBehaviour(component);
         return target != nullptr && target->IsBeingDestroyed();
     },
+    [](ScriptingClassPtr klass) {
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        ScriptingClassPtr behaviourClass = manager != nullptr ? manager->GetCommonClasses().brevixBehaviour : nullptr;
+        return klass != nullptr && behaviourClass != nullptr && ScriptClassIsSubclassOf(klass, behaviourClass);
+    },
+    [](ScriptingClassPtr klass) -> Object* { return klass != nullptr ? FindOrCreateRuntimeScript(klass) : nullptr; },
 };
 
 void CallOnRenderObjectOf(Behaviour& behaviour)

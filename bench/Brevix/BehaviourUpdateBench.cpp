@@ -15,6 +15,7 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "bench/common/RatioMain.h"
+#include "bench/common/ScriptEngineStart.h"
 #include "scriptapi/Core/Object.h"
 
 namespace
@@ -130,32 +131,11 @@ BENCHMARK(BM_ScriptUpdatePass);
 BENCHMARK(BM_EmptyUpdatePass);
 BENCHMARK(BM_UpdatePassWithScriptsWithoutUpdate);
 
-// Started as the player starts: the script runtime, every engine class, the script
-// manager over the engine's script API and this image, and the message registry.
-void StartEngineWithScripts()
-{
-    StartScriptRuntime();
-    EngineProcessSetup();
-    RegisterAllClasses();
-    RunClassRegistrations();
-    SetIsWorldPlaying(true);
-    auto* manager =
-        static_cast<BrevixManager*>(CreateObjectOfClass(kClassBrevixManager, 0, kMemManager, kCreateObjectDefault));
-    manager->GetAssemblyNames() = {"OrmelEngine.dll", kImage};
-    // Only part of the engine's script API is linked: the missing common classes are
-    // reported and do not matter here.
-    SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
-    manager->AfterLoad(kAfterLoadDefault);
-    SetConsoleOutputHook(nullptr);
-    CreateMessageRegistry();
-    RunClassInitHooks();
-    BuildMessageRegistry();
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    StartEngineWithScripts();
+    ormel::bench::StartEngineWithScripts(kImage);
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_ScriptUpdatePass", "BM_VirtualCallLoop"},
                                         {"BM_UpdatePassWithScriptsWithoutUpdate", "BM_EmptyUpdatePass"}});

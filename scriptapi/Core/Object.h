@@ -4,11 +4,48 @@
 //
 // The twin's one stored field, m_OrmelRuntimeReferenceData, holds the engine object's
 // InstanceID and its cached native address; the bridge writes both when it binds the twin
-// and clears the address when the engine object goes away.
+// and clears the address when the engine object goes away. The script side never writes
+// them: whether a twin is alive is the native side's answer (CompareBaseObjectsInternal),
+// so a destroyed object compares equal to null while keeping its instance identifier.
+//
+// Every member that needs the engine is a binding: it resolves its internal call once, by
+// its full text, and calls it with the twin first for instance members. Null and
+// destroyed receivers raise System.NullReferenceException with an empty message on the
+// native side.
 #include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/corlib/Collections/List.h"
+#include "platform/script_runtime/corlib/Reflection.h"
+#include "scriptapi/Math/Quaternion.h"
+#include "scriptapi/Math/Vector3.h"
 
 namespace OrmelEngine
 {
+enum class HideFlags : int32_t
+{
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSave = 4,
+    NotEditable = 8,
+    HideAndDontSave = 13
+};
+
+enum class SendMessageOptions : int32_t
+{
+    RequireReceiver = 0,
+    DontRequireReceiver = 1
+};
+
+enum class PrimitiveType : int32_t
+{
+    Sphere = 0,
+    Capsule = 1,
+    Cylinder = 2,
+    Cube = 3,
+    Plane = 4,
+    Quad = 5
+};
+
 struct ReferenceData
 {
     int32_t instanceID;
@@ -19,16 +56,214 @@ struct ReferenceData
 struct Object : brevix::Object
 {
     ReferenceData m_OrmelRuntimeReferenceData;
+
+    void ctor() {}
+
+    // Equality with anything that is not an OrmelEngine.Object is equality with null.
+    bool Equals(brevix::Object* o);
+    int32_t GetHashCode() { return m_OrmelRuntimeReferenceData.instanceID; }
+    // Unchanged by the object's destruction.
+    int32_t GetInstanceID() { return m_OrmelRuntimeReferenceData.instanceID; }
+
+    // Null and dead handles are equal to each other; live handles are equal when they
+    // name the same object.
+    static bool CompareBaseObjects(Object* lhs, Object* rhs);
+    static bool op_Equality(Object* x, Object* y);
+    static bool op_Inequality(Object* x, Object* y);
+    // True exactly when the handle is not null and its object is alive.
+    static bool op_Implicit(Object* exists);
+
+    // A copy of the original named with "(Clone)"; a game object or component comes with
+    // its whole hierarchy. A null reference raises System.ArgumentException.
+    static Object* Instantiate(Object* original);
+    static Object* Instantiate(Object* original, Vector3 position, Quaternion rotation);
+
+    // Destroys the object after t seconds (at the next delayed-call pass for 0 or less,
+    // when a behaviour is also disabled at once). Null and dead objects are ignored.
+    static void Destroy(Object* obj, float t);
+    static void Destroy(Object* obj);
+    static void DestroyImmediate(Object* obj, bool allowDestroyingAssets);
+    static void DestroyImmediate(Object* obj);
+
+    // The running scene's objects of the type, hidden and asset objects left out.
+    static brevix::Array<Object*>* FindObjectsOfType(brevix::SystemType* type);
+    // The first of them, or null.
+    static Object* FindObjectOfType(brevix::SystemType* type);
+
+    brevix::String* get_name();
+    void set_name(brevix::String* value);
+    // A null or dead target is ignored.
+    static void DontDestroyOnLoad(Object* target);
+    void set_hideFlags(HideFlags value);
+    // "Name (OrmelEngine.Class)", or "null" for a dead object.
+    brevix::String* ToString();
+
+    // The bindings themselves.
+    static bool CompareBaseObjectsInternal(Object* lhs, Object* rhs);
+    static Object* Internal_CloneSingle(Object* data);
+    static Object* Internal_InstantiateSingle(Object* data, Vector3 pos, Quaternion rot);
+    static Object* INTERNAL_CALL_Internal_InstantiateSingle(Object* data, Vector3& pos, Quaternion& rot);
+    // System.ArgumentException with the message for a null reference; a destroyed but
+    // non-null object passes.
+    static void CheckNullArgument(brevix::Object* arg, brevix::String* message);
+
     BREVIX_CLASS(Object)
 };
 
+// typeof(T): the class's one type object, which the runtime keeps for the process, so
+// the generic forms look it up once per T.
+template <class T>
+brevix::SystemType* SystemTypeOf()
+{
+    static brevix::SystemType* const type = static_cast<brevix::SystemType*>(brevix::TypeObjectOf(T::StaticClass()));
+    return type;
+}
+
+struct GameObject;
+
 struct Component : Object
 {
+    GameObject* get_gameObject() { return InternalGetGameObject(); }
+    // Null when the component has no game object.
+    GameObject* InternalGetGameObject();
+
+    // The first component of the type on the game object, active or not, or null.
+    Component* GetComponent(brevix::SystemType* type);
+    Component* GetComponent(brevix::String* type);
+    brevix::Array<Component*>* GetComponentsInChildren(brevix::SystemType* t);
+    brevix::Array<Component*>* GetComponentsInChildren(brevix::SystemType* t, bool includeInactive);
+    brevix::Array<Component*>* GetComponents(brevix::SystemType* type);
+    void GetComponents(brevix::SystemType* type, brevix::List<Component*>* results);
+
+    brevix::String* get_tag();
+    void set_tag(brevix::String* value);
+
+    void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(brevix::String* methodName, brevix::Object* parameter = nullptr,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(brevix::String* methodName, SendMessageOptions options);
+
+    // The generic forms: the non-generic query with typeof(T), the result as T.
+    template <class T>
+    T* GetComponent()
+    {
+        return static_cast<T*>(GetComponent(SystemTypeOf<T>()));
+    }
+    template <class T>
+    brevix::Array<T*>* GetComponents()
+    {
+        return reinterpret_cast<brevix::Array<T*>*>(GetComponentsWithCorrectReturnType(SystemTypeOf<T>()));
+    }
+    template <class T>
+    void GetComponents(brevix::List<T*>* results)
+    {
+        GetComponentsForListInternal(SystemTypeOf<T>(), SystemTypeOf<T>(), false, true, results);
+    }
+
+    // The bindings themselves.
+    brevix::Array<Component*>* GetComponentsWithCorrectReturnType(brevix::SystemType* type);
+    void GetComponentsForListInternal(brevix::SystemType* searchType, brevix::SystemType* listElementType,
+                                      bool recursive, bool includeInactive, brevix::Object* resultList);
+
     BREVIX_CLASS(Component)
 };
 
 struct GameObject : Object
 {
+    // A new game object named "New Game Object", or by the name, with one Transform,
+    // bound to this handle.
+    void ctor();
+    void ctor_name(brevix::String* name);
+    // Then the components in array order; a null array raises System.NullReferenceException
+    // after the game object exists.
+    void ctor_components(brevix::String* name, brevix::Array<brevix::SystemType*>* components);
+
+    static GameObject* CreatePrimitive(PrimitiveType type);
+    GameObject* get_gameObject() { return this; }
+
+    Component* GetComponent(brevix::SystemType* type);
+    Component* GetComponent(brevix::String* type);
+    brevix::Array<Component*>* GetComponents(brevix::SystemType* type);
+    void GetComponents(brevix::SystemType* type, brevix::List<Component*>* results);
+    brevix::Array<Component*>* GetComponentsInChildren(brevix::SystemType* type, bool includeInactive = false);
+
+    void set_isStatic(bool value);
+    int32_t get_layer();
+    // Outside 0 ... 31 refused with a logged error.
+    void set_layer(int32_t value);
+    void SetActive(bool value);
+    bool get_activeSelf();
+    bool get_activeInHierarchy();
+    brevix::String* get_tag();
+    void set_tag(brevix::String* value);
+
+    void SendMessage(brevix::String* methodName, brevix::Object* value, SendMessageOptions options);
+    void SendMessage(brevix::String* methodName);
+    void SendMessage(brevix::String* methodName, SendMessageOptions options);
+
+    // A refused component is logged against this game object and gives null.
+    Component* AddComponent(brevix::String* className);
+    Component* AddComponent(brevix::SystemType* componentType);
+
+    // The first game object active in the hierarchy whose name, or "/"-separated path of
+    // names, matches; a leading "/" anchors the first name at a root.
+    static GameObject* Find(brevix::String* name);
+
+    template <class T>
+    T* GetComponent()
+    {
+        return static_cast<T*>(GetComponent(SystemTypeOf<T>()));
+    }
+    template <class T>
+    T* AddComponent()
+    {
+        return static_cast<T*>(AddComponent(SystemTypeOf<T>()));
+    }
+    template <class T>
+    brevix::Array<T*>* GetComponents()
+    {
+        return reinterpret_cast<brevix::Array<T*>*>(GetComponentsInternal(SystemTypeOf<T>(), true, false, true, false));
+    }
+    template <class T>
+    brevix::Array<T*>* GetComponentsInChildren(bool includeInactive = false)
+    {
+        return reinterpret_cast<brevix::Array<T*>*>(
+            GetComponentsInternal(SystemTypeOf<T>(), true, true, includeInactive, false));
+    }
+    template <class T>
+    brevix::Array<T*>* GetComponentsInParent(bool includeInactive = false)
+    {
+        return reinterpret_cast<brevix::Array<T*>*>(
+            GetComponentsInternal(SystemTypeOf<T>(), true, true, includeInactive, true));
+    }
+    template <class T>
+    void GetComponents(brevix::List<T*>* results)
+    {
+        GetComponentsForListInternal(SystemTypeOf<T>(), SystemTypeOf<T>(), false, true, false, results);
+    }
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, brevix::List<T*>* results)
+    {
+        GetComponentsForListInternal(SystemTypeOf<T>(), SystemTypeOf<T>(), true, includeInactive, false,
+                                     results);
+    }
+    template <class T>
+    void GetComponentsInParent(bool includeInactive, brevix::List<T*>* results)
+    {
+        GetComponentsForListInternal(SystemTypeOf<T>(), SystemTypeOf<T>(), true, includeInactive, true,
+                                     results);
+    }
+
+    // The bindings themselves.
+    static void Internal_CreateGameObject(GameObject* self, brevix::String* name);
+    Component* GetComponentByName(brevix::String* type);
+    brevix::Array<Component*>* GetComponentsInternal(brevix::SystemType* type, bool isGenericTypeArray, bool recursive,
+                                                     bool includeInactive, bool reverse);
+    void GetComponentsForListInternal(brevix::SystemType* searchType, brevix::SystemType* listElementType,
+                                      bool recursive, bool includeInactive, bool reverse, brevix::Object* resultList);
+    Component* Internal_AddComponentWithType(brevix::SystemType* componentType);
+
     BREVIX_CLASS(GameObject)
 };
 
@@ -48,3 +283,7 @@ struct TextAsset : Object
     BREVIX_CLASS(TextAsset)
 };
 } // namespace OrmelEngine
+
+BREVIX_ENUM_DECL(OrmelEngine::HideFlags)
+BREVIX_ENUM_DECL(OrmelEngine::SendMessageOptions)
+BREVIX_ENUM_DECL(OrmelEngine::PrimitiveType)

@@ -67,9 +67,9 @@ TEST(ScriptingManager, MethodLookUpsFollowTheFilterFlags)
     EXPECT_NE(FindScriptMethodInHierarchy(counter, "Ten", 0), nullptr);
     EXPECT_EQ(FindScriptMethodInHierarchy(counter, "Ten", brevix::kFilterRejectStatic), nullptr);
     EXPECT_EQ(FindScriptMethodInHierarchy(counter, "One", brevix::kFilterRejectWithParameters), nullptr);
-    EXPECT_EQ(FindScriptMethodInHierarchy(OrmelEngine::ScriptableObject::StaticClass(), "ToString", 0)->klass,
+    EXPECT_EQ(FindScriptMethodInHierarchy(OrmelEngine::ScriptableObject::StaticClass(), "GetType", 0)->klass,
               brevix::Object::StaticClass());
-    EXPECT_EQ(FindScriptMethodInHierarchy(OrmelEngine::ScriptableObject::StaticClass(), "ToString",
+    EXPECT_EQ(FindScriptMethodInHierarchy(OrmelEngine::ScriptableObject::StaticClass(), "GetType",
                                           brevix::kFilterNoParents),
               nullptr);
     EXPECT_EQ(FindScriptMethodInHierarchy(nullptr, "ToString", 0), nullptr);
