@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc)
+# Unoptimised with line tables only: the sanitizers report file and line, and compiling takes
+# half the time it takes at -O1, which is most of a cold run.
 cmake -S . -B build/asan -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
   -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 
