@@ -402,7 +402,8 @@ void Transform::RotateAround(const Vector3f& worldAxis, float angle)
 {
     Vector3f axis = InverseTransformDirection(worldAxis);
     float squaredLength = SqrMagnitude(axis);
-    if (squaredLength <= kSmallEpsilon)
+    // A zero axis, or one that is not a number, turns nothing.
+    if (!(squaredLength > kSmallEpsilon))
         return;
     axis = axis / std::sqrt(squaredLength);
     float halfSine = std::sin(angle * 0.5f);

@@ -56,21 +56,21 @@ TEST(BrevixManager, ClassesAreFoundInTheCoreLibraryFirstThenInEachAssembly)
 {
     EXPECT_EQ(Manager().FindScriptClass("System", "Math"), ScriptClassFromName(ScriptCorlibImage(), "System", "Math"));
     EXPECT_NE(Manager().FindScriptClass("System", "Math"), MathImpostor::StaticClass());
-    EXPECT_EQ(Manager().FindScriptClass("OrmelEngine", "Transform"), TransformTwin::StaticClass());
+    EXPECT_EQ(Manager().FindScriptClass("OrmelEngine", "MeshFilter"), MeshFilterTwin::StaticClass());
     EXPECT_EQ(Manager().FindScriptClass("OrmelEngine", "Nothing"), nullptr);
 
     EXPECT_EQ(Manager().GetAssemblyIndex(ScriptClassImage(OrmelEngine::Object::StaticClass())), 0);
-    EXPECT_EQ(Manager().GetAssemblyIndex(ScriptClassImage(TransformTwin::StaticClass())), 1);
+    EXPECT_EQ(Manager().GetAssemblyIndex(ScriptClassImage(MeshFilterTwin::StaticClass())), 1);
     EXPECT_EQ(Manager().GetAssemblyIndex(ScriptCorlibImage()), -1);
     EXPECT_EQ(Manager().GetAssemblyImage(2), nullptr);
 
     // Engine classes come from the engine's script API assembly only.
     LogRecorder log;
     EXPECT_EQ(Manager().FindEngineScriptClass("Object", false), OrmelEngine::Object::StaticClass());
-    EXPECT_EQ(Manager().FindEngineScriptClass("Transform", true), nullptr);
+    EXPECT_EQ(Manager().FindEngineScriptClass("MeshFilter", true), nullptr);
     EXPECT_TRUE(log.Empty());
-    EXPECT_EQ(Manager().FindEngineScriptClass("Transform", false), nullptr);
-    EXPECT_EQ(log.CountContaining("Brevix Class Transform couldn't be found! This might lead to random crashes later "
+    EXPECT_EQ(Manager().FindEngineScriptClass("MeshFilter", false), nullptr);
+    EXPECT_EQ(log.CountContaining("Brevix Class MeshFilter couldn't be found! This might lead to random crashes later "
                                   "on!"),
               1);
 }

@@ -102,7 +102,7 @@ BREVIX_DEFINE_CLASS(Holder, Object, kImage, "Tests", "Holder", kTypePublic)
     d.AddField("count", &Holder::count);
 }
 
-BREVIX_DEFINE_CLASS(TransformTwin, OrmelEngine::Component, kImage, "OrmelEngine", "Transform", kTypePublic)
+BREVIX_DEFINE_CLASS(MeshFilterTwin, OrmelEngine::Component, kImage, "OrmelEngine", "MeshFilter", kTypePublic)
 {
 }
 

@@ -59,11 +59,11 @@ struct Holder : brevix::Object
     BREVIX_CLASS(Holder)
 };
 
-// Twins named like engine classes, in this image: a transform and an audio source (audio
-// twins have a namespace of their own).
-struct TransformTwin : OrmelEngine::Component
+// Twins named like engine classes that the engine's script API linked here lacks, in this
+// image: a mesh filter and an audio source (audio twins have a namespace of their own).
+struct MeshFilterTwin : OrmelEngine::Component
 {
-    BREVIX_CLASS(TransformTwin)
+    BREVIX_CLASS(MeshFilterTwin)
 };
 struct AudioSourceTwin : OrmelEngine::Behaviour
 {

@@ -44,7 +44,7 @@ TEST(ScriptingManager, CommonClassesAreFoundOrReportedByWhatWasAskedFor)
 TEST(ScriptingManager, NativeClassesMapToTheScriptClassOfTheirNearestBase)
 {
     ScriptingManager& manager = GetScriptingManager();
-    EXPECT_EQ(manager.ClassForNativeClassId(kClassTransform), TransformTwin::StaticClass());
+    EXPECT_EQ(manager.ClassForNativeClassId(kClassMeshFilter), MeshFilterTwin::StaticClass());
     // A manager has no twin of its own, nor have its bases until Object.
     EXPECT_EQ(manager.ClassForNativeClassId(kClassTimeManager), OrmelEngine::Object::StaticClass());
     EXPECT_EQ(manager.ClassForNativeClassId(kClassBrevixBehaviour), OrmelEngine::BrevixBehaviour::StaticClass());
@@ -52,7 +52,7 @@ TEST(ScriptingManager, NativeClassesMapToTheScriptClassOfTheirNearestBase)
     EXPECT_EQ(manager.ClassForNativeClassId(kClassAudioSource), AudioSourceTwin::StaticClass());
     EXPECT_EQ(manager.ClassForNativeClassId(kClassAudioListener), OrmelEngine::Behaviour::StaticClass());
 
-    EXPECT_EQ(manager.NativeClassIdForScriptClassExact(TransformTwin::StaticClass()), kClassTransform);
+    EXPECT_EQ(manager.NativeClassIdForScriptClassExact(MeshFilterTwin::StaticClass()), kClassMeshFilter);
     EXPECT_EQ(manager.NativeClassIdForScriptClassExact(AudioSourceTwin::StaticClass()), kClassAudioSource);
     EXPECT_EQ(manager.NativeClassIdForScriptClassExact(OrmelEngine::Object::StaticClass()), kClassObject);
     EXPECT_EQ(manager.NativeClassIdForScriptClassExact(MyBehaviour::StaticClass()), kNoClassID);

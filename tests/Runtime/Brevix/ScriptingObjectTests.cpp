@@ -365,7 +365,7 @@ TEST(ScriptingObjects, ScriptClassesMapToTheNativeClassTheyStandFor)
     EXPECT_EQ(NativeClassIdForScriptClass(OrmelEngine::ScriptableObject::StaticClass()), kClassBrevixBehaviour);
     EXPECT_EQ(NativeClassIdForScriptClass(MyBehaviour::StaticClass()), kClassBrevixBehaviour);
     EXPECT_EQ(NativeClassIdForScriptClass(OrmelEngine::TextAsset::StaticClass()), kClassTextAsset);
-    EXPECT_EQ(NativeClassIdForScriptClass(TransformTwin::StaticClass()), kClassTransform);
+    EXPECT_EQ(NativeClassIdForScriptClass(MeshFilterTwin::StaticClass()), kClassMeshFilter);
     EXPECT_EQ(NativeClassIdForScriptClass(Target::StaticClass()), kNoClassID);
     EXPECT_EQ(NativeClassIdForScriptClass(nullptr), kNoClassID);
 }
