@@ -215,10 +215,6 @@ BREVIX_DEFINE_CLASS(Behaviour, Component, kEngineImage, kEngineNamespace, "Behav
 {
 }
 
-BREVIX_DEFINE_CLASS(BrevixBehaviour, Behaviour, kEngineImage, kEngineNamespace, "BrevixBehaviour", brevix::kTypePublic)
-{
-}
-
 BREVIX_DEFINE_CLASS(TextAsset, Object, kEngineImage, kEngineNamespace, "TextAsset", kSealedClassFlags)
 {
 }

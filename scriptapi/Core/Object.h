@@ -14,6 +14,7 @@
 // native side.
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
+#include "platform/script_runtime/corlib/Enumerator.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Math/Vector3.h"
@@ -272,8 +273,30 @@ struct Behaviour : Component
     BREVIX_CLASS(Behaviour)
 };
 
+struct Coroutine;
+
+// The base of script behaviours: invokes by method name and coroutines (BrevixBehaviour.cpp).
 struct BrevixBehaviour : Behaviour
 {
+    void ctor();
+    // The method of that name after `time` seconds, once; InvokeRepeating then every
+    // `repeatRate` seconds (0: once), any other rate not above 0.00001 raising OrmelException.
+    void Invoke(brevix::String* methodName, float time);
+    void InvokeRepeating(brevix::String* methodName, float time, float repeatRate);
+    void CancelInvoke(brevix::String* methodName);
+    bool IsInvoking(brevix::String* methodName);
+    // The handle of the running coroutine; null when it ended in its first step.
+    Coroutine* StartCoroutine(brevix::IEnumerator* routine);
+    Coroutine* StartCoroutine_Auto(brevix::IEnumerator* routine);
+    // The method of that name, with `value` as its one argument when not null.
+    Coroutine* StartCoroutine(brevix::String* methodName, brevix::Object* value);
+    Coroutine* StartCoroutine(brevix::String* methodName);
+    void StopCoroutine(brevix::String* methodName);
+    void StopCoroutine(brevix::IEnumerator* routine);
+    void StopCoroutineViaEnumerator_Auto(brevix::IEnumerator* routine);
+    void StopCoroutine(Coroutine* routine);
+    void StopCoroutine_Auto(Coroutine* routine);
+    void StopAllCoroutines();
     BREVIX_CLASS(BrevixBehaviour)
 };
 

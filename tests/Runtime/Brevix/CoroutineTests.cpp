@@ -16,6 +16,7 @@
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Scene/Transform.h"
+#include "scriptapi/Core/Coroutine.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/ScriptCallTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -391,6 +392,28 @@ TEST_F(Coroutines, TheInternalCallsCheckTheirArguments)
     ASSERT_NE(byName, nullptr);
     m_Handles.push_back(ScriptGCHandleNew(byName));
     EXPECT_EQ(ScriptMethodName(CoroutineFromScript(byName)->method), std::string("YieldNull"));
+}
+
+TEST_F(Coroutines, TheScriptApiStartsAndStopsCoroutinesAndInvokes)
+{
+    BrevixBehaviour* behaviour = scene.Add(ScriptApiUser::StaticClass());
+    auto* script = static_cast<ScriptApiUser*>(behaviour->GetScriptObject());
+    script->Begin();
+    ASSERT_NE(script->routine, nullptr);
+    EXPECT_TRUE(script->IsInvoking(brevix::NewStringUtf8("Ping")));
+    RunFrame(2);
+    EXPECT_EQ(Events(), (Strings{"count 1", "frame 2", "Ping", "count 2"}));
+
+    script->StopCoroutine(script->routine);
+    EXPECT_FALSE(script->IsInvoking(brevix::NewStringUtf8("Ping")));
+    RunFrame(3);
+    EXPECT_EQ(EventsOfFrame(3), Strings{});
+    EXPECT_EQ(RaisedBy([&] { script->InvokeRepeating(brevix::NewStringUtf8("Ping"), 1.0f, 0.000001f); }),
+              "OrmelEngine.OrmelException: Invoke repeat rate has to be larger than 0.00001F)");
+    EXPECT_EQ(RaisedBy([&] { script->StartCoroutine(static_cast<brevix::IEnumerator*>(nullptr)); }),
+              "System.NullReferenceException: (null)");
+    // What the handle's finalizer does.
+    script->routine->ReleaseCoroutine();
 }
 
 TEST_F(Coroutines, AHandleOutlivesItsRecordsEndAndTheReleaseOfAStillListedRecordDoesNotFreeIt)

@@ -273,6 +273,32 @@ BREVIX_DEFINE_CLASS(CoroutineStart, OrmelEngine::BrevixBehaviour, kImage, "Tests
     d.AddMethod<&CoroutineStart::Start>("Start", brevix::kMethodPrivate);
 }
 
+void ScriptApiUser::Ping()
+{
+    Record("Ping");
+}
+brevix::Enumerator ScriptApiUser::Count()
+{
+    for (int i = 1; i <= 3; ++i)
+    {
+        Record("count " + std::to_string(i));
+        co_yield nullptr;
+    }
+}
+void ScriptApiUser::Begin()
+{
+    Invoke(brevix::NewStringUtf8("Ping"), 0.0f);
+    routine = StartCoroutine(Count().AsEnumerator());
+}
+
+BREVIX_DEFINE_CLASS(ScriptApiUser, OrmelEngine::BrevixBehaviour, kImage, "Tests", "ScriptApiUser", brevix::kTypePublic)
+{
+    d.AddField("routine", &ScriptApiUser::routine);
+    d.AddMethod<&ScriptApiUser::Ping>("Ping");
+    d.AddMethod<&ScriptApiUser::Count>("Count");
+    d.AddMethod<&ScriptApiUser::Begin>("Begin");
+}
+
 // ---- Invoked ------------------------------------------------------------------------------------------
 
 void Invoked::Ping()

@@ -104,6 +104,17 @@ struct CoroutineStart : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(CoroutineStart)
 };
 
+// Uses the script API's invokes and coroutines as script code does.
+struct ScriptApiUser : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::Coroutine* routine;
+    void Ping();
+    brevix::Enumerator Count();
+    // Invoke("Ping", 0) and StartCoroutine(Count()).
+    void Begin();
+    BREVIX_CLASS(ScriptApiUser)
+};
+
 // Methods reached by Invoke and InvokeRepeating.
 struct Invoked : OrmelEngine::BrevixBehaviour
 {
