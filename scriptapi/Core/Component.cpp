@@ -5,11 +5,13 @@
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/Transform.h"
 
 namespace OrmelEngine
 {
 namespace
 {
+InternalCallSlot<Transform*(Component*)> s_InternalGetTransform("OrmelEngine.Component::InternalGetTransform()");
 InternalCallSlot<GameObject*(Component*)> s_InternalGetGameObject("OrmelEngine.Component::InternalGetGameObject()");
 InternalCallSlot<Component*(Component*, brevix::SystemType*)> s_GetComponent(
     "OrmelEngine.Component::GetComponent(System.Type)");
@@ -33,6 +35,11 @@ GameObject* RequireGameObject(Component* component)
 }
 } // namespace
 
+Transform* Component::InternalGetTransform()
+{
+    return s_InternalGetTransform.Get()(this);
+}
+
 GameObject* Component::InternalGetGameObject()
 {
     return s_InternalGetGameObject.Get()(this);
@@ -46,6 +53,11 @@ Component* Component::GetComponent(brevix::SystemType* type)
 Component* Component::GetComponent(brevix::String* type)
 {
     return RequireGameObject(this)->GetComponent(type);
+}
+
+Component* Component::GetComponentInChildren(brevix::SystemType* t)
+{
+    return RequireGameObject(this)->GetComponentInChildren(t);
 }
 
 brevix::Array<Component*>* Component::GetComponentsInChildren(brevix::SystemType* t)
@@ -110,12 +122,17 @@ BREVIX_DEFINE_CLASS(Component, Object, kEngineImage, kEngineNamespace, "Componen
     using OrmelEngineInternal::TypeInferenceRules;
     typedef OrmelEngine::Component Self;
     typedef brevix::Array<Self*>* Components;
+    d.AddMethod<&Self::get_transform>("get_transform", kMethodPublic | kMethodSpecialName);
+    AddBinding<&Self::InternalGetTransform>(d, "InternalGetTransform", kMethodPrivate);
     d.AddMethod<&Self::get_gameObject>("get_gameObject", kMethodPublic | kMethodSpecialName);
     AddBinding<&Self::InternalGetGameObject>(d, "InternalGetGameObject", kMethodPrivate);
 
     AddBinding<static_cast<Self* (Self::*)(SystemType*)>(&Self::GetComponent)>(d, "GetComponent", kMethodPublic, {"type"})
         .customAttributes.push_back(TypeInferenceRuleOf(TypeInferenceRules::TypeReferencedByFirstArgument));
     d.AddMethod<static_cast<Self* (Self::*)(String*)>(&Self::GetComponent)>("GetComponent", kMethodPublic, {"type"});
+    d.AddMethod<static_cast<Self* (Self::*)(SystemType*)>(&Self::GetComponentInChildren)>("GetComponentInChildren",
+                                                                                         kMethodPublic, {"t"})
+        .customAttributes.push_back(TypeInferenceRuleOf(TypeInferenceRules::TypeReferencedByFirstArgument));
     MarkExcludeFromDocs(d.AddMethod<static_cast<Components (Self::*)(SystemType*)>(&Self::GetComponentsInChildren)>(
         "GetComponentsInChildren", kMethodPublic, {"t"}));
     AddParameterDefaultValue(d.AddMethod<static_cast<Components (Self::*)(SystemType*, bool)>(

@@ -3,6 +3,8 @@
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/Transform.h"
+#include "platform/script_runtime/corlib/Enumerator.h"
 
 namespace OrmelEngine
 {
@@ -16,6 +18,7 @@ InternalCallSlot<void(GameObject*, String*)> s_CreateGameObject(
     "OrmelEngine.GameObject::Internal_CreateGameObject(OrmelEngine.GameObject,System.String)");
 InternalCallSlot<GameObject*(PrimitiveType)> s_CreatePrimitive(
     "OrmelEngine.GameObject::CreatePrimitive(OrmelEngine.PrimitiveType)");
+InternalCallSlot<Transform*(GameObject*)> s_GetTransform("OrmelEngine.GameObject::get_transform()");
 InternalCallSlot<Component*(GameObject*, SystemType*)> s_GetComponent("OrmelEngine.GameObject::GetComponent(System.Type)");
 InternalCallSlot<Component*(GameObject*, String*)> s_GetComponentByName(
     "OrmelEngine.GameObject::GetComponentByName(System.String)");
@@ -40,6 +43,26 @@ InternalCallSlot<Component*(GameObject*, SystemType*)> s_AddComponentWithType(
     "OrmelEngine.GameObject::Internal_AddComponentWithType(System.Type)");
 InternalCallSlot<GameObject*(String*)> s_Find("OrmelEngine.GameObject::Find(System.String)");
 
+void DisposeWhenDisposable(brevix::Object* enumerator)
+{
+    if (brevix::IsInstanceOf(enumerator, brevix::IDisposable::StaticClass()))
+        brevix::DisposeObject(enumerator);
+}
+
+Component* FindInChildren(SystemType* type, brevix::Object* enumerator)
+{
+    while (brevix::EnumeratorMoveNext(enumerator))
+    {
+        brevix::Object* current = brevix::EnumeratorCurrent(enumerator);
+        if (current != nullptr && !brevix::IsInstanceOf(current, Transform::StaticClass()))
+            brevix::RaiseInvalidCast();
+        Transform* child = static_cast<Transform*>(current);
+        Component* found = brevix::NotNull(child)->get_gameObject()->GetComponentInChildren(type);
+        if (Object::op_Implicit(found))
+            return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 void GameObject::ctor()
@@ -68,6 +91,37 @@ void GameObject::Internal_CreateGameObject(GameObject* self, String* name)
 GameObject* GameObject::CreatePrimitive(PrimitiveType type)
 {
     return s_CreatePrimitive.Get()(type);
+}
+
+Transform* GameObject::get_transform()
+{
+    return s_GetTransform.Get()(this);
+}
+
+Component* GameObject::GetComponentInChildren(SystemType* type)
+{
+    if (get_activeInHierarchy())
+    {
+        Component* component = GetComponent(type);
+        if (Object::op_Implicit(component))
+            return component;
+    }
+    Transform* transform = get_transform();
+    if (!Object::op_Implicit(transform))
+        return nullptr;
+    brevix::Object* enumerator = reinterpret_cast<brevix::Object*>(transform->GetEnumerator());
+    Component* found;
+    try
+    {
+        found = FindInChildren(type, enumerator);
+    }
+    catch (...)
+    {
+        DisposeWhenDisposable(enumerator);
+        throw;
+    }
+    DisposeWhenDisposable(enumerator);
+    return found;
 }
 
 Component* GameObject::GetComponent(SystemType* type)
@@ -201,6 +255,7 @@ BREVIX_DEFINE_CLASS(GameObject, Object, kEngineImage, kEngineNamespace, "GameObj
                                                                        {"self", "name"}),
                           0);
     AddBinding<&Self::CreatePrimitive>(d, "CreatePrimitive", kMethodPublic, {"type"});
+    AddBinding<&Self::get_transform>(d, "get_transform", kMethodPublic | kMethodSpecialName);
     d.AddMethod<&Self::get_gameObject>("get_gameObject", kMethodPublic | kMethodSpecialName);
 
     AddBinding<static_cast<ComponentPtr (Self::*)(SystemType*)>(&Self::GetComponent)>(d, "GetComponent", kMethodPublic,
@@ -209,6 +264,9 @@ BREVIX_DEFINE_CLASS(GameObject, Object, kEngineImage, kEngineNamespace, "GameObj
     d.AddMethod<static_cast<ComponentPtr (Self::*)(String*)>(&Self::GetComponent)>("GetComponent", kMethodPublic,
                                                                                    {"type"});
     AddBinding<&Self::GetComponentByName>(d, "GetComponentByName", kMethodPrivate, {"type"});
+    d.AddMethod<static_cast<ComponentPtr (Self::*)(SystemType*)>(&Self::GetComponentInChildren)>(
+         "GetComponentInChildren", kMethodPublic, {"type"})
+        .customAttributes.push_back(TypeInferenceRuleOf(TypeInferenceRules::TypeReferencedByFirstArgument));
     d.AddMethod<static_cast<ComponentArray* (Self::*)(SystemType*)>(&Self::GetComponents)>("GetComponents",
                                                                                            kMethodPublic, {"type"});
     d.AddMethod<static_cast<void (Self::*)(SystemType*, List<ComponentPtr>*)>(&Self::GetComponents)>(

@@ -121,9 +121,13 @@ brevix::SystemType* SystemTypeOf()
 }
 
 struct GameObject;
+struct Transform;
 
 struct Component : Object
 {
+    // The game object's Transform or RectTransform.
+    Transform* get_transform() { return InternalGetTransform(); }
+    Transform* InternalGetTransform();
     GameObject* get_gameObject() { return InternalGetGameObject(); }
     // Null when the component has no game object.
     GameObject* InternalGetGameObject();
@@ -131,6 +135,7 @@ struct Component : Object
     // The first component of the type on the game object, active or not, or null.
     Component* GetComponent(brevix::SystemType* type);
     Component* GetComponent(brevix::String* type);
+    Component* GetComponentInChildren(brevix::SystemType* t);
     brevix::Array<Component*>* GetComponentsInChildren(brevix::SystemType* t);
     brevix::Array<Component*>* GetComponentsInChildren(brevix::SystemType* t, bool includeInactive);
     brevix::Array<Component*>* GetComponents(brevix::SystemType* type);
@@ -150,6 +155,11 @@ struct Component : Object
     T* GetComponent()
     {
         return static_cast<T*>(GetComponent(SystemTypeOf<T>()));
+    }
+    template <class T>
+    T* GetComponentInChildren()
+    {
+        return static_cast<T*>(GetComponentInChildren(SystemTypeOf<T>()));
     }
     template <class T>
     brevix::Array<T*>* GetComponents()
@@ -181,10 +191,15 @@ struct GameObject : Object
     void ctor_components(brevix::String* name, brevix::Array<brevix::SystemType*>* components);
 
     static GameObject* CreatePrimitive(PrimitiveType type);
+    // The Transform or RectTransform; null when there is none.
+    Transform* get_transform();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);
     Component* GetComponent(brevix::String* type);
+    // Depth first in pre-order over this game object and its descendants; game objects
+    // not active in the hierarchy contribute nothing, but their children are visited.
+    Component* GetComponentInChildren(brevix::SystemType* type);
     brevix::Array<Component*>* GetComponents(brevix::SystemType* type);
     void GetComponents(brevix::SystemType* type, brevix::List<Component*>* results);
     brevix::Array<Component*>* GetComponentsInChildren(brevix::SystemType* type, bool includeInactive = false);
@@ -215,6 +230,11 @@ struct GameObject : Object
     T* GetComponent()
     {
         return static_cast<T*>(GetComponent(SystemTypeOf<T>()));
+    }
+    template <class T>
+    T* GetComponentInChildren()
+    {
+        return static_cast<T*>(GetComponentInChildren(SystemTypeOf<T>()));
     }
     template <class T>
     T* AddComponent()

@@ -304,3 +304,61 @@ TEST_F(ScriptGameObjects, FindMatchesNamesAndPathsOfActiveGameObjectsAndNothingF
         EXPECT_EQ(c.expected, GameObject::Find(Text(c.path))) << c.path;
     EXPECT_EQ(nullptr, GameObject::Find(nullptr));
 }
+
+TEST_F(ScriptGameObjects, GetComponentInChildrenSearchesDepthFirstInPreOrderSkippingInactiveGameObjects)
+{
+    // Root
+    //   Off (inactive, Marker)
+    //     OffChild (Marker, inactive in the hierarchy)
+    //   Middle
+    //     MiddleChild (DerivedMarker)  <- the first match, before Last
+    //   Last (Marker)
+    GameObject* root = Make("Root");
+    GameObject* off = Make("Off", root);
+    GameObject* offChild = Make("OffChild", off);
+    GameObject* middle = Make("Middle", root);
+    GameObject* middleChild = Make("MiddleChild", middle);
+    GameObject* last = Make("Last", root);
+    Component* offMarker = AddBehaviour<Marker>(off);
+    Component* offChildMarker = AddBehaviour<Marker>(offChild);
+    Component* middleChildMarker = AddBehaviour<DerivedMarker>(middleChild);
+    Component* lastMarker = AddBehaviour<Marker>(last);
+    off->SetActive(false);
+
+    EXPECT_EQ(middleChildMarker, root->GetComponentInChildren<Marker>());
+    EXPECT_EQ(middleChildMarker, root->GetComponent(Text("Transform"))->GetComponentInChildren(TypeOf<Marker>()));
+    EXPECT_EQ(lastMarker, last->GetComponentInChildren<Marker>());
+    EXPECT_EQ(nullptr, root->GetComponentInChildren<Receiver>());
+    // An inactive game object and its children contribute nothing to the one-result search,
+    // while the array form with inactive ones included finds both.
+    EXPECT_EQ(nullptr, off->GetComponentInChildren<Marker>());
+    brevix::Array<Component*>* all = off->GetComponentsInChildren(TypeOf<Marker>(), true);
+    ASSERT_EQ(2, all->Count());
+    EXPECT_EQ(offMarker, (*all)[0]);
+    EXPECT_EQ(offChildMarker, (*all)[1]);
+    EXPECT_EQ(0, off->GetComponentsInChildren(TypeOf<Marker>())->Count());
+    brevix::Array<Marker*>* active = root->GetComponentsInChildren<Marker>();
+    ASSERT_EQ(2, active->Count());
+    EXPECT_EQ(middleChildMarker, (*active)[0]);
+    EXPECT_EQ(lastMarker, (*active)[1]);
+
+    // The search reaches the root's own components first.
+    Component* rootMarker = AddBehaviour<Marker>(root);
+    EXPECT_EQ(rootMarker, root->GetComponentInChildren<Marker>());
+    // And walks the parents with the reverse form.
+    brevix::Array<Marker*>* up = middleChild->GetComponentsInParent<Marker>();
+    ASSERT_EQ(2, up->Count());
+    EXPECT_EQ(middleChildMarker, (*up)[0]);
+    EXPECT_EQ(rootMarker, (*up)[1]);
+}
+
+TEST_F(ScriptGameObjects, TheTransformIsTheGameObjectsFromEitherSide)
+{
+    GameObject* holder = Make("Holder");
+    OrmelEngine::Transform* transform = holder->get_transform();
+    ASSERT_NE(nullptr, transform);
+    EXPECT_EQ(static_cast<Component*>(transform), holder->GetComponent(Text("Transform")));
+    EXPECT_EQ(transform, transform->get_transform());
+    EXPECT_EQ(holder, transform->get_gameObject());
+    EXPECT_EQ(holder, holder->get_gameObject());
+}

@@ -11,6 +11,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/Transform.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/Objects/ObjectTestClasses.h"
 
