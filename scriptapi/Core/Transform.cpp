@@ -231,7 +231,7 @@ void Transform::Rotate(float xAngle, float yAngle, float zAngle)
 void Transform::Rotate(Vector3 axis, float angle, Space relativeTo)
 {
     if (relativeTo == Space::Self)
-        RotateAroundInternal(TransformDirection(axis), angle * Mathf::kDeg2Rad);
+        RotateAroundInternal(get_transform()->TransformDirection(axis), angle * Mathf::kDeg2Rad);
     else
         RotateAroundInternal(axis, angle * Mathf::kDeg2Rad);
 }

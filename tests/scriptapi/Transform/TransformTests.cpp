@@ -312,6 +312,10 @@ TEST_F(TransformScene, RotateAndTranslateInSelfAndWorldSpace)
     t->set_rotation(Quaternion::Euler(90, 0, 0));
     t->Rotate(Vector3{0, 0, 90});
     Quaternion aboutLocal = t->get_rotation();
+    // The axis form in Self space turns about the axis carried into world space first.
+    t->set_rotation(Quaternion::Euler(90, 0, 0));
+    t->Rotate(Vector3{0, 0, 1}, 90.0f);
+    ExpectSameRotation(t->get_rotation(), aboutLocal);
     t->set_rotation(Quaternion::Euler(90, 0, 0));
     t->Rotate(Vector3{0, 0, 90}, Space::World);
     EXPECT_GT(std::fabs(std::fabs(Quaternion::Dot(aboutLocal, t->get_rotation())) - 1.0f), 1e-3f);
