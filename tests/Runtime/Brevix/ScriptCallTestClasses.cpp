@@ -320,13 +320,8 @@ BREVIX_DEFINE_CLASS(Invoked, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Inv
     d.AddMethod<&Invoked::PingLonger>("PingLonger");
     d.AddMethod<&Invoked::TakesOne>("TakesOne", brevix::kMethodPublic, {"value"});
 }
-} // namespace bridgetest
-
-namespace OrmelEngine
+BREVIX_DEFINE_CLASS(AsyncOperationStandIn, brevix::Object, kImage, "OrmelEngine", "AsyncOperation", brevix::kTypePublic)
 {
-BREVIX_DEFINE_CLASS(AsyncOperation, brevix::Object, bridgetest::kImage, "OrmelEngine", "AsyncOperation",
-                    brevix::kTypePublic)
-{
-    d.AddField("m_Ptr", &AsyncOperation::m_Ptr, brevix::kFieldAssembly);
+    d.AddField("m_Ptr", &AsyncOperationStandIn::m_Ptr, brevix::kFieldAssembly);
 }
-} // namespace OrmelEngine
+} // namespace bridgetest
