@@ -4,6 +4,7 @@
 #include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -119,6 +120,18 @@ void NamedReceiver::DestroyOwner()
     Record(Tagged(this, "DestroyOwner"));
     DestroyObjectHighLevel(NativeOf(this)->GetGameObject());
 }
+void NamedReceiver::AddSibling()
+{
+    Record(Tagged(this, "AddSibling"));
+    Transform* parent = NativeOf(this)->GetGameObject()->GetTransform()->GetParent();
+    if (parent == nullptr)
+        return;
+    Ormel::GameObject* child = CreateGameObjectWithComponents("child", "Transform", nullptr);
+    Ormel::Component* added =
+        CreateAndAddComponent(*child, kClassBrevixBehaviour, NamedReceiver::StaticClass(), nullptr);
+    static_cast<NamedReceiver*>(added->GetScriptObject())->tag = tag + 100;
+    child->GetTransform()->SetParent(parent, 0);
+}
 brevix::Enumerator NamedReceiver::Routine()
 {
     Record(Tagged(this, "routine 1"));
@@ -143,6 +156,7 @@ BREVIX_DEFINE_CLASS(NamedReceiver, OrmelEngine::BrevixBehaviour, kImage, "Tests"
     d.AddMethod<&NamedReceiver::AddReceiver>("AddReceiver");
     d.AddMethod<&NamedReceiver::DestroyNext>("DestroyNext");
     d.AddMethod<&NamedReceiver::DestroyOwner>("DestroyOwner");
+    d.AddMethod<&NamedReceiver::AddSibling>("AddSibling");
     d.AddMethod<&NamedReceiver::Routine>("Routine");
 }
 

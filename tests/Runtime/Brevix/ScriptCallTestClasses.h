@@ -48,6 +48,8 @@ struct NamedReceiver : OrmelEngine::BrevixBehaviour
     // Destroys the component after it in its game object's list.
     void DestroyNext();
     void DestroyOwner();
+    // Gives its game object's parent a new child with a receiver tagged tag + 100.
+    void AddSibling();
     // Runs as a coroutine when called by name: records, waits a frame, records again.
     brevix::Enumerator Routine();
     BREVIX_CLASS(NamedReceiver)

@@ -241,6 +241,13 @@ TEST_F(ScriptMessages, ABroadcastReachesTheChildrenThatStillExistWhenTheirTurnCo
     EXPECT_TRUE(ScriptBroadcastMessage(*parent, "DestroyOwner", nullptr));
     EXPECT_EQ(Events(), (Strings{"2:DestroyOwner", "3:DestroyOwner"}));
     EXPECT_EQ(parent->GetTransform()->GetChildCount(), 0);
+
+    // Children that receivers create after the walk reached their parent are not visited.
+    Events().clear();
+    Ormel::GameObject* family = makeFamily(Idle::StaticClass());
+    EXPECT_TRUE(ScriptBroadcastMessage(*family, "AddSibling", nullptr));
+    EXPECT_EQ(Events(), (Strings{"2:AddSibling", "3:AddSibling"}));
+    EXPECT_EQ(family->GetTransform()->GetChildCount(), 4);
 }
 
 TEST_F(ScriptMessages, PluginTextsArriveAsScriptStrings)
