@@ -180,13 +180,7 @@ void AppendToDestroyList(DestroyList& list, Object* object)
     if (object == nullptr)
         return;
     // As DeleteObject does: the file link goes before the batch takes the registry lock.
-    if (object->IsPersistent())
-    {
-        const PersistentManagerHooks* persistentManager = GetPersistentManagerHooks();
-        if (persistentManager != nullptr && persistentManager->forgetObject != nullptr)
-            persistentManager->forgetObject(object->GetInstanceID(), true);
-        object->SetPersistent(false);
-    }
+    ForgetPersistentObject(object);
     list.push_back(object);
 }
 

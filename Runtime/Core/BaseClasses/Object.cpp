@@ -422,18 +422,21 @@ void DeleteObjectUnderLock(Object* object)
     DeleteObjectInternal(object);
 }
 
+void ForgetPersistentObject(Object* object)
+{
+    if (object == nullptr || !object->IsPersistent())
+        return;
+    const PersistentManagerHooks* persistentManager = GetPersistentManagerHooks();
+    if (persistentManager != nullptr && persistentManager->forgetObject != nullptr)
+        persistentManager->forgetObject(object->GetInstanceID(), true);
+    object->SetPersistent(false);
+}
+
 void DeleteObject(Object* object)
 {
     if (object == nullptr)
         return;
-    // Outside the registry lock: the persistent manager's lock comes first.
-    if (object->IsPersistent())
-    {
-        const PersistentManagerHooks* persistentManager = GetPersistentManagerHooks();
-        if (persistentManager != nullptr && persistentManager->forgetObject != nullptr)
-            persistentManager->forgetObject(object->GetInstanceID(), true);
-        object->SetPersistent(false);
-    }
+    ForgetPersistentObject(object);
     DeleteObjectUnderLock(object);
 }
 

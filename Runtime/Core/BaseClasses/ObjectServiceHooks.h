@@ -37,6 +37,11 @@ struct PersistentManagerHooks
 void SetPersistentManagerHooks(const PersistentManagerHooks* hooks);
 const PersistentManagerHooks* GetPersistentManagerHooks();
 
+// Detaches a persistent object from its file before it is deleted, marking its entry
+// destroyed, and clears its persistent bit. Call it outside the object-registry lock: the
+// persistent manager's lock comes first.
+void ForgetPersistentObject(Object* object);
+
 struct ScriptHandleHooks
 {
     // ScriptGCHandleNew: a strong handle of the script runtime's handle table.
