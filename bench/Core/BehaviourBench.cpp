@@ -8,6 +8,7 @@
 #include "Runtime/Core/GameObjects/BehaviourManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "bench/common/EngineStart.h"
+#include "bench/common/CountingBehaviour.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/VirtualCallBaseline.h"
 #include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
@@ -17,19 +18,7 @@ namespace
 constexpr int kCount = 10000;
 long s_Calls = 0;
 
-// Joins the update manager and counts its calls, the least work a behaviour can do.
-class CountingBehaviour : public Behaviour
-{
-    ORMEL_DECLARE_OBJECT(ConstantForce, Behaviour)
-public:
-    CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this) {}
-    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }
-    void RemoveFromManager() override { GetBehaviourManager().RemoveBehaviour(m_UpdateNode); }
-    void Update() override { ++s_Calls; }
-
-private:
-    BehaviourListNode m_UpdateNode;
-};
+ORMEL_BENCH_COUNTING_BEHAVIOUR(ConstantForce, s_Calls);
 
 void BM_VirtualCallVector(benchmark::State& state)
 {

@@ -18,6 +18,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "bench/common/CountingBehaviour.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/VirtualCallBaseline.h"
 
@@ -29,19 +30,7 @@ constexpr int kBehaviourCount = 10000;
 constexpr int kFrameSteps = 43 + 7;
 long s_Calls = 0;
 
-// Joins the update manager and counts its calls, the least work a behaviour can do.
-class CountingBehaviour : public Behaviour
-{
-    ORMEL_DECLARE_OBJECT(WindZone, Behaviour)
-public:
-    CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this) {}
-    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }
-    void RemoveFromManager() override { GetBehaviourManager().RemoveBehaviour(m_UpdateNode); }
-    void Update() override { ++s_Calls; }
-
-private:
-    BehaviourListNode m_UpdateNode;
-};
+ORMEL_BENCH_COUNTING_BEHAVIOUR(WindZone, s_Calls);
 
 [[gnu::noinline]] void EmptyStep()
 {
