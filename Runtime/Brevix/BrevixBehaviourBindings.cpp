@@ -7,29 +7,38 @@
 #include "Runtime/Brevix/ScriptingExceptions.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/Misc/ModuleRegistration.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
 
 namespace
 {
-// The native behaviour of the script object; null when it is gone or is no script behaviour.
-BrevixBehaviour* BehaviourOf(ScriptingObject* self)
+// The native behaviour of the receiver. A null, unbound or destroyed receiver, or one whose
+// object is not a script behaviour, raises System.NullReferenceException with an empty
+// message, before anything is scheduled.
+BrevixBehaviour* BehaviourOrThrow(ScriptingObject* self)
 {
-    return dynamic_pptr_cast<BrevixBehaviour>(ScriptObjectCachedPtr(self));
+    return GetNativeObjectOrThrow<BrevixBehaviour>(self);
+}
+
+// As above for a receiver without a live object; a live object of another class is
+// refused with the argument error the coroutine calls give.
+BrevixBehaviour* BehaviourForCoroutines(ScriptingObject* self, const char* refusal)
+{
+    if (GetNativeObject(self, Object::kClassID) == nullptr)
+        RaiseNullReferenceForObject(self);
+    BrevixBehaviour* behaviour = GetNativeObject<BrevixBehaviour>(self);
+    if (behaviour == nullptr)
+        RaiseArgumentException("%s", refusal);
+    return behaviour;
 }
 
 BrevixBehaviour* BehaviourForStart(ScriptingObject* self)
 {
-    BrevixBehaviour* behaviour = BehaviourOf(self);
-    if (behaviour == nullptr)
-        RaiseArgumentException("Coroutines can only be started from a BrevixBehaviour");
-    return behaviour;
+    return BehaviourForCoroutines(self, "Coroutines can only be started from a BrevixBehaviour");
 }
 
 BrevixBehaviour* BehaviourForStop(ScriptingObject* self)
 {
-    BrevixBehaviour* behaviour = BehaviourOf(self);
-    if (behaviour == nullptr)
-        RaiseArgumentException("Coroutines can only be stopped on a BrevixBehaviour");
-    return behaviour;
+    return BehaviourForCoroutines(self, "Coroutines can only be stopped on a BrevixBehaviour");
 }
 
 void BrevixBehaviour_ctor(ScriptingObject*)
@@ -38,22 +47,22 @@ void BrevixBehaviour_ctor(ScriptingObject*)
 
 void BrevixBehaviour_Invoke(ScriptingObject* self, ScriptingString* methodName, float time)
 {
-    InvokeDelayed(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str(), time, 0.0f);
+    InvokeDelayed(BehaviourOrThrow(self), ScriptStringToUtf8(methodName).c_str(), time, 0.0f);
 }
 
 void BrevixBehaviour_InvokeRepeating(ScriptingObject* self, ScriptingString* methodName, float time, float repeatRate)
 {
-    InvokeDelayed(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str(), time, repeatRate);
+    InvokeDelayed(BehaviourOrThrow(self), ScriptStringToUtf8(methodName).c_str(), time, repeatRate);
 }
 
 void BrevixBehaviour_CancelInvoke(ScriptingObject* self, ScriptingString* methodName)
 {
-    CancelInvokeByName(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str());
+    CancelInvokeByName(BehaviourOrThrow(self), ScriptStringToUtf8(methodName).c_str());
 }
 
 bool BrevixBehaviour_IsInvoking(ScriptingObject* self, ScriptingString* methodName)
 {
-    return IsInvokingByName(BehaviourOf(self), ScriptStringToUtf8(methodName).c_str());
+    return IsInvokingByName(BehaviourOrThrow(self), ScriptStringToUtf8(methodName).c_str());
 }
 
 ScriptingObject* BrevixBehaviour_StartCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)
@@ -73,8 +82,7 @@ ScriptingObject* BrevixBehaviour_StartCoroutine(ScriptingObject* self, Scripting
 
 void BrevixBehaviour_StopCoroutine(ScriptingObject* self, ScriptingString* methodName)
 {
-    if (BrevixBehaviour* behaviour = BehaviourOf(self))
-        behaviour->StopCoroutineByName(ScriptStringToUtf8(methodName).c_str());
+    BehaviourOrThrow(self)->StopCoroutineByName(ScriptStringToUtf8(methodName).c_str());
 }
 
 void BrevixBehaviour_StopCoroutineViaEnumerator_Auto(ScriptingObject* self, ScriptingObject* routine)
@@ -91,8 +99,7 @@ void BrevixBehaviour_StopCoroutine_Auto(ScriptingObject* self, ScriptingObject* 
 
 void BrevixBehaviour_StopAllCoroutines(ScriptingObject* self)
 {
-    if (BrevixBehaviour* behaviour = BehaviourOf(self))
-        behaviour->StopAllCoroutines();
+    BehaviourOrThrow(self)->StopAllCoroutines();
 }
 
 // The handle lets go of its record once: a second call finds nothing.

@@ -8,6 +8,7 @@
 #include "Runtime/Brevix/ScriptingMessages.h"
 #include "Runtime/Brevix/ScriptingTags.h"
 #include "Runtime/Core/BaseClasses/TagManager.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Graphics/CreatePrimitive.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -327,6 +328,25 @@ ScriptingObject* GameObject_Find(ScriptingString* name)
     return transform != nullptr ? ScriptObjectFor(transform->GetGameObject()) : nullptr;
 }
 
+// ---- Behaviour ----
+
+bool Behaviour_get_enabled(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<Behaviour>(self)->GetEnabled();
+}
+
+// Joins or leaves the update managers at once when the game object is active.
+void Behaviour_set_enabled(ScriptingObject* self, bool value)
+{
+    GetNativeObjectOrThrow<Behaviour>(self)->SetEnabled(value);
+}
+
+// Enabled and on a game object active in the hierarchy, that is, in its managers.
+bool Behaviour_get_isActiveAndEnabled(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<Behaviour>(self)->IsAddedToManager();
+}
+
 const InternalCallRegistration kObjectInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Object, CompareBaseObjectsInternal),
     ORMEL_INTERNAL_CALL(Object, Internal_CloneSingle),
@@ -392,6 +412,10 @@ const InternalCallRegistration kObjectInternalCalls[] = {
     ORMEL_INTERNAL_CALL(GameObject, Internal_AddComponentWithType),
     ORMEL_INTERNAL_CALL(GameObject, Internal_CreateGameObject),
     ORMEL_INTERNAL_CALL(GameObject, Find),
+
+    ORMEL_INTERNAL_CALL(Behaviour, get_enabled),
+    ORMEL_INTERNAL_CALL(Behaviour, set_enabled),
+    ORMEL_INTERNAL_CALL(Behaviour, get_isActiveAndEnabled),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kObjectInternalCalls);
 } // namespace

@@ -211,8 +211,35 @@ BREVIX_DEFINE_CLASS(Object, brevix::Object, kEngineImage, kEngineNamespace, "Obj
     AddBinding<&Self::ToString>(d, "ToString", kMethodPublic | kMethodVirtual);
 }
 
+namespace
+{
+InternalCallSlot<bool(Behaviour*)> s_GetEnabled("OrmelEngine.Behaviour::get_enabled()");
+InternalCallSlot<void(Behaviour*, bool)> s_SetEnabled("OrmelEngine.Behaviour::set_enabled(System.Boolean)");
+InternalCallSlot<bool(Behaviour*)> s_GetIsActiveAndEnabled("OrmelEngine.Behaviour::get_isActiveAndEnabled()");
+}
+
+bool Behaviour::get_enabled()
+{
+    return s_GetEnabled.Get()(this);
+}
+
+void Behaviour::set_enabled(bool value)
+{
+    s_SetEnabled.Get()(this, value);
+}
+
+bool Behaviour::get_isActiveAndEnabled()
+{
+    return s_GetIsActiveAndEnabled.Get()(this);
+}
+
 BREVIX_DEFINE_CLASS(Behaviour, Component, kEngineImage, kEngineNamespace, "Behaviour", brevix::kTypePublic)
 {
+    using namespace brevix;
+    typedef OrmelEngine::Behaviour Self;
+    AddBinding<&Self::get_enabled>(d, "get_enabled", kMethodPublic | kMethodSpecialName);
+    AddBinding<&Self::set_enabled>(d, "set_enabled", kMethodPublic | kMethodSpecialName, {"value"});
+    AddBinding<&Self::get_isActiveAndEnabled>(d, "get_isActiveAndEnabled", kMethodPublic | kMethodSpecialName);
 }
 
 BREVIX_DEFINE_CLASS(TextAsset, Object, kEngineImage, kEngineNamespace, "TextAsset", kSealedClassFlags)

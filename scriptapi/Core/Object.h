@@ -288,8 +288,14 @@ struct GameObject : Object
     BREVIX_CLASS(GameObject)
 };
 
+// A component that can be switched off; enabled and on an active game object, it gets its
+// per-frame calls.
 struct Behaviour : Component
 {
+    bool get_enabled();
+    // Takes effect at once: the behaviour joins or leaves its update managers.
+    void set_enabled(bool value);
+    bool get_isActiveAndEnabled();
     BREVIX_CLASS(Behaviour)
 };
 

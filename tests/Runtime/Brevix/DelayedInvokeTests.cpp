@@ -88,6 +88,30 @@ TEST_F(DelayedInvokes, ARepeatingCallRunsAtItsRateUntilCancelledByItsExactName)
     EXPECT_EQ(Events(), (Strings{"PingLonger"}));
 }
 
+TEST_F(DelayedInvokes, TheScriptCallsCancelAndFindOnlyTheExactNameCaseIncluded)
+{
+    typedef void (*ByName)(ScriptingObject*, ScriptingString*);
+    typedef bool (*IsInvoking)(ScriptingObject*, ScriptingString*);
+    auto cancel = reinterpret_cast<ByName>(
+        ResolveInternalCall("OrmelEngine.BrevixBehaviour::CancelInvoke(System.String)"));
+    auto isInvoking = reinterpret_cast<IsInvoking>(
+        ResolveInternalCall("OrmelEngine.BrevixBehaviour::IsInvoking(System.String)"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(isInvoking, nullptr);
+    ScriptingObject* self = behaviour->GetScriptObject();
+    InvokeDelayed(behaviour, "Ping", 0.0f, 0.0f);
+
+    for (const char* other : {"ping", "PING", "Ping ", ""})
+    {
+        cancel(self, ScriptStringNew(other));
+        EXPECT_FALSE(isInvoking(self, ScriptStringNew(other))) << other;
+    }
+    cancel(self, nullptr);
+    EXPECT_TRUE(isInvoking(self, ScriptStringNew("Ping")));
+    PassesAt(1.0, 1);
+    EXPECT_EQ(Events(), (Strings{"Ping"}));
+}
+
 TEST_F(DelayedInvokes, MethodsWithParametersOrMissingAndDestroyedBehavioursCallNothing)
 {
     LogRecorder log;
