@@ -267,8 +267,12 @@ BREVIX_DEFINE_CLASS(GameObject, Object, kEngineImage, kEngineNamespace, "GameObj
     d.AddMethod<static_cast<ComponentPtr (Self::*)(SystemType*)>(&Self::GetComponentInChildren)>(
          "GetComponentInChildren", kMethodPublic, {"type"})
         .customAttributes.push_back(TypeInferenceRuleOf(TypeInferenceRules::TypeReferencedByFirstArgument));
-    d.AddMethod<static_cast<ComponentArray* (Self::*)(SystemType*)>(&Self::GetComponents)>("GetComponents",
-                                                                                           kMethodPublic, {"type"});
+    [[maybe_unused]] Method& components = d.AddMethod<static_cast<ComponentArray* (Self::*)(SystemType*)>(
+        &Self::GetComponents)>("GetComponents", kMethodPublic, {"type"});
+#ifdef ORMEL_FLASH
+    // The mark exists only in builds for that target.
+    components.customAttributes.push_back(Attr<CanConvertToFlashAttribute>());
+#endif
     d.AddMethod<static_cast<void (Self::*)(SystemType*, List<ComponentPtr>*)>(&Self::GetComponents)>(
         "GetComponents", kMethodPublic, {"type", "results"});
     AddParameterDefaultValue(d.AddMethod<static_cast<ComponentArray* (Self::*)(SystemType*, bool)>(
