@@ -20,6 +20,12 @@ OrmelEngine::BrevixBehaviour* AsScript(Component* component)
 {
     return static_cast<OrmelEngine::BrevixBehaviour*>(component);
 }
+
+brevix::Enumerator Marking(bool* stepped)
+{
+    *stepped = true;
+    co_yield nullptr;
+}
 } // namespace
 
 TEST_F(ScriptBehaviours, EnabledIsTheStoredFlagAndActiveAndEnabledFollowsTheGameObjectToo)
@@ -59,6 +65,8 @@ TEST_F(ScriptBehaviours, UnboundAndDestroyedReceiversRaiseNullReferenceWithAnEmp
     OrmelEngine::Object::DestroyImmediate(destroyed);
 
     brevix::String* name = Text("Ping");
+    bool stepped = false;
+    brevix::IEnumerator* routine = Marking(&stepped).AsEnumerator();
     struct Call
     {
         const char* what;
@@ -72,7 +80,9 @@ TEST_F(ScriptBehaviours, UnboundAndDestroyedReceiversRaiseNullReferenceWithAnEmp
         {"InvokeRepeating", [&](auto* b) { b->InvokeRepeating(name, 1.0f, 1.0f); }},
         {"CancelInvoke", [&](auto* b) { b->CancelInvoke(name); }},
         {"IsInvoking", [&](auto* b) { b->IsInvoking(name); }},
-        {"StartCoroutine", [&](auto* b) { b->StartCoroutine(name); }},
+        {"StartCoroutine(name)", [&](auto* b) { b->StartCoroutine(name); }},
+        {"StartCoroutine(routine)", [&](auto* b) { b->StartCoroutine(routine); }},
+        {"StopCoroutine(routine)", [&](auto* b) { b->StopCoroutine(routine); }},
         {"StopCoroutine", [&](auto* b) { b->StopCoroutine(name); }},
         {"StopAllCoroutines", [](auto* b) { b->StopAllCoroutines(); }},
     };
@@ -80,6 +90,7 @@ TEST_F(ScriptBehaviours, UnboundAndDestroyedReceiversRaiseNullReferenceWithAnEmp
         for (const Call& c : calls)
             EXPECT_EQ("NullReferenceException: ", RaisedBy([&] { c.call(receiver); }))
                 << c.what << (receiver == unbound ? " unbound" : " destroyed");
+    EXPECT_FALSE(stepped) << "the routine must not start";
     // The argument checks come first: a null routine names itself.
     EXPECT_EQ("NullReferenceException: (null)",
               RaisedBy([&] { unbound->StartCoroutine(static_cast<brevix::IEnumerator*>(nullptr)); }));
