@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +97,27 @@ TEST(AsyncOperation, BaseAnswersAndCompletionRunsOnceEvenForADeadOwner)
     AsyncOperationInvokeCompletion(operation);
     EXPECT_EQ(0, dropped.functionCalls);
     EXPECT_EQ(1, dropped.callbackCalls);
+
+    // A living owner is called before the callback; one destroyed since gets the callback alone.
+    for (bool ownerAlive : {true, false})
+    {
+        SCOPED_TRACE(ownerAlive ? "living owner" : "destroyed owner");
+        Object* owner = CreateObjectOfClass(kClassEditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+        CompletionLog log;
+        AsyncOperationSetCompletion(operation, OnComplete, owner, &log, OnCallback);
+        if (!ownerAlive)
+        {
+            DeleteObject(owner);
+            owner = nullptr;
+        }
+        AsyncOperationInvokeCompletion(operation);
+        AsyncOperationInvokeCompletion(operation);
+        EXPECT_EQ(ownerAlive ? 1 : 0, log.functionCalls);
+        EXPECT_EQ(owner, log.owner);
+        EXPECT_EQ(1, log.callbackCalls);
+        if (owner != nullptr)
+            DeleteObject(owner);
+    }
 
     // The last release may come from another thread.
     AsyncOperationRetain(operation);
@@ -213,6 +236,73 @@ TEST(PreloadManager, IntegrationBudgetFollowsThePriority)
     manager.SetThreadPriority(Thread::kHighPriority);
     manager.UpdateMainThread();
     EXPECT_DOUBLE_EQ(0.050, s_Budgets[1]);
+}
+
+// An operation that must complete makes the next frame's step wait until everything
+// queued is performed and integrated, however long the reading takes.
+TEST(PreloadManager, AnOperationThatMustCompleteIsDoneAfterOneFrameStep)
+{
+    struct Urgent : RecordingOperation
+    {
+        using RecordingOperation::RecordingOperation;
+        void Perform() override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            RecordingOperation::Perform();
+        }
+        bool MustCompleteNextFrame() const override { return true; }
+    };
+    std::vector<std::string> journal;
+    PreloadManager manager;
+    manager.SetIntegrateObjectsFunction(nullptr);
+    RecordingOperation* queued = new RecordingOperation("queued", 0, &journal);
+    Urgent* urgent = new Urgent("urgent", 0, &journal);
+    manager.AddToQueue(urgent);
+    manager.AddToQueue(queued);
+    manager.UpdateMainThread();
+    EXPECT_TRUE(urgent->IsDone());
+    EXPECT_TRUE(queued->IsDone()) << "the wait covers every queued operation";
+    EXPECT_FLOAT_EQ(1.0f, urgent->GetProgress());
+    EXPECT_EQ((std::vector<std::string>{"perform urgent", "integrate urgent", "perform queued", "integrate queued"}), journal);
+    AsyncOperationRelease(urgent);
+    AsyncOperationRelease(queued);
+}
+
+// The loading thread is made with the stack size asked for, the default unless changed.
+TEST(PreloadManager, TheThreadRunsOnTheConfiguredStackSize)
+{
+    struct StackProbe : PreloadManagerOperation
+    {
+        size_t stackSize = 0;
+        void Perform() override
+        {
+            pthread_attr_t attributes;
+            if (pthread_getattr_np(pthread_self(), &attributes) == 0)
+            {
+                pthread_attr_getstacksize(&attributes, &stackSize);
+                pthread_attr_destroy(&attributes);
+            }
+            SetProgress(1.0f);
+            MarkDone();
+        }
+        void IntegrateMainThread() override {}
+        bool HasIntegrateMainThread() const override { return false; }
+        bool MustCompleteNextFrame() const override { return false; }
+    };
+    const size_t defaultSize = PreloadManager::kDefaultStackSize;
+    EXPECT_EQ(defaultSize, PreloadManager().GetStackSize());
+    EXPECT_GE(defaultSize, 512u * 1024u);
+    for (size_t requested : {defaultSize, (size_t)12 * 1024 * 1024})
+    {
+        PreloadManager manager;
+        manager.SetIntegrateObjectsFunction(nullptr);
+        manager.SetStackSize(requested);
+        StackProbe* probe = new StackProbe();
+        manager.AddToQueue(probe);
+        manager.WaitForAll();
+        EXPECT_EQ(requested, probe->stackSize);
+        AsyncOperationRelease(probe);
+    }
 }
 
 #include "Runtime/Player/ModuleInterfaces.h"
