@@ -98,6 +98,7 @@ TEST(WeldVertices, VertexLimitIsSixtyFiveThousandFiveHundredAndThirtySix)
 {
     dynamic_array<uint16_t> indices{0, 65535};
     dynamic_array<uint16_t> remap;
+    static_assert(kMaxWeldVertices == 65536, "every index of a 16-bit index buffer may be welded");
     dynamic_array<Vector3f> atLimit(kMaxWeldVertices, Vector3f(2, 2, 2));
     EXPECT_TRUE(WeldVertices(atLimit, indices, remap));
     EXPECT_EQ(atLimit.size(), 1u);
