@@ -76,8 +76,9 @@ TEST(ScriptDebug, MessagesAreLoggedByLevelWithTheScriptSource)
         EXPECT_EQ(std::string::npos, message.text.find(" (at ")) << message.text;
         EXPECT_EQ(expected[i].mode, message.mode) << i;
         EXPECT_EQ(expected[i].instanceID, message.instanceID) << i;
-        EXPECT_EQ(kDebugLogFile, message.file);
-        EXPECT_EQ(kDebugLogLine, message.line);
+        // The fixed source location every script log entry reports.
+        EXPECT_EQ("OrmelEngineDebug", message.file);
+        EXPECT_EQ(56, message.line);
     }
     EXPECT_EQ(kLogTypeLog, LogTypeForMode(0x4400));
     EXPECT_EQ(kLogTypeWarning, LogTypeForMode(0x4200));

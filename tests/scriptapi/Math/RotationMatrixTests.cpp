@@ -1,5 +1,6 @@
 // Quaternion and Matrix4x4: products and comparison computed on the script side, the
 // constructions that go through the engine's internal calls, element access and text.
+#include <climits>
 #include <string>
 
 #include "Runtime/Core/Log/LogMessage.h"
@@ -144,6 +145,7 @@ TEST(Matrices, ElementsAreColumnMajorAndOnlyTheFlatIndexIsChecked)
         {-1, 1, 3},   // reads m30
         {3, 3, 15},
         {0, 0x40000000, 0}, // the index wraps to 0 as script integers do
+        {INT_MIN, 0x20000000, 0}, // INT_MIN + 2^31 wraps to 0 too
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.get_Item(c.row, c.column), c.expected) << c.row << ", " << c.column;
@@ -151,7 +153,7 @@ TEST(Matrices, ElementsAreColumnMajorAndOnlyTheFlatIndexIsChecked)
     EXPECT_EQ(m.m01, 4.0f);
     EXPECT_EQ(m.get_Item(1), m.m10);
 
-    const int32_t badIndices[] = {16, -1, 100};
+    const int32_t badIndices[] = {16, -1, 100, INT_MIN, INT_MAX};
     for (int32_t index : badIndices)
     {
         Matrix4x4 copy = m;
@@ -161,6 +163,7 @@ TEST(Matrices, ElementsAreColumnMajorAndOnlyTheFlatIndexIsChecked)
         EXPECT_EQ(RaisedBy([&] { copy.set_Item(index, 1.0f); }).message, "Invalid matrix index!");
     }
     EXPECT_EQ(RaisedBy([&] { m.get_Item(0, 4); }).message, "Invalid matrix index!");
+    EXPECT_EQ(RaisedBy([&] { m.get_Item(INT_MIN, INT_MIN + 1); }).message, "Invalid matrix index!");
     EXPECT_EQ(RaisedBy([&] { m.GetColumn(4); }).message, "Invalid matrix index!");
     EXPECT_EQ(RaisedBy([&] { m.SetRow(-1, Vector4{}); }).message, "Invalid matrix index!");
 }
