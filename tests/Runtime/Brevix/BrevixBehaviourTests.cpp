@@ -37,6 +37,8 @@ TEST(BrevixBehaviour, AwakeAndOnEnableOnActivationThenStartInTheNextStartPassThe
         scene.DelayedPass(DelayedCallManager::kEndOfFrame);
         EXPECT_EQ(Calls().size(), 2u) << "the end-of-frame pass runs no start call";
         scene.DelayedPass(passModes);
+        // Start ran in the delayed pass itself, not lazily from the first per-frame call.
+        EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start"})) << "pass modes " << passModes;
         scene.UpdatePass();
         scene.DelayedPass(passModes);
         EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}))
@@ -182,6 +184,22 @@ TEST(BrevixBehaviour, OnlyScriptsWithAMethodJoinItsManagerAndCallsGoThroughTheSh
     EXPECT_TRUE(scene.Calls().HasDelayedCall(onlyStart->GetInstanceID(), BrevixBehaviour::DelayedStartCall, nullptr, nullptr));
     scene.DelayedPass(DelayedCallManager::kRunStartupFrame);
     EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "OnlyStart.Start", "Start"}));
+}
+
+TEST(BrevixBehaviour, PerFrameCallsDispatchThroughTheCachedTableNotByName)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    // Point the shared table's Update entry at LateUpdate: a call that looked "Update" up by
+    // name would still reach Update.
+    ScriptingMethod* table = const_cast<ScriptingMethod*>(behaviour->GetMethodTable());
+    const ScriptingMethod update = table[kUpdateMethod];
+    table[kUpdateMethod] = table[kLateUpdateMethod];
+    Calls().clear();
+    GetBehaviourManager().Update();
+    table[kUpdateMethod] = update;
+    EXPECT_EQ(Calls(), (Strings{"LateUpdate"}));
 }
 
 TEST(BrevixBehaviour, RenderCallsRunTheStartCallFirstAndFollowTheEnabledFlag)
