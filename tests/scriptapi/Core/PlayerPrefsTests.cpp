@@ -1,6 +1,7 @@
 // Preferences: the user defaults' kinds kept apart, keys with "@", the file that outlives
 // the store, damaged files, and writes that never leave a half-written file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -131,6 +132,31 @@ TEST_F(PlayerPrefsTest, ValuesOutliveTheProcessBitForBit)
     EXPECT_EQ(awkward, U(PlayerPrefs::GetString(S("awkward"), S("d"))));
     EXPECT_EQ("key with every escape", U(PlayerPrefs::GetString(S(awkward.c_str()), S("d"))));
     EXPECT_EQ("", U(PlayerPrefs::GetString(S("empty"), S("d"))));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(PlayerPrefsTest, ValuesSetByAnotherProcessThatEndsWithoutSavingAreRead)
+{
+    // Every change is on the file at once: a process that ends without Save, and without
+    // running its exit handlers, still leaves its values to the next one.
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0)
+    {
+        apple::SetUserDefaultsPath(path);
+        PlayerPrefsSetInt("laps@best", 3);
+        PlayerPrefsSetFloat("time", 61.25f);
+        PlayerPrefsSetString("driver", "Kay");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Restart();
+    EXPECT_EQ(3, PlayerPrefs::GetInt(S("laps_best"), 0));
+    EXPECT_EQ(61.25f, PlayerPrefs::GetFloat(S("time"), 0.0f));
+    EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
