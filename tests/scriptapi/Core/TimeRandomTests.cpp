@@ -138,8 +138,16 @@ TEST(ScriptRandom, IntegerRanges)
 
 TEST(ScriptRandom, FloatDrawsReachBothEnds)
 {
-    // The draw is the low 23 bits over 2^23 - 1: all ones gives exactly 1.
-    EXPECT_EQ(1.0f, static_cast<float>(0x7FFFFF) * (1.0f / 8388607.0f));
+    // The draw is the low 23 bits over 2^23 - 1, so all ones would give exactly 1.
+    for (uint32_t seed : {0u, 5u, 1000000000u, 0xFFFFFFFFu})
+    {
+        Rand bits(seed), floats(seed);
+        for (int i = 0; i < 8; ++i)
+        {
+            uint32_t low = bits.Get() & 0x7FFFFFu;
+            EXPECT_FLOAT_EQ(static_cast<float>(low) / 8388607.0f, floats.GetFloat()) << seed << " draw " << i;
+        }
+    }
     EXPECT_EQ(1.0f, Random::Range(1.0f, 1.0f));
     for (int i = 0; i < 200; ++i)
     {
