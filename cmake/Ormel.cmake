@@ -49,6 +49,14 @@ endfunction()
 # Adds every direct sub-folder that has a CMakeLists.txt, so that areas can be added
 # without touching a shared list. Targets are resolved at generation time, so order
 # does not matter.
+# Counts the program's calls to the engine's allocation entry points (EngineAllocationCount()
+# of tests/common/EngineAllocationCounter.h): the linker routes them through counting wrappers.
+function(ormel_count_engine_allocations target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/EngineAllocationCounter.cpp)
+  target_link_options(${target} PRIVATE
+    -Wl,--wrap=_Z12NewWithLabelmjiPKci -Wl,--wrap=_Z15MallocWithLabelmijjPKci -Wl,--wrap=_Z16ReallocWithLabelPvmijjPKci)
+endfunction()
+
 macro(ormel_add_subdirectories)
   file(GLOB _ormel_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _ormel_children)

@@ -23,36 +23,7 @@
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "bench/common/EngineStart.h"
 #include "bench/common/RatioMain.h"
-
-namespace
-{
-std::atomic<int64_t> s_Allocations{0};
-}
-
-// The engine's allocation entry points, wrapped by the linker (see CMakeLists.txt).
-extern "C" {
-void* __real__Z12NewWithLabelmjiPKci(size_t, MemoryLabel, int, const char*, int);
-void* __real__Z15MallocWithLabelmijjPKci(size_t, int, MemoryLabel, uint32_t, const char*, int);
-void* __real__Z16ReallocWithLabelPvmijjPKci(void*, size_t, int, MemoryLabel, uint32_t, const char*, int);
-
-void* __wrap__Z12NewWithLabelmjiPKci(size_t size, MemoryLabel label, int alignment, const char* file, int line)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return __real__Z12NewWithLabelmjiPKci(size, label, alignment, file, line);
-}
-void* __wrap__Z15MallocWithLabelmijjPKci(size_t size, int alignment, MemoryLabel label, uint32_t options, const char* file,
-                                          int line)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return __real__Z15MallocWithLabelmijjPKci(size, alignment, label, options, file, line);
-}
-void* __wrap__Z16ReallocWithLabelPvmijjPKci(void* block, size_t size, int alignment, MemoryLabel label, uint32_t options,
-                                             const char* file, int line)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return __real__Z16ReallocWithLabelPvmijjPKci(block, size, alignment, label, options, file, line);
-}
-}
+#include "tests/common/EngineAllocationCounter.h"
 
 namespace
 {
@@ -106,9 +77,9 @@ void InstantiateHierarchy1000(benchmark::State& state)
     int64_t allocations = 0;
     for (auto _ : state)
     {
-        int64_t before = s_Allocations.load(std::memory_order_relaxed);
+        int64_t before = EngineAllocationCount();
         Object* copy = CloneObject(*fixture.root);
-        allocations += s_Allocations.load(std::memory_order_relaxed) - before;
+        allocations += EngineAllocationCount() - before;
         state.PauseTiming();
         DestroyObjectImmediateChecked(copy, false);
         state.ResumeTiming();
@@ -124,7 +95,7 @@ void TransferSameBytes1000(benchmark::State& state)
     int64_t allocations = 0;
     for (auto _ : state)
     {
-        int64_t before = s_Allocations.load(std::memory_order_relaxed);
+        int64_t before = EngineAllocationCount();
         BlockMemoryCacheWriter blocks(kMemTempAlloc);
         for (size_t i = 0; i < fixture.sources.size(); ++i)
         {
@@ -138,7 +109,7 @@ void TransferSameBytes1000(benchmark::State& state)
             fixture.targets[i]->TransferRead(reader);
             reader.GetCachedReader().End();
         }
-        allocations += s_Allocations.load(std::memory_order_relaxed) - before;
+        allocations += EngineAllocationCount() - before;
     }
     ReportAllocations(state, allocations);
 }

@@ -32,6 +32,7 @@
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/common/EngineAllocationCounter.h"
 
 extern std::string g_StartupConsole;
 extern std::vector<std::string> g_EngineSteps;
@@ -55,36 +56,6 @@ void operator delete(void* block) noexcept
 void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
-}
-
-// Every allocation through the engine's own entry points is counted too: a block taken and
-// given back within one frame leaves the allocators' live-block counts as they were.
-namespace
-{
-std::atomic<long> s_EngineAllocationCount{0};
-}
-extern "C" {
-void* __real__Z12NewWithLabelmjiPKci(size_t, MemoryLabel, int, const char*, int);
-void* __real__Z15MallocWithLabelmijjPKci(size_t, int, MemoryLabel, uint32_t, const char*, int);
-void* __real__Z16ReallocWithLabelPvmijjPKci(void*, size_t, int, MemoryLabel, uint32_t, const char*, int);
-
-void* __wrap__Z12NewWithLabelmjiPKci(size_t size, MemoryLabel label, int alignment, const char* file, int line)
-{
-    s_EngineAllocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __real__Z12NewWithLabelmjiPKci(size, label, alignment, file, line);
-}
-void* __wrap__Z15MallocWithLabelmijjPKci(size_t size, int alignment, MemoryLabel label, uint32_t options,
-                                          const char* file, int line)
-{
-    s_EngineAllocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __real__Z15MallocWithLabelmijjPKci(size, alignment, label, options, file, line);
-}
-void* __wrap__Z16ReallocWithLabelPvmijjPKci(void* block, size_t size, int alignment, MemoryLabel label,
-                                             uint32_t options, const char* file, int line)
-{
-    s_EngineAllocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __real__Z16ReallocWithLabelPvmijjPKci(block, size, alignment, label, options, file, line);
-}
 }
 
 namespace
@@ -559,12 +530,12 @@ TEST_F(PlayerLoopTest, NothingIsAllocatedByTheLoopAfterWarmUp)
     s_Trace.reserve(4096);
     long blocksBefore = liveBlocks();
     long newsBefore = s_NewCount.load();
-    long engineAllocationsBefore = s_EngineAllocationCount.load();
+    long engineAllocationsBefore = EngineAllocationCount();
     ASSERT_GT(engineAllocationsBefore, 0) << "the start-up's allocations were counted: the wrapping is in place";
     for (int i = 0; i < 5; ++i)
         Advance(0.05);
     EXPECT_EQ(s_NewCount.load() - newsBefore, 0);
-    EXPECT_EQ(s_EngineAllocationCount.load() - engineAllocationsBefore, 0);
+    EXPECT_EQ(EngineAllocationCount() - engineAllocationsBefore, 0);
     EXPECT_EQ(liveBlocks() - blocksBefore, 0);
     EXPECT_GE(std::count(s_Trace.begin(), s_Trace.end(), "FixedUpdate"), 10) << "the frames did run";
     EXPECT_GE(s_HookCalls, 5 * 30);

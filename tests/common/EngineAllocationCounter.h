@@ -1,0 +1,9 @@
+#pragma once
+// Counts every call to the engine's own allocation entry points (NewWithLabel,
+// MallocWithLabel, ReallocWithLabel) in a program linked with ormel_count_engine_allocations:
+// the linker routes them through counting wrappers. A block taken and given back between two
+// readings still counts, which the allocators' live-block counts would not show.
+
+#include <cstdint>
+
+int64_t EngineAllocationCount();
