@@ -449,7 +449,21 @@ void FindAllDerivedClasses(ClassID baseClassID, dynamic_array<ClassID>& result, 
             result.push_back(classID);
 }
 
-int FindInstanceIDsOfClass(ClassID classID, dynamic_array<InstanceID>* result, bool sort)
+namespace
+{
+InstanceID InstanceIDOf(InstanceID identifier)
+{
+    return identifier;
+}
+InstanceID InstanceIDOf(const Object* object)
+{
+    return object->GetInstanceID();
+}
+
+// Appends what pick makes of every live object derived from the class, in identifier order
+// when asked; answers how many there are.
+template <class T, class Pick>
+int CollectObjectsOfClass(ClassID classID, dynamic_array<T>* result, bool sort, Pick pick)
 {
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
@@ -461,31 +475,23 @@ int FindInstanceIDsOfClass(ClassID classID, dynamic_array<InstanceID>* result, b
         {
             ++count;
             if (result != nullptr)
-                result->push_back(entry.first);
+                result->push_back(pick(entry));
         }
     if (result != nullptr && sort && count > 0)
-        std::sort(result->begin() + first, result->end());
+        std::sort(result->begin() + first, result->end(),
+                  [&](const T& a, const T& b) { return InstanceIDOf(a) < InstanceIDOf(b); });
     return count;
+}
+} // namespace
+
+int FindInstanceIDsOfClass(ClassID classID, dynamic_array<InstanceID>* result, bool sort)
+{
+    return CollectObjectsOfClass(classID, result, sort, [](const auto& entry) { return entry.first; });
 }
 
 int FindObjectsOfClass(ClassID classID, dynamic_array<Object*>* result, bool sort)
 {
-    InstanceIDMap* map = GetInstanceIDMap();
-    if (map == nullptr)
-        return 0;
-    size_t first = result != nullptr ? result->size() : 0;
-    int count = 0;
-    for (const auto& entry : *map)
-        if (IsDerivedFrom(entry.second->GetCachedClassID(), classID))
-        {
-            ++count;
-            if (result != nullptr)
-                result->push_back(entry.second);
-        }
-    if (result != nullptr && sort && count > 0)
-        std::sort(result->begin() + first, result->end(),
-                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return count;
+    return CollectObjectsOfClass(classID, result, sort, [](const auto& entry) { return entry.second; });
 }
 
 Object* CreateObjectOfClass(ClassID classID, InstanceID identifier, MemoryLabel label, ObjectCreationMode mode)

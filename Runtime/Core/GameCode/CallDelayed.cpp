@@ -67,13 +67,12 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID ob
     m_Calls.insert(call);
 }
 
-void DelayedCallManager::CancelCallDelayed(InstanceID object, DelayedCallFunction callback,
-                                           ShouldCancelDelayedCall shouldCancel, void* cancelUserData)
+template <class Matches>
+void DelayedCallManager::CancelWhere(Matches matches)
 {
     for (Container::iterator i = m_Calls.begin(); i != m_Calls.end();)
     {
-        if (i->object == object && i->callback == callback &&
-            (shouldCancel == nullptr || shouldCancel(i->userData, cancelUserData)))
+        if (matches(*i))
         {
             DelayedCall call = *i;
             i = Remove(i);
@@ -85,21 +84,21 @@ void DelayedCallManager::CancelCallDelayed(InstanceID object, DelayedCallFunctio
     }
 }
 
+void DelayedCallManager::CancelCallDelayed(InstanceID object, DelayedCallFunction callback,
+                                           ShouldCancelDelayedCall shouldCancel, void* cancelUserData)
+{
+    CancelWhere([&](const DelayedCall& call) {
+        return call.object == object && call.callback == callback &&
+               (shouldCancel == nullptr || shouldCancel(call.userData, cancelUserData));
+    });
+}
+
 void DelayedCallManager::CancelCallDelayedEither(InstanceID object, DelayedCallFunction callback,
                                                  DelayedCallFunction otherCallback)
 {
-    for (Container::iterator i = m_Calls.begin(); i != m_Calls.end();)
-    {
-        if (i->object == object && (i->callback == callback || i->callback == otherCallback))
-        {
-            DelayedCall call = *i;
-            i = Remove(i);
-            if (call.cleanup != nullptr && call.userData != nullptr)
-                call.cleanup(call.userData);
-        }
-        else
-            ++i;
-    }
+    CancelWhere([&](const DelayedCall& call) {
+        return call.object == object && (call.callback == callback || call.callback == otherCallback);
+    });
 }
 
 bool DelayedCallManager::HasDelayedCall(InstanceID object, DelayedCallFunction callback,

@@ -90,6 +90,9 @@ private:
     int CurrentFrame() const;
     // Moves the running pass's next position past the record before it goes.
     Container::iterator Remove(Container::iterator record);
+    // Removes every call that matches, running each one's clean-up.
+    template <class Matches>
+    void CancelWhere(Matches matches);
 
     Container m_Calls;
     Container::iterator m_Next;
