@@ -54,48 +54,44 @@ Fixture& GetFixture()
     return fixture;
 }
 
-void FindObjectByInstanceIDHits(benchmark::State& state)
+void FindObjectByInstanceIDs(benchmark::State& state, const std::vector<InstanceID>& keys)
 {
-    const std::vector<InstanceID>& keys = GetFixture().hits;
     for (auto _ : state)
         for (InstanceID key : keys)
             benchmark::DoNotOptimize(FindObjectByInstanceID(key));
     state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+}
+
+void UnorderedMapFind(benchmark::State& state, const std::vector<InstanceID>& keys)
+{
+    const std::unordered_map<InstanceID, Object*>& map = GetFixture().baseline;
+    for (auto _ : state)
+        for (InstanceID key : keys)
+        {
+            auto found = map.find(key);
+            benchmark::DoNotOptimize(found != map.end() ? found->second : nullptr);
+        }
+    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+}
+
+void FindObjectByInstanceIDHits(benchmark::State& state)
+{
+    FindObjectByInstanceIDs(state, GetFixture().hits);
 }
 
 void UnorderedMapFindHits(benchmark::State& state)
 {
-    const std::vector<InstanceID>& keys = GetFixture().hits;
-    const std::unordered_map<InstanceID, Object*>& map = GetFixture().baseline;
-    for (auto _ : state)
-        for (InstanceID key : keys)
-        {
-            auto found = map.find(key);
-            benchmark::DoNotOptimize(found != map.end() ? found->second : nullptr);
-        }
-    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+    UnorderedMapFind(state, GetFixture().hits);
 }
 
 void FindObjectByInstanceIDMisses(benchmark::State& state)
 {
-    const std::vector<InstanceID>& keys = GetFixture().misses;
-    for (auto _ : state)
-        for (InstanceID key : keys)
-            benchmark::DoNotOptimize(FindObjectByInstanceID(key));
-    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+    FindObjectByInstanceIDs(state, GetFixture().misses);
 }
 
 void UnorderedMapFindMisses(benchmark::State& state)
 {
-    const std::vector<InstanceID>& keys = GetFixture().misses;
-    const std::unordered_map<InstanceID, Object*>& map = GetFixture().baseline;
-    for (auto _ : state)
-        for (InstanceID key : keys)
-        {
-            auto found = map.find(key);
-            benchmark::DoNotOptimize(found != map.end() ? found->second : nullptr);
-        }
-    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+    UnorderedMapFind(state, GetFixture().misses);
 }
 
 BENCHMARK(FindObjectByInstanceIDHits);
