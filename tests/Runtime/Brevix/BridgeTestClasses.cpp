@@ -8,6 +8,7 @@
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "platform/script_runtime/StackFrames.h"
+#include "tests/common/ScriptProcessStart.h"
 
 namespace bridgetest
 {
@@ -133,31 +134,10 @@ BREVIX_DEFINE_CLASS(Moody, Object, kImage, "Tests", "Moody", kTypePublic)
     d.AddField("mood", &Moody::mood);
 }
 
-namespace
-{
-int Silence(int, const char*, va_list)
-{
-    return 0;
-}
-}
-
 void SetUpBridgeProcess(int argc, char** argv)
 {
     SetCommandLineArguments(argc, argv);
-    StartScriptRuntime();
-    EngineProcessSetup();
-    RegisterAllClasses();
-    RunClassRegistrations();
-    SetIsWorldPlaying(true);
-
-    auto* manager =
-        static_cast<BrevixManager*>(CreateObjectOfClass(kClassBrevixManager, 0, kMemManager, kCreateObjectDefault));
-    manager->GetAssemblyNames() = {"OrmelEngine.dll", kImage};
-    // The engine's script API is only partly here: the common classes it lacks are
-    // reported, which the tests that care look at themselves.
-    SetConsoleOutputHook(Silence);
-    manager->AfterLoad(kAfterLoadDefault);
-    SetConsoleOutputHook(nullptr);
+    StartEngineWithScriptImage(kImage);
 }
 
 void TearDownBridgeProcess()
