@@ -14,10 +14,10 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/iOS/ScreenManager.h"
-#include "platform/apple/InputDevices.h"
+#include "Classes/InputDevices.h"
 #include "platform/script_runtime/Runtime.h"
 
 namespace
@@ -58,7 +58,7 @@ void ShellInitEngineNoGraphics(const std::string& bundlePath)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("engine intialization failed");
     ScreenManager& screen = GetScreenManager();
-    screen.ApplyAllowedOrientationsFromSettings();
+    ApplyAllowedOrientationsFromSettings(screen);
     if (PlayerSettings* settings = GetPlayerSettingsPtr())
         screen.RequestOrientationFromSettingIndex(settings->defaultScreenOrientation);
 }

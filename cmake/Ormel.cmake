@@ -50,9 +50,9 @@ endfunction()
 # without touching a shared list. Targets are resolved at generation time, so order
 # does not matter.
 # Counts the program's calls to the engine's allocation entry points (EngineAllocationCount()
-# of tests/common/EngineAllocationCounter.h): the linker routes them through counting wrappers.
+# of support/EngineAllocationCounter.h): the linker routes them through counting wrappers.
 function(ormel_count_engine_allocations target)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/EngineAllocationCounter.cpp)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/support/EngineAllocationCounter.cpp)
   target_link_options(${target} PRIVATE
     -Wl,--wrap=_Z12NewWithLabelmjiPKci -Wl,--wrap=_Z15MallocWithLabelmijjPKci -Wl,--wrap=_Z16ReallocWithLabelPvmijjPKci)
 endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config ccache git
+  build-essential g++ cmake ninja-build pkg-config ccache git python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev liblzma-dev libpng-dev libjpeg-dev libfreetype-dev
   libgc-dev libssl-dev libicu-dev libpugixml-dev nlohmann-json3-dev

@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
+# Includes that break the layer table fail the run before anything is built.
+python3 tools/check-layers.py
+
 jobs=$(nproc)
 # Unoptimised with line tables only: the sanitizers report file and line, and compiling takes
 # half the time it takes at -O1, which is most of a cold run.

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Core/Transfer/SerializeTraits.h"
 
 struct Keyframe
 {

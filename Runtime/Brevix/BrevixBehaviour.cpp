@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "Runtime/Brevix/BrevixBehaviourHooks.h"
 #include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -10,15 +9,15 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
 #include "Runtime/Scene/ScriptComponentHooks.h"
-#include "Runtime/Serialize/RenamedFields.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/RenamedFields.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {
@@ -625,30 +624,23 @@ void CleanupBrevixBehaviourClass()
     s_EnabledBinding = nullptr;
 }
 
-// The object operations of the bridge reach behaviours and script assets through these.
-const BrevixBehaviourHooks kBrevixBehaviourHooks = {
-    [](Object* behaviour, ScriptingClassPtr klass, ScriptingObject* scriptObject) {
-        if (BrevixBehaviour* target = AsBrevixBehaviour(behaviour))
-            target->SetScriptClass(klass, scriptObject);
-    },
-    [](Object* behaviour, Object* script) {
-        if (BrevixBehaviour* target = AsBrevixBehaviour(behaviour))
-            target->SetScript(PPtr<BrevixScript>(dynamic_pptr_cast<BrevixScript>(script)), nullptr);
-    },
-    [](const char* name) -> Object* { return FindRuntimeScriptByName(name); },
-    [](Object* script) {
-        BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
-        return asset != nullptr ? asset->GetScriptKind() : (int)kScriptKindNotBuilt;
-    },
-    [](Object* script) -> ScriptingClassPtr {
-        BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
-        return asset != nullptr ? asset->GetClass() : nullptr;
-    },
-    [](Object* behaviour) {
-        BrevixBehaviour* target = AsBrevixBehaviour(behaviour);
-        return target != nullptr ? target->GetScriptKind() : (int)kScriptKindNotBuilt;
-    },
-};
+int ScriptKindOfAsset(Object* script)
+{
+    BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
+    return asset != nullptr ? asset->GetScriptKind() : (int)kScriptKindNotBuilt;
+}
+
+ScriptingClassPtr ClassOfAsset(Object* script)
+{
+    BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
+    return asset != nullptr ? asset->GetClass() : nullptr;
+}
+
+void SetScriptOfBehaviour(Object* behaviour, Object* script)
+{
+    if (BrevixBehaviour* target = AsBrevixBehaviour(behaviour))
+        target->SetScript(PPtr<BrevixScript>(dynamic_pptr_cast<BrevixScript>(script)), nullptr);
+}
 
 // The activation queue wakes script behaviours in their script's execution order.
 int ScriptExecutionOrderOf(Object& behaviour)
@@ -692,12 +684,12 @@ BrevixScript* FindOrCreateRuntimeScript(ScriptingClassPtr klass)
 const ScriptComponentHooks kScriptComponentHooks = {
     [](ScriptingClassPtr klass) -> Object* { return FindRuntimeScript(klass); },
     [](const char* name) -> Object* { return FindRuntimeScriptByName(name); },
-    kBrevixBehaviourHooks.scriptKind,
+    ScriptKindOfAsset,
     [](Object* script) {
         BrevixScript* asset = dynamic_pptr_cast<BrevixScript>(script);
         return asset != nullptr && asset->IsEditorScript();
     },
-    kBrevixBehaviourHooks.scriptClass,
+    ClassOfAsset,
     [](ScriptingClassPtr klass) { return ScriptClassName(klass); },
     [](ScriptingClassPtr klass) { return ScriptClassNamespace(klass); },
     [](ScriptingClassPtr klass, ScriptingClassPtr base) { return ScriptClassIsSubclassOf(klass, base); },
@@ -716,7 +708,7 @@ const ScriptComponentHooks kScriptComponentHooks = {
         BrevixBehaviour* target = AsBrevixBehaviour(component);
         return target != nullptr ? target->GetScriptClass() : nullptr;
     },
-    kBrevixBehaviourHooks.setScript,
+    SetScriptOfBehaviour,
     [](Object* component, ScriptingClassPtr klass) {
         BrevixBehaviour* target = AsBrevixBehaviour(component);
         if (target == nullptr)
@@ -744,8 +736,7 @@ void CallOnRenderObjectOf(Behaviour& behaviour)
     static_cast<BrevixBehaviour&>(behaviour).CallOnRenderObject();
 }
 
-const bool s_HooksInstalled = (SetBrevixBehaviourHooks(&kBrevixBehaviourHooks),
-                               GetRenderManager().SetOnRenderObjectCall(CallOnRenderObjectOf),
+const bool s_HooksInstalled = (GetRenderManager().SetOnRenderObjectCall(CallOnRenderObjectOf),
                                SetScriptComponentHooks(&kScriptComponentHooks),
                                SetScriptExecutionOrderFunction(ScriptExecutionOrderOf), true);
 }

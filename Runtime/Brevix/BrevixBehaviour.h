@@ -11,7 +11,7 @@
 #include "Runtime/Brevix/BrevixScriptCache.h"
 #include "Runtime/Brevix/Coroutine.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 
 class BrevixBehaviour;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingManager.h"
-#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Core/Transfer/SerializeUtility.h"
 
 class BrevixManager : public ScriptingManager
 {

@@ -7,11 +7,11 @@
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Core/Jobs/AsyncOperation.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/ScriptingExceptions.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Scene/CallDelayed.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 // derives from it. The script API's Component and GameObject internal calls forward here.
 
 #include "Runtime/Brevix/ScriptingApi.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 
 // The first matching component of the game object itself, active or not, as its script
 // object; null when none. A null type raises System.ArgumentException "Type cannot be null.".

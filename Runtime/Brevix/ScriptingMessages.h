@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Brevix/ScriptingApi.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 
 // False when the game object is not active in the hierarchy. Otherwise walks its component
 // list in order, reading it afresh at every step so that components a receiver adds or

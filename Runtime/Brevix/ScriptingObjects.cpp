@@ -3,12 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/Brevix/BrevixBehaviourHooks.h"
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/ModuleRegistration.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
@@ -40,27 +43,26 @@ ScriptingClassPtr ScriptClassForEngineObject(const Object* engineObject)
 
 bool IsActiveInHierarchy(Object* gameObject)
 {
-    const GameObjectHooks* hooks = GetGameObjectHooks();
-    return gameObject != nullptr && hooks != nullptr && hooks->isActiveInHierarchy != nullptr &&
-           hooks->isActiveInHierarchy(gameObject);
+    Ormel::GameObject* asGameObject = dynamic_pptr_cast<Ormel::GameObject>(gameObject);
+    return asGameObject != nullptr && asGameObject->IsActiveInHierarchy();
 }
 
 Object* ComponentGameObject(Object* component)
 {
-    const GameObjectHooks* hooks = GetGameObjectHooks();
-    return hooks != nullptr && hooks->componentGameObject != nullptr ? hooks->componentGameObject(component) : nullptr;
+    Ormel::Component* asComponent = dynamic_pptr_cast<Ormel::Component>(component);
+    return asComponent != nullptr ? asComponent->GetGameObject() : nullptr;
 }
 
-void DisableBehavioursOfGameObject(const GameObjectHooks& hooks, Object* gameObject)
+void DisableBehavioursOfGameObject(Ormel::GameObject* gameObject)
 {
-    if (gameObject == nullptr || hooks.componentCount == nullptr || hooks.componentAt == nullptr)
+    if (gameObject == nullptr)
         return;
-    int count = hooks.componentCount(gameObject);
+    int count = gameObject->GetComponentCount();
     for (int i = 0; i < count; ++i)
     {
-        Object* component = hooks.componentAt(gameObject, i);
-        if (component != nullptr && component->IsDerivedFrom(kClassBehaviour))
-            hooks.setBehaviourEnabled(component, false);
+        Behaviour* behaviour = dynamic_pptr_cast<Behaviour>(gameObject->GetComponentAtIndex(i));
+        if (behaviour != nullptr)
+            behaviour->SetEnabled(false);
     }
 }
 
@@ -68,46 +70,34 @@ void DisableBehavioursOfGameObject(const GameObjectHooks& hooks, Object* gameObj
 // transform's direct children, stop at once while their destruction waits.
 void DisableForDestruction(Object* object)
 {
-    const GameObjectHooks* hooks = GetGameObjectHooks();
-    if (hooks == nullptr || hooks->setBehaviourEnabled == nullptr)
-        return;
-    if (object->IsDerivedFrom(kClassBehaviour))
+    if (Behaviour* behaviour = dynamic_pptr_cast<Behaviour>(object))
     {
-        hooks->setBehaviourEnabled(object, false);
+        behaviour->SetEnabled(false);
         return;
     }
-    if (!object->IsDerivedFrom(kClassGameObject))
+    Ormel::GameObject* gameObject = dynamic_pptr_cast<Ormel::GameObject>(object);
+    if (gameObject == nullptr)
         return;
-    DisableBehavioursOfGameObject(*hooks, object);
-    Object* transform = hooks->gameObjectTransform != nullptr ? hooks->gameObjectTransform(object) : nullptr;
-    if (transform == nullptr || hooks->transformChildCount == nullptr || hooks->transformChild == nullptr)
+    DisableBehavioursOfGameObject(gameObject);
+    Transform* transform = gameObject->GetTransform();
+    if (transform == nullptr)
         return;
-    int children = hooks->transformChildCount(transform);
+    int children = transform->GetChildCount();
     for (int i = 0; i < children; ++i)
-        if (Object* child = hooks->transformChild(transform, i))
-            DisableBehavioursOfGameObject(*hooks, ComponentGameObject(child));
+        if (Transform* child = transform->GetChild(i))
+            DisableBehavioursOfGameObject(child->GetGameObject());
 }
 
-const BrevixBehaviourHooks* RequireBehaviourHooks()
+BrevixBehaviour* NewScriptBehaviour()
 {
-    const BrevixBehaviourHooks* hooks = GetBrevixBehaviourHooks();
-    if (hooks == nullptr)
-        ErrorString("Scriptable objects cannot be created: this program has no script behaviours");
-    return hooks;
-}
-
-Object* NewScriptBehaviour()
-{
-    return CreateObjectOfClass(kClassBrevixBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
+    return static_cast<BrevixBehaviour*>(CreateObjectOfClass(kClassBrevixBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
 bool IsScriptableObjectBehaviour(Object* object)
 {
     if (object->GetClassID() != kClassBrevixBehaviour)
         return false;
-    const BrevixBehaviourHooks* hooks = GetBrevixBehaviourHooks();
-    return hooks != nullptr && hooks->behaviourScriptKind != nullptr &&
-           hooks->behaviourScriptKind(object) == kScriptableObjectScriptKind;
+    return static_cast<BrevixBehaviour*>(object)->GetScriptKind() == kScriptKindScriptableObject;
 }
 
 // Object.FindObjectsOfType leaves out what is not part of the running scene.
@@ -247,30 +237,32 @@ ScriptingObject* CreateScriptableObjectFromType(ScriptingObject* reflectionType)
     ScriptingClassPtr klass = ScriptClassOfTypeObject(reflectionType);
     if (klass == nullptr)
         return nullptr;
-    const BrevixBehaviourHooks* hooks = RequireBehaviourHooks();
-    if (hooks == nullptr)
-        return nullptr;
-    Object* behaviour = NewScriptBehaviour();
+    BrevixBehaviour* behaviour = NewScriptBehaviour();
     if (behaviour == nullptr)
         return nullptr;
-    hooks->setScriptClass(behaviour, klass, nullptr);
+    behaviour->SetScriptClass(klass, nullptr);
     ResetAndAwakeNewObject(behaviour);
     return behaviour->GetScriptObject();
 }
 
 ScriptingObject* CreateScriptableObjectByName(const char* scriptName)
 {
-    const BrevixBehaviourHooks* hooks = RequireBehaviourHooks();
-    if (hooks == nullptr)
-        return nullptr;
-    Object* script = hooks->findRuntimeScriptByName(scriptName);
+    BrevixScript* script = FindRuntimeScriptByName(scriptName);
     if (script == nullptr)
     {
         ErrorString(
             FormatString("Instance of %s couldn't be created because there is no script with that name.", scriptName).c_str());
         return nullptr;
     }
-    if (hooks->scriptKind(script) != kScriptableObjectScriptKind)
+    // A script whose class did not load has no kind of its own: say so before the kind test.
+    if (script->GetClass() == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                                 scriptName)
+                        .c_str());
+        return nullptr;
+    }
+    if (script->GetScriptKind() != kScriptKindScriptableObject)
     {
         ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
                                  "ScriptableObject.",
@@ -278,17 +270,10 @@ ScriptingObject* CreateScriptableObjectByName(const char* scriptName)
                         .c_str());
         return nullptr;
     }
-    if (hooks->scriptClass(script) == nullptr)
-    {
-        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
-                                 scriptName)
-                        .c_str());
-        return nullptr;
-    }
-    Object* behaviour = NewScriptBehaviour();
+    BrevixBehaviour* behaviour = NewScriptBehaviour();
     if (behaviour == nullptr)
         return nullptr;
-    hooks->setScript(behaviour, script);
+    behaviour->SetScript(PPtr<BrevixScript>(script), nullptr);
     ResetAndAwakeNewObject(behaviour);
     return behaviour->GetScriptObject();
 }
@@ -304,13 +289,10 @@ void InitScriptableObjectFromConstructor(ScriptingObject* scriptObject)
                                "new %s.",
                                nameSpace, nameSpace[0] != '\0' ? "." : "", ScriptClassName(klass), ScriptClassName(klass))
                       .c_str());
-    const BrevixBehaviourHooks* hooks = RequireBehaviourHooks();
-    if (hooks == nullptr)
-        return;
-    Object* behaviour = NewScriptBehaviour();
+    BrevixBehaviour* behaviour = NewScriptBehaviour();
     if (behaviour == nullptr)
         return;
-    hooks->setScriptClass(behaviour, klass, scriptObject);
+    behaviour->SetScriptClass(klass, scriptObject);
     ResetAndAwakeNewObject(behaviour);
 }
 

@@ -5,17 +5,10 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
-#include "Runtime/ScriptBindings/MathBindings.h"
 
 namespace
 {
 const char* const kRootDomainName = "BREVIX Root Domain";
-
-// The script API's native halves that keep their own registration tables.
-typedef void (*RegisterInternalCallsFunction)();
-const RegisterInternalCallsFunction kBindingRegistrations[] = {
-    RegisterMathInternalCalls,
-};
 
 void AddInternalCall(const char* name, const void* function)
 {
@@ -45,8 +38,6 @@ void StartScriptRuntime()
     if (brevix::IsInitialized())
         return;
     RegisterAllInternalCalls(AddInternalCall);
-    for (RegisterInternalCallsFunction registerCalls : kBindingRegistrations)
-        registerCalls();
     brevix::Initialize(kRootDomainName, GetCommandLineArgumentCount(),
                        const_cast<char**>(GetCommandLineArguments()));
 }

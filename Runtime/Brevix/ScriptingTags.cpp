@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Brevix/ScriptingExceptions.h"
-#include "Runtime/Core/BaseClasses/TagManager.h"
+#include "Runtime/Core/GameCode/TagManager.h"
 
 int ScriptTagNameToTag(const ScriptingString* tagName)
 {

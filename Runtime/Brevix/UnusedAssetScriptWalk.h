@@ -3,6 +3,6 @@
 // twins (OrmelEngine.Object) script objects reach. The player installs it with
 // SetUnusedAssetScriptWalk; the bridge only supplies it and does not link the player.
 
-#include "Runtime/Player/UnusedAssetCollection.h"
+#include "Runtime/Misc/UnusedAssetCollection.h"
 
 const UnusedAssetScriptWalk* GetBrevixUnusedAssetScriptWalk();

@@ -3,7 +3,7 @@
 // are appended as they join, and the manager calls each one after the cameras have
 // rendered. Scripts may join and leave the list from inside these calls.
 
-#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Scene/BehaviourManager.h"
 
 class RenderManager
 {

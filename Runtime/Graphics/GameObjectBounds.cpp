@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/GameObjectBounds.h"
 
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/Renderer.h"

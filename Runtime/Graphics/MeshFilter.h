@@ -3,7 +3,7 @@
 // renderer when the mesh changes.
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Scene/Component.h"
 
 class Mesh;
 

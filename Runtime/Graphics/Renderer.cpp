@@ -1,9 +1,9 @@
 #include "Runtime/Graphics/Renderer.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Scene/Transform.h"
 
 Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode)

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Scene/Component.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 void RectOffset::TransferRead(BinaryReadTransfer& transfer)
 {

@@ -18,7 +18,7 @@
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
+#include "Runtime/Core/Transfer/SerializeTraitsMath.h"
 
 // A reference to an object of an engine class that this area does not link (textures,
 // fonts): held as a reference to any object, stored under the class's own reference name.

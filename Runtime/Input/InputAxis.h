@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Utilities/EngineString.h"
-#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Core/Transfer/SerializeUtility.h"
 
 class InputManager;
 

@@ -6,7 +6,7 @@
 // that particles evaluate with integer steps.
 //
 // The stored form ("GradientNEW") needs the math types' stored forms: include
-// Runtime/Serialize/SerializeTraitsMath.h before transferring a gradient.
+// Runtime/Core/Transfer/SerializeTraitsMath.h before transferring a gradient.
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "Runtime/Misc/UserAuthorization.h"
 
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Core/Jobs/AsyncOperation.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 
 UserAuthorizationState& GetUserAuthorizationState()

@@ -2,7 +2,7 @@
 // An obstacle that navigation agents avoid. Its game object's supported messages always
 // carry the obstacle bit, which the rigid-body update reads.
 
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 
 class NavMeshObstacle : public Behaviour
 {

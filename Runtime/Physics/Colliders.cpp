@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Physics/IPhysics.h"
-#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 
 void Collider::ResetDefaults()
 {

@@ -4,7 +4,7 @@
 // (GetLocalBoundsForFitting), with the defaults kept when it shows nothing.
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Scene/Component.h"
 #include "Runtime/Math/AABB.h"
 
 class Collider : public Ormel::Component

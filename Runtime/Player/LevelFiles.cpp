@@ -3,8 +3,8 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 bool ResolveLevelFiles(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,

@@ -1,6 +1,6 @@
-#include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/Serialize/GlobalManagerLoading.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
 

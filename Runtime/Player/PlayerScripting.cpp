@@ -5,10 +5,10 @@
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/UnusedAssetScriptWalk.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Player/AssetBundle.h"
-#include "Runtime/Player/BuiltinResourceManager.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/PreloadManager.h"
 
 namespace
 {

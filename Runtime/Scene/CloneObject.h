@@ -11,7 +11,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Core/Transfer/GenerateIDFunctor.h"
 
 // Pairs of (source identifier, copy's identifier), sorted by the source identifier once
 // collected. Lives for one clone operation.

@@ -1,5 +1,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 
+#include "Runtime/Core/BaseClasses/GameManager.h"
+
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -217,9 +219,23 @@ void DeleteObjectsInList(DestroyList& list)
 }
 }
 
-void SceneDestroyObjectImmediateChecked(Object* object, bool force)
+namespace
 {
-    if (object == nullptr)
+// An asset bundle owns the streamed data its assets come from: it goes only through
+// AssetBundle.UnloadBundle, never through a plain immediate destruction.
+bool RefuseDestroyingAssetBundle(Object* object)
+{
+    if (!object->IsDerivedFrom(kClassAssetBundle))
+        return false;
+    ReportLogMessage("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an asset bundle.",
+                     0, "", __LINE__, kLogModeError, object->GetInstanceID(), 0);
+    return true;
+}
+}
+
+void DestroyObjectImmediateChecked(Object* object, bool force)
+{
+    if (object == nullptr || RefuseDestroyingAssetBundle(object))
         return;
     if (Component* component = dynamic_pptr_cast<Component>(object))
         DestroyComponentChecked(*component, force);
@@ -229,7 +245,7 @@ void SceneDestroyObjectImmediateChecked(Object* object, bool force)
         DeleteObject(object);
 }
 
-void DestroyObjectHighLevelNow(Object* object)
+void DestroyObjectHighLevel(Object* object)
 {
     if (object == nullptr)
         return;
@@ -333,4 +349,13 @@ std::string GetComponentDisplayName(Component& component)
     if (script != nullptr && hooks->className != nullptr)
         return std::string(hooks->className(script)) + " (Script)";
     return component.GetClassName();
+}
+
+void DestroyLevelManagers()
+{
+    dynamic_array<InstanceID> identifiers(kMemTempAlloc);
+    CollectLevelManagerInstanceIDs(identifiers);
+    for (InstanceID identifier : identifiers)
+        if (Object* manager = FindObjectByInstanceID(identifier))
+            DestroyObjectHighLevel(manager);
 }

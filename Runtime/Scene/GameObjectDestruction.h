@@ -10,18 +10,18 @@
 
 #include <string>
 
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 
-// DestroyObjectImmediateChecked (GameObjectHooks.h) and DestroyObjectHighLevel reach the
-// two below through the hook table that the scene installs.
-
-// Destroys the object now, or logs why it may not. force leaves out the dependency test of
-// components (engine code removing objects it owns). Null does nothing.
-void SceneDestroyObjectImmediateChecked(Object* object, bool force);
+// Destroys the object now, or logs why it may not. Unless told to skip it, a component that
+// others on its game object depend on is refused too (engine code removing objects it owns
+// skips it). An asset bundle is refused: it goes only through AssetBundle.UnloadBundle.
+// Null does nothing.
+void DestroyObjectImmediateChecked(Object* object, bool skipDependencyCheck);
 // Destroys a game object with its hierarchy, a component, or any other object, now, without
 // the checks of DestroyObjectImmediateChecked.
-void DestroyObjectHighLevelNow(Object* object);
+void DestroyObjectHighLevel(Object* object);
+// Destroys every level manager of the manager context, as a level load does.
+void DestroyLevelManagers();
 // Whether the component may be removed; false with the reason in errorText when there is one.
 bool CanRemoveComponent(Ormel::Component& component, std::string& errorText);
 // Deactivates the hierarchy, warns every component, and frees the whole hierarchy in one

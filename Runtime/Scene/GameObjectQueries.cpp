@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/Transform.h"
 

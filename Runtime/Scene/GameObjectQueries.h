@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifier.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Core/Messages/MessageIdentifier.h"
 
 class Behaviour;
 

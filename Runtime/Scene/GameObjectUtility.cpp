@@ -3,8 +3,7 @@
 #include <cstdarg>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/ComponentRequirement.h"
@@ -16,58 +15,6 @@ using Ormel::GameObject;
 
 namespace
 {
-// What code below the game objects may ask of game objects, components and transforms.
-void SetBehaviourEnabled(Object* behaviour, bool enabled)
-{
-    Behaviour* asBehaviour = dynamic_pptr_cast<Behaviour>(behaviour);
-    if (asBehaviour != nullptr)
-        asBehaviour->SetEnabled(enabled);
-}
-
-Object* ComponentGameObject(Object* component)
-{
-    Component* asComponent = dynamic_pptr_cast<Component>(component);
-    return asComponent != nullptr ? asComponent->GetGameObject() : nullptr;
-}
-
-bool IsActiveInHierarchy(Object* gameObject)
-{
-    GameObject* asGameObject = dynamic_pptr_cast<GameObject>(gameObject);
-    return asGameObject != nullptr && asGameObject->IsActiveInHierarchy();
-}
-
-int ComponentCount(Object* gameObject)
-{
-    GameObject* asGameObject = dynamic_pptr_cast<GameObject>(gameObject);
-    return asGameObject != nullptr ? asGameObject->GetComponentCount() : 0;
-}
-
-Object* ComponentAt(Object* gameObject, int index)
-{
-    return static_cast<GameObject*>(gameObject)->GetComponentAtIndex(index);
-}
-
-Object* GameObjectTransform(Object* gameObject)
-{
-    GameObject* asGameObject = dynamic_pptr_cast<GameObject>(gameObject);
-    return asGameObject != nullptr ? asGameObject->GetTransform() : nullptr;
-}
-
-int TransformChildCount(Object* transform)
-{
-    Transform* asTransform = dynamic_pptr_cast<Transform>(transform);
-    return asTransform != nullptr ? asTransform->GetChildCount() : 0;
-}
-
-Object* TransformChild(Object* transform, int index)
-{
-    return static_cast<Transform*>(transform)->GetChild(index);
-}
-
-const GameObjectHooks kSceneGameObjectHooks = {
-    SetBehaviourEnabled, ComponentGameObject, IsActiveInHierarchy, ComponentCount, ComponentAt, GameObjectTransform,
-    TransformChildCount, TransformChild, DestroyObjectHighLevelNow, SceneDestroyObjectImmediateChecked};
-const bool s_SceneGameObjectHooks = (SetGameObjectHooks(&kSceneGameObjectHooks), true);
 
 void SetError(std::string* errorText, const std::string& message)
 {

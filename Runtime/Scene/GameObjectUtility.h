@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/ScriptComponentHooks.h"
 
 // One decided component: a native class, or class 114 with its script class.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 
 namespace
 {

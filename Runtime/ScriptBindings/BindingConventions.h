@@ -18,7 +18,7 @@
 #include "Runtime/Brevix/ScriptingExceptions.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Misc/ModuleRegistration.h"
 #include "Runtime/Scene/Transform.h"
 

@@ -1,4 +1,6 @@
-#include "Runtime/ScriptBindings/MathBindings.h"
+// The internal calls behind the script math types Quaternion, Matrix4x4 and Bounds.
+// Their value-type arguments arrive by reference and have the layouts of the native
+// Vector3f, Quaternionf, Matrix4x4f, AABB and Ray.
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Math/AABB.h"
@@ -6,6 +8,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
 #include "platform/script_runtime/Runtime.h"
 
 namespace
@@ -152,19 +155,13 @@ bool Bounds_INTERNAL_CALL_Internal_IntersectRay(const Ray& ray, const AABB& boun
     return IntersectRayAABB(ray, bounds, &dist);
 }
 
-struct InternalCall
-{
-    const char* name;
-    void* function;
-};
-
 template <class F>
-void* Address(F* function)
+const void* Address(F* function)
 {
-    return reinterpret_cast<void*>(function);
+    return reinterpret_cast<const void*>(function);
 }
 
-const InternalCall kMathInternalCalls[] = {
+const InternalCallRegistration kMathInternalCalls[] = {
     {"OrmelEngine.Quaternion::INTERNAL_CALL_AngleAxis", Address(&Quaternion_INTERNAL_CALL_AngleAxis)},
     {"OrmelEngine.Quaternion::INTERNAL_CALL_FromToRotation", Address(&Quaternion_INTERNAL_CALL_FromToRotation)},
     {"OrmelEngine.Quaternion::INTERNAL_CALL_LookRotation", Address(&Quaternion_INTERNAL_CALL_LookRotation)},
@@ -184,10 +181,5 @@ const InternalCall kMathInternalCalls[] = {
     {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", Address(&Bounds_INTERNAL_CALL_Internal_SqrDistance)},
     {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", Address(&Bounds_INTERNAL_CALL_Internal_IntersectRay)},
 };
-}
-
-void RegisterMathInternalCalls()
-{
-    for (const InternalCall& call : kMathInternalCalls)
-        brevix::RegisterInternalCall(call.name, call.function);
+ORMEL_HAND_IN_INTERNAL_CALLS(kMathInternalCalls);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Files/File.h"
-#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Core/Transfer/CacheReaderBase.h"
 
 class FileCacherRead : public CacheReaderBase
 {

@@ -10,8 +10,8 @@
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
-#include "Runtime/Serialize/ResourceImage.h"
-#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Core/Transfer/ResourceImage.h"
+#include "Runtime/Core/Transfer/TransferOptions.h"
 
 namespace
 {

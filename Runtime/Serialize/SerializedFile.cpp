@@ -5,9 +5,9 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Core/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/FileCacherRead.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Core/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializedFileMetadata.h"
 
 namespace

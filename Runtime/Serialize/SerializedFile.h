@@ -15,8 +15,8 @@
 
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Serialize/CacheReaderBase.h"
-#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Core/Transfer/CacheReaderBase.h"
+#include "Runtime/Core/Transfer/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 
 // The block size of memory sources of serialized files.

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Core/Transfer/BinaryReadTransfer.h"
 
 template <class T>
 T SwapBytes(T value)

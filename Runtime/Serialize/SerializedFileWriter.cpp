@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFileMetadata.h"
 
 namespace

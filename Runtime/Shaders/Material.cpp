@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Player/BuiltinResourceManager.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A tree placed in the scene: rendered with the will-render callback, always.
 
-#include "Runtime/Core/GameObjects/Component.h"
+#include "Runtime/Scene/Component.h"
 
 class Tree : public Ormel::Component
 {

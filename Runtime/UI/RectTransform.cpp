@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
 
 ORMEL_IMPLEMENT_CLASS(UI::RectTransform, nullptr, nullptr, nullptr);
 

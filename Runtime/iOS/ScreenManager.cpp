@@ -1,6 +1,5 @@
 #include "Runtime/iOS/ScreenManager.h"
 
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -78,15 +77,6 @@ void ScreenManager::SetAllowCursorLock(bool allow)
     m_AllowCursorLock = allow;
     if (!allow)
         SetLockCursor(false);
-}
-
-void ScreenManager::ApplyAllowedOrientationsFromSettings()
-{
-    const PlayerSettings& settings = GetPlayerSettings();
-    EnableOrientation(1, settings.GetAllowedAutorotation(0));
-    EnableOrientation(2, settings.GetAllowedAutorotation(1));
-    EnableOrientation(8, settings.GetAllowedAutorotation(2));
-    EnableOrientation(4, settings.GetAllowedAutorotation(3));
 }
 
 void ScreenManager::RequestOrientationFromSettingIndex(int index)

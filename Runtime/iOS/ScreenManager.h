@@ -71,8 +71,6 @@ public:
     bool GetAllowCursorLock() const { return m_AllowCursorLock; }
     int GetAllowedOrientations() const { return m_AllowedOrientations; }
     int GetRequestedOrientation() const { return m_RequestedOrientation; }
-    // The flags of the player settings, bits 1, 2, 8 and 4 from indices 0 to 3.
-    void ApplyAllowedOrientationsFromSettings();
     // The "defaultScreenOrientation" index: 0, 1, 2, 3 request 1, 2, 4, 3; others nothing.
     void RequestOrientationFromSettingIndex(int index);
 

@@ -18,9 +18,9 @@
 #include "Runtime/Brevix/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "bench/common/RatioMain.h"
 #include "platform/script_runtime/Describe.h"
 

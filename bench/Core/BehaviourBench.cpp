@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
-#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "bench/common/EngineStart.h"
+#include "support/EngineStart.h"
 #include "bench/common/CountingBehaviour.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/VirtualCallBaseline.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 namespace
 {

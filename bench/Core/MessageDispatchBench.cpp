@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "bench/common/EngineStart.h"
+#include "support/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace

@@ -13,7 +13,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "bench/common/RatioMain.h"
-#include "tests/Runtime/Core/WebFile/WebFileFixtures.h"
+#include "support/WebFileFixtures.h"
 
 namespace
 {

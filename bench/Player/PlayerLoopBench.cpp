@@ -6,10 +6,10 @@
 
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Serialize/GlobalManagerLoading.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

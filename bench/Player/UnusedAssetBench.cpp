@@ -10,8 +10,8 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Player/UnusedAssetCollection.h"
-#include "bench/common/EngineStart.h"
+#include "Runtime/Misc/UnusedAssetCollection.h"
+#include "support/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace

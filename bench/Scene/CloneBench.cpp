@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "bench/common/EngineStart.h"
+#include "Runtime/Core/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Core/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/MemoryCacherReadBlocks.h"
+#include "support/EngineStart.h"
 #include "bench/common/RatioMain.h"
-#include "tests/common/EngineAllocationCounter.h"
+#include "support/EngineAllocationCounter.h"
 
 namespace
 {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "bench/common/EngineStart.h"
+#include "support/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace

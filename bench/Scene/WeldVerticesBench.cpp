@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Scene/WeldVertices.h"
-#include "bench/common/EngineStart.h"
+#include "support/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace

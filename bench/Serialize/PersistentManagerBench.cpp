@@ -19,8 +19,8 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/TransferFunctions.h"
-#include "bench/common/EngineStart.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "support/EngineStart.h"
 #include "bench/common/RatioMain.h"
 
 namespace

@@ -13,10 +13,10 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Core/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Core/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/FileCacherRead.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "bench/common/RatioMain.h"
 
 namespace

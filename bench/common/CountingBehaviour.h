@@ -6,8 +6,8 @@
 // once outside it.
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
-#include "Runtime/Core/GameObjects/BehaviourManager.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/BehaviourManager.h"
 
 #define ORMEL_BENCH_COUNTING_BEHAVIOUR(StandInClass, counter)                                                      \
     class CountingBehaviour : public Behaviour                                                                       \

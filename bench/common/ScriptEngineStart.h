@@ -4,8 +4,8 @@
 // script API and the benchmark's own image, and the message registry.
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
-#include "tests/common/ScriptProcessStart.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "support/ScriptProcessStart.h"
 
 namespace ormel::bench
 {

@@ -3,7 +3,7 @@
 // read of the same transform: the ratio is what the script API adds to the read. The
 // transform is the leaf of a 4-deep hierarchy, as a kart's wheel under its kart.
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "bench/common/RatioMain.h"

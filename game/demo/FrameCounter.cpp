@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/LevelFiles.h"
-#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/StackFrames.h"
 #include "scriptapi/Core/CoreCommon.h"
@@ -23,11 +23,9 @@ void Log(const std::string& text)
 // The engine object behind the script: its game object.
 Object* GameObjectOf(FrameCounter& script)
 {
-    Object* behaviour = FindObjectByInstanceID(script.m_OrmelRuntimeReferenceData.instanceID);
-    const GameObjectHooks* hooks = GetGameObjectHooks();
-    if (behaviour == nullptr || hooks == nullptr || hooks->componentGameObject == nullptr)
-        return nullptr;
-    return hooks->componentGameObject(behaviour);
+    Ormel::Component* behaviour =
+        dynamic_pptr_cast<Ormel::Component>(FindObjectByInstanceID(script.m_OrmelRuntimeReferenceData.instanceID));
+    return behaviour != nullptr ? behaviour->GetGameObject() : nullptr;
 }
 
 // Application.LoadLevel (index).

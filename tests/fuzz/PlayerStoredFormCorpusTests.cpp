@@ -16,9 +16,9 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
-#include "Runtime/Player/AssetBundle.h"
-#include "Runtime/Player/PreloadData.h"
-#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/fuzz/PlayerStoredFormHarness.h"
 

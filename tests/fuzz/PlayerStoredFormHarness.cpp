@@ -1,11 +1,11 @@
 #include "tests/fuzz/PlayerStoredFormHarness.h"
 
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Player/AssetBundle.h"
-#include "Runtime/Player/PreloadData.h"
-#include "Runtime/Player/ResourceManager.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/SerializedFile.h"
-#include "bench/common/EngineStart.h"
+#include "support/EngineStart.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "tests/fuzz/SerializedFileSeeds.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 

@@ -13,7 +13,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
-#include "tests/Runtime/Core/WebFile/WebFileFixtures.h"
+#include "support/WebFileFixtures.h"
 #include "tests/fuzz/WebFileHarness.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
 #include "Runtime/Core/Utilities/TempString.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Threads/Thread.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
-#include "Runtime/Camera/BitField.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Utilities/BitField.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {

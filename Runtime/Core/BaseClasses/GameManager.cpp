@@ -1,9 +1,8 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
 #include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {
@@ -149,13 +148,4 @@ void CollectLevelManagerInstanceIDs(dynamic_array<InstanceID>& result)
         if (manager != nullptr && manager->IsDerivedFrom(kClassLevelGameManager))
             result.push_back(manager->GetInstanceID());
     }
-}
-
-void DestroyLevelManagers()
-{
-    dynamic_array<InstanceID> identifiers(kMemTempAlloc);
-    CollectLevelManagerInstanceIDs(identifiers);
-    for (InstanceID identifier : identifiers)
-        if (Object* manager = FindObjectByInstanceID(identifier))
-            DestroyObjectHighLevel(manager);
 }

@@ -12,7 +12,7 @@
 
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Core/Transfer/SerializeUtility.h"
 
 class GameManager : public Object
 {
@@ -133,6 +133,3 @@ std::string CheckLoadedGlobalManagers();
 
 // The identifiers of the context's level managers, in slot order.
 void CollectLevelManagerInstanceIDs(dynamic_array<InstanceID>& result);
-// Destroys the context's level managers (loaded ones only, nothing is read); each leaves
-// its slot as it goes.
-void DestroyLevelManagers();

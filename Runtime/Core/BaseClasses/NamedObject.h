@@ -6,7 +6,7 @@
 
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
 #include "Runtime/Core/BaseClasses/SharedNameString.h"
-#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Core/Transfer/SerializeUtility.h"
 
 class NamedObject : public EditorExtension
 {

@@ -136,7 +136,7 @@ public:
     virtual void TransferRead(BinaryReadTransfer& reader);
     virtual void TransferRemapPPtrs(ReferenceRemapTransfer& functor);
     virtual void TransferTypeTree(TypeTreeBuilder& builder);
-    // The one transfer routine of a class (see Runtime/Serialize/SerializeUtility.h): each
+    // The one transfer routine of a class (see Runtime/Core/Transfer/SerializeUtility.h): each
     // class's routine first runs its base's. Object stores no field.
     template <class TransferFunction>
     void Transfer(TransferFunction&)

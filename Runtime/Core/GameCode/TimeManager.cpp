@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {
@@ -225,21 +224,6 @@ void TimeManager::SetFixedDeltaTime(float fixedDeltaTime)
 void TimeManager::SetMaximumDeltaTime(float maximumDeltaTime)
 {
     m_MaximumTimestep = maximumDeltaTime < m_FixedTime.deltaTime ? m_FixedTime.deltaTime : maximumDeltaTime;
-}
-
-namespace
-{
-// Delayed calls are due in game time and count frames by this manager.
-bool ReadTimeManagerClock(double& time, int& frame)
-{
-    TimeManager* manager = GetTimeManagerPtr();
-    if (manager == nullptr)
-        return false;
-    time = manager->GetCurTime();
-    frame = manager->GetFrameCount();
-    return true;
-}
-const bool s_DelayedCallClock = (SetDelayedCallClock(ReadTimeManagerClock), true);
 }
 
 ORMEL_IMPLEMENT_CLASS(TimeManager, nullptr, nullptr, nullptr);

@@ -1,7 +1,7 @@
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/StackFrames.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"

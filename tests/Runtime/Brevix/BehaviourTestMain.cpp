@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 
 int main(int argc, char** argv)

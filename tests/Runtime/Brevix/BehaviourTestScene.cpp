@@ -1,7 +1,7 @@
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 
@@ -17,22 +17,9 @@ BehaviourTestScene::BehaviourTestScene()
 
 BehaviourTestScene::~BehaviourTestScene()
 {
-    for (InstanceID identifier : m_GameObjects)
-        if (Object* gameObject = FindObjectByInstanceID(identifier))
-            DestroyObjectHighLevel(gameObject);
-    for (InstanceID identifier : m_Scripts)
-        if (Object* script = FindObjectByInstanceID(identifier))
-            DeleteObject(script);
+    // The game objects go while the delayed-call manager still exists.
+    m_Objects.DestroyAll();
     DeleteObject(m_Calls);
-}
-
-BrevixScript* BehaviourTestScene::ScriptFor(ScriptingClassPtr klass)
-{
-    if (BrevixScript* script = FindRuntimeScript(klass))
-        return script;
-    BrevixScript* script = CreateBrevixScriptForClass(klass);
-    m_Scripts.push_back(script->GetInstanceID());
-    return script;
 }
 
 BrevixBehaviour* BehaviourTestScene::Add(ScriptingClassPtr klass, bool enabled, bool activate)
@@ -45,7 +32,7 @@ BrevixBehaviour* BehaviourTestScene::Add(ScriptingClassPtr klass, bool enabled, 
     auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
     behaviour->SetScript(PPtr<BrevixScript>(ScriptFor(klass)));
     behaviour->SetEnabled(enabled);
-    m_GameObjects.push_back(gameObject->GetInstanceID());
+    m_Objects.Track(gameObject);
     if (activate)
         gameObject->Activate();
     return behaviour;

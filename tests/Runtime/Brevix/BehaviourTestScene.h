@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/GameObject.h"
+#include "tests/Runtime/Brevix/ObjectTestScene.h"
 
 namespace bridgetest
 {
@@ -19,7 +20,7 @@ public:
     BehaviourTestScene& operator=(const BehaviourTestScene&) = delete;
 
     // The class's run-time script asset, made on first request and destroyed with the scene.
-    BrevixScript* ScriptFor(ScriptingClassPtr klass);
+    BrevixScript* ScriptFor(ScriptingClassPtr klass) { return m_Objects.ScriptFor(klass); }
     // A game object with a script behaviour of the class, enabled or not, activated or not.
     BrevixBehaviour* Add(ScriptingClassPtr klass, bool enabled = true, bool activate = true);
     // The three passes that run start calls, and the update managers.
@@ -31,7 +32,6 @@ public:
 
 private:
     DelayedCallManager* m_Calls;
-    std::vector<InstanceID> m_GameObjects;
-    std::vector<InstanceID> m_Scripts;
+    TestObjects m_Objects;
 };
 } // namespace bridgetest

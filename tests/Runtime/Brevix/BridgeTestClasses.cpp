@@ -8,7 +8,7 @@
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "platform/script_runtime/StackFrames.h"
-#include "tests/common/ScriptProcessStart.h"
+#include "support/ScriptProcessStart.h"
 
 namespace bridgetest
 {

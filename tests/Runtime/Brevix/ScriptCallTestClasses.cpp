@@ -1,8 +1,8 @@
 #include "tests/Runtime/Brevix/ScriptCallTestClasses.h"
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/Exception.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
-#include "Runtime/Serialize/MemoryObjectTransfer.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"

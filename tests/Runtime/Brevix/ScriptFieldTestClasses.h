@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Runtime/Brevix/Serialization/ScriptFieldCommands.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/AnimationCurve.h"

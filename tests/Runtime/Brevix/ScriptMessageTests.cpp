@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingMessages.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/PluginMessageQueue.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Scene/PluginMessageQueue.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"

@@ -15,13 +15,38 @@
 #include "Runtime/Brevix/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
-#include "tests/Runtime/Brevix/SceneFakes.h"
+#include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 using namespace bridgetest;
+using Ormel::GameObject;
+
+namespace bridgetest
+{
+// A script data asset that counts the engine calls that wake it.
+struct WakingSettings : OrmelEngine::ScriptableObject
+{
+    int32_t awakes;
+    int32_t enables;
+    void Awake() { ++awakes; }
+    void OnEnable() { ++enables; }
+    BREVIX_CLASS(WakingSettings)
+};
+
+BREVIX_DEFINE_CLASS(WakingSettings, OrmelEngine::ScriptableObject, kImage, "Tests", "WakingSettings",
+                    brevix::kTypePublic)
+{
+    d.AddField("awakes", &WakingSettings::awakes);
+    d.AddField("enables", &WakingSettings::enables);
+    d.AddMethod<&WakingSettings::Awake>("Awake");
+    d.AddMethod<&WakingSettings::OnEnable>("OnEnable");
+}
+} // namespace bridgetest
 
 namespace
 {
@@ -88,7 +113,7 @@ TEST(ScriptingObjects, BindingStoresBothNativeFieldsAndAStrongHandle)
 
 TEST(ScriptingObjects, TheTwinIsMadeOnceFromTheNearestNamedClassBelowTheRoot)
 {
-    SceneFakes scene;
+    ObjectTestScene scene;
     TextAsset* asset = NewTextAsset();
     ScriptingObject* twin = ScriptObjectFor(asset);
     ASSERT_NE(twin, nullptr);
@@ -102,10 +127,13 @@ TEST(ScriptingObjects, TheTwinIsMadeOnceFromTheNearestNamedClassBelowTheRoot)
     // No class is named like EditorExtension, and Object, the root, is never tried.
     Object* plain = CreateObjectOfClass(kClassEditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
     EXPECT_EQ(ScriptObjectFor(plain), nullptr);
-    // A behaviour's twin comes from its script.
-    FakeBehaviour* behaviour = scene.NewBehaviour(nullptr);
-    EXPECT_EQ(ScriptObjectFor(behaviour), nullptr);
-    DeleteObject(behaviour);
+    // A behaviour's twin comes from its script: none without one, the script's class with one.
+    EXPECT_EQ(ScriptObjectFor(scene.NewBehaviour(nullptr)), nullptr);
+    BrevixBehaviour* scripted = scene.NewBehaviour(MyBehaviour::StaticClass());
+    ScriptingObject* scriptTwin = ScriptObjectFor(scripted);
+    ASSERT_NE(scriptTwin, nullptr);
+    EXPECT_EQ(ScriptObjectClass(scriptTwin), MyBehaviour::StaticClass());
+    EXPECT_EQ(ScriptObjectCachedPtr(scriptTwin), scripted);
     DeleteObject(plain);
     DeleteObject(asset);
 }
@@ -157,64 +185,70 @@ TEST(ScriptingObjects, EqualityTreatsDestroyedObjectsAsNull)
 
 TEST(ScriptingObjects, AScriptBehaviourIsAliveOnlyThroughItsCachedAddress)
 {
-    SceneFakes scene;
-    FakeBehaviour* behaviour = scene.NewBehaviour(nullptr);
-    ScriptingObject* twin = BindScriptObject(ScriptNewObject(MyBehaviour::StaticClass()), behaviour);
+    ObjectTestScene scene;
+    BrevixBehaviour* behaviour = scene.NewBehaviour(MyBehaviour::StaticClass());
+    ScriptingObject* twin = behaviour->GetScriptObject();
+    ASSERT_NE(twin, nullptr);
     EXPECT_TRUE(IsScriptObjectAlive(twin));
     ScriptingObject* byIdentifier = ScriptNewObject(MyBehaviour::StaticClass());
     ScriptObjectSetInstanceId(byIdentifier, behaviour->GetInstanceID());
-    EXPECT_FALSE(IsScriptObjectAlive(byIdentifier));
-    DeleteObject(behaviour);
+    EXPECT_FALSE(IsScriptObjectAlive(byIdentifier)) << "loaded, but this twin holds no address";
+    DestroyObjectHighLevel(behaviour);
+    EXPECT_FALSE(IsScriptObjectAlive(twin));
 }
 
 // ---- Destruction -------------------------------------------------------------------------------
 
 TEST(ScriptingObjects, DestroyDisablesAtOnceAndDestroysInTheNextFixedOrDynamicPass)
 {
-    SceneFakes scene;
+    ObjectTestScene scene;
     DelayedCalls calls;
-    FakeGameObject* root = scene.NewGameObject();
-    FakeBehaviour* rootBehaviour = scene.NewBehaviour(root);
-    FakeGameObject* child = scene.NewGameObject();
-    FakeBehaviour* childBehaviour = scene.NewBehaviour(child);
-    FakeGameObject* grandchild = scene.NewGameObject();
-    FakeBehaviour* grandchildBehaviour = scene.NewBehaviour(grandchild);
-    scene.Parent(child, root);
-    scene.Parent(grandchild, child);
+    ScriptingClassPtr script = MyBehaviour::StaticClass();
+    GameObject* root = scene.NewGameObject("root", script);
+    GameObject* child = scene.NewGameObject("child", script, true, root);
+    GameObject* grandchild = scene.NewGameObject("grandchild", script, true, child);
+    const InstanceID rootID = root->GetInstanceID();
+    const InstanceID childID = child->GetInstanceID();
+    const InstanceID grandchildID = grandchild->GetInstanceID();
 
-    InstanceID rootID = root->GetInstanceID();
     ScriptDestroyObject(rootID, 0.0f);
-    EXPECT_FALSE(rootBehaviour->enabled);
-    EXPECT_FALSE(childBehaviour->enabled) << "the direct children's game objects";
-    EXPECT_TRUE(grandchildBehaviour->enabled) << "one level only";
-    EXPECT_NE(FindObjectByInstanceID(rootID), nullptr);
+    EXPECT_FALSE(ObjectTestScene::BehaviourOf(root)->GetEnabled());
+    EXPECT_FALSE(ObjectTestScene::BehaviourOf(child)->GetEnabled()) << "the direct children's game objects";
+    EXPECT_TRUE(ObjectTestScene::BehaviourOf(grandchild)->GetEnabled()) << "one level only";
+    EXPECT_TRUE(ObjectTestScene::Exists(rootID));
     calls->Update(DelayedCallManager::kRunStartupFrame);
-    EXPECT_NE(FindObjectByInstanceID(rootID), nullptr) << "not in the pre-fixed pass";
+    EXPECT_TRUE(ObjectTestScene::Exists(rootID)) << "not in the pre-fixed pass";
     calls->Update(DelayedCallManager::kRunFixedFrameRate);
-    EXPECT_EQ(FindObjectByInstanceID(rootID), nullptr);
+    for (InstanceID identifier : {rootID, childID, grandchildID})
+        EXPECT_FALSE(ObjectTestScene::Exists(identifier)) << "the hierarchy goes with its root";
 
-    InstanceID behaviourID = grandchildBehaviour->GetInstanceID();
+    // A behaviour leaves its game object, which stays.
+    GameObject* holder = scene.NewGameObject("holder", script);
+    BrevixBehaviour* behaviour = ObjectTestScene::BehaviourOf(holder);
+    const InstanceID behaviourID = behaviour->GetInstanceID();
     ScriptDestroyObject(behaviourID, 0.0f);
-    EXPECT_FALSE(grandchildBehaviour->enabled);
+    EXPECT_FALSE(behaviour->GetEnabled());
     calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    EXPECT_EQ(FindObjectByInstanceID(behaviourID), nullptr);
+    EXPECT_FALSE(ObjectTestScene::Exists(behaviourID));
+    EXPECT_TRUE(ObjectTestScene::Exists(holder->GetInstanceID()));
+    EXPECT_EQ(holder->GetComponentCount(), 1) << "the transform alone";
 
     // With a delay nothing is disabled, and the object waits for its time.
-    InstanceID childID = child->GetInstanceID();
-    ScriptDestroyObject(childID, 2.5f);
-    EXPECT_FALSE(childBehaviour->enabled) << "disabled earlier, through its parent";
-    FakeGameObject* late = scene.NewGameObject();
-    FakeBehaviour* lateBehaviour = scene.NewBehaviour(late);
-    ScriptDestroyObject(late->GetInstanceID(), 2.5f);
-    EXPECT_TRUE(lateBehaviour->enabled);
+    GameObject* late = scene.NewGameObject("late", script);
+    GameObject* lateChild = scene.NewGameObject("lateChild", script, true, late);
+    const InstanceID lateID = late->GetInstanceID();
+    const InstanceID lateChildID = lateChild->GetInstanceID();
+    ScriptDestroyObject(lateID, 2.5f);
+    EXPECT_TRUE(ObjectTestScene::BehaviourOf(late)->GetEnabled());
+    EXPECT_TRUE(ObjectTestScene::BehaviourOf(lateChild)->GetEnabled());
     calls->SetCurrentTime(2.0, 1);
     calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    EXPECT_NE(FindObjectByInstanceID(childID), nullptr);
+    EXPECT_TRUE(ObjectTestScene::Exists(lateID));
     calls->SetCurrentTime(2.5, 2);
     calls->Update(DelayedCallManager::kRunDynamicFrameRate);
-    EXPECT_EQ(FindObjectByInstanceID(childID), nullptr);
+    EXPECT_FALSE(ObjectTestScene::Exists(lateID));
+    EXPECT_FALSE(ObjectTestScene::Exists(lateChildID));
     EXPECT_EQ(calls->GetScheduledCallCount(), 0);
-    SceneFakes::Destroy(grandchild);
 }
 
 TEST(ScriptingObjects, DestroyOutsidePlayIsAnErrorAndDestroysNothing)
@@ -244,12 +278,33 @@ TEST(ScriptingObjects, DestroyOutsidePlayIsAnErrorAndDestroysNothing)
 
 TEST(ScriptingObjects, DestroyImmediateRunsTheComponentRulesWithTheDependencyCheck)
 {
-    SceneFakes scene;
-    FakeGameObject* gameObject = scene.NewGameObject();
-    ScriptDestroyObjectImmediate(gameObject, true);
-    ASSERT_EQ(SceneFakes::destroyedImmediately.size(), 1u);
-    EXPECT_EQ(SceneFakes::destroyedImmediately[0], gameObject);
-    EXPECT_TRUE(SceneFakes::dependencyChecks[0]);
+    ObjectTestScene scene;
+    GameObject* parent = scene.NewGameObject("parent", MyBehaviour::StaticClass());
+    GameObject* child = scene.NewGameObject("child", MyBehaviour::StaticClass(), true, parent);
+    const InstanceID parentID = parent->GetInstanceID();
+    const InstanceID childID = child->GetInstanceID();
+
+    // The dependency check refuses the transform, which only goes with its game object.
+    Transform* transform = parent->GetTransform();
+    {
+        LogRecorder log;
+        ScriptDestroyObjectImmediate(transform, true);
+        EXPECT_EQ(log.CountContaining("Can't destroy Transform component of 'parent'."), 1) << log.Texts();
+    }
+    EXPECT_EQ(parent->GetTransform(), transform);
+    EXPECT_EQ(parent->GetComponentCount(), 2);
+
+    // A component leaves its game object at once.
+    const InstanceID behaviourID = ObjectTestScene::BehaviourOf(child)->GetInstanceID();
+    ScriptDestroyObjectImmediate(ObjectTestScene::BehaviourOf(child), false);
+    EXPECT_FALSE(ObjectTestScene::Exists(behaviourID));
+    EXPECT_EQ(child->GetComponentCount(), 1);
+
+    // A game object goes at once with its hierarchy.
+    ScriptDestroyObjectImmediate(parent, true);
+    EXPECT_FALSE(ObjectTestScene::Exists(parentID));
+    EXPECT_FALSE(ObjectTestScene::Exists(childID));
+    ScriptDestroyObjectImmediate(nullptr, true);
 }
 
 namespace
@@ -295,13 +350,10 @@ TEST(ScriptingObjects, UnloadingAnAssetWhoseDestructorUsesTheRegistryDoesNotDead
 
 TEST(ScriptingObjects, ScriptableObjectsAreMadeByNameByTypeOrByTheirConstructor)
 {
-    SceneFakes scene;
-    TextAsset* settingsScript = NewTextAsset();
-    TextAsset* behaviourScript = NewTextAsset();
-    TextAsset* brokenScript = NewTextAsset();
-    SceneFakes::scripts = {{"MySettings", kScriptableObjectScriptKind, MySettings::StaticClass(), settingsScript},
-                           {"MyBehaviour", 0, MyBehaviour::StaticClass(), behaviourScript},
-                           {"Broken", kScriptableObjectScriptKind, nullptr, brokenScript}};
+    ObjectTestScene scene;
+    BrevixScript* settingsScript = scene.ScriptFor(WakingSettings::StaticClass());
+    scene.ScriptFor(MyBehaviour::StaticClass());
+    ASSERT_EQ(scene.UncompiledScript("Broken")->GetClass(), nullptr);
     {
         LogRecorder log;
         struct Case
@@ -316,22 +368,29 @@ TEST(ScriptingObjects, ScriptableObjectsAreMadeByNameByTypeOrByTheirConstructor)
                               Case{"Broken", "Instance of Broken couldn't be created. All script needs to successfully "
                                              "compile first!"}})
         {
-            EXPECT_EQ(CreateScriptableObjectByName(c.name), nullptr);
+            EXPECT_EQ(CreateScriptableObjectByName(c.name), nullptr) << c.name;
             EXPECT_EQ(log.CountContaining(c.error), 1) << log.Texts();
         }
     }
 
-    ScriptingObject* byName = CreateScriptableObjectByName("MySettings");
+    ScriptingObject* byName = CreateScriptableObjectByName("WakingSettings");
     ASSERT_NE(byName, nullptr);
-    EXPECT_EQ(ScriptObjectClass(byName), MySettings::StaticClass());
-    auto* native = static_cast<FakeBehaviour*>(ScriptObjectCachedPtr(byName));
+    EXPECT_EQ(ScriptObjectClass(byName), WakingSettings::StaticClass());
+    auto* native = static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(byName));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetClassID(), kClassBrevixBehaviour);
+    EXPECT_EQ(native->GetGameObject(), nullptr);
     EXPECT_LT(native->GetInstanceID(), 0) << "a new run-time identifier";
-    EXPECT_EQ(native->script, settingsScript);
-    EXPECT_EQ(native->resets, 1);
-    EXPECT_EQ(native->afterLoadMode, kAfterLoadInstantiate);
+    EXPECT_EQ(native->GetScript(), PPtr<BrevixScript>(settingsScript));
+    // Woken as an object made at run time: a scriptable object is awake and enabled without
+    // a game object.
+    auto* settings = reinterpret_cast<WakingSettings*>(byName);
+    EXPECT_EQ(settings->awakes, 1);
+    EXPECT_EQ(settings->enables, 1);
 
     ScriptingObject* byType = CreateScriptableObjectFromType(TypeOf(MySettings::StaticClass()));
     ASSERT_NE(byType, nullptr);
+    EXPECT_EQ(ScriptObjectClass(byType), MySettings::StaticClass());
     EXPECT_NE(ScriptObjectCachedPtr(byType), nullptr);
     EXPECT_EQ(CreateScriptableObjectFromType(nullptr), nullptr);
 
@@ -351,12 +410,10 @@ TEST(ScriptingObjects, ScriptableObjectsAreMadeByNameByTypeOrByTheirConstructor)
         << log.Texts();
     EXPECT_EQ(log.GetMessages()[0].mode, (uint32_t)kLogModeWarning);
     EXPECT_NE(ScriptObjectInstanceId(made), 0);
-    EXPECT_EQ(static_cast<FakeBehaviour*>(ScriptObjectCachedPtr(made))->GetScriptObject(), made);
+    EXPECT_EQ(ScriptObjectCachedPtr(made)->GetScriptObject(), made);
 
     for (ScriptingObject* object : {byName, byType, made})
-        DeleteObject(ScriptObjectCachedPtr(object));
-    for (TextAsset* script : {settingsScript, behaviourScript, brokenScript})
-        DeleteObject(script);
+        DestroyObjectHighLevel(ScriptObjectCachedPtr(object));
 }
 
 TEST(ScriptingObjects, ScriptClassesMapToTheNativeClassTheyStandFor)
@@ -374,7 +431,7 @@ TEST(ScriptingObjects, ScriptClassesMapToTheNativeClassTheyStandFor)
 
 TEST(ScriptingObjects, FindObjectsOfTypeTakesTheRunningSceneInIdentifierOrder)
 {
-    SceneFakes scene;
+    ObjectTestScene scene;
     TextAsset* older = NewTextAsset();
     TextAsset* newer = NewTextAsset();
     TextAsset* notSaved = NewTextAsset();
@@ -392,21 +449,22 @@ TEST(ScriptingObjects, FindObjectsOfTypeTakesTheRunningSceneInIdentifierOrder)
     EXPECT_EQ(ScriptObjectClass(FindAllObjectsOfType(textAssets, kFindAnyObject)),
               ScriptArrayClassOf(OrmelEngine::TextAsset::StaticClass(), 1));
 
-    // Game objects and components count while active in the hierarchy; a scriptable object always.
-    FakeGameObject* active = scene.NewGameObject(true);
-    FakeGameObject* inactive = scene.NewGameObject(false);
-    FakeBehaviour* onActive = scene.NewBehaviour(active);
-    FakeBehaviour* onInactive = scene.NewBehaviour(inactive);
-    FakeBehaviour* settings = scene.NewBehaviour(nullptr);
-    settings->scriptKind = kScriptableObjectScriptKind;
-    for (FakeBehaviour* behaviour : {onActive, onInactive, settings})
-        BindScriptObject(ScriptNewObject(MyBehaviour::StaticClass()), behaviour);
+    // Game objects and components count while active in the hierarchy; a scriptable object always,
+    // another script behaviour without a game object never.
+    GameObject* active = scene.NewGameObject("active", MyBehaviour::StaticClass(), true);
+    GameObject* inactive = scene.NewGameObject("inactive", MyBehaviour::StaticClass(), false);
+    BrevixBehaviour* stray = scene.NewBehaviour(MyBehaviour::StaticClass());
+    BrevixBehaviour* settings = scene.NewBehaviour(MySettings::StaticClass());
+    ScriptingObject* onActive = ScriptObjectFor(ObjectTestScene::BehaviourOf(active));
+    ScriptingObject* onInactive = ScriptObjectFor(ObjectTestScene::BehaviourOf(inactive));
     EXPECT_EQ(Elements(FindAllObjectsOfType(TypeOf(OrmelEngine::GameObject::StaticClass()), kFindActiveSceneObjects)),
               std::vector<ScriptingObject*>{ScriptObjectFor(active)});
     EXPECT_EQ(Elements(FindAllObjectsOfType(TypeOf(MyBehaviour::StaticClass()), kFindActiveSceneObjects)),
-              (std::vector<ScriptingObject*>{ScriptObjectFor(settings), ScriptObjectFor(onActive)}));
-    EXPECT_EQ(Elements(FindAllObjectsOfType(TypeOf(OrmelEngine::BrevixBehaviour::StaticClass()), kFindAnyObject)).size(),
-              3u);
+              std::vector<ScriptingObject*>{onActive});
+    EXPECT_EQ(Elements(FindAllObjectsOfType(TypeOf(OrmelEngine::ScriptableObject::StaticClass()), kFindActiveSceneObjects)),
+              std::vector<ScriptingObject*>{ScriptObjectFor(settings)});
+    EXPECT_EQ(Elements(FindAllObjectsOfType(TypeOf(MyBehaviour::StaticClass()), kFindAnyObject)),
+              (std::vector<ScriptingObject*>{ScriptObjectFor(stray), onInactive, onActive}));
 
     LogRecorder log;
     EXPECT_EQ(FindAllObjectsOfType(nullptr, kFindAnyObject), nullptr);
@@ -416,10 +474,8 @@ TEST(ScriptingObjects, FindObjectsOfTypeTakesTheRunningSceneInIdentifierOrder)
                                   "Target."),
               1);
 
-    for (Object* object : std::initializer_list<Object*>{older, newer, notSaved, fromFile, settings})
+    for (Object* object : std::initializer_list<Object*>{older, newer, notSaved, fromFile})
         DeleteObject(object);
-    SceneFakes::Destroy(active);
-    SceneFakes::Destroy(inactive);
 }
 
 TEST(ScriptingObjects, ManyResultsAreStagedOffTheStack)

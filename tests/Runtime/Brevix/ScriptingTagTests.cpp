@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/Brevix/ScriptingTags.h"
-#include "Runtime/Core/BaseClasses/TagManager.h"
+#include "Runtime/Core/GameCode/TagManager.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 
 namespace

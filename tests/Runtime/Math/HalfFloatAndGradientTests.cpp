@@ -8,8 +8,8 @@
 
 #include "Runtime/GfxDevice/FloatToHalf.h"
 #include "Runtime/Math/Gradient.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Core/Transfer/SerializeTraitsMath.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace

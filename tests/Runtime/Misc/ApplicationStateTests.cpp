@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Misc/StringSettings.h"
 #include "Runtime/Misc/SystemCopyBuffer.h"
 #include "Runtime/Misc/UserAuthorization.h"
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Core/Jobs/AsyncOperation.h"
 #include "platform/apple/UserDefaults.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 

@@ -17,7 +17,7 @@
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/Runtime/Core/WebFile/WebFileFixtures.h"
+#include "support/WebFileFixtures.h"
 
 namespace
 {

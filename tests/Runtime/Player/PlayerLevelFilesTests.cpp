@@ -8,9 +8,9 @@
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Player/LevelFiles.h"
-#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Player/RenderingPlugins.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tests/Runtime/Core/LogRecorder.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Core/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/Serialize/GlobalManagerLoading.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 

@@ -8,8 +8,8 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
-#include "Runtime/Serialize/MemoryObjectTransfer.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Scene/ComponentTestClasses.h"
 

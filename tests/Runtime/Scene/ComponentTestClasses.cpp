@@ -1,7 +1,7 @@
 #include "tests/Runtime/Scene/ComponentTestClasses.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 template <class TransferFunction>
 void StoredComponent::Transfer(TransferFunction& transfer)

@@ -10,7 +10,7 @@
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 ORMEL_RECORDING_CLASS(MeshRendererComponent, MeshRenderer, RecordingComponent<Behaviour>);
 ORMEL_RECORDING_CLASS(TextMeshComponent, TextMesh, RecordingComponent<Ormel::Component>);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameCode/CallDelayed.h"
+#include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Scene/ComponentTestClasses.h"

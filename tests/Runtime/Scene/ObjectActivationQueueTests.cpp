@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 using Ormel::GameObject;
 
@@ -42,7 +42,7 @@ TEST(ObjectActivationQueue, GroupsRunInTheirOrderWhateverTheOrderOfAdding)
         queue.Add(*object);
     Events().clear();
     queue.Run(kAfterLoadInstantiate);
-    EXPECT_EQ(Events(), (Strings{"/TagManager AfterLoad 4", "/Material AfterLoad 4", "holder/Rigidbody AfterLoad 4",
+    EXPECT_EQ(Events(), (Strings{"/AudioManager AfterLoad 4", "/Material AfterLoad 4", "holder/Rigidbody AfterLoad 4",
                                  "holder/Canvas AfterLoad 4", "holder/MeshFilter AfterLoad 4", "holder/Animator AfterLoad 4",
                                  "/TerrainData AfterLoad 4", "holder/BrevixBehaviour AfterLoad 4"}));
 

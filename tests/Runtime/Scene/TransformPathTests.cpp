@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/GameObjects/PluginMessageQueue.h"
+#include "Runtime/Scene/PluginMessageQueue.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 using Ormel::GameObject;
 

@@ -9,7 +9,7 @@
 #include "Runtime/Math/MathConstants.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 using Ormel::GameObject;
 

@@ -10,10 +10,10 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
-#include "Runtime/Serialize/ReferenceRemapTransfer.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "Runtime/Core/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Core/Transfer/ReferenceRemapTransfer.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "support/GameObjectTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 using Ormel::GameObject;

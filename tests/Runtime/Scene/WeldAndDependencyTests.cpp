@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Scene/ObjectDependency.h"
 #include "Runtime/Scene/WeldVertices.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 namespace
 {

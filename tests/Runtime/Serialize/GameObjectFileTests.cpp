@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializedFileTestSupport.h"
 

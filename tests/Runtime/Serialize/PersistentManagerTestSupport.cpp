@@ -1,7 +1,7 @@
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace persistenttest
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/UI/RectTransform.h"
-#include "tests/Runtime/Core/GameObjects/GameObjectTestSupport.h"
+#include "support/GameObjectTestSupport.h"
 
 using Ormel::GameObject;
 

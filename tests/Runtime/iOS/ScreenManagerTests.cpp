@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -78,7 +78,7 @@ TEST(ScreenManager, AllowedOrientationsFromBitsAndSettings)
     settings.allowedAutorotateToPortraitUpsideDown = false;
     settings.allowedAutorotateToLandscapeRight = false;
     SetManagerInContext(kPlayerSettingsSlot, &settings);
-    screen.ApplyAllowedOrientationsFromSettings();
+    ApplyAllowedOrientationsFromSettings(screen);
     SetManagerInContext(kPlayerSettingsSlot, nullptr);
     EXPECT_EQ(1 | 4, screen.GetAllowedOrientations());
     EXPECT_EQ(6, attempts);

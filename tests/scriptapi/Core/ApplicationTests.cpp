@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Misc/UserAuthorization.h"
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Core/Jobs/AsyncOperation.h"
 #include "scriptapi/Core/Application.h"
 
 using OrmelEngine::Application;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "scriptapi/Core/ScriptableObject.h"
 #include "tests/scriptapi/Objects/ObjectTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "scriptapi/Core/CoreCommon.h"

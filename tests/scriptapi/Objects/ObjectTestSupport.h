@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "scriptapi/Core/Object.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Objects/ObjectTestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/Runtime/Core/WebFile/WebFileFixtures.h"
+#include "support/WebFileFixtures.h"
 
 namespace
 {

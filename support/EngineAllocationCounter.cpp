@@ -1,0 +1,41 @@
+#include "support/EngineAllocationCounter.h"
+
+#include <atomic>
+#include <cstddef>
+
+#include "Runtime/Core/Allocator/MemoryManager.h"
+
+namespace
+{
+std::atomic<int64_t> s_EngineAllocations{0};
+}
+
+int64_t EngineAllocationCount()
+{
+    return s_EngineAllocations.load(std::memory_order_relaxed);
+}
+
+// The mangled names of the entry points: the linker's --wrap works on symbols.
+extern "C" {
+void* __real__Z12NewWithLabelmjiPKci(size_t, MemoryLabel, int, const char*, int);
+void* __real__Z15MallocWithLabelmijjPKci(size_t, int, MemoryLabel, uint32_t, const char*, int);
+void* __real__Z16ReallocWithLabelPvmijjPKci(void*, size_t, int, MemoryLabel, uint32_t, const char*, int);
+
+void* __wrap__Z12NewWithLabelmjiPKci(size_t size, MemoryLabel label, int alignment, const char* file, int line)
+{
+    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __real__Z12NewWithLabelmjiPKci(size, label, alignment, file, line);
+}
+void* __wrap__Z15MallocWithLabelmijjPKci(size_t size, int alignment, MemoryLabel label, uint32_t options,
+                                          const char* file, int line)
+{
+    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __real__Z15MallocWithLabelmijjPKci(size, alignment, label, options, file, line);
+}
+void* __wrap__Z16ReallocWithLabelPvmijjPKci(void* block, size_t size, int alignment, MemoryLabel label,
+                                             uint32_t options, const char* file, int line)
+{
+    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __real__Z16ReallocWithLabelPvmijjPKci(block, size, alignment, label, options, file, line);
+}
+}

@@ -1,0 +1,298 @@
+// The shell's input devices: events queued by the in-process source or taken from SDL's
+// event queue reach the input manager and the input event queue in one FeedInput call.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "Runtime/Input/InputManager.h"
+#include "Classes/InputDevices.h"
+
+namespace
+{
+std::vector<InputEvent> Drain(InputEventQueue& queue)
+{
+    std::vector<InputEvent> events;
+    InputEvent event;
+    while (queue.Pop(event))
+        events.push_back(event);
+    return events;
+}
+
+void PushKey(Uint32 type, SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+class SdlEvents : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void TearDown() override { SDL_Quit(); }
+};
+} // namespace
+
+TEST(InputDevices, TouchBeganAndEndedIsAMouseClickOfButtonZero)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    InputDeviceSource source(1136.0f);
+
+    source.TouchBegan(7, Vector2f(100.0f, 1000.0f));
+    EXPECT_EQ(1, source.PendingCount());
+    EXPECT_FALSE(input.GetMouseButton(0)); // nothing reaches the manager before the feed
+    source.FeedInput(input, queue);
+    EXPECT_EQ(0, source.PendingCount());
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_FALSE(input.GetMouseButton(1));
+    EXPECT_EQ(100.0f, input.GetMousePosition().x);
+    EXPECT_EQ(1000.0f, input.GetMousePosition().y);
+    std::vector<InputEvent> events = Drain(queue);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(kMouseDown, events[0].GetType());
+    EXPECT_EQ(0, events[0].button);
+    EXPECT_EQ(100.0f, events[0].mousePosition.x);
+    EXPECT_EQ(136.0f, events[0].mousePosition.y);
+    input.InputEndFrame();
+
+    source.TouchMoved(7, Vector2f(110.0f, 990.0f));
+    source.FeedInput(input, queue);
+    EXPECT_EQ(10.0f, input.GetMouseDelta().x);
+    EXPECT_EQ(-10.0f, input.GetMouseDelta().y);
+    events = Drain(queue);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(kMouseDrag, events[0].GetType());
+    input.InputEndFrame();
+
+    source.TouchEnded(7, Vector2f(110.0f, 990.0f));
+    source.FeedInput(input, queue);
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    events = Drain(queue);
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(kMouseUp, events[0].GetType());
+    EXPECT_EQ(110.0f, events[0].mousePosition.x);
+    EXPECT_EQ(kMouseUp, events[1].GetType());
+    EXPECT_EQ(FLT_MAX, events[1].mousePosition.x);
+    EXPECT_EQ(0, source.ActiveTouchCount());
+}
+
+TEST(InputDevices, ATapWithinOneFrameStillGoesDownAndUp)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    InputDeviceSource source(100.0f);
+    source.TouchBegan(1, Vector2f(10.0f, 20.0f));
+    source.TouchBegan(2, Vector2f(30.0f, 40.0f));
+    source.TouchEnded(2, Vector2f(30.0f, 40.0f));
+    source.TouchEnded(1, Vector2f(10.0f, 20.0f));
+    source.FeedInput(input, queue);
+    for (int button : {0, 1})
+    {
+        EXPECT_TRUE(input.GetMouseButtonDown(button)) << button;
+        EXPECT_TRUE(input.GetMouseButtonUp(button)) << button;
+    }
+    struct Expected
+    {
+        EventType type;
+        int button;
+    } expected[] = {{kMouseDown, 0}, {kMouseDrag, 0}, {kMouseDown, 1}, {kMouseDrag, 0},
+                    {kMouseUp, 1},   {kMouseUp, 0},   {kMouseUp, 0},   {kMouseUp, 0}};
+    std::vector<InputEvent> events = Drain(queue);
+    ASSERT_EQ(sizeof(expected) / sizeof(expected[0]), events.size());
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].type, events[i].GetType()) << i;
+        EXPECT_EQ(expected[i].button, events[i].button) << i;
+    }
+}
+
+TEST(InputDevices, OutsideValuesAreDropped)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    InputDeviceSource source(100.0f);
+    for (int code : {-1, 0, 570, INT_MAX, INT_MIN})
+    {
+        source.KeyDown(code);
+        source.KeyUp(code);
+    }
+    for (int joystick : {-1, 0, 12, INT_MAX})
+    {
+        source.ControllerButton(joystick, 0, true);
+        source.ControllerAxis(joystick, 0, 1.0f);
+    }
+    for (int index : {-1, 20, INT_MAX})
+    {
+        source.ControllerButton(1, index, true);
+        source.ControllerAxis(1, index, 1.0f);
+    }
+    source.ControllerAxis(1, 0, NAN);
+    source.ControllerAxis(1, 1, INFINITY);
+    EXPECT_EQ(0, source.PendingCount());
+
+    // Unknown fingers, non-finite positions, more fingers than followed.
+    source.TouchMoved(99, Vector2f(1.0f, 1.0f));
+    source.TouchEnded(99, Vector2f(1.0f, 1.0f));
+    source.TouchBegan(INT64_MIN, Vector2f(NAN, 1.0f));
+    for (int64_t finger = 0; finger < kMaxActiveTouches + 5; ++finger)
+        source.TouchBegan(INT64_MAX - finger, Vector2f(1.0f, 2.0f));
+    source.FeedInput(input, queue);
+    EXPECT_EQ(kMaxActiveTouches, source.ActiveTouchCount());
+    EXPECT_EQ(1.0f, input.GetMousePosition().x);
+    EXPECT_EQ(2.0f, input.GetMousePosition().y);
+
+    source.ControllerAxis(3, 19, 7.5f);
+    source.ControllerAxis(3, 18, -2.0f);
+    source.FeedInput(input, queue);
+    EXPECT_EQ(1.0f, input.GetJoystickPosition(3, 19));
+    EXPECT_EQ(-1.0f, input.GetJoystickPosition(3, 18));
+}
+
+TEST(InputDevices, ControllerButtonsAreJoystickKeys)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    InputDeviceSource source(100.0f);
+    source.ControllerButton(2, 5, true);
+    source.FeedInput(input, queue);
+    EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("joystick 2 button 5")));
+    EXPECT_TRUE(input.GetKey(KeyCodeFromName("joystick button 5")));
+    EXPECT_FALSE(input.GetKey(KeyCodeFromName("joystick 1 button 5")));
+    input.InputEndFrame();
+    source.ControllerButton(2, 5, false);
+    source.FeedInput(input, queue);
+    EXPECT_TRUE(input.GetKeyUp(KeyCodeFromName("joystick 2 button 5")));
+    EXPECT_FALSE(input.GetKey(KeyCodeFromName("joystick button 5")));
+}
+
+TEST_F(SdlEvents, KeyMappingTable)
+{
+    struct Case
+    {
+        SDL_Keycode sdl;
+        const char* name;
+    } cases[] = {{SDLK_a, "a"},          {SDLK_m, "m"},           {SDLK_z, "z"},
+                 {SDLK_0, "0"},          {SDLK_5, "5"},           {SDLK_9, "9"},
+                 {SDLK_SPACE, "space"},  {SDLK_RETURN, "return"}, {SDLK_ESCAPE, "escape"},
+                 {SDLK_UP, "up"},        {SDLK_DOWN, "down"},     {SDLK_LEFT, "left"},
+                 {SDLK_RIGHT, "right"},  {SDLK_LSHIFT, "left shift"}, {SDLK_RSHIFT, "right shift"},
+                 {SDLK_LCTRL, "left ctrl"}, {SDLK_RCTRL, "right ctrl"}, {SDLK_LALT, "left alt"},
+                 {SDLK_RALT, "right alt"}, {SDLK_LGUI, "left cmd"}, {SDLK_RGUI, "right cmd"}};
+    for (const Case& c : cases)
+    {
+        int code = KeyCodeFromName(c.name);
+        ASSERT_NE(0, code) << c.name;
+        EXPECT_EQ(code, SdlInputDeviceSource::EngineKeyCode(c.sdl)) << c.name;
+    }
+    for (int unmapped : {(int)SDLK_UNKNOWN, (int)SDLK_F1, (int)SDLK_TAB, (int)SDLK_KP_0, (int)SDLK_CAPSLOCK, -1, INT_MIN, INT_MAX})
+        EXPECT_EQ(0, SdlInputDeviceSource::EngineKeyCode(unmapped)) << unmapped;
+}
+
+TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    PushKey(SDL_KEYDOWN, SDLK_w);
+    PushKey(SDL_KEYDOWN, SDLK_LSHIFT);
+    PushKey(SDL_KEYDOWN, SDLK_F1); // not mapped: ignored
+    source.FeedInput(input, queue);
+    EXPECT_TRUE(input.GetKey(KeyCodeFromName("w")));
+    EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("w")));
+    EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("left shift")));
+    EXPECT_FALSE(input.GetKey(KeyCodeFromName("f1")));
+    input.InputEndFrame();
+
+    PushKey(SDL_KEYUP, SDLK_w);
+    source.FeedInput(input, queue);
+    EXPECT_FALSE(input.GetKey(KeyCodeFromName("w")));
+    EXPECT_TRUE(input.GetKeyUp(KeyCodeFromName("w")));
+    EXPECT_TRUE(input.GetKey(KeyCodeFromName("left shift")));
+    EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("left shift")));
+}
+
+TEST_F(SdlEvents, MouseAndFingersAreTouches)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 40;
+    event.button.y = 80;
+    ASSERT_EQ(1, SDL_PushEvent(&event));
+    source.FeedInput(input, queue);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(40.0f, input.GetMousePosition().x);
+    EXPECT_EQ(400.0f, input.GetMousePosition().y);
+    input.InputEndFrame();
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    ASSERT_EQ(1, SDL_PushEvent(&finger));
+    source.FeedInput(input, queue);
+    EXPECT_TRUE(input.GetMouseButtonDown(1)); // the mouse and the finger: two touches
+    EXPECT_EQ(2, source.ActiveTouchCount());
+    EXPECT_EQ((40.0f + 320.0f) / 2, input.GetMousePosition().x);
+    EXPECT_EQ((400.0f + 360.0f) / 2, input.GetMousePosition().y);
+}
+
+TEST_F(SdlEvents, ControllerAxesReachTheJoystickAxes)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    struct Case
+    {
+        Uint8 axis;
+        Sint16 value;
+        float expected;
+    } cases[] = {{SDL_CONTROLLER_AXIS_LEFTX, 32767, 1.0f},
+                 {SDL_CONTROLLER_AXIS_LEFTY, -32768, -1.0f},
+                 {SDL_CONTROLLER_AXIS_RIGHTX, 0, 0.0f},
+                 {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384, 16384 / 32767.0f}};
+    input.SetJoystickPosition(1, SDL_CONTROLLER_AXIS_RIGHTX, 0.5f);
+    for (const Case& c : cases)
+    {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.which = 42;
+        event.caxis.axis = c.axis;
+        event.caxis.value = c.value;
+        ASSERT_EQ(1, SDL_PushEvent(&event));
+    }
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.which = 42;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    ASSERT_EQ(1, SDL_PushEvent(&button));
+    source.FeedInput(input, queue);
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(c.expected, input.GetJoystickPosition(1, c.axis)) << (int)c.axis;
+    EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("joystick 1 button 0")));
+
+    // The fold of ProcessInput carries the first joystick's stick into the named axes.
+    input.ProcessInput(0.1f);
+    EXPECT_NE(0.0f, input.GetJoystickPosition(0, SDL_CONTROLLER_AXIS_LEFTX));
+}
