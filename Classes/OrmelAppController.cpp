@@ -18,6 +18,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Classes/InputDevices.h"
+#include "platform/apple/SharedApplication.h"
 #include "platform/script_runtime/Runtime.h"
 
 namespace
@@ -28,6 +29,11 @@ std::unique_ptr<InputDeviceSource> s_InputSource;
 {
     PrintConsole("   %s\n", what);
     std::exit(1);
+}
+
+void OpenURLWithDesktop(const char* url)
+{
+    SDL_OpenURL(url);
 }
 
 void ShellProcessInput()
@@ -130,6 +136,8 @@ int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
         {
             GetScreenManager().SetScreenSize((float)width, (float)height);
             s_InputSource = std::make_unique<SdlInputDeviceSource>((float)width, (float)height);
+            // A desktop with a window has a browser to hand URLs to; a headless run drops them.
+            apple::SetOpenURLHandler(OpenURLWithDesktop);
         }
     }
 
@@ -156,6 +164,7 @@ int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
     }
 
     s_InputSource.reset();
+    apple::SetOpenURLHandler(nullptr);
     if (window != nullptr)
         SDL_DestroyWindow(window);
     if (sdlStarted)

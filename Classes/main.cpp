@@ -15,18 +15,7 @@
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
-#include "Runtime/Core/Utilities/DataFolders.h"
-#include "Runtime/Core/Utilities/PathNameUtility.h"
-
-namespace
-{
-std::string s_BundlePath;
-
-std::string BundlePath()
-{
-    return s_BundlePath;
-}
-}
+#include "platform/apple/SharedApplication.h"
 
 int main(int argc, char** argv)
 {
@@ -35,22 +24,20 @@ int main(int argc, char** argv)
     StartScriptRuntime();
     std::signal(SIGPIPE, SIG_IGN);
 
-    s_BundlePath = GetFirstValueForCommandLineArgument("bundle");
-    if (!s_BundlePath.empty())
+    std::string bundlePath = GetFirstValueForCommandLineArgument("bundle");
+    if (!bundlePath.empty())
     {
         // The engine's files are found below the data folder, which must be absolute as an
         // application bundle's is.
         std::error_code error;
-        std::filesystem::path absolute = std::filesystem::absolute(s_BundlePath, error);
+        std::filesystem::path absolute = std::filesystem::absolute(bundlePath, error);
         if (!error)
-            s_BundlePath = absolute.lexically_normal().string();
-        PlatformFolders folders = {};
-        folders.applicationBundlePath = BundlePath;
-        SetPlatformFolders(folders);
+            bundlePath = absolute.lexically_normal().string();
+        apple::SetApplicationBundlePath(bundlePath);
     }
     else
-        s_BundlePath = DeletePathLastComponent(GetDataPath());
+        bundlePath = apple::GetApplicationBundlePath();
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return RunOrmelApplication(s_BundlePath, !HasCommandLineArgument("batchmode") && hasDisplay);
+    return RunOrmelApplication(bundlePath, !HasCommandLineArgument("batchmode") && hasDisplay);
 }

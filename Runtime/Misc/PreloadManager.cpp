@@ -73,6 +73,12 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
     m_QueueSemaphore.Signal();
 }
 
+std::vector<PreloadManagerOperation*> PreloadManager::GetQueuedOperations()
+{
+    MutexAutoLock lock(m_QueueLock);
+    return m_Queue;
+}
+
 void* PreloadManager::ThreadEntry(void* self)
 {
     // Reading whole files takes more temporary memory than an engine thread's default.

@@ -73,6 +73,8 @@ public:
 
     // Takes one reference for the queue.
     void AddToQueue(PreloadManagerOperation* operation);
+    // The operations the loading thread has not taken yet, in the order they were queued.
+    std::vector<PreloadManagerOperation*> GetQueuedOperations();
     // The player loop's per-frame call.
     void UpdateMainThread();
     // Integrates until nothing is queued, performed or waiting.

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Scene/PluginMessageQueue.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/ModuleRegistration.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -418,6 +419,17 @@ void SetRunInBackground(bool enabled)
     if (enabled)
         SetPlayerPause(kPlayerRunning);
 }
+
+namespace
+{
+// Application.runInBackground's internal call is the loop's own: it may resume the player.
+const InternalCallRegistration kPlayerLoopInternalCalls[] = {
+    {"OrmelEngine.Application::set_runInBackground", reinterpret_cast<const void*>(&SetRunInBackground)},
+};
+const bool s_PlayerLoopInternalCallsHandedIn =
+    (AddInternalCallList(kPlayerLoopInternalCalls, sizeof(kPlayerLoopInternalCalls) / sizeof(kPlayerLoopInternalCalls[0])),
+     true);
+} // namespace
 
 void ResetPlayerLoopState()
 {

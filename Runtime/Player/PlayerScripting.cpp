@@ -1,13 +1,11 @@
 #include "Runtime/Player/PlayerScripting.h"
 
-#include "Runtime/Brevix/ScriptingExceptions.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/UnusedAssetScriptWalk.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/PreloadManager.h"
 
 namespace
@@ -77,22 +75,6 @@ Object* AssetBundle::LoadNamed(const std::string& name, ScriptingObject* type) c
     std::vector<Object*> found;
     CollectMatches(GetPathRange(name), type, found, true);
     return found.empty() ? nullptr : found.front();
-}
-
-ScriptingObject* GetBuiltinResourceForScript(ScriptingObject* type, const std::string& path)
-{
-    if (path.empty())
-        RaiseArgumentException("Invalid path");
-    ScriptingClassPtr klass = ScriptClassOfTypeObject(type);
-    if (klass == nullptr)
-        return nullptr;
-    Object* asset = GetBuiltinResource(NativeClassIdForScriptClass(klass), path);
-    if (asset == nullptr)
-        return nullptr;
-    ScriptingObject* scriptObject = ScriptObjectFor(asset);
-    if (scriptObject == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(scriptObject), klass))
-        return nullptr;
-    return scriptObject;
 }
 
 void InstallPlayerScripting()

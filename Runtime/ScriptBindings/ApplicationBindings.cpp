@@ -1,10 +1,145 @@
-// The internal calls of OrmelEngine.Application that answer the user-authorisation request:
-// the reply of the dialog and the modes being asked for.
-#include "Runtime/Core/Misc/ModuleRegistration.h"
+// The internal calls of OrmelEngine.Application: the platform and the player's state, level
+// loads, the data folders, the device's language and network, quitting, the script log
+// hook and the answer to the user-authorisation request. Application.runInBackground's call
+// belongs to the player loop, which registers it.
+
+#include "Runtime/Brevix/ScriptingInvocation.h"
+#include "Runtime/Brevix/ScriptingManager.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/DataFolders.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/UserAuthorization.h"
+#include "Runtime/Player/LevelFiles.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/ScriptBindings/AsyncOperationBindings.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
+#include "platform/apple/Reachability.h"
+#include "platform/apple/SharedApplication.h"
+#include "platform/apple/SystemLanguage.h"
 
 namespace
 {
+ScriptingString* NewString(const std::string& text)
+{
+    return ScriptStringNewLen(text.data(), text.size());
+}
+
+// The log's hook while a script handler is registered: hands every message it is given to
+// Application.CallLogCallback. The log calls it inside its own guard, so a message that the
+// handler logs, and the report of an exception it throws, are dropped there and never reach
+// the handler again.
+void CallScriptLogHandler(const std::string& message, const std::string& stackTrace, LogType type)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    // Only a thread attached to the script runtime may run script code.
+    if (manager == nullptr || !IsScriptRuntimeStarted() || ScriptCurrentThread() == nullptr)
+        return;
+    ScriptingMethodPtr method = manager->GetCommonClasses().callLogCallback;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.AddString(message.c_str());
+    invocation.AddString(stackTrace.c_str());
+    invocation.AddInt(type);
+    // The handler's exception ends here: its report would be dropped by the guard anyway.
+    invocation.logException = false;
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+int32_t Application_get_platform()
+{
+    return GetRuntimePlatform();
+}
+
+bool Application_get_isPlaying()
+{
+    return IsWorldPlaying();
+}
+
+bool Application_get_isEditor()
+{
+    return false;
+}
+
+ScriptingString* Application_get_loadedLevelName()
+{
+    return NewString(GetLoadedLevelName());
+}
+
+ScriptingObject* Application_LoadLevelAsync(ScriptingString* levelName, int32_t index, bool additive,
+                                            bool mustCompleteNextFrame)
+{
+    std::string levelPath;
+    std::string sharedAssetsPath;
+    int levelIndex;
+    // The look-up reports a level that the build does not hold.
+    if (!ResolveLevelFiles(ScriptStringToUtf8(levelName), index, levelPath, sharedAssetsPath, levelIndex))
+        return nullptr;
+    PreloadLevelOperation* operation =
+        CreateLevelLoadOperation(levelPath, sharedAssetsPath, levelIndex, additive ? kLevelLoadAdditive : kLevelLoadSingle,
+                                 mustCompleteNextFrame);
+    return NewScriptAsyncOperation(operation);
+}
+
+ScriptingString* Application_get_dataPath()
+{
+    return NewString(GetDataPath());
+}
+
+ScriptingString* Application_get_streamingAssetsPath()
+{
+    return NewString(GetStreamingAssetsPath());
+}
+
+ScriptingString* Application_get_persistentDataPath()
+{
+    return NewString(GetPersistentDataPath());
+}
+
+ScriptingString* Application_get_absoluteURL()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return ScriptStringNew("");
+    return ScriptStringNewLen(settings->absoluteURL.data(), settings->absoluteURL.size());
+}
+
+void Application_OpenURL(ScriptingString* url)
+{
+    apple::OpenURL(ScriptStringToUtf8(url));
+}
+
+void Application_Quit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->RequestQuit();
+}
+
+void Application_CancelQuit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->CancelQuit();
+}
+
+int32_t Application_get_systemLanguage()
+{
+    return apple::GetSystemLanguage();
+}
+
+int32_t Application_get_internetReachability()
+{
+    return apple::GetInternetReachability();
+}
+
+void Application_SetLogCallbackDefined(bool defined, bool threaded)
+{
+    SetScriptLogCallback(defined ? CallScriptLogHandler : nullptr, threaded);
+}
+
 void Application_ReplyToUserAuthorizationRequest(bool reply, bool)
 {
     // Whether to remember the answer is the dialog's affair; the player keeps none.
@@ -16,24 +151,24 @@ int32_t Application_GetUserAuthorizationRequestMode_Internal()
     return GetUserAuthorizationState().requestedModes;
 }
 
-template <class F>
-const void* Address(F* function)
-{
-    return reinterpret_cast<const void*>(function);
-}
-
 const InternalCallRegistration kApplicationInternalCalls[] = {
-    {"OrmelEngine.Application::ReplyToUserAuthorizationRequest", Address(&Application_ReplyToUserAuthorizationRequest)},
-    {"OrmelEngine.Application::GetUserAuthorizationRequestMode_Internal",
-     Address(&Application_GetUserAuthorizationRequestMode_Internal)},
+    ORMEL_INTERNAL_CALL(Application, get_platform),
+    ORMEL_INTERNAL_CALL(Application, get_isPlaying),
+    ORMEL_INTERNAL_CALL(Application, get_isEditor),
+    ORMEL_INTERNAL_CALL(Application, get_loadedLevelName),
+    ORMEL_INTERNAL_CALL(Application, LoadLevelAsync),
+    ORMEL_INTERNAL_CALL(Application, get_dataPath),
+    ORMEL_INTERNAL_CALL(Application, get_streamingAssetsPath),
+    ORMEL_INTERNAL_CALL(Application, get_persistentDataPath),
+    ORMEL_INTERNAL_CALL(Application, get_absoluteURL),
+    ORMEL_INTERNAL_CALL(Application, OpenURL),
+    ORMEL_INTERNAL_CALL(Application, Quit),
+    ORMEL_INTERNAL_CALL(Application, CancelQuit),
+    ORMEL_INTERNAL_CALL(Application, get_systemLanguage),
+    ORMEL_INTERNAL_CALL(Application, get_internetReachability),
+    ORMEL_INTERNAL_CALL(Application, SetLogCallbackDefined),
+    ORMEL_INTERNAL_CALL(Application, ReplyToUserAuthorizationRequest),
+    ORMEL_INTERNAL_CALL(Application, GetUserAuthorizationRequestMode_Internal),
 };
-
-struct HandIn
-{
-    HandIn()
-    {
-        AddInternalCallList(kApplicationInternalCalls,
-                            sizeof(kApplicationInternalCalls) / sizeof(kApplicationInternalCalls[0]));
-    }
-} s_HandIn;
-}
+ORMEL_HAND_IN_INTERNAL_CALLS(kApplicationInternalCalls);
+} // namespace

@@ -1,16 +1,15 @@
 // Debug.Log from a script against a bare ReportLogMessage of the same entry, and with a
-// script log callback registered, as Application's log callback registers one: every entry
-// then also calls a script method with the message, the stack trace and the log type. The
-// console lines are swallowed in all three, so the ratios show what the script side and the
-// callback add to the log's own work.
+// script log handler registered through Application.RegisterLogCallback: every entry then
+// also calls Application.CallLogCallback, which calls the handler with the message, the stack
+// trace and the log type. The console lines are swallowed in all three, so the ratios show
+// what the script side and the handler add to the log's own work.
 #include <cstdarg>
 
-#include "Runtime/Brevix/ScriptingInvocation.h"
-#include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/ScriptBindings/UtilityBindings.h"
 #include "bench/common/RatioMain.h"
+#include "bench/common/ScriptEngineStart.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
 
 namespace
@@ -18,7 +17,7 @@ namespace
 struct LogReceiver : brevix::Object
 {
     static int32_t s_Calls;
-    static void OnLog(brevix::String*, brevix::String*, int32_t) { ++s_Calls; }
+    static void OnLog(brevix::String*, brevix::String*, OrmelEngine::LogType) { ++s_Calls; }
     BREVIX_CLASS(LogReceiver)
 };
 int32_t LogReceiver::s_Calls;
@@ -31,17 +30,6 @@ BREVIX_DEFINE_CLASS(LogReceiver, brevix::Object, "Bench.dll", "Bench", "LogRecei
 int Swallow(int, const char*, va_list)
 {
     return 0;
-}
-
-// What the installed hook does: the entry handed to a script method through an invocation.
-void CallScriptLogCallback(const std::string& message, const std::string& stackTrace, LogType type)
-{
-    static const ScriptingMethodPtr method = ScriptClassFindMethod(LogReceiver::StaticClass(), "OnLog", 3, 0);
-    ScriptingInvocation invocation(method);
-    invocation.AddString(message.c_str());
-    invocation.AddString(stackTrace.c_str());
-    invocation.AddInt(type);
-    invocation.Call();
 }
 
 void BM_ReportLogMessage(benchmark::State& state)
@@ -60,10 +48,12 @@ void BM_DebugLog(benchmark::State& state)
 void BM_DebugLogWithCallback(benchmark::State& state)
 {
     brevix::String* message = brevix::NewStringUtf8("The kart crossed the line");
-    SetScriptLogCallback(CallScriptLogCallback, false);
+    using OrmelEngine::Application;
+    const brevix::Method* onLog = brevix::ClassFindMethod(LogReceiver::StaticClass(), "OnLog", 3, 0);
+    Application::RegisterLogCallback(brevix::NewDelegate<Application::LogCallback>(nullptr, onLog));
     for (auto _ : state)
         OrmelEngine::Debug::Log(message);
-    SetScriptLogCallback(nullptr, false);
+    Application::RegisterLogCallback(nullptr);
     benchmark::DoNotOptimize(LogReceiver::s_Calls);
 }
 
@@ -74,8 +64,7 @@ BENCHMARK(BM_DebugLogWithCallback);
 
 int main(int argc, char** argv)
 {
-    StartScriptRuntime();
-    EngineProcessSetup();
+    ormel::bench::StartEngineWithScripts("Bench.dll");
     SetConsoleOutputHook(Swallow);
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_DebugLog", "BM_ReportLogMessage"},

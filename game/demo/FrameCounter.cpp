@@ -2,79 +2,65 @@
 
 #include <string>
 
-#include "Runtime/Scene/GameObject.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Player/LevelFiles.h"
-#include "Runtime/Misc/LevelLoading.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/StackFrames.h"
-#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
 
 namespace Demo
 {
 namespace
 {
+using OrmelEngine::Application;
+
 void Log(const std::string& text)
 {
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(text));
 }
 
-// The engine object behind the script: its game object.
-Object* GameObjectOf(FrameCounter& script)
+std::string LoadedLevelName()
 {
-    Ormel::Component* behaviour =
-        dynamic_pptr_cast<Ormel::Component>(FindObjectByInstanceID(script.m_OrmelRuntimeReferenceData.instanceID));
-    return behaviour != nullptr ? behaviour->GetGameObject() : nullptr;
-}
-
-// Application.LoadLevel (index).
-void LoadLevel(int index)
-{
-    std::string level;
-    std::string shared;
-    int levelIndex;
-    if (ResolveLevelFiles(std::string(), index, level, shared, levelIndex))
-        AsyncOperationRelease(CreateLevelLoadOperation(level, shared, levelIndex, kLevelLoadSingle, false));
+    return brevix::ToUtf8(Application::get_loadedLevelName());
 }
 } // namespace
 
 void FrameCounter::ctor()
 {
+    BrevixBehaviour::ctor();
     loadLevelAtFrame = 30;
     quitAtFrame = 90;
-    levelSeen = 0;
 }
 
 void FrameCounter::Start()
 {
     BREVIX_FRAME(FrameCounter, "Start");
-    ::DontDestroyOnLoad(GameObjectOf(*this));
-    Log("FrameCounter: started in scene " + std::to_string(GetLevelLoadState().currentLevel));
+    OrmelEngine::Object::DontDestroyOnLoad(get_gameObject());
+    Log("FrameCounter: started in scene " + LoadedLevelName());
 }
 
 void FrameCounter::Update()
 {
     BREVIX_FRAME(FrameCounter, "Update");
     ++frames;
-    if (GetLevelLoadState().currentLevel != levelSeen)
-    {
-        levelSeen = GetLevelLoadState().currentLevel;
-        Log("FrameCounter: scene " + std::to_string(levelSeen) + " (" + GetLoadedLevelName() + ") loaded at frame " +
-            std::to_string(frames));
-    }
     if (frames % 30 == 0)
         Log("FrameCounter: frame " + std::to_string(frames));
     if (frames == loadLevelAtFrame)
     {
         Log("FrameCounter: loading scene 1");
-        LoadLevel(1);
+        Application::LoadLevel(1);
     }
     if (frames == quitAtFrame || (quitCancelled && frames == quitAtFrame + 10))
     {
         Log("FrameCounter: quitting at frame " + std::to_string(frames));
-        GetInputManager().RequestQuit();
+        Application::Quit();
     }
+}
+
+void FrameCounter::OnLevelWasLoaded(int32_t level)
+{
+    BREVIX_FRAME(FrameCounter, "OnLevelWasLoaded");
+    Log("FrameCounter: scene " + std::to_string(level) + " (" + LoadedLevelName() + ") loaded at frame " +
+        std::to_string(frames));
 }
 
 void FrameCounter::OnApplicationQuit()
@@ -85,9 +71,8 @@ void FrameCounter::OnApplicationQuit()
         Log("FrameCounter: quit at frame " + std::to_string(frames));
         return;
     }
-    // Application.CancelQuit.
     quitCancelled = true;
-    GetInputManager().CancelQuit();
+    Application::CancelQuit();
     Log("FrameCounter: quit cancelled at frame " + std::to_string(frames));
 }
 
@@ -97,11 +82,11 @@ BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, kGameImage, "Dem
     d.AddField("loadLevelAtFrame", &FrameCounter::loadLevelAtFrame);
     d.AddField("quitAtFrame", &FrameCounter::quitAtFrame);
     d.AddField("frames", &FrameCounter::frames, brevix::kFieldPrivate);
-    d.AddField("levelSeen", &FrameCounter::levelSeen, brevix::kFieldPrivate);
     d.AddField("quitCancelled", &FrameCounter::quitCancelled, brevix::kFieldPrivate);
     d.AddCtor<&FrameCounter::ctor>();
     d.AddMethod<&FrameCounter::Start>("Start", brevix::kMethodPrivate);
     d.AddMethod<&FrameCounter::Update>("Update", brevix::kMethodPrivate);
+    d.AddMethod<&FrameCounter::OnLevelWasLoaded>("OnLevelWasLoaded", brevix::kMethodPrivate, {"level"});
     d.AddMethod<&FrameCounter::OnApplicationQuit>("OnApplicationQuit", brevix::kMethodPrivate);
 }
 } // namespace Demo

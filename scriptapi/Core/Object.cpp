@@ -242,8 +242,24 @@ BREVIX_DEFINE_CLASS(Behaviour, Component, kEngineImage, kEngineNamespace, "Behav
     AddBinding<&Self::get_isActiveAndEnabled>(d, "get_isActiveAndEnabled", kMethodPublic | kMethodSpecialName);
 }
 
+brevix::String* TextAsset::get_text()
+{
+    static InternalCallSlot<brevix::String*(TextAsset*)> slot("OrmelEngine.TextAsset::get_text()");
+    return slot.Get()(this);
+}
+
+brevix::Array<uint8_t>* TextAsset::get_bytes()
+{
+    static InternalCallSlot<brevix::Array<uint8_t>*(TextAsset*)> slot("OrmelEngine.TextAsset::get_bytes()");
+    return slot.Get()(this);
+}
+
 BREVIX_DEFINE_CLASS(TextAsset, Object, kEngineImage, kEngineNamespace, "TextAsset", kSealedClassFlags)
 {
+    using namespace brevix;
+    AddBinding<&TextAsset::get_text>(d, "get_text", kMethodPublic | kMethodSpecialName);
+    AddBinding<&TextAsset::get_bytes>(d, "get_bytes", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<&TextAsset::ToString>("ToString", kMethodPublic | kMethodVirtual);
 }
 } // namespace OrmelEngine
 

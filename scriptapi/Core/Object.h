@@ -326,9 +326,15 @@ struct BrevixBehaviour : Behaviour
     BREVIX_CLASS(BrevixBehaviour)
 };
 
-// An asset that holds a text or bytes.
+// An asset that holds a text or bytes. A destroyed asset raises
+// System.NullReferenceException with an empty message.
 struct TextAsset : Object
 {
+    // The bytes read as UTF-8 text up to the first zero byte.
+    brevix::String* get_text();
+    // Every byte, zero bytes included; a new array each time.
+    brevix::Array<uint8_t>* get_bytes();
+    brevix::String* ToString() { return get_text(); }
     BREVIX_CLASS(TextAsset)
 };
 } // namespace OrmelEngine

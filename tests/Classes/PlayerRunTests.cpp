@@ -1,7 +1,7 @@
 // The player program on data folders written with the engine's writers: the demo folder
-// runs headless, its script counts frames, logs, loads scene 1, cancels the first quit and
-// lets the second one go, and the process ends with status 0; start-up failures end it
-// with status 1 and their lines.
+// runs headless, its scripts count frames, log, register a log handler, load scene 1 in the
+// background and again at frame 30, cancel the first quit and let the second one go, and the
+// process ends with status 0; start-up failures end it with status 1 and their lines.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithStatus0UnlessTheQuitIsCancelled)
+TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithStatus0UnlessTheQuitIsCancelled)
 {
     std::string error;
     ASSERT_TRUE(databuilder::BuildDemoDataFolder(m_Bundle, error)) << error;
@@ -87,7 +87,7 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithSta
     EXPECT_EQ(Count(run.output, "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n"), 1);
     ExpectInOrder(run.output, {
                                   "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n",
-                                  "FrameCounter: started in scene 0\n",
+                                  "FrameCounter: started in scene Main\n",
                                   "FrameCounter: frame 30\n",
                                   "FrameCounter: loading scene 1\n",
                                   "UnloadTime: ",
@@ -99,6 +99,17 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptLoadsLevel0AndQuitsWithSta
                                   "FrameCounter: quitting at frame 100\n",
                                   "FrameCounter: quit at frame 100\n",
                               });
+    // The second script: the handler first, then the load in the background, waited for by
+    // yielding its operation; the handler heard both lines before the load was done.
+    ExpectInOrder(run.output, {
+                                  "AsyncLevelLoader: log callback registered\n",
+                                  "AsyncLevelLoader: loading Level0 in the background\n",
+                                  "UnloadTime: ",
+                                  "FrameCounter: scene 1 (Level0) loaded at frame ",
+                                  "AsyncLevelLoader: Level0 loaded; the log callback heard 2 lines of this script\n",
+                                  "FrameCounter: frame 30\n",
+                              });
+    EXPECT_EQ(Count(run.output, "UnloadTime: "), 2) << "loaded in the background, then again at frame 30";
     EXPECT_EQ(run.output.find("The referenced script on this Behaviour is missing!"), std::string::npos);
     EXPECT_EQ(Count(run.output, "FrameCounter: frame "), 3) << "the frames end with the quit";
 }

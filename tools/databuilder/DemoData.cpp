@@ -93,6 +93,33 @@ Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, con
         writer.Place(*transform, file);
     return gameObject;
 }
+
+// The script asset of a class of the game's scripts, its class resolved; null when the
+// class is not in this program.
+BrevixScript* MakeGameScript(const char* className, MadeObjects& made, std::string& error)
+{
+    auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
+    script->Init("", className, "Demo", Demo::kGameImage, false);
+    script->ResolveClass();
+    if (script->GetClass() == nullptr)
+    {
+        error = std::string("the script class Demo.") + className + " is not in this program";
+        return nullptr;
+    }
+    return script;
+}
+
+// A script behaviour of the script on the game object, placed in the file.
+bool PlaceScriptBehaviour(DataFileWriter& writer, Ormel::GameObject& gameObject, BrevixScript& script,
+                          const std::string& file, std::string& error)
+{
+    auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(gameObject, kClassBrevixBehaviour, nullptr, &error));
+    if (behaviour == nullptr)
+        return false;
+    behaviour->SetScript(PPtr<BrevixScript>(&script));
+    writer.Place(*behaviour, file);
+    return true;
+}
 } // namespace
 
 void StartDataBuilderEngine()
@@ -112,8 +139,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     MadeObjects made;
     DataFileWriter writer;
 
-    // The script asset first: the script manager resolves its class, so the behaviour
-    // below gets its script object.
+    // The script assets first: the script manager resolves their classes, so the behaviours
+    // below get their script objects.
     auto* scripts = static_cast<BrevixManager*>(MakeManager(kBrevixManagerSlot, made));
     scripts->GetAssemblyNames() = {"OrmelEngine.dll", Demo::kGameImage};
     {
@@ -122,14 +149,10 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         ConsoleSilence quiet;
         scripts->AfterLoad(kAfterLoadDefault);
     }
-    auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
-    script->Init("", "FrameCounter", "Demo", Demo::kGameImage, false);
-    script->ResolveClass();
-    if (script->GetClass() == nullptr)
-    {
-        error = "the script class Demo.FrameCounter is not in this program";
+    BrevixScript* counterScript = MakeGameScript("FrameCounter", made, error);
+    BrevixScript* loaderScript = MakeGameScript("AsyncLevelLoader", made, error);
+    if (counterScript == nullptr || loaderScript == nullptr)
         return false;
-    }
 
     // Scene 0: the global managers first, as the player looks for them in file order.
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -150,16 +173,16 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceLevelManagers(writer, "mainData", made, error))
         return false;
     Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
-    auto* counter = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*main, kClassBrevixBehaviour, nullptr, &error));
-    if (counter == nullptr)
+    if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||
+        !PlaceScriptBehaviour(writer, *main, *loaderScript, "mainData", error))
         return false;
-    counter->SetScript(PPtr<BrevixScript>(script));
-    writer.Place(*counter, "mainData");
 
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
-    preload0->m_Assets.push_back(PPtr<Object>(script));
+    preload0->m_Assets.push_back(PPtr<Object>(counterScript));
+    preload0->m_Assets.push_back(PPtr<Object>(loaderScript));
     writer.Place(*preload0, "sharedassets0.assets", 1);
-    writer.Place(*script, "sharedassets0.assets");
+    writer.Place(*counterScript, "sharedassets0.assets");
+    writer.Place(*loaderScript, "sharedassets0.assets");
 
     // Scene 1.
     if (!PlaceLevelManagers(writer, "level0", made, error))

@@ -1,11 +1,13 @@
 #pragma once
 // The demo data folder: what the player needs to start and show something on a fresh
 // machine, and what the end-to-end test runs. "mainData" holds the global managers, the
-// scene-0 managers and a game object "Main" whose script (Demo.FrameCounter of the game's
-// scripts) counts frames, loads scene 1 at frame 30 and quits at frame 100 (cancelling the
-// quit it asks for at frame 90); its shared assets "sharedassets0.assets" hold the preload
-// list and the script asset. "level0" is scene 1 with its own managers and a game object
-// "Level", with "sharedassets1.assets".
+// scene-0 managers and a game object "Main" with two of the game's scripts:
+// Demo.FrameCounter counts frames, loads scene 1 at frame 30 and quits at frame 100
+// (cancelling the quit it asks for at frame 90); Demo.AsyncLevelLoader registers a log
+// handler and loads scene 1 ("Level0") in the background at its start, waiting for the load
+// by yielding its operation. Its shared assets "sharedassets0.assets" hold the preload list
+// and the script assets. "level0" is scene 1 with its own managers and a game object "Level",
+// with "sharedassets1.assets".
 
 #include <string>
 

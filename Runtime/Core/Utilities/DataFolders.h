@@ -4,10 +4,10 @@
 
 #include <string>
 
-// Where the platform keeps the bundle and the user's folders. The application shell
-// installs its own before the engine starts; the defaults answer for a desktop player:
-// the bundle is the folder of the executable, documents and caches are the user's data
-// and cache folders with an "Ormel" folder inside.
+// Where the platform keeps the bundle and the user's folders. The defaults are the platform
+// layer's answers (platform/apple/SharedApplication: the bundle the shell names, else the
+// program's folder; the user's data and cache folders with an "Ormel" folder inside);
+// tests install their own.
 struct PlatformFolders
 {
     std::string (*applicationBundlePath)();

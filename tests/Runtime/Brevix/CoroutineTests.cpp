@@ -226,13 +226,28 @@ public:
     bool done = false;
 };
 
+ScriptingFieldPtr OperationField()
+{
+    return ScriptClassFieldByName(GetScriptingManager().GetCommonClasses().asyncOperation, "m_Ptr");
+}
+
+// An OrmelEngine.AsyncOperation that takes over the test's reference, as the handles the
+// native side makes do.
 ScriptingObject* ScriptHandleOf(AsyncOperation* operation)
 {
-    ScriptingClassPtr klass = GetScriptingManager().GetCommonClasses().asyncOperation;
-    ScriptingObject* handle = ScriptNewObject(klass);
-    ScriptingFieldPtr field = ScriptClassFieldByName(klass, "m_Ptr");
-    std::memcpy(reinterpret_cast<char*>(handle) + ScriptFieldOffset(field), &operation, sizeof(operation));
+    ScriptingObject* handle = ScriptNewObject(GetScriptingManager().GetCommonClasses().asyncOperation);
+    std::memcpy(reinterpret_cast<char*>(handle) + ScriptFieldOffset(OperationField()), &operation, sizeof(operation));
     return handle;
+}
+
+// What the handle's finalizer does: forget the operation and give the reference back.
+void DropHandle(ScriptingObject* handle)
+{
+    AsyncOperation* operation;
+    char* slot = reinterpret_cast<char*>(handle) + ScriptFieldOffset(OperationField());
+    std::memcpy(&operation, slot, sizeof(operation));
+    std::memset(slot, 0, sizeof(operation));
+    AsyncOperationRelease(operation);
 }
 }
 
@@ -270,7 +285,7 @@ TEST_F(Coroutines, WaitingForAnAsynchronousOperation)
     EXPECT_TRUE(Events().empty());
     RunFrame(3);
     EXPECT_EQ(EventsOfFrame(3), (Strings{"FixedUpdate", "Update", "operation done", "LateUpdate"}));
-    AsyncOperationRelease(operation);
+    DropHandle(script->other);
 }
 
 TEST_F(Coroutines, StoppingACoroutineThatWaitsForAnOperationClearsItsCompletion)
@@ -285,7 +300,7 @@ TEST_F(Coroutines, StoppingACoroutineThatWaitsForAnOperationClearsItsCompletion)
     operation->done = true;
     AsyncOperationInvokeCompletion(operation);
     EXPECT_TRUE(Events().empty());
-    AsyncOperationRelease(operation);
+    DropHandle(ScriptOf(behaviour)->other);
 }
 
 TEST_F(Coroutines, AStepThatThrowsEndsTheCoroutineAndItsWaiter)

@@ -334,8 +334,4 @@ BREVIX_DEFINE_CLASS(Invoked, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Inv
     d.AddMethod<&Invoked::PingLonger>("PingLonger");
     d.AddMethod<&Invoked::TakesOne>("TakesOne", brevix::kMethodPublic, {"value"});
 }
-BREVIX_DEFINE_CLASS(AsyncOperationStandIn, brevix::Object, kImage, "OrmelEngine", "AsyncOperation", brevix::kTypePublic)
-{
-    d.AddField("m_Ptr", &AsyncOperationStandIn::m_Ptr, brevix::kFieldAssembly);
-}
 } // namespace bridgetest

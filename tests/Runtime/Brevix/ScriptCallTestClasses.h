@@ -12,14 +12,6 @@
 
 namespace bridgetest
 {
-// OrmelEngine.AsyncOperation as coroutines read it, the native operation's address in
-// m_Ptr, while the script API has none of its own.
-struct AsyncOperationStandIn : brevix::Object
-{
-    void* m_Ptr;
-    BREVIX_CLASS(AsyncOperationStandIn)
-};
-
 std::vector<std::string>& Events();
 void Record(const std::string& event);
 // The native behaviour of a script behaviour object.

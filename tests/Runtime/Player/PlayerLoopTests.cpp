@@ -27,11 +27,13 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "scriptapi/Core/Application.h"
 #include "support/EngineAllocationCounter.h"
 
 extern std::string g_StartupConsole;
@@ -570,6 +572,29 @@ TEST_F(PlayerLoopTest, PauseStatesAndTheirMessages)
             expected.insert(expected.end(), {message, message});
         EXPECT_EQ(s_Trace, expected);
     }
+}
+
+TEST_F(PlayerLoopTest, RunInBackgroundFromScriptsIsStoredAndTurningItOnResumes)
+{
+    // The player loop hands Application.runInBackground's internal call in itself.
+    PlayerSettings& settings = *GetPlayerSettingsPtr();
+    bool saved = settings.runInBackground;
+    settings.runInBackground = false;
+    SetPlayerPause(kPlayerPaused);
+    OrmelEngine::Application::set_runInBackground(false);
+    EXPECT_EQ(GetPlayerState(), kPlayerPaused) << "unchanged: nothing happens";
+    s_Trace.clear();
+    OrmelEngine::Application::set_runInBackground(true);
+    EXPECT_TRUE(settings.runInBackground);
+    EXPECT_EQ(GetPlayerState(), kPlayerRunning);
+    EXPECT_EQ(s_Trace, (std::vector<std::string>{"pause false", "pause false"}));
+
+    SetPlayerPause(kPlayerPaused);
+    OrmelEngine::Application::set_runInBackground(false);
+    EXPECT_FALSE(settings.runInBackground);
+    EXPECT_EQ(GetPlayerState(), kPlayerPaused) << "turning it off does not pause";
+    SetPlayerPause(kPlayerRunning);
+    settings.runInBackground = saved;
 }
 
 TEST_F(PlayerLoopTest, FocusMessagesGoOnlyToContentNewerThan261f3)

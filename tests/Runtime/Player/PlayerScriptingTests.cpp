@@ -1,5 +1,4 @@
-// The player's script-typed look-ups: asset bundles by name and script type, and built-in
-// resources for scripts.
+// The player's script-typed look-up: asset bundles by name and script type.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +9,8 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
-#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 
 using namespace persistenttest;
@@ -106,22 +102,4 @@ TEST_F(BundleLookUp, TypeMatchFirstThenAComponentOfAGameObject)
 
     FreePrefab(prefab);
     DeleteObject(text);
-}
-
-TEST(PlayerScripting, BuiltinResourcesForScripts)
-{
-    ScriptingObject* meshType = TypeOf(OrmelEngine::Object::StaticClass());
-    try
-    {
-        GetBuiltinResourceForScript(meshType, "");
-        ADD_FAILURE() << "nothing raised";
-    }
-    catch (const brevix::ScriptException& e)
-    {
-        EXPECT_EQ(brevix::ClassTypeName(e.object()->klass), "System.ArgumentException");
-        EXPECT_EQ(brevix::ExceptionMessage(e.object()), "Invalid path");
-    }
-    LogRecorder log;
-    EXPECT_EQ(GetBuiltinResourceForScript(TypeOf(OrmelEngine::TextAsset::StaticClass()), "Arial.ttf"), nullptr);
-    EXPECT_TRUE(log.Empty()) << log.Texts();
 }

@@ -1,0 +1,197 @@
+#include "platform/apple/DeviceInfo.h"
+
+#include <sys/random.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+
+#include "platform/apple/UserDefaults.h"
+
+namespace apple
+{
+namespace
+{
+const size_t kIdentifierDigits = 32;
+
+bool IsIdentifier(const std::string& text)
+{
+    if (text.size() != kIdentifierDigits)
+        return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+std::string DrawIdentifier()
+{
+    unsigned char bytes[kIdentifierDigits / 2];
+    size_t filled = 0;
+    while (filled < sizeof(bytes))
+    {
+        ssize_t got = getrandom(bytes + filled, sizeof(bytes) - filled, 0);
+        if (got <= 0)
+            break;
+        filled += (size_t)got;
+    }
+    // The kernel's source should never fail; if it does, the library's device stands in.
+    if (filled < sizeof(bytes))
+    {
+        std::random_device device;
+        for (unsigned char& byte : bytes)
+            byte = (unsigned char)device();
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes)
+    {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+std::string ReadSmallFile(const std::string& path, size_t limit)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::string();
+    std::string text(limit, '\0');
+    file.read(text.data(), (std::streamsize)limit);
+    text.resize((size_t)file.gcount());
+    return text;
+}
+
+std::string Folder(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+} // namespace
+
+std::string GetOperatingSystemText()
+{
+    utsname names;
+    if (uname(&names) != 0)
+        return std::string();
+    return std::string(names.sysname) + " " + names.release;
+}
+
+std::string ProcessorTypeName(const char* machine)
+{
+    if (machine == nullptr || machine[0] == '\0')
+        return "UNKNOWN";
+    return machine;
+}
+
+std::string GetProcessorTypeText()
+{
+    utsname names;
+    return ProcessorTypeName(uname(&names) == 0 ? names.machine : nullptr);
+}
+
+int GetProcessorCount()
+{
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? (int)std::min<long>(count, std::numeric_limits<int>::max()) : 1;
+}
+
+int ParseMemTotalMB(std::string_view meminfo)
+{
+    static const std::string_view kKey = "MemTotal:";
+    size_t at = 0;
+    while (at < meminfo.size())
+    {
+        size_t end = meminfo.find('\n', at);
+        if (end == std::string_view::npos)
+            end = meminfo.size();
+        std::string_view line = meminfo.substr(at, end - at);
+        at = end + 1;
+        if (line.substr(0, kKey.size()) != kKey)
+            continue;
+        size_t cursor = kKey.size();
+        while (cursor < line.size() && (line[cursor] == ' ' || line[cursor] == '\t'))
+            ++cursor;
+        uint64_t kilobytes = 0;
+        size_t digits = 0;
+        for (; cursor < line.size() && line[cursor] >= '0' && line[cursor] <= '9'; ++cursor, ++digits)
+        {
+            // Beyond any memory a machine has: the count is saturated rather than wrapped.
+            if (kilobytes < (uint64_t(1) << 50))
+                kilobytes = kilobytes * 10 + uint64_t(line[cursor] - '0');
+        }
+        while (cursor < line.size() && line[cursor] == ' ')
+            ++cursor;
+        if (digits == 0 || line.substr(cursor) != "kB")
+            return -1;
+        uint64_t megabytes = kilobytes / 1024;
+        return (int)std::min<uint64_t>(megabytes, (uint64_t)std::numeric_limits<int32_t>::max());
+    }
+    return -1;
+}
+
+int GetPhysicalMemoryMB()
+{
+    int fromMeminfo = ParseMemTotalMB(ReadSmallFile("/proc/meminfo", 64 * 1024));
+    if (fromMeminfo >= 0)
+        return fromMeminfo;
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    uint64_t megabytes = (uint64_t)pages * (uint64_t)pageSize / (1024 * 1024);
+    return (int)std::min<uint64_t>(megabytes, (uint64_t)std::numeric_limits<int32_t>::max());
+}
+
+std::string GetDeviceModel()
+{
+    utsname names;
+    return uname(&names) == 0 ? std::string(names.machine) : std::string();
+}
+
+std::string GetDeviceName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0)
+        return std::string();
+    return name;
+}
+
+std::string LoadOrCreateInstallationIdentifier(const std::string& path)
+{
+    std::string kept = ReadSmallFile(path, kIdentifierDigits + 2);
+    if (!kept.empty() && kept.back() == '\n')
+        kept.pop_back();
+    if (IsIdentifier(kept))
+        return kept;
+
+    std::string identifier = DrawIdentifier();
+    // Written beside and renamed over, so that a cut write never leaves half an identifier.
+    std::error_code ignored;
+    std::filesystem::create_directories(Folder(path), ignored);
+    std::string temporary = path + ".new";
+    if (FILE* file = fopen(temporary.c_str(), "wb"))
+    {
+        bool written = fwrite(identifier.data(), 1, identifier.size(), file) == identifier.size() &&
+                       fputc('\n', file) != EOF;
+        written = fclose(file) == 0 && written;
+        if (!written || rename(temporary.c_str(), path.c_str()) != 0)
+            unlink(temporary.c_str());
+    }
+    return identifier;
+}
+
+std::string GetDeviceUniqueIdentifier()
+{
+    static const std::string identifier =
+        LoadOrCreateInstallationIdentifier(Folder(GetUserDefaultsPath()) + "/DeviceIdentifier");
+    return identifier;
+}
+} // namespace apple

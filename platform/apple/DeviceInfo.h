@@ -1,0 +1,38 @@
+#pragma once
+// What the device says about itself: the system's name and version, the processor
+// architecture and count, the memory, the device's model and user-visible name, and an
+// identifier of the installation. Answered from the running system (uname, sysconf,
+// /proc/meminfo, the host name).
+
+#include <string>
+#include <string_view>
+
+namespace apple
+{
+// "%s %s" of the system's name and version ("Linux 6.1.0-18-amd64").
+std::string GetOperatingSystemText();
+// The name of the local processor architecture, "UNKNOWN" when the system gives none.
+std::string GetProcessorTypeText();
+// ProcessorTypeName of the name the system gives; what GetProcessorTypeText answers.
+std::string ProcessorTypeName(const char* machine);
+// Processors online; at least 1.
+int GetProcessorCount();
+// The physical memory in megabytes: MemTotal of /proc/meminfo, else the system's page
+// count times the page size; 0 when neither is known.
+int GetPhysicalMemoryMB();
+// MemTotal of a /proc/meminfo text ("MemTotal:  16303328 kB") in whole megabytes, at most
+// INT32_MAX; -1 when the text holds no such line with a number and the unit "kB".
+int ParseMemTotalMB(std::string_view meminfo);
+// The hardware's machine text, as the device model.
+std::string GetDeviceModel();
+// The device's user-visible name: the host name; "" when it has none.
+std::string GetDeviceName();
+// An identifier of this installation, never of the hardware: 32 lower-case hexadecimal
+// digits drawn at random on first use and kept in "DeviceIdentifier" beside the user
+// defaults' file, so the next run answers the same. A kept file that does not hold such an
+// identifier is replaced. Made once per process.
+std::string GetDeviceUniqueIdentifier();
+// The identifier kept in the file: read when the file holds one, otherwise drawn and
+// written (a failed write is not reported: the identifier then lasts for this process).
+std::string LoadOrCreateInstallationIdentifier(const std::string& path);
+} // namespace apple
