@@ -68,7 +68,8 @@ public:
     // end) comes from a damaged file: nothing is loaded and false is answered.
     bool LoadPreloadRange(const AssetInfo& info) const;
 
-    // The script look-up by name (defined with the scripting bridge, ormel_player_scripting):
+    // The script look-up by name (defined with the internal calls that use it,
+    // Runtime/ScriptBindings/ResourcesBindings.cpp, above the scripting bridge):
     // the first element under the lowered name whose asset is of the script type (or
     // derives from it), else whose game object carries a component of that type; its
     // preload stretch is loaded first. Null when none matches; nothing is logged.

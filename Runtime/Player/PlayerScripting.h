@@ -1,8 +1,6 @@
 #pragma once
-// The player's meeting points with the scripting bridge: the asset-bundle look-up that
-// takes a script type, and what start-up installs so that the loading thread may run script
-// code and the unused-asset collection sees what scripts hold. Linked as
-// ormel_player_scripting, so that the player's other parts do without the script runtime.
+// The player's meeting points with the scripting bridge: what start-up installs so that the
+// loading thread may run script code and the unused-asset collection sees what scripts hold.
 
 // For the player's start-up, once the script runtime runs: the loading thread attaches to
 // the script runtime while it lives, and the unused-asset collection follows script

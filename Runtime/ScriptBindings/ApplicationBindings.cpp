@@ -11,7 +11,7 @@
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/UserAuthorization.h"
-#include "Runtime/Player/LevelFiles.h"
+#include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/ScriptBindings/AsyncOperationBindings.h"

@@ -1,6 +1,7 @@
 // The internal calls of OrmelEngine.Resources (assets by path from the resource manager,
 // the engine's built-in assets, unloading) and OrmelEngine.AssetBundle (a bundle's assets by
-// name). Types arrive as System.Type objects and are tested against script classes.
+// name), with the bundle's look-up by script type. Types arrive as System.Type objects and
+// are tested against script classes.
 
 #include "Runtime/Brevix/ScriptComponentQueries.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
@@ -18,6 +19,17 @@ bool IsOfClass(ScriptingObject* scriptObject, ScriptingClassPtr klass)
     return scriptObject != nullptr && ScriptClassIsSubclassOf(ScriptObjectClass(scriptObject), klass);
 }
 
+// The asset when its script object is of the class (or derives from it), else for a game
+// object its first component of the class; null when neither.
+Object* AssetOrComponentOfClass(Object* asset, ScriptingClassPtr klass)
+{
+    if (IsOfClass(ScriptObjectFor(asset), klass))
+        return asset;
+    if (Ormel::GameObject* gameObject = dynamic_pptr_cast<Ormel::GameObject>(asset))
+        return ScriptObjectCachedPtr(GetComponentOfScriptClass(*gameObject, klass));
+    return nullptr;
+}
+
 ScriptingObject* Resources_Load(ScriptingString* path, ScriptingObject* systemTypeInstance)
 {
     ScriptingClassPtr klass = ScriptClassOfTypeObject(NullCheckOrRaise(systemTypeInstance));
@@ -31,12 +43,8 @@ ScriptingObject* Resources_Load(ScriptingString* path, ScriptingObject* systemTy
         if (object == nullptr)
             continue;
         resources->PreloadDependencies(object->GetInstanceID());
-        ScriptingObject* scriptObject = ScriptObjectFor(object);
-        if (IsOfClass(scriptObject, klass))
-            return scriptObject;
-        if (Ormel::GameObject* gameObject = dynamic_pptr_cast<Ormel::GameObject>(object))
-            if (ScriptingObject* component = GetComponentOfScriptClass(*gameObject, klass))
-                return component;
+        if (Object* match = AssetOrComponentOfClass(object, klass))
+            return ScriptObjectFor(match);
     }
     return nullptr;
 }
@@ -79,6 +87,36 @@ ScriptingObject* AssetBundle_Load(ScriptingObject* self, ScriptingString* name, 
     return ScriptObjectFor(bundle->LoadNamed(ScriptStringToUtf8(name), type));
 }
 
+} // namespace
+
+void AssetBundle::CollectMatches(range elements, ScriptingObject* type, std::vector<Object*>& result,
+                                 bool stopAtFirst) const
+{
+    ScriptingClassPtr klass = ScriptClassOfTypeObject(type);
+    if (klass == nullptr)
+        return;
+    for (Container::const_iterator it = elements.first; it != elements.second; ++it)
+    {
+        Object* asset = PPtrToObject(it->second.asset.GetInstanceID());
+        Object* match = asset != nullptr ? AssetOrComponentOfClass(asset, klass) : nullptr;
+        if (match == nullptr)
+            continue;
+        LoadPreloadRange(it->second);
+        result.push_back(match);
+        if (stopAtFirst)
+            return;
+    }
+}
+
+Object* AssetBundle::LoadNamed(const std::string& name, ScriptingObject* type) const
+{
+    std::vector<Object*> found;
+    CollectMatches(GetPathRange(name), type, found, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+namespace
+{
 const InternalCallRegistration kResourcesInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Resources, Load),
     ORMEL_INTERNAL_CALL(Resources, FindObjectsOfTypeAll),

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Player/LevelFiles.h"
+#include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Player/RenderingPlugins.h"
 #include "Runtime/Serialize/PersistentManager.h"

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Runtime/Brevix/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
@@ -23,6 +28,23 @@ inline brevix::String* S(const std::string& text)
 inline std::string U(brevix::String* text)
 {
     return brevix::ToUtf8(text);
+}
+
+// A serialized file of text assets, each with its name and text.
+inline ByteBuffer TextAssetFile(const std::vector<std::pair<std::string, std::string>>& assets)
+{
+    SerializedFileWriter writer;
+    LocalIdentifierInFile local = 0;
+    for (const auto& [name, text] : assets)
+    {
+        auto* asset = static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault));
+        asset->SetName(name.c_str());
+        asset->SetScriptText(text);
+        ByteBuffer bytes = WriteStream(*asset);
+        DeleteObject(asset);
+        writer.AddObjectData(++local, kClassTextAsset, bytes.data(), bytes.size());
+    }
+    return WriteFile(writer);
 }
 
 // A manager of the class in its slot of the manager context while it lives; the slot's

@@ -7,7 +7,7 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/TextAsset.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -35,23 +35,6 @@ template <class T = OrmelEngine::Object>
 T* TwinOf(Object* object)
 {
     return reinterpret_cast<T*>(ScriptObjectFor(object));
-}
-
-// A serialized file of text assets, each with its name and text.
-ByteBuffer TextAssetFile(const std::vector<std::pair<std::string, std::string>>& assets)
-{
-    SerializedFileWriter writer;
-    LocalIdentifierInFile local = 0;
-    for (const auto& [name, text] : assets)
-    {
-        auto* asset = static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault));
-        asset->SetName(name.c_str());
-        asset->SetScriptText(text);
-        ByteBuffer bytes = WriteStream(*asset);
-        DeleteObject(asset);
-        writer.AddObjectData(++local, kClassTextAsset, bytes.data(), bytes.size());
-    }
-    return WriteFile(writer);
 }
 
 // Text assets 1 ("red") and 2 ("blue") in a file; the resource manager of the test in its

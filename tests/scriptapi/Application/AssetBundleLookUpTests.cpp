@@ -1,4 +1,4 @@
-// The player's script-typed look-up: asset bundles by name and script type.
+// An asset bundle's look-up by name and script type, behind AssetBundle.Load.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "tests/scriptapi/Application/ApplicationTestSupport.h"
 
 using namespace persistenttest;
 
@@ -62,8 +63,8 @@ class BundleLookUp : public PersistentManagerTest
 
 TEST_F(BundleLookUp, TypeMatchFirstThenAComponentOfAGameObject)
 {
-    // The prefab's stretch is two things of a file; the text asset's is empty.
-    std::string path = Write("bundle.assets", ThingFile({{1, 1}, {2, 2}}));
+    // The prefab's stretch is two assets of a file; the text asset's is empty.
+    std::string path = Write("bundle.assets", apptest::TextAssetFile({{"wheel", "1"}, {"seat", "2"}}));
     InstanceID first = Manager().InstanceIdForFileAndLocalId(path, 1);
     InstanceID second = Manager().InstanceIdForFileAndLocalId(path, 2);
 
@@ -102,4 +103,6 @@ TEST_F(BundleLookUp, TypeMatchFirstThenAComponentOfAGameObject)
 
     FreePrefab(prefab);
     DeleteObject(text);
+    for (InstanceID loaded : {first, second})
+        DeleteObject(FindObjectByInstanceID(loaded));
 }

@@ -1,4 +1,4 @@
-#include "Runtime/Player/LevelFiles.h"
+#include "Runtime/Misc/LevelFiles.h"
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Log/LogMessage.h"
