@@ -17,6 +17,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -33,12 +34,19 @@ namespace
 {
 std::vector<std::string> s_Journal;
 
-// Stands for a component that answers "OnLevelWasLoaded".
+// Stands for a component that answers "OnLevelWasLoaded"; its destruction enters the journal
+// with its game object's name, so the journal shows when a level load destroys a game object.
 class LevelListener : public Behaviour
 {
     ORMEL_DECLARE_OBJECT(Light, Behaviour)
 public:
     LevelListener(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    ~LevelListener() override
+    {
+        if (!name.empty())
+            s_Journal.push_back("destroy " + name);
+    }
+    std::string name;
 };
 
 void OnLevelWasLoaded(Object*, int, MessageData& data)
@@ -72,15 +80,6 @@ void DestroyGameObject(GameObject* gameObject)
         DeleteObject(component);
     }
     DeleteObject(gameObject);
-}
-
-void RecordDestroy(Object* object, bool)
-{
-    s_Journal.push_back(std::string("destroy ") + object->GetName());
-    if (GameObject* gameObject = dynamic_pptr_cast<GameObject>(object))
-        DestroyGameObject(gameObject);
-    else
-        DeleteObject(object);
 }
 
 void RecordUnloaded()
@@ -145,7 +144,7 @@ GameObject* MakeGameObject(const char* name)
     gameObject->Reset();
     gameObject->SetName(name);
     CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
-    CreateAndAddComponent(*gameObject, kClassLight, nullptr);
+    static_cast<LevelListener*>(CreateAndAddComponent(*gameObject, kClassLight, nullptr))->name = name;
     gameObject->Activate();
     return gameObject;
 }
@@ -158,10 +157,6 @@ protected:
         PersistentManagerTest::SetUp();
         s_Journal.clear();
         InitializeManagerContextClassIDs();
-        m_Hooks = *GetGameObjectHooks();
-        m_Hooks.destroyObjectImmediateChecked = RecordDestroy;
-        m_PreviousHooks = GetGameObjectHooks();
-        SetGameObjectHooks(&m_Hooks);
         SetConsoleOutputHook(RecordConsole);
         GetGlobalCallbacks()[kGlobalCallbackDidUnloadLevel].Register(RecordUnloaded);
         GetGlobalCallbacks()[kGlobalCallbackDidLoadLevel].Register(RecordLoaded);
@@ -202,7 +197,6 @@ protected:
         GetGlobalCallbacks()[kGlobalCallbackDidUnloadLevel].Unregister(RecordUnloaded);
         GetGlobalCallbacks()[kGlobalCallbackDidLoadLevel].Unregister(RecordLoaded);
         SetConsoleOutputHook(nullptr);
-        SetGameObjectHooks(m_PreviousHooks);
         PersistentManagerTest::TearDown();
     }
 
@@ -225,8 +219,6 @@ protected:
         return false;
     }
 
-    GameObjectHooks m_Hooks;
-    const GameObjectHooks* m_PreviousHooks = nullptr;
     DelayedCallManager* m_DelayedCalls = nullptr;
     QualitySettings* m_Quality = nullptr;
     GameObject* m_Scene = nullptr;
@@ -274,12 +266,12 @@ TEST_F(LevelLoad, ALevelBringsItsSceneManagersButNeverAGlobalOne)
     {
         LevelLoadMode mode;
         std::multiset<ClassID> read;
-        std::vector<std::string> journal;
+        bool lightmapsMergedAway;
     } cases[] = {
         // Additive: of the scene managers only the lightmap settings, merged away.
-        {kLevelLoadAdditive, {StoredThing::kClassID, kClassLightmapSettings}, {"destroy LightmapSettings"}},
+        {kLevelLoadAdditive, {StoredThing::kClassID, kClassLightmapSettings}, true},
         // Single: every scene manager; the global ones stay those of the process.
-        {kLevelLoadSingle, {StoredThing::kClassID, kClassRenderSettings, kClassLightmapSettings}, {}},
+        {kLevelLoadSingle, {StoredThing::kClassID, kClassRenderSettings, kClassLightmapSettings}, false},
     };
     for (const Case& c : cases)
     {
@@ -289,15 +281,21 @@ TEST_F(LevelLoad, ALevelBringsItsSceneManagersButNeverAGlobalOne)
         while (operation->GetProgress() < 0.9f)
             GetPreloadManager().UpdateMainThread();
         std::multiset<ClassID> read;
+        InstanceID lightmaps = 0;
         for (int group = 0; group < ObjectActivationQueue::kGroupCount; ++group)
             for (const ObjectActivationQueue::Entry& entry : operation->GetActivationQueue().GetGroup(group))
+            {
                 read.insert(entry.classID);
+                if (entry.classID == kClassLightmapSettings)
+                    lightmaps = entry.instanceID;
+            }
         EXPECT_EQ(c.read, read) << c.mode;
         operation->SetAllowSceneActivation(true);
         while (!operation->IsDone())
             GetPreloadManager().UpdateMainThread();
+        EXPECT_EQ(c.lightmapsMergedAway, FindObjectByInstanceID(lightmaps) == nullptr) << c.mode;
         if (c.mode == kLevelLoadAdditive)
-            EXPECT_EQ(c.journal, s_Journal);
+            EXPECT_EQ(std::vector<std::string>{}, s_Journal) << "an additive load destroys no game object";
         AsyncOperationRelease(operation);
     }
 }
