@@ -35,30 +35,10 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "scriptapi/Core/Application.h"
 #include "support/EngineAllocationCounter.h"
+#include "support/OperatorNewCounter.h"
 
 extern std::string g_StartupConsole;
 extern std::vector<std::string> g_EngineSteps;
-
-// Every allocation through operator new is counted.
-namespace
-{
-std::atomic<long> s_NewCount{0};
-}
-void* operator new(std::size_t size)
-{
-    s_NewCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace
 {
@@ -531,12 +511,12 @@ TEST_F(PlayerLoopTest, NothingIsAllocatedByTheLoopAfterWarmUp)
     };
     s_Trace.reserve(4096);
     long blocksBefore = liveBlocks();
-    long newsBefore = s_NewCount.load();
+    int64_t newsBefore = OperatorNewCount();
     long engineAllocationsBefore = EngineAllocationCount();
     ASSERT_GT(engineAllocationsBefore, 0) << "the start-up's allocations were counted: the wrapping is in place";
     for (int i = 0; i < 5; ++i)
         Advance(0.05);
-    EXPECT_EQ(s_NewCount.load() - newsBefore, 0);
+    EXPECT_EQ(OperatorNewCount() - newsBefore, 0);
     EXPECT_EQ(EngineAllocationCount() - engineAllocationsBefore, 0);
     EXPECT_EQ(liveBlocks() - blocksBefore, 0);
     EXPECT_GE(std::count(s_Trace.begin(), s_Trace.end(), "FixedUpdate"), 10) << "the frames did run";

@@ -15,29 +15,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "support/GameObjectTestSupport.h"
-
-// Counts allocations made through operator new on this program's threads, so that a test
-// can show that a walk makes none.
-namespace
-{
-std::atomic<long> s_NewCount{0};
-}
-void* operator new(std::size_t size)
-{
-    s_NewCount.fetch_add(1, std::memory_order_relaxed);
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    return block;
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
+#include "support/OperatorNewCounter.h"
 
 namespace
 {
@@ -208,10 +186,10 @@ TEST_F(BehaviourTest, AWalkAllocatesNothing)
     Walk();
     s_Calls.reserve(1024);
     s_Calls.clear();
-    long before = s_NewCount.load();
+    int64_t before = OperatorNewCount();
     GetBehaviourManager().Update();
     GetFixedBehaviourManager().Update();
-    EXPECT_EQ(s_NewCount.load(), before);
+    EXPECT_EQ(OperatorNewCount(), before);
     EXPECT_EQ(s_Calls.size(), 128u);
 }
 

@@ -1,0 +1,31 @@
+#include "support/OperatorNewCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<int64_t> s_NewCount{0};
+}
+
+int64_t OperatorNewCount()
+{
+    return s_NewCount.load(std::memory_order_relaxed);
+}
+
+void* operator new(std::size_t size)
+{
+    s_NewCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}

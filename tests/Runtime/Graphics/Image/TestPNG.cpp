@@ -1,0 +1,31 @@
+#include "tests/Runtime/Graphics/Image/TestPNG.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+bool WriteTestPNG(const std::string& path, int width, int height, const uint8_t* rgba)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)width;
+    image.height = (png_uint_32)height;
+    image.format = PNG_FORMAT_RGBA;
+    bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba, width * 4, nullptr) != 0;
+    png_image_free(&image);
+    return written;
+}
+
+std::string WriteComparisonPNGs(const std::string& name, int width, int height, const std::vector<uint8_t>& expected,
+                                const std::vector<uint8_t>& actual)
+{
+    std::vector<uint8_t> difference(expected.size());
+    for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+        difference[i] = i % 4 == 3 ? 255 : (uint8_t)std::abs((int)expected[i] - (int)actual[i]);
+    WriteTestPNG(name + "_expected.png", width, height, expected.data());
+    WriteTestPNG(name + "_actual.png", width, height, actual.data());
+    WriteTestPNG(name + "_difference.png", width, height, difference.data());
+    return std::filesystem::current_path().string();
+}
