@@ -45,64 +45,108 @@ void PlanRecipes(BlitOperation& operation)
     operation.alphaFill = source.alphaMask == 0 ? destination.alphaMask : 0;
 }
 
-// Local copies of the recipes, so that the row loops keep them in registers.
-struct Recipes
+// The recipes into a luminance layout, copied so that the row loops keep them in registers.
+struct LuminanceRecipes
 {
     BlitChannelRecipe blue, green, red, alpha, luminance;
     uint32_t fill;
-    explicit Recipes(const BlitOperation& operation)
+    explicit LuminanceRecipes(const BlitOperation& operation)
         : blue(operation.channels[kPixelChannelBlue]), green(operation.channels[kPixelChannelGreen]),
           red(operation.channels[kPixelChannelRed]), alpha(operation.channels[kPixelChannelAlpha]),
           luminance(operation.luminance), fill(operation.alphaFill)
     {
     }
-
-    template <bool LuminanceDestination>
     uint32_t Convert(uint32_t pixel) const
     {
-        if constexpr (LuminanceDestination)
-        {
-            uint32_t intensity = LuminanceTable[red.Apply(pixel)][2] + LuminanceTable[green.Apply(pixel)][1] +
-                                 LuminanceTable[blue.Apply(pixel)][0];
-            return luminance.Apply(intensity) | alpha.Apply(pixel) | fill;
-        }
-        else
-            return red.Apply(pixel) | green.Apply(pixel) | blue.Apply(pixel) | alpha.Apply(pixel) | fill;
+        uint32_t intensity = LuminanceTable[red.Apply(pixel)][2] + LuminanceTable[green.Apply(pixel)][1] +
+                             LuminanceTable[blue.Apply(pixel)][0];
+        return luminance.Apply(intensity) | alpha.Apply(pixel) | fill;
     }
 };
 
-template <int SourceBytes, int DestinationBytes, bool LuminanceDestination, bool Nearest>
-void ConvertRow(const BlitOperation& operation, const BlitRow& row)
+// Into any other layout, channels whose recipes share both shifts are applied as one term
+// with the union of their masks: the same bits come out with fewer operations (a swap of
+// red and blue between 32-bit layouts takes three terms, not four).
+struct MergedRecipes
 {
-    const Recipes recipes(operation);
+    BlitChannelRecipe terms[kPixelChannelCount];
+    int count;
+    uint32_t fill;
+
+    explicit MergedRecipes(const BlitOperation& operation) : terms(), count(0), fill(operation.alphaFill)
+    {
+        for (const BlitChannelRecipe& recipe : operation.channels)
+        {
+            if (recipe.mask == 0)
+                continue;
+            int term = 0;
+            while (term < count &&
+                   (terms[term].leftShift != recipe.leftShift || terms[term].rightShift != recipe.rightShift))
+                ++term;
+            if (term == count)
+                terms[count++] = {recipe.leftShift, recipe.rightShift, 0};
+            terms[term].mask |= recipe.mask;
+        }
+    }
+
+    template <int Terms>
+    uint32_t Convert(uint32_t pixel) const
+    {
+        uint32_t result = fill;
+        for (int term = 0; term < Terms; ++term)
+            result |= terms[term].Apply(pixel);
+        return result;
+    }
+};
+
+// Convert turns one pixel value.
+template <int SourceBytes, int DestinationBytes, bool Nearest, class Convert>
+inline void ConvertPixels(const BlitRow& row, const Convert& convert)
+{
+    // Held locally: the writes through the row's pointers could alias its fields.
+    const int count = row.count;
+    const uint32_t xStep = row.xStep;
     const uint8_t* source = row.source;
     uint8_t* destination = row.destination;
     if constexpr (Nearest)
     {
         uint32_t x = row.x;
-        for (int i = 0; i < row.count; ++i, x += row.xStep)
-        {
-            uint32_t pixel = ReadBlitPixel<SourceBytes>(source + (size_t)(x >> 16) * SourceBytes);
+        for (int i = 0; i < count; ++i, x += xStep)
             WriteBlitPixel<DestinationBytes>(destination + (size_t)i * DestinationBytes,
-                                             recipes.template Convert<LuminanceDestination>(pixel));
-        }
+                                             convert(ReadBlitPixel<SourceBytes>(source + (size_t)(x >> 16) * SourceBytes)));
     }
     else
     {
-        for (int i = 0; i < row.count; ++i)
-        {
-            uint32_t pixel = ReadBlitPixel<SourceBytes>(source + (size_t)i * SourceBytes);
+        for (int i = 0; i < count; ++i)
             WriteBlitPixel<DestinationBytes>(destination + (size_t)i * DestinationBytes,
-                                             recipes.template Convert<LuminanceDestination>(pixel));
-        }
+                                             convert(ReadBlitPixel<SourceBytes>(source + (size_t)i * SourceBytes)));
     }
+}
+
+template <int SourceBytes, int DestinationBytes, bool Nearest, int Terms>
+void ConvertRow(const BlitOperation& operation, const BlitRow& row)
+{
+    const MergedRecipes recipes(operation);
+    ConvertPixels<SourceBytes, DestinationBytes, Nearest>(
+        row, [&recipes](uint32_t pixel) { return recipes.template Convert<Terms>(pixel); });
+}
+
+template <int SourceBytes, int DestinationBytes, bool Nearest>
+void ConvertLuminanceRow(const BlitOperation& operation, const BlitRow& row)
+{
+    const LuminanceRecipes recipes(operation);
+    ConvertPixels<SourceBytes, DestinationBytes, Nearest>(
+        row, [&recipes](uint32_t pixel) { return recipes.Convert(pixel); });
 }
 
 template <int Bytes>
 void NearestCopyRow(const BlitOperation&, const BlitRow& row)
 {
+    // Held locally: the writes through the row's pointers could alias its fields.
+    const int count = row.count;
+    const uint32_t xStep = row.xStep;
     uint32_t x = row.x;
-    for (int i = 0; i < row.count; ++i, x += row.xStep)
+    for (int i = 0; i < count; ++i, x += xStep)
         memcpy(row.destination + (size_t)i * Bytes, row.source + (size_t)(x >> 16) * Bytes, Bytes);
 }
 
@@ -140,12 +184,24 @@ bool ChannelsAreWholeBytes(const PixelFormatDesc& desc, uint32_t& usedBytes)
 template <int Bytes>
 void FilteredRowByBytes(const BlitRow& row, uint32_t usedMask)
 {
+    // Held locally: the writes through the row's pointers could alias its fields.
+    const int count = row.count;
+    const uint32_t xStep = row.xStep;
     uint8_t keep[4];
     for (int b = 0; b < 4; ++b)
         keep[b] = (uint8_t)(usedMask >> (8 * b));
     uint32_t x = row.x;
     const uint32_t fy = row.yFraction;
-    for (int i = 0; i < row.count; ++i, x += row.xStep)
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Bytes == 4)
+    {
+        i = FilterWholeBytePixelPairs<16>(row.destination, row.source, row.nextSource, x, xStep, count,
+                                          row.lastColumn, fy, usedMask);
+        x += (uint32_t)i * xStep;
+    }
+#endif
+    for (; i < count; ++i, x += xStep)
     {
         BilinearTexels texels = FindBilinearTexels<Bytes>(row.source, row.nextSource, x, row.lastColumn);
         uint8_t* out = row.destination + (size_t)i * Bytes;
@@ -162,6 +218,9 @@ void FilteredRowByBytes(const BlitRow& row, uint32_t usedMask)
 template <int Bytes>
 void FilteredRow(const BlitOperation& operation, const BlitRow& row)
 {
+    // Held locally: the writes through the row's pointers could alias its fields.
+    const int count = row.count;
+    const uint32_t xStep = row.xStep;
     const PixelFormatDesc& desc = operation.source;
     uint32_t usedMask;
     if (ChannelsAreWholeBytes(desc, usedMask))
@@ -180,7 +239,7 @@ void FilteredRow(const BlitOperation& operation, const BlitRow& row)
     }
     uint32_t x = row.x;
     const uint32_t fy = row.yFraction;
-    for (int i = 0; i < row.count; ++i, x += row.xStep)
+    for (int i = 0; i < count; ++i, x += xStep)
     {
         BilinearTexels texels = FindBilinearTexels<Bytes>(row.source, row.nextSource, x, row.lastColumn);
         uint32_t a0 = ReadBlitPixel<Bytes>(texels.topLeft), a1 = ReadBlitPixel<Bytes>(texels.topRight);
@@ -198,25 +257,37 @@ void FilteredRow(const BlitOperation& operation, const BlitRow& row)
     }
 }
 
-template <int SourceBytes, int DestinationBytes>
-BlitRowRoutine PickConvertRow(bool luminanceDestination, bool nearest)
+template <int SourceBytes, int DestinationBytes, bool Nearest>
+BlitRowRoutine PickConvertRow(bool luminanceDestination, int terms)
 {
     if (luminanceDestination)
-        return nearest ? ConvertRow<SourceBytes, DestinationBytes, true, true>
-                       : ConvertRow<SourceBytes, DestinationBytes, true, false>;
-    return nearest ? ConvertRow<SourceBytes, DestinationBytes, false, true>
-                   : ConvertRow<SourceBytes, DestinationBytes, false, false>;
+        return ConvertLuminanceRow<SourceBytes, DestinationBytes, Nearest>;
+    switch (terms)
+    {
+    case 0: return ConvertRow<SourceBytes, DestinationBytes, Nearest, 0>;
+    case 1: return ConvertRow<SourceBytes, DestinationBytes, Nearest, 1>;
+    case 2: return ConvertRow<SourceBytes, DestinationBytes, Nearest, 2>;
+    case 3: return ConvertRow<SourceBytes, DestinationBytes, Nearest, 3>;
+    default: return ConvertRow<SourceBytes, DestinationBytes, Nearest, 4>;
+    }
+}
+
+template <int SourceBytes, int DestinationBytes>
+BlitRowRoutine PickConvertRow(bool luminanceDestination, bool nearest, int terms)
+{
+    return nearest ? PickConvertRow<SourceBytes, DestinationBytes, true>(luminanceDestination, terms)
+                   : PickConvertRow<SourceBytes, DestinationBytes, false>(luminanceDestination, terms);
 }
 
 template <int SourceBytes>
-BlitRowRoutine PickConvertRow(int destinationBytes, bool luminanceDestination, bool nearest)
+BlitRowRoutine PickConvertRow(int destinationBytes, bool luminanceDestination, bool nearest, int terms)
 {
     switch (destinationBytes)
     {
-    case 1: return PickConvertRow<SourceBytes, 1>(luminanceDestination, nearest);
-    case 2: return PickConvertRow<SourceBytes, 2>(luminanceDestination, nearest);
-    case 3: return PickConvertRow<SourceBytes, 3>(luminanceDestination, nearest);
-    case 4: return PickConvertRow<SourceBytes, 4>(luminanceDestination, nearest);
+    case 1: return PickConvertRow<SourceBytes, 1>(luminanceDestination, nearest, terms);
+    case 2: return PickConvertRow<SourceBytes, 2>(luminanceDestination, nearest, terms);
+    case 3: return PickConvertRow<SourceBytes, 3>(luminanceDestination, nearest, terms);
+    case 4: return PickConvertRow<SourceBytes, 4>(luminanceDestination, nearest, terms);
     default: return nullptr;
     }
 }
@@ -229,8 +300,9 @@ bool FitsRowRoutines(const PixelFormatDesc& desc)
 
 uint32_t ConvertPixelGeneric(const BlitOperation& operation, uint32_t pixel)
 {
-    Recipes recipes(operation);
-    return operation.destination.IsLuminance() ? recipes.Convert<true>(pixel) : recipes.Convert<false>(pixel);
+    if (operation.destination.IsLuminance())
+        return LuminanceRecipes(operation).Convert(pixel);
+    return MergedRecipes(operation).Convert<kPixelChannelCount>(pixel);
 }
 
 BlitRowRoutine GenericBlitRowRoutine(const BlitOperation& operation)
@@ -264,12 +336,13 @@ BlitRowRoutine GenericBlitRowRoutine(const BlitOperation& operation)
     {
         bool luminance = operation.destination.IsLuminance();
         bool nearest = operation.kind == kBlitConvertNearest;
+        int terms = MergedRecipes(operation).count;
         switch (sourceBytes)
         {
-        case 1: return PickConvertRow<1>(destinationBytes, luminance, nearest);
-        case 2: return PickConvertRow<2>(destinationBytes, luminance, nearest);
-        case 3: return PickConvertRow<3>(destinationBytes, luminance, nearest);
-        case 4: return PickConvertRow<4>(destinationBytes, luminance, nearest);
+        case 1: return PickConvertRow<1>(destinationBytes, luminance, nearest, terms);
+        case 2: return PickConvertRow<2>(destinationBytes, luminance, nearest, terms);
+        case 3: return PickConvertRow<3>(destinationBytes, luminance, nearest, terms);
+        case 4: return PickConvertRow<4>(destinationBytes, luminance, nearest, terms);
         }
         return nullptr;
     }

@@ -135,8 +135,11 @@ void ConvertStandardRow(const BlitOperation&, const BlitRow& row)
 template <class Source, class Destination>
 void ConvertStandardNearestRow(const BlitOperation&, const BlitRow& row)
 {
+    // Held locally: the writes through the row's pointers could alias its fields.
+    const int count = row.count;
+    const uint32_t xStep = row.xStep;
     uint32_t x = row.x;
-    for (int i = 0; i < row.count; ++i, x += row.xStep)
+    for (int i = 0; i < count; ++i, x += xStep)
     {
         uint32_t pixel = ReadBlitPixel<Source::kBytes>(row.source + (size_t)(x >> 16) * Source::kBytes);
         WriteBlitPixel<Destination::kBytes>(row.destination + (size_t)i * Destination::kBytes,
@@ -178,12 +181,24 @@ inline uint32_t BlendPixel(uint32_t a, uint32_t b, uint32_t weight)
 template <class Layout, int WeightBits>
 void FilteredStandardRow(const BlitOperation&, const BlitRow& row)
 {
+    // Held locally: the writes through the row's pointers could alias its fields.
+    const int count = row.count;
+    const uint32_t xStep = row.xStep;
     constexpr int bytes = Layout::kBytes;
     constexpr uint32_t weightMask = (1u << WeightBits) - 1;
     constexpr bool oneBitAlpha = MaskWidth(Layout::kAlpha) == 1;
     const uint32_t fy = row.yFraction >> (16 - WeightBits);
     uint32_t x = row.x;
-    for (int i = 0; i < row.count; ++i, x += row.xStep)
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (bytes == 4 && WeightBits == 8)
+    {
+        i = FilterWholeBytePixelPairs<8>(row.destination, row.source, row.nextSource, x, xStep, count,
+                                         row.lastColumn, row.yFraction, 0xFFFFFFFFu);
+        x += (uint32_t)i * xStep;
+    }
+#endif
+    for (; i < count; ++i, x += xStep)
     {
         BilinearTexels texels = FindBilinearTexels<bytes>(row.source, row.nextSource, x, row.lastColumn);
         uint32_t a0 = ReadBlitPixel<bytes>(texels.topLeft), a1 = ReadBlitPixel<bytes>(texels.topRight);

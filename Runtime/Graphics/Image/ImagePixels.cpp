@@ -215,7 +215,7 @@ ColorRGBA32 GetImagePixel(const uint8_t* pixels, int width, int height, TextureF
         const uint8_t* texel = block + ((y % 4) * 4 + x % 4) * 4;
         return ColorRGBA32(texel[0], texel[1], texel[2], texel[3]);
     }
-    ColorRGBA32 color;
+    ColorRGBA32 color(0, 0, 0, 0);
     const uint8_t* pixel = pixels + (size_t)y * ComputeRowBytes(width, format) + (size_t)x * TextureFormatBytesPerPixel(format);
     if (IsCompressedTextureFormat(format) || !ReadPixelBytes(pixel, format, color))
     {
@@ -307,7 +307,7 @@ bool GetImagePixels(const uint8_t* pixels, int width, int height, TextureFormat 
         const uint8_t* pixel = pixels + (size_t)(y + row) * rowBytes + (size_t)x * bytesPerPixel;
         for (int column = 0; column < blockWidth; ++column, pixel += bytesPerPixel)
         {
-            ColorRGBA32 color;
+            ColorRGBA32 color(0, 0, 0, 0);
             ReadPixelBytes(pixel, format, color);
             *colors++ = ToFloat(color);
         }

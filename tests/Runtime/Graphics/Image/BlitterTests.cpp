@@ -52,9 +52,9 @@ uint32_t BlitOne(TextureFormat to, TextureFormat from, uint32_t value)
     return destination.Value(0, 0);
 }
 
-// Bilinear with 16-bit weights on every channel's 8-bit working value, as the generic
-// filtered routine defines it.
-uint32_t ReferenceFilter(TestImage& source, uint32_t x, uint32_t y, const PixelFormatDesc& desc)
+// Bilinear on every channel's 8-bit working value, with 16-bit weights as the generic
+// filtered routine defines it, or with the coarser weights of a dedicated routine.
+uint32_t ReferenceFilter(TestImage& source, uint32_t x, uint32_t y, const PixelFormatDesc& desc, int weightBits)
 {
     int column = (int)(x >> 16), row = (int)(y >> 16);
     int right = std::min(column + 1, source.width - 1), below = std::min(row + 1, source.height - 1);
@@ -68,8 +68,10 @@ uint32_t ReferenceFilter(TestImage& source, uint32_t x, uint32_t y, const PixelF
             continue;
         int down = desc.channelTopBits[channel] - 7;
         auto work = [&](uint32_t v) { return (down >= 0 ? v >> down : v << -down) & 0xFF; };
-        auto blend = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (65536 - w) + b * w) >> 16; };
-        uint32_t fx = x & 0xFFFF, fy = y & 0xFFFF;
+        auto blend = [&](uint32_t a, uint32_t b, uint32_t w) {
+            return (a * ((1u << weightBits) - w) + b * w) >> weightBits;
+        };
+        uint32_t fx = (x & 0xFFFF) >> (16 - weightBits), fy = (y & 0xFFFF) >> (16 - weightBits);
         uint32_t value = blend(blend(work(p[0]), work(p[1]), fx), blend(work(p[2]), work(p[3]), fx), fy);
         uint32_t covered = down >= 0 ? 0xFFu << down : 0xFFu >> -down;
         result |= (down >= 0 ? value << down : value >> -down) & mask & covered;
@@ -125,12 +127,15 @@ TEST(BlitterSampling, NearestReadsTheCentresOfItsSteps)
 }
 
 // The generic filtered routine on byte channels and on 4-bit channels, and the dedicated
-// routines with their coarser weights, against the formulas.
+// routines with their coarser weights, against the formulas; wide rows reach the routines
+// that take two pixels at a time.
 TEST(BlitterSampling, FilteredResultsFollowTheBilinearFormulas)
 {
     std::mt19937 random(7);
-    for (TextureFormat format : {kTexFormatRGBA32, kTexFormatRGBA4444, kTexFormatRGB24})
-        for (auto [from, to] : {std::pair{5, 9}, std::pair{9, 4}, std::pair{3, 3}})
+    const std::pair<TextureFormat, int> formats[] = {
+        {kTexFormatRGBA32, 16}, {kTexFormatRGBA4444, 16}, {kTexFormatRGB24, 16}, {kTexFormatBGRA32, 8}};
+    for (auto [format, weightBits] : formats)
+        for (auto [from, to] : {std::pair{5, 9}, std::pair{9, 4}, std::pair{3, 3}, std::pair{40, 17}})
         {
             SCOPED_TRACE(testing::Message() << "format " << format << " " << from << " -> " << to);
             TestImage source(from, from + 1, format), destination(to, to == from ? to + 2 : to, format);
@@ -147,7 +152,7 @@ TEST(BlitterSampling, FilteredResultsFollowTheBilinearFormulas)
             for (int y = 0; y < destination.height; ++y)
                 for (int x = 0; x < destination.width; ++x)
                     ASSERT_EQ(destination.Value(x, y),
-                              ReferenceFilter(source, x0 + x * xStep, y0 + y * yStep, source.format))
+                              ReferenceFilter(source, x0 + x * xStep, y0 + y * yStep, source.format, weightBits))
                         << x << "," << y;
         }
 
