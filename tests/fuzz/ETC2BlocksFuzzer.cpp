@@ -1,14 +1,12 @@
 // libFuzzer entry: every input is ETC2 blocks with image and destination sizes, decoded by
 // the three ETC2 decoders.
 
-#include "Runtime/Core/Allocator/MemoryManager.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "tests/fuzz/FuzzerStart.h"
 #include "tests/fuzz/ImageHarness.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Thread::SetCurrentThreadAsMainThread();
-    InitializeMemoryManagerThread();
+    StartFuzzedProcess();
     return 0;
 }
 

@@ -1,26 +1,12 @@
 // libFuzzer entry: every input is decoded as a streamed web-file download, whole and in
 // small pieces.
 
-#include <cstdarg>
-
-#include "Runtime/Core/Allocator/MemoryManager.h"
-#include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "tests/fuzz/FuzzerStart.h"
 #include "tests/fuzz/WebFileHarness.h"
-
-namespace
-{
-int Swallow(int, const char*, va_list)
-{
-    return 0;
-}
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Thread::SetCurrentThreadAsMainThread();
-    InitializeMemoryManagerThread();
-    SetConsoleOutputHook(Swallow);
+    StartFuzzedProcess();
     return 0;
 }
 

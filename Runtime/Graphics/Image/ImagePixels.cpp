@@ -183,6 +183,21 @@ void ReadBlockPixels(const uint8_t* pixels, int width, TextureFormat format, int
         FreeWithLabel(scratch, kMemTempAlloc);
 }
 
+// Hands each pixel of the rectangle, row by row, to visit; rows are packed.
+template <class Byte, class Visit>
+void VisitRectangle(Byte* pixels, int width, TextureFormat format, int x, int y, int blockWidth, int blockHeight,
+                    Visit visit)
+{
+    int bytesPerPixel = TextureFormatBytesPerPixel(format);
+    size_t rowBytes = (size_t)ComputeRowBytes(width, format);
+    for (int row = 0; row < blockHeight; ++row)
+    {
+        Byte* pixel = pixels + (size_t)(y + row) * rowBytes + (size_t)x * bytesPerPixel;
+        for (int column = 0; column < blockWidth; ++column, pixel += bytesPerPixel)
+            visit(pixel);
+    }
+}
+
 bool IsPixelReadable(const uint8_t* pixels, int width, int height)
 {
     return pixels != nullptr && width > 0 && height > 0;
@@ -300,18 +315,11 @@ bool GetImagePixels(const uint8_t* pixels, int width, int height, TextureFormat 
     }
     if (pixels == nullptr)
         return false;
-    int bytesPerPixel = TextureFormatBytesPerPixel(format);
-    size_t rowBytes = (size_t)ComputeRowBytes(width, format);
-    for (int row = 0; row < blockHeight; ++row)
-    {
-        const uint8_t* pixel = pixels + (size_t)(y + row) * rowBytes + (size_t)x * bytesPerPixel;
-        for (int column = 0; column < blockWidth; ++column, pixel += bytesPerPixel)
-        {
-            ColorRGBA32 color(0, 0, 0, 0);
-            ReadPixelBytes(pixel, format, color);
-            *colors++ = ToFloat(color);
-        }
-    }
+    VisitRectangle(pixels, width, format, x, y, blockWidth, blockHeight, [&](const uint8_t* pixel) {
+        ColorRGBA32 color(0, 0, 0, 0);
+        ReadPixelBytes(pixel, format, color);
+        *colors++ = ToFloat(color);
+    });
     return true;
 }
 
@@ -346,13 +354,7 @@ bool SetImagePixels(uint8_t* pixels, int width, int height, TextureFormat format
     }
     if (pixels == nullptr)
         return false;
-    int bytesPerPixel = TextureFormatBytesPerPixel(format);
-    size_t rowBytes = (size_t)ComputeRowBytes(width, format);
-    for (int row = 0; row < blockHeight; ++row)
-    {
-        uint8_t* pixel = pixels + (size_t)(y + row) * rowBytes + (size_t)x * bytesPerPixel;
-        for (int column = 0; column < blockWidth; ++column, pixel += bytesPerPixel)
-            WritePixelFloats(pixel, format, *colors++);
-    }
+    VisitRectangle(pixels, width, format, x, y, blockWidth, blockHeight,
+                   [&](uint8_t* pixel) { WritePixelFloats(pixel, format, *colors++); });
     return true;
 }
