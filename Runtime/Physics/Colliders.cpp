@@ -6,8 +6,6 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Graphics/MeshFilter.h"
-#include "Runtime/Physics/IPhysics.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
 
 void Collider::ResetDefaults()
 {
@@ -86,29 +84,7 @@ void MeshCollider::Reset()
         m_Mesh = filter->GetSharedMesh();
 }
 
-namespace
-{
-// The module as far as the scene reaches it; without rigid bodies no shape needs rebuilding.
-class PhysicsModule : public IPhysics
-{
-public:
-    void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) override { collider.SetHeight(height); }
-};
-
-PhysicsModule s_PhysicsModule;
-}
-
-void Collider::InitializeClass()
-{
-    SetPhysicsModule(&s_PhysicsModule);
-}
-
-void Collider::CleanupClass()
-{
-    SetPhysicsModule(nullptr);
-}
-
-ORMEL_IMPLEMENT_ABSTRACT_CLASS(Collider, Collider::InitializeClass, nullptr, Collider::CleanupClass);
+ORMEL_IMPLEMENT_ABSTRACT_CLASS(Collider, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(SphereCollider, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(BoxCollider, nullptr, nullptr, nullptr);

@@ -16,9 +16,6 @@ public:
     // Fits the shape to the game object's local bounds when it has any.
     void ResetDefaults() override;
 
-    static void InitializeClass();
-    static void CleanupClass();
-
 protected:
     // Called by ResetDefaults with the game object's local bounds.
     virtual void FitToBounds(const AABB&) {}

@@ -1,12 +1,108 @@
 #pragma once
-// The physics manager: gravity, layer collisions and solver settings. Its settings come
-// with physics; until then it stores nothing.
+// The physics manager: the project's stored 3D physics settings (gravity, the kit's sleep
+// and bounce values, solver iterations, the layer collision matrix, the default material),
+// the time line of the fixed steps and the interpolation of bodies between them.
+//
+// The kit and its scenes belong to the module (PhysicsModule.h), which starts before any
+// manager exists and outlives it. Without a kit SDK the manager stores its settings and
+// does nothing else.
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Physics/PhysicsLists.h"
+
+class PhysicMaterial;
+class Rigidbody;
+namespace physkit
+{
+class Scene;
+}
 
 class PhysicsManager : public GlobalGameManager
 {
     ORMEL_DECLARE_OBJECT(PhysicsManager, GlobalGameManager)
+    ORMEL_DECLARE_SERIALIZE(PhysicsManager)
 public:
-    explicit PhysicsManager(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : GlobalGameManager(label, mode) {}
+    // Ordering lists, one per hierarchy depth; deeper bodies share the last.
+    static constexpr int kOrderingListCount = 64;
+
+    explicit PhysicsManager(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~PhysicsManager() override;
+
+    void AfterLoad(AfterLoadMode mode) override;
+    void Reset() override;
+
+    // Kit material 0 from the default material, or the kit's defaults without one.
+    void ResetDefaultMaterial();
+    // Shape groups i and j >= i collide as bit j of row i says.
+    void ApplyLayerCollisionMatrix();
+    // Between levels: an empty main scene is built anew.
+    static void ResetSceneIfEmpty();
+
+    // ---- The time line (the player loop's physics entries) --------------------------------
+    void FixedStep();
+    void SimulateZeroTime();
+    void RestoreBodyTransforms();
+    void InterpolateBodies();
+    void BeginClothScenes();
+    void EndClothScenes();
+    // A scene for a new cloth: the first slot's scene without cloth (made when the slot is
+    // empty), else the one with the fewest cloths.
+    physkit::Scene* GetClothScene();
+
+    // Whether collider classes hear "OnTransformChanged" (false during write-back and
+    // interpolation).
+    void SetColliderTransformMessages(bool enabled);
+    bool GetColliderTransformMessages() const { return m_ColliderTransformMessages; }
+    // Puts the link at the tail of the list of that depth (63 and deeper: list 63, with an
+    // error).
+    void SetRigidbodyDepth(int depth, RigidbodyOrderingLink& link);
+    IntrusiveList<InterpolationNode>& GetInterpolationList() { return m_InterpolationList; }
+
+    // ---- Settings --------------------------------------------------------------------------
+    const Vector3f& GetGravity() const { return m_Gravity; }
+    void SetGravity(const Vector3f& gravity);
+    bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    int GetSolverIterationCount() const { return m_SolverIterationCount; }
+    PhysicMaterial* GetDefaultMaterialObject() const { return m_DefaultMaterialObject; }
+    PPtr<PhysicMaterial> GetDefaultMaterial() const { return m_DefaultMaterial; }
+    // Row i, bit j: layers i and j collide (only j >= i counts); ApplyLayerCollisionMatrix
+    // hands it to the kit.
+    dynamic_array<uint32_t>& GetLayerCollisionMatrix() { return m_LayerCollisionMatrix; }
+    const dynamic_array<ClassID>& GetColliderClasses() const { return m_ColliderClasses; }
+    float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
+
+private:
+    // The values the kit holds; kept here too, for writing while there is no SDK.
+    struct KitHeldValues
+    {
+        float bounceThreshold = 2.0f;
+        float sleepVelocity = 0.15f;
+        float sleepAngularVelocity = 0.14f;
+        float maxAngularVelocity = 7.0f;
+    };
+    void ApplyKitHeldValues();
+
+    KitHeldValues m_KitValues;
+
+    Vector3f m_Gravity;
+    bool m_RaycastsHitTriggers;
+    bool m_ColliderTransformMessages;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    PhysicMaterial* m_DefaultMaterialObject;
+    int32_t m_SolverIterationCount;
+    dynamic_array<ClassID> m_ColliderClasses;
+    IntrusiveList<InterpolationNode> m_InterpolationList;
+    float m_SmoothedFrameTime;
+    IntrusiveList<RigidbodyOrderingLink> m_OrderingLists[kOrderingListCount];
+    JobGroupID m_ClothJobGroup;
+    // The write-back's awake bodies, ordered by depth; kept between steps.
+    dynamic_array<Rigidbody*> m_AwakeBodies;
+    dynamic_array<Rigidbody*> m_AwakeBodiesByDepth;
+    dynamic_array<uint32_t> m_LayerCollisionMatrix;
 };
+
+PhysicsManager* GetPhysicsManagerPtr();

@@ -27,6 +27,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerScripting.h"
@@ -97,10 +98,49 @@ bool ScriptComponentIsOfScript(Ormel::Component* component, Object* scriptAsset)
 const GameObjectQueryScriptHooks kGameObjectQueryScriptHooks = {ScriptComponentClassFullName,
                                                                 ScriptComponentIsOfScript};
 
+// 3D physics sits below the player: the loop's physics entries reach it through its module
+// interface, fetched each time, since physics may be absent from the program.
+void PhysicsZeroTimeEntry()
+{
+    if (IPhysics* physics = GetPhysicsModule())
+        physics->SimulateZeroTime();
+}
+void PhysicsFirstFixedStepEntry()
+{
+    if (IPhysics* physics = GetPhysicsModule())
+        physics->RestoreBodyTransforms();
+}
+void PhysicsFixedStepEntry()
+{
+    if (IPhysics* physics = GetPhysicsModule())
+        physics->FixedStep();
+}
+void PhysicsInterpolationEntry()
+{
+    if (IPhysics* physics = GetPhysicsModule())
+        physics->InterpolateBodies();
+}
+void PhysicsClothEntry()
+{
+    if (IPhysics* physics = GetPhysicsModule())
+        physics->StepClothScenes();
+}
+
+void SetPhysicsLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.PhysicsStoppedTimeHook = installed ? PhysicsZeroTimeEntry : nullptr;
+    hooks.PhysicsPreStepHook = installed ? PhysicsFirstFixedStepEntry : nullptr;
+    hooks.PhysicsFixedStepHook = installed ? PhysicsFixedStepEntry : nullptr;
+    hooks.PhysicsInterpolateHook = installed ? PhysicsInterpolationEntry : nullptr;
+    hooks.PhysicsFramePassHook = installed ? PhysicsClothEntry : nullptr;
+}
+
 // What the engine's areas wait for from the player: the neighbours they reach through
 // installable tables.
 void InstallPlayerHooks()
 {
+    SetPhysicsLoopHooks(true);
     SetGameObjectQueryScriptHooks(&kGameObjectQueryScriptHooks);
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
@@ -109,6 +149,7 @@ void InstallPlayerHooks()
 
 void UninstallPlayerHooks()
 {
+    SetPhysicsLoopHooks(false);
     SetGameObjectQueryScriptHooks(nullptr);
     SetPluginMessageDeliveryHooks(nullptr);
     SetWebFilePersistentHooks(nullptr);

@@ -112,6 +112,16 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
     EXPECT_EQ(Count(run.output, "UnloadTime: "), 2) << "loaded in the background, then again at frame 30";
     EXPECT_EQ(run.output.find("The referenced script on this Behaviour is missing!"), std::string::npos);
     EXPECT_EQ(Count(run.output, "FrameCounter: frame "), 3) << "the frames end with the quit";
+
+    // The falling body: dropped from 10 units, 50 steps of 0.02 s under gravity 9.81, each
+    // step adding g dt to the speed before moving: 10 - g dt² (1 + 2 + ... + 50).
+    const std::string falling = "FallingBody: height ";
+    size_t at = run.output.find(falling);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, falling), 1);
+    double height = std::strtod(run.output.c_str() + at + falling.size(), nullptr);
+    EXPECT_NEAR(height, 10.0 - 9.81 * 0.02 * 0.02 * (50.0 * 51.0 / 2.0), 1e-3);
+    EXPECT_NE(run.output.find(" after 50 fixed steps\n", at), std::string::npos);
 }
 
 TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)

@@ -1,5 +1,8 @@
 #include "tests/fuzz/SerializedFileSeeds.h"
 
+#include <limits>
+#include <vector>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -29,6 +32,52 @@ void AddScene(SerializedFileWriter& writer)
     player->GetComponentListInternal().clear();
     DeleteObject(player);
     DeleteObject(loose);
+}
+
+// Appends the bytes of plain values to a stored form.
+template <class T>
+void Put(std::vector<uint8_t>& bytes, T value)
+{
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), data, data + sizeof(T));
+}
+
+// The physics manager's stored form: gravity, the default material, five kit values, the
+// solver iteration count, the ray-cast flag with its padding, then the matrix rows.
+std::vector<uint8_t> PhysicsManagerBytes(const float (&values)[8], int32_t solverIterations,
+                                         const std::vector<uint32_t>& rows)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 3; ++i)
+        Put(bytes, values[i]);
+    Put(bytes, int32_t(0));
+    Put(bytes, int32_t(0));
+    for (int i = 3; i < 8; ++i)
+        Put(bytes, values[i]);
+    Put(bytes, solverIterations);
+    Put(bytes, uint32_t(1));
+    Put(bytes, (int32_t)rows.size());
+    for (uint32_t row : rows)
+        Put(bytes, row);
+    return bytes;
+}
+
+// A rigid body's: its game object, three floats, three bytes and padding, two ints.
+std::vector<uint8_t> RigidbodyBytes(float mass, float drag, float angularDrag, uint8_t interpolate, int32_t constraints)
+{
+    std::vector<uint8_t> bytes;
+    Put(bytes, int32_t(0));
+    Put(bytes, int32_t(0));
+    Put(bytes, mass);
+    Put(bytes, drag);
+    Put(bytes, angularDrag);
+    Put(bytes, uint8_t(1));
+    Put(bytes, uint8_t(0));
+    Put(bytes, interpolate);
+    Put(bytes, uint8_t(0));
+    Put(bytes, constraints);
+    Put(bytes, int32_t(7));
+    return bytes;
 }
 
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
@@ -73,5 +122,22 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     bigEndian.SetBigEndianMetadata(true);
     AddScene(bigEndian);
     seeds.emplace_back("bigendian", Finish(bigEndian));
+
+    // 3D physics settings and bodies whose values are not numbers, huge, or out of range,
+    // and layer matrices shorter and longer than 32 rows.
+    SerializedFileWriter physics;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    const float damaged[8] = {huge, nan, -std::numeric_limits<float>::infinity(), nan, huge, -1.0f, nan, huge};
+    std::vector<uint8_t> manager = PhysicsManagerBytes(damaged, 500, {0xFFFFFFFFu, 0xFFFFFFF7u, 0u});
+    physics.AddObjectData(1, kClassPhysicsManager, manager.data(), manager.size());
+    const float plain[8] = {0.0f, -9.81f, 0.0f, 2.0f, 0.15f, 0.14f, 7.0f, 0.01f};
+    std::vector<uint8_t> longMatrix = PhysicsManagerBytes(plain, 0, std::vector<uint32_t>(40, 0x0F0F0F0Fu));
+    physics.AddObjectData(2, kClassPhysicsManager, longMatrix.data(), longMatrix.size());
+    std::vector<uint8_t> body = RigidbodyBytes(nan, huge, -1.0f, 9, -1);
+    physics.AddObjectData(3, kClassRigidbody, body.data(), body.size());
+    std::vector<uint8_t> heavy = RigidbodyBytes(huge, nan, std::numeric_limits<float>::infinity(), 2, 8);
+    physics.AddObjectData(4, kClassRigidbody, heavy.data(), heavy.size());
+    seeds.emplace_back("physics", Finish(physics));
     return seeds;
 }

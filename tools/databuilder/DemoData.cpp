@@ -17,6 +17,8 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
 #include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/DataFileWriter.h"
@@ -75,6 +77,20 @@ bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObj
         writer.Place(*manager, file);
     }
     return true;
+}
+
+// A script asset of the demo's image whose class resolves.
+BrevixScript* MakeScript(const char* className, MadeObjects& made, std::string& error)
+{
+    auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
+    script->Init("", className, "Demo", Demo::kGameImage, false);
+    script->ResolveClass();
+    if (script->GetClass() == nullptr)
+    {
+        error = std::string("the script class Demo.") + className + " is not in this program";
+        return nullptr;
+    }
+    return script;
 }
 
 // An active game object with a transform, placed with its components.
@@ -151,7 +167,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     }
     BrevixScript* counterScript = MakeGameScript("FrameCounter", made, error);
     BrevixScript* loaderScript = MakeGameScript("AsyncLevelLoader", made, error);
-    if (counterScript == nullptr || loaderScript == nullptr)
+    BrevixScript* probeScript = MakeGameScript("FallingBodyProbe", made, error);
+    if (counterScript == nullptr || loaderScript == nullptr || probeScript == nullptr)
         return false;
 
     // Scene 0: the global managers first, as the player looks for them in file order.
@@ -177,12 +194,24 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         !PlaceScriptBehaviour(writer, *main, *loaderScript, "mainData", error))
         return false;
 
+    // A body dropped from rest 10 units up; its script logs the height after 50 steps.
+    Ormel::GameObject* falling = PlaceGameObject(writer, "FallingBody", "mainData", made);
+    falling->GetTransform()->SetWorldPosition(Vector3f(0.0f, 10.0f, 0.0f));
+    Ormel::Component* body = CreateAndAddComponent(*falling, kClassRigidbody, nullptr, &error);
+    if (body == nullptr)
+        return false;
+    writer.Place(*body, "mainData");
+    if (!PlaceScriptBehaviour(writer, *falling, *probeScript, "mainData", error))
+        return false;
+
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     preload0->m_Assets.push_back(PPtr<Object>(counterScript));
     preload0->m_Assets.push_back(PPtr<Object>(loaderScript));
+    preload0->m_Assets.push_back(PPtr<Object>(probeScript));
     writer.Place(*preload0, "sharedassets0.assets", 1);
     writer.Place(*counterScript, "sharedassets0.assets");
     writer.Place(*loaderScript, "sharedassets0.assets");
+    writer.Place(*probeScript, "sharedassets0.assets");
 
     // Scene 1.
     if (!PlaceLevelManagers(writer, "level0", made, error))

@@ -78,6 +78,19 @@ public:
     {
         m_DispatchHandlers[(size_t)m_DispatchRows[(size_t)classID] + (size_t)messageID](receiver, messageID, data);
     }
+    // Stops a class hearing a message, or lets it hear it again, without touching its
+    // handlers: physics silences its colliders while it writes simulated poses back. A
+    // class without a handler for the message never starts hearing it.
+    void SetMessageCallbackEnabled(ClassID classID, int messageID, bool enabled)
+    {
+        if ((uint32_t)classID >= (uint32_t)m_ClassCount || (uint32_t)messageID >= (uint32_t)m_Messages.size())
+            return;
+        size_t bit = (size_t)classID + (size_t)messageID * (size_t)m_ClassCount;
+        if (!enabled)
+            m_Bits[bit >> 6] &= ~(uint64_t(1) << (bit & 63));
+        else if (m_DispatchHandlers[(size_t)m_DispatchRows[(size_t)classID] + (size_t)messageID] != nullptr)
+            m_Bits[bit >> 6] |= uint64_t(1) << (bit & 63);
+    }
     // True when the class has a native handler for the message; otherwise, for a message
     // delivered to scripts and a class with a generic handler, the class's accept test.
     bool WillHandle(Object* receiver, ClassID classID, int messageID) const;

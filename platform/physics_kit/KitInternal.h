@@ -1,0 +1,323 @@
+#pragma once
+// The kit's implementation types over the dynamics engine. Not for the host.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdarg>
+#include <vector>
+
+#include "platform/physics_kit/PhysicsKit.h"
+
+namespace physkit
+{
+class SceneImpl;
+class ActorImpl;
+class SdkImpl;
+
+// The allocator and the output stream of the live SDK: kit objects and the dynamics
+// engine's memory go through them while an SDK exists.
+struct KitGlobals
+{
+    Allocator* allocator = nullptr;
+    OutputStream* stream = nullptr;
+    SdkImpl* sdk = nullptr;
+};
+KitGlobals& GetKitGlobals();
+
+// Every kit object lives on the host's allocator.
+class KitObject
+{
+public:
+    static void* operator new(size_t size);
+    static void operator delete(void* memory);
+};
+
+// Reports through the live SDK's stream with the kit's own file and line.
+void ReportKitError(int code, const char* file, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
+#define KIT_ERROR(code, ...) ReportKitError(code, __FILE__, __LINE__, __VA_ARGS__)
+
+// ---- Conversions ----------------------------------------------------------------------------
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3{v.x(), v.y(), v.z()}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}; }
+inline Pose FromBt(const btTransform& t) { return Pose{FromBt(t.getRotation()), FromBt(t.getOrigin())}; }
+bool IsFinite(const Vec3& v);
+bool IsFinite(const Quat& q);
+bool IsFinite(const Pose& p);
+// A rotation of unit length, within the kit's tolerance.
+bool IsUnit(const Quat& q);
+
+// ---- Objects --------------------------------------------------------------------------------
+class MaterialImpl final : public Material, public KitObject
+{
+public:
+    MaterialImpl(uint16_t index, const MaterialDesc& desc) : m_Index(index), m_Desc(desc) {}
+    uint16_t GetMaterialIndex() const override { return m_Index; }
+    void LoadFromDesc(const MaterialDesc& desc) override;
+    void SaveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
+    const MaterialDesc& GetDesc() const { return m_Desc; }
+
+private:
+    uint16_t m_Index;
+    MaterialDesc m_Desc;
+};
+
+class ShapeImpl final : public Shape, public KitObject
+{
+public:
+    ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth);
+    ~ShapeImpl() override;
+
+    Actor& GetActor() override;
+    ShapeType GetType() const override { return m_Type; }
+    void SetGroup(uint16_t group) override;
+    uint16_t GetGroup() const override { return m_Group; }
+    void SetFlag(uint32_t flag, bool value) override;
+    bool GetFlag(uint32_t flag) const override { return (m_Flags & flag) != 0; }
+    uint32_t GetFlags() const override { return m_Flags; }
+    Pose GetLocalPose() const override { return m_LocalPose; }
+    Pose GetGlobalPose() const override;
+    Bounds GetWorldBounds() const override;
+    void SetMaterial(uint16_t index) override;
+    uint16_t GetMaterial() const override { return m_Material; }
+
+    bool IsTrigger() const { return (m_Flags & kShapeFlagTrigger) != 0; }
+    btCollisionShape* GetBtShape() { return m_BtShape; }
+    // Volume, the centre and the inertia tensor per unit density in the actor's frame.
+    void GetUnitMassProperties(float& volume, btVector3& centre, btMatrix3x3& inertia) const;
+
+private:
+    ActorImpl& m_Actor;
+    ShapeType m_Type;
+    Pose m_LocalPose;
+    // Box half extents, or (radius, height, 0).
+    Vec3 m_Size;
+    uint32_t m_Flags;
+    uint16_t m_Group;
+    uint16_t m_Material;
+    btCollisionShape* m_BtShape;
+};
+
+class ActorImpl final : public Actor, public KitObject
+{
+public:
+    ActorImpl(SceneImpl& scene, const ActorDesc& desc);
+    ~ActorImpl() override;
+
+    Scene& GetScene() override;
+    bool IsDynamic() const override { return m_Dynamic; }
+    Pose GetGlobalPose() const override;
+    Vec3 GetGlobalPosition() const override { return GetGlobalPose().position; }
+    Quat GetGlobalOrientation() const override { return GetGlobalPose().rotation; }
+    void SetGlobalPose(const Pose& pose) override;
+    void SetGlobalPosition(const Vec3& position) override;
+    void SetGlobalOrientation(const Quat& orientation) override;
+    void MoveGlobalPose(const Pose& pose) override;
+    void MoveGlobalPosition(const Vec3& position) override;
+    void MoveGlobalOrientation(const Quat& orientation) override;
+
+    Shape* CreateShape(const ShapeDesc& desc) override;
+    void ReleaseShape(Shape& shape) override;
+    int GetShapeCount() const override { return (int)m_Shapes.size(); }
+    Shape* GetShape(int index) override;
+    void SetGroup(uint16_t group) override { m_Group = group; }
+    uint16_t GetGroup() const override { return m_Group; }
+
+    void RaiseBodyFlag(uint32_t flag) override;
+    void ClearBodyFlag(uint32_t flag) override;
+    bool ReadBodyFlag(uint32_t flag) const override { return (m_BodyFlags & flag) != 0; }
+    void SetMass(float mass) override;
+    float GetMass() const override { return m_Mass; }
+    void SetMassSpaceInertiaTensor(const Vec3& inertia) override;
+    Vec3 GetMassSpaceInertiaTensor() const override { return m_Inertia; }
+    void SetCMassOffsetLocalPosition(const Vec3& position) override;
+    Pose GetCMassLocalPose() const override { return FromBt(m_MassLocal); }
+    Vec3 GetCMassGlobalPosition() const override;
+    bool UpdateMassFromShapes(float density, float totalMass) override;
+    void SetLinearDamping(float damping) override;
+    float GetLinearDamping() const override { return m_LinearDamping; }
+    void SetAngularDamping(float damping) override;
+    float GetAngularDamping() const override { return m_AngularDamping; }
+    void SetLinearVelocity(const Vec3& velocity) override;
+    Vec3 GetLinearVelocity() const override;
+    void SetAngularVelocity(const Vec3& velocity) override;
+    Vec3 GetAngularVelocity() const override;
+    void SetMaxAngularVelocity(float speed) override;
+    void SetSolverIterationCount(uint32_t count) override;
+
+    void AddForce(const Vec3& force, ForceMode mode, bool wakeUp) override;
+    void AddLocalForce(const Vec3& force, ForceMode mode, bool wakeUp) override;
+    void AddTorque(const Vec3& torque, ForceMode mode, bool wakeUp) override;
+    void AddLocalTorque(const Vec3& torque, ForceMode mode, bool wakeUp) override;
+    void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode, bool wakeUp) override;
+
+    bool IsSleeping() const override;
+    void WakeUp(float wakeCounter) override;
+    void PutToSleep() override;
+    bool SaveBodyToDesc(BodyDesc& desc) const override;
+
+    // Inside the dynamics engine's step: the kit's damping before the motion is predicted,
+    // the speed cap before the poses are integrated, the kinematic target before the
+    // engine derives a kinematic body's velocity from its pose.
+    void ApplyDamping(float elapsed);
+    void CapAngularVelocity();
+    void ApplyKinematicTarget();
+    bool IsStaticActor() const { return !m_Dynamic; }
+    bool IsKinematic() const { return (m_BodyFlags & kBodyFlagKinematic) != 0; }
+    btRigidBody* GetBody() { return m_Body; }
+    // The groups of its shapes as bits.
+    uint32_t GetGroupMask() const { return m_GroupMask; }
+    void ShapeGroupsChanged();
+    // Children moved, added or removed: the compound's bounds and the mass follow.
+    void ShapesChanged();
+    void ApplySdkSleepThresholds();
+
+private:
+    // Whether a body operation may go on; reports when not.
+    bool CheckDynamic(const char* operation) const;
+    bool CheckForceTarget(const char* operation) const;
+    void ApplyMassToBody();
+    void ApplyFactors();
+    void ApplyGravityFlag();
+    void SetMassLocalPose(const btTransform& massLocal);
+    void Reinsert();
+    btTransform BodyTransformFor(const Pose& actorPose) const;
+    void WakeBody();
+
+    SceneImpl& m_Scene;
+    bool m_Dynamic;
+    btCompoundShape* m_Compound;
+    btRigidBody* m_Body;
+    std::vector<ShapeImpl*> m_Shapes;
+    uint16_t m_Group;
+    uint32_t m_GroupMask;
+    // The centre of mass and principal axes in the actor's frame; the dynamics engine's
+    // body frame is actor pose × this.
+    btTransform m_MassLocal;
+    float m_Mass;
+    Vec3 m_Inertia;
+    uint32_t m_BodyFlags;
+    float m_LinearDamping;
+    float m_AngularDamping;
+    float m_MaxAngularVelocity;
+    float m_SleepLinearVelocity;
+    float m_SleepAngularVelocity;
+    float m_ContinuousMotionThreshold;
+    uint32_t m_SolverIterationCount;
+    bool m_HasTarget;
+    btTransform m_Target;
+};
+
+class SceneImpl final : public Scene, public KitObject
+{
+public:
+    explicit SceneImpl(const SceneDesc& desc);
+    ~SceneImpl() override;
+
+    void SetGravity(const Vec3& gravity) override;
+    Vec3 GetGravity() const override { return m_Gravity; }
+    void SetTiming(float maxTimestep, uint32_t maxIterations, TimestepMethod method) override;
+    void GetTiming(float& maxTimestep, uint32_t& maxIterations, TimestepMethod& method) const override;
+    void Simulate(float elapsedTime) override;
+    void FlushStream() override;
+    bool FetchResults(bool block) override;
+    void FlushCaches() override;
+    const std::vector<Actor*>& GetActiveActors() const override { return m_ActiveActors; }
+    std::vector<Actor*>& ActiveActorsForStep() { return m_ActiveActors; }
+    Actor* CreateActor(const ActorDesc& desc) override;
+    void ReleaseActor(Actor& actor) override;
+    int GetActorCount() const override { return (int)m_Actors.size(); }
+    Actor* GetActor(int index) override;
+    int GetStaticShapeCount() const override;
+    int GetJointCount() const override { return 0; }
+    int GetClothCount() const override { return 0; }
+    Material* CreateMaterial(const MaterialDesc& desc) override;
+    void ReleaseMaterial(Material& material) override;
+    Material* GetMaterialFromIndex(uint16_t index) override;
+    int GetMaterialCount() const override;
+    void SetGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) override;
+    bool GetGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
+    void SetActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
+    uint32_t GetActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
+
+    btDiscreteDynamicsWorld& GetWorld() { return *m_World; }
+    // Kinematic actors: always listed among the active ones.
+    void SetKinematicActor(ActorImpl& actor, bool kinematic);
+    // Kinematic actors with a target for the next step.
+    void AddTargetActor(ActorImpl& actor);
+    void RemoveTargetActor(ActorImpl& actor);
+    void ApplyKinematicTargets();
+    // Any shape group of the first mask collides with any of the second.
+    bool GroupMasksCollide(uint32_t mask1, uint32_t mask2) const;
+    const MaterialImpl* FindMaterial(uint16_t index) const;
+    void RaiseSolverIterations(uint32_t count);
+
+private:
+    Vec3 m_Gravity;
+    float m_MaxTimestep;
+    uint32_t m_MaxIterations;
+    TimestepMethod m_Method;
+    bool m_Simulating;
+    // Per group, the groups it collides with.
+    std::array<uint32_t, 32> m_GroupCollision;
+    std::array<std::array<uint32_t, 32>, 32> m_ActorPairFlags;
+    std::vector<ActorImpl*> m_Actors;
+    std::vector<ActorImpl*> m_TargetActors;
+    std::vector<ActorImpl*> m_KinematicActors;
+    std::vector<Actor*> m_ActiveActors;
+    // By index; null where released.
+    std::vector<MaterialImpl*> m_Materials;
+
+    btDefaultCollisionConfiguration* m_Configuration;
+    btCollisionDispatcher* m_Dispatcher;
+    btDbvtBroadphase* m_Broadphase;
+    btSequentialImpulseConstraintSolver* m_Solver;
+    btDiscreteDynamicsWorld* m_World;
+};
+
+// The dynamics world with the kit's own damping, angular speed cap and kinematic targets
+// worked into the passes the world makes over its bodies anyway.
+class KitWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    KitWorld(SceneImpl& scene, btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), m_Scene(scene)
+    {
+    }
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    SceneImpl& m_Scene;
+};
+
+class SdkImpl final : public Sdk, public KitObject
+{
+public:
+    SdkImpl();
+    ~SdkImpl() override;
+    bool SetParameter(int parameter, float value) override;
+    float GetParameter(int parameter) const override;
+    Scene* CreateScene(const SceneDesc& desc) override;
+    void ReleaseScene(Scene& scene) override;
+    int GetSceneCount() const override { return (int)m_Scenes.size(); }
+
+    const std::vector<SceneImpl*>& GetScenes() const { return m_Scenes; }
+
+private:
+    float m_Parameters[kParamCount];
+    std::vector<SceneImpl*> m_Scenes;
+};
+
+// The live SDK's parameter; its default when there is none.
+float GetSdkParameter(int parameter);
+// The speed below which a body may sleep counts this long before it sleeps.
+constexpr float kSleepDelay = kDefaultWakeUpCounter;
+} // namespace physkit

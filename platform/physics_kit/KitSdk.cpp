@@ -1,0 +1,375 @@
+// The SDK, the kit's memory and messages, the descriptor checks and the record.
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/physics_kit/KitInternal.h"
+#include "platform/physics_kit/KitRecord.h"
+
+namespace physkit
+{
+namespace
+{
+bool s_Recording = false;
+bool s_Available = true;
+bool s_CookingStarted = false;
+
+KitRecord& Record()
+{
+    static KitRecord record;
+    return record;
+}
+
+void* AllocateForDynamics(size_t size)
+{
+    return GetKitGlobals().allocator->Allocate(size);
+}
+
+void FreeForDynamics(void* memory)
+{
+    GetKitGlobals().allocator->Free(memory);
+}
+
+// The defaults of the numbered parameters; numbers not listed start at 0.
+void SetDefaultParameters(float* parameters)
+{
+    for (int i = 0; i < kParamCount; ++i)
+        parameters[i] = 0.0f;
+    parameters[kParamSkinWidth] = 0.025f;
+    parameters[kParamSleepLinearVelocitySquared] = 0.15f * 0.15f;
+    parameters[kParamSleepAngularVelocitySquared] = 0.14f * 0.14f;
+    parameters[kParamBounceThreshold] = -2.0f;
+    parameters[kParamDynamicFrictionScaling] = 1.0f;
+    parameters[kParamStaticFrictionScaling] = 1.0f;
+    parameters[kParamMaxAngularVelocity] = 7.0f;
+    parameters[kParamContinuousCollisionEpsilon] = 0.01f;
+    parameters[kParamSplitImpulse] = 1.0f;
+}
+
+bool IsFiniteFloat(float value)
+{
+    return std::isfinite(value);
+}
+} // namespace
+
+KitGlobals& GetKitGlobals()
+{
+    static KitGlobals globals;
+    return globals;
+}
+
+void* KitObject::operator new(size_t size)
+{
+    return GetKitGlobals().allocator->AllocateDebug(size, __FILE__, __LINE__);
+}
+
+void KitObject::operator delete(void* memory)
+{
+    if (memory != nullptr)
+        GetKitGlobals().allocator->Free(memory);
+}
+
+void ReportKitError(int code, const char* file, int line, const char* format, ...)
+{
+    OutputStream* stream = GetKitGlobals().stream;
+    if (stream == nullptr)
+        return;
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    stream->ReportError(code, text, file, line);
+}
+
+// ---- Record and availability ----------------------------------------------------------------
+void SetKitRecording(bool recording)
+{
+    s_Recording = recording;
+}
+bool IsKitRecording()
+{
+    return s_Recording;
+}
+KitRecord& GetKitRecord()
+{
+    return Record();
+}
+void ClearKitRecord()
+{
+    Record() = KitRecord();
+}
+void SetKitAvailable(bool available)
+{
+    s_Available = available;
+}
+bool IsKitAvailable()
+{
+    return s_Available;
+}
+
+// ---- Descriptor checks ----------------------------------------------------------------------
+bool IsFinite(const Vec3& v)
+{
+    return IsFiniteFloat(v.x) && IsFiniteFloat(v.y) && IsFiniteFloat(v.z);
+}
+bool IsFinite(const Quat& q)
+{
+    return IsFiniteFloat(q.x) && IsFiniteFloat(q.y) && IsFiniteFloat(q.z) && IsFiniteFloat(q.w);
+}
+bool IsFinite(const Pose& p)
+{
+    return IsFinite(p.rotation) && IsFinite(p.position);
+}
+bool IsUnit(const Quat& q)
+{
+    float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::fabs(length - 1.0f) < 1e-3f;
+}
+
+bool SdkDesc::IsValid() const
+{
+    // Page sizes are powers of two; the software-only bit is the only flag known.
+    return pageSize != 0 && (pageSize & (pageSize - 1)) == 0 && pageCount != 0 && (flags & ~0x80000000u) == 0;
+}
+
+bool SceneDesc::IsValid() const
+{
+    return IsFinite(gravity) && IsFiniteFloat(maxTimestep) && maxTimestep > 0.0f && maxIterations > 0 &&
+           (timestepMethod == kTimestepFixed || timestepMethod == kTimestepVariable);
+}
+
+bool BodyDesc::IsValid() const
+{
+    if (!IsFinite(massLocalPose) || !IsUnit(massLocalPose.rotation) || !IsFinite(massSpaceInertia) ||
+        !IsFinite(linearVelocity) || !IsFinite(angularVelocity))
+        return false;
+    if (!(mass >= 0.0f) || !IsFiniteFloat(mass))
+        return false;
+    if (massSpaceInertia.x < 0.0f || massSpaceInertia.y < 0.0f || massSpaceInertia.z < 0.0f)
+        return false;
+    if (!(wakeUpCounter >= 0.0f) || !(linearDamping >= 0.0f) || !(angularDamping >= 0.0f))
+        return false;
+    if (!IsFiniteFloat(linearDamping) || !IsFiniteFloat(angularDamping) || !IsFiniteFloat(maxAngularVelocity))
+        return false;
+    if (!(continuousMotionThreshold >= 0.0f) || !(sleepDamping >= 0.0f && sleepDamping <= 1.0f))
+        return false;
+    return solverIterationCount >= 1 && solverIterationCount <= 255;
+}
+
+bool ActorDesc::IsValid() const
+{
+    if (!IsFinite(globalPose) || !IsUnit(globalPose.rotation) || !(density >= 0.0f) || !IsFiniteFloat(density))
+        return false;
+    if (group > 31)
+        return false;
+    for (const ShapeDesc* shape : shapes)
+        if (shape == nullptr || !shape->IsValid())
+            return false;
+    if (body == nullptr)
+        return true;
+    if (!body->IsValid())
+        return false;
+    // A body needs a mass: its own, or from shapes at a density.
+    if (body->mass > 0.0f)
+        return true;
+    return density > 0.0f && !shapes.empty();
+}
+
+bool ShapeDesc::IsValid() const
+{
+    return IsFinite(localPose) && IsUnit(localPose.rotation) && group <= 31 && IsFiniteFloat(skinWidth);
+}
+
+bool BoxShapeDesc::IsValid() const
+{
+    return ShapeDesc::IsValid() && IsFinite(dimensions) && dimensions.x >= 0.0f && dimensions.y >= 0.0f &&
+           dimensions.z >= 0.0f;
+}
+
+bool SphereShapeDesc::IsValid() const
+{
+    return ShapeDesc::IsValid() && IsFiniteFloat(radius) && radius > 0.0f;
+}
+
+bool CapsuleShapeDesc::IsValid() const
+{
+    return ShapeDesc::IsValid() && IsFiniteFloat(radius) && radius > 0.0f && IsFiniteFloat(height) && height >= 0.0f;
+}
+
+bool MaterialDesc::IsValid() const
+{
+    if (!(dynamicFriction >= 0.0f) || !(staticFriction >= 0.0f) || !(restitution >= 0.0f && restitution <= 1.0f))
+        return false;
+    if (!IsFiniteFloat(dynamicFriction) || !IsFiniteFloat(staticFriction))
+        return false;
+    if (!(dynamicFrictionV >= 0.0f) || !(staticFrictionV >= 0.0f) || !IsFinite(anisotropyDirection))
+        return false;
+    if ((flags & kMaterialFlagAnisotropic) != 0)
+    {
+        const Vec3& d = anisotropyDirection;
+        if (std::fabs(d.x * d.x + d.y * d.y + d.z * d.z - 1.0f) > 1e-3f)
+            return false;
+    }
+    auto validCombine = [](CombineMode mode) { return mode >= kCombineAverage && mode <= kCombineMax; };
+    return validCombine(frictionCombineMode) && validCombine(restitutionCombineMode);
+}
+
+// ---- The SDK --------------------------------------------------------------------------------
+SdkImpl::SdkImpl()
+{
+    SetDefaultParameters(m_Parameters);
+}
+
+SdkImpl::~SdkImpl()
+{
+    while (!m_Scenes.empty())
+        ReleaseScene(*m_Scenes.back());
+}
+
+bool SdkImpl::SetParameter(int parameter, float value)
+{
+    if (IsKitRecording())
+        Record().parameterWrites.push_back(KitRecord::ParameterWrite{parameter, value});
+    if (parameter <= 0 || parameter >= kParamCount)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "SetParameter: unknown parameter %d", parameter);
+        return false;
+    }
+    bool valid = IsFiniteFloat(value);
+    switch (parameter)
+    {
+    case kParamSkinWidth:
+    case kParamSleepLinearVelocitySquared:
+    case kParamSleepAngularVelocitySquared:
+    case kParamMaxAngularVelocity:
+    case kParamContinuousCollisionEpsilon:
+        valid = valid && value >= 0.0f;
+        break;
+    case kParamBounceThreshold:
+        valid = valid && value <= 0.0f;
+        break;
+    default:
+        break;
+    }
+    if (!valid)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "SetParameter: value %g out of range for parameter %d", value, parameter);
+        return false;
+    }
+    m_Parameters[parameter] = value;
+    if (parameter == kParamSleepLinearVelocitySquared || parameter == kParamSleepAngularVelocitySquared)
+        for (SceneImpl* scene : m_Scenes)
+            for (int i = 0; i < scene->GetActorCount(); ++i)
+                static_cast<ActorImpl*>(scene->GetActor(i))->ApplySdkSleepThresholds();
+    if (parameter == kParamSplitImpulse)
+        for (SceneImpl* scene : m_Scenes)
+            scene->GetWorld().getSolverInfo().m_splitImpulse = value != 0.0f;
+    return true;
+}
+
+float SdkImpl::GetParameter(int parameter) const
+{
+    if (parameter <= 0 || parameter >= kParamCount)
+        return 0.0f;
+    return m_Parameters[parameter];
+}
+
+Scene* SdkImpl::CreateScene(const SceneDesc& desc)
+{
+    if (IsKitRecording())
+        Record().scenesCreated.push_back(desc);
+    if (!desc.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "CreateScene: invalid scene descriptor");
+        return nullptr;
+    }
+    SceneImpl* scene = new SceneImpl(desc);
+    scene->GetWorld().getSolverInfo().m_splitImpulse = m_Parameters[kParamSplitImpulse] != 0.0f;
+    m_Scenes.push_back(scene);
+    return scene;
+}
+
+void SdkImpl::ReleaseScene(Scene& scene)
+{
+    for (size_t i = 0; i < m_Scenes.size(); ++i)
+        if (m_Scenes[i] == &scene)
+        {
+            m_Scenes.erase(m_Scenes.begin() + (std::ptrdiff_t)i);
+            delete static_cast<SceneImpl*>(&scene);
+            return;
+        }
+    KIT_ERROR(kErrorInvalidOperation, "ReleaseScene: the scene is not this SDK's");
+}
+
+float GetSdkParameter(int parameter)
+{
+    SdkImpl* sdk = GetKitGlobals().sdk;
+    if (sdk != nullptr)
+        return sdk->GetParameter(parameter);
+    float defaults[kParamCount];
+    SetDefaultParameters(defaults);
+    return parameter > 0 && parameter < kParamCount ? defaults[parameter] : 0.0f;
+}
+
+Sdk* CreateSdk(uint32_t version, Allocator* allocator, OutputStream* stream, const SdkDesc& desc)
+{
+    KitRecord::SdkCreation creation;
+    creation.version = version;
+    creation.desc = desc;
+    creation.hadAllocator = allocator != nullptr;
+    creation.hadStream = stream != nullptr;
+    KitGlobals& globals = GetKitGlobals();
+    bool refused = !s_Available || allocator == nullptr || globals.sdk != nullptr ||
+                   (version & 0xFFFF0000u) != (kKitVersion & 0xFFFF0000u) || !desc.IsValid();
+    if (refused)
+    {
+        if (stream != nullptr && s_Available)
+            stream->ReportError(kErrorInvalidParameter, "CreateSdk: refused (version, descriptor or an SDK exists)",
+                                __FILE__, __LINE__);
+        if (IsKitRecording())
+            Record().sdkCreations.push_back(creation);
+        return nullptr;
+    }
+    globals.allocator = allocator;
+    globals.stream = stream;
+    // The dynamics engine's memory follows the host's allocator while the SDK lives.
+    btAlignedAllocSetCustom(AllocateForDynamics, FreeForDynamics);
+    // Bodies that stay slow this long may sleep; a wake-up counter c leaves c of it.
+    gDeactivationTime = kSleepDelay;
+    SdkImpl* sdk = new SdkImpl();
+    globals.sdk = sdk;
+    creation.created = true;
+    if (IsKitRecording())
+        Record().sdkCreations.push_back(creation);
+    return sdk;
+}
+
+void ReleaseSdk(Sdk* sdk)
+{
+    KitGlobals& globals = GetKitGlobals();
+    if (sdk == nullptr || sdk != globals.sdk)
+        return;
+    delete globals.sdk;
+    globals.sdk = nullptr;
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    globals.allocator = nullptr;
+    globals.stream = nullptr;
+}
+
+bool InitCooking(Allocator*, OutputStream* stream)
+{
+    if (IsKitRecording())
+        ++Record().cookingStarts;
+    if (!s_Available)
+        return false;
+    (void)stream;
+    s_CookingStarted = true;
+    return true;
+}
+
+void CloseCooking()
+{
+    s_CookingStarted = false;
+}
+} // namespace physkit

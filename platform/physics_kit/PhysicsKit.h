@@ -1,0 +1,200 @@
+#pragma once
+// The physics kit: rigid-body dynamics and collision for the engine's 3D physics, driven
+// through descriptor records. An SDK owns scenes; a scene owns actors, materials and the
+// collision settings between shape groups; an actor is static or has a body, and carries
+// shapes. Stepping a scene is simulate, then a blocking fetch of the results.
+//
+// Every object answers for itself only while its owner lives: releasing a scene releases
+// its actors and materials, releasing an actor its shapes.
+
+#include "platform/physics_kit/PhysicsKitTypes.h"
+
+namespace physkit
+{
+class Actor;
+class Scene;
+
+class Shape
+{
+public:
+    virtual Actor& GetActor() = 0;
+    virtual ShapeType GetType() const = 0;
+    virtual void SetGroup(uint16_t group) = 0;
+    virtual uint16_t GetGroup() const = 0;
+    virtual void SetFlag(uint32_t flag, bool value) = 0;
+    virtual bool GetFlag(uint32_t flag) const = 0;
+    virtual uint32_t GetFlags() const = 0;
+    virtual Pose GetLocalPose() const = 0;
+    virtual Pose GetGlobalPose() const = 0;
+    // The axis-aligned box around the shape in the world.
+    virtual Bounds GetWorldBounds() const = 0;
+    virtual void SetMaterial(uint16_t index) = 0;
+    virtual uint16_t GetMaterial() const = 0;
+
+    void* userData = nullptr;
+
+protected:
+    virtual ~Shape() = default;
+};
+
+class Material
+{
+public:
+    virtual uint16_t GetMaterialIndex() const = 0;
+    // An invalid descriptor is reported and changes nothing.
+    virtual void LoadFromDesc(const MaterialDesc& desc) = 0;
+    virtual void SaveToDesc(MaterialDesc& desc) const = 0;
+
+    void* userData = nullptr;
+
+protected:
+    virtual ~Material() = default;
+};
+
+class Actor
+{
+public:
+    virtual Scene& GetScene() = 0;
+    virtual bool IsDynamic() const = 0;
+
+    // The actor's frame in the world.
+    virtual Pose GetGlobalPose() const = 0;
+    virtual Vec3 GetGlobalPosition() const = 0;
+    virtual Quat GetGlobalOrientation() const = 0;
+    // Teleports.
+    virtual void SetGlobalPose(const Pose& pose) = 0;
+    virtual void SetGlobalPosition(const Vec3& position) = 0;
+    virtual void SetGlobalOrientation(const Quat& orientation) = 0;
+    // Kinematic actors only: the pose to reach at the end of the next step.
+    virtual void MoveGlobalPose(const Pose& pose) = 0;
+    virtual void MoveGlobalPosition(const Vec3& position) = 0;
+    virtual void MoveGlobalOrientation(const Quat& orientation) = 0;
+
+    // Shapes.
+    virtual Shape* CreateShape(const ShapeDesc& desc) = 0;
+    virtual void ReleaseShape(Shape& shape) = 0;
+    virtual int GetShapeCount() const = 0;
+    virtual Shape* GetShape(int index) = 0;
+    // The actor's group, which picks the report flags between actor groups.
+    virtual void SetGroup(uint16_t group) = 0;
+    virtual uint16_t GetGroup() const = 0;
+
+    // Body: flags, mass, damping, velocities.
+    virtual void RaiseBodyFlag(uint32_t flag) = 0;
+    virtual void ClearBodyFlag(uint32_t flag) = 0;
+    virtual bool ReadBodyFlag(uint32_t flag) const = 0;
+    // Refused when not positive.
+    virtual void SetMass(float mass) = 0;
+    virtual float GetMass() const = 0;
+    virtual void SetMassSpaceInertiaTensor(const Vec3& inertia) = 0;
+    virtual Vec3 GetMassSpaceInertiaTensor() const = 0;
+    virtual void SetCMassOffsetLocalPosition(const Vec3& position) = 0;
+    virtual Pose GetCMassLocalPose() const = 0;
+    virtual Vec3 GetCMassGlobalPosition() const = 0;
+    // Mass, centre and inertia from the shapes that are not triggers: from the density, or
+    // scaled to the total mass when that is positive. False when there is nothing to
+    // compute from.
+    virtual bool UpdateMassFromShapes(float density, float totalMass) = 0;
+    virtual void SetLinearDamping(float damping) = 0;
+    virtual float GetLinearDamping() const = 0;
+    virtual void SetAngularDamping(float damping) = 0;
+    virtual float GetAngularDamping() const = 0;
+    virtual void SetLinearVelocity(const Vec3& velocity) = 0;
+    virtual Vec3 GetLinearVelocity() const = 0;
+    virtual void SetAngularVelocity(const Vec3& velocity) = 0;
+    virtual Vec3 GetAngularVelocity() const = 0;
+    virtual void SetMaxAngularVelocity(float speed) = 0;
+    virtual void SetSolverIterationCount(uint32_t count) = 0;
+
+    // Forces and torques in world or actor space, through the centre of mass or at a
+    // world point. Refused on static and kinematic actors.
+    virtual void AddForce(const Vec3& force, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddLocalForce(const Vec3& force, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddTorque(const Vec3& torque, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddLocalTorque(const Vec3& torque, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode, bool wakeUp) = 0;
+
+    // Sleep.
+    virtual bool IsSleeping() const = 0;
+    virtual void WakeUp(float wakeCounter) = 0;
+    virtual void PutToSleep() = 0;
+
+    // The body as a descriptor that creates the same body again, state included.
+    virtual bool SaveBodyToDesc(BodyDesc& desc) const = 0;
+
+    void* userData = nullptr;
+
+protected:
+    virtual ~Actor() = default;
+};
+
+class Scene
+{
+public:
+    virtual void SetGravity(const Vec3& gravity) = 0;
+    virtual Vec3 GetGravity() const = 0;
+    virtual void SetTiming(float maxTimestep, uint32_t maxIterations, TimestepMethod method) = 0;
+    virtual void GetTiming(float& maxTimestep, uint32_t& maxIterations, TimestepMethod& method) const = 0;
+
+    // Stepping: simulate, flush the stream, fetch the results (blocking). Zero time
+    // updates the contacts without moving anything.
+    virtual void Simulate(float elapsedTime) = 0;
+    virtual void FlushStream() = 0;
+    // False when no simulation was started.
+    virtual bool FetchResults(bool block) = 0;
+    virtual void FlushCaches() = 0;
+    // The dynamic actors, kinematic ones included, that were awake in the last step, in
+    // the kit's order; empty after a step of zero time.
+    virtual const std::vector<Actor*>& GetActiveActors() const = 0;
+
+    // Actors.
+    virtual Actor* CreateActor(const ActorDesc& desc) = 0;
+    virtual void ReleaseActor(Actor& actor) = 0;
+    virtual int GetActorCount() const = 0;
+    virtual Actor* GetActor(int index) = 0;
+    virtual int GetStaticShapeCount() const = 0;
+    virtual int GetJointCount() const = 0;
+    virtual int GetClothCount() const = 0;
+
+    // Materials: index 0 always exists; new ones take the next index.
+    virtual Material* CreateMaterial(const MaterialDesc& desc) = 0;
+    virtual void ReleaseMaterial(Material& material) = 0;
+    virtual Material* GetMaterialFromIndex(uint16_t index) = 0;
+    virtual int GetMaterialCount() const = 0;
+
+    // Whether shapes of two groups (0 to 31) collide; symmetric, all pairs by default.
+    virtual void SetGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) = 0;
+    virtual bool GetGroupCollisionFlag(uint16_t group1, uint16_t group2) const = 0;
+    // Report flags between actor groups.
+    virtual void SetActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) = 0;
+    virtual uint32_t GetActorGroupPairFlags(uint16_t group1, uint16_t group2) const = 0;
+
+    void* userData = nullptr;
+
+protected:
+    virtual ~Scene() = default;
+};
+
+class Sdk
+{
+public:
+    // False for an unknown parameter or a value it cannot take.
+    virtual bool SetParameter(int parameter, float value) = 0;
+    virtual float GetParameter(int parameter) const = 0;
+    virtual Scene* CreateScene(const SceneDesc& desc) = 0;
+    virtual void ReleaseScene(Scene& scene) = 0;
+    virtual int GetSceneCount() const = 0;
+
+protected:
+    virtual ~Sdk() = default;
+};
+
+// Null when the kit refuses: another interface version, an invalid descriptor, or no kit.
+Sdk* CreateSdk(uint32_t version, Allocator* allocator, OutputStream* stream, const SdkDesc& desc);
+// Releases the SDK with everything it still owns.
+void ReleaseSdk(Sdk* sdk);
+
+// The cooking library (collision meshes). False when it cannot start.
+bool InitCooking(Allocator* allocator, OutputStream* stream);
+void CloseCooking();
+} // namespace physkit

@@ -1,0 +1,328 @@
+#pragma once
+// The physics kit's plain types: its own small math values, the interfaces the host hands
+// it (allocator, output stream), the numbers it is driven by (error codes, parameters,
+// flags, force modes) and the descriptor records from which its objects are created.
+//
+// The kit checks every descriptor before it creates anything from it: an invalid one is
+// reported through the output stream and nothing is created.
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace physkit
+{
+// The kit's interface version: 2.8.3. A host asking for another major or minor version is
+// refused.
+constexpr uint32_t kKitVersion = 0x2080300;
+
+struct Vec3
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// w last.
+struct Quat
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+
+struct Pose
+{
+    Quat rotation;
+    Vec3 position;
+};
+
+struct Bounds
+{
+    Vec3 min, max;
+};
+
+// ---- What the host provides ----------------------------------------------------------------
+
+// All memory the kit takes (its own objects and its dynamics engine's) comes from here and
+// goes back here. Memory must be 16-byte aligned.
+class Allocator
+{
+public:
+    virtual void* Allocate(size_t size) = 0;
+    virtual void* AllocateDebug(size_t size, const char* file, int line) = 0;
+    virtual void* AllocateTyped(size_t size, int type) = 0;
+    virtual void* AllocateTypedDebug(size_t size, int type, const char* file, int line) = 0;
+    virtual void* Reallocate(void* memory, size_t size) = 0;
+    virtual void Free(void* memory) = 0;
+    // Asked to check its heap; may do nothing.
+    virtual void Check() = 0;
+    virtual ~Allocator() = default;
+};
+
+// The kit's messages: errors with a code, the kit's source file and line; assertion
+// failures (answer non-zero to stop, zero to go on); plain text.
+class OutputStream
+{
+public:
+    virtual void ReportError(int code, const char* message, const char* file, int line) = 0;
+    virtual int ReportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void Print(const char* message) = 0;
+    virtual ~OutputStream() = default;
+};
+
+enum ErrorCode : int
+{
+    kErrorInvalidParameter = 1,
+    kErrorInvalidOperation = 2,
+    kErrorOutOfMemory = 3,
+    kErrorInternal = 4,
+    kErrorAssertion = 5,
+    kErrorDebugInfo = 205,
+    // Notices about harmless misuse that the kit corrects itself.
+    kErrorDebugWarning = 206,
+    kErrorDebugPrint = 208
+};
+
+// ---- The SDK -------------------------------------------------------------------------------
+
+// Seven words that size the SDK's resources.
+struct SdkDesc
+{
+    uint32_t pageSize = 65536;
+    uint32_t pageCount = 256;
+    uint32_t convexLimit = 2048;
+    uint32_t helperThreadMask = 0;
+    // Top bit: software simulation only.
+    uint32_t flags = 0x80000000u;
+    uint32_t stackSizeKB = 128;
+    uint32_t cacheLimit = 0xFFFFFFFFu;
+
+    bool IsValid() const;
+};
+
+// Float parameters of the SDK by number. Their defaults are in Sdk::GetParameter.
+enum Parameter : int
+{
+    // Allowed interpenetration; the margin of new box shapes (default 0.025).
+    kParamSkinWidth = 1,
+    // Squared speeds below which a body may fall asleep (defaults 0.0225 and 0.0196).
+    kParamSleepLinearVelocitySquared = 2,
+    kParamSleepAngularVelocitySquared = 3,
+    // Negative: relative speeds below its magnitude do not bounce (default -2).
+    kParamBounceThreshold = 4,
+    kParamDynamicFrictionScaling = 5,
+    kParamStaticFrictionScaling = 6,
+    // Default cap of every body's angular speed (default 7).
+    kParamMaxAngularVelocity = 7,
+    // Non-zero: bodies moving farther than their motion threshold in a step are swept.
+    kParamContinuousCollision = 8,
+    kParamContinuousCollisionEpsilon = 73,
+    // Non-zero: penetrations are resolved apart from the velocities (default 1).
+    kParamSplitImpulse = 98,
+    kParamCount = 100
+};
+
+// ---- Scenes --------------------------------------------------------------------------------
+
+enum TimestepMethod : int
+{
+    // Each simulate call runs as many steps of the maximum step as fit, up to the
+    // maximum iteration count.
+    kTimestepFixed = 0,
+    // Each simulate call advances exactly the time given, in one step.
+    kTimestepVariable = 1
+};
+
+struct SceneDesc
+{
+    Vec3 gravity;
+    float maxTimestep = 1.0f / 60.0f;
+    uint32_t maxIterations = 8;
+    TimestepMethod timestepMethod = kTimestepFixed;
+    uint32_t flags = 0;
+
+    bool IsValid() const;
+};
+
+// Report flags between actor groups.
+enum ActorPairFlag : uint32_t
+{
+    kNotifyOnStartTouch = 2,
+    kNotifyOnEndTouch = 4,
+    kNotifyOnTouch = 8
+};
+
+// ---- Bodies and actors ---------------------------------------------------------------------
+
+enum BodyFlag : uint32_t
+{
+    kBodyFlagDisableGravity = 1,
+    kBodyFlagFrozenPositionX = 2,
+    kBodyFlagFrozenPositionY = 4,
+    kBodyFlagFrozenPositionZ = 8,
+    kBodyFlagFrozenRotationX = 16,
+    kBodyFlagFrozenRotationY = 32,
+    kBodyFlagFrozenRotationZ = 64,
+    kBodyFlagKinematic = 128,
+    kBodyFlagEnergySleepTest = 1u << 11,
+    kBodyFlagVisualization = 1u << 17,
+    kBodyFlagsFrozen = 126,
+    kBodyFlagsDefault = kBodyFlagVisualization | kBodyFlagEnergySleepTest
+};
+
+enum ForceMode : int
+{
+    kForce = 0,
+    kImpulse = 1,
+    kVelocityChange = 2,
+    kSmoothImpulse = 3,
+    kSmoothVelocityChange = 4,
+    kAcceleration = 5
+};
+
+// A body's wake counter after a wake-up: seconds it stays awake at the least.
+constexpr float kDefaultWakeUpCounter = 0.4f;
+
+struct BodyDesc
+{
+    // The centre of mass and the principal axes relative to the actor.
+    Pose massLocalPose;
+    // Principal moments; all zero with a zero mass: computed from the shapes.
+    Vec3 massSpaceInertia;
+    float mass = 0.0f;
+    Vec3 linearVelocity;
+    Vec3 angularVelocity;
+    // 0 creates the body asleep.
+    float wakeUpCounter = kDefaultWakeUpCounter;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    // Negative values take the SDK's.
+    float maxAngularVelocity = -1.0f;
+    float continuousMotionThreshold = 0.0f;
+    uint32_t flags = kBodyFlagsDefault;
+    float sleepLinearVelocity = -1.0f;
+    float sleepAngularVelocity = -1.0f;
+    uint32_t solverIterationCount = 4;
+    float sleepEnergyThreshold = -1.0f;
+    float sleepDamping = 0.0f;
+    float contactReportThreshold = FLT_MAX;
+
+    bool IsValid() const;
+};
+
+class ShapeDesc;
+
+struct ActorDesc
+{
+    Pose globalPose;
+    // Null: a static actor.
+    const BodyDesc* body = nullptr;
+    // Non-zero with a zero body mass: the mass comes from the shapes at this density.
+    float density = 0.0f;
+    std::vector<const ShapeDesc*> shapes;
+    uint16_t group = 0;
+    void* userData = nullptr;
+    uint32_t flags = 0;
+
+    bool IsValid() const;
+};
+
+// ---- Shapes --------------------------------------------------------------------------------
+
+enum ShapeType : int
+{
+    kShapeBox = 0,
+    kShapeSphere = 1,
+    kShapeCapsule = 2
+};
+
+enum ShapeFlag : uint32_t
+{
+    kShapeFlagTriggerOnEnter = 1,
+    kShapeFlagTriggerOnLeave = 2,
+    kShapeFlagTriggerOnStay = 4,
+    kShapeFlagTrigger = 7,
+    kShapeFlagVisualization = 8,
+    kShapeFlagDisableRaycasting = 64,
+    kShapeFlagDynamicDynamicContinuous = 0x2000
+};
+
+class ShapeDesc
+{
+public:
+    ShapeType GetType() const { return m_Type; }
+    virtual bool IsValid() const;
+    virtual ~ShapeDesc() = default;
+
+    Pose localPose;
+    uint32_t shapeFlags = kShapeFlagVisualization;
+    uint16_t group = 0;
+    uint16_t materialIndex = 0;
+    // Negative: the SDK's skin width.
+    float skinWidth = -1.0f;
+    void* userData = nullptr;
+
+protected:
+    explicit ShapeDesc(ShapeType type) : m_Type(type) {}
+
+private:
+    ShapeType m_Type;
+};
+
+class BoxShapeDesc : public ShapeDesc
+{
+public:
+    BoxShapeDesc() : ShapeDesc(kShapeBox) {}
+    bool IsValid() const override;
+    // Half extents.
+    Vec3 dimensions{1.0f, 1.0f, 1.0f};
+};
+
+class SphereShapeDesc : public ShapeDesc
+{
+public:
+    SphereShapeDesc() : ShapeDesc(kShapeSphere) {}
+    bool IsValid() const override;
+    float radius = 1.0f;
+};
+
+// Along the local y axis; the height is that of the cylinder between the two caps.
+class CapsuleShapeDesc : public ShapeDesc
+{
+public:
+    CapsuleShapeDesc() : ShapeDesc(kShapeCapsule) {}
+    bool IsValid() const override;
+    float radius = 1.0f;
+    float height = 1.0f;
+};
+
+// ---- Materials -----------------------------------------------------------------------------
+
+enum MaterialFlag : uint32_t
+{
+    kMaterialFlagAnisotropic = 1,
+    kMaterialFlagDisableFriction = 16,
+    kMaterialFlagDisableStrongFriction = 32
+};
+
+enum CombineMode : int
+{
+    kCombineAverage = 0,
+    kCombineMin = 1,
+    kCombineMultiply = 2,
+    kCombineMax = 3
+};
+
+struct MaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f;
+    Vec3 anisotropyDirection{1.0f, 0.0f, 0.0f};
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    uint32_t flags = 0;
+    CombineMode frictionCombineMode = kCombineAverage;
+    CombineMode restitutionCombineMode = kCombineAverage;
+
+    bool IsValid() const;
+};
+} // namespace physkit
