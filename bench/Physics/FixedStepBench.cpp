@@ -3,7 +3,8 @@
 // shapes (each body a box inside a compound, as the kit holds them), the same sleeping and
 // awake bodies, one variable step of 0.02 s. What the fixed step adds is the kit's
 // bookkeeping around the step and the engine's write-back of the awake bodies' poses into
-// their transforms in hierarchy order.
+// their transforms in hierarchy order; the kit's step alone (BM_KitStep) shows which of the
+// two costs what.
 
 #include <benchmark/benchmark.h>
 
