@@ -7,6 +7,7 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
+find_package(box2d 2.4 REQUIRED)
 
 if(ORMEL_BUILD_TESTS)
   find_package(GTest REQUIRED)

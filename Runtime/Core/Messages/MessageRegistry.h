@@ -79,7 +79,7 @@ public:
         m_DispatchHandlers[(size_t)m_DispatchRows[(size_t)classID] + (size_t)messageID](receiver, messageID, data);
     }
     // Stops a class hearing a message, or lets it hear it again, without touching its
-    // handlers: physics silences its colliders while it writes simulated poses back. A
+    // handlers: 3D and 2D physics silence their colliders while they write simulated poses back. A
     // class without a handler for the message never starts hearing it.
     void SetMessageCallbackEnabled(ClassID classID, int messageID, bool enabled)
     {

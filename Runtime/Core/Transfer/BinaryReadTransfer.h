@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "Runtime/Core/Transfer/CachedReader.h"
 #include "Runtime/Core/Transfer/SerializeTraits.h"
@@ -47,7 +48,15 @@ public:
     template <class T>
     void TransferBasicData(T& data)
     {
-        m_Cache.Read(data);
+        // A stored byte other than 0 or 1 is no valid bool: it reads as true.
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            uint8_t byte = 0;
+            m_Cache.Read(byte);
+            data = byte != 0;
+        }
+        else
+            m_Cache.Read(data);
     }
     template <class Container>
     void TransferSTLStyleArray(Container& data, TransferMetaFlags);
