@@ -21,7 +21,11 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
         if (file.ReadObject(identifier, 0, kCreateObjectDefault, true, &object))
             ++report.objectsRead;
         if (object != nullptr)
+        {
+            // As the persistent manager finishes a load: the classes check what they read.
+            object->AfterLoad(kAfterLoadFromDisk);
             objects.push_back(object);
+        }
     }
     for (Object* object : objects)
         DeleteObject(object);

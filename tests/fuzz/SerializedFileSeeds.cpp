@@ -7,6 +7,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 
 namespace
 {
@@ -80,6 +81,44 @@ std::vector<uint8_t> RigidbodyBytes(float mass, float drag, float angularDrag, u
     return bytes;
 }
 
+void AddStored(SerializedFileWriter& writer, LocalIdentifierInFile identifier, ClassID classID,
+               const dynamic_array<uint8_t>& stored)
+{
+    writer.AddObjectData(identifier, classID, stored.data(), stored.size());
+}
+
+// The 2D physics classes with values no setter would take: not numbers, infinities, huge
+// values, short and long layer matrices, flag bytes out of range.
+void AddPhysics2D(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredSettings2D settings;
+    settings.gravity = Vector2f(nan, -infinity);
+    settings.velocityIterations = 0;
+    settings.positionIterations = -7;
+    settings.velocityThreshold = nan;
+    settings.maxTranslationSpeed = 1e30f;
+    settings.minPenetrationForPenalty = 5.0f;
+    settings.changeStopsCallbacks = 0x80;
+    settings.layerCollisionMatrix = {0x1u, 0x0u};
+    AddStored(writer, 1, kClassPhysics2DSettings, StoredPhysics2DSettings(settings));
+    settings.layerCollisionMatrix.assign(40, 0x5u);
+    AddStored(writer, 2, kClassPhysics2DSettings, StoredPhysics2DSettings(settings));
+    AddStored(writer, 3, kClassPhysicsMaterial2D, StoredPhysicsMaterial2D("Slick", nan, -1.0f));
+    StoredRigidbody2DValues body;
+    body.mass = nan;
+    body.linearDrag = -infinity;
+    body.gravityScale = nan;
+    body.fixedAngle = 0xFF;
+    body.interpolate = 3;
+    body.sleepingMode = 9;
+    body.collisionDetection = 2;
+    AddStored(writer, 4, kClassRigidbody2D, StoredRigidbody2D(0, body));
+    AddStored(writer, 5, kClassBoxCollider2D, StoredBoxCollider2D(0, Vector2f(nan, 1e38f), Vector2f(infinity, 0.0f), true));
+    AddStored(writer, 6, kClassCircleCollider2D, StoredCircleCollider2D(0, 2e6f, Vector2f(-infinity, nan)));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -139,5 +178,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     std::vector<uint8_t> heavy = RigidbodyBytes(huge, nan, std::numeric_limits<float>::infinity(), 2, 8);
     physics.AddObjectData(4, kClassRigidbody, heavy.data(), heavy.size());
     seeds.emplace_back("physics", Finish(physics));
+
+    SerializedFileWriter physics2D;
+    AddPhysics2D(physics2D);
+    seeds.emplace_back("physics2d", Finish(physics2D));
     return seeds;
 }
