@@ -79,7 +79,8 @@ void WritePose(Rigidbody2D& rigidbody, const Vector3f& position, const Quaternio
 }
 
 Physics2DManager::Physics2DManager()
-    : m_ColliderClassIDs(kMemDynamicArray), m_ColliderTransformMessagesEnabled(true), m_ListsChanged(true)
+    : m_ColliderClassIDs(kMemDynamicArray), m_PendingAnimatorTurns(0), m_ColliderTransformMessagesEnabled(true),
+      m_ListsChanged(true)
 {
     FindAllDerivedClasses(kClassCollider2D, m_ColliderClassIDs, true);
 }
@@ -91,17 +92,32 @@ void Physics2DManager::UpdateRigidbodyDepth(Rigidbody2D& rigidbody)
     Ormel::GameObject* gameObject = rigidbody.GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     int depth = std::min(transform != nullptr ? transform->GetDepth() : 0, kDepthListCount - 1);
-    if (rigidbody.GetDepthNode().IsInList() && rigidbody.GetDepthListIndex() == depth)
+    if (rigidbody.GetDepthListIndex() == depth)
         return;
-    m_DepthLists[depth].PushBack(rigidbody.GetDepthNode());
+    RemoveFromDepthList(rigidbody);
+    m_DepthLists[depth].push_back(Rigidbody2DDepthEntry{&rigidbody, rigidbody.GetBody()});
     rigidbody.SetDepthListIndex(depth);
     m_ListsChanged = true;
 }
 
+void Physics2DManager::RemoveFromDepthList(Rigidbody2D& rigidbody)
+{
+    int depth = rigidbody.GetDepthListIndex();
+    if (depth < 0)
+        return;
+    dynamic_array<Rigidbody2DDepthEntry>& list = m_DepthLists[depth];
+    for (Rigidbody2DDepthEntry* entry = list.begin(); entry != list.end(); ++entry)
+        if (entry->rigidbody == &rigidbody)
+        {
+            list.erase(entry);
+            break;
+        }
+    rigidbody.SetDepthListIndex(-1);
+}
+
 void Physics2DManager::RemoveRigidbody(Rigidbody2D& rigidbody)
 {
-    rigidbody.GetDepthNode().RemoveFromList();
-    rigidbody.SetDepthListIndex(-1);
+    RemoveFromDepthList(rigidbody);
     rigidbody.GetMotionRecord().link.RemoveFromList();
     m_ListsChanged = true;
 }
@@ -165,29 +181,30 @@ void Physics2DManager::FixedUpdate()
 
 void Physics2DManager::WriteBackPoses()
 {
-    // Shallow to deep, so that a rigid body below another keeps its own simulated pose.
-    for (List<Rigidbody2D>& list : m_DepthLists)
-    {
-        for (ListNode<Rigidbody2D>* node = list.Begin(); node != list.End();)
+    // Shallow to deep, so that a rigid body below another keeps its own simulated pose. A
+    // sleeping body costs its flag tests unless a turn or the interpolation list needs it.
+    bool visitSleeping = m_ListsChanged || m_PendingAnimatorTurns > 0;
+    for (dynamic_array<Rigidbody2DDepthEntry>& list : m_DepthLists)
+        for (size_t i = 0; i < list.size(); ++i)
         {
-            Rigidbody2D& rigidbody = *node->GetOwner();
-            node = node->GetNext();
-            if (IsBodyActive(rigidbody))
+            b2Body* body = list[i].body;
+            if (!body->IsEnabled() || (!visitSleeping && !body->IsAwake()))
+                continue;
+            Rigidbody2D& rigidbody = *list[i].rigidbody;
+            Rigidbody2DMotionRecord& motion = rigidbody.GetMotionRecord();
+            if (motion.angularOverride)
+                rigidbody.EndAnimatorTurn();
+            if (m_ListsChanged && rigidbody.GetInterpolation() != Rigidbody2D::kNoInterpolation)
+                m_InterpolationList.PushBack(motion.link);
+            if (body->IsAwake())
                 WriteBack(rigidbody);
         }
-    }
 }
 
 void Physics2DManager::WriteBack(Rigidbody2D& rigidbody)
 {
-    rigidbody.EndAnimatorTurn();
     Rigidbody2DMotionRecord& motion = rigidbody.GetMotionRecord();
-    if (m_ListsChanged && rigidbody.GetInterpolation() != Rigidbody2D::kNoInterpolation)
-        m_InterpolationList.PushBack(motion.link);
-
     b2Body* body = rigidbody.GetBody();
-    if (!body->IsAwake())
-        return;
     b2Vec2 position = body->GetPosition();
     float angle = body->GetAngle();
     if (!IsFinite2D(position.x, position.y) || !std::isfinite(angle))

@@ -43,6 +43,14 @@ struct Rigidbody2DMotionRecord
     bool angularOverride;
 };
 
+// A member of a depth list: the rigid body and its body, side by side so that the walk
+// over sleeping bodies reads the body's flags without going through the rigid body.
+struct Rigidbody2DDepthEntry
+{
+    Rigidbody2D* rigidbody;
+    b2Body* body;
+};
+
 class Physics2DManager : public IPhysics2D
 {
 public:
@@ -58,25 +66,35 @@ public:
     void FixedUpdate() override;
     void Interpolate() override;
 
-    // Moves the rigid body's link into the list of its transform's depth.
+    // Moves the rigid body into the list of its transform's depth; a rigid body joins when
+    // its body is made and stays while it has it.
     void UpdateRigidbodyDepth(Rigidbody2D& rigidbody);
     // Unlinks the rigid body from its depth list and its record from the interpolation list.
     void RemoveRigidbody(Rigidbody2D& rigidbody);
     // Lets the colliders hear "OnTransformChanged" or not; off while the manager writes poses.
     void SetColliderTransformMessagesEnabled(bool enabled);
+    // A rigid body's animator turn began (+1) or ended (-1). While none is pending and the
+    // lists are unchanged, the write-back passes sleeping bodies by their flags alone.
+    void CountAnimatorTurn(int change) { m_PendingAnimatorTurns += change; }
     bool GetColliderTransformMessagesEnabled() const { return m_ColliderTransformMessagesEnabled; }
 
-    const List<Rigidbody2D>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
+    const dynamic_array<Rigidbody2DDepthEntry>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
     const List<Rigidbody2DMotionRecord>& GetInterpolationList() const { return m_InterpolationList; }
 
 private:
     void CapturePreviousPoses();
     void WriteBackPoses();
+    // The simulated pose of an awake body to its transform.
     void WriteBack(Rigidbody2D& rigidbody);
+    void RemoveFromDepthList(Rigidbody2D& rigidbody);
 
-    List<Rigidbody2D> m_DepthLists[kDepthListCount];
+    // Arrays rather than linked lists: the write-back walks every rigid body each step, and
+    // most of them sleep, so the walk must cost little more than one flag test a body.
+    // Members keep the order in which they joined.
+    dynamic_array<Rigidbody2DDepthEntry> m_DepthLists[kDepthListCount];
     List<Rigidbody2DMotionRecord> m_InterpolationList;
     dynamic_array<ClassID> m_ColliderClassIDs;
+    int m_PendingAnimatorTurns;
     bool m_ColliderTransformMessagesEnabled;
     bool m_ListsChanged;
 };

@@ -50,7 +50,7 @@ Rigidbody2DMotionRecord::Rigidbody2DMotionRecord(Rigidbody2D* rigidbody)
 Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), m_Mass(1.0f), m_LinearDrag(0.0f), m_AngularDrag(0.05f), m_GravityScale(1.0f),
       m_FixedAngle(false), m_IsKinematic(false), m_Interpolate(kNoInterpolation), m_SleepingMode(kStartAwake),
-      m_CollisionDetection(kDiscrete), m_Body(nullptr), m_DepthListIndex(-1), m_DepthNode(this), m_Motion(this)
+      m_CollisionDetection(kDiscrete), m_Body(nullptr), m_DepthListIndex(-1), m_Motion(this)
 {
 }
 
@@ -219,6 +219,7 @@ void Rigidbody2D::ReleaseBody(DeactivateOperation)
             collider->DestroyFixtures(false);
     }
     GetCollisionListener2D().RemoveRigidbodyContacts(*this);
+    EndAnimatorTurn();
     // The 2D joints attached to the body release their library joints here once they exist.
 
     world->DestroyBody(m_Body);
@@ -231,7 +232,6 @@ void Rigidbody2D::ForgetBody()
 {
     m_Body = nullptr;
     m_DepthListIndex = -1;
-    m_DepthNode.RemoveFromList();
     m_Motion.link.RemoveFromList();
 }
 
@@ -368,7 +368,11 @@ void Rigidbody2D::SetAngularVelocityTarget(float targetAngle)
     float difference = targetAngle - m_Body->GetAngle();
     difference = std::atan2(std::sin(difference), std::cos(difference));
     if (!m_Motion.angularOverride)
+    {
         m_Motion.savedAngularVelocity = m_Body->GetAngularVelocity();
+        if (Physics2DManager* manager = GetPhysics2DManagerPtr())
+            manager->CountAnimatorTurn(+1);
+    }
     if (m_Body->GetType() != b2_staticBody)
         m_Body->SetAngularVelocity(difference / FixedDeltaTime());
     m_Body->SetAngularDamping(0.0f);
@@ -380,6 +384,8 @@ void Rigidbody2D::EndAnimatorTurn()
     if (m_Body == nullptr || !m_Motion.angularOverride)
         return;
     m_Motion.angularOverride = false;
+    if (Physics2DManager* manager = GetPhysics2DManagerPtr())
+        manager->CountAnimatorTurn(-1);
     if (m_Body->GetType() != b2_staticBody)
         m_Body->SetAngularVelocity(m_Motion.savedAngularVelocity);
     m_Body->SetAngularDamping(m_AngularDrag);

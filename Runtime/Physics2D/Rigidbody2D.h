@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 
@@ -93,7 +92,6 @@ public:
     SleepingMode GetSleepingMode() const { return (SleepingMode)m_SleepingMode; }
     CollisionDetection GetCollisionDetection() const { return (CollisionDetection)m_CollisionDetection; }
 
-    ListNode<Rigidbody2D>& GetDepthNode() { return m_DepthNode; }
     // The depth list the manager keeps the rigid body in; -1 in none.
     int GetDepthListIndex() const { return m_DepthListIndex; }
     void SetDepthListIndex(int index) { m_DepthListIndex = index; }
@@ -121,7 +119,6 @@ private:
 
     b2Body* m_Body;
     int32_t m_DepthListIndex;
-    ListNode<Rigidbody2D> m_DepthNode;
     Rigidbody2DMotionRecord m_Motion;
 };
 

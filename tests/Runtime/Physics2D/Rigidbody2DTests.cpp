@@ -283,4 +283,12 @@ TEST_F(Rigidbody2DTest, RootMotionDrivesKinematicAndDynamicBodies)
     EXPECT_FALSE(rigidbody->GetMotionRecord().angularOverride);
     EXPECT_FLOAT_EQ(body->GetAngularVelocity(), 0.25f);
     EXPECT_FLOAT_EQ(body->GetAngularDamping(), 0.5f);
+
+    // A turn whose body a script put to sleep still ends with the next step.
+    RootMotionData turn{Vector3f(0.0f, 0.0f, 0.0f), ZRotation(0.4f), 1.0f, false};
+    rigidbody->AnimatorMove(turn);
+    body->SetAwake(false);
+    Step();
+    EXPECT_FALSE(rigidbody->GetMotionRecord().angularOverride);
+    EXPECT_FLOAT_EQ(body->GetAngularDamping(), 0.5f);
 }

@@ -106,10 +106,12 @@ TEST_F(WorldStepTest, DeepRigidBodiesShareTheLastListAndAreWrittenAfterTheShallo
     GameObject* top = Make("Depth0", {kClassRigidbody2D, kClassLight});
 
     const Physics2DManager& manager = GetPhysics2DManager();
-    EXPECT_EQ(manager.GetDepthList(63).Count(), 1);
-    EXPECT_EQ(manager.GetDepthList(63).Begin()->GetOwner(), Get<Rigidbody2D>(deepChain.back()));
-    EXPECT_EQ(manager.GetDepthList(62).Begin()->GetOwner(), Get<Rigidbody2D>(midChain.back()));
-    EXPECT_EQ(manager.GetDepthList(0).Begin()->GetOwner(), Get<Rigidbody2D>(top));
+    ASSERT_EQ(manager.GetDepthList(63).size(), 1u);
+    EXPECT_EQ(manager.GetDepthList(63)[0].rigidbody, Get<Rigidbody2D>(deepChain.back()));
+    ASSERT_EQ(manager.GetDepthList(62).size(), 1u);
+    EXPECT_EQ(manager.GetDepthList(62)[0].rigidbody, Get<Rigidbody2D>(midChain.back()));
+    ASSERT_EQ(manager.GetDepthList(0).size(), 1u);
+    EXPECT_EQ(manager.GetDepthList(0)[0].rigidbody, Get<Rigidbody2D>(top));
 
     MessageRecorder::Heard().clear();
     Step();
@@ -117,7 +119,8 @@ TEST_F(WorldStepTest, DeepRigidBodiesShareTheLastListAndAreWrittenAfterTheShallo
 
     // Moving the deep body under the root changes its list.
     T(deepChain.back())->SetParent(T(deepChain[0]), kWorldPositionStays);
-    EXPECT_EQ(manager.GetDepthList(63).Count(), 0);
+    EXPECT_TRUE(manager.GetDepthList(63).empty());
+    EXPECT_EQ(manager.GetDepthList(1).back().rigidbody, Get<Rigidbody2D>(deepChain.back()));
     EXPECT_EQ(Get<Rigidbody2D>(deepChain.back())->GetDepthListIndex(), 1);
 }
 
