@@ -110,10 +110,15 @@ TEST_F(Collider2DTest, WithoutAnyBodyAColliderSitsOnTheGroundBodyAndMovingItRebu
     EXPECT_TRUE(box->OverlapPoint(Vector2f(4.2f, -2.2f)));
     EXPECT_FALSE(box->OverlapPoint(Vector2f(0.0f, 0.0f)));
 
+    // Moved by a script, it is built again at the new place.
+    T(wall)->SetLocalPosition(Vector3f(-6.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(SameVertices(PolygonVertices(OnlyFixture(box)), Box(-6.5f, 0.5f, -5.5f, 1.5f)));
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(-6.0f, 1.0f)));
+
     // A disabled collider has no fixture; enabled again it is back where the transform is.
     box->SetEnabled(false);
     EXPECT_EQ(box->GetFixtureCount(), 0);
-    EXPECT_FALSE(box->OverlapPoint(Vector2f(4.2f, -2.2f)));
+    EXPECT_FALSE(box->OverlapPoint(Vector2f(-6.0f, 1.0f)));
     T(wall)->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
     box->SetEnabled(true);
     EXPECT_TRUE(SameVertices(PolygonVertices(OnlyFixture(box)), Box(-0.5f, -0.5f, 0.5f, 0.5f)));
@@ -201,7 +206,8 @@ TEST_F(Collider2DTest, CircleRadiiGrowWithTheLargerScaleAndAreClamped)
         float expected;
     };
     for (Case c : {Case{0.5f, Vector3f(-2.0f, 1.0f, 1.0f), 1.0f}, Case{0.5f, Vector3f(1.0f, 3.0f, 9.0f), 1.5f},
-                   Case{1000000.0f, Vector3f(2.0f, 2.0f, 1.0f), 1000000.0f}, Case{0.5f, Vector3f(0.0f, 0.0f, 1.0f), 0.0001f}})
+                   Case{1000000.0f, Vector3f(2.0f, 2.0f, 1.0f), 1000000.0f}, Case{2000000.0f, Vector3f(1.0f, 1.0f, 1.0f), 1000000.0f},
+                   Case{0.5f, Vector3f(0.0f, 0.0f, 1.0f), 0.0001f}})
     {
         SCOPED_TRACE(c.radius);
         GameObject* ball = Make("Ball");
