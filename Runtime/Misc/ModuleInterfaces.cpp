@@ -21,6 +21,7 @@ ITerrainManager* GetTerrainManager() { return s_TerrainManager; }
 ITerrainManager* SetTerrainManager(ITerrainManager* manager) { return s_TerrainManager = manager; }
 IAudio* GetAudioModule() { return s_Audio; }
 IAudio* SetAudioModule(IAudio* module) { return s_Audio = module; }
+IPhysics2D* GetPhysics2DModule() { return s_Physics2D; }
 IPhysics2D* SetPhysics2DModule(IPhysics2D* manager) { return s_Physics2D = manager; }
 IAnimation* GetCorvaneAnimation() { return s_Animation; }
 IAnimation* SetCorvaneAnimation(IAnimation* animation) { return s_Animation = animation; }

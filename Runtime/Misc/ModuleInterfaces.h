@@ -21,7 +21,7 @@ ITerrainManager* GetTerrainManager();
 ITerrainManager* SetTerrainManager(ITerrainManager* manager);
 IAudio* GetAudioModule();
 IAudio* SetAudioModule(IAudio* module);
-// Stored only: the player loop reaches 2D physics through its hooks.
+IPhysics2D* GetPhysics2DModule();
 IPhysics2D* SetPhysics2DModule(IPhysics2D* manager);
 IAnimation* GetCorvaneAnimation();
 IAnimation* SetCorvaneAnimation(IAnimation* animation);

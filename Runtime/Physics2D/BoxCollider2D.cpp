@@ -4,11 +4,11 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Scene/GameObject.h"
 
 namespace
 {

@@ -7,11 +7,11 @@
 #include <box2d/b2_fixture.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/TransferFunctions.h"
 
 CircleCollider2D::CircleCollider2D(MemoryLabel label, ObjectCreationMode mode)
     : Collider2D(label, mode), m_Radius(0.5f), m_Center(0.0f, 0.0f)

@@ -6,16 +6,16 @@
 #include <box2d/b2_fixture.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/TransferFunctions.h"
 
 Collider2D::Collider2D(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_IsTrigger(false), m_ShapeStatus(kShapesMade), m_Fixtures(kMemDynamicArray)

@@ -9,10 +9,10 @@
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Scene/Behaviour.h"
 
 class b2Body;
 class b2Fixture;

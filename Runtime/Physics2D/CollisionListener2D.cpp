@@ -6,12 +6,12 @@
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/GameObject.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The 2D physics module's interface, registered in the module registry's 2D slot while the
-// module runs. The player loop reaches the two operations through its hooks.
+// module runs. The player installs its loop's two 2D hooks over it.
 
 class IPhysics2D
 {

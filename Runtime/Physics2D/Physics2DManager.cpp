@@ -9,16 +9,15 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -42,28 +41,6 @@ const int kDefaultPositionIterations = 3;
 bool IsBodyActive(const Rigidbody2D& rigidbody)
 {
     return rigidbody.GetBody() != nullptr && rigidbody.GetBody()->IsEnabled();
-}
-
-void FixedStepHook()
-{
-    if (Physics2DManager* manager = GetPhysics2DManagerPtr())
-        manager->FixedUpdate();
-}
-
-void InterpolateHook()
-{
-    if (Physics2DManager* manager = GetPhysics2DManagerPtr())
-        manager->Interpolate();
-}
-
-// The manager's two operations in the player loop's 2D hooks and its interface in the module
-// registry's 2D slot; null takes them out again.
-void InstallModuleHooks(Physics2DManager* manager)
-{
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks.Physics2DFixedStepHook = manager != nullptr ? FixedStepHook : nullptr;
-    hooks.Physics2DInterpolateHook = manager != nullptr ? InterpolateHook : nullptr;
-    SetPhysics2DModule(manager);
 }
 
 void WritePose(Rigidbody2D& rigidbody, const Vector3f& position, const Quaternionf& rotation)
@@ -290,14 +267,14 @@ void InitializePhysics2D()
     b2BodyDef ground;
     ground.type = b2_staticBody;
     s_Module.groundBody = s_Module.world->CreateBody(&ground);
-    InstallModuleHooks(s_Module.manager);
+    SetPhysics2DModule(s_Module.manager);
 }
 
 void CleanupPhysics2D()
 {
     if (s_Module.world == nullptr)
         return;
-    InstallModuleHooks(nullptr);
+    SetPhysics2DModule(nullptr);
     // Components that outlive the module keep no pointer into the world.
     for (b2Body* body = s_Module.world->GetBodyList(); body != nullptr; body = body->GetNext())
     {

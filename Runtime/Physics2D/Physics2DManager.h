@@ -100,8 +100,9 @@ private:
 };
 
 // The module's start: the manager, the world with gravity (0, -9.81), the contact filter
-// and listener, the ground body, and the manager's two operations in the player loop's 2D
-// hooks. Runs in the classes' second initialisation pass (Physics2DSettings' hook).
+// and listener, the ground body, and the manager as the module registry's 2D interface,
+// through which the player loop's 2D hooks reach it. Runs in the classes' second
+// initialisation pass (Physics2DSettings' hook).
 void InitializePhysics2D();
 // Destroys the world with everything in it, then the manager.
 void CleanupPhysics2D();

@@ -5,11 +5,11 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Transfer/RenamedFields.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
-#include "Runtime/Serialize/RenamedFields.h"
-#include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {

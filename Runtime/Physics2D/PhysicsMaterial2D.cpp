@@ -1,8 +1,8 @@
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
-#include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {

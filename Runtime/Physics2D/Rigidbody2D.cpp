@@ -10,16 +10,16 @@
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {

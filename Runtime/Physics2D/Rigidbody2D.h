@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Scene/Component.h"
 
 class b2Body;
 struct RootMotionData;

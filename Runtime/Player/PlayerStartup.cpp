@@ -33,6 +33,7 @@
 #include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Player/RenderingPlugins.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
@@ -138,12 +139,34 @@ void SetPhysicsLoopHooks(bool installed)
 
 // What the engine's areas wait for from the player: the neighbours they reach through
 // installable tables.
+// 2D physics sits below the player: the loop's 2D entries reach it through its module
+// interface, fetched each time, since the module may be absent or stopped.
+void Physics2DFixedStepEntry()
+{
+    if (IPhysics2D* physics2D = GetPhysics2DModule())
+        physics2D->FixedUpdate();
+}
+
+void Physics2DInterpolationEntry()
+{
+    if (IPhysics2D* physics2D = GetPhysics2DModule())
+        physics2D->Interpolate();
+}
+
+void SetPhysics2DLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.Physics2DFixedStepHook = installed ? Physics2DFixedStepEntry : nullptr;
+    hooks.Physics2DInterpolateHook = installed ? Physics2DInterpolationEntry : nullptr;
+}
+
 void InstallPlayerHooks()
 {
     SetPhysicsLoopHooks(true);
     SetGameObjectQueryScriptHooks(&kGameObjectQueryScriptHooks);
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
+    SetPhysics2DLoopHooks(true);
     InstallPlayerScripting();
 }
 
@@ -153,6 +176,7 @@ void UninstallPlayerHooks()
     SetGameObjectQueryScriptHooks(nullptr);
     SetPluginMessageDeliveryHooks(nullptr);
     SetWebFilePersistentHooks(nullptr);
+    SetPhysics2DLoopHooks(false);
     RemovePlayerScripting();
 }
 

@@ -10,14 +10,14 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "bench/common/EngineStart.h"
 #include "bench/common/RatioMain.h"
+#include "support/EngineStart.h"
 
 namespace
 {

@@ -90,7 +90,7 @@ TEST_F(Collider2DTest, AChildColliderWithoutABodySitsOnItsParentsBody)
     fixture = OnlyFixture(Get<BoxCollider2D>(child));
     ASSERT_NE(fixture, nullptr);
     EXPECT_EQ(fixture->GetBody(), own->GetBody());
-    DestroyObjectHighLevelNow(own);
+    DestroyObjectHighLevel(own);
     fixture = OnlyFixture(Get<BoxCollider2D>(child));
     ASSERT_NE(fixture, nullptr);
     EXPECT_EQ(fixture->GetBody(), Get<Rigidbody2D>(parent)->GetBody());

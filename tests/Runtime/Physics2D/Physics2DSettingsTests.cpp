@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
+#include "Runtime/Core/Transfer/RenamedFields.h"
+#include "Runtime/Core/Transfer/TypeTree.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Runtime/Serialize/MemoryObjectTransfer.h"
-#include "Runtime/Serialize/RenamedFields.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"

@@ -4,12 +4,12 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Serialize/MemoryObjectTransfer.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 
 using Ormel::GameObject;

@@ -18,14 +18,14 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
-#include "Runtime/Core/GameObjects/Behaviour.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
+#include "Runtime/Core/Transfer/TransferOptions.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/TransferOptions.h"
 
 class MessageRecorder : public Behaviour
 {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Runtime/Animation/RootMotionData.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
@@ -202,7 +202,7 @@ TEST_F(Rigidbody2DTest, ARigidBodyGathersTheCollidersBelowItAndHandsThemOnWhenIt
     // A rigid body of the wheel's own, removed again, hands the wheel back to the vehicle.
     Rigidbody2D* wheelBody = static_cast<Rigidbody2D*>(CreateAndAddComponent(*wheel, kClassRigidbody2D, nullptr));
     EXPECT_EQ(circle->GetFixture(0)->GetBody(), wheelBody->GetBody());
-    DestroyObjectHighLevelNow(wheelBody);
+    DestroyObjectHighLevel(wheelBody);
     EXPECT_EQ(circle->GetFixture(0)->GetBody(), rigidbody->GetBody());
 
     // On an inactive game object the colliders lose their fixtures with the body.
@@ -215,7 +215,7 @@ TEST_F(Rigidbody2DTest, ARigidBodyGathersTheCollidersBelowItAndHandsThemOnWhenIt
     EXPECT_EQ(circle->GetFixture(0)->GetBody(), rigidbody->GetBody());
 
     // Destroyed on an active game object, the colliders go to the ground body.
-    DestroyObjectHighLevelNow(rigidbody);
+    DestroyObjectHighLevel(rigidbody);
     EXPECT_EQ(box->GetFixture(0)->GetBody(), GetPhysics2DGroundBody());
     EXPECT_EQ(circle->GetFixture(0)->GetBody(), GetPhysics2DGroundBody());
     EXPECT_EQ(World().GetBodyCount(), 1);

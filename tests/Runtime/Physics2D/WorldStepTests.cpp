@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
-#include "Runtime/Core/GameObjects/MessageRegistry.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
@@ -59,27 +59,26 @@ float ZAngleDegrees(const Quaternionf& q)
 
 using WorldStepTest = Physics2DTest;
 
-TEST_F(WorldStepTest, TheModuleStartsAWorldWithAStaticGroundBodyAndFillsThePlayerLoopHooks)
+TEST_F(WorldStepTest, TheModuleStartsAWorldWithAStaticGroundBodyAndRegistersItsManager)
 {
     ASSERT_NE(GetPhysics2DWorld(), nullptr);
     ASSERT_NE(GetPhysics2DGroundBody(), nullptr);
     EXPECT_EQ(GetPhysics2DGroundBody()->GetType(), b2_staticBody);
     EXPECT_EQ(GetPhysics2DGroundBody()->GetUserData().pointer, 0u);
-    EXPECT_NE(GetPlayerLoopHooks().Physics2DFixedStepHook, nullptr);
-    EXPECT_NE(GetPlayerLoopHooks().Physics2DInterpolateHook, nullptr);
+    EXPECT_EQ(GetPhysics2DModule(), GetPhysics2DManagerPtr());
 
     // Before any settings reach it, the world falls at 9.81.
     CleanupPhysics2D();
     EXPECT_EQ(GetPhysics2DWorld(), nullptr);
-    EXPECT_EQ(GetPlayerLoopHooks().Physics2DFixedStepHook, nullptr);
+    EXPECT_EQ(GetPhysics2DModule(), nullptr);
     InitializePhysics2D();
     EXPECT_FLOAT_EQ(World().GetGravity().x, 0.0f);
     EXPECT_FLOAT_EQ(World().GetGravity().y, -9.81f);
     EXPECT_EQ(World().GetBodyCount(), 1);
 
-    // The loop's hook steps the world.
+    // A step through the module's interface, as the player loop takes it.
     GameObject* ball = Make("Ball", {kClassRigidbody2D});
-    GetPlayerLoopHooks().Physics2DFixedStepHook();
+    GetPhysics2DModule()->FixedUpdate();
     EXPECT_LT(BodyOf(ball)->GetLinearVelocity().y, 0.0f);
 }
 

@@ -24,6 +24,7 @@
 
 std::string g_StartupConsole;
 std::vector<std::string> g_EngineSteps;
+PlayerLoopHooks g_StartupLoopHooks;
 
 namespace
 {
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
         PlayerInitEngineGraphics();
         g_StartupConsole = console.GetText();
     }
+    // The loop tests replace the hooks; what start-up installed is kept for a look.
+    g_StartupLoopHooks = GetPlayerLoopHooks();
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
 

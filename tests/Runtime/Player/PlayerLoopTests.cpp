@@ -25,6 +25,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -39,6 +41,7 @@
 
 extern std::string g_StartupConsole;
 extern std::vector<std::string> g_EngineSteps;
+extern PlayerLoopHooks g_StartupLoopHooks;
 
 namespace
 {
@@ -622,6 +625,31 @@ TEST(PlayerStartup, TheNeighboursStartUpStepsRanAtTheirPoints)
                                                       "InitializeShaderLanguageHook", "LoadBuiltinShadersHook",
                                                       "SendHardwareReportHook", "SetGUIDefaultFontHook"}))
         << g_StartupConsole;
+}
+
+TEST(PlayerStartup, TheLoops2DHooksReachWhatever2DModuleIsRegistered)
+{
+    struct Recording2D : IPhysics2D
+    {
+        int fixedSteps = 0;
+        int interpolations = 0;
+        void FixedUpdate() override { ++fixedSteps; }
+        void Interpolate() override { ++interpolations; }
+    } recording;
+    ASSERT_NE(g_StartupLoopHooks.Physics2DFixedStepHook, nullptr);
+    ASSERT_NE(g_StartupLoopHooks.Physics2DInterpolateHook, nullptr);
+    IPhysics2D* running = GetPhysics2DModule();
+    EXPECT_NE(running, nullptr) << "the 2D module starts with the classes";
+    SetPhysics2DModule(&recording);
+    g_StartupLoopHooks.Physics2DFixedStepHook();
+    g_StartupLoopHooks.Physics2DInterpolateHook();
+    // Without a module the entries do nothing.
+    SetPhysics2DModule(nullptr);
+    g_StartupLoopHooks.Physics2DFixedStepHook();
+    g_StartupLoopHooks.Physics2DInterpolateHook();
+    SetPhysics2DModule(running);
+    EXPECT_EQ(recording.fixedSteps, 1);
+    EXPECT_EQ(recording.interpolations, 1);
 }
 
 TEST(PlayerStartup, TheVersionLineIsPrintedOnceAndAMissingMainDataStopsTheStart)
