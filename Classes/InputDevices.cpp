@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Input/KeyNames.h"
+#include "platform/apple/Keyboard.h"
 
 namespace
 {
@@ -14,50 +16,37 @@ bool IsFinite(const Vector2f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
-
-bool Average(const std::map<int64_t, Vector2f>& touches, Vector2f& out)
-{
-    if (touches.empty())
-        return false;
-    float x = 0.0f, y = 0.0f;
-    for (const auto& touch : touches)
-    {
-        x += touch.second.x;
-        y += touch.second.y;
-    }
-    out = Vector2f(x / touches.size(), y / touches.size());
-    return true;
-}
 } // namespace
 
-InputDeviceSource::InputDeviceSource(float screenHeight) : m_ScreenHeight(std::isfinite(screenHeight) ? screenHeight : 0.0f)
+InputDeviceSource::InputDeviceSource(float screenHeight)
+    : m_ScreenHeight(std::isfinite(screenHeight) ? screenHeight : 0.0f), m_Touches(m_ScreenHeight)
 {
 }
 
 InputDeviceSource::~InputDeviceSource() = default;
 
-void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position)
+void InputDeviceSource::QueueTouch(Kind kind, int64_t finger, const Vector2f& position, double timestamp)
 {
-    DeviceEvent e{kTouchBegan};
+    DeviceEvent e{kind};
     e.finger = finger;
     e.position = position;
+    e.timestamp = timestamp < 0.0 ? GetTimeSinceStartup() : timestamp;
     Queue(e);
 }
 
-void InputDeviceSource::TouchMoved(int64_t finger, const Vector2f& position)
+void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, double timestamp)
 {
-    DeviceEvent e{kTouchMoved};
-    e.finger = finger;
-    e.position = position;
-    Queue(e);
+    QueueTouch(kFingerDown, finger, position, timestamp);
 }
 
-void InputDeviceSource::TouchEnded(int64_t finger, const Vector2f& position)
+void InputDeviceSource::TouchMoved(int64_t finger, const Vector2f& position, double timestamp)
 {
-    DeviceEvent e{kTouchEnded};
-    e.finger = finger;
-    e.position = position;
-    Queue(e);
+    QueueTouch(kFingerMoved, finger, position, timestamp);
+}
+
+void InputDeviceSource::TouchEnded(int64_t finger, const Vector2f& position, double timestamp)
+{
+    QueueTouch(kFingerUp, finger, position, timestamp);
 }
 
 void InputDeviceSource::KeyDown(int code)
@@ -107,36 +96,17 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event, InputManager& input
     if (!IsFinite(event.position))
         return;
     Vector2f before(0.0f, 0.0f);
-    bool hadTouches = Average(m_Touches, before);
-    auto found = m_Touches.find(event.finger);
-    switch (event.kind)
-    {
-    case kTouchBegan:
-        if (found != m_Touches.end())
-            found->second = event.position;
-        else if ((int)m_Touches.size() < kMaxActiveTouches)
-            m_Touches[event.finger] = event.position;
-        else
-            return;
-        break;
-    case kTouchMoved:
-        if (found == m_Touches.end())
-            return;
-        found->second = event.position;
-        break;
-    default:
-        if (found == m_Touches.end())
-            return;
-        m_Touches.erase(found);
-        break;
-    }
+    bool hadTouches = m_Touches.HeldAverage(before);
+    TouchPhase phase = event.kind == kFingerDown ? ::kTouchBegan : (event.kind == kFingerMoved ? ::kTouchMoved : ::kTouchEnded);
+    if (!m_Touches.ProcessTouch(event.finger, phase, event.position, event.timestamp))
+        return;
 
     Vector2f after = event.position;
-    bool hasTouches = Average(m_Touches, after);
+    bool hasTouches = m_Touches.HeldAverage(after);
     Vector2f step(0.0f, 0.0f);
     if (hadTouches && hasTouches)
         step = Vector2f(after.x - before.x, after.y - before.y);
-    int count = (int)m_Touches.size();
+    int count = m_Touches.HeldCount();
     input.SetMousePosition(after);
     input.SetKeyState(kMouseButtonKeyCode, count >= 1);
     input.SetKeyState(kMouseButtonKeyCode + 1, count >= 2);
@@ -153,13 +123,14 @@ void InputDeviceSource::FeedInput(InputManager& input, InputEventQueue& queue)
     bool touched = false;
     std::vector<DeviceEvent> pending;
     pending.swap(m_Pending);
+    m_Touches.FreeFinishedSlots();
     for (const DeviceEvent& event : pending)
     {
         switch (event.kind)
         {
-        case kTouchBegan:
-        case kTouchMoved:
-        case kTouchEnded:
+        case kFingerDown:
+        case kFingerMoved:
+        case kFingerUp:
             ApplyTouch(event, input, queue, frameDelta);
             touched = true;
             break;
@@ -177,6 +148,7 @@ void InputDeviceSource::FeedInput(InputManager& input, InputEventQueue& queue)
     }
     if (touched)
         input.SetMouseDelta(Vector2f(startDelta.x + frameDelta.x, startDelta.y + frameDelta.y));
+    m_Touches.UpdateFrameTouches();
 }
 
 // --- SDL ---
@@ -250,6 +222,9 @@ void SdlInputDeviceSource::Poll()
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        // While the on-screen keyboard is shown, the keys are its.
+        if (apple::KeyboardHandleSdlEvent(event))
+            continue;
         switch (event.type)
         {
         case SDL_KEYDOWN:

@@ -2,8 +2,9 @@
 // The input devices of the application shell: touches, keys and game controllers. A source
 // queues the device events the shell hands over between frames; FeedInput, called once a
 // frame before the frame's input step, applies them to the input manager (key states,
-// touches as mouse button 0 and 1 with their average position, joystick buttons and axes)
-// and pushes the touch bridge's mouse events into the event queue. InputDeviceSource is
+// touches as mouse button 0 and 1 with their average position, joystick buttons and axes),
+// pushes the touch bridge's mouse events into the event queue and closes the input frame of
+// its touch table, which the engine reads as the frame's touches. InputDeviceSource is
 // driven directly (tests, other in-process drivers); SdlInputDeviceSource fills the same
 // queue from SDL's event queue. Main thread only.
 //
@@ -15,13 +16,14 @@
 #include <map>
 #include <vector>
 
+#include "Classes/TouchTable.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Math/Vector2.h"
 
 class InputManager;
 
 // How many fingers are followed at once; further fingers are ignored until one lifts.
-const int kMaxActiveTouches = 10;
+const int kMaxActiveTouches = TouchTable::kSlotCount;
 
 class InputDeviceSource
 {
@@ -31,9 +33,10 @@ public:
     virtual ~InputDeviceSource();
 
     // Positions in screen pixels from the bottom-left corner, as the input manager keeps them.
-    void TouchBegan(int64_t finger, const Vector2f& position);
-    void TouchMoved(int64_t finger, const Vector2f& position);
-    void TouchEnded(int64_t finger, const Vector2f& position);
+    // Timestamps in seconds since start-up; left out, the time of the call.
+    void TouchBegan(int64_t finger, const Vector2f& position, double timestamp = kNow);
+    void TouchMoved(int64_t finger, const Vector2f& position, double timestamp = kNow);
+    void TouchEnded(int64_t finger, const Vector2f& position, double timestamp = kNow);
     // The engine's key codes (1..569).
     void KeyDown(int code);
     void KeyUp(int code);
@@ -45,10 +48,16 @@ public:
 
     // Queued device events not yet fed.
     int PendingCount() const { return (int)m_Pending.size(); }
-    int ActiveTouchCount() const { return (int)m_Touches.size(); }
+    int ActiveTouchCount() const { return m_Touches.HeldCount(); }
+    // The touches of the last closed input frame.
+    const TouchTable& GetTouchTable() const { return m_Touches; }
+    TouchTable& GetTouchTable() { return m_Touches; }
 
-    // Collects the device's events (Poll), then applies every queued event in order.
+    // Collects the device's events (Poll), then applies every queued event in order and
+    // closes the input frame.
     void FeedInput(InputManager& input, InputEventQueue& queue);
+
+    static constexpr double kNow = -1.0;
 
 protected:
     // Moves the device's own events into the queue; the in-process source has none.
@@ -57,9 +66,9 @@ protected:
 private:
     enum Kind
     {
-        kTouchBegan,
-        kTouchMoved,
-        kTouchEnded,
+        kFingerDown,
+        kFingerMoved,
+        kFingerUp,
         kKey,
         kButton,
         kAxis
@@ -68,6 +77,7 @@ private:
     {
         Kind kind;
         int64_t finger = 0;
+        double timestamp = 0.0;
         Vector2f position = Vector2f(0.0f, 0.0f);
         int code = 0;
         int joystick = 0;
@@ -75,11 +85,12 @@ private:
         float value = 0.0f;
     };
     void Queue(const DeviceEvent& event) { m_Pending.push_back(event); }
+    void QueueTouch(Kind kind, int64_t finger, const Vector2f& position, double timestamp);
     void ApplyTouch(const DeviceEvent& event, InputManager& input, InputEventQueue& queue, Vector2f& frameDelta);
 
     float m_ScreenHeight;
     std::vector<DeviceEvent> m_Pending;
-    std::map<int64_t, Vector2f> m_Touches;
+    TouchTable m_Touches;
     TouchEventState m_TouchState;
 };
 

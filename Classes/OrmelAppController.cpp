@@ -13,11 +13,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Classes/InputDevices.h"
+#include "platform/apple/Keyboard.h"
 #include "platform/apple/SharedApplication.h"
 #include "platform/script_runtime/Runtime.h"
 
@@ -35,6 +37,13 @@ void OpenURLWithDesktop(const char* url)
 {
     SDL_OpenURL(url);
 }
+} // namespace
+
+void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
+{
+    SetTouchInput(source != nullptr ? &source->GetTouchTable() : nullptr);
+    s_InputSource = std::move(source);
+}
 
 void ShellProcessInput()
 {
@@ -43,7 +52,6 @@ void ShellProcessInput()
     if (InputManager* input = GetInputManagerPtr())
         s_InputSource->FeedInput(*input, GetInputEventQueue());
 }
-} // namespace
 
 int GetDisplayLinkFrameRate()
 {
@@ -135,7 +143,8 @@ int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
         if (window != nullptr)
         {
             GetScreenManager().SetScreenSize((float)width, (float)height);
-            s_InputSource = std::make_unique<SdlInputDeviceSource>((float)width, (float)height);
+            ShellSetInputSource(std::make_unique<SdlInputDeviceSource>((float)width, (float)height));
+            apple::KeyboardSetWindow(window);
             // A desktop with a window has a browser to hand URLs to; a headless run drops them.
             apple::SetOpenURLHandler(OpenURLWithDesktop);
         }
@@ -163,7 +172,8 @@ int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
             nextFrame = now;
     }
 
-    s_InputSource.reset();
+    ShellSetInputSource(nullptr);
+    apple::KeyboardSetWindow(nullptr);
     apple::SetOpenURLHandler(nullptr);
     if (window != nullptr)
         SDL_DestroyWindow(window);

@@ -4,7 +4,10 @@
 // start-up failure prints its line and ends the process with status 1; a quit request
 // ends it with status 0 after the frame in which it was made. Main thread only.
 
+#include <memory>
 #include <string>
+
+class InputDeviceSource;
 
 // Frames per second of the display link: the player's target rate, 30 when it is below 1,
 // 60 when it is above 60.
@@ -16,6 +19,12 @@ int GetDisplayLinkFrameInterval();
 void ShellInitEngineNoGraphics(const std::string& bundlePath);
 void ShellInitEngineGraphics();
 void ShellLoadFirstLevel();
+// The input devices the frames read; null removes them. Their touch table becomes the
+// engine's touch input.
+void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source);
+// Unless paused: the devices' events since the last tick reach the input manager and the
+// event queue, and the tick's touches become the frame's touches.
+void ShellProcessInput();
 // One frame unless paused; then, when the quit was requested and no script cancelled it,
 // the player shuts down and the answer is false: the process ends.
 bool ShellFrameStep();

@@ -5,17 +5,16 @@
 // between a field's (or element's) slot and a native value of the transfer.
 
 #include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Brevix/ScriptNativeRecords.h"
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Math/Gradient.h"
 
 // m_Ptr is the first field of every such script class, right after the object header.
-const int kNativeValuePtrOffset = 16;
-
 template <class T>
 T* ScriptNativeValue(ScriptingObject* shell)
 {
-    return shell != nullptr ? *reinterpret_cast<T**>(reinterpret_cast<uint8_t*>(shell) + kNativeValuePtrOffset) : nullptr;
+    return shell != nullptr ? static_cast<T*>(ScriptHandleSlot(shell)) : nullptr;
 }
 
 // The value behind the slot's object, made (constructor run) and stored when the slot is null.

@@ -27,6 +27,7 @@ double DefaultTimeSinceStartup()
 
 std::atomic<int (*)()> s_ProcessorCount(DefaultProcessorCount);
 std::atomic<double (*)()> s_TimeSinceStartup(DefaultTimeSinceStartup);
+std::atomic<int> s_RuntimePlatform(kRuntimePlatformIPhonePlayer);
 }
 
 void SetPlatformInfo(const PlatformInfo& info)
@@ -43,4 +44,14 @@ int GetProcessorCount()
 double GetTimeSinceStartup()
 {
     return s_TimeSinceStartup.load()();
+}
+
+int GetRuntimePlatform()
+{
+    return s_RuntimePlatform.load(std::memory_order_relaxed);
+}
+
+void SetRuntimePlatform(int platform)
+{
+    s_RuntimePlatform.store(platform, std::memory_order_relaxed);
 }

@@ -18,6 +18,8 @@ int GetProcessorCount();
 double GetTimeSinceStartup();
 
 // The platform the player reports to scripts (OrmelEngine.RuntimePlatform): 8, the
-// iPhone player, which is the device build this player is.
+// iPhone player, which is the device build this player is. Tests choose other values to
+// reach the code paths of other platforms.
 constexpr int kRuntimePlatformIPhonePlayer = 8;
-inline int GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
+int GetRuntimePlatform();
+void SetRuntimePlatform(int platform);

@@ -1,0 +1,26 @@
+#pragma once
+// Native records owned by script handles: script objects that are not engine objects keep
+// the address of their native record in a pointer-sized field right after the object header
+// (m_Ptr) and release it from their finalizer. The collector finalizes a handle at some
+// collection or never; the records whose handles were never finalized are released at
+// process end, so the process keeps a table of the live ones. Safe to call from any thread.
+
+#include <cstdint>
+
+#include "Runtime/Brevix/ScriptingApi.h"
+
+const int kScriptHandlePtrOffset = 16;
+
+// The handle's m_Ptr; the handle must not be null.
+inline void*& ScriptHandleSlot(ScriptingObject* handle)
+{
+    return *reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(handle) + kScriptHandlePtrOffset);
+}
+
+typedef void (*DestroyNativeRecordFunction)(void* record);
+
+// The record is live until taken back; at process end `destroy` releases it.
+void AddLiveNativeRecord(void* record, DestroyNativeRecordFunction destroy);
+// Takes the record out of the table; false when it is not there (never added or already
+// taken), and then the caller must not release it.
+bool TakeLiveNativeRecord(void* record);

@@ -1,0 +1,85 @@
+#pragma once
+// OrmelEngine.Event: the script view of one input event of the immediate-mode GUI. The event
+// owns a native event record in m_Ptr, made by its constructor and freed by its finalizer,
+// and reads every field through internal calls. type is the event's type as the GUI state
+// shows it (mostly Ignore while the GUI is disabled); rawType the stored one. A field read
+// on an event whose record is gone raises NullReferenceException "GetRef".
+#include <cstdint>
+
+#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/KeyCode.h"
+#include "scriptapi/Math/Vector2.h"
+
+namespace OrmelEngine
+{
+enum class EventType : int32_t
+{
+    MouseDown = 0,
+    MouseUp = 1,
+    MouseMove = 2,
+    MouseDrag = 3,
+    KeyDown = 4,
+    KeyUp = 5,
+    ScrollWheel = 6,
+    Repaint = 7,
+    Layout = 8,
+    DragUpdated = 9,
+    DragPerform = 10,
+    Ignore = 11,
+    Used = 12,
+    ValidateCommand = 13,
+    ExecuteCommand = 14,
+    DragExited = 15
+};
+
+// Flags.
+enum class EventModifiers : int32_t
+{
+    None = 0,
+    Shift = 1,
+    Control = 2,
+    Alt = 4,
+    Command = 8,
+    Numeric = 16,
+    CapsLock = 32,
+    FunctionKey = 64
+};
+
+struct Event : brevix::Object
+{
+    void* m_Ptr;
+
+    // A record of type Ignore with every other field zero.
+    void ctor();
+    void Finalize();
+
+    EventType get_type();
+    EventType get_rawType();
+    EventType GetTypeForControl(int32_t controlID);
+    Vector2 get_mousePosition();
+    Vector2 get_delta();
+    EventModifiers get_modifiers();
+    char16_t get_character();
+    // "" when the event has none.
+    brevix::String* get_commandName();
+    KeyCode get_keyCode();
+    // The type becomes Used.
+    void Use();
+    // The oldest queued input event into the event's record, taken off the queue; false, the
+    // event unchanged, when nothing is queued.
+    static bool PopEvent(Event* outEvent);
+    // Makes the record the GUI state's current event.
+    static void Internal_SetNativeEvent(void* ptr);
+
+    // Makes a record, freeing one the event already has.
+    void Init();
+    // Frees the record and clears m_Ptr; nothing without one.
+    void Cleanup();
+    void Internal_GetMousePosition(Vector2& value);
+    void Internal_GetMouseDelta(Vector2& value);
+    BREVIX_CLASS(Event)
+};
+} // namespace OrmelEngine
+
+BREVIX_ENUM_DECL(OrmelEngine::EventType)
+BREVIX_ENUM_DECL(OrmelEngine::EventModifiers)
