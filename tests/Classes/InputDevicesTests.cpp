@@ -9,10 +9,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
 #include "Classes/InputDevices.h"
+#include "platform/apple/Keyboard.h"
 
 namespace
 {
@@ -295,4 +297,34 @@ TEST_F(SdlEvents, ControllerAxesReachTheJoystickAxes)
     // The fold of ProcessInput carries the first joystick's stick into the named axes.
     input.ProcessInput(0.1f);
     EXPECT_NE(0.0f, input.GetJoystickPosition(0, SDL_CONTROLLER_AXIS_LEFTX));
+}
+
+TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
+{
+    InputManager input(kMemBaseObject);
+    InputEventQueue queue;
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    apple::KeyboardReset();
+    apple::KeyboardShow(0, true, false, false, false, "", "");
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "w");
+    ASSERT_EQ(1, SDL_PushEvent(&text));
+    PushKey(SDL_KEYDOWN, SDLK_w);
+    PushKey(SDL_KEYDOWN, SDLK_RETURN);
+    source.FeedInput(input, queue);
+    EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("w")));
+    EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("return")));
+    EXPECT_EQ("w", apple::KeyboardGetText());
+    EXPECT_TRUE(apple::KeyboardIsDone());
+
+    // The entry is over: the releases it began stay with it, new keys are the game's.
+    PushKey(SDL_KEYUP, SDLK_w);
+    PushKey(SDL_KEYUP, SDLK_RETURN);
+    PushKey(SDL_KEYDOWN, SDLK_w);
+    source.FeedInput(input, queue);
+    EXPECT_FALSE(input.GetKeyUp(KeyCodeFromName("return")));
+    EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("w")));
+    apple::KeyboardReset();
 }
