@@ -3,14 +3,8 @@
 // object copies use, against memcpy of the same bytes out and back. Each reports the heap
 // allocations and collector bytes it makes per iteration once warm; the array is read
 // back into itself, so a steady state makes none.
-#define GC_THREADS
-#define GC_NO_THREAD_REDIRECTS
-#include <gc/gc.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 
 #include "Runtime/Brevix/BrevixManager.h"
@@ -21,13 +15,12 @@
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Core/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
 #include "platform/script_runtime/Describe.h"
 
 namespace
 {
-std::atomic<size_t> s_HeapAllocations(0);
-
 const char* const kImage = "FieldBench.dll";
 const int kFloatCount = 4096;
 const int kIntCount = 64;
@@ -50,27 +43,6 @@ BREVIX_DEFINE_CLASS(Payload, brevix::Object, kImage, "Bench", "Payload", brevix:
                                  (int32_t)(offsetof(Payload, numbers) + sizeof(int32_t) * (size_t)i), brevix::kFieldPublic);
     }
 }
-
-// Heap allocations and collector bytes per iteration of the measured loop.
-class AllocationCounters
-{
-public:
-    explicit AllocationCounters(benchmark::State& state)
-        : m_State(state), m_Heap(s_HeapAllocations.load()), m_Collector(GC_get_total_bytes())
-    {
-    }
-    ~AllocationCounters()
-    {
-        double iterations = m_State.iterations() > 0 ? (double)m_State.iterations() : 1.0;
-        m_State.counters["heap_allocations_per_iteration"] = (double)(s_HeapAllocations.load() - m_Heap) / iterations;
-        m_State.counters["collector_bytes_per_iteration"] = (double)(GC_get_total_bytes() - m_Collector) / iterations;
-    }
-
-private:
-    benchmark::State& m_State;
-    size_t m_Heap;
-    size_t m_Collector;
-};
 
 Payload* NewPayload()
 {
@@ -102,7 +74,7 @@ void BM_ScriptFieldsWriteRead(benchmark::State& state)
     };
     roundTrip();
     {
-        AllocationCounters counters(state);
+        ormel::bench::AllocationCounters counters(state);
         for (auto _ : state)
         {
             roundTrip();
@@ -120,7 +92,7 @@ void BM_MemcpyWriteRead(benchmark::State& state)
     const size_t intBytes = sizeof(int32_t) * kIntCount;
     static uint8_t buffer[sizeof(int32_t) + sizeof(float) * kFloatCount + sizeof(int32_t) * kIntCount];
     {
-        AllocationCounters counters(state);
+        ormel::bench::AllocationCounters counters(state);
         for (auto _ : state)
         {
             int32_t count = kFloatCount;
@@ -140,45 +112,6 @@ void BM_MemcpyWriteRead(benchmark::State& state)
 BENCHMARK(BM_ScriptFieldsWriteRead);
 BENCHMARK(BM_MemcpyWriteRead);
 } // namespace
-
-// Counting forms of the C allocation functions, which the engine's allocators and operator
-// new end in; the collector keeps its own heap.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-
-void* malloc(size_t size)
-{
-    s_HeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    s_HeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* block, size_t size)
-{
-    s_HeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(block, size);
-}
-void* memalign(size_t alignment, size_t size)
-{
-    s_HeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-int posix_memalign(void** result, size_t alignment, size_t size)
-{
-    *result = memalign(alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-}
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,40 @@
+#pragma once
+// Heap allocations and collector bytes per iteration of a benchmark's measured loop. A
+// program that uses them links bench/common/HeapAllocationCounters.cpp, which gives it
+// counting forms of the C allocation functions (the engine's allocators and operator new
+// end in them); the collector keeps its own heap and counts its own bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+namespace ormel::bench
+{
+// Calls to malloc, calloc, realloc and the aligned forms since the program started.
+size_t HeapAllocationCount();
+// Bytes the collector has handed out since the program started.
+size_t CollectorBytes();
+
+// From construction to destruction: the counters "heap_allocations_per_iteration" and
+// "collector_bytes_per_iteration" of the state.
+class AllocationCounters
+{
+public:
+    explicit AllocationCounters(benchmark::State& state)
+        : m_State(state), m_Heap(HeapAllocationCount()), m_Collector(CollectorBytes())
+    {
+    }
+    ~AllocationCounters()
+    {
+        double iterations = m_State.iterations() > 0 ? (double)m_State.iterations() : 1.0;
+        m_State.counters["heap_allocations_per_iteration"] = (double)(HeapAllocationCount() - m_Heap) / iterations;
+        m_State.counters["collector_bytes_per_iteration"] = (double)(CollectorBytes() - m_Collector) / iterations;
+    }
+    AllocationCounters(const AllocationCounters&) = delete;
+    AllocationCounters& operator=(const AllocationCounters&) = delete;
+
+private:
+    benchmark::State& m_State;
+    size_t m_Heap;
+    size_t m_Collector;
+};
+} // namespace ormel::bench
