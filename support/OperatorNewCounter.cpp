@@ -29,3 +29,14 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+// The standard library's temporary buffers take their memory through the non-throwing form
+// and give it back through the plain delete: both forms must be ours.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    s_NewCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}

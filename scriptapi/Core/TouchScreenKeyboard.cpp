@@ -1,6 +1,7 @@
 #include "scriptapi/Core/TouchScreenKeyboard.h"
 
 #include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine
@@ -22,8 +23,6 @@ InternalCallSlot<void(TouchScreenKeyboard*, bool)> s_SetActive(
     "OrmelEngine.TouchScreenKeyboard::set_active(System.Boolean)");
 InternalCallSlot<bool(TouchScreenKeyboard*)> s_GetDone("OrmelEngine.TouchScreenKeyboard::get_done()");
 InternalCallSlot<bool(TouchScreenKeyboard*)> s_GetWasCanceled("OrmelEngine.TouchScreenKeyboard::get_wasCanceled()");
-// Application.platform.
-InternalCallSlot<int32_t()> s_GetPlatform("OrmelEngine.Application::get_platform()");
 
 uint32_t Flag(bool value)
 {
@@ -62,13 +61,13 @@ void TouchScreenKeyboard::Finalize()
 
 bool TouchScreenKeyboard::get_isSupported()
 {
-    switch (s_GetPlatform.Get()())
+    switch (Application::get_platform())
     {
-    case 8:
-    case 11:
-    case 21:
-    case 22:
-    case 23:
+    case RuntimePlatform::IPhonePlayer:
+    case RuntimePlatform::Android:
+    case RuntimePlatform::WP8Player:
+    case RuntimePlatform::BlackBerryPlayer:
+    case RuntimePlatform::TizenPlayer:
         return true;
     default:
         return false;

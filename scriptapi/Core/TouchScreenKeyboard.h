@@ -43,8 +43,8 @@ struct TouchScreenKeyboard : brevix::Object
               bool secure, bool alert, brevix::String* textPlaceholder);
     void Finalize();
 
-    // True on the platforms with an on-screen keyboard: the device (8) and the values 11,
-    // 21, 22 and 23.
+    // True on the platforms with an on-screen keyboard (Application.platform): the device
+    // (8), Android (11), WP8 (21), BlackBerry (22) and Tizen (23).
     static bool get_isSupported();
     static TouchScreenKeyboard* Open(brevix::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
                                      bool multiline, bool secure, bool alert, brevix::String* textPlaceholder);

@@ -13,6 +13,7 @@
 
 #include "Runtime/Input/KeyNames.h"
 #include "scriptapi/Core/Input.h"
+#include "support/OperatorNewCounter.h"
 #include "tests/scriptapi/Input/InputTestSupport.h"
 
 using namespace inputtest;
@@ -281,17 +282,19 @@ TEST(ScriptInput, TouchesIsANewArrayOnEveryReadAndEmptyWithoutTouches)
     EXPECT_EQ(0, Input::GetTouch(0).get_fingerId());
 }
 
-TEST(ScriptInput, TouchCountAndGetTouchTakeNothingFromTheCollector)
+TEST(ScriptInput, TouchCountAndGetTouchAllocateNothing)
 {
     FakeTouchInput shell;
     for (int i = 0; i < 10; ++i)
         shell.touches.push_back(MakeTouch(i, (float)i, (float)i, kTouchMoved));
     Input::GetTouch(0); // the first call resolves the binding
     size_t before = GC_get_total_bytes();
+    int64_t news = OperatorNewCount();
     float sum = 0.0f;
     for (int round = 0; round < 100; ++round)
         for (int i = 0, count = Input::get_touchCount(); i < count; ++i)
             sum += Input::GetTouch(i).get_position().x;
     EXPECT_EQ(before, GC_get_total_bytes());
+    EXPECT_EQ(news, OperatorNewCount());
     EXPECT_EQ(4500.0f, sum);
 }
