@@ -14,6 +14,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/TriggerOverlaps2D.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -189,8 +190,12 @@ void Collider2D::DestroyFixtures(bool reportAsRebuilt)
         // the pairs already rebuilt or gone.
         GetCollisionListener2D().MarkColliderContacts(*this, reportAsRebuilt ? kContactRemoved : kContactNone);
         b2Body* body = m_Fixtures[0]->GetBody();
+        CollisionListener2D& listener = GetCollisionListener2D();
         for (b2Fixture* fixture : m_Fixtures)
+        {
+            GetTriggerOverlaps2D().RemoveFixture(fixture, listener);
             body->DestroyFixture(fixture);
+        }
         m_Fixtures.clear_dealloc();
         UpdateBodyMassData(body);
     }

@@ -112,8 +112,18 @@ const ContactRecord2D* CollisionListener2D::FindPair(const Collider2D& a, const 
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
-    Collider2D* colliderA = ColliderOf(contact->GetFixtureA());
-    Collider2D* colliderB = ColliderOf(contact->GetFixtureB());
+    BeginFixturePair(contact->GetFixtureA(), contact->GetFixtureB());
+}
+
+void CollisionListener2D::EndContact(b2Contact* contact)
+{
+    EndFixturePair(contact->GetFixtureA(), contact->GetFixtureB());
+}
+
+void CollisionListener2D::BeginFixturePair(b2Fixture* fixtureA, b2Fixture* fixtureB)
+{
+    Collider2D* colliderA = ColliderOf(fixtureA);
+    Collider2D* colliderB = ColliderOf(fixtureB);
     if (colliderA == nullptr || colliderB == nullptr)
         return;
     ContactRecord2D& record = m_Pairs[KeyOf(colliderA, colliderB)];
@@ -138,21 +148,21 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     record.pointCount = 0;
     record.relativeVelocity = Vector2f(0.0f, 0.0f);
     record.sideA = false;
-    record.isTrigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    record.isTrigger = fixtureA->IsSensor() || fixtureB->IsSensor();
 }
 
-CollisionListener2D::PairTable::iterator CollisionListener2D::FindPair(b2Contact* contact)
+CollisionListener2D::PairTable::iterator CollisionListener2D::FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
-    Collider2D* colliderA = ColliderOf(contact->GetFixtureA());
-    Collider2D* colliderB = ColliderOf(contact->GetFixtureB());
+    Collider2D* colliderA = ColliderOf(fixtureA);
+    Collider2D* colliderB = ColliderOf(fixtureB);
     if (colliderA == nullptr || colliderB == nullptr)
         return m_Pairs.end();
     return m_Pairs.find(KeyOf(colliderA, colliderB));
 }
 
-void CollisionListener2D::EndContact(b2Contact* contact)
+void CollisionListener2D::EndFixturePair(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
-    PairTable::iterator found = FindPair(contact);
+    PairTable::iterator found = FindPair(fixtureA, fixtureB);
     if (found == m_Pairs.end())
         return;
     ContactRecord2D& record = found->second;
@@ -173,7 +183,7 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
-    PairTable::iterator found = FindPair(contact);
+    PairTable::iterator found = FindPair(contact->GetFixtureA(), contact->GetFixtureB());
     if (found == m_Pairs.end())
         return;
     ContactRecord2D& record = found->second;

@@ -12,6 +12,8 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_world_callbacks.h>
 
+class b2Fixture;
+
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Vector2.h"
 
@@ -73,6 +75,12 @@ public:
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
+    // A fixture pair began or stopped touching, in the order of its library contact. The
+    // world's contacts come through BeginContact and EndContact; the pairs the library never
+    // makes (no dynamic body) come from the engine's own overlap tracking.
+    void BeginFixturePair(b2Fixture* fixtureA, b2Fixture* fixtureB);
+    void EndFixturePair(b2Fixture* fixtureA, b2Fixture* fixtureB);
+
     // After the step's write-back, with immediate destruction forbidden: queues the pairs
     // that entered, stay or left and delivers the messages.
     void ReportContacts();
@@ -105,8 +113,8 @@ private:
     typedef std::unordered_map<PairKey, ContactRecord2D, PairKeyHash> PairTable;
 
     static PairKey KeyOf(const Collider2D* a, const Collider2D* b);
-    // The entry of the contact's collider pair, or the end of the table.
-    PairTable::iterator FindPair(b2Contact* contact);
+    // The entry of the fixtures' collider pair, or the end of the table.
+    PairTable::iterator FindPair(b2Fixture* fixtureA, b2Fixture* fixtureB);
     void Deliver(ContactRecord2D& record);
 
     PairTable m_Pairs;

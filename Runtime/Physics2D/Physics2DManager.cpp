@@ -17,6 +17,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/TriggerOverlaps2D.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -31,6 +32,7 @@ struct Physics2DModule
     b2Body* groundBody = nullptr;
     ContactFilter2D contactFilter;
     CollisionListener2D contactListener;
+    TriggerOverlaps2D triggerOverlaps;
 };
 Physics2DModule s_Module;
 
@@ -138,6 +140,8 @@ void Physics2DManager::FixedUpdate()
     world->Step(time != nullptr ? time->GetFixedDeltaTime() : kDefaultFixedDeltaTime,
                 settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations,
                 settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations);
+    // The trigger pairs without a dynamic body join the step's contacts.
+    s_Module.triggerOverlaps.Update(*world, s_Module.contactFilter, s_Module.contactListener);
 
     // The colliders do not hear the transform changes of the write-back: bodies in motion
     // never rebuild their fixtures.
@@ -290,6 +294,7 @@ void CleanupPhysics2D()
     s_Module.world = nullptr;
     s_Module.groundBody = nullptr;
     s_Module.contactListener.Clear();
+    s_Module.triggerOverlaps.Clear();
     delete s_Module.manager;
     s_Module.manager = nullptr;
 }
@@ -312,4 +317,9 @@ b2Body* GetPhysics2DGroundBody()
 CollisionListener2D& GetCollisionListener2D()
 {
     return s_Module.contactListener;
+}
+
+TriggerOverlaps2D& GetTriggerOverlaps2D()
+{
+    return s_Module.triggerOverlaps;
 }

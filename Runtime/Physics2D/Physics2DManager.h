@@ -10,12 +10,17 @@
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 
 class b2World;
 class b2Body;
 class Rigidbody2D;
 class CollisionListener2D;
+class Collider2D;
+class TriggerOverlaps2D;
 
 // The poses the manager keeps of one rigid body, embedded in it.
 struct Rigidbody2DMotionRecord
@@ -78,6 +83,29 @@ public:
     void CountAnimatorTurn(int change) { m_PendingAnimatorTurns += change; }
     bool GetColliderTransformMessagesEnabled() const { return m_ColliderTransformMessagesEnabled; }
 
+    // ---- Queries (Physics2DQueries.cpp) ------------------------------------------------------
+    // Each returns the number of records or colliders found. Depth ranges are normalised
+    // first; a distance of +infinity casts 100000 units.
+
+    // Every collider between the two points, each with its nearest hit, by fraction.
+    int Linecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, dynamic_array<RaycastHit2DRecord>& hits,
+                 float minimumDepth, float maximumDepth);
+    // The nearest hits, up to the buffer's capacity.
+    int Raycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, RaycastHit2DRecord* hits,
+                int capacity, float distance, float minimumDepth, float maximumDepth);
+    // Every hit, nearest first.
+    int RaycastAll(const Vector2f& origin, const Vector2f& direction, int32_t layerMask,
+                   dynamic_array<RaycastHit2DRecord>& hits, float distance, float minimumDepth, float maximumDepth);
+    // The colliders a 3D ray meets at their depths, nearest along the ray first.
+    int GetRayIntersection(const Ray& ray, int32_t layerMask, dynamic_array<RaycastHit2DRecord>& hits, float distance);
+    int GetRayIntersectionNonAlloc(const Ray& ray, int32_t layerMask, RaycastHit2DRecord* hits, int capacity,
+                                   float distance);
+    // The first collider holding the point (the lowest depth), or null.
+    Collider2D* OverlapPoint(const Vector2f& point, int32_t layerMask, float minimumDepth, float maximumDepth);
+    // Every collider holding the point, lowest depth first.
+    int OverlapPointAll(const Vector2f& point, int32_t layerMask, dynamic_array<Collider2D*>& colliders,
+                        float minimumDepth, float maximumDepth);
+
     const dynamic_array<Rigidbody2DDepthEntry>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
     const List<Rigidbody2DMotionRecord>& GetInterpolationList() const { return m_InterpolationList; }
 
@@ -88,12 +116,28 @@ private:
     void WriteBack(Rigidbody2D& rigidbody);
     void RemoveFromDepthList(Rigidbody2D& rigidbody);
 
+    // The collider-pair records of a cast from origin to end; the start-in-collider records
+    // first when the settings ask for them.
+    int RaycastInternal(const Vector2f& origin, const Vector2f& end, int32_t layerMask, const DepthRange2D& depths,
+                        dynamic_array<RaycastHit2DRecord>& hits);
+    int QueryPoint(const Vector2f& point, int32_t layerMask, const DepthRange2D& depths,
+                   dynamic_array<Collider2D*>& colliders);
+    // Raycast and RaycastAll: the end point of a cast along the direction, and the hits.
+    int RaycastAlong(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, float distance,
+                     float minimumDepth, float maximumDepth, dynamic_array<RaycastHit2DRecord>& hits);
+
     // Arrays rather than linked lists: the write-back walks every rigid body each step, and
     // most of them sleep, so the walk must cost little more than one flag test a body.
     // Members keep the order in which they joined.
     dynamic_array<Rigidbody2DDepthEntry> m_DepthLists[kDepthListCount];
     List<Rigidbody2DMotionRecord> m_InterpolationList;
     dynamic_array<ClassID> m_ColliderClassIDs;
+    // Working arrays of the queries that hand out only part of what they gather, kept so
+    // that a query allocates nothing once they have grown. Queries never run inside one
+    // another's callbacks, so each array has one user at a time.
+    dynamic_array<RaycastHit2DRecord> m_QueryHits;
+    dynamic_array<RaycastHit2DRecord> m_QueryLineHits;
+    dynamic_array<Collider2D*> m_QueryColliders;
     int m_PendingAnimatorTurns;
     bool m_ColliderTransformMessagesEnabled;
     bool m_ListsChanged;
@@ -117,3 +161,5 @@ b2World* GetPhysics2DWorld();
 // The static body that carries the colliders without a rigid body.
 b2Body* GetPhysics2DGroundBody();
 CollisionListener2D& GetCollisionListener2D();
+// The tracking of trigger overlaps between bodies that are not dynamic.
+TriggerOverlaps2D& GetTriggerOverlaps2D();

@@ -17,6 +17,7 @@
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
+#include "Runtime/Physics2D/TriggerOverlaps2D.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
@@ -188,6 +189,8 @@ void Rigidbody2D::CreateBody()
     }
 
     m_Body = world->CreateBody(&definition);
+    if (m_IsKinematic)
+        GetTriggerOverlaps2D().AddKinematicBody(m_Body);
     UpdateMassData();
     m_Motion.hasPreviousPose = false;
     if (Physics2DManager* manager = GetPhysics2DManagerPtr())
@@ -222,6 +225,7 @@ void Rigidbody2D::ReleaseBody(DeactivateOperation)
     EndAnimatorTurn();
     // The 2D joints attached to the body release their library joints here once they exist.
 
+    GetTriggerOverlaps2D().RemoveKinematicBody(m_Body);
     world->DestroyBody(m_Body);
     m_Body = nullptr;
     if (Physics2DManager* manager = GetPhysics2DManagerPtr())
@@ -307,6 +311,10 @@ void Rigidbody2D::SetIsKinematic(bool kinematic)
     if (m_Body == nullptr)
         return;
     m_Body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+    if (kinematic)
+        GetTriggerOverlaps2D().AddKinematicBody(m_Body);
+    else
+        GetTriggerOverlaps2D().RemoveKinematicBody(m_Body);
     UpdateMassData();
     m_Body->SetAwake(true);
     if (!kinematic)

@@ -1,5 +1,6 @@
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -119,6 +120,18 @@ void Physics2DTest::Step(int count)
 {
     for (int i = 0; i < count; ++i)
         GetPhysics2DManager().FixedUpdate();
+}
+
+std::vector<std::string> TakeContacts(bool sorted)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : MessageRecorder::Heard())
+        if (line.find("2D") != std::string::npos)
+            lines.push_back(line);
+    MessageRecorder::Heard().clear();
+    if (sorted)
+        std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 std::vector<b2Vec2> PolygonVertices(const b2Fixture* fixture)

@@ -74,6 +74,10 @@ inline Transform* T(Ormel::GameObject* gameObject)
     return gameObject->GetTransform();
 }
 
+// The trigger and collision messages heard since the last call, and forgotten: sorted (each
+// side hears its own, in an order the library decides) or in the order heard.
+std::vector<std::string> TakeContacts(bool sorted = true);
+
 // The vertices of a polygon fixture in its body's frame.
 std::vector<b2Vec2> PolygonVertices(const b2Fixture* fixture);
 // Each expected point matches one vertex within the tolerance, in any order.
