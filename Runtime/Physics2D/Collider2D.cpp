@@ -265,7 +265,8 @@ Rigidbody2D* Collider2D::GetAttachedRigidbody() const
 
 bool Collider2D::OverlapPoint(const Vector2f& point) const
 {
-    if (!IsActiveForShapes())
+    // The library's shapes take a point that is not a number as inside.
+    if (!IsActiveForShapes() || !IsFinite2D(point.x, point.y))
         return false;
     for (b2Fixture* fixture : m_Fixtures)
         if (fixture->GetShape()->TestPoint(fixture->GetBody()->GetTransform(), b2Vec2(point.x, point.y)))

@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -287,7 +288,9 @@ int Physics2DManager::QueryPoint(const Vector2f& point, int32_t layerMask, const
 {
     colliders.clear();
     b2World* world = GetPhysics2DWorld();
-    if (world == nullptr)
+    // The library's box and point tests take a point that is not a number as inside
+    // everything.
+    if (world == nullptr || !IsFinite2D(point.x, point.y))
         return 0;
     OverlapPointQuery2D query(point, layerMask, depths, colliders);
     b2AABB box;

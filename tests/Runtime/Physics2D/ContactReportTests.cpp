@@ -2,8 +2,6 @@
 // pairs, what rebuilding or disabling a collider does to a pair, sleeping pairs, and the
 // targets' order and silencing during delivery.
 
-#include <box2d/b2_polygon_shape.h>
-
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -88,31 +86,6 @@ TEST_F(ContactReportTest, ADisabledColliderNeverSendsAnExit)
     Get<BoxCollider2D>(floor)->SetEnabled(true);
     Step();
     EXPECT_EQ(TakeContacts(), Both("OnCollisionEnter2D"));
-}
-
-namespace
-{
-// A second fixture of a collider, beside its own, as a collider made of several pieces has;
-// destroyed again when the test ends.
-class ExtraFixture
-{
-public:
-    ExtraFixture(Collider2D& collider, const b2Vec2& centre)
-    {
-        b2Fixture* first = collider.GetFixture(0);
-        b2PolygonShape shape;
-        shape.SetAsBox(0.5f, 0.5f, centre, 0.0f);
-        b2FixtureDef definition;
-        definition.shape = &shape;
-        definition.isSensor = first->IsSensor();
-        definition.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-        m_Fixture = first->GetBody()->CreateFixture(&definition);
-    }
-    ~ExtraFixture() { m_Fixture->GetBody()->DestroyFixture(m_Fixture); }
-
-private:
-    b2Fixture* m_Fixture;
-};
 }
 
 class ContactPairTest : public Physics2DTest

@@ -134,6 +134,23 @@ std::vector<std::string> TakeContacts(bool sorted)
     return lines;
 }
 
+ExtraFixture::ExtraFixture(Collider2D& collider, const b2Vec2& centre)
+{
+    b2Fixture* first = collider.GetFixture(0);
+    b2PolygonShape shape;
+    shape.SetAsBox(0.5f, 0.5f, centre, 0.0f);
+    b2FixtureDef definition;
+    definition.shape = &shape;
+    definition.isSensor = first->IsSensor();
+    definition.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    m_Fixture = first->GetBody()->CreateFixture(&definition);
+}
+
+ExtraFixture::~ExtraFixture()
+{
+    m_Fixture->GetBody()->DestroyFixture(m_Fixture);
+}
+
 std::vector<b2Vec2> PolygonVertices(const b2Fixture* fixture)
 {
     std::vector<b2Vec2> vertices;

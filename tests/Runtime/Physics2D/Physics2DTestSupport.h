@@ -19,6 +19,7 @@
 #include <box2d/b2_world.h>
 
 #include "Runtime/Core/Transfer/TransferOptions.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -77,6 +78,21 @@ inline Transform* T(Ormel::GameObject* gameObject)
 // The trigger and collision messages heard since the last call, and forgotten: sorted (each
 // side hears its own, in an order the library decides) or in the order heard.
 std::vector<std::string> TakeContacts(bool sorted = true);
+
+// A second fixture of a collider, a box of size 1 at the centre in its body's frame, as a
+// collider made of several pieces has; destroyed again with this object. A trigger's is a
+// trigger too.
+class ExtraFixture
+{
+public:
+    ExtraFixture(Collider2D& collider, const b2Vec2& centre);
+    ~ExtraFixture();
+    ExtraFixture(const ExtraFixture&) = delete;
+    ExtraFixture& operator=(const ExtraFixture&) = delete;
+
+private:
+    b2Fixture* m_Fixture;
+};
 
 // The vertices of a polygon fixture in its body's frame.
 std::vector<b2Vec2> PolygonVertices(const b2Fixture* fixture);
