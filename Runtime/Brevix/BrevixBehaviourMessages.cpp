@@ -18,7 +18,14 @@
 
 namespace
 {
-std::atomic<const ScriptCollisionConverters*> s_CollisionConverters{nullptr};
+std::atomic<ScriptCollisionConverter> s_CollisionConverter{nullptr};
+std::atomic<ScriptCollisionConverter> s_Collision2DConverter{nullptr};
+
+ScriptingObject* ConvertCollision(const std::atomic<ScriptCollisionConverter>& converter, void* record)
+{
+    ScriptCollisionConverter convert = converter.load(std::memory_order_acquire);
+    return convert != nullptr ? convert(record) : nullptr;
+}
 
 void ErrorWithObject(const std::string& text, InstanceID instanceID)
 {
@@ -137,9 +144,12 @@ const SupportedMessageBit kSupportedMessageBits[] = {
 };
 }
 
-void SetScriptCollisionConverters(const ScriptCollisionConverters* converters)
+void SetScriptCollisionConverter(int32_t parameterKind, ScriptCollisionConverter converter)
 {
-    s_CollisionConverters.store(converters, std::memory_order_release);
+    if (parameterKind == kMessageParameterCollision)
+        s_CollisionConverter.store(converter, std::memory_order_release);
+    else if (parameterKind == kMessageParameterCollision2D)
+        s_Collision2DConverter.store(converter, std::memory_order_release);
 }
 
 // ---- Engine messages ------------------------------------------------------------------------------
@@ -167,7 +177,6 @@ void BrevixBehaviour::HandleEngineMessage(Object* receiver, int messageID, Messa
     invocation.target = instance;
     invocation.objectInstanceIDContextForException = self;
     invocation.logException = true;
-    const ScriptCollisionConverters* converters = s_CollisionConverters.load(std::memory_order_acquire);
     switch (data.type)
     {
     case kMessageParameterNone:
@@ -198,14 +207,10 @@ void BrevixBehaviour::HandleEngineMessage(Object* receiver, int messageID, Messa
         break;
     }
     case kMessageParameterCollision:
-        invocation.AddObject(converters != nullptr && converters->collision != nullptr
-                                 ? converters->collision(data.GetData<void*>())
-                                 : nullptr);
+        invocation.AddObject(ConvertCollision(s_CollisionConverter, data.GetData<void*>()));
         break;
     case kMessageParameterCollision2D:
-        invocation.AddObject(converters != nullptr && converters->collision2D != nullptr
-                                 ? converters->collision2D(data.GetData<void*>())
-                                 : nullptr);
+        invocation.AddObject(ConvertCollision(s_Collision2DConverter, data.GetData<void*>()));
         break;
     default:
         invocation.AddObject(ScriptObjectFor(data.GetData<Object*>()));

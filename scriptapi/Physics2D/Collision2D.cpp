@@ -1,0 +1,57 @@
+#include "scriptapi/Physics2D/Collision2D.h"
+
+#include "platform/script_runtime/Exception.h"
+#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Transform.h"
+
+namespace OrmelEngine
+{
+namespace
+{
+// The component that stands for the other side: its rigid body while it lives, else its
+// collider.
+Component* OtherSide(Collision2D* collision)
+{
+    Component* side = Object::op_Inequality(collision->m_Rigidbody, nullptr)
+                          ? static_cast<Component*>(collision->m_Rigidbody)
+                          : static_cast<Component*>(collision->m_Collider);
+    return brevix::NotNull(side);
+}
+} // namespace
+
+Transform* Collision2D::get_transform() { return OtherSide(this)->get_transform(); }
+
+GameObject* Collision2D::get_gameObject() { return OtherSide(this)->get_gameObject(); }
+
+BREVIX_DEFINE_VALUETYPE(ContactPoint2D, kEngineImage, kEngineNamespace, "ContactPoint2D", kValueTypeFlags)
+{
+    using namespace brevix;
+    using Self = ContactPoint2D;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddField("m_Point", &Self::m_Point, kFieldAssembly);
+    d.AddField("m_Normal", &Self::m_Normal, kFieldAssembly);
+    d.AddField("m_Collider", &Self::m_Collider, kFieldAssembly);
+    d.AddField("m_OtherCollider", &Self::m_OtherCollider, kFieldAssembly);
+    d.AddMethod<&Self::get_point>("get_point", kProperty);
+    d.AddMethod<&Self::get_normal>("get_normal", kProperty);
+    d.AddMethod<&Self::get_collider>("get_collider", kProperty);
+    d.AddMethod<&Self::get_otherCollider>("get_otherCollider", kProperty);
+}
+
+BREVIX_DEFINE_CLASS(Collision2D, brevix::Object, kEngineImage, kEngineNamespace, "Collision2D", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = Collision2D;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddField("m_Rigidbody", &Self::m_Rigidbody, kFieldAssembly);
+    d.AddField("m_Collider", &Self::m_Collider, kFieldAssembly);
+    d.AddField("m_Contacts", &Self::m_Contacts, kFieldAssembly);
+    d.AddField("m_RelativeVelocity", &Self::m_RelativeVelocity, kFieldAssembly);
+    d.AddMethod<&Self::get_rigidbody>("get_rigidbody", kProperty);
+    d.AddMethod<&Self::get_collider>("get_collider", kProperty);
+    d.AddMethod<&Self::get_contacts>("get_contacts", kProperty);
+    d.AddMethod<&Self::get_relativeVelocity>("get_relativeVelocity", kProperty);
+    d.AddMethod<&Self::get_transform>("get_transform", kProperty);
+    d.AddMethod<&Self::get_gameObject>("get_gameObject", kProperty);
+}
+} // namespace OrmelEngine
