@@ -191,9 +191,9 @@ void SetField(ScriptingObject* object, ScriptingClassPtr klass, const char* name
 }
 
 // The record of a collision message as its receiver sees it: the other side's rigid body
-// and collider, the other side's velocity relative to the receiver's, and the contact
-// points with normals that point towards the receiver. The record keeps them from side A
-// towards side B, so side A's view turns them round.
+// and collider, the receiver's velocity relative to the other side's, and the contact points
+// with normals that point towards the receiver. The record keeps velocity and normal from
+// side A towards side B, so side A's view turns them round.
 ScriptingObject* CreateCollision2DObject(void* argument)
 {
     const CommonScriptingClasses* common = CommonClasses();

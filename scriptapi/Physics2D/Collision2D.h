@@ -1,8 +1,8 @@
 #pragma once
 // What a 2D collision message hands a script: OrmelEngine.Collision2D, seen from the side
-// that receives it (the other side's rigid body and collider, the velocity of the other
-// side relative to this one, the contact points), and its OrmelEngine.ContactPoint2D
-// values. The engine fills them; scripts only read them.
+// that receives it (the other side's rigid body and collider, the receiver's velocity
+// relative to the other side, the contact points with normals pointing at the receiver), and
+// its OrmelEngine.ContactPoint2D values. The engine fills them; scripts only read them.
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Math/Vector2.h"
 #include "scriptapi/Physics2D/Collider2D.h"
