@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixScript.h"
+#include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Physics2D/Collision2D.h"
 #include "scriptapi/Physics2D/Physics2D.h"
@@ -378,5 +380,54 @@ TEST_F(Physics2DScriptTest, TriggerMessagesHandScriptsTheOtherSidesCollider)
         EXPECT_EQ(side.message, "OnTriggerEnter2D");
         EXPECT_EQ(side.collider, side.receiver == "Zone" ? "Mover" : "Zone");
     }
+}
+TEST(Physics2DScriptClasses, DescribeTheirDefaultsBindingsAndNativeClasses)
+{
+    using Names = std::vector<std::string>;
+    brevix::Class* physics = Physics2D::StaticClass();
+    auto methodOf = [](brevix::Class* klass, const char* name, int32_t parameters) {
+        const brevix::Method* method = brevix::ClassFindMethod(klass, name, parameters);
+        EXPECT_NE(nullptr, method) << name << " of " << parameters;
+        return method;
+    };
+    auto defaults = [](const brevix::Method* method) {
+        Names values;
+        for (int32_t i = 0; method != nullptr && i < method->ParameterCount(); ++i)
+            for (const brevix::CustomAttribute& attribute : brevix::ParameterAttributes(method, i))
+                if (attribute.klass == OrmelEngine::Internal::DefaultValueAttribute::StaticClass())
+                    values.push_back(std::to_string(i) + " " + attribute.strings[0]);
+        return values;
+    };
+    EXPECT_EQ(defaults(methodOf(physics, "Raycast", 6)),
+              (Names{"2 Mathf.Infinity", "3 DefaultRaycastLayers", "4 -Mathf.Infinity", "5 Mathf.Infinity"}));
+    EXPECT_EQ(defaults(methodOf(physics, "RaycastAll", 4)), (Names{"2 Mathf.Infinity", "3 DefaultRaycastLayers"}));
+    EXPECT_EQ(defaults(methodOf(physics, "GetRayIntersectionNonAlloc", 4)),
+              (Names{"2 Mathf.Infinity", "3 DefaultRaycastLayers"}));
+    EXPECT_EQ(defaults(methodOf(physics, "OverlapPoint", 2)), (Names{"1 DefaultRaycastLayers"}));
+    EXPECT_EQ(Physics2D::DefaultRaycastLayers, ~(1 << 2));
+    brevix::Class* docs = OrmelEngine::Internal::ExcludeFromDocsAttribute::StaticClass();
+    EXPECT_TRUE(brevix::MethodHasAttribute(methodOf(physics, "Raycast", 4), docs));
+    EXPECT_FALSE(brevix::MethodHasAttribute(methodOf(physics, "Raycast", 6), docs));
+
+    // Every binding of the classes is marked as one, and only the bindings.
+    int bindings = 0;
+    for (brevix::Class* klass : {physics, OrmelEngine::Collider2D::StaticClass(), OrmelEngine::BoxCollider2D::StaticClass()})
+        for (const brevix::Method* method : brevix::ClassMethods(klass))
+        {
+            bool binding = (method->flags & brevix::kMethodInternalCall) != 0;
+            bindings += binding;
+            EXPECT_EQ(binding, brevix::MethodHasAttribute(method, OrmelEngine::WrapperlessIcall::StaticClass()))
+                << klass->name << "." << method->name;
+        }
+    EXPECT_EQ(bindings, 9);
+
+    // Engine colliders of every kind have script objects of the collider classes.
+    const ScriptingManager& manager = GetScriptingManager();
+    EXPECT_EQ(manager.ClassForNativeClassId(kClassCollider2D), OrmelEngine::Collider2D::StaticClass());
+    EXPECT_EQ(manager.ClassForNativeClassId(kClassCircleCollider2D), OrmelEngine::Collider2D::StaticClass());
+    EXPECT_EQ(manager.ClassForNativeClassId(kClassBoxCollider2D), OrmelEngine::BoxCollider2D::StaticClass());
+    EXPECT_EQ(manager.ClassForNativeClassId(kClassRigidbody2D), OrmelEngine::Rigidbody2D::StaticClass());
+    EXPECT_EQ(ScriptClassArrayElementSize(RaycastHit2D::StaticClass()), sizeof(RaycastHit2DRecord));
+    EXPECT_EQ(offsetof(RaycastHit2D, m_Collider), offsetof(RaycastHit2DRecord, collider));
 }
 } // namespace physics2dtest
