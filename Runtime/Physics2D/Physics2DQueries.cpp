@@ -114,14 +114,15 @@ float Raycast2DQuery::ReportFixture(b2Fixture* fixture, const b2Vec2& point, con
     float distance = fraction > 0.0f ? std::sqrt(SquaredDistance(origin, hitPoint)) : 0.0f;
     // One record per collider, with its nearest hit; the cast goes on to its end so that every
     // collider along it is reported.
+    RaycastHit2DRecord record{hitPoint, hitPoint, Vector2f(normal.x, normal.y), distance, fraction, collider};
     for (RaycastHit2DRecord& hit : hits)
         if (hit.collider == collider)
         {
             if (fraction < hit.fraction)
-                hit = RaycastHit2DRecord{hitPoint, hitPoint, Vector2f(normal.x, normal.y), distance, fraction, collider};
+                hit = record;
             return 1.0f;
         }
-    hits.push_back(RaycastHit2DRecord{hitPoint, hitPoint, Vector2f(normal.x, normal.y), distance, fraction, collider});
+    hits.push_back(record);
     return 1.0f;
 }
 
@@ -267,7 +268,8 @@ int Physics2DManager::GetRayIntersection(const Ray& ray, int32_t layerMask, dyna
         const RaycastHit2DRecord& cast = m_QueryLineHits[candidate.index];
         if (!cast.collider->OverlapPoint(point))
             continue;
-        hits.push_back(RaycastHit2DRecord{cast.centroid, point, cast.normal, scale * along, scale * along, cast.collider});
+        float distance = scale * along;
+        hits.push_back(RaycastHit2DRecord{cast.centroid, point, cast.normal, distance, distance, cast.collider});
     }
     return (int)hits.size();
 }

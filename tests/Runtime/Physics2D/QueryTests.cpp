@@ -268,7 +268,8 @@ TEST_F(Physics2DQueryTest, LinecastsAreSortedByFractionAndBadInputFindsNothing)
     // Values that are not numbers, or too large to cast, find nothing and harm nothing.
     EXPECT_EQ(RaycastAll(Vector2f(kNaN, 0.0f), Vector2f(1.0f, 0.0f)).size(), 0u);
     EXPECT_EQ(RaycastAll(Vector2f(-5.0f, 0.0f), Vector2f(kNaN, 1.0f)).size(), 0u);
-    EXPECT_EQ(RaycastAll(Vector2f(-5.0f, 0.0f), Vector2f(1.0f, 0.0f), kNaN).size(), 2u) << "a distance that is not a number casts to infinity";
+    EXPECT_EQ(RaycastAll(Vector2f(-5.0f, 0.0f), Vector2f(1.0f, 0.0f), kNaN).size(), 2u)
+        << "a distance that is not a number casts to infinity";
     EXPECT_EQ(RaycastAll(Vector2f(3e38f, 0.0f), Vector2f(1.0f, 0.0f), 1e38f).size(), 0u);
     EXPECT_EQ(RaycastAll(Vector2f(kInfinity, 0.0f), Vector2f(-1.0f, 0.0f)).size(), 0u);
     // The library's own tests would take such a point as inside every shape.
