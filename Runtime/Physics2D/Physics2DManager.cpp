@@ -5,6 +5,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -288,6 +290,9 @@ void CleanupPhysics2D()
         if (Rigidbody2D* rigidbody = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
             rigidbody->ForgetBody();
     }
+    for (b2Joint* joint = s_Module.world->GetJointList(); joint != nullptr; joint = joint->GetNext())
+        if (Joint2D* component = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer))
+            component->ForgetJoint();
     // The library calls no listener while the world goes.
     s_Module.world->SetContactListener(nullptr);
     delete s_Module.world;

@@ -5,6 +5,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
 #include "Runtime/Animation/RootMotionData.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/TriggerOverlaps2D.h"
@@ -197,7 +199,21 @@ void Rigidbody2D::CreateBody()
         manager->UpdateRigidbodyDepth(*this);
 }
 
-void Rigidbody2D::ReleaseBody(DeactivateOperation)
+namespace
+{
+// The joint components whose library joints end at the body; gathered first, since each
+// one's rebuild or destruction changes the body's joint list.
+dynamic_array<Joint2D*> JointsOfBody(b2Body* body)
+{
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    for (b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next)
+        if (Joint2D* joint = reinterpret_cast<Joint2D*>(edge->joint->GetUserData().pointer))
+            joints.push_back(joint);
+    return joints;
+}
+}
+
+void Rigidbody2D::ReleaseBody(DeactivateOperation operation)
 {
     if (m_Body == nullptr)
         return;
@@ -223,7 +239,10 @@ void Rigidbody2D::ReleaseBody(DeactivateOperation)
     }
     GetCollisionListener2D().RemoveRigidbodyContacts(*this);
     EndAnimatorTurn();
-    // The 2D joints attached to the body release their library joints here once they exist.
+    // A destroyed component or game object takes its joints' rest angles with it.
+    bool destroyed = operation == kWillDestroySingleComponentDeactivate || operation == kWillDestroyGameObjectDeactivate;
+    for (Joint2D* joint : JointsOfBody(m_Body))
+        joint->DestroyJoint(destroyed);
 
     GetTriggerOverlaps2D().RemoveKinematicBody(m_Body);
     world->DestroyBody(m_Body);
@@ -352,8 +371,10 @@ void Rigidbody2D::RecreateColliders()
 
 void Rigidbody2D::RefreshJoints()
 {
-    // The 2D joints attached to the body rebuild themselves here once they exist; until then
-    // nothing attaches a joint to a body.
+    if (m_Body == nullptr)
+        return;
+    for (Joint2D* joint : JointsOfBody(m_Body))
+        joint->Recreate(false);
 }
 
 void Rigidbody2D::ResetInvalidPose()

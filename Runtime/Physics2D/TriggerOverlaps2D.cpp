@@ -12,6 +12,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 
 size_t TriggerOverlaps2D::PairKeyHash::operator()(const PairKey& key) const
 {
@@ -47,7 +48,9 @@ struct TriggerOverlaps2D::BroadPhaseQuery
             return true;
         if (!fixture->IsSensor() && !other->IsSensor())
             return true;
-        if (!filter.ShouldCollide(fixture, other))
+        // A joint between the bodies that keeps them from colliding keeps their triggers
+        // apart too, as the library's own pairs.
+        if (!filter.ShouldCollide(fixture, other) || Joint2D::JointKeepsApart(body, otherBody))
             return true;
         if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex, body->GetTransform(),
                           otherBody->GetTransform()))

@@ -3,6 +3,7 @@
 // a dynamic body, which the library never reports.
 
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/TriggerOverlaps2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -197,4 +198,27 @@ TEST_F(ContactFilterTest, TrackedPairsFollowRebuildsAndBodyKindChanges)
     EXPECT_EQ(TakeContacts(), kNothing);
     EXPECT_EQ(GetTriggerOverlaps2D().GetPairCount(), 0u);
     EXPECT_EQ(GetCollisionListener2D().GetPairCount(), 0u);
+}
+
+TEST_F(ContactFilterTest, AJointThatKeepsItsBodiesApartKeepsTheirTrackedTriggersApart)
+{
+    GameObject* a = MakeSide("A", {BodyKind::Kinematic, true}, 0.0f);
+    GameObject* b = MakeSide("B", {BodyKind::Kinematic, false}, 0.5f);
+    CreateAndAddComponent(*a, kClassHingeJoint2D, nullptr);
+    HingeJoint2D* hinge = Get<HingeJoint2D>(a);
+    hinge->SetConnectedRigidbody(Get<Rigidbody2D>(b));
+    hinge->Recreate(false);
+    ASSERT_NE(hinge->GetJoint(), nullptr);
+    Step(2);
+    EXPECT_EQ(TakeContacts(), kNothing);
+
+    // Allowed to collide, the pair begins; kept apart again, it ends.
+    hinge->SetCollideConnected(true);
+    hinge->Recreate(false);
+    Step();
+    EXPECT_EQ(TakeContacts(), kTriggerEnter);
+    hinge->SetCollideConnected(false);
+    hinge->Recreate(false);
+    Step();
+    EXPECT_EQ(TakeContacts(), (std::vector<std::string>{"A OnTriggerExit2D B", "B OnTriggerExit2D A"}));
 }

@@ -96,3 +96,49 @@ inline dynamic_array<uint8_t> StoredCircleCollider2D(int32_t gameObject, float r
 {
     return StoredCollider2DPart(gameObject, isTrigger).Floats({radius, center.x, center.y}).Bytes();
 }
+
+inline dynamic_array<uint8_t> StoredEdgeCollider2D(int32_t gameObject, const std::vector<Vector2f>& points)
+{
+    StoredFormBuilder form = StoredCollider2DPart(gameObject, false);
+    form.Int((int32_t)points.size());
+    for (const Vector2f& point : points)
+        form.Float(point.x).Float(point.y);
+    return form.Bytes();
+}
+
+inline dynamic_array<uint8_t> StoredPolygonCollider2D(int32_t gameObject, const std::vector<std::vector<Vector2f>>& paths)
+{
+    StoredFormBuilder form = StoredCollider2DPart(gameObject, false);
+    form.Int((int32_t)paths.size());
+    for (const std::vector<Vector2f>& path : paths)
+    {
+        form.Int((int32_t)path.size());
+        for (const Vector2f& point : path)
+            form.Float(point.x).Float(point.y);
+    }
+    return form.Bytes();
+}
+
+// The anchored joint part: the behaviour, collide connected, the connected rigid body (0 for
+// none) and the two anchors.
+inline StoredFormBuilder StoredAnchoredJoint2DPart(int32_t gameObject, int32_t connected, Vector2f anchor,
+                                                   Vector2f connectedAnchor)
+{
+    StoredFormBuilder form;
+    form.Reference(gameObject).Byte(1).Align().Byte(0).Align().Reference(connected);
+    form.Floats({anchor.x, anchor.y, connectedAnchor.x, connectedAnchor.y});
+    return form;
+}
+
+inline dynamic_array<uint8_t> StoredSpringJoint2D(int32_t gameObject, float distance, float dampingRatio, float frequency,
+                                                  Vector2f anchor = Vector2f(0.0f, 0.0f))
+{
+    return StoredAnchoredJoint2DPart(gameObject, 0, anchor, Vector2f(0.0f, 0.0f)).Floats({distance, dampingRatio, frequency}).Bytes();
+}
+
+inline dynamic_array<uint8_t> StoredDistanceJoint2D(int32_t gameObject, float distance, bool maxDistanceOnly,
+                                                    Vector2f anchor = Vector2f(0.0f, 0.0f))
+{
+    StoredFormBuilder form = StoredAnchoredJoint2DPart(gameObject, 0, anchor, Vector2f(0.0f, 0.0f));
+    return form.Float(distance).Byte(maxDistanceOnly ? 1 : 0).Align().Bytes();
+}
