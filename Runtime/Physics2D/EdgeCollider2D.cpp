@@ -19,6 +19,25 @@ namespace
 const float kEdgeWeldDistanceSquared = 5.0249997e-5f;
 }
 
+size_t WeldEdgePoints2D(const Vector2f* points, size_t count, const Matrix4x4f& matrix, Vector2f* output)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        Vector2f carried = TransformPoint2D(matrix, points[i]);
+        if (!IsFinite2D(carried.x, carried.y))
+            return 0;
+        if (kept > 0)
+        {
+            float dx = carried.x - output[kept - 1].x, dy = carried.y - output[kept - 1].y;
+            if (!(dx * dx + dy * dy > kEdgeWeldDistanceSquared))
+                continue;
+        }
+        output[kept++] = carried;
+    }
+    return kept;
+}
+
 EdgeCollider2D::EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode), m_Points(kMemDynamicArray)
 {
 }
@@ -75,26 +94,8 @@ void EdgeCollider2D::Create(Rigidbody2D* excluded)
     Matrix4x4f shapeMatrix;
     b2Body* body = FindBodyAndShapeMatrix(excluded, shapeMatrix);
 
-    // A point the matrix makes not finite would reach the library's bounds as NaN: the line
-    // is then not made at all, as an outline path with such a point.
     std::vector<Vector2f> kept(m_Points.size());
-    size_t keptCount = 0;
-    for (const Vector2f& point : m_Points)
-    {
-        Vector2f carried = TransformPoint2D(shapeMatrix, point);
-        if (!IsFinite2D(carried.x, carried.y))
-        {
-            keptCount = 0;
-            break;
-        }
-        if (keptCount > 0)
-        {
-            float dx = carried.x - kept[keptCount - 1].x, dy = carried.y - kept[keptCount - 1].y;
-            if (!(dx * dx + dy * dy > kEdgeWeldDistanceSquared))
-                continue;
-        }
-        kept[keptCount++] = carried;
-    }
+    size_t keptCount = WeldEdgePoints2D(m_Points.data(), m_Points.size(), shapeMatrix, kept.data());
     if (keptCount < 2)
     {
         SetShapeStatus(kNoValidShape);

@@ -5,6 +5,11 @@
 
 #include "Runtime/Physics2D/Collider2D.h"
 
+// Carries the points through the matrix into output (room for count points), dropping each
+// point within 0.0071 of the last kept one. Returns the number kept: 0 when a carried point
+// is not finite, since such a point would reach the library's bounds as NaN.
+size_t WeldEdgePoints2D(const Vector2f* points, size_t count, const Matrix4x4f& matrix, Vector2f* output);
+
 class EdgeCollider2D : public Collider2D
 {
     ORMEL_DECLARE_OBJECT(EdgeCollider2D, Collider2D)

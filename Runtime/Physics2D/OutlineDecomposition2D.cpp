@@ -137,12 +137,6 @@ bool OutlineDecomposition2D::Tessellate(const Vector2f* const* paths, const size
     return !m_Failed;
 }
 
-int OutlineDecomposition2D::TriangulateOnly(const Vector2f* const* paths, const size_t* counts, size_t pathCount,
-                                            const Matrix4x4f& matrix)
-{
-    return Tessellate(paths, counts, pathCount, matrix) ? (int)(m_TriangleVertices.size() / 3) : 0;
-}
-
 bool OutlineDecomposition2D::Decompose(const Vector2f* const* paths, const size_t* counts, size_t pathCount,
                                        const Matrix4x4f& matrix)
 {

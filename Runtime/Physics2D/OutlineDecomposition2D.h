@@ -53,10 +53,6 @@ public:
     // in the tessellator's order. The working memory is kept for the next call.
     bool Decompose(const Vector2f* const* paths, const size_t* counts, size_t pathCount, const Matrix4x4f& matrix);
 
-    // The bare GLU triangulation of the same contours, without the merge: the triangle count.
-    // For measurements of what the merge adds.
-    int TriangulateOnly(const Vector2f* const* paths, const size_t* counts, size_t pathCount, const Matrix4x4f& matrix);
-
     const std::vector<ConvexPiece2D>& GetPieces() const { return m_Pieces; }
 
 private:
