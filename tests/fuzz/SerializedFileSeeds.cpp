@@ -88,7 +88,8 @@ void AddStored(SerializedFileWriter& writer, LocalIdentifierInFile identifier, C
 }
 
 // The 2D physics classes with values no setter would take: not numbers, infinities, huge
-// values, short and long layer matrices, flag bytes out of range.
+// values, short and long layer matrices, flag bytes out of range, outline points and joint
+// values that are not numbers or lie far out.
 void AddPhysics2D(SerializedFileWriter& writer)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -117,6 +118,13 @@ void AddPhysics2D(SerializedFileWriter& writer)
     AddStored(writer, 4, kClassRigidbody2D, StoredRigidbody2D(0, body));
     AddStored(writer, 5, kClassBoxCollider2D, StoredBoxCollider2D(0, Vector2f(nan, 1e38f), Vector2f(infinity, 0.0f), true));
     AddStored(writer, 6, kClassCircleCollider2D, StoredCircleCollider2D(0, 2e6f, Vector2f(-infinity, nan)));
+    AddStored(writer, 7, kClassEdgeCollider2D, StoredEdgeCollider2D(0, {Vector2f(nan, 0.0f), Vector2f(1e38f, -1e38f)}));
+    AddStored(writer, 8, kClassPolygonCollider2D,
+              StoredPolygonCollider2D(0, {{Vector2f(0.0f, 0.0f), Vector2f(infinity, 1.0f), Vector2f(1.0f, 1.0f)},
+                                          {Vector2f(2e6f, 0.0f), Vector2f(0.0f, 2e6f), Vector2f(-2e6f, 0.0f)},
+                                          {Vector2f(1.0f, 1.0f)}}));
+    AddStored(writer, 9, kClassSpringJoint2D, StoredSpringJoint2D(0, -infinity, 3.0f, nan, Vector2f(nan, infinity)));
+    AddStored(writer, 10, kClassDistanceJoint2D, StoredDistanceJoint2D(0, 0.0f, true, Vector2f(1e38f, nan)));
 }
 
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
