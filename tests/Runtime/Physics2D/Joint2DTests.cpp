@@ -10,6 +10,7 @@
 #include <box2d/b2_wheel_joint.h>
 
 #include "Runtime/Physics2D/Joints2D.h"
+#include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
@@ -151,17 +152,35 @@ TEST_F(Joint2DTest, AHingeKeepsItsRestAngleUntilReset)
     ASSERT_NE(hinge->GetJoint(), nullptr);
     EXPECT_FLOAT_EQ(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.0f);
 
+    // Destroying the connected body's component forgets it too: the next joint takes the
+    // turn the transform gives the new body.
+    T(b)->SetLocalEulerAngles(Vector3f(0.0f, 0.0f, 0.3f / kPhysics2DDegreesToRadians));
+    EXPECT_FLOAT_EQ(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.0f) << "a rebuild keeps it";
+    DestroyObjectHighLevel(Get<Rigidbody2D>(b));
+    EXPECT_EQ(hinge->GetJoint(), nullptr);
+    CreateAndAddComponent(*b, kClassRigidbody2D, nullptr);
+    Get<Rigidbody2D>(b)->SetGravityScale(0.0f);
+    hinge->SetConnectedRigidbody(Get<Rigidbody2D>(b));
+    hinge->Recreate(false);
+    ASSERT_NE(hinge->GetJoint(), nullptr);
+    EXPECT_NEAR(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.3f, 1e-5f);
+    bodyB = Get<Rigidbody2D>(b)->GetBody();
+    bodyB->SetTransform(bodyB->GetPosition(), 0.5f);
+
     // Reset forgets it: the next joint takes the bodies' angle at its creation.
     hinge->Reset();
     hinge->SetConnectedRigidbody(Get<Rigidbody2D>(b));
     hinge->Recreate(false);
     ASSERT_NE(hinge->GetJoint(), nullptr);
-    EXPECT_NEAR(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.3f, 1e-5f);
+    EXPECT_NEAR(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.5f, 1e-5f);
 }
 
 TEST_F(Joint2DTest, SliderAndWheelAxesLieInBodyAsFrame)
 {
+    // Body A is turned a quarter round: its local y axis is the world's -x.
     GameObject* a = MakeBody("A", 0.0f);
+    T(a)->SetLocalEulerAngles(Vector3f(0.0f, 0.0f, 90.0f));
+    Get<Rigidbody2D>(a)->SetIsKinematic(true);
     GameObject* b = MakeBody("B", 0.0f);
     SliderJoint2D* slider = AddJoint<SliderJoint2D>(a, kClassSliderJoint2D, b);
     JointMotor2D motor;
@@ -173,11 +192,11 @@ TEST_F(Joint2DTest, SliderAndWheelAxesLieInBodyAsFrame)
     EXPECT_NEAR(prismatic->GetLocalAxisA().y, 1.0f, 1e-6f);
     EXPECT_NEAR(prismatic->GetMotorSpeed(), kPi, 1e-5f);
 
-    // Body B is driven along A's y axis: it rises and does not move sideways.
+    // Body B is driven along A's y axis: towards the world's -x, and not along y.
     Step(30);
     b2Vec2 position = Get<Rigidbody2D>(b)->GetBody()->GetPosition();
-    EXPECT_GT(position.y - Get<Rigidbody2D>(a)->GetBody()->GetPosition().y, 0.1f);
-    EXPECT_NEAR(position.x - Get<Rigidbody2D>(a)->GetBody()->GetPosition().x, 0.0f, 1e-3f);
+    EXPECT_LT(position.x, -0.1f);
+    EXPECT_NEAR(position.y, 0.0f, 1e-3f);
 
     // A wheel without a connected rigid body makes nothing; with one its axis is vertical.
     GameObject* c = MakeBody("C", 5.0f);

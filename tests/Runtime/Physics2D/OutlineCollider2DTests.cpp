@@ -11,6 +11,7 @@
 #include "Runtime/Physics2D/OutlineDecomposition2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
@@ -225,6 +226,25 @@ TEST_F(OutlineCollider2DTest, ShortFarAndBrokenPathsAndRefusedPieces)
     EXPECT_EQ(sliver->GetFixtureCount(), 1);
     EXPECT_EQ(sliver->GetShapeStatus(), kSomeShapesDropped);
     EXPECT_NEAR(TotalArea(sliver), 4.0f, 1e-4f);
+}
+
+TEST_F(OutlineCollider2DTest, APolygonsPathsAreSetWithinTheirCount)
+{
+    Polygon2D polygon;
+    ASSERT_EQ(polygon.GetPathCount(), 1u);
+    EXPECT_FLOAT_EQ(polygon.GetPath(0)[0].x, -1.0f);
+    EXPECT_FLOAT_EQ(polygon.GetPath(0)[1].y, 1.0f);
+    const Vector2f line[] = {Vector2f(0.0f, 0.0f), Vector2f(1.0f, 0.0f)};
+    ConsoleCapture console;
+    polygon.SetPath(1, line, 2);
+    polygon.SetPath(-1, line, 2);
+    EXPECT_EQ(polygon.GetPathCount(), 1u);
+    EXPECT_EQ(polygon.GetPath(0).size(), 4u);
+    EXPECT_TRUE(console.Contains("Failed setting path. Index is out of bounds."));
+    polygon.SetPathCount(0);
+    polygon.SetPath(0, line, 2);
+    ASSERT_EQ(polygon.GetPathCount(), 1u);
+    EXPECT_EQ(polygon.GetPath(0).size(), 2u);
 }
 
 TEST(OutlineDecomposition2D, PointBuffersAreSizedWithoutOverflow)
