@@ -7,10 +7,14 @@
 
 #include <box2d/b2_edge_shape.h>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/OutlineDecomposition2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
@@ -226,6 +230,34 @@ TEST_F(OutlineCollider2DTest, ShortFarAndBrokenPathsAndRefusedPieces)
     EXPECT_EQ(sliver->GetFixtureCount(), 1);
     EXPECT_EQ(sliver->GetShapeStatus(), kSomeShapesDropped);
     EXPECT_NEAR(TotalArea(sliver), 4.0f, 1e-4f);
+}
+
+TEST_F(OutlineCollider2DTest, ResetDefaultsFitWhatTheGameObjectShows)
+{
+    // A sprite of 2 by 1 units whose pivot is its left middle: bounds centred at (1, 0).
+    Sprite* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->Initialize(Rectf(0, 0, 200, 100), Vector2f(0.0f, 0.5f), 100.0f);
+    GameObject* shown = Make("Shown", {kClassSpriteRenderer, kClassEdgeCollider2D, kClassPolygonCollider2D});
+    Get<SpriteRenderer>(shown)->SetSprite(sprite->GetInstanceID());
+
+    // The edge runs across the bounds at their middle height, and is built.
+    EdgeCollider2D* edge = Get<EdgeCollider2D>(shown);
+    edge->ResetDefaults();
+    ASSERT_EQ(edge->GetPoints().size(), 2u);
+    EXPECT_FLOAT_EQ(edge->GetPoints()[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(edge->GetPoints()[1].x, 2.0f);
+    EXPECT_FLOAT_EQ(edge->GetPoints()[1].y, 0.0f);
+    ASSERT_EQ(edge->GetFixtureCount(), 1);
+    EXPECT_FLOAT_EQ(static_cast<const b2EdgeShape*>(edge->GetFixture(0)->GetShape())->m_vertex2.x, 2.0f);
+
+    // The sprite gives no outline yet: a pentagon over the bounds, of the larger extent.
+    PolygonCollider2D* polygon = Get<PolygonCollider2D>(shown);
+    polygon->ResetDefaults();
+    const Polygon2D::Path& path = polygon->GetPaths()[0];
+    ASSERT_EQ(path.size(), 5u);
+    EXPECT_NEAR(path[0].x, 1.0f, 1e-6f);
+    EXPECT_NEAR(path[0].y, 1.0f, 1e-6f);
+    DestroyObjectHighLevel(sprite);
 }
 
 TEST_F(OutlineCollider2DTest, APolygonsPathsAreSetWithinTheirCount)
