@@ -200,11 +200,22 @@ bool PreloadManager::IsBusy()
     return m_Current != nullptr || !m_Queue.empty() || !m_Finished.empty();
 }
 
+bool PreloadManager::IsHeldBack()
+{
+    PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
+    return awaiting != nullptr && !awaiting->GetAllowSceneActivation();
+}
+
 void PreloadManager::WaitForAll()
 {
     while (IsBusy())
     {
         IntegrateStep(false);
+        // An operation held back by its allow-activation flag keeps the thread waiting, and
+        // everything queued behind it waits with it: the wait ends here and the frame goes
+        // on. The held operation stays held; the rest follows once it is allowed.
+        if (IsHeldBack())
+            break;
         // The loading thread is still reading: give it the processor rather than spin.
         if (m_HasPendingObjects == nullptr || !m_HasPendingObjects())
             Thread::Sleep(0.001);

@@ -77,7 +77,9 @@ public:
     std::vector<PreloadManagerOperation*> GetQueuedOperations();
     // The player loop's per-frame call.
     void UpdateMainThread();
-    // Integrates until nothing is queued, performed or waiting.
+    // Integrates until nothing is queued, performed or waiting, or until the operation
+    // waiting for integration is one held back by its allow-activation flag: that one
+    // stays held and the call returns.
     void WaitForAll();
     // Stops the thread: an operation waiting for integration is integrated anyway,
     // completions run, still-queued operations get only their callback and are released.
@@ -101,6 +103,8 @@ private:
     static void* ThreadEntry(void* self);
     void ThreadBody();
     bool IsBusy();
+    // An operation waits for integration that its allow-activation flag holds back.
+    bool IsHeldBack();
     void RunCompletions();
 
     Thread m_Thread;

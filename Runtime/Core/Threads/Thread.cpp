@@ -18,6 +18,7 @@ pthread_t s_MainThread;
 Thread::Thread()
     : m_Thread()
     , m_HasThread(false)
+    , m_StartGate(false)
     , m_CreationPriority(0)
     , m_Processor(-1)
     , m_UserData(nullptr)
@@ -36,6 +37,7 @@ Thread::~Thread()
 void* Thread::RunThreadWrapper(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
+    thread->m_StartGate.wait(false, std::memory_order_acquire);
     if (thread->m_Name != nullptr)
     {
         // Debuggers and sanitizer reports show the platform's name; it holds 15 characters.
@@ -66,7 +68,9 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
     pthread_attr_init(&attributes);
     if (stackSize != 0)
         pthread_attr_setstacksize(&attributes, stackSize);
-    int error = pthread_create(&m_Thread, &attributes, RunThreadWrapper, this);
+    m_StartGate.store(false, std::memory_order_relaxed);
+    pthread_t created;
+    int error = pthread_create(&created, &attributes, RunThreadWrapper, this);
     pthread_attr_destroy(&attributes);
     if (error != 0)
     {
@@ -74,7 +78,10 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         ErrorString(FormatString("Error creating thread: %d", error).c_str());
         return;
     }
+    m_Thread = created;
     m_HasThread = true;
+    m_StartGate.store(true, std::memory_order_release);
+    m_StartGate.notify_one();
 
     int policy;
     sched_param parameters;
@@ -90,7 +97,8 @@ void Thread::WaitForExit(bool signalQuit)
     if (IsRunning() && signalQuit)
         m_QuitSignaled.store(true, std::memory_order_release);
 
-    if (m_HasThread && pthread_equal(m_Thread, pthread_self()))
+    bool self = m_HasThread && pthread_equal(m_Thread, pthread_self());
+    if (self)
         ErrorString(FormatString("***Thread '%s' tried to join itself!***", m_Name ? m_Name : "").c_str());
 
     if (m_HasThread)
@@ -98,6 +106,10 @@ void Thread::WaitForExit(bool signalQuit)
         int error = pthread_join(m_Thread, nullptr);
         if (error != 0)
             ErrorString(FormatString("Error joining threads: %d", error).c_str());
+        // A thread that tried to join itself still runs: its owner's next wait joins it, so
+        // the platform thread is never left behind unjoined.
+        if (self)
+            return;
         m_HasThread = false;
         m_Thread = pthread_t();
     }

@@ -36,6 +36,8 @@ public:
     void WaitForExit(bool signalQuit = true);
 
     bool IsRunning() const { return m_Running.load(std::memory_order_acquire); }
+    // Whether a platform thread was started and has not been joined yet.
+    bool HasThread() const { return m_HasThread; }
     bool IsQuitSignaled() const { return m_QuitSignaled.load(std::memory_order_acquire); }
 
     // Applies at once to a running thread; a thread that is not running keeps its priority.
@@ -67,6 +69,9 @@ private:
 
     pthread_t m_Thread;
     bool m_HasThread;
+    // Raised by Run once the handle and the has-thread flag are stored: the new thread reads
+    // neither before it opens, so a thread that waits for itself sees its own handle.
+    std::atomic<bool> m_StartGate;
     int m_CreationPriority;
     int m_Processor;
     void* m_UserData;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -323,4 +326,44 @@ TEST_F(LevelLoad, ReadButNotIntegratedUntilActivationIsAllowed)
     EXPECT_EQ(FindObjectByInstanceID(m_SceneID), nullptr);
     EXPECT_EQ("OnLevelWasLoaded 1", s_Journal[s_Journal.size() - 2]);
     AsyncOperationRelease(operation);
+}
+
+// A load held back by its allow-activation flag, then a load that must complete in the next
+// frame: the frame's step returns (the held load keeps the loading thread, and the urgent
+// one waits behind it), and once activation is allowed both integrate in queue order.
+TEST_F(LevelLoad, AHeldLoadDoesNotHangTheFrameOfALoadThatMustComplete)
+{
+    Write("level2", ThingFile({{1, 30}}));
+    PreloadLevelOperation* held = CreateLevelLoadOperation("level1", "sharedassets1.assets", 1, kLevelLoadSingle, false);
+    held->SetAllowSceneActivation(false);
+    PreloadLevelOperation* urgent = CreateLevelLoadOperation("level2", "", 2, kLevelLoadSingle, true);
+
+    // A step that never returns fails the test instead of hanging it.
+    std::atomic<bool> returned(false);
+    std::thread watchdog([&] {
+        for (int i = 0; i < 2000 && !returned.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!returned.load())
+        {
+            fprintf(stderr, "the frame's preload step did not return\n");
+            std::abort();
+        }
+    });
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdateMainThread();
+    returned = true;
+    watchdog.join();
+
+    EXPECT_FLOAT_EQ(0.9f, held->GetProgress());
+    EXPECT_FALSE(held->IsDone());
+    EXPECT_FALSE(urgent->IsDone());
+    EXPECT_EQ(FindObjectByInstanceID(m_SceneID), m_Scene) << "nothing integrated while the load is held";
+
+    held->SetAllowSceneActivation(true);
+    GetPreloadManager().UpdateMainThread();
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_TRUE(urgent->IsDone()) << "allowed, the held load lets the urgent one complete in the same frame";
+    EXPECT_EQ(2, GetLevelLoadState().currentLevel);
+    AsyncOperationRelease(held);
+    AsyncOperationRelease(urgent);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -16,18 +17,45 @@
 
 namespace
 {
+// What the operations did, in order. The loading thread writes it while the main thread
+// reads it, so every access takes the lock.
+class Journal
+{
+public:
+    void Add(const std::string& entry)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Entries.push_back(entry);
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Entries;
+    }
+    bool Contains(const std::string& entry) const
+    {
+        std::vector<std::string> entries = Entries();
+        return std::find(entries.begin(), entries.end(), entry) != entries.end();
+    }
+    bool Empty() const { return Entries().empty(); }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Entries;
+};
+
 // Records its steps into a shared journal; progress 0.9 after Perform, 1.0 when integrated.
 class RecordingOperation : public PreloadManagerOperation
 {
 public:
-    RecordingOperation(std::string name, int priority, std::vector<std::string>* journal, bool integrate = true)
+    RecordingOperation(std::string name, int priority, Journal* journal, bool integrate = true)
         : m_Name(std::move(name)), m_Journal(journal), m_Integrate(integrate)
     {
         m_Priority = priority;
     }
     void Perform() override
     {
-        m_Journal->push_back("perform " + m_Name);
+        m_Journal->Add("perform " + m_Name);
         SetProgress(0.9f);
         if (!m_Integrate)
         {
@@ -37,7 +65,7 @@ public:
     }
     void IntegrateMainThread() override
     {
-        m_Journal->push_back("integrate " + m_Name);
+        m_Journal->Add("integrate " + m_Name);
         SetProgress(1.0f);
         MarkDone();
     }
@@ -45,11 +73,11 @@ public:
     bool MustCompleteNextFrame() const override { return false; }
     bool GetAllowSceneActivation() const override { return m_Allow.load(); }
     void SetAllowSceneActivation(bool allow) override { m_Allow = allow; }
-    ~RecordingOperation() override { m_Journal->push_back("deleted " + m_Name); }
+    ~RecordingOperation() override { m_Journal->Add("deleted " + m_Name); }
 
 private:
     std::string m_Name;
-    std::vector<std::string>* m_Journal;
+    Journal* m_Journal;
     bool m_Integrate;
     std::atomic<bool> m_Allow{true};
 };
@@ -128,7 +156,7 @@ TEST(AsyncOperation, BaseAnswersAndCompletionRunsOnceEvenForADeadOwner)
 
 TEST(PreloadManager, HighestPriorityFirstAndQueueOrderAmongEquals)
 {
-    std::vector<std::string> journal;
+    Journal journal;
     PreloadManager manager;
     manager.SetIntegrateObjectsFunction(nullptr);
     EXPECT_FALSE(manager.IsThreadRunning()) << "no thread before anything is queued";
@@ -140,7 +168,9 @@ TEST(PreloadManager, HighestPriorityFirstAndQueueOrderAmongEquals)
         manager.AddToQueue(operation);
     manager.WaitForAll();
     EXPECT_TRUE(manager.IsThreadRunning());
-    std::vector<std::string> performed(journal.begin(), journal.begin() + 4);
+    std::vector<std::string> entries = journal.Entries();
+    ASSERT_GE(entries.size(), 4u);
+    std::vector<std::string> performed(entries.begin(), entries.begin() + 4);
     EXPECT_EQ((std::vector<std::string>{"perform b", "perform d", "perform a", "perform c"}), performed);
     for (RecordingOperation* operation : operations)
     {
@@ -152,7 +182,7 @@ TEST(PreloadManager, HighestPriorityFirstAndQueueOrderAmongEquals)
 
 TEST(PreloadManager, ActivationHeldBackUntilAllowedAndProgressBeforeDone)
 {
-    std::vector<std::string> journal;
+    Journal journal;
     PreloadManager manager;
     manager.SetIntegrateObjectsFunction(nullptr);
     RecordingOperation* operation = new RecordingOperation("level", 2, &journal);
@@ -176,13 +206,13 @@ TEST(PreloadManager, ActivationHeldBackUntilAllowedAndProgressBeforeDone)
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
     EXPECT_EQ(1, log.callbackCalls);
-    EXPECT_EQ((std::vector<std::string>{"perform level", "integrate level"}), journal);
+    EXPECT_EQ((std::vector<std::string>{"perform level", "integrate level"}), journal.Entries());
     AsyncOperationRelease(operation);
 }
 
 TEST(PreloadManager, StopIntegratesTheWaitingOperationAndDropsTheQueued)
 {
-    std::vector<std::string> journal;
+    Journal journal;
     CompletionLog waitingLog, queuedLog;
     {
         PreloadManager manager;
@@ -192,7 +222,7 @@ TEST(PreloadManager, StopIntegratesTheWaitingOperationAndDropsTheQueued)
         AsyncOperationSetCompletion(waiting, OnComplete, nullptr, &waitingLog, OnCallback);
         manager.AddToQueue(waiting);
         AsyncOperationRelease(waiting);
-        while (journal.empty())
+        while (journal.Empty())
         {
             manager.IntegrateStep(false);
             std::this_thread::yield();
@@ -206,9 +236,9 @@ TEST(PreloadManager, StopIntegratesTheWaitingOperationAndDropsTheQueued)
     }
     EXPECT_EQ(1, waitingLog.callbackCalls);
     EXPECT_EQ(1, queuedLog.callbackCalls);
-    EXPECT_NE(journal.end(), std::find(journal.begin(), journal.end(), "integrate waiting"));
-    EXPECT_EQ(journal.end(), std::find(journal.begin(), journal.end(), "perform queued"));
-    EXPECT_NE(journal.end(), std::find(journal.begin(), journal.end(), "deleted queued"));
+    EXPECT_TRUE(journal.Contains("integrate waiting"));
+    EXPECT_FALSE(journal.Contains("perform queued"));
+    EXPECT_TRUE(journal.Contains("deleted queued"));
 }
 
 namespace
@@ -252,7 +282,7 @@ TEST(PreloadManager, AnOperationThatMustCompleteIsDoneAfterOneFrameStep)
         }
         bool MustCompleteNextFrame() const override { return true; }
     };
-    std::vector<std::string> journal;
+    Journal journal;
     PreloadManager manager;
     manager.SetIntegrateObjectsFunction(nullptr);
     RecordingOperation* queued = new RecordingOperation("queued", 0, &journal);
@@ -263,7 +293,8 @@ TEST(PreloadManager, AnOperationThatMustCompleteIsDoneAfterOneFrameStep)
     EXPECT_TRUE(urgent->IsDone());
     EXPECT_TRUE(queued->IsDone()) << "the wait covers every queued operation";
     EXPECT_FLOAT_EQ(1.0f, urgent->GetProgress());
-    EXPECT_EQ((std::vector<std::string>{"perform urgent", "integrate urgent", "perform queued", "integrate queued"}), journal);
+    EXPECT_EQ((std::vector<std::string>{"perform urgent", "integrate urgent", "perform queued", "integrate queued"}),
+              journal.Entries());
     AsyncOperationRelease(urgent);
     AsyncOperationRelease(queued);
 }
@@ -326,7 +357,7 @@ TEST(ModuleInterfaces, EmptyUntilAModuleRegistersAndEmptyAgainAfterShutdown)
 // sleep is never lost nor made to a destroyed semaphore.
 TEST(PreloadManager, QueueingWakesTheIdleThreadEveryTime)
 {
-    std::vector<std::string> journal;
+    Journal journal;
     PreloadManager manager;
     manager.SetIntegrateObjectsFunction(nullptr);
     for (int round = 0; round < 200; ++round)
@@ -339,7 +370,8 @@ TEST(PreloadManager, QueueingWakesTheIdleThreadEveryTime)
         EXPECT_TRUE(operation->IsDone()) << round;
         AsyncOperationRelease(operation);
     }
-    EXPECT_EQ(200, std::count(journal.begin(), journal.end(), "perform op"));
+    std::vector<std::string> entries = journal.Entries();
+    EXPECT_EQ(200, std::count(entries.begin(), entries.end(), "perform op"));
 }
 
 TEST(PreloadManager, TheThreadReadsWithItsOwnTemporaryAllocator)

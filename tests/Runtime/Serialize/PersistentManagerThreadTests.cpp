@@ -107,10 +107,13 @@ TEST_F(PersistentManagerThreads, TheMainThreadIntegratesWithinItsBudget)
     SetPlatformInfo({nullptr, FakeClock});
     StoredThing::s_OnAfterLoad = [](StoredThing&) { s_FakeNow = s_FakeNow.load() + 0.001; };
     std::thread loadingThread([&] { manager.DrainPendingActivations(); });
-    // The first call that finds integration allowed stops once more than 2 ms have passed.
+    // A call that finds integration allowed stops once more than 2 ms have passed: each
+    // activation moves the clock by 1 ms, so one call activates at most three objects. It
+    // may also give up earlier, when the loading thread holds the lock between turns.
     while (StoredThing::AfterLoads().empty())
         manager.IntegrateWithinBudget(0.002);
-    EXPECT_EQ(StoredThing::AfterLoads().size(), 3u);
+    EXPECT_GE(StoredThing::AfterLoads().size(), 1u);
+    EXPECT_LE(StoredThing::AfterLoads().size(), 3u);
     while (manager.HasPendingActivations())
         manager.IntegrateWithinBudget(0.002);
     loadingThread.join();

@@ -141,7 +141,7 @@ TEST(OpenHashMap, ErasedBucketsAreReusedByTheNextInsertOnTheirProbePath)
     EXPECT_EQ(&*map.find(more[3]), secondBucket);
 }
 
-TEST(OpenHashMap, ShrinksAtTheNextInsertAfterErasuresAsThePartSays)
+TEST(OpenHashMap, ShrinksAtTheNextInsertAfterErasures)
 {
     // 1024 buckets left with 100 live entries shrink to 256: 100 is below 512 x 0.2 but
     // not below 256 x 0.2.

@@ -77,25 +77,32 @@ TEST(Thread, WaitForExitRaisesTheQuitFlagThatTheEntryPolls)
     EXPECT_FALSE(idle.IsQuitSignaled());
 }
 
-TEST(Thread, AThreadJoiningItselfIsReported)
+TEST(Thread, AThreadJoiningItselfIsReportedAndItsOwnerStillJoinsIt)
 {
-    ConsoleCapture console;
-    Thread thread;
-    thread.SetName("Selfish");
-    thread.Run(
-        [](void* user) -> void* {
-            ((Thread*)user)->WaitForExit(true);
-            return nullptr;
-        },
-        &thread);
-    while (thread.IsRunning())
-        Thread::Sleep(0.0005);
-    EXPECT_TRUE(console.Contains("***Thread 'Selfish' tried to join itself!***"));
-    EXPECT_TRUE(console.Contains(FormatString("Error joining threads: %d", EDEADLK)));
-    // The handle is forgotten: waiting again joins nothing.
-    console.Clear();
-    thread.WaitForExit(true);
-    EXPECT_EQ(console.GetText(), "");
+    // The thread may wait for itself as soon as it starts: it must find its own handle
+    // already stored.
+    for (int run = 0; run < 20; ++run)
+    {
+        ConsoleCapture console;
+        Thread thread;
+        thread.SetName("Selfish");
+        thread.Run(
+            [](void* user) -> void* {
+                ((Thread*)user)->WaitForExit(true);
+                return nullptr;
+            },
+            &thread);
+        while (thread.IsRunning())
+            Thread::Sleep(0.0002);
+        ASSERT_TRUE(console.Contains("***Thread 'Selfish' tried to join itself!***")) << "run " << run;
+        EXPECT_TRUE(console.Contains(FormatString("Error joining threads: %d", EDEADLK)));
+        // The failed join leaves the handle to the owner, whose wait joins the thread.
+        EXPECT_TRUE(thread.HasThread());
+        console.Clear();
+        thread.WaitForExit(true);
+        EXPECT_EQ(console.GetText(), "");
+        EXPECT_FALSE(thread.HasThread());
+    }
 }
 
 TEST(Thread, AThreadThePlatformRefusesIsReportedAndNeverRuns)
