@@ -12,6 +12,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -148,11 +149,12 @@ PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const
 {
 }
 
-void PreloadLevelOperation::ChooseLevelObjects(std::vector<LocalIdentifierInFile>& chosen)
+bool PreloadLevelOperation::ChooseLevelObjects(std::vector<LocalIdentifierInFile>& chosen)
 {
     PersistentManager& manager = GetPersistentManager();
     manager.Lock();
-    if (SerializedFile* file = manager.SerializedFileForPath(m_LevelPath))
+    SerializedFile* file = manager.SerializedFileForPath(m_LevelPath);
+    if (file != nullptr)
     {
         dynamic_array<LocalIdentifierInFile> loadable(kMemTempAlloc);
         file->ListLoadableObjectIds(loadable);
@@ -169,6 +171,7 @@ void PreloadLevelOperation::ChooseLevelObjects(std::vector<LocalIdentifierInFile
         }
     }
     manager.Unlock();
+    return file != nullptr;
 }
 
 void PreloadLevelOperation::Perform()
@@ -184,8 +187,8 @@ void PreloadLevelOperation::Perform()
     }
 
     std::vector<LocalIdentifierInFile> chosen;
-    if (!m_LevelPath.empty())
-        ChooseLevelObjects(chosen);
+    if (!m_LevelPath.empty() && !ChooseLevelObjects(chosen))
+        m_LevelUnreadable.store(true, std::memory_order_release);
 
     LoadingProgress progress;
     progress.progress = &m_Progress;
@@ -208,14 +211,21 @@ void PreloadLevelOperation::Perform()
     manager.DrainPendingActivations();
     // Level objects are the scene's, not the file's: preallocated, not persistent.
     std::vector<InstanceID> identifiers(chosen.size());
-    manager.LoadWholeFileThreaded(m_LevelPath, chosen.data(), identifiers.data(), (int)chosen.size(), true, &progress);
+    if (!IsLevelUnreadable())
+        manager.LoadWholeFileThreaded(m_LevelPath, chosen.data(), identifiers.data(), (int)chosen.size(), true,
+                                      &progress);
     manager.MovePendingToQueue(m_ActivationQueue);
     SetProgress(kLoadedProgress);
 }
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
-    if (!m_LevelPath.empty())
+    // A level file that cannot be read (the reader has said why) leaves the scene as it
+    // is: nothing is unloaded, and nothing reports the level as loaded.
+    if (IsLevelUnreadable())
+        ErrorString(FormatString("The level file '%s' could not be read: the level was not loaded.", m_LevelPath.c_str())
+                        .c_str());
+    else if (!m_LevelPath.empty())
         IntegrateLevel(*this);
     else if (PersistentManager* manager = GetPersistentManagerPtr())
         manager->IntegrateAllPending();

@@ -43,12 +43,16 @@ public:
     ObjectActivationQueue& GetActivationQueue() { return m_ActivationQueue; }
     // The shared assets' preload list, read by Perform.
     const std::vector<InstanceID>& GetPreloadIds() const { return m_PreloadIds; }
+    // Set by Perform when the level file could not be opened as a serialized file.
+    bool IsLevelUnreadable() const { return m_LevelUnreadable.load(std::memory_order_acquire); }
 
 private:
-    // The loadable objects of the level file to load, in file order.
-    void ChooseLevelObjects(std::vector<LocalIdentifierInFile>& chosen);
+    // The loadable objects of the level file to load, in file order; false when the file
+    // cannot be opened.
+    bool ChooseLevelObjects(std::vector<LocalIdentifierInFile>& chosen);
 
     std::atomic<bool> m_AllowSceneActivation{true};
+    std::atomic<bool> m_LevelUnreadable{false};
     std::vector<InstanceID> m_PreloadIds;
     int m_LevelIndex;
     std::string m_LevelPath;

@@ -58,15 +58,31 @@ void FileCacherRead::EvictBlock()
     m_Blocks.erase(oldest);
 }
 
+void FileCacherRead::ReadFromFile(void* destination, size_t position, size_t size)
+{
+    size_t count = m_File.IsOpen() ? m_File.Read((int64_t)position, destination, size) : 0;
+    if (count >= size)
+        return;
+    // A file cut short since it was opened leaves no stale bytes behind, and its readers
+    // learn that what they got is not the file.
+    memset(static_cast<uint8_t*>(destination) + count, 0, size - count);
+    if (!HasReadFailed())
+        ErrorString(FormatString("Could not read file '%s': %zu bytes at offset %zu gave only %zu; the file is shorter "
+                                 "than when it was opened, or unreadable",
+                                 m_Path.c_str(), size, position, count)
+                        .c_str());
+    MarkReadFailed();
+}
+
 void FileCacherRead::ReadRange(void* destination, size_t position, size_t size)
 {
     size_t available = position < m_FileLength ? m_FileLength - position : 0;
     if (available < size)
+    {
         ReportLogMessage("m_FileSize - position < size", 0, "", __LINE__, kLogModeFatalError, 0, 0);
-    size_t count = m_File.Read((int64_t)position, destination, size);
-    // A file cut short since it was opened leaves no stale bytes behind.
-    if (count < size)
-        memset(static_cast<uint8_t*>(destination) + count, 0, size - count);
+        MarkReadFailed();
+    }
+    ReadFromFile(destination, position, size);
 }
 
 void FileCacherRead::AcquireBlock(size_t block, const uint8_t*& begin, const uint8_t*& end)
@@ -78,9 +94,8 @@ void FileCacherRead::AcquireBlock(size_t block, const uint8_t*& begin, const uin
             EvictBlock();
         uint8_t* data = static_cast<uint8_t*>(MallocWithLabel(m_BlockSize, 16, kMemFile, kAllocateOptionNone, "", __LINE__));
         size_t bytes = BlockBytes(block);
-        size_t count = bytes > 0 && data != nullptr ? m_File.Read((int64_t)(block * m_BlockSize), data, bytes) : 0;
-        if (data != nullptr && count < bytes)
-            memset(data + count, 0, bytes - count);
+        if (bytes > 0 && data != nullptr)
+            ReadFromFile(data, block * m_BlockSize, bytes);
         m_Blocks.push_back(CachedBlock{data, block, 0, 0});
         cached = &m_Blocks.back();
     }

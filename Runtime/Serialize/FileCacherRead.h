@@ -42,6 +42,9 @@ private:
     CachedBlock* FindBlock(size_t block);
     // Frees the least recently used block that nobody holds, if any.
     void EvictBlock();
+    // size bytes at position into destination; a short read is zero-filled, reported once
+    // with the file's name and marks the source failed.
+    void ReadFromFile(void* destination, size_t position, size_t size);
 
     std::string m_Path;
     std::vector<CachedBlock> m_Blocks;

@@ -80,59 +80,74 @@ bool SerializedFile::OpenFromMemoryBlocks(const uint8_t* const* blocks, size_t s
     return ReadHeader();
 }
 
+bool SerializedFile::ReportCorrupted(const std::string& reason)
+{
+    std::string message = FormatString("Failed to read file '%s' because it is corrupted.", m_Source->GetStreamName());
+    if (!reason.empty())
+        message += "\n" + reason;
+    ErrorString(message.c_str());
+    return false;
+}
+
 bool SerializedFile::ReadHeader()
 {
-    // Every position is relative to the start offset: all sums are taken in 64 bits.
+    // Every position is relative to the start offset: all sums are taken in 64 bits. A file
+    // that cannot be what it claims is reported with the reason, so that a damaged data
+    // file is never taken silently for a missing one.
     uint64_t sourceLength = m_Source->GetLength();
     uint64_t start = m_StartOffset;
     if (sourceLength < kSerializedFileHeaderSize || start + kSerializedFileHeaderSize > sourceLength)
-        return false;
+        return ReportCorrupted(FormatString("It holds %llu bytes from offset %llu, fewer than the %u bytes of a header.",
+                                            (unsigned long long)(sourceLength > start ? sourceLength - start : 0),
+                                            (unsigned long long)start, (unsigned)kSerializedFileHeaderSize));
     uint8_t header[kSerializedFileHeaderSize];
-    ReadFromCacheBlockwise(*m_Source, header, (size_t)start, sizeof(header));
+    if (!ReadFromCacheBlockwise(*m_Source, header, (size_t)start, sizeof(header)))
+        return ReportCorrupted("Its header could not be read.");
     uint64_t metadataSize = BigEndianWord(header);
     uint64_t fileSize = BigEndianWord(header + 4);
     uint32_t version = BigEndianWord(header + 8);
     uint64_t dataOffset = BigEndianWord(header + 12);
     if (metadataSize == 0xFFFFFFFFu || version == 1 || version > kSerializedFileFormat)
-        return false;
+        return ReportCorrupted(FormatString("Its header names format %u, which this player does not read.", version));
 
     uint64_t metadataStart;
     uint8_t endianness;
     uint64_t dataEnd;
+    if (start + fileSize > sourceLength)
+        return ReportCorrupted(FormatString("Its header gives a length of %llu bytes, but only %llu are there: the "
+                                            "file is cut short.",
+                                            (unsigned long long)fileSize, (unsigned long long)(sourceLength - start)));
     if (version == kSerializedFileFormat)
     {
         // The metadata must lie inside the file and before the objects.
-        if (start + fileSize > sourceLength || dataOffset > fileSize ||
-            kSerializedFileHeaderSize + metadataSize > std::min(fileSize, dataOffset))
-            return false;
+        if (dataOffset > fileSize || kSerializedFileHeaderSize + metadataSize > std::min(fileSize, dataOffset))
+            return ReportCorrupted("Its header places the metadata or the objects outside the file.");
         metadataStart = kSerializedFileHeaderSize;
         endianness = header[16];
         dataEnd = fileSize;
     }
     else
     {
-        if (metadataSize == 0 || start + fileSize > sourceLength || metadataSize > fileSize ||
-            fileSize - metadataSize < kSerializedFileHeaderWords)
-            return false;
+        if (metadataSize == 0 || metadataSize > fileSize || fileSize - metadataSize < kSerializedFileHeaderWords)
+            return ReportCorrupted("Its header places the metadata outside the file.");
         uint64_t blockStart = fileSize - metadataSize;
-        ReadFromCacheBlockwise(*m_Source, &endianness, (size_t)(start + blockStart), 1);
+        if (!ReadFromCacheBlockwise(*m_Source, &endianness, (size_t)(start + blockStart), 1))
+            return ReportCorrupted("Its metadata could not be read.");
         metadataStart = blockStart + 1;
         metadataSize -= 1;
         dataOffset = 0;
         dataEnd = blockStart;
     }
     if (endianness > 1)
-        return false;
+        return ReportCorrupted(FormatString("Its byte order mark is %u, neither 0 nor 1.", (unsigned)endianness));
     m_BigEndian = endianness == 1;
 
     dynamic_array<uint8_t> metadata(kMemTempAlloc);
     metadata.resize_uninitialized((size_t)metadataSize);
-    ReadFromCacheBlockwise(*m_Source, metadata.data(), (size_t)(start + metadataStart), (size_t)metadataSize);
+    if (!ReadFromCacheBlockwise(*m_Source, metadata.data(), (size_t)(start + metadataStart), (size_t)metadataSize))
+        return ReportCorrupted("Its metadata could not be read.");
     if (!ReadMetadata(version, (uint32_t)dataOffset, metadata.data(), metadata.size(), (uint32_t)dataEnd))
-    {
-        ErrorString(FormatString("Failed to read file '%s' because it is corrupted.", m_Source->GetStreamName()).c_str());
-        return false;
-    }
+        return ReportCorrupted("");
     return true;
 }
 
@@ -275,7 +290,9 @@ bool SerializedFile::ReadObject(LocalIdentifierInFile localIdentifier, InstanceI
         reader.Begin(*m_Source, begin, entry->size);
         (*object)->TransferRead(transfer);
         size_t read = reader.End() - begin;
-        complete = !transfer.IsOutOfBounds();
+        // Bytes the file no longer gave were read as zeros: the object is not what was
+        // stored. The source has reported it.
+        complete = !transfer.IsOutOfBounds() && !m_Source->HasReadFailed();
         if (read != entry->size)
         {
             complete = false;

@@ -75,6 +75,9 @@ public:
 
 private:
     // Header and metadata; false when the file is refused.
+    // Logs "Failed to read file '%s' because it is corrupted." with the reason on a line
+    // of its own (none when empty); false.
+    bool ReportCorrupted(const std::string& reason);
     bool ReadHeader();
     bool ReadMetadata(uint32_t version, uint32_t dataOffset, const uint8_t* metadata, size_t size, uint32_t dataEnd);
     const ObjectTableEntry* FindEntry(LocalIdentifierInFile localIdentifier) const;

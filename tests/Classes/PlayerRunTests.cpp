@@ -150,6 +150,41 @@ TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)
     EXPECT_EQ(run.output.find("Initialize engine version"), std::string::npos);
 }
 
+// A damaged data file is reported by name with the reason. A cut "mainData" ends the start
+// with the system's own line after that report; a cut "level0" is never reported loaded,
+// and the player goes on in the scene it has.
+TEST_F(PlayerRunTest, CutDataFilesAreReportedByNameAndNeverTakenForLoaded)
+{
+    std::string error;
+    ASSERT_TRUE(databuilder::BuildDemoDataFolder(m_Bundle, error)) << error;
+    std::string data = JoinPath(m_Bundle, "Data");
+    auto cut = [&](const char* name) {
+        std::string path = JoinPath(data, name);
+        std::string bytes;
+        ASSERT_TRUE(ReadFileToString(path, bytes));
+        bytes.resize(bytes.size() * 2 / 3);
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
+    };
+
+    cut("level0");
+    PlayerRun run = RunPlayer(m_Bundle);
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.output, {"FrameCounter: loading scene 1\n",
+                               "Failed to read file '" + JoinPath(data, "level0") + "' because it is corrupted.\n",
+                               "the file is cut short.",
+                               "The level file 'level0' could not be read: the level was not loaded.",
+                               "FrameCounter: quit at frame 100\n"});
+    EXPECT_EQ(run.output.find("(Level0) loaded"), std::string::npos) << run.output;
+
+    cut("mainData");
+    run = RunPlayer(m_Bundle);
+    EXPECT_EQ(run.status, 1) << run.output;
+    ExpectInOrder(run.output, {"Failed to read file '" + JoinPath(data, "mainData") + "' because it is corrupted.\n",
+                               "the file is cut short.",
+                               "PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0",
+                               "   engine intialization failed\n"});
+}
+
 int main(int argc, char** argv)
 {
     databuilder::StartDataBuilderEngine();

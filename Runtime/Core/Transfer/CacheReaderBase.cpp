@@ -18,10 +18,10 @@ uint8_t* CacheWriterBase::GetAddressOfMemory()
     return nullptr;
 }
 
-void ReadFromCacheBlockwise(CacheReaderBase& source, void* destination, size_t position, size_t size)
+bool ReadFromCacheBlockwise(CacheReaderBase& source, void* destination, size_t position, size_t size)
 {
     if (size == 0)
-        return;
+        return !source.HasReadFailed();
     uint8_t* out = static_cast<uint8_t*>(destination);
     size_t blockSize = source.GetBlockSize();
     size_t end = position + size;
@@ -44,5 +44,9 @@ void ReadFromCacheBlockwise(CacheReaderBase& source, void* destination, size_t p
             break;
     }
     if (covered < end)
+    {
         memset(out + (covered - position), 0, end - covered);
+        return false;
+    }
+    return !source.HasReadFailed();
 }

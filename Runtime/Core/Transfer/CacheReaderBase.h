@@ -23,8 +23,20 @@ public:
     // The whole source when it lies in one piece in memory. Sources that cannot answer
     // report it and return null.
     virtual const uint8_t* GetAddressOfMemory() const;
+
+    // Set, once reported, when the source gave fewer bytes than it holds by its length (a
+    // file cut short or unreadable since it was opened). It stays set: every read of the
+    // source after it is suspect.
+    bool HasReadFailed() const { return m_ReadFailed; }
+
+protected:
+    void MarkReadFailed() { m_ReadFailed = true; }
+
+private:
+    bool m_ReadFailed = false;
 };
 
 // Reads [position, position + size) block by block through AcquireBlock and ReleaseBlock;
-// bytes that lie past the source's blocks are zero.
-void ReadFromCacheBlockwise(CacheReaderBase& source, void* destination, size_t position, size_t size);
+// bytes that lie past the source's blocks are zero. False when any byte of the range had
+// to be made up that way, or the source failed to read.
+bool ReadFromCacheBlockwise(CacheReaderBase& source, void* destination, size_t position, size_t size);

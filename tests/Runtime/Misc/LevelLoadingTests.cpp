@@ -27,6 +27,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
@@ -366,4 +367,34 @@ TEST_F(LevelLoad, AHeldLoadDoesNotHangTheFrameOfALoadThatMustComplete)
     EXPECT_EQ(2, GetLevelLoadState().currentLevel);
     AsyncOperationRelease(held);
     AsyncOperationRelease(urgent);
+}
+
+// A level file cut at any length is reported by name, and the load changes nothing: the
+// scene stays, no "OnLevelWasLoaded" is sent and the loaded level is still the old one.
+TEST_F(LevelLoad, ACutLevelFileIsReportedAndNeverLoaded)
+{
+    const ByteBuffer whole = ThingFile({{1, 10}, {2, 20}});
+    std::string path;
+    for (size_t length = 0; length < whole.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        ByteBuffer cut = whole;
+        cut.resize_uninitialized(length);
+        path = Write("level3", cut);
+        s_Journal.clear();
+        {
+            LogRecorder log;
+            PreloadLevelOperation* operation = CreateLevelLoadOperation("level3", "", 3, kLevelLoadSingle, true);
+            GetPreloadManager().UpdateMainThread();
+            EXPECT_TRUE(operation->IsDone());
+            EXPECT_TRUE(operation->IsLevelUnreadable());
+            AsyncOperationRelease(operation);
+            EXPECT_EQ(1, log.CountContaining("Failed to read file '" + path + "' because it is corrupted.\n")) << log.Texts();
+            EXPECT_EQ(1, log.CountContaining("The level file 'level3' could not be read")) << log.Texts();
+        }
+        SetConsoleOutputHook(RecordConsole);
+        EXPECT_EQ(s_Journal, std::vector<std::string>{});
+        EXPECT_EQ(FindObjectByInstanceID(m_SceneID), m_Scene);
+        EXPECT_EQ(-1, GetLevelLoadState().currentLevel);
+    }
 }

@@ -124,36 +124,39 @@ TEST(SerializedFile, DamagedFilesAreRefused)
     const size_t objectCount = 20 + 8 + 4 + 4 + 4;
     const size_t firstEntry = objectCount + 4;
     const size_t referenceCount = firstEntry + 2 * 20;
-    const char* const silently = nullptr;
-    const char* const corrupted = "Failed to read file 'none' because it is corrupted.";
+    // A damaged header says why on a line of its own; damaged metadata says only that the
+    // file is corrupted.
+    const bool withReason = true;
+    const bool alone = false;
+    const std::string corrupted = "Failed to read file 'none' because it is corrupted.";
     struct Case
     {
         const char* what;
         std::function<void(ByteBuffer&)> damage;
-        const char* message;
+        bool reason;
     };
     const Case cases[] = {
-        {"19 bytes", [](ByteBuffer& b) { b.resize_uninitialized(19); }, silently},
-        {"format 1", [](ByteBuffer& b) { PutBigEndian(b, 8, 1); }, silently},
-        {"format 10", [](ByteBuffer& b) { PutBigEndian(b, 8, 10); }, silently},
-        {"endianness 2", [](ByteBuffer& b) { b[16] = 2; }, silently},
-        {"metadata size all ones", [](ByteBuffer& b) { PutBigEndian(b, 0, 0xFFFFFFFF); }, silently},
-        {"file larger than the data", [](ByteBuffer& b) { PutBigEndian(b, 4, (uint32_t)b.size() + 1); }, silently},
-        {"data offset past the end", [](ByteBuffer& b) { PutBigEndian(b, 12, (uint32_t)b.size() + 1); }, silently},
-        {"metadata past the data offset", [](ByteBuffer& b) { PutBigEndian(b, 0, 0x10000); }, silently},
-        {"object count beyond the block", [&](ByteBuffer& b) { PutLittleEndian(b, objectCount, 0x10000000); }, corrupted},
-        {"object count one too many", [&](ByteBuffer& b) { PutLittleEndian(b, objectCount, 3); }, corrupted},
-        {"object past the data", [&](ByteBuffer& b) { PutLittleEndian(b, firstEntry + 8, 0x1000); }, corrupted},
+        {"19 bytes", [](ByteBuffer& b) { b.resize_uninitialized(19); }, withReason},
+        {"format 1", [](ByteBuffer& b) { PutBigEndian(b, 8, 1); }, withReason},
+        {"format 10", [](ByteBuffer& b) { PutBigEndian(b, 8, 10); }, withReason},
+        {"endianness 2", [](ByteBuffer& b) { b[16] = 2; }, withReason},
+        {"metadata size all ones", [](ByteBuffer& b) { PutBigEndian(b, 0, 0xFFFFFFFF); }, withReason},
+        {"file larger than the data", [](ByteBuffer& b) { PutBigEndian(b, 4, (uint32_t)b.size() + 1); }, withReason},
+        {"data offset past the end", [](ByteBuffer& b) { PutBigEndian(b, 12, (uint32_t)b.size() + 1); }, withReason},
+        {"metadata past the data offset", [](ByteBuffer& b) { PutBigEndian(b, 0, 0x10000); }, withReason},
+        {"object count beyond the block", [&](ByteBuffer& b) { PutLittleEndian(b, objectCount, 0x10000000); }, alone},
+        {"object count one too many", [&](ByteBuffer& b) { PutLittleEndian(b, objectCount, 3); }, alone},
+        {"object past the data", [&](ByteBuffer& b) { PutLittleEndian(b, firstEntry + 8, 0x1000); }, alone},
         {"offset and size overflow",
          [&](ByteBuffer& b) {
              PutLittleEndian(b, firstEntry + 4, 0x7FFFFFF0);
              PutLittleEndian(b, firstEntry + 8, 0x7FFFFFF0);
          },
-         corrupted},
-        {"negative size", [&](ByteBuffer& b) { PutLittleEndian(b, firstEntry + 8, 0x80000000); }, corrupted},
+         alone},
+        {"negative size", [&](ByteBuffer& b) { PutLittleEndian(b, firstEntry + 8, 0x80000000); }, alone},
         {"reference count beyond the block", [&](ByteBuffer& b) { PutLittleEndian(b, referenceCount, 0xFFFFFFFF); },
-         corrupted},
-        {"metadata cut short", [&](ByteBuffer& b) { PutBigEndian(b, 0, (uint32_t)(firstEntry + 10 - 20)); }, corrupted},
+         alone},
+        {"metadata cut short", [&](ByteBuffer& b) { PutBigEndian(b, 0, (uint32_t)(firstEntry + 10 - 20)); }, alone},
     };
     for (const Case& c : cases)
     {
@@ -163,14 +166,59 @@ TEST(SerializedFile, DamagedFilesAreRefused)
         LogRecorder log;
         MemoryFile memory(bytes);
         EXPECT_FALSE(memory.Open());
-        if (c.message == silently)
-            EXPECT_TRUE(log.Empty()) << log.Texts();
+        ASSERT_EQ(log.Count(), 1u) << log.Texts();
+        const std::string& text = log.GetMessages()[0].text;
+        if (c.reason)
+            EXPECT_EQ(text.rfind(corrupted + "\n", 0), 0u) << text;
         else
-        {
-            ASSERT_EQ(log.Count(), 1u) << log.Texts();
-            EXPECT_EQ(log.GetMessages()[0].text, c.message);
-        }
+            EXPECT_EQ(text, corrupted);
     }
+}
+
+// A file cut anywhere is refused with a message that names it and says why; a file cut
+// after it was opened reads its objects as failures, never as complete.
+TEST(SerializedFile, CutFilesAreReportedByNameAtEveryLength)
+{
+    TemporaryDirectory folder;
+    SerializedFileWriter writer;
+    const ByteBuffer good = TwoSamples(writer);
+    std::string path = folder.Write("level0", good);
+    for (size_t length = 0; length < good.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        ByteBuffer cut = good;
+        cut.resize_uninitialized(length);
+        folder.Write("level0", cut);
+        LogRecorder log;
+        SerializedFile file;
+        EXPECT_FALSE(OpenFile(file, path));
+        ASSERT_EQ(log.Count(), 1u) << log.Texts();
+        const std::string& text = log.GetMessages()[0].text;
+        EXPECT_EQ(text.rfind("Failed to read file '" + path + "' because it is corrupted.\n", 0), 0u) << text;
+        EXPECT_EQ(log.GetMessages()[0].mode, kLogModeError);
+    }
+
+    // An object larger than the blocks the reader keeps, so that its bytes come from the
+    // file when it is read.
+    SerializedFileWriter bigWriter;
+    SampleAsset* big = NewSample("big", std::vector<uint32_t>(20000, 7));
+    bigWriter.AddObject(1, *big);
+    DeleteObject(big);
+    ByteBuffer bigFile = WriteFile(bigWriter);
+    folder.Write("level0", bigFile);
+    SerializedFile file;
+    ASSERT_TRUE(OpenFile(file, path));
+    ByteBuffer half = bigFile;
+    half.resize_uninitialized(bigFile.size() / 2);
+    folder.Write("level0", half);
+    LogRecorder log;
+    bool complete = true;
+    SampleAsset* sample = ReadSample(file, 1, &complete);
+    EXPECT_FALSE(complete) << "bytes the file no longer has are not the object";
+    ASSERT_GE(log.Count(), 1u);
+    EXPECT_NE(log.Texts().find("Could not read file '" + path + "'"), std::string::npos) << log.Texts();
+    if (sample != nullptr)
+        DeleteObject(sample);
 }
 
 TEST(SerializedFile, BuildTargetAndEngineVersionDecideWhetherAFileIsRead)
