@@ -16,14 +16,21 @@ cmake -S . -B build/asan -G Ninja \
   -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 
-# The job scheduler and the threaded stream buffer once more under ThreadSanitizer: only
-# their test program, built from the parts of the core it runs on.
+# Every test program that starts threads once more under ThreadSanitizer, each run three
+# times: threads and locks, the job scheduler and the threaded stream buffer, the loading
+# thread, the persistent manager's threaded loads, the web-file decoder and the download
+# cache. Only these programs and what they link are built.
+tsan_tests=(Core/test_core_threads Core/test_core_jobs Player/test_player_loading Player/test_player_resources
+            Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching)
 cmake -S . -B build/tsan -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -Wno-tsan" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_TSAN_TESTS=ON -DORMEL_BUILD_TESTS=ON >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_core_jobs
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build/tsan/tests/Runtime/Core/test_core_jobs --gtest_brief=1
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON >/dev/null
+cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}"
+for test in "${tsan_tests[@]}"; do
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    "build/tsan/tests/Runtime/$test" --gtest_brief=1 --gtest_repeat=3
+done
 
 # The collector must see real stack frames: no fake stacks for use-after-return.
 export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"

@@ -103,11 +103,12 @@ void Thread::WaitForExit(bool signalQuit)
 
     if (m_HasThread)
     {
-        int error = pthread_join(m_Thread, nullptr);
+        // The platform refuses a thread that joins itself with EDEADLK; the answer is given
+        // without the call. The thread still runs: its owner's next wait joins it, so the
+        // platform thread is never left behind unjoined.
+        int error = self ? EDEADLK : pthread_join(m_Thread, nullptr);
         if (error != 0)
             ErrorString(FormatString("Error joining threads: %d", error).c_str());
-        // A thread that tried to join itself still runs: its owner's next wait joins it, so
-        // the platform thread is never left behind unjoined.
         if (self)
             return;
         m_HasThread = false;
