@@ -82,6 +82,8 @@ void ReadPlainField(const ScriptFieldCommand& command, ScriptFieldContext& conte
     BinaryReadTransfer& transfer = context.GetTransfer<BinaryReadTransfer>();
     size_t size = kPlainValueSize[command.category];
     transfer.ReadRaw(context.FieldAddress(command), size);
+    if (command.category == kScriptFieldBoolean)
+        NormalizeBools(context.FieldAddress(command), 1);
     if (size < 4)
         transfer.Align();
 }
@@ -276,6 +278,8 @@ void ReadPlainElements(const ScriptFieldCommand& command, ScriptFieldContext& co
     BinaryReadTransfer& transfer = context.GetTransfer<BinaryReadTransfer>();
     if (count > 0)
         transfer.ReadRaw(ScriptArrayElementAddress(context.array, 0, (int32_t)size), (size_t)count * size);
+    if (count > 0 && command.category == kScriptFieldBoolean)
+        NormalizeBools(ScriptArrayElementAddress(context.array, 0, 1), (size_t)count);
     if (size < 4)
         transfer.Align();
 }
@@ -369,10 +373,13 @@ void WriteNativeValueElements(const ScriptFieldCommand&, ScriptFieldContext& con
 
 void ReadNestedClassArray(const ScriptFieldCommand& command, ScriptFieldContext& context)
 {
-    // Elements of a class without stored bytes take none; any other element takes some.
+    // Elements of a class without stored bytes take none (callbacks and nested classes
+    // store nothing of their own); any other element takes some. The count is checked
+    // either way before the array is made (ReadCount).
     bool elementsTakeBytes = false;
     for (const ScriptFieldCommand* sub = context.next; sub != context.next + command.subCommandCount; ++sub)
-        elementsTakeBytes |= sub->field != nullptr;
+        elementsTakeBytes |= sub->field != nullptr &&
+                             !(sub->category == kScriptFieldNestedClass && sub->elementFunction == nullptr);
     int32_t count = ReadCountIntoPair(command, context, elementsTakeBytes ? 1 : 0);
     RunNestedArrayElements(command, context, context.array, count);
 }

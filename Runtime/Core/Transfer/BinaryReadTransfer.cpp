@@ -12,6 +12,12 @@ int32_t BinaryReadTransfer::ReadCount(size_t minimumElementSize)
     m_Cache.Read(count);
     if (count == 0)
         return 0;
+    if (minimumElementSize == 0)
+    {
+        if (count > 0 && count <= kFreeEmptyElements)
+            return count;
+        minimumElementSize = 1;
+    }
     // A negative count claims more than any stream holds.
     uint64_t claimed = count > 0 ? (uint64_t)count * minimumElementSize : UINT64_MAX;
     return m_Cache.HasRemaining((size_t)claimed) ? count : -1;

@@ -14,6 +14,14 @@
 #include "Runtime/Core/Transfer/SerializeTraits.h"
 #include "Runtime/Core/Transfer/TransferBase.h"
 
+// Bools copied in as stored bytes become 0 or 1, looked at as bytes only.
+inline void NormalizeBools(void* bools, size_t count)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(bools);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = bytes[i] != 0 ? 1 : 0;
+}
+
 class BinaryReadTransfer : public TransferCommon
 {
 public:
@@ -81,8 +89,11 @@ public:
 
     // The count of a container whose elements take at least minimumElementSize bytes each;
     // -1 when the stream cannot hold them (negative counts included), which marks the read
-    // out of bounds.
+    // out of bounds. Elements that take no bytes cannot be bounded by the bytes behind
+    // them: up to kFreeEmptyElements of them pass, and a larger count must be covered by
+    // the bytes that remain, one each, so that a short stream cannot claim millions.
     int32_t ReadCount(size_t minimumElementSize);
+    static constexpr int32_t kFreeEmptyElements = 4096;
 
 private:
     InstanceID ReadReference();
@@ -116,6 +127,8 @@ void BinaryReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlag
         ResizeForRead(data, (size_t)count);
         if (count > 0)
             m_Cache.Read(data.data(), (size_t)count * sizeof(Element));
+        if constexpr (std::is_same_v<Element, bool>)
+            NormalizeBools(data.data(), (size_t)count);
     }
     else
     {
@@ -166,6 +179,8 @@ void BinaryReadTransfer::ReadArrayFromResourceImage(Container& data)
             ResizeForRead(data, (size_t)count);
             if (count > 0)
                 memcpy(data.data(), bytes, (size_t)count * sizeof(Element));
+            if constexpr (std::is_same_v<Element, bool>)
+                NormalizeBools(data.data(), (size_t)count);
         }
         else
             data.clear();

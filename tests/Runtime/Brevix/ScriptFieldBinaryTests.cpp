@@ -99,9 +99,6 @@ TEST(ScriptFieldBinary, ValuesTakeTheirBytesAndNarrowOnesAlign)
     OneBool* flag = NewObject<OneBool>();
     flag->value = true;
     EXPECT_EQ(ToVector(WriteFields(flag)), (std::vector<uint8_t>{1, 0, 0, 0}));
-    // A stored byte is not normalised.
-    ASSERT_TRUE(ReadFields(flag, FromVector({2, 0, 0, 0})));
-    EXPECT_EQ(reinterpret_cast<uint8_t&>(flag->value), 2);
 
     OneBytes* bytes = NewObject<OneBytes>();
     bytes->value = MakeArray<uint8_t>({1, 2, 3, 4, 5});
@@ -338,6 +335,55 @@ TEST(ScriptFieldBinary, CountsAndLengthsTheStreamCannotHoldReadAsEmptyAndOutOfBo
         EXPECT_FALSE(ReadFields(names, FromVector(lie)));
         EXPECT_EQ(names->value->Count(), 0);
     }
+}
+
+// Elements that store nothing cannot be bounded by their bytes: a short stream may still
+// claim a few of them, but not millions.
+TEST(ScriptFieldBinary, CountsOfElementsThatStoreNothingAreBoundedToo)
+{
+    const Bytes claim = FromVector(Stream({3000000}));
+    {
+        LogRecorder log;
+        OneHollows* array = NewObject<OneHollows>();
+        EXPECT_FALSE(ReadFields(array, claim));
+        ASSERT_NE(array->value, nullptr);
+        EXPECT_EQ(array->value->Count(), 0);
+        OneHollowList* list = NewObject<OneHollowList>();
+        EXPECT_FALSE(ReadFields(list, claim));
+        EXPECT_EQ(list->value->get_Count(), 0);
+        // A class whose one field is such a class stores nothing either.
+        OneShells* shells = NewObject<OneShells>();
+        EXPECT_FALSE(ReadFields(shells, claim));
+        EXPECT_EQ(shells->value->Count(), 0);
+        EXPECT_EQ(log.CountContaining("corrupted"), 3) << log.Texts();
+    }
+    // What is really written reads back, at the end of a stream as anywhere.
+    OneShells* source = NewObject<OneShells>();
+    source->value = brevix::NewArray<HollowShell*>(5);
+    Bytes written = WriteFields(source);
+    EXPECT_EQ(ToVector(written), Stream({5}));
+    OneShells* back = NewObject<OneShells>();
+    EXPECT_TRUE(ReadFields(back, written));
+    ASSERT_EQ(back->value->Count(), 5);
+    for (int32_t i = 0; i < 5; ++i)
+        ASSERT_NE((*back->value)[i], nullptr) << "elements are made when null";
+}
+
+// Any stored byte but 0 reads as true, one at a time and in arrays.
+TEST(ScriptFieldBinary, StoredBooleansReadAsZeroOrOne)
+{
+    OneBool* flag = NewObject<OneBool>();
+    ASSERT_TRUE(ReadFields(flag, FromVector(Stream({}, {0x7f, 0, 0, 0}))));
+    uint8_t stored;
+    memcpy(&stored, &flag->value, 1);
+    EXPECT_EQ(stored, 1);
+    OneFlags* flags = NewObject<OneFlags>();
+    ASSERT_TRUE(ReadFields(flags, FromVector(Stream({3}, {2, 0, 0xff, 0}))));
+    ASSERT_EQ(flags->value->Count(), 3);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&(*flags->value)[0]);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[2], 1);
 }
 
 TEST(ScriptFieldBinary, TruncatedStreamsReadZerosAndNeverPastTheirEnd)

@@ -68,6 +68,15 @@ BREVIX_DEFINE_CLASS(Item, Object, kImage, "FieldTests", "Item", kSerializable)
     d.AddCtor<&Item::ctor>();
 }
 
+BREVIX_DEFINE_CLASS(Hollow, Object, kImage, "FieldTests", "Hollow", kSerializable)
+{
+}
+
+BREVIX_DEFINE_CLASS(HollowShell, Object, kImage, "FieldTests", "HollowShell", kSerializable)
+{
+    d.AddField("inner", &HollowShell::inner);
+}
+
 BREVIX_DEFINE_CLASS(Unmarked, Object, kImage, "FieldTests", "Unmarked", kTypePublic)
 {
     d.AddField("count", &Unmarked::count);
@@ -180,6 +189,10 @@ FIELDTEST_DEFINE_ONE_FIELD(OneAssets)
 FIELDTEST_DEFINE_ONE_FIELD(OneItem)
 FIELDTEST_DEFINE_ONE_FIELD(OneItems)
 FIELDTEST_DEFINE_ONE_FIELD(OneStyle)
+FIELDTEST_DEFINE_ONE_FIELD(OneHollows)
+FIELDTEST_DEFINE_ONE_FIELD(OneHollowList)
+FIELDTEST_DEFINE_ONE_FIELD(OneShells)
+FIELDTEST_DEFINE_ONE_FIELD(OneFlags)
 #undef FIELDTEST_DEFINE_ONE_FIELD
 
 Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot)

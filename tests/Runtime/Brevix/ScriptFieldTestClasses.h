@@ -78,6 +78,17 @@ struct Item : brevix::Object
     BREVIX_CLASS(Item)
 };
 
+// A serializable class that stores nothing, and one that stores only such a class.
+struct Hollow : brevix::Object
+{
+    BREVIX_CLASS(Hollow)
+};
+struct HollowShell : brevix::Object
+{
+    Hollow* inner;
+    BREVIX_CLASS(HollowShell)
+};
+
 struct Unmarked : brevix::Object
 {
     int32_t count;
@@ -220,6 +231,10 @@ FIELDTEST_ONE_FIELD(OneAssets, Array<OrmelEngine::TextAsset*>*)
 FIELDTEST_ONE_FIELD(OneItem, Item*)
 FIELDTEST_ONE_FIELD(OneItems, Array<Item*>*)
 FIELDTEST_ONE_FIELD(OneStyle, OrmelEngine::GUIStyle*)
+FIELDTEST_ONE_FIELD(OneHollows, Array<Hollow*>*)
+FIELDTEST_ONE_FIELD(OneHollowList, List<Hollow*>*)
+FIELDTEST_ONE_FIELD(OneShells, Array<HollowShell*>*)
+FIELDTEST_ONE_FIELD(OneFlags, Array<bool>*)
 #undef FIELDTEST_ONE_FIELD
 
 // ---- Running one transfer kind over a script object -----------------------------------------------

@@ -207,6 +207,32 @@ TEST(BinaryTransfer, SetsAndDynamicArraysRoundTrip)
     EXPECT_EQ(std::vector<uint16_t>(shortsBack.begin(), shortsBack.end()), (std::vector<uint16_t>{1, 2, 3}));
 }
 
+// A stored byte other than 0 or 1 reads into a bool as true, and the bool holds 1: a bool
+// holding any other value would be undefined to read.
+TEST(BinaryTransfer, StoredBooleansReadAsZeroOrOne)
+{
+    const uint8_t stored[] = {0, 1, 2, 0x80, 0xff};
+    for (uint8_t byte : stored)
+    {
+        ByteBuffer stream;
+        stream.push_back(byte);
+        bool flag = byte == 0;
+        ReadStream(flag, stream);
+        uint8_t held;
+        memcpy(&held, &flag, 1);
+        EXPECT_EQ(held, byte != 0 ? 1 : 0) << (int)byte;
+    }
+    ByteBuffer stream;
+    AppendValue<int32_t>(stream, 4);
+    for (uint8_t byte : {(uint8_t)7, (uint8_t)0, (uint8_t)1, (uint8_t)0xfe})
+        stream.push_back(byte);
+    dynamic_array<bool> flags;
+    ReadStream(flags, stream);
+    ASSERT_EQ(flags.size(), 4u);
+    const uint8_t* held = reinterpret_cast<const uint8_t*>(flags.data());
+    EXPECT_EQ(std::vector<uint8_t>(held, held + 4), (std::vector<uint8_t>{1, 0, 1, 1}));
+}
+
 TEST(BinaryTransfer, StoredCountsLargerThanTheStreamLeaveTheContainerEmpty)
 {
     struct Case
