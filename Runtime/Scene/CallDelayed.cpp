@@ -1,5 +1,7 @@
 #include "Runtime/Scene/CallDelayed.h"
 
+#include <cmath>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -43,6 +45,12 @@ DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::it
 void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID object, void* userData,
                                      CleanupDelayedCallFunction cleanup, int modeBits, float delay, float repeatRate)
 {
+    // A due time that is not a number compares with nothing and would break the order of
+    // the whole queue: such a delay counts as none, and such a rate repeats nothing.
+    if (std::isnan(delay))
+        delay = 0.0f;
+    if (std::isnan(repeatRate))
+        repeatRate = 0.0f;
     DelayedCall call;
     call.time = (float)(CurrentTime() + (delay == 0.0f ? -1.0f : delay));
     call.frame = (modeBits & kWaitForNextFrame) != 0 ? CurrentFrame() + 1 : -1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,4 +166,48 @@ TEST_F(DelayedCallTest, ACallWhoseObjectIsGoneIsDroppedWithItsCleanup)
     EXPECT_EQ(s_CleanedUp, Ran{"orphan"});
     EXPECT_EQ(m_Calls->GetScheduledCallCount(), 0);
 }
+}
+
+// A delay that is not a number counts as none, as a negative one does, and a repeat rate
+// that is not a number repeats nothing: the calls already queued keep their order and
+// their times. (A not-a-number due time compared with nothing and broke the queue's order.)
+TEST_F(DelayedCallTest, ADelayThatIsNotANumberKeepsTheQueueInOrder)
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    std::map<std::string, InstanceID> doomed;
+    for (const char* name : {"five", "seven", "nan", "one", "negative"})
+        doomed[name] = CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
+    auto alive = [&](const char* name) { return FindObjectByInstanceID(doomed[name]) != nullptr; };
+    DestroyObjectDelayed(FindObjectByInstanceID(doomed["five"]), 5.0f);
+    DestroyObjectDelayed(FindObjectByInstanceID(doomed["seven"]), 7.0f);
+    DestroyObjectDelayed(FindObjectByInstanceID(doomed["nan"]), notANumber);
+    DestroyObjectDelayed(FindObjectByInstanceID(doomed["one"]), 1.0f);
+    DestroyObjectDelayed(FindObjectByInstanceID(doomed["negative"]), -3.0f);
+    Call("rate", 0.0f, 3, notANumber);
+
+    EXPECT_EQ(Pass(2), Ran{"rate"});
+    EXPECT_EQ(s_CleanedUp, Ran{"rate"}) << "ran once, not repeating";
+    EXPECT_FALSE(alive("nan"));
+    EXPECT_FALSE(alive("negative"));
+    EXPECT_TRUE(alive("one"));
+
+    // Just before and just after one second.
+    while (m_Time->GetCurTime() < 0.95)
+    {
+        m_Time.Advance(0.05);
+        m_Time->Update();
+        Pass(2);
+    }
+    EXPECT_TRUE(alive("one"));
+    while (m_Time->GetCurTime() < 1.1)
+    {
+        m_Time.Advance(0.05);
+        m_Time->Update();
+        Pass(2);
+    }
+    EXPECT_FALSE(alive("one"));
+    EXPECT_TRUE(alive("five"));
+    EXPECT_TRUE(alive("seven"));
+    for (const char* name : {"five", "seven"})
+        DeleteObject(FindObjectByInstanceID(doomed[name]));
 }
