@@ -300,15 +300,17 @@ int RunPendingFinalizers() {
 
 // ---- Handles -----------------------------------------------------------------------
 // Slots live in uncollectable memory, which the collector scans: a slot keeps its
-// object alive. A handle is (slot index + 1) << 8 | generation, so a freed handle never
-// reaches the slot's next occupant.
+// object alive. A handle is (slot index + 1) << 8 | generation. Freed slots are reused
+// oldest first, and a slot whose 256 generations are used up is retired for good rather
+// than wrapped: a freed handle never reaches a later occupant of its slot.
 
 namespace {
+constexpr uint16_t kRetiredSlot = 0x100;  // no handle's generation byte equals it
 struct HandleTable {
     std::mutex mutex;
     Object** slots = nullptr;
-    std::vector<uint8_t> generations;
-    std::vector<uint32_t> freeSlots;
+    std::vector<uint16_t> generations;
+    std::deque<uint32_t> freeSlots;
     uint32_t capacity = 0;
     uint32_t used = 0;
 };
@@ -324,8 +326,8 @@ uint32_t GCHandleNew(Object* object) {
     std::lock_guard lock(t.mutex);
     uint32_t index;
     if (!t.freeSlots.empty()) {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
+        index = t.freeSlots.front();
+        t.freeSlots.pop_front();
     } else {
         if (t.used == t.capacity) {
             uint32_t capacity = t.capacity ? t.capacity * 2 : 1024;
@@ -366,7 +368,11 @@ void GCHandleFree(uint32_t handle) {
     uint32_t index;
     if (!HandleSlot(t, handle, index)) return;
     t.slots[index] = nullptr;
-    t.generations[index] = static_cast<uint8_t>(t.generations[index] + 1);
+    if (t.generations[index] == 0xFF) {
+        t.generations[index] = kRetiredSlot;
+        return;
+    }
+    ++t.generations[index];
     t.freeSlots.push_back(index);
 }
 

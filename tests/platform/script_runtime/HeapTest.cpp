@@ -52,6 +52,35 @@ TEST(Heap, HandleKeepsItsTargetAliveAcrossCollections) {
     EXPECT_EQ(GCHandleTarget(0), nullptr);
 }
 
+// A handle's slot comes back to later objects, but a handle freed once never reaches any
+// of them, however often the slot is reused: more reuses than a generation byte counts.
+TEST(Heap, AFreedHandleNeverReachesALaterOccupantOfItsSlot) {
+    uint32_t stale = GCHandleNew(New<Counter>());
+    GCHandleFree(stale);
+    const uint32_t slot = stale >> 8;
+    int reuses = 0;
+    int sinceLastReuse = 0;
+    for (int i = 0; i < 1000000 && sinceLastReuse < 20000; ++i) {
+        auto* counter = New<Counter>();
+        uint32_t handle = GCHandleNew(counter);
+        ASSERT_NE(handle, stale) << "after " << reuses << " reuses of the slot";
+        if ((handle >> 8) == slot) {
+            ++reuses;
+            sinceLastReuse = 0;
+        } else if (reuses > 0) {
+            ++sinceLastReuse;
+        }
+        ASSERT_EQ(GCHandleTarget(stale), nullptr);
+        // Freeing the stale handle frees nothing.
+        GCHandleFree(stale);
+        ASSERT_EQ(GCHandleTarget(handle), counter);
+        GCHandleFree(handle);
+    }
+    // Every generation the byte holds after the stale one was used once; then the slot is
+    // retired.
+    EXPECT_EQ(reuses, 255 - (int)(stale & 0xFF));
+}
+
 TEST(Heap, UnreachableObjectsAreFinalizedOnlyAtTheSafePoint) {
     Finalized::Log().clear();
     RunPendingFinalizers();
