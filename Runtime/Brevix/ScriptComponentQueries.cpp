@@ -7,6 +7,7 @@
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 
@@ -57,17 +58,23 @@ void SearchGameObject(Ormel::GameObject& gameObject, const QueryTarget& target, 
             results.push_back(component);
 }
 
+// The game object, then its descendants depth first, parents before children.
 void SearchChildren(Ormel::GameObject& gameObject, const QueryTarget& target, bool includeInactive,
                     ComponentResults& results)
 {
-    SearchGameObject(gameObject, target, includeInactive, results);
     Transform* transform = gameObject.GetTransform();
     if (transform == nullptr)
+    {
+        SearchGameObject(gameObject, target, includeInactive, results);
         return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = TransformGetChild(*transform, i))
-            if (Ormel::GameObject* childObject = child->GetGameObject())
-                SearchChildren(*childObject, target, includeInactive, results);
+    }
+    WalkHierarchyPreOrder(*transform, [&](Transform& level) {
+        Ormel::GameObject* current = &level == transform ? &gameObject : level.GetGameObject();
+        if (current == nullptr)
+            return false;
+        SearchGameObject(*current, target, includeInactive, results);
+        return true;
+    });
 }
 
 void Search(Ormel::GameObject& gameObject, const QueryTarget& target, bool recursive, bool includeInactive,

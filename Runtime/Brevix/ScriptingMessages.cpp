@@ -30,23 +30,31 @@ bool ScriptSendMessage(Ormel::GameObject& gameObject, const char* methodName, Sc
 
 bool ScriptBroadcastMessage(Ormel::GameObject& gameObject, const char* methodName, ScriptingObject* argument)
 {
-    const InstanceID gameObjectID = gameObject.GetInstanceID();
-    bool found = ScriptSendMessage(gameObject, methodName, argument);
-    if (FindObjectByInstanceID(gameObjectID) == nullptr)
-        return found;
-    Transform* transform = gameObject.GetTransform();
-    if (transform == nullptr)
-        return found;
-    // Receivers may re-parent, create or destroy children: the walk keeps to the children
-    // that were there, by identifier.
-    dynamic_array<InstanceID> children(kMemTempAlloc);
-    children.reserve((size_t)transform->GetChildCount());
-    for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = TransformGetChild(*transform, i))
-            children.push_back(child->GetGameObjectInstanceID());
-    for (InstanceID child : children)
-        if (Ormel::GameObject* childObject = dynamic_pptr_cast<Ormel::GameObject>(FindObjectByInstanceID(child)))
-            found |= ScriptBroadcastMessage(*childObject, methodName, argument);
+    // Each game object, then its children's subtrees in order. Receivers may re-parent,
+    // create or destroy children: the walk keeps to the children that were there when
+    // their parent had its message, by identifier, and a receiver destroyed by its own
+    // message takes its subtree out of the walk. The walk keeps its own stack of what is
+    // still to come, so a hierarchy of any depth is walked.
+    bool found = false;
+    dynamic_array<InstanceID> pending(kMemTempAlloc);
+    pending.push_back(gameObject.GetInstanceID());
+    while (!pending.empty())
+    {
+        InstanceID identifier = pending.back();
+        pending.pop_back();
+        Ormel::GameObject* current = dynamic_pptr_cast<Ormel::GameObject>(FindObjectByInstanceID(identifier));
+        if (current == nullptr)
+            continue;
+        found |= ScriptSendMessage(*current, methodName, argument);
+        if (FindObjectByInstanceID(identifier) == nullptr)
+            continue;
+        Transform* transform = current->GetTransform();
+        if (transform == nullptr)
+            continue;
+        for (int i = transform->GetChildCount(); i-- > 0;)
+            if (Transform* child = TransformGetChild(*transform, i))
+                pending.push_back(child->GetGameObjectInstanceID());
+    }
     return found;
 }
 

@@ -119,6 +119,14 @@ void SwapIfLarger(float*& upper, float*& lower, int column)
 
 bool Matrix4x4Invert(const Matrix4x4f& in, Matrix4x4f& out)
 {
+    // Not a number anywhere has no inverse; the elimination would not always meet it in a
+    // pivot, and infinities can make one on the way.
+    for (float value : in.m_Data)
+        if (std::isnan(value))
+        {
+            std::memset(out.m_Data, 0, sizeof(out.m_Data));
+            return false;
+        }
     float rows[4][8];
     for (int r = 0; r < 4; ++r)
     {
@@ -206,6 +214,13 @@ bool Matrix4x4Invert(const Matrix4x4f& in, Matrix4x4f& out)
         r0[c] = s * (r0[c] - r1[c] * m0);
 
     const float* result[4] = {r0, r1, r2, r3};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 4; c < 8; ++c)
+            if (std::isnan(result[r][c]))
+            {
+                std::memset(out.m_Data, 0, sizeof(out.m_Data));
+                return false;
+            }
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             out.Get(r, c) = result[r][c + 4];

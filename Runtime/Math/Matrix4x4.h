@@ -44,7 +44,8 @@ void Matrix4x4SetTR(Matrix4x4f& m, const Vector3f& p, const Quaternionf& q);
 void Matrix4x4SetTRInverse(Matrix4x4f& m, const Vector3f& p, const Quaternionf& q);
 void Matrix4x4Transpose(Matrix4x4f& m);
 // General inverse by Gauss-Jordan elimination with partial pivoting; `in` may be `out`.
-// A singular matrix leaves all sixteen elements of `out` 0 and gives false.
+// A singular matrix, or one with an element that is not a number (or whose inverse would
+// hold one), leaves all sixteen elements of `out` 0 and gives false.
 bool Matrix4x4Invert(const Matrix4x4f& in, Matrix4x4f& out);
 // The inverse of an affine matrix through the adjugate of its 3x3 block. A block whose
 // squared determinant is below 1e-25 leaves all sixteen elements of `out` 0 and gives

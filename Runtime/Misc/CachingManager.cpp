@@ -254,7 +254,9 @@ std::string CacheEntryName(const Cache& cache, const std::string& url, int versi
 std::string CacheTempFolder()
 {
     uint8_t uuid[16];
-    GenerateUUID(uuid);
+    // Without a random name two downloads could share a folder: no folder then.
+    if (!GenerateUUID(uuid))
+        return "";
     return CacheFolderPath(JoinPath("Temp", UUIDToString(uuid)), true);
 }
 

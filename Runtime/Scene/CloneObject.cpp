@@ -10,6 +10,9 @@
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Core/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Core/Transfer/ReferenceRemapTransfer.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
 #include "Runtime/Scene/ScriptComponentHooks.h"
 #include "Runtime/Scene/Transform.h"
@@ -56,12 +59,18 @@ Object* CreateObjectLike(Object& source)
     return copy;
 }
 
-// The new game object with a copy of each component, in the same order, and the copies of
-// the children under the new transform. The links are set directly: no hierarchy message
-// is sent, and the new root has no father.
-Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table)
+// The new game object with a copy of each component, in the same order; null, reported,
+// when the game object cannot be made.
+GameObject* CloneGameObjectAlone(GameObject& gameObject, TempRemapTable& table)
 {
     GameObject* clone = static_cast<GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    if (clone == nullptr)
+    {
+        ErrorString(FormatString("The game object '%s' could not be made for a clone: it and its children are left out",
+                                 gameObject.GetName())
+                        .c_str());
+        return nullptr;
+    }
     table.Insert(gameObject.GetInstanceID(), clone->GetInstanceID());
 
     GameObject::ComponentList& components = clone->GetComponentListInternal();
@@ -78,27 +87,48 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
         copiedComponent->SetGameObjectInternal(clone);
         table.Insert(component->GetInstanceID(), copy->GetInstanceID());
     }
+    return clone;
+}
 
-    if (transform == nullptr)
-        return nullptr;
-    Transform* cloneTransform = clone->GetTransform();
-    if (cloneTransform == nullptr)
-        return nullptr;
-    Transform::TransformChildren& children = cloneTransform->GetChildrenInternal();
-    children.reserve((size_t)transform->GetChildCount());
-    for (int i = 0; i < transform->GetChildCount(); ++i)
+// The copies of the game object and of every game object below it, each child copied
+// under its parent's copy. The links are set directly: no hierarchy message is sent, and
+// the new root has no father. The walk keeps its own stack: hierarchies of any depth.
+void CloneGameObjectHierarchy(GameObject& root, TempRemapTable& table)
+{
+    GameObject* rootClone = CloneGameObjectAlone(root, table);
+    Transform* rootTransform = root.GetTransform();
+    Transform* rootCloneTransform = rootClone != nullptr ? rootClone->GetTransform() : nullptr;
+    if (rootTransform == nullptr || rootCloneTransform == nullptr)
+        return;
+    struct Frame
     {
-        Transform* child = transform->GetChild(i);
+        Transform* source;
+        Transform* clone;
+        int next;
+    };
+    HierarchyWalkStack<Frame> stack;
+    stack.push({rootTransform, rootCloneTransform, 0});
+    while (!stack.empty())
+    {
+        Frame& frame = stack.top();
+        if (frame.next >= frame.source->GetChildCount())
+        {
+            stack.pop();
+            continue;
+        }
+        Transform* parentClone = frame.clone;
+        Transform* child = frame.source->GetChild(frame.next++);
         GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr;
         if (childGameObject == nullptr)
             continue;
-        Transform* childClone = CloneGameObjectHierarchy(*childGameObject, child, table);
-        if (childClone == nullptr)
+        GameObject* childClone = CloneGameObjectAlone(*childGameObject, table);
+        Transform* childCloneTransform = childClone != nullptr ? childClone->GetTransform() : nullptr;
+        if (childCloneTransform == nullptr)
             continue;
-        childClone->GetFatherInternal() = cloneTransform;
-        children.push_back(childClone);
+        childCloneTransform->GetFatherInternal() = parentClone;
+        parentClone->GetChildrenInternal().push_back(childCloneTransform);
+        stack.push({child, childCloneTransform, 0});
     }
-    return cloneTransform;
 }
 
 void CollectObjectsToClone(Object& source, TempRemapTable& table)
@@ -108,7 +138,7 @@ void CollectObjectsToClone(Object& source, TempRemapTable& table)
     if (Component* component = dynamic_pptr_cast<Component>(&source))
         root = component->GetGameObject();
     if (root != nullptr)
-        CloneGameObjectHierarchy(*root, root->GetTransform(), table);
+        CloneGameObjectHierarchy(*root, table);
     else if (Object* copy = CreateObjectLike(source))
         table.Insert(source.GetInstanceID(), copy->GetInstanceID());
     table.Sort();

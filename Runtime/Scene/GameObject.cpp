@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -375,30 +376,51 @@ void GameObject::FixupComponents(bool addingTransform, bool force)
 
 // ---- Activation ------------------------------------------------------------------------------------
 
+namespace
+{
+GameObject* ParentGameObject(GameObject& gameObject)
+{
+    Transform* transform = gameObject.GetTransform();
+    Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+    return parent != nullptr ? parent->GetGameObject() : nullptr;
+}
+}
+
 bool GameObject::IsActiveInHierarchy()
 {
     if (m_IsActiveCached != kActiveUnknown)
         return m_IsActiveCached != 0;
     // A game object read from an asset file (a prefab) is never active in the hierarchy.
-    m_IsActiveCached = (m_IsActive && !IsPersistent()) ? 1 : 0;
-    if (m_IsActiveCached)
+    // Up the chain to the first ancestor that decides: one whose answer is known, one
+    // inactive by its own flag, or the root. Then the answer is cached on the way up again.
+    // No recursion: chains of any depth.
+    uint8_t answer = 1;
+    for (GameObject* level = this; level != nullptr; level = ParentGameObject(*level))
     {
-        Transform* transform = GetTransform();
-        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-        GameObject* parentGameObject = parent != nullptr ? parent->GetGameObject() : nullptr;
-        if (parentGameObject != nullptr)
-            m_IsActiveCached = parentGameObject->IsActiveInHierarchy() ? 1 : 0;
+        if (level->m_IsActiveCached != kActiveUnknown)
+        {
+            answer = level->m_IsActiveCached;
+            break;
+        }
+        if (!level->m_IsActive || level->IsPersistent())
+        {
+            answer = 0;
+            break;
+        }
+    }
+    for (GameObject* level = this; level != nullptr && level->m_IsActiveCached == kActiveUnknown;
+         level = ParentGameObject(*level))
+    {
+        bool ownFlag = level->m_IsActive && !level->IsPersistent();
+        level->m_IsActiveCached = ownFlag ? answer : 0;
+        if (!ownFlag)
+            break;
     }
     return m_IsActiveCached != 0;
 }
 
-void GameObject::ActivateRecursively(DeactivateOperation operation, ObjectActivationQueue& queue)
+bool GameObject::EnterActivation(bool& active)
 {
-    if (m_IsActivating)
-    {
-        ReportForGameObject(kAlreadyActivating, *this);
-        return;
-    }
     m_IsActivating = 1;
 
     bool changed;
@@ -414,16 +436,12 @@ void GameObject::ActivateRecursively(DeactivateOperation operation, ObjectActiva
         IsActiveInHierarchy();
         changed = m_IsActiveCached != old;
     }
-    bool active = m_IsActiveCached != 0;
+    active = m_IsActiveCached != 0;
+    return changed;
+}
 
-    // Children first: their components enter the queue before this object's, and they are
-    // deactivated before it.
-    if (Transform* transform = GetTransform())
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            if (Transform* child = transform->GetChild(i))
-                if (GameObject* childGameObject = child->GetGameObject())
-                    childGameObject->ActivateRecursively(operation, queue);
-
+void GameObject::LeaveActivation(bool changed, bool active, DeactivateOperation operation, ObjectActivationQueue& queue)
+{
     if (changed)
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
@@ -445,6 +463,47 @@ void GameObject::ActivateRecursively(DeactivateOperation operation, ObjectActiva
             RemoveFromActiveList();
     }
     m_IsActivating = 0;
+}
+
+void GameObject::ActivateRecursively(DeactivateOperation operation, ObjectActivationQueue& queue)
+{
+    // Each game object works out its new state on the way down; children first on the way
+    // up: their components enter the queue before this object's, and they are deactivated
+    // before it. The walk keeps its own stack: hierarchies of any depth.
+    struct Frame
+    {
+        GameObject* gameObject;
+        int next;
+        bool changed;
+        bool active;
+    };
+    HierarchyWalkStack<Frame> stack;
+    auto enter = [&](GameObject& gameObject) {
+        if (gameObject.m_IsActivating)
+        {
+            ReportForGameObject(kAlreadyActivating, gameObject);
+            return;
+        }
+        bool active = false;
+        bool changed = gameObject.EnterActivation(active);
+        stack.push({&gameObject, 0, changed, active});
+    };
+    enter(*this);
+    while (!stack.empty())
+    {
+        Frame& frame = stack.top();
+        Transform* transform = frame.gameObject->GetTransform();
+        if (transform != nullptr && frame.next < transform->GetChildCount())
+        {
+            Transform* child = transform->GetChild(frame.next++);
+            if (GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr)
+                enter(*childGameObject);
+            continue;
+        }
+        Frame done = frame;
+        stack.pop();
+        done.gameObject->LeaveActivation(done.changed, done.active, operation, queue);
+    }
 }
 
 void GameObject::ActivateHierarchy(DeactivateOperation operation)

@@ -147,6 +147,11 @@ public:
 private:
     void ActivateHierarchy(DeactivateOperation operation);
     void ActivateRecursively(DeactivateOperation operation, ObjectActivationQueue& queue);
+    // The activation walk's steps on one game object: marks it as activating and works out
+    // its new state (whether it changed); then, once its children are done, queues or
+    // deactivates its components and ends the mark.
+    bool EnterActivation(bool& active);
+    void LeaveActivation(bool changed, bool active, DeactivateOperation operation, ObjectActivationQueue& queue);
     void RemoveFromActiveList();
 
     ComponentList m_Component;

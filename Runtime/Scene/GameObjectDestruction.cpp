@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/ComponentRequirement.h"
+#include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/ScriptComponentHooks.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -153,26 +154,30 @@ std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
 }
 
 // Each game object before its children. Scripts run in the components' warnings, so the
-// counts are only a first size for the list.
-void MarkHierarchy(GameObject& gameObject, size_t& count)
+// counts are only a first size for the list. The children are read afresh each time: a
+// handler may have destroyed one. The walk keeps its own stack: hierarchies of any depth.
+void MarkHierarchy(GameObject& root, size_t& count)
 {
-    if (gameObject.IsActivating())
+    auto mark = [&](GameObject& gameObject) {
+        if (gameObject.IsActivating())
+        {
+            LogError(kGameObjectWhileActivating, &gameObject);
+            return false;
+        }
+        gameObject.WillDestroyGameObject();
+        count += (size_t)gameObject.GetComponentCount() + 1;
+        return true;
+    };
+    Transform* transform = root.GetTransform();
+    if (transform == nullptr)
     {
-        LogError(kGameObjectWhileActivating, &gameObject);
+        mark(root);
         return;
     }
-    gameObject.WillDestroyGameObject();
-    count += (size_t)gameObject.GetComponentCount() + 1;
-    // The children are read afresh each time: a handler may have destroyed one.
-    for (int i = 0;; ++i)
-    {
-        Transform* transform = gameObject.GetTransform();
-        if (transform == nullptr || i >= transform->GetChildCount())
-            break;
-        Transform* child = transform->GetChild(i);
-        if (GameObject* childGameObject = child != nullptr ? child->GetGameObject() : nullptr)
-            MarkHierarchy(*childGameObject, count);
-    }
+    WalkHierarchyPreOrder(*transform, [&](Transform& level) {
+        GameObject* gameObject = &level == transform ? &root : level.GetGameObject();
+        return gameObject != nullptr && mark(*gameObject);
+    });
 }
 
 typedef dynamic_array<Object*> DestroyList;
@@ -187,24 +192,38 @@ void AppendToDestroyList(DestroyList& list, Object* object)
 }
 
 // Deepest first: the children's subtrees, then the components in list order, then the
-// game object. A member being activated is cut loose and survives as a root.
-void CollectHierarchy(GameObject& gameObject, DestroyList& list)
+// game object. A member being activated is cut loose and survives as a root. Each game
+// object's children are taken before any of them is detached. Without recursion: the
+// game objects are met parents first, children in reverse order, and listed backwards.
+void CollectHierarchy(GameObject& root, DestroyList& list)
 {
-    if (gameObject.IsActivating())
+    std::vector<GameObject*> pending{&root};
+    std::vector<GameObject*> met;
+    while (!pending.empty())
     {
-        if (Transform* transform = gameObject.GetTransform())
+        GameObject* gameObject = pending.back();
+        pending.pop_back();
+        if (gameObject->IsActivating())
         {
-            transform->DetachFromParent(true);
-            transform->GetFatherInternal() = nullptr;
+            if (Transform* transform = gameObject->GetTransform())
+            {
+                transform->DetachFromParent(true);
+                transform->GetFatherInternal() = nullptr;
+            }
+            LogError(kGameObjectWhileActivating, gameObject);
+            continue;
         }
-        LogError(kGameObjectWhileActivating, &gameObject);
-        return;
+        met.push_back(gameObject);
+        for (GameObject* child : ChildGameObjects(*gameObject))
+            pending.push_back(child);
     }
-    for (GameObject* child : ChildGameObjects(gameObject))
-        CollectHierarchy(*child, list);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        AppendToDestroyList(list, gameObject.GetComponentAtIndex(i));
-    AppendToDestroyList(list, &gameObject);
+    for (auto it = met.rbegin(); it != met.rend(); ++it)
+    {
+        GameObject& gameObject = **it;
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            AppendToDestroyList(list, gameObject.GetComponentAtIndex(i));
+        AppendToDestroyList(list, &gameObject);
+    }
 }
 
 void DeleteObjectsInList(DestroyList& list)

@@ -5,6 +5,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/Transform.h"
 
 using Ormel::Component;
@@ -18,20 +19,24 @@ const int kMainCameraTag = 5;
 
 const GameObjectQueryScriptHooks* s_ScriptHooks = nullptr;
 
-// Walks the game object and its descendants through the transforms' children.
+// Walks the game object and its descendants through the transforms' children, parents
+// first; transforms without a game object end their branch.
 template <class Visit>
 void WalkHierarchy(GameObject& gameObject, Visit& visit)
 {
-    visit(gameObject);
     Transform* transform = gameObject.GetTransform();
     if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
     {
-        Transform* child = transform->GetChild(i);
-        if (child != nullptr && child->GetGameObject() != nullptr)
-            WalkHierarchy(*child->GetGameObject(), visit);
+        visit(gameObject);
+        return;
     }
+    WalkHierarchyPreOrder(*transform, [&](Transform& level) {
+        GameObject* current = &level == transform ? &gameObject : level.GetGameObject();
+        if (current == nullptr)
+            return false;
+        visit(*current);
+        return true;
+    });
 }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/Transform.h"
 
 namespace
 {
@@ -89,9 +90,11 @@ void ObjectActivationQueue::RunGroup(int group, AfterLoadMode mode)
 {
     // An AfterLoad may destroy objects queued after it: each is looked up again.
     dynamic_array<Entry>& entries = m_Groups[group];
+    Transform::BeginAfterLoadRun();
     for (size_t i = 0; i < entries.size(); ++i)
         if (Object* object = PPtrToObject(entries[i].instanceID))
             CallAfterLoad(*object, mode);
+    Transform::EndAfterLoadRun();
 }
 
 void ObjectActivationQueue::SortByExecutionOrder()

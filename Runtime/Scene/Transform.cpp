@@ -12,6 +12,7 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Scene/HierarchyWalk.h"
 
 ORMEL_IMPLEMENT_CLASS(Transform, nullptr, nullptr, nullptr);
 
@@ -138,17 +139,48 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
 // The children array frees its memory only when it owns it.
 Transform::~Transform() = default;
 
+namespace
+{
+uint32_t s_AfterLoadRun = 0;
+int s_AfterLoadRunDepth = 0;
+}
+
+void Transform::BeginAfterLoadRun()
+{
+    if (s_AfterLoadRunDepth++ == 0)
+        ++s_AfterLoadRun;
+}
+
+void Transform::EndAfterLoadRun()
+{
+    --s_AfterLoadRunDepth;
+}
+
+bool Transform::LoadedInRun() const
+{
+    return s_AfterLoadRunDepth > 0 && m_AfterLoadRun == s_AfterLoadRun;
+}
+
 void Transform::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     BreakParentLoop();
-    InvalidateMatrixCache();
+    WalkHierarchyPreOrder(*this, [this](Transform& transform) {
+        if (&transform != this && transform.LoadedInRun())
+            return false;
+        transform.m_MatrixValid = 0;
+        transform.m_HasChanged = 1;
+        return true;
+    });
     // Objects read from a file are integrated with the from-disk bit; their pending mask
     // is sent by the first notification.
-    if (mode & kAfterLoadFromDisk)
-        return;
-    RecomputeScaleKind();
-    SendChanged(kLoadChangeMask);
+    if ((mode & kAfterLoadFromDisk) == 0)
+    {
+        RecomputeScaleKind();
+        SendChangedBelow(kLoadChangeMask, true);
+    }
+    if (s_AfterLoadRunDepth > 0)
+        m_AfterLoadRun = s_AfterLoadRun;
 }
 
 void Transform::Reset()
@@ -247,15 +279,13 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
 
 void Transform::FlushChangeMessages()
 {
-    if (m_PendingChangeMask != 0)
-    {
+    WalkHierarchyPreOrder(*this, [](Transform& transform) {
+        if (transform.m_PendingChangeMask == 0)
+            return true;
         // Reaches the descendants too.
-        SendChanged(0);
-        return;
-    }
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (Transform* child = GetChild(i))
-            child->FlushChangeMessages();
+        transform.SendChanged(0);
+        return false;
+    });
 }
 
 // ---- World values ------------------------------------------------------------------------------
@@ -297,9 +327,12 @@ TransformScaleKind Transform::GetWorldPositionRotationAndScaleKind(Vector3f& pos
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    Matrix3x3f m = RotationAndScale(m_LocalRotation, m_LocalScale);
-    if (const Transform* parent = GetParent())
-        return Multiply(parent->GetWorldRotationAndScale(), m);
+    // From the root down, in the order the products have always been taken.
+    AncestorChain chain(*this);
+    const Transform& root = chain[chain.size() - 1];
+    Matrix3x3f m = RotationAndScale(root.m_LocalRotation, root.m_LocalScale);
+    for (size_t level = chain.size() - 1; level-- > 0;)
+        m = Multiply(m, RotationAndScale(chain[level].m_LocalRotation, chain[level].m_LocalScale));
     return m;
 }
 
@@ -380,11 +413,16 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    const Transform* parent = GetParent();
-    Vector3f p = parent != nullptr ? parent->InverseTransformPoint(point) : point;
-    p = RotateVectorByQuat(Conjugate(m_LocalRotation), p - m_LocalPosition);
-    if (m_ScaleKind != kNoScaleTransform)
-        p = Scale(p, InverseSafe(m_LocalScale));
+    // Into the root's space first, then down level by level.
+    AncestorChain chain(*this);
+    Vector3f p = point;
+    for (size_t level = chain.size(); level-- > 0;)
+    {
+        const Transform& t = chain[level];
+        p = RotateVectorByQuat(Conjugate(t.m_LocalRotation), p - t.m_LocalPosition);
+        if (t.m_ScaleKind != kNoScaleTransform)
+            p = Scale(p, InverseSafe(t.m_LocalScale));
+    }
     return p;
 }
 
@@ -499,7 +537,7 @@ TransformScaleKind Transform::ComputeLocalToWorld(Matrix4x4f& matrix)
     return (TransformScaleKind)m_CachedScaleKind;
 }
 
-Matrix4x4f Transform::GetWorldToLocalMatrix() const
+Matrix4x4f Transform::GetLocalInverseMatrix() const
 {
     Matrix4x4f inverse = InverseTranslationRotation(m_LocalPosition, m_LocalRotation);
     if (m_ScaleKind != kNoScaleTransform)
@@ -509,9 +547,17 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const
             for (int column = 0; column < 4; ++column)
                 inverse.Get(row, column) *= inverseScale[row];
     }
-    if (const Transform* parent = GetParent())
-        return Multiply(inverse, parent->GetWorldToLocalMatrix());
     return inverse;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    // The root's inverse first, each level below multiplied on from the left.
+    AncestorChain chain(*this);
+    Matrix4x4f m = chain[chain.size() - 1].GetLocalInverseMatrix();
+    for (size_t level = chain.size() - 1; level-- > 0;)
+        m = Multiply(chain[level].GetLocalInverseMatrix(), m);
+    return m;
 }
 
 Matrix4x4f Transform::GetWorldRotationTranslation() const
@@ -742,14 +788,34 @@ int Transform::GetDepth() const
 
 void Transform::BreakParentLoop()
 {
+    // Within an AfterLoad run, a chain that reaches a transform already checked in the run
+    // is free of loops from there on; the transforms met on the way are marked checked.
+    const bool inRun = s_AfterLoadRunDepth > 0;
+    auto checked = [&](const Transform* transform) {
+        return transform == nullptr || (inRun && transform->m_ParentChainCheckedRun == s_AfterLoadRun);
+    };
+    auto markChecked = [&]() {
+        if (!inRun)
+            return;
+        for (Transform* level = this; !checked(level); level = level->GetParent())
+            level->m_ParentChainCheckedRun = s_AfterLoadRun;
+    };
     // Two walkers up the chain, one twice as fast: they meet only inside a loop.
     Transform* slow = this;
     Transform* fast = this;
     for (;;)
     {
-        Transform* fastParent = fast->GetParent();
-        if (fastParent == nullptr || fastParent->GetParent() == nullptr)
+        if (checked(fast))
+        {
+            markChecked();
             return;
+        }
+        Transform* fastParent = fast->GetParent();
+        if (checked(fastParent) || checked(fastParent->GetParent()))
+        {
+            markChecked();
+            return;
+        }
         fast = fastParent->GetParent();
         slow = slow->GetParent();
         if (slow == fast)
@@ -767,11 +833,11 @@ void Transform::BreakParentLoop()
 
 void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
 {
-    if (GameObject* gameObject = GetGameObject())
-        gameObject->SendMessageAny(message, data);
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (Transform* child = GetChild(i))
-            child->SendMessageToHierarchy(message, data);
+    WalkHierarchyPreOrder(*this, [&](Transform& transform) {
+        if (GameObject* gameObject = transform.GetGameObject())
+            gameObject->SendMessageAny(message, data);
+        return true;
+    });
 }
 
 void Transform::SendBeforeParentChanged()
@@ -780,7 +846,7 @@ void Transform::SendBeforeParentChanged()
     SendMessageToHierarchy(kBeforeTransformParentChanged, data);
 }
 
-void Transform::SendChanged(uint32_t mask)
+uint32_t Transform::NotifyChanged(uint32_t mask)
 {
     uint32_t changed = mask | m_PendingChangeMask;
     m_PendingChangeMask = 0;
@@ -804,20 +870,33 @@ void Transform::SendChanged(uint32_t mask)
             }
         }
     }
+    return changed;
+}
 
-    // Descendants always hear of a position change.
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (Transform* child = GetChild(i))
-            child->SendChanged(changed | kPositionChanged);
+void Transform::SendChanged(uint32_t mask)
+{
+    SendChangedBelow(mask, false);
+}
+
+void Transform::SendChangedBelow(uint32_t mask, bool leaveOutLoadedInRun)
+{
+    // Parents before children; each child hears of what its parent heard, and always of
+    // a position change.
+    WalkHierarchyPreOrder(*this, mask, [&](Transform& transform, uint32_t& changed) {
+        if (&transform != this && leaveOutLoadedInRun && transform.LoadedInRun())
+            return false;
+        changed = transform.NotifyChanged(changed) | kPositionChanged;
+        return true;
+    });
 }
 
 void Transform::InvalidateMatrixCache()
 {
-    m_MatrixValid = 0;
-    m_HasChanged = 1;
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (Transform* child = GetChild(i))
-            child->InvalidateMatrixCache();
+    WalkHierarchyPreOrder(*this, [](Transform& transform) {
+        transform.m_MatrixValid = 0;
+        transform.m_HasChanged = 1;
+        return true;
+    });
 }
 
 // ---- Repair ------------------------------------------------------------------------------------

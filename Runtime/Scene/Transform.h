@@ -177,6 +177,14 @@ public:
     // Invalidates the cached matrix of this transform and its descendants.
     void InvalidateMatrixCache();
 
+    // A run of AfterLoad calls over many objects (an activation queue runs one). Within a
+    // run, a transform's AfterLoad leaves out the subtrees of children whose own AfterLoad
+    // has already run in it (they are invalidated and announced already), and the check of
+    // the parent chain stops at a transform checked in it: activating a hierarchy costs its
+    // size, not its size times its depth. Runs may nest; the outermost one counts.
+    static void BeginAfterLoadRun();
+    static void EndAfterLoadRun();
+
     // The change notifications recorded but not yet sent.
     uint8_t GetPendingChangeMask() const { return m_PendingChangeMask; }
     void AddPendingChangeMask(uint8_t mask) { m_PendingChangeMask |= mask; }
@@ -199,6 +207,15 @@ private:
     void RemoveFromParentChildren();
     // Loaded data may close the parent chain into a loop; the loop is cut here.
     void BreakParentLoop();
+    // SendChanged's work on this transform alone; the changes its children hear of.
+    uint32_t NotifyChanged(uint32_t mask);
+    // SendChanged, leaving out, when asked to, the subtrees whose AfterLoad ran in the
+    // current run.
+    void SendChangedBelow(uint32_t mask, bool leaveOutLoadedInRun);
+    // Whether AfterLoad of this transform has run in the current run.
+    bool LoadedInRun() const;
+    // The inverse of this level's own translation, rotation and scale.
+    Matrix4x4f GetLocalInverseMatrix() const;
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -213,6 +230,10 @@ private:
     uint8_t m_WantsTransformChanged;
     TransformChildren m_Children;
     mutable LazyObjectPtr<Transform> m_Father;
+    // The AfterLoad run in which this transform's AfterLoad ran, and the one in which its
+    // parent chain was found free of loops (0: none).
+    uint32_t m_AfterLoadRun = 0;
+    uint32_t m_ParentChainCheckedRun = 0;
 };
 
 // The child at index (0 <= index < child count), resolved and stored back.

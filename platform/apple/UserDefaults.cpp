@@ -269,16 +269,18 @@ bool Save(Store& store, bool durable = false)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(store.path).parent_path(), error);
     // Written beside and moved over, so that a crash at any point leaves either the old file
-    // or the new one.
-    std::string temporary = store.path + ".tmp";
-    int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // or the new one. The temporary name is this write's own: another process writing the
+    // same preferences at the same time cannot truncate or move it from under us.
+    std::string temporary = store.path + ".XXXXXX";
+    int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
     bool written = descriptor >= 0 && WriteAll(descriptor, text) && (!durable || fsync(descriptor) == 0);
     if (descriptor >= 0 && close(descriptor) != 0)
         written = false;
     if (written && rename(temporary.c_str(), store.path.c_str()) == 0)
         return true;
     int failure = errno;
-    unlink(temporary.c_str());
+    if (descriptor >= 0)
+        unlink(temporary.c_str());
     Report(store, "The preferences could not be written to '" + store.path + "': " + strerror(failure));
     return false;
 }

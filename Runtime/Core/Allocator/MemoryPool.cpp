@@ -24,10 +24,15 @@ inline void*& NextFreeBlock(void* block)
 const bool s_MemoryPoolListCallbacks = (AddStartupCallback(InitializeMemoryPoolList, CleanupMemoryPoolList, 0), true);
 }
 
-MemoryPool::MemoryPool(const char*, int blockSize, int bubbleSize, MemoryLabel label)
+MemoryPool::MemoryPool(const char* name, int blockSize, int bubbleSize, MemoryLabel label)
     : m_BlockSize(blockSize < (int)kMinBlockSize ? (int)kMinBlockSize : blockSize), m_BubbleSize(bubbleSize),
       m_BlocksPerBubble(bubbleSize / m_BlockSize), m_Bubbles(label), m_FreeList(nullptr), m_Label(label)
 {
+    // A block handed out of such a bubble would run past its end.
+    if (m_BlocksPerBubble < 1)
+        ErrorString(FormatString("Memory pool '%s' refused: its bubble of %d bytes cannot hold one block of %d bytes",
+                                 name != nullptr ? name : "", bubbleSize, m_BlockSize)
+                        .c_str());
 }
 
 MemoryPool::~MemoryPool()
@@ -68,6 +73,8 @@ void MemoryPool::Deallocate(void* block)
 
 void MemoryPool::AddBubble()
 {
+    if (m_BlocksPerBubble < 1)
+        return;
     char* bubble = static_cast<char*>(MallocWithLabel((size_t)m_BubbleSize, 16, m_Label, kAllocateOptionNone, "", __LINE__));
     if (bubble == nullptr)
     {
@@ -76,9 +83,8 @@ void MemoryPool::AddBubble()
     }
     m_Bubbles.push_back(bubble);
 
-    // Blocks come out in address order; the last one links to the old list head. A
-    // bubble of fewer than two blocks threads its first block alone.
-    int blocks = m_BlocksPerBubble > 1 ? m_BlocksPerBubble : 1;
+    // Blocks come out in address order; the last one links to the old list head.
+    int blocks = m_BlocksPerBubble;
     for (int i = 0; i < blocks - 1; ++i)
         NextFreeBlock(bubble + (size_t)i * m_BlockSize) = bubble + (size_t)(i + 1) * m_BlockSize;
     NextFreeBlock(bubble + (size_t)(blocks - 1) * m_BlockSize) = m_FreeList;

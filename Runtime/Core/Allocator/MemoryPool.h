@@ -14,7 +14,8 @@ class MemoryPool
 {
 public:
     // The name identifies the pool to its creator; the pool does not keep it. A block
-    // size below 8 is raised to 8, so that a free block can hold the link.
+    // size below 8 is raised to 8, so that a free block can hold the link. A bubble that
+    // cannot hold one block is refused with an error: the pool then hands out nothing.
     MemoryPool(const char* name, int blockSize, int bubbleSize, MemoryLabel label);
     // Gives every bubble back, blocks still handed out included.
     ~MemoryPool();

@@ -118,6 +118,13 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunc func, void* userData, v
     }
 
     JobGroup& group = m_Groups[groupID];
+    // A group nobody claims (never begun, or already waited for) runs nothing: a job in it
+    // would never be waited for, and the group's next owner would find it among its own.
+    if (group.pending.load(std::memory_order_acquire) < 1)
+    {
+        ErrorString("JobScheduler: job submitted to a group that is not begun");
+        return false;
+    }
     // Only the submitting thread changes the job count.
     int32_t index = group.jobCount.load(std::memory_order_relaxed);
     if ((size_t)index >= group.jobs.size())
@@ -140,6 +147,11 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
+    if (group.pending.load(std::memory_order_acquire) < 1)
+    {
+        ErrorString("JobScheduler: waiting for a group that is not begun");
+        return;
+    }
     if (group.pending.fetch_sub(1, std::memory_order_seq_cst) - 1 != 0)
     {
         m_ActiveGroup.store(groupID, std::memory_order_seq_cst);

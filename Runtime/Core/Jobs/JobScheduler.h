@@ -50,10 +50,11 @@ public:
     JobGroupID BeginGroup(int jobCount);
     // Adds a job to a claimed group and wakes workers for it. Without workers the job runs
     // at once on the calling thread. False (reported) for an identifier that names no
-    // group and for a job beyond the number the group was claimed for.
+    // group, for a group that is not claimed, and for a job beyond the number the group was
+    // claimed for.
     bool SubmitJob(JobGroupID group, JobFunc func, void* userData, void** result);
     // Returns when every job of the group has finished (their results are in place), and
-    // frees the group.
+    // frees the group. A group that is not claimed is reported and left alone.
     void WaitForGroup(JobGroupID group);
 
     int GetWorkerCount() const { return m_ThreadCount; }

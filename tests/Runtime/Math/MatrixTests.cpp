@@ -64,6 +64,12 @@ TEST(Matrix4x4, SingularMatricesLeaveZeros)
         FromRows({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 1, 0, 4, 0, 0, 1}), // a zero column
         FromRows({1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1}), // dependent rows
         FromRows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}), // last pivot zero
+        // Not a number anywhere, as the affine inverse answers it: in a pivot, off the
+        // pivots, in the translation.
+        FromRows({NAN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+        FromRows({1, 0, 0, 0, 0, 1, NAN, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+        FromRows({1, 0, 0, NAN, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+        FromRows({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, NAN, 1}),
     };
     for (const Matrix4x4f& m : cases)
     {

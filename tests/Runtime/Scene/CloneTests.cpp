@@ -172,6 +172,66 @@ TEST(CloneObject, AssetsAloneAndInstantiatedCopiesInPlace)
     DestroyObjectImmediateChecked(parent, false);
 }
 
+namespace
+{
+// Game objects the factory refuses to make, from the given one on (counted from 1).
+int s_GameObjectsMade = 0;
+int s_FirstRefused = 0;
+ClassFactory s_GameObjectFactory = nullptr;
+Object* RefusingFactory(MemoryLabel label, ObjectCreationMode mode)
+{
+    if (++s_GameObjectsMade >= s_FirstRefused)
+        return nullptr;
+    return s_GameObjectFactory(label, mode);
+}
+}
+
+// A game object of the clone that cannot be made is reported and left out with its
+// subtree: the clone of a root that cannot be made is none.
+TEST(CloneObject, AGameObjectThatCannotBeMadeIsLeftOutAndReported)
+{
+    GameObject* root = MakeGameObject("Root", {kClassMeshFilter});
+    GameObject* child = MakeGameObject("Child", {kClassMeshFilter});
+    GameObject* grandchild = MakeGameObject("Grandchild");
+    Parent(grandchild, child);
+    Parent(child, root);
+    auto* record = const_cast<ClassRegistryRecord*>(FindClassRecord(kClassGameObject));
+    s_GameObjectFactory = record->factory;
+    record->factory = RefusingFactory;
+
+    struct Case
+    {
+        int firstRefused;
+        const char* reported;
+        int levels;
+    } cases[] = {{1, "Root", 0}, {2, "Child", 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reported);
+        s_GameObjectsMade = 0;
+        s_FirstRefused = c.firstRefused;
+        LogRecorder log;
+        Object* copy = CloneObject(*root->GetTransform());
+        EXPECT_EQ(log.CountContaining(std::string("The game object '") + c.reported + "' could not be made for a clone"),
+                  1)
+            << log.Texts();
+        if (c.levels == 0)
+        {
+            EXPECT_EQ(copy, nullptr);
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        Transform* copiedRoot = static_cast<Transform*>(copy);
+        EXPECT_EQ(copiedRoot->GetChildCount(), 0) << "the child and its subtree are left out";
+        EXPECT_NE(copiedRoot->GetGameObject()->QueryComponentExactClass(kClassMeshFilter), nullptr);
+        record->factory = s_GameObjectFactory;
+        DestroyObjectImmediateChecked(copiedRoot->GetGameObject(), false);
+        record->factory = RefusingFactory;
+    }
+    record->factory = s_GameObjectFactory;
+    DestroyHierarchy(root);
+}
+
 TEST(CopyObjectData, CopiesStoredStateBetweenObjectsOfOneLayout)
 {
     GameObject* from = MakeGameObject("From", {kClassProjector});

@@ -1,10 +1,13 @@
 // Preferences: the user defaults' kinds kept apart, keys with "@", the file that outlives
 // the store, damaged files, and writes that never leave a half-written file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +44,14 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
     // The store as a new process finds it: only what the file holds.
     void Restart() { apple::SetUserDefaultsPath(path); }
+    std::vector<std::string> FilesInFolder()
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     void WriteFile(const std::string& contents)
     {
         fs::create_directories(folder);
@@ -132,7 +143,7 @@ TEST_F(PlayerPrefsTest, ValuesOutliveTheProcessBitForBit)
     EXPECT_EQ(awkward, U(PlayerPrefs::GetString(S("awkward"), S("d"))));
     EXPECT_EQ("key with every escape", U(PlayerPrefs::GetString(S(awkward.c_str()), S("d"))));
     EXPECT_EQ("", U(PlayerPrefs::GetString(S("empty"), S("d"))));
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder());
 }
 
 TEST_F(PlayerPrefsTest, ValuesSetByAnotherProcessThatEndsWithoutSavingAreRead)
@@ -157,7 +168,43 @@ TEST_F(PlayerPrefsTest, ValuesSetByAnotherProcessThatEndsWithoutSavingAreRead)
     EXPECT_EQ(3, PlayerPrefs::GetInt(S("laps_best"), 0));
     EXPECT_EQ(61.25f, PlayerPrefs::GetFloat(S("time"), 0.0f));
     EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder());
+}
+
+// Two processes that write the preferences at the same time each write through a file of
+// their own: neither truncates nor moves the other's, so every write succeeds and the file
+// left is always whole.
+TEST_F(PlayerPrefsTest, TwoProcessesWritingAtOnceNeverDamageTheFile)
+{
+    fs::create_directories(folder);
+    pid_t children[2];
+    for (int which = 0; which < 2; ++which)
+    {
+        children[which] = fork();
+        ASSERT_NE(-1, children[which]);
+        if (children[which] == 0)
+        {
+            bool failed = false;
+            apple::SetUserDefaultsErrorReporter([](const char*) { _exit(3); });
+            apple::SetUserDefaultsPath(path);
+            // Large enough that writes overlap.
+            std::string filler(4000, which == 0 ? 'a' : 'b');
+            for (int i = 0; i < 150 && !failed; ++i)
+                failed = !PlayerPrefsSetString("key" + std::to_string(which) + "_" + std::to_string(i % 10), filler);
+            _exit(failed ? 2 : 0);
+        }
+    }
+    for (pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed: " << WEXITSTATUS(status);
+    }
+    LogRecorder log;
+    Restart();
+    EXPECT_TRUE(PlayerPrefs::HasKey(S("key0_9")) || PlayerPrefs::HasKey(S("key1_9")));
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder());
 }
 
 TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty)
@@ -198,16 +245,26 @@ TEST_F(PlayerPrefsTest, AWriteThatFailsLeavesThePreviousFileWhole)
 {
     PlayerPrefs::SetInt(S("kept"), 1);
     std::string before = ReadFile(path);
-    // The temporary file cannot be made: the write must not touch the real one.
-    fs::create_directories(path + ".tmp");
-    LogRecorder log;
-    PlayerPrefs::SetInt(S("lost"), 2);
-    EXPECT_EQ(1, log.CountContaining("could not be written")) << log.Texts();
+    // The temporary file cannot be written whole (files may not grow past what the old
+    // one holds): the write must not touch the real one.
+    rlimit previous;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &previous));
+    rlimit small = previous;
+    small.rlim_cur = before.size();
+    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    {
+        LogRecorder log;
+        PlayerPrefs::SetInt(S("lost"), 2);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        signal(SIGXFSZ, previousHandler);
+        EXPECT_EQ(1, log.CountContaining("could not be written")) << log.Texts();
+    }
     EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder()) << "the temporary file is gone";
     // The value is still in the store for this run.
     EXPECT_EQ(2, PlayerPrefs::GetInt(S("lost"), 0));
 
-    fs::remove_all(path + ".tmp");
     PlayerPrefs::Save();
     Restart();
     EXPECT_EQ(1, PlayerPrefs::GetInt(S("kept"), 0));

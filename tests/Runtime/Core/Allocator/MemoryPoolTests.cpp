@@ -40,6 +40,20 @@ TEST(MemoryPool, ALargerRequestIsRefusedWithAnError)
     EXPECT_EQ(pool.GetBubbleCount(), 0u);
 }
 
+TEST(MemoryPool, ABubbleSmallerThanOneBlockIsRefused)
+{
+    for (int bubble : {0, 8, 63})
+    {
+        ConsoleCapture console;
+        MemoryPool pool("tiny", 64, bubble, kMemPoolAlloc);
+        EXPECT_TRUE(console.Contains(FormatString(
+            "Memory pool 'tiny' refused: its bubble of %d bytes cannot hold one block of 64 bytes", bubble)))
+            << console.GetText();
+        EXPECT_EQ(pool.Allocate(), nullptr);
+        EXPECT_EQ(pool.GetBubbleCount(), 0u) << "no bubble a block would run past";
+    }
+}
+
 TEST(MemoryPool, FreedBlocksAreHandedOutLastInFirstOut)
 {
     MemoryPool pool("test", 24, 4096, kMemPoolAlloc);

@@ -257,23 +257,56 @@ TEST(JobScheduler, TheWaitingThreadRunsItsGroupsJobsWhileWorkersAreBusy)
     scheduler.WaitForGroup(busy);
 }
 
+namespace
+{
+// A job that counts its runs.
+void* CountRun(void* runs)
+{
+    static_cast<std::atomic<int>*>(runs)->fetch_add(1);
+    return nullptr;
+}
+}
+
 TEST(JobScheduler, AGroupRefusesJobsBeyondTheNumberItWasBegunWith)
 {
     ConsoleCapture console;
     JobScheduler scheduler(2, JobScheduler::kJobGroupCount, -1);
     std::atomic<int> runs{0};
-    auto count = [](void* user) -> void* {
-        static_cast<std::atomic<int>*>(user)->fetch_add(1);
-        return nullptr;
-    };
     // The list has room for 256; the group still holds only what was announced.
     JobGroupID group = scheduler.BeginGroup(2);
-    EXPECT_TRUE(scheduler.SubmitJob(group, count, &runs, nullptr));
-    EXPECT_TRUE(scheduler.SubmitJob(group, count, &runs, nullptr));
+    EXPECT_TRUE(scheduler.SubmitJob(group, CountRun, &runs, nullptr));
+    EXPECT_TRUE(scheduler.SubmitJob(group, CountRun, &runs, nullptr));
     EXPECT_EQ(console.GetText(), "");
-    EXPECT_FALSE(scheduler.SubmitJob(group, count, &runs, nullptr));
+    EXPECT_FALSE(scheduler.SubmitJob(group, CountRun, &runs, nullptr));
     EXPECT_TRUE(console.Contains("JobScheduler: more jobs submitted than the group was begun with"));
     scheduler.WaitForGroup(group);
+    EXPECT_EQ(runs.load(), 2);
+}
+
+// A group that nobody claims takes no job and no wait: one never begun, and one already
+// waited for (its list still has room) alike.
+TEST(JobScheduler, AGroupThatIsNotClaimedRefusesJobsAndWaits)
+{
+    ConsoleCapture console;
+    JobScheduler scheduler(2, JobScheduler::kJobGroupCount, -1);
+    std::atomic<int> runs{0};
+    JobGroupID finished = scheduler.BeginGroup(4);
+    EXPECT_TRUE(scheduler.SubmitJob(finished, CountRun, &runs, nullptr));
+    scheduler.WaitForGroup(finished);
+    for (JobGroupID group : {finished, finished + 1})
+    {
+        console.Clear();
+        EXPECT_FALSE(scheduler.SubmitJob(group, CountRun, &runs, nullptr)) << group;
+        EXPECT_TRUE(console.Contains("JobScheduler: job submitted to a group that is not begun")) << group;
+        console.Clear();
+        scheduler.WaitForGroup(group);
+        EXPECT_TRUE(console.Contains("JobScheduler: waiting for a group that is not begun")) << group;
+    }
+    EXPECT_EQ(runs.load(), 1);
+    // The groups are still free for their next owners, whole.
+    JobGroupID next = scheduler.BeginGroup(1);
+    EXPECT_TRUE(scheduler.SubmitJob(next, CountRun, &runs, nullptr));
+    scheduler.WaitForGroup(next);
     EXPECT_EQ(runs.load(), 2);
 }
 

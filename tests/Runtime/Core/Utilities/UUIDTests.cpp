@@ -1,9 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <set>
 #include <string>
 
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Utilities/UUID.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+// The program's calls to getrandom come here (linked with --wrap=getrandom), so that a
+// test can make the random source fail.
+namespace
+{
+int s_RandomFailure = 0;
+}
+extern "C" ssize_t __real_getrandom(void* buffer, size_t length, unsigned int flags);
+extern "C" ssize_t __wrap_getrandom(void* buffer, size_t length, unsigned int flags)
+{
+    if (s_RandomFailure == 0)
+        return __real_getrandom(buffer, length, flags);
+    // A source that gives a few bytes, then fails.
+    if (length == 16)
+    {
+        memset(buffer, 0xab, 5);
+        return 5;
+    }
+    errno = s_RandomFailure;
+    return -1;
+}
 
 TEST(UUID, TextGivesEachBytesLowDigitFirst)
 {
@@ -36,4 +62,19 @@ TEST(UUID, GeneratedIdentifiersAreRandomVersionFour)
     for (int count : bitsSet)
         varying += count > 0 && count < kCount;
     EXPECT_EQ(varying, 122);
+}
+
+TEST(UUID, AFailingRandomSourceIsReportedAndGivesNoIdentifier)
+{
+    LogRecorder log;
+    s_RandomFailure = EIO;
+    uint8_t uuid[16];
+    memset(uuid, 0x5a, sizeof(uuid));
+    bool made = GenerateUUID(uuid);
+    s_RandomFailure = 0;
+    EXPECT_FALSE(made);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(uuid), 16), std::string(16, '\0')) << "nothing half-read is kept";
+    EXPECT_EQ(log.CountContaining(FormatString("Failed to read the system's random source (errno:%d)", EIO)), 1)
+        << log.Texts();
+    EXPECT_TRUE(GenerateUUID(uuid));
 }
