@@ -45,7 +45,9 @@ bool WriteInfoFile(const std::string& path, const std::string& text)
     return written;
 }
 
-// The web-file decoder's disk-cache streams reach the current cache through these.
+// The web-file decoder's disk-cache streams reach the current cache through these, on the
+// decoder's thread. Each holds the manager's lock while it uses the current cache, so that
+// the main thread cannot replace the cache (SetCurrentCache) under it.
 std::string HookCreateTempFolder()
 {
     return CacheTempFolder();
@@ -53,9 +55,10 @@ std::string HookCreateTempFolder()
 
 bool HookReserveSpace(uint64_t bytes)
 {
-    Cache& cache = CachingManagerCurrentCache(GetCachingManager());
     if (int64_t(bytes) < 0)
         return false;
+    MutexAutoLock managerLock(s_ManagerMutex);
+    Cache& cache = CachingManagerCurrentCache(GetCachingManager());
     {
         MutexAutoLock lock(cache.mutex);
         if (int64_t(bytes) <= cache.maximumBytes - cache.bytesUsed)
@@ -66,11 +69,13 @@ bool HookReserveSpace(uint64_t bytes)
 
 bool HookCreateCacheFolder()
 {
+    MutexAutoLock managerLock(s_ManagerMutex);
     return !CacheFolderPath(CachingManagerCurrentCache(GetCachingManager()).path, true).empty();
 }
 
 std::string HookEntryFolder(const std::string& address, int version)
 {
+    MutexAutoLock managerLock(s_ManagerMutex);
     Cache& cache = CachingManagerCurrentCache(GetCachingManager());
     if (CacheRootFolder().empty())
         return "";
@@ -79,6 +84,7 @@ std::string HookEntryFolder(const std::string& address, int version)
 
 void HookAddEntry(const std::string& folder, uint64_t bytes)
 {
+    MutexAutoLock managerLock(s_ManagerMutex);
     CacheAddEntryFromDisk(CachingManagerCurrentCache(GetCachingManager()), folder, bytes);
 }
 
@@ -182,6 +188,8 @@ CachingManager::~CachingManager()
 
 void CachingManager::SetCurrentCache(const std::string& name, int64_t maximumBytes, bool appendAbsoluteURL)
 {
+    // A decoder thread may be inside a hook that uses the current cache: they hold this.
+    MutexAutoLock managerLock(s_ManagerMutex);
     delete m_Current;
     m_Current = new Cache();
     m_Current->maximumBytes = maximumBytes;

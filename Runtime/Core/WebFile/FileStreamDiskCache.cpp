@@ -149,14 +149,15 @@ bool WebFileCacheWriter::Complete(FileStream& stream)
     return true;
 }
 
-void WebFileCacheWriter::Abort(FileStream& stream)
+void WebFileCacheWriter::Abort(FileStream&)
 {
-    if (s_CacheHooks == nullptr)
-        return;
-    // No stale entry of this version survives a failed download.
-    std::string entryFolder = s_CacheHooks->entryFolder(m_Address, m_Version);
-    if (!entryFolder.empty() && !RemoveExistingEntry(entryFolder))
-        stream.SetError(kRemoveError);
+    // Only what this download wrote is given up: its temporary folder. An entry of the
+    // same address and version already in the cache is complete (entries only ever move
+    // in whole), it may be in use, and the cache counts its bytes: it stays.
+    m_DataFile.Close();
+    m_LockFile.Close();
+    if (!m_TempFolder.empty() && DirectoryExists(m_TempFolder))
+        DeleteFileOrDirectory(m_TempFolder);
 }
 
 // ---------------------------------------------------------------------------------------

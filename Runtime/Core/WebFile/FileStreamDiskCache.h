@@ -51,6 +51,7 @@ public:
     bool ReserveSpace(FileStream& stream);
     // Moves the completed download into the cache; false with the stream's error set.
     bool Complete(FileStream& stream);
+    // Gives up what this download wrote; the cache's entries stay as they are.
     void Abort(FileStream& stream);
     const std::string& GetTempFolder() const { return m_TempFolder; }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/WebFile/FileStreamDiskCache.h"
 
@@ -306,7 +307,9 @@ bool WebFileDecoder::ProcessChunk(const uint8_t* bytes, size_t count)
     m_Stream->Feed(bytes, count);
     if (m_Stream->HasError() && created && !m_CacheLocation.empty())
     {
-        // The cache could not take the download: go on in memory without it.
+        // The cache could not take the download ("Not enough space in cache to write
+        // file.", say): that is reported, and the download goes on in memory without it.
+        ErrorString(m_Stream->GetError().c_str());
         MutexAutoLock lock(s_DecoderListMutex);
         m_Stream->Abort();
         delete m_Stream;

@@ -7,7 +7,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <set>
+#include <thread>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -264,10 +267,14 @@ TEST_F(CachingManagerTest, DownloadsAreWrittenIntoTheCacheOrKeptInMemoryWhenFull
         EXPECT_GE(cache.bytesUsed, 300003);
         decoder->Release();
 
-        // A cache with no room: the download goes on in memory.
+        // A cache with no room for the same address and version again, its entry in use:
+        // the download goes on in memory. Only what it wrote is given up: the complete
+        // entry, its open file and the cache's count stay.
         cache.maximumBytes = cache.bytesUsed;
+        const int64_t used = cache.bytesUsed;
         HeldFile held(JoinPath(entry, "CAB-b"));
-        decoder = WebFileDecoder::Create(url.c_str(), 4, 0);
+        log.Clear();
+        decoder = WebFileDecoder::Create(url.c_str(), 3, 0);
         decoder->Retain();
         decoder->FeedData(reinterpret_cast<const uint8_t*>(file.data()), file.size(), true);
         decoder->FinishAndUpdate();
@@ -275,7 +282,49 @@ TEST_F(CachingManagerTest, DownloadsAreWrittenIntoTheCacheOrKeptInMemoryWhenFull
         EXPECT_EQ(decoder->GetStream()->GetKind(),
                   compressed ? FileStream::kCompressedMemory : FileStream::kUncompressedMemory);
         EXPECT_EQ(decoder->GetStream()->GetEntries().size(), 3u);
-        EXPECT_TRUE(DirectoryExists(entry));
+        EXPECT_EQ(log.CountContaining("Not enough space in cache to write file."), 1) << log.Texts();
         decoder->Release();
+        for (const ContainedFile& contained : files)
+        {
+            std::string bytes;
+            EXPECT_TRUE(ReadFileToString(JoinPath(entry, contained.name), bytes) || contained.bytes.empty());
+            EXPECT_TRUE(bytes == contained.bytes) << contained.name << " survives";
+        }
+        EXPECT_TRUE(CacheReadEntryInfo(entry, nullptr, &names));
+        EXPECT_EQ(cache.bytesUsed, used);
+        EXPECT_EQ(cache.entries.size(), 1u);
+        std::set<std::string> temporary;
+        GetDirectoryEntries(CacheFolderPath("Temp", false), temporary);
+        EXPECT_TRUE(temporary.empty()) << "the download's own folder is gone";
     }
+}
+
+// A decoder thread uses the current cache through the hooks while the main thread makes
+// another cache current: the thread never reaches a cache that is gone.
+TEST_F(CachingManagerTest, ReplacingTheCurrentCacheIsSafeWhileADecoderUsesIt)
+{
+    CachingManagerCurrentCache(GetCachingManager()).WaitForScan();
+    const WebFileCacheHooks* hooks = GetWebFileCacheHooks();
+    ASSERT_NE(hooks, nullptr);
+    std::atomic<bool> done(false);
+    std::atomic<int> rounds(0);
+    std::thread decoder([&] {
+        while (!done.load())
+        {
+            hooks->reserveSpace(1);
+            hooks->entryFolder("http://h/a/pack.bundle", 1);
+            hooks->createCacheFolder();
+            rounds.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+    {
+        GetCachingManager().SetCurrentCache(i % 2 == 0 ? "First" : "Second", 1000000, false);
+        int seen = rounds.load();
+        while (rounds.load() < seen + 2)
+            std::this_thread::yield();
+    }
+    done = true;
+    decoder.join();
+    EXPECT_EQ(CachingManagerCurrentCache(GetCachingManager()).path, "Second");
 }
