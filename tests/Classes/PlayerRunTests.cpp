@@ -185,6 +185,27 @@ TEST_F(PlayerRunTest, CutDataFilesAreReportedByNameAndNeverTakenForLoaded)
                                "   engine intialization failed\n"});
 }
 
+// The program's own operator new and delete are the engine's, which allocate through the
+// memory manager and report a failure with its out-of-memory report; the C++ library's
+// would bypass both.
+TEST(PlayerProgram, AllocatesEveryObjectThroughTheEnginesNewAndDelete)
+{
+    std::string command = std::string("nm --defined-only -C '") + ORMEL_PLAYER_PROGRAM + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string symbols;
+    char buffer[4096];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        symbols.append(buffer, read);
+    pclose(pipe);
+    ASSERT_FALSE(symbols.empty()) << "nm gave nothing for " << ORMEL_PLAYER_PROGRAM;
+    for (const char* symbol : {" T operator new(unsigned long)", " T operator delete(void*)",
+                               " T operator new[](unsigned long)", " T operator delete(void*, unsigned long)",
+                               " T operator new(unsigned long, std::align_val_t)"})
+        EXPECT_NE(symbols.find(symbol), std::string::npos) << symbol;
+}
+
 int main(int argc, char** argv)
 {
     databuilder::StartDataBuilderEngine();
