@@ -1,5 +1,7 @@
 #include "Runtime/Misc/ModuleInterfaces.h"
 
+#include <cmath>
+
 namespace
 {
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
@@ -25,3 +27,20 @@ IPhysics2D* GetPhysics2DModule() { return s_Physics2D; }
 IPhysics2D* SetPhysics2DModule(IPhysics2D* manager) { return s_Physics2D = manager; }
 IAnimation* GetCorvaneAnimation() { return s_Animation; }
 IAnimation* SetCorvaneAnimation(IAnimation* animation) { return s_Animation = animation; }
+
+bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count)
+{
+    Vector3f center = (minimum + maximum) * 0.5f;
+    Vector3f extent = (maximum - minimum) * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+        extent[axis] = std::fabs(extent[axis]);
+    for (int i = 0; i < count; ++i)
+    {
+        bool overlaps = true;
+        for (int axis = 0; axis < 3 && overlaps; ++axis)
+            overlaps = std::fabs(boxes[i].m_Center[axis] - center[axis]) <= extent[axis] + std::fabs(boxes[i].m_Extent[axis]);
+        if (overlaps)
+            return true;
+    }
+    return false;
+}

@@ -3,6 +3,11 @@
 // another meet. Each module stores its interface from its start-up callback and null from
 // its shut-down callback; an empty slot means the module is absent.
 
+#include <cstddef>
+#include <limits>
+
+#include "Runtime/Math/AABB.h"
+
 class IAnimationStateNetworkProvider;
 class IPhysics;
 class IRaycast;
@@ -25,3 +30,26 @@ IPhysics2D* GetPhysics2DModule();
 IPhysics2D* SetPhysics2DModule(IPhysics2D* manager);
 IAnimation* GetCorvaneAnimation();
 IAnimation* SetCorvaneAnimation(IAnimation* animation);
+
+// Bounds helpers of the ray-cast interface.
+inline constexpr float kSegmentBoundsInfinity = std::numeric_limits<float>::infinity();
+// Whether the box from minimum to maximum overlaps any of the count boxes, in order: the
+// box becomes a centre and (absolute) half size, and two boxes overlap when on every axis
+// their centres lie no further apart than their half sizes together. False for no boxes.
+bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count);
+
+// The smallest and largest coordinate, per axis, over both end points of every segment
+// (elements with "start" and "end"); for no segments +infinity and -infinity.
+template <class Segment>
+void SegmentListBounds(const Segment* segments, size_t count, Vector3f& minimum, Vector3f& maximum)
+{
+    minimum = Vector3f(kSegmentBoundsInfinity, kSegmentBoundsInfinity, kSegmentBoundsInfinity);
+    maximum = Vector3f(-kSegmentBoundsInfinity, -kSegmentBoundsInfinity, -kSegmentBoundsInfinity);
+    for (size_t i = 0; i < count; ++i)
+        for (const Vector3f& point : {segments[i].start, segments[i].end})
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                minimum[axis] = point[axis] < minimum[axis] ? point[axis] : minimum[axis];
+                maximum[axis] = point[axis] > maximum[axis] ? point[axis] : maximum[axis];
+            }
+}

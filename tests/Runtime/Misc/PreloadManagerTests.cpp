@@ -351,6 +351,53 @@ TEST(ModuleInterfaces, EmptyUntilAModuleRegistersAndEmptyAgainAfterShutdown)
     EXPECT_EQ(nullptr, GetAudioModule());
 }
 
+TEST(ModuleInterfaces, BoxOverlapsAnyTestsTheBoxesInOrder)
+{
+    const AABB boxes[] = {AABB(Vector3f(10, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f))};
+    const struct
+    {
+        Vector3f minimum, maximum;
+        int count;
+        bool overlaps;
+    } cases[] = {
+        {{-1, -1, -1}, {1, 1, 1}, 2, true},        // the second box, inside
+        {{-1, -1, -1}, {1, 1, 1}, 1, false},       // only the first is asked
+        {{1, 1, 1}, {-1, -1, -1}, 2, true},        // minimum and maximum swapped: half sizes are absolute
+        {{8, 0, 0}, {9, 0, 0}, 1, true},           // faces touching
+        {{7, 0, 0}, {8.9f, 0, 0}, 2, false},       // apart on one axis only
+        {{-1, -1, -1}, {1, 1, 1}, 0, false},       // no boxes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.overlaps, BoxOverlapsAny(c.minimum, c.maximum, boxes, c.count))
+            << c.minimum.x << " " << c.maximum.x << " " << c.count;
+}
+
+TEST(ModuleInterfaces, SegmentListBoundsSpanEveryEndPoint)
+{
+    struct Segment
+    {
+        Vector3f start;
+        Vector3f end;
+        int32_t index;
+    };
+    const Segment segments[] = {{{1, -2, 3}, {0, 5, -1}, 0}, {{-4, 1, 1}, {2, 0, 8}, 1}};
+    Vector3f minimum, maximum;
+    SegmentListBounds(segments, 2, minimum, maximum);
+    const float expectedMinimum[] = {-4, -2, -1};
+    const float expectedMaximum[] = {2, 5, 8};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_EQ(minimum[axis], expectedMinimum[axis]) << axis;
+        EXPECT_EQ(maximum[axis], expectedMaximum[axis]) << axis;
+    }
+    SegmentListBounds(segments, 0, minimum, maximum);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_EQ(minimum[axis], std::numeric_limits<float>::infinity());
+        EXPECT_EQ(maximum[axis], -std::numeric_limits<float>::infinity());
+    }
+}
+
 // The thread sleeps on its queue semaphore between operations, and each queueing wakes
 // it: queued one at a time, with the thread idle in between, every operation completes.
 // The semaphore lives as long as the manager, so a post racing with the thread going to
