@@ -1,13 +1,47 @@
 #include "Runtime/Misc/AssetBundle.h"
 
+#include <new>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/WebFile/WebFileDecoder.h"
 
 AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
     // A bundle stays until it is unloaded as a bundle: level loads and unused-asset
     // collections keep it.
     SetHideFlags(kDontSave);
+}
+
+AssetBundle::~AssetBundle()
+{
+    SetDecoder(nullptr);
+    SetStringList(nullptr);
+}
+
+void AssetBundle::SetDecoder(WebFileDecoder* decoder)
+{
+    if (decoder != nullptr)
+        decoder->Retain();
+    if (m_Decoder != nullptr)
+        m_Decoder->Release();
+    m_Decoder = decoder;
+}
+
+AssetBundle::StringList* AssetBundle::NewStringList()
+{
+    void* memory = MallocWithLabel(sizeof(StringList), alignof(StringList), kMemFile, kAllocateOptionNone, "", __LINE__);
+    return memory != nullptr ? new (memory) StringList(kMemFile) : nullptr;
+}
+
+void AssetBundle::SetStringList(StringList* list)
+{
+    if (m_StringList != nullptr && m_StringList != list)
+    {
+        m_StringList->~StringList();
+        FreeWithLabel(m_StringList, kMemFile);
+    }
+    m_StringList = list;
 }
 
 template <class TransferFunction>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Transfer/SerializeUtility.h"
 
@@ -31,6 +32,8 @@ struct AssetBundleScriptInfo
         transfer.Transfer(hash, "hash");
     }
 };
+
+class WebFileDecoder;
 
 class AssetBundle : public NamedObject
 {
@@ -56,7 +59,23 @@ public:
     typedef std::multimap<std::string, AssetInfo> Container;
     typedef std::pair<Container::const_iterator, Container::const_iterator> range;
 
+    // A list of strings the bundle owns, on the file memory label.
+    typedef dynamic_array<std::string> StringList;
+
     explicit AssetBundle(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    // Drops the decoder reference and frees the string list.
+    ~AssetBundle() override;
+
+    // The streamed web-file decoder the bundle was made from: the bundle takes one
+    // reference and gives it back when it dies (a reference it held before is given back
+    // at once). Null for a bundle that was not streamed.
+    void SetDecoder(WebFileDecoder* decoder);
+    WebFileDecoder* GetDecoder() const { return m_Decoder; }
+    // The bundle owns the list from then on (a list it held before is freed); null for none.
+    void SetStringList(StringList* list);
+    StringList* GetStringList() const { return m_StringList; }
+    // A new, empty list on the file memory label, for SetStringList.
+    static StringList* NewStringList();
 
     // The bundle keeps its assets through its own tables: following them would keep them all.
     bool SkipInUnusedAssetScan() const override { return true; }
@@ -86,4 +105,8 @@ public:
     AssetInfo m_MainAsset;
     std::vector<PPtr<Object>> m_PreloadTable;
     Container m_Container;
+
+private:
+    WebFileDecoder* m_Decoder = nullptr;
+    StringList* m_StringList = nullptr;
 };

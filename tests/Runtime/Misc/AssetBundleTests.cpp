@@ -12,6 +12,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -152,6 +153,39 @@ TEST(AssetBundle, ImmediateDestructionIsRefusedAndTheBundleSurvives)
     }
     EXPECT_EQ(bundle, FindObjectByInstanceID(identifier));
     DeleteObject(bundle);
+}
+
+// The bundle holds one reference on the decoder of its download, given back when it dies
+// (or when another decoder takes its place), and frees the string list it owns.
+TEST(AssetBundle, TheDecoderReferenceAndTheStringListGoWithTheBundle)
+{
+    const int listed = GetWebFileDecoderCount();
+    WebFileDecoder* first = WebFileDecoder::Create(nullptr, 0, 0);
+    first->Retain();
+    WebFileDecoder* second = WebFileDecoder::Create(nullptr, 0, 0);
+    second->Retain();
+    ASSERT_EQ(listed + 2, GetWebFileDecoderCount());
+
+    AssetBundle* bundle = static_cast<AssetBundle*>(CreateObjectOfClass(kClassAssetBundle, 0, kMemBaseObject, kCreateObjectDefault));
+    bundle->SetDecoder(first);
+    first->Release();
+    EXPECT_EQ(first, bundle->GetDecoder());
+    EXPECT_EQ(listed + 2, GetWebFileDecoderCount()) << "the bundle keeps its decoder alive";
+    bundle->SetDecoder(second);
+    second->Release();
+    EXPECT_EQ(listed + 1, GetWebFileDecoderCount()) << "the first decoder's last reference is gone";
+
+    AssetBundle::StringList* names = AssetBundle::NewStringList();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(kMemFile, names->get_memory_label());
+    names->push_back("CAB-karts");
+    names->push_back("CAB-tracks");
+    bundle->SetStringList(names);
+    EXPECT_EQ(2u, bundle->GetStringList()->size());
+
+    // Freed with the bundle; the sanitizer build would report a list or decoder left behind.
+    DeleteObject(bundle);
+    EXPECT_EQ(listed, GetWebFileDecoderCount());
 }
 
 TEST(AssetBundle, DuplicateNamesReadBackInFileOrderAndWriteBackUnchanged)
