@@ -37,6 +37,7 @@ void StartScriptRuntime()
 {
     if (brevix::IsInitialized())
         return;
+    // Every family of the script API's native calls has handed in its table.
     RegisterAllInternalCalls(AddInternalCall);
     brevix::Initialize(kRootDomainName, GetCommandLineArgumentCount(),
                        const_cast<char**>(GetCommandLineArguments()));

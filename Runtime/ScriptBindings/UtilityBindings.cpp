@@ -251,8 +251,3 @@ struct HandIn
 } s_HandIn;
 }
 
-void RegisterUtilityInternalCalls()
-{
-    for (const InternalCallRegistration& call : kUtilityInternalCalls)
-        RegisterInternalCall(call.name, call.function);
-}

@@ -63,6 +63,30 @@ void* ResolveInternalCall(std::string_view text) {
     return it == s.internalCalls.end() ? nullptr : it->second;
 }
 
+namespace {
+// Made on first use: slots are declared by static initialisers of any library.
+struct DeclaredCalls {
+    std::mutex mutex;
+    std::vector<std::string> texts;
+};
+DeclaredCalls& Declared() {
+    static auto* declared = new DeclaredCalls();
+    return *declared;
+}
+} // namespace
+
+void DeclareInternalCall(const char* text) {
+    DeclaredCalls& declared = Declared();
+    std::lock_guard lock(declared.mutex);
+    declared.texts.emplace_back(text);
+}
+
+std::vector<std::string> DeclaredInternalCalls() {
+    DeclaredCalls& declared = Declared();
+    std::lock_guard lock(declared.mutex);
+    return declared.texts;
+}
+
 // ---- Script frames -----------------------------------------------------------------
 
 static thread_local std::vector<FrameRecord> t_frames;

@@ -123,6 +123,10 @@ void RegisterInternalCall(std::string_view name, void* function);
 // Exact text first (with the parameter types in parentheses), then the text cut at
 // the first "("; null when neither is registered.
 void* ResolveInternalCall(std::string_view text);
+// The texts script code resolves on first use, declared when the code's slots are made,
+// so that a program can check that every one has a native side before any is called.
+void DeclareInternalCall(const char* text);
+std::vector<std::string> DeclaredInternalCalls();
 
 // ---- Statics and reachability ------------------------------------------------------
 // Calls `visit` with every static field of every class and its storage address.

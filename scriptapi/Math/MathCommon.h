@@ -26,9 +26,11 @@ inline constexpr float kSqrEqualityThreshold = 9.9999994e-11f;
 
 [[noreturn]] void RaiseUnregisteredInternalCall(const char* text);
 
-// The static slot of one binding. The first call resolves the native function by the
-// binding's full text "OrmelEngine.Class::Method(ArgType,...)" and keeps it; no lock is
-// needed because every thread that races to fill the slot stores the same address.
+// The static slot of one binding. Made, it declares its text to the runtime, so that a
+// program can check every declared call has a native side. The first call resolves the
+// native function by the binding's full text "OrmelEngine.Class::Method(ArgType,...)" and
+// keeps it; no lock is needed because every thread that races to fill the slot stores the
+// same address.
 template <class Signature>
 class InternalCallSlot;
 
@@ -38,7 +40,7 @@ class InternalCallSlot<R(A...)>
 public:
     using Function = R (*)(A...);
 
-    constexpr explicit InternalCallSlot(const char* text) : m_Text(text), m_Function(nullptr) {}
+    explicit InternalCallSlot(const char* text) : m_Text(text), m_Function(nullptr) { brevix::DeclareInternalCall(text); }
 
     Function Get()
     {
