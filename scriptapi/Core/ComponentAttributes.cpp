@@ -28,4 +28,10 @@ BREVIX_DEFINE_CLASS(ExecuteInEditMode, brevix::Attribute, kEngineImage, kEngineN
 {
     d.AddCtor<&ExecuteInEditMode::ctor>();
 }
+
+BREVIX_DEFINE_CLASS(HideInInspector, brevix::Attribute, kEngineImage, kEngineNamespace, "HideInInspector",
+                    kSealedClassFlags)
+{
+    d.AddCtor<&HideInInspector::ctor>();
+}
 } // namespace OrmelEngine

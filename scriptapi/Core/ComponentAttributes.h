@@ -1,7 +1,8 @@
 #pragma once
 // Attributes of script component classes that the engine reads when components are added:
 // the components a class requires, the classes that may occur once per game object, and
-// the classes that also run in the editor.
+// the classes that also run in the editor; and the mark of a stored field that the scene
+// editor does not show, which the scripting bridge keeps among its common classes.
 #include "platform/script_runtime/corlib/Reflection.h"
 
 namespace OrmelEngine
@@ -38,5 +39,11 @@ struct ExecuteInEditMode : brevix::Attribute
 {
     void ctor() {}
     BREVIX_CLASS(ExecuteInEditMode)
+};
+
+struct HideInInspector : brevix::Attribute
+{
+    void ctor() {}
+    BREVIX_CLASS(HideInInspector)
 };
 } // namespace OrmelEngine

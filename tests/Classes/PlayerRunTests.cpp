@@ -111,6 +111,9 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
                               });
     EXPECT_EQ(Count(run.output, "UnloadTime: "), 2) << "loaded in the background, then again at frame 30";
     EXPECT_EQ(run.output.find("The referenced script on this Behaviour is missing!"), std::string::npos);
+    // Every attribute class the bridge keeps among its common classes exists.
+    EXPECT_EQ(run.output.find("couldn't be found! This might lead to random crashes later on!"), std::string::npos)
+        << run.output;
     EXPECT_EQ(Count(run.output, "FrameCounter: frame "), 3) << "the frames end with the quit";
 
     // The falling body: dropped from 10 units, 50 steps of 0.02 s under gravity 9.81, each
