@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace brevix {
@@ -65,12 +66,15 @@ struct Type {
 };
 
 // A custom attribute on a class, field or method. Attributes that carry arguments keep
-// them as text, numbers and types; `Instantiate` builds a script object on request.
+// them as text, numbers and types; named arguments (a property or field set after the
+// constructor, as AttributeUsage's AllowMultiple) as names with numbers, booleans 0 or 1.
+// `Instantiate` builds a script object on request.
 struct CustomAttribute {
     Class* klass = nullptr;
     std::vector<std::string> strings;
     std::vector<double> numbers;
     std::vector<Class*> types;
+    std::vector<std::pair<std::string, double>> named;
 };
 
 struct Image {

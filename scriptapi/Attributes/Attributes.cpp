@@ -1,5 +1,6 @@
 #include "scriptapi/Attributes/Attributes.h"
 
+#include "platform/script_runtime/corlib/AttributeUsage.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "scriptapi/Math/MathCommon.h"
 
@@ -73,12 +74,14 @@ constexpr uint32_t kAttributeBaseFlags = brevix::kTypePublic | brevix::kTypeAbst
 BREVIX_DEFINE_CLASS(PropertyAttribute, brevix::Attribute, kEngineImage, kEngineNamespace, "PropertyAttribute",
                     kAttributeBaseFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Field));
     d.AddCtor<&PropertyAttribute::ctor>(brevix::kMethodFamily);
 }
 
 BREVIX_DEFINE_CLASS(TooltipAttribute, PropertyAttribute, kEngineImage, kEngineNamespace, "TooltipAttribute",
                     kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Field));
     d.AddField("tooltip", &TooltipAttribute::tooltip, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddCtor<&TooltipAttribute::ctor>(brevix::kMethodPublic, {"tooltip"});
 }
@@ -86,6 +89,8 @@ BREVIX_DEFINE_CLASS(TooltipAttribute, PropertyAttribute, kEngineImage, kEngineNa
 BREVIX_DEFINE_CLASS(SpaceAttribute, PropertyAttribute, kEngineImage, kEngineNamespace, "SpaceAttribute",
                     kAttributeFlags)
 {
+    // The only one that may stand more than once on a field.
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Field, true));
     d.AddField("height", &SpaceAttribute::height, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddCtor<&SpaceAttribute::ctor>(brevix::kMethodPublic, {"height"});
 }
@@ -93,6 +98,7 @@ BREVIX_DEFINE_CLASS(SpaceAttribute, PropertyAttribute, kEngineImage, kEngineName
 BREVIX_DEFINE_CLASS(RangeAttribute, PropertyAttribute, kEngineImage, kEngineNamespace, "RangeAttribute",
                     kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Field));
     d.AddField("min", &RangeAttribute::min, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddField("max", &RangeAttribute::max, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddCtor<&RangeAttribute::ctor>(brevix::kMethodPublic, {"min", "max"});
@@ -101,6 +107,7 @@ BREVIX_DEFINE_CLASS(RangeAttribute, PropertyAttribute, kEngineImage, kEngineName
 BREVIX_DEFINE_CLASS(MultilineAttribute, PropertyAttribute, kEngineImage, kEngineNamespace, "MultilineAttribute",
                     kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Field));
     d.AddField("lines", &MultilineAttribute::lines, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddCtor<&MultilineAttribute::ctor>(brevix::kMethodPublic, {"lines"});
 }
@@ -108,6 +115,7 @@ BREVIX_DEFINE_CLASS(MultilineAttribute, PropertyAttribute, kEngineImage, kEngine
 BREVIX_DEFINE_CLASS(TextAreaAttribute, PropertyAttribute, kEngineImage, kEngineNamespace, "TextAreaAttribute",
                     kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Field));
     d.AddField("minLines", &TextAreaAttribute::minLines, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddField("maxLines", &TextAreaAttribute::maxLines, brevix::kFieldPublic | brevix::kFieldInitOnly);
     d.AddCtor<&TextAreaAttribute::ctor>(brevix::kMethodPublic, {"minLines", "maxLines"});
@@ -116,12 +124,16 @@ BREVIX_DEFINE_CLASS(TextAreaAttribute, PropertyAttribute, kEngineImage, kEngineN
 BREVIX_DEFINE_CLASS(SelectionBaseAttribute, brevix::Attribute, kEngineImage, kEngineNamespace,
                     "SelectionBaseAttribute", kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Class));
     d.AddCtor<&SelectionBaseAttribute::ctor>();
 }
 
 BREVIX_DEFINE_CLASS(NotRenamedAttribute, brevix::Attribute, kEngineImage, kEngineNamespace, "NotRenamedAttribute",
                     kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Class | (int32_t)brevix::AttributeTargets::Struct | (int32_t)brevix::AttributeTargets::Constructor |
+                                              (int32_t)brevix::AttributeTargets::Method | (int32_t)brevix::AttributeTargets::Property | (int32_t)brevix::AttributeTargets::Field |
+                                              (int32_t)brevix::AttributeTargets::Interface));
     d.AddAttribute(brevix::Attr<NotConvertedAttribute>());
     d.AddCtor<&NotRenamedAttribute::ctor>();
 }
@@ -159,6 +171,8 @@ BREVIX_DEFINE_CLASS(AssemblyIsEditorAssembly, brevix::Attribute, kEngineImage, k
 BREVIX_DEFINE_CLASS(Internal::DefaultValueAttribute, brevix::Attribute, kEngineImage, "OrmelEngine.Internal",
                     "DefaultValueAttribute", kAttributeFlags)
 {
+    d.AddAttribute(
+        brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Parameter | (int32_t)brevix::AttributeTargets::GenericParameter));
     using namespace brevix;
     using Self = Internal::DefaultValueAttribute;
     d.AddField("DefaultValue", &Self::DefaultValue, kFieldPrivate);
@@ -171,6 +185,7 @@ BREVIX_DEFINE_CLASS(Internal::DefaultValueAttribute, brevix::Attribute, kEngineI
 BREVIX_DEFINE_CLASS(Internal::ExcludeFromDocsAttribute, brevix::Attribute, kEngineImage, "OrmelEngine.Internal",
                     "ExcludeFromDocsAttribute", kAttributeFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Method));
     d.AddCtor<&Internal::ExcludeFromDocsAttribute::ctor>();
 }
 } // namespace OrmelEngine

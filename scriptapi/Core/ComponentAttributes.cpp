@@ -1,5 +1,6 @@
 #include "scriptapi/Core/ComponentAttributes.h"
 
+#include "platform/script_runtime/corlib/AttributeUsage.h"
 #include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine
@@ -8,6 +9,7 @@ BREVIX_DEFINE_CLASS(RequireComponent, brevix::Attribute, kEngineImage, kEngineNa
                     kSealedClassFlags)
 {
     using namespace brevix;
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Class, true));
     d.AddField("m_Type0", &RequireComponent::m_Type0);
     d.AddField("m_Type1", &RequireComponent::m_Type1);
     d.AddField("m_Type2", &RequireComponent::m_Type2);
@@ -20,6 +22,7 @@ BREVIX_DEFINE_CLASS(RequireComponent, brevix::Attribute, kEngineImage, kEngineNa
 BREVIX_DEFINE_CLASS(DisallowMultipleComponent, brevix::Attribute, kEngineImage, kEngineNamespace,
                     "DisallowMultipleComponent", kSealedClassFlags)
 {
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Class, false, false));
     d.AddCtor<&DisallowMultipleComponent::ctor>();
 }
 

@@ -1,12 +1,14 @@
 // Reflection objects over the runtime's metadata.
 #include "platform/script_runtime/corlib/Reflection.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/StackFrames.h"
+#include "platform/script_runtime/corlib/AttributeUsage.h"
 
 namespace brevix {
 
@@ -327,28 +329,36 @@ ConstructorInfo* SystemType::GetConstructor(Array<SystemType*>* types) {
     return nullptr;
 }
 
-Array<Object*>* SystemType::GetCustomAttributes(bool inherit) {
+namespace {
+// The class's attributes (of the wanted class, when given) and, when asked, those its bases
+// pass on by their usage: only inherited ones, and of those that may occur once on a class,
+// only the nearest.
+Array<Object*>* ClassAttributes(Class* klass, bool inherit, Class* wanted) {
     std::vector<const CustomAttribute*> list;
-    for (Class* c = GetClass(); c; c = inherit ? c->parent : nullptr) {
+    for (Class* c = klass; c; c = inherit ? c->parent : nullptr) {
         EnsureMembers(c);
-        for (const CustomAttribute& a : c->customAttributes) list.push_back(&a);
+        for (const CustomAttribute& a : c->customAttributes) {
+            if (wanted != nullptr && !ClassIsSubclassOf(a.klass, wanted)) continue;
+            if (c != klass) {
+                AttributeUsage usage = AttributeUsageOf(a.klass);
+                if (!usage.inherited) continue;
+                bool nearer = false;
+                for (const CustomAttribute* seen : list) nearer |= seen->klass == a.klass;
+                if (!usage.allowMultiple && nearer) continue;
+            }
+            list.push_back(&a);
+        }
     }
     auto* out = NewArray<Object*>(list.size());
     for (size_t i = 0; i < list.size(); ++i) (*out)[i] = InstantiateAttribute(*list[i]);
     return out;
 }
+} // namespace
+
+Array<Object*>* SystemType::GetCustomAttributes(bool inherit) { return ClassAttributes(GetClass(), inherit, nullptr); }
 
 Array<Object*>* SystemType::GetCustomAttributesOfType(SystemType* attributeType, bool inherit) {
-    Class* wanted = NotNull(attributeType)->GetClass();
-    std::vector<const CustomAttribute*> list;
-    for (Class* c = GetClass(); c; c = inherit ? c->parent : nullptr) {
-        EnsureMembers(c);
-        for (const CustomAttribute& a : c->customAttributes)
-            if (ClassIsSubclassOf(a.klass, wanted)) list.push_back(&a);
-    }
-    auto* out = NewArray<Object*>(list.size());
-    for (size_t i = 0; i < list.size(); ++i) (*out)[i] = InstantiateAttribute(*list[i]);
-    return out;
+    return ClassAttributes(GetClass(), inherit, NotNull(attributeType)->GetClass());
 }
 
 namespace {
@@ -605,6 +615,27 @@ Object* InstantiateAttribute(const CustomAttribute& attribute) {
         }
     }
     InvokeRethrowing(ctor, object, args.data());
+    // Named arguments: the property's setter, else the field of that name.
+    for (const auto& [name, value] : attribute.named) {
+        bool flag = value != 0;
+        float single = (float)value;
+        double wide = value;
+        int32_t whole = (int32_t)value;
+        auto argumentFor = [&](ElementKind kind) -> void* {
+            if (kind == ElementKind::Boolean) return &flag;
+            if (kind == ElementKind::R4) return &single;
+            if (kind == ElementKind::R8) return &wide;
+            return &whole;
+        };
+        if (const Method* setter = ClassFindMethodInHierarchy(attribute.klass, "set_" + name, 1)) {
+            void* argument[] = {argumentFor(setter->parameters[0].type->klass->type.kind)};
+            InvokeRethrowing(setter, object, argument);
+        } else if (Field* field = ClassFieldByName(attribute.klass, name)) {
+            ElementKind kind = field->type->klass->type.kind;
+            size_t size = kind == ElementKind::Boolean ? 1 : (kind == ElementKind::R8 ? 8 : 4);
+            std::memcpy(reinterpret_cast<uint8_t*>(object) + field->offset, argumentFor(kind), size);
+        }
+    }
     return object;
 }
 

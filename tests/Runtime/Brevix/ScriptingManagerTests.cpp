@@ -5,6 +5,8 @@
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/BrevixScriptCache.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "scriptapi/Core/ComponentAttributes.h"
+#include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/SetupCoroutine.h"
 #include "scriptapi/Core/StackTraceUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -31,7 +33,13 @@ TEST(ScriptingManager, CommonClassesAreFoundOrReportedByWhatWasAskedFor)
     EXPECT_EQ(common.setupCoroutineInvokeMember,
               ScriptClassFindMethod(OrmelEngine::SetupCoroutine::StaticClass(), "InvokeMember", -1, 0));
     EXPECT_EQ(log.CountContaining("SetupCoroutine"), 0) << log.Texts();
-    EXPECT_EQ(log.CountContaining("Brevix Class HideInInspector couldn't be found! This might lead to random crashes "
+    // The attribute classes the bridge keeps are found; one that is missing is reported.
+    EXPECT_EQ(common.hideInInspector, OrmelEngine::HideInInspector::StaticClass());
+    EXPECT_EQ(common.serializePrivateVariables, OrmelEngine::SerializePrivateVariables::StaticClass());
+    EXPECT_EQ(log.CountContaining("couldn't be found!"), 0) << log.Texts();
+    ASSERT_NE(GetBrevixManagerPtr(), nullptr);
+    EXPECT_EQ(GetBrevixManagerPtr()->FindEngineScriptClass("NoSuchAttribute", false), nullptr);
+    EXPECT_EQ(log.CountContaining("Brevix Class NoSuchAttribute couldn't be found! This might lead to random crashes "
                                   "later on!"),
               1);
     // Quiet entries say nothing.

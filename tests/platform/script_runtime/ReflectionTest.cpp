@@ -1,6 +1,7 @@
 // Reflection: types by name, members, invocation with boxed arguments, attributes.
 #include <gtest/gtest.h>
 
+#include "platform/script_runtime/corlib/AttributeUsage.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
@@ -9,6 +10,94 @@ using namespace rtest;
 
 namespace {
 String* S(const char* text) { return NewStringUtf8(text); }
+
+// Attribute classes of each usage, and classes that carry them.
+struct OnceMark : Attribute {
+    void ctor() {}
+    BREVIX_CLASS(OnceMark)
+};
+struct RepeatMark : Attribute {
+    int32_t value;
+    void ctor(int32_t v) { value = v; }
+    BREVIX_CLASS(RepeatMark)
+};
+struct OwnMark : Attribute {
+    void ctor() {}
+    BREVIX_CLASS(OwnMark)
+};
+struct MarkedBase : Object {
+    BREVIX_CLASS(MarkedBase)
+};
+struct MarkedDerived : MarkedBase {
+    BREVIX_CLASS(MarkedDerived)
+};
+} // namespace
+
+BREVIX_DEFINE_CLASS(OnceMark, Attribute, kImage, "Tests", "OnceMark", kTypePublic | kTypeSealed) {
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Class));
+    d.AddCtor<&OnceMark::ctor>();
+}
+BREVIX_DEFINE_CLASS(RepeatMark, Attribute, kImage, "Tests", "RepeatMark", kTypePublic | kTypeSealed) {
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Class | (int32_t)AttributeTargets::Method, true));
+    d.AddField("value", &RepeatMark::value);
+    d.AddCtor<&RepeatMark::ctor>(kMethodPublic, {"v"});
+}
+BREVIX_DEFINE_CLASS(OwnMark, Attribute, kImage, "Tests", "OwnMark", kTypePublic | kTypeSealed) {
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Class, false, false));
+    d.AddCtor<&OwnMark::ctor>();
+}
+BREVIX_DEFINE_CLASS(MarkedBase, Object, kImage, "Tests", "MarkedBase", kTypePublic) {
+    d.AddAttribute(Attr<OnceMark>());
+    d.AddAttribute(CustomAttribute{RepeatMark::StaticClass(), {}, {1}, {}, {}});
+    d.AddAttribute(Attr<OwnMark>());
+}
+BREVIX_DEFINE_CLASS(MarkedDerived, MarkedBase, kImage, "Tests", "MarkedDerived", kTypePublic) {
+    d.AddAttribute(Attr<OnceMark>());
+    d.AddAttribute(CustomAttribute{RepeatMark::StaticClass(), {}, {2}, {}, {}});
+}
+
+// An attribute class's usage reads back through reflection with its named arguments, and
+// the inheriting look-ups follow it: a class inherits its bases' attributes unless their
+// usage says otherwise, and of an attribute allowed once only the nearest is kept.
+TEST(Reflection, AttributeUsageDecidesWhatADerivedClassInherits) {
+    const struct {
+        Class* attribute;
+        int32_t validOn;
+        bool allowMultiple;
+        bool inherited;
+    } usages[] = {
+        {OnceMark::StaticClass(), 4, false, true},
+        {RepeatMark::StaticClass(), 4 | 64, true, true},
+        {OwnMark::StaticClass(), 4, false, false},
+        {Counter::StaticClass(), 32767, false, true}, // none given: the defaults
+    };
+    for (const auto& u : usages) {
+        AttributeUsage usage = AttributeUsageOf(u.attribute);
+        EXPECT_EQ(usage.validOn, u.validOn) << u.attribute->name;
+        EXPECT_EQ(usage.allowMultiple, u.allowMultiple) << u.attribute->name;
+        EXPECT_EQ(usage.inherited, u.inherited) << u.attribute->name;
+    }
+    Array<Object*>* declared = TypeOfClass(OwnMark::StaticClass())
+                                   ->GetCustomAttributesOfType(TypeOfClass(AttributeUsageAttribute::StaticClass()), false);
+    ASSERT_EQ(declared->Count(), 1);
+    auto* usage = static_cast<AttributeUsageAttribute*>((*declared)[0]);
+    EXPECT_EQ(usage->get_ValidOn(), AttributeTargets::Class);
+    EXPECT_FALSE(usage->get_AllowMultiple());
+    EXPECT_FALSE(usage->get_Inherited());
+
+    Array<Object*>* own = TypeOfClass(MarkedDerived::StaticClass())->GetCustomAttributes(false);
+    EXPECT_EQ(own->Count(), 2);
+    Array<Object*>* inherited = TypeOfClass(MarkedDerived::StaticClass())->GetCustomAttributes(true);
+    std::vector<std::string> seen;
+    for (int32_t i = 0; i < inherited->Count(); ++i) {
+        Object* attribute = (*inherited)[i];
+        seen.push_back(attribute->klass->name +
+                       (attribute->klass == RepeatMark::StaticClass()
+                            ? std::to_string(static_cast<RepeatMark*>(attribute)->value)
+                            : std::string()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"OnceMark", "RepeatMark2", "RepeatMark1"}));
+    EXPECT_EQ(TypeOfClass(MarkedBase::StaticClass())->GetCustomAttributes(true)->Count(), 3);
 }
 
 TEST(Reflection, TypesByNameAndTheirNames) {

@@ -2,6 +2,7 @@
 // calls of script methods by name.
 #include <gtest/gtest.h>
 
+#include "platform/script_runtime/corlib/AttributeUsage.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "scriptapi/Core/AttributeHelperEngine.h"
 #include "scriptapi/Attributes/Attributes.h"
@@ -69,6 +70,11 @@ struct OnlyOnceDerived : OnlyOnceBase
 {
     BREVIX_CLASS(OnlyOnceDerived)
 };
+// Nothing of its own below OnlyOnceBase.
+struct BelowOnlyOnce : OnlyOnceBase
+{
+    BREVIX_CLASS(BelowOnlyOnce)
+};
 
 // Methods called by name, private ones included.
 struct Callee : BrevixBehaviour
@@ -127,6 +133,7 @@ BREVIX_DEFINE_CLASS(OnlyOnceDerived, OnlyOnceBase, kImage, "Tests", "OnlyOnceDer
 {
     d.AddAttribute(brevix::Attr<DisallowMultipleComponent>());
 }
+BREVIX_DEFINE_CLASS(BelowOnlyOnce, OnlyOnceBase, kImage, "Tests", "BelowOnlyOnce", brevix::kTypePublic) {}
 BREVIX_DEFINE_CLASS(Callee, BrevixBehaviour, kImage, "Tests", "Callee", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -258,6 +265,51 @@ TEST(ScriptAttributes, FieldHintsComeBackInDeclarationOrder)
     EXPECT_EQ(5.0f, static_cast<SpaceAttribute*>((*attributes)[0])->height);
     EXPECT_EQ("tip", brevix::ToUtf8(static_cast<TooltipAttribute*>((*attributes)[1])->tooltip));
     EXPECT_EQ(10.0f, static_cast<SpaceAttribute*>((*attributes)[2])->height);
+}
+
+// Each attribute class carries its usage: the members it may stand on, whether it may
+// stand more than once, and whether derived classes inherit it.
+TEST(ScriptAttributes, EachAttributeClassCarriesItsUsage)
+{
+    const int32_t kField = 256, kClass = 4, kMethod = 64;
+    const struct
+    {
+        brevix::Class* attribute;
+        int32_t validOn;
+        bool allowMultiple;
+        bool inherited;
+    } cases[] = {
+        {PropertyAttribute::StaticClass(), kField, false, true},
+        {TooltipAttribute::StaticClass(), kField, false, true},
+        {SpaceAttribute::StaticClass(), kField, true, true},
+        {RangeAttribute::StaticClass(), kField, false, true},
+        {MultilineAttribute::StaticClass(), kField, false, true},
+        {TextAreaAttribute::StaticClass(), kField, false, true},
+        {SelectionBaseAttribute::StaticClass(), kClass, false, true},
+        {Internal::DefaultValueAttribute::StaticClass(), 0x4800, false, true},
+        {Internal::ExcludeFromDocsAttribute::StaticClass(), kMethod, false, true},
+        {NotRenamedAttribute::StaticClass(), 1516, false, true},
+        {RequireComponent::StaticClass(), kClass, true, true},
+        {DisallowMultipleComponent::StaticClass(), kClass, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attribute->name);
+        brevix::AttributeUsage usage = brevix::AttributeUsageOf(c.attribute);
+        EXPECT_EQ(c.validOn, usage.validOn);
+        EXPECT_EQ(c.allowMultiple, usage.allowMultiple);
+        EXPECT_EQ(c.inherited, usage.inherited);
+    }
+    // A class marked DisallowMultipleComponent does not pass the mark on (it passes on what
+    // has the default usage); RequireComponent is passed on, a base's beside the class's own.
+    auto marks = [](brevix::SystemType* type, brevix::SystemType* attribute) {
+        return type->GetCustomAttributesOfType(attribute, true)->Count();
+    };
+    EXPECT_EQ(0, marks(TypeOf<BelowOnlyOnce>(), TypeOf<DisallowMultipleComponent>()));
+    EXPECT_EQ(1, marks(TypeOf<BelowOnlyOnce>(), TypeOf<ExecuteInEditMode>()));
+    EXPECT_EQ(1, marks(TypeOf<OnlyOnceDerived>(), TypeOf<DisallowMultipleComponent>()));
+    EXPECT_EQ(1, marks(TypeOf<InheritsOne>(), TypeOf<RequireComponent>()));
+    EXPECT_EQ(2, marks(TypeOf<AddsOne>(), TypeOf<RequireComponent>()));
 }
 
 TEST(ScriptAttributes, TypeInferenceRulesAreKeptByName)
