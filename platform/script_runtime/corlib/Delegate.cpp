@@ -140,6 +140,11 @@ void DescribeDelegateInvoke(Class* klass, Type* returnType, std::vector<Paramete
     detail::AddMethod(klass, "Invoke", kMethodPublic | kMethodVirtual, returnType, std::move(parameters), invoker, thunk);
 }
 
+void DescribeDelegateMethod(Class* klass, const char* name, Type* returnType, std::vector<Parameter> parameters,
+                            Invoker invoker, void* thunk) {
+    detail::AddMethod(klass, name, kMethodPublic | kMethodVirtual, returnType, std::move(parameters), invoker, thunk);
+}
+
 namespace detail {
 Class* DelegateInstanceShell(const char* image, const char* nameSpace, const char* name, DescribeFn describe,
                              std::vector<Class*> arguments) {

@@ -2,6 +2,10 @@
 // Delegates: a target and a method, combined into invocation lists. Invocation runs the
 // list in order of addition and returns the last result; removal takes out the last
 // occurrence of the removed list.
+#include <new>
+#include <tuple>
+#include <type_traits>
+
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/StackFrames.h"
 #include "platform/script_runtime/corlib/Reflection.h"
@@ -34,6 +38,70 @@ struct Delegate : Object {
 struct MulticastDelegate : Delegate {
     BREVIX_CLASS(MulticastDelegate)
 };
+
+// ---- Asynchronous invocation ----------------------------------------------------------
+// BeginInvoke hands a delegate's call to the runtime's asynchronous-call thread and returns
+// at once; EndInvoke waits for the call and gives its result, or raises what it raised. The
+// callback given to BeginInvoke runs on that thread once the call has returned.
+
+// System.IAsyncResult.
+struct IAsyncResult : Object {
+    BREVIX_CLASS(IAsyncResult)
+};
+
+struct AsyncCallback;
+
+// System.Runtime.Remoting.Messaging.AsyncResult: one asynchronous call.
+// It is an IAsyncResult to C++ code too, so that EndInvoke takes what BeginInvoke gave.
+struct AsyncResult : IAsyncResult {
+    Object* async_state;
+    Delegate* async_delegate;
+    AsyncCallback* callback;
+    // The call's arguments (a record on the collected heap), its result (boxed when it is
+    // a value) and the exception it raised.
+    void* call;
+    Object* result;
+    Object* exception;
+    // 0 while the call runs, 1 once it has returned.
+    int32_t completed;
+    bool end_invoke_called;
+    // What runs the call on the asynchronous-call thread (not a script field).
+    void (*run)(AsyncResult*);
+
+    Object* get_AsyncState() { return async_state; }
+    bool get_IsCompleted();
+    bool get_CompletedSynchronously() { return false; }
+    Object* get_AsyncDelegate() { return async_delegate; }
+    BREVIX_CLASS(AsyncResult)
+};
+
+// Memory for a call's arguments that the collector scans.
+void* NewCallRecord(size_t size);
+// Queues the call: body(result) runs on the asynchronous-call thread.
+AsyncResult* BeginAsyncCall(Delegate* d, void (*body)(AsyncResult*), void* call, AsyncCallback* callback, Object* state);
+// Waits until the call has returned and raises its exception, if any. A null result, one
+// of another delegate, or one already ended raise.
+AsyncResult* EndAsyncCall(Delegate* d, IAsyncResult* result);
+
+namespace detail {
+template <class R>
+void StoreAsyncResult(AsyncResult* r, R value) {
+    if constexpr (std::is_pointer_v<R>)
+        r->result = value;
+    else
+        r->result = BoxValue(value);
+}
+
+template <class R>
+R TakeAsyncResult(AsyncResult* r) {
+    if constexpr (std::is_void_v<R>)
+        return;
+    else if constexpr (std::is_pointer_v<R>)
+        return static_cast<R>(r->result);
+    else
+        return *static_cast<R*>(Unbox(r->result));
+}
+} // namespace detail
 
 Delegate* NewDelegate(Class* delegateClass, Object* target, const Method* method);
 
@@ -69,6 +137,28 @@ struct DelegateOf<R(A...)> : MulticastDelegate {
         for (int32_t i = 0; i + 1 < n; ++i) detail::InvokeSingle<R, A...>((*list)[i], args...);
         return detail::InvokeSingle<R, A...>((*list)[n - 1], args...);
     }
+
+    AsyncResult* BeginInvoke(A... args, AsyncCallback* callback, Object* state) {
+        using Call = std::tuple<A...>;
+        Call* call = new (NewCallRecord(sizeof(Call))) Call(args...);
+        return BeginAsyncCall(this, &RunAsync, call, callback, state);
+    }
+    R EndInvoke(IAsyncResult* result) { return detail::TakeAsyncResult<R>(EndAsyncCall(this, result)); }
+
+private:
+    static void RunAsync(AsyncResult* r) {
+        auto* self = static_cast<DelegateOf*>(r->async_delegate);
+        auto& call = *static_cast<std::tuple<A...>*>(r->call);
+        if constexpr (std::is_void_v<R>)
+            std::apply([self](A... args) { self->Invoke(args...); }, call);
+        else
+            detail::StoreAsyncResult<R>(r, std::apply([self](A... args) { return self->Invoke(args...); }, call));
+    }
+};
+
+// System.AsyncCallback.
+struct AsyncCallback : DelegateOf<void(IAsyncResult*)> {
+    BREVIX_CLASS(AsyncCallback)
 };
 
 // System.Action and the generic delegates of the core library.
@@ -78,6 +168,8 @@ struct Action : DelegateOf<void()> {
 
 void DescribeDelegateInvoke(Class* klass, Type* returnType, std::vector<Parameter> parameters, Invoker invoker,
                             void* thunk);
+void DescribeDelegateMethod(Class* klass, const char* name, Type* returnType, std::vector<Parameter> parameters,
+                            Invoker invoker, void* thunk);
 
 namespace detail {
 template <class D, class R, class... A>
@@ -85,6 +177,14 @@ void DescribeDelegate(Class* k) {
     std::tuple<A...>* args = nullptr;
     DescribeDelegateInvoke(k, TypeOf<R>(), ParametersOf(args, {}), &InvokerOf<&DelegateOf<R(A...)>::Invoke>,
                            ThunkFor<&DelegateOf<R(A...)>::Invoke, DelegateOf<R(A...)>, R>(args));
+    std::tuple<A..., AsyncCallback*, Object*>* beginArgs = nullptr;
+    DescribeDelegateMethod(k, "BeginInvoke", TypeOf<AsyncResult*>(), ParametersOf(beginArgs, {}),
+                           &InvokerOf<&DelegateOf<R(A...)>::BeginInvoke>,
+                           ThunkFor<&DelegateOf<R(A...)>::BeginInvoke, DelegateOf<R(A...)>, AsyncResult*>(beginArgs));
+    std::tuple<IAsyncResult*>* endArgs = nullptr;
+    DescribeDelegateMethod(k, "EndInvoke", TypeOf<R>(), ParametersOf(endArgs, {}),
+                           &InvokerOf<&DelegateOf<R(A...)>::EndInvoke>,
+                           ThunkFor<&DelegateOf<R(A...)>::EndInvoke, DelegateOf<R(A...)>, R>(endArgs));
 }
 Class* DelegateInstanceShell(const char* image, const char* nameSpace, const char* name, DescribeFn describe,
                              std::vector<Class*> arguments);
@@ -150,4 +250,6 @@ struct Comparison : DelegateOf<int32_t(T, T)> {
     BREVIX_DETAIL_DEFINE(T, ::brevix::MulticastDelegate, image, ns, name, ::brevix::kTypePublic | ::brevix::kTypeSealed, \
                          ::brevix::detail::Shape::Delegate, sizeof(T)) {                                 \
         d.AddMethod<&T::Invoke>("Invoke", ::brevix::kMethodPublic | ::brevix::kMethodVirtual);            \
+        d.AddMethod<&T::BeginInvoke>("BeginInvoke", ::brevix::kMethodPublic | ::brevix::kMethodVirtual);  \
+        d.AddMethod<&T::EndInvoke>("EndInvoke", ::brevix::kMethodPublic | ::brevix::kMethodVirtual, {"result"}); \
     }

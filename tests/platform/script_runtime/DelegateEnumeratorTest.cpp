@@ -1,6 +1,9 @@
 // Delegates (combine, remove, order) and coroutine enumerators.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/platform/script_runtime/TestClasses.h"
 
 using namespace brevix;
@@ -74,6 +77,69 @@ TEST(Delegates, StaticMethodsTypeChecksAndReflectionInvoke) {
     // Delegates of different classes do not combine.
     auto* action = NewDelegate<Action>(New<Counter>(), ClassFindMethod(Counter::StaticClass(), "Nothing"));
     EXPECT_THROW(Delegate::Combine(d, action), ScriptException);
+}
+
+namespace {
+// The callback of asynchronous calls: records the thread it ran on and the call's state.
+struct AsyncWatcher : Object {
+    static inline std::atomic<int> s_calls{0};
+    static inline std::thread::id s_thread;
+    static inline Object* s_state = nullptr;
+    static void Done(IAsyncResult* result) {
+        s_thread = std::this_thread::get_id();
+        s_state = static_cast<AsyncResult*>(static_cast<Object*>(result))->get_AsyncState();
+        s_calls.fetch_add(1);
+    }
+    BREVIX_CLASS(AsyncWatcher)
+};
+} // namespace
+
+BREVIX_DEFINE_CLASS(AsyncWatcher, Object, kImage, "Tests", "AsyncWatcher", kTypePublic) {
+    d.AddMethod<&AsyncWatcher::Done>("Done", kMethodPublic, {"result"});
+}
+
+// BeginInvoke returns at once and the call runs on the runtime's own thread; EndInvoke
+// waits for it and gives its result or raises what it raised, once per call; the callback
+// runs on that thread with the call's state.
+TEST(Delegates, BeginInvokeRunsTheCallElsewhereAndEndInvokeEndsIt) {
+    auto* twice = NewDelegate<FuncOf<int32_t, int32_t>>(nullptr, ClassFindMethod(Counter::StaticClass(), "Twice"));
+    auto* callback = NewDelegate<AsyncCallback>(nullptr, ClassFindMethod(AsyncWatcher::StaticClass(), "Done"));
+    Object* state = NewStringUtf8("state");
+    AsyncWatcher::s_calls = 0;
+    AsyncResult* result = twice->BeginInvoke(21, callback, state);
+    EXPECT_EQ(result->get_AsyncState(), state);
+    EXPECT_FALSE(result->get_CompletedSynchronously());
+    EXPECT_EQ(twice->EndInvoke(result), 42);
+    EXPECT_TRUE(result->get_IsCompleted());
+    while (AsyncWatcher::s_calls.load() == 0) std::this_thread::yield();
+    EXPECT_NE(AsyncWatcher::s_thread, std::this_thread::get_id());
+    EXPECT_EQ(AsyncWatcher::s_state, state);
+
+    // A call that raises: EndInvoke raises it; a result is ended once, by its delegate.
+    Counter* counter = New<Counter>();
+    auto* fail = NewDelegate<ActionOf<String*>>(counter, ClassFindMethod(Counter::StaticClass(), "Fail"));
+    AsyncResult* failing = fail->BeginInvoke(NewStringUtf8("refused"), nullptr, nullptr);
+    try {
+        fail->EndInvoke(failing);
+        ADD_FAILURE() << "EndInvoke gave no exception";
+    } catch (const ScriptException& exception) {
+        EXPECT_EQ(exception.object()->klass, InvalidOperationException::StaticClass());
+        EXPECT_NE(std::string(exception.what()).find("refused"), std::string::npos) << exception.what();
+    }
+    EXPECT_THROW(twice->EndInvoke(result), ScriptException) << "a second EndInvoke";
+    EXPECT_THROW(fail->EndInvoke(twice->BeginInvoke(1, nullptr, nullptr)),
+                 ScriptException)
+        << "another delegate's call";
+    EXPECT_THROW(twice->EndInvoke(nullptr), ScriptException);
+
+    // Arguments and targets held only by the queued call survive a collection.
+    auto* describe = NewDelegate<Func<String*>>(counter, ClassFindMethod(Counter::StaticClass(), "Describe"));
+    AsyncResult* described = describe->BeginInvoke(nullptr, nullptr);
+    Collect();
+    EXPECT_EQ(ToUtf8(describe->EndInvoke(described)), "counter 0");
+    // The delegate classes describe both forms.
+    EXPECT_NE(ClassFindMethod(AsyncCallback::StaticClass(), "BeginInvoke", 3), nullptr);
+    EXPECT_NE(ClassFindMethod(FuncOf<int32_t, int32_t>::StaticClass(), "EndInvoke", 1), nullptr);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/OrmelAction.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/SetupCoroutine.h"
@@ -232,6 +233,26 @@ TEST(SetupCoroutine, MethodsAreCalledByNameWithOrWithoutTheirArgument)
     // The method's own exception reaches the caller.
     EXPECT_EQ("InvalidOperationException: from the method",
               RaisedBy([&] { SetupCoroutine::InvokeMember(callee, brevix::NewStringUtf8("Fail"), nullptr); }));
+}
+
+// OrmelAction is called later on the runtime's thread by BeginInvoke; EndInvoke waits
+// for it, and raises what it raised.
+TEST(OrmelAction, BeginInvokeRunsTheActionAndEndInvokeWaitsForIt)
+{
+    auto* callee = brevix::New<Callee>();
+    auto* ping = brevix::NewDelegate<Events::OrmelAction>(callee, brevix::ClassFindMethod(Callee::StaticClass(), "Ping", 0));
+    brevix::AsyncResult* result = ping->BeginInvoke(nullptr, callee);
+    ping->EndInvoke(result);
+    EXPECT_EQ(1, callee->plainCalls);
+    EXPECT_TRUE(result->get_IsCompleted());
+    EXPECT_EQ(callee, result->get_AsyncState());
+
+    auto* fail = brevix::NewDelegate<Events::OrmelAction>(callee, brevix::ClassFindMethod(Callee::StaticClass(), "Fail", 0));
+    brevix::AsyncResult* failed = fail->BeginInvoke(nullptr, nullptr);
+    EXPECT_EQ("InvalidOperationException: from the method", RaisedBy([&] { fail->EndInvoke(failed); }));
+    // The script class describes both, as every delegate class does.
+    EXPECT_NE(nullptr, brevix::ClassFindMethod(Events::OrmelAction::StaticClass(), "BeginInvoke", 2));
+    EXPECT_NE(nullptr, brevix::ClassFindMethod(Events::OrmelAction::StaticClass(), "EndInvoke", 1));
 }
 
 TEST(ScriptAttributes, DefaultValuesCompareByTheirValue)
