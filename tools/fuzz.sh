@@ -4,6 +4,7 @@
 # build/fuzz/corpus/<name>; inputs that fault are written to the working folder, and once
 # fixed belong in tests/fuzz/corpus/<name>, where the seed-corpus test runs them.
 #   tools/fuzz.sh [target] [seconds]     default: fuzz_serialized_file for 60 seconds
+# Targets: fuzz_serialized_file, fuzz_web_file, fuzz_player_stored_form, fuzz_global_manager.
 # Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,13 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
 cmake --build build/fuzz --target "$target"
 
 mkdir -p "build/fuzz/corpus/$name"
+# A download is decoded in chunks of 128 KiB into blocks of 100 KiB: web-file inputs must be
+# allowed to grow past both, which libFuzzer's default length (the largest seed) would not.
+max_len=()
+if [ "$name" = web_file ]; then
+  max_len=(-max_len=300000)
+fi
 export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"build/fuzz/tests/fuzz/$target" "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name" -max_total_time="$seconds"
+"build/fuzz/tests/fuzz/$target" "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name" -max_total_time="$seconds" \
+  "${max_len[@]}"

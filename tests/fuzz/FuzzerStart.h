@@ -9,9 +9,16 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Threads/Thread.h"
 
+// Damaged inputs report on every run, thousands of runs a second: without this a target's
+// output outgrows the disk.
+inline void SilenceEngineConsole()
+{
+    SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
+}
+
 inline void StartFuzzedProcess()
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
-    SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
+    SilenceEngineConsole();
 }

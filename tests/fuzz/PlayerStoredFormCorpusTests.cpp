@@ -21,6 +21,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/fuzz/PlayerStoredFormHarness.h"
+#include "tests/fuzz/StoredFormSupport.h"
 
 namespace
 {
@@ -83,14 +84,6 @@ std::vector<Seed> MakeSeeds()
             {"resources", kStoredResourceManager, WriteStream(resources), 4, 0}};
 }
 
-ByteBuffer Tagged(PlayerStoredForm form, const ByteBuffer& bytes)
-{
-    ByteBuffer tagged;
-    tagged.push_back((uint8_t)form);
-    for (uint8_t byte : bytes)
-        tagged.push_back(byte);
-    return tagged;
-}
 }
 
 TEST(PlayerStoredFormSeeds, EverySeedReadsWhole)
@@ -99,7 +92,7 @@ TEST(PlayerStoredFormSeeds, EverySeedReadsWhole)
     for (const Seed& seed : MakeSeeds())
     {
         SCOPED_TRACE(seed.name);
-        ByteBuffer tagged = Tagged(seed.form, seed.bytes);
+        ByteBuffer tagged = TaggedStoredForm((uint8_t)seed.form, seed.bytes);
         PlayerStoredFormReport report = ReadTaggedPlayerStoredForm(tagged.data(), tagged.size());
         EXPECT_FALSE(report.outOfBounds);
         EXPECT_EQ(report.elements, seed.elements);
@@ -153,25 +146,8 @@ TEST(PlayerStoredFormSeeds, CountsBeyondTheRemainingBytesStopTheRead)
 
 TEST(PlayerStoredFormCorpus, CutAndChangedFormsReadSafely)
 {
-    std::set<std::string> entries;
-    GetDirectoryEntries(ORMEL_PLAYER_STORED_FORM_CORPUS, entries);
-    ASSERT_FALSE(entries.empty()) << ORMEL_PLAYER_STORED_FORM_CORPUS;
     SetConsoleOutputHook(Swallow);
-    for (const std::string& path : entries)
-    {
-        SCOPED_TRACE(path);
-        std::string text;
-        ASSERT_TRUE(ReadFileToString(path, text));
-        std::vector<uint8_t> bytes(text.begin(), text.end());
-        for (size_t length = 0; length < bytes.size(); ++length)
-            ReadTaggedPlayerStoredForm(bytes.data(), length);
-        for (size_t at = 1; at < bytes.size(); ++at)
-            for (uint8_t flip : {0x5a, 0x80, 0xff})
-            {
-                std::vector<uint8_t> changed = bytes;
-                changed[at] = (uint8_t)(changed[at] ^ flip);
-                ReadTaggedPlayerStoredForm(changed.data(), changed.size());
-            }
-    }
+    ReadCutAndChangedCorpus(ORMEL_PLAYER_STORED_FORM_CORPUS, {0x5a, 0x80, 0xff},
+                            [](const uint8_t* data, size_t size) { ReadTaggedPlayerStoredForm(data, size); });
     SetConsoleOutputHook(nullptr);
 }

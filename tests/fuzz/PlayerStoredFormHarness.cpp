@@ -4,25 +4,10 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Core/Transfer/MemoryCacheReader.h"
-#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "tests/fuzz/StoredFormSupport.h"
 
 namespace
 {
-template <class T>
-bool ReadObject(T& object, const uint8_t* data, size_t size)
-{
-    dynamic_array<uint8_t> buffer;
-    buffer.assign(data, data + size);
-    MemoryCacheReader source(buffer);
-    BinaryReadTransfer transfer(kNoTransferFlags);
-    transfer.GetCachedReader().Begin(source, 0, buffer.size());
-    object.TransferRead(transfer);
-    bool outOfBounds = transfer.IsOutOfBounds();
-    transfer.GetCachedReader().End();
-    return outOfBounds;
-}
-
 void WalkBundle(const AssetBundle& bundle, PlayerStoredFormReport& report)
 {
     for (const auto& [name, info] : bundle.m_Container)
@@ -62,14 +47,14 @@ PlayerStoredFormReport ReadPlayerStoredForm(PlayerStoredForm form, const uint8_t
         case kStoredAssetBundle:
         {
             AssetBundle bundle(kMemBaseObject);
-            report.outOfBounds = ReadObject(bundle, data, size);
+            report.outOfBounds = ReadStoredForm(bundle, data, size);
             WalkBundle(bundle, report);
             break;
         }
         case kStoredPreloadData:
         {
             PreloadData preload(kMemBaseObject);
-            report.outOfBounds = ReadObject(preload, data, size);
+            report.outOfBounds = ReadStoredForm(preload, data, size);
             for (const PPtr<Object>& asset : preload.m_Assets)
             {
                 PPtrToObject(asset.GetInstanceID());
@@ -80,7 +65,7 @@ PlayerStoredFormReport ReadPlayerStoredForm(PlayerStoredForm form, const uint8_t
         default:
         {
             ResourceManager manager(kMemBaseObject);
-            report.outOfBounds = ReadObject(manager, data, size);
+            report.outOfBounds = ReadStoredForm(manager, data, size);
             WalkResources(manager, report);
             break;
         }

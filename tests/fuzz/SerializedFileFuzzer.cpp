@@ -3,21 +3,14 @@
 
 #include <unistd.h>
 
-#include <cstdarg>
 #include <string>
 
 #include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/Core/Log/LogMessage.h"
+#include "tests/fuzz/FuzzerStart.h"
 #include "tests/fuzz/SerializedFileHarness.h"
 
 namespace
 {
-// Damaged inputs report on every run: keep the console quiet.
-int Swallow(int, const char*, va_list)
-{
-    return 0;
-}
-
 std::string& ScratchPath()
 {
     static std::string path = "/tmp/ormel-fuzz-" + std::to_string(getpid()) + ".serialized";
@@ -28,7 +21,7 @@ std::string& ScratchPath()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForSerializedFiles();
-    SetConsoleOutputHook(Swallow);
+    SilenceEngineConsole();
     return 0;
 }
 

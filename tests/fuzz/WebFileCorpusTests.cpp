@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -36,16 +37,21 @@ TEST(WebFileSeeds, EverySeedDecodes)
     raw.compressed = false;
     WebFileLayout format1;
     format1.formatVersion = 1;
-    std::pair<std::string, std::string> seeds[] = {
-        {"compressed", MakeWebFile(files)}, {"raw", MakeWebFile(files, raw)}, {"format1", MakeWebFile(files, format1)}};
+    // One download larger than a decoding chunk (128 KiB) and a data block (100 KiB), so
+    // that the fuzzer starts from inputs that cross both.
+    std::vector<ContainedFile> large = {{"CAB-noise", NoiseBytes(150000, 7)}, {"CAB-tail", "tail"}};
+    std::pair<std::string, std::string> seeds[] = {{"compressed", MakeWebFile(files)},
+                                                   {"raw", MakeWebFile(files, raw)},
+                                                   {"format1", MakeWebFile(files, format1)},
+                                                   {"large", MakeWebFile(large, raw)}};
     const char* folder = getenv("ORMEL_WRITE_FUZZ_SEEDS");
     for (const auto& [name, bytes] : seeds)
     {
         SCOPED_TRACE(name);
-        WebFileDecodeReport report = DecodeWebFile(Bytes(bytes), bytes.size(), 5);
+        WebFileDecodeReport report = DecodeWebFile(Bytes(bytes), bytes.size(), name == "large" ? 4099 : 5);
         EXPECT_FALSE(report.failed);
         EXPECT_TRUE(report.complete);
-        EXPECT_EQ(report.files, files.size());
+        EXPECT_EQ(report.files, name == "large" ? large.size() : files.size());
         if (folder != nullptr)
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".webfile")));
     }
@@ -64,9 +70,12 @@ TEST(WebFileCorpus, CutAndChangedFilesFailOrDecodeSafely)
         ASSERT_TRUE(ReadFileToString(path, bytes));
         WebFileDecodeReport whole = DecodeWebFile(Bytes(bytes), bytes.size(), bytes.size());
         EXPECT_TRUE(whole.complete || whole.failed);
-        for (size_t length = 0; length < bytes.size(); length += 3)
-            DecodeWebFile(Bytes(bytes), length, 64);
-        for (size_t at = 0; at < bytes.size(); ++at)
+        // Every length and every byte of a small file; of a large one, a few hundred spread
+        // over it, each decode crossing the chunks and blocks.
+        size_t step = bytes.size() > 4096 ? bytes.size() / 211 : 1;
+        for (size_t length = 0; length < bytes.size(); length += 3 * step)
+            DecodeWebFile(Bytes(bytes), length, step == 1 ? 64 : 8191);
+        for (size_t at = 0; at < bytes.size(); at += step)
         {
             std::string changed = bytes;
             changed[at] = char(changed[at] ^ 0x5a);
