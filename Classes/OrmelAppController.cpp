@@ -129,9 +129,9 @@ void ShellShutdown()
     EngineProcessTeardown();
 }
 
-int RunOrmelApplication(const std::string& bundlePath, bool wantWindow)
+int RunOrmelApplication(bool wantWindow)
 {
-    ShellInitEngineNoGraphics(bundlePath);
+    ShellInitEngineNoGraphics(apple::GetApplicationBundlePath());
 
     SDL_Window* window = nullptr;
     bool sdlStarted = wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;

@@ -36,7 +36,8 @@ void ShellSetFocus(bool focused);
 // The player's shut-down and the process's teardown: every engine thread is joined.
 void ShellShutdown();
 
-// The whole life of the process after the engine process set-up: start-up, the display
-// link's frames until the quit, the shut-down. Headless unless a window is wanted and a
-// display exists. The process's exit status.
-int RunOrmelApplication(const std::string& bundlePath, bool wantWindow);
+// The whole life of the process after the engine process set-up: start-up on the
+// application bundle (apple::GetApplicationBundlePath), the display link's frames until the
+// quit, the shut-down. Headless unless a window is wanted and a display exists. The
+// process's exit status.
+int RunOrmelApplication(bool wantWindow);

@@ -24,20 +24,22 @@ int main(int argc, char** argv)
     StartScriptRuntime();
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::string bundlePath = GetFirstValueForCommandLineArgument("bundle");
-    if (!bundlePath.empty())
     {
-        // The engine's files are found below the data folder, which must be absolute as an
-        // application bundle's is.
-        std::error_code error;
-        std::filesystem::path absolute = std::filesystem::absolute(bundlePath, error);
-        if (!error)
-            bundlePath = absolute.lexically_normal().string();
-        apple::SetApplicationBundlePath(bundlePath);
+        // Every C++ object of the program comes from the engine's memory manager, which ends
+        // with the player's shut-down: the path's text is given up before the frames begin.
+        std::string bundlePath = GetFirstValueForCommandLineArgument("bundle");
+        if (!bundlePath.empty())
+        {
+            // The engine's files are found below the data folder, which must be absolute as an
+            // application bundle's is.
+            std::error_code error;
+            std::filesystem::path absolute = std::filesystem::absolute(bundlePath, error);
+            if (!error)
+                bundlePath = absolute.lexically_normal().string();
+            apple::SetApplicationBundlePath(bundlePath);
+        }
     }
-    else
-        bundlePath = apple::GetApplicationBundlePath();
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return RunOrmelApplication(bundlePath, !HasCommandLineArgument("batchmode") && hasDisplay);
+    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay);
 }

@@ -20,7 +20,7 @@ cmake --build build/asan -j "$jobs"
 # times: threads and locks, the job scheduler and the threaded stream buffer, the loading
 # thread, the persistent manager's threaded loads, the web-file decoder and the download
 # cache. Only these programs and what they link are built.
-tsan_tests=(Core/test_core_threads Core/test_core_jobs Player/test_player_loading Player/test_player_resources
+tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
             Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching)
 cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \

@@ -15,7 +15,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/fuzz/GlobalManagerHarness.h"

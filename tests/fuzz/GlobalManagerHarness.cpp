@@ -5,12 +5,12 @@
 #include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/TagManager.h"
+#include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "platform/apple/UserDefaults.h"
 #include "tests/fuzz/StoredFormSupport.h"
 

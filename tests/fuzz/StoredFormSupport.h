@@ -14,8 +14,8 @@
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 
 // Reads the bytes into the object as its stored form; whether the read ran out of bounds.
 inline bool ReadStoredForm(Object& object, const uint8_t* data, size_t size)

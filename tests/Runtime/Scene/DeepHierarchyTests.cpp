@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/GameObjectHooks.h"
-#include "Runtime/Core/GameObjects/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectQueries.h"
