@@ -79,20 +79,6 @@ bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObj
     return true;
 }
 
-// A script asset of the demo's image whose class resolves.
-BrevixScript* MakeScript(const char* className, MadeObjects& made, std::string& error)
-{
-    auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
-    script->Init("", className, "Demo", Demo::kGameImage, false);
-    script->ResolveClass();
-    if (script->GetClass() == nullptr)
-    {
-        error = std::string("the script class Demo.") + className + " is not in this program";
-        return nullptr;
-    }
-    return script;
-}
-
 // An active game object with a transform, placed with its components.
 Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, const std::string& file,
                                    MadeObjects& made)
