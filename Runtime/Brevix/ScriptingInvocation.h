@@ -4,8 +4,11 @@
 // runs the call, keeps the script exception the call threw and (unless told otherwise) logs
 // it with the instance identifier of the engine object concerned. The record lives on the
 // caller's stack; making and running one allocates nothing beyond the script strings that
-// AddString makes.
+// AddString makes. The common path (make, add, call, no exception) is inline, so that a
+// call costs the checks it needs and the runtime's invoke, and nothing that does not
+// depend on the call.
 
+#include <bit>
 #include <cstdint>
 
 #include "Runtime/Brevix/ScriptingApi.h"
@@ -54,25 +57,57 @@ struct ScriptingArguments
     // Set when an argument was refused for want of room; such a block calls nothing.
     bool overflowed;
 
-    ScriptingArguments() { Clear(); }
-    void Clear();
+    // Only the count says what the block holds: cells past it are never read.
+    ScriptingArguments() : count(0), overflowed(false) {}
+    void Clear()
+    {
+        count = 0;
+        overflowed = false;
+    }
 
-    void AddBoolean(bool value);
-    void AddInt(int32_t value);
-    void AddFloat(float value);
-    void AddInt64(int64_t value);
+    void AddBoolean(bool value) { AddValue32(kBoolean, value ? 1 : 0); }
+    void AddInt(int32_t value) { AddValue32(kInt, value); }
+    void AddFloat(float value) { AddValue32(kFloat, std::bit_cast<int32_t>(value)); }
+    void AddInt64(int64_t value)
+    {
+        int index = Reserve(kInt64);
+        if (index < 0)
+            return;
+        values.longs[index] = value;
+        arguments[index] = &values.longs[index];
+    }
     // A new script string of the UTF-8 text (null: the empty string).
     void AddString(const char* text);
-    void AddObject(ScriptingObject* object);
-    void AddArray(ScriptingArray* array);
-    void AddValueAddress(void* address);
+    void AddObject(ScriptingObject* object) { AddReference(kObject, object); }
+    void AddArray(ScriptingArray* array) { AddReference(kArray, array); }
+    void AddValueAddress(void* address) { AddReference(kValueAddress, address); }
 
 private:
     // The next index, or -1 (reported) when the block is full.
-    int Reserve(Kind kind);
+    int Reserve(Kind kind)
+    {
+        if (count == kMaxArguments) [[unlikely]]
+            return Refuse();
+        kinds[count] = kind;
+        return count++;
+    }
+    // Reports the first refused argument; -1.
+    int Refuse();
     // A 32-bit value in its cell, or a reference argument.
-    void AddValue32(Kind kind, const void* value);
-    void AddReference(Kind kind, void* reference);
+    void AddValue32(Kind kind, int32_t bits)
+    {
+        int index = Reserve(kind);
+        if (index < 0)
+            return;
+        values.ints[index] = bits;
+        arguments[index] = &values.ints[index];
+    }
+    void AddReference(Kind kind, void* reference)
+    {
+        int index = Reserve(kind);
+        if (index >= 0)
+            arguments[index] = reference;
+    }
 };
 
 // The block's pointer array is the argument list.
@@ -82,20 +117,27 @@ ScriptingObject* ScriptInvokeWithArgs(ScriptingMethodPtr method, void* target, S
 class ScriptingInvocationNoArgs
 {
 public:
-    ScriptingInvocationNoArgs();
-    explicit ScriptingInvocationNoArgs(const ScriptingMethod& method);
+    ScriptingInvocationNoArgs() : ScriptingInvocationNoArgs(ScriptingMethod()) {}
+    explicit ScriptingInvocationNoArgs(const ScriptingMethod& m)
+        : method(m), target(nullptr), objectInstanceIDContextForException(0), logException(true), lastException(nullptr)
+    {
+    }
     virtual ~ScriptingInvocationNoArgs() = default;
 
     // Runs the call. A script exception comes back through *exception and as the last
     // exception, and is logged unless logException is off; the result is then null.
-    virtual ScriptingObject* Invoke(ScriptingObject** exception);
+    virtual ScriptingObject* Invoke(ScriptingObject** exception) { return InvokeWithArgumentList(nullptr, 0, exception); }
     // Whether the arguments fit the method.
-    virtual bool CheckArguments();
+    virtual bool CheckArguments() { return true; }
 
     // CheckArguments, then Invoke; null without calling when the check fails.
     ScriptingObject* InvokeChecked();
     // Invoke; the caller reads the last exception from the record when it cares.
-    ScriptingObject* Call();
+    ScriptingObject* Call()
+    {
+        ScriptingObject* exception = nullptr;
+        return Invoke(&exception);
+    }
     // True when nothing was thrown and the method's boolean result is true.
     bool CallReturningBool();
 
@@ -108,14 +150,32 @@ public:
 
 protected:
     // Calls through the runtime with the argument list and handles a thrown exception.
-    ScriptingObject* InvokeWithArgumentList(void** argumentList, int argumentCount, ScriptingObject** exception);
+    ScriptingObject* InvokeWithArgumentList(void** argumentList, int argumentCount, ScriptingObject** exception)
+    {
+        *exception = nullptr;
+        ScriptingMethodPtr m = method.method;
+        // The runtime reads one argument per parameter: with fewer it would read past the list.
+        if (m == nullptr || argumentCount < ScriptMethodParameterCount(m)) [[unlikely]]
+            return RefuseCall(argumentCount);
+        ScriptingObject* result = ScriptInvoke(m, target, argumentList, exception);
+        if (*exception == nullptr) [[likely]]
+            return result;
+        KeepException(*exception);
+        return nullptr;
+    }
+
+private:
+    // Reports a call that is not made; null.
+    ScriptingObject* RefuseCall(int argumentCount);
+    // Keeps the exception as the last one and logs it unless told not to.
+    void KeepException(ScriptingObject* exception);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs
 {
 public:
-    ScriptingInvocation();
-    explicit ScriptingInvocation(const ScriptingMethod& method);
+    ScriptingInvocation() = default;
+    explicit ScriptingInvocation(const ScriptingMethod& m) : ScriptingInvocationNoArgs(m) {}
     ScriptingInvocation(ScriptingMethodPtr method) : ScriptingInvocation(ScriptingMethod(method)) {}
     // The class found by namespace and name among the script manager's images (the
     // assembly name is not used), and its first declared method of the name with any
@@ -124,7 +184,16 @@ public:
     // The first declared method of the name in the class (parents are not searched).
     ScriptingInvocation(ScriptingClassPtr klass, const char* methodName);
 
-    ScriptingObject* Invoke(ScriptingObject** exception) override;
+    // Nothing is called when an argument was refused.
+    ScriptingObject* Invoke(ScriptingObject** exception) override
+    {
+        if (arguments.overflowed) [[unlikely]]
+        {
+            *exception = nullptr;
+            return nullptr;
+        }
+        return InvokeWithArgumentList(arguments.arguments, arguments.count, exception);
+    }
     // The base check, and the argument count equals the method's parameter count.
     bool CheckArguments() override;
 

@@ -27,17 +27,8 @@ public:
     // next one, members that leave are not called.
     void InvokeOnRenderObjectCallbacks()
     {
-        if (m_Call == nullptr)
-            return;
-        BehaviourList walking;
-        walking.SpliceBack(m_OnRenderObjects);
-        while (!walking.IsEmpty())
-        {
-            BehaviourListNode* node = walking.First();
-            node->RemoveFromList();
-            m_OnRenderObjects.PushBack(*node);
-            m_Call(*node->owner);
-        }
+        if (m_Call != nullptr)
+            m_OnRenderObjects.Walk(m_Call);
     }
 
 private:

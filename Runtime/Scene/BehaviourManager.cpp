@@ -1,36 +1,62 @@
 #include "Runtime/Scene/BehaviourManager.h"
 
+#include <algorithm>
+
 #include "Runtime/Scene/Behaviour.h"
 
 void BehaviourListNode::RemoveFromList()
 {
-    if (next == nullptr)
-        return;
-    previous->next = next;
-    next->previous = previous;
-    previous = nullptr;
-    next = nullptr;
+    if (list != nullptr)
+        list->Remove(*this);
+}
+
+void BehaviourList::Remove(BehaviourListNode& node)
+{
+    m_Members[node.index] = Member{nullptr, nullptr};
+    ++m_Gaps;
+    node.list = nullptr;
+    node.index = 0;
+    CompactIfWorthIt();
 }
 
 void BehaviourList::PushBack(BehaviourListNode& node)
 {
-    node.previous = head.previous;
-    node.next = &head;
-    head.previous->next = &node;
-    head.previous = &node;
+    node.list = this;
+    node.index = (uint32_t)m_Members.size();
+    m_Members.push_back(Member{node.owner, &node});
 }
 
 void BehaviourList::SpliceBack(BehaviourList& other)
 {
-    if (other.IsEmpty())
+    CompactIfWorthIt();
+    for (Member& member : other.m_Members)
+        if (member.node != nullptr)
+            PushBack(*member.node);
+    other.m_Members.clear();
+    other.m_Gaps = 0;
+}
+
+void BehaviourList::MakeRoomFor(const BehaviourList& other)
+{
+    size_t needed = m_Members.size() + other.m_Members.size();
+    if (needed > m_Members.capacity())
+        m_Members.reserve(std::max(needed, 2 * m_Members.capacity()));
+}
+
+void BehaviourList::CompactIfWorthIt()
+{
+    if (m_Walks != 0 || m_Gaps * 4 < m_Members.size())
         return;
-    BehaviourListNode* first = other.head.next;
-    BehaviourListNode* last = other.head.previous;
-    first->previous = head.previous;
-    head.previous->next = first;
-    last->next = &head;
-    head.previous = last;
-    other.head.previous = other.head.next = &other.head;
+    size_t kept = 0;
+    for (Member& member : m_Members)
+    {
+        if (member.node == nullptr)
+            continue;
+        member.node->index = (uint32_t)kept;
+        m_Members[kept++] = member;
+    }
+    m_Members.resize(kept);
+    m_Gaps = 0;
 }
 
 BaseBehaviourManager::~BaseBehaviourManager() = default;
@@ -40,6 +66,8 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     OrderEntry& entry = m_Orders[executionOrder];
     node.RemoveFromList();
     entry.pending.PushBack(node);
+    // Joining allocates, so that the walk that merges the pending members does not.
+    entry.active.MakeRoomFor(entry.pending);
 }
 
 void BehaviourManager::Update()

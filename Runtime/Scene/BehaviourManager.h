@@ -5,43 +5,95 @@
 // while members join and leave: a member that joins (or leaves and joins again) during a
 // walk waits in its order's pending list and is first called in the next walk.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class Behaviour;
+class BehaviourList;
 
-// The link by which a behaviour is a member of one manager. Both links are null while the
-// node is in no list; a class embeds one node for each manager it joins.
+// The link by which a behaviour is a member of one list. A class embeds one node for each
+// manager it joins.
 struct BehaviourListNode
 {
-    BehaviourListNode* previous = nullptr;
-    BehaviourListNode* next = nullptr;
     Behaviour* owner = nullptr;
+    BehaviourList* list = nullptr;
+    uint32_t index = 0;
 
     explicit BehaviourListNode(Behaviour* behaviour = nullptr) : owner(behaviour) {}
     BehaviourListNode(const BehaviourListNode&) = delete;
     BehaviourListNode& operator=(const BehaviourListNode&) = delete;
 
-    bool IsInList() const { return next != nullptr; }
-    // Unlinks the node and nulls its links; nothing when it is in no list.
+    bool IsInList() const { return list != nullptr; }
+    // Leaves the list; nothing when the node is in no list.
     void RemoveFromList();
 };
 
-// The head of a circular doubly linked list of nodes; it links to itself when empty.
-struct BehaviourList
+// Members in joining order, held in one array so that a walk reads its members one after
+// the other instead of chasing links through the objects. A member that leaves leaves a
+// gap; gaps close when no walk runs over the list. A walk calls the members that were there
+// when it began and are still there when their turn comes: members added during a walk are
+// first called by the next one.
+class BehaviourList
 {
-    BehaviourListNode head;
-
-    BehaviourList() { head.previous = head.next = &head; }
+public:
+    BehaviourList() = default;
     BehaviourList(const BehaviourList&) = delete;
     BehaviourList& operator=(const BehaviourList&) = delete;
+    // Member nodes are not touched: members leave before the list goes.
+    ~BehaviourList() = default;
 
-    bool IsEmpty() const { return head.next == &head; }
-    BehaviourListNode* First() { return head.next; }
+    bool IsEmpty() const { return m_Members.size() == m_Gaps; }
+    // Appends a node that is in no list.
     void PushBack(BehaviourListNode& node);
-    // Moves every node of other, in order, to the tail of this list.
+    // Moves every member of other, in order, to the tail of this list. Allocates nothing
+    // when room was made for other's members beforehand.
     void SpliceBack(BehaviourList& other);
+    // Grows the array, when needed, so that other's members fit behind this list's.
+    void MakeRoomFor(const BehaviourList& other);
+
+    // Calls call(owner) for each member, in order.
+    template <class Call>
+    void Walk(Call call);
+
+private:
+    friend struct BehaviourListNode;
+    struct Member
+    {
+        Behaviour* owner;
+        BehaviourListNode* node;
+    };
+    class WalkScope
+    {
+    public:
+        explicit WalkScope(BehaviourList& list) : m_List(list) { ++m_List.m_Walks; }
+        ~WalkScope() { --m_List.m_Walks; }
+
+    private:
+        BehaviourList& m_List;
+    };
+
+    void Remove(BehaviourListNode& node);
+    // Closes the gaps once they are a quarter of the array, and never under a walk, whose
+    // places would shift.
+    void CompactIfWorthIt();
+
+    std::vector<Member> m_Members;
+    uint32_t m_Gaps = 0;
+    uint32_t m_Walks = 0;
 };
+
+template <class Call>
+void BehaviourList::Walk(Call call)
+{
+    WalkScope scope(*this);
+    // The array only grows while a walk runs, and the walk stops where it ended at the start.
+    const size_t count = m_Members.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* owner = m_Members[i].owner)
+            call(*owner);
+}
 
 class BaseBehaviourManager
 {
@@ -54,14 +106,14 @@ public:
     // One walk over all members.
     virtual void Update() = 0;
 
-    // Unlinks the node from wherever it is and appends it to the pending list of the order.
+    // Takes the node out of wherever it is and appends it to the pending list of the order.
     void AddBehaviour(BehaviourListNode& node, int32_t executionOrder);
-    // Unlinks the node when it is linked.
+    // Takes the node out of its list when it is in one.
     void RemoveBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
 
 protected:
     // Merges the pending lists, then calls call(owner) on every active member by order.
-    // Allocates nothing: the walk's temporary list is a head on the stack.
+    // Allocates nothing once the arrays have grown to the number of members.
     template <class Call>
     void WalkMembers(Call call);
 
@@ -85,17 +137,7 @@ void BaseBehaviourManager::WalkMembers(Call call)
     // Entries made during the walk are visited when their order is higher, with nothing
     // active in them yet.
     for (auto& order : m_Orders)
-    {
-        BehaviourList walking;
-        walking.SpliceBack(order.second.active);
-        while (!walking.IsEmpty())
-        {
-            BehaviourListNode* node = walking.First();
-            node->RemoveFromList();
-            order.second.active.PushBack(*node);
-            call(*node->owner);
-        }
-    }
+        order.second.active.Walk(call);
 }
 
 // Calls Update of every member.

@@ -93,6 +93,6 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithClasses();
     return ormel::bench::RunWithRatios(argc, argv,
-                                       {{"BM_BehaviourManagerWalk", "BM_VirtualCallVector"},
+                                       {{"BM_BehaviourManagerWalk", "BM_VirtualCallVector", 1.5},
                                         {"BM_DelayedCallPass", "BM_PlainFunctionCalls"}});
 }

@@ -130,8 +130,8 @@ int main(int argc, char** argv)
     GetTimeManager().ResetTime();
 
     int result = ormel::bench::RunWithRatios(argc, argv,
-                                             {{"BM_PlayerLoopEmptyScene", "BM_EmptyFunctionPointers"},
-                                              {"BM_PlayerLoop10000Behaviours", "BM_VirtualCalls"}});
+                                             {{"BM_PlayerLoopEmptyScene", "BM_EmptyFunctionPointers", 3.0},
+                                              {"BM_PlayerLoop10000Behaviours", "BM_VirtualCalls", 3.0}});
     PlayerQuit(true, true);
     EngineProcessTeardown();
     return result;

@@ -1,40 +1,130 @@
 #pragma once
 // Runs the registered benchmarks, then prints for each (subject, baseline) pair the ratio
-// of their times per iteration, measured in the same run.
+// of their times per iteration, measured in the same run, and whether it meets the pair's
+// goal when it has one.
+//
+// Unless the command line says otherwise, every benchmark runs five times with the
+// repetitions of all benchmarks interleaved in random order, and a ratio compares medians:
+// on a busy machine a subject and its baseline then see the same disturbances.
+//
+// A program may also state the most a counter of a benchmark may show (allocations per
+// call, say), checked on the counter's median.
+//
+// When ORMEL_BENCH_SUMMARY names a file, each ratio and each counter check is appended to
+// it as one line "program<TAB>what<TAB>value<TAB>goal<TAB>verdict" (goal and verdict "-"
+// when there is no goal), for tools/bench.sh to print one table over all programs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ormel::bench {
 
+struct Ratio {
+    std::string subject;
+    std::string baseline;
+    // The largest ratio the subject may have; 0 when it has no goal.
+    double goal = 0.0;
+};
+
+struct CounterGoal {
+    std::string benchmark;
+    std::string counter;
+    // The largest median the counter may have.
+    double most = 0.0;
+};
+
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !only) continue;
+            medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+            for (const auto& [name, counter] : run.counters) counters_[run.run_name.str() + " " + name] = counter.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    const std::map<std::string, double>& times() const { return times_; }
+    // The median time per iteration by benchmark name (the one time without repetitions).
+    const std::map<std::string, double>& medians() const { return medians_; }
+    // The median of a counter by "benchmark counter".
+    const std::map<std::string, double>& counters() const { return counters_; }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> counters_;
 };
 
-inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    benchmark::Initialize(&argc, argv);
+inline bool HasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+    return false;
+}
+
+inline const char* ProgramName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// One line of the summary file.
+inline void Summarise(FILE* summary, const char* program, const std::string& what, double value, bool hasGoal,
+                      const char* goal, bool holds) {
+    if (summary == nullptr) return;
+    std::fprintf(summary, "%s\t%s\t%.2f\t%s\t%s\n", program, what.c_str(), value, hasGoal ? goal : "-",
+                 hasGoal ? (holds ? "holds" : "MISSED") : "-");
+}
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                         const std::vector<CounterGoal>& counterGoals = {}) {
+    std::vector<char*> arguments(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    if (!HasFlag(argc, argv, "--benchmark_repetitions")) {
+        arguments.push_back(repetitions);
+        arguments.push_back(interleave);
+        arguments.push_back(aggregates);
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios (subject / baseline, same run):\n");
-    for (const auto& [subject, baseline] : pairs) {
-        auto s = reporter.times().find(subject);
-        auto b = reporter.times().find(baseline);
-        if (s == reporter.times().end() || b == reporter.times().end() || b->second <= 0) continue;
-        std::printf("  %-40s / %-40s = %8.2f\n", subject.c_str(), baseline.c_str(), s->second / b->second);
+
+    const char* program = ProgramName(argv[0]);
+    FILE* summary = nullptr;
+    if (const char* path = std::getenv("ORMEL_BENCH_SUMMARY"); path != nullptr && *path != '\0')
+        summary = std::fopen(path, "a");
+    std::printf("\nratios (subject / baseline, medians of the same run):\n");
+    for (const Ratio& ratio : ratios) {
+        auto s = reporter.medians().find(ratio.subject);
+        auto b = reporter.medians().find(ratio.baseline);
+        if (s == reporter.medians().end() || b == reporter.medians().end() || b->second <= 0) continue;
+        double value = s->second / b->second;
+        bool holds = value <= ratio.goal;
+        char goal[32];
+        std::snprintf(goal, sizeof(goal), "<= %.1f", ratio.goal);
+        std::printf("  %-40s / %-40s = %8.2f", ratio.subject.c_str(), ratio.baseline.c_str(), value);
+        if (ratio.goal > 0) std::printf("  (goal %s: %s)", goal, holds ? "holds" : "MISSED");
+        std::printf("\n");
+        Summarise(summary, program, ratio.subject + " / " + ratio.baseline, value, ratio.goal > 0, goal, holds);
     }
+    for (const CounterGoal& check : counterGoals) {
+        auto found = reporter.counters().find(check.benchmark + " " + check.counter);
+        if (found == reporter.counters().end()) continue;
+        bool holds = found->second <= check.most;
+        char goal[32];
+        std::snprintf(goal, sizeof(goal), "<= %g", check.most);
+        std::printf("  %-40s %-42s = %8.2f  (goal %s: %s)\n", check.benchmark.c_str(), check.counter.c_str(),
+                    found->second, goal, holds ? "holds" : "MISSED");
+        Summarise(summary, program, check.benchmark + " " + check.counter, found->second, true, goal, holds);
+    }
+    if (summary != nullptr) std::fclose(summary);
     benchmark::Shutdown();
     return 0;
 }

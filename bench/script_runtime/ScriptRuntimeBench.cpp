@@ -1,9 +1,12 @@
-// Invocation of script methods against direct calls through a function pointer, and
-// allocation of small script objects against the collector's own allocation.
+// Invocation of script methods against direct calls through a function pointer, with the
+// allocations each call makes (the C heap, where the global operator new ends, and the
+// collector), and allocation of small script objects against the collector's own
+// allocation.
 #define GC_THREADS
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 
+#include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
 #include "platform/script_runtime/Describe.h"
 
@@ -35,6 +38,8 @@ void BM_DirectCall0(benchmark::State& state) {
 void BM_Invoke0(benchmark::State& state) {
     const Method* m = ClassFindMethod(Target::StaticClass(), "Empty0");
     Target* t = New<Target>();
+    Invoke(m, t, nullptr, nullptr);
+    ormel::bench::AllocationCounters counters(state);
     for (auto _ : state) benchmark::DoNotOptimize(Invoke(m, t, nullptr, nullptr));
 }
 void BM_DirectCall3(benchmark::State& state) {
@@ -48,6 +53,8 @@ void BM_Invoke3(benchmark::State& state) {
     int32_t a = 1;
     float b = 2.0f;
     void* args[] = {&a, &b, t};
+    Invoke(m, t, args, nullptr);
+    ormel::bench::AllocationCounters counters(state);
     for (auto _ : state) benchmark::DoNotOptimize(Invoke(m, t, args, nullptr));
 }
 
@@ -73,7 +80,11 @@ BENCHMARK(BM_NewObject1e6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     Initialize("BREVIX Root Domain", argc, argv);
-    return ormel::bench::RunWithRatios(argc, argv, {{"BM_Invoke0", "BM_DirectCall0"},
-                                                    {"BM_Invoke3", "BM_DirectCall3"},
-                                                    {"BM_NewObject1e6", "BM_GcMalloc1e6"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"BM_Invoke0", "BM_DirectCall0", 2.0},
+                                                    {"BM_Invoke3", "BM_DirectCall3", 2.0},
+                                                    {"BM_NewObject1e6", "BM_GcMalloc1e6"}},
+                                       {{"BM_Invoke0", "heap_allocations_per_iteration", 0},
+                                        {"BM_Invoke0", "collector_bytes_per_iteration", 0},
+                                        {"BM_Invoke3", "heap_allocations_per_iteration", 0},
+                                        {"BM_Invoke3", "collector_bytes_per_iteration", 0}});
 }

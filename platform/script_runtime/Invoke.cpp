@@ -11,11 +11,20 @@ using detail::State;
 
 // ---- Invocation --------------------------------------------------------------------
 
-Object* Invoke(const Method* method, void* target, void** args, Object** exception) {
-    if (exception) *exception = nullptr;
+namespace detail {
+void StoreCaughtException(Object** exception) {
+    try {
+        throw;
+    } catch (const ScriptException& e) {
+        if (exception) *exception = e.object();
+    } catch (const std::bad_alloc&) {
+        if (exception) *exception = NewException(OutOfMemoryException::StaticClass(), "Out of memory");
+    }
+}
+
+Object* ResolveAndInvoke(const Method* method, void* target, void** args, Object** exception) {
     try {
         if (method->invoker == nullptr) {
-            // Abstract and interface methods run the override of the target's class.
             const Method* resolved = VirtualMethod(static_cast<Object*>(target), method);
             if (target == nullptr) RaiseNullReference();
             if (resolved == method || resolved->invoker == nullptr)
@@ -26,15 +35,13 @@ Object* Invoke(const Method* method, void* target, void** args, Object** excepti
             method = resolved;
         }
         if (method->IsStatic()) RunClassInit(method->klass);
-        ScriptFrame frame(method);
-        return method->invoker(method, target, args);
-    } catch (const ScriptException& e) {
-        if (exception) *exception = e.object();
-    } catch (const std::bad_alloc&) {
-        if (exception) *exception = NewException(OutOfMemoryException::StaticClass(), "Out of memory");
+    } catch (...) {
+        StoreCaughtException(exception);
+        return nullptr;
     }
-    return nullptr;
+    return CallUnderFrame(method, target, args, exception);
 }
+} // namespace detail
 
 namespace detail {
 void RaiseMissingOverride(Object* self, const Method* base) {
@@ -89,31 +96,37 @@ std::vector<std::string> DeclaredInternalCalls() {
 
 // ---- Script frames -----------------------------------------------------------------
 
-static thread_local std::vector<FrameRecord> t_frames;
-
-ScriptFrame::ScriptFrame(const Method* method, const char* file, int32_t line) : pushed_(true) {
-    if (file != nullptr && !t_frames.empty() && t_frames.back().method == method && t_frames.back().file == nullptr) {
-        t_frames.back().file = file;
-        t_frames.back().line = line;
-        pushed_ = false;
-        return;
-    }
-    t_frames.push_back(FrameRecord{method, file, line});
+namespace detail {
+constinit thread_local ScriptFrame* t_topFrame = nullptr;
 }
 
-ScriptFrame::~ScriptFrame() {
-    if (pushed_ && !t_frames.empty()) t_frames.pop_back();
+ScriptFrame::ScriptFrame(const Method* method, const char* file, int32_t line)
+    : record_{method, file, line}, below_(detail::t_topFrame) {
+    ScriptFrame* top = detail::t_topFrame;
+    if (file != nullptr && top != nullptr && top->record_.method == method && top->record_.file == nullptr) {
+        top->record_.file = file;
+        top->record_.line = line;
+        return;
+    }
+    detail::t_topFrame = this;
 }
 
 std::vector<FrameRecord> CurrentFrames(size_t skip) {
     std::vector<FrameRecord> out;
-    if (skip >= t_frames.size()) return out;
-    out.reserve(t_frames.size() - skip);
-    for (size_t i = t_frames.size() - skip; i-- > 0;) out.push_back(t_frames[i]);
+    for (const ScriptFrame* frame = detail::t_topFrame; frame != nullptr; frame = frame->below()) {
+        if (skip > 0)
+            --skip;
+        else
+            out.push_back(frame->record());
+    }
     return out;
 }
 
-size_t FrameDepth() { return t_frames.size(); }
+size_t FrameDepth() {
+    size_t depth = 0;
+    for (const ScriptFrame* frame = detail::t_topFrame; frame != nullptr; frame = frame->below()) ++depth;
+    return depth;
+}
 
 std::string FormatFrame(const Method* method, const char* file, int32_t line) {
     std::string out = "  at ";

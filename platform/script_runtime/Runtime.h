@@ -9,6 +9,7 @@
 
 #include "platform/script_runtime/Metadata.h"
 #include "platform/script_runtime/Object.h"
+#include "platform/script_runtime/StackFrames.h"
 
 namespace brevix {
 
@@ -114,8 +115,35 @@ ThreadHandle* CurrentThread();     // null on a thread that is not attached
 // ---- Invocation ------------------------------------------------------------------
 // Calls the method with argument pointers. Abstract and interface methods dispatch on
 // the target's class. A script exception comes back through `exception` (the result is
-// then null); with `exception` null it is dropped.
-Object* Invoke(const Method* method, void* target, void** args, Object** exception);
+// then null); with `exception` null it is dropped. Inline: a call of a method with a body
+// costs its frame and the invoker's call, nothing more.
+inline Object* Invoke(const Method* method, void* target, void** args, Object** exception);
+
+namespace detail {
+// Abstract and interface methods run the override of the target's class, static methods
+// run after their class's initialisation; then the call as Invoke makes it.
+Object* ResolveAndInvoke(const Method* method, void* target, void** args, Object** exception);
+// Inside a catch handler: a script exception goes to *exception, a failed allocation
+// becomes an OutOfMemoryException there; anything else is thrown on.
+void StoreCaughtException(Object** exception);
+
+inline Object* CallUnderFrame(const Method* method, void* target, void** args, Object** exception) {
+    try {
+        ScriptFrame frame(method);
+        return method->invoker(method, target, args);
+    } catch (...) {
+        StoreCaughtException(exception);
+    }
+    return nullptr;
+}
+} // namespace detail
+
+inline Object* Invoke(const Method* method, void* target, void** args, Object** exception) {
+    if (exception) *exception = nullptr;
+    if (method->invoker == nullptr || method->IsStatic()) [[unlikely]]
+        return detail::ResolveAndInvoke(method, target, args, exception);
+    return detail::CallUnderFrame(method, target, args, exception);
+}
 
 // ---- Internal calls --------------------------------------------------------------
 // "Namespace.Class::Method"; a later registration of the same text replaces the earlier.

@@ -1,7 +1,9 @@
 #pragma once
 // The per-thread stack of script frames: which script method runs, in which file and
 // at which line. Invocation pushes a frame for the method it calls; script code adds its
-// location with BREVIX_FRAME so that traces name files and lines.
+// location with BREVIX_FRAME so that traces name files and lines. Each frame is a record
+// on the C++ stack linked to the one below it, so pushing and popping costs two stores
+// and allocates nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,15 +18,33 @@ struct FrameRecord {
     int32_t line = 0;
 };
 
+class ScriptFrame;
+
+namespace detail {
+// The innermost frame of the thread. Initial-exec: the runtime is linked into the program,
+// so the frame stack is one thread-pointer-relative load away rather than a call.
+extern thread_local constinit ScriptFrame* t_topFrame [[gnu::tls_model("initial-exec")]];
+} // namespace detail
+
 class ScriptFrame {
 public:
-    explicit ScriptFrame(const Method* method, const char* file = nullptr, int32_t line = 0);
-    ~ScriptFrame();
+    explicit ScriptFrame(const Method* method) : record_{method, nullptr, 0}, below_(detail::t_topFrame) {
+        detail::t_topFrame = this;
+    }
+    ScriptFrame(const Method* method, const char* file, int32_t line);
+    ~ScriptFrame() { detail::t_topFrame = below_; }
     ScriptFrame(const ScriptFrame&) = delete;
     ScriptFrame& operator=(const ScriptFrame&) = delete;
 
+    const FrameRecord& record() const { return record_; }
+    const ScriptFrame* below() const { return below_; }
+
 private:
-    bool pushed_;
+    FrameRecord record_;
+    // The frame under this one. A frame that only gave its location to the frame that
+    // invocation pushed for the same method is never pushed: its "below" is that frame,
+    // which stays on top.
+    ScriptFrame* below_;
 };
 
 // The frames of the calling thread, most recent first, leaving out `skip` of them.

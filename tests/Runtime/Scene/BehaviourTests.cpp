@@ -179,6 +179,29 @@ TEST_F(BehaviourTest, MembersMayLeaveDuringTheirOwnCallOrBeDestroyedLaterInTheWa
     EXPECT_EQ(Walk(), Calls{"after"});
 }
 
+TEST_F(BehaviourTest, MembersLeavingInNumbersNeverShiftTheOnesStillToBeCalled)
+{
+    const char* names[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    std::vector<ProbeBehaviour*> probes;
+    for (const char* name : names)
+        probes.push_back(Probe(name, 0));
+    // Most of the later members leave during the first one's call; each remaining one is
+    // called once, in its place.
+    probes[0]->onUpdate = [&] {
+        for (int i : {1, 2, 4, 5, 6})
+            probes[i]->SetEnabled(false);
+    };
+    EXPECT_EQ(Walk(), (Calls{"0", "3", "7"}));
+    probes[0]->onUpdate = nullptr;
+    EXPECT_EQ(Walk(), (Calls{"0", "3", "7"}));
+    // Between walks: members that leave and join again go to the tail, the rest keep order.
+    probes[3]->SetEnabled(false);
+    probes[1]->SetEnabled(true);
+    probes[3]->SetEnabled(true);
+    probes[0]->SetEnabled(false);
+    EXPECT_EQ(Walk(), (Calls{"7", "1", "3"}));
+}
+
 TEST_F(BehaviourTest, AWalkAllocatesNothing)
 {
     for (int i = 0; i < 64; ++i)
