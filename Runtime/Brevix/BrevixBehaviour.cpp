@@ -55,8 +55,8 @@ bool IsBrevixBehaviourAlive(InstanceID behaviour)
 // ---- Construction and destruction ------------------------------------------------------------------
 
 BrevixBehaviour::BrevixBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_ScriptCache(nullptr), m_Methods(nullptr), m_UpdateNode(this), m_FixedUpdateNode(this),
-      m_LateUpdateNode(this), m_RenderObjectNode(this), m_DidAwake(0), m_DidStart(0), m_UseGUILayout(1), m_IsBeingDestroyed(0)
+    : Behaviour(label, mode), m_DidAwake(0), m_DidStart(0), m_UseGUILayout(1), m_IsBeingDestroyed(0), m_Methods(nullptr),
+      m_ScriptCache(nullptr), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_RenderObjectNode(this)
 {
 }
 
@@ -301,7 +301,8 @@ bool BrevixBehaviour::CallMethodByName(const char* name)
     return CallMethod(ScriptingMethod(method));
 }
 
-void BrevixBehaviour::CallMethodAt(int index)
+// Inline: the per-frame calls below go through here once per behaviour and frame.
+inline void BrevixBehaviour::CallMethodAt(int index)
 {
     ScriptingInvocationNoArgs invocation(m_Methods[index]);
     invocation.target = GetScriptObject();
@@ -353,11 +354,13 @@ bool BrevixBehaviour::EnsureStarted()
     return IsBrevixBehaviourAlive(self);
 }
 
-void BrevixBehaviour::CallUpdateMethod(int index)
+inline void BrevixBehaviour::CallUpdateMethod(int index)
 {
-    if (GetScriptObject() == nullptr || !EnsureStarted())
+    if (GetScriptObject() == nullptr || (m_DidStart == 0 && !EnsureStarted()))
         return;
-    if (HasMethod(index) && IsGameObjectActive())
+    // A member of the managers is on an active game object (membership follows activation),
+    // so the calls from the managers' walks need not read the game object.
+    if (HasMethod(index) && (IsAddedToManager() || IsGameObjectActive()))
         CallMethodAt(index);
 }
 

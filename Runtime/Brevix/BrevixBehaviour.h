@@ -176,19 +176,22 @@ private:
     template <class TransferFunction>
     void TransferScriptFields(TransferFunction& transfer);
 
+    // What every per-frame call reads comes first, so that it shares the object's first
+    // cache line with the class pointer, the script object and the manager flag: the
+    // flags fill the tail of the base's fields, the method table follows.
+    uint8_t m_DidAwake;
+    uint8_t m_DidStart;
+    uint8_t m_UseGUILayout;
+    uint8_t m_IsBeingDestroyed;
+    const ScriptingMethod* m_Methods;
     PPtr<BrevixScript> m_Script;
     EngineString m_Name;
     BrevixScriptCache* m_ScriptCache;
-    const ScriptingMethod* m_Methods;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
     BehaviourListNode m_RenderObjectNode;
     CoroutineList m_Coroutines;
-    uint8_t m_DidAwake;
-    uint8_t m_DidStart;
-    uint8_t m_UseGUILayout;
-    uint8_t m_IsBeingDestroyed;
 };
 
 // Whether the behaviour with the identifier still exists with its script object: every

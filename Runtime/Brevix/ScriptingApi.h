@@ -124,6 +124,12 @@ inline const char* ScriptMethodName(ScriptingMethodPtr method) { return method->
 inline ScriptingClassPtr ScriptMethodClass(ScriptingMethodPtr method) { return method->klass; }
 inline ScriptingTypePtr ScriptMethodReturnType(ScriptingMethodPtr method) { return method->returnType; }
 inline int ScriptMethodParameterCount(ScriptingMethodPtr method) { return method->ParameterCount(); }
+// Whether the method takes more than count parameters (count >= 0); a test of the
+// parameter list's size that folds to a comparison when count is known.
+inline bool ScriptMethodTakesMoreThan(ScriptingMethodPtr method, int count)
+{
+    return method->parameters.size() > (size_t)count;
+}
 // Null for an index out of range.
 inline ScriptingTypePtr ScriptMethodParameterType(ScriptingMethodPtr method, int index)
 {

@@ -155,7 +155,7 @@ protected:
         *exception = nullptr;
         ScriptingMethodPtr m = method.method;
         // The runtime reads one argument per parameter: with fewer it would read past the list.
-        if (m == nullptr || argumentCount < ScriptMethodParameterCount(m)) [[unlikely]]
+        if (m == nullptr || ScriptMethodTakesMoreThan(m, argumentCount)) [[unlikely]]
             return RefuseCall(argumentCount);
         ScriptingObject* result = ScriptInvoke(m, target, argumentList, exception);
         if (*exception == nullptr) [[likely]]

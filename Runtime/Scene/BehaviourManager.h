@@ -74,6 +74,8 @@ private:
         BehaviourList& m_List;
     };
 
+    static const size_t kPrefetchDistance = 8;
+
     void Remove(BehaviourListNode& node);
     // Closes the gaps once they are a quarter of the array, and never under a walk, whose
     // places would shift.
@@ -91,8 +93,14 @@ void BehaviourList::Walk(Call call)
     // The array only grows while a walk runs, and the walk stops where it ended at the start.
     const size_t count = m_Members.size();
     for (size_t i = 0; i < count; ++i)
+    {
+        // The members live apart from each other: fetch the one a few places ahead while
+        // this one runs, so that its first cache line is there when its turn comes.
+        if (i + kPrefetchDistance < count)
+            __builtin_prefetch(m_Members[i + kPrefetchDistance].owner);
         if (Behaviour* owner = m_Members[i].owner)
             call(*owner);
+    }
 }
 
 class BaseBehaviourManager

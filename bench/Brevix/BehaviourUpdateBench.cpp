@@ -1,7 +1,6 @@
 // The update pass over 10,000 script behaviours whose script answers "Update", against a
 // bare loop of 10,000 virtual calls; and the update pass with 10,000 script behaviours
 // whose script has no "Update", against the pass over an empty manager.
-#include <memory>
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/ScriptEngineStart.h"
+#include "bench/common/VirtualCallBaseline.h"
 #include "scriptapi/Core/Object.h"
 
 namespace
@@ -41,17 +41,6 @@ BREVIX_DEFINE_CLASS(Counter, OrmelEngine::BrevixBehaviour, kImage, "Bench", "Cou
 BREVIX_DEFINE_CLASS(Quiet, OrmelEngine::BrevixBehaviour, kImage, "Bench", "Quiet", brevix::kTypePublic)
 {
 }
-
-struct VirtualBase
-{
-    virtual ~VirtualBase() = default;
-    virtual void Update() = 0;
-};
-struct VirtualCounter : VirtualBase
-{
-    // Out of line, so that the loop makes a real indirect call per item as the managers do.
-    [[gnu::noinline]] void Update() override { ++s_Calls; }
-};
 
 // Active game objects with one script behaviour of the class each, destroyed with it.
 class ScriptedObjects
@@ -88,21 +77,11 @@ private:
     InstanceID m_Script;
 };
 
+// The shared baseline: its classes are not local to this program, so the compiler cannot
+// turn its calls into direct ones, and each call reads its object as a real dispatch does.
 void BM_VirtualCallLoop(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<VirtualBase>> items;
-    for (int i = 0; i < kCount; ++i)
-        items.push_back(std::make_unique<VirtualCounter>());
-    for (auto _ : state)
-    {
-        for (auto& item : items)
-        {
-            benchmark::DoNotOptimize(item.get());
-            item->Update();
-        }
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::RunVirtualUpdateCalls(state, kCount, s_Calls);
 }
 
 void BM_ScriptUpdatePass(benchmark::State& state)
