@@ -185,3 +185,17 @@ void InputAxis::Update(const InputManager& input, float deltaTime)
         rawValue = -rawValue;
     }
 }
+
+bool InputAxis::IsAtRest(const InputManager& input) const
+{
+    switch (type)
+    {
+    case kAxisKeyOrButton:
+        if (input.GetKey(positiveButton) || input.GetKey(altPositiveButton) || input.GetKey(negativeButton) ||
+            input.GetKey(altNegativeButton))
+            return false;
+        return rawValue == 0.0f && (value == 0.0f || gravity == 0.0f);
+    case kAxisMouseMovement: return value == 0.0f && rawValue == 0.0f;
+    default: return true;
+    }
+}

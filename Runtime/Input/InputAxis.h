@@ -28,6 +28,10 @@ public:
 
     // Advances the axis by one frame of deltaTime seconds (already scaled by the time scale).
     virtual void Update(const InputManager& input, float deltaTime);
+    // Whether Update would change nothing, for any delta time, while the input stays as it
+    // is: no key of a key axis held and nothing left to fall back, a mouse axis at zero; a
+    // joystick axis follows its stick alone.
+    virtual bool IsAtRest(const InputManager& input) const;
 
     float GetValue() const { return value; }
     // The unsmoothed reading of a key axis; for other axes the value itself.

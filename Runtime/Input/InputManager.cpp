@@ -40,6 +40,7 @@ void InputManager::CheckConsistency()
 void InputManager::Reset()
 {
     Super::Reset();
+    m_AxesAtRest = false;
     m_CompositionString.clear();
     MakeDefaultAxes();
 }
@@ -87,6 +88,7 @@ void InputManager::SetKeyState(int code, bool down)
 {
     if (!IsValidKeyCode(code))
         return;
+    m_AxesAtRest = false;
     if (down)
     {
         if (!m_KeyHeld[code])
@@ -177,10 +179,13 @@ void InputManager::SetJoystickPosition(int joystick, int axis, float value)
     if (joystick < 0 || joystick >= (int)m_JoystickAxes.size() || axis < 0 || axis >= (int)m_JoystickAxes[joystick].size())
         return;
     m_JoystickAxes[joystick][axis] = value;
+    m_AxesAtRest = false;
 }
 
 void InputManager::ProcessInput(float deltaTime)
 {
+    if (m_AxesAtRest)
+        return;
     // Row 0 holds, per axis, the strongest value over all joysticks; the lower joystick
     // number wins among equals.
     if (!m_JoystickAxes.empty())
@@ -192,8 +197,12 @@ void InputManager::ProcessInput(float deltaTime)
                 if (std::fabs(m_JoystickAxes[row][a]) > std::fabs(combined[a]))
                     combined[a] = m_JoystickAxes[row][a];
     }
+    m_AxesAtRest = true;
     for (InputAxis& axis : m_Axes)
+    {
         axis.Update(*this, deltaTime);
+        m_AxesAtRest = m_AxesAtRest && axis.IsAtRest(*this);
+    }
 }
 
 void InputManager::InputEndFrame()
@@ -207,6 +216,7 @@ void InputManager::InputEndFrame()
 
 void InputManager::ResetInputState()
 {
+    m_AxesAtRest = false;
     for (InputAxis& axis : m_Axes)
         axis.value = 0.0f;
     m_KeyHeld.reset();
@@ -223,6 +233,7 @@ void InputManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Axes, "m_Axes", kAxesMetaFlags);
+    m_AxesAtRest = false;
 }
 
 InputManager& GetInputManager()

@@ -57,7 +57,9 @@ public:
     void SetJoystickPosition(int joystick, int axis, float value);
 
     // Once a frame while the world plays, after the time step: folds the joysticks into
-    // row 0 and updates every axis with the frame's (scaled) delta time.
+    // row 0 and updates every axis with the frame's (scaled) delta time. Does nothing when
+    // no input arrived since a pass that left every axis at rest: that pass would change
+    // nothing.
     void ProcessInput(float deltaTime);
     // After rendering: the per-frame transitions, deltas and typed text are cleared.
     void InputEndFrame();
@@ -67,9 +69,17 @@ public:
     const Vector2f& GetMousePosition() const { return m_MousePosition; }
     void SetMousePosition(const Vector2f& position) { m_MousePosition = position; }
     const Vector2f& GetMouseDelta() const { return m_MouseDelta; }
-    void SetMouseDelta(const Vector2f& delta) { m_MouseDelta = delta; }
+    void SetMouseDelta(const Vector2f& delta)
+    {
+        m_MouseDelta = delta;
+        m_AxesAtRest = false;
+    }
     const Vector2f& GetScrollDelta() const { return m_ScrollDelta; }
-    void SetScrollDelta(const Vector2f& delta) { m_ScrollDelta = delta; }
+    void SetScrollDelta(const Vector2f& delta)
+    {
+        m_ScrollDelta = delta;
+        m_AxesAtRest = false;
+    }
     const std::string& GetInputString() const { return m_InputString; }
     void AppendInputString(const std::string& text) { m_InputString += text; }
     const std::string& GetCompositionString() const { return m_CompositionString; }
@@ -83,7 +93,12 @@ public:
     void RequestQuit() { m_QuitRequested = true; }
     void CancelQuit() { m_QuitRequested = false; }
 
-    std::vector<InputAxis>& GetAxes() { return m_Axes; }
+    // Whoever may edit the axes may unsettle them.
+    std::vector<InputAxis>& GetAxes()
+    {
+        m_AxesAtRest = false;
+        return m_Axes;
+    }
     const std::vector<InputAxis>& GetAxes() const { return m_Axes; }
 
 private:
@@ -104,6 +119,8 @@ private:
     Vector2f m_CompositionCursorPos = Vector2f(0.0f, 0.0f);
     int m_IMECompositionMode = 0;
     bool m_QuitRequested = false;
+    // Set by a pass that left every axis at rest; any input or edit of the axes clears it.
+    bool m_AxesAtRest = false;
 };
 
 InputManager& GetInputManager();

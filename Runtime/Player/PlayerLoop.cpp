@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 
 #include "Runtime/Audio/IAudio.h"
@@ -38,23 +39,33 @@ int32_t s_PlayerState = kPlayerRunning;
 // -1 not decided yet, else whether focus messages are sent.
 int s_SendFocusMessages = -1;
 
-uint64_t Ticks()
-{
-    return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Adds the elapsed ticks of its scope to one field of the frame record.
-class TickScope
+// Times the frame's sections for the frame record. One reading of the clock serves as the
+// end of a section and the start of the next one that follows it directly; sections after
+// untimed work start with a reading of their own. The source is the coarse monotonic clock,
+// which the vDSO answers from memory in a few nanoseconds; its resolution is the kernel's
+// tick, so a single short section reads as 0 or one tick and the sums are right on
+// average over frames.
+class SectionClock
 {
 public:
-    explicit TickScope(uint64_t& field) : m_Field(field), m_Start(Ticks()) {}
-    ~TickScope() { m_Field += Ticks() - m_Start; }
+    void Start() { m_Start = Now(); }
+    // Adds the time since the last reading to field; the next section starts here.
+    void Lap(uint64_t& field)
+    {
+        uint64_t now = Now();
+        field += now - m_Start;
+        m_Start = now;
+    }
 
 private:
-    uint64_t& m_Field;
-    uint64_t m_Start;
+    static uint64_t Now()
+    {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
+    }
+
+    uint64_t m_Start = 0;
 };
 
 // The in-loop flag is cleared on every exit, also by unwinding.
@@ -188,10 +199,10 @@ bool PlayerLoop()
     InputManager* input = GetInputManagerPtr();
     if (playing && input != nullptr)
         input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
-    {
-        TickScope ticks(s_FrameStats.delayedCallTicks);
-        DelayedCallPass(DelayedCallManager::kRunStartupFrame);
-    }
+    SectionClock clock;
+    clock.Start();
+    DelayedCallPass(DelayedCallManager::kRunStartupFrame);
+    clock.Lap(s_FrameStats.delayedCallTicks);
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
         Call(hooks.PhysicsStoppedTimeHook);
     Call(hooks.ShellNotificationsHook);
@@ -208,25 +219,19 @@ bool PlayerLoop()
             Call(hooks.PhysicsPreStepHook);
         if (audio != nullptr)
             audio->FixedUpdate();
-        {
-            TickScope ticks(s_FrameStats.fixedBehaviourTicks);
-            GetFixedBehaviourManager().Update();
-        }
-        {
-            TickScope ticks(s_FrameStats.animationTicks);
-            Call(hooks.AnimatorFixedEvaluateHook);
-            Call(hooks.LegacyAnimationUpdateHook);
-        }
-        {
-            TickScope ticks(s_FrameStats.physicsTicks);
-            Call(hooks.PhysicsFixedStepHook);
-            Call(hooks.Physics2DFixedStepHook);
-        }
+        clock.Start();
+        GetFixedBehaviourManager().Update();
+        clock.Lap(s_FrameStats.fixedBehaviourTicks);
+        Call(hooks.AnimatorFixedEvaluateHook);
+        Call(hooks.LegacyAnimationUpdateHook);
+        clock.Lap(s_FrameStats.animationTicks);
+        Call(hooks.PhysicsFixedStepHook);
+        Call(hooks.Physics2DFixedStepHook);
+        clock.Lap(s_FrameStats.physicsTicks);
         Call(hooks.AnimatorFixedApplyHook);
-        {
-            TickScope ticks(s_FrameStats.delayedCallTicks);
-            DelayedCallPass(DelayedCallManager::kRunFixedFrameRate);
-        }
+        clock.Start();
+        DelayedCallPass(DelayedCallManager::kRunFixedFrameRate);
+        clock.Lap(s_FrameStats.delayedCallTicks);
     }
     s_FrameStats.fixedStepCount = fixedSteps;
 
@@ -243,34 +248,27 @@ bool PlayerLoop()
             SendMouseEventsToScripts();
     }
     Call(hooks.NavigationUpdateHook);
-    {
-        TickScope ticks(s_FrameStats.behaviourTicks);
-        GetBehaviourManager().Update();
-    }
-    {
-        TickScope ticks(s_FrameStats.delayedCallTicks);
-        DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
-    }
+    clock.Start();
+    GetBehaviourManager().Update();
+    clock.Lap(s_FrameStats.behaviourTicks);
+    DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
+    clock.Lap(s_FrameStats.delayedCallTicks);
     if (playing)
     {
-        {
-            TickScope ticks(s_FrameStats.animationTicks);
-            Call(hooks.AnimatorEvaluateHook);
-            Call(hooks.LegacyAnimationUpdateHook);
-            Call(hooks.AnimatorApplyHook);
-        }
+        clock.Start();
+        Call(hooks.AnimatorEvaluateHook);
+        Call(hooks.LegacyAnimationUpdateHook);
+        Call(hooks.AnimatorApplyHook);
+        clock.Lap(s_FrameStats.animationTicks);
         NetworkUpdate(kNetworkManagerSlot);
         NetworkUpdate(kMasterServerInterfaceSlot);
     }
     Call(hooks.ParticleSystemBeginUpdateHook);
-    {
-        TickScope ticks(s_FrameStats.behaviourTicks);
-        GetLateBehaviourManager().Update();
-    }
-    {
-        TickScope ticks(s_FrameStats.delayedCallTicks);
-        DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
-    }
+    clock.Start();
+    GetLateBehaviourManager().Update();
+    clock.Lap(s_FrameStats.behaviourTicks);
+    DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
+    clock.Lap(s_FrameStats.delayedCallTicks);
     if (audio != nullptr)
         audio->Update();
     if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
@@ -281,8 +279,9 @@ bool PlayerLoop()
     Call(hooks.RendererUpdateHook);
     if (deviceValid())
     {
-        TickScope ticks(s_FrameStats.skinningTicks);
+        clock.Start();
         Call(hooks.SkinnedMeshUpdateHook);
+        clock.Lap(s_FrameStats.skinningTicks);
     }
     DeliverPluginMessages(GetPluginMessageQueue());
     GetUpdateManager().Update();
@@ -293,17 +292,17 @@ bool PlayerLoop()
     Call(hooks.CanvasWorldBatchHook);
     Call(hooks.CanvasCameraBatchHook);
 
-    {
-        TickScope ticks(s_FrameStats.renderTicks);
-        PlayerRenderFrame(false);
-        DelayedCallPass(DelayedCallManager::kEndOfFrame);
-        if (device != nullptr)
-            device->EndFrame();
-        // Presented when the device was ready; otherwise only before anything was shown.
-        if (deviceReady || !s_PresentedOnce)
-            Present(device);
-        s_PresentedOnce = true;
-    }
+    // The present zeroes the record; the render section's time goes into the next one.
+    clock.Start();
+    PlayerRenderFrame(false);
+    DelayedCallPass(DelayedCallManager::kEndOfFrame);
+    if (device != nullptr)
+        device->EndFrame();
+    // Presented when the device was ready; otherwise only before anything was shown.
+    if (deviceReady || !s_PresentedOnce)
+        Present(device);
+    s_PresentedOnce = true;
+    clock.Lap(s_FrameStats.renderTicks);
     Call(hooks.RendererSceneCleanupHook);
 
     if (ScreenManager* screen = GetScreenManagerPtr())

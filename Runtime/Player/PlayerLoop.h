@@ -8,7 +8,9 @@
 
 struct PlayerFrameStats
 {
-    // Sums of the monotonic tick counter (nanoseconds) over the current frame's sections.
+    // Sums over the current frame's sections, in nanoseconds of the coarse monotonic clock:
+    // its resolution is the kernel's tick (1 to 4 ms), so a short section adds 0 or a tick
+    // and the sums are right on average over frames.
     uint64_t fixedBehaviourTicks;
     uint64_t physicsTicks;
     uint64_t behaviourTicks;

@@ -117,6 +117,9 @@ void DelayedCallManager::SetCurrentTime(double time, int frame)
 
 void DelayedCallManager::Update(int passModeBits)
 {
+    // Most passes of most frames find nothing scheduled.
+    if (m_Calls.empty())
+        return;
     const float now = (float)CurrentTime();
     const int frame = CurrentFrame();
     ++m_PassStamp;

@@ -60,6 +60,9 @@ struct PluginMessageQueue
 {
     Mutex mutex;
     std::vector<PluginMessage> messages;
+    // Whether messages wait, written under the lock: the frame's delivery takes no lock
+    // while none does.
+    std::atomic<bool> waiting{false};
 };
 
 namespace
@@ -86,6 +89,7 @@ extern "C" void OrmelSendMessage(const char* objectName, const char* methodName,
     PluginMessageQueue& queue = GetPluginMessageQueue();
     MutexAutoLock lock(queue.mutex);
     queue.messages.push_back(std::move(message));
+    queue.waiting.store(true, std::memory_order_release);
 }
 
 int GetPluginMessageCount(PluginMessageQueue& queue)
@@ -101,6 +105,8 @@ void SetPluginMessageDeliveryHooks(const PluginMessageDeliveryHooks* hooks)
 
 void DeliverPluginMessages(PluginMessageQueue& queue)
 {
+    if (!queue.waiting.load(std::memory_order_acquire))
+        return;
     MutexAutoLock lock(queue.mutex);
     const PluginMessageDeliveryHooks* hooks = s_Hooks.load(std::memory_order_acquire);
     // Called methods may post more messages and grow the list: index it and read its
@@ -133,4 +139,5 @@ void DeliverPluginMessages(PluginMessageQueue& queue)
                      message.methodName.c_str());
     }
     queue.messages.clear();
+    queue.waiting.store(false, std::memory_order_release);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,9 @@ namespace
 // The process-wide list of decoders; the frame visits them and shutdown stops them.
 Mutex s_DecoderListMutex;
 WebFileDecoder* s_DecoderListHead = nullptr;
+// Whether the list holds a decoder, written under the list's lock: the frame's visit
+// takes no lock while there is nothing to visit.
+std::atomic<bool> s_AnyDecoder{false};
 
 // Free chunk buffers kept for the next download.
 Mutex s_BufferPoolMutex;
@@ -41,6 +45,7 @@ void LinkDecoder(WebFileDecoder* decoder)
     if (s_DecoderListHead != nullptr)
         s_DecoderListHead->m_Previous = decoder;
     s_DecoderListHead = decoder;
+    s_AnyDecoder.store(true, std::memory_order_release);
 }
 
 bool IsLinked(WebFileDecoder* decoder)
@@ -60,6 +65,7 @@ void UnlinkDecoder(WebFileDecoder* decoder)
     if (decoder->m_Next != nullptr)
         decoder->m_Next->m_Previous = decoder->m_Previous;
     decoder->m_Previous = decoder->m_Next = nullptr;
+    s_AnyDecoder.store(s_DecoderListHead != nullptr, std::memory_order_release);
 }
 
 void FreePooledBuffers()
@@ -406,6 +412,8 @@ void WebFileDecoder::UpdateProgress()
 
 void UpdateWebFileDecoders()
 {
+    if (!s_AnyDecoder.load(std::memory_order_acquire))
+        return;
     MutexAutoLock lock(s_DecoderListMutex);
     for (WebFileDecoder* decoder = s_DecoderListHead; decoder != nullptr;)
     {

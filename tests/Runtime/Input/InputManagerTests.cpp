@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Input/InputManager.h"
 
@@ -191,4 +194,49 @@ TEST(InputManager, DefaultAxesInTheirOrder)
     input.Reset();
     EXPECT_EQ(18u, input.GetAxes().size());
     EXPECT_EQ("", input.GetCompositionString());
+}
+
+// A pass with no new input is left out once the axes are at rest: every axis must read as
+// if each frame had updated it, through presses, fall-back after a release, a stopped clock,
+// mouse movement, a stick and an edit of the axes.
+TEST(InputManager, QuietFramesLeaveTheAxesAsEveryFrameUpdatingThemWould)
+{
+    InputManager input(kMemBaseObject);
+    std::vector<InputAxis> reference = input.GetAxes();
+    const int right = KeyCodeFromName("right");
+    struct Frame
+    {
+        int at;
+        std::function<void()> input;
+    };
+    const Frame events[] = {
+        {10, [&] { input.SetKeyState(right, true); }},
+        {40, [&] { input.SetKeyState(right, false); }},
+        {121, [&] { input.SetMouseDelta(Vector2f(4.0f, -2.0f)); }},
+        {126, [&] { input.SetJoystickPosition(1, 1, 0.6f); }},
+        {131, [&] {
+             input.GetAxes()[1].value = 0.5f;
+             reference[1].value = 0.5f;
+         }},
+        {140, [&] { input.SetScrollDelta(Vector2f(0.0f, 1.0f)); }},
+    };
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        for (const Frame& event : events)
+            if (event.at == frame)
+                event.input();
+        // The clock stands still for a while as the released key's axis falls back.
+        float deltaTime = frame >= 45 && frame < 50 ? 0.0f : 1.0f / 60.0f;
+        input.ProcessInput(deltaTime);
+        for (InputAxis& axis : reference)
+            axis.Update(input, deltaTime);
+        const std::vector<InputAxis>& axes = std::as_const(input).GetAxes();
+        for (size_t i = 0; i < axes.size(); ++i)
+        {
+            ASSERT_EQ(reference[i].GetValue(), axes[i].GetValue()) << "frame " << frame << ", axis " << i;
+            ASSERT_EQ(reference[i].GetValueRaw(), axes[i].GetValueRaw()) << "frame " << frame << ", axis " << i;
+        }
+        input.InputEndFrame();
+    }
+    EXPECT_EQ(0.0f, input.GetAxis("Horizontal")) << "the released key's axis came back to rest";
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -169,12 +171,14 @@ public:
         Trace("Present");
         // The frame record is zeroed by the present: read it as the shell's present hook does.
         presentedFixedSteps = GetPlayerFrameStats().fixedStepCount;
+        presentedStats = GetPlayerFrameStats();
     }
 
     bool valid = true;
     bool recovers = true;
     bool ready = true;
     int presentedFixedSteps = -1;
+    PlayerFrameStats presentedStats = {};
 };
 
 double s_Clock = 100.0;
@@ -365,6 +369,26 @@ void CanvasPreUpdateAxis()
 {
     AxisProbe(nullptr, (void*)"CanvasPreUpdateHook");
 }
+
+// Work that takes a known time by the clock the frame record reads.
+uint64_t CoarseNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
+}
+template <int Milliseconds>
+void Work()
+{
+    uint64_t start = CoarseNanoseconds();
+    while (CoarseNanoseconds() - start < Milliseconds * 1000000ull)
+    {
+    }
+}
+void WorkInDelayedCall(Object*, void*)
+{
+    Work<10>();
+}
 } // namespace
 
 TEST_F(PlayerLoopTest, OneFrameRunsItsStepsInTheFixedOrder)
@@ -413,6 +437,62 @@ TEST_F(PlayerLoopTest, OneFrameRunsItsStepsInTheFixedOrder)
         GetTimeManager().SetTimeScale(1.0f);
         GetPlayerLoopHooks() = PlayerLoopHooks();
         Advance(0.02);
+    }
+}
+
+// Each section of the frame record takes the time of its own work and none of the untimed
+// work next to it. The record is read at the present; the render section, timed past the
+// present, shows in the next frame's record.
+TEST_F(PlayerLoopTest, FrameRecordSectionsTakeTheirOwnWorkAndNotTheirNeighbours)
+{
+    const uint64_t ownWork = 10000000u;
+    const uint64_t neighbourWork = 60000000u;
+    struct Case
+    {
+        const char* what;
+        PlayerLoopHook PlayerLoopHooks::*timed;
+        PlayerLoopHook PlayerLoopHooks::*untimed;
+        uint64_t PlayerFrameStats::*section;
+        uint64_t PlayerFrameStats::*beside;
+    };
+    const Case cases[] = {
+        {"physics, then the untimed fixed apply", &PlayerLoopHooks::PhysicsFixedStepHook,
+         &PlayerLoopHooks::AnimatorFixedApplyHook, &PlayerFrameStats::physicsTicks, &PlayerFrameStats::delayedCallTicks},
+        {"fixed animation, after the untimed pre-step", &PlayerLoopHooks::AnimatorFixedEvaluateHook,
+         &PlayerLoopHooks::PhysicsPreStepHook, &PlayerFrameStats::animationTicks, &PlayerFrameStats::fixedBehaviourTicks},
+        {"animation, then the untimed particle start", &PlayerLoopHooks::AnimatorEvaluateHook,
+         &PlayerLoopHooks::ParticleSystemBeginUpdateHook, &PlayerFrameStats::animationTicks,
+         &PlayerFrameStats::behaviourTicks},
+        {"skinning, after the untimed renderer update", &PlayerLoopHooks::SkinnedMeshUpdateHook,
+         &PlayerLoopHooks::RendererUpdateHook, &PlayerFrameStats::skinningTicks, &PlayerFrameStats::renderTicks},
+        {"delayed calls, after the untimed navigation", nullptr, &PlayerLoopHooks::NavigationUpdateHook,
+         &PlayerFrameStats::delayedCallTicks, &PlayerFrameStats::behaviourTicks},
+        {"render, then the untimed scene cleanup", &PlayerLoopHooks::CanvasOverlayRenderHook,
+         &PlayerLoopHooks::RendererSceneCleanupHook, &PlayerFrameStats::renderTicks, nullptr},
+    };
+    m_Probe->scheduleCalls = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+        if (c.timed != nullptr)
+            GetPlayerLoopHooks().*c.timed = Work<10>;
+        else
+            GetDelayedCallManagerPtr()->CallDelayed(WorkInDelayedCall, m_Probe->GetInstanceID(), nullptr, nullptr,
+                                                    DelayedCallManager::kRunDynamicFrameRate, 0.0f, 0.0f);
+        GetPlayerLoopHooks().*c.untimed = Work<60>;
+        ASSERT_TRUE(Advance(0.02));
+        ASSERT_EQ(m_Device->presentedFixedSteps, 1);
+        if (c.section == &PlayerFrameStats::renderTicks)
+        {
+            GetPlayerLoopHooks() = PlayerLoopHooks();
+            ASSERT_TRUE(Advance(0.02));
+        }
+        const PlayerFrameStats& stats = m_Device->presentedStats;
+        EXPECT_GE(stats.*c.section, ownWork);
+        EXPECT_LT(stats.*c.section, ownWork + neighbourWork);
+        if (c.beside != nullptr)
+            EXPECT_LT(stats.*c.beside, neighbourWork);
     }
 }
 
