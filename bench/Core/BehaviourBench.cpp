@@ -1,6 +1,8 @@
 // A behaviour-manager walk over 10,000 behaviours against a vector of virtual calls, and
-// one delayed-call pass over 10,000 due calls against a loop of plain function calls.
+// one delayed-call pass over 10,000 due repeating calls against the same calls taken from
+// and put back into a time-ordered set.
 
+#include <set>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -50,12 +52,33 @@ void CountCall(Object*, void*)
     ++s_Calls;
 }
 
-void BM_PlainFunctionCalls(benchmark::State& state)
+// The least a pass over repeating calls can do: a time-ordered set of plain function
+// calls, each due one taken out, put back one period later and called, as the delayed-call
+// manager keeps its calls.
+struct TimedCall
 {
-    std::vector<DelayedCallFunction> calls(kCount, &CountCall);
+    float time;
+    DelayedCallFunction callback;
+    bool operator<(const TimedCall& other) const { return time < other.time; }
+};
+
+void BM_RescheduledFunctionCalls(benchmark::State& state)
+{
+    std::multiset<TimedCall> calls;
+    for (int i = 0; i < kCount; ++i)
+        calls.insert(TimedCall{0.0f, &CountCall});
+    float now = 1.0f;
     for (auto _ : state)
-        for (DelayedCallFunction call : calls)
-            call(nullptr, nullptr);
+    {
+        now += 1.0f;
+        while (!calls.empty() && !(calls.begin()->time > now))
+        {
+            TimedCall call = *calls.begin();
+            calls.erase(calls.begin());
+            calls.insert(TimedCall{call.time + 1.0f, call.callback});
+            call.callback(nullptr, nullptr);
+        }
+    }
     benchmark::DoNotOptimize(s_Calls);
 }
 
@@ -83,7 +106,7 @@ void BM_DelayedCallPass(benchmark::State& state)
 
 BENCHMARK(BM_VirtualCallVector);
 BENCHMARK(BM_BehaviourManagerWalk);
-BENCHMARK(BM_PlainFunctionCalls);
+BENCHMARK(BM_RescheduledFunctionCalls);
 BENCHMARK(BM_DelayedCallPass);
 } // namespace
 
@@ -94,5 +117,5 @@ int main(int argc, char** argv)
     ormel::bench::StartEngineWithClasses();
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_BehaviourManagerWalk", "BM_VirtualCallVector", 1.5},
-                                        {"BM_DelayedCallPass", "BM_PlainFunctionCalls"}});
+                                        {"BM_DelayedCallPass", "BM_RescheduledFunctionCalls"}});
 }

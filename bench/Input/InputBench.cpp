@@ -1,7 +1,10 @@
 // Key queries against a raw bit test of the same bits, and the axis look-up by name over
-// the 18 default axes against a bare walk that compares nothing.
+// the 18 default axes against a bare walk that compares the same names.
 
 #include <bitset>
+#include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -52,28 +55,36 @@ void RawBitTest(benchmark::State& state)
 }
 BENCHMARK(RawBitTest);
 
+const std::string kAxisNames[] = {"Horizontal", "Cancel", "Mouse ScrollWheel", "Nothing"};
+
 void GetAxisByName(benchmark::State& state)
 {
     InputManager& input = Input();
-    const std::string names[] = {"Horizontal", "Cancel", "Mouse ScrollWheel", "Nothing"};
     int i = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(input.GetAxis(names[i]));
+        benchmark::DoNotOptimize(input.GetAxis(kAxisNames[i]));
         i = (i + 1) & 3;
     }
 }
 BENCHMARK(GetAxisByName);
 
+// The least a look-up by name can do, for the same names: walk the axes, compare each
+// axis's name with the one asked for, keep the strongest value among those that match.
 void BareAxisWalk(benchmark::State& state)
 {
-    InputManager& input = Input();
+    const std::vector<InputAxis>& axes = std::as_const(Input()).GetAxes();
+    int i = 0;
     for (auto _ : state)
     {
-        float sum = 0.0f;
-        for (const InputAxis& axis : input.GetAxes())
-            sum += axis.GetValue();
-        benchmark::DoNotOptimize(sum);
+        const std::string& name = kAxisNames[i];
+        float strongest = 0.0f;
+        for (const InputAxis& axis : axes)
+            if (axis.m_Name.size() == name.size() && std::memcmp(axis.m_Name.data(), name.data(), name.size()) == 0 &&
+                std::fabs(axis.GetValue()) > std::fabs(strongest))
+                strongest = axis.GetValue();
+        benchmark::DoNotOptimize(strongest);
+        i = (i + 1) & 3;
     }
 }
 BENCHMARK(BareAxisWalk);

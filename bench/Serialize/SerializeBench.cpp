@@ -1,6 +1,7 @@
 // Serialized data against the plain copies beneath it: a 1 MiB float array read through the
 // binary read transfer against memcpy of the same bytes, and a file read through
-// FileCacherRead (value by value through the cached reader, and whole) against fread.
+// FileCacherRead value by value against the same blocks read by hand, and whole against
+// one fread.
 
 #include <benchmark/benchmark.h>
 
@@ -85,12 +86,15 @@ const std::string& DataFile()
     return path;
 }
 
-// Every 4-byte value of the file in turn: through the cached reader, or through stdio.
+const size_t kBlockSize = 7168;
+
+// Every 4-byte value of the file in turn: through the cached reader, or by hand from the
+// same blocks.
 void FileCacherReadValues(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        FileCacherRead cacher(DataFile(), 7168, 2);
+        FileCacherRead cacher(DataFile(), kBlockSize, 2);
         CachedReader reader;
         reader.Begin(cacher, 0, kFileSize);
         uint32_t sum = 0;
@@ -106,19 +110,23 @@ void FileCacherReadValues(benchmark::State& state)
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kFileSize);
 }
 
-void FreadValues(benchmark::State& state)
+// What the cached reader does, with nothing around it: the file through stdio in blocks of
+// the reader's size, each value copied out of the block.
+void FreadBlocksValues(benchmark::State& state)
 {
+    static uint8_t block[kBlockSize];
     for (auto _ : state)
     {
         FILE* file = fopen(DataFile().c_str(), "rb");
         uint32_t sum = 0;
-        for (size_t i = 0; i < kFileSize / 4; ++i)
-        {
-            uint32_t value = 0;
-            if (fread(&value, 4, 1, file) != 1)
-                break;
-            sum += value;
-        }
+        size_t bytes;
+        while ((bytes = fread(block, 1, kBlockSize, file)) != 0)
+            for (size_t offset = 0; offset + 4 <= bytes; offset += 4)
+            {
+                uint32_t value;
+                memcpy(&value, block + offset, 4);
+                sum += value;
+            }
         fclose(file);
         benchmark::DoNotOptimize(sum);
     }
@@ -131,7 +139,7 @@ void FileCacherReadWhole(benchmark::State& state)
     std::string bytes(kFileSize, '\0');
     for (auto _ : state)
     {
-        FileCacherRead cacher(DataFile(), 7168, 2);
+        FileCacherRead cacher(DataFile(), kBlockSize, 2);
         CachedReader reader;
         reader.Begin(cacher, 0, kFileSize);
         reader.Read(bytes.data(), kFileSize);
@@ -156,7 +164,7 @@ void FreadWhole(benchmark::State& state)
 BENCHMARK(TransferFloatArray);
 BENCHMARK(MemcpyFloatArray);
 BENCHMARK(FileCacherReadValues);
-BENCHMARK(FreadValues);
+BENCHMARK(FreadBlocksValues);
 BENCHMARK(FileCacherReadWhole);
 BENCHMARK(FreadWhole);
 }
@@ -167,7 +175,7 @@ int main(int argc, char** argv)
     InitializeMemoryManagerThread();
     int result = ormel::bench::RunWithRatios(argc, argv,
                                              {{"TransferFloatArray", "MemcpyFloatArray"},
-                                              {"FileCacherReadValues", "FreadValues"},
+                                              {"FileCacherReadValues", "FreadBlocksValues"},
                                               {"FileCacherReadWhole", "FreadWhole"}});
     unlink(DataFile().c_str());
     return result;
