@@ -30,9 +30,8 @@ ScriptingObject* ScriptInvokeWithArgs(ScriptingMethodPtr method, void* target, S
 
 // ---- ScriptingInvocationNoArgs ------------------------------------------------------------------
 
-ScriptingObject* ScriptingInvocationNoArgs::RefuseCall(int argumentCount)
+void ScriptingInvocationNoArgs::ReportRefusedCall(ScriptingMethodPtr m, int argumentCount)
 {
-    ScriptingMethodPtr m = method.method;
     if (m == nullptr)
         ErrorString("A script method invocation has no method; the call is not made");
     else
@@ -40,14 +39,11 @@ ScriptingObject* ScriptingInvocationNoArgs::RefuseCall(int argumentCount)
                                  ScriptClassName(ScriptMethodClass(m)), ScriptMethodName(m),
                                  ScriptMethodParameterCount(m), argumentCount)
                         .c_str());
-    return nullptr;
 }
 
-void ScriptingInvocationNoArgs::KeepException(ScriptingObject* exception)
+void ScriptingInvocationNoArgs::LogException(ScriptingObject* exception, InstanceID context)
 {
-    lastException = exception;
-    if (logException)
-        LogScriptException(exception, objectInstanceIDContextForException, "");
+    LogScriptException(exception, context, "");
 }
 
 ScriptingObject* ScriptingInvocationNoArgs::InvokeChecked()

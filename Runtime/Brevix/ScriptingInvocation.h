@@ -156,19 +156,24 @@ protected:
         ScriptingMethodPtr m = method.method;
         // The runtime reads one argument per parameter: with fewer it would read past the list.
         if (m == nullptr || ScriptMethodTakesMoreThan(m, argumentCount)) [[unlikely]]
-            return RefuseCall(argumentCount);
+        {
+            ReportRefusedCall(m, argumentCount);
+            return nullptr;
+        }
         ScriptingObject* result = ScriptInvoke(m, target, argumentList, exception);
         if (*exception == nullptr) [[likely]]
             return result;
-        KeepException(*exception);
+        lastException = *exception;
+        if (logException)
+            LogException(*exception, objectInstanceIDContextForException);
         return nullptr;
     }
 
 private:
-    // Reports a call that is not made; null.
-    ScriptingObject* RefuseCall(int argumentCount);
-    // Keeps the exception as the last one and logs it unless told not to.
-    void KeepException(ScriptingObject* exception);
+    // The reports take values, not the record: a record whose address goes nowhere can live
+    // in registers.
+    static void ReportRefusedCall(ScriptingMethodPtr method, int argumentCount);
+    static void LogException(ScriptingObject* exception, InstanceID context);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs

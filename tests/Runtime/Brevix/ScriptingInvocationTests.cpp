@@ -11,6 +11,7 @@
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/EngineAllocationCounter.h"
 
 using namespace bridgetest;
 
@@ -202,6 +203,7 @@ TEST(ScriptingInvocation, MethodsAreFoundByClassOrByNameAcrossTheScriptImages)
     EXPECT_EQ(ScriptingInvocation(Target::StaticClass(), "ToString").method.method, nullptr);
 }
 
+// Counted together: the global operator new, the engine's allocator and the collector.
 TEST(ScriptingInvocation, MakingAndRunningARecordAllocatesOnlyItsStrings)
 {
     Target* target = NewTarget();
@@ -234,6 +236,7 @@ TEST(ScriptingInvocation, MakingAndRunningARecordAllocatesOnlyItsStrings)
         for (int i = 0; i < 10; ++i)
             run(withString);
         size_t collectorBytes = GC_get_total_bytes();
+        int64_t engineAllocations = EngineAllocationCount();
         s_Allocations = 0;
         s_CountAllocations = true;
         for (int i = 0; i < 100; ++i)
@@ -244,6 +247,7 @@ TEST(ScriptingInvocation, MakingAndRunningARecordAllocatesOnlyItsStrings)
         else
         {
             EXPECT_EQ(s_Allocations.load(), 0);
+            EXPECT_EQ(EngineAllocationCount(), engineAllocations);
             EXPECT_EQ(GC_get_total_bytes(), collectorBytes);
         }
     }
