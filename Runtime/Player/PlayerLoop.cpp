@@ -88,6 +88,21 @@ void DelayedCallPass(int modeBits)
         manager->Update(modeBits);
 }
 
+// A delayed-call pass as a section of the frame record: right after a timed section it
+// starts at that section's last reading, otherwise at a reading of its own. A pass with
+// nothing scheduled reads no clock: it is one test of an empty set, far below the clock's
+// resolution.
+void TimedDelayedCallPass(SectionClock& clock, int modeBits, bool followsTimedSection)
+{
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr || manager->GetScheduledCallCount() == 0)
+        return;
+    if (!followsTimedSection)
+        clock.Start();
+    manager->Update(modeBits);
+    clock.Lap(s_FrameStats.delayedCallTicks);
+}
+
 void Present(GfxDevice* device)
 {
     if (device != nullptr)
@@ -200,9 +215,7 @@ bool PlayerLoop()
     if (playing && input != nullptr)
         input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
     SectionClock clock;
-    clock.Start();
-    DelayedCallPass(DelayedCallManager::kRunStartupFrame);
-    clock.Lap(s_FrameStats.delayedCallTicks);
+    TimedDelayedCallPass(clock, DelayedCallManager::kRunStartupFrame, false);
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
         Call(hooks.PhysicsStoppedTimeHook);
     Call(hooks.ShellNotificationsHook);
@@ -229,9 +242,7 @@ bool PlayerLoop()
         Call(hooks.Physics2DFixedStepHook);
         clock.Lap(s_FrameStats.physicsTicks);
         Call(hooks.AnimatorFixedApplyHook);
-        clock.Start();
-        DelayedCallPass(DelayedCallManager::kRunFixedFrameRate);
-        clock.Lap(s_FrameStats.delayedCallTicks);
+        TimedDelayedCallPass(clock, DelayedCallManager::kRunFixedFrameRate, false);
     }
     s_FrameStats.fixedStepCount = fixedSteps;
 
@@ -251,8 +262,7 @@ bool PlayerLoop()
     clock.Start();
     GetBehaviourManager().Update();
     clock.Lap(s_FrameStats.behaviourTicks);
-    DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
-    clock.Lap(s_FrameStats.delayedCallTicks);
+    TimedDelayedCallPass(clock, DelayedCallManager::kRunDynamicFrameRate, true);
     if (playing)
     {
         clock.Start();
@@ -267,8 +277,7 @@ bool PlayerLoop()
     clock.Start();
     GetLateBehaviourManager().Update();
     clock.Lap(s_FrameStats.behaviourTicks);
-    DelayedCallPass(DelayedCallManager::kRunDynamicFrameRate);
-    clock.Lap(s_FrameStats.delayedCallTicks);
+    TimedDelayedCallPass(clock, DelayedCallManager::kRunDynamicFrameRate, true);
     if (audio != nullptr)
         audio->Update();
     if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
