@@ -74,7 +74,7 @@ private:
         BehaviourList& m_List;
     };
 
-    static const size_t kPrefetchDistance = 8;
+    static const size_t kPrefetchDistance = 16;
 
     void Remove(BehaviourListNode& node);
     // Closes the gaps once they are a quarter of the array, and never under a walk, whose

@@ -101,13 +101,13 @@ constinit thread_local ScriptFrame* t_topFrame = nullptr;
 }
 
 ScriptFrame::ScriptFrame(const Method* method, const char* file, int32_t line)
-    : record_{method, file, line}, below_(detail::t_topFrame) {
+    : method_(method), below_(reinterpret_cast<uintptr_t>(detail::t_topFrame)) {
     ScriptFrame* top = detail::t_topFrame;
-    if (file != nullptr && top != nullptr && top->record_.method == method && top->record_.file == nullptr) {
-        top->record_.file = file;
-        top->record_.line = line;
+    if (file != nullptr && top != nullptr && top->method_ == method && top->record().file == nullptr) {
+        top->SetLocation(file, line);
         return;
     }
+    SetLocation(file, line);
     detail::t_topFrame = this;
 }
 

@@ -28,23 +28,37 @@ extern thread_local constinit ScriptFrame* t_topFrame [[gnu::tls_model("initial-
 
 class ScriptFrame {
 public:
-    explicit ScriptFrame(const Method* method) : record_{method, nullptr, 0}, below_(detail::t_topFrame) {
+    // A frame without a location yet: the method alone, which is all invocation knows.
+    explicit ScriptFrame(const Method* method) : method_(method), below_(reinterpret_cast<uintptr_t>(detail::t_topFrame)) {
         detail::t_topFrame = this;
     }
     ScriptFrame(const Method* method, const char* file, int32_t line);
-    ~ScriptFrame() { detail::t_topFrame = below_; }
+    ~ScriptFrame() { detail::t_topFrame = below(); }
     ScriptFrame(const ScriptFrame&) = delete;
     ScriptFrame& operator=(const ScriptFrame&) = delete;
 
-    const FrameRecord& record() const { return record_; }
-    const ScriptFrame* below() const { return below_; }
+    FrameRecord record() const {
+        return HasLocation() ? FrameRecord{method_, file_, line_} : FrameRecord{method_, nullptr, 0};
+    }
+    ScriptFrame* below() const { return reinterpret_cast<ScriptFrame*>(below_ & ~kLocated); }
 
 private:
-    FrameRecord record_;
-    // The frame under this one. A frame that only gave its location to the frame that
-    // invocation pushed for the same method is never pushed: its "below" is that frame,
-    // which stays on top.
-    ScriptFrame* below_;
+    static constexpr uintptr_t kLocated = 1;
+    bool HasLocation() const { return (below_ & kLocated) != 0; }
+    void SetLocation(const char* file, int32_t line) {
+        file_ = file;
+        line_ = line;
+        below_ |= kLocated;
+    }
+
+    const Method* method_;
+    // The frame under this one, with bit 0 set once file_ and line_ hold this frame's
+    // location: a frame that invocation pushes stores two words. A frame that only gives
+    // its location to the frame invocation pushed for the same method is never pushed: its
+    // "below" is that frame, which stays on top.
+    uintptr_t below_;
+    const char* file_;
+    int32_t line_;
 };
 
 // The frames of the calling thread, most recent first, leaving out `skip` of them.
