@@ -356,12 +356,20 @@ bool BrevixBehaviour::EnsureStarted()
 
 inline void BrevixBehaviour::CallUpdateMethod(int index)
 {
-    if (GetScriptObject() == nullptr || (m_DidStart == 0 && !EnsureStarted()))
+    if (GetScriptObject() == nullptr) [[unlikely]]
+        return;
+    if (m_DidStart == 0) [[unlikely]]
+    {
+        if (!EnsureStarted())
+            return;
+    }
+    if (!HasMethod(index))
         return;
     // A member of the managers is on an active game object (membership follows activation),
     // so the calls from the managers' walks need not read the game object.
-    if (HasMethod(index) && (IsAddedToManager() || IsGameObjectActive()))
-        CallMethodAt(index);
+    if (!IsAddedToManager() && !IsGameObjectActive()) [[unlikely]]
+        return;
+    CallMethodAt(index);
 }
 
 void BrevixBehaviour::CallOnRenderObject()
