@@ -44,7 +44,6 @@ public:
     // Member nodes are not touched: members leave before the list goes.
     ~BehaviourList() = default;
 
-    bool IsEmpty() const { return m_Members.size() == m_Gaps; }
     // Appends a node that is in no list.
     void PushBack(BehaviourListNode& node);
     // Moves every member of other, in order, to the tail of this list. Allocates nothing
@@ -121,7 +120,7 @@ public:
 
 protected:
     // Merges the pending lists, then calls call(owner) on every active member by order.
-    // Allocates nothing once the arrays have grown to the number of members.
+    // Allocates nothing: joining made room in the active array for the pending members.
     template <class Call>
     void WalkMembers(Call call);
 
