@@ -212,6 +212,23 @@ void HingeJoint2D::Reset()
     m_UseLimits = false;
 }
 
+namespace
+{
+// Hinges and sliders keep the angle between their bodies across a rebuild of the library joint
+// (disable and enable, a changed value); a reset or a destruction forgets it.
+template <class LibraryJoint>
+void KeepReferenceAngle(b2Joint* joint, bool forget, bool& hasSaved, float& saved)
+{
+    if (forget)
+        hasSaved = false;
+    else if (joint != nullptr)
+    {
+        saved = static_cast<LibraryJoint*>(joint)->GetReferenceAngle();
+        hasSaved = true;
+    }
+}
+}
+
 void HingeJoint2D::SetValues(const JointMotor2D& motor, bool useMotor, const JointAngleLimit2D& limits, bool useLimits)
 {
     m_Motor = motor;
@@ -225,13 +242,7 @@ void HingeJoint2D::SetValues(const JointMotor2D& motor, bool useMotor, const Joi
 
 void HingeJoint2D::DestroyJoint(bool forgetReferenceAngle)
 {
-    if (forgetReferenceAngle)
-        m_HasSavedReference = false;
-    else if (m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = static_cast<b2RevoluteJoint*>(m_Joint)->GetReferenceAngle();
-        m_HasSavedReference = true;
-    }
+    KeepReferenceAngle<b2RevoluteJoint>(m_Joint, forgetReferenceAngle, m_HasSavedReference, m_SavedReferenceAngle);
     Super::DestroyJoint(forgetReferenceAngle);
 }
 
@@ -315,13 +326,7 @@ void SliderJoint2D::SetValues(float angle, const JointMotor2D& motor, bool useMo
 
 void SliderJoint2D::DestroyJoint(bool forgetReferenceAngle)
 {
-    if (forgetReferenceAngle)
-        m_HasSavedReference = false;
-    else if (m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = static_cast<b2PrismaticJoint*>(m_Joint)->GetReferenceAngle();
-        m_HasSavedReference = true;
-    }
+    KeepReferenceAngle<b2PrismaticJoint>(m_Joint, forgetReferenceAngle, m_HasSavedReference, m_SavedReferenceAngle);
     Super::DestroyJoint(forgetReferenceAngle);
 }
 
