@@ -299,7 +299,9 @@ TEST_F(LevelLoad, ALevelBringsItsSceneManagersButNeverAGlobalOne)
             GetPreloadManager().UpdateMainThread();
         EXPECT_EQ(c.lightmapsMergedAway, FindObjectByInstanceID(lightmaps) == nullptr) << c.mode;
         if (c.mode == kLevelLoadAdditive)
+        {
             EXPECT_EQ(std::vector<std::string>{}, s_Journal) << "an additive load destroys no game object";
+        }
         AsyncOperationRelease(operation);
     }
 }
