@@ -8,7 +8,8 @@ tools/install-deps.sh
 # Includes that break the layer table fail the run before anything is built.
 python3 tools/check-layers.py
 
-jobs=$(nproc)
+# ORMEL_JOBS caps the parallel jobs when several builds share the machine.
+jobs=${ORMEL_JOBS:-$(nproc)}
 # Unoptimised with line tables only: the sanitizers report file and line, and compiling takes
 # half the time it takes at -O1, which is most of a cold run.
 cmake -S . -B build/asan -G Ninja \
