@@ -1,0 +1,94 @@
+// The internal calls of OrmelEngine.Texture (the data's size) and OrmelEngine.Texture2D
+// (creation, pixels in memory, Apply). Pixel calls refuse a texture that is not readable
+// with an OrmelException naming it; refusals of the pixel operations themselves are logged
+// by the texture, not raised.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
+
+namespace
+{
+// ---- OrmelEngine.Texture ---------------------------------------------------------------------
+
+int32_t Texture_Internal_GetWidth(ScriptingObject* t)
+{
+    return GetNativeObjectOrThrow<Texture>(t)->GetDataWidth();
+}
+
+int32_t Texture_Internal_GetHeight(ScriptingObject* t)
+{
+    return GetNativeObjectOrThrow<Texture>(t)->GetDataHeight();
+}
+
+// ---- OrmelEngine.Texture2D -------------------------------------------------------------------
+
+Texture2D* GetReadableTexture2DOrThrow(ScriptingObject* self)
+{
+    Texture2D* texture = GetNativeObjectOrThrow<Texture2D>(self);
+    if (!texture->GetIsReadable())
+        RaiseOrmelException("Texture '%s' is not readable, the texture memory can not be accessed from scripts. You "
+                            "can make the texture readable in the Texture Import Settings.",
+                            texture->GetName());
+    return texture;
+}
+
+void Texture2D_Internal_Create(ScriptingObject* self, int32_t width, int32_t height, TextureFormat format, bool mipmap,
+                               bool linear, void* nativeTex)
+{
+    Texture2D* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(kClassTexture2D, 0, kMemTexture, kCreateObjectDefault));
+    if (texture == nullptr)
+        RaiseOrmelException("Failed to create texture because of invalid parameters.");
+    texture->Reset();
+    // Wrapping a native texture needs the graphics device, which takes none yet: such a
+    // request is refused like any other parameter the texture cannot take.
+    if (nativeTex != nullptr || !texture->InitTexture(width, height, format, mipmap ? Texture2D::kMipmapMask : 0, 1))
+    {
+        DeleteObject(texture);
+        RaiseOrmelException("Failed to create texture because of invalid parameters.");
+    }
+    texture->SetStoredColorSpace(linear ? 0 : 1);
+    BindScriptObject(self, texture);
+    texture->AfterLoad(kAfterLoadInstantiate);
+}
+
+void Texture2D_INTERNAL_CALL_SetPixel(ScriptingObject* self, int32_t x, int32_t y, const ColorRGBAf& color)
+{
+    GetReadableTexture2DOrThrow(self)->SetPixel(0, x, y, color);
+}
+
+ColorRGBAf Texture2D_GetPixelBilinear(ScriptingObject* self, float u, float v)
+{
+    return GetReadableTexture2DOrThrow(self)->GetPixelBilinear(0, u, v);
+}
+
+void Texture2D_SetPixels(ScriptingObject* self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                         ScriptingArray* colors, int32_t miplevel)
+{
+    Texture2D* texture = GetReadableTexture2DOrThrow(self);
+    // A null array holds no colours: the texture refuses the block as too large for it.
+    uint32_t count = colors != nullptr ? ScriptArrayLength(colors) : 0;
+    const ColorRGBAf* first =
+        count > 0 ? static_cast<const ColorRGBAf*>(ScriptArrayElementAddress(colors, 0, sizeof(ColorRGBAf))) : nullptr;
+    texture->SetPixels(x, y, blockWidth, blockHeight, (int)std::min<uint32_t>(count, INT32_MAX), first, miplevel, 0);
+}
+
+void Texture2D_Apply(ScriptingObject* self, bool updateMipmaps, bool makeNoLongerReadable)
+{
+    GetReadableTexture2DOrThrow(self)->Apply(updateMipmaps, makeNoLongerReadable);
+}
+
+const InternalCallRegistration kTextureInternalCalls[] = {
+    ORMEL_INTERNAL_CALL(Texture, Internal_GetWidth),
+    ORMEL_INTERNAL_CALL(Texture, Internal_GetHeight),
+    ORMEL_INTERNAL_CALL(Texture2D, Internal_Create),
+    ORMEL_INTERNAL_CALL(Texture2D, INTERNAL_CALL_SetPixel),
+    ORMEL_INTERNAL_CALL(Texture2D, GetPixelBilinear),
+    ORMEL_INTERNAL_CALL(Texture2D, SetPixels),
+    ORMEL_INTERNAL_CALL(Texture2D, Apply),
+};
+ORMEL_HAND_IN_INTERNAL_CALLS(kTextureInternalCalls);
+} // namespace

@@ -1,0 +1,155 @@
+#include "scriptapi/Graphics/Texture.h"
+
+#include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+namespace
+{
+InternalCallSlot<int32_t(Texture*)> s_GetWidth("OrmelEngine.Texture::Internal_GetWidth(OrmelEngine.Texture)");
+InternalCallSlot<int32_t(Texture*)> s_GetHeight("OrmelEngine.Texture::Internal_GetHeight(OrmelEngine.Texture)");
+InternalCallSlot<void(Texture2D*, int32_t, int32_t, TextureFormat, bool, bool, void*)> s_Create(
+    "OrmelEngine.Texture2D::Internal_Create(OrmelEngine.Texture2D,System.Int32,System.Int32,OrmelEngine.TextureFormat,"
+    "System.Boolean,System.Boolean,System.IntPtr)");
+InternalCallSlot<void(Texture2D*, int32_t, int32_t, Color&)> s_SetPixel(
+    "OrmelEngine.Texture2D::INTERNAL_CALL_SetPixel(OrmelEngine.Texture2D,System.Int32,System.Int32,OrmelEngine.Color&)");
+InternalCallSlot<Color(Texture2D*, float, float)> s_GetPixelBilinear(
+    "OrmelEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)");
+InternalCallSlot<void(Texture2D*, int32_t, int32_t, int32_t, int32_t, brevix::Array<Color>*, int32_t)> s_SetPixels(
+    "OrmelEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,OrmelEngine.Color[],"
+    "System.Int32)");
+InternalCallSlot<void(Texture2D*, bool, bool)> s_Apply("OrmelEngine.Texture2D::Apply(System.Boolean,System.Boolean)");
+} // namespace
+
+int32_t Texture::Internal_GetWidth(Texture* t) { return s_GetWidth.Get()(t); }
+
+int32_t Texture::Internal_GetHeight(Texture* t) { return s_GetHeight.Get()(t); }
+
+void Texture2D::ctor_size(int32_t width, int32_t height)
+{
+    Internal_Create(this, width, height, TextureFormat::ARGB32, true, false, nullptr);
+}
+
+void Texture2D::ctor_format(int32_t width, int32_t height, TextureFormat format, bool mipmap)
+{
+    Internal_Create(this, width, height, format, mipmap, false, nullptr);
+}
+
+void Texture2D::Internal_Create(Texture2D* self, int32_t width, int32_t height, TextureFormat format, bool mipmap,
+                                bool linear, void* nativeTex)
+{
+    s_Create.Get()(self, width, height, format, mipmap, linear, nativeTex);
+}
+
+void Texture2D::INTERNAL_CALL_SetPixel(Texture2D* self, int32_t x, int32_t y, Color& color)
+{
+    s_SetPixel.Get()(self, x, y, color);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) { return s_GetPixelBilinear.Get()(this, u, v); }
+
+void Texture2D::SetPixels(brevix::Array<Color>* colors, int32_t miplevel)
+{
+    // The shift count is taken modulo 32, as the script language shifts.
+    int32_t width = get_width() >> (miplevel & 31);
+    int32_t height = get_height() >> (miplevel & 31);
+    SetPixels(0, 0, width < 1 ? 1 : width, height < 1 ? 1 : height, colors, miplevel);
+}
+
+void Texture2D::SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, brevix::Array<Color>* colors,
+                          int32_t miplevel)
+{
+    s_SetPixels.Get()(this, x, y, blockWidth, blockHeight, colors, miplevel);
+}
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
+{
+    s_Apply.Get()(this, updateMipmaps, makeNoLongerReadable);
+}
+
+BREVIX_DEFINE_CLASS(Texture, Object, kEngineImage, kEngineNamespace, "Texture", brevix::kTypePublic)
+{
+    using namespace brevix;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName | kMethodVirtual;
+    d.template AddCtor<&Texture::ctor>();
+    AddBinding<&Texture::Internal_GetWidth>(d, "Internal_GetWidth", kMethodPrivate, {"t"});
+    AddBinding<&Texture::Internal_GetHeight>(d, "Internal_GetHeight", kMethodPrivate, {"t"});
+    d.AddMethod<&Texture::get_width>("get_width", kProperty);
+    d.AddMethod<&Texture::get_height>("get_height", kProperty);
+}
+
+BREVIX_DEFINE_CLASS(Texture2D, Texture, kEngineImage, kEngineNamespace, "Texture2D", kSealedClassFlags)
+{
+    using namespace brevix;
+    using Self = Texture2D;
+    typedef void (Self::*WholeSetPixels)(Array<Color>*, int32_t);
+    typedef void (Self::*BlockSetPixels)(int32_t, int32_t, int32_t, int32_t, Array<Color>*, int32_t);
+    typedef void (Self::*ApplyWithFlags)(bool, bool);
+
+    d.AddCtor<&Self::ctor_size>(kMethodPublic, {"width", "height"});
+    d.AddCtor<&Self::ctor_format>(kMethodPublic, {"width", "height", "format", "mipmap"});
+    MarkParameterWritable(AddBinding<&Self::Internal_Create>(d, "Internal_Create", kMethodPrivate,
+                                                             {"self", "width", "height", "format", "mipmap", "linear",
+                                                              "nativeTex"}),
+                          0);
+    d.AddMethod<&Self::SetPixel>("SetPixel", kMethodPublic, {"x", "y", "color"});
+    AddBinding<&Self::INTERNAL_CALL_SetPixel>(d, "INTERNAL_CALL_SetPixel", kMethodPrivate, {"self", "x", "y", "color"});
+    AddBinding<&Self::GetPixelBilinear>(d, "GetPixelBilinear", kMethodPublic, {"u", "v"});
+    d.AddMethod<static_cast<void (Self::*)(Array<Color>*)>(&Self::SetPixels)>("SetPixels", kMethodPublic, {"colors"});
+    d.AddMethod<static_cast<WholeSetPixels>(&Self::SetPixels)>("SetPixels", kMethodPublic, {"colors", "miplevel"});
+    AddParameterDefaultValue(AddBinding<static_cast<BlockSetPixels>(&Self::SetPixels)>(
+                                 d, "SetPixels", kMethodPublic,
+                                 {"x", "y", "blockWidth", "blockHeight", "colors", "miplevel"}),
+                             5, "0");
+    Method& apply = AddBinding<static_cast<ApplyWithFlags>(&Self::Apply)>(d, "Apply", kMethodPublic,
+                                                                          {"updateMipmaps", "makeNoLongerReadable"});
+    AddParameterDefaultValue(apply, 0, "true");
+    AddParameterDefaultValue(apply, 1, "false");
+    MarkExcludeFromDocs(d.AddMethod<static_cast<void (Self::*)()>(&Self::Apply)>("Apply", kMethodPublic));
+}
+} // namespace OrmelEngine
+
+BREVIX_DEFINE_ENUM(OrmelEngine::TextureFormat, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace,
+                   "TextureFormat")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, Alpha8);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ARGB4444);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, RGB24);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, RGBA32);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ARGB32);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, RGB565);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, DXT1);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, DXT5);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, RGBA4444);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, BGRA32);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, PVRTC_RGB2);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, PVRTC_RGBA2);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, PVRTC_RGB4);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, PVRTC_RGBA4);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ETC_RGB4);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ATC_RGB4);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ATC_RGBA8);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ATF_RGB_DXT1);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ATF_RGBA_JPG);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ATF_RGB_JPG);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, EAC_R);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, EAC_R_SIGNED);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, EAC_RG);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, EAC_RG_SIGNED);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ETC2_RGB);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ETC2_RGBA1);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ETC2_RGBA8);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGB_4x4);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGB_5x5);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGB_6x6);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGB_8x8);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGB_10x10);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGB_12x12);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_4x4);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_5x5);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_6x6);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_8x8);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_10x10);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_12x12);
+}
