@@ -22,7 +22,7 @@ ActorImpl::ActorImpl(SceneImpl& scene, const ActorDesc& desc)
     : m_Scene(scene), m_Dynamic(desc.body != nullptr), m_Group(desc.group), m_GroupMask(0), m_Mass(0.0f),
       m_BodyFlags(0), m_LinearDamping(0.0f), m_AngularDamping(0.0f), m_MaxAngularVelocity(-1.0f),
       m_SleepLinearVelocity(-1.0f), m_SleepAngularVelocity(-1.0f), m_ContinuousMotionThreshold(0.0f),
-      m_SolverIterationCount(4), m_HasTarget(false)
+      m_SolverIterationCount(4), m_HasTarget(false), m_SweptShapes(false), m_SweepsDynamic(false)
 {
     userData = desc.userData;
     m_MassLocal.setIdentity();
@@ -249,19 +249,49 @@ void ActorImpl::ShapeGroupsChanged()
 
 void ActorImpl::ShapesChanged()
 {
+    // Surfaces are combined per contact point (KitSolver); the sweeps follow the skeletons.
+    m_SweptShapes = false;
+    m_SweepsDynamic = false;
+    if (m_Dynamic)
+        for (ShapeImpl* shape : m_Shapes)
+            if (shape->GetSkeletonImpl() != nullptr && shape->GetSkeletonImpl()->GetCoreRadius() > 0.0f)
+            {
+                m_SweptShapes = true;
+                m_SweepsDynamic = m_SweepsDynamic || shape->GetFlag(kShapeFlagDynamicDynamicContinuous);
+            }
     m_Compound->recalculateLocalAabb();
-    // The body's surface is its first shape's material.
-    const MaterialImpl* material = m_Shapes.empty() ? nullptr : m_Scene.FindMaterial(m_Shapes[0]->GetMaterial());
-    if (material == nullptr)
-        material = m_Scene.FindMaterial(0);
-    if (material != nullptr)
-    {
-        bool frictionless = (material->GetDesc().flags & kMaterialFlagDisableFriction) != 0;
-        m_Body->setFriction(frictionless ? 0.0f : material->GetDesc().dynamicFriction);
-        m_Body->setRestitution(material->GetDesc().restitution);
-    }
     if (m_Body->getBroadphaseHandle() != nullptr)
         m_Scene.GetWorld().updateSingleAabb(m_Body);
+}
+
+void ActorImpl::ShapeChanged(const ShapeImpl& shape)
+{
+    for (size_t i = 0; i < m_Shapes.size(); ++i)
+        if (m_Shapes[i] == &shape)
+        {
+            // Also brings the compound's tree of child bounds up to date with a new size.
+            m_Compound->updateChildTransform((int)i, m_MassLocal.inverse() * ToBt(shape.GetLocalPose()), true);
+            break;
+        }
+    ShapesChanged();
+}
+
+const ShapeImpl* ActorImpl::ShapeAtChild(int index) const
+{
+    return index >= 0 && index < (int)m_Shapes.size() ? m_Shapes[(size_t)index] : nullptr;
+}
+
+btTransform ActorImpl::ChildWorldTransform(const ShapeImpl& shape, const btTransform& bodyTransform) const
+{
+    return bodyTransform * m_MassLocal.inverse() * ToBt(shape.GetLocalPose());
+}
+
+bool ActorImpl::IsTriggerOnly() const
+{
+    for (ShapeImpl* shape : m_Shapes)
+        if (!shape->IsTrigger())
+            return false;
+    return true;
 }
 
 // ---- Body -----------------------------------------------------------------------------------
@@ -434,6 +464,11 @@ bool ActorImpl::UpdateMassFromShapes(float density, float totalMass)
         return false;
     }
     btVector3 centre = weighted / volume;
+    if (!std::isfinite(volume) || !std::isfinite(unitDensity * volume) || !IsFinite(FromBt(centre)))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "UpdateMassFromShapes: the shapes are too large to compute a mass from");
+        return false;
+    }
     btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (const Part& part : parts)
     {
@@ -445,6 +480,12 @@ bool ActorImpl::UpdateMassFromShapes(float density, float totalMass)
         tensor = tensor + part.inertia + shift * part.volume;
     }
     tensor = tensor * unitDensity;
+    for (int row = 0; row < 3; ++row)
+        if (!IsFinite(FromBt(tensor[row])))
+        {
+            KIT_ERROR(kErrorInvalidParameter, "UpdateMassFromShapes: the shapes are too large to compute a mass from");
+            return false;
+        }
     btMatrix3x3 axes;
     axes.setIdentity();
     tensor.diagonalize(axes, 1e-9f, 32);

@@ -47,6 +47,8 @@ inline Pose FromBt(const btTransform& t) { return Pose{FromBt(t.getRotation()), 
 bool IsFinite(const Vec3& v);
 bool IsFinite(const Quat& q);
 bool IsFinite(const Pose& p);
+// A length whose square is still a finite float: what the dynamics engine can compute with.
+bool IsComputableLength(float length);
 // A rotation of unit length, within the kit's tolerance.
 bool IsUnit(const Quat& q);
 
@@ -65,6 +67,26 @@ private:
     MaterialDesc m_Desc;
 };
 
+class CCDSkeletonImpl final : public CCDSkeleton, public KitObject
+{
+public:
+    explicit CCDSkeletonImpl(const SimpleTriangleMesh& mesh);
+    const std::vector<Vec3>& GetVertices() const override { return m_Vertices; }
+    const std::vector<uint32_t>& GetTriangles() const override { return m_Triangles; }
+    int GetReferenceCount() const override { return m_References; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+    // The radius of the largest sphere about the shape's origin inside the skeleton: what
+    // is swept.
+    float GetCoreRadius() const { return m_CoreRadius; }
+
+private:
+    std::vector<Vec3> m_Vertices;
+    std::vector<uint32_t> m_Triangles;
+    int m_References = 0;
+    float m_CoreRadius = 0.0f;
+};
+
 class ShapeImpl final : public Shape, public KitObject
 {
 public:
@@ -78,26 +100,43 @@ public:
     void SetFlag(uint32_t flag, bool value) override;
     bool GetFlag(uint32_t flag) const override { return (m_Flags & flag) != 0; }
     uint32_t GetFlags() const override { return m_Flags; }
+    void SetLocalPose(const Pose& pose) override;
     Pose GetLocalPose() const override { return m_LocalPose; }
+    void SetGlobalPose(const Pose& pose) override;
     Pose GetGlobalPose() const override;
     Bounds GetWorldBounds() const override;
     void SetMaterial(uint16_t index) override;
     uint16_t GetMaterial() const override { return m_Material; }
+    void SetCCDSkeleton(CCDSkeleton* skeleton) override;
+    CCDSkeleton* GetCCDSkeleton() const override { return m_Skeleton; }
+    bool Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit, bool firstHit) const override;
+    void SetDimensions(const Vec3& halfExtents) override;
+    Vec3 GetDimensions() const override;
+    void SetRadius(float radius) override;
+    float GetRadius() const override;
+    void SetHeight(float height) override;
+    float GetHeight() const override;
 
     bool IsTrigger() const { return (m_Flags & kShapeFlagTrigger) != 0; }
     btCollisionShape* GetBtShape() { return m_BtShape; }
+    const CCDSkeletonImpl* GetSkeletonImpl() const { return m_Skeleton; }
     // Volume, the centre and the inertia tensor per unit density in the actor's frame.
     void GetUnitMassProperties(float& volume, btVector3& centre, btMatrix3x3& inertia) const;
 
 private:
+    // Takes the new size into the dynamics engine's shape, which stays the same object.
+    void Resize(const Vec3& size);
+
     ActorImpl& m_Actor;
     ShapeType m_Type;
     Pose m_LocalPose;
     // Box half extents, or (radius, height, 0).
     Vec3 m_Size;
+    float m_SkinWidth;
     uint32_t m_Flags;
     uint16_t m_Group;
     uint16_t m_Material;
+    CCDSkeletonImpl* m_Skeleton;
     btCollisionShape* m_BtShape;
 };
 
@@ -168,12 +207,26 @@ public:
     bool IsStaticActor() const { return !m_Dynamic; }
     bool IsKinematic() const { return (m_BodyFlags & kBodyFlagKinematic) != 0; }
     btRigidBody* GetBody() { return m_Body; }
+    const btRigidBody* GetBody() const { return m_Body; }
     // The groups of its shapes as bits.
     uint32_t GetGroupMask() const { return m_GroupMask; }
     void ShapeGroupsChanged();
-    // Children moved, added or removed: the compound's bounds and the mass follow.
+    // Children added or removed: the compound's bounds, the sweeps and the world's box
+    // follow.
     void ShapesChanged();
+    // One child's pose or size changed.
+    void ShapeChanged(const ShapeImpl& shape);
+    // The shape of a child of the compound; null for an index it does not have.
+    const ShapeImpl* ShapeAtChild(int index) const;
+    // The world pose of a shape under a body frame of the dynamics engine.
+    btTransform ChildWorldTransform(const ShapeImpl& shape, const btTransform& bodyTransform) const;
     void ApplySdkSleepThresholds();
+    // Whether a shape of the actor has a continuous-collision skeleton; whether one of
+    // those also sweeps against dynamic bodies.
+    bool HasSweptShapes() const { return m_SweptShapes; }
+    bool SweepsDynamic() const { return m_SweepsDynamic; }
+    // Only triggers, or no shapes: nothing stops at it.
+    bool IsTriggerOnly() const;
 
 private:
     // Whether a body operation may go on; reports when not.
@@ -208,6 +261,8 @@ private:
     float m_ContinuousMotionThreshold;
     uint32_t m_SolverIterationCount;
     bool m_HasTarget;
+    bool m_SweptShapes;
+    bool m_SweepsDynamic;
     btTransform m_Target;
 };
 
@@ -253,6 +308,8 @@ public:
     // Any shape group of the first mask collides with any of the second.
     bool GroupMasksCollide(uint32_t mask1, uint32_t mask2) const;
     const MaterialImpl* FindMaterial(uint16_t index) const;
+    // The material a shape uses: its own, or material 0 when its index names none.
+    const MaterialDesc& MaterialOf(const ShapeImpl* shape) const;
     void RaiseSolverIterations(uint32_t count);
 
 private:
@@ -278,6 +335,32 @@ private:
     btDiscreteDynamicsWorld* m_World;
 };
 
+// The contact solver with the kit's surfaces: before the contacts become constraints, each
+// point's friction and restitution are combined from the two shapes' materials; afterwards
+// the friction along each direction of an anisotropic surface is set.
+class KitSolver final : public btSequentialImpulseConstraintSolver
+{
+public:
+    explicit KitSolver(SceneImpl& scene) : m_Scene(scene) {}
+
+protected:
+    void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
+
+private:
+    // A point on an anisotropic surface: its two frictions along and across the direction.
+    struct AnisotropicPoint
+    {
+        const btManifoldPoint* point;
+        btVector3 along;
+        float frictionAlong;
+        float frictionAcross;
+    };
+    void CombineMaterials(btPersistentManifold& manifold);
+
+    SceneImpl& m_Scene;
+    std::vector<AnisotropicPoint> m_Anisotropic;
+};
+
 // The dynamics world with the kit's own damping, angular speed cap and kinematic targets
 // worked into the passes the world makes over its bodies anyway.
 class KitWorld final : public btDiscreteDynamicsWorld
@@ -295,7 +378,21 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
+    // A body whose swept shapes hit something within the step: it moves only that far.
+    struct Clamp
+    {
+        btRigidBody* body;
+        btVector3 from;
+        btVector3 to;
+        float fraction;
+    };
+    // With the SDK's continuous collision on: sweeps the cores of the skeletons of fast
+    // bodies along their motion of the step (KitContinuous.cpp).
+    void SweepSkeletons(btScalar timeStep);
+    void ApplyClamps();
+
     SceneImpl& m_Scene;
+    std::vector<Clamp> m_Clamps;
 };
 
 class SdkImpl final : public Sdk, public KitObject
@@ -309,11 +406,16 @@ public:
     void ReleaseScene(Scene& scene) override;
     int GetSceneCount() const override { return (int)m_Scenes.size(); }
 
+    CCDSkeleton* CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
+    void ReleaseCCDSkeleton(CCDSkeleton& skeleton) override;
+    int GetCCDSkeletonCount() const override { return (int)m_Skeletons.size(); }
+
     const std::vector<SceneImpl*>& GetScenes() const { return m_Scenes; }
 
 private:
     float m_Parameters[kParamCount];
     std::vector<SceneImpl*> m_Scenes;
+    std::vector<CCDSkeletonImpl*> m_Skeletons;
 };
 
 // The live SDK's parameter; its default when there is none.

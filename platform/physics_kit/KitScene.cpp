@@ -92,11 +92,14 @@ SceneImpl::SceneImpl(const SceneDesc& desc)
     m_Dispatcher = new btCollisionDispatcher(m_Configuration);
     m_Dispatcher->setNearCallback(GroupFilteredNearCallback);
     m_Broadphase = new btDbvtBroadphase();
-    m_Solver = new btSequentialImpulseConstraintSolver();
+    m_Solver = new KitSolver(*this);
     m_World = new KitWorld(*this, m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);
     m_World->setGravity(ToBt(m_Gravity));
     // Raised by the bodies' own solver iteration counts.
     m_World->getSolverInfo().m_numIterations = 1;
+    // Friction acts along two directions at each point, so that an anisotropic surface
+    // can hold differently along and across its direction.
+    m_World->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     m_Materials.push_back(new MaterialImpl(0, MaterialDesc{0.5f, 0.5f, 0.0f}));
 }
 
@@ -230,7 +233,9 @@ void KitWorld::integrateTransforms(btScalar timeStep)
             actor->CapAngularVelocity();
         active.push_back(actor);
     }
+    SweepSkeletons(timeStep);
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    ApplyClamps();
 }
 
 void KitWorld::saveKinematicState(btScalar timeStep)
@@ -351,6 +356,14 @@ Material* SceneImpl::GetMaterialFromIndex(uint16_t index)
 const MaterialImpl* SceneImpl::FindMaterial(uint16_t index) const
 {
     return index < m_Materials.size() ? m_Materials[index] : nullptr;
+}
+
+const MaterialDesc& SceneImpl::MaterialOf(const ShapeImpl* shape) const
+{
+    const MaterialImpl* material = shape != nullptr ? FindMaterial(shape->GetMaterial()) : nullptr;
+    if (material == nullptr)
+        material = m_Materials[0];
+    return material->GetDesc();
 }
 
 int SceneImpl::GetMaterialCount() const

@@ -1,7 +1,9 @@
 // The SDK, the kit's memory and messages, the descriptor checks and the record.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/physics_kit/KitInternal.h"
 #include "platform/physics_kit/KitRecord.h"
@@ -121,6 +123,10 @@ bool IsFinite(const Pose& p)
 {
     return IsFinite(p.rotation) && IsFinite(p.position);
 }
+bool IsComputableLength(float length)
+{
+    return std::isfinite(length * length);
+}
 bool IsUnit(const Quat& q)
 {
     float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
@@ -176,25 +182,55 @@ bool ActorDesc::IsValid() const
     return density > 0.0f && !shapes.empty();
 }
 
+// Lengths must also square to a finite float: the dynamics engine's bounds and contacts
+// square them, and a value past that would bring infinities into the world.
 bool ShapeDesc::IsValid() const
 {
-    return IsFinite(localPose) && IsUnit(localPose.rotation) && group <= 31 && IsFiniteFloat(skinWidth);
+    return IsFinite(localPose) && IsUnit(localPose.rotation) && IsComputableLength(localPose.position.x) &&
+           IsComputableLength(localPose.position.y) && IsComputableLength(localPose.position.z) && group <= 31 &&
+           IsFiniteFloat(skinWidth);
 }
 
 bool BoxShapeDesc::IsValid() const
 {
-    return ShapeDesc::IsValid() && IsFinite(dimensions) && dimensions.x >= 0.0f && dimensions.y >= 0.0f &&
-           dimensions.z >= 0.0f;
+    return ShapeDesc::IsValid() && dimensions.x >= 0.0f && dimensions.y >= 0.0f && dimensions.z >= 0.0f &&
+           IsComputableLength(dimensions.x) && IsComputableLength(dimensions.y) && IsComputableLength(dimensions.z);
 }
 
 bool SphereShapeDesc::IsValid() const
 {
-    return ShapeDesc::IsValid() && IsFiniteFloat(radius) && radius > 0.0f;
+    return ShapeDesc::IsValid() && radius > 0.0f && IsComputableLength(radius);
 }
 
 bool CapsuleShapeDesc::IsValid() const
 {
-    return ShapeDesc::IsValid() && IsFiniteFloat(radius) && radius > 0.0f && IsFiniteFloat(height) && height >= 0.0f;
+    return ShapeDesc::IsValid() && radius > 0.0f && IsComputableLength(radius) && height >= 0.0f &&
+           IsComputableLength(height);
+}
+
+bool SimpleTriangleMesh::IsValid() const
+{
+    if (numVertices == 0 || numTriangles == 0 || points == nullptr || triangles == nullptr)
+        return false;
+    if (pointStrideBytes < 3 * sizeof(float) || triangleStrideBytes < 3 * sizeof(uint32_t))
+        return false;
+    const auto* pointBytes = static_cast<const uint8_t*>(points);
+    for (uint32_t i = 0; i < numVertices; ++i)
+    {
+        float xyz[3];
+        std::memcpy(xyz, pointBytes + (size_t)i * pointStrideBytes, sizeof(xyz));
+        if (!IsComputableLength(xyz[0]) || !IsComputableLength(xyz[1]) || !IsComputableLength(xyz[2]))
+            return false;
+    }
+    const auto* triangleBytes = static_cast<const uint8_t*>(triangles);
+    for (uint32_t i = 0; i < numTriangles; ++i)
+    {
+        uint32_t indices[3];
+        std::memcpy(indices, triangleBytes + (size_t)i * triangleStrideBytes, sizeof(indices));
+        if (indices[0] >= numVertices || indices[1] >= numVertices || indices[2] >= numVertices)
+            return false;
+    }
+    return true;
 }
 
 bool MaterialDesc::IsValid() const
@@ -225,6 +261,38 @@ SdkImpl::~SdkImpl()
 {
     while (!m_Scenes.empty())
         ReleaseScene(*m_Scenes.back());
+    for (CCDSkeletonImpl* skeleton : m_Skeletons)
+        delete skeleton;
+}
+
+CCDSkeleton* SdkImpl::CreateCCDSkeleton(const SimpleTriangleMesh& mesh)
+{
+    if (!mesh.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "CreateCCDSkeleton: invalid triangle mesh");
+        return nullptr;
+    }
+    auto* skeleton = new CCDSkeletonImpl(mesh);
+    m_Skeletons.push_back(skeleton);
+    return skeleton;
+}
+
+void SdkImpl::ReleaseCCDSkeleton(CCDSkeleton& skeleton)
+{
+    auto it = std::find(m_Skeletons.begin(), m_Skeletons.end(), &skeleton);
+    if (it == m_Skeletons.end())
+    {
+        KIT_ERROR(kErrorInvalidOperation, "ReleaseCCDSkeleton: the skeleton is not this SDK's");
+        return;
+    }
+    if (skeleton.GetReferenceCount() != 0)
+    {
+        KIT_ERROR(kErrorInvalidOperation, "ReleaseCCDSkeleton: %d shapes still use the skeleton",
+                  skeleton.GetReferenceCount());
+        return;
+    }
+    m_Skeletons.erase(it);
+    delete static_cast<CCDSkeletonImpl*>(&skeleton);
 }
 
 bool SdkImpl::SetParameter(int parameter, float value)
@@ -262,6 +330,9 @@ bool SdkImpl::SetParameter(int parameter, float value)
         for (SceneImpl* scene : m_Scenes)
             for (int i = 0; i < scene->GetActorCount(); ++i)
                 static_cast<ActorImpl*>(scene->GetActor(i))->ApplySdkSleepThresholds();
+    if (parameter == kParamBounceThreshold)
+        for (SceneImpl* scene : m_Scenes)
+            scene->GetWorld().getSolverInfo().m_restitutionVelocityThreshold = -value;
     if (parameter == kParamSplitImpulse)
         for (SceneImpl* scene : m_Scenes)
             scene->GetWorld().getSolverInfo().m_splitImpulse = value != 0.0f;
@@ -286,6 +357,7 @@ Scene* SdkImpl::CreateScene(const SceneDesc& desc)
     }
     SceneImpl* scene = new SceneImpl(desc);
     scene->GetWorld().getSolverInfo().m_splitImpulse = m_Parameters[kParamSplitImpulse] != 0.0f;
+    scene->GetWorld().getSolverInfo().m_restitutionVelocityThreshold = -m_Parameters[kParamBounceThreshold];
     m_Scenes.push_back(scene);
     return scene;
 }

@@ -1,8 +1,11 @@
 // Shapes: boxes, spheres and capsules as children of their actor's compound, with their
-// groups, flags, materials, world bounds and mass properties.
+// groups, flags, poses, sizes, materials, skeletons, world bounds, ray casts and mass
+// properties.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics_kit/KitInternal.h"
 
@@ -11,6 +14,25 @@ namespace physkit
 namespace
 {
 const float kPi = 3.14159265358979f;
+
+// A capsule that can change its size in place: the dynamics engine's capsule keeps its
+// radius as its margin, which only a resize from inside can follow.
+class KitCapsule final : public btCapsuleShape
+{
+public:
+    KitCapsule(float radius, float height) : btCapsuleShape(radius, height) {}
+    void Resize(float radius, float height)
+    {
+        m_implicitShapeDimensions.setValue(radius, 0.5f * height, radius);
+        m_collisionMargin = radius;
+    }
+};
+
+// The margin lies inside the box: never more than its thinnest half extent.
+float BoxMargin(const Vec3& half, float skinWidth)
+{
+    return std::min({skinWidth, half.x, half.y, half.z});
+}
 
 btCollisionShape* MakeBtShape(const ShapeDesc& desc, float skinWidth, Vec3& size)
 {
@@ -21,8 +43,7 @@ btCollisionShape* MakeBtShape(const ShapeDesc& desc, float skinWidth, Vec3& size
         const Vec3& half = static_cast<const BoxShapeDesc&>(desc).dimensions;
         size = half;
         auto* box = new btBoxShape(ToBt(half));
-        // The margin lies inside the box: never more than its thinnest half extent.
-        box->setMargin(std::min({skinWidth, half.x, half.y, half.z}));
+        box->setMargin(BoxMargin(half, skinWidth));
         return box;
     }
     case kShapeSphere:
@@ -36,23 +57,39 @@ btCollisionShape* MakeBtShape(const ShapeDesc& desc, float skinWidth, Vec3& size
     {
         const auto& capsule = static_cast<const CapsuleShapeDesc&>(desc);
         size = Vec3{capsule.radius, capsule.height, 0.0f};
-        return new btCapsuleShape(capsule.radius, capsule.height);
+        return new KitCapsule(capsule.radius, capsule.height);
     }
+    }
+}
+
+const char* TypeName(ShapeType type)
+{
+    switch (type)
+    {
+    case kShapeBox:
+        return "box";
+    case kShapeSphere:
+        return "sphere";
+    default:
+        return "capsule";
     }
 }
 } // namespace
 
 ShapeImpl::ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth)
-    : m_Actor(actor), m_Type(desc.GetType()), m_LocalPose(desc.localPose), m_Flags(desc.shapeFlags),
-      m_Group(desc.group), m_Material(desc.materialIndex)
+    : m_Actor(actor), m_Type(desc.GetType()), m_LocalPose(desc.localPose), m_SkinWidth(skinWidth),
+      m_Flags(desc.shapeFlags), m_Group(desc.group), m_Material(desc.materialIndex), m_Skeleton(nullptr)
 {
     userData = desc.userData;
     m_BtShape = MakeBtShape(desc, skinWidth, m_Size);
     m_BtShape->setUserPointer(this);
+    SetCCDSkeleton(desc.ccdSkeleton);
 }
 
 ShapeImpl::~ShapeImpl()
 {
+    if (m_Skeleton != nullptr)
+        m_Skeleton->RemoveReference();
     delete m_BtShape;
 }
 
@@ -75,12 +112,40 @@ void ShapeImpl::SetGroup(uint16_t group)
 void ShapeImpl::SetFlag(uint32_t flag, bool value)
 {
     m_Flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
+    if (flag & kShapeFlagDynamicDynamicContinuous)
+        m_Actor.ShapesChanged();
 }
 
 void ShapeImpl::SetMaterial(uint16_t index)
 {
     m_Material = index;
-    m_Actor.ShapesChanged();
+}
+
+void ShapeImpl::SetLocalPose(const Pose& pose)
+{
+    if (!IsFinite(pose) || !IsUnit(pose.rotation) || !IsComputableLength(pose.position.x) ||
+        !IsComputableLength(pose.position.y) || !IsComputableLength(pose.position.z))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetLocalPose: the pose is not finite or its rotation not of unit length");
+        return;
+    }
+    m_LocalPose = pose;
+    m_Actor.ShapeChanged(*this);
+}
+
+void ShapeImpl::SetGlobalPose(const Pose& pose)
+{
+    if (!IsFinite(pose) || !IsUnit(pose.rotation))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetGlobalPose: the pose is not finite or its rotation not of unit length");
+        return;
+    }
+    btTransform local = ToBt(m_Actor.GetGlobalPose()).inverse() * ToBt(pose);
+    Pose localPose = FromBt(local);
+    // The rotation comes back from a matrix: renormalised against rounding.
+    btQuaternion rotation = local.getRotation().normalized();
+    localPose.rotation = FromBt(rotation);
+    SetLocalPose(localPose);
 }
 
 Pose ShapeImpl::GetGlobalPose() const
@@ -88,6 +153,97 @@ Pose ShapeImpl::GetGlobalPose() const
     return FromBt(ToBt(m_Actor.GetGlobalPose()) * ToBt(m_LocalPose));
 }
 
+void ShapeImpl::SetCCDSkeleton(CCDSkeleton* skeleton)
+{
+    auto* kitSkeleton = static_cast<CCDSkeletonImpl*>(skeleton);
+    if (kitSkeleton == m_Skeleton)
+        return;
+    if (kitSkeleton != nullptr)
+        kitSkeleton->AddReference();
+    if (m_Skeleton != nullptr)
+        m_Skeleton->RemoveReference();
+    m_Skeleton = kitSkeleton;
+    m_Actor.ShapesChanged();
+}
+
+// ---- Size -----------------------------------------------------------------------------------
+void ShapeImpl::Resize(const Vec3& size)
+{
+    m_Size = size;
+    switch (m_Type)
+    {
+    case kShapeBox:
+    {
+        auto* box = static_cast<btBoxShape*>(m_BtShape);
+        float margin = BoxMargin(size, m_SkinWidth);
+        box->setMargin(margin);
+        box->setImplicitShapeDimensions(ToBt(size) - btVector3(margin, margin, margin));
+        break;
+    }
+    case kShapeSphere:
+        static_cast<btSphereShape*>(m_BtShape)->setUnscaledRadius(size.x);
+        break;
+    case kShapeCapsule:
+    default:
+        static_cast<KitCapsule*>(m_BtShape)->Resize(size.x, size.y);
+        break;
+    }
+    m_Actor.ShapeChanged(*this);
+}
+
+void ShapeImpl::SetDimensions(const Vec3& halfExtents)
+{
+    BoxShapeDesc check;
+    check.dimensions = halfExtents;
+    if (m_Type != kShapeBox || !check.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetDimensions: refused for a %s shape", TypeName(m_Type));
+        return;
+    }
+    Resize(halfExtents);
+}
+
+Vec3 ShapeImpl::GetDimensions() const
+{
+    return m_Type == kShapeBox ? m_Size : Vec3();
+}
+
+void ShapeImpl::SetRadius(float radius)
+{
+    SphereShapeDesc check;
+    check.radius = radius;
+    if (m_Type == kShapeBox || !check.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetRadius: %g refused for a %s shape", radius, TypeName(m_Type));
+        return;
+    }
+    Resize(Vec3{radius, m_Size.y, 0.0f});
+}
+
+float ShapeImpl::GetRadius() const
+{
+    return m_Type == kShapeBox ? 0.0f : m_Size.x;
+}
+
+void ShapeImpl::SetHeight(float height)
+{
+    CapsuleShapeDesc check;
+    check.radius = m_Size.x;
+    check.height = height;
+    if (m_Type != kShapeCapsule || !check.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetHeight: %g refused for a %s shape", height, TypeName(m_Type));
+        return;
+    }
+    Resize(Vec3{m_Size.x, height, 0.0f});
+}
+
+float ShapeImpl::GetHeight() const
+{
+    return m_Type == kShapeCapsule ? m_Size.y : 0.0f;
+}
+
+// ---- Queries --------------------------------------------------------------------------------
 Bounds ShapeImpl::GetWorldBounds() const
 {
     btTransform pose = ToBt(GetGlobalPose());
@@ -114,6 +270,45 @@ Bounds ShapeImpl::GetWorldBounds() const
     }
     }
     return Bounds{FromBt(centre - extent), FromBt(centre + extent)};
+}
+
+bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit, bool) const
+{
+    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || !(maxDistance >= 0.0f))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::Raycast: the ray is not finite");
+        return false;
+    }
+    btVector3 direction = ToBt(ray.direction);
+    if (direction.length2() < 1e-12f)
+        return false;
+    direction.normalize();
+    btVector3 from = ToBt(ray.origin);
+    // Nothing of the shape lies beyond its far side: a longer ray only loses precision.
+    Bounds bounds = GetWorldBounds();
+    btVector3 centre = (ToBt(bounds.min) + ToBt(bounds.max)) * 0.5f;
+    float reach = (from - centre).length() + (ToBt(bounds.max) - centre).length() + 1.0f;
+    float length = std::min(maxDistance, reach);
+    if (!(length > 0.0f))
+        return false;
+    btVector3 to = from + direction * length;
+    btTransform fromTransform(btQuaternion::getIdentity(), from);
+    btTransform toTransform(btQuaternion::getIdentity(), to);
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    auto* self = const_cast<ShapeImpl*>(this);
+    btCollisionWorld::rayTestSingle(fromTransform, toTransform, self->m_Actor.GetBody(), m_BtShape,
+                                    ToBt(GetGlobalPose()), result);
+    if (!result.hasHit())
+        return false;
+    hit = RaycastHit();
+    hit.shape = self;
+    hit.worldImpact = FromBt(result.m_hitPointWorld);
+    hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
+    hit.distance = result.m_closestHitFraction * length;
+    hit.materialIndex = m_Material;
+    hit.flags = hintFlags & (kRaycastShape | kRaycastImpact | kRaycastNormal | kRaycastFaceIndex | kRaycastDistance |
+                             kRaycastUV | kRaycastMaterial);
+    return true;
 }
 
 void ShapeImpl::GetUnitMassProperties(float& volume, btVector3& centre, btMatrix3x3& inertia) const
@@ -153,5 +348,38 @@ void ShapeImpl::GetUnitMassProperties(float& volume, btVector3& centre, btMatrix
     btMatrix3x3 diagonal(moments.x(), 0, 0, 0, moments.y(), 0, 0, 0, moments.z());
     inertia = rotation * diagonal * rotation.transpose();
     centre = ToBt(m_LocalPose.position);
+}
+
+// ---- Skeletons ------------------------------------------------------------------------------
+CCDSkeletonImpl::CCDSkeletonImpl(const SimpleTriangleMesh& mesh)
+{
+    const auto* points = static_cast<const uint8_t*>(mesh.points);
+    const auto* triangles = static_cast<const uint8_t*>(mesh.triangles);
+    m_Vertices.resize(mesh.numVertices);
+    for (uint32_t i = 0; i < mesh.numVertices; ++i)
+    {
+        float xyz[3];
+        std::memcpy(xyz, points + (size_t)i * mesh.pointStrideBytes, sizeof(xyz));
+        m_Vertices[i] = Vec3{xyz[0], xyz[1], xyz[2]};
+    }
+    m_Triangles.resize((size_t)mesh.numTriangles * 3);
+    for (uint32_t i = 0; i < mesh.numTriangles; ++i)
+        std::memcpy(&m_Triangles[(size_t)i * 3], triangles + (size_t)i * mesh.triangleStrideBytes, 3 * sizeof(uint32_t));
+
+    // The core: the nearest face plane from the origin, which lies inside the closed mesh
+    // (whichever way its faces wind).
+    float core = FLT_MAX;
+    for (size_t t = 0; t + 2 < m_Triangles.size(); t += 3)
+    {
+        btVector3 a = ToBt(m_Vertices[m_Triangles[t]]);
+        btVector3 b = ToBt(m_Vertices[m_Triangles[t + 1]]);
+        btVector3 c = ToBt(m_Vertices[m_Triangles[t + 2]]);
+        btVector3 normal = (b - a).cross(c - a);
+        float length = normal.length();
+        if (!(length > 1e-12f))
+            continue;
+        core = std::min(core, std::fabs(normal.dot(a)) / length);
+    }
+    m_CoreRadius = core > 0.0f && core < FLT_MAX ? core : 0.0f;
 }
 } // namespace physkit

@@ -5,7 +5,8 @@
 // shapes. Stepping a scene is simulate, then a blocking fetch of the results.
 //
 // Every object answers for itself only while its owner lives: releasing a scene releases
-// its actors and materials, releasing an actor its shapes.
+// its actors and materials, releasing an actor its shapes, releasing the SDK its scenes and
+// continuous-collision skeletons.
 
 #include "platform/physics_kit/PhysicsKitTypes.h"
 
@@ -13,6 +14,22 @@ namespace physkit
 {
 class Actor;
 class Scene;
+
+// A closed triangle mesh around a shape's core, made by the SDK from a simple triangle mesh.
+// A shape that has one is swept along its body's motion within each step, so that a fast body
+// stops at what it would otherwise pass through.
+class CCDSkeleton
+{
+public:
+    virtual const std::vector<Vec3>& GetVertices() const = 0;
+    // Three indices per triangle.
+    virtual const std::vector<uint32_t>& GetTriangles() const = 0;
+    // The number of shapes using it.
+    virtual int GetReferenceCount() const = 0;
+
+protected:
+    virtual ~CCDSkeleton() = default;
+};
 
 class Shape
 {
@@ -24,12 +41,33 @@ public:
     virtual void SetFlag(uint32_t flag, bool value) = 0;
     virtual bool GetFlag(uint32_t flag) const = 0;
     virtual uint32_t GetFlags() const = 0;
+    // The pose in the actor's frame; a pose that is not finite or whose rotation is not of
+    // unit length is refused.
+    virtual void SetLocalPose(const Pose& pose) = 0;
     virtual Pose GetLocalPose() const = 0;
+    // Moves the shape within its actor so that it lands on the world pose.
+    virtual void SetGlobalPose(const Pose& pose) = 0;
     virtual Pose GetGlobalPose() const = 0;
     // The axis-aligned box around the shape in the world.
     virtual Bounds GetWorldBounds() const = 0;
     virtual void SetMaterial(uint16_t index) = 0;
     virtual uint16_t GetMaterial() const = 0;
+    // Null takes the skeleton away.
+    virtual void SetCCDSkeleton(CCDSkeleton* skeleton) = 0;
+    virtual CCDSkeleton* GetCCDSkeleton() const = 0;
+    // The nearest hit of the ray on this shape alone within the distance.
+    virtual bool Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit, bool firstHit) const = 0;
+
+    // The dimensions of each type, refused with a report on a shape of another type or
+    // where the descriptor's check would refuse them. Box: half extents.
+    virtual void SetDimensions(const Vec3& halfExtents) = 0;
+    virtual Vec3 GetDimensions() const = 0;
+    // Sphere and capsule.
+    virtual void SetRadius(float radius) = 0;
+    virtual float GetRadius() const = 0;
+    // Capsule: the height between the centres of its caps.
+    virtual void SetHeight(float height) = 0;
+    virtual float GetHeight() const = 0;
 
     void* userData = nullptr;
 
@@ -184,6 +222,10 @@ public:
     virtual Scene* CreateScene(const SceneDesc& desc) = 0;
     virtual void ReleaseScene(Scene& scene) = 0;
     virtual int GetSceneCount() const = 0;
+    // Null for a mesh that is not valid. A skeleton still used by a shape is not released.
+    virtual CCDSkeleton* CreateCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
+    virtual void ReleaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
+    virtual int GetCCDSkeletonCount() const = 0;
 
 protected:
     virtual ~Sdk() = default;

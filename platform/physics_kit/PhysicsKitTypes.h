@@ -209,6 +209,8 @@ struct BodyDesc
 };
 
 class ShapeDesc;
+class Shape;
+class CCDSkeleton;
 
 struct ActorDesc
 {
@@ -258,6 +260,9 @@ public:
     uint16_t materialIndex = 0;
     // Negative: the SDK's skin width.
     float skinWidth = -1.0f;
+    // Sweeps the shape's body against what it would pass through within a step (with the
+    // SDK's continuous collision on); null: none.
+    CCDSkeleton* ccdSkeleton = nullptr;
     void* userData = nullptr;
 
 protected:
@@ -294,6 +299,57 @@ public:
     float height = 1.0f;
 };
 
+// A closed triangle mesh in the host's memory: vertices of three floats at a stride, triangles
+// of three 32-bit indices at a stride. The kit copies what it keeps.
+struct SimpleTriangleMesh
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 0;
+    uint32_t triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+
+    bool IsValid() const;
+};
+
+// ---- Ray casts -----------------------------------------------------------------------------
+
+struct Ray
+{
+    Vec3 origin;
+    // Of unit length.
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// What a ray cast is asked to fill in; the kit may fill more.
+enum RaycastHint : uint32_t
+{
+    kRaycastShape = 1,
+    kRaycastImpact = 2,
+    kRaycastNormal = 4,
+    kRaycastFaceIndex = 8,
+    kRaycastDistance = 16,
+    kRaycastUV = 32,
+    kRaycastMaterial = 128,
+    kRaycastAllHints = 0xFFFFFFFFu
+};
+
+struct RaycastHit
+{
+    Shape* shape = nullptr;
+    Vec3 worldImpact;
+    Vec3 worldNormal;
+    uint32_t faceID = 0;
+    float distance = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    uint16_t materialIndex = 0;
+    // The hint bits of what was filled in.
+    uint32_t flags = 0;
+};
+
 // ---- Materials -----------------------------------------------------------------------------
 
 enum MaterialFlag : uint32_t
@@ -311,6 +367,10 @@ enum CombineMode : int
     kCombineMax = 3
 };
 
+// A surface. Where two shapes touch, each value is combined from the two materials by the
+// larger of their two modes; static friction holds while the surfaces do not slide (slower
+// than the sleep speed), dynamic friction acts while they do. An anisotropic material has
+// the V frictions along its direction (in the shape's frame) and the others across it.
 struct MaterialDesc
 {
     float dynamicFriction = 0.0f;
