@@ -172,14 +172,24 @@ void PhysicsManager::SetGravity(const Vector3f& gravity)
         scene->SetGravity(ToKit(gravity));
 }
 
+void PhysicsManager::SetDefaultMaterial(PPtr<PhysicMaterial> material)
+{
+    m_DefaultMaterial = material;
+    ResetDefaultMaterial();
+}
+
 void PhysicsManager::ResetDefaultMaterial()
 {
     physkit::Scene* scene = GetDynamicsScene();
     if (scene == nullptr)
         return;
-    // Material assets and their kit materials come with the colliders' materials; until
-    // then no reference resolves and material 0 takes the kit's defaults of the engine.
-    m_DefaultMaterialObject = nullptr;
+    m_DefaultMaterialObject = m_DefaultMaterial.Resolve();
+    // A material not in the kit yet copies itself in when it is loaded.
+    if (m_DefaultMaterialObject != nullptr && m_DefaultMaterialObject->GetKitMaterial() != nullptr)
+    {
+        m_DefaultMaterialObject->CopyToDefaultMaterial();
+        return;
+    }
     physkit::MaterialDesc desc;
     desc.dynamicFriction = 0.6f;
     desc.staticFriction = 0.6f;
@@ -208,10 +218,15 @@ void PhysicsManager::ResetSceneIfEmpty()
         return;
     if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0)
         return;
-    // Material assets would hand their kit materials over here; they come with the
-    // colliders' materials, as do the report receivers.
+    // The materials outlive the scene: their settings go into the new one.
+    CollectedMaterials materials = CollectMaterials();
     ReleasePhysicsScenes();
     CreatePhysicsScenes();
+    for (auto& [material, saved] : materials)
+    {
+        material->RemakeKitMaterial(saved);
+        material->AfterLoad(kAfterLoadDefault);
+    }
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AfterLoad(kAfterLoadDefault);
 }

@@ -66,9 +66,13 @@ public:
     const Vector3f& GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    // Trigger shapes made from then on are hidden from ray casts when false.
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     PhysicMaterial* GetDefaultMaterialObject() const { return m_DefaultMaterialObject; }
     PPtr<PhysicMaterial> GetDefaultMaterial() const { return m_DefaultMaterial; }
+    // Stores the reference and brings kit material 0 to it.
+    void SetDefaultMaterial(PPtr<PhysicMaterial> material);
     // Row i, bit j: layers i and j collide (only j >= i counts); ApplyLayerCollisionMatrix
     // hands it to the kit.
     dynamic_array<uint32_t>& GetLayerCollisionMatrix() { return m_LayerCollisionMatrix; }

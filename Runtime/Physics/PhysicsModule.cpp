@@ -6,8 +6,10 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -188,6 +190,21 @@ physkit::SceneDesc GetPhysicsSceneDesc()
     return desc;
 }
 
+CollectedMaterials CollectMaterials()
+{
+    CollectedMaterials collected;
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    FindObjectsOfClass(kClassPhysicMaterial, &materials, false);
+    for (Object* object : materials)
+    {
+        auto* material = static_cast<PhysicMaterial*>(object);
+        physkit::MaterialDesc saved;
+        if (material->ReleaseKitMaterial(saved))
+            collected.emplace_back(material, saved);
+    }
+    return collected;
+}
+
 void CreatePhysicsScenes()
 {
     ModuleState& state = State();
@@ -260,6 +277,7 @@ void CleanupPhysics()
         SetPhysicsModule(nullptr);
     if (state.sdk != nullptr)
     {
+        CollectMaterials();
         ReleasePhysicsScenes();
         if (state.inactiveScene != nullptr)
             state.sdk->ReleaseScene(*state.inactiveScene);

@@ -4,6 +4,7 @@
 // it hands the kit.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Allocator/MemoryLabel.h"
@@ -55,3 +56,9 @@ void ReleasePhysicsScenes();
 
 // The number of cloth-scene slots for a processor count: 4 each, at most 32, 1 on one.
 int ClothSceneSlotCount(int processorCount);
+
+class PhysicMaterial;
+typedef std::vector<std::pair<PhysicMaterial*, physkit::MaterialDesc>> CollectedMaterials;
+// Every loaded physic material with a kit material: its settings saved, its kit material
+// released from the main scene.
+CollectedMaterials CollectMaterials();

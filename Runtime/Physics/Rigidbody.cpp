@@ -9,6 +9,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -173,17 +174,35 @@ void Rigidbody::CreateActor(bool active)
     UpdateInterpolationNode();
 }
 
+void Rigidbody::CollectColliders(dynamic_array<Collider*>& colliders) const
+{
+    colliders.clear();
+    for (int i = 0; m_Actor != nullptr && i < m_Actor->GetShapeCount(); ++i)
+        if (auto* collider = static_cast<Collider*>(m_Actor->GetShape(i)->userData))
+            colliders.push_back(collider);
+}
+
 void Rigidbody::ReleaseActor(bool recreateColliders)
 {
     if (m_Actor == nullptr)
         return;
-    // Colliders hand their shapes over here once they put shapes on bodies: cleaned up
-    // first and, when asked, created again on the next body up or as static shapes.
-    (void)recreateColliders;
+    // The colliders give their shapes up first and, when asked, are made again on the next
+    // body up or as static shapes.
+    dynamic_array<Collider*> colliders(kMemTempAlloc);
+    CollectColliders(colliders);
+    for (Collider* collider : colliders)
+        collider->Cleanup();
     physkit::Scene* scene = SceneFor(m_InMainScene);
     if (GetPhysicsSDK() != nullptr && scene != nullptr)
         scene->ReleaseActor(*m_Actor);
     m_Actor = nullptr;
+    if (recreateColliders)
+        for (Collider* collider : colliders)
+        {
+            Ormel::GameObject* gameObject = collider->GetGameObject();
+            if (gameObject != nullptr && gameObject->IsActiveInHierarchy() && collider->GetEnabled())
+                collider->Create(this);
+        }
     delete m_InterpolationNode;
     m_InterpolationNode = nullptr;
     m_AppliedCollisionDetection = m_CollisionDetection;
@@ -308,7 +327,7 @@ void Rigidbody::UpdateMassDistribution()
     for (int i = 0; i < m_Actor->GetShapeCount() && !solidShape; ++i)
     {
         physkit::Shape* shape = m_Actor->GetShape(i);
-        Object* owner = static_cast<Object*>(shape->userData);
+        auto* owner = static_cast<Collider*>(shape->userData);
         solidShape = !shape->GetFlag(physkit::kShapeFlagTrigger) &&
                      !(owner != nullptr && owner->GetClassID() == kClassRaycastCollider);
     }
@@ -398,10 +417,13 @@ void Rigidbody::SetCollisionDetectionMode(int32_t mode)
 {
     if (mode == m_AppliedCollisionDetection)
         return;
-    // The colliders on the actor are built anew for the mode once colliders put shapes on
-    // bodies.
     m_CollisionDetection = mode;
     m_AppliedCollisionDetection = mode;
+    // The shapes on the actor are built anew: their skeletons and flags follow the mode.
+    dynamic_array<Collider*> colliders(kMemTempAlloc);
+    CollectColliders(colliders);
+    for (Collider* collider : colliders)
+        collider->ReCreate();
 }
 
 void Rigidbody::SetInterpolation(int mode)

@@ -7,11 +7,13 @@
 // Setters store the field and apply it to the actor when there is one. Without the kit SDK
 // no actor is ever created.
 
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/PhysicsLists.h"
 
+class Collider;
 namespace physkit
 {
 class Actor;
@@ -113,6 +115,10 @@ public:
     // centre of mass without shapes.
     void ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& squaredDistance) const;
 
+    // From its shapes, unless a centre of mass was set: mass, centre and inertia of the
+    // solid shapes, or the stored mass at the body's origin without any.
+    void UpdateMassDistribution();
+
     // ---- Messages --------------------------------------------------------------------------
     void TransformChanged(int mask);
     void ApplyRootMotion(AnimatorMoveRecord& record);
@@ -125,8 +131,9 @@ public:
 private:
     // A mass of at least 0.0000001, drags the kit takes, known modes and freeze bits only.
     void SanitizeStoredValues();
-    void UpdateMassDistribution();
     void WakeActor();
+    // The colliders whose shapes are on the actor.
+    void CollectColliders(dynamic_array<Collider*>& colliders) const;
 
     RigidbodyOrderingLink m_OrderingLink;
     physkit::Actor* m_Actor;

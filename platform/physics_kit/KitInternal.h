@@ -33,6 +33,9 @@ public:
     static void operator delete(void* memory);
 };
 
+// The record's switch that makes scenes refuse actors.
+bool KitRefusesActors();
+
 // Reports through the live SDK's stream with the kit's own file and line.
 void ReportKitError(int code, const char* file, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
 #define KIT_ERROR(code, ...) ReportKitError(code, __FILE__, __LINE__, __VA_ARGS__)

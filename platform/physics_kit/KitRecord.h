@@ -5,7 +5,7 @@
 // turns it on, so a long-running host keeps nothing.
 //
 // The availability switch stands for a device without the kit: every SDK creation and
-// cooking start is refused while it is off.
+// cooking start is refused while it is off. Another switch makes scenes refuse actors.
 
 #include <string>
 #include <vector>
@@ -63,4 +63,8 @@ void ClearKitRecord();
 
 void SetKitAvailable(bool available);
 bool IsKitAvailable();
+
+// Stands for scenes out of room for actors: while on, every actor creation is refused and
+// reported as out of memory.
+void SetKitRefusesActors(bool refuses);
 } // namespace physkit

@@ -282,6 +282,11 @@ Actor* SceneImpl::CreateActor(const ActorDesc& desc)
         KIT_ERROR(kErrorInvalidParameter, "CreateActor: invalid actor descriptor");
         return nullptr;
     }
+    if (KitRefusesActors())
+    {
+        KIT_ERROR(kErrorOutOfMemory, "CreateActor: no room for another actor");
+        return nullptr;
+    }
     ActorImpl* actor = new ActorImpl(*this, desc);
     m_Actors.push_back(actor);
     return actor;

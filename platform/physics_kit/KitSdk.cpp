@@ -14,6 +14,7 @@ namespace
 {
 bool s_Recording = false;
 bool s_Available = true;
+bool s_RefusesActors = false;
 bool s_CookingStarted = false;
 
 KitRecord& Record()
@@ -108,6 +109,14 @@ void SetKitAvailable(bool available)
 bool IsKitAvailable()
 {
     return s_Available;
+}
+void SetKitRefusesActors(bool refuses)
+{
+    s_RefusesActors = refuses;
+}
+bool KitRefusesActors()
+{
+    return s_RefusesActors;
 }
 
 // ---- Descriptor checks ----------------------------------------------------------------------

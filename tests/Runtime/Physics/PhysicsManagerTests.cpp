@@ -255,28 +255,11 @@ TEST_F(PhysicsTest, ALevelLoadKeepsAMainSceneThatHoldsAnActorAndRebuildsAnEmptyO
     physkit::ClearKitRecord();
 }
 
-namespace
-{
-// "name:type" of the root's fields in order, with the meta flags where set.
-std::vector<std::string> Fields(Object& object, TypeTree& tree)
-{
-    BuildTypeTreeOfObject(object, tree, kNoTransferFlags);
-    std::vector<std::string> fields;
-    for (const TypeTree& child : tree.m_Children)
-    {
-        std::string field = std::string(child.m_Name.c_str()) + ":" + child.m_Type.c_str();
-        if ((child.m_MetaFlag & ~0x4000u) != 0)
-            field += ":" + std::to_string(child.m_MetaFlag & ~0x4000u);
-        fields.push_back(field);
-    }
-    return fields;
-}
-} // namespace
 
 TEST_F(PhysicsTest, TheStoredFormsDescribeThemselves)
 {
     TypeTree manager;
-    EXPECT_EQ(Fields(*m_Manager, manager),
+    EXPECT_EQ(StoredFields(*m_Manager, manager),
               (std::vector<std::string>{"m_Gravity:Vector3f:2048", "m_DefaultMaterial:PPtr<PhysicMaterial>:2048",
                                         "m_BounceThreshold:float", "m_SleepVelocity:float", "m_SleepAngularVelocity:float",
                                         "m_MaxAngularVelocity:float", "m_MinPenetrationForPenalty:float",
@@ -289,7 +272,7 @@ TEST_F(PhysicsTest, TheStoredFormsDescribeThemselves)
 
     Rigidbody* body = MakeBody("Body", Vector3f());
     TypeTree rigidbody;
-    std::vector<std::string> fields = Fields(*body, rigidbody);
+    std::vector<std::string> fields = StoredFields(*body, rigidbody);
     EXPECT_EQ(rigidbody.m_Version, 2);
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields[0].rfind("m_GameObject:PPtr<GameObject>", 0), 0u) << "the component's part first";

@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
+#include "Runtime/Core/Transfer/TypeTree.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -20,6 +26,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "platform/physics_kit/KitRecord.h"
 #include "platform/physics_kit/PhysicsKit.h"
+#include "tests/Runtime/Physics/PhysicsStoredForms.h"
 
 // The kit's record of the start-up (InitializePhysics), taken by the test program's main.
 physkit::KitRecord& StartupKitRecord();
@@ -50,10 +57,15 @@ protected:
     }
     void TearDown() override
     {
+        physkit::SetKitRefusesActors(false);
         for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
             if (Object* object = FindObjectByInstanceID(*it))
                 DestroyObjectHighLevel(object);
         m_GameObjects.clear();
+        for (InstanceID material : m_Materials)
+            if (Object* object = FindObjectByInstanceID(material))
+                DeleteObject(object);
+        m_Materials.clear();
         SetManagerInContext(kPhysicsManagerSlot, nullptr);
         DeleteObject(m_Manager);
         SetManagerInContext(kTimeManagerSlot, nullptr);
@@ -80,6 +92,37 @@ protected:
         return AddBody(*MakeGameObject(name, position, parent));
     }
     static Vector3f WorldPosition(Rigidbody& body) { return body.GetGameObject()->GetTransform()->GetWorldPosition(); }
+
+    template <class T>
+    T* AddCollider(Ormel::GameObject& gameObject)
+    {
+        return static_cast<T*>(CreateAndAddComponent(gameObject, T::kClassID, nullptr));
+    }
+    // A component read from its stored form onto the game object, as loading a file does.
+    template <class T>
+    T* Load(Ormel::GameObject& gameObject, const dynamic_array<uint8_t>& stored)
+    {
+        auto* component = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ReadObjectFromBuffer(*component, stored, kNoTransferFlags);
+        gameObject.AppendComponent(component);
+        component->AfterLoad(kAfterLoadFromDisk);
+        gameObject.UpdateSupportedMessages();
+        return component;
+    }
+    // A material read from its stored form and loaded into the kit; deleted after the test.
+    PhysicMaterial* LoadMaterial(const dynamic_array<uint8_t>& stored)
+    {
+        auto* material =
+            static_cast<PhysicMaterial*>(CreateObjectOfClass(kClassPhysicMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+        ReadObjectFromBuffer(*material, stored, kNoTransferFlags);
+        material->AfterLoad(kAfterLoadFromDisk);
+        m_Materials.push_back(material->GetInstanceID());
+        return material;
+    }
+    PhysicMaterial* MakeMaterial(const StoredMaterialValues& values = StoredMaterialValues())
+    {
+        return LoadMaterial(StoredPhysicMaterial(values));
+    }
 
     // One frame whose time is the given one, through the module's entries in the loop's
     // order: zero-time step when time stands still, the fixed steps, the interpolation.
@@ -110,15 +153,33 @@ protected:
     PhysicsManager* m_Manager = nullptr;
     double m_FrameTime = 0.0;
     std::vector<InstanceID> m_GameObjects;
+    std::vector<InstanceID> m_Materials;
 };
 
-// Stands for a collider class (the table puts WheelCollider below Collider): counts the
-// "OnTransformChanged" it hears.
-class ProbeCollider : public Ormel::Component
+// "name:type" of the root's fields in order, with the meta flags where set.
+inline std::vector<std::string> StoredFields(Object& object, TypeTree& tree)
 {
-    ORMEL_DECLARE_OBJECT(WheelCollider, Ormel::Component)
+    BuildTypeTreeOfObject(object, tree, kNoTransferFlags);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        std::string field = std::string(child.m_Name.c_str()) + ":" + child.m_Type.c_str();
+        if ((child.m_MetaFlag & ~0x4000u) != 0)
+            field += ":" + std::to_string(child.m_MetaFlag & ~0x4000u);
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// Stands for the wheel collider's class, which has no shape here and, like the wheel, takes
+// no material: counts the "OnTransformChanged" it hears.
+class ProbeCollider : public Collider
+{
+    ORMEL_DECLARE_OBJECT(WheelCollider, Collider)
 public:
-    ProbeCollider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    ProbeCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
+    void Create(Rigidbody*) override {}
+    bool SupportsMaterial() const override { return false; }
     int transformChanges = 0;
 };
 
