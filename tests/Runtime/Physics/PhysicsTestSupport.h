@@ -46,8 +46,14 @@ protected:
         m_Manager = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
         SetManagerInContext(kPhysicsManagerSlot, m_Manager);
         m_Manager->AfterLoad(kAfterLoadDefault);
-        // Past the first fixed frame, which steps without advancing the fixed time: from
-        // here each fixed step of frame time runs one fixed step.
+        RestartTime();
+    }
+    // Past the first fixed frame, which steps without advancing the fixed time: from here
+    // each fixed step of frame time runs one fixed step. The frames here never run the time
+    // manager's own update, so its count of fixed steps in a frame, capped at 200, only
+    // starts again here.
+    void RestartTime()
+    {
         m_Time->ResetTime();
         m_Time->SetTime(0.0);
         while (m_Time->StepFixed())
