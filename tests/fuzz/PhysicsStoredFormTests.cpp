@@ -1,16 +1,25 @@
-// The 3D physics seed of the serialized-file corpus read for real: stored values that are
-// not numbers, huge or out of range come out as values the kit can take, and a world
-// stepped under the settings read stays numbers.
+// The 3D physics seeds of the serialized-file corpus read for real: stored values that are
+// not numbers, huge or out of range come out as values the kit can take or are refused with
+// the collider's or the material's error line, and a world stepped with what was read stays
+// numbers.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/fuzz/SerializedFileHarness.h"
 #include "tests/fuzz/SerializedFileSeeds.h"
 
@@ -19,6 +28,31 @@ namespace
 bool Finite(const Vector3f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every object of the named seed, read.
+std::vector<Object*> ReadSeed(const char* seedName)
+{
+    std::vector<Object*> objects;
+    SerializedFileSeeds seeds = MakeSerializedFileSeeds();
+    for (const auto& [name, bytes] : seeds)
+        if (name == seedName)
+        {
+            const uint8_t* block = bytes.data();
+            SerializedFile file;
+            if (!file.OpenFromMemoryBlocks(&block, bytes.size(), 0, 0))
+                return objects;
+            dynamic_array<LocalIdentifierInFile> identifiers;
+            file.ListLoadableObjectIds(identifiers);
+            for (LocalIdentifierInFile identifier : identifiers)
+            {
+                Object* object = nullptr;
+                EXPECT_TRUE(file.ReadObject(identifier, 0, kCreateObjectDefault, true, &object)) << identifier;
+                if (object != nullptr)
+                    objects.push_back(object);
+            }
+        }
+    return objects;
 }
 } // namespace
 
@@ -86,4 +120,73 @@ TEST(PhysicsStoredForms, DamagedSettingsAndBodiesReadAsValuesTheSimulationCanTak
     scene->ReleaseActor(*actor);
     for (Object* object : objects)
         DeleteObject(object);
+}
+
+TEST(PhysicsStoredForms, DamagedCollidersAndMaterialsNeverBringANumberThatIsNotOneIntoTheWorld)
+{
+    ASSERT_NE(GetPhysicsSDK(), nullptr);
+    std::vector<Object*> objects = ReadSeed("colliders");
+    ASSERT_EQ(objects.size(), 8u);
+    LogRecorder log;
+    std::vector<PhysicMaterial*> materials;
+    std::vector<Collider*> colliders;
+    for (Object* object : objects)
+        if (auto* material = dynamic_pptr_cast<PhysicMaterial>(object))
+        {
+            material->AfterLoad(kAfterLoadFromDisk);
+            materials.push_back(material);
+            physkit::MaterialDesc desc;
+            if (material->GetKitMaterial() == nullptr)
+                continue;
+            material->GetKitMaterial()->SaveToDesc(desc);
+            EXPECT_TRUE(std::isfinite(desc.dynamicFriction) && desc.dynamicFriction >= 0.0f);
+            EXPECT_TRUE(desc.restitution >= 0.0f && desc.restitution <= 1.0f);
+            EXPECT_TRUE(Finite(FromKit(desc.anisotropyDirection)));
+        }
+        else if (auto* collider = dynamic_pptr_cast<Collider>(object))
+            colliders.push_back(collider);
+    EXPECT_GE(log.CountContaining("Invalid physics material "), 1) << log.Texts();
+
+    // Each collider on a body of its own above a static one of the same kind, dropped.
+    std::vector<InstanceID> gameObjects;
+    std::vector<Rigidbody*> bodies;
+    float x = 0.0f;
+    for (Collider* collider : colliders)
+    {
+        Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Holder", true, 0, "Transform", nullptr);
+        gameObjects.push_back(holder->GetInstanceID());
+        holder->GetTransform()->SetWorldPosition(Vector3f(x, 3.0f, 0.0f));
+        x += 100.0f;
+        bodies.push_back(static_cast<Rigidbody*>(CreateAndAddComponent(*holder, kClassRigidbody, nullptr)));
+        holder->AppendComponent(collider);
+        collider->AfterLoad(kAfterLoadFromDisk);
+        holder->UpdateSupportedMessages();
+        collider->SetMaterial(PPtr<PhysicMaterial>(materials[colliders.size() % materials.size()]));
+        if (collider->GetShape() != nullptr)
+        {
+            physkit::Bounds bounds = collider->GetShape()->GetWorldBounds();
+            EXPECT_TRUE(Finite(FromKit(bounds.min)) && Finite(FromKit(bounds.max))) << collider->GetClassName();
+        }
+    }
+    EXPECT_GE(log.CountContaining("This collider has some illegal parameters."), 1) << log.Texts();
+
+    physkit::Scene* scene = GetDynamicsScene();
+    for (int i = 0; i < 20; ++i)
+    {
+        scene->Simulate(0.02f);
+        scene->FlushStream();
+        scene->FetchResults(true);
+    }
+    for (Rigidbody* body : bodies)
+    {
+        ASSERT_NE(body->GetActor(), nullptr);
+        EXPECT_TRUE(Finite(body->GetPosition()));
+        EXPECT_TRUE(Finite(body->GetVelocity()));
+        EXPECT_TRUE(Finite(body->GetCenterOfMass()));
+    }
+    for (InstanceID gameObject : gameObjects)
+        if (Object* object = FindObjectByInstanceID(gameObject))
+            DestroyObjectHighLevel(object);
+    for (PhysicMaterial* material : materials)
+        DeleteObject(material);
 }

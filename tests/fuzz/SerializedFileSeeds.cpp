@@ -7,6 +7,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 
 namespace
@@ -127,6 +128,41 @@ void AddPhysics2D(SerializedFileWriter& writer)
     AddStored(writer, 10, kClassDistanceJoint2D, StoredDistanceJoint2D(0, 0.0f, true, Vector2f(1e38f, nan)));
 }
 
+// The 3D colliders and physic materials with values no setter would take: not numbers,
+// infinities, lengths past what squares to a float, negative sizes, flag bytes and combine
+// modes out of range, a second friction direction that is not a number or huge.
+void AddColliders(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredMaterialValues broken;
+    broken.name = "Broken";
+    broken.dynamicFriction = nan;
+    broken.staticFriction = infinity;
+    broken.bounciness = 1e30f;
+    broken.frictionCombine = 7;
+    broken.bounceCombine = -1;
+    broken.frictionDirection2 = Vector3f(nan, infinity, 1e30f);
+    AddStored(writer, 1, kClassPhysicMaterial, StoredPhysicMaterial(broken));
+    StoredMaterialValues huge;
+    huge.name = "Huge";
+    huge.dynamicFriction = 1e30f;
+    huge.bounciness = -infinity;
+    huge.frictionDirection2 = Vector3f(1e30f, 1e30f, 1e30f);
+    huge.dynamicFriction2 = 1e38f;
+    AddStored(writer, 2, kClassPhysicMaterial, StoredPhysicMaterial(huge));
+    StoredColliderPart flags;
+    flags.isTrigger = 0xFF;
+    flags.enabled = 7;
+    AddStored(writer, 3, kClassBoxCollider, StoredBoxCollider(flags, Vector3f(nan, infinity, 1e30f), Vector3f(1e30f, nan, 0.0f)));
+    StoredColliderPart plain;
+    AddStored(writer, 4, kClassBoxCollider, StoredBoxCollider(plain, Vector3f(-3.0f, 1e19f, 0.0f), Vector3f(-infinity, 0.0f, 0.0f)));
+    AddStored(writer, 5, kClassSphereCollider, StoredSphereCollider(plain, 1e30f, Vector3f(infinity, 0.0f, 0.0f)));
+    AddStored(writer, 6, kClassSphereCollider, StoredSphereCollider(flags, 1e18f, Vector3f(0.0f, 0.0f, 0.0f)));
+    AddStored(writer, 7, kClassCapsuleCollider, StoredCapsuleCollider(plain, -infinity, nan, 1234567, Vector3f(0.0f, 0.0f, 0.0f)));
+    AddStored(writer, 8, kClassCapsuleCollider, StoredCapsuleCollider(flags, 1e12f, -1e30f, -1, Vector3f(0.0f, 1e30f, 0.0f)));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -190,5 +226,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter physics2D;
     AddPhysics2D(physics2D);
     seeds.emplace_back("physics2d", Finish(physics2D));
+
+    SerializedFileWriter colliders;
+    AddColliders(colliders);
+    seeds.emplace_back("colliders", Finish(colliders));
     return seeds;
 }
