@@ -13,7 +13,7 @@ namespace Demo
 {
 void FallingBodyProbe::ctor()
 {
-    logAfterSteps = 50;
+    logAfterSteps = 100;
 }
 
 void FallingBodyProbe::Start()

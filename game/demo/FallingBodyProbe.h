@@ -1,6 +1,6 @@
 #pragma once
-// The demo scene's falling body: a rigid body dropped from rest whose script says, after a
-// fixed number of physics steps, how high it is. It keeps its game object across the level
+// The demo scene's falling body: a rigid body dropped from rest onto the ground whose script
+// says, after a fixed number of physics steps, how high it is. It keeps its game object across the level
 // load, so that it falls on in the next scene.
 #include "scriptapi/Core/Object.h"
 

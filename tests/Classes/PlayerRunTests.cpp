@@ -116,15 +116,16 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
         << run.output;
     EXPECT_EQ(Count(run.output, "FrameCounter: frame "), 3) << "the frames end with the quit";
 
-    // The falling body: dropped from 10 units, 50 steps of 0.02 s under gravity 9.81, each
-    // step adding g dt to the speed before moving: 10 - g dt² (1 + 2 + ... + 50).
+    // The falling body: a unit box dropped from 3 units lands on the ground box (top at 0)
+    // after some 36 steps of 0.02 s and rests there, its centre half a unit up; falling on
+    // it would have taken it far below 0 by step 100.
     const std::string falling = "FallingBody: height ";
     size_t at = run.output.find(falling);
     ASSERT_NE(at, std::string::npos) << run.output;
     EXPECT_EQ(Count(run.output, falling), 1);
     double height = std::strtod(run.output.c_str() + at + falling.size(), nullptr);
-    EXPECT_NEAR(height, 10.0 - 9.81 * 0.02 * 0.02 * (50.0 * 51.0 / 2.0), 1e-3);
-    EXPECT_NE(run.output.find(" after 50 fixed steps\n", at), std::string::npos);
+    EXPECT_NEAR(height, 0.5, 0.03);
+    EXPECT_NE(run.output.find(" after 100 fixed steps\n", at), std::string::npos);
 }
 
 TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)

@@ -17,6 +17,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
@@ -94,6 +95,19 @@ Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, con
     if (transform != nullptr)
         writer.Place(*transform, file);
     return gameObject;
+}
+
+// A static box 20 by 1 by 20 whose top lies at 0.
+bool PlaceGround(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error)
+{
+    Ormel::GameObject* ground = PlaceGameObject(writer, "Ground", file, made);
+    ground->GetTransform()->SetWorldPosition(Vector3f(0.0f, -0.5f, 0.0f));
+    auto* box = static_cast<BoxCollider*>(CreateAndAddComponent(*ground, kClassBoxCollider, nullptr, &error));
+    if (box == nullptr)
+        return false;
+    box->SetSize(Vector3f(20.0f, 1.0f, 20.0f));
+    writer.Place(*box, file);
+    return true;
 }
 
 // The script asset of a class of the game's scripts, its class resolved; null when the
@@ -180,13 +194,18 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         !PlaceScriptBehaviour(writer, *main, *loaderScript, "mainData", error))
         return false;
 
-    // A body dropped from rest 10 units up; its script logs the height after 50 steps.
+    // A unit box dropped from rest 3 units up onto the ground box, whose top is at 0; its
+    // script logs the height after 100 steps, long after it came to rest.
+    if (!PlaceGround(writer, "mainData", made, error))
+        return false;
     Ormel::GameObject* falling = PlaceGameObject(writer, "FallingBody", "mainData", made);
-    falling->GetTransform()->SetWorldPosition(Vector3f(0.0f, 10.0f, 0.0f));
+    falling->GetTransform()->SetWorldPosition(Vector3f(0.0f, 3.0f, 0.0f));
     Ormel::Component* body = CreateAndAddComponent(*falling, kClassRigidbody, nullptr, &error);
-    if (body == nullptr)
+    Ormel::Component* box = CreateAndAddComponent(*falling, kClassBoxCollider, nullptr, &error);
+    if (body == nullptr || box == nullptr)
         return false;
     writer.Place(*body, "mainData");
+    writer.Place(*box, "mainData");
     if (!PlaceScriptBehaviour(writer, *falling, *probeScript, "mainData", error))
         return false;
 
@@ -203,6 +222,9 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceLevelManagers(writer, "level0", made, error))
         return false;
     PlaceGameObject(writer, "Level", "level0", made);
+    // The falling body is kept across the load: the next scene has the same ground.
+    if (!PlaceGround(writer, "level0", made, error))
+        return false;
     auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload1, "sharedassets1.assets", 1);
 
