@@ -30,7 +30,7 @@ public:
     virtual void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) = 0;
     virtual Vector3f GetRigidbodyVelocity(Rigidbody& body) = 0;
     virtual Vector3f GetGravity() = 0;
-    // Sets the collider's height; a collider on a rigid body has its shape rebuilt.
+    // Sets the collider's height; a live shape follows.
     virtual void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) = 0;
 
     // ---- The player loop's entries -------------------------------------------------------
