@@ -309,15 +309,20 @@ TEST_F(ColliderTest, ContinuousCollisionGivesShapesSkeletonsAndTheDynamicFlagFor
     physkit::CCDSkeleton* octahedron = sphere->GetShape()->GetCCDSkeleton();
     ASSERT_NE(octahedron, nullptr);
     EXPECT_EQ(octahedron->GetVertices().size(), 6u);
-    EXPECT_EQ(octahedron->GetTriangles().size(), 8u * 3u);
+    EXPECT_EQ(octahedron->GetTriangles(),
+              (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4}));
     EXPECT_TRUE(Near(FromKit(octahedron->GetVertices()[0]), Vector3f(0.0f, -1.0f, 0.0f))) << "radius 2 at 0.5";
     EXPECT_TRUE(Near(FromKit(octahedron->GetVertices()[5]), Vector3f(0.0f, 1.0f, 0.0f)));
     physkit::CCDSkeleton* pill = capsule->GetShape()->GetCCDSkeleton();
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(pill->GetVertices().size(), 10u);
-    EXPECT_EQ(pill->GetTriangles().size(), 16u * 3u);
+    EXPECT_EQ(pill->GetTriangles(),
+              (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3,
+                                     3, 7, 8, 3, 8, 4, 4, 8, 5, 4, 5, 1, 9, 6, 5, 9, 7, 6, 9, 8, 7, 9, 5, 8}));
     // Radius 0.5 and height 1 leave 0.00001 between the caps: r 0.25, h 0.000005.
     EXPECT_NEAR(pill->GetVertices()[0].y, -0.250005f, 1e-6f);
+    EXPECT_TRUE(Near(FromKit(pill->GetVertices()[1]), Vector3f(-0.25f, -0.000005f, 0.0f), 1e-6f));
+    EXPECT_TRUE(Near(FromKit(pill->GetVertices()[8]), Vector3f(0.0f, 0.000005f, 0.25f), 1e-6f));
     EXPECT_NEAR(pill->GetVertices()[9].y, 0.250005f, 1e-6f);
 
     body->SetCollisionDetectionMode(Rigidbody::kDiscrete);
