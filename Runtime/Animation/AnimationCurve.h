@@ -1,22 +1,60 @@
 #pragma once
-// The animation curve as a value: keyframes (time, value, in slope, out slope) and what the
-// curve does before its first and after its last key. Evaluation keeps two caches of the
-// segment last used; a new or freshly read curve has them invalid (time +infinity).
+// Keyframed curves of cubic Hermite segments over float, Vector3f or Quaternionf: keys
+// (time, value, in slope, out slope) sorted by time, and what the curve does before its
+// first and after its last key. Particles, legacy clips, audio roll-off and scripts
+// evaluate curves many times a frame, so each curve keeps the cubic of the segment it used
+// last: evaluating again inside that segment costs one polynomial and no search. There are
+// two such caches, one for the wrapped evaluation of float curves and one for the clamped
+// evaluation of all three kinds, so that a caller of one never thrashes the other's.
+//
+// A slope of +infinity marks a stepped segment: it holds the left key's value up to (not
+// including) the right key's time.
+//
 // Stored as "AnimationCurve" (version 2): "m_Curve" (a vector of "Keyframe"),
-// "m_PreInfinity" and "m_PostInfinity".
+// "m_PreInfinity" and "m_PostInfinity". A curve read from a stream may hold keys out of
+// order, at equal times or not numbers at all; evaluating it gives nonsense values for
+// such keys but never reads outside them.
+//
+// One curve is evaluated by one thread at a time: evaluation writes the caches without a
+// lock, and every caller (a particle system, an audio source, a clip) owns its curves.
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Transfer/SerializeTraits.h"
+#include "Runtime/Core/Transfer/SerializeTraitsMath.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 
-struct Keyframe
+// What a curve does outside its keys. Stored numbers other than these evaluate as
+// ping-pong (AnimationCurveEvaluate) or repeat (AnimationCurveWrapTime), as they always have.
+enum : int32_t
+{
+    kCurveWrapPingPong = 0,
+    kCurveWrapRepeat = 1,
+    kCurveWrapClamp = 2
+};
+
+// The floats of a curve value, for the per-component arithmetic of the segments.
+template <class T>
+struct CurveValueComponents
+{
+    static_assert(std::is_standard_layout_v<T> && sizeof(T) % sizeof(float) == 0, "a curve value is floats only");
+    static constexpr int kCount = sizeof(T) / sizeof(float);
+    static float* Of(T& value) { return reinterpret_cast<float*>(&value); }
+    static const float* Of(const T& value) { return reinterpret_cast<const float*>(&value); }
+};
+
+template <class T>
+struct KeyframeTpl
 {
     float time = 0.0f;
-    float value = 0.0f;
-    float inSlope = 0.0f;
-    float outSlope = 0.0f;
+    T value{};
+    T inSlope{};
+    T outSlope{};
 
     static const char* GetTypeString() { return "Keyframe"; }
     template <class TransferFunction>
@@ -28,29 +66,67 @@ struct Keyframe
         transfer.Transfer(outSlope, "outSlope");
     }
 };
+typedef KeyframeTpl<float> Keyframe;
 static_assert(sizeof(Keyframe) == 16, "a keyframe is its four floats");
 
-class AnimationCurve
+// The cubic a·dt³ + b·dt² + c·dt + d of one segment in dt = t - time, valid for
+// time <= t < timeEnd. A reset cache (time +infinity) holds no t.
+template <class T>
+struct AnimationCurveCache
+{
+    int32_t index = 0;
+    float time = std::numeric_limits<float>::infinity();
+    float timeEnd = 0.0f;
+    T coefficients[4] = {};
+
+    bool Holds(float t) const { return time <= t && t < timeEnd; }
+};
+
+template <class T>
+class AnimationCurveTpl
 {
 public:
-    struct Cache
-    {
-        float time = std::numeric_limits<float>::infinity();
-        float timeEnd = 0.0f;
-        int32_t index = 0;
-        float coefficients[4] = {};
-    };
+    typedef KeyframeTpl<T> Key;
+    typedef AnimationCurveCache<T> Cache;
+    typedef dynamic_array<Key> Keyframes;
 
-    typedef dynamic_array<Keyframe> Keyframes;
+    AnimationCurveTpl() : m_Curve(kMemAnimation) {}
 
-    AnimationCurve() : m_Curve(kMemAnimation) {}
-
-    Keyframes& GetKeys() { return m_Curve; }
     const Keyframes& GetKeys() const { return m_Curve; }
+    int GetKeyCount() const { return (int)m_Curve.size(); }
+    const Key& GetKey(int index) const { return m_Curve[index]; }
+    // The keys to change in place: both caches are reset first, so nothing evaluated
+    // before the change is served after it. The caller keeps the keys sorted by time.
+    Keyframes& EditKeys()
+    {
+        InvalidateCache();
+        return m_Curve;
+    }
+    void SetKeys(const Key* keys, size_t count)
+    {
+        InvalidateCache();
+        m_Curve.assign(keys, keys + count);
+    }
+
     int32_t GetPreInfinity() const { return m_PreInfinity; }
     int32_t GetPostInfinity() const { return m_PostInfinity; }
-    void SetPreInfinity(int32_t mode) { m_PreInfinity = mode; }
-    void SetPostInfinity(int32_t mode) { m_PostInfinity = mode; }
+    // The evaluation cache may hold a segment the old mode made (a clamped end, a shifted
+    // repetition), so a change of mode resets the caches too.
+    void SetPreInfinity(int32_t mode)
+    {
+        m_PreInfinity = mode;
+        InvalidateCache();
+    }
+    void SetPostInfinity(int32_t mode)
+    {
+        m_PostInfinity = mode;
+        InvalidateCache();
+    }
+
+    Cache& GetEvaluationCache() { return m_Cache; }
+    const Cache& GetEvaluationCache() const { return m_Cache; }
+    Cache& GetClampCache() { return m_ClampCache; }
+    const Cache& GetClampCache() const { return m_ClampCache; }
     void InvalidateCache()
     {
         m_Cache = Cache();
@@ -74,7 +150,141 @@ private:
     Cache m_Cache;
     Cache m_ClampCache;
     Keyframes m_Curve;
-    // 2: the curve holds its end values.
-    int32_t m_PreInfinity = 2;
-    int32_t m_PostInfinity = 2;
+    int32_t m_PreInfinity = kCurveWrapClamp;
+    int32_t m_PostInfinity = kCurveWrapClamp;
 };
+
+typedef AnimationCurveTpl<float> AnimationCurve;
+typedef AnimationCurveTpl<Vector3f> AnimationCurveVec3;
+typedef AnimationCurveTpl<Quaternionf> AnimationCurveQuat;
+
+// The cache's cubic at t, per component.
+template <class T>
+inline T AnimationCurveEvaluateCache(const AnimationCurveCache<T>& cache, float t)
+{
+    typedef CurveValueComponents<T> Components;
+    const float dt = t - cache.time;
+    T result;
+    float* out = Components::Of(result);
+    const float* a = Components::Of(cache.coefficients[0]);
+    const float* b = Components::Of(cache.coefficients[1]);
+    const float* c = Components::Of(cache.coefficients[2]);
+    const float* d = Components::Of(cache.coefficients[3]);
+    for (int i = 0; i < Components::kCount; ++i)
+        out[i] = d[i] + dt * (c[i] + dt * (b[i] + dt * a[i]));
+    return result;
+}
+
+// Time and value set, both slopes 0.
+template <class T>
+void KeyframeInit(KeyframeTpl<T>& key, const T& value, float time)
+{
+    key.time = time;
+    key.value = value;
+    key.inSlope = T{};
+    key.outSlope = T{};
+}
+
+// The two keys around t, searched from cache.index (the left key used last): a t just
+// after it tries the next three segments, a t at or before it walks back three keys, and
+// anything further, or an index of -1, is a binary search for the first key after t. A t
+// before the first key gives lhs -1; a t at or after the last key gives lhs = rhs = last.
+// The curve has at least one key.
+template <class T>
+void AnimationCurveFindIndexForSampling(const AnimationCurveTpl<T>& curve, const AnimationCurveCache<T>& cache, float t,
+                                        int& lhs, int& rhs);
+// Fills the cache with the segment from key lhs to key rhs (lhs may equal rhs), moved by
+// timeOffset along the time axis. A segment shorter than 0.0001 counts as that long. A
+// stepped segment (an out slope of lhs or in slope of rhs at +infinity) is constant at the
+// left value: per component for float and Vector3f, all four components when any of a
+// quaternion's eight slopes is +infinity.
+template <class T>
+void AnimationCurveCalculateCacheData(const AnimationCurveTpl<T>& curve, AnimationCurveCache<T>& cache, int lhs, int rhs,
+                                      float timeOffset);
+// Both caches: index 0, time +infinity.
+template <class T>
+void AnimationCurveInvalidateCache(AnimationCurveTpl<T>& curve)
+{
+    curve.InvalidateCache();
+}
+// (first key's time, last key's time); (+infinity, -infinity) without keys.
+template <class T>
+std::pair<float, float> AnimationCurveGetRange(const AnimationCurveTpl<T>& curve)
+{
+    if (curve.GetKeyCount() == 0)
+        return {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    return {curve.GetKeys().front().time, curve.GetKeys().back().time};
+}
+
+extern template void AnimationCurveFindIndexForSampling(const AnimationCurveTpl<float>&,
+                                                        const AnimationCurveCache<float>&, float, int&, int&);
+extern template void AnimationCurveFindIndexForSampling(const AnimationCurveTpl<Vector3f>&,
+                                                        const AnimationCurveCache<Vector3f>&, float, int&, int&);
+extern template void AnimationCurveFindIndexForSampling(const AnimationCurveTpl<Quaternionf>&,
+                                                        const AnimationCurveCache<Quaternionf>&, float, int&, int&);
+extern template void AnimationCurveCalculateCacheData(const AnimationCurveTpl<float>&, AnimationCurveCache<float>&, int,
+                                                      int, float);
+extern template void AnimationCurveCalculateCacheData(const AnimationCurveTpl<Vector3f>&, AnimationCurveCache<Vector3f>&,
+                                                      int, int, float);
+extern template void AnimationCurveCalculateCacheData(const AnimationCurveTpl<Quaternionf>&,
+                                                      AnimationCurveCache<Quaternionf>&, int, int, float);
+
+// The out-of-line halves of the evaluations below: what they do when t is not inside the
+// cached segment.
+float AnimationCurveEvaluateSlow(AnimationCurve& curve, float t);
+template <class T>
+T AnimationCurveEvaluateClampSlow(AnimationCurveTpl<T>& curve, float t);
+extern template float AnimationCurveEvaluateClampSlow(AnimationCurveTpl<float>&, float);
+extern template Vector3f AnimationCurveEvaluateClampSlow(AnimationCurveTpl<Vector3f>&, float);
+extern template Quaternionf AnimationCurveEvaluateClampSlow(AnimationCurveTpl<Quaternionf>&, float);
+
+// The value at t with the wrap modes applied: 0 without keys, the key's value with one.
+// Clamp and repeat fill the evaluation cache (repeat with the segment moved into the
+// current repetition, so that it keeps serving within it); ping-pong evaluates through
+// AnimationCurveEvaluateWithoutCache. t equal to the last key's time is after the end.
+inline float AnimationCurveEvaluate(AnimationCurve& curve, float t)
+{
+    const AnimationCurve::Cache& cache = curve.GetEvaluationCache();
+    if (cache.Holds(t))
+        return AnimationCurveEvaluateCache(cache, t);
+    return AnimationCurveEvaluateSlow(curve, t);
+}
+
+// The value at t, clamped to the end values outside the keys, through the clamp cache.
+// A curve without keys answers zero. The quaternion form is the component-wise cubic,
+// not normalised.
+template <class T>
+inline T AnimationCurveEvaluateClampTpl(AnimationCurveTpl<T>& curve, float t)
+{
+    const AnimationCurveCache<T>& cache = curve.GetClampCache();
+    if (cache.Holds(t))
+        return AnimationCurveEvaluateCache(cache, t);
+    return AnimationCurveEvaluateClampSlow(curve, t);
+}
+inline float AnimationCurveEvaluateClamp(AnimationCurve& curve, float t)
+{
+    return AnimationCurveEvaluateClampTpl(curve, t);
+}
+inline Vector3f AnimationCurveVec3EvaluateClamp(AnimationCurveVec3& curve, float t)
+{
+    return AnimationCurveEvaluateClampTpl(curve, t);
+}
+inline Quaternionf AnimationCurveQuatEvaluateClamp(AnimationCurveQuat& curve, float t)
+{
+    return AnimationCurveEvaluateClampTpl(curve, t);
+}
+
+// t mapped into the key range by the wrap mode of its side (2 clamp, 0 ping-pong, any
+// other repeat). A curve without keys, or whose keys span no time, has nothing to wrap
+// into: t comes back, or the one time there is.
+float AnimationCurveWrapTime(const AnimationCurve& curve, float t);
+// The Hermite value at the wrapped t, touching no cache (the evaluation cache's index is
+// only the search's starting point). Meant for two or more keys; fewer give 0 or the one
+// value.
+float AnimationCurveEvaluateWithoutCache(const AnimationCurve& curve, float t);
+// Inserts the key in time order and answers its index, or -1 when a key at that time
+// exists (nothing changes then). Both caches are reset.
+int AnimationCurveAddKey(AnimationCurve& curve, const Keyframe& key);
+// Every key's time multiplied by factor and both slopes divided by it: the same values
+// at factor times the times. Both caches are reset.
+void AnimationCurveScaleTime(AnimationCurve& curve, float factor);

@@ -243,7 +243,7 @@ TEST(ScriptFieldBinary, EverythingReadsBackAsItWasWritten)
     Keyframe key;
     key.time = 2.0f;
     key.outSlope = -1.0f;
-    ScriptNativeValue<AnimationCurve>(source->curve)->GetKeys().push_back(key);
+    ScriptNativeValue<AnimationCurve>(source->curve)->EditKeys().push_back(key);
     ScriptNativeValue<Gradient>(source->gradient)->m_NumColorKeys = 5;
     ScriptNativeValue<RectOffset>(source->offset)->m_Top = -3;
     stream = WriteFields(source);
