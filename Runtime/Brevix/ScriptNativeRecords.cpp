@@ -48,3 +48,9 @@ bool TakeLiveNativeRecord(void* record)
     std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
     return s_LiveRecords != nullptr && s_LiveRecords->erase(record) != 0;
 }
+
+bool IsLiveNativeRecord(void* record)
+{
+    std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
+    return s_LiveRecords != nullptr && s_LiveRecords->count(record) != 0;
+}

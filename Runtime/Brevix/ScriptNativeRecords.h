@@ -24,3 +24,5 @@ void AddLiveNativeRecord(void* record, DestroyNativeRecordFunction destroy);
 // Takes the record out of the table; false when it is not there (never added or already
 // taken), and then the caller must not release it.
 bool TakeLiveNativeRecord(void* record);
+// Whether the record is in the table: made and not yet released.
+bool IsLiveNativeRecord(void* record);

@@ -7,9 +7,4 @@ BREVIX_DEFINE_CLASS(AnimationCurve, brevix::Object, kEngineImage, kEngineNamespa
 {
     DescribeNativeValueShell(d);
 }
-
-BREVIX_DEFINE_CLASS(Gradient, brevix::Object, kEngineImage, kEngineNamespace, "Gradient", brevix::kTypePublic)
-{
-    DescribeNativeValueShell(d);
-}
 } // namespace OrmelEngine

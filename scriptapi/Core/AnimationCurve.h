@@ -1,6 +1,5 @@
 #pragma once
-// OrmelEngine.AnimationCurve and OrmelEngine.Gradient: script shells over the native
-// animation curve and colour gradient.
+// OrmelEngine.AnimationCurve: the script shell over a native animation curve.
 #include "scriptapi/Core/NativeValueShell.h"
 
 namespace OrmelEngine
@@ -8,10 +7,5 @@ namespace OrmelEngine
 struct AnimationCurve : brevix::Object
 {
     ORMEL_NATIVE_VALUE_SHELL(AnimationCurve)
-};
-
-struct Gradient : brevix::Object
-{
-    ORMEL_NATIVE_VALUE_SHELL(Gradient)
 };
 } // namespace OrmelEngine

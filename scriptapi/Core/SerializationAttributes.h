@@ -13,8 +13,10 @@ struct SerializeField : brevix::Attribute
     BREVIX_CLASS(SerializeField)
 };
 
+// Obsolete: SerializeField on each private field says the same.
 struct SerializePrivateVariables : brevix::Attribute
 {
+    void ctor() {}
     BREVIX_CLASS(SerializePrivateVariables)
 };
 

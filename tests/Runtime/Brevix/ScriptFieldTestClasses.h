@@ -11,6 +11,7 @@
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/AnimationCurve.h"
+#include "scriptapi/Core/Gradient.h"
 #include "scriptapi/Core/LayerMask.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/IMGUI/GUIStyle.h"

@@ -145,7 +145,9 @@ TEST(ScriptTextAsset, TheTextEndsAtTheFirstZeroByteAndTheBytesHoldEveryByte)
     EXPECT_NE(twin->get_bytes(), bytes) << "a new array each time";
 
     asset->SetScriptText("");
-    EXPECT_EQ(twin->get_bytes()->Count(), 0);
+    brevix::Array<uint8_t>* none = twin->get_bytes();
+    ASSERT_NE(none, nullptr) << "an empty asset answers an empty array, not null";
+    EXPECT_EQ(none->Count(), 0);
     EXPECT_EQ(U(twin->get_text()), "");
 
     DeleteObject(asset);
