@@ -2,8 +2,8 @@
 // paths, and every corpus file, every prefix of it and every copy with one byte changed runs
 // through the decoders, reads, writes and blits without a fault.
 //
-// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/etc2_blocks and
-// <folder>/image_pixels (the committed corpus is made so).
+// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/etc2_blocks,
+// <folder>/pvrtc_blocks and <folder>/image_pixels (the committed corpus is made so).
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/fuzz/ImageHarness.h"
+#include "tests/fuzz/SeedFiles.h"
 
 namespace
 {
@@ -23,17 +23,6 @@ typedef ImageFuzzReport (*Runner)(const uint8_t*, size_t);
 const uint8_t* Bytes(const std::string& text)
 {
     return reinterpret_cast<const uint8_t*>(text.data());
-}
-
-void WriteSeeds(const std::vector<std::pair<const char*, std::vector<uint8_t>>>& seeds, const char* corpus)
-{
-    const char* folder = getenv("ORMEL_WRITE_FUZZ_SEEDS");
-    if (folder == nullptr)
-        return;
-    std::string target = JoinPath(folder, corpus);
-    CreateDirectoryIfMissing(target);
-    for (const auto& [name, bytes] : seeds)
-        EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(target, std::string(name) + ".bin")));
 }
 
 void ReplayCorpus(const std::string& folder, Runner run)
@@ -66,15 +55,23 @@ TEST(ImageFuzzSeeds, EverySeedReachesTheWorkingPaths)
     LogRecorder quiet;
     for (const auto& [name, bytes] : ETC2Seeds())
         EXPECT_EQ(DecodeETC2Input(bytes.data(), bytes.size()).succeeded, 1) << name;
+    for (const auto& [name, bytes] : PVRTCSeeds())
+        EXPECT_EQ(DecodePVRTCInput(bytes.data(), bytes.size()).succeeded, 1) << name;
     for (const auto& [name, bytes] : ImageSeeds())
         EXPECT_GE(RunImageInput(bytes.data(), bytes.size()).succeeded, 1) << name;
-    WriteSeeds(ETC2Seeds(), "etc2_blocks");
-    WriteSeeds(ImageSeeds(), "image_pixels");
+    WriteSeedFiles(ETC2Seeds(), "etc2_blocks");
+    WriteSeedFiles(PVRTCSeeds(), "pvrtc_blocks");
+    WriteSeedFiles(ImageSeeds(), "image_pixels");
 }
 
 TEST(ImageFuzzCorpus, ETC2BlocksDecodeSafely)
 {
     ReplayCorpus(ORMEL_IMAGE_CORPUS "/etc2_blocks", DecodeETC2Input);
+}
+
+TEST(ImageFuzzCorpus, PVRTCBlocksDecodeSafely)
+{
+    ReplayCorpus(ORMEL_IMAGE_CORPUS "/pvrtc_blocks", DecodePVRTCInput);
 }
 
 TEST(ImageFuzzCorpus, PixelReadsWritesAndBlitsRunSafely)

@@ -91,6 +91,32 @@ ImageFuzzReport DecodeETC2Input(const uint8_t* data, size_t size)
     return report;
 }
 
+ImageFuzzReport DecodePVRTCInput(const uint8_t* data, size_t size)
+{
+    ImageFuzzReport report;
+    InputReader input(data, size);
+    TextureFormat format = kTexFormatPVRTC_RGB2 + input.Byte() % 4;
+    auto side = [&input] {
+        int code = input.Byte();
+        return code & 0x80 ? (code & 0x7F) - 8 : 1 << (code % 9);
+    };
+    int width = side(), height = side();
+    int destinationWidth = input.Byte();
+    if (destinationWidth == 0)
+        destinationWidth = width;
+    // Exactly the bytes the size rules give the image, as every caller hands over.
+    size_t available = 0;
+    const uint8_t* rest = input.Rest(available);
+    std::vector<uint8_t> source(width > 0 && height > 0 ? ComputeCompressedImageSize(width, height, format) : 0);
+    if (!source.empty())
+        memcpy(source.data(), rest, std::min(available, source.size()));
+    std::vector<uint8_t> destination(
+        destinationWidth > 0 && height > 0 ? (size_t)destinationWidth * height * 4 : 0);
+    Count(report, DecompressPVRTCAndETC2(format, width, height, source.data(), destinationWidth, height,
+                                         destination.data()));
+    return report;
+}
+
 ImageFuzzReport RunImageInput(const uint8_t* data, size_t size)
 {
     ImageFuzzReport report;
@@ -147,6 +173,23 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> ETC2Seeds()
             {"rgba1_6x6_cut", seed(1, 6, 6, 7, 5, 18)},
             {"rgba8_2x2", seed(2, 2, 2, 2, 2, 16)},
             {"rgba8_12x4_wide", seed(2, 12, 4, 20, 9, 48)}};
+}
+
+std::vector<std::pair<const char*, std::vector<uint8_t>>> PVRTCSeeds()
+{
+    // Side codes: n gives 1 << n.
+    auto seed = [](uint8_t format, uint8_t widthCode, uint8_t heightCode, uint8_t destinationWidth,
+                   size_t blockBytes) {
+        std::vector<uint8_t> bytes = {format, widthCode, heightCode, destinationWidth};
+        for (size_t i = 0; i < blockBytes; ++i)
+            bytes.push_back((uint8_t)(i * 53 + 29));
+        return bytes;
+    };
+    return {{"rgb4_8x8", seed(2, 3, 3, 0, 32)},
+            {"rgba4_4x4_small", seed(3, 2, 2, 4, 32)},
+            {"rgb2_16x8_interpolated", seed(0, 4, 3, 0, 32)},
+            {"rgba2_64x32_pitch", seed(1, 6, 5, 80, 512)},
+            {"rgba4_32x128_tall", seed(3, 5, 7, 0, 2048)}};
 }
 
 std::vector<std::pair<const char*, std::vector<uint8_t>>> ImageSeeds()

@@ -168,23 +168,17 @@ void DecodeArea(const Neighbourhood& around, int blockX, int blockY, int paddedW
                 int height, uint8_t* destination, size_t destinationPitch)
 {
     constexpr bool kTwoBits = BlockWidth == 8;
-    // Per channel of colours A and B: the upper-left value and the steps across and down,
-    // in the scale BlockWidth x 4 of the bilinear blend.
-    int base[2][4], across[2][4], acrossLower[2][4], lower[2][4];
-    for (int which = 0; which < 2; ++which)
+    // The blend at (dx, dy) of corner values p, q (upper) and r, s (lower), in the scale
+    // 4 x BlockWidth: 4·top + dy·(bottom - top) with top = BlockWidth·p + dx·(q - p) and
+    // bottom likewise, which is start(dy) + dx·step(dy) along a row. Channels 0-3 are
+    // colour A's, 4-7 colour B's.
+    int p[8], q[8], r[8], s[8];
+    for (int c = 0; c < 4; ++c)
     {
-        auto channels = [&](int corner) {
-            const Block& block = around.blocks[corner];
-            return (which == 0 ? block.a : block.b).channels;
-        };
-        for (int c = 0; c < 4; ++c)
-        {
-            const int p = channels(0)[c], q = channels(1)[c], r = channels(2)[c], s = channels(3)[c];
-            base[which][c] = BlockWidth * p;
-            across[which][c] = q - p;
-            lower[which][c] = BlockWidth * r;
-            acrossLower[which][c] = s - r;
-        }
+        p[c] = around.blocks[0].a.channels[c], p[c + 4] = around.blocks[0].b.channels[c];
+        q[c] = around.blocks[1].a.channels[c], q[c + 4] = around.blocks[1].b.channels[c];
+        r[c] = around.blocks[2].a.channels[c], r[c + 4] = around.blocks[2].b.channels[c];
+        s[c] = around.blocks[3].a.channels[c], s[c + 4] = around.blocks[3].b.channels[c];
     }
 
     for (int dy = 0; dy < kBlockHeight; ++dy)
@@ -192,29 +186,34 @@ void DecodeArea(const Neighbourhood& around, int blockX, int blockY, int paddedW
         const int y = (blockY * kBlockHeight + kBlockHeight / 2 + dy) & (paddedHeight - 1);
         if (y >= height)
             continue;
+        int start[8], step[8];
+        for (int c = 0; c < 8; ++c)
+        {
+            start[c] = BlockWidth * ((kBlockHeight - dy) * p[c] + dy * r[c]);
+            step[c] = (kBlockHeight - dy) * (q[c] - p[c]) + dy * (s[c] - r[c]);
+        }
         uint8_t* row = destination + (size_t)y * destinationPitch;
+        const int ny = dy + kBlockHeight / 2;
         for (int dx = 0; dx < BlockWidth; ++dx)
         {
             const int x = (blockX * BlockWidth + BlockWidth / 2 + dx) & (paddedWidth - 1);
             if (x >= width)
                 continue;
-            int colors[2][4];
-            for (int which = 0; which < 2; ++which)
-                for (int c = 0; c < 4; ++c)
-                {
-                    const int top = base[which][c] + dx * across[which][c];
-                    const int bottom = lower[which][c] + dx * acrossLower[which][c];
-                    const int v = 4 * top + dy * (bottom - top);
-                    if (c < 3)
-                        colors[which][c] = kTwoBits ? (v >> 2) + (v >> 7) : (v >> 1) + (v >> 6);
-                    else
-                        colors[which][c] = kTwoBits ? (v >> 1) + (v >> 5) : v + (v >> 4);
-                }
-            const int nx = dx + BlockWidth / 2, ny = dy + kBlockHeight / 2;
+            int colors[8];
+            for (int c = 0; c < 8; ++c)
+            {
+                // Widened to 8 bits: 5-bit colour channels and 4-bit alpha.
+                const int v = start[c] + dx * step[c];
+                if ((c & 3) < 3)
+                    colors[c] = kTwoBits ? (v >> 2) + (v >> 7) : (v >> 1) + (v >> 6);
+                else
+                    colors[c] = kTwoBits ? (v >> 1) + (v >> 5) : v + (v >> 4);
+            }
+            const int nx = dx + BlockWidth / 2;
             const int m = kTwoBits ? around.Weight2(nx, ny) : around.StoredWeight(nx, ny, 4);
             uint8_t* pixel = row + (size_t)x * 4;
             for (int c = 0; c < 4; ++c)
-                pixel[c] = (uint8_t)((8 * colors[0][c] + m * (colors[1][c] - colors[0][c])) >> 3);
+                pixel[c] = (uint8_t)((8 * colors[c] + m * (colors[c + 4] - colors[c])) >> 3);
             if (!kTwoBits && around.PunchedThrough(nx, ny))
                 pixel[3] = 0;
         }
