@@ -4,17 +4,11 @@
 
 #include <string>
 
-// Fog modes; any other value adds no fog code to the vertex stage.
-enum FogMode
-{
-    kFogDisabled = 0,
-    kFogLinear = 1,
-    kFogExp = 2,
-    kFogExp2 = 3
-};
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // Rewrites both sources in place so that the program applies the fog set through the
-// uniforms _ormel_FogParams and _ormel_FogColor. With twoVaryingsFit the fog colour is
+// uniforms _ormel_FogParams and _ormel_FogColor; a fog mode other than linear, exp and exp2
+// adds no fog code to the vertex stage. With twoVaryingsFit the fog colour is
 // computed per vertex and passed in two vec4 varyings; otherwise one float passes and the
 // fragment stage mixes. False when the vertex source has no "gl_Position" statement with
 // text after it, or the fragment source writes no known output or has no "main" body;

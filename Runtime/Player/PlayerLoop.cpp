@@ -106,7 +106,7 @@ void TimedDelayedCallPass(SectionClock& clock, int modeBits, bool followsTimedSe
 void Present(GfxDevice* device)
 {
     if (device != nullptr)
-        device->PresentFrame();
+        device->PresentFrame(nullptr);
     s_FramePendingPresent = false;
     s_FrameStats = PlayerFrameStats();
 }
@@ -175,11 +175,11 @@ bool PlayerLoop()
     InLoopScope inLoop;
     const PlayerLoopHooks& hooks = s_Hooks;
 
-    GfxDevice* device = GetGfxDevicePtr();
+    GfxDevice* device = PeekGfxDevice();
     if (device != nullptr && !device->IsValidState())
     {
         s_FramePendingPresent = false;
-        if (!device->HandleInvalidState())
+        if (!device->RecoverInvalidState())
         {
             ReportLogMessage("Skipped frame because GfxDevice is in invalid state (device lost)", 0, __FILE__,
                              __LINE__, kLogModeInfo, 0, 0);
@@ -191,8 +191,8 @@ bool PlayerLoop()
     Call(hooks.ProceduralTextureUpdateHook);
     UpdateMouseInsideScreen();
 
-    bool deviceReady = device == nullptr || device->IsReadyToBeginFrame();
-    if (!deviceReady)
+    bool presentsAtFrameEnd = device == nullptr || device->PresentsAtFrameEnd();
+    if (!presentsAtFrameEnd)
     {
         if (s_FramePendingPresent)
             Present(device);
@@ -308,7 +308,7 @@ bool PlayerLoop()
     if (device != nullptr)
         device->EndFrame();
     // Presented when the device was ready; otherwise only before anything was shown.
-    if (deviceReady || !s_PresentedOnce)
+    if (presentsAtFrameEnd || !s_PresentedOnce)
         Present(device);
     s_PresentedOnce = true;
     clock.Lap(s_FrameStats.renderTicks);
@@ -329,21 +329,21 @@ bool PlayerLoop()
 
     GetMemoryManager().FrameMaintenance(false);
     Call(hooks.GameCenterResultHook);
-    if (deviceReady && device != nullptr)
+    if (presentsAtFrameEnd && device != nullptr)
         device->ResetFrameStats();
     return true;
 }
 
 void PlayerRenderFrame(bool present)
 {
-    GfxDevice* device = GetGfxDevicePtr();
+    GfxDevice* device = PeekGfxDevice();
     while (device != nullptr)
     {
         if (!device->IsInsideFrame())
             device->BeginFrame();
         if (device->IsValidState())
             break;
-        if (!device->HandleInvalidState())
+        if (!device->RecoverInvalidState())
         {
             ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
                              __FILE__, __LINE__, kLogModeInfo, 0, 0);
@@ -360,7 +360,7 @@ void PlayerRenderFrame(bool present)
         if (device != nullptr)
         {
             device->EndFrame();
-            device->PresentFrame();
+            device->PresentFrame(nullptr);
         }
         s_FramePendingPresent = false;
     }

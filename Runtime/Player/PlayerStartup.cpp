@@ -24,6 +24,7 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -167,6 +168,7 @@ void InstallPlayerHooks()
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     SetPhysics2DLoopHooks(true);
+    SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
 }
 
@@ -177,6 +179,7 @@ void UninstallPlayerHooks()
     SetPluginMessageDeliveryHooks(nullptr);
     SetWebFilePersistentHooks(nullptr);
     SetPhysics2DLoopHooks(false);
+    SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
 }
 
@@ -276,7 +279,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    std::string gpuError = IsGfxDevicePresent() ? GetGfxDevice().CheckGPUSupported() : std::string();
+    std::string gpuError = IsGfxDevicePresent() ? CheckGPUSupported() : std::string();
     if (!gpuError.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());

@@ -24,23 +24,23 @@ void RegisterRenderingPlugin(void* handle, PluginDeviceEventFunction deviceEvent
 {
     Plugins().push_back({handle, deviceEvent, renderEvent});
     if (deviceEvent != nullptr && IsGfxDevicePresent())
-        deviceEvent(GetGfxDevice().GetNativeGfxDevice(), GetGfxDevice().GetDeviceType(), 0);
+        deviceEvent(GetGfxDevice().GetNativeDevicePointer(), GetGfxDevice().GetRenderer(), 0);
 }
 
-void IssuePluginRenderEvent(int eventId)
+void DispatchPluginRenderEvent(int eventId)
 {
     if (!IsGfxDevicePresent())
         return;
-    GfxDevice& device = GetGfxDevice();
+    GfxDevice& device = GetRealGfxDevice();
     // By index: a plug-in may register another from its event.
     for (size_t i = 0; i < Plugins().size(); ++i)
     {
         PluginRenderEventFunction renderEvent = Plugins()[i].renderEvent;
         if (renderEvent == nullptr)
             continue;
-        device.BeginPluginRendering();
+        device.BeginExternalCalls();
         renderEvent(eventId);
-        device.EndPluginRendering();
+        device.EndExternalCalls();
     }
 }
 

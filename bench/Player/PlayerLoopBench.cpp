@@ -12,7 +12,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerStartup.h"

@@ -61,6 +61,15 @@ public:
         m_Head.m_Previous->m_Next = &node;
         m_Head.m_Previous = &node;
     }
+    // Unlinks the node from wherever it is and makes it the first member.
+    void PushFront(ListNode<T>& node)
+    {
+        node.RemoveFromList();
+        node.m_Previous = &m_Head;
+        node.m_Next = m_Head.m_Next;
+        m_Head.m_Next->m_Previous = &node;
+        m_Head.m_Next = &node;
+    }
     // Unlinks every member.
     void Clear()
     {

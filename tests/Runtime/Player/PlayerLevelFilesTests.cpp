@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Files/FileSystem.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -120,13 +120,21 @@ namespace
 {
 std::vector<std::string> s_PluginCalls;
 
-class BracketDevice : public GfxDevice
+class BracketDevice : public RecordingGfxDevice
 {
 public:
-    void BeginPluginRendering() override { s_PluginCalls.push_back("begin"); }
-    void EndPluginRendering() override { s_PluginCalls.push_back("end"); }
-    void* GetNativeGfxDevice() override { return this; }
-    int GetDeviceType() const override { return 11; }
+    BracketDevice() : RecordingGfxDevice(kGfxRendererOpenGLES30) {}
+    void BeginExternalCalls() override
+    {
+        s_PluginCalls.push_back("begin");
+        RecordingGfxDevice::BeginExternalCalls();
+    }
+    void EndExternalCalls() override
+    {
+        s_PluginCalls.push_back("end");
+        RecordingGfxDevice::EndExternalCalls();
+    }
+    void* GetNativeDevicePointer() override { return this; }
 };
 } // namespace
 
@@ -139,21 +147,27 @@ TEST(RenderingPlugins, DeviceEventsAtRegistrationAndRenderEventsInOrderInsideThe
         s_DeviceSeen = device;
         s_PluginCalls.push_back("device " + std::to_string(type) + " " + std::to_string(event));
     };
+    GfxDevice* startupDevice = PeekGfxDevice();
 
     // Without a device: no device event, and render events do nothing.
     SetGfxDevice(nullptr);
     RegisterRenderingPlugin(nullptr, deviceEvent, [](int id) { s_PluginCalls.push_back("a" + std::to_string(id)); });
-    IssuePluginRenderEvent(1);
+    DispatchPluginRenderEvent(1);
     EXPECT_TRUE(s_PluginCalls.empty());
 
-    auto* device = new BracketDevice();
-    SetGfxDevice(device);
+    // The device's plug-in event reaches the dispatch that start-up installed.
+    BracketDevice device;
+    SetGfxDevice(&device);
     RegisterRenderingPlugin(nullptr, deviceEvent, nullptr);
-    EXPECT_EQ(s_DeviceSeen, device);
+    EXPECT_EQ(s_DeviceSeen, &device);
     RegisterRenderingPlugin(nullptr, nullptr, [](int id) { s_PluginCalls.push_back("b" + std::to_string(id)); });
-    IssuePluginRenderEvent(5);
+    device.InsertPluginEvent(5);
     EXPECT_EQ(s_PluginCalls, (std::vector<std::string>{"device 11 0", "begin", "a5", "end", "begin", "b5", "end"}));
+    EXPECT_EQ(device.GetCalls().Names(),
+              (std::vector<std::string>{"InsertPluginEvent", "BeginExternalCalls", "InvalidateState", "EndExternalCalls",
+                                        "InvalidateState", "BeginExternalCalls", "InvalidateState", "EndExternalCalls",
+                                        "InvalidateState"}));
 
-    SetGfxDevice(nullptr);
+    SetGfxDevice(startupDevice);
     ClearRenderingPlugins();
 }

@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/GlobalManagerLoading.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Misc/PreloadManager.h"

@@ -24,7 +24,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -144,29 +144,32 @@ private:
 };
 bool ProbeBehaviour::s_CancelQuit = false;
 
-class RecordingDevice : public GfxDevice
+class RecordingDevice : public RecordingGfxDevice
 {
 public:
+    // The loop allocates nothing once warm: the log keeps only the frame under way.
+    RecordingDevice() { SetCallKeeping(kKeepFrameCalls); }
+
     bool IsValidState() override { return valid; }
-    bool HandleInvalidState() override
+    bool RecoverInvalidState() override
     {
-        Trace("HandleInvalidState");
+        Trace("RecoverInvalidState");
         if (recovers)
             valid = true;
         return recovers;
     }
-    bool IsReadyToBeginFrame() override { return ready; }
+    bool PresentsAtFrameEnd() override { return ready; }
     void BeginFrame() override
     {
-        GfxDevice::BeginFrame();
+        RecordingGfxDevice::BeginFrame();
         Trace("BeginFrame");
     }
     void EndFrame() override
     {
-        GfxDevice::EndFrame();
+        RecordingGfxDevice::EndFrame();
         Trace("EndFrame");
     }
-    void PresentFrame() override
+    void PresentFrame(const void*) override
     {
         Trace("Present");
         // The frame record is zeroed by the present: read it as the shell's present hook does.
@@ -234,6 +237,7 @@ protected:
     {
         ResetPlayerLoopState();
         GetPlayerLoopHooks() = PlayerLoopHooks();
+        m_StartupDevice = PeekGfxDevice();
         m_Device = new RecordingDevice();
         SetGfxDevice(m_Device);
         SetIsWorldPlaying(true);
@@ -259,7 +263,8 @@ protected:
         GetInputManager().InputEndFrame();
         DestroyObjectHighLevel(m_GameObject);
         GetPlayerLoopHooks() = PlayerLoopHooks();
-        SetGfxDevice(nullptr);
+        SetGfxDevice(m_StartupDevice);
+        delete m_Device;
         TimeManager::SetRealtimeClock(nullptr);
         SetIsWorldPlaying(true);
         GetTimeManager().SetTimeScale(1.0f);
@@ -348,6 +353,7 @@ protected:
     }
 
     RecordingDevice* m_Device = nullptr;
+    GfxDevice* m_StartupDevice = nullptr;
     Ormel::GameObject* m_GameObject = nullptr;
     ProbeBehaviour* m_Probe = nullptr;
     ProbeBehaviour* m_ListProbe = nullptr;
@@ -525,7 +531,7 @@ TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrameUnlessItRecovers)
     m_Device->valid = false;
     m_Device->recovers = false;
     EXPECT_FALSE(Advance(0.02));
-    EXPECT_EQ(s_Trace, std::vector<std::string>{"HandleInvalidState"}) << "no script ran, nothing rendered";
+    EXPECT_EQ(s_Trace, std::vector<std::string>{"RecoverInvalidState"}) << "no script ran, nothing rendered";
     EXPECT_EQ(GetTimeManager().GetFrameCount(), frame) << "time did not advance";
     ASSERT_EQ(log.Count(), 1u) << log.Texts();
     EXPECT_EQ(log.GetMessages()[0].text, "Skipped frame because GfxDevice is in invalid state (device lost)");
@@ -534,7 +540,7 @@ TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrameUnlessItRecovers)
     s_Trace.clear();
     m_Device->recovers = true;
     EXPECT_TRUE(Advance(0.02));
-    EXPECT_EQ(s_Trace.front(), "HandleInvalidState");
+    EXPECT_EQ(s_Trace.front(), "RecoverInvalidState");
     EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1);
     EXPECT_TRUE(log.Empty()) << log.Texts();
 

@@ -1,0 +1,176 @@
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+
+#include <cmath>
+
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "platform/apple/DeviceInfo.h"
+#include "platform/apple/RenderingSurface.h"
+
+namespace
+{
+GraphicsResourceReloaders s_Reloaders;
+
+// v rotated by the view matrix without its translation.
+Vector3f RotateByView(const Matrix4x4f& view, const Vector3f& v)
+{
+    return Vector3f(view.Get(0, 0) * v.x + view.Get(0, 1) * v.y + view.Get(0, 2) * v.z,
+                    view.Get(1, 0) * v.x + view.Get(1, 1) * v.y + view.Get(1, 2) * v.z,
+                    view.Get(2, 0) * v.x + view.Get(2, 1) * v.y + view.Get(2, 2) * v.z);
+}
+
+void Call(void (*function)())
+{
+    if (function != nullptr)
+        function();
+}
+} // namespace
+
+bool InitializeGfxDevice()
+{
+    if (IsGfxDevicePresent())
+        return true;
+    int flags = ComputeGfxDeviceCreationFlags(apple::GetProcessorCount(), IsInteractiveSession());
+    GfxRendererKind kind = RendererKindFromAPIChoice(apple::GetRenderingAPIChoice());
+    GfxDevice* device = CreateGfxDevice(kind, flags, 0, nullptr);
+    SetGfxDevice(device);
+    gGraphicsCaps.hasPrePassRenderLoop = IsPrePassRenderLoopSupported(gGraphicsCaps, apple::GetPhysicalMemoryMB());
+    return device != nullptr;
+}
+
+GfxRendererKind RendererKindFromAPIChoice(int choice)
+{
+    switch (choice)
+    {
+    case apple::kRenderingAPIOpenGLES2:
+        return kGfxRendererOpenGLES20;
+    case apple::kRenderingAPIOpenGLES3:
+        return kGfxRendererOpenGLES30;
+    case apple::kRenderingAPIMetal:
+        return kGfxRendererMetal;
+    default:
+        return kGfxRendererNone;
+    }
+}
+
+int ComputeGfxDeviceCreationFlags(int processorCount, bool interactive)
+{
+    int flags = kGfxCreateDirectly;
+    if (processorCount > 1 && interactive)
+        flags |= kGfxCreateThreaded;
+    return flags;
+}
+
+GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t, void*)
+{
+    if (flags & kGfxCreateDirectly)
+        return CreateRealGfxDevice(kind, (flags & kGfxCreatePassedOn) != 0);
+    // A client device would stand in front of the real one here; device creation never asks
+    // for one on this platform.
+    return nullptr;
+}
+
+GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool)
+{
+    switch (kind)
+    {
+    case kGfxRendererMetal:
+    {
+        // The device fills the capabilities before it is made, as a device does.
+        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+        RecordingGfxDevice* device = new RecordingGfxDevice(kGfxRendererMetal);
+        // It runs for the whole process: the log keeps the calls of the frame under way.
+        device->SetCallKeeping(RecordingGfxDevice::kKeepFrameCalls);
+        return device;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool IsPrePassRenderLoopSupported(const GraphicsCaps& caps, int systemMemoryMB)
+{
+    bool renderTextures = caps.hasRenderToTexture && caps.hasNativeDepthTexture && caps.hasPackedDepthStencil &&
+                          caps.hasDepthStencilRenderTargets;
+    // 0: the size was not available, which refuses nothing.
+    bool memory = systemMemoryMB >= 450 || systemMemoryMB == 0;
+    return caps.shaderCaps >= 30 && renderTextures && memory;
+}
+
+void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invert)
+{
+    if (usesOpenGLDepthRange)
+        return;
+    if (invert)
+        for (int column = 0; column < 4; ++column)
+            matrix.Get(1, column) = -matrix.Get(1, column);
+    for (int column = 0; column < 4; ++column)
+        matrix.Get(2, column) = matrix.Get(2, column) * 0.5f + matrix.Get(3, column) * 0.5f;
+}
+
+void ComputeVertexLight(GfxDevice& device, int index, const GfxVertexLight& light)
+{
+    BuiltinParamValues& values = device.GetBuiltinParamValues();
+    const Matrix4x4f& view = values.GetMatrixParam(kShaderMatView);
+    values.SetVectorParam(kShaderVecLightColor0 + index,
+                          Vector4f(light.color.r, light.color.g, light.color.b, light.color.a));
+
+    if (light.type == kLightDirectional)
+    {
+        Vector3f direction = RotateByView(view, light.position);
+        values.SetVectorParam(kShaderVecLightPosition0 + index, Vector4f(-direction.x, -direction.y, -direction.z, 0.0f));
+    }
+    else
+    {
+        Vector3f position = RotateByView(view, light.position);
+        values.SetVectorParam(kShaderVecLightPosition0 + index,
+                              Vector4f(position.x + view.Get(0, 3), position.y + view.Get(1, 3),
+                                       position.z + view.Get(2, 3), 1.0f));
+    }
+
+    float rangeSquared = light.range * light.range;
+    if (light.spotAngle > 0.0f)
+    {
+        Vector3f spot = RotateByView(view, light.spotDirection);
+        values.SetVectorParam(kShaderVecSpotDirection0 + index, Vector4f(-spot.x, -spot.y, -spot.z, 0.0f));
+        float angle = light.spotAngle / 360.0f * 2.0f * 3.1415927f;
+        float cosQuarter = std::cos(angle * 0.25f);
+        float cosHalf = std::cos(angle * 0.5f);
+        float spread = cosQuarter == cosHalf ? 1.0f : 1.0f / (cosQuarter - cosHalf);
+        values.SetVectorParam(kShaderVecLightAtten0 + index, Vector4f(cosHalf, spread, light.quadAtten, rangeSquared));
+    }
+    else
+    {
+        values.SetVectorParam(kShaderVecSpotDirection0 + index, Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+        values.SetVectorParam(kShaderVecLightAtten0 + index, Vector4f(-1.0f, 1.0f, light.quadAtten, rangeSquared));
+    }
+}
+
+void ApplyTextureStage(int unit, int samplerUnit, const TextureStageRecord& stage)
+{
+    GfxDevice& device = GetRealGfxDevice();
+    device.SetTexture(kShaderFragment, unit, samplerUnit, stage.textureID, stage.GetDimension(), stage.mipBias);
+    if (unit < 8)
+        device.SetTextureTransform(unit, stage.GetDimension(), stage.GetTexGen(), stage.IsIdentityMatrix(),
+                                   stage.matrix.m_Data);
+}
+
+void SetGraphicsResourceReloaders(const GraphicsResourceReloaders& reloaders)
+{
+    s_Reloaders = reloaders;
+}
+
+void ReloadGraphicsResources(int flags)
+{
+    if (flags & kReloadTextures)
+        Call(s_Reloaders.reloadTextures);
+    if (flags & kReloadShaders)
+        Call(s_Reloaders.reloadShaders);
+    if (flags & kReloadRenderTextures)
+        Call(s_Reloaders.recreateRenderTextures);
+}
+
+std::string CheckGPUSupported()
+{
+    return std::string();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Creating the device for the rendering interface the shell chose, and the few routines
+// the devices share: the device projection, the vertex-light values, the texture-stage
+// binding and the reload of graphics resources after a rebuilt context.
+
+#include <string>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
+// Creates the device once and makes it current; true when a device exists afterwards. The
+// shell calls it when the application first becomes active and gives up on false.
+bool InitializeGfxDevice();
+
+// The shell's interface choice (2 OpenGL ES 2, 3 OpenGL ES 3, 4 Metal) as a renderer kind;
+// any other choice is kGfxRendererNone.
+GfxRendererKind RendererKindFromAPIChoice(int choice);
+
+// Flags of CreateGfxDevice.
+enum : int
+{
+    kGfxCreateThreaded = 1 << 0,
+    kGfxCreatePassedOn = 1 << 1,
+    kGfxCreateDirectly = 1 << 2,
+    kGfxCreateNoLocalWorker = 1 << 3,
+    kGfxCreateWorkerWithoutThread = 1 << 4
+};
+// The flags device creation asks for: threaded with more than one processor in an
+// interactive run, and always directly.
+int ComputeGfxDeviceCreationFlags(int processorCount, bool interactive);
+// With kGfxCreateDirectly: the real device of that kind at once. Without it a threaded
+// client would stand in front; no client exists on this platform, so the answer is null.
+GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t ringSize, void* sharedBlock);
+// The device of a kind, or null for a kind without one. Metal's kind is the recording
+// device until a Metal device exists; the OpenGL ES kinds have none yet.
+GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool passedOn);
+
+// Pre-pass lighting: shader level 30, the four render-texture capabilities, and at least
+// 450 MB of memory or an unknown amount (0).
+bool IsPrePassRenderLoopSupported(const GraphicsCaps& caps, int systemMemoryMB);
+
+// In place. With the OpenGL depth range the matrix stays as it is; otherwise the y row is
+// negated when inverting, then depth is mapped from -1..1 to 0..1.
+void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invert);
+
+// Writes the built-in colour, position, spot-direction and attenuation vectors of the
+// light from the device's view matrix value.
+void ComputeVertexLight(GfxDevice& device, int index, const GfxVertexLight& light);
+
+// Binds a texture stage on the real device: its texture on the fragment stage, and on
+// units 0 to 7 its transform.
+void ApplyTextureStage(int unit, int samplerUnit, const TextureStageRecord& stage);
+
+// What a reload reaches above the device; each area registers its routine as it starts.
+struct GraphicsResourceReloaders
+{
+    void (*recreateRenderTextures)() = nullptr;
+    void (*reloadShaders)() = nullptr;
+    void (*reloadTextures)() = nullptr;
+};
+void SetGraphicsResourceReloaders(const GraphicsResourceReloaders& reloaders);
+enum : int
+{
+    kReloadRenderTextures = 1 << 0,
+    kReloadShaders = 1 << 1,
+    kReloadTextures = 1 << 2,
+    kReloadAllGraphicsResources = 7
+};
+// Bit 2 the textures, then bit 1 the shaders, then bit 0 the render textures.
+void ReloadGraphicsResources(int flags);
+
+// Empty: no graphics hardware is refused on this platform.
+std::string CheckGPUSupported();

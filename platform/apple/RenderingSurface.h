@@ -1,0 +1,27 @@
+#pragma once
+// The shell's side of rendering: which graphics interface the application asks for, and
+// the display surface that finished frames are handed to.
+
+namespace apple
+{
+// The shell's interface choices.
+enum RenderingAPI
+{
+    kRenderingAPIOpenGLES2 = 2,
+    kRenderingAPIOpenGLES3 = 3,
+    kRenderingAPIMetal = 4
+};
+
+// The interface the graphics device is created for. Metal until the OpenGL ES device
+// exists: on this machine the recording device stands in for it.
+int GetRenderingAPIChoice();
+void SetRenderingAPIChoice(int choice);
+
+// Hands a finished frame to the display surface: counts it and calls the surface's
+// present function, when the shell has set one (a window swaps its buffers there).
+void ShellPresentFrame();
+typedef void (*PresentFunction)();
+void SetDisplaySurfacePresent(PresentFunction present);
+// Frames presented since the process started.
+long GetPresentedFrameCount();
+} // namespace apple
