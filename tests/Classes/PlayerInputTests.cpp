@@ -20,6 +20,8 @@
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "platform/apple/RenderingSurface.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
@@ -107,8 +109,20 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     ASSERT_NE(nullptr, probe->AddComponent(OrmelEngine::SystemTypeOf<PlayerInputTest::InputProbe>()));
     OrmelEngine::Object::DontDestroyOnLoad(probe);
 
+    // Until another device exists the player runs on the recording device, which hands
+    // each frame to the shell's surface.
+    auto* device = dynamic_cast<RecordingGfxDevice*>(PeekGfxDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->GetRenderer(), kGfxRendererMetal);
+    long presented = apple::GetPresentedFrameCount();
+
     LogRecorder log;
     ASSERT_TRUE(ShellFrameStep());
+    EXPECT_EQ(apple::GetPresentedFrameCount(), presented + 1);
+    std::vector<std::string> frame = device->GetCalls().NamesExcept({"IsValidState", "PresentsAtFrameEnd"});
+    EXPECT_EQ(frame, (std::vector<std::string>{"BeginFrame", "EndFrame", "PresentFrame", "PresentBackBuffer",
+                                                "ResetFrameStats"}))
+        << "the calls of the frame under way are kept";
     ASSERT_EQ(std::vector<std::string>{"touches 0 mouse0 000 at 0,0 a 000 space 000 array 0"}, ProbeLines(log))
         << log.Texts();
 

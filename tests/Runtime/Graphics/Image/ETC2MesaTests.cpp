@@ -12,7 +12,7 @@
 
 #include "Runtime/Graphics/Image/ImageDecompression.h"
 #include "tests/Runtime/Graphics/Image/ETC2TestBlocks.h"
-#include "tests/Runtime/Graphics/Image/GLESTestContext.h"
+#include "support/GLESTestContext.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace

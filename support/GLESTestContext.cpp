@@ -1,4 +1,4 @@
-#include "tests/Runtime/Graphics/Image/GLESTestContext.h"
+#include "support/GLESTestContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
