@@ -207,7 +207,7 @@ bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFi
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         const StreamInfo& stream = data.streams[s];
-        kept[s] = stream.channelMask != 0 && (streamFilter & (1u << m_StreamModes[s])) != 0;
+        kept[s] = stream.channelMask != 0 && m_StreamModes[s] < 32 && (streamFilter & (1u << m_StreamModes[s])) != 0;
         if (!kept[s])
             continue;
         uint64_t streamBytes = (uint64_t)data.vertexCount * stream.stride;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "support/CopyingVBO.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
@@ -38,18 +39,6 @@ struct TwoStreams
     }
 };
 
-class TestVBO : public BufferedVBO
-{
-public:
-    void UpdateVertexData(const VertexBufferData& data) override { CopyVertexData(data, kStreamFilterAllModes); }
-    void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
-                           uint32_t) override
-    {
-    }
-    bool IsVertexBufferLost() const override { return false; }
-};
 } // namespace
 
 TEST(VertexChannels, NamesAreMatchedWithoutRegardToLetterCase)
@@ -111,7 +100,7 @@ TEST(VertexChannelMap, StaysDirectWhileEveryInputIsItsChannelsDefault)
 
 TEST(BufferedVBO, TheCopyKeepsEachStreamAtA16ByteBoundaryAndMapsStreamsThatAllowIt)
 {
-    TestVBO vbo;
+    CopyingVBO vbo;
     VertexBufferData three;
     three.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
     three.streams[0].channelMask = 1;
@@ -168,7 +157,7 @@ TEST(BufferedVBO, TheCopyKeepsEachStreamAtA16ByteBoundaryAndMapsStreamsThatAllow
 
 TEST(BufferedVBO, LayoutsThatRunPastTheirDataAreRefusedAndTheCopyStaysAsItWas)
 {
-    TestVBO vbo;
+    CopyingVBO vbo;
     TwoStreams good(4);
     ASSERT_TRUE(vbo.CopyVertexData(good.data, kStreamFilterAllModes));
     std::vector<uint8_t> kept(vbo.GetVertexData(), vbo.GetVertexData() + vbo.GetVertexDataBytes());
@@ -261,7 +250,7 @@ TEST(VertexBufferList, WalksReachEveryLiveBufferAndTheDynamicOneLast)
 
 TEST(VertexBufferList, BuffersOutlivingTheirDeviceAreOnlyUnlinked)
 {
-    TestVBO kept;
+    CopyingVBO kept;
     {
         RecordingGfxDevice device;
         device.LinkVBO(&kept);

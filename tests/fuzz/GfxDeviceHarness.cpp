@@ -1,0 +1,143 @@
+#include "tests/fuzz/GfxDeviceHarness.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GLExtensions.h"
+#include "Runtime/GfxDevice/VertexBuffer.h"
+#include "support/CopyingVBO.h"
+
+namespace
+{
+void Require(bool condition)
+{
+    if (!condition)
+        abort();
+}
+
+const size_t kLayoutBytes = sizeof(ChannelInfo) * kShaderChannelCount + sizeof(StreamInfo) * kMaxVertexStreams;
+const size_t kHeaderBytes = kLayoutBytes + 4 + 1;
+
+// Checks the copy against its promises and the source: every kept stream lies inside the
+// copy, every channel the copy answers lies inside its stream and holds the source's bytes.
+void CheckCopy(const CopyingVBO& vbo, const VertexBufferData& source, VertexDataReport& report)
+{
+    const uint8_t* copy = vbo.GetVertexData();
+    uint64_t copyBytes = vbo.GetVertexDataBytes();
+    uint64_t count = (uint64_t)vbo.GetVertexCount();
+    for (unsigned s = 0; s < kMaxVertexStreams; ++s)
+    {
+        const StreamInfo& stream = vbo.GetStream(s);
+        if (stream.channelMask != 0)
+            Require((uint64_t)stream.offset + count * stream.stride <= copyBytes);
+    }
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        int stride = 0;
+        const uint8_t* channel = vbo.GetChannelData((ShaderChannel)c, stride);
+        if (channel == nullptr)
+            continue;
+        const ChannelInfo& info = vbo.GetChannel((ShaderChannel)c);
+        size_t bytes = (size_t)info.dimension * VertexChannelFormatSize(info.format);
+        const StreamInfo& stream = vbo.GetStream(info.stream);
+        Require(channel >= copy && (uint64_t)(channel - copy) + bytes <= (uint64_t)stream.offset + stream.stride);
+        for (uint64_t v = 0; v < count; ++v)
+        {
+            const uint8_t* at = channel + v * stride;
+            Require((uint64_t)(at - copy) + bytes <= copyBytes);
+            if (source.buffer != nullptr)
+            {
+                const uint8_t* from = source.buffer + source.streams[info.stream].offset + v * stride + info.offset;
+                Require(std::memcmp(at, from, bytes) == 0);
+            }
+        }
+        ++report.channelsRead;
+    }
+}
+} // namespace
+
+VertexDataReport ReadVertexData(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> header(kHeaderBytes, 0);
+    std::memcpy(header.data(), data, size < kHeaderBytes ? size : kHeaderBytes);
+    std::vector<uint8_t> vertices;
+    if (size > kHeaderBytes)
+        vertices.assign(data + kHeaderBytes, data + size);
+
+    VertexBufferData source;
+    std::memcpy(source.channels, header.data(), sizeof(source.channels));
+    std::memcpy(source.streams, header.data() + sizeof(source.channels), sizeof(source.streams));
+    std::memcpy(&source.vertexCount, header.data() + kLayoutBytes, 4);
+    source.buffer = vertices.data();
+    source.bufferSize = (uint32_t)vertices.size();
+
+    VertexDataReport report;
+    CopyingVBO vbo;
+    uint8_t modes = header[kLayoutBytes + 4];
+    for (unsigned s = 0; s < kMaxVertexStreams; ++s)
+        vbo.SetVertexStreamMode(s, (VertexStreamMode)((modes >> (2 * s)) & 3));
+    vbo.UpdateVertexData(source);
+    report.accepted = vbo.accepted;
+    CheckCopy(vbo, source, report);
+    for (unsigned s = 0; s < kMaxVertexStreams; ++s)
+    {
+        VertexStreamData mapped;
+        if (!vbo.MapVertexStream(mapped, s))
+            continue;
+        Require(vbo.GetVertexStreamMode(s) != kStreamModeNoAccess);
+        Require(mapped.buffer >= vbo.GetVertexData() &&
+                (uint64_t)(mapped.buffer - vbo.GetVertexData()) + (uint64_t)mapped.vertexCount * mapped.stride <=
+                    vbo.GetVertexDataBytes());
+        vbo.UnmapVertexStream(s);
+        ++report.streamsMapped;
+    }
+
+    // Again with half the vertices: the copy is made anew at its new size.
+    source.vertexCount /= 2;
+    vbo.UpdateVertexData(source);
+    CheckCopy(vbo, source, report);
+    return report;
+}
+
+namespace
+{
+std::string s_ExtensionText;
+
+const char* HarnessExtensions()
+{
+    return s_ExtensionText.c_str();
+}
+} // namespace
+
+bool QueryExtensionText(const uint8_t* data, size_t size)
+{
+    std::string bytes((const char*)data, size);
+    size_t lineBreak = bytes.find('\n');
+    // What the context and the caller hand over are zero-terminated texts.
+    std::string name = bytes.substr(0, lineBreak).c_str();
+    s_ExtensionText = lineBreak == std::string::npos ? std::string() : bytes.substr(lineBreak + 1).c_str();
+
+    bool expected = false;
+    bool possibleName = !name.empty() && name.find(' ') == std::string::npos;
+    if (possibleName)
+    {
+        size_t start = 0;
+        while (start <= s_ExtensionText.size() && !expected)
+        {
+            size_t end = s_ExtensionText.find(' ', start);
+            if (end == std::string::npos)
+                end = s_ExtensionText.size();
+            expected = s_ExtensionText.compare(start, end - start, name) == 0;
+            start = end + 1;
+        }
+    }
+    SetGLExtensionsSource(HarnessExtensions);
+    bool answer = QueryGLExtension(name.c_str());
+    SetGLExtensionsSource(nullptr);
+    Require(answer == expected);
+    if (possibleName)
+        Require(FindGLExtension(s_ExtensionText.c_str(), name.c_str()) == expected);
+    return answer;
+}
