@@ -30,9 +30,9 @@ bool IsChannel(int channel)
     return channel >= 0 && channel < kShaderChannelCount;
 }
 
-uint32_t RoundUpTo16(uint64_t bytes)
+uint64_t RoundUpTo16(uint64_t bytes)
 {
-    return (uint32_t)((bytes + 15) & ~(uint64_t)15);
+    return (bytes + 15) & ~(uint64_t)15;
 }
 
 __attribute__((format(printf, 1, 2))) void ReportVertexDataError(const char* format, ...)
@@ -258,7 +258,8 @@ bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFi
         m_Streams[s].channelMask = data.streams[s].channelMask;
         m_Streams[s].stride = data.streams[s].stride;
         m_Streams[s].offset = offset;
-        offset += RoundUpTo16((uint64_t)data.vertexCount * data.streams[s].stride);
+        // Within 32 bits: the total was checked above.
+        offset += (uint32_t)RoundUpTo16((uint64_t)data.vertexCount * data.streams[s].stride);
     }
     m_DataBytes = offset;
     m_VertexCount = data.vertexCount;

@@ -20,8 +20,9 @@ void Require(bool condition)
 const size_t kLayoutBytes = sizeof(ChannelInfo) * kShaderChannelCount + sizeof(StreamInfo) * kMaxVertexStreams;
 const size_t kHeaderBytes = kLayoutBytes + 4 + 1;
 
-// Checks the copy against its promises and the source: every kept stream lies inside the
-// copy, every channel the copy answers lies inside its stream and holds the source's bytes.
+// Checks the copy against its promises and the source it was made from: every kept stream
+// lies inside the copy, every channel the copy answers lies inside its stream and holds the
+// source's bytes.
 void CheckCopy(const CopyingVBO& vbo, const VertexBufferData& source, VertexDataReport& report)
 {
     const uint8_t* copy = vbo.GetVertexData();
@@ -47,11 +48,8 @@ void CheckCopy(const CopyingVBO& vbo, const VertexBufferData& source, VertexData
         {
             const uint8_t* at = channel + v * stride;
             Require((uint64_t)(at - copy) + bytes <= copyBytes);
-            if (source.buffer != nullptr)
-            {
-                const uint8_t* from = source.buffer + source.streams[info.stream].offset + v * stride + info.offset;
-                Require(std::memcmp(at, from, bytes) == 0);
-            }
+            const uint8_t* from = source.buffer + source.streams[info.stream].offset + v * stride + info.offset;
+            Require(std::memcmp(at, from, bytes) == 0);
         }
         ++report.channelsRead;
     }
@@ -70,7 +68,10 @@ VertexDataReport ReadVertexData(const uint8_t* data, size_t size)
     std::memcpy(source.channels, header.data(), sizeof(source.channels));
     std::memcpy(source.streams, header.data() + sizeof(source.channels), sizeof(source.streams));
     std::memcpy(&source.vertexCount, header.data() + kLayoutBytes, 4);
-    source.buffer = vertices.data();
+    // Data from a file always comes with its bytes, however few: the layout is checked
+    // against them.
+    static const uint8_t kNoBytes[1] = {};
+    source.buffer = vertices.empty() ? kNoBytes : vertices.data();
     source.bufferSize = (uint32_t)vertices.size();
 
     VertexDataReport report;

@@ -174,6 +174,14 @@ TEST(BufferedVBO, LayoutsThatRunPastTheirDataAreRefusedAndTheCopyStaysAsItWas)
         {"a data size smaller than the streams", [](VertexBufferData& d) { d.bufferSize -= 1; }},
         {"a channel in stream 9", [](VertexBufferData& d) { d.channels[kShaderChannelNormal] = {9, 0, 0, 3}; }},
         {"a channel past its vertex", [](VertexBufferData& d) { d.channels[kShaderChannelTexCoord0].offset = 8; }},
+        {"a layout without data whose copy would pass 4 GB by 16 bytes",
+         [](VertexBufferData& d) {
+             d.buffer = nullptr;
+             d.bufferSize = 0;
+             d.vertexCount = 0x10000001;
+             d.streams[0].stride = 16;
+             d.streams[1].channelMask = 0;
+         }},
     };
     for (const Case& c : cases)
     {
