@@ -195,3 +195,81 @@ std::string GetDeviceUniqueIdentifier()
     return identifier;
 }
 } // namespace apple
+
+namespace apple
+{
+namespace
+{
+struct ModelGeneration
+{
+    std::string_view model;
+    int generation;
+};
+
+// The device models the engine knows, by the identifier the hardware reports.
+const ModelGeneration kModelGenerations[] = {
+    {"iPhone1,1", 1},   {"iPhone1,2", 2},   {"iPhone2,1", 3},   {"iPod1,1", 4},     {"iPod2,1", 5},
+    {"iPod3,1", 6},     {"iPad1,1", 7},     {"iPhone3,1", 8},   {"iPhone3,2", 8},   {"iPhone3,3", 8},
+    {"iPod4,1", 9},     {"iPad2,1", 10},    {"iPad2,2", 10},    {"iPad2,3", 10},    {"iPad2,4", 10},
+    {"iPhone4,1", 11},  {"iPad3,1", 12},    {"iPad3,2", 12},    {"iPad3,3", 12},    {"iPhone5,1", 13},
+    {"iPhone5,2", 13},  {"iPod5,1", 14},    {"iPad2,5", 15},    {"iPad2,6", 15},    {"iPad2,7", 15},
+    {"iPad3,4", 16},    {"iPad3,5", 16},    {"iPad3,6", 16},    {"iPhone5,3", 17},  {"iPhone5,4", 17},
+    {"iPhone6,1", 18},  {"iPhone6,2", 18},  {"iPad4,1", 19},    {"iPad4,2", 19},    {"iPad4,3", 19},
+    {"iPad4,4", 20},    {"iPad4,5", 20},    {"iPad4,6", 20},    {"iPhone7,2", 21},  {"iPhone7,1", 22},
+    {"iPad4,7", 23},    {"iPad4,8", 23},    {"iPad4,9", 23},    {"iPad5,3", 24},    {"iPad5,4", 24},
+};
+
+const int kIPhoneUnknown = 10001;
+const int kIPadUnknown = 10002;
+const int kIPodTouchUnknown = 10003;
+} // namespace
+
+int DeviceGenerationFromModel(std::string_view model)
+{
+    for (const ModelGeneration& known : kModelGenerations)
+        if (known.model == model)
+            return known.generation;
+    if (model.starts_with("iPhone"))
+        return kIPhoneUnknown;
+    if (model.starts_with("iPad"))
+        return kIPadUnknown;
+    if (model.starts_with("iPod"))
+        return kIPodTouchUnknown;
+    return 0;
+}
+
+int GetDeviceGeneration()
+{
+    static const int generation = DeviceGenerationFromModel(GetDeviceModel());
+    return generation;
+}
+} // namespace apple
+
+namespace apple
+{
+namespace
+{
+struct SystemVersion
+{
+    int major = 8;
+    int minor = 1;
+};
+
+SystemVersion& CurrentSystemVersion()
+{
+    static SystemVersion version;
+    return version;
+}
+} // namespace
+
+void SetSystemVersion(int major, int minor)
+{
+    CurrentSystemVersion() = SystemVersion{major, minor};
+}
+
+bool SystemVersionAtLeast(int major, int minor)
+{
+    const SystemVersion& version = CurrentSystemVersion();
+    return version.major != major ? version.major > major : version.minor >= minor;
+}
+} // namespace apple

@@ -25,6 +25,17 @@ int GetPhysicalMemoryMB();
 int ParseMemTotalMB(std::string_view meminfo);
 // The hardware's machine text, as the device model.
 std::string GetDeviceModel();
+// The device generation (OrmelEngine.iPhoneGeneration) of a model identifier ("iPhone7,2"):
+// a known model gives its generation, another model of a known family its family's
+// unknown value (10001 iPhone, 10002 iPad, 10003 iPod touch), anything else 0.
+int DeviceGenerationFromModel(std::string_view model);
+// The generation of this device's model, decided on first use.
+int GetDeviceGeneration();
+
+// The platform's system version that the device's code paths test (banner types, the
+// notification registration): 8.1 unless a test sets another. Not the desktop's kernel.
+void SetSystemVersion(int major, int minor);
+bool SystemVersionAtLeast(int major, int minor);
 // The device's user-visible name: the host name; "" when it has none.
 std::string GetDeviceName();
 // An identifier of this installation, never of the hardware: 32 lower-case hexadecimal

@@ -1,0 +1,333 @@
+#include "platform/apple/GameCenter.h"
+
+#include <deque>
+#include <mutex>
+#include <utility>
+
+namespace apple
+{
+struct GcLeaderboardRecord
+{
+    uint32_t owner = 0;
+    bool loading = false;
+    // Released by its holder while the load ran: freed once the answer is in.
+    bool released = false;
+};
+
+namespace
+{
+struct QueuedResult
+{
+    std::string method;
+    int32_t argument;
+};
+
+struct GameCenterState
+{
+    GameCenterAnswers* answers = nullptr;
+    std::mutex queueLock;
+    std::deque<QueuedResult> queue;
+    bool showDefaultBanner = false;
+    size_t liveRecords = 0;
+};
+
+GameCenterState& State()
+{
+    static GameCenterState state;
+    return state;
+}
+
+GameCenterAnswers* Answers()
+{
+    return State().answers;
+}
+
+int32_t Flag(bool value)
+{
+    return value ? 1 : 0;
+}
+
+// A result that queues its answer with the outcome.
+std::function<void(bool)> QueueOutcome(const char* method)
+{
+    return [method](bool ok) { GameCenterQueueResult(method, Flag(ok)); };
+}
+
+void FreeRecord(GcLeaderboardRecord* record)
+{
+    --State().liveRecords;
+    delete record;
+}
+
+void ReleaseOwner(GcLeaderboardRecord* record)
+{
+    uint32_t owner = std::exchange(record->owner, 0u);
+    if (owner != 0)
+        if (GameCenterAnswers* answers = Answers())
+            answers->ReleaseLeaderboardOwner(owner);
+}
+} // namespace
+
+void GameCenterSetAnswers(GameCenterAnswers* answers)
+{
+    State().answers = answers;
+}
+
+void GameCenterQueueResult(const char* method, int32_t argument)
+{
+    GameCenterState& state = State();
+    std::lock_guard<std::mutex> lock(state.queueLock);
+    state.queue.push_back(QueuedResult{method, argument});
+}
+
+size_t GameCenterQueuedResultCount()
+{
+    GameCenterState& state = State();
+    std::lock_guard<std::mutex> lock(state.queueLock);
+    return state.queue.size();
+}
+
+bool DeliverGameCenterResult()
+{
+    GameCenterState& state = State();
+    QueuedResult result;
+    {
+        std::lock_guard<std::mutex> lock(state.queueLock);
+        if (state.queue.empty())
+            return false;
+        result = std::move(state.queue.front());
+        state.queue.pop_front();
+    }
+    // Delivered outside the lock: the script it reaches may ask for more.
+    if (GameCenterAnswers* answers = Answers())
+        answers->InvokeResult(result.method, result.argument);
+    return true;
+}
+
+bool GameCenterAvailable()
+{
+    return GameKitGetService().available;
+}
+
+void GameCenterAuthenticate()
+{
+    if (!GameCenterAvailable())
+        return GameCenterQueueResult("AuthenticateCallbackWrapper", 0);
+    if (GameKitLocalPlayerAuthenticated())
+        return GameCenterQueueResult("AuthenticateCallbackWrapper", 1);
+    GameKitAuthenticateLocalPlayer(QueueOutcome("AuthenticateCallbackWrapper"));
+}
+
+bool GameCenterAuthenticated()
+{
+    return GameCenterAvailable() && GameKitLocalPlayerAuthenticated();
+}
+
+std::string GameCenterPlayerAlias()
+{
+    return GameCenterAuthenticated() ? GameKitGetService().localPlayer.alias : std::string();
+}
+
+std::string GameCenterPlayerID()
+{
+    return GameCenterAuthenticated() ? GameKitGetService().localPlayer.playerID : std::string();
+}
+
+bool GameCenterPlayerUnderage()
+{
+    return GameCenterAuthenticated() && GameKitGetService().underage;
+}
+
+const GameKitImage* GameCenterPlayerPhoto()
+{
+    const std::optional<GameKitImage>& photo = GameKitGetService().localPlayer.photo;
+    return GameCenterAuthenticated() && photo.has_value() ? &*photo : nullptr;
+}
+
+void GameCenterLoadFriends()
+{
+    if (!GameCenterAuthenticated())
+        return GameCenterQueueResult("TriggerFriendsCallbackWrapper", 0);
+    GameKitLoadFriends([](bool ok, std::vector<GameKitPlayer> friends) {
+        GameCenterAnswers* answers = Answers();
+        if (ok && answers != nullptr)
+        {
+            int32_t count = (int32_t)friends.size();
+            answers->ClearFriends(count);
+            for (int32_t i = 0; i < count; ++i)
+                answers->SetFriend(friends[i], i);
+            for (int32_t i = 0; i < count; ++i)
+                if (friends[i].photo.has_value())
+                    answers->SetFriendImage(*friends[i].photo, i);
+        }
+        GameCenterQueueResult("TriggerFriendsCallbackWrapper", Flag(ok));
+    });
+}
+
+void GameCenterLoadUsers(const std::vector<std::string>& playerIDs)
+{
+    if (!GameCenterAvailable())
+        return;
+    GameKitLoadPlayers(playerIDs, [](bool ok, std::vector<GameKitPlayer> players) {
+        if (GameCenterAnswers* answers = Answers())
+        {
+            int32_t count = ok ? (int32_t)players.size() : 0;
+            answers->ClearUsers(count);
+            for (int32_t i = 0; i < count; ++i)
+                answers->SetUser(players[i], GameKitIsFriend(players[i].playerID), i);
+            for (int32_t i = 0; i < count; ++i)
+                if (players[i].photo.has_value())
+                    answers->SetUserImage(*players[i].photo, i);
+        }
+        GameCenterQueueResult("TriggerUsersCallbackWrapper", kGameCenterNoArgument);
+    });
+}
+
+void GameCenterLoadAchievementDescriptions()
+{
+    if (!GameCenterAvailable())
+        return;
+    GameKitLoadAchievementDescriptions([](bool ok, std::vector<GameKitAchievementDescription> descriptions) {
+        if (GameCenterAnswers* answers = Answers())
+        {
+            int32_t count = ok ? (int32_t)descriptions.size() : 0;
+            answers->ClearAchievementDescriptions(count);
+            for (int32_t i = 0; i < count; ++i)
+                answers->SetAchievementDescription(descriptions[i], i);
+            for (int32_t i = 0; i < count; ++i)
+                if (descriptions[i].image.has_value())
+                    answers->SetAchievementDescriptionImage(*descriptions[i].image, i);
+        }
+        GameCenterQueueResult("TriggerAchievementDescriptionCallback", kGameCenterNoArgument);
+    });
+}
+
+void GameCenterLoadAchievements()
+{
+    if (!GameCenterAvailable())
+        return;
+    GameKitLoadAchievements([](bool, std::vector<GameKitAchievement> achievements) {
+        if (GameCenterAnswers* answers = Answers())
+            answers->Achievements(achievements);
+    });
+}
+
+void GameCenterReportProgress(const std::string& identifier, double percent)
+{
+    if (GameCenterAvailable())
+        GameKitReportAchievement(identifier, percent, QueueOutcome("ProgressCallbackWrapper"));
+}
+
+void GameCenterReportScore(int64_t score, const std::string& category)
+{
+    if (GameCenterAvailable())
+        GameKitReportScore(category, score, QueueOutcome("ScoreCallbackWrapper"));
+}
+
+void GameCenterResetAchievements()
+{
+    if (GameCenterAvailable())
+        GameKitResetAchievements(QueueOutcome("TriggerResetAchievementCallback"));
+}
+
+void GameCenterLoadScoresForCategory(const std::string& category)
+{
+    if (!GameCenterAvailable())
+        return;
+    GameKitLeaderboardQuery query;
+    query.category = category;
+    query.timeScope = 2;
+    query.playerScope = 0;
+    query.rangeFrom = 1;
+    query.rangeCount = 1;
+    GameKitLoadLeaderboard(query, [](bool, GameKitLeaderboardResult result) {
+        if (GameCenterAnswers* answers = Answers())
+            answers->Scores(result.scores);
+    });
+}
+
+void GameCenterShowAchievementsUI()
+{
+    if (GameCenterAvailable())
+        GameKitShowScreen("achievements");
+}
+
+void GameCenterShowLeaderboardUI()
+{
+    if (GameCenterAvailable())
+        GameKitShowScreen("leaderboards");
+}
+
+void GameCenterShowSpecificLeaderboardUI(const std::string& category, int32_t timeScope)
+{
+    if (GameCenterAvailable())
+        GameKitShowScreen("leaderboard " + category + " " + std::to_string(timeScope));
+}
+
+void GameCenterSetShowDefaultAchievementBanner(bool show)
+{
+    State().showDefaultBanner = show;
+}
+
+bool GameCenterShowsDefaultAchievementBanner()
+{
+    return State().showDefaultBanner;
+}
+
+GcLeaderboardRecord* GcLeaderboardRecordLoad(const GameKitLeaderboardQuery& query, uint32_t owner)
+{
+    auto* record = new GcLeaderboardRecord;
+    ++State().liveRecords;
+    record->owner = owner;
+    record->loading = true;
+    GameKitLoadLeaderboard(query, [record](bool ok, GameKitLeaderboardResult result) {
+        record->loading = false;
+        if (record->owner != 0)
+        {
+            if (GameCenterAnswers* answers = Answers(); ok && answers != nullptr)
+                answers->LeaderboardLoaded(record->owner, result);
+            GameCenterQueueResult("LeaderboardCallbackWrapper", Flag(ok));
+            ReleaseOwner(record);
+        }
+        if (record->released)
+            FreeRecord(record);
+    });
+    return record;
+}
+
+bool GcLeaderboardRecordLoading(const GcLeaderboardRecord* record)
+{
+    return record != nullptr && record->loading;
+}
+
+void GcLeaderboardRecordDropOwner(GcLeaderboardRecord* record)
+{
+    if (record != nullptr)
+        ReleaseOwner(record);
+}
+
+void GcLeaderboardRecordRelease(GcLeaderboardRecord* record)
+{
+    if (record == nullptr)
+        return;
+    if (record->loading)
+        record->released = true;
+    else
+        FreeRecord(record);
+}
+
+size_t GcLeaderboardRecordCount()
+{
+    return State().liveRecords;
+}
+
+void GameCenterReset()
+{
+    GameCenterState& state = State();
+    {
+        std::lock_guard<std::mutex> lock(state.queueLock);
+        state.queue.clear();
+    }
+    state.showDefaultBanner = false;
+}
+} // namespace apple

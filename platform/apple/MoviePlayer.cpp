@@ -1,0 +1,69 @@
+#include "platform/apple/MoviePlayer.h"
+
+#include <cstring>
+
+#include "platform/apple/SharedApplication.h"
+
+namespace apple
+{
+namespace
+{
+struct MovieState
+{
+    bool playing = false;
+    MoviePlayback playback;
+};
+
+MovieState& State()
+{
+    static MovieState state;
+    return state;
+}
+} // namespace
+
+bool PlayFullScreenMovie(const std::string& path, const uint8_t background[4], int controlMode, int scalingMode)
+{
+    MovieState& state = State();
+    if (state.playing)
+        return true;
+    MoviePlayback playback;
+    playback.isURL = path.find("://") != std::string::npos;
+    if (playback.isURL || (!path.empty() && path[0] == '/'))
+        playback.location = path;
+    else
+        playback.location = GetApplicationBundlePath() + "/Data/Raw/" + path;
+    std::memcpy(playback.background, background, sizeof(playback.background));
+    playback.controlMode = controlMode;
+    playback.scalingMode = scalingMode;
+    state.playback = playback;
+    state.playing = true;
+    return true;
+}
+
+bool MovieIsPlaying()
+{
+    return State().playing;
+}
+
+MoviePlayback GetMoviePlayback()
+{
+    return State().playback;
+}
+
+void MovieFinish()
+{
+    State().playing = false;
+}
+
+void MovieTouch()
+{
+    MovieState& state = State();
+    if (state.playing && state.playback.controlMode == kMovieControlCancelOnInput)
+        state.playing = false;
+}
+
+void MoviePlayerReset()
+{
+    State() = MovieState();
+}
+} // namespace apple
