@@ -341,3 +341,21 @@ TEST(Hashtable, ObjectKeysWithNullForMissing) {
     EXPECT_EQ(table->get_Item(S("speed")), nullptr);
     EXPECT_EQ(ClassTypeName(Hashtable::StaticClass()), "System.Collections.Hashtable");
 }
+
+TEST(Hashtable, AnswersTheNonGenericDictionaryInterface) {
+    Hashtable* table = Hashtable::Create();
+    EXPECT_TRUE(IsInstanceOf(table, IDictionary::StaticClass()));
+    EXPECT_TRUE(IsInstanceOf(table, ICollection::StaticClass()));
+    EXPECT_TRUE(IsInstanceOf(table, IEnumerable::StaticClass()));
+    EXPECT_FALSE(IsInstanceOf(S("text"), IDictionary::StaticClass()));
+    // Called through the interface's methods, the table's own run.
+    Class* dictionary = IDictionary::StaticClass();
+    CallVirtual<void>(table, ClassFindMethod(dictionary, "Add", 2), static_cast<Object*>(S("k")),
+                      BoxValue(int32_t{7}));
+    EXPECT_TRUE(CallVirtual<bool>(table, ClassFindMethod(dictionary, "Contains", 1), static_cast<Object*>(S("k"))));
+    Object* value = CallVirtual<Object*>(table, ClassFindMethod(dictionary, "get_Item", 1), static_cast<Object*>(S("k")));
+    EXPECT_EQ(*static_cast<int32_t*>(Unbox(value)), 7);
+    EXPECT_EQ(CallVirtual<int32_t>(table, ClassFindMethod(ICollection::StaticClass(), "get_Count", 0)), 1);
+    CallVirtual<void>(table, ClassFindMethod(dictionary, "Clear", 0));
+    EXPECT_EQ(table->get_Count(), 0);
+}

@@ -29,9 +29,27 @@ BREVIX_DEFINE_VALUETYPE(DictionaryEntry, kCorlibImageName, "System.Collections",
     d.AddMethod<&DictionaryEntry::get_Value>("get_Value");
 }
 
+BREVIX_DEFINE_INTERFACE(ICollection, kCorlibImageName, "System.Collections", "ICollection") {
+    d.AddInterface(IEnumerable::StaticClass());
+    d.AddAbstractMethod<int32_t()>("get_Count");
+}
+
+BREVIX_DEFINE_INTERFACE(IDictionary, kCorlibImageName, "System.Collections", "IDictionary") {
+    d.AddInterface(ICollection::StaticClass());
+    d.AddInterface(IEnumerable::StaticClass());
+    d.AddAbstractMethod<Object*(Object*)>("get_Item", {"key"});
+    d.AddAbstractMethod<void(Object*, Object*)>("set_Item", {"key", "value"});
+    d.AddAbstractMethod<void(Object*, Object*)>("Add", {"key", "value"});
+    d.AddAbstractMethod<bool(Object*)>("Contains", {"key"});
+    d.AddAbstractMethod<void(Object*)>("Remove", {"key"});
+    d.AddAbstractMethod<void()>("Clear");
+}
+
 BREVIX_DEFINE_CLASS(Hashtable, Object, kCorlibImageName, "System.Collections", "Hashtable",
                     kTypePublic | kTypeSerializable) {
     DescribeStorage(d);
+    d.AddInterface(ICollection::StaticClass());
+    d.AddInterface(IDictionary::StaticClass());
     d.AddCtor<&Hashtable::ctor>();
     d.AddCtor<&Hashtable::ctor_capacity>(kMethodPublic, {"capacity"});
     d.AddMethod<&Hashtable::get_Count>("get_Count", kMethodPublic | kMethodVirtual);

@@ -1,9 +1,19 @@
 #pragma once
 // System.Collections.Hashtable: object keys and values over the dictionaries' hash
 // storage. Unlike Dictionary`2, a missing key reads as null and removing one is no error.
+// It answers the non-generic collection interfaces ICollection (its count) and IDictionary
+// (items by object key; its enumerator gives boxed DictionaryEntry values), through which
+// the engine reads and fills dictionaries that scripts hand it.
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
 
 namespace brevix {
+
+struct ICollection : Object {
+    BREVIX_CLASS(ICollection)
+};
+struct IDictionary : Object {
+    BREVIX_CLASS(IDictionary)
+};
 
 struct DictionaryEntry {
     Object* _key;
