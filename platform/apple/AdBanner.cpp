@@ -13,8 +13,9 @@ struct AdBanner
     bool visible = false;
     bool loaded = false;
     AdBannerFrame frame;
-    // The script's place for the manual layout: the top edge as a fraction of the root
-    // view's height.
+    // The script's place for the manual layout, as fractions of the root view; only the
+    // top edge (y) counts.
+    float movedX = 0.0f;
     float manualTop = 0.0f;
 };
 
@@ -111,10 +112,11 @@ void AdBannerShow(AdBanner* banner, bool show)
         banner->visible = show;
 }
 
-void AdBannerMove(AdBanner* banner, float, float y)
+void AdBannerMove(AdBanner* banner, float x, float y)
 {
     if (banner == nullptr)
         return;
+    banner->movedX = x;
     banner->manualTop = y;
     banner->layout = kAdBannerLayoutManual;
     LayOut(*banner);
@@ -133,6 +135,12 @@ AdBannerFrame AdBannerGetFrame(const AdBanner* banner)
 int AdBannerGetLayout(const AdBanner* banner)
 {
     return banner != nullptr ? banner->layout : 0;
+}
+
+void AdBannerGetMovedTo(const AdBanner* banner, float& x, float& y)
+{
+    x = banner != nullptr ? banner->movedX : 0.0f;
+    y = banner != nullptr ? banner->manualTop : 0.0f;
 }
 
 int AdBannerGetType(const AdBanner* banner)

@@ -45,6 +45,8 @@ struct AdBannerFrame
 // Where the banner stands in the root view (points, y down), its layout and visibility.
 AdBannerFrame AdBannerGetFrame(const AdBanner* banner);
 int AdBannerGetLayout(const AdBanner* banner);
+// The place the script last moved the banner to, as fractions of the root view.
+void AdBannerGetMovedTo(const AdBanner* banner, float& x, float& y);
 int AdBannerGetType(const AdBanner* banner);
 bool AdBannerIsVisible(const AdBanner* banner);
 

@@ -39,7 +39,7 @@ uint32_t FloatToField(float value, uint32_t full)
 
 uint8_t FloatToByte(float value)
 {
-    return (uint8_t)FloatToField(value, 255);
+    return NormalizedFloatToByte(value);
 }
 
 float ByteToFloat(uint32_t value)

@@ -1,0 +1,25 @@
+// The internal calls of OrmelEngine.Screen: the screen manager's size, 0 before there is one.
+
+#include "Runtime/ScriptBindings/BindingConventions.h"
+#include "Runtime/iOS/ScreenManager.h"
+
+namespace
+{
+int32_t Screen_get_width()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetWidth() : 0;
+}
+
+int32_t Screen_get_height()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetHeight() : 0;
+}
+
+const InternalCallRegistration kScreenInternalCalls[] = {
+    ORMEL_INTERNAL_CALL(Screen, get_width),
+    ORMEL_INTERNAL_CALL(Screen, get_height),
+};
+ORMEL_HAND_IN_INTERNAL_CALLS(kScreenInternalCalls);
+} // namespace

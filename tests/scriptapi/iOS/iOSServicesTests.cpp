@@ -1,0 +1,354 @@
+// The device services through the script API and their internal calls: ad banners (types,
+// placing by script, loaded ads and taps reaching the static events), the device generation,
+// full-screen movies, and local notifications with their dates, user data and schedule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/ScriptBindings/iOSServicesBindings.h"
+#include "platform/apple/AdBanner.h"
+#include "platform/apple/DeviceInfo.h"
+#include "platform/apple/LocalNotifications.h"
+#include "platform/apple/MoviePlayer.h"
+#include "platform/script_runtime/corlib/Delegate.h"
+#include "scriptapi/iOS/ADBannerView.h"
+#include "scriptapi/iOS/Handheld.h"
+#include "scriptapi/iOS/LocalNotification.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+using namespace OrmelEngine;
+using coretest::RaisedBy;
+
+namespace iostest
+{
+// Handlers for the banner events: each counts its calls.
+struct BannerListeners : brevix::Object
+{
+    static int32_t loads;
+    static int32_t clicks;
+    static void Loaded() { ++loads; }
+    static void Clicked() { ++clicks; }
+    BREVIX_CLASS(BannerListeners)
+};
+int32_t BannerListeners::loads;
+int32_t BannerListeners::clicks;
+} // namespace iostest
+
+BREVIX_DEFINE_CLASS(iostest::BannerListeners, brevix::Object, bridgetest::kImage, "Tests", "BannerListeners",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&iostest::BannerListeners::Loaded>("Loaded", brevix::kMethodPublic);
+    d.AddMethod<&iostest::BannerListeners::Clicked>("Clicked", brevix::kMethodPublic);
+}
+
+namespace
+{
+using iostest::BannerListeners;
+
+template <class D>
+D* Handler(const char* name)
+{
+    return brevix::NewDelegate<D>(nullptr, brevix::ClassFindMethod(BannerListeners::StaticClass(), name, 0));
+}
+
+class ScriptBanners : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apple::AdBannerReset();
+        apple::AdBannerSetRootViewSize(320.0f, 480.0f);
+        static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(640, 960);
+        BannerListeners::loads = 0;
+        BannerListeners::clicks = 0;
+        ADBannerView::onBannerWasLoaded = nullptr;
+        ADBannerView::onBannerWasClicked = nullptr;
+    }
+    void TearDown() override
+    {
+        apple::AdBannerReset();
+        apple::SetSystemVersion(8, 1);
+        ADBannerView::onBannerWasLoaded = nullptr;
+        ADBannerView::onBannerWasClicked = nullptr;
+    }
+
+    ADBannerView* NewBanner(ADBannerView::Type type, ADBannerView::Layout layout)
+    {
+        auto* banner = brevix::New<ADBannerView>();
+        banner->ctor(type, layout);
+        return banner;
+    }
+};
+
+brevix::Hashtable* Table()
+{
+    return brevix::Hashtable::Create();
+}
+
+// A table as the interface scripts hand it in, and a dictionary handed out read as a table.
+brevix::IDictionary* AsDictionary(brevix::Hashtable* table)
+{
+    return reinterpret_cast<brevix::IDictionary*>(table);
+}
+
+brevix::Hashtable* AsTable(brevix::IDictionary* dictionary)
+{
+    if (dictionary != nullptr && dictionary->klass != brevix::Hashtable::StaticClass())
+        ADD_FAILURE() << "a dictionary of another class";
+    return reinterpret_cast<brevix::Hashtable*>(dictionary);
+}
+
+brevix::String* Text(const char* utf8)
+{
+    return brevix::NewStringUtf8(utf8);
+}
+
+class ScriptNotifications : public ::testing::Test
+{
+protected:
+    void SetUp() override { apple::LocalNotificationsReset(); }
+    void TearDown() override { apple::LocalNotificationsReset(); }
+
+    LocalNotification* NewNotification()
+    {
+        auto* notification = brevix::New<LocalNotification>();
+        notification->ctor();
+        return notification;
+    }
+    // The fire date the native notification holds after the script set it.
+    double FireDateOf(brevix::DateTime date)
+    {
+        LocalNotification* notification = NewNotification();
+        notification->set_fireDate(date);
+        apple::LocalNotification* native = static_cast<apple::LocalNotification*>(notification->notificationWrapper);
+        double seconds = native->fireDate.value_or(std::nan(""));
+        notification->Destroy();
+        return seconds;
+    }
+};
+} // namespace
+
+TEST_F(ScriptBanners, TypesAvailableFollowTheSystemVersion)
+{
+    EXPECT_TRUE(ADBannerView::IsAvailable(ADBannerView::Type::Banner));
+    EXPECT_TRUE(ADBannerView::IsAvailable(ADBannerView::Type::MediumRect));
+    EXPECT_FALSE(ADBannerView::IsAvailable(static_cast<ADBannerView::Type>(2)));
+    apple::SetSystemVersion(5, 1);
+    EXPECT_TRUE(ADBannerView::IsAvailable(ADBannerView::Type::Banner));
+    EXPECT_FALSE(ADBannerView::IsAvailable(ADBannerView::Type::MediumRect));
+    apple::SetSystemVersion(6, 0);
+    EXPECT_TRUE(ADBannerView::IsAvailable(ADBannerView::Type::MediumRect));
+}
+
+TEST_F(ScriptBanners, APositionInPixelsReachesTheBannerAsFractionsAndTheBannerStaysCentred)
+{
+    ADBannerView* banner = NewBanner(ADBannerView::Type::MediumRect, ADBannerView::Layout::BottomRight);
+    auto* native = static_cast<apple::AdBanner*>(banner->_bannerView);
+    ASSERT_NE(nullptr, native);
+    EXPECT_EQ(20.0f, apple::AdBannerGetFrame(native).x);
+    EXPECT_EQ(230.0f, apple::AdBannerGetFrame(native).y);
+
+    banner->set_position(Vector2{320.0f, 480.0f});
+    float x = 0.0f;
+    float y = 0.0f;
+    apple::AdBannerGetMovedTo(native, x, y);
+    EXPECT_EQ(0.5f, x);
+    EXPECT_EQ(0.5f, y);
+    EXPECT_EQ(-1, apple::AdBannerGetLayout(native));
+    EXPECT_EQ(10.0f, apple::AdBannerGetFrame(native).x);
+    EXPECT_EQ(240.0f, apple::AdBannerGetFrame(native).y);
+    // Whatever x says, the banner stays centred.
+    banner->set_position(Vector2{600.0f, 480.0f});
+    EXPECT_EQ(10.0f, apple::AdBannerGetFrame(native).x);
+
+    EXPECT_FALSE(apple::AdBannerIsVisible(native));
+    banner->set_visible(true);
+    EXPECT_TRUE(apple::AdBannerIsVisible(native));
+    EXPECT_FALSE(banner->get_loaded());
+    apple::AdBannerLoadAd(native);
+    EXPECT_TRUE(banner->get_loaded());
+    banner->Finalize();
+}
+
+TEST_F(ScriptBanners, AHandlerAddedTwiceRunsTwicePerLoadAndOnceAfterOneRemoval)
+{
+    ADBannerView* banner = NewBanner(ADBannerView::Type::Banner, ADBannerView::Layout::Top);
+    auto* native = static_cast<apple::AdBanner*>(banner->_bannerView);
+    auto* loaded = Handler<ADBannerView::BannerWasLoadedDelegate>("Loaded");
+    ADBannerView::add_onBannerWasLoaded(loaded);
+    ADBannerView::add_onBannerWasLoaded(loaded);
+    ADBannerView::add_onBannerWasClicked(Handler<ADBannerView::BannerWasClickedDelegate>("Clicked"));
+
+    apple::AdBannerLoadAd(native);
+    EXPECT_EQ(0, BannerListeners::loads);
+    DeliverShellNotifications();
+    EXPECT_EQ(2, BannerListeners::loads);
+    EXPECT_EQ(0, BannerListeners::clicks);
+
+    ADBannerView::remove_onBannerWasLoaded(loaded);
+    apple::AdBannerLoadAd(native);
+    apple::AdBannerTap(native);
+    DeliverShellNotifications();
+    EXPECT_EQ(3, BannerListeners::loads);
+    EXPECT_EQ(1, BannerListeners::clicks);
+
+    // Without handlers the reports fire nothing.
+    ADBannerView::remove_onBannerWasLoaded(loaded);
+    EXPECT_EQ(nullptr, ADBannerView::onBannerWasLoaded);
+    apple::AdBannerLoadAd(native);
+    DeliverShellNotifications();
+    EXPECT_EQ(3, BannerListeners::loads);
+    banner->Finalize();
+}
+
+TEST(ScriptDevice, TheGenerationIsTheModelTables)
+{
+    EXPECT_EQ(apple::DeviceGenerationFromModel(apple::GetDeviceModel()), (int)iPhone::get_generation());
+}
+
+TEST(ScriptMovies, AMoviePlaysWithAspectFitUnlessToldAndItsColourBecomesBytes)
+{
+    apple::MoviePlayerReset();
+    Color colour{1.5f, -1.0f, 0.5f, std::nanf("")};
+    EXPECT_TRUE(Handheld::PlayFullScreenMovie(Text("intro.mp4"), colour, FullScreenMovieControlMode::Full));
+    apple::MoviePlayback playback = apple::GetMoviePlayback();
+    EXPECT_EQ((int)FullScreenMovieScalingMode::AspectFit, playback.scalingMode);
+    EXPECT_EQ((int)FullScreenMovieControlMode::Full, playback.controlMode);
+    EXPECT_EQ(255, playback.background[0]);
+    EXPECT_EQ(0, playback.background[1]);
+    EXPECT_EQ(128, playback.background[2]);
+    EXPECT_EQ(0, playback.background[3]);
+    apple::MovieFinish();
+
+    Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(Handheld::INTERNAL_CALL_PlayFullScreenMovie(Text("https://host/m.mp4"), black,
+                                                            FullScreenMovieControlMode::CancelOnInput,
+                                                            FullScreenMovieScalingMode::Fill));
+    EXPECT_EQ((int)FullScreenMovieScalingMode::Fill, apple::GetMoviePlayback().scalingMode);
+    EXPECT_TRUE(apple::GetMoviePlayback().isURL);
+    // One that cannot start while another plays still answers true.
+    EXPECT_TRUE(Handheld::PlayFullScreenMovie(Text("other.mp4"), black, FullScreenMovieControlMode::Full));
+    EXPECT_EQ("https://host/m.mp4", apple::GetMoviePlayback().location);
+    apple::MoviePlayerReset();
+}
+
+TEST_F(ScriptNotifications, FireDatesAreSecondsFromTheReferenceDate)
+{
+    using brevix::DateTime;
+    using brevix::DateTimeKind;
+    EXPECT_EQ(0.0, FireDateOf(DateTime::Create(2001, 1, 1, 0, 0, 0, DateTimeKind::Utc)));
+    EXPECT_EQ(86400.0, FireDateOf(DateTime::Create(2001, 1, 2, 0, 0, 0, DateTimeKind::Utc)));
+    EXPECT_EQ(-0.5, FireDateOf(DateTime::Create(2000, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc)));
+    EXPECT_EQ(-978307200.0, FireDateOf(DateTime::Create(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc)));
+    // A local time is taken to UTC first.
+    DateTime local = DateTime::Create(2001, 1, 1, 0, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(static_cast<double>(local.ToUniversalTime().get_Ticks() - LocalNotification::m_NSReferenceDateTicks) /
+                  1e7,
+              FireDateOf(local));
+}
+
+TEST_F(ScriptNotifications, UserDataKeepsStringKeysAndTheValuesKindsAndRefusesOtherKeys)
+{
+    LocalNotification* notification = NewNotification();
+    EXPECT_EQ(nullptr, notification->get_userInfo());
+
+    brevix::Hashtable* info = Table();
+    info->Add(Text("kart"), brevix::BoxValue(int32_t{3}));
+    info->Add(Text("energy"), brevix::BoxValue(2.5));
+    info->Add(Text("name"), Text("Zip"));
+    info->Add(Text("full"), brevix::BoxValue(true));
+    notification->set_userInfo(AsDictionary(info));
+    auto* copy = AsTable(notification->get_userInfo());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(info, copy);
+    EXPECT_EQ(4, copy->get_Count());
+    EXPECT_EQ(3, *static_cast<int32_t*>(brevix::Unbox(copy->get_Item(Text("kart")))));
+    EXPECT_EQ(2.5, *static_cast<double*>(brevix::Unbox(copy->get_Item(Text("energy")))));
+    EXPECT_EQ("Zip", brevix::ToUtf8(static_cast<brevix::String*>(copy->get_Item(Text("name")))));
+    EXPECT_TRUE(*static_cast<bool*>(brevix::Unbox(copy->get_Item(Text("full")))));
+
+    const char* kInvalid = "OrmelException: Invalid key/value type.";
+    brevix::Hashtable* numberKey = Table();
+    numberKey->Add(brevix::BoxValue(int32_t{1}), Text("one"));
+    EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(numberKey)); }));
+    brevix::Hashtable* objectValue = Table();
+    objectValue->Add(Text("table"), Table());
+    EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(objectValue)); }));
+    brevix::Hashtable* nullValue = Table();
+    nullValue->Add(Text("nothing"), nullptr);
+    EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(nullValue)); }));
+    // A refused dictionary leaves the user data as it was.
+    EXPECT_EQ(4, AsTable(notification->get_userInfo())->get_Count());
+    notification->set_userInfo(nullptr);
+    EXPECT_EQ(nullptr, notification->get_userInfo());
+    notification->Destroy();
+}
+
+TEST_F(ScriptNotifications, TheScheduleListsNewWrappersOfCopiesAndCancelsThroughThem)
+{
+    brevix::Array<LocalNotification*>* none = NotificationServices::get_scheduledLocalNotifications();
+    ASSERT_NE(nullptr, none);
+    EXPECT_EQ(0, none->Count());
+
+    EXPECT_EQ("NullReferenceException: (null)", RaisedBy([] { NotificationServices::ScheduleLocalNotification(nullptr); }));
+    EXPECT_EQ("NullReferenceException: (null)", RaisedBy([] { NotificationServices::CancelLocalNotification(nullptr); }));
+
+    LocalNotification* reminder = NewNotification();
+    reminder->SetFireDate(3600.0);
+    reminder->set_alertBody(Text("Your kart is full of energy"));
+    reminder->set_timeZone(Text("Europe/Paris"));
+    reminder->set_timeZone(nullptr);
+    brevix::Hashtable* info = Table();
+    info->Add(Text("kart"), brevix::BoxValue(int64_t{7}));
+    reminder->set_userInfo(AsDictionary(info));
+    NotificationServices::ScheduleLocalNotification(reminder);
+    reminder->set_alertBody(nullptr);
+    NotificationServices::ScheduleLocalNotification(reminder);
+
+    brevix::Array<LocalNotification*>* scheduled = NotificationServices::get_scheduledLocalNotifications();
+    ASSERT_EQ(2, scheduled->Count());
+    LocalNotification* first = (*scheduled)[0];
+    EXPECT_NE(reminder, first);
+    auto* native = static_cast<apple::LocalNotification*>(first->notificationWrapper);
+    EXPECT_EQ(3600.0, native->fireDate.value());
+    EXPECT_FALSE(native->timeZone.has_value());
+    EXPECT_EQ("Your kart is full of energy", native->alertBody.value());
+    EXPECT_EQ(7, *static_cast<int64_t*>(brevix::Unbox(AsTable(first->get_userInfo())
+                                                           ->get_Item(Text("kart")))));
+    EXPECT_FALSE(static_cast<apple::LocalNotification*>((*scheduled)[1]->notificationWrapper)->alertBody.has_value());
+
+    NotificationServices::CancelLocalNotification(first);
+    scheduled = NotificationServices::get_scheduledLocalNotifications();
+    ASSERT_EQ(1, scheduled->Count());
+    EXPECT_FALSE(static_cast<apple::LocalNotification*>((*scheduled)[0]->notificationWrapper)->alertBody.has_value());
+    for (LocalNotification* listed : {first, (*scheduled)[0], reminder})
+        listed->Finalize();
+}
+
+TEST_F(ScriptNotifications, AfterDestroyEveryCallDoesNothing)
+{
+    LocalNotification* notification = NewNotification();
+    notification->Destroy();
+    EXPECT_EQ(nullptr, notification->notificationWrapper);
+    notification->SetFireDate(10.0);
+    notification->set_alertBody(Text("late"));
+    notification->set_timeZone(Text("UTC"));
+    notification->set_userInfo(AsDictionary(Table()));
+    EXPECT_EQ(nullptr, notification->get_userInfo());
+    NotificationServices::ScheduleLocalNotification(notification);
+    NotificationServices::CancelLocalNotification(notification);
+    EXPECT_TRUE(apple::ScheduledLocalNotifications().empty());
+    notification->Destroy();
+    notification->Finalize();
+}
+
+TEST_F(ScriptNotifications, ThePermissionRequestAsksForTheTypes)
+{
+    NotificationServices::RegisterForRemoteNotificationTypes(
+        static_cast<RemoteNotificationType>((int)RemoteNotificationType::Alert | (int)RemoteNotificationType::Badge));
+    std::vector<apple::NotificationRegistration> asked = apple::GetNotificationRegistrations();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(5, asked[0].types);
+}
