@@ -256,6 +256,14 @@ Method* AddMethod(Class* klass, const char* name, uint32_t flags, Type* returnTy
                   Invoker invoker, void* thunk);
 void SetEnumBase(Class* klass, Class* base);
 
+// System.Enum's ToString for an enum class: the name of the first member of the value, or
+// the value's number when no member has it.
+String* EnumValueText(Class* enumClass, int64_t value);
+template <class T>
+String* EnumToString(T* self) {
+    return EnumValueText(ClassOf<T>(), static_cast<int64_t>(*self));
+}
+
 // Collects the classes that describe themselves, for Initialize to build.
 struct Registration {
     explicit Registration(Class* (*get)());
@@ -419,7 +427,9 @@ Class* GenericInstance(const char* image, const char* nameSpace, const char* nam
                 ::brevix::ClassOf<::brevix::EnumBase*>(), sizeof(T), ::brevix::detail::Shape::Enum,              \
                 [](::brevix::Class* klass) {                                                                     \
                     ::brevix::ClassBuilder<T> b(klass);                                                          \
-                    ::brevix::ClassTraits<T>::BrevixDescribe(b);                                                       \
+                    ::brevix::ClassTraits<T>::BrevixDescribe(b);                                                 \
+                    b.template AddInstanceMethod<&::brevix::detail::EnumToString<T>>(                            \
+                        "ToString", ::brevix::kMethodPublic | ::brevix::kMethodVirtual);                         \
                 });                                                                                              \
             ::brevix::detail::SetEnumBase(c, ::brevix::ClassOf<std::underlying_type_t<T>>());                     \
             return c;                                                                                            \

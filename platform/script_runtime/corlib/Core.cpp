@@ -2,6 +2,7 @@
 #include "platform/script_runtime/corlib/Core.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/script_runtime/Exception.h"
 
@@ -64,6 +65,15 @@ BREVIX_DEFINE_CLASS(ValueTypeBase, Object, kCorlibImageName, "System", "ValueTyp
 }
 
 BREVIX_DEFINE_CLASS(EnumBase, ValueTypeBase, kCorlibImageName, "System", "Enum", kTypePublic | kTypeAbstract | kTypeSerializable) {}
+
+String* detail::EnumValueText(Class* enumClass, int64_t value) {
+    for (const Field* field : ClassFields(enumClass))
+        if ((field->attributes & kFieldLiteral) != 0 && field->hasConstant && field->constantValue == value)
+            return NewStringUtf8(field->name);
+    Class* base = EnumBaseClass(enumClass);
+    if (base == ClassOf<uint64_t>()) return NewStringUtf8(std::to_string(static_cast<uint64_t>(value)));
+    return NewStringUtf8(std::to_string(value));
+}
 
 BREVIX_DEFINE_CLASS(ArrayBase, Object, kCorlibImageName, "System", "Array", kTypePublic | kTypeAbstract | kTypeSerializable) {}
 

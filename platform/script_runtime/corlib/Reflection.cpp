@@ -766,6 +766,11 @@ BREVIX_DEFINE_CLASS(ParamArrayAttribute, Attribute, kCorlibImageName, "System", 
     d.AddCtor<&ParamArrayAttribute::ctor>();
 }
 
+BREVIX_DEFINE_CLASS(CompilerGeneratedAttribute, Attribute, kCorlibImageName, "System.Runtime.CompilerServices",
+                    "CompilerGeneratedAttribute", kTypePublic | kTypeSealed) {
+    d.AddCtor<&CompilerGeneratedAttribute::ctor>();
+}
+
 BREVIX_DEFINE_CLASS(DefaultMemberAttribute, Attribute, kCorlibImageName, "System.Reflection", "DefaultMemberAttribute",
                     kTypePublic | kTypeSealed | kTypeSerializable) {
     d.AddField("member_name", &DefaultMemberAttribute::member_name, kFieldPrivate);

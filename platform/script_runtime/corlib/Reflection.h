@@ -137,6 +137,13 @@ struct ParamArrayAttribute : Attribute {
     BREVIX_CLASS(ParamArrayAttribute)
 };
 
+// A member the compiler made rather than the author: the stored field of an automatic
+// property.
+struct CompilerGeneratedAttribute : Attribute {
+    void ctor() {}
+    BREVIX_CLASS(CompilerGeneratedAttribute)
+};
+
 // The member a type's indexer is named by.
 struct DefaultMemberAttribute : Attribute {
     String* member_name;
