@@ -15,10 +15,15 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/ScriptBindings/GameCenterBindings.h"
+#include "Runtime/ScriptBindings/iOSServicesBindings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Classes/InputDevices.h"
+#include "platform/apple/AdBanner.h"
+#include "platform/apple/GameCenter.h"
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/SharedApplication.h"
 #include "platform/script_runtime/Runtime.h"
@@ -36,6 +41,25 @@ std::unique_ptr<InputDeviceSource> s_InputSource;
 void OpenURLWithDesktop(const char* url)
 {
     SDL_OpenURL(url);
+}
+
+// At most one queued Game Center result a frame, at the end of the frame.
+void DeliverGameCenterResultEntry()
+{
+    apple::DeliverGameCenterResult();
+}
+
+// What the shell's services hand the scripts: banner reports with the shell's notifications,
+// Game Center results through their queue.
+void SetShellServiceHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.ShellNotificationsHook = installed ? DeliverShellNotifications : nullptr;
+    hooks.GameCenterResultHook = installed ? DeliverGameCenterResultEntry : nullptr;
+    if (installed)
+        InstallGameCenterScriptAnswers();
+    else
+        apple::GameCenterSetAnswers(nullptr);
 }
 } // namespace
 
@@ -71,6 +95,7 @@ void ShellInitEngineNoGraphics(const std::string& bundlePath)
     std::string dataFolder = JoinPath(bundlePath, "Data");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("engine intialization failed");
+    SetShellServiceHooks(true);
     ScreenManager& screen = GetScreenManager();
     ApplyAllowedOrientationsFromSettings(screen);
     if (PlayerSettings* settings = GetPlayerSettingsPtr())
@@ -104,6 +129,7 @@ bool ShellFrameStep()
     // and the frames go on.
     if (!PlayerQuit(true, false))
         return true;
+    SetShellServiceHooks(false);
     EngineProcessTeardown();
     return false;
 }
@@ -126,6 +152,7 @@ void ShellSetFocus(bool focused)
 void ShellShutdown()
 {
     PlayerQuit(true, true);
+    SetShellServiceHooks(false);
     EngineProcessTeardown();
 }
 
@@ -143,6 +170,7 @@ int RunOrmelApplication(bool wantWindow)
         if (window != nullptr)
         {
             GetScreenManager().SetScreenSize((float)width, (float)height);
+            apple::AdBannerSetRootViewSize((float)width, (float)height);
             ShellSetInputSource(std::make_unique<SdlInputDeviceSource>((float)width, (float)height));
             apple::KeyboardSetWindow(window);
             // A desktop with a window has a browser to hand URLs to; a headless run drops them.

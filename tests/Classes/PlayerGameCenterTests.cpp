@@ -1,0 +1,178 @@
+// The player, headless and in this process, on the demo data folder, with a script that
+// signs in to Game Center through the stand-in service and reports a score and an
+// achievement. The test plays the service between frames; the script logs, with the frame
+// number, every Update and every answer. Answers reach the scripts at the end of a frame,
+// one a frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/OrmelAppController.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "platform/apple/GameCenter.h"
+#include "platform/apple/GameKit.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Core/Debug.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/Time.h"
+#include "scriptapi/SocialPlatforms/GameCenterPlatform.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+
+namespace PlayerGameCenterTest
+{
+using namespace OrmelEngine;
+using namespace OrmelEngine::SocialPlatforms;
+using OrmelEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
+
+const char* const kPrefix = "GameCenterProbe: ";
+
+struct GameCenterProbe : BrevixBehaviour
+{
+    GameCenterPlatform* platform;
+
+    void Start();
+    void Update();
+    void Authenticated(bool ok);
+    void ScoreReported(bool ok);
+    void ProgressReported(bool ok);
+    BREVIX_CLASS(GameCenterProbe)
+};
+
+void Say(const std::string& what)
+{
+    Debug::Log(brevix::NewStringUtf8(kPrefix + std::to_string(Time::get_frameCount()) + " " + what));
+}
+
+BoolCallback* Answer(GameCenterProbe* probe, const char* method)
+{
+    return brevix::NewDelegate<BoolCallback>(probe, brevix::ClassFindMethod(GameCenterProbe::StaticClass(), method, 1));
+}
+
+void GameCenterProbe::Start()
+{
+    platform = brevix::New<GameCenterPlatform>();
+    platform->ctor();
+    platform->Authenticate(platform->get_localUser(), Answer(this, "Authenticated"));
+    Say("asked to sign in");
+}
+
+void GameCenterProbe::Update()
+{
+    auto* user = reinterpret_cast<Impl::LocalUser*>(platform->get_localUser());
+    Say(std::string("update, signed in ") + (user->get_authenticated() ? "yes" : "no"));
+}
+
+void GameCenterProbe::Authenticated(bool ok)
+{
+    auto* user = reinterpret_cast<Impl::LocalUser*>(platform->get_localUser());
+    Say(std::string("signed in ") + (ok ? "true " : "false ") + brevix::ToUtf8(user->get_userName()));
+    platform->ReportScore(1234, brevix::NewStringUtf8("laps"), Answer(this, "ScoreReported"));
+    platform->ReportProgress(brevix::NewStringUtf8("first-race"), 100.0, Answer(this, "ProgressReported"));
+}
+
+void GameCenterProbe::ScoreReported(bool ok) { Say(std::string("score reported ") + (ok ? "true" : "false")); }
+void GameCenterProbe::ProgressReported(bool ok) { Say(std::string("progress reported ") + (ok ? "true" : "false")); }
+
+BREVIX_DEFINE_CLASS(GameCenterProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "PlayerGameCenterTest",
+                    "GameCenterProbe", brevix::kTypePublic)
+{
+    using P = GameCenterProbe;
+    d.AddField("platform", &P::platform, brevix::kFieldPrivate);
+    d.AddMethod<&P::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&P::Update>("Update", brevix::kMethodPrivate);
+    d.AddMethod<&P::Authenticated>("Authenticated", brevix::kMethodPrivate, {"ok"});
+    d.AddMethod<&P::ScoreReported>("ScoreReported", brevix::kMethodPrivate, {"ok"});
+    d.AddMethod<&P::ProgressReported>("ProgressReported", brevix::kMethodPrivate, {"ok"});
+}
+} // namespace PlayerGameCenterTest
+
+namespace
+{
+// The probe's lines since the last call, without the frame number's offset: frames count
+// from the probe's first.
+std::vector<std::string> ProbeLines(LogRecorder& log, int firstFrame)
+{
+    std::vector<std::string> lines;
+    for (const LoggedMessage& message : log.GetMessages())
+        if (message.text.rfind(PlayerGameCenterTest::kPrefix, 0) == 0)
+        {
+            std::string text = message.text.substr(0, message.text.find('\n'));
+            text = text.substr(std::string(PlayerGameCenterTest::kPrefix).size());
+            size_t space = text.find(' ');
+            lines.push_back("frame " + std::to_string(std::stoi(text.substr(0, space)) - firstFrame) +
+                            text.substr(space));
+        }
+    log.Clear();
+    return lines;
+}
+} // namespace
+
+TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
+{
+    TemporaryDirectory bundle;
+    std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " '" + bundle.path + "'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+
+    apple::GameKitReset();
+    apple::GameKitService& service = apple::GameKitGetService();
+    service.available = true;
+    service.localPlayer = apple::GameKitPlayer{"G:1", "Racer", {}};
+    service.players = {service.localPlayer};
+
+    ShellInitEngineNoGraphics(bundle.path);
+    ShellInitEngineGraphics();
+    ShellLoadFirstLevel();
+    int firstFrame = OrmelEngine::Time::get_frameCount() + 1;
+
+    auto* probe = brevix::New<OrmelEngine::GameObject>();
+    probe->ctor_name(brevix::NewStringUtf8("GameCenterProbe"));
+    ASSERT_NE(nullptr, probe->AddComponent(OrmelEngine::SystemTypeOf<PlayerGameCenterTest::GameCenterProbe>()));
+    OrmelEngine::Object::DontDestroyOnLoad(probe);
+
+    LogRecorder log;
+    ASSERT_TRUE(ShellFrameStep());
+    EXPECT_EQ(std::vector<std::string>({"frame 0 asked to sign in", "frame 0 update, signed in no"}),
+              ProbeLines(log, firstFrame))
+        << log.Texts();
+    EXPECT_EQ(std::vector<std::string>({"authenticate"}), apple::GameKitRequestLog());
+
+    // The service signs the player in between frames: the answer waits for the end of the
+    // next frame, after its Update.
+    apple::GameKitAnswerAllRequests();
+    ASSERT_TRUE(ShellFrameStep());
+    EXPECT_EQ(std::vector<std::string>({"frame 1 update, signed in yes", "frame 1 signed in true Racer"}),
+              ProbeLines(log, firstFrame))
+        << log.Texts();
+
+    // Both reports answered at once: one answer a frame.
+    EXPECT_EQ(2u, apple::GameKitPendingRequestCount());
+    apple::GameKitAnswerAllRequests();
+    ASSERT_TRUE(ShellFrameStep());
+    EXPECT_EQ(std::vector<std::string>({"frame 2 update, signed in yes", "frame 2 score reported true"}),
+              ProbeLines(log, firstFrame));
+    ASSERT_TRUE(ShellFrameStep());
+    EXPECT_EQ(std::vector<std::string>({"frame 3 update, signed in yes", "frame 3 progress reported true"}),
+              ProbeLines(log, firstFrame));
+    ASSERT_TRUE(ShellFrameStep());
+    EXPECT_EQ(std::vector<std::string>({"frame 4 update, signed in yes"}), ProbeLines(log, firstFrame));
+    EXPECT_EQ(1234, apple::GameKitGetService().leaderboards.at(0).scores.at(0).value);
+
+    ShellShutdown();
+    apple::GameKitReset();
+}
+
+int main(int argc, char** argv)
+{
+    EngineProcessSetup();
+    SetCommandLineArguments(argc, argv);
+    StartScriptRuntime();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
