@@ -22,6 +22,7 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/SocialPlatforms/GameCenterPlatform.h"
+#include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
@@ -95,20 +96,15 @@ BREVIX_DEFINE_CLASS(GameCenterProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "
 
 namespace
 {
-// The probe's lines since the last call, without the frame number's offset: frames count
-// from the probe's first.
+// The probe's lines since the last call, frames counted from the probe's first.
 std::vector<std::string> ProbeLines(LogRecorder& log, int firstFrame)
 {
     std::vector<std::string> lines;
-    for (const LoggedMessage& message : log.GetMessages())
-        if (message.text.rfind(PlayerGameCenterTest::kPrefix, 0) == 0)
-        {
-            std::string text = message.text.substr(0, message.text.find('\n'));
-            text = text.substr(std::string(PlayerGameCenterTest::kPrefix).size());
-            size_t space = text.find(' ');
-            lines.push_back("frame " + std::to_string(std::stoi(text.substr(0, space)) - firstFrame) +
-                            text.substr(space));
-        }
+    for (const std::string& line : ProbeLines(log, PlayerGameCenterTest::kPrefix))
+    {
+        size_t space = line.find(' ');
+        lines.push_back("frame " + std::to_string(std::stoi(line.substr(0, space)) - firstFrame) + line.substr(space));
+    }
     log.Clear();
     return lines;
 }
@@ -117,8 +113,7 @@ std::vector<std::string> ProbeLines(LogRecorder& log, int firstFrame)
 TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
 {
     TemporaryDirectory bundle;
-    std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " '" + bundle.path + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    ASSERT_EQ(0, WriteDemoBundle(bundle.path));
 
     apple::GameKitReset();
     apple::GameKitService& service = apple::GameKitGetService();

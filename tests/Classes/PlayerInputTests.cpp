@@ -26,6 +26,7 @@
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/Object.h"
+#include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
@@ -78,23 +79,14 @@ namespace
 {
 std::vector<std::string> ProbeLines(const LogRecorder& log)
 {
-    std::vector<std::string> lines;
-    for (const LoggedMessage& message : log.GetMessages())
-        if (message.text.rfind(PlayerInputTest::kPrefix, 0) == 0)
-        {
-            // The message's first line; the script's stack trace follows.
-            std::string text = message.text.substr(0, message.text.find('\n'));
-            lines.push_back(text.substr(std::string(PlayerInputTest::kPrefix).size()));
-        }
-    return lines;
+    return ProbeLines(log, PlayerInputTest::kPrefix);
 }
 } // namespace
 
 TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
 {
     TemporaryDirectory bundle;
-    std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " '" + bundle.path + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    ASSERT_EQ(0, WriteDemoBundle(bundle.path));
 
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
