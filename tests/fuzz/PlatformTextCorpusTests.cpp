@@ -31,10 +31,13 @@ TEST(PlatformTextSeeds, EverySeedReads)
         std::string text;
         int memoryMB;
         int language;
+        int generation;
     } seeds[] = {
-        {"meminfo", "MemTotal:        8040408 kB\nMemFree:          612344 kB\nMemAvailable:    4862536 kB\n", 7851, 40},
-        {"locale", "pt_BR.UTF-8", -1, 28},
-        {"language", "zh-Hans", -1, 6},
+        {"meminfo", "MemTotal:        8040408 kB\nMemFree:          612344 kB\nMemAvailable:    4862536 kB\n", 7851, 40, 0},
+        {"locale", "pt_BR.UTF-8", -1, 28, 0},
+        {"language", "zh-Hans", -1, 6, 0},
+        {"model", "iPhone7,2", -1, 40, 21},
+        {"model_family", "iPad9,1", -1, 40, 10002},
     };
     const char* folder = getenv("ORMEL_WRITE_FUZZ_SEEDS");
     for (const Seed& seed : seeds)
@@ -42,6 +45,7 @@ TEST(PlatformTextSeeds, EverySeedReads)
         PlatformTextReport report = ReadPlatformTexts(Bytes(seed.text), seed.text.size());
         EXPECT_EQ(report.memoryMB, seed.memoryMB) << seed.name;
         EXPECT_EQ(report.language, seed.language) << seed.name;
+        EXPECT_EQ(report.generation, seed.generation) << seed.name;
         if (folder != nullptr)
             std::ofstream(std::string(folder) + "/" + seed.name + ".text", std::ios::binary) << seed.text;
     }

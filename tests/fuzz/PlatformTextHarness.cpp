@@ -12,8 +12,11 @@ PlatformTextReport ReadPlatformTexts(const uint8_t* data, size_t size)
     PlatformTextReport report;
     report.memoryMB = apple::ParseMemTotalMB(text);
     report.language = apple::SystemLanguageFromName(text);
+    report.generation = apple::DeviceGenerationFromModel(text);
     // Answers outside their ranges are faults of the readers.
-    if (report.memoryMB < -1 || report.language < 0 || report.language > 40)
+    bool generationKnown = (report.generation >= 0 && report.generation <= 24) ||
+                           (report.generation >= 10001 && report.generation <= 10003);
+    if (report.memoryMB < -1 || report.language < 0 || report.language > 40 || !generationKnown)
         std::abort();
     return report;
 }
