@@ -203,3 +203,10 @@ TEST(ObjectModel, ArrayLayouts) {
     EXPECT_EQ(grid->klass->rank, 2);
     EXPECT_TRUE(IsInstanceOf(NewArray<String*>(1), ArrayClassOf(Object::StaticClass())));
 }
+
+TEST(ObjectModel, ABoxedEnumPrintsItsMembersNameOrItsNumber) {
+    EXPECT_EQ(ToUtf8(ObjectToString(BoxValue(Mood::Happy))), "Happy");
+    EXPECT_EQ(ToUtf8(ObjectToString(BoxValue(Mood::Calm))), "Calm");
+    EXPECT_EQ(ToUtf8(ObjectToString(BoxValue(static_cast<Mood>(-7)))), "-7");
+    EXPECT_EQ(ToUtf8(ObjectToString(BoxValue(static_cast<Small>(200)))), "200");
+}
