@@ -50,6 +50,11 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
                               const Matrix4x4f* matrix, void* destination, int sourceStride, const void* sourceTangents)
 {
     const Columns m = LoadColumns(*matrix);
+    const float scale = NormalTransformScale(*matrix);
+    Columns n = m;
+    n.c0 *= scale;
+    n.c1 *= scale;
+    n.c2 *= scale;
     const uint8_t* position = static_cast<const uint8_t*>(sourcePositions);
     const uint8_t* end = static_cast<const uint8_t*>(sourceEnd);
     const uint8_t* extra = static_cast<const uint8_t*>(sourceExtra);
@@ -61,7 +66,7 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
         std::memcpy(vertex, position, Channels >= kVertexPositionsNormals ? 24 : 12);
         Store3(out, TransformPoint(m, vertex));
         if constexpr (Channels >= kVertexPositionsNormals)
-            Store3(out, TransformDirection(m, vertex + 3));
+            Store3(out, TransformDirection(n, vertex + 3));
         if constexpr (ExtraWords > 0)
         {
             std::memcpy(out, extra, ExtraWords * 4);
@@ -72,7 +77,7 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
         {
             float tangentValue[4];
             std::memcpy(tangentValue, tangent, sizeof(tangentValue));
-            StoreTangent(out, m, tangentValue);
+            StoreTangent(out, n, tangentValue);
             tangent += sourceStride;
         }
         position += sourceStride;

@@ -8,6 +8,7 @@
 // upper 3x3 part only, with no normalisation. Packed vertices keep position (3 floats), then
 // normal (3 floats), then any further channels, and the tangent (4 floats, w last) at the end.
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Math/Matrix4x4.h"
@@ -21,10 +22,23 @@ enum VertexChannelSet
     kVertexChannelSetCount = 3
 };
 
-// The strided transform of mesh batching: source vertices interleaved with the given stride,
-// the position, extra-data and tangent pointers advancing together until the position
-// pointer reaches the end. The destination is packed: position, normal (when read), 0 to 5
-// words of extra data copied unchanged, tangent (when read) with w copied unchanged.
+// What mesh batching multiplies normals and tangents by after the matrix's 3x3 part: one over
+// the length of the matrix's x axis, so that a uniform scale leaves unit normals unit; 1 when
+// that length is at most 0.000001. The kernels and the portable loop of TransformVertices
+// share it, and so give the same bytes.
+inline float NormalTransformScale(const Matrix4x4f& m)
+{
+    const float length = std::sqrt(m.m_Data[0] * m.m_Data[0] + m.m_Data[1] * m.m_Data[1] + m.m_Data[2] * m.m_Data[2]);
+    return length > 0.000001f ? 1.0f / length : 1.0f;
+}
+
+// The strided transform of mesh batching: source vertices interleaved with the given stride
+// (at least 1), the position, extra-data and tangent pointers advancing together until the
+// position pointer reaches the end; a normal, when read, follows the position directly. The
+// destination is packed: position, normal (when read), 0 to 5 words of extra data copied
+// unchanged, tangent (when read) with w copied unchanged. Normals and tangents go through the
+// 3x3 part times NormalTransformScale. Each lane computes what the portable loop computes, in
+// the same order of operations.
 typedef void (*TransformVerticesStridedFunction)(const void* sourcePositions, const void* sourceEnd,
                                                  const void* sourceExtra, const Matrix4x4f* matrix,
                                                  void* destination, int sourceStride, const void* sourceTangents);

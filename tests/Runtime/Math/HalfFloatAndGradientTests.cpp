@@ -1,4 +1,4 @@
-// Floats to half floats by table (truncating), and gradients: defaults, the merged key
+// Floats to half floats by table (truncating) and back exactly, and gradients: defaults, the merged key
 // table particles evaluate, and the stored form.
 #include <gtest/gtest.h>
 
@@ -91,6 +91,32 @@ TEST(HalfFloat, TableIsBuiltOnce)
     EXPECT_EQ(std::memcmp(table.base, GetFloatToHalfTable().base, sizeof(table.base)), 0);
     EXPECT_EQ(table.base[127], 0x3C00);
     EXPECT_EQ(table.shift[255], 13);
+}
+
+TEST(HalfFloat, HalvesBecomeFloatsExactly)
+{
+    EXPECT_EQ(HalfToFloat(0x3C00), 1.0f);
+    EXPECT_EQ(HalfToFloat(0xC000), -2.0f);
+    EXPECT_EQ(HalfToFloat(0x7C00), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(HalfToFloat(0xFC00), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(HalfToFloat(0x0001), std::ldexp(1.0f, -24));
+    EXPECT_EQ(HalfToFloat(0x8000), 0.0f);
+    EXPECT_TRUE(std::signbit(HalfToFloat(0x8000)));
+    EXPECT_TRUE(std::isnan(HalfToFloat(0x7E00)));
+    // Every half: its exact value, and back to the same half through the table.
+    for (uint32_t half = 0; half <= 0xFFFF; ++half)
+    {
+        const float value = HalfToFloat((uint16_t)half);
+        const bool notANumber = ((half >> 10) & 0x1F) == 0x1F && (half & 0x3FF) != 0;
+        if (notANumber)
+        {
+            EXPECT_TRUE(std::isnan(value)) << half;
+            continue;
+        }
+        if (((half >> 10) & 0x1F) != 0x1F)
+            ASSERT_EQ((double)value, HalfToDouble((uint16_t)half)) << half;
+        ASSERT_EQ(FloatToHalf(value), half) << half;
+    }
 }
 
 uint32_t Packed(uint8_t r, uint8_t g, uint8_t b, uint8_t a)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -136,6 +137,15 @@ TEST(VertexKernels, StridedTransformsWriteThePackedLayout)
         std::memcpy(&source[i * 4], &value, 4);
     }
     Matrix4x4f m = RandomMatrix();
+    // Normals and tangents by the 3x3 part over the length of the x axis.
+    Matrix4x4f normalMatrix = m;
+    const float axisLength = std::sqrt(m.Get(0, 0) * m.Get(0, 0) + m.Get(1, 0) * m.Get(1, 0) + m.Get(2, 0) * m.Get(2, 0));
+    for (int i = 0; i < 12; ++i)
+        normalMatrix.m_Data[i] /= axisLength;
+    EXPECT_NEAR(NormalTransformScale(m), 1.0f / axisLength, 1e-6f);
+    Matrix4x4f tiny = m;
+    tiny.m_Data[0] = tiny.m_Data[1] = tiny.m_Data[2] = 0.0000005f;
+    EXPECT_EQ(NormalTransformScale(tiny), 1.0f);
     for (int channels = 0; channels < kVertexChannelSetCount; ++channels)
         for (int words = 0; words <= 5; ++words)
         {
@@ -156,7 +166,7 @@ TEST(VertexKernels, StridedTransformsWriteThePackedLayout)
                 written += 12;
                 if (channels >= 1)
                 {
-                    Reference(m, vertex + 3, 0.0f, expected);
+                    Reference(normalMatrix, vertex + 3, 0.0f, expected);
                     ExpectFloats(written, expected, 3, "normal");
                     written += 12;
                 }
@@ -164,7 +174,7 @@ TEST(VertexKernels, StridedTransformsWriteThePackedLayout)
                 written += words * 4;
                 if (channels == 2)
                 {
-                    Reference(m, vertex + 6, 0.0f, expected);
+                    Reference(normalMatrix, vertex + 6, 0.0f, expected);
                     expected[3] = vertex[9];
                     ExpectFloats(written, expected, 4, "tangent");
                 }
