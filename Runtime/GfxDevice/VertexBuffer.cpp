@@ -66,7 +66,7 @@ int VertexChannelDefaultInput(int channel)
     return IsChannel(channel) ? kChannelDefaults[channel].input : -1;
 }
 
-int VertexChannelFormatSize(uint8_t format)
+int GetVertexFormatSize(uint8_t format)
 {
     switch (format)
     {
@@ -230,7 +230,7 @@ bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFi
                                   (int)kMaxVertexStreams);
             return false;
         }
-        uint64_t channelEnd = (uint64_t)channel.offset + (uint64_t)channel.dimension * VertexChannelFormatSize(channel.format);
+        uint64_t channelEnd = (uint64_t)channel.offset + (uint64_t)channel.dimension * GetVertexFormatSize(channel.format);
         if (kept[channel.stream] && channelEnd > data.streams[channel.stream].stride)
         {
             ReportVertexDataError("Vertex data refused: channel %d ends at byte %llu of a %d-byte vertex", c,

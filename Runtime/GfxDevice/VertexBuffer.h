@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Core/Transfer/TransferOptions.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 enum ShaderChannel : int32_t
@@ -45,8 +46,9 @@ int VertexChannelDefaultDimension(ShaderChannel channel);
 // The shader input a channel feeds by default: vertex 1, colour 2, normal 3, texcoord 5,
 // texcoord1 6, tangent 7; -1 for anything else.
 int VertexChannelDefaultInput(int channel);
-// Bytes one component of the format takes.
-int VertexChannelFormatSize(uint8_t format);
+// Bytes one component of the format takes: Float 4, Float16 2, Color 4 (four bytes as one
+// component), Byte 1, and 1 for a value that names no format.
+int GetVertexFormatSize(uint8_t format);
 // "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT" without regard to the case
 // of ASCII letters; kShaderChannelNone for anything else, and for null.
 ShaderChannel ShaderChannelFromName(const char* name);
@@ -75,26 +77,56 @@ struct VertexChannelMap
 };
 static_assert(sizeof(VertexChannelMap) == 40, "a channel map is 40 bytes");
 
-// Where one channel lies in the vertex data: 4 bytes. Dimension 0: the channel is absent.
+// Where one channel lies in the vertex data: 4 bytes. Dimension 0: the channel is absent, and
+// then all four bytes are 0. Meshes store it as "ChannelInfo".
 struct ChannelInfo
 {
     uint8_t stream = 0;
+    // Byte offset of the channel inside one vertex of its stream.
     uint8_t offset = 0;
+    // A VertexChannelFormat.
     uint8_t format = 0;
+    // Components; 0 when absent.
     uint8_t dimension = 0;
 
     bool IsValid() const { return dimension != 0; }
+
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream", kHideInEditorMask);
+        transfer.Transfer(offset, "offset", kHideInEditorMask);
+        transfer.Transfer(format, "format", kHideInEditorMask);
+        transfer.Transfer(dimension, "dimension", kHideInEditorMask);
+    }
 };
 
-// One stream of the vertex data: 12 bytes.
+// One stream of the vertex data: 12 bytes. Meshes store it as "StreamInfo", with the stride
+// and divider before the frequency.
 struct StreamInfo
 {
     uint32_t channelMask = 0;
-    // Byte offset of the stream in the data.
+    // Byte offset of the stream in the data; a multiple of 16 in every computed layout.
     uint32_t offset = 0;
+    // Part of the stored record; every computed layout leaves it and the divider 0.
+    uint16_t frequency = 0;
+    // Bytes per vertex.
     uint8_t stride = 0;
-    uint8_t padding[3] = {};
+    uint8_t dividerOp = 0;
+
+    static const char* GetTypeString() { return "StreamInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(channelMask, "channelMask", kHideInEditorMask);
+        transfer.Transfer(offset, "offset", kHideInEditorMask);
+        transfer.Transfer(stride, "stride", kHideInEditorMask);
+        transfer.Transfer(dividerOp, "dividerOp", kHideInEditorMask);
+        transfer.Transfer(frequency, "frequency", kHideInEditorMask);
+    }
 };
+static_assert(sizeof(ChannelInfo) == 4 && sizeof(StreamInfo) == 12, "the channel and stream records");
 
 // The vertices a mesh hands UpdateVertexData: 88 bytes.
 struct VertexBufferData

@@ -32,9 +32,12 @@ struct Mesh
         data.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
         data.channels[kShaderChannelColor] = {1, 0, kChannelFormatColor, 1};
         data.channels[kShaderChannelTexCoord0] = {1, 4, kChannelFormatFloat, 2};
-        data.streams[0] = {(1u << kShaderChannelVertex) | (1u << kShaderChannelNormal), 0, kFirstStride, {}};
-        data.streams[1] = {(1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0),
-                           (uint32_t)kVertexCount * kFirstStride, kSecondStride, {}};
+        data.streams[0] = {.channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal),
+                           .offset = 0,
+                           .stride = kFirstStride};
+        data.streams[1] = {.channelMask = (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0),
+                           .offset = (uint32_t)kVertexCount * kFirstStride,
+                           .stride = kSecondStride};
         data.buffer = bytes.data();
         data.bufferSize = (uint32_t)bytes.size();
         data.vertexCount = kVertexCount;

@@ -43,8 +43,8 @@ VertexBufferData PositionsAndUVs(uint32_t uvStreamOffset)
     VertexBufferData layout;
     layout.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
     layout.channels[kShaderChannelTexCoord0] = {1, 0, kChannelFormatFloat, 2};
-    layout.streams[0] = {1u << kShaderChannelVertex, 0, 12, {}};
-    layout.streams[1] = {1u << kShaderChannelTexCoord0, uvStreamOffset, 8, {}};
+    layout.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
+    layout.streams[1] = {.channelMask = 1u << kShaderChannelTexCoord0, .offset = uvStreamOffset, .stride = 8};
     return layout;
 }
 

@@ -41,7 +41,7 @@ void CheckCopy(const CopyingVBO& vbo, const VertexBufferData& source, VertexData
         if (channel == nullptr)
             continue;
         const ChannelInfo& info = vbo.GetChannel((ShaderChannel)c);
-        size_t bytes = (size_t)info.dimension * VertexChannelFormatSize(info.format);
+        size_t bytes = (size_t)info.dimension * GetVertexFormatSize(info.format);
         const StreamInfo& stream = vbo.GetStream(info.stream);
         Require(channel >= copy && (uint64_t)(channel - copy) + bytes <= (uint64_t)stream.offset + stream.stride);
         for (uint64_t v = 0; v < count; ++v)
