@@ -1,0 +1,379 @@
+#include "Runtime/Graphics/VertexData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Math/HalfFloat.h"
+
+namespace
+{
+const int kBlockAlignment = 32;
+// Bytes after the last stream that are never vertices.
+const uint32_t kSpareBytes = 16;
+const uint32_t kAllChannels = (1u << kShaderChannelCount) - 1;
+const uint8_t kFormatCount = 4;
+const uint8_t kMaxDimension = 4;
+
+uint64_t AlignTo16(uint64_t value)
+{
+    return (value + 15) & ~(uint64_t)15;
+}
+
+// Same format: the smaller dimension copied, 4, 8 and 12 bytes as whole words; the rest of
+// the destination zeroed.
+void CopyChannel(uint32_t vertexCount, const uint8_t* src, size_t srcStride, uint32_t copyBytes, uint8_t* dst,
+                 size_t dstStride, uint32_t zeroBytes)
+{
+    for (uint32_t i = 0; i < vertexCount; ++i, src += srcStride, dst += dstStride)
+    {
+        switch (copyBytes)
+        {
+        case 4: std::memcpy(dst, src, 4); break;
+        case 8: std::memcpy(dst, src, 8); break;
+        case 12: std::memcpy(dst, src, 12); break;
+        default: std::memcpy(dst, src, copyBytes); break;
+        }
+        if (zeroBytes != 0)
+            std::memset(dst + copyBytes, 0, zeroBytes);
+    }
+}
+
+// The device reads Byte components as signed normalised values; the CPU expansion agrees.
+float ExpandByte(int8_t value)
+{
+    return std::max((float)value / 127.0f, -1.0f);
+}
+
+template <class Component, float (*Expand)(Component)>
+void ExpandChannel(uint32_t vertexCount, const uint8_t* src, size_t srcStride, uint32_t converted, uint8_t* dst,
+                   size_t dstStride, uint32_t dstDimension)
+{
+    // Layouts from files have at most four components; code may describe more, which are zeroed.
+    converted = std::min<uint32_t>(converted, kMaxDimension);
+    const uint32_t kept = std::min<uint32_t>(dstDimension, kMaxDimension);
+    for (uint32_t i = 0; i < vertexCount; ++i, src += srcStride, dst += dstStride)
+    {
+        float values[kMaxDimension] = {};
+        for (uint32_t k = 0; k < converted; ++k)
+        {
+            Component component;
+            std::memcpy(&component, src + k * sizeof(Component), sizeof(Component));
+            values[k] = Expand(component);
+        }
+        std::memcpy(dst, values, kept * sizeof(float));
+        if (dstDimension > kept)
+            std::memset(dst + kept * sizeof(float), 0, (dstDimension - kept) * sizeof(float));
+    }
+}
+}
+
+// ---- Layout -------------------------------------------------------------------------------
+
+VertexData::VertexData()
+{
+    m_VertexSize = 0;
+    m_Data = nullptr;
+    m_CurrentChannels = 0;
+    m_VertexCount = 0;
+    m_DataSize = 0;
+}
+
+VertexData::~VertexData()
+{
+    Deallocate();
+}
+
+bool VertexData::ComputeLayout(uint32_t channelMask, uint32_t vertexCount, const VertexStreamsLayout& streams,
+                               const VertexChannelsLayout& channels)
+{
+    m_VertexSize = 0;
+    m_CurrentChannels = 0;
+    m_VertexCount = vertexCount;
+    uint64_t offset = 0;
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+    {
+        StreamInfo& stream = m_Streams[s];
+        stream = StreamInfo();
+        stream.channelMask = channelMask & streams.channelMasks[s];
+        if (stream.channelMask == 0)
+            continue;
+        m_CurrentChannels |= stream.channelMask;
+        uint32_t stride = 0;
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            if ((stream.channelMask & (1u << c)) == 0)
+                continue;
+            const VertexChannelsLayout::Channel& format = channels.channels[c];
+            m_Channels[c] = {(uint8_t)s, (uint8_t)stride, format.format, format.dimension};
+            stride += GetVertexFormatSize(format.format) * format.dimension;
+        }
+        offset = AlignTo16(offset);
+        stream.offset = (uint32_t)std::min<uint64_t>(offset, UINT32_MAX);
+        stream.stride = (uint8_t)stride;
+        m_VertexSize += stride;
+        offset += (uint64_t)stride * vertexCount;
+    }
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        if ((m_CurrentChannels & (1u << c)) == 0)
+            m_Channels[c] = ChannelInfo();
+
+    // Six channels of at most four 4-byte components keep strides and offsets in a byte; only
+    // the vertex count can take the data past 32 bits.
+    if (offset > UINT32_MAX)
+    {
+        ComputeLayout(0, 0, streams, channels);
+        return false;
+    }
+    m_DataSize = (uint32_t)offset;
+    return true;
+}
+
+void VertexData::AllocateBlock()
+{
+    m_Data = static_cast<uint8_t*>(
+        MallocWithLabel((size_t)m_DataSize + kSpareBytes, kBlockAlignment, kMemVertexData, 0, "", __LINE__));
+}
+
+void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& streams,
+                        const VertexChannelsLayout& channels)
+{
+    ChannelInfo oldChannels[kShaderChannelCount];
+    StreamInfo oldStreams[kMaxVertexStreams];
+    std::memcpy(oldChannels, m_Channels, sizeof(oldChannels));
+    std::memcpy(oldStreams, m_Streams, sizeof(oldStreams));
+    const uint32_t oldMask = m_CurrentChannels;
+    const uint32_t oldCount = m_VertexCount;
+    uint8_t* oldData = m_Data;
+
+    if (!ComputeLayout(channelMask, vertexCount, streams, channels))
+    {
+        ErrorString("Vertex data of that many vertices does not fit in 4 GB");
+        Clear();
+        return;
+    }
+
+    const bool sameLayout = std::memcmp(oldChannels, m_Channels, sizeof(oldChannels)) == 0 &&
+                            std::memcmp(oldStreams, m_Streams, sizeof(oldStreams)) == 0;
+    if (oldData != nullptr && sameLayout)
+    {
+        m_Data = static_cast<uint8_t*>(ReallocWithLabel(oldData, (size_t)m_DataSize + kSpareBytes, kBlockAlignment,
+                                                        kMemVertexData, 0, "", __LINE__));
+        return;
+    }
+    AllocateBlock();
+    if (oldData != nullptr)
+    {
+        ConvertVertexData(std::min(oldCount, vertexCount), oldMask & m_CurrentChannels, oldChannels, oldStreams, oldData,
+                          m_Channels, m_Streams, m_Data);
+        FreeWithLabel(oldData, kMemVertexData);
+    }
+}
+
+void VertexData::Deallocate()
+{
+    FreeWithLabel(m_Data, kMemVertexData);
+    m_Data = nullptr;
+}
+
+void VertexData::Clear()
+{
+    Deallocate();
+    std::fill(m_Channels, m_Channels + kShaderChannelCount, ChannelInfo());
+    std::fill(m_Streams, m_Streams + kMaxVertexStreams, StreamInfo());
+    m_VertexSize = 0;
+    m_CurrentChannels = 0;
+    m_VertexCount = 0;
+    m_DataSize = 0;
+}
+
+void VertexData::Swap(VertexData& other)
+{
+    std::swap(m_Channels, other.m_Channels);
+    std::swap(m_Streams, other.m_Streams);
+    std::swap(m_VertexSize, other.m_VertexSize);
+    std::swap(m_Data, other.m_Data);
+    std::swap(m_CurrentChannels, other.m_CurrentChannels);
+    std::swap(m_VertexCount, other.m_VertexCount);
+    std::swap(m_DataSize, other.m_DataSize);
+}
+
+VertexChannelsLayout VertexData::GetChannelsLayout() const
+{
+    VertexChannelsLayout layout;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        layout.channels[c] = {m_Channels[c].format, m_Channels[c].dimension};
+    return layout;
+}
+
+bool VertexData::ConformsToStreamsLayout(const VertexStreamsLayout& streams) const
+{
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        if ((m_Streams[s].channelMask & ~streams.channelMasks[s]) != 0)
+            return false;
+    return true;
+}
+
+bool VertexData::ConformsToChannelsLayout(const VertexChannelsLayout& channels) const
+{
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        const ChannelInfo& channel = m_Channels[c];
+        if (channel.dimension != 0 &&
+            (channel.format != channels.channels[c].format || channel.dimension != channels.channels[c].dimension))
+            return false;
+    }
+    return true;
+}
+
+// ---- Conversion ---------------------------------------------------------------------------
+
+void ConvertVertexData(uint32_t vertexCount, uint32_t channelMask, const ChannelInfo* srcChannels,
+                       const StreamInfo* srcStreams, const uint8_t* srcData, const ChannelInfo* dstChannels,
+                       const StreamInfo* dstStreams, uint8_t* dstData)
+{
+    channelMask &= kAllChannels;
+    for (int c = 0; (channelMask >> c) != 0; ++c)
+    {
+        if ((channelMask & (1u << c)) == 0)
+            continue;
+        const ChannelInfo& src = srcChannels[c];
+        const ChannelInfo& dst = dstChannels[c];
+        const StreamInfo& srcStream = srcStreams[src.stream];
+        const StreamInfo& dstStream = dstStreams[dst.stream];
+        const uint8_t* from = srcData + srcStream.offset + src.offset;
+        uint8_t* to = dstData + dstStream.offset + dst.offset;
+        const uint32_t common = std::min(src.dimension, dst.dimension);
+
+        if (src.format == dst.format)
+        {
+            const uint32_t size = GetVertexFormatSize(src.format);
+            CopyChannel(vertexCount, from, srcStream.stride, size * common, to, dstStream.stride,
+                        size * (dst.dimension - common));
+        }
+        else if (src.format == kChannelFormatFloat16 && dst.format == kChannelFormatFloat)
+            ExpandChannel<uint16_t, HalfToFloat>(vertexCount, from, srcStream.stride, common, to, dstStream.stride,
+                                                 dst.dimension);
+        else if (src.format == kChannelFormatByte && dst.format == kChannelFormatFloat)
+            ExpandChannel<int8_t, ExpandByte>(vertexCount, from, srcStream.stride, common, to, dstStream.stride,
+                                              dst.dimension);
+        else
+            ErrorString("Unsupported conversion of vertex formats");
+    }
+}
+
+// ---- Stored form --------------------------------------------------------------------------
+
+struct VertexData::StoredRecord
+{
+    uint32_t currentChannels = 0;
+    uint32_t vertexCount = 0;
+    dynamic_array<ChannelInfo> channels;
+    dynamic_array<StreamInfo> streams;
+    uint32_t dataSize = 0;
+};
+
+namespace
+{
+// Why the record cannot be taken as stored, or null.
+const char* CheckStoredRecord(const dynamic_array<ChannelInfo>& channels, const dynamic_array<StreamInfo>& streams)
+{
+    if (channels.size() == kShaderChannelCount)
+        for (const ChannelInfo& channel : channels)
+        {
+            if (channel.format >= kFormatCount)
+                return "a channel has an unknown format";
+            if (channel.dimension > kMaxDimension)
+                return "a channel has more than 4 components";
+            if (channel.stream >= kMaxVertexStreams)
+                return "a channel names a stream above 3";
+        }
+    if (streams.size() == kMaxVertexStreams)
+        for (const StreamInfo& stream : streams)
+            if ((stream.channelMask & ~kAllChannels) != 0)
+                return "a stream holds a channel above 5";
+    return nullptr;
+}
+}
+
+bool VertexData::ApplyStoredRecord(StoredRecord& record)
+{
+    // A record whose channel vector does not hold six entries keeps the channels described
+    // before; one whose stream vector does not hold four has no streams (records written
+    // before streams existed).
+    if (record.channels.size() == kShaderChannelCount)
+        std::memcpy(m_Channels, record.channels.data(), sizeof(m_Channels));
+    if (record.streams.size() == kMaxVertexStreams)
+        std::memcpy(m_Streams, record.streams.data(), sizeof(m_Streams));
+    else
+        std::fill(m_Streams, m_Streams + kMaxVertexStreams, StreamInfo());
+
+    VertexStreamsLayout streams;
+    uint32_t mask = 0;
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+    {
+        streams.channelMasks[s] = m_Streams[s].channelMask;
+        mask |= streams.channelMasks[s];
+    }
+    if (mask != 0)
+        return ComputeLayout(mask, record.vertexCount, streams, GetChannelsLayout());
+    return ComputeLayout(record.currentChannels, record.vertexCount, DefaultStreamsLayout, ChannelFormatsUncompressed);
+}
+
+template <class TransferFunction>
+void VertexData::Transfer(TransferFunction& transfer)
+{
+    StoredRecord record;
+    if constexpr (!TransferFunction::kIsReading)
+    {
+        record.currentChannels = m_CurrentChannels;
+        record.vertexCount = m_VertexCount;
+        record.channels.assign(m_Channels, m_Channels + kShaderChannelCount);
+        record.streams.assign(m_Streams, m_Streams + kMaxVertexStreams);
+        // A deallocated block has no bytes to write.
+        record.dataSize = m_Data != nullptr ? m_DataSize : 0;
+    }
+    transfer.Transfer(record.currentChannels, "m_CurrentChannels", kHideInEditorMask);
+    transfer.Transfer(record.vertexCount, "m_VertexCount", kHideInEditorMask);
+    transfer.Transfer(record.channels, "m_Channels", kHideInEditorMask);
+    transfer.Transfer(record.streams, "m_Streams", kHideInEditorMask);
+    transfer.TransferTypeless(&record.dataSize, "m_DataSize", kHideInEditorMask);
+    if constexpr (!TransferFunction::kIsReading)
+        transfer.TransferTypelessData(record.dataSize, m_Data);
+    else
+    {
+        const char* problem = CheckStoredRecord(record.channels, record.streams);
+        if (problem == nullptr && !ApplyStoredRecord(record))
+            problem = "its vertices do not fit in 4 GB";
+        // A channel a stream holds has components: else a vertex count no byte backs could
+        // pass, and a later re-layout would allocate for it.
+        for (int c = 0; problem == nullptr && c < kShaderChannelCount; ++c)
+            if ((m_CurrentChannels & (1u << c)) != 0 && m_Channels[c].dimension == 0)
+                problem = "a stream holds a channel without components";
+        // The layout walks data size bytes from the block: a file may give more, never fewer.
+        if (problem == nullptr && record.dataSize < m_DataSize)
+            problem = "it holds fewer bytes than its layout needs";
+        if (problem != nullptr)
+        {
+            std::string message = std::string("Vertex data refused: ") + problem;
+            ErrorString(message.c_str());
+            transfer.TransferTypelessData(record.dataSize, nullptr);
+            Clear();
+            return;
+        }
+        // The stored size wins over the computed one: the bytes are the file's.
+        Deallocate();
+        m_DataSize = record.dataSize;
+        AllocateBlock();
+        transfer.TransferTypelessData(m_DataSize, m_Data);
+    }
+}
+
+template void VertexData::Transfer(BinaryWriteTransfer&);
+template void VertexData::Transfer(BinaryReadTransfer&);
+template void VertexData::Transfer(ReferenceRemapTransfer&);
+template void VertexData::Transfer(TypeTreeBuilder&);
