@@ -114,7 +114,9 @@ TEST(HalfFloat, HalvesBecomeFloatsExactly)
             continue;
         }
         if (((half >> 10) & 0x1F) != 0x1F)
+        {
             ASSERT_EQ((double)value, HalfToDouble((uint16_t)half)) << half;
+        }
         ASSERT_EQ(FloatToHalf(value), half) << half;
     }
 }
