@@ -1,0 +1,15 @@
+#pragma once
+// The main run loop. The device's frameworks deliver their completions through it on the
+// main thread; here its one source is the HTTP connections of web requests. The shell runs it
+// between frames until the next frame is due, so whatever arrives reaches the engine on the
+// main thread and never while a frame's scripts run.
+
+#include <chrono>
+
+namespace apple
+{
+// Serves the run loop's sources until the deadline; sleeps when none is active.
+void RunMainRunLoopUntil(std::chrono::steady_clock::time_point deadline);
+// Serves what has arrived, without waiting.
+void RunMainRunLoopOnce();
+} // namespace apple

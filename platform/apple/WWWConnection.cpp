@@ -1,0 +1,572 @@
+#include "platform/apple/WWWConnection.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/apple/HTTPResponseHeaders.h"
+
+namespace apple
+{
+struct OrmelWWWConnectionDelegate
+{
+    // Null once the connection was destroyed while the run loop served it.
+    void* request = nullptr;
+    WWWConnectionEntryPoints entryPoints = {};
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string url;
+    std::string user;
+    std::string password;
+    bool isHTTP = false;
+
+    uint8_t* bytes = nullptr;
+    size_t length = 0;
+    size_t capacity = 0;
+    int32_t expectedLength = 0;
+
+    HTTPResponseHeaders headers;
+    bool responseDelivered = false;
+    // The transfer has reported its end (finish, failure, status error) or was stopped.
+    bool ended = false;
+    // In the multi handle.
+    bool running = false;
+    std::atomic<bool> abortRequested{false};
+    curl_off_t uploaded = 0;
+    // A failure of our own making (limits), reported instead of libcurl's text.
+    std::string failure;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace
+{
+// Guards the multi handle and every connection. The run loop holds it for a whole pass; a
+// destruction from another thread wakes the loop and waits for the pass to end.
+std::recursive_mutex s_Lock;
+CURLM* s_Multi = nullptr;
+std::vector<OrmelWWWConnectionDelegate*> s_Connections;
+int s_Running = 0;
+// Inside a pass: connections destroyed now (from an entry point) are freed after it, never
+// inside one of libcurl's callbacks.
+int s_Serving = 0;
+std::vector<OrmelWWWConnectionDelegate*> s_Destroyed;
+std::atomic<int32_t> s_ReplyLimit{INT32_MAX};
+
+const long kTimeoutSeconds = 60;
+const long kMaxRedirects = 16;
+const size_t kNoLengthReservation = 1024;
+
+void EnsureMulti()
+{
+    if (s_Multi != nullptr)
+        return;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    s_Multi = curl_multi_init();
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "%xx" escapes decoded; anything else, bad escapes included, as it stands.
+std::string PercentDecode(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        int high = i + 2 < text.size() && text[i] == '%' ? HexValue(text[i + 1]) : -1;
+        int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0)
+        {
+            out.push_back(char(high * 16 + low));
+            i += 2;
+        }
+        else
+            out.push_back(text[i]);
+    }
+    return out;
+}
+
+bool IsTokenChar(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return true;
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+        return true;
+    return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != 0;
+}
+
+bool Reserve(OrmelWWWConnectionDelegate* c, size_t wanted)
+{
+    if (wanted <= c->capacity)
+        return true;
+    size_t limit = size_t(s_ReplyLimit.load(std::memory_order_relaxed));
+    size_t grown = std::max(wanted, std::min(c->capacity * 2, limit));
+    void* bytes = std::realloc(c->bytes, grown);
+    if (bytes == nullptr)
+        return false;
+    c->bytes = static_cast<uint8_t*>(bytes);
+    c->capacity = grown;
+    return true;
+}
+
+// The response of the transfer's final header. A status outside 200-299 ends the transfer:
+// false then.
+bool DeliverResponse(OrmelWWWConnectionDelegate* c)
+{
+    c->responseDelivered = true;
+    long status = 200;
+    curl_off_t announced = 0;
+    std::string text;
+    if (c->isHTTP)
+    {
+        curl_easy_getinfo(c->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(c->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        text = c->headers.GetText();
+    }
+    // The request reads the announced length as 32 bits.
+    c->expectedLength = announced <= 0 ? 0 : int32_t(uint32_t(std::min<curl_off_t>(announced, UINT32_MAX)));
+    size_t reservation = c->expectedLength != 0
+                             ? std::min<size_t>(uint32_t(c->expectedLength), kWWWConnectionMaxReservation)
+                             : kNoLengthReservation;
+    Reserve(c, std::min(reservation, size_t(s_ReplyLimit.load(std::memory_order_relaxed))));
+    bool refused = c->isHTTP && (status < 200 || status > 299);
+    if (refused)
+    {
+        c->ended = true;
+        if (c->request != nullptr)
+            c->entryPoints.onStatusError(c->request, int(status), LocalizedStringForStatusCode(int(status)));
+    }
+    if (c->request != nullptr)
+        c->entryPoints.onResponse(c->request, int(status), c->expectedLength, c->isHTTP ? text.c_str() : nullptr);
+    return !refused;
+}
+
+void ReportFailure(OrmelWWWConnectionDelegate* c, const char* text)
+{
+    c->ended = true;
+    if (c->request != nullptr)
+        c->entryPoints.onFailure(c->request, text);
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* c = static_cast<OrmelWWWConnectionDelegate*>(user);
+    size_t length = size * count;
+    if (c->ended)
+        return 0;
+    if (!c->headers.AddLine(data, length))
+    {
+        c->failure = "Reply headers too large";
+        return 0;
+    }
+    return length;
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user)
+{
+    auto* c = static_cast<OrmelWWWConnectionDelegate*>(user);
+    size_t length = size * count;
+    if (c->ended)
+        return 0;
+    if (!c->responseDelivered && !DeliverResponse(c))
+        return 0;
+    if (length > size_t(s_ReplyLimit.load(std::memory_order_relaxed)) - c->length)
+    {
+        c->failure = "Reply too large";
+        return 0;
+    }
+    if (!Reserve(c, c->length + length))
+    {
+        c->failure = "Out of memory for the reply";
+        return 0;
+    }
+    std::memcpy(c->bytes + c->length, data, length);
+    c->length += length;
+    if (c->request != nullptr)
+        c->entryPoints.onData(c->request, int32_t(c->length), c->expectedLength);
+    if (c->abortRequested.load(std::memory_order_acquire))
+    {
+        ReportFailure(c, kWWWConnectionCancelledText);
+        return 0;
+    }
+    return length;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t toSend, curl_off_t sent)
+{
+    auto* c = static_cast<OrmelWWWConnectionDelegate*>(user);
+    if (!c->responseDelivered && !c->ended && toSend > 0 && sent > c->uploaded)
+    {
+        c->uploaded = sent;
+        if (c->request != nullptr)
+            c->entryPoints.onUploadProgress(c->request, uint32_t(sent), uint32_t(toSend));
+    }
+    return 0;
+}
+
+void StopTransfer(OrmelWWWConnectionDelegate* c)
+{
+    if (!c->running)
+        return;
+    curl_multi_remove_handle(s_Multi, c->easy);
+    c->running = false;
+    --s_Running;
+}
+
+void Finish(OrmelWWWConnectionDelegate* c, CURLcode result)
+{
+    StopTransfer(c);
+    if (c->ended)
+        return;
+    if (result == CURLE_OK)
+    {
+        if (!c->responseDelivered && !DeliverResponse(c))
+            return;
+        c->ended = true;
+        if (c->request != nullptr)
+            c->entryPoints.onFinished(c->request);
+        return;
+    }
+    const char* text = !c->failure.empty()       ? c->failure.c_str()
+                       : c->errorBuffer[0] != 0 ? c->errorBuffer
+                                                : curl_easy_strerror(result);
+    ReportFailure(c, text);
+}
+
+void Free(OrmelWWWConnectionDelegate* c)
+{
+    StopTransfer(c);
+    curl_easy_cleanup(c->easy);
+    curl_slist_free_all(c->headerList);
+    std::free(c->bytes);
+    s_Connections.erase(std::find(s_Connections.begin(), s_Connections.end(), c));
+    delete c;
+}
+
+void Pass()
+{
+    ++s_Serving;
+    // A copy: an entry point may start another request.
+    std::vector<OrmelWWWConnectionDelegate*> connections(s_Connections);
+    for (OrmelWWWConnectionDelegate* c : connections)
+        if (c->running && !c->ended && c->abortRequested.load(std::memory_order_acquire))
+        {
+            // A transfer that stalls must end too: the flag is not left waiting for data.
+            StopTransfer(c);
+            ReportFailure(c, kWWWConnectionCancelledText);
+        }
+    int stillRunning = 0;
+    curl_multi_perform(s_Multi, &stillRunning);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(s_Multi, &left))
+    {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        OrmelWWWConnectionDelegate* c = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &c);
+        CURLcode result = message->data.result;
+        if (c != nullptr)
+            Finish(c, result);
+    }
+    --s_Serving;
+    if (s_Serving == 0)
+    {
+        std::vector<OrmelWWWConnectionDelegate*> destroyed;
+        destroyed.swap(s_Destroyed);
+        for (OrmelWWWConnectionDelegate* c : destroyed)
+            Free(c);
+    }
+}
+
+OrmelWWWConnectionDelegate* Start(void* request, const WWWConnectionEntryPoints& entryPoints,
+                                  const HeaderDictionary& headers, const char* url, const void* body, int32_t length,
+                                  bool post)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    EnsureMulti();
+    auto* c = new OrmelWWWConnectionDelegate();
+    c->request = request;
+    c->entryPoints = entryPoints;
+    URLCredential credential = TakeCredentialFromURL(url != nullptr ? url : "");
+    c->url = credential.url;
+    c->isHTTP = strncasecmp(c->url.c_str(), "http://", 7) == 0 || strncasecmp(c->url.c_str(), "https://", 8) == 0;
+    c->easy = curl_easy_init();
+    CURL* easy = c->easy;
+
+    bool hasExpect = false;
+    for (const auto& [name, value] : headers)
+    {
+        if (!IsValidHTTPHeaderField(name, value))
+            continue;
+        // The body's own length goes out, whatever the fields say.
+        if (post && strcasecmp(name.c_str(), "Content-Length") == 0)
+            continue;
+        hasExpect = hasExpect || strcasecmp(name.c_str(), "Expect") == 0;
+        // libcurl sends "Name;" as a field with an empty value ("Name:" would remove it).
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        c->headerList = curl_slist_append(c->headerList, line.c_str());
+    }
+    if (post)
+    {
+        char line[40];
+        std::snprintf(line, sizeof(line), "Content-Length: %d", length);
+        c->headerList = curl_slist_append(c->headerList, line);
+    }
+    // No waiting for "100 Continue" before a body: the platform sends it at once.
+    if (!hasExpect)
+        c->headerList = curl_slist_append(c->headerList, "Expect:");
+
+    curl_easy_setopt(easy, CURLOPT_URL, c->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, c);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    // The platform's idle timeout: a transfer that moves nothing for a minute fails.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c->headerList);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, c);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, c);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, c);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, c->errorBuffer);
+    if (credential.hasUser && credential.hasPassword)
+    {
+        // Offered when the server asks, once: a second challenge is answered by the status.
+        c->user = credential.user;
+        c->password = credential.password;
+        curl_easy_setopt(easy, CURLOPT_USERNAME, c->user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, c->password.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+    }
+    if (post)
+    {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body);
+    }
+    else
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+
+    s_Connections.push_back(c);
+    if (curl_multi_add_handle(s_Multi, easy) == CURLM_OK)
+    {
+        c->running = true;
+        ++s_Running;
+    }
+    return c;
+}
+} // namespace
+
+bool IsValidHTTPHeaderField(const std::string& name, const std::string& value)
+{
+    if (name.empty())
+        return false;
+    for (unsigned char c : name)
+        if (!IsTokenChar(c))
+            return false;
+    for (unsigned char c : value)
+        if (c == '\r' || c == '\n' || c == 0)
+            return false;
+    return true;
+}
+
+HeaderDictionary HeaderMapToDictionary(const std::map<std::string, std::string>& headers)
+{
+    return HeaderDictionary(headers.begin(), headers.end());
+}
+
+OrmelWWWConnectionDelegate* WWWConnectionStartGet(void* request, const WWWConnectionEntryPoints& entryPoints,
+                                                  const HeaderDictionary& headers, const char* url)
+{
+    return Start(request, entryPoints, headers, url, nullptr, 0, false);
+}
+
+OrmelWWWConnectionDelegate* WWWConnectionStartPost(void* request, const WWWConnectionEntryPoints& entryPoints,
+                                                   const HeaderDictionary& headers, const char* url, const void* body,
+                                                   int32_t length)
+{
+    return Start(request, entryPoints, headers, url, body, length, true);
+}
+
+void WWWConnectionDestroy(OrmelWWWConnectionDelegate* connection)
+{
+    if (connection == nullptr)
+        return;
+    // The run loop may be waiting for the network while it holds the lock.
+    if (s_Multi != nullptr)
+        curl_multi_wakeup(s_Multi);
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    connection->request = nullptr;
+    if (s_Serving > 0)
+    {
+        s_Destroyed.push_back(connection);
+        return;
+    }
+    Free(connection);
+}
+
+const uint8_t* WWWConnectionGetBytes(const OrmelWWWConnectionDelegate* connection)
+{
+    return connection->length != 0 ? connection->bytes : nullptr;
+}
+
+int32_t WWWConnectionGetLength(const OrmelWWWConnectionDelegate* connection)
+{
+    return int32_t(connection->length);
+}
+
+const char* WWWConnectionGetURL(const OrmelWWWConnectionDelegate* connection)
+{
+    return connection->url.c_str();
+}
+
+void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection)
+{
+    connection->abortRequested.store(true, std::memory_order_release);
+}
+
+size_t WWWConnectionGetCapacity(const OrmelWWWConnectionDelegate* connection)
+{
+    return connection->capacity;
+}
+
+void SetWWWConnectionReplyLimit(int32_t bytes)
+{
+    s_ReplyLimit.store(bytes > 0 ? bytes : INT32_MAX, std::memory_order_relaxed);
+}
+
+bool ServeWWWConnections(int timeoutMilliseconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    if (s_Multi == nullptr || s_Running == 0)
+        return false;
+    Pass();
+    if (timeoutMilliseconds > 0 && s_Running > 0)
+    {
+        curl_multi_poll(s_Multi, nullptr, 0, timeoutMilliseconds, nullptr);
+        Pass();
+    }
+    return true;
+}
+
+int GetRunningWWWConnectionCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    return s_Running;
+}
+
+URLCredential TakeCredentialFromURL(const std::string& url)
+{
+    URLCredential result;
+    result.url = url;
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return result;
+    size_t start = scheme + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string::npos)
+        end = url.size();
+    size_t at = std::string::npos;
+    for (size_t i = start; i < end; ++i)
+        if (url[i] == '@')
+            at = i;
+    if (at == std::string::npos)
+        return result;
+    std::string userInfo = url.substr(start, at - start);
+    size_t colon = userInfo.find(':');
+    result.user = PercentDecode(userInfo.substr(0, colon));
+    result.hasUser = !userInfo.substr(0, colon).empty();
+    if (colon != std::string::npos)
+    {
+        result.password = PercentDecode(userInfo.substr(colon + 1));
+        result.hasPassword = true;
+    }
+    result.url = url.substr(0, start) + url.substr(at + 1);
+    return result;
+}
+
+const char* LocalizedStringForStatusCode(int status)
+{
+    switch (status)
+    {
+        case 100: return "continue";
+        case 101: return "switching protocols";
+        case 200: return "no error";
+        case 201: return "created";
+        case 202: return "accepted";
+        case 203: return "non-authoritative information";
+        case 204: return "no content";
+        case 205: return "reset content";
+        case 206: return "partial content";
+        case 300: return "multiple choices";
+        case 301: return "moved permanently";
+        case 302: return "found";
+        case 303: return "see other";
+        case 304: return "not modified";
+        case 305: return "needs proxy";
+        case 307: return "temporarily redirected";
+        case 308: return "permanently redirected";
+        case 400: return "bad request";
+        case 401: return "unauthorized";
+        case 402: return "payment required";
+        case 403: return "forbidden";
+        case 404: return "not found";
+        case 405: return "method not allowed";
+        case 406: return "unacceptable";
+        case 407: return "proxy authentication required";
+        case 408: return "request timed out";
+        case 409: return "conflict";
+        case 410: return "no longer exists";
+        case 411: return "length required";
+        case 412: return "precondition failed";
+        case 413: return "request too large";
+        case 414: return "requested URL too long";
+        case 415: return "unsupported media type";
+        case 416: return "requested range not satisfiable";
+        case 417: return "expectation failed";
+        case 429: return "too many requests";
+        case 500: return "internal server error";
+        case 501: return "unimplemented";
+        case 502: return "bad gateway";
+        case 503: return "service unavailable";
+        case 504: return "gateway timed out";
+        case 505: return "unsupported version";
+        default: break;
+    }
+    if (status >= 100 && status < 200)
+        return "informational";
+    if (status >= 200 && status < 300)
+        return "success";
+    if (status >= 300 && status < 400)
+        return "redirected";
+    if (status >= 400 && status < 500)
+        return "client error";
+    if (status >= 500 && status < 600)
+        return "server error";
+    return "unknown";
+}
+} // namespace apple

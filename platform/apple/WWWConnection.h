@@ -1,0 +1,102 @@
+#pragma once
+// The HTTP connection behind the engine's web requests, over libcurl's multi interface.
+//
+// A connection is started on the main thread and served by the main run loop (RunLoop.h),
+// which the shell runs between frames: the connection reports to its request through six
+// entry points, always on the main thread and never during a frame's script code. The
+// request is the connection's user data; the connection holds no reference on it, and
+// destroying the connection guarantees that no report reaches the request afterwards.
+//
+// In the order a transfer makes them: upload progress while a body is sent; then, once the
+// final response's header is in, a status outside 200-299 first gives the status error and
+// ends the transfer (no data, no finish follow); then always the response (status, announced
+// length, the header text of HTTPResponseHeaders, or null for a response that is not HTTP);
+// then the data as it arrives, the connection's buffer holding all of it; at last the finish
+// or a failure with the error's text.
+//
+// A user name and password written in the URL are taken out of it: the connection keeps and
+// reports the URL without them, and offers them once, when the server asks for credentials.
+// Peers of https URLs are verified against the system's certificate authorities. Only http,
+// https and file URLs are fetched; redirects are followed to http and https only.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace apple
+{
+// The platform's header dictionary: names and values in the order of the engine's map.
+typedef std::vector<std::pair<std::string, std::string>> HeaderDictionary;
+
+HeaderDictionary HeaderMapToDictionary(const std::map<std::string, std::string>& headers);
+// A field that can go out as it is: a name of token characters, a value without line breaks
+// or NUL. Others are never sent (they would write lines of their own into the request).
+bool IsValidHTTPHeaderField(const std::string& name, const std::string& value);
+
+struct WWWConnectionEntryPoints
+{
+    void (*onUploadProgress)(void* request, uint32_t sent, uint32_t toSend);
+    void (*onStatusError)(void* request, int status, const char* statusText);
+    // headerText is null for a response that is not HTTP.
+    void (*onResponse)(void* request, int status, int32_t expectedLength, const char* headerText);
+    void (*onData)(void* request, int32_t received, int32_t expectedLength);
+    void (*onFinished)(void* request);
+    void (*onFailure)(void* request, const char* error);
+};
+
+struct OrmelWWWConnectionDelegate;
+
+// Starts a GET of the URL (UTF-8) with the header fields.
+OrmelWWWConnectionDelegate* WWWConnectionStartGet(void* request, const WWWConnectionEntryPoints& entryPoints,
+                                                  const HeaderDictionary& headers, const char* url);
+// Starts a POST of a copy of the body; "Content-Length" is the body's length whatever the
+// fields say.
+OrmelWWWConnectionDelegate* WWWConnectionStartPost(void* request, const WWWConnectionEntryPoints& entryPoints,
+                                                   const HeaderDictionary& headers, const char* url, const void* body,
+                                                   int32_t length);
+// Cancels the transfer and frees the connection. Safe from any thread: off the main thread it
+// waits for the run loop's current pass to end.
+void WWWConnectionDestroy(OrmelWWWConnectionDelegate* connection);
+// The received bytes, null before the first one.
+const uint8_t* WWWConnectionGetBytes(const OrmelWWWConnectionDelegate* connection);
+int32_t WWWConnectionGetLength(const OrmelWWWConnectionDelegate* connection);
+// The URL as given, without a user name and password.
+const char* WWWConnectionGetURL(const OrmelWWWConnectionDelegate* connection);
+// Asks the transfer to stop. It is tested when data arrives and before each pass of the run
+// loop; a transfer that stops so reports the failure "cancelled" and nothing after it.
+void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection);
+
+// The text of the failure a stopped transfer reports.
+inline constexpr const char* kWWWConnectionCancelledText = "cancelled";
+
+// The platform's text for an HTTP status code.
+const char* LocalizedStringForStatusCode(int status);
+
+// The run loop's pass over the connections: reports what has arrived, then waits up to the
+// timeout for more and reports that too. False, at once, when no transfer runs.
+bool ServeWWWConnections(int timeoutMilliseconds);
+// Transfers that have not ended yet.
+int GetRunningWWWConnectionCount();
+
+// A reply larger than this fails ("Reply too large"); the sizes the request reads are
+// signed 32-bit, so this is also the most there is. Tests set a smaller limit; 0 restores it.
+void SetWWWConnectionReplyLimit(int32_t bytes);
+// The bytes the receive buffer holds room for: the announced length is trusted only so far
+// (kWWWConnectionMaxReservation), and the buffer grows with the data.
+size_t WWWConnectionGetCapacity(const OrmelWWWConnectionDelegate* connection);
+inline constexpr size_t kWWWConnectionMaxReservation = 1024 * 1024;
+
+// A URL's user name and password, decoded, and the URL without them.
+struct URLCredential
+{
+    std::string url;
+    std::string user;
+    std::string password;
+    bool hasUser = false;
+    bool hasPassword = false;
+};
+URLCredential TakeCredentialFromURL(const std::string& url);
+} // namespace apple
