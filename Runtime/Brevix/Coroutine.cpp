@@ -12,6 +12,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Jobs/AsyncOperation.h"
+#include "Runtime/WebRequest/WWW.h"
 
 namespace
 {
@@ -127,6 +128,18 @@ YieldOutcome ProcessYield(Coroutine* coroutine, ScriptingObject* value)
             coroutine->waitingFor = awaited;
             return kYieldPending;
         }
+    }
+    if (IsOfClass(klass, common->www))
+    {
+        // The request's wait holds the reference until it has resumed the coroutine or is
+        // dropped; a disposed request schedules nothing, and the coroutine ends.
+        WWW* request = ReadField<WWW*>(value, "m_Ptr");
+        if (request == nullptr)
+            return kYieldPending;
+        ++coroutine->refCount;
+        CallWhenDownloadDone(request, Coroutine::ContinueCoroutine, coroutine->behaviour, coroutine,
+                             Coroutine::Release);
+        return kYieldPending;
     }
     AsyncOperation* operation =
         IsOfClass(klass, common->asyncOperation) ? ReadField<AsyncOperation*>(value, "m_Ptr") : nullptr;
@@ -508,7 +521,9 @@ void BrevixBehaviour::StopAllCoroutines()
 {
     if (m_Coroutines.IsEmpty())
         return;
-    CancelContinuations(GetInstanceID(), nullptr, nullptr);
+    // Steps waiting in the frame's passes, and waits on web requests.
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayedEither(GetInstanceID(), Coroutine::ContinueCoroutine, WWWDelayedCallCheck);
     while (!m_Coroutines.IsEmpty())
         Coroutine::CleanupCoroutine(m_Coroutines.first);
 }

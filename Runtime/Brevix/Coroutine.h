@@ -1,10 +1,10 @@
 #pragma once
 // The native record of a running script coroutine. A coroutine is a script enumerator that
 // the engine steps: each step calls "MoveNext", and the value the step yields ("Current")
-// decides when the next step runs: a delayed call in one of the frame's passes, the
-// completion of an asynchronous operation, or the end of another coroutine. Every pending
-// continuation names the behaviour that owns the coroutine, so destroying the behaviour
-// drops its continuations.
+// decides when the next step runs: a delayed call in one of the frame's passes, the end of a
+// web request, the completion of an asynchronous operation, or the end of another coroutine.
+// Every pending continuation names the behaviour that owns the coroutine, so destroying the
+// behaviour drops its continuations.
 //
 // The record is reference counted: the creator while it runs the first step, each pending
 // continuation, the waiter link of a coroutine it waits for, and a running step. The count

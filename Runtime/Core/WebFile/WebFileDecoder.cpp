@@ -180,6 +180,9 @@ void WebFileDecoder::ReleaseWebFileBuffer(uint8_t* buffer)
 
 void WebFileDecoder::FeedData(const uint8_t* bytes, size_t count, bool last)
 {
+    // A stopped decoder takes no more bytes: its thread is gone.
+    if (m_Quit.load(std::memory_order_acquire))
+        return;
     while (count > 0)
     {
         std::pair<size_t, uint8_t*> chunk(0, nullptr);
@@ -354,6 +357,16 @@ void WebFileDecoder::CheckLengthAndComplete()
     if (m_Stream->HasError())
         Fail(m_Stream->GetError());
     m_Complete.store(true, std::memory_order_release);
+}
+
+void WebFileDecoder::Abort()
+{
+    m_Quit.store(true, std::memory_order_release);
+    m_Thread.WaitForExit(false);
+    MutexAutoLock lock(m_ChunkMutex);
+    for (auto& chunk : m_Chunks)
+        ReleaseWebFileBuffer(chunk.second);
+    m_Chunks.clear();
 }
 
 void WebFileDecoder::FinishAndUpdate()

@@ -64,6 +64,9 @@ public:
 
     bool IsFailed() const { return m_Failed.load(std::memory_order_acquire); }
     bool IsComplete() const { return m_Complete.load(std::memory_order_acquire); }
+    // Failed, or every byte of a complete download decoded (and the CRC, when one was asked
+    // for, verified): nothing more will happen.
+    bool IsDone() const { return IsFailed() || IsComplete(); }
     bool IsHeaderParsed() const { return m_HeaderParsed.load(std::memory_order_acquire); }
     // Read once failed or complete: the decoding thread writes it before raising either.
     const std::string& GetError() const { return m_Error; }
@@ -82,6 +85,12 @@ public:
 
     void SignalQuit() { m_Quit.store(true, std::memory_order_release); }
     void WaitForThread() { m_Thread.WaitForExit(false); }
+    // Stops decoding: joins the decoding thread with its quit flag raised, then lets go of
+    // the bytes still queued. A decoder stopped so never becomes done.
+    void Abort();
+    // The decoding thread's priority (Thread::Priority values), applied at once.
+    void SetThreadPriority(Thread::Priority priority) { m_Thread.SetPriority(priority); }
+    Thread::Priority GetThreadPriority() const { return m_Thread.GetPriority(); }
 
     // Links of the process-wide decoder list.
     WebFileDecoder* m_Previous;

@@ -87,3 +87,40 @@ TEST(Encoding, SharedObjectsAndTheirClasses) {
     EXPECT_EQ(RunDefaultConstructor(utf8), nullptr);
     EXPECT_EQ(BytesOf(static_cast<Encoding*>(utf8)->GetBytes(S(u"\u00e9"))), (Bytes{0xC3, 0xA9}));
 }
+
+TEST(Encoding, GetEncodingFindsEachEncodingByItsNamesWhateverTheCase) {
+    struct Case {
+        const char16_t* name;
+        Encoding* encoding;
+        const char16_t* webName;
+    };
+    const Case cases[] = {
+        {u"utf-8", Encoding::UTF8(), u"utf-8"},        {u"UTF8", Encoding::UTF8(), u"utf-8"},
+        {u"utf-16", Encoding::Unicode(), u"utf-16"},   {u"Unicode", Encoding::Unicode(), u"utf-16"},
+        {u"US-ASCII", Encoding::ASCII(), u"us-ascii"}, {u"ascii", Encoding::ASCII(), u"us-ascii"},
+        {u"ISO-8859-1", nullptr, u"iso-8859-1"},       {u"latin1", nullptr, u"iso-8859-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.name));
+        Encoding* found = Encoding::GetEncoding(S(c.name));
+        if (c.encoding != nullptr) {
+            EXPECT_EQ(found, c.encoding);
+        }
+        EXPECT_EQ(V(found->get_WebName()), c.webName);
+        EXPECT_EQ(V(found->get_HeaderName()), c.webName);
+    }
+    // Latin-1 maps bytes to the first 256 code points and writes '?' for the rest.
+    Encoding* latin1 = Encoding::GetEncoding(S(u"iso-8859-1"));
+    EXPECT_EQ(latin1, Encoding::GetEncoding(S(u"latin1")));
+    EXPECT_EQ(V(latin1->GetString(ArrayOf({'a', 0xE9, 0xFF}))), u"a\u00e9\u00ff");
+    EXPECT_EQ(BytesOf(latin1->GetBytes(S(u"\u00e9\u20ac"))), (Bytes{0xE9, '?'}));
+    try {
+        Encoding::GetEncoding(S(u"bogus"));
+        ADD_FAILURE() << "an unknown name was found";
+    } catch (const ScriptException& e) {
+        EXPECT_EQ(ClassTypeName(e.object()->klass), "System.ArgumentException");
+        EXPECT_EQ(ExceptionMessage(static_cast<Exception*>(e.object())).rfind("Encoding name 'bogus' not supported", 0), 0u);
+    }
+    EXPECT_RAISES(ArgumentException, Encoding::GetEncoding(S(u" utf-8")));
+    EXPECT_RAISES(ArgumentNullException, Encoding::GetEncoding(nullptr));
+}

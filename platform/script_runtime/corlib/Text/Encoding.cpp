@@ -1,7 +1,8 @@
-// UTF-8, ASCII and UTF-16 little-endian encodings.
+// UTF-8, ASCII, UTF-16 little-endian and Latin-1 encodings.
 #include "platform/script_runtime/corlib/Text/Encoding.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "platform/script_runtime/corlib/Text/TextCommon.h"
 
@@ -103,6 +104,46 @@ std::u16string DecodeUtf16(std::string_view bytes) {
 Encoding* s_utf8;
 Encoding* s_ascii;
 Encoding* s_unicode;
+Encoding* s_latin1;
+
+// The names GetEncoding knows, each with the code page it stands for.
+struct EncodingName {
+    const char* name;
+    int32_t codePage;
+};
+constexpr EncodingName kEncodingNames[] = {
+    {"utf-8", Encoding::kUtf8CodePage},
+    {"utf8", Encoding::kUtf8CodePage},
+    {"unicode-1-1-utf-8", Encoding::kUtf8CodePage},
+    {"unicode-2-0-utf-8", Encoding::kUtf8CodePage},
+    {"x-unicode20utf8", Encoding::kUtf8CodePage},
+    {"utf-16", Encoding::kUtf16CodePage},
+    {"utf-16le", Encoding::kUtf16CodePage},
+    {"unicode", Encoding::kUtf16CodePage},
+    {"ucs-2", Encoding::kUtf16CodePage},
+    {"iso-10646-ucs-2", Encoding::kUtf16CodePage},
+    {"us-ascii", Encoding::kAsciiCodePage},
+    {"ascii", Encoding::kAsciiCodePage},
+    {"us", Encoding::kAsciiCodePage},
+    {"ansi_x3.4-1968", Encoding::kAsciiCodePage},
+    {"ansi_x3.4-1986", Encoding::kAsciiCodePage},
+    {"cp367", Encoding::kAsciiCodePage},
+    {"csascii", Encoding::kAsciiCodePage},
+    {"ibm367", Encoding::kAsciiCodePage},
+    {"iso-ir-6", Encoding::kAsciiCodePage},
+    {"iso646-us", Encoding::kAsciiCodePage},
+    {"iso_646.irv:1991", Encoding::kAsciiCodePage},
+    {"iso-8859-1", Encoding::kLatin1CodePage},
+    {"iso8859-1", Encoding::kLatin1CodePage},
+    {"iso_8859-1", Encoding::kLatin1CodePage},
+    {"iso_8859-1:1987", Encoding::kLatin1CodePage},
+    {"latin1", Encoding::kLatin1CodePage},
+    {"l1", Encoding::kLatin1CodePage},
+    {"cp819", Encoding::kLatin1CodePage},
+    {"ibm819", Encoding::kLatin1CodePage},
+    {"csisolatin1", Encoding::kLatin1CodePage},
+    {"iso-ir-100", Encoding::kLatin1CodePage},
+};
 
 void CreateEncodings() {
     s_utf8 = New<UTF8Encoding>();
@@ -111,6 +152,8 @@ void CreateEncodings() {
     s_ascii->_codePage = Encoding::kAsciiCodePage;
     s_unicode = New<UnicodeEncoding>();
     s_unicode->_codePage = Encoding::kUtf16CodePage;
+    s_latin1 = New<Latin1Encoding>();
+    s_latin1->_codePage = Encoding::kLatin1CodePage;
 }
 
 Encoding* Shared(Encoding*& encoding) {
@@ -122,6 +165,32 @@ Encoding* Shared(Encoding*& encoding) {
 Encoding* Encoding::get_UTF8() { return Shared(s_utf8); }
 Encoding* Encoding::get_ASCII() { return Shared(s_ascii); }
 Encoding* Encoding::get_Unicode() { return Shared(s_unicode); }
+
+Encoding* Encoding::GetEncoding(String* name) {
+    if (name == nullptr) RaiseArgumentNull("name");
+    std::string text = ToUtf8(name->View());
+    for (const EncodingName& known : kEncodingNames)
+        if (strcasecmp(known.name, text.c_str()) == 0 && std::strlen(known.name) == text.size()) {
+            switch (known.codePage) {
+            case kUtf8CodePage: return get_UTF8();
+            case kAsciiCodePage: return get_ASCII();
+            case kUtf16CodePage: return get_Unicode();
+            default: return Shared(s_latin1);
+            }
+        }
+    RaiseArgument("Encoding name '" + text + "' not supported", "name");
+}
+
+String* Encoding::get_WebName() {
+    switch (_codePage) {
+    case kAsciiCodePage: return Intern(u"us-ascii");
+    case kUtf16CodePage: return Intern(u"utf-16");
+    case kLatin1CodePage: return Intern(u"iso-8859-1");
+    default: return Intern(u"utf-8");
+    }
+}
+
+String* Encoding::get_HeaderName() { return get_WebName(); }
 
 std::string Encoding::Encode(std::u16string_view text) const {
     std::string out;
@@ -135,6 +204,9 @@ std::string Encoding::Encode(std::u16string_view text) const {
             out.push_back(static_cast<char>(u & 0xFF));
             out.push_back(static_cast<char>(u >> 8));
         }
+        break;
+    case kLatin1CodePage:
+        ForEachCodePoint(text, [&](int32_t cp) { out.push_back(cp >= 0 && cp < 0x100 ? static_cast<char>(cp) : '?'); });
         break;
     default: out = ToUtf8(WellFormed(text)); break;
     }
@@ -150,6 +222,11 @@ std::u16string Encoding::Decode(std::string_view bytes) const {
         return out;
     }
     case kUtf16CodePage: return DecodeUtf16(bytes);
+    case kLatin1CodePage: {
+        std::u16string out(bytes.size(), u'?');
+        for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[i]));
+        return out;
+    }
     default: return DecodeUtf8(bytes);
     }
 }
@@ -184,10 +261,14 @@ BREVIX_DEFINE_CLASS(Encoding, Object, kCorlibImageName, "System.Text", "Encoding
     d.AddStaticField("s_utf8", &s_utf8, kFieldPrivate);
     d.AddStaticField("s_ascii", &s_ascii, kFieldPrivate);
     d.AddStaticField("s_unicode", &s_unicode, kFieldPrivate);
+    d.AddStaticField("s_latin1", &s_latin1, kFieldPrivate);
     d.AddStaticCtor<&CreateEncodings>();
     d.AddMethod<&Encoding::get_UTF8>("get_UTF8");
     d.AddMethod<&Encoding::get_ASCII>("get_ASCII");
     d.AddMethod<&Encoding::get_Unicode>("get_Unicode");
+    d.AddMethod<&Encoding::GetEncoding>("GetEncoding", kMethodPublic, {"name"});
+    d.AddMethod<&Encoding::get_WebName>("get_WebName", kMethodPublic | kMethodVirtual);
+    d.AddMethod<&Encoding::get_HeaderName>("get_HeaderName", kMethodPublic | kMethodVirtual);
     d.AddMethod<&Encoding::GetBytes>("GetBytes", kMethodPublic | kMethodVirtual, {"s"});
     d.AddMethod<&Encoding::GetByteCount>("GetByteCount", kMethodPublic | kMethodVirtual, {"s"});
     d.AddMethod<Pick<String*(Array<uint8_t>*)>(&Encoding::GetString)>("GetString", kMethodPublic | kMethodVirtual,
@@ -207,6 +288,10 @@ BREVIX_DEFINE_CLASS(ASCIIEncoding, Encoding, kCorlibImageName, "System.Text", "A
 
 BREVIX_DEFINE_CLASS(UnicodeEncoding, Encoding, kCorlibImageName, "System.Text", "UnicodeEncoding", kTypePublic | kTypeSerializable) {
     d.AddCtor<&UnicodeEncoding::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(Latin1Encoding, Encoding, kCorlibImageName, "System.Text", "Latin1Encoding", kTypeSerializable) {
+    d.AddCtor<&Latin1Encoding::ctor>();
 }
 
 } // namespace brevix
