@@ -173,6 +173,9 @@ bool LoopbackHttpConnection::WaitUntil(const std::function<bool()>& condition, d
 LoopbackHttpServer::LoopbackHttpServer(HttpHandler handler, Transport transport)
     : m_Handler(std::move(handler)), m_Transport(transport)
 {
+    // A proxy of the machine cannot reach this server: clients ask it directly.
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        unsetenv(name);
     if (transport == kTLS)
         m_TlsContext = MakeSelfSignedContext();
     m_Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -4,6 +4,8 @@
 // request on a thread of its own (request line, header fields, a body of Content-Length
 // bytes), records it and hands it to the handler, which writes whatever reply it likes
 // (well formed or not, at once or in pieces) and returns; the connection is then closed.
+// Making a server clears the proxy settings of the process's environment, which would send
+// clients elsewhere.
 //
 // With TLS the server presents a self-signed certificate made for the run (CN and address
 // 127.0.0.1), which no client that verifies its peer accepts.

@@ -51,11 +51,17 @@ WWW::~WWW()
 WWW* WWW::Create(const char* url, const void* postData, int32_t postLength, const WWWHeaders& headers, bool cached,
                  int32_t cacheVersion, uint32_t crc)
 {
+    return new iPhoneWWW(url, postData, postLength, WWWRequestHeaders(url, headers), cached, cacheVersion, crc);
+}
+
+WWWHeaders WWWRequestHeaders(const char* url, const WWWHeaders& headers)
+{
     WWWHeaders sent(headers);
-    // "https" URLs qualify; "HTTP" and "file" do not.
+    // "https" URLs qualify; "HTTP" and "file" do not. Each byte is read only after the one
+    // before it matched, so a shorter URL ends the test at its terminator.
     if (url != nullptr && url[0] == 'h' && url[1] == 't' && url[2] == 't' && url[3] == 'p')
         sent[kVersionHeader] = kWWWEngineVersion;
-    return new iPhoneWWW(url, postData, postLength, sent, cached, cacheVersion, crc);
+    return sent;
 }
 
 void WWW::Retain()

@@ -106,6 +106,10 @@ private:
     std::atomic<int32_t> m_RefCount{1};
 };
 
+// The headers a request to the URL sends: the caller's, with "X-Ormel-Version" set (a value
+// under that exact name replaced) when the URL's first four bytes are "http".
+WWWHeaders WWWRequestHeaders(const char* url, const WWWHeaders& headers);
+
 // Estimated seconds until a download completes: the rate so far (at least 0.1 s counted since
 // the start) over what remains. Infinite with nothing received yet.
 double ComputeDownloadETA(int32_t received, int32_t expected, double startTime);

@@ -43,6 +43,7 @@ public:
     bool IsDownloadDone() override { return m_Done; }
     // The announced length; without one, the size a decoder's web-file header declares.
     uint64_t GetExpectedBytes();
+    apple::OrmelWWWConnectionDelegate* GetConnection() const { return m_Connection; }
 
     // The connection's reports.
     static void WWWOnResponse(void* request, int status, int32_t expectedLength, const char* headerText);

@@ -80,12 +80,6 @@ std::string Received(const apple::OrmelWWWConnectionDelegate* connection)
 class WWWConnection : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Loopback requests never go through a proxy of the machine.
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
-    }
     void TearDown() override { apple::SetWWWConnectionReplyLimit(0); }
 };
 } // namespace
