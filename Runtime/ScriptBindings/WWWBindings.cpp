@@ -1,13 +1,15 @@
 // The internal calls of OrmelEngine.WWW. A script request holds its native request in m_Ptr
 // with one reference, from InitWWW until the first DestroyWWW; every reading call on a
 // disposed request raises System.NullReferenceException "WWW class has already been
-// disposed.". Other holders (a coroutine's wait) keep the native request alive after the
+// disposed.". Textures are decoded from the received bytes at each call. Other holders (a coroutine's wait) keep the native request alive after the
 // script object let go of it.
 
 #include <cstring>
 #include <string>
 
 #include "Runtime/Brevix/ScriptNativeRecords.h"
+#include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/WebRequest/WWW.h"
 
@@ -109,6 +111,20 @@ ScriptingArray* WWW_get_bytes(ScriptingObject* self)
     return NewByteArray(request->GetData(), request->GetSize());
 }
 
+// A new texture at every call: the image the bytes hold, or the placeholder for bytes that are
+// no PNG or JPEG and for a request that is not complete.
+ScriptingObject* WWW_GetTexture(ScriptingObject* self, bool markNonReadable)
+{
+    WWW* request = RequestOrRaise(self);
+    Texture2D* texture = CreateTexture2DObject(kMemTexture);
+    if (texture == nullptr)
+        return nullptr;
+    bool complete = request->IsDataComplete();
+    LoadImageIntoTexture(*texture, complete ? request->GetData() : nullptr,
+                         complete ? size_t(request->GetSize()) : 0, false, markNonReadable);
+    return ScriptObjectFor(texture);
+}
+
 void WWW_set_threadPriority(ScriptingObject* self, int32_t priority)
 {
     RequestOrRaise(self)->SetThreadPriority(priority);
@@ -122,6 +138,7 @@ const InternalCallRegistration kWWWInternalCalls[] = {
     ORMEL_INTERNAL_CALL(WWW, get_url),
     ORMEL_INTERNAL_CALL(WWW, get_responseHeadersString),
     ORMEL_INTERNAL_CALL(WWW, get_bytes),
+    ORMEL_INTERNAL_CALL(WWW, GetTexture),
     ORMEL_INTERNAL_CALL(WWW, set_threadPriority),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kWWWInternalCalls);

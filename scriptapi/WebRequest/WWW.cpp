@@ -28,6 +28,7 @@ InternalCallSlot<brevix::String*(WWW*)> s_GetError("OrmelEngine.WWW::get_error()
 InternalCallSlot<brevix::String*(WWW*)> s_GetUrl("OrmelEngine.WWW::get_url()");
 InternalCallSlot<brevix::String*(WWW*)> s_GetResponseHeadersString("OrmelEngine.WWW::get_responseHeadersString()");
 InternalCallSlot<Bytes*(WWW*)> s_GetBytes("OrmelEngine.WWW::get_bytes()");
+InternalCallSlot<Texture2D*(WWW*, bool)> s_GetTexture("OrmelEngine.WWW::GetTexture(System.Boolean)");
 InternalCallSlot<void(WWW*, ThreadPriority)> s_SetThreadPriority(
     "OrmelEngine.WWW::set_threadPriority(OrmelEngine.ThreadPriority)");
 
@@ -273,6 +274,16 @@ brevix::String* WWW::get_error()
     return s_GetError.Get()(this);
 }
 
+Texture2D* WWW::GetTexture(bool markNonReadable)
+{
+    return s_GetTexture.Get()(this, markNonReadable);
+}
+
+Texture2D* WWW::get_texture()
+{
+    return GetTexture(false);
+}
+
 brevix::String* WWW::get_url()
 {
     return s_GetUrl.Get()(this);
@@ -319,6 +330,8 @@ BREVIX_DEFINE_CLASS(WWW, brevix::Object, kEngineImage, kEngineNamespace, "WWW", 
     d.AddMethod<&W::GetTextEncoder>("GetTextEncoder", kMethodPrivate);
     d.AddMethod<&W::get_DefaultEncoding>("get_DefaultEncoding", kMethodAssembly | kMethodSpecialName);
     AddBinding<&W::get_error>(d, "get_error", kAccessor);
+    AddBinding<&W::GetTexture>(d, "GetTexture", kMethodPublic, {"markNonReadable"});
+    d.AddMethod<&W::get_texture>("get_texture", kAccessor);
     AddBinding<&W::get_url>(d, "get_url", kAccessor);
     AddBinding<&W::set_threadPriority>(d, "set_threadPriority", kAccessor, {"value"});
 }

@@ -13,6 +13,7 @@
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
 #include "platform/script_runtime/corlib/Text/Encoding.h"
 #include "scriptapi/Core/ThreadPriority.h"
+#include "scriptapi/Graphics/Texture.h"
 
 namespace OrmelEngine
 {
@@ -59,6 +60,10 @@ struct WWW : brevix::Object
     brevix::Encoding* GetTextEncoder();
     static brevix::Encoding* get_DefaultEncoding();
     brevix::String* get_error();
+    // A new texture at every call: the downloaded PNG or JPEG image, else an 8 x 8
+    // placeholder (also before the request is done).
+    Texture2D* GetTexture(bool markNonReadable);
+    Texture2D* get_texture();
     brevix::String* get_url();
     void set_threadPriority(ThreadPriority value);
 

@@ -1,6 +1,7 @@
 // OrmelEngine.WWW against the loopback server: its refusals before the request is done, text
-// by the reply's charset, header parsing, the header array and bodies it sends, disposal, and
-// a coroutine that waits on a request after its script object let go.
+// by the reply's charset, header parsing, the header array and bodies it sends, disposal,
+// textures of what was downloaded, and a coroutine that waits on a request after its script
+// object let go.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +11,11 @@
 #include "Runtime/Brevix/Coroutine.h"
 #include "Runtime/Brevix/ScriptNativeRecords.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/WebRequest/WWW.h"
+#include "support/ImageFixtures.h"
 #include "platform/script_runtime/corlib/Text/Encoding.h"
 #include "scriptapi/WebRequest/WWW.h"
 #include "scriptapi/WebRequest/WWWForm.h"
@@ -360,4 +365,52 @@ TEST(ScriptWWW, StoppingAllCoroutinesDropsTheirWaitsOnRequests)
     typedef void (*Release)(ScriptingObject*);
     reinterpret_cast<Release>(brevix::ResolveInternalCall("OrmelEngine.Coroutine::ReleaseCoroutine()"))(coroutine);
     ScriptGCHandleFree(coroutineHandle);
+}
+
+TEST(ScriptWWW, EveryTextureReadIsANewTextureOfTheImageOrThePlaceholder)
+{
+    PNGFixture png;
+    png.width = 3;
+    png.height = 2;
+    png.colorType = 2;
+    png.pixels.assign(18, 90);
+    std::atomic<bool> answer{false};
+    std::string image = EncodePNGFixture(png);
+    LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+        connection.WaitUntil([&] { return answer.load(); }, 10);
+        connection.Send(LoopbackHttpServer::Reply(200, "OK", {{"Content-Type", "image/png"}}, image));
+    });
+    Held www(OrmelEngine::WWW::Create(S(server.Url("/image.png"))));
+    // Before the request is done: the placeholder.
+    OrmelEngine::Texture2D* early = www->get_texture();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->get_width(), 8);
+    EXPECT_EQ(early->get_height(), 8);
+    answer = true;
+    ASSERT_TRUE(RunUntilDone(www.get()));
+    OrmelEngine::Texture2D* first = www->get_texture();
+    OrmelEngine::Texture2D* second = www->get_texture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(GetNativeObject<Texture2D>(first), GetNativeObject<Texture2D>(second));
+    EXPECT_EQ(first->get_width(), 3);
+    EXPECT_EQ(second->get_height(), 2);
+    EXPECT_TRUE(GetNativeObject<Texture2D>(first)->GetIsReadable());
+    Texture2D* fixed = GetNativeObject<Texture2D>(www->GetTexture(true));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_FALSE(fixed->GetIsReadable());
+    EXPECT_EQ(fixed->GetDataWidth(), 3);
+    for (OrmelEngine::Texture2D* texture : {early, first, second})
+        DestroyObjectHighLevel(GetNativeObject<Texture2D>(texture));
+    DestroyObjectHighLevel(fixed);
+
+    // Bytes that are no image give the placeholder.
+    LoopbackHttpServer text(webtest::Serves("no image here"));
+    Held other(OrmelEngine::WWW::Create(S(text.Url("/text"))));
+    ASSERT_TRUE(RunUntilDone(other.get()));
+    Texture2D* placeholder = GetNativeObject<Texture2D>(other->get_texture());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetDataWidth(), 8);
+    EXPECT_EQ(placeholder->GetTextureFormat(), kTexFormatRGB24);
+    DestroyObjectHighLevel(placeholder);
 }

@@ -1,0 +1,292 @@
+#include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
+
+// libjpeg's headers need size_t and FILE first.
+#include <cstdio>
+#include <cstring>
+#include <csetjmp>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Image/ImageDescription.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+
+namespace
+{
+// White, with a red question mark: the columns (1 to 8) of the red pixels of each row, in
+// memory order.
+const uint8_t kPlaceholderRed[8][8] = {{4, 5}, {4, 5}, {}, {4, 5}, {5, 6}, {2, 3, 6, 7}, {2, 3, 6, 7}, {3, 4, 5, 6}};
+
+struct PlaceholderImage
+{
+    uint8_t bytes[8 * 8 * 3];
+    PlaceholderImage()
+    {
+        std::memset(bytes, 255, sizeof(bytes));
+        for (int row = 0; row < 8; ++row)
+            for (uint8_t column : kPlaceholderRed[row])
+                if (column != 0)
+                {
+                    uint8_t* pixel = bytes + (row * 8 + column - 1) * 3;
+                    pixel[1] = 0;
+                    pixel[2] = 0;
+                }
+    }
+};
+
+bool FitsATexture(uint32_t width, uint32_t height)
+{
+    return width >= 1 && height >= 1 && width <= uint32_t(Texture2D::kMaxTextureSize) &&
+           height <= uint32_t(Texture2D::kMaxTextureSize);
+}
+
+// The texture in the size and format, keeping its buffer when it already has them.
+bool PrepareTexture(Texture2D& texture, int width, int height, TextureFormat format, ImageDescription& image)
+{
+    if (texture.GetDataWidth() != width || texture.GetDataHeight() != height || texture.GetTextureFormat() != format ||
+        texture.GetRawImageData() == nullptr)
+    {
+        int flags = texture.HasMipMap() ? Texture2D::kMipmapMask : 0;
+        if (!texture.InitTexture(width, height, format, flags, 1))
+            return false;
+    }
+    return texture.GetWritableImage(image, 0, 0);
+}
+
+// ---- JPEG -----------------------------------------------------------------------------------
+
+struct JPEGErrorManager
+{
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+void JPEGOutputMessage(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    WarningString(text);
+}
+
+void JPEGErrorExit(j_common_ptr info)
+{
+    (*info->err->output_message)(info);
+    longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->jump, 1);
+}
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+const long kJPEGMaxWorkingMemory = 512L * 1024 * 1024;
+
+void JPEGInitSource(j_decompress_ptr) {}
+
+// Data that ends early ends as a complete image: an end-of-image marker follows, with the
+// library's warning.
+boolean JPEGFillInputBuffer(j_decompress_ptr info)
+{
+    WARNMS(info, JWRN_JPEG_EOF);
+    info->src->next_input_byte = kEndOfImage;
+    info->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void JPEGSkipInputData(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    while (size_t(count) > info->src->bytes_in_buffer)
+    {
+        count -= long(info->src->bytes_in_buffer);
+        JPEGFillInputBuffer(info);
+    }
+    info->src->next_input_byte += count;
+    info->src->bytes_in_buffer -= size_t(count);
+}
+
+void JPEGTermSource(j_decompress_ptr) {}
+
+void JPEGMemorySource(j_decompress_ptr info, const uint8_t* bytes, size_t count)
+{
+    if (info->src == nullptr)
+        info->src = static_cast<jpeg_source_mgr*>(
+            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(jpeg_source_mgr)));
+    jpeg_source_mgr* source = info->src;
+    source->init_source = JPEGInitSource;
+    source->fill_input_buffer = JPEGFillInputBuffer;
+    source->skip_input_data = JPEGSkipInputData;
+    source->resync_to_restart = jpeg_resync_to_restart;
+    source->term_source = JPEGTermSource;
+    source->next_input_byte = bytes;
+    source->bytes_in_buffer = count;
+}
+
+// ---- PNG ------------------------------------------------------------------------------------
+
+struct PNGCursor
+{
+    const uint8_t* bytes;
+    size_t left;
+};
+
+void PNGRead(png_structp png, png_bytep into, size_t count)
+{
+    auto* cursor = static_cast<PNGCursor*>(png_get_io_ptr(png));
+    if (count > cursor->left)
+        png_error(png, "Read past the end of the data");
+    std::memcpy(into, cursor->bytes, count);
+    cursor->bytes += count;
+    cursor->left -= count;
+}
+
+void PNGIgnoreWarning(png_structp, png_const_charp) {}
+
+void PNGError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+} // namespace
+
+const uint8_t* GetPlaceholderImage()
+{
+    static const PlaceholderImage image;
+    return image.bytes;
+}
+
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count)
+{
+    if (bytes == nullptr || count == 0)
+        return false;
+    jpeg_decompress_struct info;
+    JPEGErrorManager errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JPEGErrorExit;
+    errors.manager.output_message = JPEGOutputMessage;
+    if (setjmp(errors.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    // The library's working memory (a progressive image keeps all its coefficients) is
+    // bounded: a small file declaring a huge image fails instead of taking what it asks for.
+    info.mem->max_memory_to_use = kJPEGMaxWorkingMemory;
+    JPEGMemorySource(&info, bytes, count);
+    jpeg_read_header(&info, TRUE);
+    // Three bytes a pixel come out blue, green, red; grey stays one byte.
+    if (info.out_color_space != JCS_GRAYSCALE)
+        info.out_color_space = JCS_EXT_BGR;
+    if (!FitsATexture(info.image_width, info.image_height))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    const int components = info.output_components;
+    const uint32_t width = info.output_width;
+    const uint32_t height = info.output_height;
+    ImageDescription image;
+    if ((components != 1 && components != 3) || !FitsATexture(width, height) ||
+        !PrepareTexture(texture, int(width), int(height), kTexFormatRGB24, image))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    JSAMPARRAY scanline = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                    JDIMENSION(width * uint32_t(components)), 1);
+    while (info.output_scanline < height)
+    {
+        uint8_t* destination = image.RowPointer(int(height - 1 - info.output_scanline));
+        jpeg_read_scanlines(&info, scanline, 1);
+        const uint8_t* source = scanline[0];
+        for (uint32_t x = 0; x < width; ++x, destination += 3)
+        {
+            if (components == 3)
+            {
+                destination[0] = source[x * 3 + 2];
+                destination[1] = source[x * 3 + 1];
+                destination[2] = source[x * 3 + 0];
+            }
+            else
+                destination[0] = destination[1] = destination[2] = source[x];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count)
+{
+    if (bytes == nullptr || count < 8 || png_sig_cmp(bytes, 0, 8) != 0)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PNGError, PNGIgnoreWarning);
+    if (png == nullptr)
+        return false;
+    png_infop pngInfo = png_create_info_struct(png);
+    // Kept outside the jump: freed whichever way the decode ends.
+    png_bytep* volatile rows = nullptr;
+    if (pngInfo == nullptr || setjmp(png_jmpbuf(png)))
+    {
+        delete[] rows;
+        png_destroy_read_struct(&png, pngInfo != nullptr ? &pngInfo : nullptr, nullptr);
+        return false;
+    }
+    PNGCursor cursor = {bytes, count};
+    png_set_read_fn(png, &cursor, PNGRead);
+    // Larger images could never become a texture: refused before their rows are read.
+    png_set_user_limits(png, uint32_t(Texture2D::kMaxTextureSize), uint32_t(Texture2D::kMaxTextureSize));
+    png_read_info(png, pngInfo);
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, pngInfo, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, pngInfo, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_swap_alpha(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    double fileGamma = 0.0;
+    if (png_get_gAMA(png, pngInfo, &fileGamma))
+        png_set_gamma(png, 2.0, fileGamma);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, pngInfo);
+
+    ImageDescription image;
+    if (!FitsATexture(width, height) || png_get_rowbytes(png, pngInfo) != size_t(width) * 4 ||
+        !PrepareTexture(texture, int(width), int(height), kTexFormatARGB32, image))
+    {
+        png_destroy_read_struct(&png, &pngInfo, nullptr);
+        return false;
+    }
+    rows = new png_bytep[height];
+    for (png_uint_32 row = 0; row < height; ++row)
+        rows[row] = image.RowPointer(int(height - 1 - row));
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    delete[] rows;
+    png_destroy_read_struct(&png, &pngInfo, nullptr);
+    return true;
+}
+
+bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool, bool markNonReadable)
+{
+    if (!DecodePNGIntoTexture(texture, bytes, count) && !DecodeJPEGIntoTexture(texture, bytes, count))
+    {
+        ImageDescription image;
+        if (texture.InitTexture(8, 8, kTexFormatRGB24, 0, 1) && texture.GetWritableImage(image, 0, 0))
+            for (int row = 0; row < 8; ++row)
+                std::memcpy(image.RowPointer(row), GetPlaceholderImage() + row * 8 * 3, 8 * 3);
+    }
+    if (markNonReadable)
+        texture.SetIsReadable(false);
+    texture.RebuildMipsAndUpload();
+    return true;
+}

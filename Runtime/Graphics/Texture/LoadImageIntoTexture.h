@@ -1,0 +1,27 @@
+#pragma once
+// PNG and JPEG bytes into the pixels of a Texture2D, through libpng and libjpeg. The texture
+// takes the image's size: ARGB32 for a PNG, RGB24 for a JPEG, its rows in the reverse order of
+// the file's (the file's first row is the image's last). Bytes that decode as neither leave
+// the 8 x 8 placeholder: white with a red question mark, RGB24.
+//
+// The bytes come from outside (downloads, scripts): decoders refuse what they cannot read,
+// and images larger than a texture may be, without reporting anything of their own; the
+// caller sees the placeholder.
+
+#include <cstddef>
+#include <cstdint>
+
+class Texture2D;
+
+// Decodes into the texture (PNG, else JPEG, else the placeholder); marks it non-readable when
+// asked, so its pixels go after the upload; rebuilds its mip levels when it has them and
+// uploads it. The compress request has no effect: no device here compresses at load. True.
+bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool compress,
+                          bool markNonReadable);
+
+// Each false, leaving the texture's size and format as they were, for bytes it cannot read.
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count);
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count);
+
+// The placeholder's 192 bytes, RGB24, rows in memory order.
+const uint8_t* GetPlaceholderImage();

@@ -1,0 +1,236 @@
+// PNG and JPEG bytes into textures: formats, sizes and the reversed row order, the PNG
+// transformations (grey, palette with transparency, 16-bit, interlace), JPEG colour and grey
+// and a file cut short, the placeholder for what decodes as neither (damaged and oversized
+// files among them), buffers kept, mip levels rebuilt and readability given up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "support/ImageFixtures.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+namespace
+{
+struct TextureHolder
+{
+    TextureHolder() : texture(CreateTexture2DObject(kMemTexture)) {}
+    ~TextureHolder() { DeleteObject(texture); }
+    TextureHolder(const TextureHolder&) = delete;
+    TextureHolder& operator=(const TextureHolder&) = delete;
+    Texture2D* texture;
+};
+
+bool Load(Texture2D& texture, const std::string& bytes, bool markNonReadable = false)
+{
+    return LoadImageIntoTexture(texture, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false,
+                                markNonReadable);
+}
+
+// The bytes of a pixel of level 0, by memory row.
+std::vector<uint8_t> PixelAt(Texture2D& texture, int x, int memoryRow)
+{
+    int size = TextureFormatBytesPerPixel(texture.GetTextureFormat());
+    const uint8_t* pixel = texture.GetRawImageData() + (memoryRow * texture.GetDataWidth() + x) * size;
+    return std::vector<uint8_t>(pixel, pixel + size);
+}
+
+bool IsPlaceholder(Texture2D& texture)
+{
+    return texture.GetDataWidth() == 8 && texture.GetDataHeight() == 8 &&
+           texture.GetTextureFormat() == kTexFormatRGB24 && texture.GetRawImageData() != nullptr &&
+           std::memcmp(texture.GetRawImageData(), GetPlaceholderImage(), 192) == 0;
+}
+
+bool Near(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected, int tolerance)
+{
+    if (actual.size() != expected.size())
+        return false;
+    for (size_t i = 0; i < actual.size(); ++i)
+        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance)
+            return false;
+    return true;
+}
+
+PNGFixture RgbPng()
+{
+    // Two rows of three pixels: red, green, blue, then white, black, grey.
+    PNGFixture png;
+    png.width = 3;
+    png.height = 2;
+    png.colorType = 2;
+    png.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+    return png;
+}
+} // namespace
+
+TEST(LoadImageIntoTexture, APngBecomesARGB32WithItsFirstRowLastInMemory)
+{
+    TextureHolder holder;
+    Texture2D& texture = *holder.texture;
+    ASSERT_TRUE(Load(texture, EncodePNGFixture(RgbPng())));
+    EXPECT_EQ(texture.GetDataWidth(), 3);
+    EXPECT_EQ(texture.GetDataHeight(), 2);
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_EQ(PixelAt(texture, 0, 1), (std::vector<uint8_t>{255, 255, 0, 0}));
+    EXPECT_EQ(PixelAt(texture, 2, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(texture, 2, 0), (std::vector<uint8_t>{255, 128, 128, 128}));
+    EXPECT_TRUE(texture.GetIsReadable());
+}
+
+TEST(LoadImageIntoTexture, PngTransformationsGiveARGBBytes)
+{
+    struct Case
+    {
+        const char* name;
+        PNGFixture png;
+        std::vector<uint8_t> firstPixel;
+        std::vector<uint8_t> lastPixel;
+    };
+    PNGFixture grey;
+    grey.width = 2;
+    grey.height = 1;
+    grey.colorType = 0;
+    grey.pixels = {40, 200};
+    PNGFixture palette;
+    palette.width = 2;
+    palette.height = 1;
+    palette.colorType = 3;
+    palette.palette = {10, 20, 30, 40, 50, 60};
+    palette.transparency = {7};
+    palette.pixels = {0, 1};
+    PNGFixture deep = RgbPng();
+    deep.bitDepth = 16;
+    deep.pixels.clear();
+    for (uint8_t value : RgbPng().pixels)
+    {
+        deep.pixels.push_back(value);
+        deep.pixels.push_back(0x55);
+    }
+    PNGFixture alpha;
+    alpha.width = 1;
+    alpha.height = 1;
+    alpha.colorType = 6;
+    alpha.pixels = {1, 2, 3, 4};
+    PNGFixture interlaced = RgbPng();
+    interlaced.interlaced = true;
+    Case cases[] = {
+        {"grey", grey, {255, 40, 40, 40}, {255, 200, 200, 200}},
+        {"palette with transparency", palette, {7, 10, 20, 30}, {255, 40, 50, 60}},
+        {"16 bits", deep, {255, 255, 0, 0}, {255, 128, 128, 128}},
+        {"alpha", alpha, {4, 1, 2, 3}, {4, 1, 2, 3}},
+        {"interlaced", interlaced, {255, 255, 0, 0}, {255, 128, 128, 128}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureHolder holder;
+        Texture2D& texture = *holder.texture;
+        ASSERT_TRUE(Load(texture, EncodePNGFixture(c.png)));
+        ASSERT_EQ(texture.GetTextureFormat(), kTexFormatARGB32);
+        int lastRow = 0;
+        int lastColumn = texture.GetDataWidth() - 1;
+        EXPECT_EQ(PixelAt(texture, 0, texture.GetDataHeight() - 1), c.firstPixel);
+        EXPECT_EQ(PixelAt(texture, lastColumn, lastRow), c.lastPixel);
+    }
+}
+
+TEST(LoadImageIntoTexture, AJpegBecomesRGB24InColourOrGreyAndACutFileStillFillsTheImage)
+{
+    // Top half red, bottom half blue: solid blocks survive the compression closely.
+    std::vector<uint8_t> rgb;
+    for (int row = 0; row < 16; ++row)
+        for (int x = 0; x < 16; ++x)
+            rgb.insert(rgb.end(), row < 8 ? std::initializer_list<uint8_t>{250, 0, 0} : std::initializer_list<uint8_t>{0, 0, 250});
+    std::string jpeg = EncodeJPEGFixture(16, 16, 3, rgb);
+    TextureHolder holder;
+    Texture2D& texture = *holder.texture;
+    ASSERT_TRUE(Load(texture, jpeg));
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
+    EXPECT_EQ(texture.GetDataWidth(), 16);
+    EXPECT_TRUE(Near(PixelAt(texture, 3, 15), {250, 0, 0}, 8));
+    EXPECT_TRUE(Near(PixelAt(texture, 3, 0), {0, 0, 250}, 8));
+
+    std::vector<uint8_t> grey(8 * 8, 90);
+    ASSERT_TRUE(Load(texture, EncodeJPEGFixture(8, 8, 1, grey)));
+    EXPECT_TRUE(Near(PixelAt(texture, 5, 5), {90, 90, 90}, 2));
+    std::vector<uint8_t> pixel = PixelAt(texture, 5, 5);
+    EXPECT_TRUE(pixel[0] == pixel[1] && pixel[1] == pixel[2]);
+
+    // A file cut off in its image data is still a whole image, with the library's warning.
+    std::vector<uint8_t> noise(64 * 64 * 3);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t(i * 7919 % 251);
+    std::string large = EncodeJPEGFixture(64, 64, 3, noise, 90);
+    LogRecorder log;
+    ASSERT_TRUE(Load(texture, large.substr(0, large.size() * 3 / 4)));
+    EXPECT_EQ(texture.GetDataWidth(), 64);
+    EXPECT_EQ(texture.GetDataHeight(), 64);
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
+    EXPECT_EQ(log.CountContaining("Premature end of JPEG file"), 1) << log.Texts();
+}
+
+TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
+{
+    const uint8_t* placeholder = GetPlaceholderImage();
+    // White, with red where the question mark is: row 1 columns 4 and 5, row 3 none.
+    EXPECT_EQ(std::vector<uint8_t>(placeholder, placeholder + 3), (std::vector<uint8_t>{255, 255, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(placeholder + 9, placeholder + 15), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(placeholder + 48, placeholder + 72), std::vector<uint8_t>(24, 255));
+
+    std::string png = EncodePNGFixture(RgbPng());
+    std::string damaged = png;
+    damaged[damaged.find("IDAT") + 6] ^= 0x40;
+    // A well-formed file wider than any texture may be.
+    PNGFixture wide;
+    wide.width = Texture2D::kMaxTextureSize + 1;
+    wide.height = 1;
+    wide.colorType = 0;
+    wide.pixels.assign(size_t(wide.width), 7);
+    std::string huge = EncodePNGFixture(wide);
+    LogRecorder log;
+    for (const std::string& bytes : {png.substr(0, 7), png.substr(0, 8), png.substr(0, 40), damaged, huge,
+                                     std::string("plain text"), std::string()})
+    {
+        SCOPED_TRACE(bytes.size());
+        TextureHolder holder;
+        EXPECT_TRUE(Load(*holder.texture, bytes));
+        EXPECT_TRUE(IsPlaceholder(*holder.texture));
+    }
+    TextureHolder none;
+    EXPECT_TRUE(LoadImageIntoTexture(*none.texture, nullptr, 0, false, false));
+    EXPECT_TRUE(IsPlaceholder(*none.texture));
+}
+
+TEST(LoadImageIntoTexture, ATextureOfTheSameSizeKeepsItsBufferAndItsMipLevels)
+{
+    TextureHolder holder;
+    Texture2D& texture = *holder.texture;
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatARGB32, Texture2D::kMipmapMask, 1));
+    const uint8_t* buffer = texture.GetRawImageData();
+    PNGFixture png;
+    png.width = 2;
+    png.height = 2;
+    png.colorType = 2;
+    png.pixels = {200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200};
+    ASSERT_TRUE(Load(texture, EncodePNGFixture(png)));
+    EXPECT_EQ(texture.GetRawImageData(), buffer);
+    EXPECT_TRUE(texture.HasMipMap());
+    // Level 1 (one pixel, after level 0's four) is their average.
+    const uint8_t* level1 = texture.GetRawImageData() + 2 * 2 * 4;
+    EXPECT_EQ(std::vector<uint8_t>(level1, level1 + 4), (std::vector<uint8_t>{255, 50, 0, 50}));
+}
+
+TEST(LoadImageIntoTexture, MarkedNonReadableTheTextureGivesItsPixelsUpAfterTheUpload)
+{
+    TextureHolder holder;
+    ASSERT_TRUE(Load(*holder.texture, EncodePNGFixture(RgbPng()), true));
+    EXPECT_FALSE(holder.texture->GetIsReadable());
+    EXPECT_EQ(holder.texture->GetRawImageData(), nullptr);
+    EXPECT_EQ(holder.texture->GetDataWidth(), 3);
+}
