@@ -1,0 +1,153 @@
+#include "tests/fuzz/WebRequestHarness.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "platform/apple/HTTPResponseHeaders.h"
+#include "platform/apple/WWWConnection.h"
+#include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/WebRequest/WWW.h"
+#include "scriptapi/WebRequest/WWWTranscoder.h"
+#include "support/ScriptProcessStart.h"
+#include "tests/fuzz/FuzzerStart.h"
+
+namespace
+{
+void Require(bool promise)
+{
+    if (!promise)
+        std::abort();
+}
+
+brevix::Array<uint8_t>* ArrayOf(const uint8_t* data, size_t size)
+{
+    auto* array = brevix::NewArray<uint8_t>(size);
+    if (size != 0)
+        std::memcpy(array->data(), data, size);
+    return array;
+}
+
+bool SameBytes(brevix::Array<uint8_t>* a, const uint8_t* data, size_t size)
+{
+    return size_t(a->Count()) == size && (size == 0 || std::memcmp(a->data(), data, size) == 0);
+}
+
+// The connection's side: header lines as they arrive, and the credential of a URL.
+void FuzzResponseHeaders(std::string_view text)
+{
+    apple::HTTPResponseHeaders headers;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        headers.AddLine(text.data() + start, end - start);
+        start = end;
+    }
+    std::string collected = headers.GetText();
+    Require(collected.size() <= apple::kMaxHTTPResponseHeaderBytes + 4 * headers.GetFields().size());
+
+    apple::URLCredential credential = apple::TakeCredentialFromURL(std::string(text));
+    Require(credential.url.size() <= text.size());
+    size_t scheme = credential.url.find("://");
+    if (scheme != std::string::npos)
+    {
+        size_t end = credential.url.find_first_of("/?#", scheme + 3);
+        std::string_view authority = std::string_view(credential.url).substr(scheme + 3, end - (scheme + 3));
+        Require(authority.find('@') == std::string_view::npos);
+    }
+}
+
+// The script side: the header text parsed, the charset chosen from it, the bytes decoded.
+void FuzzHeaderTextAndCharset(const uint8_t* data, size_t size)
+{
+    brevix::String* text = brevix::NewStringUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    OrmelEngine::StringDictionary* headers = OrmelEngine::WWW::ParseHTTPHeaderString(text);
+    brevix::Encoding* encoding = OrmelEngine::WWW::EncodingFromHeaders(headers);
+    Require(encoding != nullptr);
+    encoding->GetString(ArrayOf(data, size));
+    // The charset alone, as a Content-Type value.
+    OrmelEngine::StringDictionary* single = OrmelEngine::StringDictionary::Create();
+    single->set_Item(brevix::Intern(u"CONTENT-TYPE"), text);
+    Require(OrmelEngine::WWW::EncodingFromHeaders(single) != nullptr);
+}
+
+void FuzzURLDecoding(const uint8_t* data, size_t size)
+{
+    using OrmelEngine::WWWTranscoder;
+    brevix::Array<uint8_t>* bytes = ArrayOf(data, size);
+    brevix::String* text = brevix::NewStringUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    WWWTranscoder::URLDecode(text);
+    OrmelEngine::WWW::UnEscapeURL(text);
+    WWWTranscoder::Decode(bytes, '%', '+');
+    WWWTranscoder::Decode(bytes, '=', '_');
+    // Whatever goes in comes back from encoding and decoding again.
+    Require(SameBytes(WWWTranscoder::Decode(WWWTranscoder::URLEncode(bytes), '%', '+'), data, size));
+    Require(SameBytes(
+        WWWTranscoder::Decode(WWWTranscoder::Encode(bytes, '=', '_', WWWTranscoder::qpForbidden, true), '=', '_'), data,
+        size));
+    // Text that UTF-8 can hold comes back from escaping and unescaping.
+    brevix::Encoding* utf8 = brevix::Encoding::UTF8();
+    if (brevix::Strings::Equals(utf8->GetString(utf8->GetBytes(text)), text))
+        Require(brevix::Strings::Equals(OrmelEngine::WWW::UnEscapeURL(OrmelEngine::WWW::EscapeURL(text)), text));
+}
+} // namespace
+
+void StartWebRequestFuzzing()
+{
+    StartFuzzedProcess();
+    StartEngineWithScriptImage("WebRequestFuzzing.dll");
+    SilenceEngineConsole();
+}
+
+void FuzzWebRequestText(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return;
+    const uint8_t* rest = data + 1;
+    size_t count = size - 1;
+    try
+    {
+        switch (data[0] % 3)
+        {
+            case 0:
+                FuzzResponseHeaders(std::string_view(reinterpret_cast<const char*>(rest), count));
+                break;
+            case 1:
+                FuzzHeaderTextAndCharset(rest, count);
+                break;
+            default:
+                FuzzURLDecoding(rest, count);
+                break;
+        }
+    }
+    catch (const brevix::ScriptException&)
+    {
+        // Script code raises for what it refuses; no input may make it raise.
+        std::abort();
+    }
+}
+
+ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size)
+{
+    ImageDecodeReport report;
+    Texture2D* texture = CreateTexture2DObject(kMemTexture);
+    Require(LoadImageIntoTexture(*texture, data, size, false, false));
+    report.width = texture->GetDataWidth();
+    report.height = texture->GetDataHeight();
+    Require(report.width >= 1 && report.height >= 1 && report.width <= Texture2D::kMaxTextureSize &&
+            report.height <= Texture2D::kMaxTextureSize);
+    TextureFormat format = texture->GetTextureFormat();
+    Require(format == kTexFormatRGB24 || format == kTexFormatARGB32);
+    Require(texture->GetRawImageData() != nullptr);
+    report.placeholder = report.width == 8 && report.height == 8 && format == kTexFormatRGB24 &&
+                         std::memcmp(texture->GetRawImageData(), GetPlaceholderImage(), 192) == 0;
+    DeleteObject(texture);
+    return report;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the web-request fuzz targets run on every input, shared with the corpus test: the
+// response header lines the connection collects and the credential it takes out of a URL;
+// the script side's header parsing and charset choice with the text decoded by it; URL and
+// quoted-printable decoding, with encoding and decoding again giving back what went in; and
+// PNG and JPEG bytes into a texture. A broken promise of the code under test aborts.
+
+#include <cstddef>
+#include <cstdint>
+
+// The engine with its classes and the script runtime with the engine's script API, once.
+void StartWebRequestFuzzing();
+
+// The first byte chooses the reader (headers, script header text and charset, URL
+// decoding); the rest is its input.
+void FuzzWebRequestText(const uint8_t* data, size_t size);
+
+struct ImageDecodeReport
+{
+    int width = 0;
+    int height = 0;
+    bool placeholder = false;
+};
+ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size);
