@@ -228,8 +228,9 @@ brevix::String* WWW::get_text()
 {
     if (!get_isDone())
         brevix::Raise(OrmelException::StaticClass(), "WWW is not ready downloading yet");
+    brevix::Encoding* encoding = GetTextEncoder();
     Bytes* bytes = get_bytes();
-    return GetTextEncoder()->GetString(bytes, 0, bytes->Count());
+    return encoding->GetString(bytes, 0, bytes->Count());
 }
 
 brevix::Encoding* WWW::GetTextEncoder()

@@ -72,7 +72,11 @@ String* Primitive<T>::ToString(T value) {
 
 template <class T>
 String* Primitive<T>::ToString(T value, String* format) requires kIsNumber<T> {
-    return NewString(FormatNumber(value, format ? format->View() : std::u16string_view()));
+    // clang 14 instantiates the constrained members for every explicit instantiation below,
+    // the constraint notwithstanding: their bodies must compile and link for bool and char16_t
+    // too.
+    if constexpr (kIsNumber<T>) return NewString(FormatNumber(value, format ? format->View() : std::u16string_view()));
+    else return nullptr;
 }
 
 template <class T>
@@ -111,10 +115,12 @@ template <class T>
 T Primitive<T>::Parse(String* s, NumberStyles styles) requires kIsNumber<T> {
     if (s == nullptr) RaiseArgumentNull("s");
     T result{};
-    switch (detail::ParseNumber(s->View(), styles, result)) {
-    case detail::ParseStatus::Ok: return result;
-    case detail::ParseStatus::Format: RaiseFormat(kBadFormat);
-    case detail::ParseStatus::Overflow: RaiseOverflow(OverflowMessage<T>());
+    if constexpr (kIsNumber<T>) { // see ToString(value, format)
+        switch (detail::ParseNumber(s->View(), styles, result)) {
+        case detail::ParseStatus::Ok: return result;
+        case detail::ParseStatus::Format: RaiseFormat(kBadFormat);
+        case detail::ParseStatus::Overflow: RaiseOverflow(OverflowMessage<T>());
+        }
     }
     return result;
 }
@@ -127,7 +133,9 @@ bool Primitive<T>::TryParse(String* s, NumberStyles styles, T& result) requires 
         return false;
     }
     T value{};
-    if (detail::ParseNumber(s->View(), styles, value) != detail::ParseStatus::Ok) return false;
+    if constexpr (kIsNumber<T>) { // see ToString(value, format)
+        if (detail::ParseNumber(s->View(), styles, value) != detail::ParseStatus::Ok) return false;
+    }
     result = value;
     return true;
 }

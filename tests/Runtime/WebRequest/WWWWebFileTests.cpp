@@ -138,7 +138,10 @@ TEST_F(WWWWebFile, AFailedDecodeIsTheRequestsErrorWithItsUrl)
     // The server sends less than the header declares: the transfer succeeds, the decode fails.
     file.resize(file.size() - 1000);
     LoopbackHttpServer server(Serves(file));
-    WWW* request = Get(server.Url("/short.webfile"));
+    // The URL the error names is the one without the credential.
+    std::string url = server.Url("/short.webfile");
+    url.insert(url.find("//") + 2, "ann:secret@");
+    WWW* request = Get(url);
     ASSERT_TRUE(RunLoopUntil([&] { return request->IsDone(); }));
     ASSERT_NE(request->GetWebFileDecoder(), nullptr);
     ASSERT_NE(request->GetError(), nullptr);

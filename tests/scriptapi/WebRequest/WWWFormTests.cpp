@@ -11,35 +11,15 @@
 #include "scriptapi/WebRequest/WWWForm.h"
 #include "scriptapi/WebRequest/WWWTranscoder.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "tests/scriptapi/WebRequest/WebRequestScriptTestSupport.h"
 
 using OrmelEngine::WWWForm;
 using OrmelEngine::WWWTranscoder;
 using coretest::RaisedBy;
+using namespace webscripttest;
 
 namespace
 {
-brevix::String* S(const std::string& text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return text != nullptr ? brevix::ToUtf8(text) : "<null>";
-}
-
-std::string BytesOf(brevix::Array<uint8_t>* bytes)
-{
-    return std::string(reinterpret_cast<const char*>(bytes->data()), size_t(bytes->Count()));
-}
-
-brevix::Array<uint8_t>* ArrayOf(const std::string& bytes)
-{
-    auto* array = brevix::NewArray<uint8_t>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), array->data());
-    return array;
-}
-
 std::string ContentTypeOf(WWWForm* form)
 {
     brevix::Hashtable* headers = form->get_headers();

@@ -24,29 +24,16 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "tests/scriptapi/WebRequest/WebRequestScriptTestSupport.h"
 
 using coretest::RaisedBy;
+using namespace webscripttest;
 using OrmelEngine::StringDictionary;
 using webtest::RunLoopUntil;
 
 namespace
 {
 const char* const kDisposed = "NullReferenceException: WWW class has already been disposed.";
-
-brevix::String* S(const std::string& text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return text != nullptr ? brevix::ToUtf8(text) : "<null>";
-}
-
-std::string BytesOf(brevix::Array<uint8_t>* bytes)
-{
-    return std::string(reinterpret_cast<const char*>(bytes->data()), size_t(bytes->Count()));
-}
 
 brevix::Array<brevix::String*>* StringArray(const std::vector<std::string>& texts)
 {
