@@ -1,8 +1,9 @@
 // An 8 MiB download from the loopback server through the engine's web request (the shell's
 // connection on libcurl's multi interface, served by the run loop, with the request's
 // reports, estimated time and web-file check at each arrival) against libcurl alone: one easy
-// transfer writing into memory. Both fetch the same reply from the same server; the ratio is
-// what the request adds.
+// transfer writing into a buffer reserved for the whole reply, the least copying a client can
+// do (a buffer grown by appending alone costs ten times more here, in page faults). Both fetch
+// the same reply from the same server; the ratio is what the request adds.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -60,6 +61,7 @@ void CurlDownload(benchmark::State& state)
     for (auto _ : state)
     {
         std::string received;
+        received.reserve(kReplySize);
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
