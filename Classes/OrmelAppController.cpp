@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
@@ -25,6 +24,7 @@
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/Keyboard.h"
+#include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
 #include "platform/script_runtime/Runtime.h"
 
@@ -194,10 +194,15 @@ int RunOrmelApplication(bool wantWindow)
             break;
         nextFrame += frameTime;
         auto now = std::chrono::steady_clock::now();
+        // Between frames the main run loop delivers what the platform's services completed
+        // (web requests' transfers): on the main thread, never inside a frame.
         if (nextFrame > now)
-            std::this_thread::sleep_until(nextFrame);
+            apple::RunMainRunLoopUntil(nextFrame);
         else
+        {
+            apple::RunMainRunLoopOnce();
             nextFrame = now;
+        }
     }
 
     ShellSetInputSource(nullptr);

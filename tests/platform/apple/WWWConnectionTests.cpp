@@ -3,10 +3,18 @@
 // send, stopping and destroying, and peer verification.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/apple/HTTPResponseHeaders.h"
 #include "platform/apple/RunLoop.h"
@@ -27,11 +35,18 @@ struct Recorder
     std::string error;
     bool ended = false;
     std::vector<std::pair<uint32_t, uint32_t>> uploads;
+    // Reports that arrived on another thread than the one that runs the run loop.
+    int elsewhere = 0;
 };
+
+const std::thread::id kMainThread = std::this_thread::get_id();
 
 Recorder* RecorderOf(void* request)
 {
-    return static_cast<Recorder*>(request);
+    Recorder* recorder = static_cast<Recorder*>(request);
+    if (std::this_thread::get_id() != kMainThread)
+        ++recorder->elsewhere;
+    return recorder;
 }
 
 const apple::WWWConnectionEntryPoints kEntryPoints = {
@@ -103,4 +118,135 @@ TEST_F(WWWConnection, AGetReportsResponseDataAndFinishWithTheMergedHeaderText)
     EXPECT_EQ(server.GetRequests()[0].method, "GET");
     EXPECT_EQ(server.GetRequests()[0].Header("X-Test"), "yes");
     apple::WWWConnectionDestroy(connection);
+}
+
+TEST_F(WWWConnection, AFileUrlIsAResponseWithoutHeadersOrLength)
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("ormel-connection-" + std::to_string(getpid()));
+    std::ofstream(path) << "on disk";
+    Recorder recorder;
+    auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, ("file://" + path.string()).c_str());
+    ASSERT_TRUE(RunUntilEnded(recorder));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200", "data", "finished"}));
+    EXPECT_TRUE(recorder.headerTextNull);
+    EXPECT_EQ(recorder.expected, 0);
+    EXPECT_EQ(Received(connection), "on disk");
+    EXPECT_EQ(recorder.elsewhere, 0);
+    apple::WWWConnectionDestroy(connection);
+    std::filesystem::remove(path);
+}
+
+TEST_F(WWWConnection, ReportsArriveOnTheThreadThatRunsTheRunLoopAndAPostReportsItsUpload)
+{
+    LoopbackHttpServer server([](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+        connection.Send(LoopbackHttpServer::Reply(201, "Created", {}, std::to_string(request.body.size())));
+    });
+    Recorder recorder;
+    std::string body(100000, 'p');
+    auto* connection = apple::WWWConnectionStartPost(&recorder, kEntryPoints, {}, server.Url("/up").c_str(),
+                                                     body.data(), int32_t(body.size()));
+    ASSERT_TRUE(RunUntilEnded(recorder));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 201", "data", "finished"}));
+    EXPECT_EQ(Received(connection), "100000");
+    ASSERT_FALSE(recorder.uploads.empty());
+    EXPECT_EQ(recorder.uploads.back(), (std::pair<uint32_t, uint32_t>(100000, 100000)));
+    EXPECT_EQ(recorder.elsewhere, 0);
+    apple::WWWConnectionDestroy(connection);
+}
+
+TEST_F(WWWConnection, ADestructionFromAnotherThreadWaitsForTheRunLoopsPass)
+{
+    std::atomic<bool> release{false};
+    LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\npart");
+        connection.WaitUntil([&] { return release.load(); }, 10);
+    });
+    Recorder recorder;
+    auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, server.Url("/slow").c_str());
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Received(connection).empty() && std::chrono::steady_clock::now() < end)
+        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    ASSERT_EQ(Received(connection), "part");
+    std::atomic<bool> destroyed{false};
+    std::thread other([&] {
+        apple::WWWConnectionDestroy(connection);
+        destroyed = true;
+    });
+    // The run loop waits for the network while the other thread destroys the connection.
+    while (!destroyed)
+        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    other.join();
+    EXPECT_EQ(apple::GetRunningWWWConnectionCount(), 0);
+    EXPECT_FALSE(recorder.ended);
+    release = true;
+}
+
+TEST_F(WWWConnection, CredentialsAreTakenOutOfTheAuthorityOnly)
+{
+    struct Case
+    {
+        const char* url;
+        const char* rest;
+        const char* user;
+        const char* password;
+        bool hasUser;
+        bool hasPassword;
+    } cases[] = {
+        {"http://ann:pw@host/p", "http://host/p", "ann", "pw", true, true},
+        {"https://a%40b:p%3Aw@host:8080/x?y=1", "https://host:8080/x?y=1", "a@b", "p:w", true, true},
+        {"http://ann@host", "http://host", "ann", "", true, false},
+        {"http://:pw@host/", "http://host/", "", "pw", false, true},
+        {"http://a:b@c@host/", "http://host/", "a", "b@c", true, true},
+        {"http://host/path@not-credentials", "http://host/path@not-credentials", "", "", false, false},
+        {"http://host?q=a@b", "http://host?q=a@b", "", "", false, false},
+        {"no scheme@host", "no scheme@host", "", "", false, false},
+        {"", "", "", "", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        apple::URLCredential credential = apple::TakeCredentialFromURL(c.url);
+        EXPECT_EQ(credential.url, c.rest);
+        EXPECT_EQ(credential.user, c.user);
+        EXPECT_EQ(credential.password, c.password);
+        EXPECT_EQ(credential.hasUser, c.hasUser);
+        EXPECT_EQ(credential.hasPassword, c.hasPassword);
+    }
+}
+
+TEST_F(WWWConnection, HeaderFieldsAndResponseLinesAreCheckedAndCollected)
+{
+    EXPECT_TRUE(apple::IsValidHTTPHeaderField("X-Ormel-Version", "4.6.3p1"));
+    EXPECT_TRUE(apple::IsValidHTTPHeaderField("Empty", ""));
+    EXPECT_FALSE(apple::IsValidHTTPHeaderField("", "x"));
+    EXPECT_FALSE(apple::IsValidHTTPHeaderField("Two Words", "x"));
+    EXPECT_FALSE(apple::IsValidHTTPHeaderField("Colon:", "x"));
+    EXPECT_FALSE(apple::IsValidHTTPHeaderField("X", "a\r\nInjected: 1"));
+    EXPECT_FALSE(apple::IsValidHTTPHeaderField("X", std::string("a\0b", 3)));
+
+    apple::HTTPResponseHeaders headers;
+    for (const char* line : {"HTTP/1.1 301 Moved\r\n", "Location: /else\r\n", "\r\n", "HTTP/1.1 200 OK\r\n",
+                             "Set-Cookie: a=1\r\n", "X-Long: first\r\n", "   folded\r\n", "set-cookie: b=2\r\n",
+                             "no colon here\r\n", ": no name\r\n", "Spaced :  value  \r\n", "\r\n"})
+        EXPECT_TRUE(headers.AddLine(line, std::strlen(line)));
+    EXPECT_EQ(headers.GetText(), "Set-Cookie: a=1, b=2\nX-Long: first folded\nSpaced: value\n");
+
+    // More than the limit is refused and nothing of the refused line is kept.
+    std::string line = "X-Big: " + std::string(1000, 'b') + "\r\n";
+    bool refused = false;
+    for (size_t i = 0; i < apple::kMaxHTTPResponseHeaderBytes / line.size() + 2 && !refused; ++i)
+        refused = !headers.AddLine(line.data(), line.size());
+    EXPECT_TRUE(refused);
+    EXPECT_LE(headers.GetText().size(), apple::kMaxHTTPResponseHeaderBytes + 100);
+    headers.Clear();
+    EXPECT_EQ(headers.GetText(), "");
+}
+
+TEST_F(WWWConnection, StatusTextsAreThePlatformsLowerCaseOnes)
+{
+    EXPECT_STREQ(apple::LocalizedStringForStatusCode(404), "not found");
+    EXPECT_STREQ(apple::LocalizedStringForStatusCode(500), "internal server error");
+    EXPECT_STREQ(apple::LocalizedStringForStatusCode(418), "client error");
+    EXPECT_STREQ(apple::LocalizedStringForStatusCode(599), "server error");
+    EXPECT_STREQ(apple::LocalizedStringForStatusCode(999), "unknown");
 }
