@@ -4,8 +4,7 @@
 # build/fuzz/corpus/<name>; inputs that fault are written to the working folder, and once
 # fixed belong in tests/fuzz/corpus/<name>, where the seed-corpus test runs them.
 #   tools/fuzz.sh [target] [seconds]     default: fuzz_serialized_file for 60 seconds
-# Targets: fuzz_serialized_file, fuzz_web_file, fuzz_player_stored_form, fuzz_global_manager,
-# fuzz_vertex_data, fuzz_gl_extensions, fuzz_web_request_text, fuzz_image_decoding.
+# Targets: every add_executable(fuzz_...) in tests/fuzz/CMakeLists.txt.
 # Needs clang and its libFuzzer runtime (Debian: clang, libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
