@@ -28,7 +28,7 @@ public:
     {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* actor = static_cast<const ActorImpl*>(object->getUserPointer());
-        if (actor == nullptr || actor == &m_Self || actor->IsTriggerOnly())
+        if (actor == nullptr || actor == &m_Self || !actor->HasSolidShapes())
             return false;
         if (actor->IsDynamic() && !actor->IsKinematic() && !m_Dynamic)
             return false;
@@ -40,7 +40,7 @@ public:
         auto* actor = static_cast<const ActorImpl*>(result.m_hitCollisionObject->getUserPointer());
         int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
         const ShapeImpl* shape = actor != nullptr ? actor->ShapeAtChild(child) : nullptr;
-        if (shape == nullptr || shape->IsTrigger() || !m_Scene.GroupMasksCollide(m_Group, 1u << shape->GetGroup()))
+        if (shape == nullptr || !shape->IsSolid() || !m_Scene.GroupMasksCollide(m_Group, 1u << shape->GetGroup()))
             return 1.0f;
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -80,7 +80,7 @@ void KitWorld::SweepSkeletons(btScalar timeStep)
         {
             const ShapeImpl* shape = actor->ShapeAtChild(c);
             const CCDSkeletonImpl* skeleton = shape->GetSkeletonImpl();
-            if (skeleton == nullptr || shape->IsTrigger() || !(skeleton->GetCoreRadius() > 0.0f))
+            if (skeleton == nullptr || !shape->IsSolid() || !(skeleton->GetCoreRadius() > 0.0f))
                 continue;
             float radius = skeleton->GetCoreRadius();
             btVector3 from = actor->ChildWorldTransform(*shape, body->getWorldTransform()).getOrigin();

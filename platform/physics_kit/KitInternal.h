@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdarg>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics_kit/PhysicsKit.h"
@@ -120,7 +122,36 @@ public:
     void SetHeight(float height) override;
     float GetHeight() const override;
 
+    void SetSuspensionTravel(float travel) override;
+    float GetSuspensionTravel() const override;
+    void SetSuspension(const SpringDesc& spring) override;
+    SpringDesc GetSuspension() const override;
+    void SetLongitudinalTireForceFunction(const TireFunctionDesc& function) override;
+    TireFunctionDesc GetLongitudinalTireForceFunction() const override;
+    void SetLateralTireForceFunction(const TireFunctionDesc& function) override;
+    TireFunctionDesc GetLateralTireForceFunction() const override;
+    void SetInverseWheelMass(float inverseMass) override;
+    float GetInverseWheelMass() const override;
+    void SetWheelFlags(uint32_t flags) override;
+    uint32_t GetWheelFlags() const override;
+    void SetMotorTorque(float torque) override;
+    float GetMotorTorque() const override;
+    void SetBrakeTorque(float torque) override;
+    float GetBrakeTorque() const override;
+    void SetSteerAngle(float angle) override;
+    float GetSteerAngle() const override;
+    void SetAxleSpeed(float speed) override;
+    float GetAxleSpeed() const override;
+    Shape* GetContact(WheelContactData& contact) const override;
+
     bool IsTrigger() const { return (m_Flags & kShapeFlagTrigger) != 0; }
+    bool IsWheel() const { return m_Type == kShapeWheel; }
+    // Pushes and is pushed: neither a trigger nor a wheel.
+    bool IsSolid() const { return !IsWheel() && !IsTrigger(); }
+    ActorImpl& GetActorImpl() const { return m_Actor; }
+    // A wheel's settings and what it touched in the last step; null for other types.
+    struct WheelState;
+    WheelState* GetWheel() const { return m_Wheel; }
     btCollisionShape* GetBtShape() { return m_BtShape; }
     const CCDSkeletonImpl* GetSkeletonImpl() const { return m_Skeleton; }
     // Volume, the centre and the inertia tensor per unit density in the actor's frame.
@@ -129,6 +160,8 @@ public:
 private:
     // Takes the new size into the dynamics engine's shape, which stays the same object.
     void Resize(const Vec3& size);
+    // Whether a wheel operation may go on; reports when not.
+    bool CheckWheel(const char* operation) const;
 
     ActorImpl& m_Actor;
     ShapeType m_Type;
@@ -141,6 +174,24 @@ private:
     uint16_t m_Material;
     CCDSkeletonImpl* m_Skeleton;
     btCollisionShape* m_BtShape;
+    WheelState* m_Wheel;
+};
+
+struct ShapeImpl::WheelState : public KitObject
+{
+    float suspensionTravel = 1.0f;
+    SpringDesc suspension;
+    TireFunctionDesc longitudinal;
+    TireFunctionDesc lateral;
+    float inverseWheelMass = 1.0f;
+    uint32_t flags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
+    float axleSpeed = 0.0f;
+    // The last step's ground: null in the air.
+    ShapeImpl* contactShape = nullptr;
+    WheelContactData contact;
 };
 
 class ActorImpl final : public Actor, public KitObject
@@ -228,8 +279,14 @@ public:
     // those also sweeps against dynamic bodies.
     bool HasSweptShapes() const { return m_SweptShapes; }
     bool SweepsDynamic() const { return m_SweepsDynamic; }
-    // Only triggers, or no shapes: nothing stops at it.
-    bool IsTriggerOnly() const;
+    // A shape that pushes: without one, nothing stops at the actor.
+    bool HasSolidShapes() const;
+    const std::vector<ShapeImpl*>& GetShapeImpls() const { return m_Shapes; }
+    bool HasWheels() const { return m_WheelCount > 0; }
+    // Moving, or kinematic: its pairs report their touches.
+    bool IsAwake() const { return m_Dynamic && (IsKinematic() || m_Body->isActive()); }
+    // The velocity of the actor's point in the world; zero for a static actor.
+    btVector3 VelocityAt(const btVector3& point) const;
 
 private:
     // Whether a body operation may go on; reports when not.
@@ -266,6 +323,7 @@ private:
     bool m_HasTarget;
     bool m_SweptShapes;
     bool m_SweepsDynamic;
+    int m_WheelCount;
     btTransform m_Target;
 };
 
@@ -300,6 +358,38 @@ public:
     bool GetGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
     void SetActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
     uint32_t GetActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
+    void SetTriggerReport(TriggerReport* report) override { m_TriggerReport = report; }
+    TriggerReport* GetTriggerReport() const override { return m_TriggerReport; }
+    void SetContactReport(ContactReport* report) override { m_ContactReport = report; }
+    ContactReport* GetContactReport() const override { return m_ContactReport; }
+    void SetUserNotify(UserNotify* notify) override { m_UserNotify = notify; }
+    UserNotify* GetUserNotify() const override { return m_UserNotify; }
+    Shape* RaycastClosestShape(const Ray& ray, ShapesType type, RaycastHit& hit, uint32_t groups, float maxDistance,
+                               uint32_t hintFlags) const override;
+    uint32_t RaycastAllShapes(const Ray& ray, RaycastReport& report, ShapesType type, uint32_t groups,
+                              float maxDistance, uint32_t hintFlags) const override;
+    uint32_t OverlapAABBShapes(const Bounds& bounds, ShapesType type, uint32_t maxShapes, Shape** shapes,
+                               uint32_t groups) const override;
+
+    // Before a shape or an actor goes: the pairs and the reports not yet delivered that name
+    // it forget it (KitReports.cpp).
+    void ForgetShape(ShapeImpl& shape);
+    void ForgetActor(ActorImpl& actor);
+    // The actors whose broad-phase boxes overlap the box, or which the segment crosses.
+    template <class F>
+    void ForEachActorInBox(const btVector3& minimum, const btVector3& maximum, F&& visit) const;
+    template <class F>
+    void ForEachActorOnRay(const btVector3& from, const btVector3& to, F&& visit) const;
+    // A ray's length cut to the reach of the scene: nothing lies beyond, and a longer ray
+    // would only lose precision (or overflow).
+    float ClampToReach(const btVector3& from, float maxDistance) const;
+    // The nearest hit on a solid shape of another actor whose group meets the group mask:
+    // the ground of a wheel.
+    const ShapeImpl* FindGround(const ActorImpl& self, uint32_t groupMask, const btVector3& from, const btVector3& direction,
+                                float length, RaycastHit& hit) const;
+    // Within the step, before the solver: the wheels' suspensions and tires push their
+    // bodies (KitWheel.cpp).
+    void UpdateWheels(float elapsed);
 
     btDiscreteDynamicsWorld& GetWorld() { return *m_World; }
     // Kinematic actors: always listed among the active ones.
@@ -316,6 +406,56 @@ public:
     void RaiseSolverIterations(uint32_t count);
 
 private:
+    // After a step (of any time): the trigger overlaps and the touching actor pairs, turned
+    // into the reports the fetch delivers (KitReports.cpp).
+    void FindTriggerPairs();
+    void FindContactPairs(float elapsed);
+    void DeliverReports();
+
+    struct ShapePair
+    {
+        ShapeImpl* trigger;
+        ShapeImpl* other;
+        bool operator==(const ShapePair& o) const { return trigger == o.trigger && other == o.other; }
+    };
+    struct ActorPairKey
+    {
+        const ActorImpl* first;
+        const ActorImpl* second;
+        bool operator==(const ActorPairKey& o) const { return first == o.first && second == o.second; }
+    };
+    struct PairHash
+    {
+        size_t operator()(const ShapePair& p) const { return Mix(p.trigger, p.other); }
+        size_t operator()(const ActorPairKey& p) const { return Mix(p.first, p.second); }
+        static size_t Mix(const void* a, const void* b)
+        {
+            size_t h = std::hash<const void*>()(a);
+            return h ^ (std::hash<const void*>()(b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        }
+    };
+    static ActorPairKey KeyOf(const ActorImpl* a, const ActorImpl* b) { return a < b ? ActorPairKey{a, b} : ActorPairKey{b, a}; }
+    struct PendingTrigger
+    {
+        ShapeImpl* trigger;
+        ShapeImpl* other;
+        uint32_t status;
+    };
+    // An actor pair that touches, in the order the pair first touched.
+    struct TouchingPair
+    {
+        ActorImpl* actors[2];
+    };
+    struct PendingContact
+    {
+        ActorImpl* actors[2];
+        uint32_t events;
+        Vec3 sumNormalForce;
+        Vec3 sumFrictionForce;
+        uint32_t firstStreamPair;
+        uint32_t streamPairCount;
+    };
+
     Vec3 m_Gravity;
     float m_MaxTimestep;
     uint32_t m_MaxIterations;
@@ -330,6 +470,20 @@ private:
     std::vector<Actor*> m_ActiveActors;
     // By index; null where released.
     std::vector<MaterialImpl*> m_Materials;
+
+    TriggerReport* m_TriggerReport = nullptr;
+    ContactReport* m_ContactReport = nullptr;
+    UserNotify* m_UserNotify = nullptr;
+    // The trigger overlaps of the last step, in the order found, and as a set.
+    std::vector<ShapePair> m_TriggerPairs;
+    std::unordered_set<ShapePair, PairHash> m_TriggerPairSet;
+    std::vector<TouchingPair> m_TouchingPairs;
+    // Found in a step, delivered by the fetch.
+    std::vector<PendingTrigger> m_PendingTriggers;
+    std::vector<PendingContact> m_PendingContacts;
+    std::vector<ContactStreamPair> m_StreamPairs;
+    std::vector<ContactStreamPatch> m_StreamPatches;
+    std::vector<ContactStreamPoint> m_StreamPoints;
 
     btDefaultCollisionConfiguration* m_Configuration;
     btCollisionDispatcher* m_Dispatcher;
@@ -420,6 +574,46 @@ private:
     std::vector<SceneImpl*> m_Scenes;
     std::vector<CCDSkeletonImpl*> m_Skeletons;
 };
+
+inline ActorImpl* ActorOfObject(const btCollisionObject* object)
+{
+    return static_cast<ActorImpl*>(object->getUserPointer());
+}
+
+// Broad-phase walks: the dynamics engine's own ray walk keeps one shared stack, while these
+// keep theirs on the calling thread, so that queries can run on several threads at once.
+template <class F>
+class ActorLeafVisitor final : public btDbvt::ICollide
+{
+public:
+    explicit ActorLeafVisitor(F& visit) : m_Visit(visit) {}
+    void Process(const btDbvtNode* leaf) override
+    {
+        auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        if (ActorImpl* actor = ActorOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            m_Visit(*actor);
+    }
+
+private:
+    F& m_Visit;
+};
+
+template <class F>
+void SceneImpl::ForEachActorInBox(const btVector3& minimum, const btVector3& maximum, F&& visit) const
+{
+    ActorLeafVisitor<F> visitor(visit);
+    btDbvtVolume volume = btDbvtVolume::FromMM(minimum, maximum);
+    for (const btDbvt& set : m_Broadphase->m_sets)
+        set.collideTV(set.m_root, volume, visitor);
+}
+
+template <class F>
+void SceneImpl::ForEachActorOnRay(const btVector3& from, const btVector3& to, F&& visit) const
+{
+    ActorLeafVisitor<F> visitor(visit);
+    for (const btDbvt& set : m_Broadphase->m_sets)
+        btDbvt::rayTest(set.m_root, from, to, visitor);
+}
 
 // The live SDK's parameter; its default when there is none.
 float GetSdkParameter(int parameter);

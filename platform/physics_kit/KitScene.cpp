@@ -56,15 +56,15 @@ void GroupFilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-// Between two shapes of actors that may touch: their own groups decide, and a trigger
-// shape never pushes.
+// Between two shapes of actors that may touch: their own groups decide, and a trigger or a
+// wheel never pushes (triggers find their overlaps in KitReports.cpp).
 bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* shape1)
 {
     auto* kitShape0 = static_cast<const ShapeImpl*>(shape0->getUserPointer());
     auto* kitShape1 = static_cast<const ShapeImpl*>(shape1->getUserPointer());
     if (kitShape0 == nullptr || kitShape1 == nullptr)
         return true;
-    if (kitShape0->IsTrigger() || kitShape1->IsTrigger())
+    if (!kitShape0->IsSolid() || !kitShape1->IsSolid())
         return false;
     auto& scene = static_cast<SceneImpl&>(const_cast<ShapeImpl*>(kitShape0)->GetActor().GetScene());
     return scene.GroupMasksCollide(1u << kitShape0->GetGroup(), 1u << kitShape1->GetGroup());
@@ -165,14 +165,19 @@ void SceneImpl::Simulate(float elapsedTime)
     {
         // Contacts are brought up to date; nothing moves.
         m_World->performDiscreteCollisionDetection();
-        return;
     }
-    if (m_Method == kTimestepVariable)
-        m_World->stepSimulation(elapsedTime, 0);
     else
-        m_World->stepSimulation(elapsedTime, (int)m_MaxIterations, m_MaxTimestep);
-    // Kinematic bodies never sleep; the dynamics engine counts them among its static ones.
-    m_ActiveActors.insert(m_ActiveActors.end(), m_KinematicActors.begin(), m_KinematicActors.end());
+    {
+        if (m_Method == kTimestepVariable)
+            m_World->stepSimulation(elapsedTime, 0);
+        else
+            m_World->stepSimulation(elapsedTime, (int)m_MaxIterations, m_MaxTimestep);
+        // Kinematic bodies never sleep; the dynamics engine counts them among its static ones.
+        m_ActiveActors.insert(m_ActiveActors.end(), m_KinematicActors.begin(), m_KinematicActors.end());
+    }
+    // What the fetch reports, from where the step left the shapes.
+    FindTriggerPairs();
+    FindContactPairs(m_Method == kTimestepVariable || elapsedTime == 0.0f ? elapsedTime : m_MaxTimestep);
 }
 
 void SceneImpl::SetKinematicActor(ActorImpl& actor, bool kinematic)
@@ -206,6 +211,7 @@ void SceneImpl::ApplyKinematicTargets()
 
 void KitWorld::predictUnconstraintMotion(btScalar timeStep)
 {
+    m_Scene.UpdateWheels(timeStep);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     {
         btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -255,6 +261,7 @@ bool SceneImpl::FetchResults(bool block)
     if (!m_Simulating)
         return false;
     m_Simulating = false;
+    DeliverReports();
     return true;
 }
 
@@ -302,6 +309,7 @@ void SceneImpl::ReleaseActor(Actor& actor)
             m_Actors.pop_back();
             RemoveTargetActor(static_cast<ActorImpl&>(actor));
             SetKinematicActor(static_cast<ActorImpl&>(actor), false);
+            ForgetActor(static_cast<ActorImpl&>(actor));
             delete static_cast<ActorImpl*>(&actor);
             return;
         }

@@ -1,6 +1,7 @@
-// Shapes: boxes, spheres and capsules as children of their actor's compound, with their
-// groups, flags, poses, sizes, materials, skeletons, world bounds, ray casts and mass
-// properties.
+// Shapes: boxes, spheres, capsules and wheels as children of their actor's compound, with
+// their groups, flags, poses, sizes, materials, skeletons, world bounds, ray casts and mass
+// properties. A wheel has no volume: its child is empty and never collides; its suspension
+// and tires act through KitWheel.cpp.
 
 #include <algorithm>
 #include <cfloat>
@@ -52,6 +53,9 @@ btCollisionShape* MakeBtShape(const ShapeDesc& desc, float skinWidth, Vec3& size
         size = Vec3{radius, 0.0f, 0.0f};
         return new btSphereShape(radius);
     }
+    case kShapeWheel:
+        size = Vec3{static_cast<const WheelShapeDesc&>(desc).radius, 0.0f, 0.0f};
+        return new btEmptyShape();
     case kShapeCapsule:
     default:
     {
@@ -70,6 +74,8 @@ const char* TypeName(ShapeType type)
         return "box";
     case kShapeSphere:
         return "sphere";
+    case kShapeWheel:
+        return "wheel";
     default:
         return "capsule";
     }
@@ -78,18 +84,35 @@ const char* TypeName(ShapeType type)
 
 ShapeImpl::ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth)
     : m_Actor(actor), m_Type(desc.GetType()), m_LocalPose(desc.localPose), m_SkinWidth(skinWidth),
-      m_Flags(desc.shapeFlags), m_Group(desc.group), m_Material(desc.materialIndex), m_Skeleton(nullptr)
+      m_Flags(desc.shapeFlags), m_Group(desc.group), m_Material(desc.materialIndex), m_Skeleton(nullptr),
+      m_Wheel(nullptr)
 {
     userData = desc.userData;
     m_BtShape = MakeBtShape(desc, skinWidth, m_Size);
     m_BtShape->setUserPointer(this);
+    if (desc.GetType() == kShapeWheel)
+    {
+        const auto& wheel = static_cast<const WheelShapeDesc&>(desc);
+        m_Wheel = new WheelState();
+        m_Wheel->suspensionTravel = wheel.suspensionTravel;
+        m_Wheel->suspension = wheel.suspension;
+        m_Wheel->longitudinal = wheel.longitudinalTireForceFunction;
+        m_Wheel->lateral = wheel.lateralTireForceFunction;
+        m_Wheel->inverseWheelMass = wheel.inverseWheelMass;
+        m_Wheel->flags = wheel.wheelFlags;
+        m_Wheel->motorTorque = wheel.motorTorque;
+        m_Wheel->brakeTorque = wheel.brakeTorque;
+        m_Wheel->steerAngle = wheel.steerAngle;
+    }
     SetCCDSkeleton(desc.ccdSkeleton);
 }
 
 ShapeImpl::~ShapeImpl()
 {
+    static_cast<SceneImpl&>(m_Actor.GetScene()).ForgetShape(*this);
     if (m_Skeleton != nullptr)
         m_Skeleton->RemoveReference();
+    delete m_Wheel;
     delete m_BtShape;
 }
 
@@ -183,6 +206,8 @@ void ShapeImpl::Resize(const Vec3& size)
     case kShapeSphere:
         static_cast<btSphereShape*>(m_BtShape)->setUnscaledRadius(size.x);
         break;
+    case kShapeWheel:
+        break;
     case kShapeCapsule:
     default:
         static_cast<KitCapsule*>(m_BtShape)->Resize(size.x, size.y);
@@ -210,6 +235,7 @@ Vec3 ShapeImpl::GetDimensions() const
 
 void ShapeImpl::SetRadius(float radius)
 {
+    // A wheel's radius passes the same check as a sphere's.
     SphereShapeDesc check;
     check.radius = radius;
     if (m_Type == kShapeBox || !check.IsValid())
@@ -261,6 +287,14 @@ Bounds ShapeImpl::GetWorldBounds() const
     case kShapeSphere:
         extent = btVector3(m_Size.x, m_Size.x, m_Size.x);
         break;
+    case kShapeWheel:
+    {
+        // From the top of the travel to its bottom, with the wheel around.
+        btVector3 travel = basis.getColumn(1) * (m_Wheel->suspensionTravel * 0.5f);
+        centre -= travel;
+        extent = travel.absolute() + btVector3(m_Size.x, m_Size.x, m_Size.x);
+        break;
+    }
     case kShapeCapsule:
     default:
     {
@@ -280,7 +314,8 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
         return false;
     }
     btVector3 direction = ToBt(ray.direction);
-    if (direction.length2() < 1e-12f)
+    // A wheel has no surface to meet.
+    if (direction.length2() < 1e-12f || IsWheel())
         return false;
     direction.normalize();
     btVector3 from = ToBt(ray.origin);

@@ -14,6 +14,7 @@ namespace physkit
 {
 class Actor;
 class Scene;
+class Shape;
 
 // A closed triangle mesh around a shape's core, made by the SDK from a simple triangle mesh.
 // A shape that has one is swept along its body's motion within each step, so that a fast body
@@ -69,10 +70,195 @@ public:
     virtual void SetHeight(float height) = 0;
     virtual float GetHeight() const = 0;
 
+    // Wheels (SetRadius and GetRadius serve them too). Refused with a report on a shape of
+    // another type or for a value the descriptor's check would refuse.
+    virtual void SetSuspensionTravel(float travel) = 0;
+    virtual float GetSuspensionTravel() const = 0;
+    virtual void SetSuspension(const SpringDesc& spring) = 0;
+    virtual SpringDesc GetSuspension() const = 0;
+    virtual void SetLongitudinalTireForceFunction(const TireFunctionDesc& function) = 0;
+    virtual TireFunctionDesc GetLongitudinalTireForceFunction() const = 0;
+    virtual void SetLateralTireForceFunction(const TireFunctionDesc& function) = 0;
+    virtual TireFunctionDesc GetLateralTireForceFunction() const = 0;
+    virtual void SetInverseWheelMass(float inverseMass) = 0;
+    virtual float GetInverseWheelMass() const = 0;
+    virtual void SetWheelFlags(uint32_t flags) = 0;
+    virtual uint32_t GetWheelFlags() const = 0;
+    virtual void SetMotorTorque(float torque) = 0;
+    virtual float GetMotorTorque() const = 0;
+    virtual void SetBrakeTorque(float torque) = 0;
+    virtual float GetBrakeTorque() const = 0;
+    virtual void SetSteerAngle(float angle) = 0;
+    virtual float GetSteerAngle() const = 0;
+    // Radians per second about the axle.
+    virtual void SetAxleSpeed(float speed) = 0;
+    virtual float GetAxleSpeed() const = 0;
+    // The shape the wheel stands on after the last step, with the contact; null (data
+    // untouched) in the air or for another type.
+    virtual Shape* GetContact(WheelContactData& contact) const = 0;
+
     void* userData = nullptr;
 
 protected:
     virtual ~Shape() = default;
+};
+
+// A constraint between two actors. Joints are made by the scene from their descriptors; one
+// that breaks is reported to the scene's user notification.
+class Joint
+{
+public:
+    virtual Scene& GetScene() = 0;
+
+    void* userData = nullptr;
+
+protected:
+    virtual ~Joint() = default;
+};
+
+// ---- Reports -------------------------------------------------------------------------------
+// The receivers a scene calls inside the blocking fetch, on the fetching thread. The host
+// owns them; a scene only points at them.
+
+// A trigger shape and a solid shape of another actor began (1), went on (4) or stopped (2)
+// overlapping, as far as the trigger shape's flags ask for each.
+class TriggerReport
+{
+public:
+    virtual void OnTrigger(Shape& triggerShape, Shape& otherShape, uint32_t status) = 0;
+    virtual ~TriggerReport() = default;
+};
+
+// The contact stream of an actor pair: for each pair of shapes that touch, their patches
+// (points that share a normal), each with its points. Walked with ContactStreamIterator.
+enum ContactStreamShapeFlag : uint32_t
+{
+    // The shape was released after the step and before the fetch: its pointer is null.
+    kContactStreamShape0Deleted = 1,
+    kContactStreamShape1Deleted = 2
+};
+struct ContactStreamPoint
+{
+    Vec3 point;
+    // Negative while the shapes overlap.
+    float separation = 0.0f;
+    float normalForce = 0.0f;
+};
+struct ContactStreamPatch
+{
+    // Points from shape 1 towards shape 0.
+    Vec3 normal;
+    uint32_t firstPoint = 0;
+    uint32_t pointCount = 0;
+};
+struct ContactStreamPair
+{
+    Shape* shapes[2] = {nullptr, nullptr};
+    uint32_t flags = 0;
+    uint32_t firstPatch = 0;
+    uint32_t patchCount = 0;
+};
+struct ContactStream
+{
+    const ContactStreamPair* pairs = nullptr;
+    uint32_t pairCount = 0;
+    const ContactStreamPatch* patches = nullptr;
+    const ContactStreamPoint* points = nullptr;
+};
+
+class ContactStreamIterator
+{
+public:
+    explicit ContactStreamIterator(const ContactStream& stream) : m_Stream(stream) {}
+    uint32_t GetNumPairs() const { return m_Stream.pairCount; }
+    // Each Go moves to the next element of its level (the first after the level above
+    // moved); false when there is none.
+    bool GoNextPair()
+    {
+        if (m_Pair + 1 >= (int64_t)m_Stream.pairCount)
+            return false;
+        ++m_Pair;
+        m_Patch = -1;
+        m_Point = -1;
+        return true;
+    }
+    Shape* GetShape(int index) const { return m_Stream.pairs[m_Pair].shapes[index & 1]; }
+    uint32_t GetShapeFlags() const { return m_Stream.pairs[m_Pair].flags; }
+    uint32_t GetNumPatches() const { return m_Stream.pairs[m_Pair].patchCount; }
+    bool GoNextPatch()
+    {
+        if (m_Patch + 1 >= (int64_t)m_Stream.pairs[m_Pair].patchCount)
+            return false;
+        ++m_Patch;
+        m_Point = -1;
+        return true;
+    }
+    const Vec3& GetPatchNormal() const { return CurrentPatch().normal; }
+    uint32_t GetNumPoints() const { return CurrentPatch().pointCount; }
+    bool GoNextPoint()
+    {
+        if (m_Point + 1 >= (int64_t)CurrentPatch().pointCount)
+            return false;
+        ++m_Point;
+        return true;
+    }
+    const Vec3& GetPoint() const { return CurrentPoint().point; }
+    float GetSeparation() const { return CurrentPoint().separation; }
+    float GetPointNormalForce() const { return CurrentPoint().normalForce; }
+
+private:
+    const ContactStreamPatch& CurrentPatch() const
+    {
+        return m_Stream.patches[m_Stream.pairs[m_Pair].firstPatch + (uint32_t)m_Patch];
+    }
+    const ContactStreamPoint& CurrentPoint() const
+    {
+        return m_Stream.points[CurrentPatch().firstPoint + (uint32_t)m_Point];
+    }
+
+    ContactStream m_Stream;
+    int64_t m_Pair = -1;
+    int64_t m_Patch = -1;
+    int64_t m_Point = -1;
+};
+
+// Two actors whose solid shapes touch. Forces are those the step applied to actor 0 (over
+// the step's time; zero after a step of zero time). The stream is empty for a pair that
+// stopped touching.
+struct ContactPair
+{
+    Actor* actors[2] = {nullptr, nullptr};
+    Vec3 sumNormalForce;
+    Vec3 sumFrictionForce;
+    ContactStream stream;
+};
+
+// Pairs report by the flags between their actors' groups (Scene::SetActorGroupPairFlags):
+// start touch (2) in the step they begin to touch, end touch (4) in the step they stop, and
+// touch (8) in every step they touch while one of them is awake.
+class ContactReport
+{
+public:
+    virtual void OnContactNotify(ContactPair& pair, uint32_t events) = 0;
+    virtual ~ContactReport() = default;
+};
+
+class UserNotify
+{
+public:
+    // A joint broke under the impulse; true lets the scene release it.
+    virtual bool OnJointBreak(float breakingImpulse, Joint& brokenJoint) = 0;
+    virtual void OnWake(Actor** actors, uint32_t count) = 0;
+    virtual void OnSleep(Actor** actors, uint32_t count) = 0;
+    virtual ~UserNotify() = default;
+};
+
+// Every shape an all-shapes ray cast meets; answer false to stop.
+class RaycastReport
+{
+public:
+    virtual bool OnHit(const RaycastHit& hit) = 0;
+    virtual ~RaycastReport() = default;
 };
 
 class Material
@@ -206,6 +392,30 @@ public:
     // Report flags between actor groups.
     virtual void SetActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) = 0;
     virtual uint32_t GetActorGroupPairFlags(uint16_t group1, uint16_t group2) const = 0;
+
+    // The receivers of the reports; null for none.
+    virtual void SetTriggerReport(TriggerReport* report) = 0;
+    virtual TriggerReport* GetTriggerReport() const = 0;
+    virtual void SetContactReport(ContactReport* report) = 0;
+    virtual ContactReport* GetContactReport() const = 0;
+    virtual void SetUserNotify(UserNotify* notify) = 0;
+    virtual UserNotify* GetUserNotify() const = 0;
+
+    // Scene queries over the shapes in the groups of the mask, static or dynamic ones or
+    // both. Wheel shapes are never met; ray casts pass through shapes flagged 64. A distance
+    // beyond the scene reaches as far as the scene does. Safe for any number of threads at
+    // once while the scene is not stepped or changed.
+    // The nearest hit, or null.
+    virtual Shape* RaycastClosestShape(const Ray& ray, ShapesType type, RaycastHit& hit, uint32_t groups,
+                                       float maxDistance, uint32_t hintFlags) const = 0;
+    // The nearest hit on each shape the ray meets, in the order the scene finds them (not
+    // by distance); the number reported.
+    virtual uint32_t RaycastAllShapes(const Ray& ray, RaycastReport& report, ShapesType type, uint32_t groups,
+                                      float maxDistance, uint32_t hintFlags) const = 0;
+    // The shapes whose world boxes overlap the box, at most maxShapes of them, in the order
+    // the scene finds them; the number written.
+    virtual uint32_t OverlapAABBShapes(const Bounds& bounds, ShapesType type, uint32_t maxShapes, Shape** shapes,
+                                       uint32_t groups) const = 0;
 
     void* userData = nullptr;
 

@@ -233,7 +233,9 @@ enum ShapeType : int
 {
     kShapeBox = 0,
     kShapeSphere = 1,
-    kShapeCapsule = 2
+    kShapeCapsule = 2,
+    // A ray-cast wheel: no volume of its own; its suspension and tires push its body.
+    kShapeWheel = 3
 };
 
 enum ShapeFlag : uint32_t
@@ -299,6 +301,83 @@ public:
     float height = 1.0f;
 };
 
+// ---- Wheels --------------------------------------------------------------------------------
+
+// The suspension of a wheel: spring and damper constants, and the rest position along its
+// travel (0 fully extended, 1 fully compressed).
+struct SpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+
+    bool IsValid() const;
+};
+
+// A tire's force against its slip: rising to the extremum, falling to the asymptote, flat
+// beyond it, all times the stiffness factor.
+struct TireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+
+    bool IsValid() const;
+    // The force for a slip of either sign, as a magnitude.
+    float Evaluate(float slip) const;
+};
+
+enum WheelShapeFlag : uint32_t
+{
+    // The tire forces act along the contact plane rather than the wheel's own axes.
+    kWheelAxleContactNormal = 1,
+    // Lateral and longitudinal slip are taken as velocities (units per second) rather than as
+    // an angle and a ratio.
+    kWheelInputLateralSlipVelocity = 2,
+    kWheelInputLongitudinalSlipVelocity = 4
+};
+
+// The wheel hangs along the shape's local -y from the shape's origin, which is the wheel's
+// centre with the suspension fully compressed; it rolls about the local x axis, forward is
+// the local z axis turned by the steer angle.
+class WheelShapeDesc : public ShapeDesc
+{
+public:
+    WheelShapeDesc() : ShapeDesc(kShapeWheel) {}
+    bool IsValid() const override;
+    float radius = 1.0f;
+    float suspensionTravel = 1.0f;
+    SpringDesc suspension;
+    TireFunctionDesc longitudinalTireForceFunction;
+    TireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    uint32_t wheelFlags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    // Radians about the local y axis.
+    float steerAngle = 0.0f;
+};
+
+// What a wheel touches, after the last step.
+struct WheelContactData
+{
+    Vec3 contactPoint;
+    Vec3 contactNormal;
+    Vec3 longitudinalDirection;
+    Vec3 lateralDirection;
+    // The suspension's push on the ground.
+    float contactForce = 0.0f;
+    float longitudinalSlip = 0.0f;
+    float lateralSlip = 0.0f;
+    float longitudinalImpulse = 0.0f;
+    float lateralImpulse = 0.0f;
+    uint16_t otherShapeMaterialIndex = 0;
+    // How far the wheel hangs below its top along the travel.
+    float contactPosition = 0.0f;
+};
+
 // A closed triangle mesh in the host's memory: vertices of three floats at a stride, triangles
 // of three 32-bit indices at a stride. The kit copies what it keeps.
 struct SimpleTriangleMesh
@@ -334,6 +413,14 @@ enum RaycastHint : uint32_t
     kRaycastUV = 32,
     kRaycastMaterial = 128,
     kRaycastAllHints = 0xFFFFFFFFu
+};
+
+// Which actors' shapes a scene query looks at; kinematic actors count as dynamic.
+enum ShapesType : int
+{
+    kStaticShapes = 1,
+    kDynamicShapes = 2,
+    kAllShapes = 3
 };
 
 struct RaycastHit
