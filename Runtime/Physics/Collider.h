@@ -120,6 +120,8 @@ protected:
     // The transform's lossy world scale; (1, 1, 1) without a transform.
     Vector3f GetWorldScale() const;
     Transform* GetTransformPtr() const;
+    // The stored enabled flag, for kinds whose stored form leaves the base's fields out.
+    bool& EnabledField() { return m_Enabled; }
     // The kind's skeleton from its vertices and triangles, through the SDK.
     static physkit::CCDSkeleton* MakeSkeleton(const float* vertices, int vertexCount, const uint32_t* triangles,
                                               int triangleCount);

@@ -52,10 +52,13 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     sdk->SetParameter(physkit::kParamContinuousCollisionEpsilon, 0.01f);
     ResetDefaultMaterial();
     FindAllDerivedClasses(kClassCollider, m_ColliderClasses, false);
+    InstallReportReceivers(*this);
 }
 
 PhysicsManager::~PhysicsManager()
 {
+    // The receivers must not outlive the records they write into.
+    RemoveReportReceivers(this);
     // The bodies keep their nodes and links; they only leave the lists.
     m_InterpolationList.Clear();
     for (IntrusiveList<RigidbodyOrderingLink>& list : m_OrderingLists)
@@ -220,8 +223,11 @@ void PhysicsManager::ResetSceneIfEmpty()
         return;
     // The materials outlive the scene: their settings go into the new one.
     CollectedMaterials materials = CollectMaterials();
+    RemoveReportReceivers();
     ReleasePhysicsScenes();
     CreatePhysicsScenes();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        InstallReportReceivers(*manager);
     for (auto& [material, saved] : materials)
     {
         material->RemakeKitMaterial(saved);

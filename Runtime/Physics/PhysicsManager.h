@@ -13,6 +13,9 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/PhysicsLists.h"
+#include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Physics/RaycastHit.h"
 
 class PhysicMaterial;
 class Rigidbody;
@@ -45,6 +48,9 @@ public:
     // ---- The time line (the player loop's physics entries) --------------------------------
     void FixedStep();
     void SimulateZeroTime();
+    // The trigger, contact and joint-break records of the last fetch as messages to the
+    // scripts, with immediate destruction refused meanwhile; the records are empty after.
+    void ProcessReports();
     void RestoreBodyTransforms();
     void InterpolateBodies();
     void BeginClothScenes();
@@ -79,7 +85,16 @@ public:
     const dynamic_array<ClassID>& GetColliderClasses() const { return m_ColliderClasses; }
     float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
 
+    // ---- Ray casts (PhysicsRaycast.cpp) ------------------------------------------------------
+    // The nearest shape the ray meets within the distance (infinite: as far as the scene
+    // goes) on the layers of the mask, with its collider.
+    bool RaycastClosest(const Ray& ray, RaycastHit& hit, float distance, int32_t layerMask);
+    // Every shape the ray meets, in the kit's order: one vector for the process, emptied at
+    // the start of every call.
+    const std::vector<RaycastHit>& RaycastAll(const Ray& ray, float distance, int32_t layerMask);
+
 private:
+    friend void InstallReportReceivers(PhysicsManager& manager);
     // The values the kit holds; kept here too, for writing while there is no SDK.
     struct KitHeldValues
     {
@@ -107,6 +122,11 @@ private:
     dynamic_array<Rigidbody*> m_AwakeBodies;
     dynamic_array<Rigidbody*> m_AwakeBodiesByDepth;
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
+    // Filled inside the fetch, emptied by ProcessReports.
+    std::vector<TriggerRecord> m_TriggerRecords;
+    std::vector<ContactRecord> m_ContactRecords;
+    std::vector<ContactPointRecord> m_ContactPoints;
+    std::vector<JointBreakRecord> m_JointBreakRecords;
 };
 
 PhysicsManager* GetPhysicsManagerPtr();

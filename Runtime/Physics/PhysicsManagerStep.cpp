@@ -125,7 +125,7 @@ void PhysicsManager::FixedStep()
         }
     }
     SetColliderTransformMessages(true);
-    // Trigger, contact and joint-break reports are dispatched here once the kit reports them.
+    ProcessReports();
 }
 
 void PhysicsManager::SimulateZeroTime()
@@ -137,6 +137,7 @@ void PhysicsManager::SimulateZeroTime()
     scene->FlushCaches();
     scene->FlushStream();
     scene->FetchResults(true);
+    ProcessReports();
 }
 
 void PhysicsManager::RestoreBodyTransforms()

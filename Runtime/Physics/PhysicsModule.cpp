@@ -11,6 +11,8 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
@@ -44,7 +46,28 @@ public:
         PhysicsManager* manager = GetPhysicsManagerPtr();
         return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
     }
+    // Kit meshes, cooking, height fields and skinned cloth come with the mesh collider,
+    // terrain and cloth: until then nothing is made and there is nothing to release.
+    void* CreateCollisionMesh(bool, MemoryStream&) override { return nullptr; }
+    void ReleaseTriangleMesh(physkit::TriangleMesh*) override {}
+    void ReleaseConvexMesh(physkit::ConvexMesh*) override {}
     void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) override { collider.SetHeight(height); }
+    void CollisionToScript(const ContactRecord& record, Collision& collision) override
+    {
+        ::CollisionToScript(record, collision);
+    }
+    PPtr<PhysicMaterial> GetColliderMaterial(Collider& collider) override { return collider.GetMaterial(); }
+    PPtr<Mesh> GetMeshColliderMesh(MeshCollider& collider) override
+    {
+        return PPtr<Mesh>::FromInstanceID(collider.GetSharedMesh());
+    }
+    bool CookMeshToStream(Mesh&, bool, const Matrix4x4f&, int, MemoryStream&) override { return false; }
+    void* CreateCookedMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    MemoryStream* CookMeshToNewStream(Mesh&, bool) override { return nullptr; }
+    void DeleteMemoryStream(MemoryStream*) override {}
+    void ReleaseHeightField(physkit::HeightField*) override {}
+    physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc&) override { return nullptr; }
+    void SetSkinnedClothVertices(SkinnedCloth&, const void*, const void*, const void*, size_t) override {}
 
     // Each entry fetches the manager when it runs: it may come and go with the data.
     void SimulateZeroTime() override
@@ -83,6 +106,7 @@ struct ModuleState
     physkit::Scene* mainScene = nullptr;
     physkit::Scene* inactiveScene = nullptr;
     std::vector<physkit::Scene*> clothScenes;
+    PhysXRaycast* raycast = nullptr;
     NovodexAllocator allocator;
     ErrorStream errorStream;
     PhysicsModule module;
@@ -249,6 +273,10 @@ void InitializePhysics()
     ModuleState& state = State();
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     SetPhysicsModule(&state.module);
+    // Its lock's semaphore reports itself when it cannot be made; the interface is there all
+    // the same.
+    state.raycast = new PhysXRaycast();
+    SetRaycastInterface(state.raycast);
 
     physkit::SdkDesc desc;
     desc.pageSize = 65536;
@@ -275,9 +303,14 @@ void CleanupPhysics()
     GetGlobalCallbacks()[kGlobalCallbackDidUnloadLevel].Unregister(PhysicsManager::ResetSceneIfEmpty);
     if (GetPhysicsModule() == &state.module)
         SetPhysicsModule(nullptr);
+    if (GetRaycastInterface() == state.raycast)
+        SetRaycastInterface(nullptr);
+    delete state.raycast;
+    state.raycast = nullptr;
     if (state.sdk != nullptr)
     {
         CollectMaterials();
+        RemoveReportReceivers();
         ReleasePhysicsScenes();
         if (state.inactiveScene != nullptr)
             state.sdk->ReleaseScene(*state.inactiveScene);

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
@@ -340,7 +341,7 @@ TEST_F(ColliderTest, MaterialsReachTheShapeAndKindsWithoutThemSaySo)
     box->SetMaterial(PPtr<PhysicMaterial>(ice));
     EXPECT_EQ(box->GetShape()->GetMaterial(), ice->GetMaterialIndex());
 
-    auto* wheel = static_cast<ProbeCollider*>(CreateAndAddComponent(*floor, kClassWheelCollider, nullptr));
+    auto* wheel = AddCollider<WheelCollider>(*floor);
     LogRecorder log;
     wheel->SetMaterial(PPtr<PhysicMaterial>(ice));
     EXPECT_EQ(log.CountContaining("Setting the Material property is not supported for Colliders of type WheelCollider."),

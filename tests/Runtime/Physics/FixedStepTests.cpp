@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
 
@@ -93,19 +94,23 @@ TEST_F(PhysicsTest, TheVelocityMessageReachesOnlyGameObjectsThatAskForIt)
 TEST_F(PhysicsTest, CollidersDoNotHearTheWriteBackOrTheInterpolation)
 {
     Rigidbody* body = MakeBody("Body", Vector3f(0, 3, 0));
-    auto* probe = static_cast<ProbeCollider*>(CreateAndAddComponent(*body->GetGameObject(), kClassWheelCollider, nullptr));
-    ASSERT_NE(probe, nullptr);
+    auto* wheel = static_cast<WheelCollider*>(CreateAndAddComponent(*body->GetGameObject(), kClassWheelCollider, nullptr));
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(wheel->GetShape(), nullptr);
     const dynamic_array<ClassID>& colliders = m_Manager->GetColliderClasses();
     EXPECT_NE(std::find(colliders.begin(), colliders.end(), kClassWheelCollider), colliders.end());
     body->SetInterpolation(Rigidbody::kInterpolate);
-    probe->transformChanges = 0;
+    // A pose the wheel would put right again if it heard its transform move.
+    physkit::Pose marker;
+    marker.position = physkit::Vec3{0, 5, 0};
+    wheel->GetShape()->SetLocalPose(marker);
     RunStep();
     RunStep();
-    EXPECT_EQ(probe->transformChanges, 0);
+    EXPECT_EQ(wheel->GetShape()->GetLocalPose().position.y, 5.0f);
     EXPECT_LT(WorldPosition(*body).y, 3.0f) << "the transform did move";
 
     body->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f(0, 8, 0));
-    EXPECT_EQ(probe->transformChanges, 1) << "other moves are heard";
+    EXPECT_EQ(wheel->GetShape()->GetLocalPose().position.y, 0.0f) << "other moves are heard";
     EXPECT_TRUE(m_Manager->GetColliderTransformMessages());
     EXPECT_TRUE(GetMessageRegistry()->HasMessageCallback(kClassRigidbody, kTransformChanged.messageID));
 }

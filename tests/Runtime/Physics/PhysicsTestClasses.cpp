@@ -7,11 +7,6 @@ bool VelocityListener::wantsVelocity = false;
 
 namespace
 {
-void CountTransformChange(Object* receiver, int, MessageData&)
-{
-    ++static_cast<ProbeCollider*>(receiver)->transformChanges;
-}
-
 void KeepVelocity(Object* receiver, int, MessageData& data)
 {
     static_cast<VelocityListener*>(receiver)->velocities.push_back(*data.GetData<const Vector3f*>());
@@ -19,10 +14,8 @@ void KeepVelocity(Object* receiver, int, MessageData& data)
 
 void RegisterProbeHandlers()
 {
-    RegisterMessageHandler(kClassWheelCollider, kTransformChanged, CountTransformChange, kMessageParameterInt);
     RegisterMessageHandler(kClassNavMeshObstacle, kDidVelocityChange, KeepVelocity, kMessageParameterVelocity);
 }
 } // namespace
 
-ORMEL_IMPLEMENT_CLASS(ProbeCollider, RegisterProbeHandlers, nullptr, nullptr);
-ORMEL_IMPLEMENT_CLASS(VelocityListener, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(VelocityListener, RegisterProbeHandlers, nullptr, nullptr);

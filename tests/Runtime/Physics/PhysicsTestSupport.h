@@ -177,18 +177,6 @@ inline std::vector<std::string> StoredFields(Object& object, TypeTree& tree)
     return fields;
 }
 
-// Stands for the wheel collider's class, which has no shape here and, like the wheel, takes
-// no material: counts the "OnTransformChanged" it hears.
-class ProbeCollider : public Collider
-{
-    ORMEL_DECLARE_OBJECT(WheelCollider, Collider)
-public:
-    ProbeCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
-    void Create(Rigidbody*) override {}
-    bool SupportsMaterial() const override { return false; }
-    int transformChanges = 0;
-};
-
 // Stands for a navigation obstacle: wants "OnDidVelocityChange" only when told to.
 class VelocityListener : public Ormel::Component
 {
