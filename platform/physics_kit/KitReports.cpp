@@ -1,5 +1,5 @@
 // Reports: after every step (of any time, zero included) the scene finds which trigger shapes
-// overlap which solid shapes and which actor pairs touch, compares both with the last step and
+// overlap which other shapes (two triggers make one pair) and which actor pairs touch, compares both with the last step and
 // keeps what changed as reports for the fetch to deliver. The dynamics engine tells neither
 // the start nor the end of a touch, and its trigger children never make contacts at all
 // (KitScene.cpp keeps them from pushing), so the kit keeps the pairs of the last step itself.
@@ -66,11 +66,23 @@ void SceneImpl::FindTriggerPairs()
                     return;
                 for (ShapeImpl* shape : other.GetShapeImpls())
                 {
-                    if (!shape->IsSolid() || !GroupMasksCollide(triggerGroup, 1u << shape->GetGroup()) ||
-                        !BoxesOverlap(bounds, shape->GetWorldBounds()) || !ShapesOverlap(*m_World, *trigger, *shape))
+                    if (shape->IsWheel() || !GroupMasksCollide(triggerGroup, 1u << shape->GetGroup()) ||
+                        !BoxesOverlap(bounds, shape->GetWorldBounds()))
                         continue;
-                    if (foundSet.insert(ShapePair{trigger, shape}).second)
-                        found.push_back(ShapePair{trigger, shape});
+                    ShapePair pair{trigger, shape};
+                    if (shape->IsTrigger())
+                    {
+                        // Two triggers make one pair, named as the last step named it.
+                        ShapePair turned{shape, trigger};
+                        if (foundSet.count(turned) != 0 || foundSet.count(pair) != 0)
+                            continue;
+                        if (m_TriggerPairSet.count(turned) != 0)
+                            pair = turned;
+                    }
+                    if (!ShapesOverlap(*m_World, *trigger, *shape))
+                        continue;
+                    if (foundSet.insert(pair).second)
+                        found.push_back(pair);
                 }
             });
         }

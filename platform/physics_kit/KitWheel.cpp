@@ -223,6 +223,8 @@ void SceneImpl::UpdateWheels(float elapsed)
                 float inverseInertia = 2.0f * state.inverseWheelMass / (wheel->GetRadius() * wheel->GetRadius());
                 state.axleSpeed = Brake(state.axleSpeed + state.motorTorque * inverseInertia * elapsed,
                                         state.brakeTorque * inverseInertia * elapsed);
+                if (!std::isfinite(state.axleSpeed))
+                    state.axleSpeed = 0.0f;
             }
         }
         float share = (float)grounded.size();
@@ -249,6 +251,11 @@ void SceneImpl::UpdateWheels(float elapsed)
             if (inverseMassUp > 0.0f)
                 damperForce = Clamp(damperForce, std::fabs(compressionSpeed) / (elapsed * share * inverseMassUp));
             float load = std::max(springForce + damperForce, 0.0f);
+            // However stiff the spring, it lifts the wheel out of the compression within the
+            // step at the most: a stiffer one would only throw the body.
+            if (inverseMassUp > 0.0f)
+                load = std::min(load, (compression / elapsed + std::max(compressionSpeed, 0.0f)) /
+                                          (elapsed * share * inverseMassUp));
 
             // The tire's axes on the ground.
             btTransform pose = actor->ChildWorldTransform(wheel, body.getWorldTransform());
@@ -279,9 +286,11 @@ void SceneImpl::UpdateWheels(float elapsed)
             }
             else
                 spin = Brake(spin, state.brakeTorque * inverseInertia * elapsed);
-            state.axleSpeed = spin;
-
+            // Torques past what a float holds end in a wheel that stands still and pushes nothing.
+            state.axleSpeed = std::isfinite(spin) ? spin : 0.0f;
             btVector3 force = g.up * load + along * longitudinalForce + across * lateralForce;
+            if (!IsFinite(FromBt(force)))
+                force.setZero();
             // A kinematic body is not pushed, and pushes nothing through its wheels.
             if (!actor->IsKinematic())
                 body.applyForce(force, point - body.getCenterOfMassPosition());

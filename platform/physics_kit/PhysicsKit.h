@@ -120,8 +120,10 @@ protected:
 // The receivers a scene calls inside the blocking fetch, on the fetching thread. The host
 // owns them; a scene only points at them.
 
-// A trigger shape and a solid shape of another actor began (1), went on (4) or stopped (2)
-// overlapping, as far as the trigger shape's flags ask for each.
+// A trigger shape and a shape of another actor began (1), went on (4) or stopped (2)
+// overlapping, as far as the trigger shape's flags ask for each; at least one of the two
+// actors has a body. Two trigger shapes are one pair, reported once, with the one first found
+// as the trigger.
 class TriggerReport
 {
 public:

@@ -126,7 +126,7 @@ TEST(PhysicsStoredForms, DamagedCollidersAndMaterialsNeverBringANumberThatIsNotO
 {
     ASSERT_NE(GetPhysicsSDK(), nullptr);
     std::vector<Object*> objects = ReadSeed("colliders");
-    ASSERT_EQ(objects.size(), 8u);
+    ASSERT_EQ(objects.size(), 10u);
     LogRecorder log;
     std::vector<PhysicMaterial*> materials;
     std::vector<Collider*> colliders;
@@ -171,12 +171,25 @@ TEST(PhysicsStoredForms, DamagedCollidersAndMaterialsNeverBringANumberThatIsNotO
     EXPECT_GE(log.CountContaining("This collider has some illegal parameters."), 1) << log.Texts();
 
     physkit::Scene* scene = GetDynamicsScene();
+    // A ground under them all, for the wheels to stand on.
+    physkit::BoxShapeDesc groundShape;
+    groundShape.dimensions = physkit::Vec3{1000.0f, 1.0f, 10.0f};
+    physkit::ActorDesc groundDesc;
+    groundDesc.globalPose.position = physkit::Vec3{400.0f, 0.0f, 0.0f};
+    groundDesc.shapes.push_back(&groundShape);
+    physkit::Actor* ground = scene->CreateActor(groundDesc);
+    ASSERT_NE(ground, nullptr);
+    int wheels = 0;
+    for (Collider* collider : colliders)
+        wheels += collider->GetClassID() == kClassWheelCollider && collider->GetShape() != nullptr ? 1 : 0;
+    EXPECT_EQ(wheels, 1) << "the wheel the kit can take has its shape";
     for (int i = 0; i < 20; ++i)
     {
         scene->Simulate(0.02f);
         scene->FlushStream();
         scene->FetchResults(true);
     }
+    scene->ReleaseActor(*ground);
     for (Rigidbody* body : bodies)
     {
         ASSERT_NE(body->GetActor(), nullptr);

@@ -130,7 +130,8 @@ void AddPhysics2D(SerializedFileWriter& writer)
 
 // The 3D colliders and physic materials with values no setter would take: not numbers,
 // infinities, lengths past what squares to a float, negative sizes, flag bytes and combine
-// modes out of range, a second friction direction that is not a number or huge.
+// modes out of range, a second friction direction that is not a number or huge, wheels with
+// springs, travels and curves no kit would take or only just.
 void AddColliders(SerializedFileWriter& writer)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -161,6 +162,23 @@ void AddColliders(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassSphereCollider, StoredSphereCollider(flags, 1e18f, Vector3f(0.0f, 0.0f, 0.0f)));
     AddStored(writer, 7, kClassCapsuleCollider, StoredCapsuleCollider(plain, -infinity, nan, 1234567, Vector3f(0.0f, 0.0f, 0.0f)));
     AddStored(writer, 8, kClassCapsuleCollider, StoredCapsuleCollider(flags, 1e12f, -1e30f, -1, Vector3f(0.0f, 1e30f, 0.0f)));
+    // Wheels: one that no kit would take, one it takes with a spring and a travel far too large.
+    StoredWheelValues brokenWheel;
+    brokenWheel.center = Vector3f(nan, 0.0f, infinity);
+    brokenWheel.radius = nan;
+    brokenWheel.mass = -infinity;
+    brokenWheel.forward[0] = 5.0f;
+    brokenWheel.sideways[4] = nan;
+    brokenWheel.enabled = 9;
+    AddStored(writer, 9, kClassWheelCollider, StoredWheelCollider(0, brokenWheel));
+    StoredWheelValues hugeWheel;
+    hugeWheel.radius = -2.0f;
+    hugeWheel.suspensionDistance = 1e18f;
+    hugeWheel.spring[0] = 1e30f;
+    hugeWheel.spring[1] = 1e30f;
+    hugeWheel.mass = 0.0f;
+    hugeWheel.forward[4] = 1e30f;
+    AddStored(writer, 10, kClassWheelCollider, StoredWheelCollider(0, hugeWheel));
 }
 
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)

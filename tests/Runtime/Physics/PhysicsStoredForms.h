@@ -42,6 +42,31 @@ inline dynamic_array<uint8_t> StoredCapsuleCollider(const StoredColliderPart& pa
     return StoredCollider(part).Float(radius).Float(height).Int(direction).Floats({center.x, center.y, center.z}).Bytes();
 }
 
+struct StoredWheelValues
+{
+    Vector3f center{0.0f, 0.0f, 0.0f};
+    float radius = 0.5f;
+    float suspensionDistance = 0.2f;
+    // Spring, damper, target position.
+    float spring[3] = {1000.0f, 100.0f, 0.5f};
+    float mass = 1.0f;
+    // Extremum slip and value, asymptote slip and value, stiffness.
+    float forward[5] = {1.0f, 20000.0f, 2.0f, 10000.0f, 1.0f};
+    float sideways[5] = {1.0f, 20000.0f, 2.0f, 10000.0f, 1.0f};
+    uint8_t enabled = 1;
+};
+
+// The wheel stores neither a material nor a trigger flag.
+inline dynamic_array<uint8_t> StoredWheelCollider(int32_t gameObject, const StoredWheelValues& v)
+{
+    StoredFormBuilder form;
+    form.Reference(gameObject).Floats({v.center.x, v.center.y, v.center.z}).Float(v.radius).Float(v.suspensionDistance);
+    form.Floats({v.spring[0], v.spring[1], v.spring[2]}).Float(v.mass);
+    form.Floats({v.forward[0], v.forward[1], v.forward[2], v.forward[3], v.forward[4]});
+    form.Floats({v.sideways[0], v.sideways[1], v.sideways[2], v.sideways[3], v.sideways[4]});
+    return form.Byte(v.enabled).Align().Bytes();
+}
+
 struct StoredMaterialValues
 {
     std::string name = "Surface";

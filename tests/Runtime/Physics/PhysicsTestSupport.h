@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -186,4 +188,56 @@ public:
     uint32_t GetSupportedMessages() override { return wantsVelocity ? (uint32_t)kSupportsNavMeshObstacle : 0u; }
     static bool wantsVelocity;
     std::vector<Vector3f> velocities;
+};
+
+// What a physics message handed a listener, in plain values: the receiving game object, the
+// message, the collider argument of a trigger message (its game object's name), the force of
+// a joint break, and a collision as the side told sees it (through the module's operation 8).
+struct HeardMessage
+{
+    std::string receiver;
+    std::string message;
+    std::string argument;
+    float force = 0.0f;
+    int side = -1;
+    // The collision's rigid body and collider (game object names, "null" for none).
+    std::string rigidbody;
+    std::string collider;
+    Vector3f relativeVelocity;
+    // Per contact: this side's collider and the other's (instance identifiers), the normal.
+    std::vector<InstanceID> thisColliders;
+    std::vector<InstanceID> otherColliders;
+    std::vector<Vector3f> normals;
+};
+
+// Stands for a script that handles the physics messages: records each one it hears in one
+// list for all listeners, in order, and runs a test's action on it. Its supported messages
+// are what the test sets.
+class PhysicsListener : public Ormel::Component
+{
+    ORMEL_DECLARE_OBJECT(Tree, Ormel::Component)
+public:
+    PhysicsListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    uint32_t GetSupportedMessages() override { return supported; }
+    void SetSupported(uint32_t mask)
+    {
+        supported = mask;
+        if (Ormel::GameObject* gameObject = GetGameObject())
+            gameObject->UpdateSupportedMessages();
+    }
+
+    uint32_t supported = 0;
+    std::function<void(PhysicsListener&, const HeardMessage&)> onMessage;
+    static std::vector<HeardMessage>& Heard();
+    // "receiver:message" of everything heard, in order.
+    static std::vector<std::string> Summary();
+};
+
+// Stands for a joint component: the test hands it a kit joint of its own.
+class ProbeJoint : public Ormel::Joint
+{
+    ORMEL_DECLARE_OBJECT(ConfigurableJoint, Ormel::Joint)
+public:
+    ProbeJoint(MemoryLabel label, ObjectCreationMode mode) : Joint(label, mode) {}
+    void Attach(physkit::Joint* joint) { SetKitJoint(joint); }
 };

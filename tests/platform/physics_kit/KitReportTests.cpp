@@ -176,7 +176,7 @@ TEST_F(KitReportTest, TriggersTellEnterStayAndLeaveAsTheirFlagsAsk)
     EXPECT_EQ(m_Triggers.Statuses(), (std::vector<uint32_t>{kShapeFlagTriggerOnEnter, kShapeFlagTriggerOnLeave}));
 }
 
-TEST_F(KitReportTest, TriggersMeetOnlySolidShapesOfAnotherActorInAGroupTheyCollideWith)
+TEST_F(KitReportTest, TriggersMeetShapesOfAnotherActorInAGroupTheyCollideWithAndTwoTriggersMeetOnce)
 {
     MakeBox(Vec3{1, 1, 1}, At(0, 0, 0), kShapeFlagTrigger);
     MakeBox(Vec3{0.2f, 0.2f, 0.2f}, At(0.6f, 0.3f, 0));
@@ -186,17 +186,32 @@ TEST_F(KitReportTest, TriggersMeetOnlySolidShapesOfAnotherActorInAGroupTheyColli
     // A body carrying a trigger of its own and a solid shape inside it.
     Actor* kart = MakeBall(Vec3{0, -0.5f, 0});
     BoxShapeDesc sensor;
-    sensor.dimensions = Vec3{0.3f, 0.3f, 0.3f};
+    sensor.dimensions = Vec3{0.1f, 0.1f, 0.1f};
     sensor.shapeFlags |= kShapeFlagTrigger;
     kart->CreateShape(sensor);
     Step(0.02f);
-    ASSERT_EQ(m_Triggers.events.size(), 2u) << "static with static, trigger with trigger, group 3 and its own "
-                                               "actor never count";
+    // Static with static, group 3 and the kart's own sphere never count; the kart's sensor
+    // and the gate, two triggers, meet once.
+    ASSERT_EQ(m_Triggers.events.size(), 3u);
+    int sensorPairs = 0;
     for (const TriggerEvent& event : m_Triggers.events)
-        EXPECT_EQ(event.other, kart->GetShape(0));
-    EXPECT_NE(m_Triggers.events[0].trigger, m_Triggers.events[1].trigger);
+    {
+        if (event.other == kart->GetShape(0))
+            continue;
+        ++sensorPairs;
+        EXPECT_TRUE(event.trigger == kart->GetShape(1) || event.other == kart->GetShape(1));
+    }
+    EXPECT_EQ(sensorPairs, 1);
+    // The pair goes on under the name it began with.
+    Clear();
+    Step(0.02f);
+    ASSERT_EQ(m_Triggers.Statuses(), std::vector<uint32_t>(3, kShapeFlagTriggerOnStay));
 
     // A released shape ends its overlaps without a word.
+    Clear();
+    kart->ReleaseShape(*kart->GetShape(0));
+    Step(0.02f);
+    EXPECT_EQ(m_Triggers.Statuses(), std::vector<uint32_t>{kShapeFlagTriggerOnStay}) << "the sensor's pair only";
     Clear();
     kart->ReleaseShape(*kart->GetShape(0));
     Step(0.02f);
