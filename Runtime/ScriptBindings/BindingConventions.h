@@ -16,6 +16,7 @@
 
 #include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Brevix/ScriptingExceptions.h"
+#include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObject.h"
@@ -77,4 +78,26 @@ inline Ormel::GameObject* GetNativeGameObjectOrThrow(ScriptingObject* twin)
 inline Transform* GetNativeTransformOrThrow(ScriptingObject* twin)
 {
     return GetNativeObjectOrThrow<Transform>(twin);
+}
+
+// The engine's common script classes; null before the scripting manager exists.
+inline const CommonScriptingClasses* CommonClasses()
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+}
+
+// The script class when it is there and its elements have the layout the caller writes.
+inline ScriptingClassPtr ValueClassOfSize(ScriptingClassPtr klass, size_t size)
+{
+    return klass != nullptr && ScriptClassArrayElementSize(klass) == size ? klass : nullptr;
+}
+
+// Writes a field of a script object by name; a class without the field is left alone.
+template <class T>
+void SetField(ScriptingObject* object, ScriptingClassPtr klass, const char* name, const T& value)
+{
+    ScriptingFieldPtr field = ScriptClassFieldByName(klass, name);
+    if (field != nullptr)
+        *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptFieldOffset(field)) = value;
 }

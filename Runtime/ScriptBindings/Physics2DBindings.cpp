@@ -51,18 +51,6 @@ ScriptRaycastHit2D ToScript(const RaycastHit2DRecord& hit)
     return ScriptRaycastHit2D{hit.centroid, hit.point, hit.normal, hit.distance, hit.fraction, ScriptObjectFor(hit.collider)};
 }
 
-const CommonScriptingClasses* CommonClasses()
-{
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
-// The script class when it is there and its elements have the layout written here.
-ScriptingClassPtr ValueClassOfSize(ScriptingClassPtr klass, size_t size)
-{
-    return klass != nullptr && ScriptClassArrayElementSize(klass) == size ? klass : nullptr;
-}
-
 ScriptingClassPtr HitClass()
 {
     const CommonScriptingClasses* common = CommonClasses();
@@ -181,14 +169,6 @@ const InternalCallRegistration kPhysics2DInternalCalls[] = {
 ORMEL_HAND_IN_INTERNAL_CALLS(kPhysics2DInternalCalls);
 
 // ---- Collision messages ----------------------------------------------------------------------------
-
-template <class T>
-void SetField(ScriptingObject* object, ScriptingClassPtr klass, const char* name, const T& value)
-{
-    ScriptingFieldPtr field = ScriptClassFieldByName(klass, name);
-    if (field != nullptr)
-        *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptFieldOffset(field)) = value;
-}
 
 // The record of a collision message as its receiver sees it: the other side's rigid body
 // and collider, the receiver's velocity relative to the other side's, and the contact points
