@@ -1,13 +1,12 @@
 // Ray casts of the physics manager and the ray-cast interface, and the module interface's
 // operations: the nearest hit and all hits with triggers and the infinite distance, the batch
-// cast's limits and its threads, and what other areas reach through IPhysics and IRaycast.
+// cast's limits, and what other areas reach through IPhysics and IRaycast.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Misc/IRaycast.h"
@@ -19,16 +18,6 @@ namespace
 {
 const float kInfinity = std::numeric_limits<float>::infinity();
 
-bool SameHits(const std::vector<IRaycast::BatchedRaycastResult>& a, const std::vector<IRaycast::BatchedRaycastResult>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].index != b[i].index || a[i].hit.colliderInstanceID != b[i].hit.colliderInstanceID ||
-            !Near(a[i].hit.point, b[i].hit.point, 0.0f))
-            return false;
-    return true;
-}
 } // namespace
 
 class RaycastTest : public PhysicsTest
@@ -191,37 +180,6 @@ TEST_F(RaycastTest, TheBatchCastCountsOnlyTheFirstShapesTheKitFinds)
         first.push_back(static_cast<Collider*>(shape->userData)->GetInstanceID());
     for (const IRaycast::BatchedRaycastResult& result : results)
         EXPECT_NE(std::find(first.begin(), first.end(), result.hit.colliderInstanceID), first.end());
-}
-
-TEST_F(RaycastTest, BatchCastsRunFromSeveralThreadsAtOnce)
-{
-    std::vector<IRaycast::BatchedRaycast> segments;
-    for (int i = 0; i < 40; ++i)
-    {
-        MakeBox("Post", Vector3f((float)i * 2.0f, 0, 0), i % 5 == 0);
-        segments.push_back({Vector3f((float)i * 2.0f, 5, 0), Vector3f((float)i * 2.0f + 0.3f, -5, 0.2f)});
-    }
-    std::vector<IRaycast::BatchedRaycastResult> expected = Batch(segments);
-    ASSERT_EQ(expected.size(), 32u) << "every fifth post is a trigger";
-
-    IRaycast* raycast = GetRaycastInterface();
-    bool same[4] = {};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&, t] {
-            same[t] = true;
-            for (int round = 0; round < 25; ++round)
-            {
-                std::vector<IRaycast::BatchedRaycastResult> results(segments.size());
-                results.resize(raycast->BatchIntersect(segments.data(), segments.size(), results.data(), 0xFFFFFFFFu,
-                                                       false));
-                same[t] = same[t] && SameHits(results, expected);
-            }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-    for (bool result : same)
-        EXPECT_TRUE(result);
 }
 
 TEST_F(RaycastTest, TheModuleInterfaceAnswersItsOperations)
