@@ -1,8 +1,12 @@
 // Primitive game objects: names, component order, collider shapes and the default
-// material; out-of-range types; colliders fitted again once a mesh is set.
+// material; a capsule made without the physics module; out-of-range types; colliders fitted
+// again once a mesh is set.
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Physics/IPhysics.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -92,6 +96,20 @@ TEST(CreatePrimitive, CollidersKeepTheirShapesAndCapsulesAreTwoHigh)
     Ormel::GameObject* bare = CreateGameObjectWithComponents("bare", "BoxCollider", nullptr);
     EXPECT_EQ(bare->QueryComponent<BoxCollider>()->GetSize().y, 1.0f);
     DestroyObjectHighLevel(bare);
+}
+
+TEST(CreatePrimitive, WithoutThePhysicsModuleACapsuleKeepsItsOwnHeight)
+{
+    IPhysics* physics = GetPhysicsModule();
+    ASSERT_NE(physics, nullptr);
+    SetPhysicsModule(nullptr);
+    Ormel::GameObject* primitive = CreatePrimitive(kPrimitiveCapsule);
+    SetPhysicsModule(physics);
+    ASSERT_NE(primitive, nullptr);
+    CapsuleCollider* capsule = primitive->QueryComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_NE(capsule->GetHeight(), 2.0f) << "nobody to set it";
+    DestroyObjectHighLevel(primitive);
 }
 
 TEST(CreatePrimitive, TypesOutsideTheTableCreateNothing)
