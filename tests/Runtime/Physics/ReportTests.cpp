@@ -101,6 +101,17 @@ TEST_F(ReportTest, ATriggerTellsItselfTheOtherBodyAndTheOtherColliderOnlyWhenTha
     heard = PhysicsListener::Summary();
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"Box:OnTriggerExit", "Kart:OnTriggerExit", "Pickup:OnTriggerExit"}));
+
+    // The trigger box reaches a wall: the box, the wall, and the box's body on its own game
+    // object.
+    Listen(*MakeStaticBox("Wall", Vector3f(10.5f, 0, 0), Vector3f(1, 1, 1))->GetGameObject());
+    PhysicsListener::Heard().clear();
+    RunStep();
+    EXPECT_EQ(PhysicsListener::Summary(),
+              (std::vector<std::string>{"Box:OnTriggerEnter", "Wall:OnTriggerEnter", "Kart:OnTriggerEnter"}));
+    EXPECT_EQ(HeardBy("Box", "OnTriggerEnter")[0].argument, "Wall");
+    EXPECT_EQ(HeardBy("Wall", "OnTriggerEnter")[0].argument, "Box");
+    EXPECT_EQ(HeardBy("Kart", "OnTriggerEnter")[0].argument, "Wall");
 }
 
 TEST_F(ReportTest, CollisionsGoEnterExitStayEachToSideZeroThenSideOneWithEachSidesOwnView)

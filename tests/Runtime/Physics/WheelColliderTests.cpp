@@ -104,6 +104,13 @@ TEST_F(WheelColliderTest, TheShapeGetsTheWheelsSettingsAndLosesItsBrakeAndTrigge
     EXPECT_FALSE(shape->GetFlag(physkit::kShapeFlagTrigger));
     physkit::Pose pose = shape->GetLocalPose();
     EXPECT_TRUE(Near(FromKit(pose.position), Vector3f(1, -0.25f, 2)));
+    // Far above any ground, it stands on nothing.
+    RunStep();
+    EXPECT_FALSE(wheel->IsGrounded());
+    WheelHit hit{};
+    hit.sidewaysSlip = 3.0f;
+    EXPECT_FALSE(wheel->GetGroundHit(hit));
+    EXPECT_EQ(hit.sidewaysSlip, 3.0f) << "the record as it was";
 
     wheel->SetSuspensionSpring(JointSpring{3000.0f, 300.0f, 0.4f});
     EXPECT_EQ(shape->GetSuspension().spring, 3000.0f);
