@@ -68,12 +68,6 @@ struct GcScoreData
     int32_t m_Rank;
 };
 
-const CommonScriptingClasses* CommonClasses()
-{
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
 ScriptingString* NewString(const std::string& text)
 {
     return ScriptStringNewLen(text.data(), text.size());

@@ -28,12 +28,6 @@
 
 namespace
 {
-const CommonScriptingClasses* CommonClasses()
-{
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
 // ---- OrmelEngine.Handheld, OrmelEngine.iPhone ---------------------------------------------
 
 bool Handheld_INTERNAL_CALL_PlayFullScreenMovie(ScriptingString* path, const ColorRGBAf& bgColor, int32_t controlMode,
