@@ -22,7 +22,7 @@ ActorImpl::ActorImpl(SceneImpl& scene, const ActorDesc& desc)
     : m_Scene(scene), m_Dynamic(desc.body != nullptr), m_Group(desc.group), m_GroupMask(0), m_Mass(0.0f),
       m_BodyFlags(0), m_LinearDamping(0.0f), m_AngularDamping(0.0f), m_MaxAngularVelocity(-1.0f),
       m_SleepLinearVelocity(-1.0f), m_SleepAngularVelocity(-1.0f), m_ContinuousMotionThreshold(0.0f),
-      m_SolverIterationCount(4), m_HasTarget(false), m_SweptShapes(false), m_SweepsDynamic(false), m_WheelCount(0)
+      m_SolverIterationCount(4), m_HasTarget(false), m_SweptShapes(false), m_SweepsDynamic(false)
 {
     userData = desc.userData;
     m_MassLocal.setIdentity();
@@ -252,9 +252,6 @@ void ActorImpl::ShapesChanged()
     // Surfaces are combined per contact point (KitSolver); the sweeps follow the skeletons.
     m_SweptShapes = false;
     m_SweepsDynamic = false;
-    m_WheelCount = 0;
-    for (ShapeImpl* shape : m_Shapes)
-        m_WheelCount += shape->IsWheel() ? 1 : 0;
     if (m_Dynamic)
         for (ShapeImpl* shape : m_Shapes)
             if (shape->GetSkeletonImpl() != nullptr && shape->GetSkeletonImpl()->GetCoreRadius() > 0.0f)

@@ -282,7 +282,6 @@ public:
     // A shape that pushes: without one, nothing stops at the actor.
     bool HasSolidShapes() const;
     const std::vector<ShapeImpl*>& GetShapeImpls() const { return m_Shapes; }
-    bool HasWheels() const { return m_WheelCount > 0; }
     // Moving, or kinematic: its pairs report their touches.
     bool IsAwake() const { return m_Dynamic && (IsKinematic() || m_Body->isActive()); }
     // The velocity of the actor's point in the world; zero for a static actor.
@@ -323,7 +322,6 @@ private:
     bool m_HasTarget;
     bool m_SweptShapes;
     bool m_SweepsDynamic;
-    int m_WheelCount;
     btTransform m_Target;
 };
 
@@ -390,6 +388,8 @@ public:
     // Within the step, before the solver: the wheels' suspensions and tires push their
     // bodies (KitWheel.cpp).
     void UpdateWheels(float elapsed);
+    // Every wheel shape of the scene: made ones join, released ones leave (ForgetShape).
+    void AddWheel(ShapeImpl& wheel) { m_Wheels.push_back(&wheel); }
 
     btDiscreteDynamicsWorld& GetWorld() { return *m_World; }
     // Kinematic actors: always listed among the active ones.
@@ -471,6 +471,7 @@ private:
     // By index; null where released.
     std::vector<MaterialImpl*> m_Materials;
 
+    std::vector<ShapeImpl*> m_Wheels;
     TriggerReport* m_TriggerReport = nullptr;
     ContactReport* m_ContactReport = nullptr;
     UserNotify* m_UserNotify = nullptr;

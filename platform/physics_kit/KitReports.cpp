@@ -271,11 +271,11 @@ void SceneImpl::ForgetShape(ShapeImpl& shape)
                 pair.flags |= i == 0 ? kContactStreamShape0Deleted : kContactStreamShape1Deleted;
             }
     // Wheels standing on it are in the air until the next step.
-    for (ActorImpl* actor : m_Actors)
-        if (actor->HasWheels())
-            for (ShapeImpl* wheel : actor->GetShapeImpls())
-                if (wheel->IsWheel() && wheel->GetWheel()->contactShape == &shape)
-                    wheel->GetWheel()->contactShape = nullptr;
+    if (shape.IsWheel())
+        m_Wheels.erase(std::remove(m_Wheels.begin(), m_Wheels.end(), &shape), m_Wheels.end());
+    for (ShapeImpl* wheel : m_Wheels)
+        if (wheel->GetWheel()->contactShape == &shape)
+            wheel->GetWheel()->contactShape = nullptr;
 }
 
 void SceneImpl::ForgetActor(ActorImpl& actor)

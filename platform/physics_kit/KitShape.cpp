@@ -103,6 +103,7 @@ ShapeImpl::ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth)
         m_Wheel->motorTorque = wheel.motorTorque;
         m_Wheel->brakeTorque = wheel.brakeTorque;
         m_Wheel->steerAngle = wheel.steerAngle;
+        static_cast<SceneImpl&>(actor.GetScene()).AddWheel(*this);
     }
     SetCCDSkeleton(desc.ccdSkeleton);
 }

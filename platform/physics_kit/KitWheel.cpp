@@ -198,9 +198,14 @@ void SceneImpl::UpdateWheels(float elapsed)
         btVector3 up;
     };
     std::vector<Grounded> grounded;
-    for (ActorImpl* actor : m_Actors)
+    // The bodies that carry wheels, each once, in the order of their first wheel.
+    std::vector<ActorImpl*> carriers;
+    for (ShapeImpl* wheel : m_Wheels)
+        if (std::find(carriers.begin(), carriers.end(), &wheel->GetActorImpl()) == carriers.end())
+            carriers.push_back(&wheel->GetActorImpl());
+    for (ActorImpl* actor : carriers)
     {
-        if (!actor->HasWheels() || !actor->IsDynamic() || !actor->IsAwake())
+        if (!actor->IsDynamic() || !actor->IsAwake())
             continue;
         btRigidBody& body = *actor->GetBody();
         grounded.clear();

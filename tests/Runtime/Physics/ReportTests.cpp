@@ -334,3 +334,31 @@ TEST_F(ReportTest, ABrokenJointIsToldOnlyOnAnActiveGameObjectAndDestroyedEitherW
     RunStep();
     EXPECT_TRUE(PhysicsListener::Heard().empty());
 }
+
+TEST_F(ReportTest, TheReceiversGoWithTheManagerWhoseRecordsTheyFill)
+{
+    Rigidbody* kart = MakeFloatingBody("Kart", Vector3f(0, 0, 0));
+    AddCollider<BoxCollider>(*kart->GetGameObject());
+    Listen(*MakeStaticBox("Pickup", Vector3f(0.5f, 0, 0), Vector3f(1, 1, 1), true)->GetGameObject());
+    physkit::Scene* scene = GetDynamicsScene();
+
+    // A second manager takes the receivers; the first one going leaves them alone.
+    auto* second = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
+    physkit::TriggerReport* receiver = scene->GetTriggerReport();
+    ASSERT_NE(receiver, nullptr);
+    RemoveReportReceivers(m_Manager);
+    EXPECT_EQ(scene->GetTriggerReport(), receiver);
+    // With its manager gone the scene reports to nobody: a step after it touches nothing freed.
+    DeleteObject(second);
+    EXPECT_EQ(scene->GetTriggerReport(), nullptr);
+    EXPECT_EQ(scene->GetContactReport(), nullptr);
+    EXPECT_EQ(scene->GetUserNotify(), nullptr);
+    scene->Simulate(0.02f);
+    scene->FlushStream();
+    EXPECT_TRUE(scene->FetchResults(true));
+
+    // Back on the first manager the overlap the scene kept goes on.
+    InstallReportReceivers(*m_Manager);
+    RunStep();
+    EXPECT_EQ(PhysicsListener::Summary(), std::vector<std::string>{"Pickup:OnTriggerStay"});
+}
