@@ -198,6 +198,11 @@ bool GfxDevice::IsRenderTargetSizeSupported(int width, int height, RenderTexture
 
 TextureID GfxDevice::CreateTextureID()
 {
+    return CreateTextureIDWithoutDevice();
+}
+
+TextureID CreateTextureIDWithoutDevice()
+{
     return s_TextureIDCounter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 

@@ -417,6 +417,11 @@ ThreadID GetRealGfxDeviceThread();
 // Destroys the registered real device, if any, and clears the registration.
 void DestroyRealGfxDevice();
 
+// The process-wide counter behind the base CreateTextureID. Textures made while no device
+// exists (tools and tests that only hold pixels) take their identifiers from it, so that
+// they never meet an identifier a device hands out later.
+TextureID CreateTextureIDWithoutDevice();
+
 // 0 no client (always here), 1 threaded client, 2 unthreaded client.
 void SetGfxThreadingMode(int mode);
 int GetGfxThreadingMode();

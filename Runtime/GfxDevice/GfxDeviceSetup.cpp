@@ -160,6 +160,11 @@ void SetGraphicsResourceReloaders(const GraphicsResourceReloaders& reloaders)
     s_Reloaders = reloaders;
 }
 
+const GraphicsResourceReloaders& GetGraphicsResourceReloaders()
+{
+    return s_Reloaders;
+}
+
 void ReloadGraphicsResources(int flags)
 {
     if (flags & kReloadTextures)

@@ -59,6 +59,8 @@ struct GraphicsResourceReloaders
     void (*reloadTextures)() = nullptr;
 };
 void SetGraphicsResourceReloaders(const GraphicsResourceReloaders& reloaders);
+// What is registered now, so that an area can set its own routine and keep the others'.
+const GraphicsResourceReloaders& GetGraphicsResourceReloaders();
 enum : int
 {
     kReloadRenderTextures = 1 << 0,

@@ -28,6 +28,11 @@ struct GraphicsCaps
     int maxVaryings = 0;
     // Above 0: render textures need not have power-of-two sizes.
     int npotRT = 0;
+    // Textures of sizes that are not powers of two: 0 none, 1 restricted (no mip chain, and
+    // clamped), 2 full.
+    int npotTextures = 0;
+    // Volume textures can be uploaded.
+    bool has3DTextures = false;
     // Render textures can be made and drawn into.
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;

@@ -98,6 +98,8 @@ void RecordingGfxDevice::FillCapabilities(GraphicsCaps& caps)
     caps.maxCubeMapSize = 4096;
     caps.maxRenderTextureSize = 4096;
     caps.npotRT = 2;
+    caps.npotTextures = 2;
+    caps.has3DTextures = true;
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
     caps.hasNativeDepthTexture = true;

@@ -220,6 +220,7 @@ void PreloadLevelOperation::Perform()
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
+    UploadQueuedTextures();
     // A level file that cannot be read (the reader has said why) leaves the scene as it
     // is: nothing is unloaded, and nothing reports the level as loaded.
     if (IsLevelUnreadable())

@@ -11,6 +11,7 @@ namespace
 PreloadManager* s_PreloadManager = nullptr;
 PreloadManager::ThreadAttachFunction s_Attach = nullptr;
 PreloadManager::ThreadAttachFunction s_Detach = nullptr;
+QueuedTextureUploader s_TextureUploader = nullptr;
 
 void IntegrateWithPersistentManager(double budgetSeconds)
 {
@@ -23,6 +24,17 @@ bool PersistentManagerHasPending()
     PersistentManager* manager = GetPersistentManagerPtr();
     return manager != nullptr && manager->HasPendingActivations();
 }
+}
+
+void SetQueuedTextureUploader(QueuedTextureUploader uploader)
+{
+    s_TextureUploader = uploader;
+}
+
+void UploadQueuedTextures()
+{
+    if (s_TextureUploader != nullptr)
+        s_TextureUploader();
 }
 
 double IntegrationBudgetForPriority(int priority)
@@ -146,6 +158,7 @@ void PreloadManager::IntegrateStep(bool waitForAll)
             m_Thread.Run(ThreadEntry, this, m_StackSize);
     }
 
+    UploadQueuedTextures();
     if (m_IntegrateObjects != nullptr)
         m_IntegrateObjects(IntegrationBudgetForPriority(m_ThreadPriority));
 

@@ -126,6 +126,13 @@ private:
     HasPendingObjectsFunction m_HasPendingObjects;
 };
 
+// The textures the loading thread queued go to the graphics device from every integration
+// step and at the start of a level's integration. The textures install the uploader when
+// their classes are set up; without one nothing is queued.
+typedef void (*QueuedTextureUploader)();
+void SetQueuedTextureUploader(QueuedTextureUploader uploader);
+void UploadQueuedTextures();
+
 PreloadManager& GetPreloadManager();
 PreloadManager* GetPreloadManagerPtr();
 void DestroyPreloadManager();

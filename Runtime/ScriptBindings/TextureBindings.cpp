@@ -1,5 +1,5 @@
-// The internal calls of OrmelEngine.Texture (the data's size) and OrmelEngine.Texture2D
-// (creation, pixels in memory, Apply). Pixel calls refuse a texture that is not readable
+// The internal calls of OrmelEngine.Texture (the data's size, the sampling settings, the
+// native texture name) and OrmelEngine.Texture2D (creation, pixels in memory, Apply). Pixel calls refuse a texture that is not readable
 // with an OrmelException naming it; refusals of the pixel operations themselves are logged
 // by the texture, not raised.
 
@@ -23,6 +23,21 @@ int32_t Texture_Internal_GetHeight(ScriptingObject* t)
     return GetNativeObjectOrThrow<Texture>(t)->GetDataHeight();
 }
 
+void Texture_set_filterMode(ScriptingObject* self, int32_t mode)
+{
+    GetNativeObjectOrThrow<Texture>(self)->SetFilterMode(mode);
+}
+
+void Texture_set_wrapMode(ScriptingObject* self, int32_t mode)
+{
+    GetNativeObjectOrThrow<Texture>(self)->SetWrapMode(mode);
+}
+
+int32_t Texture_GetNativeTextureID(ScriptingObject* self)
+{
+    return (int32_t)GetNativeObjectOrThrow<Texture>(self)->GetNativeTextureID();
+}
+
 // ---- OrmelEngine.Texture2D -------------------------------------------------------------------
 
 Texture2D* GetReadableTexture2DOrThrow(ScriptingObject* self)
@@ -43,14 +58,13 @@ void Texture2D_Internal_Create(ScriptingObject* self, int32_t width, int32_t hei
     if (texture == nullptr)
         RaiseOrmelException("Failed to create texture because of invalid parameters.");
     texture->Reset();
-    // Wrapping a native texture needs the graphics device, which takes none yet: such a
-    // request is refused like any other parameter the texture cannot take.
-    if (nativeTex != nullptr || !texture->InitTexture(width, height, format, mipmap ? Texture2D::kMipmapMask : 0, 1))
+    if (!texture->InitTexture(width, height, format, mipmap ? Texture2D::kMipmapMask : 0, 1, (intptr_t)nativeTex))
     {
         DeleteObject(texture);
         RaiseOrmelException("Failed to create texture because of invalid parameters.");
     }
-    texture->SetStoredColorSpace(linear ? 0 : 1);
+    // Not on the device yet: nothing to apply.
+    texture->SetColorSpaceNoApply(linear ? 0 : 1);
     BindScriptObject(self, texture);
     texture->AfterLoad(kAfterLoadInstantiate);
 }
@@ -84,6 +98,9 @@ void Texture2D_Apply(ScriptingObject* self, bool updateMipmaps, bool makeNoLonge
 const InternalCallRegistration kTextureInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Texture, Internal_GetWidth),
     ORMEL_INTERNAL_CALL(Texture, Internal_GetHeight),
+    ORMEL_INTERNAL_CALL(Texture, set_filterMode),
+    ORMEL_INTERNAL_CALL(Texture, set_wrapMode),
+    ORMEL_INTERNAL_CALL(Texture, GetNativeTextureID),
     ORMEL_INTERNAL_CALL(Texture2D, Internal_Create),
     ORMEL_INTERNAL_CALL(Texture2D, INTERNAL_CALL_SetPixel),
     ORMEL_INTERNAL_CALL(Texture2D, GetPixelBilinear),

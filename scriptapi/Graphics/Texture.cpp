@@ -9,6 +9,10 @@ namespace
 {
 InternalCallSlot<int32_t(Texture*)> s_GetWidth("OrmelEngine.Texture::Internal_GetWidth(OrmelEngine.Texture)");
 InternalCallSlot<int32_t(Texture*)> s_GetHeight("OrmelEngine.Texture::Internal_GetHeight(OrmelEngine.Texture)");
+InternalCallSlot<void(Texture*, FilterMode)> s_SetFilterMode("OrmelEngine.Texture::set_filterMode(OrmelEngine.FilterMode)");
+InternalCallSlot<void(Texture*, TextureWrapMode)> s_SetWrapMode(
+    "OrmelEngine.Texture::set_wrapMode(OrmelEngine.TextureWrapMode)");
+InternalCallSlot<int32_t(Texture*)> s_GetNativeTextureID("OrmelEngine.Texture::GetNativeTextureID()");
 InternalCallSlot<void(Texture2D*, int32_t, int32_t, TextureFormat, bool, bool, void*)> s_Create(
     "OrmelEngine.Texture2D::Internal_Create(OrmelEngine.Texture2D,System.Int32,System.Int32,OrmelEngine.TextureFormat,"
     "System.Boolean,System.Boolean,System.IntPtr)");
@@ -25,6 +29,12 @@ InternalCallSlot<void(Texture2D*, bool, bool)> s_Apply("OrmelEngine.Texture2D::A
 int32_t Texture::Internal_GetWidth(Texture* t) { return s_GetWidth.Get()(t); }
 
 int32_t Texture::Internal_GetHeight(Texture* t) { return s_GetHeight.Get()(t); }
+
+void Texture::set_filterMode(FilterMode mode) { s_SetFilterMode.Get()(this, mode); }
+
+void Texture::set_wrapMode(TextureWrapMode mode) { s_SetWrapMode.Get()(this, mode); }
+
+int32_t Texture::GetNativeTextureID() { return s_GetNativeTextureID.Get()(this); }
 
 void Texture2D::ctor_size(int32_t width, int32_t height)
 {
@@ -77,6 +87,9 @@ BREVIX_DEFINE_CLASS(Texture, Object, kEngineImage, kEngineNamespace, "Texture", 
     AddBinding<&Texture::Internal_GetHeight>(d, "Internal_GetHeight", kMethodPrivate, {"t"});
     d.AddMethod<&Texture::get_width>("get_width", kProperty);
     d.AddMethod<&Texture::get_height>("get_height", kProperty);
+    AddBinding<&Texture::set_filterMode>(d, "set_filterMode", kProperty, {"value"});
+    AddBinding<&Texture::set_wrapMode>(d, "set_wrapMode", kProperty, {"value"});
+    AddBinding<&Texture::GetNativeTextureID>(d, "GetNativeTextureID", kMethodPublic);
 }
 
 BREVIX_DEFINE_CLASS(Texture2D, Texture, kEngineImage, kEngineNamespace, "Texture2D", kSealedClassFlags)
@@ -152,4 +165,18 @@ BREVIX_DEFINE_ENUM(OrmelEngine::TextureFormat, OrmelEngine::kEngineImage, OrmelE
     BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_8x8);
     BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_10x10);
     BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_12x12);
+}
+
+BREVIX_DEFINE_ENUM(OrmelEngine::FilterMode, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace, "FilterMode")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::FilterMode, Point);
+    BREVIX_ENUM_VALUE(OrmelEngine::FilterMode, Bilinear);
+    BREVIX_ENUM_VALUE(OrmelEngine::FilterMode, Trilinear);
+}
+
+BREVIX_DEFINE_ENUM(OrmelEngine::TextureWrapMode, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace,
+                   "TextureWrapMode")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureWrapMode, Repeat);
+    BREVIX_ENUM_VALUE(OrmelEngine::TextureWrapMode, Clamp);
 }

@@ -52,12 +52,32 @@ enum class TextureFormat : int32_t
     ASTC_RGBA_12x12 = 59
 };
 
+// How a texture is filtered when sampled.
+enum class FilterMode : int32_t
+{
+    Point = 0,
+    Bilinear = 1,
+    Trilinear = 2
+};
+
+// How coordinates outside 0 to 1 are brought in.
+enum class TextureWrapMode : int32_t
+{
+    Repeat = 0,
+    Clamp = 1
+};
+
 struct Texture : Object
 {
     void ctor() {}
     // The size of the texture's data in pixels.
     int32_t get_width() { return Internal_GetWidth(this); }
     int32_t get_height() { return Internal_GetHeight(this); }
+    // The sampling settings; the device texture takes a changed value at once.
+    void set_filterMode(FilterMode mode);
+    void set_wrapMode(TextureWrapMode mode);
+    // The graphics interface's name for the texture; 0 when it has none.
+    int32_t GetNativeTextureID();
 
     // The bindings themselves.
     static int32_t Internal_GetWidth(Texture* t);
@@ -94,3 +114,5 @@ struct Texture2D : Texture
 } // namespace OrmelEngine
 
 BREVIX_ENUM_DECL(OrmelEngine::TextureFormat)
+BREVIX_ENUM_DECL(OrmelEngine::FilterMode)
+BREVIX_ENUM_DECL(OrmelEngine::TextureWrapMode)

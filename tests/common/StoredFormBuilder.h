@@ -23,6 +23,13 @@ public:
         return *this;
     }
     StoredFormBuilder& Byte(uint8_t value) { return Raw(&value, sizeof(value)); }
+    // A string: its length, its bytes, then alignment.
+    StoredFormBuilder& String(const char* text)
+    {
+        Int((int32_t)std::strlen(text));
+        Raw(text, std::strlen(text));
+        return Align();
+    }
     // In memory a reference is the instance identifier and 0; in a file (file, path).
     StoredFormBuilder& Reference(int32_t first = 0, int32_t second = 0) { return Int(first).Int(second); }
     StoredFormBuilder& Align()

@@ -51,6 +51,23 @@ int TextureFormatBytesPerPixel(TextureFormat format)
     return kBytesPerPixel[format];
 }
 
+int GetTextureFormatBlockSize(TextureFormat format)
+{
+    if ((format >= kTexFormatDXT1 && format <= kTexFormatDXT5) || (format >= kTexFormatETC_RGB4 && format <= kTexFormatATC_RGBA8) ||
+        (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8))
+        return 4;
+    return 1;
+}
+
+int GetDecompressionBlockSize(TextureFormat format)
+{
+    if (format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2)
+        return 16;
+    if (format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4)
+        return 8;
+    return GetTextureFormatBlockSize(format);
+}
+
 int ComputeRowBytes(int width, TextureFormat format)
 {
     return (int)((uint32_t)width * (uint32_t)TextureFormatBytesPerPixel(format));

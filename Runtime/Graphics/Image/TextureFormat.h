@@ -70,6 +70,12 @@ bool IsImageFormat(TextureFormat format);
 // 0 for block formats and numbers not assigned.
 int TextureFormatBytesPerPixel(TextureFormat format);
 int ComputeRowBytes(int width, TextureFormat format);
+// The side a texture's sides are rounded up to before upload: 4 for the 4x4 block formats
+// (10-12, 34-36, 41-47), 1 for every other (PVRTC and ASTC included).
+int GetTextureFormatBlockSize(TextureFormat format);
+// The smallest side a software decoder is handed: 16 for the 2-bit PVRTC formats, 8 for
+// the 4-bit ones, otherwise GetTextureFormatBlockSize.
+int GetDecompressionBlockSize(TextureFormat format);
 
 // Bytes of one image (one mip level, face or slice) of any format. The 4-bit and 8-bit
 // ETC and EAC formats count pixels of a side of at least 4, not whole blocks: a 6x6 level

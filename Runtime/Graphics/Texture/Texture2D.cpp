@@ -7,30 +7,88 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
 const char* const kUnsupportedPixelFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
+// Stored meta flags of the fields that are shown but not edited.
+const TransferMetaFlags kNotEditableMask = 16;
 
 bool IsPowerOfTwoSide(int size)
 {
     // 0 counts as a power of two: an empty texture needs no padding.
     return (size & (size - 1)) == 0;
 }
+
+int NextPowerOfTwo(int size)
+{
+    int power = 1;
+    while (power < size)
+        power <<= 1;
+    return power;
+}
+
+int Log2OfPowerOfTwo(int power)
+{
+    int level = 0;
+    while ((1 << level) < power)
+        ++level;
+    return level;
+}
+
+// The textures the loading thread queued travel from every integration step and from a
+// level's integration; installed while the class is set up.
+void InitializeTexture2DClass()
+{
+    SetQueuedTextureUploader(ProcessPendingTextureUploads);
+}
+
+void CleanupTexture2DClass()
+{
+    SetQueuedTextureUploader(nullptr);
+}
 } // namespace
+
+bool HasNPOTSupport(bool mipmapped)
+{
+    return mipmapped ? gGraphicsCaps.npotTextures == 2 : gGraphicsCaps.npotTextures > 0;
+}
+
+int GetPaddedTextureSize(int size, bool mipmapped, TextureFormat format)
+{
+    int block = GetTextureFormatBlockSize(format);
+    int padded = (size + block - 1) / block * block;
+    return HasNPOTSupport(mipmapped) ? padded : NextPowerOfTwo(padded);
+}
+
+int ChooseSourceMipLevel(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight)
+{
+    int x = Log2OfPowerOfTwo(NextPowerOfTwo(sourceWidth)) - Log2OfPowerOfTwo(NextPowerOfTwo(destinationWidth));
+    int y = Log2OfPowerOfTwo(NextPowerOfTwo(sourceHeight)) - Log2OfPowerOfTwo(NextPowerOfTwo(destinationHeight));
+    return std::max(std::max(x, y), 0);
+}
 
 Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode)
     : Texture(label, mode), m_ImageData(nullptr), m_Width(0), m_Height(0), m_TextureFormat(kTexFormatARGB32),
-      m_CompleteImageSize(0), m_UnscaledTexID(CreateTextureID()), m_ImageCount(0), m_TextureDimension(0),
+      m_CompleteImageSize(0), m_UnscaledTexID(CreateTextureIDForTexture()), m_ImageCount(0), m_TextureDimension(0),
       m_GLWidth(0), m_GLHeight(0), m_InitFlags(0), m_MipMap(false), m_PowerOfTwo(true), m_TextureUploaded(false),
-      m_UnscaledTextureUploaded(false), m_IsReadable(true), m_ReadAllowed(true), m_DataReleased(false)
+      m_UnscaledTextureUploaded(false), m_IsReadable(true), m_ReadAllowed(true), m_DataReleased(false),
+      m_PendingUpload(false)
 {
 }
 
 Texture2D::~Texture2D()
 {
+    // The main thread must never find a destroyed texture on the queue.
+    RemoveFromPendingUploads();
     FreeImageData();
     Texture2D::MainThreadCleanup();
 }
@@ -38,8 +96,9 @@ Texture2D::~Texture2D()
 bool Texture2D::MainThreadCleanup()
 {
     DeleteDeviceTextures();
-    FreeTextureID(m_UnscaledTexID);
-    m_UnscaledTexID = TextureID();
+    if (m_UnscaledTexID != 0)
+        FreeTextureIDForTexture(m_UnscaledTexID);
+    m_UnscaledTexID = 0;
     return Texture::MainThreadCleanup();
 }
 
@@ -64,6 +123,11 @@ TextureID Texture2D::GetTextureID() const
     return m_UnscaledTextureUploaded ? m_UnscaledTexID : m_TexID;
 }
 
+bool Texture2D::IsNPOTAllowed() const
+{
+    return gGraphicsCaps.npotTextures != 0 && HasNPOTSupport(HasMipMap());
+}
+
 int Texture2D::CountMipmaps() const
 {
     return m_MipMap ? CalculateMipMapCount(m_GLWidth, m_GLHeight, 1) : 1;
@@ -74,6 +138,43 @@ int Texture2D::CountDataMipmaps() const
     return m_MipMap ? CalculateMipMapCount(m_Width, m_Height, 1) : 1;
 }
 
+bool Texture2D::ExtractImage(const ImageDescription& destination, int imageIndex)
+{
+    return BlitToImage(destination, true, imageIndex);
+}
+
+void Texture2D::ApplySettings()
+{
+    ApplySettingsTo(m_TexID);
+    if (m_UnscaledTextureUploaded)
+        ApplySettingsTo(m_UnscaledTexID);
+    NotifyMipBiasChanged();
+}
+
+void Texture2D::UnloadFromDevice(bool forceAll)
+{
+    if (!m_DataReleased || forceAll)
+        DeleteDeviceTextures();
+}
+
+void Texture2D::ReloadToDevice()
+{
+    if (m_DataReleased)
+        return;
+    if (m_ImageData != nullptr || m_IsReadable)
+    {
+        UploadTexture(true);
+        return;
+    }
+    // Only the device held the pixels: the file has them again. Reading it puts the stored
+    // settings back, so the current ones are kept across the read.
+    GLTextureSettings settings = m_TextureSettings;
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->ReloadFromDisk(this);
+    m_TextureSettings = settings;
+    ApplySettings();
+}
+
 MemoryLabel Texture2D::GetImageDataLabel() const
 {
     return GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
@@ -82,9 +183,10 @@ MemoryLabel Texture2D::GetImageDataLabel() const
 uint8_t* Texture2D::AllocateImageData(uint32_t size, TextureFormat format, bool fill)
 {
     // One pixel of slack after the last row, so that a routine may touch a whole pixel word
-    // at the end; block formats are read in whole blocks and need none.
+    // at the end; block formats are read in whole blocks and need none. Sizes may come from
+    // files: a request that cannot be had answers null instead of ending the process.
     uint32_t slack = IsCompressedTextureFormat(format) ? 0 : (uint32_t)TextureFormatBytesPerPixel(format);
-    uint8_t* data = (uint8_t*)MallocWithLabel((size_t)size + slack, 32, GetImageDataLabel(), 0, "", __LINE__);
+    uint8_t* data = (uint8_t*)MallocWithLabel((size_t)size + slack, 32, GetImageDataLabel(), 1, "", __LINE__);
     if (data != nullptr && fill)
         memset(data, 0xCD, (size_t)size + slack);
     return data;
@@ -98,31 +200,44 @@ void Texture2D::FreeImageData()
 
 void Texture2D::DeleteDeviceTextures()
 {
-    // The device textures are deleted here once the device takes uploads; until then
-    // none exists and the flags stay clear.
-    m_TextureUploaded = false;
-    m_UnscaledTextureUploaded = false;
+    DeleteDeviceTexture(m_TexID, m_TextureUploaded);
+    DeleteDeviceTexture(GetTextureID(), m_UnscaledTextureUploaded);
 }
 
 void Texture2D::UpdatePowerOfTwoFlag()
 {
-    // Forcing Clamp for non-power-of-two textures without mips comes with the device's
-    // restricted non-power-of-two support level.
     m_PowerOfTwo = IsPowerOfTwoSide(m_Width) && IsPowerOfTwoSide(m_Height);
+    if (!m_PowerOfTwo && !m_MipMap && gGraphicsCaps.npotTextures == 1)
+        m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 
-bool Texture2D::InitTexture(int width, int height, TextureFormat format, int flags, int imageCount)
+void Texture2D::UpdateGLSize()
 {
-    // A side of 0 is refused too: such a texture has no pixels to give scripts or the device.
-    if (width < 1 || width > kMaxTextureSize || height < 1 || height > kMaxTextureSize)
+    m_GLWidth = GetPaddedTextureSize(m_Width, m_MipMap, m_TextureFormat);
+    m_GLHeight = GetPaddedTextureSize(m_Height, m_MipMap, m_TextureFormat);
+    m_TexelSizeX = 1.0f / (float)m_GLWidth;
+    m_TexelSizeY = 1.0f / (float)m_GLHeight;
+}
+
+void Texture2D::ReleaseImageDataIfNotReadable()
+{
+    if (m_IsReadable)
+        return;
+    FreeImageData();
+    m_CompleteImageSize = 0;
+}
+
+bool Texture2D::InitTexture(int width, int height, TextureFormat format, int flags, int imageCount,
+                            intptr_t nativeTexture)
+{
+    if (width < 0 || width > kMaxTextureSize || height < 0 || height > kMaxTextureSize)
     {
-        ReportLogMessage("Texture has out of range width / height", 0, "", __LINE__, kLogModeError, GetInstanceID(),
-                         0);
+        ReportError("Texture has out of range width / height");
         return false;
     }
     if (!IsValidTextureFormat(format))
     {
-        ReportLogMessage("TextureFormat is invalid!", 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+        ReportError("TextureFormat is invalid!");
         return false;
     }
     if (imageCount < 1)
@@ -138,10 +253,21 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
         total + slack > (uint64_t)std::numeric_limits<uint32_t>::max())
         return false;
 
-    // Wrapping a native texture instead of allocating comes with the device.
-    uint8_t* data = AllocateImageData((uint32_t)total, format, true);
-    if (data == nullptr)
-        return false;
+    uint8_t* data = nullptr;
+    if (nativeTexture != 0)
+    {
+        // The device's own texture stands for the pixels: the identifier maps to it.
+        GfxDevice* device = GetTextureDevice();
+        InitTextureIdMap();
+        RegisterTextureIdMapEntry(m_TexID,
+                                  device != nullptr ? device->CreateNativeTextureWrapper(nativeTexture) : nativeTexture);
+    }
+    else
+    {
+        data = AllocateImageData((uint32_t)total, format, true);
+        if (data == nullptr)
+            return false;
+    }
 
     if ((flags & kKeepImageBufferMask) == 0)
     {
@@ -158,38 +284,8 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     m_InitFlags = flags;
     m_ImageCount = imageCount;
     UpdatePowerOfTwoFlag();
-
-    // Padding to the device's sizes comes with its non-power-of-two support level; until
-    // then the device texture is taken at the image's own size.
-    m_GLWidth = width;
-    m_GLHeight = height;
-    m_TexelSizeX = 1.0f / (float)m_GLWidth;
-    m_TexelSizeY = 1.0f / (float)m_GLHeight;
+    UpdateGLSize();
     return true;
-}
-
-void Texture2D::UploadTexture(bool)
-{
-    if (m_ImageData == nullptr)
-    {
-        ReportLogMessage("No Texture memory available to upload", 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
-        return;
-    }
-    if (m_Width == 0 || m_Height == 0)
-        return;
-    if (m_TextureDimension == 1)
-        m_TextureDimension = 2;
-
-    // The device upload goes here: padding where the device needs it, UploadTexture2D of
-    // the main (and unscaled) image with the mip skip, then the sampling settings. There
-    // is no device yet, so the pixels stay in memory only.
-
-    // A texture that is not readable keeps no pixels after its upload.
-    if (!m_IsReadable)
-    {
-        FreeImageData();
-        m_CompleteImageSize = 0;
-    }
 }
 
 void Texture2D::RebuildMipsAndUpload()
@@ -198,15 +294,22 @@ void Texture2D::RebuildMipsAndUpload()
     UploadTexture(false);
 }
 
-void Texture2D::RebuildMipMap()
+bool Texture2D::CanRebuildMipMaps() const
 {
     if (m_ImageData == nullptr || !m_MipMap)
-        return;
+        return false;
     if (IsCompressedTextureFormat(m_TextureFormat))
     {
-        ErrorString("Rebuilding mipmaps of compressed textures is not supported");
-        return;
+        ReportError("Rebuilding mipmaps of compressed textures is not supported");
+        return false;
     }
+    return true;
+}
+
+void Texture2D::RebuildMipMap()
+{
+    if (!CanRebuildMipMaps())
+        return;
     for (int image = 0; image < m_ImageCount; ++image)
         GenerateMipMaps(m_ImageData + (size_t)image * m_CompleteImageSize, m_Width, m_Height, 1, m_TextureFormat);
 }
@@ -224,6 +327,96 @@ bool Texture2D::GetWritableImage(ImageDescription& destination, int imageIndex, 
     destination.Init(width, height, width * TextureFormatBytesPerPixel(m_TextureFormat), m_TextureFormat, pixels);
     return true;
 }
+
+// ---- Stored form ------------------------------------------------------------------------------------
+
+bool Texture2D::CheckStoredImage(uint32_t byteCount, bool present)
+{
+    std::string why;
+    if (!present)
+        why = FormatString("image data of %u bytes that runs past its end", byteCount);
+    else if (m_Width < 0 || m_Width > kMaxTextureSize || m_Height < 0 || m_Height > kMaxTextureSize)
+        why = FormatString("out of range width / height (%d x %d)", m_Width, m_Height);
+    else if (!IsValidTextureFormat(m_TextureFormat))
+        why = FormatString("an invalid TextureFormat (%d)", m_TextureFormat);
+    else if (m_ImageCount < 0 || m_CompleteImageSize < 0 ||
+             (uint64_t)byteCount != (uint64_t)m_ImageCount * (uint64_t)m_CompleteImageSize)
+        why = FormatString("image data of %u bytes where %d images of %d bytes were announced", byteCount,
+                           m_ImageCount, m_CompleteImageSize);
+    else if (byteCount > 0)
+    {
+        uint32_t chain = m_MipMap ? ComputeFullMipChainSize(m_Width, m_Height, m_TextureFormat)
+                                  : ComputeCompressedImageSize(m_Width, m_Height, m_TextureFormat);
+        if ((uint32_t)m_CompleteImageSize < chain)
+            why = FormatString("images of %d bytes, too small for %d x %d pixels of format %d%s (%u bytes)",
+                               m_CompleteImageSize, m_Width, m_Height, m_TextureFormat,
+                               m_MipMap ? " with mip levels" : "", chain);
+    }
+    if (why.empty())
+        return true;
+    ReportError(FormatString("Texture '%s' was not loaded: its stored form has %s", GetName(), why.c_str()).c_str());
+    return false;
+}
+
+template <class TransferFunction>
+void Texture2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Width, "m_Width", kNotEditableMask);
+    transfer.Transfer(m_Height, "m_Height", kNotEditableMask);
+    if constexpr (TransferFunction::kIsWriting)
+    {
+        // A texture whose pixels live only on the device stores no image data.
+        int32_t completeImageSize = m_ImageData != nullptr ? m_CompleteImageSize : 0;
+        transfer.Transfer(completeImageSize, "m_CompleteImageSize", kNotEditableMask);
+    }
+    else
+        transfer.Transfer(m_CompleteImageSize, "m_CompleteImageSize", kNotEditableMask);
+    transfer.Transfer(m_TextureFormat, "m_TextureFormat", kHideInEditorMask);
+    transfer.Transfer(m_MipMap, "m_MipMap", kNotEditableMask);
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", kNotEditableMask);
+    transfer.Align();
+    transfer.Transfer(m_ImageCount, "m_ImageCount", kNotEditableMask);
+    transfer.Transfer(m_TextureDimension, "m_TextureDimension", kHideInEditorMask);
+    transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+    transfer.Transfer(m_LightmapFormat, "m_LightmapFormat");
+    transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+
+    if constexpr (TransferFunction::kIsReading)
+    {
+        FreeImageData();
+        DeleteDeviceTextures();
+        uint8_t* data = nullptr;
+        bool accepted = ReadStoredPixels(
+            transfer, [this](uint32_t byteCount, bool present) { return CheckStoredImage(byteCount, present); },
+            [this](uint32_t byteCount) { return AllocateImageData(byteCount, m_TextureFormat, false); }, data);
+        if (!accepted)
+        {
+            // What was refused leaves an empty texture behind, which no operation reads past.
+            m_Width = 0;
+            m_Height = 0;
+            m_CompleteImageSize = 0;
+            m_ImageCount = 0;
+            if (!IsValidTextureFormat(m_TextureFormat))
+                m_TextureFormat = kTexFormatARGB32;
+        }
+        m_ImageData = data;
+        UpdateGLSize();
+        UpdatePowerOfTwoFlag();
+    }
+    else
+    {
+        uint32_t byteCount = 0;
+        if constexpr (TransferFunction::kIsWriting)
+            if (m_ImageData != nullptr)
+                byteCount = (uint32_t)((uint64_t)m_ImageCount * (uint64_t)m_CompleteImageSize);
+        transfer.TransferTypeless(&byteCount, "image data");
+        transfer.TransferTypelessData(byteCount, m_ImageData);
+    }
+}
+
+// ---- Pixel access ------------------------------------------------------------------------------------
 
 bool Texture2D::CheckReadable() const
 {
@@ -309,8 +502,7 @@ bool Texture2D::Resize(int width, int height, TextureFormat format, bool mipmapp
     }
     if (IsCompressedTextureFormat(format))
     {
-        ReportLogMessage("Can't resize to a compressed texture format", 0, "", __LINE__, kLogModeError,
-                         GetInstanceID(), 0);
+        ReportError("Can't resize to a compressed texture format");
         return false;
     }
     return InitTexture(width, height, format, mipmapped ? kMipmapMask : 0, 1);
@@ -331,13 +523,8 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 
 Texture2D* CreateTexture2DObject(MemoryLabel label)
 {
-    Object* object = CreateObjectOfClass(kClassTexture2D, 0, label, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    Texture2D* texture = static_cast<Texture2D*>(object);
-    texture->Reset();
-    texture->AfterLoad(kAfterLoadInstantiate);
-    return texture;
+    return static_cast<Texture2D*>(CreateTextureObjectOfClass(kClassTexture2D, label));
 }
 
-ORMEL_IMPLEMENT_CLASS(Texture2D, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_TRANSFER(Texture2D)
+ORMEL_IMPLEMENT_CLASS(Texture2D, InitializeTexture2DClass, nullptr, CleanupTexture2DClass);

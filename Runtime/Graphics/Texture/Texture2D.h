@@ -1,12 +1,15 @@
 #pragma once
 // The two-dimensional texture with its pixels in main memory: one or more images (each with
 // its mip chain when it has one) in one buffer, image i at i * m_CompleteImageSize. Created
-// in code it is constructed, Reset, given its size with InitTexture, filled and Applied.
+// in code it is constructed, Reset, given its size with InitTexture, filled and Applied; read
+// from a file on the loading thread it is queued and uploaded by the main thread's
+// ProcessPendingTextureUploads.
 //
-// What waits for the graphics device: the upload itself (padding to the device's sizes,
-// the main and the unscaled device texture, the sampling settings), the queue of textures
-// read on the loading thread, and wrapping a native texture. The stored form waits for the
-// textures' file support. Until then Apply keeps the pixels in memory only.
+// Uploads pad the images to the sizes the device takes (a multiple of the format's block
+// side, a power of two where the device has no or restricted support for other sizes):
+// then the device keeps two textures, the image stretched over the padded size and the
+// unscaled image with its edges repeated, and GetTextureID answers the unscaled one. A
+// texture that is not readable gives its pixels up after its first upload.
 
 #include "Runtime/Graphics/Image/ImageDescription.h"
 #include "Runtime/Graphics/Texture/Texture.h"
@@ -15,6 +18,7 @@
 class Texture2D : public Texture
 {
     ORMEL_DECLARE_OBJECT(Texture2D, Texture)
+    ORMEL_DECLARE_SERIALIZE(Texture2D)
 public:
     // The creation flags of InitTexture.
     enum
@@ -24,42 +28,68 @@ public:
         kKeepImageBufferMask = 1 << 2,
         kPassToDeviceMask = 1 << 3
     };
-    // The largest side InitTexture accepts.
+    // The largest side InitTexture and a stored form accept.
     static constexpr int kMaxTextureSize = 10000;
+    // A batch of queued uploads up to this many bytes goes to the device with the queue
+    // unlocked; a larger one holds the loading thread back until it is on the device.
+    static constexpr uint64_t kUnlockedUploadBatchBytes = 524288;
 
     explicit Texture2D(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
     ~Texture2D() override;
 
+    // Deletes the device textures and gives both TextureIDs back.
     bool MainThreadCleanup() override;
     // Created in code (only the instantiate bit) without pixels: nothing; read from a file
     // and already on the device: nothing; otherwise uploads.
     void AfterLoad(AfterLoadMode mode) override;
+    // Loading thread: queues the texture for upload, then sleeps a millisecond, so that the
+    // loading thread leaves the main thread room while it reads many textures.
+    void AfterLoadThreaded() override;
     // Texture's, then the default sampling settings.
     void Reset() override;
     // The object alone; the pixels are not counted.
     int GetRuntimeByteSize() const override { return (int)sizeof(Texture2D); }
 
     int GetDimension() const override { return m_TextureDimension; }
+    // BlitToImage with scaling.
+    bool ExtractImage(const ImageDescription& destination, int imageIndex) override;
+    // The unscaled device texture while it exists, else the main one.
     TextureID GetTextureID() const override;
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
+    // Whether the device takes this texture's own size (with or without mip chain).
+    bool IsNPOTAllowed() const override;
     int GetGLWidth() const override { return m_GLWidth; }
     int GetGLHeight() const override { return m_GLHeight; }
     bool HasMipMap() const override { return m_MipMap; }
     // Mipmapped: the levels of the device texture's size; else 1.
     int CountMipmaps() const override;
+    // To the main and, while it exists, the unscaled device texture; then the mip bias to
+    // the environments.
+    void ApplySettings() override;
+    // Keeps the device textures of a texture whose data was given up unless forceAll.
+    void UnloadFromDevice(bool forceAll) override;
+    // Uploads again; a texture without pixels in memory is read again from its file.
+    void ReloadToDevice() override;
 
-    // Sizes above kMaxTextureSize, below 1, or an invalid format are refused with a logged
-    // error naming the texture; a byte size beyond 32 bits is refused silently. Otherwise
-    // takes a new buffer (filled with 0xCD) of imageCount images and true.
-    virtual bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount);
-    // Uploads the images to the device; see the header comment for what waits. Frees the
-    // pixels of a texture that is not readable, as its only copy then lives on the device.
+    // Sizes above kMaxTextureSize or negative, or an invalid format, are refused with a
+    // logged error naming the texture; a byte size beyond 32 bits is refused silently. With a
+    // native texture the device's texture is wrapped and no pixels are kept; otherwise a new
+    // buffer of imageCount images (filled with 0xCD) is taken. True when taken.
+    virtual bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount,
+                             intptr_t nativeTexture = 0);
+    // Pads where the device needs it, uploads the main (and unscaled) image with the mip
+    // skip and applies the settings; frees the pixels of a texture that is not readable.
     virtual void UploadTexture(bool fullUpload);
     virtual void RebuildMipsAndUpload();
     virtual void UploadImageData() { UploadTexture(false); }
     // Recomputes every level after level 0 of each image; refused for compressed formats.
     virtual void RebuildMipMap();
+
+    // Blits image imageIndex into the destination from the mip level nearest its size:
+    // stretched (scaled) or at the origin with its edges repeated. Compressed images are
+    // decoded in software where a decoder exists. False without pixels or decoder.
+    bool BlitToImage(const ImageDescription& destination, bool scaled, int imageIndex);
 
     // Describes one mip level of one image for writing; false without pixels, for formats
     // that are no plain image format, or for an image or level that does not exist.
@@ -92,17 +122,33 @@ public:
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
+    bool IsUploaded() const { return m_TextureUploaded; }
+    bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
+    bool IsDataReleased() const { return m_DataReleased; }
+    // The unscaled device texture's identifier, whether or not it exists.
+    TextureID GetUnscaledTextureID() const { return m_UnscaledTexID; }
     // 1 for colour data in gamma space (textures made by scripts unless linear), 0 for
-    // linear data. Re-applying the settings on a change comes with the device.
-    void SetStoredColorSpace(int colorSpace) { m_ColorSpace = colorSpace; }
+    // linear data; the settings are applied again when it changes.
+    void SetStoredColorSpace(int colorSpace) { SetColorSpace(colorSpace); }
 
-private:
+protected:
     uint8_t* AllocateImageData(uint32_t size, TextureFormat format, bool fill);
     void FreeImageData();
     // Labels follow the object's: "TextureCache" for textures made under it, else "Texture".
     MemoryLabel GetImageDataLabel() const;
     void DeleteDeviceTextures();
+    // The power-of-two flag; a texture of another size without mip chain is clamped where
+    // the device's support for such sizes is restricted.
     void UpdatePowerOfTwoFlag();
+    // GL width and height from the data's size, and the texel size from them.
+    void UpdateGLSize();
+    // After an upload: a texture that is not readable frees its pixels.
+    void ReleaseImageDataIfNotReadable();
+    // Pixels with mip levels in a format whose levels can be computed; a compressed format
+    // is reported.
+    bool CanRebuildMipMaps() const;
+    // Takes the texture off the pending-upload list, if it is there.
+    void RemoveFromPendingUploads();
 
     uint8_t* m_ImageData;
     int32_t m_Width;
@@ -122,8 +168,36 @@ private:
     bool m_IsReadable;
     bool m_ReadAllowed;
     bool m_DataReleased;
+    // On the pending-upload list (guarded by its mutex).
+    bool m_PendingUpload;
+
+private:
+    friend void ProcessPendingTextureUploads();
+    struct UploadImage;
+    void PrepareUploadImages(UploadImage& main, UploadImage& unscaled);
+    void ReleaseUploadImages(UploadImage& main, UploadImage& unscaled);
+    bool AllocateUploadImage(UploadImage& image, TextureFormat format);
+    void CopyCompressedMip(uint8_t* destination, int destinationWidth, int destinationHeight, uint32_t destinationSize,
+                           int imageIndex);
+    // Checks what a stored form gave before its image data is read; logs why it is refused.
+    bool CheckStoredImage(uint32_t byteCount, bool present);
 };
 
 // A Texture2D made in code: under the label, with a new instance identifier, Reset and
 // finished as an object created at run time. Null when the class cannot make one.
 Texture2D* CreateTexture2DObject(MemoryLabel label);
+
+// The device's support for sizes that are not powers of two, for a texture with or without
+// mip chain: mipmapped textures need full support, others any.
+bool HasNPOTSupport(bool mipmapped);
+// One side as the device takes it: rounded up to the format's block side, then to a power of
+// two unless the device takes other sizes for this kind of texture.
+int GetPaddedTextureSize(int size, bool mipmapped, TextureFormat format);
+// The mip level of a source to blit into a destination of another size: the difference of
+// their power-of-two levels on the side that differs more, at least 0.
+int ChooseSourceMipLevel(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight);
+
+// Main thread: uploads every texture the loading thread queued (see Texture2D).
+void ProcessPendingTextureUploads();
+// How many textures wait on the pending-upload list.
+int CountPendingTextureUploads();

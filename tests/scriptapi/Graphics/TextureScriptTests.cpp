@@ -1,11 +1,12 @@
 // Textures as scripts see them: new Texture2D with its sizes and formats, the refusal of
 // parameters the engine cannot take (and no texture left behind), pixels written and read
-// through the internal calls, the readable guard, and the script object the bridge makes
-// for a texture created natively.
+// through the internal calls, the readable guard, the script object the bridge makes for a
+// texture created natively, and sampling settings and native textures on the recording device.
 #include <gtest/gtest.h>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -83,7 +84,7 @@ TEST_F(ScriptTextures, RefusedParametersRaiseAndLeaveNoTexture)
         int width, height;
         ScriptFormat format;
     };
-    const Case cases[] = {{0, 4, ScriptFormat::ARGB32},
+    const Case cases[] = {{-1, 4, ScriptFormat::ARGB32},
                           {10001, 4, ScriptFormat::ARGB32},
                           {4, -3, ScriptFormat::ARGB32},
                           {4, 4, (ScriptFormat)0},
@@ -99,12 +100,27 @@ TEST_F(ScriptTextures, RefusedParametersRaiseAndLeaveNoTexture)
         EXPECT_EQ(texture->GetInstanceID(), 0);
         EXPECT_EQ(log.Count(), 1u) << log.Texts();
     }
-    // Wrapping a native texture waits for the graphics device.
+}
+
+TEST_F(ScriptTextures, SamplingSettingsAndNativeTexturesReachTheDevice)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
     ScriptTexture2D* texture = brevix::New<ScriptTexture2D>();
-    int dummy = 0;
-    EXPECT_EQ(kInvalidParameters, RaisedBy([&] {
-                  ScriptTexture2D::Internal_Create(texture, 4, 4, ScriptFormat::ARGB32, false, false, &dummy);
-              }));
+    m_Made.push_back(texture);
+    ScriptTexture2D::Internal_Create(texture, 4, 4, ScriptFormat::ARGB32, false, false, (void*)(intptr_t)31);
+    EXPECT_EQ(texture->GetNativeTextureID(), 31);
+    EXPECT_EQ(Native(texture)->GetColorSpace(), 1);
+    texture->set_filterMode(OrmelEngine::FilterMode::Point);
+    texture->set_wrapMode(OrmelEngine::TextureWrapMode::Clamp);
+    std::vector<GfxCall> params = device.GetCalls().Calls("SetTextureParams");
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_EQ(params[1].Int(2), 0);
+    EXPECT_EQ(params[1].Int(3), 1);
+    OrmelEngine::Object::DestroyImmediate(texture);
+    m_Made.clear();
+    EXPECT_EQ("NullReferenceException: ", RaisedBy([&] { texture->set_wrapMode(OrmelEngine::TextureWrapMode::Repeat); }));
+    SetGfxDevice(nullptr);
 }
 
 TEST_F(ScriptTextures, PixelsWrittenByScriptsReadBack)

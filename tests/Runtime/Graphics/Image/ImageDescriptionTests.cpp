@@ -78,6 +78,18 @@ TEST(TextureFormatSizes, FormatClasses)
     EXPECT_EQ(ComputeRowBytes(10, kTexFormatRGB24), 30);
 }
 
+TEST(TextureFormatSizes, BlockSidesForPaddingAndDecoding)
+{
+    for (TextureFormat format = -1; format <= 61; ++format)
+    {
+        bool fourByFour = (format >= 10 && format <= 12) || (format >= 34 && format <= 36) ||
+                          (format >= 41 && format <= 47);
+        EXPECT_EQ(GetTextureFormatBlockSize(format), fourByFour ? 4 : 1) << format;
+        int decoded = format == 30 || format == 31 ? 16 : format == 32 || format == 33 ? 8 : fourByFour ? 4 : 1;
+        EXPECT_EQ(GetDecompressionBlockSize(format), decoded) << format;
+    }
+}
+
 TEST(ImageDescriptionInit, KeepsPixelsOnlyForImagesThatCanHoldThem)
 {
     uint8_t pixels[64];

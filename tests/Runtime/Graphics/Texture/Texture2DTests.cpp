@@ -59,7 +59,7 @@ TEST(Texture2D, IsRegisteredUnderTextureAndMadeInCodeWithItsDefaults)
     EXPECT_TRUE(a->GetIsReadable());
     EXPECT_EQ(a->GetSettings().m_FilterMode, kTexFilterBilinear);
     EXPECT_EQ(a->GetWrapMode(), kTexWrapRepeat);
-    EXPECT_TRUE(a->GetTextureID().IsValid());
+    EXPECT_NE(a->GetTextureID(), 0u);
     EXPECT_NE(a->GetTextureID(), b->GetTextureID());
 }
 
@@ -74,7 +74,9 @@ TEST(Texture2D, InitTextureTakesSizeFormatAndMipChain)
     EXPECT_EQ(texture->CountDataMipmaps(), 7);
     EXPECT_EQ(texture->GetCompleteImageSize(), (int)ComputeFullMipChainSize(100, 60, kTexFormatRGBA32));
     EXPECT_FALSE(texture->IsPowerOfTwo());
-    EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 100);
+    // No device here: the start capabilities take no sizes but powers of two.
+    EXPECT_EQ(texture->GetGLWidth(), 128);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 128);
     // Fresh pixels carry the fill pattern, so that unset pixels are recognisable.
     const uint8_t* data = texture->GetRawImageData();
     EXPECT_EQ(data[0], 0xCD);
@@ -100,8 +102,7 @@ TEST(Texture2D, InitTextureRefusesBadSizesAndFormatsAndKeepsItsState)
         {10001, 4, kTexFormatRGBA32, 1, "Texture has out of range width / height"},
         {4, 10001, kTexFormatRGBA32, 1, "Texture has out of range width / height"},
         {-1, 4, kTexFormatRGBA32, 1, "Texture has out of range width / height"},
-        {0, 4, kTexFormatRGBA32, 1, "Texture has out of range width / height"},
-        {4, 0, kTexFormatRGBA32, 1, "Texture has out of range width / height"},
+        {4, -7, kTexFormatRGBA32, 1, "Texture has out of range width / height"},
         {4, 4, 0, 1, "TextureFormat is invalid!"},
         {4, 4, 15, 1, "TextureFormat is invalid!"},
         {4, 4, 37, 1, "TextureFormat is invalid!"},
@@ -128,8 +129,10 @@ TEST(Texture2D, InitTextureRefusesBadSizesAndFormatsAndKeepsItsState)
         EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGB24);
         EXPECT_EQ(texture->GetRawImageData(), data);
     }
-    // The largest side is accepted.
+    // The largest side is accepted, and so is an empty image.
     EXPECT_TRUE(texture->InitTexture(10000, 1, kTexFormatAlpha8, 0, 1));
+    EXPECT_TRUE(texture->InitTexture(0, 4, kTexFormatRGBA32, 0, 1));
+    EXPECT_EQ(texture->GetCompleteImageSize(), 0);
 }
 
 TEST(Texture2D, PixelsRoundTripInEveryWritableFormat)
@@ -255,6 +258,6 @@ TEST(Texture2D, ResizeTakesANewUncompressedImage)
     EXPECT_EQ(log.GetMessages()[0].text, "Can't resize to a compressed texture format");
     EXPECT_EQ(log.GetMessages()[0].instanceID, texture->GetInstanceID());
     EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGB24);
-    EXPECT_FALSE(texture->Resize(0, 8, kTexFormatRGBA32, false));
+    EXPECT_FALSE(texture->Resize(-1, 8, kTexFormatRGBA32, false));
     EXPECT_EQ(texture->GetDataWidth(), 8);
 }
