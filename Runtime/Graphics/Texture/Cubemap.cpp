@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
 
@@ -44,6 +45,16 @@ void Cubemap::UploadTexture(bool fullUpload)
     if (m_ImageData == nullptr)
     {
         ReportError("No Texture memory available to upload");
+        return;
+    }
+    // Faces of a file that are not square powers of two get a padded device size that their
+    // data does not fill.
+    uint32_t needed = ComputeMipChainSize(GetGLWidth(), GetGLWidth(), m_TextureFormat, CountMipmaps());
+    if (needed > (uint32_t)m_CompleteImageSize)
+    {
+        ReportError(FormatString("Cubemap faces of %d x %d do not fill the %d x %d faces of its cube texture",
+                                 m_Width, m_Height, GetGLWidth(), GetGLWidth())
+                        .c_str());
         return;
     }
     uint32_t flags = fullUpload || !m_TextureUploaded ? 1u : 0u;

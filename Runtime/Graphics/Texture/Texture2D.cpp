@@ -316,7 +316,8 @@ void Texture2D::RebuildMipMap()
 
 bool Texture2D::GetWritableImage(ImageDescription& destination, int imageIndex, int mipLevel)
 {
-    if (m_ImageData == nullptr || IsCompressedTextureFormat(m_TextureFormat) || !IsImageFormat(m_TextureFormat))
+    if (m_ImageData == nullptr || !HasPixelArea() || IsCompressedTextureFormat(m_TextureFormat) ||
+        !IsImageFormat(m_TextureFormat))
         return false;
     if (imageIndex < 0 || imageIndex >= m_ImageCount || mipLevel < 0 || mipLevel >= CountDataMipmaps())
         return false;
@@ -347,7 +348,11 @@ bool Texture2D::CheckStoredImage(uint32_t byteCount, bool present)
     {
         uint32_t chain = m_MipMap ? ComputeFullMipChainSize(m_Width, m_Height, m_TextureFormat)
                                   : ComputeCompressedImageSize(m_Width, m_Height, m_TextureFormat);
-        if ((uint32_t)m_CompleteImageSize < chain)
+        // A format whose images have no size cannot be checked: its upload would be sized by
+        // the width and height alone.
+        if (chain == 0 && m_Width > 0 && m_Height > 0)
+            why = FormatString("images of format %d, which has no size rule", m_TextureFormat);
+        else if ((uint32_t)m_CompleteImageSize < chain)
             why = FormatString("images of %d bytes, too small for %d x %d pixels of format %d%s (%u bytes)",
                                m_CompleteImageSize, m_Width, m_Height, m_TextureFormat,
                                m_MipMap ? " with mip levels" : "", chain);
@@ -455,7 +460,7 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color)
 void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, int colorCount, const ColorRGBAf* colors,
                           int mipLevel, int imageIndex)
 {
-    if (blockWidth == 0 || blockHeight == 0 || !CheckReadable())
+    if (blockWidth == 0 || blockHeight == 0 || !CheckReadable() || !HasPixelArea())
         return;
     // The data's own chain bounds the level too, so that a padded device size never
     // points past the buffer.
@@ -480,7 +485,7 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, int col
 ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v)
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!CheckReadable())
+    if (!CheckReadable() || !HasPixelArea())
         return white;
     if (imageIndex < 0 || imageIndex >= m_ImageCount)
     {

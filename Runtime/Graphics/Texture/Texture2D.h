@@ -122,6 +122,9 @@ public:
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
+    // Both sides above 0: an image of width or height 0 has no pixel to read or write,
+    // whatever its buffer holds.
+    bool HasPixelArea() const { return m_Width > 0 && m_Height > 0; }
     bool IsUploaded() const { return m_TextureUploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
     bool IsDataReleased() const { return m_DataReleased; }

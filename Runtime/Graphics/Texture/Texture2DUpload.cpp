@@ -207,7 +207,7 @@ bool Texture2D::BlitToImage(const ImageDescription& destination, bool scaled, in
         ReportError("Texture is not accessible.");
         return false;
     }
-    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    if (imageIndex < 0 || imageIndex >= m_ImageCount || !HasPixelArea())
         return false;
     int level = std::min(ChooseSourceMipLevel(m_Width, m_Height, destination.width, destination.height),
                          m_MipMap ? CountDataMipmaps() - 1 : 0);

@@ -109,6 +109,20 @@ TEST_F(CubemapTest, ACubeThatIsNotSixSquareFacesIsReportedAndNotUploaded)
     }
 }
 
+TEST_F(CubemapTest, FacesThatDoNotFillThePaddedCubeAreNotUploaded)
+{
+    // 9 x 10 faces, as a file could give them, take a 16 x 16 cube texture where the device
+    // takes only powers of two.
+    gGraphicsCaps.npotTextures = 0;
+    ObjectHandle<Cubemap> cube = MakeTextureObject<Cubemap>();
+    ASSERT_TRUE(cube->Texture2D::InitTexture(9, 10, kTexFormatETC2_RGB, 0, 6));
+    ASSERT_EQ(cube->GetGLWidth(), cube->GetGLHeight());
+    LogRecorder log;
+    cube->UploadTexture(false);
+    EXPECT_EQ(log.CountContaining("Cubemap faces of 9 x 10 do not fill the 16 x 16 faces of its cube texture"), 1);
+    EXPECT_EQ(Calls().Count("UploadTextureCube"), 0);
+}
+
 TEST_F(CubemapTest, MipLevelsAreRebuiltPerFace)
 {
     ObjectHandle<Cubemap> cube = MakeTextureObject<Cubemap>();

@@ -174,6 +174,8 @@ TEST_F(Texture2DStoredFormTest, FormsThatDisagreeAreRefusedAndLeaveAnEmptyTextur
         {"more images than bytes", with([](StoredTexture2D& f) { f.imageCount = 2; }),
          "image data of 16 bytes where 2 images of 16 bytes were announced"},
         {"negative image count", with([](StoredTexture2D& f) { f.imageCount = -1; }), "were announced"},
+        {"a format without a size rule", with([](StoredTexture2D& f) { f.format = kTexFormatATF_RGB_DXT1; }),
+         "images of format 38, which has no size rule"},
         {"images too small for the size",
          with([](StoredTexture2D& f) { f.width = 64; }), "too small for 64 x 2 pixels of format 4 (512 bytes)"},
         {"images too small for the mip chain", with([](StoredTexture2D& f) { f.mipMap = true; }),
