@@ -261,3 +261,20 @@ TEST(Texture2D, ResizeTakesANewUncompressedImage)
     EXPECT_FALSE(texture->Resize(-1, 8, kTexFormatRGBA32, false));
     EXPECT_EQ(texture->GetDataWidth(), 8);
 }
+
+TEST(Texture2D, AnImageWithASideOfZeroHasNoPixelsToReachInto)
+{
+    // Its buffer holds only the slack; a pixel of a 1-wide column would lie far beyond it.
+    TexturePtr texture = MakeTexture(0, 4000, kTexFormatRGBA32);
+    ImageDescription image;
+    EXPECT_FALSE(texture->GetWritableImage(image, 0, 0));
+    LogRecorder log;
+    texture->SetPixel(0, 0, 3999, ColorRGBAf(1, 0, 0, 1));
+    const ColorRGBAf colors[4] = {};
+    texture->SetPixels(0, 3000, 1, 4, 4, colors, 0, 0);
+    ColorRGBAf white = texture->GetPixelBilinear(0, 0.5f, 0.9f);
+    EXPECT_EQ(white.r + white.g + white.b + white.a, 4.0f);
+    ImageBuffer out(4, 4, kTexFormatRGBA32);
+    EXPECT_FALSE(texture->ExtractImage(out, 0));
+    EXPECT_EQ(log.CountContaining("Unable to retrieve image reference"), 1);
+}
