@@ -47,6 +47,9 @@ struct GraphicsCaps
     // The device's Clear clears only the viewport, whatever the viewport is; when false,
     // clears of part of a target draw a quad.
     bool clearClipsToViewport = true;
+    // Vertex components may be half floats (GLES 2 with "GL_OES_vertex_half_float", GLES 3);
+    // meshes choose half-float and byte vertex formats only when it is set.
+    bool hasVertexHalfFloat = false;
     // Derived when the device is created: the pre-pass lighting render path can run.
     bool hasPrePassRenderLoop = false;
 };

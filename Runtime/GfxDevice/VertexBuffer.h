@@ -206,6 +206,10 @@ public:
 
     VertexStreamMode GetVertexStreamMode(unsigned stream) const;
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
+    // Set once after creation by the mesh that owns the buffer (meshes of generated text set
+    // it); kept for the device's accounting, which decides what it means.
+    void SetHiddenFromRuntimeStats(bool hidden) { m_HiddenFromRuntimeStats = hidden; }
+    bool IsHiddenFromRuntimeStats() const { return m_HiddenFromRuntimeStats; }
     ListNode<VBO>& GetListNode() { return m_ListNode; }
 
 protected:
@@ -213,6 +217,7 @@ protected:
     uint8_t m_StreamModes[kMaxVertexStreams] = {};
     uint8_t m_StreamMapped[kMaxVertexStreams] = {};
     bool m_IndicesDynamic = false;
+    bool m_HiddenFromRuntimeStats = false;
 };
 
 // A vertex buffer that keeps a CPU copy of its vertices, each stream at a 16-byte boundary,

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/VertexData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/GfxDevice/FloatToHalf.h"
 #include "Runtime/Math/HalfFloat.h"
 
 namespace
@@ -263,6 +265,80 @@ void ConvertVertexData(uint32_t vertexCount, uint32_t channelMask, const Channel
                                               dst.dimension);
         else
             ErrorString("Unsupported conversion of vertex formats");
+    }
+}
+
+// ---- Single vertices ----------------------------------------------------------------------
+
+namespace
+{
+// v within [lowest, 1]; not-a-number becomes 0.
+float ClampNumber(float v, float lowest)
+{
+    return std::isnan(v) ? 0.0f : std::clamp(v, lowest, 1.0f);
+}
+
+// The channel's bytes of one vertex and how many components they hold, or null.
+uint8_t* ChannelBytes(const VertexData& vertices, ShaderChannel channel, uint32_t vertex, int& components)
+{
+    components = 0;
+    if ((uint32_t)channel >= (uint32_t)kShaderChannelCount || vertex >= vertices.GetVertexCount() ||
+        vertices.GetDataPtr() == nullptr)
+        return nullptr;
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    if (info.dimension == 0)
+        return nullptr;
+    components = info.format == kChannelFormatColor ? 4 : std::min<int>(info.dimension, kMaxDimension);
+    const StreamInfo& stream = vertices.GetStream(info.stream);
+    return vertices.GetDataPtr() + stream.offset + (size_t)vertex * stream.stride + info.offset;
+}
+}
+
+void GetVertexChannelValues(const VertexData& vertices, ShaderChannel channel, uint32_t vertex, float out[4])
+{
+    std::fill(out, out + 4, 0.0f);
+    int components;
+    const uint8_t* bytes = ChannelBytes(vertices, channel, vertex, components);
+    if (bytes == nullptr)
+        return;
+    const uint8_t format = vertices.GetChannel(channel).format;
+    for (int k = 0; k < components; ++k)
+    {
+        if (format == kChannelFormatFloat)
+            std::memcpy(&out[k], bytes + k * 4, 4);
+        else if (format == kChannelFormatFloat16)
+        {
+            uint16_t half;
+            std::memcpy(&half, bytes + k * 2, 2);
+            out[k] = HalfToFloat(half);
+        }
+        else if (format == kChannelFormatByte)
+            out[k] = ExpandByte((int8_t)bytes[k]);
+        else
+            out[k] = bytes[k] / 255.0f;
+    }
+}
+
+void SetVertexChannelValues(VertexData& vertices, ShaderChannel channel, uint32_t vertex, const float in[4])
+{
+    int components;
+    uint8_t* bytes = ChannelBytes(vertices, channel, vertex, components);
+    if (bytes == nullptr)
+        return;
+    const uint8_t format = vertices.GetChannel(channel).format;
+    for (int k = 0; k < components; ++k)
+    {
+        if (format == kChannelFormatFloat)
+            std::memcpy(bytes + k * 4, &in[k], 4);
+        else if (format == kChannelFormatFloat16)
+        {
+            const uint16_t half = FloatToHalf(in[k]);
+            std::memcpy(bytes + k * 2, &half, 2);
+        }
+        else if (format == kChannelFormatByte)
+            bytes[k] = (uint8_t)(int8_t)std::lround(ClampNumber(in[k], -1.0f) * 127.0f);
+        else
+            bytes[k] = (uint8_t)std::lround(ClampNumber(in[k], 0.0f) * 255.0f);
     }
 }
 

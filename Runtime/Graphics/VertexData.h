@@ -157,6 +157,17 @@ void ConvertVertexData(uint32_t vertexCount, uint32_t channelMask, const Channel
                        const StreamInfo* srcStreams, const uint8_t* srcData, const ChannelInfo* dstChannels,
                        const StreamInfo* dstStreams, uint8_t* dstData);
 
+// One vertex's channel as up to four floats, whatever its format: Float as stored, Float16
+// exactly, Byte as the device reads it (b / 127, at least -1), Color as its four bytes / 255.
+// Components past the channel's dimension read 0; so does everything for an absent channel,
+// a vertex data without its block, or a vertex past the count.
+void GetVertexChannelValues(const VertexData& vertices, ShaderChannel channel, uint32_t vertex, float out[4]);
+// Writes up to four components into one vertex's channel in its format: Float16 truncated as
+// the half-float table does, Byte as round(clamp(v, -1, 1) * 127), Color as
+// round(clamp(v, 0, 1) * 255) per byte. Nothing for an absent channel, no block or a vertex
+// past the count.
+void SetVertexChannelValues(VertexData& vertices, ShaderChannel channel, uint32_t vertex, const float in[4]);
+
 template <class T>
 StrideIterator<T> VertexData::GetChannelIterator(ShaderChannel channel) const
 {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 template <class T>
 class StrideIterator
@@ -29,6 +30,14 @@ public:
     StrideIterator operator+(size_t count) const { return StrideIterator(m_Pointer + count * m_Stride, m_Stride); }
     bool operator==(const StrideIterator& other) const { return m_Pointer == other.m_Pointer; }
     bool operator!=(const StrideIterator& other) const { return m_Pointer != other.m_Pointer; }
+
+    // The element index elements on, copied out: needs no alignment.
+    T Load(size_t index) const
+    {
+        T value;
+        std::memcpy(&value, m_Pointer + index * m_Stride, sizeof(T));
+        return value;
+    }
 
     uint8_t* GetPointer() const { return m_Pointer; }
     size_t GetStride() const { return m_Stride; }
