@@ -131,8 +131,11 @@ void Mesh::AfterLoad(AfterLoadMode mode)
     }
 
     ClearSkinCaches();
-    // Loaded data may be stored in formats this device does not take.
-    ResizeVertices(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask());
+    // Loaded data may be stored in formats this device does not take. A vertex count without
+    // any channel (only a file can say so) names no data: the mesh takes it as no vertices,
+    // or giving it colours for a shader would allocate them for every vertex it claims.
+    const uint32_t channels = m_VertexData.GetChannelMask();
+    ResizeVertices(channels != 0 ? m_VertexData.GetVertexCount() : 0, channels);
 
     // Skinned meshes are uploaded by their renderers.
     if (m_Skin.empty())
@@ -308,11 +311,12 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     Matrix3x3FromMatrix4x4(normalMatrix, matrix);
     Matrix3x3InvertTranspose(normalMatrix);
 
-    for (uint32_t v = 0; v < vertexCount; ++v)
-        for (int c = 0; c < kShaderChannelCount; ++c)
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        if ((channels & (1u << c)) == 0)
+            continue;
+        for (uint32_t v = 0; v < vertexCount; ++v)
         {
-            if ((channels & (1u << c)) == 0)
-                continue;
             float values[4];
             GetVertexChannelValues(from, (ShaderChannel)c, v, values);
             Vector3f xyz(values[0], values[1], values[2]);
@@ -328,6 +332,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
             }
             SetVertexChannelValues(m_VertexData, (ShaderChannel)c, v, values);
         }
+    }
 
     if (&source != this)
     {

@@ -263,6 +263,22 @@ TEST_F(MeshTest, ResizingChangesTheLayoutOnlyWhenSomethingChanged)
     EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelTexCoord0).format, kChannelFormatFloat16);
 }
 
+TEST_F(MeshTest, AVertexCountWithoutChannelsIsTakenAsNoVertices)
+{
+    // Only a file can say so; a shader asking for colours would then have given every
+    // claimed vertex one.
+    Mesh* mesh = NewMesh();
+    mesh->GetVertexData().Resize(400000000, 0, DefaultStreamsLayout, ChannelFormatsUncompressed);
+    ASSERT_EQ(mesh->GetVertexCount(), 400000000u);
+    mesh->AfterLoad(kAfterLoadFromDisk);
+    EXPECT_EQ(mesh->GetVertexCount(), 0u);
+    EXPECT_EQ(mesh->GetVertexData().GetDataSize(), 0u);
+    VertexBufferData record;
+    mesh->FillVertexBufferData(record, kPosition | kColor);
+    EXPECT_EQ(record.vertexCount, 0);
+    EXPECT_EQ(record.bufferSize, 0u);
+}
+
 TEST_F(MeshTest, DefaultChannelValuesCopyUV0IntoANewUV1)
 {
     for (bool halfFloats : {false, true})
