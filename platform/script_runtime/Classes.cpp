@@ -95,6 +95,8 @@ Class* CreateClassShell(const char* image, const char* nameSpace, const char* na
 Class* CreateGenericInstanceShell(const char* image, const char* nameSpace, const char* name, uint32_t flags,
                                   Class* parent, uint32_t cppSize, Shape shape, DescribeFn describe,
                                   std::vector<Class*> arguments) {
+    // Asked before the lock: the shared-reference class is made on first use.
+    bool sharedBody = arguments.size() == 1 && arguments[0] == SharedReference::StaticClass();
     RuntimeState& s = State();
     std::lock_guard lock(s.metadataMutex);
     Image* img = ImageLocked(image);
@@ -121,6 +123,81 @@ Class* CreateGenericInstanceShell(const char* image, const char* nameSpace, cons
     k->type.kind = ElementKind::GenericInst;
     k->byrefType.kind = ElementKind::GenericInst;
     s.genericInstances.emplace(std::make_pair(definition, std::move(arguments)), k);
+    s.allClasses.push_back(k);
+    if (sharedBody) definition->sharedInstance = k;
+    return k;
+}
+
+// Shared bodies: an instance for a reference argument is a copy of the shared instance's
+// shell whose member types are given the argument when its members are described.
+namespace {
+bool MentionsClass(const Class* k, const Class* placeholder, int depth = 0) {
+    if (k == nullptr || depth > 16) return false;
+    if (k == placeholder) return true;
+    if (k->elementClass) return MentionsClass(k->elementClass, placeholder, depth + 1);
+    for (const Class* a : k->genericArguments)
+        if (MentionsClass(a, placeholder, depth + 1)) return true;
+    return false;
+}
+
+// The class with the placeholder replaced by the argument wherever it occurs.
+Class* Substitute(Class* k, Class* placeholder, Class* argument) {
+    if (!MentionsClass(k, placeholder)) return k;
+    if (k == placeholder) return argument;
+    if (k->elementClass) return ArrayClassOf(Substitute(k->elementClass, placeholder, argument), k->rank);
+    std::vector<Class*> arguments;
+    for (Class* a : k->genericArguments) arguments.push_back(Substitute(a, placeholder, argument));
+    Class* made = MakeGenericType(k->genericClass, arguments);
+    return made != nullptr ? made : k;
+}
+
+Type* SubstituteType(Type* type, Class* placeholder, Class* argument) {
+    if (type == nullptr || !MentionsClass(type->klass, placeholder)) return type;
+    Class* k = Substitute(type->klass, placeholder, argument);
+    return type->byref ? &k->byrefType : &k->type;
+}
+} // namespace
+
+void SubstituteSharedArgument(Class* k) {
+    Class* placeholder = k->sharedBody->genericArguments[0];
+    Class* argument = k->genericArguments[0];
+    for (Field* f : k->fields) f->type = SubstituteType(f->type, placeholder, argument);
+    for (Method* m : k->methods) {
+        m->returnType = SubstituteType(m->returnType, placeholder, argument);
+        for (Parameter& p : m->parameters) p.type = SubstituteType(p.type, placeholder, argument);
+    }
+    for (Class*& i : k->interfaces) i = Substitute(i, placeholder, argument);
+}
+
+Class* MakeSharedInstanceLocked(Class* definition, Class* argument) {
+    Class* shared = definition->sharedInstance;
+    Class* parent = shared->parent;
+    if (parent && MentionsClass(parent, shared->genericArguments[0]))
+        parent = Substitute(parent, shared->genericArguments[0], argument);
+    RuntimeState& s = State();
+    // The parent's instance may have been made on the way here.
+    auto found = s.genericInstances.find({definition, {argument}});
+    if (found != s.genericInstances.end()) return found->second;
+    Class* k = new Class();
+    k->image = shared->image;
+    k->nameSpace = shared->nameSpace;
+    k->name = shared->name;
+    k->parent = parent;
+    k->flags = shared->flags;
+    k->instanceSize = shared->instanceSize;
+    k->actualSize = shared->actualSize;
+    k->elementSize = shared->elementSize;
+    k->isDelegate = shared->isDelegate;
+    k->hasReferences = shared->hasReferences;
+    k->describe = shared->describe;
+    k->genericClass = definition;
+    k->genericArguments = {argument};
+    k->sharedBody = shared;
+    k->type = shared->type;
+    k->type.klass = k;
+    k->byrefType = k->type;
+    k->byrefType.byref = true;
+    s.genericInstances.emplace(std::make_pair(definition, std::vector<Class*>{argument}), k);
     s.allClasses.push_back(k);
     return k;
 }
@@ -155,6 +232,17 @@ void SetEnumBase(Class* klass, Class* base) {
     klass->elementSize = base->elementSize;
     klass->instanceSize = static_cast<uint32_t>(kObjectHeaderSize) + base->elementSize;
     klass->actualSize = klass->instanceSize;
+}
+
+// An interface method is implemented by a method of its name, or privately by one named
+// after the interface and the method ("Ns.IFace.Method").
+static bool ImplementsByName(const Method* m, const Method* interfaceMethod) {
+    if (m->name == interfaceMethod->name) return true;
+    const Class* iface = interfaceMethod->klass;
+    size_t prefix = m->name.size() - interfaceMethod->name.size();
+    return m->name.size() > interfaceMethod->name.size() + 1 && m->name[prefix - 1] == '.' &&
+           m->name.compare(prefix, std::string::npos, interfaceMethod->name) == 0 &&
+           m->name.compare(0, prefix - 1, iface->FullName()) == 0;
 }
 
 static bool SameSignature(const Method* a, const Method* b) {
@@ -210,6 +298,7 @@ void EnsureMembers(Class* k) {
     k->describing = true;
     if (k->parent) EnsureMembers(k->parent);
     if (k->describe) k->describe(k);
+    if (k->sharedBody) detail::SubstituteSharedArgument(k);
     for (Class* iface : k->interfaces) EnsureMembers(iface);
     detail::BuildVirtualTable(k);
     detail::RegisterStaticFields(k);
@@ -341,7 +430,18 @@ Class* MakeGenericType(Class* definition, const std::vector<Class*>& arguments) 
     if (definition == nullptr) return nullptr;
     std::lock_guard lock(State().metadataMutex);
     auto it = State().genericInstances.find({definition, arguments});
-    return it == State().genericInstances.end() ? nullptr : it->second;
+    if (it != State().genericInstances.end()) return it->second;
+    // A reference argument without a compiled instance of its own takes the shared body.
+    if (definition->sharedInstance == nullptr || arguments.size() != 1) return nullptr;
+    Class* argument = arguments[0];
+    if (argument == nullptr || argument->valueType || argument->genericDefinition || argument->interface) return nullptr;
+    return detail::MakeSharedInstanceLocked(definition, argument);
+}
+
+Class* GenericArgumentOf(Class* klass, Class* definition) {
+    for (Class* c = klass; c; c = c->parent)
+        if (c->genericClass == definition && c->genericArguments.size() == 1) return c->genericArguments[0];
+    return nullptr;
 }
 
 const std::vector<Field*>& ClassFields(Class* klass) {
@@ -397,7 +497,7 @@ const Method* ClassVirtualMethod(Class* klass, const Method* method) {
         const Method* found = method;
         for (Class* c = klass; c && found == method; c = c->parent) {
             for (const Method* m : ClassMethods(c)) {
-                if (m->name == method->name && !(m->flags & kMethodAbstract) && !m->IsStatic() &&
+                if (detail::ImplementsByName(m, method) && !(m->flags & kMethodAbstract) && !m->IsStatic() &&
                     detail::SameSignature(m, method)) {
                     found = m;
                     break;
@@ -448,5 +548,7 @@ Class* EnumBaseClass(Class* klass) { return klass && klass->enumType ? klass->en
 namespace detail {
 const Method* FindFrameMethod(Class* klass, const char* name) { return ClassFindMethod(klass, name); }
 } // namespace detail
+
+BREVIX_DEFINE_CLASS(SharedReference, Object, kCorlibImageName, "System", "__SharedReference", kTypeAbstract | kTypeSealed) {}
 
 } // namespace brevix

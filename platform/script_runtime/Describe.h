@@ -443,3 +443,23 @@ Class* GenericInstance(const char* image, const char* nameSpace, const char* nam
 // An enum member inside a BREVIX_DEFINE_ENUM body.
 #define BREVIX_ENUM_VALUE(T, member) \
     d.AddConstant(#member, ::brevix::TypeOf<T>(), static_cast<int64_t>(T::member))
+
+namespace brevix {
+
+// The type argument of the one compiled body that a one-argument generic class shares among
+// all reference-type arguments: `G<SharedReference*>` serves `G<AnyClass*>`. Its members'
+// types name this class where the argument goes; MakeGenericType makes the instance for a
+// reference argument on request, with the argument put in their place. The shared body
+// finds its real argument through GenericArgumentOf on the object's class.
+struct SharedReference : Object {
+    BREVIX_CLASS(SharedReference)
+};
+
+template <class T>
+inline constexpr bool kIsSharedReference = std::is_same_v<T, SharedReference*>;
+
+// The argument of the instance of the one-argument generic definition that the class is or
+// derives from; null when it is neither.
+Class* GenericArgumentOf(Class* klass, Class* definition);
+
+} // namespace brevix

@@ -152,6 +152,11 @@ struct Class {
     int32_t rank = 0;                // arrays: 1 for one-dimensional
     Class* genericClass = nullptr;   // instances: their generic definition
     std::vector<Class*> genericArguments;
+    // Reference-type arguments share one compiled body: a definition keeps its instance over
+    // the runtime's shared-reference class, from which instances for other reference
+    // arguments are made on request; such an instance names that body here.
+    Class* sharedInstance = nullptr;
+    Class* sharedBody = nullptr;
     Type type;                       // the class as a type
     Type byrefType;
 

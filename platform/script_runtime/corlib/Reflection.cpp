@@ -52,13 +52,14 @@ bool Accepts(uint32_t access, bool isStatic, int32_t flags) {
 bool IsConstructor(const Method* m) { return m->name == ".ctor" || m->name == ".cctor"; }
 
 // Walks the class and, unless DeclaredOnly, its parents (statics of parents only with
-// FlattenHierarchy).
+// FlattenHierarchy; private methods of parents only unless hidePrivateOfParents).
 template <class Visit>
-void ForEachMethod(Class* k, int32_t flags, Visit visit) {
+void ForEachMethod(Class* k, int32_t flags, Visit visit, bool hidePrivateOfParents = false) {
     for (Class* c = k; c; c = c->parent) {
         for (const Method* m : ClassMethods(c)) {
             if (IsConstructor(m)) continue;
             if (c != k && m->IsStatic() && !(flags & kBindingFlattenHierarchy)) continue;
+            if (c != k && hidePrivateOfParents && (m->flags & kMethodAccessMask) == kMethodPrivate) continue;
             if (!Accepts(m->flags & kMethodAccessMask, m->IsStatic(), flags)) continue;
             if (visit(m)) return;
         }
@@ -156,9 +157,19 @@ Class* FindByFullName(std::string_view fullName, std::string_view assembly) {
 }
 } // namespace
 
-Class* ClassFromTypeName(std::string_view text) {
+namespace {
+// Generic arguments nest; a name deeper than this is no type of any compiled script.
+constexpr int kTypeNameMaxDepth = 16;
+
+Class* ClassFromTypeNameAt(std::string_view text, int depth);
+} // namespace
+
+Class* ClassFromTypeName(std::string_view text) { return ClassFromTypeNameAt(text, 0); }
+
+namespace {
+Class* ClassFromTypeNameAt(std::string_view text, int depth) {
     text = Trim(text);
-    if (text.empty()) return nullptr;
+    if (text.empty() || depth > kTypeNameMaxDepth) return nullptr;
     size_t comma = TopLevelComma(text);
     std::string_view assembly;
     if (comma != std::string_view::npos) {
@@ -182,7 +193,7 @@ Class* ClassFromTypeName(std::string_view text) {
             size_t next = TopLevelComma(inner);
             std::string_view arg = Trim(inner.substr(0, next));
             if (arg.size() >= 2 && arg.front() == '[' && arg.back() == ']') arg = arg.substr(1, arg.size() - 2);
-            Class* a = ClassFromTypeName(arg);
+            Class* a = ClassFromTypeNameAt(arg, depth + 1);
             if (a == nullptr) return nullptr;
             arguments.push_back(a);
             if (next == std::string_view::npos) break;
@@ -195,6 +206,7 @@ Class* ClassFromTypeName(std::string_view text) {
     if (k && rank) k = ArrayClassOf(k, 1);
     return k;
 }
+} // namespace
 
 // ---- System.Type -------------------------------------------------------------------
 
@@ -268,18 +280,103 @@ MethodInfo* SystemType::GetMethodWithFlags(String* name, int32_t flags) {
 
 MethodInfo* SystemType::GetMethodWithTypes(String* name, int32_t flags, Array<SystemType*>* types) {
     std::string n = ToUtf8(NotNull(name));
-    NotNull(types);
-    const Method* found = nullptr;
-    ForEachMethod(GetClass(), flags, [&](const Method* m) {
-        if (m->name != n || m->ParameterCount() != types->Count()) return false;
-        for (int32_t i = 0; i < types->Count(); ++i) {
-            SystemType* t = (*types)[i];
-            if (t == nullptr || m->parameters[i].type->klass != t->GetClass() || m->parameters[i].type->byref) return false;
-        }
-        found = m;
-        return true;
-    });
-    return MethodInfoOf(found);
+    if (types == nullptr) RaiseArgumentNull("types");
+    std::vector<Class*> classes;
+    for (SystemType* t : *types) {
+        if (t == nullptr) RaiseArgumentNull("types");
+        classes.push_back(t->GetClass());
+    }
+    return MethodInfoOf(SelectMethod(GetClass(), n, flags, classes));
+}
+
+// ---- Method selection by argument types ------------------------------------------------
+
+namespace {
+bool IsPrimitiveClass(const Class* k) {
+    ElementKind kind = k->type.kind;
+    return (kind >= ElementKind::Boolean && kind <= ElementKind::R8) || kind == ElementKind::I || kind == ElementKind::U;
+}
+
+// The primitive widenings that lose nothing: a value of `from` may be passed for `to`.
+bool Widens(ElementKind from, ElementKind to) {
+    using K = ElementKind;
+    auto any = [to](std::initializer_list<K> list) {
+        for (K k : list)
+            if (k == to) return true;
+        return false;
+    };
+    switch (from) {
+    case K::Char: return any({K::U2, K::U4, K::I4, K::U8, K::I8, K::R4, K::R8});
+    case K::I1: return any({K::I2, K::I4, K::I8, K::R4, K::R8});
+    case K::U1: return any({K::Char, K::U2, K::I2, K::U4, K::I4, K::U8, K::I8, K::R4, K::R8});
+    case K::I2: return any({K::I4, K::I8, K::R4, K::R8});
+    case K::U2: return any({K::U4, K::I4, K::U8, K::I8, K::R4, K::R8});
+    case K::I4: return any({K::I8, K::R4, K::R8});
+    case K::U4: return any({K::U8, K::I8, K::R4, K::R8});
+    case K::I8:
+    case K::U8: return any({K::R4, K::R8});
+    case K::R4: return to == K::R8;
+    default: return false;
+    }
+}
+
+// Whether an argument of the class may be passed for the parameter: the same class, any
+// class for System.Object, a primitive widening, or a class the parameter's class is a
+// base or interface of (boxing included).
+bool TypeFits(Class* argument, const Type* parameter) {
+    if (parameter->byref) return false;
+    Class* p = parameter->klass;
+    if (argument == p || p == Object::StaticClass()) return true;
+    if (IsPrimitiveClass(argument) && IsPrimitiveClass(p)) return Widens(argument->type.kind, p->type.kind);
+    return ClassIsSubclassOf(argument, p);
+}
+
+bool SameParameters(const Method* a, const Method* b) {
+    for (int32_t i = 0; i < a->ParameterCount(); ++i)
+        if (a->parameters[i].type->klass != b->parameters[i].type->klass) return false;
+    return true;
+}
+
+// Every parameter of a can be passed where b's is wanted: a is at least as specific.
+bool AtLeastAsSpecific(const Method* a, const Method* b) {
+    for (int32_t i = 0; i < a->ParameterCount(); ++i)
+        if (!TypeFits(a->parameters[i].type->klass, b->parameters[i].type)) return false;
+    return true;
+}
+} // namespace
+
+const Method* SelectMethod(Class* klass, std::string_view name, int32_t flags, const std::vector<Class*>& argumentTypes) {
+    if (klass == nullptr) return nullptr;
+    std::vector<const Method*> candidates;
+    ForEachMethod(
+        klass, flags,
+        [&](const Method* m) {
+            if (m->name != name || m->IsGenericDefinition() ||
+                m->ParameterCount() != static_cast<int32_t>(argumentTypes.size()))
+                return false;
+            for (size_t i = 0; i < argumentTypes.size(); ++i)
+                if (!TypeFits(argumentTypes[i], m->parameters[i].type)) return false;
+            // An override met further up is the method already taken.
+            for (const Method* seen : candidates)
+                if (seen->IsVirtual() && m->IsVirtual() && seen->slot == m->slot) return false;
+            candidates.push_back(m);
+            return false;
+        },
+        true);
+    if (candidates.empty()) return nullptr;
+    // An exact match wins; among equal signatures the nearest class's method.
+    for (const Method* m : candidates) {
+        bool exact = true;
+        for (size_t i = 0; i < argumentTypes.size() && exact; ++i) exact = m->parameters[i].type->klass == argumentTypes[i];
+        if (exact) return m;
+    }
+    const Method* best = candidates[0];
+    for (const Method* m : candidates)
+        if (AtLeastAsSpecific(m, best) && !SameParameters(m, best)) best = m;
+    for (const Method* m : candidates)
+        if (m != best && !SameParameters(m, best) && !AtLeastAsSpecific(best, m))
+            Raise(AmbiguousMatchException::StaticClass(), "Ambiguous matching in method resolution");
+    return best;
 }
 
 Array<MethodInfo*>* SystemType::GetMethods(int32_t flags) {

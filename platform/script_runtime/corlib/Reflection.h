@@ -184,8 +184,17 @@ FieldInfo* FieldInfoOf(const Field* field);
 // Builds the attribute object: its constructor runs with the recorded text, numbers and
 // types, in that order, as arguments.
 Object* InstantiateAttribute(const CustomAttribute& attribute);
-// Resolves "Ns.Name", "Ns.Name, Assembly", "Ns.Name[]" and "Ns.List`1[[Ns.Arg, Asm]]".
+// Resolves "Ns.Name", "Ns.Name, Assembly", "Ns.Name[]" and "Ns.List`1[[Ns.Arg, Asm]]"; null
+// for any text that names no class (never raises).
 Class* ClassFromTypeName(std::string_view name);
+// The method named `name` whose parameters take arguments of these classes, as reflection's
+// default selection picks it among the class's methods and its bases' (the binding flags as
+// GetMethod takes them; private methods of bases are not seen): an exact match first, else
+// the most specific of those that take the arguments by identity, as System.Object, by
+// primitive widening or by a base class or interface. Null when none does; two that no
+// argument tells apart raise AmbiguousMatchException.
+const Method* SelectMethod(Class* klass, std::string_view name, int32_t bindingFlags,
+                           const std::vector<Class*>& argumentTypes);
 std::string AssemblyQualifiedName(Class* klass);
 
 } // namespace brevix

@@ -137,9 +137,9 @@ TEST(Reflection, GenericInstancesComeFromTheRegistry) {
     ASSERT_NE(definition, nullptr);
     EXPECT_TRUE(definition->genericDefinition);
     EXPECT_EQ(MakeGenericType(definition, {ClassOf<int32_t>()}), ActionOf<int32_t>::StaticClass());
-    EXPECT_EQ(MakeGenericType(definition, {Counter::StaticClass()}), nullptr); // never compiled
+    EXPECT_EQ(MakeGenericType(definition, {ClassOf<Vec2>()}), nullptr); // never compiled
     auto* args = NewArray<SystemType*>(1);
-    (*args)[0] = TypeOfClass(Counter::StaticClass());
+    (*args)[0] = TypeOfClass(ClassOf<Vec2>());
     EXPECT_THROW(TypeOfClass(definition)->MakeGenericType(args), ScriptException);
 }
 
