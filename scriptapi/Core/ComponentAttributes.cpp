@@ -32,6 +32,25 @@ BREVIX_DEFINE_CLASS(ExecuteInEditMode, brevix::Attribute, kEngineImage, kEngineN
     d.AddCtor<&ExecuteInEditMode::ctor>();
 }
 
+BREVIX_DEFINE_CLASS(AddComponentMenu, brevix::Attribute, kEngineImage, kEngineNamespace, "AddComponentMenu",
+                    kSealedClassFlags)
+{
+    using namespace brevix;
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Class));
+    d.AddField("m_AddComponentMenu", &AddComponentMenu::m_AddComponentMenu, kFieldPrivate);
+    d.AddField("m_Ordering", &AddComponentMenu::m_Ordering, kFieldPrivate);
+    d.AddCtor<&AddComponentMenu::ctor>(kMethodPublic, {"menuName"});
+    d.AddCtor<&AddComponentMenu::ctor_order>(kMethodPublic, {"menuName", "order"});
+}
+
+BREVIX_DEFINE_CLASS(ContextMenu, brevix::Attribute, kEngineImage, kEngineNamespace, "ContextMenu", kSealedClassFlags)
+{
+    using namespace brevix;
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Method));
+    d.AddField("m_ItemName", &ContextMenu::m_ItemName, kFieldPrivate);
+    d.AddCtor<&ContextMenu::ctor>(kMethodPublic, {"name"});
+}
+
 BREVIX_DEFINE_CLASS(HideInInspector, brevix::Attribute, kEngineImage, kEngineNamespace, "HideInInspector",
                     kSealedClassFlags)
 {

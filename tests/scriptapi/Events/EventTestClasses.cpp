@@ -1,0 +1,162 @@
+#include "tests/scriptapi/Events/EventTestClasses.h"
+
+#include "platform/script_runtime/StackFrames.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+
+namespace eventtest
+{
+using namespace brevix;
+
+std::vector<std::string>& Journal()
+{
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+namespace
+{
+void Record(OrmelEngine::Object* self, const char* method, const std::string& argument)
+{
+    Journal().push_back(ToUtf8(self->get_name()) + "." + method + "(" + argument + ")");
+}
+
+std::string Text(brevix::Object* value)
+{
+    if (value == nullptr)
+        return "null";
+    if (value->klass == String::StaticClass())
+        return ToUtf8(static_cast<String*>(value));
+    return ToUtf8(static_cast<OrmelEngine::Object*>(value)->get_name());
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+} // namespace
+
+void Listener::Ping()
+{
+    Record(this, "Ping", "");
+}
+void Listener::TakeInt(int32_t value)
+{
+    Record(this, "TakeInt", Number(value));
+}
+void Listener::TakeFloat(float value)
+{
+    Record(this, "TakeFloat", Number(value));
+}
+void Listener::TakeString(String* value)
+{
+    Record(this, "TakeString", Text(value));
+}
+void Listener::TakeBool(bool value)
+{
+    Record(this, "TakeBool", value ? "true" : "false");
+}
+void Listener::TakeObject(OrmelEngine::Object* value)
+{
+    Record(this, "TakeObject", Text(value));
+}
+void Listener::TakeComponent(OrmelEngine::Component* value)
+{
+    Record(this, "TakeComponent", Text(value));
+}
+void Listener::TakeLong(int64_t value)
+{
+    Record(this, "TakeLong", Number((double)value));
+}
+void Listener::Fail(float value)
+{
+    Record(this, "Fail", Number(value));
+    if (failing)
+        RaiseInvalidOperation("listener failed");
+}
+void Listener::Reenter(float value)
+{
+    Record(this, "Reenter", Number(value));
+    FloatEvent* again = reenter;
+    reenter = nullptr;
+    if (again == nullptr)
+        return;
+    if (leaving)
+        again->RemoveListener(static_cast<OrmelEngine::Events::OrmelActionOf<float>*>(NewDelegate(
+            OrmelEngine::Events::OrmelActionOf<float>::StaticClass(), this, ClassFindMethod(StaticClass(), "Reenter"))));
+    again->Invoke(value + 1);
+}
+void Listener::AddTakeFloat(float value)
+{
+    Record(this, "AddTakeFloat", Number(value));
+    FloatEvent* target = addTo;
+    addTo = nullptr;
+    if (target != nullptr)
+        target->AddListener(static_cast<OrmelEngine::Events::OrmelActionOf<float>*>(
+            NewDelegate(OrmelEngine::Events::OrmelActionOf<float>::StaticClass(), this,
+                        ClassFindMethod(StaticClass(), "TakeFloat"))));
+}
+void Listener::Shout(float value)
+{
+    Journal().push_back("Listener.Shout(" + Number(value) + ")");
+}
+
+void ReceiverBase::HandleInt(int32_t value)
+{
+    Record(this, "HandleInt", Number(value));
+}
+void Receiver::HandleObject(brevix::Object* value)
+{
+    Record(this, "HandleObject", Text(value));
+}
+
+BREVIX_DEFINE_CLASS(FloatEvent, OrmelEngine::Events::OrmelEventOf<float>, bridgetest::kImage, "Tests", "FloatEvent",
+                    kTypePublic | kTypeSerializable)
+{
+    d.AddCtor<&FloatEvent::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(TextEvent, OrmelEngine::Events::OrmelEventOf<brevix::String*>, bridgetest::kImage, "Tests",
+                    "TextEvent", kTypePublic | kTypeSerializable)
+{
+    d.AddCtor<&TextEvent::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(Listener, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "Listener", kTypePublic)
+{
+    d.AddField("failing", &Listener::failing, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("reenter", &Listener::reenter, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("leaving", &Listener::leaving, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("addTo", &Listener::addTo, kFieldPrivate | kFieldNotSerialized);
+    d.AddMethod<&Listener::Ping>("Ping");
+    d.AddMethod<&Listener::TakeInt>("TakeInt", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeFloat>("TakeFloat", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeString>("TakeString", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeBool>("TakeBool", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeObject>("TakeObject", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeComponent>("TakeComponent", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeLong>("TakeLong", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::Fail>("Fail", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::Reenter>("Reenter", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::AddTakeFloat>("AddTakeFloat", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::Shout>("Shout", kMethodPublic, {"value"});
+}
+
+BREVIX_DEFINE_CLASS(ReceiverBase, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "ReceiverBase",
+                    kTypePublic)
+{
+    d.AddMethod<&ReceiverBase::HandleInt>("Handle", kMethodPrivate, {"value"});
+}
+
+BREVIX_DEFINE_CLASS(Receiver, ReceiverBase, bridgetest::kImage, "Tests", "Receiver", kTypePublic)
+{
+    d.AddMethod<&Receiver::HandleObject>("Handle", kMethodPublic, {"value"});
+}
+
+BREVIX_DEFINE_CLASS(EventHolder, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "EventHolder", kTypePublic)
+{
+    d.AddField("onClick", &EventHolder::onClick);
+    d.AddField("onValue", &EventHolder::onValue);
+}
+} // namespace eventtest
