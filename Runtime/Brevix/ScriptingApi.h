@@ -156,6 +156,11 @@ inline bool ScriptFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr a
 {
     return brevix::FieldHasAttribute(field, attribute);
 }
+// The field's custom attributes in declaration order, with their recorded arguments.
+inline const std::vector<brevix::CustomAttribute>& ScriptFieldCustomAttributes(ScriptingFieldPtr field)
+{
+    return field->customAttributes;
+}
 
 // ---- Objects ----------------------------------------------------------------------------------
 

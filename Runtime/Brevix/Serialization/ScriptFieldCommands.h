@@ -22,6 +22,7 @@
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
 class ReferenceRemapTransfer;
+class TypeTree;
 class TypeTreeBuilder;
 struct CommonScriptingClasses;
 
@@ -221,3 +222,16 @@ void TransferScriptFields(TypeTreeBuilder& transfer, ScriptingObject* object, Sc
                           ScriptFieldLayoutSlot* slot);
 void TransferScriptFields(ReferenceRemapTransfer& transfer, ScriptingObject* object, ScriptingClassPtr klass,
                           ScriptFieldLayoutSlot* slot);
+
+// ---- Reading another layout -------------------------------------------------------------------------
+
+// Reads the script object's stored fields from a stream written under another layout of its
+// class, described by that layout's type tree (storedFields: the node whose children are the
+// stored fields). Each stored field goes to the current field of its name, else to the field
+// that names it among its former names (OrmelEngine.Serialization.FormerlySerializedAsAttribute),
+// nested classes and arrays of them by the same rule; a stored field that no field takes, or
+// whose stored form differs from the current field's, is skipped by its tree. The
+// after-deserialize callbacks run as after a plain read. A stream that ends early marks the
+// read out of bounds; what was read stays.
+void ReadScriptFieldsByStoredTree(BinaryReadTransfer& transfer, const TypeTree& storedFields, ScriptingObject* object,
+                                  ScriptingClassPtr klass, ScriptFieldLayoutSlot* slot);

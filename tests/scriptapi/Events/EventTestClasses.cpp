@@ -154,9 +154,64 @@ BREVIX_DEFINE_CLASS(Receiver, ReceiverBase, bridgetest::kImage, "Tests", "Receiv
     d.AddMethod<&Receiver::HandleObject>("Handle", kMethodPublic, {"value"});
 }
 
+void EventHolder::ctor()
+{
+    OrmelEngine::BrevixBehaviour::ctor();
+    MakeEvents();
+}
+
+void EventHolder::MakeEvents()
+{
+    onClick = New<OrmelEngine::Events::OrmelEvent>();
+    onClick->ctor();
+    onValue = New<FloatEvent>();
+    onValue->ctor();
+}
+
+BREVIX_DEFINE_CLASS(OldArgumentCache, brevix::Object, bridgetest::kImage, "Tests.Old", "ArgumentCache",
+                    kTypePublic | kTypeSerializable)
+{
+    d.AddField("stringArgument", &OldArgumentCache::stringArgument);
+    d.AddField("intArgument", &OldArgumentCache::intArgument);
+    d.AddField("objectArgument", &OldArgumentCache::objectArgument);
+    d.AddField("floatArgument", &OldArgumentCache::floatArgument);
+    d.AddField("m_BoolArgument", &OldArgumentCache::m_BoolArgument);
+    d.AddField("objectArgumentAssemblyTypeName", &OldArgumentCache::objectArgumentAssemblyTypeName);
+    d.AddField("note", &OldArgumentCache::note);
+}
+
+BREVIX_DEFINE_CLASS(OldPersistentCall, brevix::Object, bridgetest::kImage, "Tests.Old", "PersistentCall",
+                    kTypePublic | kTypeSerializable)
+{
+    d.AddField("methodName", &OldPersistentCall::methodName);
+    d.AddField("instance", &OldPersistentCall::instance);
+    d.AddField("arguments", &OldPersistentCall::arguments);
+    d.AddField("mode", &OldPersistentCall::mode);
+    d.AddField("m_Enabled", &OldPersistentCall::m_Enabled);
+}
+
+BREVIX_DEFINE_CLASS(OldPersistentCallGroup, brevix::Object, bridgetest::kImage, "Tests.Old", "PersistentCallGroup",
+                    kTypePublic | kTypeSerializable)
+{
+    d.AddField("m_Listeners", &OldPersistentCallGroup::m_Listeners);
+}
+
+BREVIX_DEFINE_CLASS(OldEvent, brevix::Object, bridgetest::kImage, "Tests.Old", "Event", kTypePublic | kTypeSerializable)
+{
+    d.AddField("m_TypeName", &OldEvent::m_TypeName);
+    d.AddField("m_PersistentListeners", &OldEvent::m_PersistentListeners);
+}
+
+BREVIX_DEFINE_CLASS(OldHolder, brevix::Object, bridgetest::kImage, "Tests.Old", "Holder", kTypePublic)
+{
+    d.AddField("extra", &OldHolder::extra);
+    d.AddField("onValue", &OldHolder::onValue);
+}
+
 BREVIX_DEFINE_CLASS(EventHolder, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "EventHolder", kTypePublic)
 {
     d.AddField("onClick", &EventHolder::onClick);
     d.AddField("onValue", &EventHolder::onValue);
+    d.AddCtor<&EventHolder::ctor>();
 }
 } // namespace eventtest

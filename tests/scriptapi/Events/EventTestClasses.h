@@ -68,6 +68,50 @@ struct EventHolder : OrmelEngine::BrevixBehaviour
 {
     OrmelEngine::Events::OrmelEvent* onClick;
     FloatEvent* onValue;
+    // Makes both events, as the fields' initialisers would.
+    void ctor();
+    void MakeEvents();
     BREVIX_CLASS(EventHolder)
+};
+
+// An earlier layout of an event holder's stored fields: the names the event classes list as
+// former ones, in another order, with a field no current one takes and a float stored as a
+// double.
+struct OldArgumentCache : brevix::Object
+{
+    brevix::String* stringArgument;
+    int32_t intArgument;
+    OrmelEngine::Object* objectArgument;
+    double floatArgument;
+    bool m_BoolArgument;
+    brevix::String* objectArgumentAssemblyTypeName;
+    brevix::String* note;
+    BREVIX_CLASS(OldArgumentCache)
+};
+struct OldPersistentCall : brevix::Object
+{
+    brevix::String* methodName;
+    OrmelEngine::Object* instance;
+    OldArgumentCache* arguments;
+    int32_t mode;
+    int32_t m_Enabled;
+    BREVIX_CLASS(OldPersistentCall)
+};
+struct OldPersistentCallGroup : brevix::Object
+{
+    brevix::List<OldPersistentCall*>* m_Listeners;
+    BREVIX_CLASS(OldPersistentCallGroup)
+};
+struct OldEvent : brevix::Object
+{
+    brevix::String* m_TypeName;
+    OldPersistentCallGroup* m_PersistentListeners;
+    BREVIX_CLASS(OldEvent)
+};
+struct OldHolder : brevix::Object
+{
+    int32_t extra;
+    OldEvent* onValue;
+    BREVIX_CLASS(OldHolder)
 };
 } // namespace eventtest
