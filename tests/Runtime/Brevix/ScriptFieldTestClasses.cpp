@@ -195,37 +195,6 @@ FIELDTEST_DEFINE_ONE_FIELD(OneShells)
 FIELDTEST_DEFINE_ONE_FIELD(OneFlags)
 #undef FIELDTEST_DEFINE_ONE_FIELD
 
-Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot)
-{
-    Bytes bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().Begin(sink);
-    TransferScriptFields(transfer, object, ScriptObjectClass(object), slot);
-    transfer.GetCachedWriter().End();
-    return bytes;
-}
-
-bool ReadFields(ScriptingObject* object, const Bytes& stream, size_t windowSize, size_t* end, uint32_t flags)
-{
-    MemoryCacheReader source(stream);
-    BinaryReadTransfer transfer(flags);
-    transfer.GetCachedReader().Begin(source, 0, std::min(windowSize, stream.size()));
-    TransferScriptFields(transfer, object, ScriptObjectClass(object), nullptr);
-    size_t position = transfer.GetCachedReader().End();
-    if (end != nullptr)
-        *end = position;
-    return !transfer.IsOutOfBounds();
-}
-
-void BuildFieldTree(ScriptingObject* object, TypeTree& tree, ScriptFieldLayoutSlot* slot)
-{
-    tree.InitNode();
-    TypeTreeBuilder builder(tree, kNoTransferFlags);
-    builder.BeginField("Base", "BrevixBehaviour", nullptr, kNoTransferMetaFlags);
-    TransferScriptFields(builder, object, ScriptObjectClass(object), slot);
-    builder.EndField();
-}
 } // namespace fieldtest
 
 BREVIX_DEFINE_ENUM(fieldtest::SmallMood, bridgetest::kImage, "FieldTests", "SmallMood")

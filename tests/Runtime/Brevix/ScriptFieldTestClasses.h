@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/Serialization/ScriptFieldCommands.h"
+#include "tests/Runtime/Brevix/ScriptFieldStreams.h"
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
@@ -240,16 +241,10 @@ FIELDTEST_ONE_FIELD(OneFlags, Array<bool>*)
 
 // ---- Running one transfer kind over a script object -----------------------------------------------
 
-typedef dynamic_array<uint8_t> Bytes;
-
-// The fields as a stream, with a list built for this transfer.
-Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot = nullptr);
-// Reads the stream (or its first windowSize bytes) into the object; answers whether the read
-// stayed in bounds and, through end, where it stopped.
-bool ReadFields(ScriptingObject* object, const Bytes& stream, size_t windowSize = (size_t)-1, size_t* end = nullptr,
-                uint32_t flags = kNoTransferFlags);
-// The fields' nodes under a root "Base".
-void BuildFieldTree(ScriptingObject* object, TypeTree& tree, ScriptFieldLayoutSlot* slot = nullptr);
+using scriptfields::BuildFieldTree;
+using scriptfields::Bytes;
+using scriptfields::ReadFields;
+using scriptfields::WriteFields;
 
 template <class T>
 void Append(Bytes& bytes, T value)

@@ -12,17 +12,19 @@
 #include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
+#include "tests/Runtime/Brevix/ScriptFieldStreams.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
 
 using namespace OrmelEngine::Events;
 using namespace eventtest;
 using Lines = std::vector<std::string>;
+using scriptfields::BuildFieldTree;
+using scriptfields::Bytes;
+using scriptfields::WriteFields;
 
 namespace
 {
-typedef dynamic_array<uint8_t> Bytes;
-
 brevix::String* S(const char* text)
 {
     return brevix::NewStringUtf8(text);
@@ -44,26 +46,6 @@ PersistentCall* AddCall(OrmelEventBase* event, OrmelEngine::Object* target, cons
     call->m_Mode = mode;
     event->m_PersistentCalls->m_Calls->Add(call);
     return call;
-}
-
-Bytes WriteFields(ScriptingObject* object)
-{
-    Bytes bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().Begin(sink);
-    TransferScriptFields(transfer, object, ScriptObjectClass(object), nullptr);
-    transfer.GetCachedWriter().End();
-    return bytes;
-}
-
-void BuildFieldTree(ScriptingObject* object, TypeTree& tree)
-{
-    tree.InitNode();
-    TypeTreeBuilder builder(tree, kNoTransferFlags);
-    builder.BeginField("Base", "Base", nullptr, kNoTransferMetaFlags);
-    TransferScriptFields(builder, object, ScriptObjectClass(object), nullptr);
-    builder.EndField();
 }
 
 // Reads the first `size` bytes of the stream into the object by the stored tree; whether the
