@@ -105,6 +105,11 @@ Exception* NewException(Class* klass, const std::string& message, Exception* inn
 [[noreturn]] void RaiseFormat(const std::string& message);
 [[noreturn]] void RaiseOverflow(const std::string& message);
 
+// The cast of script code, (T) value: null and instances of the class (or of a class derived
+// from it) pass unchanged; anything else raises InvalidCastException "Unable to cast object
+// of type 'A' to type 'B'." with both full names.
+Object* CastClass(Object* value, Class* klass);
+
 template <class T>
 T* NotNull(T* pointer) {
     if (pointer == nullptr) RaiseNullReference();

@@ -15,6 +15,14 @@ struct LayerMask
     static brevix::String* LayerToName(int32_t layer);
     // The layer whose name is exactly this one; -1 when none.
     static int32_t NameToLayer(brevix::String* layerName);
+    // The bits of the named layers; names of no layer are passed over. A null array raises
+    // System.NullReferenceException.
+    static int32_t GetMask(brevix::Array<brevix::String*>* layerNames);
+
+    int32_t get_value() { return m_Mask; }
+    void set_value(int32_t value) { m_Mask = value; }
+    static int32_t ToInt(LayerMask mask) { return mask.m_Mask; }
+    static LayerMask FromInt(int32_t intVal) { return LayerMask{intVal}; }
     BREVIX_VALUETYPE(LayerMask)
 };
 } // namespace OrmelEngine

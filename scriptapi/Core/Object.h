@@ -13,6 +13,7 @@
 // destroyed receivers raise System.NullReferenceException with an empty message on the
 // native side.
 #include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "platform/script_runtime/corlib/Reflection.h"
@@ -120,6 +121,22 @@ brevix::SystemType* SystemTypeOf()
     return type;
 }
 
+// The two conversions of the generic accessors' results to T (each written once, over T's
+// run-time class). The soft cast answers null for null and for an object of another class,
+// and never raises. The strict cast passes null and instances of T, and raises
+// System.InvalidCastException "Unable to cast object of type 'A' to type 'B'." for anything
+// else; the searches never hand it anything else.
+template <class T>
+T* SoftCast(brevix::Object* value)
+{
+    return brevix::IsInstanceOf(value, brevix::ClassOf<T*>()) ? static_cast<T*>(value) : nullptr;
+}
+template <class T>
+T* StrictCast(brevix::Object* value)
+{
+    return static_cast<T*>(brevix::CastClass(value, brevix::ClassOf<T*>()));
+}
+
 struct GameObject;
 struct Transform;
 
@@ -150,27 +167,26 @@ struct Component : Object
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
     void BroadcastMessage(brevix::String* methodName, SendMessageOptions options);
 
-    // The generic forms: the non-generic query with typeof(T), the result as T.
+    // The generic forms: the non-generic query with typeof(T), the result as T (soft casts
+    // for GetComponent, strict ones otherwise). The children forms go through the game object,
+    // which must exist (System.NullReferenceException before any search); without the flag
+    // they leave inactive game objects out. Defined after GameObject.
     template <class T>
-    T* GetComponent()
-    {
-        return static_cast<T*>(GetComponent(SystemTypeOf<T>()));
-    }
+    T* GetComponent();
     template <class T>
-    T* GetComponentInChildren()
-    {
-        return static_cast<T*>(GetComponentInChildren(SystemTypeOf<T>()));
-    }
+    T* GetComponentInChildren();
     template <class T>
-    brevix::Array<T*>* GetComponents()
-    {
-        return reinterpret_cast<brevix::Array<T*>*>(GetComponentsWithCorrectReturnType(SystemTypeOf<T>()));
-    }
+    brevix::Array<T*>* GetComponents();
     template <class T>
-    void GetComponents(brevix::List<T*>* results)
-    {
-        GetComponentsForListInternal(SystemTypeOf<T>(), SystemTypeOf<T>(), false, true, results);
-    }
+    void GetComponents(brevix::List<T*>* results);
+    template <class T>
+    brevix::Array<T*>* GetComponentsInChildren(bool includeInactive);
+    template <class T>
+    brevix::Array<T*>* GetComponentsInChildren();
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, brevix::List<T*>* results);
+    template <class T>
+    void GetComponentsInChildren(brevix::List<T*>* results);
 
     // The bindings themselves.
     brevix::Array<Component*>* GetComponentsWithCorrectReturnType(brevix::SystemType* type);
@@ -226,36 +242,40 @@ struct GameObject : Object
     // names, matches; a leading "/" anchors the first name at a root.
     static GameObject* Find(brevix::String* name);
 
+    // The generic forms, as Component's: soft casts for GetComponent and AddComponent (a
+    // missing or refused component is null, never an exception), strict ones otherwise. The
+    // arrays are made with T as their element class; GetComponents takes inactive game
+    // objects' components too, the children forms only when asked.
     template <class T>
     T* GetComponent()
     {
-        return static_cast<T*>(GetComponent(SystemTypeOf<T>()));
+        return SoftCast<T>(GetComponent(SystemTypeOf<T>()));
     }
     template <class T>
     T* GetComponentInChildren()
     {
-        return static_cast<T*>(GetComponentInChildren(SystemTypeOf<T>()));
+        return StrictCast<T>(GetComponentInChildren(SystemTypeOf<T>()));
     }
     template <class T>
     T* AddComponent()
     {
-        return static_cast<T*>(AddComponent(SystemTypeOf<T>()));
+        return SoftCast<T>(Internal_AddComponentWithType(SystemTypeOf<T>()));
     }
     template <class T>
     brevix::Array<T*>* GetComponents()
     {
-        return reinterpret_cast<brevix::Array<T*>*>(GetComponentsInternal(SystemTypeOf<T>(), true, false, true, false));
+        return StrictCast<brevix::Array<T*>>(GetComponentsInternal(SystemTypeOf<T>(), true, false, true, false));
     }
     template <class T>
     brevix::Array<T*>* GetComponentsInChildren(bool includeInactive = false)
     {
-        return reinterpret_cast<brevix::Array<T*>*>(
+        return StrictCast<brevix::Array<T*>>(
             GetComponentsInternal(SystemTypeOf<T>(), true, true, includeInactive, false));
     }
     template <class T>
     brevix::Array<T*>* GetComponentsInParent(bool includeInactive = false)
     {
-        return reinterpret_cast<brevix::Array<T*>*>(
+        return StrictCast<brevix::Array<T*>>(
             GetComponentsInternal(SystemTypeOf<T>(), true, true, includeInactive, true));
     }
     template <class T>
@@ -287,6 +307,47 @@ struct GameObject : Object
 
     BREVIX_CLASS(GameObject)
 };
+
+template <class T>
+T* Component::GetComponent()
+{
+    return SoftCast<T>(GetComponent(SystemTypeOf<T>()));
+}
+template <class T>
+T* Component::GetComponentInChildren()
+{
+    return StrictCast<T>(GetComponentInChildren(SystemTypeOf<T>()));
+}
+template <class T>
+brevix::Array<T*>* Component::GetComponents()
+{
+    return StrictCast<brevix::Array<T*>>(GetComponentsWithCorrectReturnType(SystemTypeOf<T>()));
+}
+template <class T>
+void Component::GetComponents(brevix::List<T*>* results)
+{
+    GetComponentsForListInternal(SystemTypeOf<T>(), SystemTypeOf<T>(), false, true, results);
+}
+template <class T>
+brevix::Array<T*>* Component::GetComponentsInChildren(bool includeInactive)
+{
+    return brevix::NotNull(get_gameObject())->template GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+brevix::Array<T*>* Component::GetComponentsInChildren()
+{
+    return GetComponentsInChildren<T>(false);
+}
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, brevix::List<T*>* results)
+{
+    brevix::NotNull(get_gameObject())->template GetComponentsInChildren<T>(includeInactive, results);
+}
+template <class T>
+void Component::GetComponentsInChildren(brevix::List<T*>* results)
+{
+    GetComponentsInChildren<T>(false, results);
+}
 
 // A component that can be switched off; enabled and on an active game object, it gets its
 // per-frame calls.

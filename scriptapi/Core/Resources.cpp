@@ -1,5 +1,6 @@
 #include "scriptapi/Core/Resources.h"
 
+#include "platform/script_runtime/Exception.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
@@ -58,6 +59,16 @@ Object* AssetBundle::Load(brevix::String* name, brevix::SystemType* type)
     return s_AssetBundleLoad.Get()(this, name, type);
 }
 
+OrmelEngine::Object* ResourceRequest::get_asset()
+{
+    return Resources::Load(m_Path, m_Type);
+}
+
+OrmelEngine::Object* AssetBundleRequest::get_asset()
+{
+    return brevix::NotNull(m_AssetBundle)->Load(m_Path, m_Type);
+}
+
 AssetBundle* AssetBundleCreateRequest::get_assetBundle()
 {
     return s_GetAssetBundle.Get()(this);
@@ -91,6 +102,27 @@ BREVIX_DEFINE_CLASS(AssetBundle, Object, kEngineImage, kEngineNamespace, "AssetB
     using OrmelEngineInternal::TypeInferenceRules;
     AddBinding<&AssetBundle::Load>(d, "Load", kMethodPublic, {"name", "type"})
         .customAttributes.push_back(TypeInferenceRuleOf(TypeInferenceRules::TypeReferencedBySecondArgument));
+}
+
+BREVIX_DEFINE_CLASS(ResourceRequest, AsyncOperation, kEngineImage, kEngineNamespace, "ResourceRequest",
+                    kSealedClassFlags)
+{
+    using namespace brevix;
+    d.AddField("m_Path", &ResourceRequest::m_Path, kFieldAssembly);
+    d.AddField("m_Type", &ResourceRequest::m_Type, kFieldAssembly);
+    d.AddCtor<&ResourceRequest::ctor>();
+    d.AddMethod<&ResourceRequest::get_asset>("get_asset", kMethodPublic | kMethodSpecialName);
+}
+
+BREVIX_DEFINE_CLASS(AssetBundleRequest, AsyncOperation, kEngineImage, kEngineNamespace, "AssetBundleRequest",
+                    kSealedClassFlags)
+{
+    using namespace brevix;
+    d.AddField("m_AssetBundle", &AssetBundleRequest::m_AssetBundle, kFieldAssembly);
+    d.AddField("m_Path", &AssetBundleRequest::m_Path, kFieldAssembly);
+    d.AddField("m_Type", &AssetBundleRequest::m_Type, kFieldAssembly);
+    d.AddCtor<&AssetBundleRequest::ctor>();
+    d.AddMethod<&AssetBundleRequest::get_asset>("get_asset", kMethodPublic | kMethodSpecialName);
 }
 
 BREVIX_DEFINE_CLASS(AssetBundleCreateRequest, AsyncOperation, kEngineImage, kEngineNamespace,

@@ -1,8 +1,9 @@
 #pragma once
 // Assets by path and by bundle: OrmelEngine.Resources (the assets the build put in resources
 // folders, the engine's built-in assets, unloading), OrmelEngine.AssetBundle (a bundle's
-// assets by name) and OrmelEngine.AssetBundleCreateRequest (the bundle a background creation
-// made). A null type raises System.NullReferenceException "(null)".
+// assets by name), OrmelEngine.AssetBundleCreateRequest (the bundle a background creation
+// made) and the requests of a background load by path or from a bundle, whose asset is looked
+// up again when asked for. A null type raises System.NullReferenceException "(null)".
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "scriptapi/Core/AsyncOperation.h"
 #include "scriptapi/Core/Object.h"
@@ -16,10 +17,11 @@ struct Resources : brevix::Object
     // when none.
     static OrmelEngine::Object* Load(brevix::String* path, brevix::SystemType* systemTypeInstance);
     static OrmelEngine::Object* Load(brevix::String* path);
+    // A strict cast of Load(path, typeof(T)): null when the path holds no T.
     template <class T>
     static T* Load(brevix::String* path)
     {
-        return static_cast<T*>(Load(path, SystemTypeOf<T>()));
+        return StrictCast<T>(Load(path, SystemTypeOf<T>()));
     }
     // Every loaded object of the type, assets and hidden ones included.
     static brevix::Array<OrmelEngine::Object*>* FindObjectsOfTypeAll(brevix::SystemType* type);
@@ -39,6 +41,30 @@ struct AssetBundle : Object
     // bundle raises System.NullReferenceException.
     OrmelEngine::Object* Load(brevix::String* name, brevix::SystemType* type);
     BREVIX_CLASS(AssetBundle)
+};
+
+// The native side makes requests and fills their fields; their constructors only run the
+// operation's.
+struct ResourceRequest : AsyncOperation
+{
+    brevix::String* m_Path;
+    brevix::SystemType* m_Type;
+
+    // Resources.Load of the request's path and type.
+    OrmelEngine::Object* get_asset();
+    BREVIX_CLASS(ResourceRequest)
+};
+
+struct AssetBundleRequest : AsyncOperation
+{
+    AssetBundle* m_AssetBundle;
+    brevix::String* m_Path;
+    brevix::SystemType* m_Type;
+
+    // The bundle's asset of the request's name and type; a null bundle raises
+    // System.NullReferenceException.
+    OrmelEngine::Object* get_asset();
+    BREVIX_CLASS(AssetBundleRequest)
 };
 
 struct AssetBundleCreateRequest : AsyncOperation

@@ -184,6 +184,11 @@ void RaiseIndexOutOfRange() {
 void RaiseInvalidCast(const std::string& message) {
     Raise(InvalidCastException::StaticClass(), message.empty() ? "Specified cast is not valid." : message);
 }
+Object* CastClass(Object* value, Class* klass) {
+    if (value == nullptr || IsInstanceOf(value, klass)) return value;
+    RaiseInvalidCast("Unable to cast object of type '" + ClassTypeName(value->klass) + "' to type '" +
+                     ClassTypeName(klass) + "'.");
+}
 void RaiseInvalidOperation(const std::string& message) { Raise(InvalidOperationException::StaticClass(), message); }
 void RaiseFormat(const std::string& message) { Raise(FormatException::StaticClass(), message); }
 void RaiseOverflow(const std::string& message) { Raise(OverflowException::StaticClass(), message); }

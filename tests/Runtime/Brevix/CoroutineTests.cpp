@@ -449,3 +449,34 @@ TEST_F(Coroutines, AHandleOutlivesItsRecordsEndAndTheReleaseOfAStillListedRecord
     behaviour->StopAllCoroutines();
     EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
 }
+
+TEST_F(Coroutines, TheHandlesFinalizerReleasesItsRecordOnce)
+{
+    BrevixBehaviour* behaviour = AddStepper();
+    auto* handle = reinterpret_cast<OrmelEngine::Coroutine*>(Start(behaviour, ScriptOf(behaviour)->YieldNull()));
+    ASSERT_NE(handle, nullptr);
+    Coroutine* record = CoroutineFromScript(handle);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->referencedFromScript);
+    handle->Finalize();
+    EXPECT_EQ(handle->m_Ptr, nullptr);
+    EXPECT_FALSE(record->referencedFromScript);
+    EXPECT_EQ(record->refCount, 1) << "the pending step keeps it";
+    // A second finalization finds no record.
+    handle->Finalize();
+    EXPECT_EQ(record->refCount, 1);
+    // The step runs and, with nothing left holding it, the record goes (the sanitizer sees
+    // any second release).
+    RunFrame(2);
+    RunFrame(3);
+    EXPECT_EQ(EventsOfFrame(3), (Strings{"FixedUpdate", "Update", "c", "LateUpdate"}));
+    EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
+
+    // Released after its coroutine ended, the handle frees the finished record.
+    ScriptingObject* finished = Start(behaviour, ScriptOf(behaviour)->YieldNull());
+    RunFrame(4);
+    RunFrame(5);
+    ASSERT_TRUE(CoroutineFromScript(finished)->finished);
+    reinterpret_cast<OrmelEngine::Coroutine*>(finished)->Finalize();
+    EXPECT_EQ(CoroutineFromScript(finished), nullptr);
+}

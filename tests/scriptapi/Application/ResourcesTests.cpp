@@ -174,3 +174,31 @@ TEST_F(ScriptResources, ABundleLoadsByLoweredNameAndTypeAndADestroyedOneRaises)
     // The type is checked first.
     EXPECT_EQ(RaisedBy([&] { twin->Load(S("track"), nullptr); }), "NullReferenceException: (null)");
 }
+
+TEST_F(ScriptResources, RequestsLookTheirAssetUpWhenAskedAndLoadOfTAnswersNullWithoutAT)
+{
+    Add("karts/red", m_Red);
+    auto* request = brevix::New<OrmelEngine::ResourceRequest>();
+    request->m_Path = S("Karts/Red");
+    request->m_Type = TypeOf<OrmelEngine::TextAsset>();
+    OrmelEngine::Object* asset = request->get_asset();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetInstanceID(), m_Red);
+    request->m_Type = TypeOf<OrmelEngine::GameObject>();
+    EXPECT_EQ(request->get_asset(), nullptr);
+    EXPECT_EQ(Resources::Load<OrmelEngine::GameObject>(S("karts/red")), nullptr);
+    EXPECT_EQ(Resources::Load<OrmelEngine::TextAsset>(S("karts/none")), nullptr);
+
+    auto* bundle = static_cast<AssetBundle*>(CreateObjectOfClass(kClassAssetBundle, 0, kMemBaseObject, kCreateObjectDefault));
+    AssetBundle::AssetInfo text;
+    text.asset.SetInstanceID(m_Text->GetInstanceID());
+    bundle->m_Container.insert({"track", text});
+    auto* fromBundle = brevix::New<OrmelEngine::AssetBundleRequest>();
+    fromBundle->m_Path = S("Track");
+    fromBundle->m_Type = TypeOf<OrmelEngine::TextAsset>();
+    EXPECT_EQ(RaisedBy([&] { fromBundle->get_asset(); }), "NullReferenceException: ");
+    fromBundle->m_AssetBundle = TwinOf<OrmelEngine::AssetBundle>(bundle);
+    EXPECT_EQ(fromBundle->get_asset(), TwinOf(m_Text));
+    DeleteObject(bundle);
+    // The operations' handles hold no operation: keep their finalizers from looking for one.
+}

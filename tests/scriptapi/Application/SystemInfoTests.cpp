@@ -121,6 +121,23 @@ TEST(ScriptLayerMask, LayerNamesByIndexAndIndexesByExactName)
     for (const char* other : {"karts", "Karts ", "Kart", "", "Nothing"})
         EXPECT_EQ(LayerMask::NameToLayer(S(other)), -1) << "'" << other << "'";
 
+    auto names = [](std::initializer_list<const char*> list) {
+        auto* array = brevix::NewArray<brevix::String*>(list.size());
+        size_t i = 0;
+        for (const char* name : list)
+            (*array)[i++] = S(name);
+        return array;
+    };
+    EXPECT_EQ(LayerMask::GetMask(names({"Default", "Nothing"})), 1);
+    EXPECT_EQ(LayerMask::GetMask(names({"Karts", "Ignore Raycast", "Karts"})), (1 << 8) | (1 << 2));
+    EXPECT_EQ(LayerMask::GetMask(names({})), 0);
+    EXPECT_EQ(coretest::RaisedBy([] { LayerMask::GetMask(nullptr); }), "NullReferenceException: ");
+    LayerMask mask = LayerMask::FromInt(-1);
+    EXPECT_EQ(LayerMask::ToInt(mask), -1);
+    mask.set_value(6);
+    EXPECT_EQ(mask.get_value(), 6);
+    EXPECT_EQ(mask.m_Mask, 6);
+
     LogRecorder log;
     EXPECT_EQ(U(LayerMask::LayerToName(32)), "");
     EXPECT_EQ(U(LayerMask::LayerToName(-1)), "");

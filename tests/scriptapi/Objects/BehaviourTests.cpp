@@ -6,6 +6,7 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "scriptapi/Core/ScriptableObject.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Objects/ObjectTestSupport.h"
 
 using namespace objecttest;
@@ -106,4 +107,20 @@ TEST_F(ScriptBehaviours, CreateInstanceOfAScriptableObjectTypeGivesABoundObjectO
     auto* native = dynamic_pptr_cast<BrevixBehaviour>(Native(settings));
     ASSERT_NE(nullptr, native);
     EXPECT_EQ(nullptr, native->GetGameObject()) << "a data object, on no game object";
+}
+
+TEST_F(ScriptBehaviours, AScriptableObjectMadeWithNewWarnsAndStillWorks)
+{
+    LogRecorder log;
+    auto* settings = brevix::New<bridgetest::MySettings>();
+    settings->ctor();
+    Keep(settings);
+    ASSERT_EQ(1u, log.Count()) << log.Texts();
+    EXPECT_NE(std::string::npos, log.GetMessages()[0].text.find("must be instantiated using the "
+                                                                "ScriptableObject.CreateInstance method"));
+    EXPECT_EQ((uint32_t)kLogModeWarning, log.GetMessages()[0].mode);
+    EXPECT_TRUE(OrmelEngine::Object::op_Implicit(settings));
+    settings->set_name(Text("Tuning"));
+    EXPECT_EQ("Tuning", Utf8(settings->get_name()));
+    EXPECT_EQ(settings, ScriptObjectFor(Native(settings)));
 }
