@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "support/EngineStart.h"
+#include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
 {
@@ -14,6 +15,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
     dynamic_array<LocalIdentifierInFile> identifiers;
     file.ListLoadableObjectIds(identifiers);
     report.objects = (int)identifiers.size();
+    fuzzevents::ReservedReferences references;
     std::vector<Object*> objects;
     for (LocalIdentifierInFile identifier : identifiers)
     {
@@ -25,6 +27,9 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             // As the persistent manager finishes a load: the classes check what they read.
             object->AfterLoad(kAfterLoadFromDisk);
             objects.push_back(object);
+            // Events a script behaviour stored bind what they name, as on their first use.
+            if (BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(object))
+                report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
         }
     }
     for (Object* object : objects)
@@ -57,9 +62,5 @@ SerializedFileReadReport ReadSerializedFileFromDisk(const std::string& path)
 
 void StartEngineForSerializedFiles()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    ormel::bench::StartEngineWithClasses();
+    fuzzevents::StartEngineWithEvents();
 }

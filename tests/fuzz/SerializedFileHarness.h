@@ -1,7 +1,7 @@
 #pragma once
 // Opens bytes as a serialized file and reads every object it lists, as the persistent
-// manager would, then destroys the objects again. The fuzz target and the seed-corpus test
-// run the same code.
+// manager would, invokes the events script behaviours among them store, then destroys the
+// objects again. The fuzz target and the seed-corpus test run the same code.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +13,14 @@ struct SerializedFileReadReport
     // Loadable objects listed, and those read exactly.
     int objects = 0;
     int objectsRead = 0;
+    // Calls that script behaviours' events made to the harness's listener.
+    size_t eventCalls = 0;
 };
 
 // In memory blocks of the reader's block size, pointing into data.
 SerializedFileReadReport ReadSerializedFileFromMemory(const uint8_t* data, size_t size);
 // Through the file cacher, from a file at the path.
 SerializedFileReadReport ReadSerializedFileFromDisk(const std::string& path);
-// Starts the engine with its classes and message registry, once per process.
+// Starts the engine with its classes, message registry and the script runtime with the
+// event classes (ScriptEventHarness.h), once per process.
 void StartEngineForSerializedFiles();

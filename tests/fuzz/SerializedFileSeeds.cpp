@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
+#include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
 {
@@ -248,5 +249,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter colliders;
     AddColliders(colliders);
     seeds.emplace_back("colliders", Finish(colliders));
+
+    // Script behaviours whose events name methods that exist and that do not, types that
+    // resolve to nothing, no target, mode 99.
+    seeds.emplace_back("events", fuzzevents::MakeEventFileSeed());
     return seeds;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The seed files of the serialized-file fuzz target: readable files of the shapes the
 // reader knows (formats, byte orders, wide identifiers, external references, game objects
-// with components), made with SerializedFileWriter. The committed corpus holds them.
+// with components, physics with damaged values, script behaviours with events), made with
+// SerializedFileWriter. The committed corpus holds them.
 
 #include <string>
 #include <utility>
@@ -11,5 +12,5 @@
 
 typedef std::vector<std::pair<std::string, dynamic_array<uint8_t>>> SerializedFileSeeds;
 
-// Needs the engine started with its classes.
+// Needs the engine started for serialized files (StartEngineForSerializedFiles).
 SerializedFileSeeds MakeSerializedFileSeeds();

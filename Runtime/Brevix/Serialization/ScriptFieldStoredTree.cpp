@@ -5,11 +5,13 @@
 // what the tree says of its bytes.
 
 #include <cstring>
+#include <map>
 
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Core/Threads/Mutex.h"
 
 namespace
 {
@@ -254,6 +256,23 @@ private:
     BinaryReadTransfer& m_Transfer;
     ScriptFieldContext m_Context;
 };
+// The tree of a class's current layout, to compare stored forms with: the same for every
+// object of the class, so it is built once per class and kept (classes stay loaded).
+const TypeTree& CurrentTreeOf(ScriptingObject* object, ScriptingClassPtr klass, ScriptFieldLayoutSlot* slot)
+{
+    static Mutex* mutex = new Mutex();
+    static std::map<ScriptingClassPtr, TypeTree>* trees = new std::map<ScriptingClassPtr, TypeTree>();
+    MutexAutoLock lock(*mutex);
+    auto found = trees->find(klass);
+    if (found != trees->end())
+        return found->second;
+    TypeTree& tree = (*trees)[klass];
+    TypeTreeBuilder builder(tree, kNoTransferFlags);
+    builder.BeginField("Base", "Base", nullptr, kNoTransferMetaFlags);
+    TransferScriptFields(builder, object, klass, slot);
+    builder.EndField();
+    return tree;
+}
 } // namespace
 
 void ReadScriptFieldsByStoredTree(BinaryReadTransfer& transfer, const TypeTree& storedFields, ScriptingObject* object,
@@ -272,12 +291,7 @@ void ReadScriptFieldsByStoredTree(BinaryReadTransfer& transfer, const TypeTree& 
     }
     if (list == nullptr)
         return;
-    // The current layout's tree, to compare stored forms with.
-    TypeTree current;
-    TypeTreeBuilder builder(current, kNoTransferFlags);
-    builder.BeginField("Base", "Base", nullptr, kNoTransferMetaFlags);
-    TransferScriptFields(builder, object, klass, slot);
-    builder.EndField();
     StoredTreeReader reader(transfer);
-    reader.ReadFields(storedFields, current, list->commands.begin(), list->commands.end(), true, object, klass, 0);
+    reader.ReadFields(storedFields, CurrentTreeOf(object, klass, slot), list->commands.begin(), list->commands.end(),
+                      true, object, klass, 0);
 }

@@ -14,11 +14,12 @@ namespace scriptfields
 typedef dynamic_array<uint8_t> Bytes;
 
 // The fields as a stream, with a list built for this transfer when no slot is given.
-inline Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot = nullptr)
+inline Bytes WriteFields(ScriptingObject* object, ScriptFieldLayoutSlot* slot = nullptr,
+                         uint32_t flags = kNoTransferFlags)
 {
     Bytes bytes;
     MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
+    BinaryWriteTransfer transfer(flags);
     transfer.GetCachedWriter().Begin(sink);
     TransferScriptFields(transfer, object, ScriptObjectClass(object), slot);
     transfer.GetCachedWriter().End();

@@ -36,18 +36,6 @@ T* Twin(Ormel::GameObject* gameObject)
     return static_cast<T*>(ScriptObjectFor(bridgetest::ObjectTestScene::BehaviourOf(gameObject)));
 }
 
-PersistentCall* AddCall(OrmelEventBase* event, OrmelEngine::Object* target, const char* method,
-                        PersistentListenerMode mode)
-{
-    auto* call = brevix::New<PersistentCall>();
-    call->ctor();
-    call->m_Target = target;
-    call->m_MethodName = S(method);
-    call->m_Mode = mode;
-    event->m_PersistentCalls->m_Calls->Add(call);
-    return call;
-}
-
 // Reads the first `size` bytes of the stream into the object by the stored tree; whether the
 // read stayed inside them.
 bool ReadByTree(const Bytes& stream, size_t size, const TypeTree& tree, ScriptingObject* object)
@@ -83,14 +71,14 @@ TEST_F(EventStoredForm, AnEventRoundTripsWithItsPersistentCallsAndBindsThemAgain
     Ormel::GameObject* copy = m_Scene.NewGameObject("copy", EventHolder::StaticClass());
     auto* holder = Twin<EventHolder>(source);
     ASSERT_NE(holder->onValue, nullptr) << "made by the holder's constructor";
-    PersistentCall* cached = AddCall(holder->onValue, a, "TakeObject", PersistentListenerMode::Object);
+    PersistentCall* cached = AddPersistentCall(holder->onValue, a, "TakeObject", PersistentListenerMode::Object);
     cached->m_Arguments->m_ObjectArgument = a;
     cached->m_Arguments->m_ObjectArgumentAssemblyTypeName = S("OrmelEngine.Component, OrmelEngine");
     cached->m_CallState = OrmelEventCallState::EditorAndRuntime;
-    PersistentCall* number = AddCall(holder->onValue, a, "TakeInt", PersistentListenerMode::Int);
+    PersistentCall* number = AddPersistentCall(holder->onValue, a, "TakeInt", PersistentListenerMode::Int);
     number->m_Arguments->m_IntArgument = -3;
-    AddCall(holder->onValue, a, "TakeFloat", PersistentListenerMode::EventDefined);
-    AddCall(holder->onClick, a, "Ping", PersistentListenerMode::Void)->m_CallState = OrmelEventCallState::Off;
+    AddPersistentCall(holder->onValue, a, "TakeFloat", PersistentListenerMode::EventDefined);
+    AddPersistentCall(holder->onClick, a, "Ping", PersistentListenerMode::Void)->m_CallState = OrmelEventCallState::Off;
 
     TypeTree tree;
     BuildTypeTreeOfObject(*bridgetest::ObjectTestScene::BehaviourOf(source), tree, kNoTransferFlags);
@@ -213,7 +201,7 @@ TEST_F(EventStoredForm, TheCurrentLayoutReadByItsOwnTreeEqualsAPlainRead)
 {
     auto* a = Twin<Listener>(m_Scene.NewGameObject("a", Listener::StaticClass()));
     EventHolder* holder = HolderWithEvents();
-    AddCall(holder->onClick, a, "Ping", PersistentListenerMode::Void);
+    AddPersistentCall(holder->onClick, a, "Ping", PersistentListenerMode::Void);
     Bytes stream = WriteFields(holder);
     TypeTree tree;
     BuildFieldTree(holder, tree);

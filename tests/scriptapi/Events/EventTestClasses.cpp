@@ -13,6 +13,19 @@ std::vector<std::string>& Journal()
     return journal;
 }
 
+OrmelEngine::Events::PersistentCall* AddPersistentCall(OrmelEngine::Events::OrmelEventBase* event,
+                                                      OrmelEngine::Object* target, const char* method,
+                                                      OrmelEngine::Events::PersistentListenerMode mode)
+{
+    auto* call = New<OrmelEngine::Events::PersistentCall>();
+    call->ctor();
+    call->m_Target = target;
+    call->m_MethodName = method != nullptr ? NewStringUtf8(method) : nullptr;
+    call->m_Mode = mode;
+    event->m_PersistentCalls->m_Calls->Add(call);
+    return call;
+}
+
 namespace
 {
 void Record(OrmelEngine::Object* self, const char* method, const std::string& argument)

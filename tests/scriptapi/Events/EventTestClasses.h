@@ -13,6 +13,11 @@ namespace eventtest
 {
 std::vector<std::string>& Journal();
 
+// Appends a persistent call of the target's method in the mode to the event's stored calls.
+OrmelEngine::Events::PersistentCall* AddPersistentCall(
+    OrmelEngine::Events::OrmelEventBase* event, OrmelEngine::Object* target, const char* method,
+    OrmelEngine::Events::PersistentListenerMode mode = OrmelEngine::Events::PersistentListenerMode::EventDefined);
+
 struct FloatEvent : OrmelEngine::Events::OrmelEventOf<float>
 {
     void ctor() { OrmelEventOf<float>::ctor(); }

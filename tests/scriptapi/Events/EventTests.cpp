@@ -52,13 +52,7 @@ protected:
     static PersistentCall* AddPersistent(OrmelEventBase* event, OrmelEngine::Object* target, const char* method,
                                          PersistentListenerMode mode = PersistentListenerMode::EventDefined)
     {
-        auto* call = brevix::New<PersistentCall>();
-        call->ctor();
-        call->m_Target = target;
-        call->m_MethodName = method != nullptr ? S(method) : nullptr;
-        call->m_Mode = mode;
-        event->m_PersistentCalls->m_Calls->Add(call);
-        return call;
+        return eventtest::AddPersistentCall(event, target, method, mode);
     }
     // A delegate of the class over the target's method of that name (a listener's static
     // method without target).

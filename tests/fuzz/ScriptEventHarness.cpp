@@ -1,0 +1,279 @@
+#include "tests/fuzz/ScriptEventHarness.h"
+
+#include <algorithm>
+
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Brevix/Serialization/ScriptFieldCommands.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "platform/script_runtime/Exception.h"
+#include "support/ScriptProcessStart.h"
+#include "tests/Runtime/Brevix/ObjectTestScene.h"
+#include "tests/Runtime/Brevix/ScriptFieldStreams.h"
+#include "tests/scriptapi/Events/EventTestClasses.h"
+
+namespace fuzzevents
+{
+namespace
+{
+using namespace OrmelEngine::Events;
+using eventtest::EventHolder;
+
+struct Targets
+{
+    bridgetest::ObjectTestScene scene;
+    InstanceID holderScript = 0;
+    InstanceID listener = 0;
+    uint32_t listenerHandle = 0;
+};
+
+// Made once and kept for the process: persistent calls of every input may name them.
+Targets* s_Targets = nullptr;
+
+void ToStored(InstanceID identifier, int32_t* fileIndex, LocalIdentifierInFile* localIdentifier)
+{
+    *fileIndex = 0;
+    *localIdentifier = 0;
+    if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->holderScript)
+        *localIdentifier = kHolderScript;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->listener)
+        *localIdentifier = kListener;
+}
+
+InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
+{
+    if (s_Targets == nullptr || fileIndex != 0)
+        return 0;
+    if (localIdentifier == kHolderScript)
+        return s_Targets->holderScript;
+    if (localIdentifier == kListener)
+        return s_Targets->listener;
+    return 0;
+}
+
+const PersistentManagerHooks kReservedReferences = {nullptr, nullptr, nullptr, nullptr, ToStored, FromStored};
+
+template <class F>
+void CatchingScriptExceptions(F call)
+{
+    try
+    {
+        call();
+    }
+    catch (const brevix::ScriptException&)
+    {
+    }
+}
+
+eventtest::Listener* TheListener()
+{
+    return static_cast<eventtest::Listener*>(ScriptGCHandleTarget(s_Targets->listenerHandle));
+}
+
+// Calls of every mode on the listener, and calls that must bind nothing: an unknown method,
+// a type name that resolves to nothing, no target, no method name, mode 99, switched off.
+template <class Event>
+void FillCalls(Event* event, OrmelEngine::Object* listener)
+{
+    using Mode = PersistentListenerMode;
+    auto add = [&](const char* method, Mode mode, OrmelEngine::Object* target = nullptr) {
+        return eventtest::AddPersistentCall(event, target != nullptr ? target : listener, method, mode);
+    };
+    add("Ping", Mode::Void);
+    add("TakeInt", Mode::Int)->m_Arguments->m_IntArgument = 7;
+    add("TakeFloat", Mode::Float)->m_Arguments->m_FloatArgument = 0.5f;
+    add("TakeString", Mode::String)->m_Arguments->m_StringArgument = brevix::NewStringUtf8("text");
+    add("TakeBool", Mode::Bool)->m_Arguments->m_BoolArgument = true;
+    PersistentCall* object = add("TakeObject", Mode::Object);
+    object->m_Arguments->m_ObjectArgument = listener;
+    object->m_Arguments->m_ObjectArgumentAssemblyTypeName = brevix::NewStringUtf8("Nowhere.Nothing, Nowhere");
+    PersistentCall* typed = add("TakeComponent", Mode::Object);
+    typed->m_Arguments->m_ObjectArgumentAssemblyTypeName = brevix::NewStringUtf8("OrmelEngine.Component, OrmelEngine");
+    add("NoSuchMethod", Mode::Void);
+    eventtest::AddPersistentCall(event, nullptr, "Ping", Mode::Void);
+    add(nullptr, Mode::Void);
+    add("Ping", (Mode)99);
+    add("Ping", Mode::Void)->m_CallState = OrmelEventCallState::Off;
+}
+
+// The script object of an event holder with its events made, without a behaviour.
+EventHolder* NewHolder()
+{
+    auto* holder = brevix::New<EventHolder>();
+    holder->MakeEvents();
+    return holder;
+}
+
+// The stored trees the field streams are read by, built once.
+struct StoredTrees
+{
+    TypeTree former;
+    TypeTree current;
+};
+
+const StoredTrees& Trees()
+{
+    static StoredTrees* trees = [] {
+        auto* made = new StoredTrees();
+        auto* old = brevix::New<eventtest::OldHolder>();
+        old->onValue = brevix::New<eventtest::OldEvent>();
+        old->onValue->m_PersistentListeners = brevix::New<eventtest::OldPersistentCallGroup>();
+        old->onValue->m_PersistentListeners->m_Listeners = brevix::List<eventtest::OldPersistentCall*>::Create();
+        scriptfields::BuildFieldTree(old, made->former);
+        scriptfields::BuildFieldTree(NewHolder(), made->current);
+        return made;
+    }();
+    return *trees;
+}
+
+// The holder class's command lists, built at the first read and kept for the process.
+ScriptFieldLayoutSlot& HolderLayout()
+{
+    static ScriptFieldLayoutSlot* slot = new ScriptFieldLayoutSlot(nullptr);
+    return *slot;
+}
+
+dynamic_array<uint8_t> WriteFields(ScriptingObject* object)
+{
+    return scriptfields::WriteFields(object, nullptr, kTransferSerializedFile);
+}
+} // namespace
+
+void StartEngineWithEvents()
+{
+    if (s_Targets != nullptr)
+        return;
+    StartEngineWithScriptImage(bridgetest::kImage);
+    CreateMessageRegistry();
+    RunClassInitHooks();
+    RunClassGraphicsInitHooks();
+    BuildMessageRegistry();
+    s_Targets = new Targets();
+    Ormel::GameObject* listener = s_Targets->scene.NewGameObject("listener", eventtest::Listener::StaticClass());
+    BrevixBehaviour* behaviour = bridgetest::ObjectTestScene::BehaviourOf(listener);
+    s_Targets->listener = behaviour->GetInstanceID();
+    s_Targets->listenerHandle = ScriptGCHandleNew(behaviour->GetScriptObject());
+    s_Targets->holderScript = s_Targets->scene.ScriptFor(EventHolder::StaticClass())->GetInstanceID();
+}
+
+void StopEngineWithEvents()
+{
+    if (s_Targets == nullptr)
+        return;
+    ScriptGCHandleFree(s_Targets->listenerHandle);
+    delete s_Targets;
+    s_Targets = nullptr;
+    DeleteObject(GetBrevixManagerPtr());
+    RunClassCleanupHooks();
+    FreeMessageDefinitions();
+    RunShutdownCallbacks();
+}
+
+ReservedReferences::ReservedReferences() : m_Previous(GetPersistentManagerHooks())
+{
+    SetPersistentManagerHooks(&kReservedReferences);
+}
+
+ReservedReferences::~ReservedReferences()
+{
+    SetPersistentManagerHooks(static_cast<const PersistentManagerHooks*>(m_Previous));
+}
+
+size_t InvokeEventsOf(ScriptingObject* object)
+{
+    if (object == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(object), EventHolder::StaticClass()))
+        return 0;
+    auto* holder = static_cast<EventHolder*>(object);
+    if (holder->onClick != nullptr)
+        CatchingScriptExceptions([&] { holder->onClick->Invoke(); });
+    if (holder->onValue != nullptr)
+        CatchingScriptExceptions([&] { holder->onValue->Invoke(1.5f); });
+    // The listener keeps what it was called with; a long run must not pile it up.
+    size_t calls = eventtest::Journal().size();
+    eventtest::Journal().clear();
+    return calls;
+}
+
+size_t ReadEventFieldsFromMemory(const uint8_t* data, size_t size, bool* inBounds)
+{
+    dynamic_array<uint8_t> stream;
+    stream.assign(data, data + size);
+    ReservedReferences references;
+    size_t calls = 0;
+    if (inBounds != nullptr)
+        *inBounds = true;
+    for (const TypeTree* tree : {&Trees().former, &Trees().current})
+    {
+        EventHolder* holder = NewHolder();
+        MemoryCacheReader source(stream);
+        BinaryReadTransfer transfer(kTransferSerializedFile);
+        transfer.GetCachedReader().Begin(source, 0, stream.size());
+        ReadScriptFieldsByStoredTree(transfer, *tree, holder, EventHolder::StaticClass(), &HolderLayout());
+        transfer.GetCachedReader().End();
+        if (inBounds != nullptr && transfer.IsOutOfBounds())
+            *inBounds = false;
+        calls += InvokeEventsOf(holder);
+    }
+    return calls;
+}
+
+Seeds MakeEventFieldSeeds()
+{
+    ReservedReferences references;
+    OrmelEngine::Object* listener = TheListener();
+    Seeds seeds;
+    auto oldCall = [&](const char* method, int32_t mode, bool withTarget) {
+        auto* call = brevix::New<eventtest::OldPersistentCall>();
+        call->methodName = method != nullptr ? brevix::NewStringUtf8(method) : nullptr;
+        call->instance = withTarget ? listener : nullptr;
+        call->mode = mode;
+        call->m_Enabled = (int32_t)OrmelEventCallState::RuntimeOnly;
+        call->arguments = brevix::New<eventtest::OldArgumentCache>();
+        call->arguments->intArgument = 7;
+        call->arguments->stringArgument = brevix::NewStringUtf8("text");
+        call->arguments->objectArgument = listener;
+        call->arguments->objectArgumentAssemblyTypeName = brevix::NewStringUtf8("Nowhere.Nothing, Nowhere");
+        return call;
+    };
+    auto* old = brevix::New<eventtest::OldHolder>();
+    old->onValue = brevix::New<eventtest::OldEvent>();
+    old->onValue->m_TypeName = brevix::NewStringUtf8("Former.Event, Former");
+    old->onValue->m_PersistentListeners = brevix::New<eventtest::OldPersistentCallGroup>();
+    auto* listeners = brevix::List<eventtest::OldPersistentCall*>::Create();
+    old->onValue->m_PersistentListeners->m_Listeners = listeners;
+    listeners->Add(oldCall("TakeInt", (int32_t)PersistentListenerMode::Int, true));
+    listeners->Add(oldCall("TakeObject", (int32_t)PersistentListenerMode::Object, true));
+    listeners->Add(oldCall("TakeFloat", (int32_t)PersistentListenerMode::EventDefined, true));
+    listeners->Add(oldCall("NoSuchMethod", (int32_t)PersistentListenerMode::Void, true));
+    listeners->Add(oldCall("Ping", 99, true));
+    listeners->Add(oldCall("Ping", (int32_t)PersistentListenerMode::Void, false));
+    seeds.emplace_back("former_layout", WriteFields(old));
+
+    EventHolder* current = NewHolder();
+    FillCalls(current->onValue, listener);
+    FillCalls(current->onClick, listener);
+    seeds.emplace_back("current_layout", WriteFields(current));
+    return seeds;
+}
+
+dynamic_array<uint8_t> MakeEventFileSeed()
+{
+    ReservedReferences references;
+    SerializedFileWriter writer;
+    BrevixBehaviour* behaviour = s_Targets->scene.NewBehaviour(EventHolder::StaticClass());
+    auto* holder = static_cast<EventHolder*>(behaviour->GetScriptObject());
+    FillCalls(holder->onValue, TheListener());
+    FillCalls(holder->onClick, TheListener());
+    writer.AddObject(1, *behaviour);
+    // A holder whose script is not the harness's: its fields are not read.
+    writer.AddObject(2, *s_Targets->scene.NewBehaviour(nullptr));
+    dynamic_array<uint8_t> bytes;
+    writer.WriteToBuffer(bytes);
+    return bytes;
+}
+} // namespace fuzzevents

@@ -1,0 +1,62 @@
+#pragma once
+// The script side of the fuzz targets: behaviours whose stored fields hold events, read from
+// serialized files or from a stream of fields, whose events are then invoked. Their
+// persistent calls may name a listener the harness keeps for the process, and the holder's
+// script asset: stored references to two reserved local identifiers resolve to those while
+// a read runs. Whatever a damaged event names, it binds nothing it should not and never
+// faults; what binding or a listener raises is a script exception, caught here.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Brevix/ScriptingApi.h"
+#include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+
+namespace fuzzevents
+{
+// The holder's script asset and the listener, as stored references name them (file 0).
+const LocalIdentifierInFile kHolderScript = 1000001;
+const LocalIdentifierInFile kListener = 1000002;
+
+// Starts the engine with the script runtime and the event test classes' image, and makes the
+// listener and the holder's script asset; once per process.
+void StartEngineWithEvents();
+// Destroys them and shuts the engine down, as a test program ends.
+void StopEngineWithEvents();
+
+// While it lives, stored references to the reserved identifiers resolve to the harness's
+// objects, and those objects are stored under them.
+class ReservedReferences
+{
+public:
+    ReservedReferences();
+    ~ReservedReferences();
+    ReservedReferences(const ReservedReferences&) = delete;
+    ReservedReferences& operator=(const ReservedReferences&) = delete;
+
+private:
+    const void* m_Previous;
+};
+
+// Invokes the events of an event holder's script object (nothing for other objects); a
+// script exception of a binding or a listener ends that event's invocation. Answers how many
+// calls reached the listener.
+size_t InvokeEventsOf(ScriptingObject* object);
+
+// Reads the bytes as an event holder's stored fields by the type tree of the former layout
+// and then by the current one's, into fresh holders, invoking their events after each read.
+// Answers how many calls reached the listener, and through inBounds whether both reads
+// stayed inside the bytes.
+size_t ReadEventFieldsFromMemory(const uint8_t* data, size_t size, bool* inBounds = nullptr);
+
+typedef std::vector<std::pair<std::string, dynamic_array<uint8_t>>> Seeds;
+// Streams of event holders in the former layout: calls of every mode that bind, unknown
+// methods, type names that resolve to nothing, no target, mode 99.
+Seeds MakeEventFieldSeeds();
+// A serialized file of event holders in the current layout with the same calls.
+dynamic_array<uint8_t> MakeEventFileSeed();
+} // namespace fuzzevents
