@@ -21,6 +21,18 @@ R CallVirtual(Object* self, const Method* base, A... args) {
     return fn(target, args...);
 }
 
+// The same for an object that C++ types say is of the virtual method's class or of a class
+// derived from it: the override is read straight from the object's virtual table.
+template <class R, class... A>
+R CallOverride(Object* self, const Method* base, A... args) {
+    const std::vector<const Method*>& vtable = self->klass->vtable;
+    size_t slot = static_cast<size_t>(base->slot);
+    const Method* m = slot < vtable.size() ? vtable[slot] : base;
+    if (m->thunk == nullptr) detail::RaiseMissingOverride(self, base);
+    auto fn = reinterpret_cast<R (*)(void*, A...)>(m->thunk);
+    return fn(self, args...);
+}
+
 // A method of a class found once per call site.
 #define BREVIX_METHOD(T, name, paramCount)                                                                  \
     ([]() -> const ::brevix::Method* {                                                                      \

@@ -20,13 +20,13 @@ void BaseInvokableCall::ctor_checked(Object* target, MethodInfo* function)
 void BaseInvokableCall::InvokeCall(BaseInvokableCall* call, ObjectArray* args)
 {
     static const Method* const invoke = ClassFindMethod(StaticClass(), "Invoke", 1);
-    CallVirtual<void, ObjectArray*>(NotNull(call), invoke, args);
+    CallOverride<void, ObjectArray*>(NotNull(call), invoke, args);
 }
 
 bool BaseInvokableCall::FindCall(BaseInvokableCall* call, Object* targetObj, MethodInfo* method)
 {
     static const Method* const find = ClassFindMethod(StaticClass(), "Find", 2);
-    return CallVirtual<bool, Object*, MethodInfo*>(NotNull(call), find, targetObj, method);
+    return CallOverride<bool, Object*, MethodInfo*>(NotNull(call), find, targetObj, method);
 }
 
 bool BaseInvokableCall::AllowInvoke(brevix::Delegate* invoked)

@@ -40,7 +40,7 @@ void OrmelEventBase::OnAfterDeserialize()
 
 void OrmelEventBase::DirtyPersistentCalls()
 {
-    m_Calls->ClearPersistent();
+    NotNull(m_Calls)->ClearPersistent();
     m_CallsDirty = true;
 }
 
@@ -50,25 +50,25 @@ void OrmelEventBase::RebuildPersistentCallsIfNeeded()
         return;
     // A binding that raised half-way left the calls bound before it in the list: they go,
     // so that the next attempt binds each call once.
-    m_Calls->ClearPersistent();
+    NotNull(m_Calls)->ClearPersistent();
     NotNull(m_PersistentCalls)->Initialize(m_Calls, this);
     m_CallsDirty = false;
 }
 
 void OrmelEventBase::AddCall(BaseInvokableCall* call)
 {
-    m_Calls->AddListener(call);
+    NotNull(m_Calls)->AddListener(call);
 }
 
 void OrmelEventBase::RemoveListener(brevix::Object* targetObj, MethodInfo* method)
 {
-    m_Calls->RemoveListener(targetObj, method);
+    NotNull(m_Calls)->RemoveListener(targetObj, method);
 }
 
 void OrmelEventBase::Invoke(ObjectArray* parameters)
 {
     RebuildPersistentCallsIfNeeded();
-    m_Calls->Invoke(parameters);
+    NotNull(m_Calls)->Invoke(parameters);
 }
 
 MethodInfo* OrmelEventBase::FindMethodForCall(PersistentCall* call)
@@ -147,13 +147,13 @@ String* OrmelEventBase::ToString()
 MethodInfo* OrmelEventBase::CallFindMethod_Impl(String* name, brevix::Object* targetObj)
 {
     static const Method* const findMethod = ClassFindMethod(StaticClass(), "FindMethod_Impl", 2);
-    return CallVirtual<MethodInfo*, String*, brevix::Object*>(this, findMethod, name, targetObj);
+    return CallOverride<MethodInfo*, String*, brevix::Object*>(this, findMethod, name, targetObj);
 }
 
 BaseInvokableCall* OrmelEventBase::CallGetDelegate(brevix::Object* target, MethodInfo* theFunction)
 {
     static const Method* const getDelegate = ClassFindMethod(StaticClass(), "GetDelegate", 2);
-    return CallVirtual<BaseInvokableCall*, brevix::Object*, MethodInfo*>(this, getDelegate, target, theFunction);
+    return CallOverride<BaseInvokableCall*, brevix::Object*, MethodInfo*>(this, getDelegate, target, theFunction);
 }
 
 void OrmelEvent::ctor()

@@ -4,7 +4,8 @@
 // methods by name at the first invocation after it was made or read, so reflection runs once
 // per deserialization) and runtime listeners (added and removed by scripts). An invocation
 // runs the persistent calls, then the listeners, each in order of addition; nothing is
-// caught, a listener's exception ends the invocation and reaches the caller.
+// caught, a listener's exception ends the invocation and reaches the caller. An event whose
+// constructor never ran raises System.NullReferenceException when used.
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Events/PersistentCall.h"
 
@@ -86,8 +87,9 @@ struct OrmelEventOf : OrmelEventBase
     // one keeps handing its own argument to its remaining calls.
     void Invoke(T0 arg0)
     {
-        ObjectArray* parameters = m_Calls->IsInvoking() ? brevix::NewArray<brevix::Object*>(1) : m_InvokeArray;
-        (*parameters)[0] = detail::ToArgument<T0>(arg0);
+        ObjectArray* parameters =
+            brevix::NotNull(m_Calls)->IsInvoking() ? brevix::NewArray<brevix::Object*>(1) : m_InvokeArray;
+        (*brevix::NotNull(parameters))[0] = detail::ToArgument<T0>(arg0);
         OrmelEventBase::Invoke(parameters);
     }
     brevix::MethodInfo* FindMethod_Impl(brevix::String* name, brevix::Object* targetObj)

@@ -239,6 +239,10 @@ TEST_F(Events, ANullListenerIsAcceptedAndRaisesWhenTheInvocationOrARemovalReache
     EXPECT_EQ(RaisedBy([&] { event->RemoveListener(Action<OrmelActionOf<float>>(b, "TakeFloat")); }),
               "NullReferenceException: ");
     EXPECT_EQ(RaisedBy([&] { event->RemoveListener(nullptr); }), "NullReferenceException: ");
+    // An event whose constructor never ran has no calls to walk.
+    auto* unbuilt = brevix::New<FloatEvent>();
+    EXPECT_EQ(RaisedBy([&] { unbuilt->Invoke(1.0f); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedBy([&] { brevix::New<OrmelEvent>()->Invoke(); }), "NullReferenceException: ");
 }
 
 TEST_F(Events, RemovingAListenerTakesEveryRuntimeCallOfItsTargetAndMethodButNoPersistentOne)
