@@ -45,13 +45,14 @@ public:
     bool IsNull() const { return m_Value == 0; }
 
     // Main thread. An unresolved identifier goes through PPtrToObject and the result,
-    // null included, is stored back.
+    // null included, is stored back. An object of another class than T (what a damaged file
+    // may name) resolves to null, as a PPtr does.
     T* Resolve()
     {
         if (IsUnresolved())
         {
             InstanceID identifier = (InstanceID)(uint32_t)(m_Value & ~uintptr_t(1));
-            m_Value = reinterpret_cast<uintptr_t>(static_cast<T*>(PPtrToObject(identifier)));
+            m_Value = reinterpret_cast<uintptr_t>(dynamic_pptr_cast<T>(PPtrToObject(identifier)));
         }
         return reinterpret_cast<T*>(m_Value);
     }

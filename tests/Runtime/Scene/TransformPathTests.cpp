@@ -264,3 +264,19 @@ TEST(TransformRepair, ChildListRepairs)
     DestroyHierarchy(parent);
     DestroyHierarchy(other);
 }
+
+TEST(LazyReferences, AnIdentifierOfAnObjectOfAnotherClassResolvesToNothing)
+{
+    GameObject* holder = MakeGameObject("LazyHolder");
+    LazyObjectPtr<Transform> wrongClass;
+    wrongClass.SetInstanceID(holder->GetInstanceID());
+    EXPECT_EQ(wrongClass.Resolve(), nullptr);
+    EXPECT_TRUE(wrongClass.IsNull());
+    LazyObjectPtr<Transform> right;
+    right.SetInstanceID(T(holder)->GetInstanceID());
+    EXPECT_EQ(right.Resolve(), T(holder));
+    LazyObjectPtr<Object> any;
+    any.SetInstanceID(holder->GetInstanceID());
+    EXPECT_EQ(any.Resolve(), holder);
+    DestroyHierarchy(holder);
+}
