@@ -11,6 +11,8 @@
 #include "Runtime/Scene/GameObject.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "scriptapi/Math/Color.h"
+#include "scriptapi/Math/Vector2.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
 
 using namespace OrmelEngine::Events;
@@ -368,4 +370,43 @@ TEST_F(Events, InvokableCallsCheckTheirArgumentsAndTheirConstruction)
     EXPECT_NE(RaisedBy([&] { unbuilt->ctor(a, nullptr); }).find("function"), std::string::npos);
     // Binding a method the delegate cannot call raises too.
     EXPECT_EQ(RaisedBy([&] { unbuilt->ctor(a, takeFloat); }), "ArgumentException: method arguments are incompatible");
+}
+
+TEST(EventGenericInstances, TheCompiledValueInstancesExistAndReferenceTypesShareOneBody)
+{
+    using brevix::Class;
+    using brevix::SharedReference;
+    Class* color = OrmelEngine::Color::StaticClass();
+    Class* vector2 = OrmelEngine::Vector2::StaticClass();
+    Class* single = ClassOf<float>();
+    Class* boolean = ClassOf<bool>();
+    Class* int32 = ClassOf<int32_t>();
+    const struct
+    {
+        Class* definition;
+        std::vector<Class*> values;
+    } table[] = {
+        {OrmelEventOf<SharedReference*>::Definition(), {color, single, vector2, boolean}},
+        {InvokableCallOf<SharedReference*>::Definition(), {color, single, vector2, boolean, int32}},
+        {OrmelActionOf<SharedReference*>::StaticClass()->genericClass, {color, single, vector2, boolean, int32}},
+        {CachedInvokableCall<SharedReference*>::StaticClass()->genericClass, {single, int32, boolean}},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.definition->name);
+        for (Class* value : row.values)
+        {
+            Class* instance = brevix::MakeGenericType(row.definition, {value});
+            ASSERT_NE(instance, nullptr) << value->name;
+            EXPECT_EQ(instance->sharedBody, nullptr) << "compiled for " << value->name;
+        }
+        EXPECT_EQ(brevix::MakeGenericType(row.definition, {ClassOf<double>()}), nullptr);
+        for (Class* reference : {brevix::String::StaticClass(), OrmelEngine::Component::StaticClass(),
+                                 Listener::StaticClass()})
+        {
+            Class* instance = brevix::MakeGenericType(row.definition, {reference});
+            ASSERT_NE(instance, nullptr) << reference->name;
+            EXPECT_EQ(instance->genericArguments[0], reference);
+        }
+    }
 }
