@@ -1,8 +1,11 @@
 #pragma once
 // The render manager's list of behaviours whose scripts answer "OnRenderObject": members
 // are appended as they join, and the manager calls each one after the cameras have
-// rendered. Scripts may join and leave the list from inside these calls.
+// rendered. Scripts may join and leave the list from inside these calls. And the camera
+// that is rendering, which drawing outside the render loops views through.
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Scene/BehaviourManager.h"
 
 class RenderManager
@@ -31,9 +34,19 @@ public:
             m_OnRenderObjects.Walk(m_Call);
     }
 
+    // 0 for none.
+    void SetCurrentCamera(InstanceID camera) { m_CurrentCamera = camera; }
+    // Null when there is none or it no longer exists.
+    Camera* GetCurrentCamera() const
+    {
+        Object* object = PPtrToObject(m_CurrentCamera);
+        return object != nullptr && object->GetClassID() == kClassCamera ? static_cast<Camera*>(object) : nullptr;
+    }
+
 private:
     BehaviourList m_OnRenderObjects;
     RenderObjectCall m_Call = nullptr;
+    InstanceID m_CurrentCamera = 0;
 };
 
 inline RenderManager& GetRenderManager()

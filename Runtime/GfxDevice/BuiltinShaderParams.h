@@ -98,6 +98,8 @@ struct TexturePropertyRecord
     int32_t texelSizePropertyID = -1;
     int32_t identityMatrix = 1;
     int32_t fallbackPropertyID = -1;
+    // The property that holds the texture's matrix; -1: the record's own matrix.
+    int32_t matrixPropertyID = -1;
 
     TexturePropertyRecord() { Matrix4x4SetIdentity(matrix); }
 };

@@ -1,11 +1,14 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/MeshVertexRoutines.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
 namespace
@@ -48,6 +51,7 @@ GfxDevice::~GfxDevice()
 {
     // The buffers belong to their owners: they only leave the list.
     m_VBOList.Clear();
+    FreeStaticBatchIndexBuffer();
 }
 
 void GfxDevice::BeginExternalCalls()
@@ -115,11 +119,9 @@ void GfxDevice::SetRendererProperties(const RendererPropertyList& properties)
         m_PendingValues.assign(properties.values, properties.values + properties.valueCount);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(const char*, GpuProgramCreateResult&)
+GpuProgram* GfxDevice::CreateGpuProgram(const char* source, GpuProgramCreateResult& result)
 {
-    // Program texts are dispatched to a device's program classes once those exist; until
-    // then no text makes a program.
-    return nullptr;
+    return CreateGpuProgramFromText(source, result);
 }
 
 void GfxDevice::DestroyGpuProgram(GpuProgram* program)
@@ -134,27 +136,6 @@ void GfxDevice::RecordEnableFog(FogMode, const FloatPropertyRef&, const FloatPro
 {
     ReportRecordingNotSupported();
 }
-
-// Skinning jobs and batches work through the device's other operations; they draw nothing
-// until the job records and batch state that they fill exist.
-void GfxDevice::BeginSkinning(int) {}
-
-bool GfxDevice::SkinMesh(const WorkerSkinJob&, VBO*)
-{
-    return false;
-}
-
-void GfxDevice::EndSkinning() {}
-void GfxDevice::BeginStaticBatching(const VertexChannelMap&, GfxPrimitiveType) {}
-void GfxDevice::StaticBatchMesh(uint32_t, uint32_t, const IndexBufferData&, uint32_t, uint32_t) {}
-void GfxDevice::EndStaticBatching(VBO&, const Matrix4x4f&, TransformType, int) {}
-void GfxDevice::BeginDynamicBatching(const VertexChannelMap&, uint32_t, size_t, size_t, GfxPrimitiveType) {}
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const VertexBufferData&, uint32_t, uint32_t,
-                                 const IndexBufferData&, uint32_t, uint32_t)
-{
-}
-void GfxDevice::EndDynamicBatching(TransformType) {}
-void GfxDevice::DynamicBatchSprite(const Matrix4x4f*, const SpriteVertex*, int, const uint16_t*, int, ColorRGBA32) {}
 
 void GfxDevice::AddBatchingStats(int triangles, int vertices, int drawCalls)
 {
@@ -251,8 +232,98 @@ void GfxDevice::WaitOnCPUFence(uint32_t) {}
 void GfxDevice::TakeThreadOwnership() {}
 void GfxDevice::GiveUpThreadOwnership() {}
 
-// Immediate shapes are drawn through the immediate operations by the drawing helpers.
-void GfxDevice::ImmediateShape(int, float, float, float, float) {}
+namespace
+{
+// The corners of a cube's six faces, each face's four in order, as multiples of the half-extent.
+const float kCubeCorners[24][3] = {
+    {-1, -1, -1}, {1, -1, -1}, {1, 1, -1},  {-1, 1, -1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1},   {1, -1, 1},
+    {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1},  {-1, -1, 1}, {1, -1, -1}, {1, -1, 1}, {1, 1, 1},   {1, 1, -1},
+    {-1, -1, -1}, {-1, -1, 1}, {1, -1, 1},  {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, 1, 1},   {-1, 1, 1},
+};
+
+// The sphere approximation: a dodecahedron, whose twenty corners lie in four rings of five
+// (z = +-0.795 at radius 0.607 and z = +-0.188 at radius 0.982, the lower rings turned by 36
+// degrees), drawn as its twelve pentagons fanned into three triangles each.
+const float kSphereRadius = 1.258408f;
+struct SphereCorners
+{
+    float d[20][3];
+    SphereCorners()
+    {
+        const float z[4] = {0.795f, 0.188f, -0.188f, -0.795f};
+        const float r[4] = {0.607f, 0.982f, 0.982f, 0.607f};
+        for (int ring = 0; ring < 4; ++ring)
+            for (int k = 0; k < 5; ++k)
+            {
+                double angle = (72.0 * k + (ring >= 2 ? 36.0 : 0.0)) * 3.14159265358979 / 180.0;
+                d[ring * 5 + k][0] = r[ring] * (float)std::cos(angle);
+                d[ring * 5 + k][1] = r[ring] * (float)std::sin(angle);
+                d[ring * 5 + k][2] = z[ring];
+            }
+    }
+};
+
+// Top, upper middle, lower middle and bottom rings start at corners 0, 5, 10 and 15.
+void SpherePentagon(int index, int out[5])
+{
+    if (index == 0)
+    {
+        for (int k = 0; k < 5; ++k)
+            out[k] = k;
+        return;
+    }
+    if (index == 11)
+    {
+        for (int k = 0; k < 5; ++k)
+            out[k] = 15 + (4 - k);
+        return;
+    }
+    int k = (index - 1) % 5;
+    int next = (k + 1) % 5;
+    if (index <= 5)
+    {
+        int upper[5] = {k, 5 + k, 10 + k, 5 + next, next};
+        std::copy(upper, upper + 5, out);
+    }
+    else
+    {
+        int lower[5] = {15 + k, 15 + next, 10 + next, 5 + next, 10 + k};
+        std::copy(lower, lower + 5, out);
+    }
+}
+} // namespace
+
+void GfxDevice::ImmediateShape(int shape, float x, float y, float z, float size)
+{
+    if (shape == kImmediateShapeCube)
+    {
+        ImmediateBegin(kPrimitiveQuads);
+        ImmediateNormal(0.0f, 0.0f, 0.0f);
+        for (const float* corner : kCubeCorners)
+            ImmediateVertex(x + corner[0] * size, y + corner[1] * size, z + corner[2] * size);
+        ImmediateEnd();
+        return;
+    }
+    if (shape == kImmediateShapeSphere)
+    {
+        static const SphereCorners corners;
+        float scale = size * kSphereRadius;
+        ImmediateBegin(kPrimitiveTriangles);
+        ImmediateNormal(0.0f, 0.0f, 0.0f);
+        for (int face = 0; face < 12; ++face)
+        {
+            int pentagon[5];
+            SpherePentagon(face, pentagon);
+            for (int triangle = 1; triangle <= 3; ++triangle)
+                for (int corner : {pentagon[0], pentagon[triangle], pentagon[triangle + 1]})
+                    ImmediateVertex(x + corners.d[corner][0] * scale, y + corners.d[corner][1] * scale,
+                                    z + corners.d[corner][2] * scale);
+        }
+        ImmediateEnd();
+        return;
+    }
+    ErrorString("Unknown ImmediateShape");
+}
 
 void GfxDevice::Spare138() {}
 void GfxDevice::Spare143(int64_t) {}

@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 
 class RenderTexture;
@@ -44,6 +45,13 @@ struct ComputeSpareTables
     const intptr_t* fourthFirstPointers = nullptr;
     const intptr_t* fourthSecondPointers = nullptr;
     const int32_t* fourthValues = nullptr;
+};
+
+// Shapes of ImmediateShape.
+enum ImmediateShapeKind : int32_t
+{
+    kImmediateShapeCube = 0,
+    kImmediateShapeSphere = 1
 };
 
 class GfxDevice
@@ -266,7 +274,8 @@ public:
     virtual void WaitOnCPUFence(uint32_t fence);
     virtual void TakeThreadOwnership();
     virtual void GiveUpThreadOwnership();
-    // 126 to 133: immediate mode.
+    // 126 to 133: immediate mode. A cube of half-extent size, or a sphere of about that
+    // radius, around the centre; other shapes are reported and draw nothing.
     virtual void ImmediateShape(int shape, float x, float y, float z, float size);
     virtual void ImmediateVertex(float x, float y, float z) = 0;
     virtual void ImmediateNormal(float x, float y, float z) = 0;
@@ -363,6 +372,9 @@ public:
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
     const dynamic_array<RendererPropertyEntry>& GetPendingRendererProperties() const { return m_PendingProperties; }
     const dynamic_array<float>& GetPendingRendererValues() const { return m_PendingValues; }
+    // The device's program classes, which CreateGpuProgram hands program texts; null where
+    // the device makes no programs.
+    GpuProgramMaker GetGpuProgramMaker() const { return m_GpuProgramMaker; }
 
     // The list of live vertex buffers: creation links at the front, deletion unlinks.
     void LinkVBO(VBO* vbo);
@@ -394,6 +406,8 @@ protected:
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     List<VBO> m_VBOList;
+    // Set by the device when it is created.
+    GpuProgramMaker m_GpuProgramMaker = nullptr;
 };
 
 // The current device; callers require that one exists.

@@ -1,9 +1,23 @@
 #pragma once
-// The base of every GPU program a device makes from a sub-program's text.
+// GPU programs: the base of every program a device makes from a sub-program's text, the
+// record a program's construction fills (its parameters, its errors, its channel map),
+// and the dispatch from a program text to the current renderer's program class.
+//
+// A text names its kind by its first characters: "!!GLES3" and "!!GLES" are GLSL for the
+// OpenGL ES 3 and 2 renderers, "metal_vs" and "metal_fs" Metal; the other platforms'
+// prefixes are never supported here. The program classes belong to the devices: a device
+// hands its maker to the base state, and creation hands it the text without its prefix.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class GfxDevice;
 class GpuProgramParamList;
+struct VertexChannelMap;
 
 class GpuProgram
 {
@@ -29,3 +43,67 @@ protected:
     // 0; Metal programs 3.
     int32_t m_StageKind = 0;
 };
+
+// The base of the OpenGL ES programs: they keep their source text.
+class GpuProgramGL : public GpuProgram
+{
+public:
+    const std::string& GetSourceText() const { return m_SourceText; }
+
+protected:
+    std::string m_SourceText;
+    uint64_t m_Further[2] = {};
+};
+
+// One error of a program's text, as the shader system reports it.
+struct GpuProgramError
+{
+    std::string message;
+    // -1 when the error has no line.
+    int line = -1;
+};
+
+// What constructing a program fills: whether it worked, its parameters, its errors, the
+// channel map of its inputs and the properties it reads. The parts are made on demand.
+struct GpuProgramCreateResult
+{
+    GpuProgramCreateResult();
+    ~GpuProgramCreateResult();
+    GpuProgramCreateResult(const GpuProgramCreateResult&) = delete;
+    GpuProgramCreateResult& operator=(const GpuProgramCreateResult&) = delete;
+
+    GpuProgramParamList& GetParams();
+    VertexChannelMap& GetChannels();
+    void AddError(const std::string& message, int line);
+
+    bool success = false;
+    std::unique_ptr<GpuProgramParamList> params;
+    std::unique_ptr<std::vector<GpuProgramError>> errors;
+    std::unique_ptr<VertexChannelMap> channels;
+    std::vector<int32_t> propertyNames;
+};
+
+// Empties the record: nothing made, no success.
+void ClearGpuProgramCreateResult(GpuProgramCreateResult& result);
+// Destroys the parameter list, the error list and the channel map.
+void DestroyGpuProgramCreateResult(GpuProgramCreateResult& result);
+
+// The program classes of the devices.
+enum GpuProgramClass : int32_t
+{
+    kGpuProgramGLSL,
+    kGpuProgramMetal
+};
+
+// A device's maker: the program of that class for the text (without its kind prefix), or
+// null. It fills the result as the program's constructor does.
+typedef GpuProgram* (*GpuProgramMaker)(GfxDevice& device, GpuProgramClass programClass, const char* text,
+                                       GpuProgramCreateResult& result);
+
+// Whether the current renderer takes the text; with no renderer (kind 4 or no device)
+// every text is taken. An "!!ATIfs1.0" text prints that such programs are gone.
+bool IsGpuProgramSupported(const char* text);
+// The base body of CreateGpuProgram: the program of the real device's renderer for the
+// text, or null. Texts for another renderer give null quietly; "!!error" prints that the
+// sub-shader is disabled; empty and unrecognised texts add an error to the result.
+GpuProgram* CreateGpuProgramFromText(const char* text, GpuProgramCreateResult& result);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/RecordingGpuProgram.h"
 #include "Runtime/GfxDevice/RecordingVertexBuffers.h"
 #include "platform/apple/RenderingSurface.h"
 
@@ -79,6 +80,7 @@ RecordingGfxDevice::RecordingGfxDevice(GfxRendererKind kind)
     Matrix4x4SetIdentity(m_ViewMatrix);
     Matrix4x4SetIdentity(m_ProjectionMatrix);
     Matrix4x4SetIdentity(m_DeviceProjectionMatrix);
+    m_GpuProgramMaker = RecordingGpuProgram::Make;
 }
 
 RecordingGfxDevice::~RecordingGfxDevice() = default;
@@ -444,6 +446,8 @@ void RecordingGfxDevice::SetTextureTransform(int unit, TextureDimension dimensio
                                              const float matrix[16])
 {
     m_Calls.Begin(49, "SetTextureTransform").Int(unit).Int(dimension).Int(texGen).Int(identity).Matrix(matrix);
+    if (unit >= 0 && unit < kTexGenUnitCount)
+        m_TexGen[unit] = texGen;
 }
 
 void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name)
@@ -1115,28 +1119,43 @@ void RecordingGfxDevice::Spare138()
     m_Calls.Begin(138, "Spare138");
 }
 
+namespace
+{
+// Sphere maps, object and eye-linear generation and cube reflections read the vertex
+// position; sphere maps and both cube modes read the normal.
+bool TexGenReadsPosition(TexGenMode mode)
+{
+    return mode == kTexGenSphereMap || mode == kTexGenObject || mode == kTexGenEyeLinear || mode == kTexGenCubeReflect;
+}
+
+bool TexGenReadsNormal(TexGenMode mode)
+{
+    return mode == kTexGenSphereMap || mode == kTexGenCubeReflect || mode == kTexGenCubeNormal;
+}
+} // namespace
+
 bool RecordingGfxDevice::TexGenNeedsPosition(int unit)
 {
     m_Calls.Begin(139, "TexGenNeedsPosition").Int(unit);
-    return false;
+    return unit >= 0 && unit < kTexGenUnitCount && TexGenReadsPosition(m_TexGen[unit]);
 }
 
 bool RecordingGfxDevice::TexGenNeedsNormal(int unit)
 {
     m_Calls.Begin(140, "TexGenNeedsNormal").Int(unit);
-    return false;
+    return unit >= 0 && unit < kTexGenUnitCount && TexGenReadsNormal(m_TexGen[unit]);
 }
 
 bool RecordingGfxDevice::AnyTexGenNeedsPosition()
 {
     m_Calls.Begin(141, "AnyTexGenNeedsPosition");
-    return false;
+    return std::any_of(m_TexGen, m_TexGen + kTexGenUnitCount, TexGenReadsPosition);
 }
 
 bool RecordingGfxDevice::AnyTexGenNeedsNormal()
 {
     m_Calls.Begin(142, "AnyTexGenNeedsNormal");
-    return false;
+    return std::any_of(m_TexGen, m_TexGen + kTexGenUnitCount, TexGenReadsNormal);
 }
 
 void RecordingGfxDevice::Spare143(int64_t value)

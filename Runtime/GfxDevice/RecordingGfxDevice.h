@@ -296,6 +296,9 @@ private:
     Matrix4x4f m_ProjectionMatrix;
     Matrix4x4f m_DeviceProjectionMatrix;
     bool m_ShaderActive[kShaderTypeCount] = {};
+    // Texture-coordinate generation of each unit, as SetTextureTransform last set it.
+    static constexpr int kTexGenUnitCount = 16;
+    TexGenMode m_TexGen[kTexGenUnitCount] = {};
     RenderSurfaceBase* m_ActiveColors[4] = {};
     RenderSurfaceBase* m_ActiveDepth = nullptr;
     uint32_t m_FenceCounter = 0;

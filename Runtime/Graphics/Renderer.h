@@ -5,9 +5,31 @@
 
 #include <vector>
 
+#include "Runtime/GfxDevice/VertexBuffer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+
+class Renderer;
+
+// The renderer kinds that draws may be batched for.
+enum RendererKind : uint8_t
+{
+    kRendererOther = 0,
+    kRendererMesh = 1,
+    kRendererSprite = 4,
+    kRendererParticleSystem = 8
+};
+
+// One draw waiting in a batch: the object-to-world matrix, the renderer, the sub-mesh and
+// the transform type.
+struct BatchInstanceData
+{
+    Matrix4x4f matrix;
+    Renderer* renderer;
+    int32_t subMeshIndex;
+    TransformType transformType;
+};
 
 class Renderer : public Ormel::Component
 {
@@ -44,6 +66,10 @@ public:
     // The bounds of what the renderer draws, in the game object's space; zero when it
     // draws nothing.
     virtual AABB GetLocalAABB() = 0;
+
+    virtual RendererKind GetRendererKind() const { return kRendererOther; }
+    // Draws one sub-mesh with the device's current matrices and the pass's channel map.
+    virtual void Render(int subMeshIndex, const VertexChannelMap& channels) = 0;
 
     static void InitializeClass();
 

@@ -3,6 +3,7 @@
 // pixels, its pivot as a fraction of that rectangle, and how many pixels make one unit.
 
 #include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
@@ -17,6 +18,11 @@ public:
     // The sprite's bounds in its own space: its rectangle in units, placed so that the
     // pivot is at the origin, flat in z.
     AABB GetBounds() const;
+    // The quad that draws the sprite: its rectangle in units around the pivot, the whole
+    // texture across it, two triangles.
+    static constexpr int kQuadVertexCount = 4;
+    static constexpr int kQuadIndexCount = 6;
+    void GetQuad(SpriteVertex vertices[kQuadVertexCount], uint16_t indices[kQuadIndexCount]) const;
 
 private:
     Rectf m_Rect;

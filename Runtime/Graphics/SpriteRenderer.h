@@ -18,6 +18,13 @@ public:
     // The sprite's bounds, zero without a sprite.
     AABB GetLocalAABB() override;
 
+    RendererKind GetRendererKind() const override { return kRendererSprite; }
+    // The sprite's quad through the dynamic buffer, placed by the device's world matrix.
+    void Render(int subMeshIndex, const VertexChannelMap& channels) override;
+    // A batch of sprite renderers: their quads, each placed by its own matrix, in one dynamic
+    // batch of positions, colours and texture coordinates.
+    static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);
+
 private:
     PPtr<Sprite> m_Sprite;
 };

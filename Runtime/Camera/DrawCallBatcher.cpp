@@ -1,0 +1,86 @@
+#include "Runtime/Camera/DrawCallBatcher.h"
+
+#include "Runtime/Camera/DeviceMatrices.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/ParticleSystemRenderer.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+const size_t kInitialEntries = 128;
+
+bool KindCanBatch(const Renderer& renderer)
+{
+    switch (renderer.GetRendererKind())
+    {
+    case kRendererMesh:
+    case kRendererSprite:
+        return true;
+    case kRendererParticleSystem:
+        return static_cast<const ParticleSystemRenderer&>(renderer).GetRenderMode() !=
+               ParticleSystemRenderer::kRenderMesh;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+DrawCallBatcher::DrawCallBatcher()
+{
+    m_Entries.reserve(kInitialEntries);
+}
+
+void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark::Pass* pass,
+                          const Matrix4x4f& matrix, TransformType type)
+{
+    if (renderer == nullptr || pass == nullptr)
+        return;
+    RendererKind kind = renderer->GetRendererKind();
+    if (pass != m_Pass || kind != m_Kind)
+    {
+        Flush();
+        m_Pass = pass;
+        m_Kind = kind;
+    }
+    GfxDevice& device = GetGfxDevice();
+    bool batchable =
+        pass->canBatch && !device.AnyTexGenNeedsPosition() && !device.AnyTexGenNeedsNormal() && KindCanBatch(*renderer);
+    if (!batchable)
+    {
+        DeviceSetWorldMatrixAndScaleMode(matrix, type);
+        renderer->Render(subMeshIndex, pass->channels);
+        return;
+    }
+    m_Entries.push_back({matrix, renderer, subMeshIndex, type});
+}
+
+void DrawCallBatcher::Flush()
+{
+    if (m_Entries.size() == 1)
+    {
+        const BatchInstanceData& entry = m_Entries[0];
+        DeviceSetWorldMatrixAndScaleMode(entry.matrix, entry.transformType);
+        entry.renderer->Render(entry.subMeshIndex, m_Pass->channels);
+    }
+    else if (m_Entries.size() > 1)
+    {
+        switch (m_Kind)
+        {
+        case kRendererMesh:
+            MeshRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->channels);
+            break;
+        case kRendererSprite:
+            SpriteRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->channels);
+            break;
+        case kRendererParticleSystem:
+            ParticleSystemRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->channels);
+            break;
+        default:
+            break;
+        }
+    }
+    m_Entries.clear();
+    m_Pass = nullptr;
+    m_Kind = kRendererOther;
+}

@@ -1,0 +1,499 @@
+// The device's shared bodies of static and dynamic batching (operations 70 to 76) and of
+// CPU skinning jobs (67 to 69). Batches are strictly bracketed, Begin, meshes, End, on the
+// main thread; their state is process-wide and reset by each Begin. Skinning jobs run on
+// the job scheduler's workers between BeginSkinning and EndSkinning, each writing only its
+// own mapped destination.
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/MeshVertexRoutines.h"
+
+namespace
+{
+MeshVertexRoutines s_Routines;
+
+int64_t NowTicks()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool IsStrip(GfxPrimitiveType topology)
+{
+    return topology == kPrimitiveTriangleStrip;
+}
+
+// Indices a strip adds beyond its own: the degenerate pair that joins it to the strip
+// before, and a repeated last index that keeps the next strip's winding when its count is odd.
+uint32_t StitchingIndices(GfxPrimitiveType topology, bool batchEmpty, uint32_t indexCount)
+{
+    if (!IsStrip(topology) || indexCount == 0)
+        return 0;
+    return (batchEmpty ? 0 : 2) + (indexCount & 1);
+}
+
+void ReportRefusedMesh(const std::string& message)
+{
+    ErrorString(message.c_str());
+}
+
+// Whether the mesh's sub-range lies inside the index buffer it came with.
+bool IndicesInside(const IndexBufferData& indices, uint32_t firstIndexByte, uint32_t indexCount, const char* batch)
+{
+    uint64_t end = (uint64_t)(firstIndexByte / 2) + indexCount;
+    if (indexCount == 0 || (indices.indices != nullptr && indices.count >= 0 && end <= (uint64_t)indices.count))
+        return true;
+    ReportRefusedMesh(FormatString("%s refused a mesh: indices %u to %llu lie outside its %d indices", batch,
+                                   firstIndexByte / 2, (unsigned long long)end, indices.count));
+    return false;
+}
+
+// The shared index buffer of static batches.
+struct StaticBatch
+{
+    uint16_t* indices = nullptr;
+    VertexChannelMap channels;
+    GfxPrimitiveType topology = kPrimitiveTriangles;
+    uint32_t indexCount = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstVertex = 0;
+    uint32_t endVertex = 0;
+    uint32_t meshCount = 0;
+    int64_t startTicks = 0;
+    bool inBatch = false;
+};
+StaticBatch s_Static;
+
+struct DynamicBatch
+{
+    VertexChannelMap channels;
+    uint32_t channelMask = 0;
+    // What the chunk was asked for.
+    uint32_t vertexCount = 0;
+    uint32_t indexCount = 0;
+    GfxPrimitiveType topology = kPrimitiveTriangles;
+    uint32_t stride = 0;
+    uint8_t* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    uint32_t writtenVertices = 0;
+    uint32_t writtenIndices = 0;
+    uint32_t meshCount = 0;
+    int64_t startTicks = 0;
+    bool chunkGranted = false;
+};
+DynamicBatch s_Dynamic;
+// Quads become triangles here before they are copied; kept between batches.
+std::vector<uint16_t> s_QuadScratch;
+
+// The dynamic buffer's mode for a topology.
+uint32_t DynamicRenderMode(GfxPrimitiveType topology)
+{
+    switch (topology)
+    {
+    case kPrimitiveTriangleStrip:
+        return 3;
+    case kPrimitiveQuads:
+        return 6;
+    case kPrimitiveLines:
+        return 4;
+    case kPrimitiveLineStrip:
+        return 0;
+    case kPrimitivePoints:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+// Whether the chunk holds the vertices and indices; refuses the mesh with an error if not.
+bool DynamicRoomFor(uint32_t vertexCount, uint32_t indexCount)
+{
+    uint64_t vertices = (uint64_t)s_Dynamic.writtenVertices + vertexCount;
+    uint64_t indices = (uint64_t)s_Dynamic.writtenIndices + indexCount;
+    if (vertices <= s_Dynamic.vertexCount && indices <= s_Dynamic.indexCount)
+        return true;
+    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh of %u vertices and %u indices: %u of %u vertices "
+                                   "and %u of %u indices are taken",
+                                   vertexCount, indexCount, s_Dynamic.writtenVertices, s_Dynamic.vertexCount,
+                                   s_Dynamic.writtenIndices, s_Dynamic.indexCount));
+    return false;
+}
+
+// The sprite routine writes positions, colours and texture coordinates, with normals and,
+// after normals, tangents: the chunk's layout must be that.
+bool SpriteLayoutFits(uint32_t channelMask)
+{
+    const uint32_t required =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    const uint32_t optional = (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);
+    if ((channelMask & required) != required || (channelMask & ~(required | optional)) != 0)
+        return false;
+    return !(channelMask & (1u << kShaderChannelTangent)) || (channelMask & (1u << kShaderChannelNormal));
+}
+
+// A channel is read from a mesh only when it holds at least the default's components in the
+// default's format; others are written as zeros.
+bool ChannelReadable(const ChannelInfo& info, int channel)
+{
+    return info.IsValid() && info.stream < kMaxVertexStreams &&
+           info.format == VertexChannelDefaultFormat((ShaderChannel)channel) &&
+           info.dimension >= VertexChannelDefaultDimension((ShaderChannel)channel);
+}
+
+// A skinning job: the caller's record, its destination and the mapped vertices.
+struct SkinJobRecord
+{
+    alignas(16) uint8_t skin[kWorkerSkinJobSize];
+    VBO* destination;
+    void* mapped;
+};
+struct SkinJobList
+{
+    JobGroupID group = -1;
+    // Room is made by BeginSkinning and never grows while jobs run: the workers hold
+    // pointers into it.
+    std::vector<SkinJobRecord> jobs;
+    size_t room = 0;
+};
+SkinJobList s_Skinning;
+
+WorkerSkinJob& SkinRecord(SkinJobRecord& job)
+{
+    return *reinterpret_cast<WorkerSkinJob*>(job.skin);
+}
+
+void* RunSkinJob(void* data)
+{
+    SkinJobRecord& job = *static_cast<SkinJobRecord*>(data);
+    if (s_Routines.runSkinJob != nullptr)
+        s_Routines.runSkinJob(SkinRecord(job));
+    return nullptr;
+}
+
+void ReleaseSkinRecord(WorkerSkinJob& record)
+{
+    if (s_Routines.releaseSkinJob != nullptr)
+        s_Routines.releaseSkinJob(record);
+}
+} // namespace
+
+void SetMeshVertexRoutines(const MeshVertexRoutines& routines)
+{
+    s_Routines = routines;
+}
+
+const MeshVertexRoutines& GetMeshVertexRoutines()
+{
+    return s_Routines;
+}
+
+uint32_t GetStaticBatchMaxIndices()
+{
+    return kStaticBatchMaxIndices;
+}
+
+const uint16_t* GetStaticBatchIndexBuffer()
+{
+    return s_Static.indices;
+}
+
+void FreeStaticBatchIndexBuffer()
+{
+    FreeWithLabel(s_Static.indices, kMemBatchedGeometry);
+    s_Static.indices = nullptr;
+    s_Static.inBatch = false;
+}
+
+void GfxDevice::BeginSkinning(int jobCount)
+{
+    // Jobs of an unfinished pass finish before their list is reused.
+    if (!s_Skinning.jobs.empty() || s_Skinning.group != -1)
+        GfxDevice::EndSkinning();
+    size_t room = (size_t)std::max(jobCount, 0);
+    JobScheduler* scheduler = GetJobScheduler();
+    s_Skinning.group = scheduler != nullptr && room > 0 ? scheduler->BeginGroup((int)room) : -1;
+    s_Skinning.jobs.reserve(room);
+    s_Skinning.room = room;
+}
+
+bool GfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+{
+    SkinJobRecord record;
+    std::memcpy(record.skin, &job, kWorkerSkinJobSize);
+    record.destination = destination;
+    record.mapped = nullptr;
+    if (destination != nullptr)
+    {
+        VertexStreamData stream;
+        if (!destination->MapVertexStream(stream, 0))
+        {
+            ReleaseSkinRecord(SkinRecord(record));
+            return false;
+        }
+        record.mapped = stream.buffer;
+        std::memcpy(record.skin + kWorkerSkinJobDestinationOffset, &record.mapped, sizeof(void*));
+    }
+    if (s_Skinning.jobs.size() >= s_Skinning.room)
+    {
+        ErrorString(FormatString("Skinning job refused: BeginSkinning made room for %zu jobs", s_Skinning.room).c_str());
+        if (destination != nullptr)
+            destination->UnmapVertexStream(0);
+        ReleaseSkinRecord(SkinRecord(record));
+        return false;
+    }
+    s_Skinning.jobs.push_back(record);
+    SkinJobRecord& queued = s_Skinning.jobs.back();
+    JobScheduler* scheduler = GetJobScheduler();
+    // Without a scheduler or a group the job runs here and now.
+    if (scheduler == nullptr || s_Skinning.group == -1 || !scheduler->SubmitJob(s_Skinning.group, RunSkinJob, &queued, nullptr))
+        RunSkinJob(&queued);
+    return true;
+}
+
+void GfxDevice::EndSkinning()
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler != nullptr && s_Skinning.group != -1)
+        scheduler->WaitForGroup(s_Skinning.group);
+    s_Skinning.group = -1;
+    for (SkinJobRecord& job : s_Skinning.jobs)
+    {
+        if (job.destination != nullptr)
+            job.destination->UnmapVertexStream(0);
+        ReleaseSkinRecord(SkinRecord(job));
+    }
+    s_Skinning.jobs.clear();
+}
+
+void GfxDevice::BeginStaticBatching(const VertexChannelMap& channels, GfxPrimitiveType topology)
+{
+    if (s_Static.indices == nullptr)
+        s_Static.indices = (uint16_t*)NewWithLabel(kStaticBatchMaxIndices * sizeof(uint16_t), kMemBatchedGeometry, 32,
+                                                   "", __LINE__);
+    s_Static.startTicks = NowTicks();
+    s_Static.channels = channels;
+    s_Static.topology = topology;
+    s_Static.indexCount = 0;
+    s_Static.vertexCount = 0;
+    s_Static.meshCount = 0;
+    s_Static.firstVertex = UINT32_MAX;
+    s_Static.endVertex = 0;
+    s_Static.inBatch = true;
+}
+
+void GfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                uint32_t firstIndexByte, uint32_t indexCount)
+{
+    if (!s_Static.inBatch)
+    {
+        ErrorString("Static batch refused a mesh: no static batch is open");
+        return;
+    }
+    if (!IndicesInside(indices, firstIndexByte, indexCount, "Static batch"))
+        return;
+    bool strip = IsStrip(s_Static.topology);
+    uint32_t stitching = StitchingIndices(s_Static.topology, s_Static.indexCount == 0, indexCount);
+    // The caller stops before the buffer is full, but stitching adds up to 3 per mesh.
+    if ((uint64_t)s_Static.indexCount + indexCount + stitching > kStaticBatchMaxIndices)
+    {
+        ReportRefusedMesh(FormatString("Static batch refused a mesh of %u indices: %u of %u indices are taken",
+                                       indexCount + stitching, s_Static.indexCount, kStaticBatchMaxIndices));
+        return;
+    }
+    s_Static.vertexCount += vertexCount;
+    s_Static.firstVertex = std::min(s_Static.firstVertex, firstVertex);
+    s_Static.endVertex = std::max(s_Static.endVertex, firstVertex + vertexCount);
+    s_Static.meshCount++;
+    if (indexCount == 0)
+        return;
+
+    const uint16_t* source = indices.indices + firstIndexByte / 2;
+    uint16_t* out = s_Static.indices + s_Static.indexCount;
+    if (strip && s_Static.indexCount != 0)
+    {
+        *out++ = s_Static.indices[s_Static.indexCount - 1];
+        *out++ = source[0];
+    }
+    std::memcpy(out, source, indexCount * sizeof(uint16_t));
+    out += indexCount;
+    if (strip && (indexCount & 1) != 0)
+    {
+        *out = out[-1];
+        ++out;
+    }
+    s_Static.indexCount = (uint32_t)(out - s_Static.indices);
+}
+
+void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, TransformType type, int)
+{
+    if (!s_Static.inBatch)
+        return;
+    s_Static.inBatch = false;
+    if (s_Static.indexCount == 0)
+        return;
+    SetWorldMatrixWithKind(matrix, type);
+    vbo.DrawCustomIndexed(s_Static.channels, s_Static.indices, s_Static.indexCount, s_Static.topology,
+                          s_Static.firstVertex, s_Static.endVertex, s_Static.vertexCount);
+    m_Stats.AddBatch((int32_t)s_Static.meshCount, GetPrimitiveCount((int32_t)s_Static.indexCount, s_Static.topology),
+                     (int32_t)s_Static.vertexCount, NowTicks() - s_Static.startTicks);
+}
+
+void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, size_t vertexCount,
+                                     size_t indexCount, GfxPrimitiveType topology)
+{
+    s_Dynamic.startTicks = NowTicks();
+    s_Dynamic.channels = channels;
+    if (topology == kPrimitiveQuads)
+        indexCount = (indexCount / 4) * 6;
+    s_Dynamic.channelMask = channelMask;
+    s_Dynamic.topology = topology;
+    s_Dynamic.writtenVertices = 0;
+    s_Dynamic.writtenIndices = 0;
+    s_Dynamic.meshCount = 0;
+    s_Dynamic.stride = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        if (channelMask & (1u << channel))
+            s_Dynamic.stride += VertexChannelDefaultSize((ShaderChannel)channel);
+    s_Dynamic.chunkGranted = false;
+    s_Dynamic.vertices = nullptr;
+    s_Dynamic.indices = nullptr;
+    if (vertexCount > UINT32_MAX || indexCount > UINT32_MAX)
+        return;
+    s_Dynamic.vertexCount = (uint32_t)vertexCount;
+    s_Dynamic.indexCount = (uint32_t)indexCount;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    s_Dynamic.chunkGranted = GetDynamicVBO().GetChunk(channelMask, s_Dynamic.vertexCount, s_Dynamic.indexCount,
+                                                      DynamicRenderMode(topology), &vertices, &indices);
+    s_Dynamic.vertices = static_cast<uint8_t*>(vertices);
+    s_Dynamic.indices = static_cast<uint16_t*>(indices);
+}
+
+void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, uint32_t firstVertex,
+                                 uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                 uint32_t indexCount)
+{
+    if (!s_Dynamic.chunkGranted)
+        return;
+    if (!IndicesInside(indices, firstIndexByte, indexCount, "Dynamic batch"))
+        return;
+    if ((uint64_t)firstVertex + vertexCount > (uint64_t)std::max(vertices.vertexCount, 0))
+    {
+        ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: vertices %u to %llu lie outside its %d vertices",
+                                       firstVertex, (unsigned long long)firstVertex + vertexCount,
+                                       vertices.vertexCount));
+        return;
+    }
+    const uint16_t* source = indices.indices != nullptr ? indices.indices + firstIndexByte / 2 : nullptr;
+    uint32_t count = indexCount;
+    if (s_Dynamic.topology == kPrimitiveQuads)
+    {
+        count = (indexCount / 4) * 6;
+        s_QuadScratch.resize(count);
+        ConvertQuadsToTriangles(s_QuadScratch.data(), count * sizeof(uint16_t), source, indexCount / 4);
+        source = s_QuadScratch.data();
+    }
+    uint32_t stitching = StitchingIndices(s_Dynamic.topology, s_Dynamic.writtenIndices == 0, count);
+    if (!DynamicRoomFor(vertexCount, count + stitching))
+        return;
+
+    // The mesh's vertices land after those already written.
+    uint16_t offset = (uint16_t)(s_Dynamic.writtenVertices - firstVertex);
+    uint16_t* out = s_Dynamic.indices + s_Dynamic.writtenIndices;
+    if (count != 0)
+    {
+        if (IsStrip(s_Dynamic.topology) && s_Dynamic.writtenIndices != 0)
+        {
+            *out++ = s_Dynamic.indices[s_Dynamic.writtenIndices - 1];
+            *out++ = (uint16_t)(source[0] + offset);
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            *out++ = (uint16_t)(source[i] + offset);
+        if (IsStrip(s_Dynamic.topology) && (count & 1) != 0)
+        {
+            *out = out[-1];
+            ++out;
+        }
+    }
+
+    const uint8_t* sources[kShaderChannelCount] = {};
+    int strides[kShaderChannelCount] = {};
+    bool multiStream = false;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        const ChannelInfo& info = vertices.channels[channel];
+        if (!(s_Dynamic.channelMask & (1u << channel)) || !ChannelReadable(info, channel) || vertices.buffer == nullptr)
+            continue;
+        const StreamInfo& stream = vertices.streams[info.stream];
+        sources[channel] = vertices.buffer + stream.offset + info.offset + (size_t)firstVertex * stream.stride;
+        strides[channel] = stream.stride;
+        multiStream |= info.stream != 0;
+    }
+    if (s_Routines.transformVertices != nullptr && vertexCount != 0)
+        s_Routines.transformVertices(sources, strides, s_Dynamic.channelMask,
+                                     s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride, matrix,
+                                     multiStream, (int)vertexCount);
+    s_Dynamic.writtenVertices += vertexCount;
+    s_Dynamic.writtenIndices = (uint32_t)(out - s_Dynamic.indices);
+    s_Dynamic.meshCount++;
+}
+
+void GfxDevice::EndDynamicBatching(TransformType type)
+{
+    if (!s_Dynamic.chunkGranted)
+        return;
+    s_Dynamic.chunkGranted = false;
+    DynamicVBO& chunk = GetDynamicVBO();
+    chunk.ReleaseChunk(s_Dynamic.writtenVertices, s_Dynamic.writtenIndices);
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    SetWorldMatrixWithKind(identity, type);
+    chunk.DrawChunk(s_Dynamic.channels);
+    // Quads were written as triangles.
+    GfxPrimitiveType written = s_Dynamic.topology == kPrimitiveQuads ? kPrimitiveTriangles : s_Dynamic.topology;
+    m_Stats.AddBatch((int32_t)s_Dynamic.meshCount, GetPrimitiveCount((int32_t)s_Dynamic.writtenIndices, written),
+                     (int32_t)s_Dynamic.writtenVertices, NowTicks() - s_Dynamic.startTicks);
+}
+
+void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex* vertices, int vertexCount,
+                                   const uint16_t* indices, int indexCount, ColorRGBA32 color)
+{
+    if (!s_Dynamic.chunkGranted || vertexCount < 0 || indexCount < 0)
+        return;
+    if ((vertexCount != 0 && vertices == nullptr) || (indexCount != 0 && indices == nullptr))
+        return;
+    if (!SpriteLayoutFits(s_Dynamic.channelMask))
+    {
+        ReportRefusedMesh(FormatString("Dynamic batch refused a sprite: channels 0x%x are not a sprite's layout",
+                                       s_Dynamic.channelMask));
+        return;
+    }
+    if (!DynamicRoomFor((uint32_t)vertexCount, (uint32_t)indexCount))
+        return;
+    Matrix4x4f identity;
+    if (matrix == nullptr)
+    {
+        Matrix4x4SetIdentity(identity);
+        matrix = &identity;
+    }
+    if (s_Routines.transformSpriteVertices != nullptr && vertexCount != 0)
+        s_Routines.transformSpriteVertices(s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride,
+                                           *matrix, vertices, vertexCount, color,
+                                           (s_Dynamic.channelMask & (1u << kShaderChannelNormal)) != 0,
+                                           (s_Dynamic.channelMask & (1u << kShaderChannelTangent)) != 0);
+    uint16_t* out = s_Dynamic.indices + s_Dynamic.writtenIndices;
+    uint16_t offset = (uint16_t)s_Dynamic.writtenVertices;
+    for (int i = 0; i < indexCount; ++i)
+        out[i] = (uint16_t)(indices[i] + offset);
+    s_Dynamic.writtenVertices += (uint32_t)vertexCount;
+    s_Dynamic.writtenIndices += (uint32_t)indexCount;
+    s_Dynamic.meshCount++;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A shader, as far as the device's helpers need one: sub-shaders of passes, each pass with
+// the render states it binds and the channel map its programs read. The current sub-shader
+// is the one drawing uses. And the built-in clear shader, whose eight passes clear each
+// combination of colour, depth and stencil.
+
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace Glintmark
+{
+class PropertySheet;
+
+class Pass
+{
+public:
+    // Binds the pass's blend, depth, stencil and raster states on the device; the alpha
+    // reference goes through the recording-aware setter. Answers the channel map.
+    const VertexChannelMap& Apply(GfxDevice& device, const PropertySheet* properties) const;
+
+    GfxBlendState blend;
+    FloatPropertyRef alphaReference;
+    GfxDepthState depth;
+    GfxStencilState stencil;
+    int stencilReference = 0;
+    GfxRasterState raster;
+    VertexChannelMap channels;
+    // Draws of this pass may be merged into batches.
+    bool canBatch = true;
+};
+
+class SubShader
+{
+public:
+    int GetPassCount() const { return (int)m_Passes.size(); }
+    Pass& GetPass(int index) { return m_Passes[(size_t)index]; }
+    const Pass& GetPass(int index) const { return m_Passes[(size_t)index]; }
+    Pass& AddPass();
+
+private:
+    std::vector<Pass> m_Passes;
+};
+} // namespace Glintmark
+
+class Shader : public NamedObject
+{
+    ORMEL_DECLARE_OBJECT(Shader, NamedObject)
+public:
+    explicit Shader(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : NamedObject(label, mode) {}
+
+    Glintmark::SubShader& AddSubShader();
+    int GetSubShaderCount() const { return (int)m_SubShaders.size(); }
+    // Null for a shader without sub-shaders.
+    Glintmark::SubShader* GetActiveSubShader();
+    // Indices outside the list are ignored.
+    void SetActiveSubShaderIndex(int index);
+    int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }
+
+private:
+    std::vector<Glintmark::SubShader> m_SubShaders;
+    int m_ActiveSubShader = 0;
+};
+
+// The built-in "Internal-Clear.shader", found among the built-in resources on first use and
+// kept while it lives; null without it.
+Shader* GetClearShader();

@@ -1,0 +1,225 @@
+// CPU skinning jobs: each mesh's record copied and run on the job scheduler into its mapped
+// destination, which stays mapped until every job of the pass has finished.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/GfxDevice/RecordingVertexBuffers.h"
+#include "Runtime/Graphics/WorkerSkinJob.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/GfxDevice/CurrentRecordingDevice.h"
+
+namespace
+{
+// Positions only, in one stream that can be mapped or not.
+struct Destination
+{
+    std::vector<float> positions;
+    VertexBufferData data;
+
+    explicit Destination(int vertexCount) : positions((size_t)vertexCount * 3, -1.0f)
+    {
+        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+        data.streams[0] = {1u << kShaderChannelVertex, 0, 12, {}};
+        data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
+        data.bufferSize = (uint32_t)(positions.size() * 4);
+        data.vertexCount = vertexCount;
+    }
+    void Fill(VBO& vbo, VertexStreamMode mode)
+    {
+        vbo.SetVertexStreamMode(0, mode);
+        vbo.UpdateVertexData(data);
+    }
+};
+
+// Notes, when stream 0 is unmapped, whether the pass's slow job had finished.
+std::atomic<bool> s_JobFinished(false);
+std::atomic<int> s_Runs(0);
+std::atomic<int> s_Releases(0);
+
+class WatchingVBO : public RecordingVBO
+{
+public:
+    using RecordingVBO::RecordingVBO;
+    void UnmapVertexStream(unsigned stream) override
+    {
+        finishedAtUnmap = s_JobFinished.load();
+        RecordingVBO::UnmapVertexStream(stream);
+    }
+    bool finishedAtUnmap = false;
+};
+
+// Replaces the skinning routines while it lives.
+class SkinningRoutines
+{
+public:
+    SkinningRoutines(void (*run)(WorkerSkinJob&), void (*release)(WorkerSkinJob&)) : m_Saved(GetMeshVertexRoutines())
+    {
+        MeshVertexRoutines routines = m_Saved;
+        routines.runSkinJob = run;
+        routines.releaseSkinJob = release;
+        SetMeshVertexRoutines(routines);
+        s_Runs = 0;
+        s_Releases = 0;
+        s_JobFinished = false;
+    }
+    ~SkinningRoutines() { SetMeshVertexRoutines(m_Saved); }
+
+private:
+    MeshVertexRoutines m_Saved;
+};
+
+void CountRun(WorkerSkinJob&)
+{
+    ++s_Runs;
+}
+
+void CountRelease(WorkerSkinJob&)
+{
+    ++s_Releases;
+}
+
+// The mesh code's own routines, counting releases that really free a block.
+void ReleaseOwnedBones(WorkerSkinJob& job)
+{
+    if (job.ownsBoneBlock != 0 && job.boneBlock != nullptr)
+        ++s_Releases;
+    ReleaseWorkerSkinJob(job);
+}
+
+// Takes its time, then writes its destination.
+void SlowRun(WorkerSkinJob& job)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    float written[3] = {7, 8, 9};
+    std::memcpy(job.destination, written, sizeof(written));
+    s_JobFinished = true;
+    ++s_Runs;
+}
+
+// The process's job scheduler while the test runs.
+class WithJobScheduler : public ::testing::Test
+{
+protected:
+    WithJobScheduler() { CreateJobScheduler(); }
+    ~WithJobScheduler() override { DestroyJobScheduler(); }
+    CurrentRecordingDevice device;
+};
+
+typedef WithJobScheduler SkinningJobs;
+} // namespace
+
+TEST_F(SkinningJobs, ADestinationThatCannotBeMappedAnswersFalseReleasesTheRecordAndLeavesNoJob)
+{
+    SkinningRoutines routines(CountRun, CountRelease);
+    Destination target(3);
+    VBO* vbo = device->CreateVBO();
+    target.Fill(*vbo, kStreamModeNoAccess);
+    WorkerSkinJob job = MakeWorkerSkinJob();
+    device->BeginSkinning(2);
+    EXPECT_FALSE(device->SkinMesh(job, vbo));
+    EXPECT_EQ(s_Releases, 1);
+    device.Calls().Clear();
+    device->EndSkinning();
+    EXPECT_EQ(s_Runs, 0) << "no job ran";
+    EXPECT_EQ(s_Releases, 1) << "nothing left to release";
+    EXPECT_EQ(device.Calls().Count("VBO::UnmapVertexStream"), 0);
+    device->DeleteVBO(vbo);
+}
+
+TEST_F(SkinningJobs, EndSkinningWaitsForEveryJobBeforeItUnmaps)
+{
+    ASSERT_NE(GetJobScheduler(), nullptr);
+    SkinningRoutines routines(SlowRun, CountRelease);
+    Destination target(1);
+    WatchingVBO vbo(*device);
+    target.Fill(vbo, kStreamModeDynamic);
+    WorkerSkinJob job = MakeWorkerSkinJob();
+    device->BeginSkinning(1);
+    ASSERT_TRUE(device->SkinMesh(job, &vbo));
+    EXPECT_TRUE(vbo.IsMappedVertexStream(0));
+    device->EndSkinning();
+    EXPECT_TRUE(vbo.finishedAtUnmap) << "unmapped while the job still ran";
+    EXPECT_FALSE(vbo.IsMappedVertexStream(0));
+    EXPECT_EQ(s_Runs, 1);
+    EXPECT_EQ(s_Releases, 1);
+    VertexStreamData mapped;
+    ASSERT_TRUE(vbo.MapVertexStream(mapped, 0));
+    float written[3];
+    std::memcpy(written, mapped.buffer, sizeof(written));
+    EXPECT_EQ(written[1], 8.0f) << "the job wrote the mapped copy";
+}
+
+TEST_F(SkinningJobs, MeshesAreSkinnedIntoTheirBuffersAndTheirBonesFreed)
+{
+    SkinningRoutines routines(RunWorkerSkinJob, ReleaseOwnedBones);
+    const float source[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    const uint32_t bones[2] = {1, 0};
+    std::vector<Destination> targets;
+    targets.reserve(3);
+    std::vector<VBO*> buffers;
+    device->BeginSkinning(3);
+    for (int mesh = 0; mesh < 3; ++mesh)
+    {
+        targets.emplace_back(2);
+        buffers.push_back(device->CreateVBO());
+        targets.back().Fill(*buffers.back(), kStreamModeWritePersist);
+        WorkerSkinJob job = MakeWorkerSkinJob();
+        job.sourceVertices = source;
+        job.influences = bones;
+        job.vertexCount = 2;
+        job.bonesPerVertex = 1;
+        job.channelSet = kVertexPositions;
+        Matrix4x4f* poses = AllocateWorkerSkinJobBones(job, 2, 0);
+        ASSERT_NE(poses, nullptr);
+        Matrix4x4SetIdentity(poses[0]);
+        Matrix4x4SetTranslate(poses[1], Vector3f(10.0f * (mesh + 1), 0, 0));
+        EXPECT_TRUE(device->SkinMesh(job, buffers.back()));
+    }
+    EXPECT_EQ(s_Releases, 0);
+    device->EndSkinning();
+    EXPECT_EQ(s_Releases, 3) << "each record's bones were freed";
+    for (int mesh = 0; mesh < 3; ++mesh)
+    {
+        int stride;
+        const float* positions = reinterpret_cast<const float*>(
+            static_cast<BufferedVBO*>(buffers[mesh])->GetChannelData(kShaderChannelVertex, stride));
+        EXPECT_EQ(std::vector<float>(positions, positions + 6),
+                  (std::vector<float>{1 + 10.0f * (mesh + 1), 0, 0, 0, 1, 0}))
+            << "mesh " << mesh << ": vertex 0 by bone 1, vertex 1 by bone 0";
+        device->DeleteVBO(buffers[mesh]);
+    }
+}
+
+TEST_F(SkinningJobs, JobsBeyondTheRoomOfThePassAndRecordsNamingMissingBonesAreRefused)
+{
+    SkinningRoutines routines(RunWorkerSkinJob, ReleaseOwnedBones);
+    LogRecorder log;
+    const float source[3] = {1, 2, 3};
+    const uint32_t bone = 2;
+    float destination[3] = {-1, -1, -1};
+    device->BeginSkinning(1);
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        WorkerSkinJob job = MakeWorkerSkinJob();
+        job.sourceVertices = source;
+        job.influences = &bone;
+        job.vertexCount = 1;
+        job.bonesPerVertex = 1;
+        job.channelSet = kVertexPositions;
+        job.destination = destination;
+        AllocateWorkerSkinJobBones(job, 2, 1);
+        EXPECT_EQ(device->SkinMesh(job, nullptr), attempt == 0);
+    }
+    device->EndSkinning();
+    EXPECT_EQ(log.CountContaining("Skinning job refused: BeginSkinning made room for 1 jobs"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Skinning job refused: an influence names a bone beyond its 2 bones"), 1);
+    EXPECT_EQ(destination[0], -1.0f) << "nothing skinned with a bone that is not there";
+    EXPECT_EQ(s_Releases, 2) << "both records released";
+}
