@@ -12,7 +12,7 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/MeshVertexRoutines.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/Runtime/GfxDevice/CurrentRecordingDevice.h"
+#include "support/CurrentRecordingDevice.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/RecordingGpuProgram.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "tests/Runtime/GfxDevice/CurrentRecordingDevice.h"
+#include "support/CurrentRecordingDevice.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 

@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/Runtime/GfxDevice/CurrentRecordingDevice.h"
+#include "support/CurrentRecordingDevice.h"
 
 namespace
 {

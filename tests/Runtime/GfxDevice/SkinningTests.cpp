@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/RecordingVertexBuffers.h"
 #include "Runtime/Graphics/WorkerSkinJob.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/Runtime/GfxDevice/CurrentRecordingDevice.h"
+#include "support/CurrentRecordingDevice.h"
 
 namespace
 {
