@@ -3,7 +3,7 @@
 // runs without a fault.
 //
 // ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there (the committed corpora are made so,
-// into vertex_data and gl_extensions).
+// into vertex_data, gl_extensions and gpu_program_text).
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,36 @@ TEST(GLExtensionsSeeds, EverySeedAnswersAsTheWordsOfItsText)
     }
 }
 
+TEST(GpuProgramTextSeeds, EveryPrefixShortTextAndFormatTextGivesItsPrograms)
+{
+    struct Seed
+    {
+        const char* name;
+        std::string bytes;
+        // Renderer kinds that made a program.
+        int made;
+    } seeds[] = {
+        {"gles3.text", "!!GLES3#version 300 es\nvoid main() { gl_Position = vec4(0.0); }", 1},
+        {"gles2.text", "!!GLESattribute vec4 _glesVertex;\nvoid main() {}", 2},
+        {"metal.text", "metal_vs\nvertex float4 main() { return 0; }", 1},
+        {"metal_fragment.text", "metal_fs %s", 1},
+        {"arb.text", "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND", 0},
+        {"ati.text", "!!ATIfs1.0 %n%n%n", 0},
+        {"other_platform.text", "ps_4_0_level_9 %s", 0},
+        {"error.text", "!!error", 0},
+        {"short.text", "abcde", 0},
+        {"format.text", "%s%s%s%n%p%x", 0},
+        {"empty.text", "", 0},
+        {"zero_inside.text", std::string("!!GLES3\0hidden", 14), 1},
+    };
+    LogRecorder quiet;
+    for (const Seed& seed : seeds)
+    {
+        EXPECT_EQ(ReadProgramText(Bytes(seed.bytes), seed.bytes.size()), seed.made) << seed.name;
+        WriteSeed("gpu_program_text", seed.name, seed.bytes);
+    }
+}
+
 TEST(GfxDeviceCorpus, CutAndChangedInputsRunSafely)
 {
     LogRecorder quiet;
@@ -138,5 +168,8 @@ TEST(GfxDeviceCorpus, CutAndChangedInputsRunSafely)
               0);
     EXPECT_GT(ReplayCorpus(ORMEL_GFXDEVICE_CORPUS "/gl_extensions",
                            [](const uint8_t* data, size_t size) { QueryExtensionText(data, size); }),
+              0);
+    EXPECT_GT(ReplayCorpus(ORMEL_GFXDEVICE_CORPUS "/gpu_program_text",
+                           [](const uint8_t* data, size_t size) { ReadProgramText(data, size); }),
               0);
 }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GLExtensions.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/RecordingGpuProgram.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "support/CopyingVBO.h"
 
@@ -141,4 +144,68 @@ bool QueryExtensionText(const uint8_t* data, size_t size)
     if (possibleName)
         Require(FindGLExtension(s_ExtensionText.c_str(), name.c_str()) == expected);
     return answer;
+}
+
+namespace
+{
+bool Begins(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// What the text must give on a renderer of the kind: the program's text, or none.
+bool ExpectedProgram(const std::string& text, GfxRendererKind kind, std::string& received)
+{
+    if (Begins(text, "!!GLES3"))
+    {
+        received = text.substr(7);
+        return kind == kGfxRendererOpenGLES30;
+    }
+    if (Begins(text, "!!GLES"))
+    {
+        received = text.substr(6);
+        return kind == kGfxRendererOpenGLES20 || kind == kGfxRendererOpenGLES20Alternate;
+    }
+    received = text;
+    return (Begins(text, "metal_vs") || Begins(text, "metal_fs")) && kind == kGfxRendererMetal;
+}
+} // namespace
+
+int ReadProgramText(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+    const GfxRendererKind kinds[] = {kGfxRendererNone, kGfxRendererOpenGLES20, kGfxRendererOpenGLES20Alternate,
+                                     kGfxRendererOpenGLES30, kGfxRendererMetal};
+    GfxDevice* previous = PeekGfxDevice();
+    int made = 0;
+    for (GfxRendererKind kind : kinds)
+    {
+        RecordingGfxDevice device(kind);
+        SetGfxDevice(&device);
+        bool supported = IsGpuProgramSupported(text.c_str());
+        Require(kind != kGfxRendererNone || supported);
+        GpuProgramCreateResult result;
+        GpuProgram* program = CreateGpuProgramFromText(text.c_str(), result);
+        std::string received;
+        bool expected = ExpectedProgram(text, kind, received);
+        Require((program != nullptr) == expected);
+        if (program != nullptr)
+        {
+            Require(supported);
+            Require(static_cast<RecordingGpuProgram*>(program)->GetSourceText() == received);
+            Require(result.errors == nullptr);
+            device.DestroyGpuProgram(program);
+            ++made;
+        }
+        else if (result.errors != nullptr)
+        {
+            // One error: the empty text, or the text quoted by its first ten characters.
+            Require(result.errors->size() == 1);
+            const std::string& message = (*result.errors)[0].message;
+            Require(text.empty() ? message == "Empty program string"
+                                 : message == "Unrecognized program string: " + text.substr(0, 10) + " ...");
+        }
+        SetGfxDevice(previous);
+    }
+    return made;
 }
