@@ -165,8 +165,6 @@ void GfxCallLog::Clear()
 
 void GfxCallLog::Writer::Add(GfxCallArgKind kind, int64_t i, double f, const void* p, const void* data, size_t count)
 {
-    if (m_Log == nullptr)
-        return;
     ArgRecord record = {kind, i, f, p, (uint32_t)m_Log->m_Data.size(), (uint32_t)count};
     if (count > 0)
     {
@@ -175,36 +173,6 @@ void GfxCallLog::Writer::Add(GfxCallArgKind kind, int64_t i, double f, const voi
     }
     m_Log->m_Args.push_back(record);
     ++m_Log->m_Calls.back().argCount;
-}
-
-GfxCallLog::Writer& GfxCallLog::Writer::Int(int64_t value)
-{
-    Add(kGfxArgInt, value, 0.0, nullptr, nullptr, 0);
-    return *this;
-}
-
-GfxCallLog::Writer& GfxCallLog::Writer::Float(double value)
-{
-    Add(kGfxArgFloat, 0, value, nullptr, nullptr, 0);
-    return *this;
-}
-
-GfxCallLog::Writer& GfxCallLog::Writer::Pointer(const void* value)
-{
-    Add(kGfxArgPointer, 0, 0.0, value, nullptr, 0);
-    return *this;
-}
-
-GfxCallLog::Writer& GfxCallLog::Writer::Text(const char* text)
-{
-    Add(kGfxArgText, 0, 0.0, nullptr, text, text != nullptr ? strlen(text) : 0);
-    return *this;
-}
-
-GfxCallLog::Writer& GfxCallLog::Writer::Bytes(const void* data, size_t count)
-{
-    Add(kGfxArgBytes, 0, 0.0, nullptr, data, data != nullptr ? count : 0);
-    return *this;
 }
 
 int GfxCallLog::Count(std::string_view name) const

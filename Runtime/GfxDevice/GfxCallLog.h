@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,13 +64,39 @@ public:
     {
     public:
         explicit Writer(GfxCallLog* log) : m_Log(log) {}
-        Writer& Int(int64_t value);
-        Writer& Float(double value);
-        Writer& Pointer(const void* value);
+        // A switched-off log costs a test of the writer's log here, and nothing more.
+        Writer& Int(int64_t value)
+        {
+            if (m_Log != nullptr)
+                Add(kGfxArgInt, value, 0.0, nullptr, nullptr, 0);
+            return *this;
+        }
+        Writer& Float(double value)
+        {
+            if (m_Log != nullptr)
+                Add(kGfxArgFloat, 0, value, nullptr, nullptr, 0);
+            return *this;
+        }
+        Writer& Pointer(const void* value)
+        {
+            if (m_Log != nullptr)
+                Add(kGfxArgPointer, 0, 0.0, value, nullptr, 0);
+            return *this;
+        }
         // Null is logged as an empty text.
-        Writer& Text(const char* text);
+        Writer& Text(const char* text)
+        {
+            if (m_Log != nullptr)
+                Add(kGfxArgText, 0, 0.0, nullptr, text, text != nullptr ? std::strlen(text) : 0);
+            return *this;
+        }
         // Null data with a count logs the count's worth of nothing: an empty block.
-        Writer& Bytes(const void* data, size_t count);
+        Writer& Bytes(const void* data, size_t count)
+        {
+            if (m_Log != nullptr)
+                Add(kGfxArgBytes, 0, 0.0, nullptr, data, data != nullptr ? count : 0);
+            return *this;
+        }
         Writer& Matrix(const Matrix4x4f& matrix) { return Bytes(matrix.m_Data, sizeof(matrix.m_Data)); }
         Writer& Matrix(const float* matrix) { return Bytes(matrix, matrix != nullptr ? 16 * sizeof(float) : 0); }
         Writer& Floats(const float* values, size_t count) { return Bytes(values, values != nullptr ? count * sizeof(float) : 0); }

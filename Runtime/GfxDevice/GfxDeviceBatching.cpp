@@ -14,11 +14,12 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/MeshVertexRoutines.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
+#include "Runtime/Math/VertexTransform.h"
 
 namespace
 {
-MeshVertexRoutines s_Routines;
+SkinJobRoutines s_SkinRoutines;
 
 int64_t NowTicks()
 {
@@ -140,12 +141,16 @@ bool SpriteLayoutFits(uint32_t channelMask)
 }
 
 // A channel is read from a mesh only when it holds at least the default's components in the
-// default's format; others are written as zeros.
+// default's format.
 bool ChannelReadable(const ChannelInfo& info, int channel)
 {
-    return info.IsValid() && info.stream < kMaxVertexStreams &&
-           info.format == VertexChannelDefaultFormat((ShaderChannel)channel) &&
-           info.dimension >= VertexChannelDefaultDimension((ShaderChannel)channel);
+    // The default format and components of each channel.
+    static constexpr uint8_t kFormats[kShaderChannelCount] = {kChannelFormatFloat, kChannelFormatFloat,
+                                                              kChannelFormatColor, kChannelFormatFloat,
+                                                              kChannelFormatFloat, kChannelFormatFloat};
+    static constexpr uint8_t kDimensions[kShaderChannelCount] = {3, 3, 1, 2, 2, 4};
+    return info.IsValid() && info.stream < kMaxVertexStreams && info.format == kFormats[channel] &&
+           info.dimension >= kDimensions[channel];
 }
 
 // A skinning job: the caller's record, its destination and the mapped vertices.
@@ -173,26 +178,36 @@ WorkerSkinJob& SkinRecord(SkinJobRecord& job)
 void* RunSkinJob(void* data)
 {
     SkinJobRecord& job = *static_cast<SkinJobRecord*>(data);
-    if (s_Routines.runSkinJob != nullptr)
-        s_Routines.runSkinJob(SkinRecord(job));
+    if (s_SkinRoutines.run != nullptr)
+        s_SkinRoutines.run(SkinRecord(job));
     return nullptr;
 }
 
 void ReleaseSkinRecord(WorkerSkinJob& record)
 {
-    if (s_Routines.releaseSkinJob != nullptr)
-        s_Routines.releaseSkinJob(record);
+    if (s_SkinRoutines.release != nullptr)
+        s_SkinRoutines.release(record);
+}
+
+// Where a channel of the mesh's vertices starts, from the first vertex on.
+template <class T>
+StrideIterator<T> ChannelFrom(const VertexBufferData& vertices, int channel, uint32_t firstVertex)
+{
+    const ChannelInfo& info = vertices.channels[channel];
+    const StreamInfo& stream = vertices.streams[info.stream];
+    return StrideIterator<T>(vertices.buffer + stream.offset + info.offset + (size_t)firstVertex * stream.stride,
+                             stream.stride);
 }
 } // namespace
 
-void SetMeshVertexRoutines(const MeshVertexRoutines& routines)
+void SetSkinJobRoutines(const SkinJobRoutines& routines)
 {
-    s_Routines = routines;
+    s_SkinRoutines = routines;
 }
 
-const MeshVertexRoutines& GetMeshVertexRoutines()
+const SkinJobRoutines& GetSkinJobRoutines()
 {
-    return s_Routines;
+    return s_SkinRoutines;
 }
 
 uint32_t GetStaticBatchMaxIndices()
@@ -392,6 +407,25 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
                                        vertices.vertexCount));
         return;
     }
+    // The chunk's layout is the batch's channels: the mesh must give each of them.
+    uint32_t missing = 0;
+    bool multiStream = false;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if (!(s_Dynamic.channelMask & (1u << channel)))
+            continue;
+        const ChannelInfo& info = vertices.channels[channel];
+        if (!ChannelReadable(info, channel) || vertices.buffer == nullptr)
+            missing |= 1u << channel;
+        else
+            multiStream |= info.stream != vertices.channels[kShaderChannelVertex].stream;
+    }
+    if (missing != 0 || !(s_Dynamic.channelMask & (1u << kShaderChannelVertex)))
+    {
+        ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: it lacks channels 0x%x of the batch's 0x%x",
+                                       missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask));
+        return;
+    }
     const uint16_t* source = indices.indices != nullptr ? indices.indices + firstIndexByte / 2 : nullptr;
     uint32_t count = indexCount;
     if (s_Dynamic.topology == kPrimitiveQuads)
@@ -424,23 +458,22 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
         }
     }
 
-    const uint8_t* sources[kShaderChannelCount] = {};
-    int strides[kShaderChannelCount] = {};
-    bool multiStream = false;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-    {
-        const ChannelInfo& info = vertices.channels[channel];
-        if (!(s_Dynamic.channelMask & (1u << channel)) || !ChannelReadable(info, channel) || vertices.buffer == nullptr)
-            continue;
-        const StreamInfo& stream = vertices.streams[info.stream];
-        sources[channel] = vertices.buffer + stream.offset + info.offset + (size_t)firstVertex * stream.stride;
-        strides[channel] = stream.stride;
-        multiStream |= info.stream != 0;
-    }
-    if (s_Routines.transformVertices != nullptr && vertexCount != 0)
-        s_Routines.transformVertices(sources, strides, s_Dynamic.channelMask,
-                                     s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride, matrix,
-                                     multiStream, (int)vertexCount);
+    auto channel = [&](int index) { return (s_Dynamic.channelMask & (1u << index)) != 0; };
+    TransformVertices(ChannelFrom<Vector3f>(vertices, kShaderChannelVertex, firstVertex),
+                      channel(kShaderChannelNormal) ? ChannelFrom<Vector3f>(vertices, kShaderChannelNormal, firstVertex)
+                                                    : StrideIterator<Vector3f>(),
+                      channel(kShaderChannelColor) ? ChannelFrom<ColorRGBA32>(vertices, kShaderChannelColor, firstVertex)
+                                                   : StrideIterator<ColorRGBA32>(),
+                      channel(kShaderChannelTexCoord0)
+                          ? ChannelFrom<Vector2f>(vertices, kShaderChannelTexCoord0, firstVertex)
+                          : StrideIterator<Vector2f>(),
+                      channel(kShaderChannelTexCoord1)
+                          ? ChannelFrom<Vector2f>(vertices, kShaderChannelTexCoord1, firstVertex)
+                          : StrideIterator<Vector2f>(),
+                      channel(kShaderChannelTangent) ? ChannelFrom<Vector4f>(vertices, kShaderChannelTangent, firstVertex)
+                                                     : StrideIterator<Vector4f>(),
+                      s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride, matrix, vertexCount,
+                      multiStream);
     s_Dynamic.writtenVertices += vertexCount;
     s_Dynamic.writtenIndices = (uint32_t)(out - s_Dynamic.indices);
     s_Dynamic.meshCount++;
@@ -484,11 +517,12 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex*
         Matrix4x4SetIdentity(identity);
         matrix = &identity;
     }
-    if (s_Routines.transformSpriteVertices != nullptr && vertexCount != 0)
-        s_Routines.transformSpriteVertices(s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride,
-                                           *matrix, vertices, vertexCount, color,
-                                           (s_Dynamic.channelMask & (1u << kShaderChannelNormal)) != 0,
-                                           (s_Dynamic.channelMask & (1u << kShaderChannelTangent)) != 0);
+    uint32_t packedColor;
+    std::memcpy(&packedColor, &color, sizeof(packedColor));
+    TransformSpriteVertices(s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride, vertices,
+                            (size_t)vertexCount * sizeof(SpriteVertex), *matrix, packedColor,
+                            (s_Dynamic.channelMask & (1u << kShaderChannelNormal)) != 0,
+                            (s_Dynamic.channelMask & (1u << kShaderChannelTangent)) != 0);
     uint16_t* out = s_Dynamic.indices + s_Dynamic.writtenIndices;
     uint16_t offset = (uint16_t)s_Dynamic.writtenVertices;
     for (int i = 0; i < indexCount; ++i)

@@ -90,3 +90,16 @@ void ReleaseWorkerSkinJob(WorkerSkinJob& job)
     job.boneBlock = nullptr;
     job.ownsBoneBlock = 0;
 }
+
+void InstallSkinJobRoutines()
+{
+    SkinJobRoutines routines;
+    routines.run = RunWorkerSkinJob;
+    routines.release = ReleaseWorkerSkinJob;
+    SetSkinJobRoutines(routines);
+}
+
+namespace
+{
+const bool s_RoutinesInstalled = (InstallSkinJobRoutines(), true);
+}

@@ -3,12 +3,13 @@
 // by 1, 2 or 4 bones each into a destination, which the device points at the mapped
 // vertex buffer. The device copies the record whole (120 bytes) and schedules it; the job
 // reads the bone matrices from a block the caller allocates for it, which the record owns
-// until the device releases it.
+// until the device releases it. The graphics library installs the run and the release as
+// the device's skinning job routines.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/GfxDevice/MeshVertexRoutines.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/Math/VertexKernels.h"
 
 struct WorkerSkinJob
@@ -51,3 +52,6 @@ Matrix4x4f* AllocateWorkerSkinJobBones(WorkerSkinJob& job, int boneCount, int bl
 void RunWorkerSkinJob(WorkerSkinJob& job);
 // Frees what the record owns; the record then owns nothing.
 void ReleaseWorkerSkinJob(WorkerSkinJob& job);
+// Installs the two with the device layer (done when the library is linked; tests that
+// replaced them call it again).
+void InstallSkinJobRoutines();

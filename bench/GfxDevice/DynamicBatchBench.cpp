@@ -11,7 +11,6 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Graphics/VertexTransforms.h"
 #include "bench/common/RatioMain.h"
 
 namespace
@@ -49,7 +48,7 @@ struct Cubes
         data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
         data.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
         data.channels[kShaderChannelTexCoord0] = {0, 24, kChannelFormatFloat, 2};
-        data.streams[0] = {kChannels, 0, kStride, {}};
+        data.streams[0] = {.channelMask = kChannels, .offset = 0, .stride = kStride};
         data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
         data.bufferSize = (uint32_t)(vertices.size() * 4);
         data.vertexCount = kVertexCount;
@@ -113,7 +112,6 @@ int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
-    InstallMeshVertexRoutines();
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"DynamicBatchOf200Cubes", "PlainLoopOverTheSameVertices", 1.5}});
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/DrawCallBatcher.h"
+#include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/ParticleSystemRenderer.h"

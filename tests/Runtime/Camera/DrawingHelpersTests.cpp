@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/DrawingHelpers.h"
+#include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/MeshDrawing.h"

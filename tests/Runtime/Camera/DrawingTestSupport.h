@@ -22,7 +22,7 @@ inline Mesh* MakeMesh(const std::vector<SubMesh>& subMeshes)
     Mesh* mesh = MakeObject<Mesh>();
     VertexBufferData data;
     data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    data.streams[0] = {1u << kShaderChannelVertex, 0, 12, {}};
+    data.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
     data.buffer = reinterpret_cast<const uint8_t*>(positions);
     data.bufferSize = sizeof(positions);
     data.vertexCount = 6;

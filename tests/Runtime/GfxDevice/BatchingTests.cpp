@@ -10,7 +10,7 @@
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
-#include "Runtime/GfxDevice/MeshVertexRoutines.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/CurrentRecordingDevice.h"
 
@@ -54,7 +54,7 @@ struct MeshData
                 floats[(size_t)v * 5 + k] = (float)(v * 10 + k);
         vertices.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
         vertices.channels[kShaderChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
-        vertices.streams[0] = {kPositionsAndUVs, 0, 20, {}};
+        vertices.streams[0] = {.channelMask = kPositionsAndUVs, .offset = 0, .stride = 20};
         vertices.buffer = reinterpret_cast<const uint8_t*>(floats.data());
         vertices.bufferSize = (uint32_t)(floats.size() * 4);
         vertices.vertexCount = vertexCount;
@@ -259,22 +259,13 @@ TEST_F(DynamicBatch, AFailedChunkSkipsEveryMeshOfTheBatch)
 {
     MeshData mesh(3, {0, 1, 2});
     device->SetChunkFailure(true);
-    int transformed = 0;
-    MeshVertexRoutines saved = GetMeshVertexRoutines();
-    static int* s_Transformed;
-    s_Transformed = &transformed;
-    MeshVertexRoutines counting = saved;
-    counting.transformVertices = [](const uint8_t* const*, const int*, uint32_t, uint8_t*, const Matrix4x4f&, bool, int) {
-        ++*s_Transformed;
-    };
-    SetMeshVertexRoutines(counting);
+    LogRecorder log;
     device->BeginDynamicBatching(channels, kPositionsAndUVs, 3, 3, kPrimitiveTriangles);
     device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 3, mesh.IndexBuffer(), 0, 3);
     device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 3, mesh.IndexBuffer(), 0, 3);
     device->EndDynamicBatching(0);
-    SetMeshVertexRoutines(saved);
     EXPECT_EQ(Chunk().Int(4), 0) << "refused";
-    EXPECT_EQ(transformed, 0);
+    EXPECT_TRUE(log.Empty()) << "nothing written, nothing refused";
     EXPECT_EQ(device.Calls().Count("DynamicVBO::ReleaseChunk") + device.Calls().Count("DynamicVBO::DrawChunk"), 0);
     EXPECT_EQ(device->GetFrameStats().GetCounters().batches, 0);
 }
@@ -295,6 +286,16 @@ TEST_F(DynamicBatch, MeshesAndSpritesBeyondTheChunkAskedForAreRefused)
     EXPECT_EQ(log.CountContaining("Dynamic batch refused a mesh of 3 vertices and 3 indices"), 1) << log.Texts();
     EXPECT_EQ(log.CountContaining("vertices 2 to 5 lie outside its 4 vertices"), 1);
     EXPECT_EQ(log.CountContaining("indices 4 to 7 lie outside its 6 indices"), 1);
+
+    // A batch whose layout holds normals takes no mesh without them.
+    log.Clear();
+    const uint32_t withNormals = kPositionsAndUVs | (1u << kShaderChannelNormal);
+    device->BeginDynamicBatching(channels, withNormals, 4, 6, kPrimitiveTriangles);
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    device->EndDynamicBatching(0);
+    EXPECT_EQ(log.CountContaining("Dynamic batch refused a mesh: it lacks channels 0x2 of the batch's 0xb"), 1)
+        << log.Texts();
+    EXPECT_EQ(device.Calls().Calls("DynamicVBO::ReleaseChunk").back().Int(0), 0);
 
     // Sprites: the chunk's room, and a layout the sprite routine writes.
     SpriteVertex quad[4] = {};

@@ -26,7 +26,7 @@ struct Destination
     explicit Destination(int vertexCount) : positions((size_t)vertexCount * 3, -1.0f)
     {
         data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-        data.streams[0] = {1u << kShaderChannelVertex, 0, 12, {}};
+        data.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
         data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
         data.bufferSize = (uint32_t)(positions.size() * 4);
         data.vertexCount = vertexCount;
@@ -59,20 +59,20 @@ public:
 class SkinningRoutines
 {
 public:
-    SkinningRoutines(void (*run)(WorkerSkinJob&), void (*release)(WorkerSkinJob&)) : m_Saved(GetMeshVertexRoutines())
+    SkinningRoutines(void (*run)(WorkerSkinJob&), void (*release)(WorkerSkinJob&)) : m_Saved(GetSkinJobRoutines())
     {
-        MeshVertexRoutines routines = m_Saved;
-        routines.runSkinJob = run;
-        routines.releaseSkinJob = release;
-        SetMeshVertexRoutines(routines);
+        SkinJobRoutines routines;
+        routines.run = run;
+        routines.release = release;
+        SetSkinJobRoutines(routines);
         s_Runs = 0;
         s_Releases = 0;
         s_JobFinished = false;
     }
-    ~SkinningRoutines() { SetMeshVertexRoutines(m_Saved); }
+    ~SkinningRoutines() { SetSkinJobRoutines(m_Saved); }
 
 private:
-    MeshVertexRoutines m_Saved;
+    SkinJobRoutines m_Saved;
 };
 
 void CountRun(WorkerSkinJob&)

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/DrawingHelpers.h"
+#include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
 
 #include <cstring>
 

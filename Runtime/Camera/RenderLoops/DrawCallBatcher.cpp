@@ -1,4 +1,4 @@
-#include "Runtime/Camera/DrawCallBatcher.h"
+#include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
 
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Graphics/MeshRenderer.h"
