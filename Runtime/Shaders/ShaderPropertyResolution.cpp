@@ -202,8 +202,8 @@ public:
             }
         }
         std::memcpy(destination.matrix.m_Data, matrix, sizeof(destination.matrix.m_Data));
-        destination.flags = (uint16_t)((record.dimension & kTextureStageDimensionMask) |
-                                       (identity ? kTextureStageIdentityMatrix : 0));
+        destination.flags = (uint16_t)(((uint32_t)record.dimension & kTextureStageDimensionMask) |
+                                       (identity ? (uint32_t)kTextureStageIdentityMatrix : 0u));
     }
 
 private:

@@ -174,7 +174,9 @@ TEST_F(StaticBatch, AMeshThatDoesNotFitIsRefusedWithAnError)
         EXPECT_LE(Indices(draw, 2).size(), 49152u);
         EXPECT_EQ(log.Count(), c.fits ? 0u : 1u) << log.Texts();
         if (!c.fits)
+        {
             EXPECT_EQ(log.CountContaining("Static batch refused a mesh of"), 1);
+        }
         EXPECT_EQ(draw.Int(6), c.fits ? 20 : 10) << "a refused mesh adds no vertices";
     }
 

@@ -201,7 +201,9 @@ TEST(BuiltinParamNames, FourGroupsInOneTableWithTheirIndicesAndAliases)
                 int found = -1;
                 EXPECT_EQ(other.find(name, found), &other == &group) << name;
                 if (&other == &group)
+                {
                     EXPECT_EQ(found, index) << name;
+                }
             }
             int scale;
             EXPECT_FALSE(FindBuiltinInstanceScale(name, scale));
