@@ -202,24 +202,35 @@ TEST_F(SkinningJobs, JobsBeyondTheRoomOfThePassAndRecordsNamingMissingBonesAreRe
     SkinningRoutines routines(RunWorkerSkinJob, ReleaseOwnedBones);
     LogRecorder log;
     const float source[3] = {1, 2, 3};
-    const uint32_t bone = 2;
+    uint32_t bone = 2;
     float destination[3] = {-1, -1, -1};
+    auto job = [&] {
+        WorkerSkinJob record = MakeWorkerSkinJob();
+        record.sourceVertices = source;
+        record.influences = &bone;
+        record.vertexCount = 1;
+        record.bonesPerVertex = 1;
+        record.channelSet = kVertexPositions;
+        record.destination = destination;
+        Matrix4x4f* bones = AllocateWorkerSkinJobBones(record, 2, 1);
+        Matrix4x4SetIdentity(bones[0]);
+        Matrix4x4SetIdentity(bones[1]);
+        return record;
+    };
+    // A bone beyond the record's two: the job reports it on its worker and skins nothing.
     device->BeginSkinning(1);
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
-        WorkerSkinJob job = MakeWorkerSkinJob();
-        job.sourceVertices = source;
-        job.influences = &bone;
-        job.vertexCount = 1;
-        job.bonesPerVertex = 1;
-        job.channelSet = kVertexPositions;
-        job.destination = destination;
-        AllocateWorkerSkinJobBones(job, 2, 1);
-        EXPECT_EQ(device->SkinMesh(job, nullptr), attempt == 0);
-    }
+    EXPECT_TRUE(device->SkinMesh(job(), nullptr));
+    device->EndSkinning();
+    EXPECT_EQ(log.CountContaining("Skinning job refused: an influence names a bone beyond its 2 bones"), 1)
+        << log.Texts();
+    EXPECT_EQ(destination[0], -1.0f) << "nothing skinned with a bone that is not there";
+
+    // A second job in a pass with room for one.
+    bone = 1;
+    device->BeginSkinning(1);
+    EXPECT_TRUE(device->SkinMesh(job(), nullptr));
+    EXPECT_FALSE(device->SkinMesh(job(), nullptr));
     device->EndSkinning();
     EXPECT_EQ(log.CountContaining("Skinning job refused: BeginSkinning made room for 1 jobs"), 1) << log.Texts();
-    EXPECT_EQ(log.CountContaining("Skinning job refused: an influence names a bone beyond its 2 bones"), 1);
-    EXPECT_EQ(destination[0], -1.0f) << "nothing skinned with a bone that is not there";
-    EXPECT_EQ(s_Releases, 2) << "both records released";
+    EXPECT_EQ(s_Releases, 3) << "every record released";
 }
