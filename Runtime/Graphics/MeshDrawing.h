@@ -6,8 +6,9 @@
 
 class Mesh;
 
-// The index is limited to the mesh's last sub-mesh; a mesh without sub-meshes draws nothing.
+// The index is limited to the mesh's last sub-mesh; a mesh without sub-meshes, and a
+// sub-mesh of an unknown topology, draw nothing.
 void DrawVBOSubMesh(VBO& vbo, const Mesh& mesh, const VertexChannelMap& channels, int subMeshIndex);
-// Through the mesh's vertex buffer for the channels' source mask; nothing when the mesh
-// gives none.
+// Through the mesh's shared vertex buffer for the channels' source mask; nothing when the
+// mesh gives none (a mesh without indices, or no device).
 void DrawMeshSubMesh(const VertexChannelMap& channels, Mesh& mesh, int subMeshIndex);

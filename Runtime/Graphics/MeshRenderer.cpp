@@ -16,8 +16,9 @@ const SubMesh* GetBatchSubMesh(const BatchInstanceData& instance, Mesh*& mesh)
     mesh = static_cast<MeshRenderer*>(instance.renderer)->GetMesh();
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
         return nullptr;
-    int index = std::clamp(instance.subMeshIndex, 0, mesh->GetSubMeshCount() - 1);
-    return &mesh->GetSubMesh(index);
+    int index = std::clamp(instance.subMeshIndex, 0, (int)mesh->GetSubMeshCount() - 1);
+    const SubMesh& subMesh = mesh->GetSubMesh((size_t)index);
+    return subMesh.topology >= kPrimitiveTriangles && subMesh.topology <= kPrimitivePoints ? &subMesh : nullptr;
 }
 
 void RenderEachAlone(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels)
@@ -81,15 +82,20 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* instances, size_t cou
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    device.BeginDynamicBatching(channels, channelMask, (size_t)vertices, (size_t)indices, first->topology);
+    device.BeginDynamicBatching(channels, channelMask, (size_t)vertices, (size_t)indices,
+                                (GfxPrimitiveType)first->topology);
     for (size_t i = 0; i < count; ++i)
     {
         Mesh* mesh;
         const SubMesh* subMesh = GetBatchSubMesh(instances[i], mesh);
-        if (subMesh != nullptr)
-            device.DynamicBatchMesh(instances[i].matrix, mesh->GetVertexData(), subMesh->firstVertex,
-                                    subMesh->vertexCount, mesh->GetIndexBuffer(), subMesh->firstByte,
-                                    subMesh->indexCount);
+        if (subMesh == nullptr)
+            continue;
+        VertexBufferData vertexData;
+        mesh->FillVertexBufferData(vertexData, channelMask);
+        IndexBufferData indexData;
+        mesh->GetIndexBufferData(indexData);
+        device.DynamicBatchMesh(instances[i].matrix, vertexData, subMesh->firstVertex, subMesh->vertexCount,
+                                indexData, subMesh->firstByte, subMesh->indexCount);
     }
     device.EndDynamicBatching(instances[0].transformType);
 }

@@ -67,9 +67,9 @@ protected:
 TEST_F(DeviceDrawing, SubMeshIndicesAreLimitedToTheLastSubMesh)
 {
     Mesh* mesh = Keep(MakeMesh(ThreeTriangles()));
-    VBO* vbo = mesh->GetVBOForChannels(channels.sourceMask);
+    VBO* vbo = mesh->GetSharedVBO(channels.sourceMask);
     ASSERT_NE(vbo, nullptr);
-    EXPECT_EQ(mesh->GetVBOForChannels(channels.sourceMask), vbo);
+    EXPECT_EQ(mesh->GetSharedVBO(channels.sourceMask), vbo);
     EXPECT_EQ(device.Calls().Count("VBO::UpdateVertexData"), 1) << "uploaded once";
     device.Calls().Clear();
 

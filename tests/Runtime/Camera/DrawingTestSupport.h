@@ -14,21 +14,23 @@ T* MakeObject()
     return static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-// Six positions (vertex v at (v, 2v, 3v)) and the given sub-meshes over the indices 0 to 5.
+// Six positions (vertex v at (v, 2v, 3v)), the indices 0 to 5, and the given sub-meshes over
+// them as they stand (ranges not recomputed).
 inline Mesh* MakeMesh(const std::vector<SubMesh>& subMeshes)
 {
-    static const float positions[6][3] = {{0, 0, 0}, {1, 2, 3}, {2, 4, 6}, {3, 6, 9}, {4, 8, 12}, {5, 10, 15}};
     static const uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
+    const uint32_t position = 1u << kShaderChannelVertex;
     Mesh* mesh = MakeObject<Mesh>();
-    VertexBufferData data;
-    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    data.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
-    data.buffer = reinterpret_cast<const uint8_t*>(positions);
-    data.bufferSize = sizeof(positions);
-    data.vertexCount = 6;
-    mesh->SetVertexData(data);
-    mesh->SetIndices(indices, 6);
-    mesh->SetSubMeshes(subMeshes);
+    mesh->ResizeVertices(6, position);
+    for (uint32_t v = 0; v < 6; ++v)
+    {
+        const float values[4] = {(float)v, 2.0f * v, 3.0f * v, 0.0f};
+        SetVertexChannelValues(mesh->GetVertexData(), kShaderChannelVertex, v, values);
+    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
+    mesh->GetIndexBuffer().assign(bytes, bytes + sizeof(indices));
+    mesh->GetSubMeshes().assign(subMeshes.begin(), subMeshes.end());
+    mesh->SetChannelsDirty(position, true);
     return mesh;
 }
 
