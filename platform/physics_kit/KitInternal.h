@@ -16,6 +16,7 @@ namespace physkit
 class SceneImpl;
 class ActorImpl;
 class SdkImpl;
+class JointImpl;
 
 // The allocator and the output stream of the live SDK: kit objects and the dynamics
 // engine's memory go through them while an SDK exists.
@@ -286,6 +287,8 @@ public:
     bool IsAwake() const { return m_Dynamic && (IsKinematic() || m_Body->isActive()); }
     // The velocity of the actor's point in the world; zero for a static actor.
     btVector3 VelocityAt(const btVector3& point) const;
+    // The actor's frame in the world as the dynamics engine holds it.
+    btTransform ActorTransform() const { return m_Body->getWorldTransform() * m_MassLocal.inverse(); }
 
 private:
     // Whether a body operation may go on; reports when not.
@@ -325,6 +328,44 @@ private:
     btTransform m_Target;
 };
 
+class RevoluteConstraint;
+
+// A joint: its descriptor, as the host last loaded it, and the constraint of the dynamics
+// engine that carries it between the bodies of its two actors (the world's fixed body for
+// none).
+class JointImpl final : public Joint, public KitObject
+{
+public:
+    JointImpl(SceneImpl& scene, const RevoluteJointDesc& desc);
+    ~JointImpl() override;
+
+    Scene& GetScene() override;
+    JointType GetType() const override { return kJointRevolute; }
+    JointState GetState() const override { return m_State; }
+    Actor* GetActor(int slot) const override;
+    bool LoadFromDesc(const JointDesc& desc) override;
+    bool SaveToDesc(JointDesc& desc) const override;
+
+    const RevoluteJointDesc& GetDesc() const { return m_Desc; }
+    bool Uses(const Actor& actor) const { return m_Desc.actor[0] == &actor || m_Desc.actor[1] == &actor; }
+    // Inside the step: the force or torque it had to exert exceeded its maximum.
+    void Break(float force);
+    float GetBreakForce() const { return m_BreakForce; }
+
+private:
+    // The constraint between the actors' bodies, in the world; collisions between the two as
+    // the descriptor's flag says.
+    void Attach();
+    void Detach();
+    void WakeActors();
+
+    SceneImpl& m_Scene;
+    RevoluteJointDesc m_Desc;
+    RevoluteConstraint* m_Constraint;
+    JointState m_State;
+    float m_BreakForce;
+};
+
 class SceneImpl final : public Scene, public KitObject
 {
 public:
@@ -346,7 +387,10 @@ public:
     int GetActorCount() const override { return (int)m_Actors.size(); }
     Actor* GetActor(int index) override;
     int GetStaticShapeCount() const override;
-    int GetJointCount() const override { return 0; }
+    Joint* CreateJoint(const JointDesc& desc) override;
+    void ReleaseJoint(Joint& joint) override;
+    int GetJointCount() const override { return (int)m_Joints.size(); }
+    Joint* GetJoint(int index) override;
     int GetClothCount() const override { return 0; }
     Material* CreateMaterial(const MaterialDesc& desc) override;
     void ReleaseMaterial(Material& material) override;
@@ -385,6 +429,12 @@ public:
     // the ground of a wheel.
     const ShapeImpl* FindGround(const ActorImpl& self, uint32_t groupMask, const btVector3& from, const btVector3& direction,
                                 float length, RaycastHit& hit) const;
+    // The two actors' contacts are dropped at once, as when they stop colliding.
+    void ForgetContactsBetween(ActorImpl& first, ActorImpl& second);
+    // Whether the actor is one of this scene's.
+    bool Owns(const Actor* actor) const;
+    // Inside the step: the joint broke; the fetch reports it (KitJoint.cpp).
+    void JointBroke(JointImpl& joint) { m_BrokenJoints.push_back(&joint); }
     // Within the step, before the solver: the wheels' suspensions and tires push their
     // bodies (KitWheel.cpp).
     void UpdateWheels(float elapsed);
@@ -411,6 +461,10 @@ private:
     void FindTriggerPairs();
     void FindContactPairs(float elapsed);
     void DeliverReports();
+    // Broken joints to the user notification, which may let the scene release them.
+    void DeliverJointBreaks();
+    // The joints that use the actor go with it.
+    void ReleaseJointsOf(const ActorImpl& actor);
 
     struct ShapePair
     {
@@ -472,6 +526,9 @@ private:
     std::vector<MaterialImpl*> m_Materials;
 
     std::vector<ShapeImpl*> m_Wheels;
+    std::vector<JointImpl*> m_Joints;
+    // Broken in a step, reported by the fetch.
+    std::vector<JointImpl*> m_BrokenJoints;
     TriggerReport* m_TriggerReport = nullptr;
     ContactReport* m_ContactReport = nullptr;
     UserNotify* m_UserNotify = nullptr;
@@ -503,6 +560,10 @@ public:
 
 protected:
     void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
+    // Before the velocities are written back: the force and torque each of the kit's joints
+    // exerted in this step, against its maxima (KitJoint.cpp).
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
+                                           const btContactSolverInfo& info) override;
 
 private:
     // A point on an anisotropic surface: its two frictions along and across the direction.

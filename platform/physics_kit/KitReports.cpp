@@ -250,6 +250,7 @@ void SceneImpl::DeliverReports()
     m_StreamPairs.clear();
     m_StreamPatches.clear();
     m_StreamPoints.clear();
+    DeliverJointBreaks();
 }
 
 // ---- Released shapes and actors -------------------------------------------------------------

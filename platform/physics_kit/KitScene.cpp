@@ -105,6 +105,8 @@ SceneImpl::SceneImpl(const SceneDesc& desc)
 
 SceneImpl::~SceneImpl()
 {
+    while (!m_Joints.empty())
+        ReleaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
         ReleaseActor(*m_Actors.back());
     for (MaterialImpl* material : m_Materials)
@@ -178,6 +180,17 @@ void SceneImpl::Simulate(float elapsedTime)
     // What the fetch reports, from where the step left the shapes.
     FindTriggerPairs();
     FindContactPairs(m_Method == kTimestepVariable || elapsedTime == 0.0f ? elapsedTime : m_MaxTimestep);
+}
+
+void SceneImpl::ForgetContactsBetween(ActorImpl& first, ActorImpl& second)
+{
+    btBroadphaseProxy* proxy0 = first.GetBody()->getBroadphaseHandle();
+    btBroadphaseProxy* proxy1 = second.GetBody()->getBroadphaseHandle();
+    if (proxy0 == nullptr || proxy1 == nullptr)
+        return;
+    btOverlappingPairCache* pairs = m_Broadphase->getOverlappingPairCache();
+    if (btBroadphasePair* pair = pairs->findPair(proxy0, proxy1))
+        pairs->cleanOverlappingPair(*pair, m_Dispatcher);
 }
 
 void SceneImpl::SetKinematicActor(ActorImpl& actor, bool kinematic)
@@ -307,6 +320,8 @@ void SceneImpl::ReleaseActor(Actor& actor)
             // Order does not matter: the last one takes the place.
             m_Actors[i] = m_Actors.back();
             m_Actors.pop_back();
+            // Its joints go first: nothing may hold on to a body that is gone.
+            ReleaseJointsOf(static_cast<ActorImpl&>(actor));
             RemoveTargetActor(static_cast<ActorImpl&>(actor));
             SetKinematicActor(static_cast<ActorImpl&>(actor), false);
             ForgetActor(static_cast<ActorImpl&>(actor));

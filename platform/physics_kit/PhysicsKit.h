@@ -103,12 +103,23 @@ protected:
     virtual ~Shape() = default;
 };
 
-// A constraint between two actors. Joints are made by the scene from their descriptors; one
-// that breaks is reported to the scene's user notification.
+// A constraint between two actors, or an actor and the world. Joints are made by the scene
+// from their descriptors and loaded from and saved to them while they live; one that breaks is
+// reported to the scene's user notification. Releasing an actor releases its joints.
 class Joint
 {
 public:
     virtual Scene& GetScene() = 0;
+    virtual JointType GetType() const = 0;
+    virtual JointState GetState() const = 0;
+    // The actors of the two slots; null for the world.
+    virtual Actor* GetActor(int slot) const = 0;
+    // Takes every setting of the descriptor (actors included). A descriptor of another type,
+    // an invalid one or one naming an actor of another scene is reported and changes nothing;
+    // false then.
+    virtual bool LoadFromDesc(const JointDesc& desc) = 0;
+    // Writes the settings into a descriptor of the joint's type; false for another type.
+    virtual bool SaveToDesc(JointDesc& desc) const = 0;
 
     void* userData = nullptr;
 
@@ -379,7 +390,12 @@ public:
     virtual int GetActorCount() const = 0;
     virtual Actor* GetActor(int index) = 0;
     virtual int GetStaticShapeCount() const = 0;
+    // Joints: null for a refused descriptor (invalid, no actor with a body among the two, an
+    // actor of another scene).
+    virtual Joint* CreateJoint(const JointDesc& desc) = 0;
+    virtual void ReleaseJoint(Joint& joint) = 0;
     virtual int GetJointCount() const = 0;
+    virtual Joint* GetJoint(int index) = 0;
     virtual int GetClothCount() const = 0;
 
     // Materials: index 0 always exists; new ones take the next index.

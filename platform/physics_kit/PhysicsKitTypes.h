@@ -210,6 +210,7 @@ struct BodyDesc
 
 class ShapeDesc;
 class Shape;
+class Actor;
 class CCDSkeleton;
 
 struct ActorDesc
@@ -434,6 +435,113 @@ struct RaycastHit
     float v = 0.0f;
     uint16_t materialIndex = 0;
     // The hint bits of what was filled in.
+    uint32_t flags = 0;
+};
+
+// ---- Joints --------------------------------------------------------------------------------
+
+enum JointType : int
+{
+    // One rotational degree of freedom about an axis.
+    kJointRevolute = 0
+};
+
+// A joint is simulating from its creation until it breaks. A broken joint holds nothing; the
+// scene releases it when the user notification lets it.
+enum JointState : int
+{
+    kJointUnbound = 0,
+    kJointSimulating = 1,
+    kJointBroken = 2
+};
+
+enum JointFlag : uint32_t
+{
+    // The two jointed actors collide with each other.
+    kJointCollisionEnabled = 1,
+    kJointVisualization = 2
+};
+
+enum JointProjectionMode : int
+{
+    kJointProjectNone = 0,
+    kJointProjectPointMinDistance = 1
+};
+
+// What two actors share through a joint. Slot i holds actor i, or null for the world; its
+// anchor, axis and normal are in that actor's frame (the world's for null). Axes and normals
+// are of unit length and perpendicular to each other. The joint breaks when the force or the
+// torque it has to exert to hold exceeds the maximum.
+class JointDesc
+{
+public:
+    JointType GetType() const { return m_Type; }
+    virtual bool IsValid() const;
+    virtual ~JointDesc() = default;
+
+    Actor* actor[2] = {nullptr, nullptr};
+    Vec3 localNormal[2] = {Vec3{0.0f, 1.0f, 0.0f}, Vec3{0.0f, 1.0f, 0.0f}};
+    Vec3 localAxis[2] = {Vec3{0.0f, 0.0f, 1.0f}, Vec3{0.0f, 0.0f, 1.0f}};
+    Vec3 localAnchor[2];
+    float maxForce = FLT_MAX;
+    float maxTorque = FLT_MAX;
+    void* userData = nullptr;
+    uint32_t jointFlags = kJointVisualization;
+
+protected:
+    explicit JointDesc(JointType type) : m_Type(type) {}
+
+private:
+    JointType m_Type;
+};
+
+// One end of a limit: the angle in radians, the restitution of a hit (0 to 1) and a hardness
+// (0 to 1) that is kept and checked but changes nothing.
+struct JointLimitDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+
+struct JointLimitPairDesc
+{
+    JointLimitDesc low;
+    JointLimitDesc high;
+};
+
+// Drives the joint towards a velocity with at most the force; with free spin it only
+// accelerates, never brakes what turns faster than the target.
+struct MotorDesc
+{
+    float velTarget = FLT_MAX;
+    float maxForce = 0.0f;
+    int32_t freeSpin = 0;
+};
+
+enum RevoluteJointFlag : uint32_t
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4
+};
+
+// A hinge about the axes of the two slots. Its angle is actor 0's turn about its axis relative
+// to actor 1, measured between the two normals; the limits, the motor's velocity and the
+// spring's target (SpringDesc::targetValue) are in that angle's radians. Angles are measured
+// within half a turn either way: a limit beyond that acts at half a turn.
+class RevoluteJointDesc : public JointDesc
+{
+public:
+    RevoluteJointDesc() : JointDesc(kJointRevolute) {}
+    bool IsValid() const override;
+
+    JointLimitPairDesc limit;
+    MotorDesc motor;
+    SpringDesc spring;
+    float projectionDistance = 1.0f;
+    float projectionAngle = 0.0872f;
+    JointProjectionMode projectionMode = kJointProjectNone;
     uint32_t flags = 0;
 };
 

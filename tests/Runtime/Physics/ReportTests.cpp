@@ -21,6 +21,11 @@ class FakeKitJoint : public physkit::Joint
 {
 public:
     physkit::Scene& GetScene() override { return *GetDynamicsScene(); }
+    physkit::JointType GetType() const override { return physkit::kJointRevolute; }
+    physkit::JointState GetState() const override { return physkit::kJointSimulating; }
+    physkit::Actor* GetActor(int) const override { return nullptr; }
+    bool LoadFromDesc(const physkit::JointDesc&) override { return false; }
+    bool SaveToDesc(physkit::JointDesc&) const override { return false; }
 };
 
 const char* const kImmediateRefused = "Destroying components immediately is not permitted during physics "
