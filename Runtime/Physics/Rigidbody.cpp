@@ -10,6 +10,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -194,7 +195,11 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
         collider->Cleanup();
     physkit::Scene* scene = SceneFor(m_InMainScene);
     if (GetPhysicsSDK() != nullptr && scene != nullptr)
+    {
+        // Joints on the actor go with it, and their components learn it before it happens.
+        Ormel::Joint::ReleaseKitJointsOf(*m_Actor);
         scene->ReleaseActor(*m_Actor);
+    }
     m_Actor = nullptr;
     if (recreateColliders)
         for (Collider* collider : colliders)

@@ -4,6 +4,7 @@
 // loading makes of them; the serialized-file fuzz seeds carry them.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Runtime/Math/Vector3.h"
@@ -90,4 +91,48 @@ inline dynamic_array<uint8_t> StoredPhysicMaterial(const StoredMaterialValues& v
     form.Floats({v.frictionDirection2.x, v.frictionDirection2.y, v.frictionDirection2.z, v.dynamicFriction2,
                  v.staticFriction2});
     return form.Bytes();
+}
+
+struct StoredHingeValues
+{
+    // The connected body's instance identifier in memory, 0 for the world.
+    int32_t connectedBody = 0;
+    Vector3f anchor{0.0f, 0.0f, 0.0f};
+    Vector3f axis{1.0f, 0.0f, 0.0f};
+    uint8_t autoConfigureConnectedAnchor = 1;
+    Vector3f connectedAnchor{0.0f, 0.0f, 0.0f};
+    uint8_t useSpring = 0;
+    // Spring, damper, target position (degrees).
+    float spring[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t useMotor = 0;
+    // Target velocity (degrees per second), force.
+    float motor[2] = {0.0f, 0.0f};
+    int32_t freeSpin = 0;
+    uint8_t useLimits = 0;
+    // Min, max (degrees), min bounce, max bounce: the stored order.
+    float limits[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float breakForce = std::numeric_limits<float>::infinity();
+    float breakTorque = std::numeric_limits<float>::infinity();
+    uint8_t enableCollision = 0;
+};
+
+// The joint head, the hinge's switches and records, the joint tail (no alignment at the end).
+inline dynamic_array<uint8_t> StoredHingeJoint(int32_t gameObject, const StoredHingeValues& v)
+{
+    StoredFormBuilder form;
+    form.Reference(gameObject).Reference(v.connectedBody);
+    form.Floats({v.anchor.x, v.anchor.y, v.anchor.z, v.axis.x, v.axis.y, v.axis.z});
+    form.Byte(v.autoConfigureConnectedAnchor).Align();
+    form.Floats({v.connectedAnchor.x, v.connectedAnchor.y, v.connectedAnchor.z});
+    form.Byte(v.useSpring).Align().Floats({v.spring[0], v.spring[1], v.spring[2]});
+    form.Byte(v.useMotor).Align().Floats({v.motor[0], v.motor[1]}).Int(v.freeSpin);
+    form.Byte(v.useLimits).Align().Floats({v.limits[0], v.limits[1], v.limits[2], v.limits[3]});
+    form.Float(v.breakForce).Float(v.breakTorque).Byte(v.enableCollision);
+    return form.Bytes();
+}
+
+// The collider part, then the terrain data reference.
+inline dynamic_array<uint8_t> StoredTerrainCollider(const StoredColliderPart& part, int32_t terrainData)
+{
+    return StoredCollider(part).Reference(terrainData).Bytes();
 }

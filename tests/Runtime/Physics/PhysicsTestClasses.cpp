@@ -82,4 +82,3 @@ void RegisterListenerHandlers()
 
 ORMEL_IMPLEMENT_CLASS(VelocityListener, RegisterProbeHandlers, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(PhysicsListener, RegisterListenerHandlers, nullptr, nullptr);
-ORMEL_IMPLEMENT_CLASS(ProbeJoint, nullptr, nullptr, nullptr);

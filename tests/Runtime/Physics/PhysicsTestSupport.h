@@ -232,12 +232,3 @@ public:
     // "receiver:message" of everything heard, in order.
     static std::vector<std::string> Summary();
 };
-
-// Stands for a joint component: the test hands it a kit joint of its own.
-class ProbeJoint : public Ormel::Joint
-{
-    ORMEL_DECLARE_OBJECT(ConfigurableJoint, Ormel::Joint)
-public:
-    ProbeJoint(MemoryLabel label, ObjectCreationMode mode) : Joint(label, mode) {}
-    void Attach(physkit::Joint* joint) { SetKitJoint(joint); }
-};

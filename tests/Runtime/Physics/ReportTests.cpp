@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -16,18 +17,6 @@
 
 namespace
 {
-// A kit joint of the test's, for the break notification.
-class FakeKitJoint : public physkit::Joint
-{
-public:
-    physkit::Scene& GetScene() override { return *GetDynamicsScene(); }
-    physkit::JointType GetType() const override { return physkit::kJointRevolute; }
-    physkit::JointState GetState() const override { return physkit::kJointSimulating; }
-    physkit::Actor* GetActor(int) const override { return nullptr; }
-    bool LoadFromDesc(const physkit::JointDesc&) override { return false; }
-    bool SaveToDesc(physkit::JointDesc&) const override { return false; }
-};
-
 const char* const kImmediateRefused = "Destroying components immediately is not permitted during physics "
                                       "trigger/contact, animation event callbacks or OnValidate. You must use "
                                       "Destroy instead.";
@@ -302,42 +291,43 @@ TEST_F(ReportTest, ARecordWhoseComponentsAHandlerDidAwayWithIsSkipped)
 
 TEST_F(ReportTest, ABrokenJointIsToldOnlyOnAnActiveGameObjectAndDestroyedEitherWay)
 {
-    physkit::UserNotify* notify = GetDynamicsScene()->GetUserNotify();
-    ASSERT_NE(notify, nullptr);
-    struct Case
+    // Two weak hinges break in the same step; whichever is told first deactivates the other's
+    // game object, which then hears nothing, and both joints are destroyed.
+    InstanceID joints[2];
+    Ormel::GameObject* doors[2];
+    for (int i = 0; i < 2; ++i)
     {
-        const char* name;
-        bool active;
-        std::vector<std::string> heard;
-    } cases[] = {{"Active", true, {"Active:OnJointBreak"}}, {"Inactive", false, {}}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        PhysicsListener::Heard().clear();
-        Ormel::GameObject* gameObject = MakeGameObject(c.name, Vector3f());
-        Listen(*gameObject);
-        auto* joint = static_cast<ProbeJoint*>(CreateAndAddComponent(*gameObject, kClassConfigurableJoint, nullptr));
-        InstanceID jointID = joint->GetInstanceID();
-        FakeKitJoint kitJoint;
-        kitJoint.userData = joint;
-        joint->Attach(&kitJoint);
-        if (!c.active)
-            gameObject->SetActive(false);
-
-        EXPECT_TRUE(notify->OnJointBreak(12.5f, kitJoint)) << "the kit releases the joint";
-        EXPECT_EQ(joint->GetKitJoint(), nullptr) << "at once";
-        RunStep();
-        EXPECT_EQ(PhysicsListener::Summary(), c.heard);
-        if (!c.heard.empty())
-            EXPECT_EQ(PhysicsListener::Heard()[0].force, 12.5f);
-        EXPECT_EQ(FindObjectByInstanceID(jointID), nullptr);
+        doors[i] = MakeGameObject(i == 0 ? "Left" : "Right", Vector3f(i * 10.0f, 0, 0));
+        AddBody(*doors[i]);
+        StoredHingeValues values;
+        values.anchor = Vector3f(-1, 0, 0);
+        values.breakForce = 1.0f;
+        joints[i] = Load<Ormel::HingeJoint>(*doors[i], StoredHingeJoint(0, values))->GetInstanceID();
     }
+    for (int i = 0; i < 2; ++i)
+    {
+        Ormel::GameObject* other = doors[1 - i];
+        Listen(*doors[i])->onMessage = [other](PhysicsListener&, const HeardMessage&) { other->SetActive(false); };
+    }
+    RunStep();
+    ASSERT_EQ(PhysicsListener::Heard().size(), 1u) << ::testing::PrintToString(PhysicsListener::Summary());
+    EXPECT_EQ(PhysicsListener::Heard()[0].message, "OnJointBreak");
+    EXPECT_GT(PhysicsListener::Heard()[0].force, 1.0f);
+    EXPECT_EQ(FindObjectByInstanceID(joints[0]), nullptr);
+    EXPECT_EQ(FindObjectByInstanceID(joints[1]), nullptr);
+
     // A kit joint without a component is reported and nothing else happens.
-    FakeKitJoint orphan;
-    EXPECT_TRUE(notify->OnJointBreak(1.0f, orphan));
+    Rigidbody* body = MakeBody("Loose", Vector3f(0, 20, 0));
+    physkit::RevoluteJointDesc desc;
+    desc.actor[0] = body->GetActor();
+    desc.localAnchor[1] = physkit::Vec3{0, 21, 0};
+    desc.localAnchor[0] = physkit::Vec3{0, 1, 0};
+    desc.maxForce = 1.0f;
+    ASSERT_NE(GetDynamicsScene()->CreateJoint(desc), nullptr);
     PhysicsListener::Heard().clear();
     RunStep();
     EXPECT_TRUE(PhysicsListener::Heard().empty());
+    EXPECT_EQ(GetDynamicsScene()->GetJointCount(), 0) << "the kit let it go";
 }
 
 TEST_F(ReportTest, TheReceiversGoWithTheManagerWhoseRecordsTheyFill)
