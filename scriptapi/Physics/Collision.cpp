@@ -1,16 +1,27 @@
 #include "scriptapi/Physics/Collision.h"
 
+#include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Transform.h"
 
 namespace OrmelEngine
 {
-BREVIX_DEFINE_CLASS(Rigidbody, Component, kEngineImage, kEngineNamespace, "Rigidbody", kSealedClassFlags)
+namespace
 {
+// The component that stands for the other side: its rigid body while it lives, else its
+// collider.
+Component* OtherSide(Collision* collision)
+{
+    Component* side = Object::op_Inequality(collision->m_Rigidbody, nullptr)
+                          ? static_cast<Component*>(collision->m_Rigidbody)
+                          : static_cast<Component*>(collision->m_Collider);
+    return brevix::NotNull(side);
 }
+} // namespace
 
-BREVIX_DEFINE_CLASS(Collider, Component, kEngineImage, kEngineNamespace, "Collider", brevix::kTypePublic)
-{
-}
+Transform* Collision::get_transform() { return OtherSide(this)->get_transform(); }
+
+GameObject* Collision::get_gameObject() { return OtherSide(this)->get_gameObject(); }
 
 BREVIX_DEFINE_VALUETYPE(ContactPoint, kEngineImage, kEngineNamespace, "ContactPoint", kValueTypeFlags)
 {
@@ -38,5 +49,7 @@ BREVIX_DEFINE_CLASS(Collision, brevix::Object, kEngineImage, kEngineNamespace, "
     d.AddMethod<&Self::get_rigidbody>("get_rigidbody", kProperty);
     d.AddMethod<&Self::get_collider>("get_collider", kProperty);
     d.AddMethod<&Self::get_contacts>("get_contacts", kProperty);
+    d.AddMethod<&Self::get_transform>("get_transform", kProperty);
+    d.AddMethod<&Self::get_gameObject>("get_gameObject", kProperty);
 }
 } // namespace OrmelEngine

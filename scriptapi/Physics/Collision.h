@@ -2,23 +2,13 @@
 // What a 3D collision message hands a script: OrmelEngine.Collision, seen from the side that
 // receives it (the other side's rigid body and collider, the velocity of the other side
 // relative to the receiver, the contact points with normals pointing at the receiver), and
-// its OrmelEngine.ContactPoint values; and the two components the collision names,
-// OrmelEngine.Rigidbody and OrmelEngine.Collider, which hold no fields of their own. The
-// engine fills the collision; scripts only read it.
+// its OrmelEngine.ContactPoint values. The engine fills the collision; scripts only read it.
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Math/Vector3.h"
+#include "scriptapi/Physics/PhysicsComponents.h"
 
 namespace OrmelEngine
 {
-struct Rigidbody : Component
-{
-    BREVIX_CLASS(Rigidbody)
-};
-
-struct Collider : Component
-{
-    BREVIX_CLASS(Collider)
-};
 
 struct ContactPoint
 {
@@ -48,6 +38,10 @@ struct Collision : brevix::Object
     Collider* get_collider() { return m_Collider; }
     // The array itself, the same on every call.
     brevix::Array<ContactPoint>* get_contacts() { return m_Contacts; }
+    // Of the other side's rigid body while it lives, else of its collider; with neither
+    // reference System.NullReferenceException.
+    Transform* get_transform();
+    GameObject* get_gameObject();
     BREVIX_CLASS(Collision)
 };
 } // namespace OrmelEngine
