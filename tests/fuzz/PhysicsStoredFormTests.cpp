@@ -1,7 +1,7 @@
 // The 3D physics seeds of the serialized-file corpus read for real: stored values that are
 // not numbers, huge or out of range come out as values the kit can take or are refused with
-// the collider's or the material's error line, and a world stepped with what was read stays
-// numbers.
+// the collider's, the material's or the kit's error line, and a world stepped with what was
+// read (joints included) stays numbers.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -202,4 +204,69 @@ TEST(PhysicsStoredForms, DamagedCollidersAndMaterialsNeverBringANumberThatIsNotO
             DestroyObjectHighLevel(object);
     for (PhysicMaterial* material : materials)
         DeleteObject(material);
+}
+
+TEST(PhysicsStoredForms, DamagedJointsMakeNoKitJointOrOneTheWorldStepsAsNumbers)
+{
+    ASSERT_NE(GetPhysicsSDK(), nullptr);
+    std::vector<Object*> objects = ReadSeed("joints");
+    ASSERT_EQ(objects.size(), 5u);
+    LogRecorder log;
+    std::vector<InstanceID> gameObjects;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Ormel::HingeJoint*> hinges;
+    float x = 0.0f;
+    for (Object* object : objects)
+    {
+        Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Holder", true, 0, "Transform", nullptr);
+        gameObjects.push_back(holder->GetInstanceID());
+        holder->GetTransform()->SetWorldPosition(Vector3f(x, 3.0f, 0.0f));
+        x += 100.0f;
+        bodies.push_back(static_cast<Rigidbody*>(CreateAndAddComponent(*holder, kClassRigidbody, nullptr)));
+        auto* component = static_cast<Ormel::Component*>(object);
+        holder->AppendComponent(component);
+        component->AfterLoad(kAfterLoadFromDisk);
+        holder->UpdateSupportedMessages();
+        if (auto* hinge = dynamic_pptr_cast<Ormel::HingeJoint>(object))
+            hinges.push_back(hinge);
+        else
+        {
+            auto* terrain = dynamic_pptr_cast<TerrainCollider>(object);
+            ASSERT_NE(terrain, nullptr);
+            EXPECT_EQ(terrain->ResolveTerrainData(), nullptr) << "the file holds no terrain data";
+            EXPECT_EQ(terrain->GetShape(), nullptr);
+        }
+    }
+    ASSERT_EQ(hinges.size(), 4u);
+    // Not numbers, frames beyond what squares to a float and break limits of 0 or below: the
+    // kit refuses them. Drives and springs however huge: taken as the numbers they are.
+    // Limits beyond a turn are clamped with the error.
+    EXPECT_EQ(hinges[0]->GetKitJoint(), nullptr);
+    EXPECT_EQ(hinges[1]->GetKitJoint(), nullptr);
+    EXPECT_EQ(hinges[2]->GetKitJoint(), nullptr);
+    EXPECT_NE(hinges[3]->GetKitJoint(), nullptr);
+    EXPECT_GE(log.CountContaining("Joint limits for hinge joint out of bounds."), 4) << log.Texts();
+    for (Ormel::HingeJoint* hinge : hinges)
+        if (hinge->GetKitJoint() != nullptr)
+        {
+            physkit::RevoluteJointDesc desc;
+            ASSERT_TRUE(hinge->GetKitJoint()->SaveToDesc(desc));
+            EXPECT_TRUE(desc.IsValid());
+        }
+
+    for (int i = 0; i < 20; ++i)
+    {
+        GetDynamicsScene()->Simulate(0.02f);
+        GetDynamicsScene()->FlushStream();
+        GetDynamicsScene()->FetchResults(true);
+    }
+    for (Rigidbody* body : bodies)
+    {
+        EXPECT_TRUE(Finite(body->GetPosition()));
+        EXPECT_TRUE(Finite(body->GetVelocity()));
+    }
+    for (InstanceID gameObject : gameObjects)
+        if (Object* object = FindObjectByInstanceID(gameObject))
+            DestroyObjectHighLevel(object);
+    EXPECT_EQ(GetDynamicsScene()->GetJointCount(), 0);
 }

@@ -182,6 +182,73 @@ void AddColliders(SerializedFileWriter& writer)
     AddStored(writer, 10, kClassWheelCollider, StoredWheelCollider(0, hugeWheel));
 }
 
+// Hinge joints and a terrain collider with values no setter would take: anchors, axes, limits,
+// motors and springs that are not numbers or are huge, break limits of zero, below it or not
+// numbers, flag bytes out of range, and references to objects the file does not hold.
+void AddJoints(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredHingeValues broken;
+    broken.anchor = Vector3f(nan, 0.0f, infinity);
+    broken.axis = Vector3f(nan, nan, nan);
+    broken.autoConfigureConnectedAnchor = 0xFF;
+    broken.connectedAnchor = Vector3f(-infinity, nan, 0.0f);
+    broken.useSpring = broken.useMotor = broken.useLimits = 7;
+    broken.spring[0] = nan;
+    broken.motor[0] = infinity;
+    broken.motor[1] = nan;
+    broken.freeSpin = -3;
+    broken.limits[0] = nan;
+    broken.limits[3] = -infinity;
+    broken.breakForce = nan;
+    broken.enableCollision = 9;
+    AddStored(writer, 1, kClassHingeJoint, StoredHingeJoint(0, broken));
+    StoredHingeValues huge;
+    huge.anchor = Vector3f(1e30f, -1e30f, 1e19f);
+    huge.axis = Vector3f(1e30f, 0.0f, 1e30f);
+    huge.useSpring = huge.useMotor = huge.useLimits = 1;
+    huge.spring[0] = huge.spring[1] = 1e30f;
+    huge.spring[2] = 1e30f;
+    huge.motor[0] = 1e30f;
+    huge.motor[1] = 1e38f;
+    huge.limits[0] = -1e30f;
+    huge.limits[1] = 1e30f;
+    huge.limits[2] = 1e30f;
+    huge.breakTorque = -1.0f;
+    AddStored(writer, 2, kClassHingeJoint, StoredHingeJoint(0, huge));
+    StoredHingeValues plain;
+    plain.connectedBodySecond = 77;
+    plain.anchor = Vector3f(0.0f, 0.5f, 0.0f);
+    plain.useMotor = 1;
+    plain.motor[0] = 90.0f;
+    plain.motor[1] = 1e30f;
+    plain.useLimits = 1;
+    plain.limits[0] = 400.0f;
+    plain.limits[1] = -720.0f;
+    plain.limits[2] = 5.0f;
+    plain.breakForce = 0.0f;
+    AddStored(writer, 3, kClassHingeJoint, StoredHingeJoint(0, plain));
+    StoredColliderPart flags;
+    flags.isTrigger = 0xFF;
+    flags.enabled = 3;
+    AddStored(writer, 4, kClassTerrainCollider, StoredTerrainCollider(flags, 0, 55));
+    // One the kit takes: drives, springs and bounces far beyond any use.
+    StoredHingeValues wild;
+    wild.anchor = Vector3f(0.0f, 1.0f, 0.0f);
+    wild.axis = Vector3f(0.0f, 0.0f, 3.0f);
+    wild.useSpring = wild.useMotor = wild.useLimits = 1;
+    wild.spring[0] = wild.spring[1] = 1e30f;
+    wild.spring[2] = -1e30f;
+    wild.motor[0] = -1e30f;
+    wild.motor[1] = 1e38f;
+    wild.freeSpin = 1;
+    wild.limits[0] = -1e30f;
+    wild.limits[1] = 1e30f;
+    wild.breakForce = 1e38f;
+    AddStored(writer, 5, kClassHingeJoint, StoredHingeJoint(0, wild));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -253,5 +320,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     // Script behaviours whose events name methods that exist and that do not, types that
     // resolve to nothing, no target, mode 99.
     seeds.emplace_back("events", fuzzevents::MakeEventFileSeed());
+
+    SerializedFileWriter joints;
+    AddJoints(joints);
+    seeds.emplace_back("joints", Finish(joints));
     return seeds;
 }

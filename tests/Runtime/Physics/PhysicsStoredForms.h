@@ -95,8 +95,10 @@ inline dynamic_array<uint8_t> StoredPhysicMaterial(const StoredMaterialValues& v
 
 struct StoredHingeValues
 {
-    // The connected body's instance identifier in memory, 0 for the world.
+    // The connected body: in memory its instance identifier and 0 (0, 0 for the world); in a
+    // file its file index and local identifier.
     int32_t connectedBody = 0;
+    int32_t connectedBodySecond = 0;
     Vector3f anchor{0.0f, 0.0f, 0.0f};
     Vector3f axis{1.0f, 0.0f, 0.0f};
     uint8_t autoConfigureConnectedAnchor = 1;
@@ -120,7 +122,7 @@ struct StoredHingeValues
 inline dynamic_array<uint8_t> StoredHingeJoint(int32_t gameObject, const StoredHingeValues& v)
 {
     StoredFormBuilder form;
-    form.Reference(gameObject).Reference(v.connectedBody);
+    form.Reference(gameObject).Reference(v.connectedBody, v.connectedBodySecond);
     form.Floats({v.anchor.x, v.anchor.y, v.anchor.z, v.axis.x, v.axis.y, v.axis.z});
     form.Byte(v.autoConfigureConnectedAnchor).Align();
     form.Floats({v.connectedAnchor.x, v.connectedAnchor.y, v.connectedAnchor.z});
@@ -131,8 +133,9 @@ inline dynamic_array<uint8_t> StoredHingeJoint(int32_t gameObject, const StoredH
     return form.Bytes();
 }
 
-// The collider part, then the terrain data reference.
-inline dynamic_array<uint8_t> StoredTerrainCollider(const StoredColliderPart& part, int32_t terrainData)
+// The collider part, then the terrain data reference (two words, as StoredFormBuilder::Reference).
+inline dynamic_array<uint8_t> StoredTerrainCollider(const StoredColliderPart& part, int32_t terrainData,
+                                                    int32_t terrainDataSecond = 0)
 {
-    return StoredCollider(part).Reference(terrainData).Bytes();
+    return StoredCollider(part).Reference(terrainData, terrainDataSecond).Bytes();
 }
