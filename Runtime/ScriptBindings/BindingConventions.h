@@ -46,13 +46,25 @@ inline Object* GetNativeObject(ScriptingObject* twin, ClassID classID)
 {
     if (twin == nullptr)
         return nullptr;
-    InstanceID identifier = ScriptTwinInstanceID(twin);
-    if (identifier == 0)
-        return nullptr;
+    // The identifier and the address are set and cleared together: a cached address stands
+    // for an identifier that is not 0.
     Object* object = ScriptTwinCachedPtr(twin);
     if (object == nullptr)
+    {
+        InstanceID identifier = ScriptTwinInstanceID(twin);
+        if (identifier == 0)
+            return nullptr;
         object = PPtrToObject(identifier);
-    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+        if (object == nullptr)
+            return nullptr;
+    }
+    // Every object with an identifier carries its class in its bits: the test needs no call.
+    ClassID actual = object->GetCachedClassID();
+    if (actual == classID)
+        return object;
+    if (actual == kClassObject)
+        actual = object->GetClassID();
+    return IsDerivedFrom(actual, classID) ? object : nullptr;
 }
 
 template <class T>

@@ -21,6 +21,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
+#include "platform/physics_kit/PhysicsKit.h"
 
 namespace
 {
@@ -116,9 +118,11 @@ ScriptingArray* Physics_INTERNAL_CALL_RaycastAll(Vector3f& origin, Vector3f& dir
 
 // ---- OrmelEngine.Rigidbody ------------------------------------------------------------------------
 
+// Read every frame by every kart's scripts: the body's own read, one call nearer the kit.
 void Rigidbody_INTERNAL_get_velocity(ScriptingObject* self, Vector3f& value)
 {
-    value = GetNativeObjectOrThrow<Rigidbody>(self)->GetVelocity();
+    physkit::Actor* actor = GetNativeObjectOrThrow<Rigidbody>(self)->GetActor();
+    value = actor != nullptr ? FromKit(actor->GetLinearVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 void Rigidbody_INTERNAL_set_velocity(ScriptingObject* self, Vector3f& value)

@@ -10,8 +10,6 @@ namespace
 {
 #define ORMEL_PHYSICS_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"
 
-InternalCallSlot<void(Rigidbody*, Vector3&)> s_GetVelocity(
-    ORMEL_PHYSICS_CALL("Rigidbody", "INTERNAL_get_velocity", "OrmelEngine.Vector3&"));
 InternalCallSlot<void(Rigidbody*, Vector3&)> s_SetVelocity(
     ORMEL_PHYSICS_CALL("Rigidbody", "INTERNAL_set_velocity", "OrmelEngine.Vector3&"));
 InternalCallSlot<void(Rigidbody*, bool)> s_SetUseGravity(ORMEL_PHYSICS_CALL("Rigidbody", "set_useGravity", "System.Boolean"));
@@ -87,8 +85,6 @@ T ReadValue(Self* self)
 } // namespace
 
 // ---- Rigidbody ------------------------------------------------------------------------------------
-
-Vector3 Rigidbody::get_velocity() { return ReadValue<Vector3, Rigidbody, &Rigidbody::INTERNAL_get_velocity>(this); }
 
 void Rigidbody::set_velocity(Vector3 value) { INTERNAL_set_velocity(value); }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Math/MathCommon.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Math/Ray.h"
 #include "scriptapi/Math/Vector3.h"
@@ -30,7 +31,13 @@ enum class ForceMode : int32_t
 
 struct Rigidbody : Component
 {
-    Vector3 get_velocity();
+    // Read every frame by every kart: inline, straight through the binding's slot.
+    Vector3 get_velocity()
+    {
+        Vector3 velocity{};
+        s_GetVelocity.Get()(this, velocity);
+        return velocity;
+    }
     void set_velocity(Vector3 value);
     void set_useGravity(bool value);
     void set_isKinematic(bool value);
@@ -67,6 +74,10 @@ struct Rigidbody : Component
     static void INTERNAL_CALL_MovePosition(Rigidbody* self, Vector3& position);
     static void INTERNAL_CALL_MoveRotation(Rigidbody* self, Quaternion& rot);
     BREVIX_CLASS(Rigidbody)
+
+private:
+    inline static InternalCallSlot<void(Rigidbody*, Vector3&)> s_GetVelocity{
+        "OrmelEngine.Rigidbody::INTERNAL_get_velocity(OrmelEngine.Vector3&)"};
 };
 
 struct Joint : Component
