@@ -126,6 +126,27 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
     double height = std::strtod(run.output.c_str() + at + falling.size(), nullptr);
     EXPECT_NEAR(height, 0.5, 0.03);
     EXPECT_NE(run.output.find(" after 100 fixed steps\n", at), std::string::npos);
+
+    // The kart on its four wheels: pushed through its rigid body it rolls off at some 6 units
+    // a second; braked with every wheel it stands still, all the while on its four wheels.
+    auto speedAfter = [&](const std::string& phase) {
+        const std::string line = "Kart: speed ";
+        for (size_t at = run.output.find(line); at != std::string::npos; at = run.output.find(line, at + 1))
+        {
+            char* end = nullptr;
+            double speed = std::strtod(run.output.c_str() + at + line.size(), &end);
+            if (std::string(end).rfind(" after " + phase + " for ", 0) == 0)
+                return speed;
+        }
+        ADD_FAILURE() << "no speed after " << phase << "\n" << run.output;
+        return -1.0;
+    };
+    EXPECT_GT(speedAfter("pushing"), 4.0);
+    EXPECT_LT(speedAfter("braking"), 0.1);
+    EXPECT_GE(speedAfter("braking"), 0.0);
+    EXPECT_EQ(Count(run.output, " fixed steps, 4 wheels on the ground\n"), 2) << run.output;
+    ExpectInOrder(run.output, {"Kart: speed ", " after pushing for 20 fixed steps", "Kart: speed ",
+                               " after braking for 50 fixed steps"});
 }
 
 TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)

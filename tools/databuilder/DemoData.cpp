@@ -19,8 +19,10 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
+#include "game/demo/KartDriver.h"
 #include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/DataFileWriter.h"
 
@@ -136,6 +138,38 @@ bool PlaceScriptBehaviour(DataFileWriter& writer, Ormel::GameObject& gameObject,
     writer.Place(*behaviour, file);
     return true;
 }
+// A kart of 100 kg on the ground: a chassis box and four wheels on springs, facing along z
+// from near one edge of the ground so that it has room to roll; its script pushes it, then
+// brakes.
+bool PlaceKart(DataFileWriter& writer, const std::string& file, BrevixScript& script, MadeObjects& made,
+               std::string& error)
+{
+    Ormel::GameObject* kart = PlaceGameObject(writer, "Kart", file, made);
+    kart->GetTransform()->SetWorldPosition(Vector3f(5.0f, 1.0f, -7.0f));
+    auto* body = static_cast<Rigidbody*>(CreateAndAddComponent(*kart, kClassRigidbody, nullptr, &error));
+    auto* chassis = static_cast<BoxCollider*>(CreateAndAddComponent(*kart, kClassBoxCollider, nullptr, &error));
+    if (body == nullptr || chassis == nullptr)
+        return false;
+    body->SetMass(100.0f);
+    chassis->SetSize(Vector3f(1.5f, 0.3f, 2.5f));
+    writer.Place(*body, file);
+    writer.Place(*chassis, file);
+    for (float x : {-0.8f, 0.8f})
+        for (float z : {-1.1f, 1.1f})
+        {
+            Ormel::GameObject* wheelObject = PlaceGameObject(writer, "Wheel", file, made);
+            wheelObject->GetTransform()->SetParent(kart->GetTransform(), kWorldPositionStays);
+            wheelObject->GetTransform()->SetLocalPosition(Vector3f(x, 0.0f, z));
+            auto* wheel = static_cast<WheelCollider*>(CreateAndAddComponent(*wheelObject, kClassWheelCollider, nullptr, &error));
+            if (wheel == nullptr)
+                return false;
+            wheel->SetRadius(0.4f);
+            wheel->SetSuspensionDistance(0.3f);
+            wheel->SetSuspensionSpring(JointSpring{20000.0f, 2000.0f, 0.5f});
+            writer.Place(*wheel, file);
+        }
+    return PlaceScriptBehaviour(writer, *kart, script, file, error);
+}
 } // namespace
 
 void StartDataBuilderEngine()
@@ -168,7 +202,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     BrevixScript* counterScript = MakeGameScript("FrameCounter", made, error);
     BrevixScript* loaderScript = MakeGameScript("AsyncLevelLoader", made, error);
     BrevixScript* probeScript = MakeGameScript("FallingBodyProbe", made, error);
-    if (counterScript == nullptr || loaderScript == nullptr || probeScript == nullptr)
+    BrevixScript* kartScript = MakeGameScript("KartDriver", made, error);
+    if (counterScript == nullptr || loaderScript == nullptr || probeScript == nullptr || kartScript == nullptr)
         return false;
 
     // Scene 0: the global managers first, as the player looks for them in file order.
@@ -209,14 +244,19 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceScriptBehaviour(writer, *falling, *probeScript, "mainData", error))
         return false;
 
+    if (!PlaceKart(writer, "mainData", *kartScript, made, error))
+        return false;
+
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     preload0->m_Assets.push_back(PPtr<Object>(counterScript));
     preload0->m_Assets.push_back(PPtr<Object>(loaderScript));
     preload0->m_Assets.push_back(PPtr<Object>(probeScript));
+    preload0->m_Assets.push_back(PPtr<Object>(kartScript));
     writer.Place(*preload0, "sharedassets0.assets", 1);
     writer.Place(*counterScript, "sharedassets0.assets");
     writer.Place(*loaderScript, "sharedassets0.assets");
     writer.Place(*probeScript, "sharedassets0.assets");
+    writer.Place(*kartScript, "sharedassets0.assets");
 
     // Scene 1.
     if (!PlaceLevelManagers(writer, "level0", made, error))
