@@ -239,39 +239,26 @@ void Joint::ComputeFrames(physkit::JointDesc& desc, int mask)
     Vector3f connectedAnchor = CalculateConnectedWorldAnchor(m_AutoConfigureConnectedAnchor);
 
     GameObject* gameObject = GetGameObject();
-    Transform* own = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (own != nullptr)
-    {
-        if (mask & kFrameAnchors)
-            desc.localAnchor[0] = ToKit(own->InverseTransformDirection(anchor - own->GetWorldPosition()));
-        if (mask & kFrameAxes)
-        {
-            desc.localNormal[0] = ToKit(own->InverseTransformDirection(normal));
-            desc.localAxis[0] = ToKit(own->InverseTransformDirection(axis));
-        }
-    }
     // The second frame is in the connected body's space while that body is the joint's second
     // actor; a connected body left out (its game object inactive) leaves the world there, and
     // the frame is the world's too.
-    Transform* connected = desc.actor[1] != nullptr ? TransformOf(ResolveConnectedBody()) : nullptr;
-    if (connected != nullptr)
+    Transform* frames[2] = {gameObject != nullptr ? gameObject->GetTransform() : nullptr,
+                            desc.actor[1] != nullptr ? TransformOf(ResolveConnectedBody()) : nullptr};
+    const Vector3f anchors[2] = {anchor, connectedAnchor};
+    for (int slot = 0; slot < 2; ++slot)
     {
+        // Rotation only: the anchor is taken in the actor's unscaled frame.
+        Transform* frame = frames[slot];
+        auto local = [frame](const Vector3f& direction) {
+            return frame != nullptr ? frame->InverseTransformDirection(direction) : direction;
+        };
         if (mask & kFrameAnchors)
-            desc.localAnchor[1] = ToKit(connected->InverseTransformDirection(connectedAnchor - connected->GetWorldPosition()));
+            desc.localAnchor[slot] =
+                ToKit(frame != nullptr ? local(anchors[slot] - frame->GetWorldPosition()) : anchors[slot]);
         if (mask & kFrameAxes)
         {
-            desc.localAxis[1] = ToKit(connected->InverseTransformDirection(axis));
-            desc.localNormal[1] = ToKit(connected->InverseTransformDirection(normal));
-        }
-    }
-    else
-    {
-        if (mask & kFrameAnchors)
-            desc.localAnchor[1] = ToKit(connectedAnchor);
-        if (mask & kFrameAxes)
-        {
-            desc.localAxis[1] = ToKit(axis);
-            desc.localNormal[1] = ToKit(normal);
+            desc.localAxis[slot] = ToKit(local(axis));
+            desc.localNormal[slot] = ToKit(local(normal));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "platform/script_runtime/Runtime.h"
+#include "support/InternalCallTexts.h"
 
 TEST(PlayerBindings, EveryDeclaredInternalCallIsRegisteredAtStartUp)
 {
@@ -24,10 +25,7 @@ TEST(PlayerBindings, EveryDeclaredInternalCallIsRegisteredAtStartUp)
         {
             if ((method->flags & brevix::kMethodInternalCall) == 0)
                 continue;
-            std::string text = klass->FullName() + "::" + method->name + "(";
-            for (size_t i = 0; i < method->parameters.size(); ++i)
-                text += (i ? "," : "") + brevix::TypeName(method->parameters[i].type);
-            text += ")";
+            std::string text = ormel::support::InternalCallText(klass, method);
             ++declared;
             if (brevix::ResolveInternalCall(text) == nullptr)
                 missing += text + "\n";

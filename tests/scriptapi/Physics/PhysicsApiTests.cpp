@@ -31,7 +31,9 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Physics/Collision.h"
 #include "scriptapi/Physics/Physics.h"
+#include "support/InternalCallTexts.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "tests/scriptapi/Physics/PhysicsScriptTestSupport.h"
 
 using OrmelEngine::ForceMode;
 using OrmelEngine::Physics;
@@ -52,12 +54,6 @@ namespace physicsapitest
 namespace
 {
 const char* const kNullReference = "NullReferenceException: ";
-
-template <class T>
-T* Twin(Object* object)
-{
-    return static_cast<T*>(ScriptObjectFor(object));
-}
 
 Vector3 V(float x, float y, float z)
 {
@@ -83,36 +79,9 @@ bool SameHit(const ScriptHit& a, const ScriptHit& b)
 }
 } // namespace
 
-class PhysicsApiTest : public ::testing::Test
+class PhysicsApiTest : public PhysicsWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GetTimeManagerPtr() == nullptr)
-            SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
-        if (GetPhysicsManagerPtr() == nullptr)
-            SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
-        GetTimeManager().SetFixedDeltaTime(0.02f);
-    }
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            if (Object* object = FindObjectByInstanceID(*it))
-                DestroyObjectHighLevel(object);
-        m_Made.clear();
-    }
-    Ormel::GameObject* Make(const char* name, Vector3f position, std::initializer_list<ClassID> components,
-                            Ormel::GameObject* parent = nullptr)
-    {
-        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags(name, true, 0, "Transform", nullptr);
-        m_Made.push_back(gameObject->GetInstanceID());
-        if (parent != nullptr)
-            gameObject->GetTransform()->SetParent(parent->GetTransform(), kWorldPositionStays);
-        gameObject->GetTransform()->SetWorldPosition(position);
-        for (ClassID classID : components)
-            EXPECT_NE(CreateAndAddComponent(*gameObject, classID, nullptr), nullptr);
-        return gameObject;
-    }
     // A body without gravity, with a mass of 2 and a unit box.
     Rigidbody* FloatingBody(const char* name, Vector3f position)
     {
@@ -121,14 +90,7 @@ protected:
         body->SetMass(2.0f);
         return body;
     }
-    template <class T>
-    static T* Get(Ormel::GameObject* gameObject)
-    {
-        return static_cast<T*>(gameObject->QueryComponent(T::kClassID));
-    }
     static void Step() { GetPhysicsModule()->FixedStep(); }
-
-    std::vector<InstanceID> m_Made;
 };
 
 // ---- Registration ------------------------------------------------------------------------------------
@@ -189,10 +151,7 @@ TEST_F(PhysicsApiTest, EveryCallIsRegisteredUnderItsScriptNameAndTheScriptClasse
         {
             if ((method->flags & brevix::kMethodInternalCall) == 0)
                 continue;
-            std::string text = klass->FullName() + "::" + method->name + "(";
-            for (size_t i = 0; i < method->parameters.size(); ++i)
-                text += (i ? "," : "") + brevix::TypeName(method->parameters[i].type);
-            described.insert(text + ")");
+            described.insert(ormel::support::InternalCallText(klass, method));
         }
     }
     EXPECT_EQ(described, expected);

@@ -25,6 +25,7 @@
 #include "platform/physics_kit/PhysicsKit.h"
 #include "scriptapi/Physics/Collision.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "tests/scriptapi/Physics/PhysicsScriptTestSupport.h"
 
 namespace physicstest
 {
@@ -111,47 +112,22 @@ public:
 };
 ::testing::Environment* const s_RuntimeScripts = ::testing::AddGlobalTestEnvironment(new RuntimeScripts);
 
-template <class T>
-T* Twin(Object* object)
-{
-    return static_cast<T*>(ScriptObjectFor(object));
-}
 } // namespace
 
-class PhysicsScriptTest : public ::testing::Test
+class PhysicsScriptTest : public PhysicsWorldTest
 {
 protected:
     void SetUp() override
     {
-        if (GetTimeManagerPtr() == nullptr)
-            SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
-        if (GetPhysicsManagerPtr() == nullptr)
-            SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
-        GetTimeManager().SetFixedDeltaTime(0.02f);
+        PhysicsWorldTest::SetUp();
         HeardMessages().clear();
-    }
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            if (Ormel::GameObject* gameObject = dynamic_pptr_cast<Ormel::GameObject>(FindObjectByInstanceID(*it)))
-                if (!gameObject->IsDestroying())
-                    DestroyGameObjectHierarchy(*gameObject);
     }
     // An active game object at the position with the components in order and a probe.
     Ormel::GameObject* Make(const char* name, Vector3f position, std::initializer_list<ClassID> components)
     {
-        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags(name, true, 0, "Transform", nullptr);
-        m_Made.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransform()->SetWorldPosition(position);
-        for (ClassID classID : components)
-            EXPECT_NE(CreateAndAddComponent(*gameObject, classID, nullptr), nullptr);
+        Ormel::GameObject* gameObject = PhysicsWorldTest::Make(name, position, components);
         CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, CollisionProbe::StaticClass(), nullptr);
         return gameObject;
-    }
-    template <class T>
-    static T* Get(Ormel::GameObject* gameObject)
-    {
-        return static_cast<T*>(gameObject->QueryComponent(T::kClassID));
     }
     std::vector<Heard> HeardBy(const std::string& receiver) const
     {
@@ -161,8 +137,6 @@ protected:
                 found.push_back(heard);
         return found;
     }
-
-    std::vector<InstanceID> m_Made;
 };
 
 TEST_F(PhysicsScriptTest, EachSideOfACollisionSeesTheOtherAndNormalsTowardsItself)
