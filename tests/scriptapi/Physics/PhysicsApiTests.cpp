@@ -268,6 +268,13 @@ TEST_F(PhysicsApiTest, RayCastsWithDegenerateAndLongDirectionsTheDefaultMaskAndT
     ScriptHit justLongEnough{};
     EXPECT_TRUE(Physics::Raycast(V(0, 0, 0), V(0, 0, 0.00002f), justLongEnough, 100.0f));
 
+    // An infinite distance reaches shapes however far.
+    BoxCollider* far = Get<BoxCollider>(Make("Far", Vector3f(0, 0, -5000), {kClassBoxCollider}));
+    ScriptHit farHit{};
+    ASSERT_TRUE(Physics::Raycast(V(0, 0, 0), V(0, 0, -1), farHit, INFINITY));
+    EXPECT_EQ(farHit.get_collider(), Twin<OrmelEngine::Collider>(far));
+    EXPECT_NEAR(farHit.get_distance(), 4999.5f, 0.01f);
+
     // Nothing in the way: false, the collider null.
     ScriptHit miss{};
     miss.m_Collider = backTwin;
