@@ -463,7 +463,8 @@ void BrevixBehaviour::AddToManager()
     if (HasMethod(kLateUpdateMethod))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     if (HasMethod(kRenderObjectMethod))
-        GetRenderManager().AddOnRenderObject(m_RenderObjectNode);
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->AddOnRenderObject(m_RenderObjectNode);
 
     if (m_DidAwake == 0)
     {
@@ -747,7 +748,7 @@ void CallOnRenderObjectOf(Behaviour& behaviour)
     static_cast<BrevixBehaviour&>(behaviour).CallOnRenderObject();
 }
 
-const bool s_HooksInstalled = (GetRenderManager().SetOnRenderObjectCall(CallOnRenderObjectOf),
+const bool s_HooksInstalled = (RenderManager::SetOnRenderObjectCall(CallOnRenderObjectOf),
                                SetScriptComponentHooks(&kScriptComponentHooks),
                                SetScriptExecutionOrderFunction(ScriptExecutionOrderOf), true);
 }

@@ -1,17 +1,280 @@
 #pragma once
-// A camera, as far as drawing outside the render loops needs one: the view it gives, from
-// its game object's position and rotation (scale left out), looking down its -z axis.
+// The component that looks into the scene: the view and projection of one viewpoint, the
+// part of the screen or render texture it draws into, what it clears, which layers it sees
+// and where it stands among the other cameras. Every enabled camera on an active game
+// object is registered with the render manager, which renders all of them once a frame.
+//
+// Matrices are computed when first asked for after a change: the transform's changes reach
+// the camera through "OnTransformChanged", the camera's own setters mark what they touch.
+// A projection or aspect set explicitly stays until reset.
 
+#include <cstdint>
+
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Utilities/BitField.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
+
+class RenderTexture;
+struct RenderSurfaceBase;
+struct CullResults;
 
 class Camera : public Behaviour
 {
     ORMEL_DECLARE_OBJECT(Camera, Behaviour)
+    ORMEL_DECLARE_SERIALIZE(Camera)
 public:
-    explicit Camera(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Behaviour(label, mode) {}
+    enum ClearMode
+    {
+        kSkybox = 1,
+        kSolidColor = 2,
+        kDepthOnly = 3,
+        kDontClear = 4
+    };
+    // -1 takes the player settings' path.
+    enum RenderingPath
+    {
+        kRenderPathUsePlayerSettings = -1,
+        kRenderPathVertex = 0,
+        kRenderPathForward = 1,
+        kRenderPathPrePass = 2
+    };
+    // How Render and PrepareRender are asked to work.
+    enum RenderFlag
+    {
+        // Rendered outside the frame's passes: also when the camera is disabled.
+        kRenderFlagStandalone = 1,
+        // Activate the target buffers and set the viewport.
+        kRenderFlagSetRenderTarget = 2,
+        kRenderFlagPrepareImageFilters = 4,
+        kRenderFlagDontRestoreRenderState = 8,
+        kRenderFlagSetRenderTargetFinal = 16,
+        // No "OnPreRender" / "OnPostRender" and no GUI layer (replacement rendering).
+        kRenderFlagDontSendMessages = 32,
+        kRenderFlagKeepIntermediateRenderers = 64
+    };
 
-    // The world-to-camera matrix: the inverse of the transform's rotation and position, with
-    // z negated (the camera looks down -z).
-    Matrix4x4f GetWorldToCameraMatrix() const;
+    static constexpr int kMaxTargetColorBuffers = 4;
+
+    explicit Camera(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~Camera() override;
+
+    // Viewport, background, depth, clip planes, path, aspect, projection kind, field of
+    // view, orthographic size, clear flags, target display and the dirty flags back to
+    // their defaults; the masks and stereo values keep what the constructor set.
+    void Reset() override;
+    // The path within -1..2, a perspective near plane of at least 0.01, the far plane at
+    // least 0.01 beyond the near one.
+    void CheckConsistency() override;
+    // Read from a file: made consistent first. Then, unless read from a file, taken out of
+    // the render manager and sorted in again; every matrix is recomputed on next use.
+    void AfterLoad(AfterLoadMode mode) override;
+    // Joins the render manager; a camera whose target display does not exist turns itself
+    // off.
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Registers "OnTransformChanged" and the field name older files store.
+    static void InitializeClass();
+
+    // ---- Matrices ---------------------------------------------------------------------------
+    // Scale(1, 1, -1) × the inverse of the transform's rotation and position (no scale).
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    // OpenGL-style perspective or orthographic projection of the camera's fields, unless one
+    // was set explicitly.
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    // An explicit projection; one whose z row does not depend on x and y is also the
+    // projection culling works from.
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    bool IsImplicitProjection() const { return m_ImplicitProjectionMatrix; }
+    // The clip planes of the projection in use (the fields, unless an explicit projection
+    // with a diagonal upper-left block says otherwise).
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    // The projection with another near plane and the same far one.
+    Matrix4x4f GetProjectionWithNear(float nearPlane) const;
+    // The camera's own projection kind over another range.
+    Matrix4x4f GetProjectionForRange(float nearPlane, float farPlane) const;
+    Vector3f GetPosition() const;
+    // The world width of the render rectangle at the far plane.
+    float GetFarPlaneWorldWidth() const;
+
+    // ---- Viewport and aspect ----------------------------------------------------------------
+    // The pixel rectangle the camera renders into: its normalised viewport within the
+    // target texture, the target surface, or the render manager's window (with the
+    // window's origin unless window-relative), cut to that target.
+    Rectf GetRenderRectangle(bool windowRelative) const;
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+    // Width / height of the window-relative render rectangle (1 for height 0); the aspect
+    // is automatic again.
+    void ResetAspect();
+    // An explicit aspect, kept until ResetAspect.
+    void SetAspect(float aspect);
+    float GetAspect() const { return m_Aspect; }
+    bool IsImplicitAspect() const { return m_ImplicitAspect; }
+    // The render manager's window changed size.
+    void WindowSizeHasChanged();
+    // A viewport with area inside the target and a usable projection.
+    bool IsValidToRender() const;
+
+    // ---- Fields -----------------------------------------------------------------------------
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float degrees);
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float nearPlane);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float farPlane);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool orthographic);
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    float GetDepth() const { return m_Depth; }
+    // Stores the depth; an enabled camera on an active game object is sorted in again.
+    void SetDepth(float depth);
+    int GetRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetOcclusionCulling(bool occlusionCulling) { m_OcclusionCulling = occlusionCulling; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[32]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+
+    // ---- Target buffers ---------------------------------------------------------------------
+    InstanceID GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
+    // The target texture when it exists.
+    RenderTexture* GetTargetTexturePtr() const;
+    // With a texture, its colour and depth surfaces; with null, the back buffer's.
+    void SetTargetBuffers(RenderTexture* texture);
+    // Stores the target; a change moves the camera between the render manager's lists.
+    void SetTargetBuffersRaw(RenderTexture* texture, int colorCount, RenderSurfaceBase* const* colors,
+                             RenderSurfaceBase* depth, RenderTexture* buffersTexture);
+    RenderSurfaceBase* GetTargetColorBuffer(int index) const { return m_TargetColorBuffer[index]; }
+    int GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    RenderSurfaceBase* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    // Where the render under way writes; null for the back buffer.
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+
+    // ---- Coordinates ------------------------------------------------------------------------
+    // Pixels of the window-relative render rectangle and the distance in front of the
+    // camera; (0, 0, 0) with a false success flag when the point projects to w ≈ 0.
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* canProject = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    // s.z is the distance from the camera; (0, 0, 0) when the point cannot be placed.
+    Vector3f ScreenToWorldPoint(const Vector3f& point, bool* canProject = nullptr) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    // Orthographic rays run along the camera's forward axis; a failed conversion gives a
+    // ray from the camera position along (0, 0, 1).
+    Ray ScreenPointToRay(float x, float y) const;
+    // A viewport point at a distance into the camera's space.
+    Vector3f ViewportToCameraPoint(const Vector3f& point) const;
+
+    // ---- Culling and rendering --------------------------------------------------------------
+    // Sends "OnPreCull"; the results are valid when the camera is valid, enabled and active.
+    void Cull(CullResults& results);
+    // Renders culled results: the target set up, the messages sent, the OnRenderObject
+    // callbacks run.
+    void Render(CullResults& results, int renderFlags);
+    // Takes the render target, pixel rectangle and matrices for rendering.
+    void PrepareRender(int renderFlags);
+    bool IsRendering() const { return m_IsRendering; }
+
+private:
+    void MarkProjectionDirty()
+    {
+        m_DirtyProjectionMatrix = true;
+        m_DirtyWorldToClipMatrix = true;
+    }
+    void ActivateTarget();
+    Matrix4x4f StandardProjection(float nearPlane, float farPlane) const;
+    // Transform changes dirty the view.
+    static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
+
+    mutable Matrix4x4f m_WorldToCameraMatrix;
+    mutable Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldToClipMatrix;
+    Matrix4x4f m_CullingProjectionMatrix;
+
+    PPtr<RenderTexture> m_TargetTexture;
+    RenderSurfaceBase* m_TargetColorBuffer[kMaxTargetColorBuffers];
+    int m_TargetColorBufferCount;
+    RenderSurfaceBase* m_TargetDepthBuffer;
+    RenderTexture* m_TargetBuffersOriginatingTexture;
+    RenderTexture* m_CurrentTargetTexture;
+    uint32_t m_TargetDisplay;
+
+    uint32_t m_ClearFlags;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    BitField m_CullingMask;
+    uint32_t m_EventMask;
+    float m_Depth;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+    float m_OrthographicSize;
+    float m_FieldOfView;
+    float m_NearClip;
+    float m_FarClip;
+    int32_t m_RenderingPath;
+    float m_LayerCullDistances[32];
+    float m_Aspect;
+    int32_t m_TransparencySortMode;
+    int32_t m_CurrentCubeFace;
+    int32_t m_DepthTextureMode;
+
+    mutable bool m_DirtyWorldToCameraMatrix;
+    mutable bool m_DirtyProjectionMatrix;
+    mutable bool m_DirtyWorldToClipMatrix;
+    bool m_ImplicitWorldToCameraMatrix;
+    bool m_ImplicitProjectionMatrix;
+    bool m_ImplicitCullingMatrix;
+    bool m_ImplicitAspect;
+    bool m_Orthographic;
+    bool m_OcclusionCulling;
+    bool m_LayerCullSpherical;
+    bool m_HDR;
+    bool m_IsRendering;
+    bool m_IsCulling;
+
+    float m_StereoSeparation;
+    float m_StereoConvergence;
 };
+
+// The window-relative render rectangle of the camera, or the window's size at the origin
+// without one.
+Rectf GetCameraOrWindowRect(const Camera* camera);
+
+// The script API's Camera.main: the first enabled camera on the game objects tagged
+// "MainCamera", in their order; null when none.
+Camera* FindMainCameraComponent();
+// The script API's Camera.GetAllCameras: fills the destination with every camera (on-screen
+// first, then off-screen) and nulls the rest of it. Null on success; the refusal's text
+// when the destination is shorter than the count, writing nothing.
+const char* GetAllCameras(Camera** destination, int capacity, int* written);

@@ -2,4 +2,9 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 
+LightmapSettings* GetLightmapSettingsPtr()
+{
+    return dynamic_pptr_cast<LightmapSettings>(GetManagerFromContext(kLightmapSettingsSlot));
+}
+
 ORMEL_IMPLEMENT_CLASS(LightmapSettings, nullptr, nullptr, nullptr);

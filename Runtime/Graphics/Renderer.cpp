@@ -6,8 +6,17 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Scene/Transform.h"
 
+namespace
+{
+List<Renderer>& ChangedRenderers()
+{
+    static List<Renderer> list;
+    return list;
+}
+} // namespace
+
 Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), m_Enabled(1), m_TransformDirty(true), m_BoundsDirty(true)
+    : Component(label, mode), m_Enabled(1), m_TransformDirty(true), m_BoundsDirty(true), m_ChangedNode(this)
 {
     Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
     m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
@@ -38,6 +47,26 @@ void Renderer::UpdateTransformInfo()
         Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
     m_TransformInfo.localAABB = GetLocalAABB();
     TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
+}
+
+void Renderer::MarkTransformInfoOutOfDate()
+{
+    m_TransformDirty = m_BoundsDirty = true;
+    if (!m_ChangedNode.IsInList())
+        ChangedRenderers().PushBack(m_ChangedNode);
+}
+
+void UpdateRenderersTransforms()
+{
+    List<Renderer>& changed = ChangedRenderers();
+    while (!changed.IsEmpty())
+    {
+        ListNode<Renderer>* node = changed.Begin();
+        node->RemoveFromList();
+        Renderer* renderer = node->GetOwner();
+        renderer->UpdateTransformInfo();
+        renderer->ClearTransformInfoOutOfDate();
+    }
 }
 
 const AABB& Renderer::GetWorldAABB()

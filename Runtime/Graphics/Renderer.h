@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Math/AABB.h"
@@ -55,9 +56,11 @@ public:
     // The world bounds, refreshing the transform data first when it is out of date.
     const AABB& GetWorldAABB();
 
-    // The two out-of-date marks: the matrix and the bounds.
+    // The two out-of-date marks: the matrix and the bounds. Marking also queues the
+    // renderer for the next UpdateRenderersTransforms.
     bool IsTransformInfoOutOfDate() const { return m_TransformDirty || m_BoundsDirty; }
-    void MarkTransformInfoOutOfDate() { m_TransformDirty = m_BoundsDirty = true; }
+    void MarkTransformInfoOutOfDate();
+    bool IsQueuedForTransformUpdate() const { return m_ChangedNode.IsInList(); }
     // Refreshes the stored matrix and bounds from the transform and the local bounds.
     virtual void UpdateTransformInfo();
     void ClearTransformInfoOutOfDate() { m_TransformDirty = m_BoundsDirty = false; }
@@ -79,4 +82,10 @@ private:
     bool m_BoundsDirty;
     std::vector<InstanceID> m_Materials;
     TransformInfo m_TransformInfo;
+    // The link in the list of renderers whose transform changed; unlinked on destruction.
+    ListNode<Renderer> m_ChangedNode;
 };
+
+// Takes every renderer out of the list of those whose transform changed and refreshes its
+// transform data; the frame does it once before rendering.
+void UpdateRenderersTransforms();

@@ -6,6 +6,7 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingMessages.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Serialize/GlobalManagerLoading.h"
@@ -161,6 +162,24 @@ void SetPhysics2DLoopHooks(bool installed)
     hooks.Physics2DInterpolateHook = installed ? Physics2DInterpolationEntry : nullptr;
 }
 
+// The frame's rendering: the renderers' transform data brought up to date, then every camera
+// through the render manager, those with a target texture first.
+void RenderAllCameras()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        manager->RenderOffscreenCameras();
+        manager->RenderCameras();
+    }
+}
+
+void SetRenderingLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
+    hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
+}
+
 void InstallPlayerHooks()
 {
     SetPhysicsLoopHooks(true);
@@ -168,6 +187,7 @@ void InstallPlayerHooks()
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     SetPhysics2DLoopHooks(true);
+    SetRenderingLoopHooks(true);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
 }
@@ -179,6 +199,7 @@ void UninstallPlayerHooks()
     SetPluginMessageDeliveryHooks(nullptr);
     SetWebFilePersistentHooks(nullptr);
     SetPhysics2DLoopHooks(false);
+    SetRenderingLoopHooks(false);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
 }

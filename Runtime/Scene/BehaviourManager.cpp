@@ -43,6 +43,18 @@ void BehaviourList::MakeRoomFor(const BehaviourList& other)
         m_Members.reserve(std::max(needed, 2 * m_Members.capacity()));
 }
 
+void BehaviourList::Clear()
+{
+    for (Member& member : m_Members)
+        if (member.node != nullptr)
+        {
+            member.node->list = nullptr;
+            member.node->index = 0;
+        }
+    m_Members.clear();
+    m_Gaps = 0;
+}
+
 void BehaviourList::CompactIfWorthIt()
 {
     if (m_Walks != 0 || m_Gaps * 4 < m_Members.size())

@@ -51,6 +51,8 @@ public:
     void SpliceBack(BehaviourList& other);
     // Grows the array, when needed, so that other's members fit behind this list's.
     void MakeRoomFor(const BehaviourList& other);
+    // Unlinks every member: for a list that goes while members may still be in it.
+    void Clear();
 
     // Calls call(owner) for each member, in order.
     template <class Call>

@@ -1,0 +1,140 @@
+// A camera's part in the frame's passes: culling into cull results, and rendering them. What
+// runs here is the frame around the render loop: the camera's messages, the render target,
+// the pixel rectangle and the matrices, and the OnRenderObject callbacks. The scene pass of
+// culling and the render loop between the messages come with the renderer scene and the
+// render loops.
+
+#include "Runtime/Camera/Camera.h"
+
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Scene/GameObject.h"
+
+namespace
+{
+void SendToGameObject(Camera& camera, const MessageIdentifier& message)
+{
+    MessageData data;
+    camera.SendMessageAny(message, data);
+}
+
+// Clears a guard flag however the scope is left.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~FlagScope() { m_Flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_Flag;
+};
+} // namespace
+
+void Camera::Cull(CullResults& results)
+{
+    if (m_IsCulling)
+    {
+        ReportLogMessage("Recursive culling with the same camera is not possible.", 0, "", 0, kLogModeError,
+                         GetInstanceID(), 0);
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    SendToGameObject(*this, kPreCull);
+    // "OnPreCull" may have disabled or deactivated the camera.
+    if (!GetEnabled() || !IsGameObjectActive())
+        return;
+    FlagScope culling(m_IsCulling);
+    results.isValid = true;
+}
+
+void Camera::Render(CullResults& results, int renderFlags)
+{
+    if (!IsValidToRender() || !results.isValid)
+        return;
+    if (m_IsRendering)
+    {
+        ReportLogMessage("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                         "(Camear.CopyFrom) if you wish to do this.",
+                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
+        return;
+    }
+    {
+        FlagScope rendering(m_IsRendering);
+        const Vector3f position = GetPosition();
+        TimeManager* time = GetTimeManagerPtr();
+        const float inverseDelta = time != nullptr ? time->GetInvDeltaTime() : 1.0f;
+        m_Velocity = (position - m_LastPosition) * inverseDelta;
+        m_LastPosition = position;
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->SetCurrentCamera(this);
+
+        PrepareRender(renderFlags | kRenderFlagPrepareImageFilters);
+        const bool sendMessages = (renderFlags & kRenderFlagDontSendMessages) == 0;
+        if (sendMessages)
+            SendToGameObject(*this, kPreRender);
+        if (sendMessages)
+            SendToGameObject(*this, kPostRender);
+        if (GfxDevice* device = PeekGfxDevice())
+            device->SetNormalizeAndFlip(0, false);
+
+        if ((renderFlags & kRenderFlagStandalone) != 0 || GetEnabled())
+            if (RenderManager* manager = GetRenderManagerPtr())
+                manager->InvokeOnRenderObjectCallbacks();
+    }
+}
+
+void Camera::PrepareRender(int renderFlags)
+{
+    GfxDevice* device = PeekGfxDevice();
+    RenderManager* manager = GetRenderManagerPtr();
+    // Without image filters the camera draws straight into its target.
+    m_CurrentTargetTexture = GetTargetTexturePtr();
+    const RectInt pixelRect = RoundRectToInt(GetRenderRectangle(false));
+    if (manager != nullptr)
+        manager->SetCurrentViewPort(pixelRect);
+
+    if ((renderFlags & kRenderFlagSetRenderTarget) != 0 && device != nullptr)
+    {
+        m_CurrentTargetTexture = RenderTexture::GetUsableTarget(m_CurrentTargetTexture);
+        ActivateTarget();
+        // Another display would be its own target with its own viewport; this platform
+        // draws every camera on the main one.
+        // Without an intermediate texture the target rectangle is the render rectangle.
+        if (m_TargetDisplay == 0)
+        {
+            RectInt viewport = pixelRect;
+            FlipRectForDevice(*device, viewport);
+            device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        }
+    }
+    if (device != nullptr)
+    {
+        device->SetProjectionMatrix(GetProjectionMatrix());
+        device->SetViewMatrix(GetWorldToCameraMatrix());
+        SetCameraWorldClipPlanes(*device);
+    }
+}
+
+void Camera::ActivateTarget()
+{
+    if (RenderTexture* texture = m_CurrentTargetTexture)
+    {
+        RenderSurfaceBase* color = texture->GetColorSurface();
+        const int face = texture->GetDimension() == kTexDimCube ? m_CurrentCubeFace : -1;
+        RenderTexture::SetActiveSurfaces(1, &color, texture->GetDepthSurface(), texture, 0, face,
+                                         RenderTexture::kActivateKeepViewport);
+        return;
+    }
+    m_CurrentTargetTexture = m_TargetBuffersOriginatingTexture;
+    RenderTexture::SetActiveSurfaces(m_TargetColorBufferCount, m_TargetColorBuffer, m_TargetDepthBuffer,
+                                     m_CurrentTargetTexture, 0, -1, RenderTexture::kActivateKeepViewport);
+}

@@ -1,0 +1,322 @@
+#include "Runtime/Camera/CameraUtility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/iOS/ScreenManager.h"
+
+namespace
+{
+// Built-in parameters of the device's name table written here.
+const int kShaderVecLightmapST = 72;
+const int kShaderVecCameraWorldClipPlanes0 = 79;
+const int kShaderTexLightmap = 9;
+const int kShaderTexLightmapInd = 10;
+const int kShaderTexLightmapThird = 11;
+
+// Device kinds that answer their drawable's height themselves (the others leave it to the
+// screen).
+bool AnswersBackBufferHeight(GfxRendererKind kind)
+{
+    return kind == 1 || kind == 2 || kind == kGfxRendererMetal;
+}
+
+bool UsesTopLeftOrigin(GfxRendererKind kind)
+{
+    return kind == kGfxRendererMetal;
+}
+
+// A float as an int32 the way a conversion would give it, without its undefined cases.
+int32_t SaturateToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value <= (double)INT32_MIN)
+        return INT32_MIN;
+    if (value >= (double)INT32_MAX)
+        return INT32_MAX;
+    return (int32_t)value;
+}
+
+// The difference of two int32 edges, kept within int32.
+int32_t SaturatedDifference(int32_t a, int32_t b)
+{
+    return SaturateToInt((double)a - (double)b);
+}
+
+Matrix4x4f FromFloats(const float* values)
+{
+    Matrix4x4f matrix;
+    std::memcpy(matrix.m_Data, values, sizeof(matrix.m_Data));
+    return matrix;
+}
+
+Matrix4x4f Identity()
+{
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    return identity;
+}
+
+// The lightmap keywords, looked up once.
+struct LightmapKeywords
+{
+    int lightmapOff = GetShaderKeywordIndex("LIGHTMAP_OFF");
+    int lightmapOn = GetShaderKeywordIndex("LIGHTMAP_ON");
+    int dirLightmapOff = GetShaderKeywordIndex("DIRLIGHTMAP_OFF");
+    int dirLightmapOn = GetShaderKeywordIndex("DIRLIGHTMAP_ON");
+};
+
+const LightmapKeywords& GetLightmapKeywords()
+{
+    static const LightmapKeywords keywords;
+    return keywords;
+}
+
+void BindBuiltinTexture(GfxDevice& device, int index, const Texture2D* texture)
+{
+    TexturePropertyRecord& record = device.GetBuiltinParamValues().GetWritableTextureParam(index);
+    record.textureID = texture != nullptr ? texture->GetTextureID() : 0;
+    record.dimension = texture != nullptr ? kTexDim2D : kTexDimNone;
+}
+} // namespace
+
+RectInt RoundRectToInt(const Rectf& rect)
+{
+    const int32_t x = SaturateToInt(std::floor((double)rect.x + 0.5));
+    const int32_t y = SaturateToInt(std::floor((double)rect.y + 0.5));
+    const int32_t right = SaturateToInt((double)rect.x + (double)rect.width + 0.5);
+    const int32_t top = SaturateToInt((double)rect.y + (double)rect.height + 0.5);
+    return RectInt(x, y, SaturatedDifference(right, x), SaturatedDifference(top, y));
+}
+
+void FlipRectForDevice(GfxDevice& device, RectInt& rect)
+{
+    if (device.GetActiveRenderTexture() != nullptr)
+        return;
+    const GfxRendererKind kind = device.GetRenderer();
+    if (!UsesTopLeftOrigin(kind) && !device.GetInvertProjection())
+        return;
+    // A device that does not know its drawable's height (the recording device) answers 0:
+    // the screen's height stands for it.
+    int32_t height = AnswersBackBufferHeight(kind) ? device.GetCurrentTargetHeight() : 0;
+    if (height == 0)
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            height = screen->GetHeight();
+    // In 64 bits: edges near the ends of the range must not wrap.
+    const int64_t fromTop = (int64_t)height - rect.y;
+    const int64_t fromTopLessHeight = fromTop - rect.height;
+    const int64_t y = std::max<int64_t>(0, std::min(fromTopLessHeight, fromTop));
+    rect.y = SaturateToInt((double)y);
+    rect.height = SaturateToInt((double)(std::max(fromTopLessHeight, fromTop) - y));
+}
+
+void SetViewportFromRect(const Rectf& rect)
+{
+    GfxDevice& device = GetGfxDevice();
+    RectInt viewport(SaturateToInt(std::floor((double)rect.x + 0.5)), SaturateToInt(std::floor((double)rect.y + 0.5)),
+                     SaturateToInt((double)rect.width + 0.5), SaturateToInt((double)rect.height + 0.5));
+    FlipRectForDevice(device, viewport);
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+// ---- Matrices -------------------------------------------------------------------------------
+
+DeviceMatricesGuard::DeviceMatricesGuard()
+{
+    GfxDevice& device = GetGfxDevice();
+    m_World = FromFloats(device.GetWorldMatrix());
+    m_View = FromFloats(device.GetViewMatrix());
+    m_Projection = FromFloats(device.GetProjectionMatrix());
+}
+
+DeviceMatricesGuard::~DeviceMatricesGuard()
+{
+    // The view resets the world matrix: the world goes last.
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(m_Projection);
+    device.SetViewMatrix(m_View);
+    device.SetWorldMatrix(m_World);
+    SetCameraWorldClipPlanes(device);
+}
+
+DeviceViewProjMatricesGuard::DeviceViewProjMatricesGuard()
+{
+    GfxDevice& device = GetGfxDevice();
+    m_View = FromFloats(device.GetViewMatrix());
+    m_Projection = FromFloats(device.GetProjectionMatrix());
+}
+
+DeviceViewProjMatricesGuard::~DeviceViewProjMatricesGuard()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(m_Projection);
+    device.SetViewMatrix(m_View);
+    SetCameraWorldClipPlanes(device);
+}
+
+void ExtractProjectionPlanes(const Matrix4x4f& m, Vector4f outPlanes[6])
+{
+    // Row r of the matrix is (m(r, 0), m(r, 1), m(r, 2), m(r, 3)); the planes are the fourth
+    // row plus or minus the first three.
+    for (int plane = 0; plane < 6; ++plane)
+    {
+        const int row = plane / 2;
+        const float sign = (plane & 1) == 0 ? 1.0f : -1.0f;
+        float p[4];
+        for (int column = 0; column < 4; ++column)
+            p[column] = m.Get(3, column) + sign * m.Get(row, column);
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
+        outPlanes[plane] = Vector4f(p[0] * inverse, p[1] * inverse, p[2] * inverse, p[3] * inverse);
+    }
+}
+
+void SetCameraWorldClipPlanes(GfxDevice& device)
+{
+    Matrix4x4f viewProjection = FromFloats(device.GetDeviceProjectionMatrix());
+    Matrix4x4MultiplyInPlace(viewProjection, FromFloats(device.GetViewMatrix()));
+    Vector4f planes[6];
+    ExtractProjectionPlanes(viewProjection, planes);
+    BuiltinParamValues& values = device.GetBuiltinParamValues();
+    for (int i = 0; i < 6; ++i)
+        values.SetVectorParam(kShaderVecCameraWorldClipPlanes0 + i, planes[i]);
+}
+
+// No device of this platform offsets by half a texel, so the flip changes nothing here.
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewMatrix, bool)
+{
+    Matrix4x4f projection;
+    Matrix4x4SetOrtho(projection, rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    if (setViewMatrix)
+        device.SetViewMatrix(Identity());
+}
+
+void LoadWindowPixelMatrix()
+{
+    GfxDevice& device = GetGfxDevice();
+    const Rectf window = GetRenderManager().GetWindowRect();
+    RectInt viewport = RoundRectToInt(window);
+    FlipRectForDevice(device, viewport);
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    LoadPixelMatrix(window, device, true, false);
+}
+
+void LoadFullScreenOrthoMatrix(bool, GfxDevice& device, float nearPlane, float farPlane)
+{
+    Matrix4x4f projection;
+    Matrix4x4SetOrtho(projection, 0.0f, 1.0f, 0.0f, 1.0f, nearPlane, farPlane);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Identity());
+}
+
+void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType type)
+{
+    GetGfxDevice().SetWorldMatrixWithKind(matrix, type);
+}
+
+// ---- Lightmaps ------------------------------------------------------------------------------
+
+bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset,
+                             bool setMatrix)
+{
+    const LightmapKeywords& keywords = GetLightmapKeywords();
+    ShaderKeywordSet& global = GetGlobalShaderKeywords();
+    const LightmapData* entry = nullptr;
+    if (settings != nullptr && lightmapIndex >= 0 && (size_t)lightmapIndex < settings->GetLightmaps().size())
+        entry = &settings->GetLightmaps()[(size_t)lightmapIndex];
+    Texture2D* lightmap = entry != nullptr ? entry->m_Lightmap.Resolve() : nullptr;
+    if (lightmap == nullptr)
+    {
+        global.Enable(keywords.lightmapOff);
+        global.Enable(keywords.dirLightmapOff);
+        global.Disable(keywords.lightmapOn);
+        global.Disable(keywords.dirLightmapOn);
+        return false;
+    }
+
+    global.Disable(keywords.lightmapOff);
+    global.Enable(keywords.lightmapOn);
+    if (settings->GetLightmapsMode() == LightmapSettings::kDirectionalLightmapsMode)
+    {
+        global.Enable(keywords.dirLightmapOn);
+        global.Disable(keywords.dirLightmapOff);
+    }
+    else
+    {
+        global.Enable(keywords.dirLightmapOff);
+        global.Disable(keywords.dirLightmapOn);
+    }
+
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr)
+        return true;
+    BindBuiltinTexture(*device, kShaderTexLightmap, lightmap);
+    BindBuiltinTexture(*device, kShaderTexLightmapInd, entry->m_IndirectLightmap.Resolve());
+    BindBuiltinTexture(*device, kShaderTexLightmapThird, entry->m_ThirdLightmap.Resolve());
+    BuiltinParamValues& values = device->GetBuiltinParamValues();
+    values.SetVectorParam(kShaderVecLightmapST, scaleOffset);
+    if (setMatrix)
+    {
+        Matrix4x4f matrix = Identity();
+        matrix.Get(0, 0) = scaleOffset.x;
+        matrix.Get(1, 1) = scaleOffset.y;
+        matrix.Get(0, 3) = scaleOffset.z;
+        matrix.Get(1, 3) = scaleOffset.w;
+        values.SetMatrixParam(kShaderMatLightmap, matrix);
+    }
+    return true;
+}
+
+// ---- Shader passes --------------------------------------------------------------------------
+
+bool GetSoftVegetationSetting()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetLevels().empty() && quality->GetCurrent().softVegetation;
+}
+
+bool CanRunShaderPassAtQuality(uint32_t passRequirements)
+{
+    const uint32_t available = GetSoftVegetationSetting() ? 1u : 0u;
+    return (passRequirements & 0xFFFFu & ~available) == 0;
+}
+
+void WarmupAllShaders()
+{
+    const double start = GetTimeSinceStartup();
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    // Position, normal, colour, two texture coordinates and tangent: 60 bytes a vertex.
+    const uint32_t kAllChannels = 63;
+    const size_t kTriangleBytes = 3 * 60;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (!vbo.GetChunk(kAllChannels, 3, 0, kPrimitiveTriangles, &vertices, &indices))
+        return;
+    std::memset(vertices, 0, kTriangleBytes);
+    vbo.ReleaseChunk(3, 0);
+
+    int shaderCount = 0;
+    int combinationCount = 0;
+    {
+        DeviceMatricesGuard matrices;
+        LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
+        // Passes are applied and drawn once the shaders keep their parsed passes; until
+        // then no loaded shader has any.
+    }
+    PrintConsole("Shader warmup: %i shaders %i combinations %.3fs\n", shaderCount, combinationCount,
+                 GetTimeSinceStartup() - start);
+}

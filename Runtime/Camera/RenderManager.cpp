@@ -1,0 +1,251 @@
+#include "Runtime/Camera/RenderManager.h"
+
+#include <algorithm>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Graphics/Renderer.h"
+
+namespace
+{
+RenderManager* s_RenderManager = nullptr;
+RenderManager::RenderObjectCall s_RenderObjectCall = nullptr;
+
+// Lists keep identifiers; a camera that is gone, or an identifier now naming something
+// else, resolves to null.
+Camera* ResolveCamera(InstanceID identifier)
+{
+    return identifier != 0 ? dynamic_pptr_cast<Camera>(FindObjectByInstanceID(identifier)) : nullptr;
+}
+
+// The pass flag is cleared however the pass ends.
+class InsideRenderScope
+{
+public:
+    explicit InsideRenderScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~InsideRenderScope() { m_Flag = false; }
+    InsideRenderScope(const InsideRenderScope&) = delete;
+    InsideRenderScope& operator=(const InsideRenderScope&) = delete;
+
+private:
+    bool& m_Flag;
+};
+
+// Culls the camera and renders it while it stays enabled: culling may disable it (a script
+// in "OnPreCull"). The cull results live on the stack, so they go also when an exception
+// passes.
+void CullAndRender(Camera& camera)
+{
+    CullResults cullResults;
+    if (!camera.GetEnabled())
+        return;
+    camera.Cull(cullResults);
+    if (camera.GetEnabled())
+        camera.Render(cullResults, Camera::kRenderFlagSetRenderTarget);
+}
+} // namespace
+
+RenderManager::RenderManager()
+    : m_CurrentCamera(0),
+      m_InsideRenderOrCull(false),
+      m_WindowRect(0.0f, 0.0f, 128.0f, 128.0f),
+      m_CurrentViewPort(0, 0, 128, 128)
+{
+}
+
+RenderManager::~RenderManager()
+{
+    m_OnRenderObjects.Clear();
+}
+
+void RenderManager::RemoveFromList(CameraContainer& list, InstanceID camera)
+{
+    list.remove(camera);
+}
+
+void RenderManager::AddCamera(Camera& camera)
+{
+    const InstanceID identifier = camera.GetInstanceID();
+    if (m_InsideRenderOrCull)
+    {
+        RemoveFromList(m_CamerasToRemove, identifier);
+        m_CamerasToAdd.push_back(identifier);
+        return;
+    }
+    RemoveFromList(m_CamerasToAdd, identifier);
+    RemoveFromList(m_CamerasToRemove, identifier);
+    RemoveFromList(m_Cameras, identifier);
+    RemoveFromList(m_OffScreenCameras, identifier);
+
+    CameraContainer& list = camera.GetTargetTexturePtr() != nullptr ? m_OffScreenCameras : m_Cameras;
+    const float depth = camera.GetDepth();
+    CameraContainer::iterator it = list.begin();
+    for (; it != list.end(); ++it)
+    {
+        Camera* other = ResolveCamera(*it);
+        if (other != nullptr && other->GetDepth() > depth)
+            break;
+    }
+    list.insert(it, identifier);
+}
+
+void RenderManager::RemoveCamera(Camera& camera)
+{
+    const InstanceID identifier = camera.GetInstanceID();
+    RemoveFromList(m_CamerasToAdd, identifier);
+    RemoveFromList(m_CamerasToRemove, identifier);
+    if (m_InsideRenderOrCull)
+        m_CamerasToRemove.push_back(identifier);
+    else
+    {
+        RemoveFromList(m_Cameras, identifier);
+        RemoveFromList(m_OffScreenCameras, identifier);
+    }
+
+    if (m_CurrentCamera == identifier)
+        m_CurrentCamera = m_Cameras.empty() ? 0 : m_Cameras.front();
+}
+
+void RenderManager::AddRemoveCamerasDelayed()
+{
+    // Each call below edits the queues it walks: take them first.
+    CameraContainer removals;
+    removals.swap(m_CamerasToRemove);
+    for (InstanceID identifier : removals)
+    {
+        if (Camera* camera = ResolveCamera(identifier))
+            RemoveCamera(*camera);
+        else
+        {
+            RemoveFromList(m_Cameras, identifier);
+            RemoveFromList(m_OffScreenCameras, identifier);
+        }
+    }
+    CameraContainer additions;
+    additions.swap(m_CamerasToAdd);
+    for (InstanceID identifier : additions)
+        if (Camera* camera = ResolveCamera(identifier))
+            AddCamera(*camera);
+}
+
+void RenderManager::RenderOffscreenCameras()
+{
+    {
+        InsideRenderScope inside(m_InsideRenderOrCull);
+        const RectInt savedViewPort = m_CurrentViewPort;
+        for (InstanceID identifier : m_OffScreenCameras)
+        {
+            Camera* camera = ResolveCamera(identifier);
+            m_CurrentCamera = camera != nullptr ? identifier : 0;
+            if (camera != nullptr)
+                CullAndRender(*camera);
+        }
+        m_CurrentViewPort = savedViewPort;
+    }
+    AddRemoveCamerasDelayed();
+}
+
+void RenderManager::RenderCameras()
+{
+    {
+        InsideRenderScope inside(m_InsideRenderOrCull);
+        for (InstanceID identifier : m_Cameras)
+        {
+            Camera* camera = ResolveCamera(identifier);
+            m_CurrentCamera = camera != nullptr ? identifier : 0;
+            if (camera != nullptr)
+                CullAndRender(*camera);
+        }
+    }
+    AddRemoveCamerasDelayed();
+}
+
+void RenderManager::SetWindowRect(const Rectf& rect)
+{
+    m_WindowRect = rect;
+    for (InstanceID identifier : m_Cameras)
+        if (Camera* camera = ResolveCamera(identifier))
+            camera->WindowSizeHasChanged();
+}
+
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return ResolveCamera(m_CurrentCamera);
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+}
+
+void RenderManager::GetAllCameras(dynamic_array<Camera*>& result) const
+{
+    result.clear();
+    for (InstanceID identifier : m_Cameras)
+        result.push_back(ResolveCamera(identifier));
+    for (InstanceID identifier : m_OffScreenCameras)
+        result.push_back(ResolveCamera(identifier));
+}
+
+void RenderManager::AddCameraRenderable(Renderable* renderable, int queue)
+{
+    // A multimap inserts after the entries of an equal key.
+    m_Renderables.insert(Renderables::value_type(queue, renderable));
+}
+
+void RenderManager::RemoveCameraRenderable(Renderable* renderable)
+{
+    for (Renderables::iterator it = m_Renderables.begin(); it != m_Renderables.end();)
+    {
+        if (it->second == renderable)
+            it = m_Renderables.erase(it);
+        else
+            ++it;
+    }
+}
+
+void RenderManager::AddOnRenderObject(BehaviourListNode& node)
+{
+    node.RemoveFromList();
+    m_OnRenderObjects.PushBack(node);
+}
+
+void RenderManager::SetOnRenderObjectCall(RenderObjectCall call)
+{
+    s_RenderObjectCall = call;
+}
+
+void RenderManager::InvokeOnRenderObjectCallbacks()
+{
+    if (s_RenderObjectCall != nullptr)
+        m_OnRenderObjects.Walk(s_RenderObjectCall);
+}
+
+void InitializeRenderManager()
+{
+    if (s_RenderManager == nullptr)
+        s_RenderManager = new RenderManager();
+}
+
+void CleanupRenderManager()
+{
+    delete s_RenderManager;
+    s_RenderManager = nullptr;
+}
+
+RenderManager& GetRenderManager()
+{
+    return *s_RenderManager;
+}
+
+RenderManager* GetRenderManagerPtr()
+{
+    return s_RenderManager;
+}
+
+void UpdateAllRenderers()
+{
+    // The particle systems' update jobs would be waited for first; no particle system
+    // runs jobs yet.
+    UpdateRenderersTransforms();
+}

@@ -1,0 +1,116 @@
+#include "tests/Runtime/Camera/CameraTestSupport.h"
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+
+namespace
+{
+template <int Kind>
+void Record(Object* receiver, int, MessageData&)
+{
+    static const char* const kNames[] = {"OnPreCull", "OnPreRender", "OnPostRender"};
+    CameraMessageProbe* probe = static_cast<CameraMessageProbe*>(receiver);
+    CameraMessages().push_back(std::string(probe->GetName()) + " " + kNames[Kind]);
+    if (Kind == 1 && probe->onPreRender)
+        probe->onPreRender();
+}
+} // namespace
+
+std::vector<std::string>& CameraMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void CameraMessageProbe::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kPreCull, Record<0>, kMessageParameterNone);
+    RegisterMessageHandler(kClassID, kPreRender, Record<1>, kMessageParameterNone);
+    RegisterMessageHandler(kClassID, kPostRender, Record<2>, kMessageParameterNone);
+}
+
+ORMEL_IMPLEMENT_CLASS(CameraMessageProbe, CameraMessageProbe::InitializeClass, nullptr, nullptr);
+
+void CameraScene::UseDevice(GfxRendererKind kind)
+{
+    if (m_Device != nullptr)
+        SetGfxDevice(nullptr);
+    m_Device.reset(new RecordingGfxDevice(kind));
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+    SetGfxDevice(m_Device.get());
+    // The screen the shell reports, as the window is.
+    if (GetScreenManagerPtr() == nullptr)
+        CreateScreenManager();
+    static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(1024, 768);
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+    CameraMessages().clear();
+}
+
+void CameraScene::TearDown()
+{
+    for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+        if (Object* object = FindObjectByInstanceID(*it))
+            DestroyObjectHighLevel(object);
+    m_Made.clear();
+    SetGfxDevice(nullptr);
+    m_Device.reset();
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 128.0f, 128.0f));
+    Manager().SetCurrentViewPort(RectInt(0, 0, 128, 128));
+    Manager().SetCurrentCamera(nullptr);
+    EXPECT_TRUE(Manager().GetOnscreenCameras().empty());
+    EXPECT_TRUE(Manager().GetOffscreenCameras().empty());
+}
+
+Camera* CameraScene::MakeCamera(const char* name, float depth, bool withProbe)
+{
+    Ormel::GameObject* gameObject =
+        withProbe ? CreateGameObjectWithComponents(name, "Transform", "NetworkView", nullptr)
+                  : CreateGameObjectWithComponents(name, "Transform", nullptr);
+    m_Made.push_back(gameObject->GetInstanceID());
+    std::string error;
+    auto* camera = static_cast<Camera*>(AddComponentByClassName(*gameObject, "Camera", error));
+    EXPECT_NE(camera, nullptr) << error;
+    camera->SetDepth(depth);
+    return camera;
+}
+
+CameraMessageProbe* CameraScene::ProbeOf(Camera* camera)
+{
+    return static_cast<CameraMessageProbe*>(camera->GetGameObject()->QueryComponent(CameraMessageProbe::kClassID));
+}
+
+RenderTexture* CameraScene::MakeRenderTexture(int width, int height)
+{
+    auto* texture = static_cast<RenderTexture*>(
+        CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetWidth(width);
+    texture->SetHeight(height);
+    texture->AfterLoad(kAfterLoadDefault);
+    m_Made.push_back(texture->GetInstanceID());
+    return texture;
+}
+
+std::vector<std::string> CameraScene::Names(const RenderManager::CameraContainer& list)
+{
+    std::vector<std::string> names;
+    for (InstanceID identifier : list)
+    {
+        Object* camera = FindObjectByInstanceID(identifier);
+        names.push_back(camera != nullptr ? camera->GetName() : "(gone)");
+    }
+    return names;
+}
+
+std::vector<std::vector<int>> CameraScene::Viewports()
+{
+    std::vector<std::vector<int>> viewports;
+    for (const GfxCall& call : Device().GetCalls().Calls("SetViewport"))
+        viewports.push_back({(int)call.Int(0), (int)call.Int(1), (int)call.Int(2), (int)call.Int(3)});
+    return viewports;
+}
