@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Classes/InputDevices.h"
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/GameCenter.h"
@@ -134,6 +136,15 @@ bool ShellFrameStep()
     return false;
 }
 
+void ShellSetDrawableSize(int width, int height)
+{
+    ScreenManager& screen = GetScreenManager();
+    screen.SetScreenSize((float)width, (float)height);
+    static_cast<ScreenManagerIPhone&>(screen).SetShellSize(width, height);
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
+}
+
 void ShellFrameStepIgnoringPause()
 {
     PlayerLoop();
@@ -169,7 +180,7 @@ int RunOrmelApplication(bool wantWindow)
         window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
         if (window != nullptr)
         {
-            GetScreenManager().SetScreenSize((float)width, (float)height);
+            ShellSetDrawableSize(width, height);
             apple::AdBannerSetRootViewSize((float)width, (float)height);
             ShellSetInputSource(std::make_unique<SdlInputDeviceSource>((float)width, (float)height));
             apple::KeyboardSetWindow(window);

@@ -28,6 +28,9 @@ void ShellProcessInput();
 // One frame unless paused; then, when the quit was requested and no script cancelled it,
 // the player shuts down and the answer is false: the process ends.
 bool ShellFrameStep();
+// The drawable surface is that many pixels: the screen reports the size and screen cameras
+// map their viewports into it. After the engine start without graphics.
+void ShellSetDrawableSize(int width, int height);
 // Runs one frame regardless of the pause state, without the quit test.
 void ShellFrameStepIgnoringPause();
 // Pause (2) or resume (0) with "OnApplicationPause"; and focus.

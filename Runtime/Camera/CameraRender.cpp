@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/FlagScope.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -23,19 +24,6 @@ void SendToGameObject(Camera& camera, const MessageIdentifier& message)
     MessageData data;
     camera.SendMessageAny(message, data);
 }
-
-// Clears a guard flag however the scope is left.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
-    ~FlagScope() { m_Flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_Flag;
-};
 } // namespace
 
 void Camera::Cull(CullResults& results)

@@ -109,11 +109,14 @@ void FlipRectForDevice(GfxDevice& device, RectInt& rect)
     if (!UsesTopLeftOrigin(kind) && !device.GetInvertProjection())
         return;
     // A device that does not know its drawable's height (the recording device) answers 0:
-    // the screen's height stands for it.
+    // the screen's height stands for it. Without any height (headless, no surface) there is
+    // nothing to mirror within.
     int32_t height = AnswersBackBufferHeight(kind) ? device.GetCurrentTargetHeight() : 0;
     if (height == 0)
         if (ScreenManager* screen = GetScreenManagerPtr())
             height = screen->GetHeight();
+    if (height <= 0)
+        return;
     // In 64 bits: edges near the ends of the range must not wrap.
     const int64_t fromTop = (int64_t)height - rect.y;
     const int64_t fromTopLessHeight = fromTop - rect.height;

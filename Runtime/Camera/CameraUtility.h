@@ -22,8 +22,8 @@ RectInt RoundRectToInt(const Rectf& rect);
 
 // Pixel rectangles have their origin at the bottom left. A device that puts it at the top
 // (Metal), or a bottom-left device while it inverts the projection, gets the rectangle
-// mirrored within the back buffer's height; nothing changes while a render texture is the
-// target.
+// mirrored within the back buffer's height (the screen's when the device does not know it);
+// nothing changes while a render texture is the target, or when no height is known.
 void FlipRectForDevice(GfxDevice& device, RectInt& rect);
 // The rectangle rounded (x and y) and truncated (sizes), flipped, as the device's viewport.
 void SetViewportFromRect(const Rectf& rect);

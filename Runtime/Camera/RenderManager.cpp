@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/FlagScope.h"
 #include "Runtime/Graphics/Renderer.h"
 
 namespace
@@ -17,19 +18,6 @@ Camera* ResolveCamera(InstanceID identifier)
 {
     return identifier != 0 ? dynamic_pptr_cast<Camera>(FindObjectByInstanceID(identifier)) : nullptr;
 }
-
-// The pass flag is cleared however the pass ends.
-class InsideRenderScope
-{
-public:
-    explicit InsideRenderScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
-    ~InsideRenderScope() { m_Flag = false; }
-    InsideRenderScope(const InsideRenderScope&) = delete;
-    InsideRenderScope& operator=(const InsideRenderScope&) = delete;
-
-private:
-    bool& m_Flag;
-};
 
 // Culls the camera and renders it while it stays enabled: culling may disable it (a script
 // in "OnPreCull"). The cull results live on the stack, so they go also when an exception
@@ -128,18 +116,24 @@ void RenderManager::AddRemoveCamerasDelayed()
             AddCamera(*camera);
 }
 
+void RenderManager::RenderList(const CameraContainer& list)
+{
+    // The list does not change meanwhile: requests made during the pass are queued.
+    for (InstanceID identifier : list)
+    {
+        Camera* camera = ResolveCamera(identifier);
+        m_CurrentCamera = camera != nullptr ? identifier : 0;
+        if (camera != nullptr)
+            CullAndRender(*camera);
+    }
+}
+
 void RenderManager::RenderOffscreenCameras()
 {
     {
-        InsideRenderScope inside(m_InsideRenderOrCull);
+        FlagScope inside(m_InsideRenderOrCull);
         const RectInt savedViewPort = m_CurrentViewPort;
-        for (InstanceID identifier : m_OffScreenCameras)
-        {
-            Camera* camera = ResolveCamera(identifier);
-            m_CurrentCamera = camera != nullptr ? identifier : 0;
-            if (camera != nullptr)
-                CullAndRender(*camera);
-        }
+        RenderList(m_OffScreenCameras);
         m_CurrentViewPort = savedViewPort;
     }
     AddRemoveCamerasDelayed();
@@ -148,14 +142,8 @@ void RenderManager::RenderOffscreenCameras()
 void RenderManager::RenderCameras()
 {
     {
-        InsideRenderScope inside(m_InsideRenderOrCull);
-        for (InstanceID identifier : m_Cameras)
-        {
-            Camera* camera = ResolveCamera(identifier);
-            m_CurrentCamera = camera != nullptr ? identifier : 0;
-            if (camera != nullptr)
-                CullAndRender(*camera);
-        }
+        FlagScope inside(m_InsideRenderOrCull);
+        RenderList(m_Cameras);
     }
     AddRemoveCamerasDelayed();
 }

@@ -95,6 +95,8 @@ public:
 
 private:
     static void RemoveFromList(CameraContainer& list, InstanceID camera);
+    // Culls and renders each camera of the list that still exists, as the current camera.
+    void RenderList(const CameraContainer& list);
 
     InstanceID m_CurrentCamera;
     CameraContainer m_Cameras;

@@ -111,10 +111,12 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     LogRecorder log;
     ASSERT_TRUE(ShellFrameStep());
     EXPECT_EQ(apple::GetPresentedFrameCount(), presented + 1);
+    // The frame's calls are kept, the cameras' between its beginning and its end.
     std::vector<std::string> frame = device->GetCalls().NamesExcept({"IsValidState", "PresentsAtFrameEnd"});
-    EXPECT_EQ(frame, (std::vector<std::string>{"BeginFrame", "EndFrame", "PresentFrame", "PresentBackBuffer",
-                                                "ResetFrameStats"}))
-        << "the calls of the frame under way are kept";
+    ASSERT_GE(frame.size(), 5u);
+    EXPECT_EQ(frame.front(), "BeginFrame");
+    EXPECT_EQ(std::vector<std::string>(frame.end() - 4, frame.end()),
+              (std::vector<std::string>{"EndFrame", "PresentFrame", "PresentBackBuffer", "ResetFrameStats"}));
     ASSERT_EQ(std::vector<std::string>{"touches 0 mouse0 000 at 0,0 a 000 space 000 array 0"}, ProbeLines(log))
         << log.Texts();
 

@@ -7,6 +7,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "tests/Runtime/Camera/CameraStoredForms.h"
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/fuzz/ScriptEventHarness.h"
@@ -249,6 +250,47 @@ void AddJoints(SerializedFileWriter& writer)
     AddStored(writer, 5, kClassHingeJoint, StoredHingeJoint(0, wild));
 }
 
+// Cameras whose planes, field of view, viewport and sizes are not numbers, infinite, huge or
+// negative, with paths, flags and displays out of range; graphics settings whose shader list
+// names files the reader has no reference to.
+void AddCameras(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredCameraValues notNumbers;
+    notNumbers.nearClip = nan;
+    notNumbers.farClip = nan;
+    notNumbers.fieldOfView = infinity;
+    notNumbers.viewport = Rectf(nan, 0.0f, nan, 1.0f);
+    notNumbers.background = ColorRGBAf(nan, -infinity, 1e30f, -1.0f);
+    notNumbers.renderingPath = 99;
+    AddStored(writer, 1, kClassCamera, StoredCamera(notNumbers));
+    StoredCameraValues infinite;
+    infinite.nearClip = -infinity;
+    infinite.farClip = infinity;
+    infinite.orthographic = 0xFF;
+    infinite.orthographicSize = 0.0f;
+    infinite.renderingPath = -7;
+    infinite.targetDisplay = 0xFFFFFFFFu;
+    infinite.hdr = 7;
+    infinite.depth = nan;
+    AddStored(writer, 2, kClassCamera, StoredCamera(infinite));
+    StoredCameraValues huge;
+    huge.viewport = Rectf(-1e30f, -1e30f, 1e30f * 3.0f, 1e38f);
+    huge.fieldOfView = 1e30f;
+    huge.farClip = 1e38f;
+    huge.stereoSeparation = nan;
+    huge.targetTexture = {5, 9};
+    AddStored(writer, 3, kClassCamera, StoredCamera(huge));
+    StoredCameraValues negative;
+    negative.viewport = Rectf(0.5f, 0.5f, -2.0f, -1e-30f);
+    negative.orthographic = 1;
+    negative.orthographicSize = -infinity;
+    AddStored(writer, 4, kClassCamera, StoredCamera(negative));
+    AddStored(writer, 5, kClassGraphicsSettings, StoredGraphicsSettings({{0, 5}, {3, 1}, {0, 0}, {-1, -1}}));
+    AddStored(writer, 6, kClassGraphicsSettings, StoredGraphicsSettings({}));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -324,5 +366,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter joints;
     AddJoints(joints);
     seeds.emplace_back("joints", Finish(joints));
+
+    SerializedFileWriter cameras;
+    AddCameras(cameras);
+    seeds.emplace_back("cameras", Finish(cameras));
     return seeds;
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -110,6 +112,39 @@ bool PlaceGround(DataFileWriter& writer, const std::string& file, MadeObjects& m
     box->SetSize(Vector3f(20.0f, 1.0f, 20.0f));
     writer.Place(*box, file);
     return true;
+}
+
+// A camera on a game object of its own, looking at the origin from behind and above.
+Camera* PlaceCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                    std::string& error)
+{
+    Ormel::GameObject* gameObject = PlaceGameObject(writer, name, file, made);
+    gameObject->GetTransform()->SetWorldPosition(Vector3f(0.0f, 1.0f, -10.0f));
+    auto* camera = static_cast<Camera*>(CreateAndAddComponent(*gameObject, kClassCamera, nullptr, &error));
+    if (camera != nullptr)
+        writer.Place(*camera, file);
+    return camera;
+}
+
+// Scene 0's cameras: the main camera draws to the screen, a second one into a render texture
+// of the shared assets. The texture's camera renders first although its depth is higher. The
+// texture; null when a camera cannot be made.
+RenderTexture* PlaceCameras(DataFileWriter& writer, MadeObjects& made, std::string& error)
+{
+    const int kMainCameraTag = 5;
+    auto* texture = static_cast<RenderTexture*>(MakeObject(kClassRenderTexture, made));
+    texture->SetName("CameraTarget");
+    texture->SetWidth(256);
+    texture->SetHeight(128);
+    writer.Place(*texture, "sharedassets0.assets");
+    Camera* main = PlaceCamera(writer, "Main Camera", "mainData", made, error);
+    Camera* textured = PlaceCamera(writer, "Texture Camera", "mainData", made, error);
+    if (main == nullptr || textured == nullptr)
+        return nullptr;
+    main->GetGameObject()->SetTag(kMainCameraTag);
+    textured->SetDepth(5.0f);
+    textured->SetTargetBuffers(texture);
+    return texture;
 }
 
 // The script asset of a class of the game's scripts, its class resolved; null when the
@@ -228,6 +263,9 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||
         !PlaceScriptBehaviour(writer, *main, *loaderScript, "mainData", error))
         return false;
+    RenderTexture* cameraTarget = PlaceCameras(writer, made, error);
+    if (cameraTarget == nullptr)
+        return false;
 
     // A unit box dropped from rest 3 units up onto the ground box, whose top is at 0; its
     // script logs the height after 100 steps, long after it came to rest.
@@ -252,6 +290,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     preload0->m_Assets.push_back(PPtr<Object>(loaderScript));
     preload0->m_Assets.push_back(PPtr<Object>(probeScript));
     preload0->m_Assets.push_back(PPtr<Object>(kartScript));
+    preload0->m_Assets.push_back(PPtr<Object>(cameraTarget));
     writer.Place(*preload0, "sharedassets0.assets", 1);
     writer.Place(*counterScript, "sharedassets0.assets");
     writer.Place(*loaderScript, "sharedassets0.assets");
@@ -262,6 +301,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceLevelManagers(writer, "level0", made, error))
         return false;
     PlaceGameObject(writer, "Level", "level0", made);
+    if (PlaceCamera(writer, "Level Camera", "level0", made, error) == nullptr)
+        return false;
     // The falling body is kept across the load: the next scene has the same ground.
     if (!PlaceGround(writer, "level0", made, error))
         return false;

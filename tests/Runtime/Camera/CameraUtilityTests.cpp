@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
@@ -123,6 +124,12 @@ TEST_F(CameraScene, FlippingMirrorsWithinTheBackBufferOnlyForTopLeftDevicesOrAnI
     Device().GetCalls().Clear();
     SetViewportFromRect(Rectf(0.4f, 10.6f, 99.7f, 50.2f));
     EXPECT_EQ(Viewports(), (std::vector<std::vector<int>>{{0, 707, 100, 50}}));
+
+    // Without a surface no height is known: nothing to mirror within.
+    static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(0, 0);
+    rect = above;
+    FlipRectForDevice(Device(), rect);
+    EXPECT_EQ(rect, above);
 }
 
 TEST_F(CameraScene, MatrixGuardsPutBackProjectionThenViewThenWorldAndTheClipPlanes)

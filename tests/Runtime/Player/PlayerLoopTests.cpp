@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -24,7 +26,10 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -34,6 +39,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -703,6 +709,43 @@ TEST_F(PlayerLoopTest, AScriptThatCancelsTheQuitKeepsThePlayerRunning)
     s_Trace.clear();
     EXPECT_TRUE(Advance(0.02));
     EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "Update"), 1) << "frames go on";
+}
+
+TEST_F(PlayerLoopTest, TheStartUpsRenderingHooksUpdateTheRenderersAndRenderEveryCameraOnceAFrame)
+{
+    ASSERT_EQ(g_StartupLoopHooks.RendererUpdateHook, &UpdateAllRenderers);
+    ASSERT_NE(g_StartupLoopHooks.RenderCamerasHook, nullptr);
+    GetPlayerLoopHooks().RendererUpdateHook = g_StartupLoopHooks.RendererUpdateHook;
+    GetPlayerLoopHooks().RenderCamerasHook = g_StartupLoopHooks.RenderCamerasHook;
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+
+    // A screen camera, a camera drawing into a texture, and a renderer that moves.
+    Ormel::GameObject* screen = CreateGameObjectWithComponents("Screen", "Transform", "Camera", nullptr);
+    Ormel::GameObject* textured = CreateGameObjectWithComponents("Textured", "Transform", "Camera", nullptr);
+    auto* texture = static_cast<RenderTexture*>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->AfterLoad(kAfterLoadDefault);
+    textured->QueryComponent<Camera>()->SetTargetBuffers(texture);
+    Ormel::GameObject* moving = CreateGameObjectWithComponents("Moving", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    auto* renderer = moving->QueryComponent<MeshRenderer>();
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        moving->GetTransform()->SetLocalPosition(Vector3f((float)frame, 0.0f, 0.0f));
+        ASSERT_TRUE(renderer->IsQueuedForTransformUpdate());
+        ASSERT_TRUE(Advance(0.02));
+        EXPECT_FALSE(renderer->IsQueuedForTransformUpdate()) << frame;
+        EXPECT_FALSE(renderer->IsTransformInfoOutOfDate()) << frame;
+        // The texture's camera, then the screen's, once each.
+        std::vector<GfxCall> targets = m_Device->GetCalls().Calls("SetRenderTargets");
+        ASSERT_EQ(targets.size(), 2u) << frame;
+        EXPECT_EQ(*reinterpret_cast<RenderSurfaceBase* const*>(targets[0].Bytes(1)), texture->GetColorSurface());
+        EXPECT_EQ(*reinterpret_cast<RenderSurfaceBase* const*>(targets[1].Bytes(1)), m_Device->GetBackBufferColorSurface());
+        EXPECT_EQ(m_Device->GetCalls().Count("SetViewMatrix"), 2) << frame;
+    }
+    DestroyObjectHighLevel(moving);
+    DestroyObjectHighLevel(textured);
+    DestroyObjectHighLevel(screen);
+    DestroyObjectHighLevel(texture);
 }
 
 TEST(PlayerStartup, TheNeighboursStartUpStepsRanAtTheirPoints)

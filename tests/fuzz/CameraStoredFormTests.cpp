@@ -1,0 +1,133 @@
+// The camera seeds of the serialized-file corpus read for real: stored cameras whose values
+// are not numbers, infinite, huge or out of range load made consistent where a rule says so,
+// render or refuse to render on the recording device without a fault, and hand the device
+// only whole-pixel viewports; a colour cut short is reported and leaves the read refused.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "tests/Runtime/Camera/CameraStoredForms.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/SerializedFileSeeds.h"
+
+namespace
+{
+struct ReadObjects
+{
+    std::vector<Object*> objects;
+    std::vector<bool> exact;
+    ~ReadObjects()
+    {
+        for (Object* object : objects)
+            DeleteObject(object);
+    }
+};
+
+void ReadFile(const dynamic_array<uint8_t>& bytes, ReadObjects& read)
+{
+    const uint8_t* block = bytes.data();
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenFromMemoryBlocks(&block, bytes.size(), 0, 0));
+    dynamic_array<LocalIdentifierInFile> identifiers;
+    file.ListLoadableObjectIds(identifiers);
+    for (LocalIdentifierInFile identifier : identifiers)
+    {
+        Object* object = nullptr;
+        read.exact.push_back(file.ReadObject(identifier, 0, kCreateObjectDefault, true, &object));
+        if (object == nullptr)
+            continue;
+        object->AfterLoad(kAfterLoadFromDisk);
+        read.objects.push_back(object);
+    }
+}
+} // namespace
+
+TEST(CameraStoredForms, DamagedCamerasLoadConsistentAndRenderOrRefuseWithoutAFault)
+{
+    dynamic_array<uint8_t> seed;
+    for (auto& [name, bytes] : MakeSerializedFileSeeds())
+        if (name == "cameras")
+            seed = bytes;
+    ASSERT_FALSE(seed.empty());
+    LogRecorder log;
+    ReadObjects read;
+    ReadFile(seed, read);
+    ASSERT_EQ(read.objects.size(), 6u);
+
+    std::unique_ptr<RecordingGfxDevice> device(new RecordingGfxDevice(kGfxRendererMetal));
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+    GfxDevice* previous = PeekGfxDevice();
+    SetGfxDevice(device.get());
+    std::vector<bool> valid;
+    for (Object* object : read.objects)
+    {
+        Camera* camera = dynamic_pptr_cast<Camera>(object);
+        if (camera == nullptr)
+            continue;
+        EXPECT_GE(camera->GetRenderingPath(), -1);
+        EXPECT_LE(camera->GetRenderingPath(), 2);
+        EXPECT_EQ(camera->GetTargetTextureID(), 0) << "a file the reader has no reference to names nothing";
+        valid.push_back(camera->IsValidToRender());
+        // Culled and rendered as the frame's passes would; an invalid camera does neither.
+        CullResults results;
+        camera->Cull(results);
+        EXPECT_FALSE(results.isValid) << "a camera on no active game object is not culled";
+        results.isValid = true;
+        camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+        camera->ScreenPointToRay(10.0f, 10.0f);
+        camera->WorldToViewportPoint(Vector3f(1.0f, 2.0f, 3.0f));
+    }
+    // Not numbers and infinite planes never render; a huge viewport is cut to the window.
+    EXPECT_EQ(valid, (std::vector<bool>{false, false, true, false}));
+    for (const GfxCall& call : device->GetCalls().Calls("SetViewport"))
+    {
+        EXPECT_GE(call.Int(2), 0);
+        EXPECT_LE(call.Int(2), 128);
+    }
+    EXPECT_EQ(device->GetCalls().Count("SetViewport"), 1);
+    SetGfxDevice(previous);
+
+    auto* withList = dynamic_pptr_cast<GraphicsSettings>(read.objects[4]);
+    ASSERT_NE(withList, nullptr);
+    EXPECT_EQ(withList->GetAlwaysIncludedShaders().size(), 4u) << "unresolvable entries stay, as null";
+    for (const ShaderReference& shader : withList->GetAlwaysIncludedShaders())
+        EXPECT_EQ(shader.GetInstanceID(), 0);
+}
+
+TEST(CameraStoredForms, AColourCutShortIsReportedAndTheReadRefused)
+{
+    StoredCameraValues values;
+    values.background = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    dynamic_array<uint8_t> stored = StoredCamera(values);
+    // The game object, the enabled byte with its padding, the clear flags, and half a colour.
+    stored.resize(8 + 4 + 4 + 8);
+    SerializedFileWriter writer;
+    writer.AddObjectData(1, kClassCamera, stored.data(), stored.size());
+    dynamic_array<uint8_t> file;
+    writer.WriteToBuffer(file);
+
+    LogRecorder log;
+    ReadObjects read;
+    ReadFile(file, read);
+    ASSERT_EQ(read.exact, std::vector<bool>{false});
+    EXPECT_GT(log.CountContaining("corrupted"), 0) << log.Texts();
+    ASSERT_EQ(read.objects.size(), 1u);
+    Camera* camera = dynamic_pptr_cast<Camera>(read.objects[0]);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetBackgroundColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(camera->GetBackgroundColor().b, 0.0f) << "what the file did not hold reads as zeros";
+    // Made consistent: the planes read as zeros are kept apart.
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.01f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 0.02f);
+    EXPECT_FALSE(camera->IsValidToRender()) << "its viewport read as zeros";
+}
