@@ -171,6 +171,11 @@ TEST(SharedFieldForms, TextureReferencesAreFilePairsInFilesAndInstanceIdentifier
     value.texture = PPtr<Texture>::FromInstanceID(44);
     ReadStream(value, pathZero.Bytes(), kTransferSerializedFile);
     EXPECT_TRUE(value.texture.IsNull());
+    StoredFormBuilder otherFile;
+    otherFile.Floats({0, 0, 0, 0}).Reference(99, 0);
+    value.texture = PPtr<Texture>::FromInstanceID(44);
+    ReadStream(value, otherFile.Bytes(), kTransferSerializedFile);
+    EXPECT_TRUE(value.texture.IsNull());
     StoredFormBuilder stored20;
     stored20.Floats({0, 0, 0, 0}).Reference(1, 20);
     ReadStream(value, stored20.Bytes(), kTransferSerializedFile);

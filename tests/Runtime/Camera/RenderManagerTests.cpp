@@ -116,6 +116,22 @@ TEST_F(CameraScene, CamerasEnabledOrDisabledWhileAPassRendersChangeTheListsWhenI
     EXPECT_EQ(RenderedCameras(), (Strings{"A", "B", "C"}));
 }
 
+TEST_F(CameraScene, QueuedRemovalsAreAppliedBeforeQueuedAdditions)
+{
+    // The current camera leaves while another joins: applied first, the removal finds no
+    // screen camera to fall back to.
+    Camera* only = MakeCamera("Only", 0.0f, true);
+    Camera* joining = MakeCamera("Joining", -1.0f);
+    joining->SetEnabled(false);
+    ProbeOf(only)->onPreRender = [&] {
+        only->SetEnabled(false);
+        joining->SetEnabled(true);
+    };
+    Manager().RenderCameras();
+    EXPECT_EQ(Names(Manager().GetOnscreenCameras()), Strings{"Joining"});
+    EXPECT_EQ(Manager().GetCurrentCameraID(), 0);
+}
+
 TEST_F(CameraScene, TheOffscreenPassLeavesTheCurrentPixelRectangleAsItFoundIt)
 {
     Camera* textured = MakeCamera("Texture");
