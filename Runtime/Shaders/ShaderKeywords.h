@@ -7,6 +7,10 @@
 // restore them.
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 const int kMaxShaderKeywords = 64;
 
@@ -36,11 +40,65 @@ private:
     uint64_t m_Mask = 0;
 };
 
+// The table of names lives in this header: cameras, lights and render loops use it without
+// linking the shader classes.
+namespace ShaderKeywordsDetail
+{
+// Names are taken from the loading thread too, while shaders load.
+struct KeywordTable
+{
+    std::mutex mutex;
+    std::map<std::string, int> indices;
+    std::vector<std::string> names;
+
+    KeywordTable()
+    {
+        for (const char* name : {"SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE"})
+            Add(name);
+    }
+    int Add(const std::string& name)
+    {
+        const int index = (int)names.size();
+        names.push_back(name);
+        indices.emplace(name, index);
+        return index;
+    }
+};
+
+inline KeywordTable& Keywords()
+{
+    static KeywordTable table;
+    return table;
+}
+} // namespace ShaderKeywordsDetail
+
 // The index of a keyword, given one the first time its name is asked for; -1 once all 64
 // indices are taken, and for an empty name.
-int GetShaderKeywordIndex(const char* name);
+inline int GetShaderKeywordIndex(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return -1;
+    ShaderKeywordsDetail::KeywordTable& table = ShaderKeywordsDetail::Keywords();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto found = table.indices.find(name);
+    if (found != table.indices.end())
+        return found->second;
+    if ((int)table.names.size() >= kMaxShaderKeywords)
+        return -1;
+    return table.Add(name);
+}
+
 // The name of an index; null for an index no name has.
-const char* GetShaderKeywordName(int index);
+inline const char* GetShaderKeywordName(int index)
+{
+    ShaderKeywordsDetail::KeywordTable& table = ShaderKeywordsDetail::Keywords();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return index >= 0 && index < (int)table.names.size() ? table.names[(size_t)index].c_str() : nullptr;
+}
 
 // The process's global keyword set.
-ShaderKeywordSet& GetGlobalShaderKeywords();
+inline ShaderKeywordSet& GetGlobalShaderKeywords()
+{
+    static ShaderKeywordSet keywords;
+    return keywords;
+}
