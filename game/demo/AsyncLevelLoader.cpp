@@ -36,18 +36,20 @@ brevix::Enumerator AsyncLevelLoader::Start()
     Application::RegisterLogCallback(brevix::NewDelegate<Application::LogCallback>(this, onLog));
     Log("log callback registered");
 
-    std::string name = brevix::ToUtf8(levelName);
-    Log("loading " + name + " in the background");
+    // Nothing of the native heap is held across the yield: a coroutine whose load never ends
+    // before the player quits is collected without running its destructors.
+    Log("loading " + brevix::ToUtf8(levelName) + " in the background");
     OrmelEngine::AsyncOperation* loading = Application::LoadLevelAsync(levelName);
     if (loading == nullptr)
     {
-        Log(name + " is not in the build");
+        Log(brevix::ToUtf8(levelName) + " is not in the build");
         Application::RegisterLogCallback(nullptr);
         co_return;
     }
     co_yield loading;
 
-    Log(name + " loaded; the log callback heard " + std::to_string(linesHeard) + " lines of this script");
+    Log(brevix::ToUtf8(levelName) + " loaded; the log callback heard " + std::to_string(linesHeard) +
+        " lines of this script");
     Application::RegisterLogCallback(nullptr);
 }
 
