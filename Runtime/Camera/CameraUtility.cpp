@@ -20,7 +20,6 @@ namespace
 {
 // Built-in parameters of the device's name table written here.
 const int kShaderVecLightmapST = 72;
-const int kShaderVecCameraWorldClipPlanes0 = 79;
 const int kShaderTexLightmap = 9;
 const int kShaderTexLightmapInd = 10;
 const int kShaderTexLightmapThird = 11;
@@ -53,13 +52,6 @@ int32_t SaturateToInt(double value)
 int32_t SaturatedDifference(int32_t a, int32_t b)
 {
     return SaturateToInt((double)a - (double)b);
-}
-
-Matrix4x4f FromFloats(const float* values)
-{
-    Matrix4x4f matrix;
-    std::memcpy(matrix.m_Data, values, sizeof(matrix.m_Data));
-    return matrix;
 }
 
 Matrix4x4f Identity()
@@ -136,67 +128,6 @@ void SetViewportFromRect(const Rectf& rect)
 
 // ---- Matrices -------------------------------------------------------------------------------
 
-DeviceMatricesGuard::DeviceMatricesGuard()
-{
-    GfxDevice& device = GetGfxDevice();
-    m_World = FromFloats(device.GetWorldMatrix());
-    m_View = FromFloats(device.GetViewMatrix());
-    m_Projection = FromFloats(device.GetProjectionMatrix());
-}
-
-DeviceMatricesGuard::~DeviceMatricesGuard()
-{
-    // The view resets the world matrix: the world goes last.
-    GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(m_Projection);
-    device.SetViewMatrix(m_View);
-    device.SetWorldMatrix(m_World);
-    SetCameraWorldClipPlanes(device);
-}
-
-DeviceViewProjMatricesGuard::DeviceViewProjMatricesGuard()
-{
-    GfxDevice& device = GetGfxDevice();
-    m_View = FromFloats(device.GetViewMatrix());
-    m_Projection = FromFloats(device.GetProjectionMatrix());
-}
-
-DeviceViewProjMatricesGuard::~DeviceViewProjMatricesGuard()
-{
-    GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(m_Projection);
-    device.SetViewMatrix(m_View);
-    SetCameraWorldClipPlanes(device);
-}
-
-void ExtractProjectionPlanes(const Matrix4x4f& m, Vector4f outPlanes[6])
-{
-    // Row r of the matrix is (m(r, 0), m(r, 1), m(r, 2), m(r, 3)); the planes are the fourth
-    // row plus or minus the first three.
-    for (int plane = 0; plane < 6; ++plane)
-    {
-        const int row = plane / 2;
-        const float sign = (plane & 1) == 0 ? 1.0f : -1.0f;
-        float p[4];
-        for (int column = 0; column < 4; ++column)
-            p[column] = m.Get(3, column) + sign * m.Get(row, column);
-        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
-        outPlanes[plane] = Vector4f(p[0] * inverse, p[1] * inverse, p[2] * inverse, p[3] * inverse);
-    }
-}
-
-void SetCameraWorldClipPlanes(GfxDevice& device)
-{
-    Matrix4x4f viewProjection = FromFloats(device.GetDeviceProjectionMatrix());
-    Matrix4x4MultiplyInPlace(viewProjection, FromFloats(device.GetViewMatrix()));
-    Vector4f planes[6];
-    ExtractProjectionPlanes(viewProjection, planes);
-    BuiltinParamValues& values = device.GetBuiltinParamValues();
-    for (int i = 0; i < 6; ++i)
-        values.SetVectorParam(kShaderVecCameraWorldClipPlanes0 + i, planes[i]);
-}
-
 // No device of this platform offsets by half a texel, so the flip changes nothing here.
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewMatrix, bool)
 {
@@ -215,19 +146,6 @@ void LoadWindowPixelMatrix()
     FlipRectForDevice(device, viewport);
     device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     LoadPixelMatrix(window, device, true, false);
-}
-
-void LoadFullScreenOrthoMatrix(bool, GfxDevice& device, float nearPlane, float farPlane)
-{
-    Matrix4x4f projection;
-    Matrix4x4SetOrtho(projection, 0.0f, 1.0f, 0.0f, 1.0f, nearPlane, farPlane);
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(Identity());
-}
-
-void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType type)
-{
-    GetGfxDevice().SetWorldMatrixWithKind(matrix, type);
 }
 
 // ---- Lightmaps ------------------------------------------------------------------------------

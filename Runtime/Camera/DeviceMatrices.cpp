@@ -1,42 +1,97 @@
 #include "Runtime/Camera/DeviceMatrices.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
 {
-void CopyMatrix(Matrix4x4f& destination, const float* source)
+// "ormel_CameraWorldClipPlanes0" of the device's built-in vectors; the five others follow.
+const int kShaderVecCameraWorldClipPlanes0 = 79;
+
+Matrix4x4f FromFloats(const float* values)
 {
-    std::memcpy(destination.m_Data, source, sizeof(destination.m_Data));
+    Matrix4x4f matrix;
+    std::memcpy(matrix.m_Data, values, sizeof(matrix.m_Data));
+    return matrix;
+}
+
+Matrix4x4f Identity()
+{
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    return identity;
 }
 } // namespace
 
 DeviceMatricesGuard::DeviceMatricesGuard()
 {
     GfxDevice& device = GetGfxDevice();
-    CopyMatrix(m_World, device.GetWorldMatrix());
-    CopyMatrix(m_View, device.GetViewMatrix());
-    CopyMatrix(m_Projection, device.GetProjectionMatrix());
+    m_World = FromFloats(device.GetWorldMatrix());
+    m_View = FromFloats(device.GetViewMatrix());
+    m_Projection = FromFloats(device.GetProjectionMatrix());
 }
 
 DeviceMatricesGuard::~DeviceMatricesGuard()
 {
     GfxDevice& device = GetGfxDevice();
-    device.SetWorldMatrix(m_World);
-    device.SetViewMatrix(m_View);
     device.SetProjectionMatrix(m_Projection);
+    device.SetViewMatrix(m_View);
+    device.SetWorldMatrix(m_World);
+    SetCameraWorldClipPlanes(device);
 }
 
-void LoadFullScreenOrtho(GfxDevice& device, float zNear, float zFar)
+DeviceViewProjMatricesGuard::DeviceViewProjMatricesGuard()
+{
+    GfxDevice& device = GetGfxDevice();
+    m_View = FromFloats(device.GetViewMatrix());
+    m_Projection = FromFloats(device.GetProjectionMatrix());
+}
+
+DeviceViewProjMatricesGuard::~DeviceViewProjMatricesGuard()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(m_Projection);
+    device.SetViewMatrix(m_View);
+    SetCameraWorldClipPlanes(device);
+}
+
+void LoadFullScreenOrthoMatrix(bool, GfxDevice& device, float zNear, float zFar)
 {
     Matrix4x4f projection;
     Matrix4x4SetOrtho(projection, 0.0f, 1.0f, 0.0f, 1.0f, zNear, zFar);
     device.SetProjectionMatrix(projection);
-    Matrix4x4f identity;
-    Matrix4x4SetIdentity(identity);
-    device.SetViewMatrix(identity);
+    device.SetViewMatrix(Identity());
 }
 
 void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType type)
 {
     GetGfxDevice().SetWorldMatrixWithKind(matrix, type);
+}
+
+void ExtractProjectionPlanes(const Matrix4x4f& m, Vector4f outPlanes[6])
+{
+    // Row r of the matrix is (m(r, 0), m(r, 1), m(r, 2), m(r, 3)); the planes are the fourth
+    // row plus or minus the first three.
+    for (int plane = 0; plane < 6; ++plane)
+    {
+        const int row = plane / 2;
+        const float sign = (plane & 1) == 0 ? 1.0f : -1.0f;
+        float p[4];
+        for (int column = 0; column < 4; ++column)
+            p[column] = m.Get(3, column) + sign * m.Get(row, column);
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
+        outPlanes[plane] = Vector4f(p[0] * inverse, p[1] * inverse, p[2] * inverse, p[3] * inverse);
+    }
+}
+
+void SetCameraWorldClipPlanes(GfxDevice& device)
+{
+    Matrix4x4f viewProjection = FromFloats(device.GetDeviceProjectionMatrix());
+    Matrix4x4MultiplyInPlace(viewProjection, FromFloats(device.GetViewMatrix()));
+    Vector4f planes[6];
+    ExtractProjectionPlanes(viewProjection, planes);
+    BuiltinParamValues& values = device.GetBuiltinParamValues();
+    for (int i = 0; i < 6; ++i)
+        values.SetVectorParam(kShaderVecCameraWorldClipPlanes0 + i, planes[i]);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The device's world, view and projection matrices as the cameras and drawing helpers set
-// them: kept and put back around extra drawing, a full-screen orthographic view, and the
-// world matrix with its transform type.
+// them: kept and put back around extra drawing, a full-screen orthographic view, the
+// world matrix with its transform type, and the camera's clip planes that shaders read.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/Vector4.h"
 
-// Keeps the current device's world, view and projection matrices and puts them back when it ends.
+// Keeps the current device's world, view and projection matrices; on leaving puts back the
+// projection, the view and then the world (loading a view resets the world), then the
+// camera's clip planes.
 class DeviceMatricesGuard
 {
 public:
@@ -20,8 +23,30 @@ private:
     Matrix4x4f m_Projection;
 };
 
-// An orthographic projection from 0 to 1 in x and y between the near and far planes, and
-// an identity view.
-void LoadFullScreenOrtho(GfxDevice& device, float zNear, float zFar);
+// The same for view and projection.
+class DeviceViewProjMatricesGuard
+{
+public:
+    DeviceViewProjMatricesGuard();
+    ~DeviceViewProjMatricesGuard();
+    DeviceViewProjMatricesGuard(const DeviceViewProjMatricesGuard&) = delete;
+    DeviceViewProjMatricesGuard& operator=(const DeviceViewProjMatricesGuard&) = delete;
 
+private:
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
+};
+
+// An orthographic projection over [0, 1] x [0, 1] between the near and far planes, and an
+// identity view. No device of this platform offsets by half a texel, so skipOffset changes
+// nothing.
+void LoadFullScreenOrthoMatrix(bool skipOffset, GfxDevice& device, float zNear, float zFar);
+
+// Loads an object's world matrix with its normalisation and back-face mode.
 void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType type);
+
+// The six planes of a projection (left, right, bottom, top, near, far), normals inwards and
+// of unit length, distance in w: a point p is inside when n·p + w >= 0.
+void ExtractProjectionPlanes(const Matrix4x4f& matrix, Vector4f outPlanes[6]);
+// The planes of the device's projection × view into "ormel_CameraWorldClipPlanes0" to "5".
+void SetCameraWorldClipPlanes(GfxDevice& device);

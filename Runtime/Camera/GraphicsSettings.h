@@ -8,15 +8,9 @@
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Shaders/Shader.h"
 
-// A stored reference to a shader: stored, remapped and described like any PPtr<Shader>; the
-// shader class itself comes with the shader system.
-struct ShaderReferenceTarget
-{
-    static constexpr ClassID kClassID = kClassShader;
-    static constexpr const char* GetClassStringStatic() { return "Shader"; }
-};
-typedef PPtr<ShaderReferenceTarget> ShaderReference;
+typedef PPtr<Shader> ShaderReference;
 
 class GraphicsSettings : public GlobalGameManager
 {

@@ -75,7 +75,7 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color)
     device.SetWireframe(false);
     {
         DeviceMatricesGuard matrices;
-        LoadFullScreenOrtho(device, -1.0f, 100.0f);
+        LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
         device.ImmediateBegin(kPrimitiveQuads);
         device.ImmediateColor(color.r, color.g, color.b, color.a);
         device.ImmediateVertex(0.0f, 0.0f, kClearQuadDepth);

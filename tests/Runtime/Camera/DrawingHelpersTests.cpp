@@ -223,11 +223,11 @@ TEST_F(QuadClears, APartialViewportIsClearedByTheQuadOfThePassForTheFlags)
         EXPECT_EQ(calls.NamesExcept({"GetViewport", "GetCurrentTargetWidth", "GetCurrentTargetHeight", "CreateBlendState",
                                      "SetBlendState", "CreateDepthState", "SetDepthState", "CreateStencilState",
                                      "SetStencilState", "CreateRasterState", "SetRasterState", "GetWorldMatrix",
-                                     "GetViewMatrix", "GetProjectionMatrix"}),
+                                     "GetViewMatrix", "GetProjectionMatrix", "GetDeviceProjectionMatrix"}),
                   (std::vector<std::string>{"GetWireframe", "SetWireframe", "SetProjectionMatrix", "SetViewMatrix",
                                             "ImmediateBegin", "ImmediateColor", "ImmediateVertex", "ImmediateVertex",
                                             "ImmediateVertex", "ImmediateVertex", "ImmediateEnd", "SetWireframe",
-                                            "SetWorldMatrix", "SetViewMatrix", "SetProjectionMatrix"}));
+                                            "SetProjectionMatrix", "SetViewMatrix", "SetWorldMatrix"}));
         EXPECT_EQ(calls.Calls("SetWireframe")[0].Int(0), 0);
         EXPECT_EQ(calls.Calls("SetWireframe")[1].Int(0), 1) << "wireframe put back";
         EXPECT_EQ(calls.Calls("ImmediateBegin")[0].Int(0), kPrimitiveQuads);
