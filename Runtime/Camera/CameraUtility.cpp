@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -18,11 +14,25 @@
 
 namespace
 {
-// Built-in parameters of the device's name table written here.
-const int kShaderVecLightmapST = 72;
-const int kShaderTexLightmap = 9;
-const int kShaderTexLightmapInd = 10;
-const int kShaderTexLightmapThird = 11;
+// The built-in lightmap parameters of the device, found by name once.
+struct LightmapParams
+{
+    int lightmap = -1, lightmapInd = -1, lightmapThird = -1, scaleOffset = -1, matrix = -1;
+    LightmapParams()
+    {
+        FindBuiltinTexture("ormel_Lightmap", lightmap);
+        FindBuiltinTexture("ormel_LightmapInd", lightmapInd);
+        FindBuiltinTexture("ormel_LightmapThird", lightmapThird);
+        FindBuiltinVector("ormel_LightmapST", scaleOffset);
+        FindBuiltinMatrix("ormel_LightmapMatrix", matrix);
+    }
+};
+
+const LightmapParams& GetLightmapParams()
+{
+    static const LightmapParams params;
+    return params;
+}
 
 // Device kinds that answer their drawable's height themselves (the others leave it to the
 // screen).
@@ -184,11 +194,12 @@ bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex
     GfxDevice* device = PeekGfxDevice();
     if (device == nullptr)
         return true;
-    BindBuiltinTexture(*device, kShaderTexLightmap, lightmap);
-    BindBuiltinTexture(*device, kShaderTexLightmapInd, entry->m_IndirectLightmap.Resolve());
-    BindBuiltinTexture(*device, kShaderTexLightmapThird, entry->m_ThirdLightmap.Resolve());
+    const LightmapParams& params = GetLightmapParams();
+    BindBuiltinTexture(*device, params.lightmap, lightmap);
+    BindBuiltinTexture(*device, params.lightmapInd, entry->m_IndirectLightmap.Resolve());
+    BindBuiltinTexture(*device, params.lightmapThird, entry->m_ThirdLightmap.Resolve());
     BuiltinParamValues& values = device->GetBuiltinParamValues();
-    values.SetVectorParam(kShaderVecLightmapST, scaleOffset);
+    values.SetVectorParam(params.scaleOffset, scaleOffset);
     if (setMatrix)
     {
         Matrix4x4f matrix = Identity();
@@ -196,7 +207,7 @@ bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex
         matrix.Get(1, 1) = scaleOffset.y;
         matrix.Get(0, 3) = scaleOffset.z;
         matrix.Get(1, 3) = scaleOffset.w;
-        values.SetMatrixParam(kShaderMatLightmap, matrix);
+        values.SetMatrixParam(params.matrix, matrix);
     }
     return true;
 }
@@ -213,31 +224,4 @@ bool CanRunShaderPassAtQuality(uint32_t passRequirements)
 {
     const uint32_t available = GetSoftVegetationSetting() ? 1u : 0u;
     return (passRequirements & 0xFFFFu & ~available) == 0;
-}
-
-void WarmupAllShaders()
-{
-    const double start = GetTimeSinceStartup();
-    GfxDevice& device = GetGfxDevice();
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    // Position, normal, colour, two texture coordinates and tangent: 60 bytes a vertex.
-    const uint32_t kAllChannels = 63;
-    const size_t kTriangleBytes = 3 * 60;
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    if (!vbo.GetChunk(kAllChannels, 3, 0, kPrimitiveTriangles, &vertices, &indices))
-        return;
-    std::memset(vertices, 0, kTriangleBytes);
-    vbo.ReleaseChunk(3, 0);
-
-    int shaderCount = 0;
-    int combinationCount = 0;
-    {
-        DeviceMatricesGuard matrices;
-        LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
-        // Passes are applied and drawn once the shaders keep their parsed passes; until
-        // then no loaded shader has any.
-    }
-    PrintConsole("Shader warmup: %i shaders %i combinations %.3fs\n", shaderCount, combinationCount,
-                 GetTimeSinceStartup() - start);
 }

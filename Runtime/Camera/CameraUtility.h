@@ -1,8 +1,8 @@
 #pragma once
 // Small services that every drawing path of the cameras shares: rounding and flipping pixel
-// rectangles into the device's convention, pixel matrices, a renderer's lightmap, whether a
-// shader pass may run at the current quality level, and warming up all shaders. The device's
-// matrices around a draw are DeviceMatrices.h's.
+// rectangles into the device's convention, pixel matrices, a renderer's lightmap and whether a
+// shader pass may run at the current quality level. The device's matrices around a draw are
+// DeviceMatrices.h's; warming up the shaders is RenderLoops/ShaderWarmup.h's.
 
 #include <cstdint>
 
@@ -42,7 +42,3 @@ bool GetSoftVegetationSetting();
 // Whether a pass with these requirement bits (the low 16 bits of its pass word) may run at
 // the current quality level: bit 0 needs soft vegetation; any other bit never runs.
 bool CanRunShaderPassAtQuality(uint32_t passRequirements);
-
-// Draws a small triangle with every pass of every loaded shader so that drivers compile
-// their programs before the first frame needs them; prints what it did.
-void WarmupAllShaders();

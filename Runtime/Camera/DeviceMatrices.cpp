@@ -3,10 +3,24 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+
 namespace
 {
-// "ormel_CameraWorldClipPlanes0" of the device's built-in vectors; the five others follow.
-const int kShaderVecCameraWorldClipPlanes0 = 79;
+// The device's built-in vectors "ormel_CameraWorldClipPlanes0" to "5", found by name once.
+struct ClipPlaneParams
+{
+    int indices[6] = {-1, -1, -1, -1, -1, -1};
+    ClipPlaneParams()
+    {
+        char name[] = "ormel_CameraWorldClipPlanes0";
+        for (int i = 0; i < 6; ++i)
+        {
+            name[sizeof(name) - 2] = (char)('0' + i);
+            FindBuiltinVector(name, indices[i]);
+        }
+    }
+};
 
 Matrix4x4f FromFloats(const float* values)
 {
@@ -91,7 +105,8 @@ void SetCameraWorldClipPlanes(GfxDevice& device)
     Matrix4x4MultiplyInPlace(viewProjection, FromFloats(device.GetViewMatrix()));
     Vector4f planes[6];
     ExtractProjectionPlanes(viewProjection, planes);
+    static const ClipPlaneParams params;
     BuiltinParamValues& values = device.GetBuiltinParamValues();
     for (int i = 0; i < 6; ++i)
-        values.SetVectorParam(kShaderVecCameraWorldClipPlanes0 + i, planes[i]);
+        values.SetVectorParam(params.indices[i], planes[i]);
 }

@@ -52,6 +52,7 @@ public:
 
     Glintmark::SubShader& AddSubShader();
     int GetSubShaderCount() const { return (int)m_SubShaders.size(); }
+    const Glintmark::SubShader& GetSubShader(int index) const { return m_SubShaders[(size_t)index]; }
     // Null for a shader without sub-shaders.
     Glintmark::SubShader* GetActiveSubShader();
     // Indices outside the list are ignored.

@@ -29,7 +29,7 @@ void DrawMeshWithMatrix(const VertexChannelMap& channels, Mesh& mesh, const Matr
     DeviceSetWorldMatrixAndScaleMode(matrix, type);
     if (subMeshIndex == -1)
     {
-        for (int i = 0; i < mesh.GetSubMeshCount(); ++i)
+        for (int i = 0; i < (int)mesh.GetSubMeshCount(); ++i)
             DrawMeshSubMesh(channels, mesh, i);
     }
     else

@@ -1,18 +1,17 @@
 // The rendering device helpers: pixel rectangles rounded and flipped into the device's
 // convention, the matrix guards and projections, the clip planes for shaders, lightmap
-// binding, passes at the quality level, and the shader warm-up.
+// binding, and passes at the quality level.
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
+#include <cstring>
 #include <limits>
-#include <regex>
+#include <string>
 
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -39,31 +38,27 @@ bool KeywordOn(const char* name)
     return GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex(name));
 }
 
-// The console lines printed while it lives.
-class ConsoleCapture
+// The device's built-in values by name, as shaders see them.
+const Vector4f& BuiltinVector(const BuiltinParamValues& values, const char* name)
 {
-public:
-    ConsoleCapture()
-    {
-        Text().clear();
-        SetConsoleOutputHook(Capture);
-    }
-    ~ConsoleCapture() { SetConsoleOutputHook(nullptr); }
-    static std::string& Text()
-    {
-        static std::string text;
-        return text;
-    }
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinVector(name, index)) << name;
+    return values.GetVectorParam(index);
+}
 
-private:
-    static int Capture(int, const char* format, va_list arguments)
-    {
-        char line[512];
-        vsnprintf(line, sizeof(line), format, arguments);
-        Text() += line;
-        return 0;
-    }
-};
+TextureID BuiltinTexture(const BuiltinParamValues& values, const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinTexture(name, index)) << name;
+    return values.GetTextureParam(index).textureID;
+}
+
+const Matrix4x4f& BuiltinMatrix(const BuiltinParamValues& values, const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinMatrix(name, index)) << name;
+    return values.GetMatrixParam(index);
+}
 } // namespace
 
 TEST(RoundRectToInt, RoundsTheEdgesNotTheSizeAndKeepsValuesNoInt32HoldsInRange)
@@ -160,7 +155,8 @@ TEST_F(CameraScene, MatrixGuardsPutBackProjectionThenViewThenWorldAndTheClipPlan
     const Vector4f expected[6] = {{1, 0, 0, 2}, {-1, 0, 0, 2}, {0, 1, 0, 1}, {0, -1, 0, 1}, {0, 0, 1, -0.5f}, {0, 0, -1, 20}};
     for (int i = 0; i < 6; ++i)
     {
-        const Vector4f& plane = Device().GetBuiltinParamValues().GetVectorParam(79 + i);
+        const std::string name = "ormel_CameraWorldClipPlanes" + std::to_string(i);
+        const Vector4f& plane = BuiltinVector(Device().GetBuiltinParamValues(), name.c_str());
         EXPECT_NEAR(plane.x, expected[i].x, 1e-5f) << i;
         EXPECT_NEAR(plane.y, expected[i].y, 1e-5f) << i;
         EXPECT_NEAR(plane.z, expected[i].z, 1e-5f) << i;
@@ -194,10 +190,10 @@ TEST_F(CameraScene, ALightmapIndexOutsideTheListSetsTheOffKeywordsAndAnEntryBind
     EXPECT_FALSE(KeywordOn("LIGHTMAP_OFF"));
     EXPECT_TRUE(KeywordOn("DIRLIGHTMAP_OFF")) << "dual lightmaps are not directional";
     const BuiltinParamValues& values = Device().GetBuiltinParamValues();
-    EXPECT_EQ(values.GetTextureParam(9).textureID, lightmap->GetTextureID());
-    EXPECT_EQ(values.GetTextureParam(10).textureID, 0u) << "no indirect lightmap";
-    EXPECT_FLOAT_EQ(values.GetVectorParam(72).y, 0.25f);
-    const Matrix4x4f& matrix = values.GetMatrixParam(kShaderMatLightmap);
+    EXPECT_EQ(BuiltinTexture(values, "ormel_Lightmap"), lightmap->GetTextureID());
+    EXPECT_EQ(BuiltinTexture(values, "ormel_LightmapInd"), 0u) << "no indirect lightmap";
+    EXPECT_FLOAT_EQ(BuiltinVector(values, "ormel_LightmapST").y, 0.25f);
+    const Matrix4x4f& matrix = BuiltinMatrix(values, "ormel_LightmapMatrix");
     EXPECT_FLOAT_EQ(matrix.Get(0, 0), 0.5f);
     EXPECT_FLOAT_EQ(matrix.Get(1, 1), 0.25f);
     EXPECT_FLOAT_EQ(matrix.Get(0, 3), 0.1f);
@@ -246,32 +242,4 @@ TEST_F(CameraScene, ASoftVegetationPassRunsOnlyAtALevelWithSoftVegetation)
     EXPECT_FALSE(CanRunShaderPassAtQuality(3));
     SetManagerInContext(kQualitySettingsSlot, nullptr);
     DeleteObject(quality);
-}
-
-TEST_F(CameraScene, ShaderWarmupDrawsFromAZeroedTriangleAndPrintsWhatItDid)
-{
-    {
-        ConsoleCapture console;
-        Device().GetCalls().Clear();
-        WarmupAllShaders();
-        EXPECT_TRUE(std::regex_match(ConsoleCapture::Text(),
-                                     std::regex("Shader warmup: 0 shaders 0 combinations [0-9]+\\.[0-9]{3}s\n")))
-            << ConsoleCapture::Text();
-    }
-    std::vector<GfxCall> chunks = Device().GetCalls().Calls("DynamicVBO::GetChunk");
-    ASSERT_EQ(chunks.size(), 1u);
-    EXPECT_EQ(chunks[0].Int(0), 63);
-    EXPECT_EQ(chunks[0].Int(1), 3);
-    std::vector<GfxCall> released = Device().GetCalls().Calls("DynamicVBO::ReleaseChunk");
-    ASSERT_EQ(released.size(), 1u);
-    ASSERT_EQ(released[0].ByteCount(2), 180u);
-    for (size_t i = 0; i < 180; ++i)
-        ASSERT_EQ(released[0].Bytes(2)[i], 0) << i;
-
-    // Without a chunk it does nothing at all.
-    Device().SetChunkFailure(true);
-    ConsoleCapture console;
-    WarmupAllShaders();
-    EXPECT_EQ(ConsoleCapture::Text(), "");
-    Device().SetChunkFailure(false);
 }
