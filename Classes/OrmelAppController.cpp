@@ -25,6 +25,7 @@
 #include "Classes/InputDevices.h"
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/GameCenter.h"
+#include "platform/apple/GLESContext.h"
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
@@ -177,9 +178,13 @@ int RunOrmelApplication(bool wantWindow)
     {
         int width = 480;
         int height = 720;
-        window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+        // The OpenGL ES device draws into the window through its context.
+        apple::PrepareGLESWindowAttributes();
+        window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_OPENGL);
         if (window != nullptr)
         {
+            apple::SetGLESWindow(window);
             ShellSetDrawableSize(width, height);
             apple::AdBannerSetRootViewSize((float)width, (float)height);
             ShellSetInputSource(std::make_unique<SdlInputDeviceSource>((float)width, (float)height));
@@ -219,6 +224,9 @@ int RunOrmelApplication(bool wantWindow)
     ShellSetInputSource(nullptr);
     apple::KeyboardSetWindow(nullptr);
     apple::SetOpenURLHandler(nullptr);
+    // The context goes before the window it draws into.
+    apple::DestroyGLESContext();
+    apple::SetGLESWindow(nullptr);
     if (window != nullptr)
         SDL_DestroyWindow(window);
     if (sdlStarted)

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/RenderingSurface.h"
@@ -74,6 +76,10 @@ GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool)
 {
     switch (kind)
     {
+    case kGfxRendererOpenGLES20:
+        return CreateGfxDeviceGLES20();
+    case kGfxRendererOpenGLES30:
+        return CreateGfxDeviceGLES30();
     case kGfxRendererMetal:
     {
         // The device fills the capabilities before it is made, as a device does.

@@ -31,8 +31,8 @@ int ComputeGfxDeviceCreationFlags(int processorCount, bool interactive);
 // With kGfxCreateDirectly: the real device of that kind at once. Without it a threaded
 // client would stand in front; no client exists on this platform, so the answer is null.
 GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t ringSize, void* sharedBlock);
-// The device of a kind, or null for a kind without one. Metal's kind is the recording
-// device until a Metal device exists; the OpenGL ES kinds have none yet.
+// The device of a kind, or null for a kind without one (or an OpenGL ES kind without a
+// context). Metal's kind is the recording device until a Metal device exists.
 GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool passedOn);
 
 // Pre-pass lighting: shader level 30, the four render-texture capabilities, and at least

@@ -135,8 +135,11 @@ struct GfxBlendState
     int32_t dstBlendAlpha = 0;
     int32_t blendOp = 0;
     int32_t blendOpAlpha = 0;
+    // The alpha test's compare function (0 none), which the OpenGL ES devices apply with
+    // the blend state.
+    int32_t alphaTest = 0;
     uint8_t alphaToMask = 0;
-    uint8_t padding[7] = {};
+    uint8_t padding[3] = {};
 };
 static_assert(sizeof(GfxBlendState) == 36, "blend descriptions are compared over 36 bytes");
 

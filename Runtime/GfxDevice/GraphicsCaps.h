@@ -3,6 +3,15 @@
 // the device fills when it is created and that the whole engine reads. Until then every
 // field holds its start value below.
 
+#include <cstdint>
+
+#include "Runtime/Graphics/Image/TextureFormat.h"
+
+// Render-texture formats: 0 ARGB32, 1 Depth, 2 ARGBHalf, 3 ShadowMap, 4 RGB565, 5 ARGB4444,
+// 6 ARGB1555, 7 Default, 8 a 10-10-10-2 colour format, 9 DefaultHDR, 10 unnamed, 11 ARGBFloat,
+// 12 RGFloat, 13 RGHalf, 14 RFloat, 15 RHalf, 16 R8, 17 ARGBInt, 18 RGInt, 19 RInt.
+const int kRenderTextureFormatCount = 20;
+
 struct GraphicsCaps
 {
     // The device as its driver names it, zero-terminated (longer names are cut). Plain
@@ -52,6 +61,96 @@ struct GraphicsCaps
     bool hasVertexHalfFloat = false;
     // Derived when the device is created: the pre-pass lighting render path can run.
     bool hasPrePassRenderLoop = false;
+
+    // What the OpenGL ES and Metal devices fill beyond the facts above; every field keeps
+    // its start value on a device that leaves it alone.
+    int maxLights = 8;
+    int maxTexCoords = 1;
+    int maxTexImageUnits = 1;
+    // Colour targets bound at once.
+    int maxMRTs = 1;
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    // Passes without shader programs are drawn through generated fixed-function programs.
+    bool hasFixedFunction = true;
+    bool hasMultiSample = false;
+    bool hasMultiSampleAutoResolve = false;
+    bool hasBlendSrcDstColor = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSub = false;
+    bool hasBlendMinMax = false;
+    bool hasDXTCompressionOnLoad = false;
+    bool hasMipMappedRenderTextures = false;
+    // By texture format: 0 to 14 start supported.
+    bool supportsTextureFormat[kTexFormatTotalCount] = {true, true, true, true, true, true, true, true,
+                                                        true, true, true, true, true, true, true};
+    // By render-texture format: Default (7) and DefaultHDR (9) start supported.
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {false, false, false, false, false,
+                                                                   false, false, true,  false, true};
+    bool has3DTextures = false;
+    // 0 none, 1 restricted, 2 full.
+    int npotTextures = 0;
+    bool hasStencilInDepthTexture = false;
+    bool hasNativeShadowMap = false;
+    bool skipNativeShadowKeyword = true;
+    bool clearsBackBufferAtFrameStart = false;
+    bool hasTwoSidedStencil = false;
+    bool lightingPassFlag = true;
+    bool hasVertexHalfFloat = false;
+    bool meshStreamFlag = false;
+    bool hasGrabPass = true;
+    bool disablesAntiAliasedBackBuffer = false;
+    // The limits the GLSL program code reads.
+    int maxVertexAttribs = 0;
+    int maxSamples = 0;
+    int maxVertexTextureUnits = 0;
+    // The GL enums of the sample-count query and of half floats.
+    uint32_t maxSamplesQuery = 0;
+    uint32_t halfFloatType = 0;
+    // From the renderer string.
+    bool isPowerVR = false;
+    bool isMali = false;
+    bool isAdreno = false;
+    bool isTegra = false;
+    bool isIntel = false;
+    bool hasProgramBinary = false;
+    // Generated and GLSL programs keep their uniforms in uniform buffers.
+    bool useUniformBuffers = false;
+    bool hasDebugMarker = false;
+    bool hasHighpFragmentShaders = false;
+    bool bufferObjectsForSmallData = false;
+    bool hasAlphaTestQCOM = false;
+    bool hasKHRDebug = false;
+    bool dynamicVBOSingleBuffer = false;
+    // An alpha test "greater" against a reference near zero is dropped.
+    bool dropAlphaGreaterNearZero = false;
+    // Dynamic vertex and index data drawn from client memory instead of buffer objects.
+    bool dynamicGeometryInClientMemory = false;
+    bool customIndicesInClientMemory = false;
+    bool hasDepth24 = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasHalfFloatLinearFilter = false;
+    bool hasAppleMultisample = false;
+    bool hasMultisampledRenderToTexture = false;
+    // Partial colour masks are widened to all channels on multisampled blending targets.
+    bool needsFullColorMaskWithMSAA = false;
+    bool finishBeforeTextureReupload = false;
+    bool emulateZeroColorMask = false;
+    bool hasNVDepthNonlinear = false;
+    bool hasNVDrawBuffers = false;
+    int maxUniformBlockSize = 0;
+    int maxVertexUniformComponents = 0;
+    bool hasProgramBinaryOrNotEmulator = false;
+    // Streamed buffers are filled by mapping them.
+    bool useBufferMapping = false;
+    bool hasTransformFeedbackSkinning = false;
+    bool allowUniformBufferBones = false;
+    bool tfSkinningFlag = false;
+    bool vboClientPathOverride = false;
+    bool isMaliEmulator = false;
 };
 
 // The name the device layer gives the record.

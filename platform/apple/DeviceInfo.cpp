@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <random>
 
 #include "platform/apple/UserDefaults.h"
@@ -137,7 +139,13 @@ int ParseMemTotalMB(std::string_view meminfo)
     return -1;
 }
 
-int GetPhysicalMemoryMB()
+namespace
+{
+// Set by tests (a device of another size); -1 reads the system.
+std::atomic<int> s_MemoryOverrideMB(-1);
+std::atomic<int> s_MemoryMB(-1);
+
+int ReadPhysicalMemoryMB()
 {
     int fromMeminfo = ParseMemTotalMB(ReadSmallFile("/proc/meminfo", 64 * 1024));
     if (fromMeminfo >= 0)
@@ -150,10 +158,45 @@ int GetPhysicalMemoryMB()
     return (int)std::min<uint64_t>(megabytes, (uint64_t)std::numeric_limits<int32_t>::max());
 }
 
+std::mutex s_ModelMutex;
+std::string s_ModelOverride;
+} // namespace
+
+int GetPhysicalMemoryMB()
+{
+    int overridden = s_MemoryOverrideMB.load(std::memory_order_relaxed);
+    if (overridden >= 0)
+        return overridden;
+    // The amount does not change while the process runs: read once.
+    int cached = s_MemoryMB.load(std::memory_order_relaxed);
+    if (cached < 0)
+    {
+        cached = ReadPhysicalMemoryMB();
+        s_MemoryMB.store(cached, std::memory_order_relaxed);
+    }
+    return cached;
+}
+
+void SetPhysicalMemoryMB(int megabytes)
+{
+    s_MemoryOverrideMB.store(megabytes >= 0 ? megabytes : -1, std::memory_order_relaxed);
+}
+
 std::string GetDeviceModel()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_ModelMutex);
+        if (!s_ModelOverride.empty())
+            return s_ModelOverride;
+    }
     utsname names;
     return uname(&names) == 0 ? std::string(names.machine) : std::string();
+}
+
+void SetDeviceModel(const std::string& model)
+{
+    std::lock_guard<std::mutex> lock(s_ModelMutex);
+    s_ModelOverride = model;
 }
 
 std::string GetDeviceName()
@@ -240,8 +283,8 @@ int DeviceGenerationFromModel(std::string_view model)
 
 int GetDeviceGeneration()
 {
-    static const int generation = DeviceGenerationFromModel(GetDeviceModel());
-    return generation;
+    // Asked again each time: a test may set another model.
+    return DeviceGenerationFromModel(GetDeviceModel());
 }
 } // namespace apple
 

@@ -18,19 +18,25 @@ std::string ProcessorTypeName(const char* machine);
 // Processors online; at least 1.
 int GetProcessorCount();
 // The physical memory in megabytes: MemTotal of /proc/meminfo, else the system's page
-// count times the page size; 0 when neither is known.
+// count times the page size; 0 when neither is known. Read once, then kept.
 int GetPhysicalMemoryMB();
+// What GetPhysicalMemoryMB answers from now on, as a device of that size would (tests);
+// a negative amount goes back to the system's.
+void SetPhysicalMemoryMB(int megabytes);
 // MemTotal of a /proc/meminfo text ("MemTotal:  16303328 kB") in whole megabytes, at most
 // INT32_MAX; -1 when the text holds no such line with a number and the unit "kB".
 int ParseMemTotalMB(std::string_view meminfo);
-// The hardware's machine text, as the device model.
+// The hardware's machine text, as the device model, unless a model was set.
 std::string GetDeviceModel();
 // The device generation (OrmelEngine.iPhoneGeneration) of a model identifier ("iPhone7,2"):
 // a known model gives its generation, another model of a known family its family's
 // unknown value (10001 iPhone, 10002 iPad, 10003 iPod touch), anything else 0.
 int DeviceGenerationFromModel(std::string_view model);
-// The generation of this device's model, decided on first use.
+// The generation of this device's model (a model set for a test counts).
 int GetDeviceGeneration();
+// The model identifier GetDeviceModel answers from now on ("iPad2,3"); empty goes back to
+// the machine text.
+void SetDeviceModel(const std::string& model);
 
 // The platform's system version that the device's code paths test (banner types, the
 // notification registration): 8.1 unless a test sets another. Not the desktop's kernel.

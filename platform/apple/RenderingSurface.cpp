@@ -6,7 +6,7 @@ namespace apple
 {
 namespace
 {
-std::atomic<int> s_RenderingAPIChoice(kRenderingAPIMetal);
+std::atomic<int> s_RenderingAPIChoice(kRenderingAPIOpenGLES3);
 std::atomic<PresentFunction> s_Present(nullptr);
 std::atomic<long> s_PresentedFrames(0);
 } // namespace

@@ -12,8 +12,8 @@ enum RenderingAPI
     kRenderingAPIMetal = 4
 };
 
-// The interface the graphics device is created for. Metal until the OpenGL ES device
-// exists: on this machine the recording device stands in for it.
+// The interface the graphics device is created for: OpenGL ES 3 unless set (Metal's device
+// is the recording device on this machine).
 int GetRenderingAPIChoice();
 void SetRenderingAPIChoice(int choice);
 

@@ -1,0 +1,80 @@
+#include "Runtime/GfxDevice/GLES/GLESDeviceState.h"
+
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
+namespace
+{
+GLESDeviceState* s_CurrentState = nullptr;
+
+void SetUnknown(float (&values)[4])
+{
+    std::fill(values, values + 4, -1.0f);
+}
+} // namespace
+
+GLESDeviceState* GetGLESDeviceState()
+{
+    return s_CurrentState;
+}
+
+void SetGLESDeviceState(GLESDeviceState* state)
+{
+    s_CurrentState = state;
+}
+
+void ResetGLESDeviceState(GLESDeviceState& state)
+{
+    // The rectangles and matrices are what was set, not what GL is believed to have: they stay.
+    state.matrixDirty = 7;
+    state.textureUnitsInUse = 0;
+    state.activeTextureUnit = -1;
+    state.texGenPositionMask = 0;
+    state.texGenNormalMask = 0;
+    state.lastProgram = -1;
+    std::fill(state.lightTypes, state.lightTypes + 8, 1);
+    state.lightCount = 0;
+    state.primitiveType = 0;
+    state.alphaTestRef = -1.0f;
+    state.colorMaterialMode = 255;
+    state.lightingOn = false;
+    state.separateSpecular = false;
+    state.vertexHasColors = true;
+    state.alphaTestFunc = 255;
+    state.blendEnabled = -1;
+    state.blendSrc = state.blendDst = state.blendSrcAlpha = state.blendDstAlpha = -1;
+    state.blendEquation = state.blendEquationAlpha = -1;
+    state.cullMode = -1;
+    state.normalizationMode = -1;
+    state.scissorEnabled = -1;
+    SetUnknown(state.materialDiffuse);
+    SetUnknown(state.materialAmbient);
+    SetUnknown(state.materialSpecular);
+    SetUnknown(state.materialEmission);
+    SetUnknown(state.lightModelAmbient);
+    state.materialShininess = -1.0f;
+    state.polygonOffsetFactor = -1000.0f;
+    state.polygonOffsetUnits = -1000.0f;
+    state.colorMask = -1;
+    SetUnknown(state.constantColor);
+    state.blendState = nullptr;
+    state.depthState = nullptr;
+    state.stencilState = nullptr;
+    state.stencilRef = -1;
+    state.rasterState = nullptr;
+
+    state.normalizationBackface = false;
+    state.userBackface = false;
+    ApplyFrontFace(state);
+
+    int attributes = std::clamp(gGraphicsCaps.maxVertexAttribs, 0, 32);
+    for (int attribute = 0; attribute < attributes; ++attribute)
+        gGL.glDisableVertexAttribArray((GLuint)attribute);
+}
+
+void ApplyFrontFace(const GLESDeviceState& state)
+{
+    gGL.glFrontFace(state.normalizationBackface == state.userBackface ? GL_CW : GL_CCW);
+}

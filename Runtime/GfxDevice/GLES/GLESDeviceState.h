@@ -1,0 +1,138 @@
+#pragma once
+// What an OpenGL ES device knows of the GL state it set, so that a setter that would change
+// nothing makes no GL call: every cache starts "unknown" (a value no real state has) and
+// InvalidateState puts it back there. Beside the caches: the state objects, one per
+// distinct description, which live as long as the device.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Math/Matrix4x4.h"
+
+// The GL values of a blend description, worked out once when the state is created.
+struct GLESBlendState : DeviceBlendState
+{
+    GLenum srcFactor, dstFactor, srcFactorAlpha, dstFactorAlpha;
+    GLenum equation, equationAlpha;
+    // Minimum or maximum in either equation: only with the blend min/max capability.
+    bool usesMinMax;
+    // One, zero, one, zero: what blending off draws.
+    bool blendingOff;
+    // The alpha test's compare function, 0 (none) to 8.
+    int alphaFunction;
+};
+
+struct GLESDepthState : DeviceDepthState
+{
+    GLenum depthFunc;
+};
+
+// The description, then the GL values: front function, fail, depth-fail and pass, then the
+// same four of the back.
+struct GLESStencilState : DeviceStencilState
+{
+    GLenum frontFunc, frontFail, frontDepthFail, frontPass;
+    GLenum backFunc, backFail, backDepthFail, backPass;
+};
+
+struct GLESRasterState : DeviceRasterState
+{
+};
+
+struct GLESDeviceState
+{
+    // Matrices (world and device projection, the world-view and its dirty bits: 1 world,
+    // 2 view, 4 projection).
+    Matrix4x4f worldMatrix;
+    Matrix4x4f viewMatrix;
+    Matrix4x4f projectionMatrix;
+    Matrix4x4f deviceProjectionMatrix;
+    Matrix4x4f worldViewMatrix;
+    uint32_t matrixDirty = 7;
+
+    // Texture units in use and the unit glActiveTexture selected last (-1 unknown).
+    int textureUnitsInUse = 0;
+    int activeTextureUnit = -1;
+    // Units whose coordinate generation needs positions or normals.
+    uint32_t texGenPositionMask = 0;
+    uint32_t texGenNormalMask = 0;
+
+    // The GL program made current last (-1 unknown).
+    int lastProgram = -1;
+    // Fixed-function lights.
+    int lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int lightCount = 0;
+    // The primitive type of the next draw.
+    int primitiveType = 0;
+
+    // The alpha test: its reference and the function applied last (255 unknown).
+    float alphaTestRef = -1.0f;
+    uint8_t colorMaterialMode = 255;
+    bool lightingOn = false;
+    bool separateSpecular = false;
+    bool vertexHasColors = true;
+    uint8_t alphaTestFunc = 255;
+
+    // Blending as GL has it: enable (-1 unknown), factors and equations (-1 unknown).
+    int blendEnabled = -1;
+    int blendSrc = -1, blendDst = -1, blendSrcAlpha = -1, blendDstAlpha = -1;
+    int blendEquation = -1, blendEquationAlpha = -1;
+
+    // Culling (-1 unknown), the two front-face flags (mirrored objects, the user's
+    // inversion), the normalisation mode and the scissor enable (-1 unknown).
+    int cullMode = -1;
+    bool normalizationBackface = false;
+    bool userBackface = false;
+    int normalizationMode = -1;
+    int scissorEnabled = -1;
+
+    // Fixed-function material colours (-1 unknown).
+    float materialDiffuse[4] = {-1, -1, -1, -1};
+    float materialAmbient[4] = {-1, -1, -1, -1};
+    float materialSpecular[4] = {-1, -1, -1, -1};
+    float materialEmission[4] = {-1, -1, -1, -1};
+    float lightModelAmbient[4] = {-1, -1, -1, -1};
+    float materialShininess = -1.0f;
+
+    // The polygon offset applied last (-1000 unknown) and the colour mask (-1 unknown;
+    // bit 3 red, 2 green, 1 blue, 0 alpha).
+    float polygonOffsetFactor = -1000.0f;
+    float polygonOffsetUnits = -1000.0f;
+    int colorMask = -1;
+
+    // The fixed-function constant colour (-1 unknown).
+    float constantColor[4] = {-1, -1, -1, -1};
+
+    // Rectangles: x, y, width, height.
+    int viewport[4] = {};
+    int scissorRect[4] = {};
+
+    // The current state objects (null: none) and stencil reference (-1 none).
+    const GLESBlendState* blendState = nullptr;
+    const GLESDepthState* depthState = nullptr;
+    const GLESStencilState* stencilState = nullptr;
+    int stencilRef = -1;
+    const GLESRasterState* rasterState = nullptr;
+
+    // One state object per distinct description, for the device's lifetime.
+    std::map<GfxBlendState, std::unique_ptr<GLESBlendState>, GfxDescriptionLess<GfxBlendState>> blendStates;
+    std::map<GfxDepthState, std::unique_ptr<GLESDepthState>, GfxDescriptionLess<GfxDepthState>> depthStates;
+    std::map<GfxStencilState, std::unique_ptr<GLESStencilState>, GfxDescriptionLess<GfxStencilState>> stencilStates;
+    std::map<GfxRasterState, std::unique_ptr<GLESRasterState>, GfxDescriptionLess<GfxRasterState>> rasterStates;
+};
+
+// The state of the GLES device in use (null when none), which the other GLES code reads.
+GLESDeviceState* GetGLESDeviceState();
+void SetGLESDeviceState(GLESDeviceState* state);
+
+// Puts every cache of the state back to unknown and the fixed-function values to their
+// start: the lights to type 1 and none enabled, both front-face flags off and GL's front
+// face to clockwise, the last program unknown, every vertex attribute array below the
+// capabilities' count disabled.
+void ResetGLESDeviceState(GLESDeviceState& state);
+// GL_CW when the mirrored-object flag equals the user's inversion, else GL_CCW.
+void ApplyFrontFace(const GLESDeviceState& state);

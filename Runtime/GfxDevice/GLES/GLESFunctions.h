@@ -1,0 +1,111 @@
+#pragma once
+// Every OpenGL ES call of the devices goes through one table of entry points, gGL: by
+// default the functions of the OpenGL ES library, and in tests a recorder that logs each
+// call and answers from a profile of the implementation it plays. Optional entry points of
+// extensions are found by name (LookupGLFunction, through the table too) and counted only
+// behind their extension's test: a dispatching library may hand out a stub for any name.
+
+#include <GLES3/gl3.h>
+
+// The core OpenGL ES 2.0 and 3.0 entry points the devices call.
+#define GLES_CORE_FUNCTIONS(F)                                                                                         \
+    F(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                                         \
+    F(PFNGLBINDBUFFERPROC, glBindBuffer)                                                                               \
+    F(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                                                                       \
+    F(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                                     \
+    F(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                                   \
+    F(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                             \
+    F(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                               \
+    F(PFNGLBLENDEQUATIONSEPARATEPROC, glBlendEquationSeparate)                                                         \
+    F(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                                 \
+    F(PFNGLBUFFERDATAPROC, glBufferData)                                                                               \
+    F(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                                         \
+    F(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                                       \
+    F(PFNGLCLEARPROC, glClear)                                                                                         \
+    F(PFNGLCLEARCOLORPROC, glClearColor)                                                                               \
+    F(PFNGLCLEARDEPTHFPROC, glClearDepthf)                                                                             \
+    F(PFNGLCLEARSTENCILPROC, glClearStencil)                                                                           \
+    F(PFNGLCOLORMASKPROC, glColorMask)                                                                                 \
+    F(PFNGLCULLFACEPROC, glCullFace)                                                                                   \
+    F(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                                         \
+    F(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                               \
+    F(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                                         \
+    F(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                                             \
+    F(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                                       \
+    F(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                                 \
+    F(PFNGLDEPTHMASKPROC, glDepthMask)                                                                                 \
+    F(PFNGLDISABLEPROC, glDisable)                                                                                     \
+    F(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                                   \
+    F(PFNGLENABLEPROC, glEnable)                                                                                       \
+    F(PFNGLENDQUERYPROC, glEndQuery)                                                                                   \
+    F(PFNGLFINISHPROC, glFinish)                                                                                       \
+    F(PFNGLFLUSHPROC, glFlush)                                                                                         \
+    F(PFNGLFLUSHMAPPEDBUFFERRANGEPROC, glFlushMappedBufferRange)                                                       \
+    F(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                                     \
+    F(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                           \
+    F(PFNGLFRONTFACEPROC, glFrontFace)                                                                                 \
+    F(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                               \
+    F(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                                     \
+    F(PFNGLGENQUERIESPROC, glGenQueries)                                                                               \
+    F(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                                   \
+    F(PFNGLGENTEXTURESPROC, glGenTextures)                                                                             \
+    F(PFNGLGETACTIVEUNIFORMBLOCKIVPROC, glGetActiveUniformBlockiv)                                                     \
+    F(PFNGLGETACTIVEUNIFORMBLOCKNAMEPROC, glGetActiveUniformBlockName)                                                 \
+    F(PFNGLGETACTIVEUNIFORMSIVPROC, glGetActiveUniformsiv)                                                             \
+    F(PFNGLGETERRORPROC, glGetError)                                                                                   \
+    F(PFNGLGETFLOATVPROC, glGetFloatv)                                                                                 \
+    F(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                             \
+    F(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary)                                                                   \
+    F(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                                 \
+    F(PFNGLGETSTRINGPROC, glGetString)                                                                                 \
+    F(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)                                                                       \
+    F(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                                         \
+    F(PFNGLPROGRAMBINARYPROC, glProgramBinary)                                                                         \
+    F(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                                             \
+    F(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)                                       \
+    F(PFNGLSCISSORPROC, glScissor)                                                                                     \
+    F(PFNGLSTENCILFUNCPROC, glStencilFunc)                                                                             \
+    F(PFNGLSTENCILFUNCSEPARATEPROC, glStencilFuncSeparate)                                                             \
+    F(PFNGLSTENCILMASKPROC, glStencilMask)                                                                             \
+    F(PFNGLSTENCILOPPROC, glStencilOp)                                                                                 \
+    F(PFNGLSTENCILOPSEPARATEPROC, glStencilOpSeparate)                                                                 \
+    F(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                               \
+    F(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                                         \
+    F(PFNGLUNIFORMBLOCKBINDINGPROC, glUniformBlockBinding)                                                             \
+    F(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                                                             \
+    F(PFNGLVIEWPORTPROC, glViewport)
+
+// A function found by name, or null.
+typedef void (*GLFunctionAddress)();
+
+struct GLESFunctions
+{
+#define GLES_DECLARE_FUNCTION(type, name) type name = nullptr;
+    GLES_CORE_FUNCTIONS(GLES_DECLARE_FUNCTION)
+#undef GLES_DECLARE_FUNCTION
+    // Finds an entry point by name: the library's own LookupSystemGLFunction, or the
+    // recorder's look-up of its profile's entry points.
+    GLFunctionAddress (*lookup)(const char* name) = nullptr;
+};
+
+// The table in use. Copied into place, so that a call costs one load and an indirect call.
+extern GLESFunctions gGL;
+
+// The OpenGL ES library's own functions.
+const GLESFunctions& GetSystemGLESFunctions();
+// Makes the table current (null: the library's own) and forgets the extension text kept
+// by QueryGLExtension, which is read through the table from then on.
+void SetGLESFunctions(const GLESFunctions* table);
+
+// The address of an OpenGL ES function by name, through the table in use; null when the
+// name is null or empty or the function is not there.
+GLFunctionAddress LookupGLFunction(const char* name);
+// The library's look-up: the process's own symbol table (opened once), then
+// eglGetProcAddress.
+GLFunctionAddress LookupSystemGLFunction(const char* name);
+// A function found by name, as its own type.
+template <class FunctionType>
+FunctionType LookupGLFunctionAs(const char* name)
+{
+    return reinterpret_cast<FunctionType>(LookupGLFunction(name));
+}

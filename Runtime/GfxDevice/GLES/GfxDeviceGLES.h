@@ -1,0 +1,219 @@
+#pragma once
+// What the OpenGL ES 2 and OpenGL ES 3 devices share: the cached GL state, the state
+// objects and their binding with redundant calls filtered, clears, viewport and scissor,
+// the front-face rule and the state the other operations keep. The two devices differ in
+// a few operations (GfxDeviceGLES20, GfxDeviceGLES30), which override them here.
+//
+// Both are created directly and driven from the main thread. Operations whose GL work
+// belongs to parts of the device not built yet (render surfaces, GLSL programs, vertex
+// buffers, texture uploads, immediate mode) keep what they are given and draw nothing
+// until those parts land.
+
+#include <GLES3/gl3.h>
+
+#include "Runtime/GfxDevice/GLES/GLESDeviceState.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+
+// The dynamic vertex buffer until the streaming buffers exist: it lends no chunk, which
+// callers handle as a device without room.
+class GLESUnavailableDynamicVBO : public DynamicVBO
+{
+public:
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
+                  void** outVertices, void** outIndices) override;
+    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
+    void DrawChunk(const VertexChannelMap& channels) override;
+};
+
+// The GL values of the engine's enumerations; an index outside a table reads as the
+// neutral value (one for sources, zero for destinations, add, always, keep).
+GLenum GLESBlendFactor(int factor, GLenum outOfRange);
+GLenum GLESBlendEquation(int operation);
+GLenum GLESStencilOperation(int operation);
+// Compare functions 0 (disabled) to 8: 0 is GL_ALWAYS on the OpenGL ES 2 device and
+// GL_NEVER on the OpenGL ES 3 device.
+GLenum GLESCompareFunction(int function, bool gles30);
+
+// The first step of creating either device: the shell makes its OpenGL ES context current.
+// False, with the reason logged, when it cannot.
+bool PrepareGLESContext();
+
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    ~GfxDeviceGLES() override;
+
+    GLESDeviceState& GetState() { return m_State; }
+    const GLESDeviceState& GetState() const { return m_State; }
+    bool IsGLES30() const { return m_Renderer == kGfxRendererOpenGLES30; }
+
+    // 2 to 21: states, clears and the front face.
+    void InvalidateState() override;
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool invert) override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    // The user's inversion of the front face.
+    void SetFlipWinding(bool flip) override;
+    void SetWireframe(bool wireframe) override;
+    bool GetWireframe() const override;
+    // 23 to 37: matrices and fixed-function values.
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& outMatrix) const override;
+    const float* GetWorldMatrix() const override;
+    const float* GetViewMatrix() const override;
+    const float* GetProjectionMatrix() const override;
+    const float* GetDeviceProjectionMatrix() const override;
+    // Stores the normalisation mode; the mirrored flag takes part in the front-face rule.
+    void SetNormalizeAndFlip(int normalization, bool backface) override;
+    void SetFixedLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+    // 38 to 43
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int outRect[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override;
+    void GetScissorRect(int outRect[4]) const override;
+    // 44 to 66: textures, programs, lights, fog and buffers.
+    TextureCombiners* CreateTextureCombiners(int stageCount, const Glintmark::TextureBinding* stages,
+                                             const Glintmark::PropertySheet* properties, bool vertexColorOrLighting,
+                                             bool addSpecular) override;
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const Glintmark::PropertySheet* properties) override;
+    void SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
+                    float bias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, TextureWrapMode wrap,
+                          int anisoLevel, bool hasMipMap, int further) override;
+    void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
+                             const float matrix[16]) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    bool IsShaderActive(ShaderType stage) const override;
+    void DestroySubProgram(Glintmark::SubProgram* subProgram) override;
+    void DisableLights(int firstLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    // No vertex buffer objects until the device's buffers exist: null.
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    // 78 to 100: skinning and render surfaces.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* weights,
+                              bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, RenderTextureFormat format,
+                                                uint32_t createFlags, int further) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, DepthBufferFormat format,
+                                                uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    // Keeps the targets: a colour surface that is neither the back buffer nor a colour
+    // surface takes no colour, and a multisampled one may widen the colour mask.
+    void SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel,
+                          CubemapFace face) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    void SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t keepMask) override;
+    // 105 to 109
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
+                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                         int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, TextureFormat format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                           TextureFormat format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         TextureFormat format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+    // 112 to 143: frames, presentation, immediate mode, read-backs.
+    bool PresentsAtFrameEnd() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    // Asks the shell to present: a swap in a window, nothing headless.
+    void PresentBackBuffer() override;
+    bool IsValidState() override;
+    void FinishRendering() override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageDescription& image, int x, int y, int width, int height, int destX, int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    void PrepareDrawState(bool immediateMode) override;
+    bool TexGenNeedsPosition(int unit) override;
+    bool TexGenNeedsNormal(int unit) override;
+    bool AnyTexGenNeedsPosition() override;
+    bool AnyTexGenNeedsNormal() override;
+    void ReloadResources() override;
+    // 183 to 188
+    void SetOnWorkerThread(bool onWorkerThread) override;
+    bool IsCombinerStageSupported(uint32_t combiner) override;
+    void SetTextureCombinersThreadable(TextureCombiners* combiners, const TextureStageRecord* stages,
+                                       const Vector4f* stageColors) override;
+    void SetShadersThreadable(const VertexChannelMap& channels, GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParamList* const params[kShaderTypeCount],
+                              const uint8_t* const paramBuffers[kShaderTypeCount]) override;
+    void CreateShaderParameters(GpuProgram* program, FogMode fogMode) override;
+    // The OpenGL ES devices keep no native texture of their own here: 0.
+    intptr_t SetNativeTexture(TextureID texture, intptr_t nativeTexture) override;
+
+protected:
+    // Registers the state as the GLES state in use.
+    explicit GfxDeviceGLES(GfxRendererKind kind);
+    // The steps of creation after the base part: the log line, the state invalidated, the
+    // renderer kind and the cached state pointers cleared.
+    void FinishCreation(const char* creationLine);
+
+    // The state SetBlendState has to apply: null when it and the reference are what GL
+    // already has, or when it is null (then only made current).
+    const GLESBlendState* TakeBlendState(const DeviceBlendState* deviceState, float alphaRef)
+    {
+        const GLESBlendState* state = static_cast<const GLESBlendState*>(deviceState);
+        if (state == m_State.blendState && alphaRef == m_State.alphaTestRef)
+            return nullptr;
+        m_State.blendState = state;
+        return state;
+    }
+    // Binds a blend state whose colour mask the device has worked out (the early return
+    // for an unchanged state and reference has been taken): the mask, blending with its
+    // factors and equations, then the alpha test with the function the device decided.
+    void ApplyBlendState(const GLESBlendState& state, int colorMask, bool allowMinMax, int alphaFunction,
+                         float alphaRef);
+    // The device's own part of InvalidateState, between the reset and the depth state.
+    virtual void InvalidateRenderTarget() {}
+    // Whether the active colour surface takes colour (not a depth-only render texture).
+    bool ActiveColorSurfaceTakesColor() const;
+    bool ActiveColorSurfaceIsMultisampled() const;
+    // Clear's common part: the colour, depth and stencil steps and glClear.
+    void ClearBuffers(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
+
+    GLESDeviceState m_State;
+    RenderSurfaceBase* m_ActiveColors[4] = {};
+    int m_ActiveColorCount = 0;
+    RenderSurfaceBase* m_ActiveDepth = nullptr;
+    GLESUnavailableDynamicVBO m_DynamicVBO;
+};

@@ -1,0 +1,33 @@
+#include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
+
+#include "Runtime/GfxDevice/GLES/GLESCaps.h"
+#include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
+{
+    FinishCreation("Creating OpenGL ES 3.0 graphics device\n");
+}
+
+void GfxDeviceGLES30::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
+{
+    const GLESBlendState* state = TakeBlendState(deviceState, alphaRef);
+    if (state == nullptr)
+        return;
+    ApplyBlendState(*state, (int)(state->sourceState.renderTargetWriteMask & 15), true, state->alphaFunction,
+                    alphaRef);
+}
+
+void GfxDeviceGLES30::EndFrame()
+{
+    GfxDeviceGLES::EndFrame();
+    GetDataBufferPoolGLES30().AdvanceFrame();
+}
+
+GfxDevice* CreateGfxDeviceGLES30()
+{
+    if (!PrepareGLESContext())
+        return nullptr;
+    InitGLES30Caps(gGraphicsCaps);
+    return new GfxDeviceGLES30();
+}

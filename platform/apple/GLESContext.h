@@ -1,0 +1,33 @@
+#pragma once
+// The main display's OpenGL ES context: in the shell's window through SDL2, or headless
+// through EGL on Mesa's surfaceless platform with an off-screen surface of its own. The
+// graphics device asks for it before it reads the capabilities; presenting a frame swaps
+// the window's buffers and does nothing headless.
+
+struct SDL_Window;
+
+namespace apple
+{
+// Sets SDL's context attributes for OpenGL ES 3 with depth and stencil; the shell calls it
+// before it creates a window with SDL_WINDOW_OPENGL.
+void PrepareGLESWindowAttributes();
+// The window the context draws into; null (the start) renders headless.
+void SetGLESWindow(SDL_Window* window);
+// The size of the headless surface (the shell's window size, 480 x 720, unless set).
+void SetHeadlessGLESSurfaceSize(int width, int height);
+
+// Prepares the main display's rendering surface and makes its OpenGL ES context current;
+// a context made before is only made current again. The version asked for is ignored:
+// the context always offers OpenGL ES 3, which runs OpenGL ES 2 code. False, with the
+// reason in GetGLESContextFailure, when no context can be made.
+bool CreateGLESContext(int apiVersion, bool unused);
+const char* GetGLESContextFailure();
+bool HasGLESContext();
+// Makes the context current on the calling thread, or no context at all.
+void MakeGLESContextCurrent();
+void ClearCurrentGLESContext();
+// Always usable here, and never needing a reset.
+bool CheckGLESDeviceLost(bool& resetNeeded);
+// Ends the context and its surface, before the window it draws into goes.
+void DestroyGLESContext();
+} // namespace apple

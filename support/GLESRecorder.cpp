@@ -1,0 +1,749 @@
+#include "support/GLESRecorder.h"
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+GLESRecorder* s_Current = nullptr;
+
+struct EnumName
+{
+    GLenum value;
+    const char* name;
+};
+
+// The enums the devices pass; where values coincide the name of the use the devices make
+// of it stands.
+const EnumName kEnumNames[] = {
+    {GL_ZERO, "GL_ZERO"},
+    {GL_ONE, "GL_ONE"},
+    {GL_NEVER, "GL_NEVER"},
+    {GL_LESS, "GL_LESS"},
+    {GL_EQUAL, "GL_EQUAL"},
+    {GL_LEQUAL, "GL_LEQUAL"},
+    {GL_GREATER, "GL_GREATER"},
+    {GL_NOTEQUAL, "GL_NOTEQUAL"},
+    {GL_GEQUAL, "GL_GEQUAL"},
+    {GL_ALWAYS, "GL_ALWAYS"},
+    {GL_SRC_COLOR, "GL_SRC_COLOR"},
+    {GL_ONE_MINUS_SRC_COLOR, "GL_ONE_MINUS_SRC_COLOR"},
+    {GL_SRC_ALPHA, "GL_SRC_ALPHA"},
+    {GL_ONE_MINUS_SRC_ALPHA, "GL_ONE_MINUS_SRC_ALPHA"},
+    {GL_DST_ALPHA, "GL_DST_ALPHA"},
+    {GL_ONE_MINUS_DST_ALPHA, "GL_ONE_MINUS_DST_ALPHA"},
+    {GL_DST_COLOR, "GL_DST_COLOR"},
+    {GL_ONE_MINUS_DST_COLOR, "GL_ONE_MINUS_DST_COLOR"},
+    {GL_SRC_ALPHA_SATURATE, "GL_SRC_ALPHA_SATURATE"},
+    {GL_FRONT, "GL_FRONT"},
+    {GL_BACK, "GL_BACK"},
+    {GL_FRONT_AND_BACK, "GL_FRONT_AND_BACK"},
+    {GL_CW, "GL_CW"},
+    {GL_CCW, "GL_CCW"},
+    {GL_CULL_FACE, "GL_CULL_FACE"},
+    {GL_DEPTH_TEST, "GL_DEPTH_TEST"},
+    {GL_STENCIL_TEST, "GL_STENCIL_TEST"},
+    {GL_ALPHA_TEST_QCOM, "GL_ALPHA_TEST_QCOM"},
+    {GL_BLEND, "GL_BLEND"},
+    {GL_SCISSOR_TEST, "GL_SCISSOR_TEST"},
+    {GL_POLYGON_OFFSET_FILL, "GL_POLYGON_OFFSET_FILL"},
+    {GL_TEXTURE_2D, "GL_TEXTURE_2D"},
+    {GL_UNSIGNED_BYTE, "GL_UNSIGNED_BYTE"},
+    {GL_FLOAT, "GL_FLOAT"},
+    {GL_HALF_FLOAT, "GL_HALF_FLOAT"},
+    {GL_HALF_FLOAT_OES, "GL_HALF_FLOAT_OES"},
+    {GL_RED, "GL_RED"},
+    {GL_RGB, "GL_RGB"},
+    {GL_RGBA, "GL_RGBA"},
+    {GL_RG, "GL_RG"},
+    {GL_INVERT, "GL_INVERT"},
+    {GL_KEEP, "GL_KEEP"},
+    {GL_REPLACE, "GL_REPLACE"},
+    {GL_INCR, "GL_INCR"},
+    {GL_DECR, "GL_DECR"},
+    {GL_INCR_WRAP, "GL_INCR_WRAP"},
+    {GL_DECR_WRAP, "GL_DECR_WRAP"},
+    {GL_NEAREST, "GL_NEAREST"},
+    {GL_TEXTURE_MAG_FILTER, "GL_TEXTURE_MAG_FILTER"},
+    {GL_TEXTURE_MIN_FILTER, "GL_TEXTURE_MIN_FILTER"},
+    {GL_TEXTURE_WRAP_S, "GL_TEXTURE_WRAP_S"},
+    {GL_TEXTURE_WRAP_T, "GL_TEXTURE_WRAP_T"},
+    {GL_CLAMP_TO_EDGE, "GL_CLAMP_TO_EDGE"},
+    {GL_FUNC_ADD, "GL_FUNC_ADD"},
+    {GL_MIN, "GL_MIN"},
+    {GL_MAX, "GL_MAX"},
+    {GL_FUNC_SUBTRACT, "GL_FUNC_SUBTRACT"},
+    {GL_FUNC_REVERSE_SUBTRACT, "GL_FUNC_REVERSE_SUBTRACT"},
+    {GL_UNSIGNED_SHORT_4_4_4_4, "GL_UNSIGNED_SHORT_4_4_4_4"},
+    {GL_UNSIGNED_SHORT_5_5_5_1, "GL_UNSIGNED_SHORT_5_5_5_1"},
+    {GL_UNSIGNED_SHORT_5_6_5, "GL_UNSIGNED_SHORT_5_6_5"},
+    {GL_DEPTH_COMPONENT16, "GL_DEPTH_COMPONENT16"},
+    {GL_ARRAY_BUFFER, "GL_ARRAY_BUFFER"},
+    {GL_ELEMENT_ARRAY_BUFFER, "GL_ELEMENT_ARRAY_BUFFER"},
+    {GL_STREAM_DRAW, "GL_STREAM_DRAW"},
+    {GL_STATIC_DRAW, "GL_STATIC_DRAW"},
+    {GL_STATIC_COPY, "GL_STATIC_COPY"},
+    {GL_DYNAMIC_DRAW, "GL_DYNAMIC_DRAW"},
+    {GL_UNIFORM_BUFFER, "GL_UNIFORM_BUFFER"},
+    {GL_TRANSFORM_FEEDBACK_BUFFER, "GL_TRANSFORM_FEEDBACK_BUFFER"},
+    {GL_COPY_WRITE_BUFFER, "GL_COPY_WRITE_BUFFER"},
+    {GL_FRAMEBUFFER_COMPLETE, "GL_FRAMEBUFFER_COMPLETE"},
+    {GL_COLOR_ATTACHMENT0, "GL_COLOR_ATTACHMENT0"},
+    {GL_DEPTH_ATTACHMENT, "GL_DEPTH_ATTACHMENT"},
+    {GL_FRAMEBUFFER, "GL_FRAMEBUFFER"},
+    {GL_RENDERBUFFER, "GL_RENDERBUFFER"},
+    {GL_FRAMEBUFFER_BINDING, "GL_FRAMEBUFFER_BINDING"},
+    {GL_RENDERBUFFER_BINDING, "GL_RENDERBUFFER_BINDING"},
+    {GL_MAX_SAMPLES, "GL_MAX_SAMPLES"},
+    {GL_MAX_SAMPLES_IMG, "GL_MAX_SAMPLES_IMG"},
+};
+
+std::string Enum(GLenum value)
+{
+    return GLEnumName(value);
+}
+
+std::string Int(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string Float(double value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
+std::string Bool(GLboolean value)
+{
+    return value ? "GL_TRUE" : "GL_FALSE";
+}
+
+std::string Data(const void* data)
+{
+    return data != nullptr ? "data" : "null";
+}
+
+std::string ClearBits(GLbitfield bits)
+{
+    std::string text;
+    auto add = [&](GLbitfield bit, const char* name) {
+        if (bits & bit)
+            text += (text.empty() ? "" : "|") + std::string(name);
+    };
+    add(GL_COLOR_BUFFER_BIT, "GL_COLOR_BUFFER_BIT");
+    add(GL_DEPTH_BUFFER_BIT, "GL_DEPTH_BUFFER_BIT");
+    add(GL_STENCIL_BUFFER_BIT, "GL_STENCIL_BUFFER_BIT");
+    return text.empty() ? "0" : text;
+}
+
+template <class... Texts>
+void Record(const char* name, const Texts&... arguments)
+{
+    std::string call = std::string(name) + "(";
+    bool first = true;
+    ((call += (first ? "" : ", ") + std::string(arguments), first = false), ...);
+    GLESRecorder::Current().Log(call + ")");
+}
+
+GLESRecorder& R()
+{
+    return GLESRecorder::Current();
+}
+
+void GenNames(const char* name, GLsizei count, GLuint* names, bool buffers)
+{
+    std::string made;
+    for (GLsizei i = 0; names != nullptr && i < count; ++i)
+    {
+        names[i] = R().NewName();
+        if (buffers)
+            R().AddBuffer(names[i]);
+        made += (i ? " " : "") + Int(names[i]);
+    }
+    Record(name, Int(count), "[" + made + "]");
+}
+
+std::string Names(GLsizei count, const GLuint* names)
+{
+    std::string text;
+    for (GLsizei i = 0; names != nullptr && i < count; ++i)
+        text += (i ? " " : "") + Int(names[i]);
+    return "[" + text + "]";
+}
+
+// The core functions.
+void GL_APIENTRY ActiveTexture(GLenum unit) { Record("glActiveTexture", Int((int)(unit - GL_TEXTURE0))); }
+void GL_APIENTRY BindBuffer(GLenum target, GLuint buffer) { Record("glBindBuffer", Enum(target), Int(buffer)); }
+void GL_APIENTRY BindBufferBase(GLenum target, GLuint index, GLuint buffer)
+{
+    Record("glBindBufferBase", Enum(target), Int(index), Int(buffer));
+}
+void GL_APIENTRY BindFramebuffer(GLenum target, GLuint framebuffer)
+{
+    Record("glBindFramebuffer", Enum(target), Int(framebuffer));
+}
+void GL_APIENTRY BindRenderbuffer(GLenum target, GLuint renderbuffer)
+{
+    Record("glBindRenderbuffer", Enum(target), Int(renderbuffer));
+}
+void GL_APIENTRY BindTexture(GLenum target, GLuint texture) { Record("glBindTexture", Enum(target), Int(texture)); }
+void GL_APIENTRY BeginQuery(GLenum target, GLuint id) { Record("glBeginQuery", Enum(target), Int(id)); }
+void GL_APIENTRY BlendEquationSeparate(GLenum color, GLenum alpha)
+{
+    Record("glBlendEquationSeparate", Enum(color), Enum(alpha));
+}
+void GL_APIENTRY BlendFuncSeparate(GLenum src, GLenum dst, GLenum srcAlpha, GLenum dstAlpha)
+{
+    Record("glBlendFuncSeparate", Enum(src), Enum(dst), Enum(srcAlpha), Enum(dstAlpha));
+}
+void GL_APIENTRY BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+{
+    Record("glBufferData", Enum(target), Int(size), Data(data), Enum(usage));
+}
+void GL_APIENTRY BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
+{
+    Record("glBufferSubData", Enum(target), Int(offset), Int(size), Data(data));
+}
+GLenum GL_APIENTRY CheckFramebufferStatus(GLenum target)
+{
+    Record("glCheckFramebufferStatus", Enum(target));
+    return R().FramebufferStatus();
+}
+void GL_APIENTRY Clear(GLbitfield mask) { Record("glClear", ClearBits(mask)); }
+void GL_APIENTRY ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    Record("glClearColor", Float(r), Float(g), Float(b), Float(a));
+}
+void GL_APIENTRY ClearDepthf(GLfloat depth) { Record("glClearDepthf", Float(depth)); }
+void GL_APIENTRY ClearStencil(GLint stencil) { Record("glClearStencil", Int(stencil)); }
+void GL_APIENTRY ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
+{
+    Record("glColorMask", Bool(r), Bool(g), Bool(b), Bool(a));
+}
+void GL_APIENTRY CullFace(GLenum mode) { Record("glCullFace", Enum(mode)); }
+void GL_APIENTRY DeleteBuffers(GLsizei count, const GLuint* buffers)
+{
+    for (GLsizei i = 0; buffers != nullptr && i < count; ++i)
+        R().RemoveBuffer(buffers[i]);
+    Record("glDeleteBuffers", Int(count), Names(count, buffers));
+}
+void GL_APIENTRY DeleteFramebuffers(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteFramebuffers", Int(count), Names(count, names));
+}
+void GL_APIENTRY DeleteQueries(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteQueries", Int(count), Names(count, names));
+}
+void GL_APIENTRY DeleteRenderbuffers(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteRenderbuffers", Int(count), Names(count, names));
+}
+void GL_APIENTRY DeleteTextures(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteTextures", Int(count), Names(count, names));
+}
+void GL_APIENTRY DepthFunc(GLenum func) { Record("glDepthFunc", Enum(func)); }
+void GL_APIENTRY DepthMask(GLboolean flag) { Record("glDepthMask", Bool(flag)); }
+void GL_APIENTRY Disable(GLenum cap) { Record("glDisable", Enum(cap)); }
+void GL_APIENTRY DisableVertexAttribArray(GLuint index) { Record("glDisableVertexAttribArray", Int(index)); }
+void GL_APIENTRY Enable(GLenum cap) { Record("glEnable", Enum(cap)); }
+void GL_APIENTRY EndQuery(GLenum target) { Record("glEndQuery", Enum(target)); }
+void GL_APIENTRY Finish() { Record("glFinish"); }
+void GL_APIENTRY Flush() { Record("glFlush"); }
+void GL_APIENTRY FlushMappedBufferRange(GLenum target, GLintptr offset, GLsizeiptr length)
+{
+    Record("glFlushMappedBufferRange", Enum(target), Int(offset), Int(length));
+}
+void GL_APIENTRY FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget,
+                                         GLuint renderbuffer)
+{
+    Record("glFramebufferRenderbuffer", Enum(target), Enum(attachment), Enum(renderbufferTarget), Int(renderbuffer));
+}
+void GL_APIENTRY FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture,
+                                      GLint level)
+{
+    Record("glFramebufferTexture2D", Enum(target), Enum(attachment), Enum(textureTarget), Int(texture), Int(level));
+}
+void GL_APIENTRY FrontFace(GLenum mode) { Record("glFrontFace", Enum(mode)); }
+void GL_APIENTRY GenBuffers(GLsizei count, GLuint* names) { GenNames("glGenBuffers", count, names, true); }
+void GL_APIENTRY GenFramebuffers(GLsizei count, GLuint* names) { GenNames("glGenFramebuffers", count, names, false); }
+void GL_APIENTRY GenQueries(GLsizei count, GLuint* names) { GenNames("glGenQueries", count, names, false); }
+void GL_APIENTRY GenRenderbuffers(GLsizei count, GLuint* names)
+{
+    GenNames("glGenRenderbuffers", count, names, false);
+}
+void GL_APIENTRY GenTextures(GLsizei count, GLuint* names) { GenNames("glGenTextures", count, names, false); }
+void GL_APIENTRY GetActiveUniformBlockiv(GLuint program, GLuint index, GLenum name, GLint* params)
+{
+    if (params != nullptr)
+        *params = 0;
+    Record("glGetActiveUniformBlockiv", Int(program), Int(index), Enum(name));
+}
+void GL_APIENTRY GetActiveUniformBlockName(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLchar* name)
+{
+    if (length != nullptr)
+        *length = 0;
+    if (name != nullptr && size > 0)
+        name[0] = 0;
+    Record("glGetActiveUniformBlockName", Int(program), Int(index));
+}
+void GL_APIENTRY GetActiveUniformsiv(GLuint program, GLsizei count, const GLuint*, GLenum name, GLint* params)
+{
+    for (GLsizei i = 0; params != nullptr && i < count; ++i)
+        params[i] = 0;
+    Record("glGetActiveUniformsiv", Int(program), Int(count), Enum(name));
+}
+GLenum GL_APIENTRY GetError()
+{
+    Record("glGetError");
+    return GL_NO_ERROR;
+}
+void GL_APIENTRY GetFloatv(GLenum name, GLfloat* value)
+{
+    Record("glGetFloatv", Enum(name));
+    if (value != nullptr)
+        *value = (GLfloat)R().Integer(name);
+}
+void GL_APIENTRY GetIntegerv(GLenum name, GLint* value)
+{
+    Record("glGetIntegerv", Enum(name));
+    if (value != nullptr)
+        *value = R().Integer(name);
+}
+void GL_APIENTRY GetProgramBinary(GLuint program, GLsizei, GLsizei* length, GLenum* format, void*)
+{
+    if (length != nullptr)
+        *length = 0;
+    if (format != nullptr)
+        *format = 0;
+    Record("glGetProgramBinary", Int(program));
+}
+void GL_APIENTRY GetQueryObjectuiv(GLuint id, GLenum name, GLuint* value)
+{
+    if (value != nullptr)
+        *value = 0;
+    Record("glGetQueryObjectuiv", Int(id), Enum(name));
+}
+const GLubyte* GL_APIENTRY GetString(GLenum name)
+{
+    Record("glGetString", Enum(name));
+    return R().String(name);
+}
+void* GL_APIENTRY MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access)
+{
+    Record("glMapBufferRange", Enum(target), Int(offset), Int(length), Int(access));
+    return R().MapRange(length);
+}
+void GL_APIENTRY PolygonOffset(GLfloat factor, GLfloat units) { Record("glPolygonOffset", Float(factor), Float(units)); }
+void GL_APIENTRY ProgramBinary(GLuint program, GLenum format, const void* binary, GLsizei length)
+{
+    Record("glProgramBinary", Int(program), Enum(format), Data(binary), Int(length));
+}
+void GL_APIENTRY RenderbufferStorage(GLenum target, GLenum format, GLsizei width, GLsizei height)
+{
+    Record("glRenderbufferStorage", Enum(target), Enum(format), Int(width), Int(height));
+}
+void GL_APIENTRY RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum format, GLsizei width,
+                                                GLsizei height)
+{
+    Record("glRenderbufferStorageMultisample", Enum(target), Int(samples), Enum(format), Int(width), Int(height));
+}
+void GL_APIENTRY Scissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    Record("glScissor", Int(x), Int(y), Int(width), Int(height));
+}
+void GL_APIENTRY StencilFunc(GLenum func, GLint ref, GLuint mask)
+{
+    Record("glStencilFunc", Enum(func), Int(ref), Int(mask));
+}
+void GL_APIENTRY StencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask)
+{
+    Record("glStencilFuncSeparate", Enum(face), Enum(func), Int(ref), Int(mask));
+}
+void GL_APIENTRY StencilMask(GLuint mask) { Record("glStencilMask", Int(mask)); }
+void GL_APIENTRY StencilOp(GLenum fail, GLenum depthFail, GLenum pass)
+{
+    Record("glStencilOp", Enum(fail), Enum(depthFail), Enum(pass));
+}
+void GL_APIENTRY StencilOpSeparate(GLenum face, GLenum fail, GLenum depthFail, GLenum pass)
+{
+    Record("glStencilOpSeparate", Enum(face), Enum(fail), Enum(depthFail), Enum(pass));
+}
+void GL_APIENTRY TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                            GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    R().SetLastTexImage(format, type);
+    Record("glTexImage2D", Enum(target), Int(level), Enum((GLenum)internalFormat), Int(width), Int(height),
+           Int(border), Enum(format), Enum(type), Data(pixels));
+}
+void GL_APIENTRY TexParameteri(GLenum target, GLenum name, GLint value)
+{
+    Record("glTexParameteri", Enum(target), Enum(name), Enum((GLenum)value));
+}
+void GL_APIENTRY UniformBlockBinding(GLuint program, GLuint index, GLuint binding)
+{
+    Record("glUniformBlockBinding", Int(program), Int(index), Int(binding));
+}
+GLboolean GL_APIENTRY UnmapBuffer(GLenum target)
+{
+    Record("glUnmapBuffer", Enum(target));
+    return GL_TRUE;
+}
+void GL_APIENTRY Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    Record("glViewport", Int(x), Int(y), Int(width), Int(height));
+}
+
+// Extension functions the devices find by name.
+void GL_APIENTRY PushGroupMarker(GLsizei, const GLchar* marker)
+{
+    Record("glPushGroupMarkerEXT", marker != nullptr ? marker : "");
+}
+void GL_APIENTRY PopGroupMarker() { Record("glPopGroupMarkerEXT"); }
+void GL_APIENTRY AlphaFuncQCOM(GLenum func, GLclampf ref) { Record("glAlphaFuncQCOM", Enum(func), Float(ref)); }
+void GL_APIENTRY DebugMessageControl(GLenum, GLenum, GLenum, GLsizei, const GLuint*, GLboolean)
+{
+    Record("glDebugMessageControl");
+}
+void GL_APIENTRY DebugMessageCallback(GLDEBUGPROCKHR, const void*) { Record("glDebugMessageCallback"); }
+void GL_APIENTRY DiscardFramebuffer(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    std::string list;
+    for (GLsizei i = 0; attachments != nullptr && i < count; ++i)
+        list += (i ? " " : "") + Enum(attachments[i]);
+    Record("glDiscardFramebufferEXT", Enum(target), Int(count), "[" + list + "]");
+}
+void* GL_APIENTRY MapBufferOES(GLenum target, GLenum access)
+{
+    Record("glMapBufferOES", Enum(target), Enum(access));
+    return R().MapRange(4096);
+}
+void GL_APIENTRY DrawBuffersNV(GLsizei count, const GLenum*) { Record("glDrawBuffersNV", Int(count)); }
+void GL_APIENTRY ResolveMultisampleFramebufferAPPLE() { Record("glResolveMultisampleFramebufferAPPLE"); }
+void GL_APIENTRY FramebufferTexture2DMultisample(GLenum target, GLenum attachment, GLenum textureTarget,
+                                                 GLuint texture, GLint level, GLsizei samples)
+{
+    Record("glFramebufferTexture2DMultisample", Enum(target), Enum(attachment), Enum(textureTarget), Int(texture),
+           Int(level), Int(samples));
+}
+// Listed by a profile but never meant to be called: the call is logged as such.
+void GL_APIENTRY UnexpectedEntryPoint() { Record("unexpected entry point"); }
+
+struct NamedFunction
+{
+    const char* name;
+    GLFunctionAddress function;
+};
+
+template <class Function>
+GLFunctionAddress Address(Function function)
+{
+    return reinterpret_cast<GLFunctionAddress>(function);
+}
+
+const NamedFunction kExtensionFunctions[] = {
+    {"glPushGroupMarkerEXT", Address(PushGroupMarker)},
+    {"glPopGroupMarkerEXT", Address(PopGroupMarker)},
+    {"glAlphaFuncQCOM", Address(AlphaFuncQCOM)},
+    {"glDebugMessageControlKHR", Address(DebugMessageControl)},
+    {"glDebugMessageCallbackKHR", Address(DebugMessageCallback)},
+    {"glDebugMessageControl", Address(DebugMessageControl)},
+    {"glDebugMessageCallback", Address(DebugMessageCallback)},
+    {"glDiscardFramebufferEXT", Address(DiscardFramebuffer)},
+    {"glMapBufferOES", Address(MapBufferOES)},
+    {"glDrawBuffersNV", Address(DrawBuffersNV)},
+    {"glRenderbufferStorageMultisampleAPPLE", Address(RenderbufferStorageMultisample)},
+    {"glResolveMultisampleFramebufferAPPLE", Address(ResolveMultisampleFramebufferAPPLE)},
+    {"glRenderbufferStorageMultisampleIMG", Address(RenderbufferStorageMultisample)},
+    {"glFramebufferTexture2DMultisampleIMG", Address(FramebufferTexture2DMultisample)},
+    {"glRenderbufferStorageMultisampleEXT", Address(RenderbufferStorageMultisample)},
+    {"glFramebufferTexture2DMultisampleEXT", Address(FramebufferTexture2DMultisample)},
+    {"glGetProgramBinaryOES", Address(GetProgramBinary)},
+    {"glProgramBinaryOES", Address(ProgramBinary)},
+    {"glMapBufferRangeEXT", Address(MapBufferRange)},
+    {"glFlushMappedBufferRangeEXT", Address(FlushMappedBufferRange)},
+    {"glUnmapBufferOES", Address(UnmapBuffer)},
+};
+
+GLESFunctions MakeRecordingFunctions()
+{
+    GLESFunctions table;
+    table.glActiveTexture = ActiveTexture;
+    table.glBindBuffer = BindBuffer;
+    table.glBindBufferBase = BindBufferBase;
+    table.glBindFramebuffer = BindFramebuffer;
+    table.glBindRenderbuffer = BindRenderbuffer;
+    table.glBindTexture = BindTexture;
+    table.glBeginQuery = BeginQuery;
+    table.glBlendEquationSeparate = BlendEquationSeparate;
+    table.glBlendFuncSeparate = BlendFuncSeparate;
+    table.glBufferData = BufferData;
+    table.glBufferSubData = BufferSubData;
+    table.glCheckFramebufferStatus = CheckFramebufferStatus;
+    table.glClear = Clear;
+    table.glClearColor = ClearColor;
+    table.glClearDepthf = ClearDepthf;
+    table.glClearStencil = ClearStencil;
+    table.glColorMask = ColorMask;
+    table.glCullFace = CullFace;
+    table.glDeleteBuffers = DeleteBuffers;
+    table.glDeleteFramebuffers = DeleteFramebuffers;
+    table.glDeleteQueries = DeleteQueries;
+    table.glDeleteRenderbuffers = DeleteRenderbuffers;
+    table.glDeleteTextures = DeleteTextures;
+    table.glDepthFunc = DepthFunc;
+    table.glDepthMask = DepthMask;
+    table.glDisable = Disable;
+    table.glDisableVertexAttribArray = DisableVertexAttribArray;
+    table.glEnable = Enable;
+    table.glEndQuery = EndQuery;
+    table.glFinish = Finish;
+    table.glFlush = Flush;
+    table.glFlushMappedBufferRange = FlushMappedBufferRange;
+    table.glFramebufferRenderbuffer = FramebufferRenderbuffer;
+    table.glFramebufferTexture2D = FramebufferTexture2D;
+    table.glFrontFace = FrontFace;
+    table.glGenBuffers = GenBuffers;
+    table.glGenFramebuffers = GenFramebuffers;
+    table.glGenQueries = GenQueries;
+    table.glGenRenderbuffers = GenRenderbuffers;
+    table.glGenTextures = GenTextures;
+    table.glGetActiveUniformBlockiv = GetActiveUniformBlockiv;
+    table.glGetActiveUniformBlockName = GetActiveUniformBlockName;
+    table.glGetActiveUniformsiv = GetActiveUniformsiv;
+    table.glGetError = GetError;
+    table.glGetFloatv = GetFloatv;
+    table.glGetIntegerv = GetIntegerv;
+    table.glGetProgramBinary = GetProgramBinary;
+    table.glGetQueryObjectuiv = GetQueryObjectuiv;
+    table.glGetString = GetString;
+    table.glMapBufferRange = MapBufferRange;
+    table.glPolygonOffset = PolygonOffset;
+    table.glProgramBinary = ProgramBinary;
+    table.glRenderbufferStorage = RenderbufferStorage;
+    table.glRenderbufferStorageMultisample = RenderbufferStorageMultisample;
+    table.glScissor = Scissor;
+    table.glStencilFunc = StencilFunc;
+    table.glStencilFuncSeparate = StencilFuncSeparate;
+    table.glStencilMask = StencilMask;
+    table.glStencilOp = StencilOp;
+    table.glStencilOpSeparate = StencilOpSeparate;
+    table.glTexImage2D = TexImage2D;
+    table.glTexParameteri = TexParameteri;
+    table.glUniformBlockBinding = UniformBlockBinding;
+    table.glUnmapBuffer = UnmapBuffer;
+    table.glViewport = Viewport;
+    table.lookup = [](const char* name) { return GLESRecorder::Current().Lookup(name); };
+
+    // A function added to the table without its recording form would be a null call.
+#define GLES_CHECK_RECORDED(type, name)                                                                                \
+    if (table.name == nullptr)                                                                                         \
+    {                                                                                                                  \
+        fprintf(stderr, "GLESRecorder: no recording form of %s\n", #name);                                             \
+        abort();                                                                                                       \
+    }
+    GLES_CORE_FUNCTIONS(GLES_CHECK_RECORDED)
+#undef GLES_CHECK_RECORDED
+    return table;
+}
+
+// The core names, to find the recording form of a core function by name.
+struct CoreName
+{
+    const char* name;
+    GLFunctionAddress (*get)(const GLESFunctions& table);
+};
+#define GLES_CORE_NAME(type, name) {#name, [](const GLESFunctions& t) { return Address(t.name); }},
+const CoreName kCoreNames[] = {GLES_CORE_FUNCTIONS(GLES_CORE_NAME)};
+#undef GLES_CORE_NAME
+
+void AddCoreEntryPoints(std::set<std::string>& entryPoints)
+{
+    for (const CoreName& core : kCoreNames)
+        entryPoints.insert(core.name);
+}
+} // namespace
+
+GLESProfile GLESProfile::GLES20()
+{
+    GLESProfile profile;
+    profile.renderer = "Ormel recorder";
+    profile.version = "OpenGL ES 2.0 Recorder 1";
+    profile.integers = {{GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 8}, {GL_MAX_TEXTURE_SIZE, 2048},
+                        {GL_MAX_CUBE_MAP_TEXTURE_SIZE, 2048}, {GL_MAX_RENDERBUFFER_SIZE, 2048},
+                        {GL_MAX_VERTEX_ATTRIBS, 8},           {GL_MAX_VARYING_VECTORS, 8},
+                        {GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, 0}};
+    return profile;
+}
+
+GLESProfile GLESProfile::GLES30()
+{
+    GLESProfile profile;
+    profile.integers = {{GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 16}, {GL_MAX_TEXTURE_SIZE, 4096},
+                        {GL_MAX_CUBE_MAP_TEXTURE_SIZE, 4096},      {GL_MAX_RENDERBUFFER_SIZE, 4096},
+                        {GL_MAX_VERTEX_ATTRIBS, 16},               {GL_MAX_VARYING_VECTORS, 15},
+                        {GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, 16},   {GL_MAX_COLOR_ATTACHMENTS, 4},
+                        {GL_MAX_SAMPLES, 4},                       {GL_MAX_UNIFORM_BLOCK_SIZE, 16384},
+                        {GL_MAX_VERTEX_UNIFORM_COMPONENTS, 1024}};
+    AddCoreEntryPoints(profile.entryPoints);
+    return profile;
+}
+
+GLESRecorder::GLESRecorder(GLESProfile profile) : m_Profile(std::move(profile)), m_Functions(MakeRecordingFunctions())
+{
+    if (s_Current != nullptr)
+    {
+        fprintf(stderr, "GLESRecorder: only one recorder at a time\n");
+        abort();
+    }
+    s_Current = this;
+    SetGLESFunctions(&m_Functions);
+}
+
+GLESRecorder::~GLESRecorder()
+{
+    SetGLESFunctions(nullptr);
+    s_Current = nullptr;
+}
+
+void GLESRecorder::SetProfile(GLESProfile profile)
+{
+    m_Profile = std::move(profile);
+    SetGLESFunctions(&m_Functions);
+}
+
+std::vector<std::string> GLESRecorder::CallsTo(std::string_view name) const
+{
+    std::vector<std::string> calls;
+    for (const std::string& call : m_Calls)
+        if (call.size() > name.size() && call.compare(0, name.size(), name) == 0 && call[name.size()] == '(')
+            calls.push_back(call);
+    return calls;
+}
+
+int GLESRecorder::Count(std::string_view name) const
+{
+    return (int)CallsTo(name).size();
+}
+
+std::vector<std::string> GLESRecorder::StateCalls() const
+{
+    std::vector<std::string> calls;
+    for (const std::string& call : m_Calls)
+        if (call.compare(0, 5, "glGet") != 0 && call.compare(0, 24, "glCheckFramebufferStatus") != 0)
+            calls.push_back(call);
+    return calls;
+}
+
+void GLESRecorder::Clear()
+{
+    m_Calls.clear();
+    m_Lookups.clear();
+}
+
+std::string GLESRecorder::Text() const
+{
+    std::string text;
+    for (const std::string& call : m_Calls)
+        text += call + "\n";
+    return text;
+}
+
+GLFunctionAddress GLESRecorder::FunctionNamed(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    static const GLESFunctions s_Table = MakeRecordingFunctions();
+    for (const CoreName& core : kCoreNames)
+        if (strcmp(core.name, name) == 0)
+            return core.get(s_Table);
+    for (const NamedFunction& function : kExtensionFunctions)
+        if (strcmp(function.name, name) == 0)
+            return function.function;
+    return nullptr;
+}
+
+GLESRecorder& GLESRecorder::Current()
+{
+    if (s_Current == nullptr)
+    {
+        fprintf(stderr, "GLESRecorder: a recorded function was called without a recorder\n");
+        abort();
+    }
+    return *s_Current;
+}
+
+void GLESRecorder::Log(std::string call)
+{
+    m_Calls.push_back(std::move(call));
+}
+
+const GLubyte* GLESRecorder::String(GLenum name) const
+{
+    const std::optional<std::string>* text = nullptr;
+    switch (name)
+    {
+    case GL_RENDERER:
+        text = &m_Profile.renderer;
+        break;
+    case GL_VENDOR:
+        text = &m_Profile.vendor;
+        break;
+    case GL_VERSION:
+        text = &m_Profile.version;
+        break;
+    case GL_EXTENSIONS:
+        text = &m_Profile.extensions;
+        break;
+    default:
+        return nullptr;
+    }
+    return text->has_value() ? reinterpret_cast<const GLubyte*>((*text)->c_str()) : nullptr;
+}
+
+GLint GLESRecorder::Integer(GLenum name) const
+{
+    auto found = m_Profile.integers.find(name);
+    return found != m_Profile.integers.end() ? found->second : 0;
+}
+
+GLenum GLESRecorder::FramebufferStatus() const
+{
+    return m_Profile.incompleteColorFormats.count(m_LastTexImage) != 0 ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT
+                                                                       : GL_FRAMEBUFFER_COMPLETE;
+}
+
+void* GLESRecorder::MapRange(GLsizeiptr length)
+{
+    if (m_Profile.failMaps || length <= 0)
+        return nullptr;
+    m_Mapped.assign((size_t)length, 0);
+    return m_Mapped.data();
+}
+
+GLFunctionAddress GLESRecorder::Lookup(const char* name)
+{
+    m_Lookups.push_back(name);
+    if (m_Profile.entryPoints.count(name) == 0)
+        return nullptr;
+    if (GLFunctionAddress function = FunctionNamed(name))
+        return function;
+    return Address(UnexpectedEntryPoint);
+}
+
+std::string GLEnumName(GLenum value)
+{
+    for (const EnumName& entry : kEnumNames)
+        if (entry.value == value)
+            return entry.name;
+    char text[16];
+    snprintf(text, sizeof(text), "0x%04X", value);
+    return text;
+}
