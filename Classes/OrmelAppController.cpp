@@ -64,6 +64,13 @@ void SetShellServiceHooks(bool installed)
     else
         apple::GameCenterSetAnswers(nullptr);
 }
+
+// The OpenGL ES context ends before the engine's memory does: the driver gives its blocks
+// back to the engine's heap as the context goes.
+void EndGraphicsContext()
+{
+    apple::DestroyGLESContext();
+}
 } // namespace
 
 void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
@@ -133,6 +140,7 @@ bool ShellFrameStep()
     if (!PlayerQuit(true, false))
         return true;
     SetShellServiceHooks(false);
+    EndGraphicsContext();
     EngineProcessTeardown();
     return false;
 }
@@ -165,6 +173,7 @@ void ShellShutdown()
 {
     PlayerQuit(true, true);
     SetShellServiceHooks(false);
+    EndGraphicsContext();
     EngineProcessTeardown();
 }
 

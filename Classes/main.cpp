@@ -15,10 +15,14 @@
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "platform/apple/GLESContext.h"
 #include "platform/apple/SharedApplication.h"
 
 int main(int argc, char** argv)
 {
+    // Before the engine's memory manager: the graphics driver's libraries keep what they
+    // allocate as they load until after the manager has ended.
+    apple::LoadGLESDriver();
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);
     StartScriptRuntime();

@@ -68,8 +68,12 @@ EGLDisplay OpenSurfacelessDisplay()
     return display;
 }
 
-bool CreateHeadlessContext()
+// The display stays initialised for the rest of the process: terminating it unloads
+// Mesa's driver, whose last blocks then show as leaks from an unknown module.
+bool InitializeHeadlessDisplay()
 {
+    if (s_State.display != EGL_NO_DISPLAY)
+        return true;
     EGLDisplay display = OpenSurfacelessDisplay();
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
@@ -77,9 +81,15 @@ bool CreateHeadlessContext()
         Fail("eglInitialize");
         return false;
     }
-    // The display stays initialised for the rest of the process: terminating it unloads
-    // Mesa's driver, whose last blocks then show as leaks from an unknown module.
     s_State.display = display;
+    return true;
+}
+
+bool CreateHeadlessContext()
+{
+    if (!InitializeHeadlessDisplay())
+        return false;
+    EGLDisplay display = s_State.display;
     if (!eglBindAPI(EGL_OPENGL_ES_API))
     {
         Fail("eglBindAPI");
@@ -123,6 +133,11 @@ bool CreateHeadlessContext()
     return true;
 }
 } // namespace
+
+bool LoadGLESDriver()
+{
+    return InitializeHeadlessDisplay();
+}
 
 void PrepareGLESWindowAttributes()
 {

@@ -8,6 +8,12 @@ struct SDL_Window;
 
 namespace apple
 {
+// Loads the OpenGL ES driver and opens the headless display. The program calls it before
+// the engine's memory manager starts: the driver's libraries allocate their process-lengthy
+// state as they load and give it back only at exit, after the manager has ended, which then
+// finds those blocks in the heap that outlives it. False when no display opens (creating
+// the context reports why).
+bool LoadGLESDriver();
 // Sets SDL's context attributes for OpenGL ES 3 with depth and stencil; the shell calls it
 // before it creates a window with SDL_WINDOW_OPENGL.
 void PrepareGLESWindowAttributes();

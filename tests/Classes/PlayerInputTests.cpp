@@ -88,6 +88,8 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     TemporaryDirectory bundle;
     ASSERT_EQ(0, WriteDemoBundle(bundle.path));
 
+    // Metal's choice: the recording device that stands in for it shows the frame's calls.
+    apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
     ShellLoadFirstLevel();
@@ -101,8 +103,7 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     ASSERT_NE(nullptr, probe->AddComponent(OrmelEngine::SystemTypeOf<PlayerInputTest::InputProbe>()));
     OrmelEngine::Object::DontDestroyOnLoad(probe);
 
-    // Until another device exists the player runs on the recording device, which hands
-    // each frame to the shell's surface.
+    // The recording device hands each frame to the shell's surface.
     auto* device = dynamic_cast<RecordingGfxDevice*>(PeekGfxDevice());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->GetRenderer(), kGfxRendererMetal);

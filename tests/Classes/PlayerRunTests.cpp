@@ -86,6 +86,10 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n"), 1);
     ExpectInOrder(run.output, {
+                                  // Headless, the OpenGL ES 3 device on Mesa's context.
+                                  "Renderer: ",
+                                  "Version:  OpenGL ES 3",
+                                  "Creating OpenGL ES 3.0 graphics device\n",
                                   "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n",
                                   "FrameCounter: started in scene Main\n",
                                   "FrameCounter: frame 30\n",

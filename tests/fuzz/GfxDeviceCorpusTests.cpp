@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/fuzz/GfxDeviceHarness.h"
+#include "tests/fuzz/SeedFiles.h"
 
 namespace
 {
@@ -55,30 +56,6 @@ void WriteSeed(const char* subfolder, const char* name, const std::string& bytes
         return;
     std::filesystem::create_directories(std::string(folder) + "/" + subfolder);
     std::ofstream(std::string(folder) + "/" + subfolder + "/" + name, std::ios::binary) << bytes;
-}
-
-template <class Read>
-int ReplayCorpus(const char* folder, Read read)
-{
-    namespace fs = std::filesystem;
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        ++files;
-        for (size_t length = 0; length <= bytes.size(); ++length)
-            read(Bytes(bytes), length);
-        for (size_t at = 0; at < bytes.size(); ++at)
-            for (char change : {'\0', ' ', '\n', '\x7f', '\xff', '\x10'})
-            {
-                std::string changed = bytes;
-                changed[at] = change;
-                read(Bytes(changed), changed.size());
-            }
-    }
-    return files;
 }
 } // namespace
 
@@ -163,10 +140,10 @@ TEST(GpuProgramTextSeeds, EveryPrefixShortTextAndFormatTextGivesItsPrograms)
 TEST(GfxDeviceCorpus, CutAndChangedInputsRunSafely)
 {
     LogRecorder quiet;
-    EXPECT_GT(ReplayCorpus(ORMEL_GFXDEVICE_CORPUS "/vertex_data",
+    EXPECT_GT(ReplayCorpusFiles(ORMEL_GFXDEVICE_CORPUS "/vertex_data",
                            [](const uint8_t* data, size_t size) { ReadVertexData(data, size); }),
               0);
-    EXPECT_GT(ReplayCorpus(ORMEL_GFXDEVICE_CORPUS "/gl_extensions",
+    EXPECT_GT(ReplayCorpusFiles(ORMEL_GFXDEVICE_CORPUS "/gl_extensions",
                            [](const uint8_t* data, size_t size) { QueryExtensionText(data, size); }),
               0);
     EXPECT_GT(ReplayCorpus(ORMEL_GFXDEVICE_CORPUS "/gpu_program_text",

@@ -166,7 +166,8 @@ bool File::Write(const void* data, size_t length)
         return false;
     }
     TurnTo(kWriting);
-    if (fwrite(data, 1, length, m_Stream) != length)
+    // Nothing to write may come without data: fwrite must not see the null.
+    if (length != 0 && fwrite(data, 1, length, m_Stream) != length)
         return false;
     m_Position += (int64_t)length;
     return true;
@@ -182,7 +183,7 @@ bool File::Write(int64_t position, const void* data, size_t length)
     if (!SeekTo(position))
         return false;
     TurnTo(kWriting);
-    if (fwrite(data, 1, length, m_Stream) != length)
+    if (length != 0 && fwrite(data, 1, length, m_Stream) != length)
     {
         m_Position = -1;
         return false;

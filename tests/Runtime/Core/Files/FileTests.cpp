@@ -295,3 +295,15 @@ TEST_F(FileTest, TheInUseWalkEndsAtLinksBackUpTheTree)
     Lock(holder, "loop/a/file");
     EXPECT_TRUE(IsFileOrDirectoryInUse(PathOf("loop")));
 }
+
+TEST_F(FileTest, AnEmptyWriteNeedsNoData)
+{
+    // An empty seed or file: no bytes and no buffer.
+    ASSERT_TRUE(WriteBytesToFile(nullptr, 0, PathOf("empty")));
+    std::string bytes = "x";
+    ASSERT_TRUE(ReadFileToString(PathOf("empty"), bytes));
+    EXPECT_TRUE(bytes.empty());
+    File file;
+    ASSERT_TRUE(file.Open(PathOf("empty"), kWritePermission));
+    EXPECT_TRUE(file.Write(0, nullptr, 0));
+}
