@@ -1,7 +1,9 @@
 // Binding unchanged render states on the OpenGL ES 3 device: 1,000,000 SetBlendState and
 // SetDepthState calls of the states already bound, through the device interface, against a
-// loop of the bare pointer compares that decide it (goal: within 2x). The device runs on
-// the recording implementation, which must see no GL call. Ratios are printed last.
+// loop of the bare pointer compares that decide it (goal: within 2x), and against two empty
+// out-of-line virtual calls through a base, which is what reaching the device costs
+// (goal: within 1.25x: the device adds nothing to the call). The device runs on the
+// recording implementation, which must see no GL call. Ratios are printed last.
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +81,54 @@ void BarePointerCompares(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
+// The calls alone: two out-of-line virtual calls that return at once, through a base, as
+// the engine reaches the device.
+struct StateSetter
+{
+    virtual ~StateSetter() = default;
+    virtual void SetBlend(const void* state, float alphaRef) = 0;
+    virtual void SetDepth(const void* state) = 0;
+};
+
+struct EmptyStateSetter : StateSetter
+{
+    [[gnu::noinline]] void SetBlend(const void*, float) override {}
+    [[gnu::noinline]] void SetDepth(const void*) override {}
+};
+
+struct CountingStateSetter : StateSetter
+{
+    [[gnu::noinline]] void SetBlend(const void*, float) override { ++calls; }
+    [[gnu::noinline]] void SetDepth(const void*) override { ++calls; }
+    long calls = 0;
+};
+
+// Chosen at run time, so that the compiler cannot see which setter it calls.
+volatile bool s_CountCalls = false;
+
+void TwoEmptyVirtualCalls(benchmark::State& state)
+{
+    std::unique_ptr<StateSetter> setter;
+    if (s_CountCalls)
+        setter = std::make_unique<CountingStateSetter>();
+    else
+        setter = std::make_unique<EmptyStateSetter>();
+    StateSetter* target = setter.get();
+    int blendObject = 0, depthObject = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            benchmark::DoNotOptimize(target);
+            target->SetBlend(&blendObject, 0.5f);
+            target->SetDepth(&depthObject);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
 BENCHMARK(BarePointerCompares);
+BENCHMARK(TwoEmptyVirtualCalls);
 BENCHMARK(UnchangedStatesThroughTheDevice);
 } // namespace
 
@@ -88,5 +137,6 @@ int main(int argc, char** argv)
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
     return ormel::bench::RunWithRatios(argc, argv,
-                                       {{"UnchangedStatesThroughTheDevice", "BarePointerCompares", 2.0}});
+                                       {{"UnchangedStatesThroughTheDevice", "BarePointerCompares", 2.0},
+                                        {"UnchangedStatesThroughTheDevice", "TwoEmptyVirtualCalls", 1.25}});
 }

@@ -195,11 +195,16 @@ void GfxDeviceGLES::ApplyBlendState(const GLESBlendState& state, int colorMask, 
 
 void GfxDeviceGLES::SetDepthState(const DeviceDepthState* deviceState)
 {
-    const GLESDepthState* state = static_cast<const GLESDepthState*>(deviceState);
-    const GLESDepthState* previous = m_State.depthState;
-    // Null is no state to bind: GL keeps what it has.
-    if (state == previous || state == nullptr)
+    // Null is no state to bind: GL keeps what it has. The common case, an unchanged state,
+    // returns before anything else is set up.
+    if (deviceState == m_State.depthState || deviceState == nullptr) [[likely]]
         return;
+    ApplyDepthState(static_cast<const GLESDepthState*>(deviceState));
+}
+
+void GfxDeviceGLES::ApplyDepthState(const GLESDepthState* state)
+{
+    const GLESDepthState* previous = m_State.depthState;
     m_State.depthState = state;
     int function = state->sourceState.depthFunc;
     int previousFunction = previous != nullptr ? previous->sourceState.depthFunc : -1;

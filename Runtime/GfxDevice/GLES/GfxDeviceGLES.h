@@ -188,21 +188,20 @@ protected:
     // renderer kind and the cached state pointers cleared.
     void FinishCreation(const char* creationLine);
 
-    // The state SetBlendState has to apply: null when it and the reference are what GL
-    // already has, or when it is null (then only made current).
-    const GLESBlendState* TakeBlendState(const DeviceBlendState* deviceState, float alphaRef)
+    // Whether the state and reference are the ones bound: SetBlendState then does nothing.
+    // Checked inline, so that binding the same material again costs one call and two
+    // compares.
+    bool IsBlendStateBound(const DeviceBlendState* state, float alphaRef) const
     {
-        const GLESBlendState* state = static_cast<const GLESBlendState*>(deviceState);
-        if (state == m_State.blendState && alphaRef == m_State.alphaTestRef)
-            return nullptr;
-        m_State.blendState = state;
-        return state;
+        return state == m_State.blendState && alphaRef == m_State.alphaTestRef;
     }
     // Binds a blend state whose colour mask the device has worked out (the early return
     // for an unchanged state and reference has been taken): the mask, blending with its
     // factors and equations, then the alpha test with the function the device decided.
     void ApplyBlendState(const GLESBlendState& state, int colorMask, bool allowMinMax, int alphaFunction,
                          float alphaRef);
+    // SetDepthState past its early return: the state differs from the current one.
+    [[gnu::noinline]] void ApplyDepthState(const GLESDepthState* state);
     // The device's own part of InvalidateState, between the reset and the depth state.
     virtual void InvalidateRenderTarget() {}
     // Whether the active colour surface takes colour (not a depth-only render texture).

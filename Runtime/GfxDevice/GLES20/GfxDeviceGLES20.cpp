@@ -15,7 +15,14 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
 {
-    const GLESBlendState* state = TakeBlendState(deviceState, alphaRef);
+    if (IsBlendStateBound(deviceState, alphaRef)) [[likely]]
+        return;
+    BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
+}
+
+void GfxDeviceGLES20::BindBlendState(const GLESBlendState* state, float alphaRef)
+{
+    m_State.blendState = state;
     if (state == nullptr)
         return;
 

@@ -16,6 +16,10 @@ public:
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     // A depth-only render texture takes no colour: the colour bit is ignored there.
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+
+private:
+    // SetBlendState past its early return.
+    [[gnu::noinline]] void BindBlendState(const GLESBlendState* state, float alphaRef);
 };
 
 // Makes the shell's OpenGL ES context current, fills the capabilities and makes the device;

@@ -11,7 +11,14 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 
 void GfxDeviceGLES30::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
 {
-    const GLESBlendState* state = TakeBlendState(deviceState, alphaRef);
+    if (IsBlendStateBound(deviceState, alphaRef)) [[likely]]
+        return;
+    BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
+}
+
+void GfxDeviceGLES30::BindBlendState(const GLESBlendState* state, float alphaRef)
+{
+    m_State.blendState = state;
     if (state == nullptr)
         return;
     ApplyBlendState(*state, (int)(state->sourceState.renderTargetWriteMask & 15), true, state->alphaFunction,

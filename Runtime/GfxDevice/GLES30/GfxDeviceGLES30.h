@@ -12,6 +12,10 @@ public:
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void EndFrame() override;
+
+private:
+    // SetBlendState past its early return.
+    [[gnu::noinline]] void BindBlendState(const GLESBlendState* state, float alphaRef);
 };
 
 // Makes the shell's OpenGL ES context current, fills the capabilities and makes the device;
