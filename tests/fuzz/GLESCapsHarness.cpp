@@ -117,7 +117,8 @@ GLESCapsReport ReadGLESCaps(const uint8_t* data, size_t size)
 
     apple::SetPhysicalMemoryMB(number(0) >= 0 ? number(0) : 0);
     apple::SetDeviceModel(model.value_or(""));
-    apple::SetSystemVersion(system.value_or(""));
+    auto [major, minor] = apple::ParseVersionText(system.value_or(""));
+    apple::SetSystemVersion(major, minor);
 
     GLESCapsReport report;
     {
@@ -136,6 +137,6 @@ GLESCapsReport ReadGLESCaps(const uint8_t* data, size_t size)
     }
     apple::SetPhysicalMemoryMB(-1);
     apple::SetDeviceModel("");
-    apple::SetSystemVersion("");
+    apple::SetSystemVersion(8, 1);
     return report;
 }

@@ -1,10 +1,10 @@
-// The system's version and the device's generation, the facts tests set, and the headless
-// OpenGL ES context with its off-screen surface.
+// Ranges of the platform's system version given as texts, the device's generation following
+// a model set for a test, the memory tests set, and the headless OpenGL ES context with its
+// off-screen surface.
 
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
-#include <sys/utsname.h>
 
 #include <string>
 
@@ -12,64 +12,43 @@
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/SystemVersion.h"
 
-TEST(SystemVersion, VersionTextsCompareByNumberPartByPart)
+TEST(SystemVersion, VersionTextsGiveTheirMajorAndMinorNumbers)
 {
     struct Case
     {
-        const char* a;
-        const char* b;
-        int order;
-    } cases[] = {
-        {"4.3.5", "4.3", 1},   {"4.3", "4.3.0", 0},  {"5", "5.0", 0},        {"4.10", "4.9", 1},
-        {"4.2.1", "4.3", -1},  {"", "0", 0},         {"8.1", "8.0.2", 1},    {"7b", "7", 0},
-        {"x.y", "0.0", 0},     {"...", "", 0},       {"99999999999999999999999", "4", 1},
-    };
+        const char* text;
+        int major, minor;
+    } cases[] = {{"4.3.5", 4, 3}, {"5", 5, 0},      {"5.0", 5, 0}, {"4.10", 4, 10}, {"", 0, 0},
+                 {"7b.2x", 7, 2}, {"x.y", 0, 0},    {"...", 0, 0}, {".9", 0, 9},    {"99999999999999999999.1", 999999999, 1}};
+    for (const Case& test : cases)
+        EXPECT_EQ(apple::ParseVersionText(test.text), std::make_pair(test.major, test.minor)) << test.text;
+}
+
+TEST(SystemVersion, RangesAreAtLeastTheLowestAndBelowTheUpperVersion)
+{
+    struct Case
+    {
+        int major, minor;
+        bool inRange;
+    } cases[] = {{4, 3, true}, {4, 9, true}, {4, 2, false}, {5, 0, false}, {3, 9, false}, {8, 1, false}};
     for (const Case& test : cases)
     {
-        int order = apple::CompareVersionTexts(test.a, test.b);
-        EXPECT_EQ((order > 0) - (order < 0), test.order) << test.a << " vs " << test.b;
-        int reverse = apple::CompareVersionTexts(test.b, test.a);
-        EXPECT_EQ((reverse > 0) - (reverse < 0), -test.order) << test.b << " vs " << test.a;
+        apple::SetSystemVersion(test.major, test.minor);
+        EXPECT_EQ(apple::IsSystemVersionInRange("4.3", "5.0"), test.inRange) << test.major << "." << test.minor;
     }
+    apple::SetSystemVersion(8, 1);
+    EXPECT_TRUE(apple::IsSystemVersionInRange("8.1", "9"));
 }
 
-TEST(SystemVersion, RangesAndTheEight1FlagFollowTheVersionSet)
+TEST(SystemVersion, TheGenerationFollowsAModelSetForATest)
 {
-    apple::SetSystemVersion("4.3.5");
-    EXPECT_TRUE(apple::IsSystemVersionInRange("4.3", "5.0"));
-    EXPECT_FALSE(apple::IsSystemVersionInRange("4.4", "5.0"));
-    EXPECT_FALSE(apple::SystemVersionAtLeast8_1());
-    apple::SetSystemVersion("5.0");
-    EXPECT_FALSE(apple::IsSystemVersionInRange("4.3", "5.0"));
-    apple::SetSystemVersion("8.1");
-    EXPECT_TRUE(apple::SystemVersionAtLeast8_1());
-
-    // Unset, the running kernel's release numbers stand.
-    apple::SetSystemVersion("");
-    utsname names;
-    ASSERT_EQ(uname(&names), 0);
-    std::string release = names.release;
-    EXPECT_EQ(apple::GetSystemVersion(), release.substr(0, release.find_first_not_of("0123456789.")));
-}
-
-TEST(SystemVersion, TheGenerationOfTheFirstIPad2ModelsIsTen)
-{
-    struct Case
-    {
-        const char* model;
-        int generation;
-    } cases[] = {{"iPad2,1", 10}, {"iPad2,4", 10}, {"iPad2,5", 0},  {"iPad2,", 0},   {"iPad2,x", 0},
-                 {"iPad3,1", 0},  {"iPad2", 0},    {"x86_64", 0},   {"", 0},         {"iPad2,04", 10}};
-    for (const Case& test : cases)
-        EXPECT_EQ(apple::DeviceGenerationForModel(test.model), test.generation) << test.model;
-
     apple::SetDeviceModel("iPad2,3");
     EXPECT_EQ(apple::GetDeviceModel(), "iPad2,3");
     EXPECT_EQ(apple::GetDeviceGeneration(), 10);
+    apple::SetDeviceModel("iPad2,5");
+    EXPECT_EQ(apple::GetDeviceGeneration(), 15);
     apple::SetDeviceModel("");
-    utsname names;
-    ASSERT_EQ(uname(&names), 0);
-    EXPECT_EQ(apple::GetDeviceModel(), names.machine);
+    EXPECT_EQ(apple::GetDeviceGeneration(), apple::DeviceGenerationFromModel(apple::GetDeviceModel()));
 }
 
 TEST(SystemVersion, TestsMaySetTheMemory)

@@ -275,21 +275,23 @@ TEST_F(GLESCreation, GLES20ProbesOnlyTheTargetFormatsItsExtensionsAllow)
 
 TEST_F(GLESCreation, TheFullColorMaskRuleHoldsForTheFirstIPad2ModelsOnSystem4_3)
 {
+    // The platform's version has two parts: 4.3 stands for 4.3.5 as well.
     struct Case
     {
         const char* model;
-        const char* system;
+        int major, minor;
         bool needed;
-    } cases[] = {{"iPad2,3", "4.3.5", true},  {"iPad2,1", "4.3", true},     {"iPad2,4", "4.3.5", true},
-                 {"iPad2,3", "5.0", false},   {"iPad2,3", "4.2.1", false},  {"iPad2,5", "4.3.5", false},
-                 {"iPad3,1", "4.3.5", false}, {"iPhone4,1", "4.3.5", false}};
+    } cases[] = {{"iPad2,3", 4, 3, true},  {"iPad2,1", 4, 3, true},   {"iPad2,4", 4, 9, true},
+                 {"iPad2,3", 5, 0, false}, {"iPad2,3", 4, 2, false},  {"iPad2,5", 4, 3, false},
+                 {"iPad3,1", 4, 3, false}, {"iPhone4,1", 4, 3, false}};
     for (const Case& test : cases)
     {
         apple::SetDeviceModel(test.model);
-        apple::SetSystemVersion(test.system);
+        apple::SetSystemVersion(test.major, test.minor);
         m_Recorder.SetProfile(GLESProfile::GLES20());
         MakeDevice(kGfxRendererOpenGLES20);
-        EXPECT_EQ(gGraphicsCaps.needsFullColorMaskWithMSAA, test.needed) << test.model << " on " << test.system;
+        EXPECT_EQ(gGraphicsCaps.needsFullColorMaskWithMSAA, test.needed)
+            << test.model << " on " << test.major << "." << test.minor;
     }
 }
 

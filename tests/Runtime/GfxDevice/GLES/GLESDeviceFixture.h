@@ -26,7 +26,7 @@ protected:
         gGraphicsCaps = GraphicsCaps();
         apple::SetPhysicalMemoryMB(1024);
         apple::SetDeviceModel("iPhone5,2");
-        apple::SetSystemVersion("7.1");
+        apple::SetSystemVersion(7, 1);
     }
     ~GLESDeviceTest() override
     {
@@ -34,7 +34,7 @@ protected:
         gGraphicsCaps = GraphicsCaps();
         apple::SetPhysicalMemoryMB(-1);
         apple::SetDeviceModel("");
-        apple::SetSystemVersion("");
+        apple::SetSystemVersion(8, 1);
     }
 
     // The profile with these extensions (and their entry points) added.
