@@ -88,16 +88,12 @@ struct GraphicsCaps
     // By render-texture format: Default (7) and DefaultHDR (9) start supported.
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {false, false, false, false, false,
                                                                    false, false, true,  false, true};
-    bool has3DTextures = false;
-    // 0 none, 1 restricted, 2 full.
-    int npotTextures = 0;
     bool hasStencilInDepthTexture = false;
     bool hasNativeShadowMap = false;
     bool skipNativeShadowKeyword = true;
     bool clearsBackBufferAtFrameStart = false;
     bool hasTwoSidedStencil = false;
     bool lightingPassFlag = true;
-    bool hasVertexHalfFloat = false;
     bool meshStreamFlag = false;
     bool hasGrabPass = true;
     bool disablesAntiAliasedBackBuffer = false;

@@ -43,6 +43,30 @@ bool PrepareGLESContext()
     return false;
 }
 
+void GLESClientVBO::UpdateVertexData(const VertexBufferData& data)
+{
+    CopyVertexData(data, kStreamFilterAllModes);
+}
+
+void GLESClientVBO::UpdateIndexData(const IndexBufferData& indices)
+{
+    if (indices.indices == nullptr || indices.count <= 0)
+        m_Indices.clear();
+    else
+        m_Indices.assign(indices.indices, indices.indices + indices.count);
+}
+
+void GLESClientVBO::DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) {}
+void GLESClientVBO::DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t,
+                                      uint32_t, uint32_t)
+{
+}
+
+int GLESClientVBO::GetRuntimeMemorySize() const
+{
+    return BufferedVBO::GetRuntimeMemorySize() + (int)(m_Indices.size() * sizeof(uint16_t));
+}
+
 GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind)
 {
     m_Renderer = kind;
@@ -242,11 +266,16 @@ void GfxDeviceGLES::DisableFog()
 
 VBO* GfxDeviceGLES::CreateVBO()
 {
-    return nullptr;
+    VBO* vbo = new GLESClientVBO();
+    LinkVBO(vbo);
+    return vbo;
 }
 
 void GfxDeviceGLES::DeleteVBO(VBO* vbo)
 {
+    if (vbo == nullptr)
+        return;
+    UnlinkVBO(vbo);
     delete vbo;
 }
 

@@ -25,6 +25,27 @@ public:
     void DrawChunk(const VertexChannelMap& channels) override;
 };
 
+// A mesh's vertex buffer until the device's buffer objects exist: it keeps the vertices and
+// indices in client memory, maps its streams, and draws nothing.
+class GLESClientVBO : public BufferedVBO
+{
+public:
+    void UpdateVertexData(const VertexBufferData& data) override;
+    void UpdateIndexData(const IndexBufferData& indices) override;
+    void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount,
+                 GfxPrimitiveType topology, uint32_t firstVertex, uint32_t vertexCount) override;
+    void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount,
+                           GfxPrimitiveType topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
+                           uint32_t drawVertexCount) override;
+    bool IsVertexBufferLost() const override { return false; }
+    int GetRuntimeMemorySize() const override;
+
+    const dynamic_array<uint16_t>& GetIndices() const { return m_Indices; }
+
+private:
+    dynamic_array<uint16_t> m_Indices;
+};
+
 // The GL values of the engine's enumerations; an index outside a table reads as the
 // neutral value (one for sources, zero for destinations, add, always, keep).
 GLenum GLESBlendFactor(int factor, GLenum outOfRange);
@@ -106,7 +127,7 @@ public:
     void SetAmbient(const float ambient[4]) override;
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
-    // No vertex buffer objects until the device's buffers exist: null.
+    // Client-memory buffers until the device's buffer objects exist (GLESClientVBO).
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
