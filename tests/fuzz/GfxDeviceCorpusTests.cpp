@@ -141,12 +141,12 @@ TEST(GfxDeviceCorpus, CutAndChangedInputsRunSafely)
 {
     LogRecorder quiet;
     EXPECT_GT(ReplayCorpusFiles(ORMEL_GFXDEVICE_CORPUS "/vertex_data",
-                           [](const uint8_t* data, size_t size) { ReadVertexData(data, size); }),
+                                [](const uint8_t* data, size_t size) { ReadVertexData(data, size); }),
               0);
     EXPECT_GT(ReplayCorpusFiles(ORMEL_GFXDEVICE_CORPUS "/gl_extensions",
-                           [](const uint8_t* data, size_t size) { QueryExtensionText(data, size); }),
+                                [](const uint8_t* data, size_t size) { QueryExtensionText(data, size); }),
               0);
-    EXPECT_GT(ReplayCorpus(ORMEL_GFXDEVICE_CORPUS "/gpu_program_text",
-                           [](const uint8_t* data, size_t size) { ReadProgramText(data, size); }),
+    EXPECT_GT(ReplayCorpusFiles(ORMEL_GFXDEVICE_CORPUS "/gpu_program_text",
+                                [](const uint8_t* data, size_t size) { ReadProgramText(data, size); }),
               0);
 }
