@@ -24,7 +24,8 @@ struct GraphicsCaps
     char driverVersionString[256] = {};
     int rendererID = 0;
     int vendorID = 0;
-    int videoMemoryMB = 0;
+    // Megabytes; 16 until a device knows better.
+    int videoMemoryMB = 16;
     // The shader model, times ten (20 for GLES 2 class hardware; the devices report 30).
     int shaderCaps = 20;
     int maxAnisoLevel = 1;

@@ -55,6 +55,11 @@ TEST_F(GLESCreation, FillsTheCapabilitiesAndLogsTheImplementationBeforeNamingThe
         EXPECT_EQ(gGraphicsCaps.shaderCaps, 30);
         EXPECT_EQ(gGraphicsCaps.maxLights, 4);
         EXPECT_TRUE(device->UsesOpenGLDepthRange());
+        // The OpenGL ES 3 device leaves the OpenGL ES 2 device's rules at their start: its
+        // dynamic geometry goes through buffer objects and its alpha tests are never dropped.
+        bool gles20 = test.kind == kGfxRendererOpenGLES20;
+        EXPECT_EQ(gGraphicsCaps.dynamicGeometryInClientMemory, gles20);
+        EXPECT_EQ(gGraphicsCaps.dropAlphaGreaterNearZero, gles20);
     }
 }
 

@@ -259,13 +259,25 @@ TEST_P(GLESOnMesa, StatesAndAClearReachGL)
     device.BeginFrame();
     device.SetViewport(0, 0, 16, 16);
     device.Clear(kGfxClearAll, ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f), 1.0f, 0);
-    uint8_t pixel[4] = {};
-    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    // A scissored clear changes its rectangle alone.
+    device.SetScissorRect(4, 2, 6, 3);
+    device.Clear(kGfxClearColor, ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0);
+    device.DisableScissor();
+    uint8_t pixels[16 * 16 * 4] = {};
+    glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     device.EndFrame();
     device.PresentFrame(nullptr);
-    EXPECT_EQ(pixel[0], 255);
-    EXPECT_NEAR(pixel[1], 128, 1);
-    EXPECT_EQ(pixel[2], 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const uint8_t* pixel = pixels + (y * 16 + x) * 4;
+            bool inside = x >= 4 && x < 10 && y >= 2 && y < 5;
+            SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+            EXPECT_EQ(pixel[0], inside ? 0 : 255);
+            EXPECT_NEAR(pixel[1], inside ? 0 : 128, 1);
+            EXPECT_EQ(pixel[2], inside ? 255 : 0);
+            EXPECT_EQ(pixel[3], 255);
+        }
     EXPECT_EQ(apple::GetPresentedFrameCount(), presented + 1);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
