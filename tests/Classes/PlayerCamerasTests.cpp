@@ -15,6 +15,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "platform/apple/RenderingSurface.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
@@ -39,6 +40,8 @@ TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEv
 {
     TemporaryDirectory bundle;
     ASSERT_EQ(0, WriteDemoBundle(bundle.path));
+    // Metal's choice: the recording device that stands in for it shows the frame's calls.
+    apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
     ShellLoadFirstLevel();
