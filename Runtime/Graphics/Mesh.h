@@ -60,6 +60,10 @@ struct MeshPhysicsShapes
 class Mesh : public NamedObject
 {
     ORMEL_DECLARE_OBJECT(Mesh, NamedObject)
+    // The stored record "Mesh" (MeshTransfer.cpp): with a compression level the index buffer,
+    // skin and vertex data are stored as a CompressedMesh, except in in-memory copies. A record
+    // read whose parts do not fit together is refused with an error and leaves the mesh empty.
+    ORMEL_DECLARE_SERIALIZE(Mesh)
 public:
     // m_MeshUsageFlags: physics meshes to cook while loading.
     enum
@@ -228,6 +232,41 @@ public:
     // every blend-shape delta); a bone that moves none keeps +infinity to -infinity.
     const dynamic_array<BoneBounds>& GetCachedBoneBounds();
 
+    // ---- Script access (MeshScriptAccess.cpp) -----------------------------------------------
+    // What scripts change meshes through. While the stream compression is not 0 every setter
+    // and RecalculateNormals return at once and change nothing. Refusals are logged errors and
+    // change nothing; arrays hold count entries. Setters that change a channel mark the
+    // vertices dirty and send "OnDidModifyMesh".
+    //
+    // More than 65535 positions are refused, as are fewer than an index of the index buffer
+    // names. A new vertex count re-lays the vertices out (new vertices of the other channels
+    // take their defaults) and recomputes the bounds; the same count keeps them.
+    void SetVertices(const Vector3f* positions, uint32_t count);
+    // Null or 0 removes the channel; otherwise count must be the vertex count.
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    // which 0 is uv0, 1 is uv1 ("uv2" to scripts).
+    void SetUV(int which, const Vector2f* uvs, uint32_t count);
+    void SetColors32(const ColorRGBA32* colors, uint32_t count);
+    // Each component clamped to 0..1 and stored as a byte.
+    void SetColors(const ColorRGBAf* colors, uint32_t count);
+    // The getters write vertex count entries, whatever format the channel is stored in; an
+    // absent channel reads zeros.
+    void GetVertices(Vector3f* out) const;
+    void GetNormals(Vector3f* out) const;
+    void GetTangents(Vector4f* out) const;
+    void GetUV(int which, Vector2f* out) const;
+    void GetColors32(ColorRGBA32* out) const;
+    void GetColors(ColorRGBAf* out) const;
+    // Each vertex's normal becomes the normalised sum of the unnormalised face normals of the
+    // triangles of all sub-meshes that use it (0 when there are none).
+    void RecalculateNormals();
+    // The mesh the owner has for itself: the mesh when it already belongs to the owner (owner
+    // null: to no one), else a copy named after it with " Instance" (a mesh without vertex
+    // data, or none, is taken over and named after the owner). Outside play that leaks
+    // meshes, and an error naming the owner says so.
+    static Mesh* GetInstantiatedMesh(Mesh* mesh, Object* owner);
+
     // ---- Stored data, for the stored form's reader and the script accessors -----------------
     // Writers that change what the caches are built from drop them (AfterLoad does).
     IndexContainer& GetIndexBuffer() { return m_IndexBuffer; }
@@ -249,6 +288,9 @@ public:
 private:
     // "OnDidModifyMeshBounds" to the object users, "changed" to the intermediate users.
     void NotifyBoundsChanged();
+    // A refused record leaves no vertices, indices, skin, bind poses or blend shapes, one
+    // empty sub-mesh and empty bounds; name and settings stay.
+    void DropStoredGeometry();
     void ReleasePhysicsShapes();
     // The after-load upload: a non-readable mesh then drops the CPU copies its buffer keeps.
     void UploadAfterLoad();

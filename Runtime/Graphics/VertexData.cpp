@@ -342,6 +342,63 @@ void SetVertexChannelValues(VertexData& vertices, ShaderChannel channel, uint32_
     }
 }
 
+namespace
+{
+// The vertices of the range that exist, and whether the channel is float of exactly that many
+// components (copied whole).
+uint32_t ClampRange(const VertexData& vertices, uint32_t first, uint32_t count)
+{
+    const uint32_t vertexCount = vertices.GetVertexCount();
+    return first >= vertexCount ? 0 : std::min(count, vertexCount - first);
+}
+
+bool IsPlainFloatChannel(const VertexData& vertices, ShaderChannel channel, int components)
+{
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    return vertices.GetDataPtr() != nullptr && info.format == kChannelFormatFloat && info.dimension == components;
+}
+}
+
+void GetVertexChannelRange(const VertexData& vertices, ShaderChannel channel, uint32_t first, uint32_t count,
+                           int components, float* out)
+{
+    const size_t bytes = (size_t)components * sizeof(float);
+    const uint32_t kept = ClampRange(vertices, first, count);
+    if (IsPlainFloatChannel(vertices, channel, components))
+    {
+        const StrideIterator<float> source = vertices.GetChannelIterator<float>(channel) + first;
+        for (uint32_t v = 0; v < kept; ++v)
+            std::memcpy(out + (size_t)v * components, source.GetPointer() + (size_t)v * source.GetStride(), bytes);
+        return;
+    }
+    for (uint32_t v = 0; v < kept; ++v)
+    {
+        float values[kMaxDimension];
+        GetVertexChannelValues(vertices, channel, first + v, values);
+        std::memcpy(out + (size_t)v * components, values, std::min<size_t>(bytes, sizeof(values)));
+    }
+}
+
+void SetVertexChannelRange(VertexData& vertices, ShaderChannel channel, uint32_t first, uint32_t count,
+                           int components, const float* in)
+{
+    const size_t bytes = (size_t)components * sizeof(float);
+    const uint32_t kept = ClampRange(vertices, first, count);
+    if (IsPlainFloatChannel(vertices, channel, components))
+    {
+        const StrideIterator<float> target = vertices.GetChannelIterator<float>(channel) + first;
+        for (uint32_t v = 0; v < kept; ++v)
+            std::memcpy(target.GetPointer() + (size_t)v * target.GetStride(), in + (size_t)v * components, bytes);
+        return;
+    }
+    for (uint32_t v = 0; v < kept; ++v)
+    {
+        float values[kMaxDimension] = {};
+        std::memcpy(values, in + (size_t)v * components, std::min<size_t>(bytes, sizeof(values)));
+        SetVertexChannelValues(vertices, channel, first + v, values);
+    }
+}
+
 // ---- Stored form --------------------------------------------------------------------------
 
 struct VertexData::StoredRecord

@@ -167,6 +167,14 @@ void GetVertexChannelValues(const VertexData& vertices, ShaderChannel channel, u
 // round(clamp(v, 0, 1) * 255) per byte. Nothing for an absent channel, no block or a vertex
 // past the count.
 void SetVertexChannelValues(VertexData& vertices, ShaderChannel channel, uint32_t vertex, const float in[4]);
+// The channel of count vertices from the first on as components floats a vertex, back to
+// back, in whatever format it has (as the two functions above); float channels of exactly
+// that many components are copied whole. Vertices past the count are left out; an absent
+// channel reads zeros and takes nothing.
+void GetVertexChannelRange(const VertexData& vertices, ShaderChannel channel, uint32_t first, uint32_t count,
+                           int components, float* out);
+void SetVertexChannelRange(VertexData& vertices, ShaderChannel channel, uint32_t first, uint32_t count,
+                           int components, const float* in);
 
 template <class T>
 StrideIterator<T> VertexData::GetChannelIterator(ShaderChannel channel) const

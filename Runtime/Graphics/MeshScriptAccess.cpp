@@ -1,0 +1,267 @@
+// What scripts change meshes through: the channel setters and getters with their limits and
+// messages, normals recalculated from the triangles, and a component's own copy of a mesh.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
+#include "Runtime/Graphics/Mesh.h"
+
+namespace
+{
+const uint32_t kPositionChannel = 1u << kShaderChannelVertex;
+// Indices are 16-bit: a mesh never has more vertices than they can name.
+const uint32_t kMaxScriptVertices = 65535;
+
+// Where a setter goes after the common steps.
+enum class ChannelChange
+{
+    kRemove,
+    kSet,
+    kRefused
+};
+
+// The common steps of a channel setter: after the fence, no values remove the channel; values
+// of another count than the vertices are refused; otherwise the channel is there afterwards,
+// stored as floats (the stream compression is 0 whenever a setter runs).
+ChannelChange PrepareChannel(Mesh& mesh, ShaderChannel channel, bool noValues, uint32_t count, const char* scriptName)
+{
+    mesh.WaitOnCPUFence();
+    const uint32_t bit = 1u << channel;
+    if (noValues)
+    {
+        mesh.ResizeVertices(mesh.GetVertexCount(), mesh.GetAvailableChannels() & ~bit);
+        return ChannelChange::kRemove;
+    }
+    if (count != mesh.GetVertexCount())
+    {
+        const std::string message = std::string("Mesh.") + scriptName +
+                                    " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices "
+                                    "array.";
+        ErrorString(message.c_str());
+        return ChannelChange::kRefused;
+    }
+    mesh.ResizeVertices(count, mesh.GetAvailableChannels() | bit);
+    return ChannelChange::kSet;
+}
+
+// Sets or removes a channel from floats, components a value.
+void SetFloatChannel(Mesh& mesh, ShaderChannel channel, const float* values, uint32_t count, int components,
+                     const char* scriptName)
+{
+    if (mesh.GetStreamCompression() != 0)
+        return;
+    const ChannelChange change = PrepareChannel(mesh, channel, values == nullptr || count == 0, count, scriptName);
+    if (change == ChannelChange::kRefused)
+        return;
+    if (change == ChannelChange::kSet)
+        SetVertexChannelRange(mesh.GetVertexData(), channel, 0, count, components, values);
+    mesh.SetChannelsDirty(1u << channel, false);
+}
+
+// Sets or removes the colour channel from colours made bytes by convert.
+template <class Color, class Convert>
+void SetColorChannel(Mesh& mesh, const Color* colors, uint32_t count, Convert convert)
+{
+    if (mesh.GetStreamCompression() != 0)
+        return;
+    const ChannelChange change = PrepareChannel(mesh, kShaderChannelColor, colors == nullptr || count == 0, count, "colors");
+    if (change == ChannelChange::kRefused)
+        return;
+    if (change == ChannelChange::kSet)
+    {
+        const StrideIterator<ColorRGBA32> target = mesh.GetVertexData().GetChannelIteratorColor(kShaderChannelColor);
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            const ColorRGBA32 color = convert(colors[v]);
+            std::memcpy(target.GetPointer() + (size_t)v * target.GetStride(), &color, sizeof(color));
+        }
+    }
+    mesh.SetChannelsDirty(1u << kShaderChannelColor, false);
+}
+
+ShaderChannel UVChannel(int which)
+{
+    return which == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1;
+}
+} // namespace
+
+// ---- Setters ---------------------------------------------------------------------------------
+
+void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
+{
+    if (m_StreamCompression != 0)
+        return;
+    if (count > kMaxScriptVertices)
+    {
+        ErrorString("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.");
+        return;
+    }
+    const uint32_t previous = GetVertexCount();
+    if (count < previous)
+        for (size_t at = 0; at + sizeof(uint16_t) <= m_IndexBuffer.size(); at += sizeof(uint16_t))
+        {
+            uint16_t index;
+            std::memcpy(&index, m_IndexBuffer.data() + at, sizeof(index));
+            if (index >= count)
+            {
+                ErrorString("Mesh.vertices is too small. The supplied vertex array has less vertices than are "
+                            "referenced by the triangles array.");
+                return;
+            }
+        }
+
+    WaitOnCPUFence();
+    const uint32_t others = GetAvailableChannels() & ~kPositionChannel;
+    ResizeVertices(count, others | kPositionChannel);
+    // New vertices take defaults in the other channels, also when there were none before
+    // (a mesh cleared with its layout kept): otherwise they would hold whatever the memory did.
+    if (count > previous && others != 0)
+        InitChannelsToDefault(previous, count - previous, others);
+    SetVertexChannelRange(m_VertexData, kShaderChannelVertex, 0, count, 3, reinterpret_cast<const float*>(positions));
+    SetChannelsDirty(kPositionChannel, false);
+    if (count != previous)
+        RecalculateBounds();
+}
+
+void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
+{
+    SetFloatChannel(*this, kShaderChannelNormal, reinterpret_cast<const float*>(normals), count, 3, "normals");
+}
+
+void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
+{
+    SetFloatChannel(*this, kShaderChannelTangent, reinterpret_cast<const float*>(tangents), count, 4, "tangents");
+}
+
+void Mesh::SetUV(int which, const Vector2f* uvs, uint32_t count)
+{
+    SetFloatChannel(*this, UVChannel(which), reinterpret_cast<const float*>(uvs), count, 2, which == 0 ? "uv" : "uv2");
+}
+
+void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
+{
+    SetColorChannel(*this, colors, count, [](const ColorRGBA32& color) { return color; });
+}
+
+void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count)
+{
+    SetColorChannel(*this, colors, count, [](const ColorRGBAf& color) { return ColorToColor32(color); });
+}
+
+// ---- Getters ---------------------------------------------------------------------------------
+
+void Mesh::GetVertices(Vector3f* out) const
+{
+    GetVertexChannelRange(m_VertexData, kShaderChannelVertex, 0, GetVertexCount(), 3, reinterpret_cast<float*>(out));
+}
+
+void Mesh::GetNormals(Vector3f* out) const
+{
+    GetVertexChannelRange(m_VertexData, kShaderChannelNormal, 0, GetVertexCount(), 3, reinterpret_cast<float*>(out));
+}
+
+void Mesh::GetTangents(Vector4f* out) const
+{
+    GetVertexChannelRange(m_VertexData, kShaderChannelTangent, 0, GetVertexCount(), 4, reinterpret_cast<float*>(out));
+}
+
+void Mesh::GetUV(int which, Vector2f* out) const
+{
+    GetVertexChannelRange(m_VertexData, UVChannel(which), 0, GetVertexCount(), 2, reinterpret_cast<float*>(out));
+}
+
+void Mesh::GetColors(ColorRGBAf* out) const
+{
+    GetVertexChannelRange(m_VertexData, kShaderChannelColor, 0, GetVertexCount(), 4, reinterpret_cast<float*>(out));
+}
+
+void Mesh::GetColors32(ColorRGBA32* out) const
+{
+    const uint32_t count = GetVertexCount();
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        float values[4];
+        GetVertexChannelValues(m_VertexData, kShaderChannelColor, v, values);
+        out[v] = ColorToColor32(ColorRGBAf(values[0], values[1], values[2], values[3]));
+    }
+}
+
+// ---- Normals ---------------------------------------------------------------------------------
+
+void Mesh::RecalculateNormals()
+{
+    if (m_StreamCompression != 0)
+        return;
+    WaitOnCPUFence();
+    const uint32_t count = GetVertexCount();
+    const uint32_t normalChannel = 1u << kShaderChannelNormal;
+    if (count > 0)
+    {
+        ResizeVertices(count, GetAvailableChannels() | normalChannel);
+        dynamic_array<uint32_t> triangles(kMemTempAlloc);
+        GetTriangles(triangles);
+        dynamic_array<Vector3f> normals(count, Vector3f(0, 0, 0), kMemTempAlloc);
+        const StrideIterator<Vector3f> positions = GetPositions();
+        if (!positions.IsNull())
+            for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
+            {
+                const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+                // Indices a producer wrote itself may name vertices the mesh does not have.
+                if (i0 >= count || i1 >= count || i2 >= count)
+                    continue;
+                const Vector3f p0 = positions.Load(i0);
+                const Vector3f face = Cross(positions.Load(i1) - p0, positions.Load(i2) - p0);
+                normals[i0] += face;
+                normals[i1] += face;
+                normals[i2] += face;
+            }
+        for (Vector3f& normal : normals)
+        {
+            const float length = Magnitude(normal);
+            if (length > 0.0f)
+                normal = normal / length;
+        }
+        SetVertexChannelRange(m_VertexData, kShaderChannelNormal, 0, count, 3, reinterpret_cast<const float*>(normals.data()));
+    }
+    SetChannelsDirty(normalChannel, false);
+}
+
+// ---- Instantiation ---------------------------------------------------------------------------
+
+Mesh* Mesh::GetInstantiatedMesh(Mesh* mesh, Object* owner)
+{
+    const InstanceID ownerID = owner != nullptr ? owner->GetInstanceID() : 0;
+    if (mesh != nullptr && mesh->GetOwnerInstanceID() == ownerID)
+        return mesh;
+
+    if (!IsWorldPlaying())
+        ReportLogMessage("Instantiating mesh due to calling MeshFilter.mesh during edit mode. This will leak meshes. "
+                         "Please use MeshFilter.sharedMesh instead.",
+                         0, "", __LINE__, kLogModeError, ownerID, 0);
+
+    if (mesh != nullptr && mesh->GetVertexData().GetDataPtr() != nullptr)
+    {
+        Mesh* copy = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+        CopyObjectData(*mesh, *copy);
+        const char* name = mesh->GetName();
+        copy->SetName((std::string(name != nullptr ? name : "") + " Instance").c_str());
+        copy->SetOwnerInstanceID(ownerID);
+        return copy;
+    }
+
+    // No vertex block to copy (a mesh that gave its vertices up after the upload): the mesh
+    // itself, or a new one, becomes the owner's.
+    if (mesh == nullptr)
+        mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    const char* ownerName = owner != nullptr ? owner->GetName() : nullptr;
+    mesh->SetName(ownerName != nullptr ? ownerName : "");
+    mesh->SetOwnerInstanceID(ownerID);
+    mesh->AfterLoad(kAfterLoadInstantiate);
+    return mesh;
+}

@@ -1,0 +1,31 @@
+#include "tests/Runtime/Graphics/MeshUsers.h"
+
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+
+namespace
+{
+void Hear(Object* receiver, int messageID, MessageData& data)
+{
+    MeshUser& user = *static_cast<MeshUser*>(receiver);
+    std::string name = GetMessageRegistry()->GetMessageName(messageID);
+    user.heard.push_back(name);
+    if (messageID == kDidModifyMeshDelete.messageID)
+    {
+        EXPECT_EQ(data.type, kClassMesh);
+        EXPECT_EQ(data.GetData<Mesh*>(), user.mesh);
+        user.LetGo();
+    }
+    else if (messageID == kDidModifyMesh.messageID && user.letGoWhenModified)
+        user.LetGo();
+}
+
+void InitializeMeshUser()
+{
+    RegisterMessageHandler(kClassMeshCollider, kDidModifyMesh, Hear, kMessageParameterNone);
+    RegisterMessageHandler(kClassMeshCollider, kDidModifyMeshBounds, Hear, kMessageParameterNone);
+    RegisterMessageHandler(kClassMeshCollider, kDidModifyMeshDelete, Hear, kClassMesh);
+}
+} // namespace
+
+ORMEL_IMPLEMENT_CLASS(MeshUser, InitializeMeshUser, nullptr, nullptr);
