@@ -215,12 +215,15 @@ void CompressedMesh::Compress(const Mesh& mesh, int level)
 
     if ((channels & kColorChannel) != 0)
     {
-        const StrideIterator<ColorRGBA32> colors = mesh.GetVertexData().GetChannelIteratorColor(kShaderChannelColor);
+        // Read as floats, whatever the channel's format (a block given up after the upload
+        // reads zeros); bytes come back exactly.
+        const dynamic_array<float> colors = ChannelValues(mesh, kShaderChannelColor, 4);
         dynamic_array<uint32_t> packed(kMemTempAlloc);
         packed.resize_uninitialized(count);
         for (uint32_t v = 0; v < count; ++v)
         {
-            const ColorRGBA32 color = colors.Load(v);
+            const float* rgba = &colors[(size_t)v * 4];
+            const ColorRGBA32 color = ColorToColor32(ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
             std::memcpy(&packed[v], &color, sizeof(uint32_t));
         }
         PackIntegers(m_Colors, packed.data(), count);

@@ -13,10 +13,16 @@ namespace
 {
 const size_t kIndexSize = sizeof(uint16_t);
 
+// A vertex count without any channel names no vertices: the mesh loads as having none.
+uint32_t StoredVertexCount(const Mesh& mesh)
+{
+    return mesh.GetAvailableChannels() != 0 ? mesh.GetVertexCount() : 0;
+}
+
 const char* CheckSubMeshes(const Mesh& mesh)
 {
     const uint64_t bufferBytes = mesh.GetIndexBuffer().size();
-    const uint64_t vertexCount = mesh.GetVertexCount();
+    const uint64_t vertexCount = StoredVertexCount(mesh);
     for (const SubMesh& subMesh : mesh.GetSubMeshes())
     {
         if (subMesh.firstByte % kIndexSize != 0 ||
@@ -42,7 +48,7 @@ const char* CheckBlendShapes(const Mesh& mesh)
 {
     const BlendShapeData& shapes = mesh.GetBlendShapeData();
     for (const BlendShapeVertex& vertex : shapes.vertices)
-        if (vertex.index >= mesh.GetVertexCount())
+        if (vertex.index >= StoredVertexCount(mesh))
             return "a blend-shape vertex names a vertex the mesh does not have";
     for (const MeshBlendShape& shape : shapes.shapes)
         if ((uint64_t)shape.firstVertex + shape.vertexCount > shapes.vertices.size())
@@ -66,7 +72,7 @@ const char* CheckStoredMesh(const Mesh& mesh)
 {
     if (const char* problem = CheckSubMeshes(mesh))
         return problem;
-    if (!mesh.GetSkin().empty() && mesh.GetSkin().size() != mesh.GetVertexCount())
+    if (!mesh.GetSkin().empty() && mesh.GetSkin().size() != StoredVertexCount(mesh))
         return "its skin does not have one influence per vertex";
     return CheckBlendShapes(mesh);
 }

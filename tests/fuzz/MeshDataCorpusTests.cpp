@@ -135,6 +135,17 @@ std::vector<Seed> MakeSeeds()
         mesh.Indices(0, kPrimitiveTriangles, {0, 1, 2, 1, 2, 3});
         // Skinned meshes upload through their renderer, not after loading.
         seeds.push_back({"skinned_with_blend_shape", WriteMeshData(*mesh), Report(4, 7, 1, 6, 2, false)});
+        // The same stored compressed: the skin in 31sts, the channels quantised.
+        mesh->SetMeshCompression(2);
+        seeds.push_back({"skinned_compressed", WriteMeshData(*mesh), Report(4, 7, 1, 6, 2, false)});
+    }
+    {
+        // Every channel, compressed at the finest level.
+        SeedMesh mesh;
+        mesh.Vertices(5, 63);
+        mesh.Indices(0, kPrimitiveTriangles, {0, 1, 2, 2, 3, 4});
+        mesh->SetMeshCompression(1);
+        seeds.push_back({"compressed_every_channel", WriteMeshData(*mesh), Report(5, 63, 1, 6, 2, true)});
     }
     {
         SeedMesh mesh;
@@ -164,8 +175,8 @@ std::vector<Seed> MakeSeeds()
         mesh->GetBlendShapeData().vertices.push_back(delta);
         mesh->GetSkin().push_back(Influence(0.5f, 0.5f, 9, -4));
         mesh->GetBindPoses().resize_initialized(1, Matrix4x4f());
-        // Primitives count what the sub-meshes say: 1 + 2 of the range past the buffer.
-        seeds.push_back({"damaged", WriteMeshData(*mesh), Report(3, 1, 5, 3, 3, false)});
+        // The record is refused whole: an empty mesh loads.
+        seeds.push_back({"damaged", WriteMeshData(*mesh), Report(0, 0, 1, 0, 0, false)});
     }
     {
         SeedMesh mesh;

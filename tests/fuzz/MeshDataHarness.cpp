@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -17,48 +18,6 @@ void Require(bool condition)
 {
     if (!condition)
         abort();
-}
-
-template <class TransferFunction>
-void TransferStoredMesh(TransferFunction& transfer, Mesh& mesh)
-{
-    transfer.Transfer(mesh.GetSubMeshes(), "m_SubMeshes");
-    transfer.Transfer(mesh.GetBlendShapeData(), "m_Shapes");
-    transfer.Transfer(mesh.GetBindPoses(), "m_BindPose");
-    transfer.Transfer(mesh.GetBoneNameHashes(), "m_BoneNameHashes");
-    uint32_t rootBone = mesh.GetRootBoneNameHash();
-    uint8_t meshCompression = (uint8_t)mesh.GetMeshCompression();
-    uint8_t streamCompression = (uint8_t)mesh.GetStreamCompression();
-    bool readable = mesh.IsReadable();
-    bool keepVertices = mesh.GetKeepVertices();
-    bool keepIndices = mesh.GetKeepIndices();
-    transfer.Transfer(rootBone, "m_RootBoneNameHash");
-    transfer.Transfer(meshCompression, "m_MeshCompression");
-    transfer.Transfer(streamCompression, "m_StreamCompression");
-    transfer.Transfer(readable, "m_IsReadable");
-    transfer.Transfer(keepVertices, "m_KeepVertices");
-    transfer.Transfer(keepIndices, "m_KeepIndices");
-    transfer.Align();
-    transfer.Transfer(mesh.GetIndexBuffer(), "m_IndexBuffer");
-    transfer.Align();
-    transfer.Transfer(mesh.GetSkin(), "m_Skin");
-    transfer.Transfer(mesh.GetVertexData(), "m_VertexData");
-    transfer.Align();
-    AABB bounds = mesh.GetBounds();
-    int32_t usage = mesh.GetMeshUsageFlags();
-    transfer.Transfer(bounds, "m_LocalAABB");
-    transfer.Transfer(usage, "m_MeshUsageFlags");
-    if constexpr (TransferFunction::kIsReading)
-    {
-        mesh.SetRootBoneNameHash(rootBone);
-        mesh.SetMeshCompression(meshCompression);
-        mesh.SetStreamCompression(streamCompression);
-        mesh.SetIsReadable(readable);
-        mesh.SetKeepVertices(keepVertices);
-        mesh.SetKeepIndices(keepIndices);
-        mesh.SetBounds(bounds);
-        mesh.SetMeshUsageFlags(usage);
-    }
 }
 
 // The device the meshes upload to, keeping no calls: thousands of runs go through it.
@@ -90,6 +49,72 @@ void CheckSubMeshes(Mesh& mesh)
         Require((uint64_t)subMesh.indexCount * 2 + subMesh.firstByte <= mesh.GetIndexBuffer().size() ||
                 subMesh.vertexCount == 0);
     }
+}
+
+// What the record's check promises of a mesh it took.
+void CheckTakenRecord(const Mesh& mesh)
+{
+    // A vertex count without channels names no vertices.
+    const uint32_t vertexCount = mesh.GetAvailableChannels() != 0 ? mesh.GetVertexCount() : 0;
+    const IndexContainer& buffer = mesh.GetIndexBuffer();
+    for (const SubMesh& subMesh : mesh.GetSubMeshes())
+    {
+        Require(subMesh.firstByte % 2 == 0 && (uint64_t)subMesh.firstByte + (uint64_t)subMesh.indexCount * 2 <= buffer.size());
+        Require((uint64_t)subMesh.firstVertex + subMesh.vertexCount <= vertexCount);
+    }
+    for (size_t at = 0; at + 2 <= buffer.size(); at += 2)
+        Require((uint32_t)(buffer[at] | buffer[at + 1] << 8) < vertexCount);
+    Require(mesh.GetSkin().empty() || mesh.GetSkin().size() == vertexCount);
+    const BlendShapeData& shapes = mesh.GetBlendShapeData();
+    for (const BlendShapeVertex& vertex : shapes.vertices)
+        Require(vertex.index < vertexCount);
+    for (const MeshBlendShape& shape : shapes.shapes)
+        Require((uint64_t)shape.firstVertex + shape.vertexCount <= shapes.vertices.size());
+    Require(shapes.fullWeights.size() == shapes.shapes.size());
+    for (const MeshBlendShapeChannel& channel : shapes.channels)
+    {
+        Require(channel.frameIndex >= 0 && channel.frameCount >= 1 &&
+                (uint64_t)channel.frameIndex + channel.frameCount <= shapes.shapes.size());
+        for (int32_t frame = 1; frame < channel.frameCount; ++frame)
+            Require(shapes.fullWeights[channel.frameIndex + frame - 1] < shapes.fullWeights[channel.frameIndex + frame]);
+    }
+}
+
+// The mesh as the script accessors read and change it (they refuse meshes that are not
+// readable).
+void UseScriptAccess(Mesh& mesh)
+{
+    if (!mesh.IsReadable())
+        return;
+    const uint32_t count = mesh.GetVertexCount();
+    std::vector<Vector4f> values(count);
+    std::vector<ColorRGBA32> colors(count);
+    mesh.GetVertices(reinterpret_cast<Vector3f*>(values.data()));
+    mesh.GetTangents(values.data());
+    mesh.GetUV(1, reinterpret_cast<Vector2f*>(values.data()));
+    mesh.GetColors32(colors.data());
+    mesh.RecalculateNormals();
+    mesh.SetColors32(colors.data(), count);
+    if (count > 0)
+        mesh.SetNormals(reinterpret_cast<Vector3f*>(values.data()), count - 1);
+}
+
+// Written as a file holds it at a compression level and read back into a mesh of its own,
+// which must take the record.
+void UseCompressedRecord(Mesh& mesh, int level)
+{
+    const int previous = mesh.GetMeshCompression();
+    mesh.SetMeshCompression(level);
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToBuffer(mesh, bytes, 0);
+    mesh.SetMeshCompression(previous);
+    Mesh* read = NewMesh();
+    ReadObjectFromBuffer(*read, bytes, 0);
+    CheckTakenRecord(*read);
+    read->AfterLoad(kAfterLoadFromDisk);
+    dynamic_array<uint32_t> triangles;
+    read->GetTriangles(triangles);
+    DeleteObject(read);
 }
 
 void UseSkin(Mesh& mesh)
@@ -130,11 +155,15 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
         MemoryCacheReader source(bytes);
         BinaryReadTransfer transfer;
         transfer.GetCachedReader().Begin(source, 0, bytes.size());
-        TransferStoredMesh(transfer, *mesh);
+        mesh->TransferRead(transfer);
         transfer.GetCachedReader().End();
     }
+    CheckTakenRecord(*mesh);
     mesh->AfterLoadThreaded();
     mesh->AfterLoad(kAfterLoadFromDisk);
+    // A mesh that is not readable may give up its CPU copies after the upload.
+    if (mesh->IsReadable())
+        CheckTakenRecord(*mesh);
     report.uploaded = !mesh->AreVerticesDirty();
     report.vertexCount = mesh->GetVertexCount();
     report.channels = mesh->GetAvailableChannels();
@@ -149,6 +178,13 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
     UseSkin(*mesh);
     UseBuffers(*mesh);
 
+    // One level a mesh, all three across the corpus.
+    UseCompressedRecord(*mesh, 1 + (int)(mesh->GetVertexCount() % 3));
+    Mesh* inMemory = NewMesh();
+    CopyObjectData(*mesh, *inMemory);
+    Require(inMemory->GetVertexCount() == mesh->GetVertexCount() || !mesh->IsReadable());
+    DeleteObject(inMemory);
+
     Mesh* copy = NewMesh();
     Matrix4x4f matrix;
     Matrix4x4SetScale(matrix, Vector3f(2, -1, 0.5f));
@@ -158,6 +194,7 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
     UseBuffers(*copy);
     DeleteObject(copy);
 
+    UseScriptAccess(*mesh);
     // New indices on the first sub-mesh (they may be refused), more and fewer sub-meshes.
     const uint32_t indices[] = {0, 1, 2, 2, 1, 0};
     if (mesh->GetSubMeshCount() > 0)
@@ -178,11 +215,7 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
 std::vector<uint8_t> WriteMeshData(Mesh& mesh)
 {
     dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().Begin(sink);
-    TransferStoredMesh(transfer, mesh);
-    transfer.GetCachedWriter().End();
+    WriteObjectToBuffer(mesh, bytes, 0);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 

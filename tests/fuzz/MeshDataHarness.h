@@ -1,15 +1,14 @@
 #pragma once
-// Reads bytes as the geometry of a stored mesh, as a mesh file holds it, and puts the mesh
-// through what the engine does with one: the after-load step (re-layout for the device,
-// upload, dropped CPU copies), sub-mesh ranges and bounds, the mesh's bounds, triangles of
-// every topology, the skin caches, vertex buffers for every channel set, a transformed
-// copy, new indices and sub-mesh counts, and clearing. The fuzz target and the corpus test
-// run the same code; a broken promise aborts, as a crash would.
-//
-// The bytes hold the stored mesh's fields in their order, less the name and the compressed
-// form: "m_SubMeshes", "m_Shapes", "m_BindPose", "m_BoneNameHashes", "m_RootBoneNameHash",
-// the compression bytes and flags, "m_IndexBuffer", "m_Skin", "m_VertexData", "m_LocalAABB",
-// "m_MeshUsageFlags". Missing bytes read as 0.
+// Reads bytes as a stored mesh record ("Mesh", raw or compressed, as a mesh file holds it)
+// and puts the mesh through what the engine does with one: the after-load step (re-layout for
+// the device, upload, dropped CPU copies), sub-mesh ranges and bounds, the mesh's bounds,
+// triangles of every topology, the skin caches, vertex buffers for every channel set, normals
+// from the triangles, a transformed copy, a copy in memory, the record written compressed and
+// read again, new indices and sub-mesh counts, and clearing. A record the mesh took must keep
+// every promise of its check (sub-mesh ranges inside the index buffer, indices inside the
+// vertices, a skin per vertex, blend shapes that name what exists). The fuzz target and the
+// corpus test run the same code; a broken promise aborts, as a crash would. Missing bytes
+// read as 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +29,7 @@ struct MeshDataReport
 };
 
 MeshDataReport ReadMeshData(const uint8_t* data, size_t size);
-// The stored fields of a mesh, as ReadMeshData reads them.
+// The mesh's stored record, as a file holds it.
 std::vector<uint8_t> WriteMeshData(Mesh& mesh);
 // Starts the engine with its classes once per process, for the fuzz target.
 void StartEngineForMeshData();

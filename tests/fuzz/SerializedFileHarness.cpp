@@ -3,13 +3,37 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
 {
+// The device meshes upload to while a file is read, keeping no calls.
+RecordingGfxDevice& Device()
+{
+    static RecordingGfxDevice* device = [] {
+        RecordingGfxDevice* made = new RecordingGfxDevice();
+        made->SetCallKeeping(RecordingGfxDevice::kKeepNoCalls);
+        return made;
+    }();
+    return *device;
+}
+
+// A mesh read is used as a renderer would: its triangles, its bounds, its vertex buffer.
+void UseMesh(Mesh& mesh)
+{
+    dynamic_array<uint32_t> triangles;
+    mesh.GetTriangles(triangles);
+    mesh.RecalculateBounds();
+    mesh.GetSharedVBO(0x3F);
+}
+
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
 {
+    GfxDevice* previousDevice = PeekGfxDevice();
+    SetGfxDevice(&Device());
     SerializedFileReadReport report;
     report.opened = true;
     dynamic_array<LocalIdentifierInFile> identifiers;
@@ -30,10 +54,13 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             // Events a script behaviour stored bind what they name, as on their first use.
             if (BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(object))
                 report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
+            if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
+                UseMesh(*mesh);
         }
     }
     for (Object* object : objects)
         DeleteObject(object);
+    SetGfxDevice(previousDevice);
     return report;
 }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -291,6 +292,66 @@ void AddCameras(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassGraphicsSettings, StoredGraphicsSettings({}));
 }
 
+Mesh* NewMesh(const char* name, const std::vector<Vector3f>& positions, const std::vector<uint32_t>& indices)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetName(name);
+    mesh->SetVertices(positions.data(), (uint32_t)positions.size());
+    mesh->SetTriangles(indices.data(), (uint32_t)indices.size(), 0, kPrimitiveTriangles, 0);
+    return mesh;
+}
+
+// Meshes raw and compressed: a plain triangle, a skinned quad with every channel and a blend
+// shape stored at compression 1, the same at 3, and one whose parts do not fit (its record is
+// refused when read).
+void AddMeshes(SerializedFileWriter& writer)
+{
+    const std::vector<Vector3f> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    Mesh* triangle = NewMesh("Triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    writer.AddObject(1, *triangle);
+
+    Mesh* skinned = NewMesh("Skinned", quad, {0, 1, 2, 0, 2, 3});
+    const std::vector<Vector2f> uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<ColorRGBA32> colors(4, ColorRGBA32(10, 200, 30, 255));
+    const std::vector<Vector4f> tangents(4, Vector4f(1, 0, 0, -1));
+    skinned->SetUV(0, uvs.data(), 4);
+    skinned->SetUV(1, uvs.data(), 4);
+    skinned->SetColors32(colors.data(), 4);
+    skinned->SetTangents(tangents.data(), 4);
+    skinned->RecalculateNormals();
+    BoneInfluence influence;
+    influence.weight[0] = 0.7f;
+    influence.weight[1] = 0.3f;
+    influence.boneIndex[1] = 1;
+    skinned->GetSkin().resize_initialized(4, influence);
+    Matrix4x4f pose;
+    Matrix4x4SetTranslate(pose, Vector3f(0, 1, 2));
+    skinned->GetBindPoses().resize_initialized(2, pose);
+    BlendShapeData& shapes = skinned->GetBlendShapeData();
+    BlendShapeVertex delta;
+    delta.index = 3;
+    delta.vertex = Vector3f(0, 0, 1);
+    shapes.vertices.push_back(delta);
+    shapes.shapes.resize_initialized(2, MeshBlendShape{0, 1, true, false});
+    shapes.fullWeights.push_back(50);
+    shapes.fullWeights.push_back(100);
+    MeshBlendShapeChannel channel;
+    channel.name.AssignCString("lift", kMemGeometry);
+    channel.frameCount = 2;
+    shapes.channels.push_back(channel);
+    skinned->SetMeshCompression(1);
+    writer.AddObject(2, *skinned);
+    skinned->SetMeshCompression(3);
+    writer.AddObject(3, *skinned);
+
+    Mesh* damaged = NewMesh("Damaged", quad, {0, 1, 2});
+    damaged->GetSubMeshes()[0].indexCount = 300;
+    writer.AddObject(4, *damaged);
+
+    for (Mesh* mesh : {triangle, skinned, damaged})
+        DeleteObject(mesh);
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -358,6 +419,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter colliders;
     AddColliders(colliders);
     seeds.emplace_back("colliders", Finish(colliders));
+
+    SerializedFileWriter meshes;
+    AddMeshes(meshes);
+    seeds.emplace_back("meshes", Finish(meshes));
 
     // Script behaviours whose events name methods that exist and that do not, types that
     // resolve to nothing, no target, mode 99.
