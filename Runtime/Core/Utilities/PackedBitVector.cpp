@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 
@@ -64,23 +69,32 @@ inline uint32_t ReadBits(const uint8_t* data, size_t size, uint64_t position, ui
     return (uint32_t)((word >> (position & 7)) & mask);
 }
 
-// A stream of count values of bits each, zeroed.
+// Room for count values of bits each. Every packer writes each byte of it (the bit writer
+// flushes the last one with its high bits 0), so it is not zeroed first.
 void SizeStream(PackedBitVector& vector, uint32_t count, int bits)
 {
     vector.m_NumItems = count;
     vector.m_BitSize = (uint8_t)bits;
-    vector.m_Data.clear();
-    vector.m_Data.resize_initialized((size_t)(((uint64_t)bits * count + 7) / 8), 0);
+    vector.m_Data.resize_uninitialized((size_t)(((uint64_t)bits * count + 7) / 8));
 }
 
-// floor(largest x fraction) with the fraction clamped to 0..1; not a number counts as 0.
-inline uint32_t Quantise(double largest, float fraction)
+// t clamped to 0..1, what is not a number counting as 0. The two selects are the
+// processor's min and max, so that runs of values vectorise.
+inline float ClampFraction(float fraction)
 {
-    if (!(fraction > 0.0f))
-        return 0;
-    if (fraction >= 1.0f)
-        return (uint32_t)largest;
-    return (uint32_t)std::floor(largest * fraction);
+    const float positive = fraction > 0.0f ? fraction : 0.0f;
+    return positive < 1.0f ? positive : 1.0f;
+}
+
+// floor(steps x t) for t clamped: T is float up to 16 bits, where its product is exact enough
+// (and converts through int32, which vectorises), and double beyond.
+template <class T>
+inline uint32_t QuantiseFraction(T steps, float fraction)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return (uint32_t)(int32_t)(steps * ClampFraction(fraction));
+    else
+        return (uint32_t)(steps * (double)ClampFraction(fraction));
 }
 
 template <class T>
@@ -129,21 +143,125 @@ bool PackedQuatVector::IsConsistent() const
 
 // ---- Floats ----------------------------------------------------------------------------------
 
+namespace
+{
+
+// The smallest and largest of a run of values, passing over values that are not numbers.
+void FindRange(const float* values, uint64_t count, float& smallest, float& largest)
+{
+    uint64_t i = 0;
+#if defined(__SSE2__)
+    // minps and maxps keep their second operand when the first is not a number: the same
+    // choice as the comparisons below.
+    __m128 lowest = _mm_set1_ps(smallest);
+    __m128 highest = _mm_set1_ps(largest);
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 value = _mm_loadu_ps(values + i);
+        lowest = _mm_min_ps(value, lowest);
+        highest = _mm_max_ps(value, highest);
+    }
+    float lanes[8];
+    _mm_storeu_ps(lanes, lowest);
+    _mm_storeu_ps(lanes + 4, highest);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        smallest = lanes[lane] < smallest ? lanes[lane] : smallest;
+        largest = lanes[4 + lane] > largest ? lanes[4 + lane] : largest;
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        smallest = values[i] < smallest ? values[i] : smallest;
+        largest = values[i] > largest ? values[i] : largest;
+    }
+}
+
+// Values whose stored size is a whole number of bytes are plain little-endian integers.
+template <class Stored>
+void WriteWholeValues(const float* values, size_t count, float start, float range, uint8_t* out)
+{
+    const float steps = (float)std::numeric_limits<Stored>::max();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Eight values at a time, in the order of operations of QuantiseFraction.
+    const __m128 starts = _mm_set1_ps(start);
+    const __m128 ranges = _mm_set1_ps(range);
+    const __m128 stepsWide = _mm_set1_ps(steps);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    auto quantise = [&](const float* from) {
+        const __m128 fraction = _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(from), starts), ranges);
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(fraction, zero), one);
+        return _mm_cvttps_epi32(_mm_mul_ps(stepsWide, clamped));
+    };
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i low = quantise(values + i);
+        const __m128i high = quantise(values + i + 4);
+        if constexpr (sizeof(Stored) == 2)
+        {
+            // Signed saturation packs 0..65535 once moved down by 32768; the xor moves it back.
+            const __m128i bias = _mm_set1_epi32(32768);
+            const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(low, bias), _mm_sub_epi32(high, bias));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 2), _mm_xor_si128(packed, _mm_set1_epi16(-32768)));
+        }
+        else
+        {
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128());
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), packed);
+        }
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const Stored q = (Stored)QuantiseFraction(steps, (values[i] - start) / range);
+        std::memcpy(out + i * sizeof(Stored), &q, sizeof(Stored));
+    }
+}
+
+template <class Stored>
+void ReadWholeValues(const uint8_t* in, size_t count, float scale, float start, float* out)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        Stored q;
+        std::memcpy(&q, in + i * sizeof(Stored), sizeof(Stored));
+        out[i] = (float)q * scale + start;
+    }
+}
+
+// Calls visit(float& or const float&) for every component of every item, in order.
+template <class Float, class Visit>
+inline void ForEachValue(Float* values, int components, size_t stride, uint64_t itemCount, Visit visit)
+{
+    using Byte = std::conditional_t<std::is_const_v<Float>, const uint8_t, uint8_t>;
+    Byte* items = reinterpret_cast<Byte*>(values);
+    for (uint64_t i = 0; i < itemCount; ++i)
+    {
+        Float* item = reinterpret_cast<Float*>(items + i * stride);
+        for (int c = 0; c < components; ++c)
+            visit(item[c]);
+    }
+}
+} // namespace
+
 void PackFloats(PackedFloatVector& vector, const float* values, int components, size_t stride, uint32_t itemCount,
                 int bitSize, bool adjustByRange)
 {
-    const uint8_t* items = reinterpret_cast<const uint8_t*>(values);
+    // Items back to back are one run of values.
+    const bool flat = stride == components * sizeof(float);
+    const uint64_t valueCount = (uint64_t)itemCount * (uint64_t)std::max(components, 0);
     float smallest = std::numeric_limits<float>::infinity();
     float largest = -std::numeric_limits<float>::infinity();
-    for (uint32_t i = 0; i < itemCount; ++i)
-    {
-        const float* item = reinterpret_cast<const float*>(items + i * stride);
-        for (int c = 0; c < components; ++c)
-        {
-            smallest = std::min(smallest, item[c]);
-            largest = std::max(largest, item[c]);
-        }
-    }
+    if (flat)
+        FindRange(values, valueCount, smallest, largest);
+    else
+        // Comparisons pass over values that are not numbers.
+        ForEachValue(values, components, stride, itemCount, [&](float value) {
+            smallest = value < smallest ? value : smallest;
+            largest = value > largest ? value : largest;
+        });
     // No value at all (or none that is a number) leaves an empty range at 0.
     if (smallest > largest)
         smallest = largest = 0.0f;
@@ -158,17 +276,33 @@ void PackFloats(PackedFloatVector& vector, const float* values, int components, 
         const float adjustment = std::isfinite(range) ? std::ceil(std::log2(range)) : (float)kMaxBitSize;
         bits = (int)std::clamp<float>((float)bits + adjustment, 1.0f, (float)kMaxBitSize);
     }
-    SizeStream(vector, (uint32_t)std::min<uint64_t>((uint64_t)itemCount * components, UINT32_MAX), bits);
+    SizeStream(vector, (uint32_t)std::min<uint64_t>(valueCount, UINT32_MAX), bits);
     if (bits == 0)
         return;
-
-    const double steps = (double)LowBitsMask(bits);
-    BitWriter writer(vector.m_Data.data());
-    for (uint32_t i = 0; i < itemCount; ++i)
+    // With a range of 0 every value stores 0.
+    if (!(range > 0.0f))
     {
-        const float* item = reinterpret_cast<const float*>(items + i * stride);
-        for (int c = 0; c < components; ++c)
-            writer.Write(range > 0.0f ? Quantise(steps, (item[c] - smallest) / range) : 0, bits);
+        std::fill(vector.m_Data.begin(), vector.m_Data.end(), (uint8_t)0);
+        return;
+    }
+
+    uint8_t* out = vector.m_Data.data();
+    if (flat && bits == 8)
+        return WriteWholeValues<uint8_t>(values, valueCount, smallest, range, out);
+    if (flat && bits == 16)
+        return WriteWholeValues<uint16_t>(values, valueCount, smallest, range, out);
+    BitWriter writer(out);
+    if (bits <= 16)
+    {
+        const float steps = (float)LowBitsMask(bits);
+        ForEachValue(values, components, stride, itemCount,
+                     [&](float value) { writer.Write(QuantiseFraction(steps, (value - smallest) / range), bits); });
+    }
+    else
+    {
+        const double steps = (double)LowBitsMask(bits);
+        ForEachValue(values, components, stride, itemCount,
+                     [&](float value) { writer.Write(QuantiseFraction(steps, (value - smallest) / range), bits); });
     }
     writer.Flush();
 }
@@ -180,27 +314,36 @@ uint32_t UnpackFloats(const PackedFloatVector& vector, float* out, int component
         return 0;
     const uint64_t available = (vector.m_NumItems - firstValue) / (uint32_t)components;
     const uint64_t count = itemCount < 0 ? available : std::min<uint64_t>((uint64_t)itemCount, available);
+    const uint64_t valueCount = count * (uint32_t)components;
+    const bool flat = stride == components * sizeof(float);
 
     const int bits = vector.m_BitSize;
-    uint8_t* items = reinterpret_cast<uint8_t*>(out);
+    const float start = vector.m_Start;
     if (bits == 0)
     {
-        for (uint64_t i = 0; i < count; ++i)
-            std::fill_n(reinterpret_cast<float*>(items + i * stride), components, vector.m_Start);
+        ForEachValue(out, components, stride, count, [&](float& value) { value = start; });
         return (uint32_t)count;
     }
     const uint64_t mask = LowBitsMask(bits);
     const float scale = vector.m_Range / (float)mask;
-    const float start = vector.m_Start;
     const uint8_t* data = vector.m_Data.data();
     const size_t size = vector.m_Data.size();
     uint64_t position = (uint64_t)bits * firstValue;
-    for (uint64_t i = 0; i < count; ++i)
+    if (flat && bits % 8 == 0)
     {
-        float* item = reinterpret_cast<float*>(items + i * stride);
-        for (int c = 0; c < components; ++c, position += bits)
-            item[c] = (float)ReadBits(data, size, position, mask) * scale + start;
+        const uint8_t* in = data + position / 8;
+        switch (bits)
+        {
+        case 8: ReadWholeValues<uint8_t>(in, valueCount, scale, start, out); return (uint32_t)count;
+        case 16: ReadWholeValues<uint16_t>(in, valueCount, scale, start, out); return (uint32_t)count;
+        case 32: ReadWholeValues<uint32_t>(in, valueCount, scale, start, out); return (uint32_t)count;
+        default: break;
+        }
     }
+    ForEachValue(out, components, stride, count, [&](float& value) {
+        value = (float)ReadBits(data, size, position, mask) * scale + start;
+        position += bits;
+    });
     return (uint32_t)count;
 }
 
@@ -261,7 +404,7 @@ void PackRotations(PackedQuatVector& vector, const Quaternionf* rotations, uint3
             if (c == leftOut)
                 continue;
             const int bits = RotationComponentBits(c, leftOut);
-            writer.Write(Quantise((double)LowBitsMask(bits), (q[c] + 1.0f) * 0.5f), bits);
+            writer.Write(QuantiseFraction((float)LowBitsMask(bits), (q[c] + 1.0f) * 0.5f), bits);
         }
     }
     writer.Flush();

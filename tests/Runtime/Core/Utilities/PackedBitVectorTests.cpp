@@ -106,6 +106,22 @@ TEST(PackedBitVector, FloatsStoreTheirPlaceInTheRange)
         EXPECT_EQ(vector.m_Data.size(), (c.storedBits * c.values.size() + 7) / 8);
     }
 
+    // Long runs of whole bytes a value go eight at a time: the same places, NaN included.
+    std::vector<float> run;
+    for (int k = 0; k <= 64; ++k)
+        run.push_back(k % 9 == 4 ? nan : k / 64.0f);
+    for (int bits : {8, 16})
+    {
+        SCOPED_TRACE(bits);
+        PackedFloatVector vector;
+        PackFloats(vector, run.data(), 1, sizeof(float), (uint32_t)run.size(), bits, false);
+        const double steps = std::pow(2.0, bits) - 1;
+        std::vector<uint32_t> expected;
+        for (float value : run)
+            expected.push_back(std::isnan(value) ? 0 : (uint32_t)std::floor(steps * value));
+        EXPECT_EQ(StoredValues(vector), expected);
+    }
+
     PackedFloatVector equal;
     const float threes[] = {3, 3, 3};
     PackFloats(equal, threes, 1, sizeof(float), 3, 16, false);
