@@ -5,9 +5,9 @@
 template <class TransferFunction>
 void BlendShapeVertex::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(vertex, "vertex");
-    transfer.Transfer(normal, "normal");
-    transfer.Transfer(tangent, "tangent");
+    transfer.Transfer(vertex, "vertex", kVectorLikeFlag);
+    transfer.Transfer(normal, "normal", kVectorLikeFlag);
+    transfer.Transfer(tangent, "tangent", kVectorLikeFlag);
     transfer.Transfer(index, "index");
 }
 

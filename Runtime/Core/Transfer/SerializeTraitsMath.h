@@ -54,8 +54,8 @@ struct SerializeTraits<AABB>
     template <class TransferFunction>
     static void Transfer(AABB& data, TransferFunction& transfer)
     {
-        transfer.Transfer(data.m_Center, "m_Center");
-        transfer.Transfer(data.m_Extent, "m_Extent");
+        transfer.Transfer(data.m_Center, "m_Center", kVectorLikeFlag);
+        transfer.Transfer(data.m_Extent, "m_Extent", kVectorLikeFlag);
     }
 };
 

@@ -303,6 +303,12 @@ TEST_F(MeshRecord, TheTypeTreeNamesTheFieldsInStoredOrder)
     const TypeTree& subMesh = Child(Child(Child(tree, "m_SubMeshes"), "Array"), "data");
     EXPECT_EQ(subMesh.m_Type, "SubMesh");
     EXPECT_EQ(subMesh.m_Version, 2);
+    // Vectors edited as one: the bounds' centre and extent, a blend-shape vertex's deltas.
+    EXPECT_NE(Child(Child(tree, "m_LocalAABB"), "m_Extent").m_MetaFlag & kVectorLikeFlag, 0u);
+    const TypeTree& delta = Child(Child(Child(Child(tree, "m_Shapes"), "vertices"), "Array"), "data");
+    EXPECT_EQ(delta.m_Type, "BlendShapeVertex");
+    EXPECT_NE(Child(delta, "tangent").m_MetaFlag & kVectorLikeFlag, 0u);
+    EXPECT_EQ(Child(delta, "index").m_MetaFlag & kVectorLikeFlag, 0u);
     const TypeTree& vertices = Child(Child(tree, "m_CompressedMesh"), "m_Vertices");
     EXPECT_EQ(vertices.m_Type, "PackedBitVector");
     EXPECT_EQ(vertices.m_Children.size(), 5u);
