@@ -89,6 +89,15 @@ std::vector<Seed> MakeSeeds()
         seeds.push_back({"triangle", WriteMeshData(*mesh), Report(3, 11, 1, 3, 1, true)});
     }
     {
+        // Positions only, raw and at the finest compression.
+        SeedMesh mesh;
+        mesh.Vertices(3, 1);
+        mesh.Indices(0, kPrimitiveTriangles, {0, 1, 2});
+        seeds.push_back({"positions_only", WriteMeshData(*mesh), Report(3, 1, 1, 3, 1, true)});
+        mesh->SetMeshCompression(1);
+        seeds.push_back({"positions_only_compressed", WriteMeshData(*mesh), Report(3, 1, 1, 3, 1, true)});
+    }
+    {
         // Written on a device with half floats: the stored channels are half floats.
         const bool halfFloats = gGraphicsCaps.hasVertexHalfFloat;
         gGraphicsCaps.hasVertexHalfFloat = true;
