@@ -89,11 +89,10 @@ std::vector<Seed> MakeSeeds()
         seeds.push_back({"triangle", WriteMeshData(*mesh), Report(3, 11, 1, 3, 1, true)});
     }
     {
-        // Positions only, raw and at the finest compression.
+        // Positions only at the finest compression (the triangle above is the raw record).
         SeedMesh mesh;
         mesh.Vertices(3, 1);
         mesh.Indices(0, kPrimitiveTriangles, {0, 1, 2});
-        seeds.push_back({"positions_only", WriteMeshData(*mesh), Report(3, 1, 1, 3, 1, true)});
         mesh->SetMeshCompression(1);
         seeds.push_back({"positions_only_compressed", WriteMeshData(*mesh), Report(3, 1, 1, 3, 1, true)});
     }

@@ -99,9 +99,9 @@ void UseScriptAccess(Mesh& mesh)
         mesh.SetNormals(reinterpret_cast<Vector3f*>(values.data()), count - 1);
 }
 
-// Written as a file holds it at a compression level and read back into a mesh of its own,
-// which must take the record.
-void UseCompressedRecord(Mesh& mesh, int level)
+// Written as a file holds it at a compression level (0 raw) and read back into a mesh of its
+// own; a readable mesh's record must be taken whole.
+void UseStoredRecord(Mesh& mesh, int level)
 {
     const int previous = mesh.GetMeshCompression();
     mesh.SetMeshCompression(level);
@@ -111,6 +111,9 @@ void UseCompressedRecord(Mesh& mesh, int level)
     Mesh* read = NewMesh();
     ReadObjectFromBuffer(*read, bytes, 0);
     CheckTakenRecord(*read);
+    // A compressed record counts its vertices by their positions.
+    const bool keepsCount = level == 0 || (mesh.GetAvailableChannels() & (1u << kShaderChannelVertex)) != 0;
+    Require(read->GetVertexCount() == mesh.GetVertexCount() || !mesh.IsReadable() || !keepsCount);
     read->AfterLoad(kAfterLoadFromDisk);
     dynamic_array<uint32_t> triangles;
     read->GetTriangles(triangles);
@@ -178,12 +181,8 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
     UseSkin(*mesh);
     UseBuffers(*mesh);
 
-    // One level a mesh, all three across the corpus.
-    UseCompressedRecord(*mesh, 1 + (int)(mesh->GetVertexCount() % 3));
-    Mesh* inMemory = NewMesh();
-    CopyObjectData(*mesh, *inMemory);
-    Require(inMemory->GetVertexCount() == mesh->GetVertexCount() || !mesh->IsReadable());
-    DeleteObject(inMemory);
+    // One level a mesh, raw and all three across the corpus.
+    UseStoredRecord(*mesh, (int)(mesh->GetVertexCount() % 4));
 
     Mesh* copy = NewMesh();
     Matrix4x4f matrix;

@@ -3,8 +3,8 @@
 // and puts the mesh through what the engine does with one: the after-load step (re-layout for
 // the device, upload, dropped CPU copies), sub-mesh ranges and bounds, the mesh's bounds,
 // triangles of every topology, the skin caches, vertex buffers for every channel set, normals
-// from the triangles, a transformed copy, a copy in memory, the record written compressed and
-// read again, new indices and sub-mesh counts, and clearing. A record the mesh took must keep
+// from the triangles, a transformed copy, the record written again (raw or compressed) and read
+// back, new indices and sub-mesh counts, and clearing. A record the mesh took must keep
 // every promise of its check (sub-mesh ranges inside the index buffer, indices inside the
 // vertices, a skin per vertex, blend shapes that name what exists). The fuzz target and the
 // corpus test run the same code; a broken promise aborts, as a crash would. Missing bytes
