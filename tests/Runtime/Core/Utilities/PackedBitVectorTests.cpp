@@ -267,4 +267,15 @@ TEST(PackedBitVector, RotationsLeaveOutTheirLargestComponent)
     EXPECT_NEAR(back.x, -0.00196f, 1e-5f);
     EXPECT_NEAR(back.y, -0.00098f, 1e-5f);
     EXPECT_NEAR(back.w, 0.999997f, 1e-6f);
+
+    // Stored components whose squares leave nothing of 1 (only a file holds such) give the
+    // left-out one 0, not the root of a negative number.
+    PackedQuatVector damaged;
+    damaged.m_NumItems = 1;
+    const uint32_t extreme = 3u | 511u << 3 | 1023u << 12 | 1023u << 22;
+    damaged.m_Data.resize_uninitialized(4);
+    std::memcpy(damaged.m_Data.data(), &extreme, 4);
+    ASSERT_EQ(UnpackRotations(damaged, &back), 1u);
+    EXPECT_EQ(back.w, 0.0f);
+    EXPECT_FLOAT_EQ(back.x, 1.0f);
 }
