@@ -14,6 +14,8 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Misc/IProceduralTextureSystem.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/UnusedAssetCollection.h"
@@ -177,6 +179,10 @@ bool PreloadLevelOperation::ChooseLevelObjects(std::vector<LocalIdentifierInFile
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& manager = GetPersistentManager();
+    // Procedural materials read from here on belong to the level's load batch.
+    IProceduralTextureSystem* procedural = GetProceduralTextureSystem();
+    if (procedural != nullptr)
+        procedural->BeginLoadBatch();
     if (!m_SharedAssetsPath.empty())
     {
         InstanceID first = manager.InstanceIdForFileAndLocalId(m_SharedAssetsPath, 1);
@@ -201,6 +207,8 @@ void PreloadLevelOperation::Perform()
     if (m_LevelPath.empty())
     {
         manager.DrainPendingActivations();
+        if (procedural != nullptr)
+            procedural->WaitForBatch(&progress);
         SetProgress(1.0f);
         MarkDone();
         return;
@@ -215,6 +223,8 @@ void PreloadLevelOperation::Perform()
         manager.LoadWholeFileThreaded(m_LevelPath, chosen.data(), identifiers.data(), (int)chosen.size(), true,
                                       &progress);
     manager.MovePendingToQueue(m_ActivationQueue);
+    if (procedural != nullptr)
+        procedural->WaitForBatch(&progress);
     SetProgress(kLoadedProgress);
 }
 

@@ -11,6 +11,7 @@ ITerrainManager* s_TerrainManager = nullptr;
 IAudio* s_Audio = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 IAnimation* s_Animation = nullptr;
+IProceduralTextureSystem* s_ProceduralTextures = nullptr;
 }
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
@@ -27,6 +28,8 @@ IPhysics2D* GetPhysics2DModule() { return s_Physics2D; }
 IPhysics2D* SetPhysics2DModule(IPhysics2D* manager) { return s_Physics2D = manager; }
 IAnimation* GetCorvaneAnimation() { return s_Animation; }
 IAnimation* SetCorvaneAnimation(IAnimation* animation) { return s_Animation = animation; }
+IProceduralTextureSystem* GetProceduralTextureSystem() { return s_ProceduralTextures; }
+IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system) { return s_ProceduralTextures = system; }
 
 bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count)
 {

@@ -15,6 +15,7 @@ class ITerrainManager;
 class IAudio;
 class IPhysics2D;
 class IAnimation;
+class IProceduralTextureSystem;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 IAnimationStateNetworkProvider* SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
@@ -30,6 +31,8 @@ IPhysics2D* GetPhysics2DModule();
 IPhysics2D* SetPhysics2DModule(IPhysics2D* manager);
 IAnimation* GetCorvaneAnimation();
 IAnimation* SetCorvaneAnimation(IAnimation* animation);
+IProceduralTextureSystem* GetProceduralTextureSystem();
+IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system);
 
 // Bounds helpers of the ray-cast interface.
 inline constexpr float kSegmentBoundsInfinity = std::numeric_limits<float>::infinity();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Misc/IProceduralTextureSystem.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Misc/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -159,6 +161,12 @@ void PreloadManager::IntegrateStep(bool waitForAll)
     }
 
     UploadQueuedTextures();
+    // While a load batch of procedural materials is open, the loading operation waits for it:
+    // the system's step integrates what the worker computed (and drops the computations left
+    // when the thread is being stopped).
+    IProceduralTextureSystem* procedural = GetProceduralTextureSystem();
+    if (procedural != nullptr && !procedural->IsBatchComplete())
+        procedural->Update(waitForAll);
     if (m_IntegrateObjects != nullptr)
         m_IntegrateObjects(IntegrationBudgetForPriority(m_ThreadPriority));
 

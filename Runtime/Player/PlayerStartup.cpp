@@ -28,6 +28,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -180,8 +181,22 @@ void SetRenderingLoopHooks(bool installed)
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
 }
 
+// Procedural textures sit below the player: the frame's first step reaches them through
+// their module interface, present only while the system exists.
+void ProceduralTextureUpdateEntry()
+{
+    if (IProceduralTextureSystem* procedural = GetProceduralTextureSystem())
+        procedural->Update(false);
+}
+
+void SetProceduralTextureLoopHook(bool installed)
+{
+    GetPlayerLoopHooks().ProceduralTextureUpdateHook = installed ? ProceduralTextureUpdateEntry : nullptr;
+}
+
 void InstallPlayerHooks()
 {
+    SetProceduralTextureLoopHook(true);
     SetPhysicsLoopHooks(true);
     SetGameObjectQueryScriptHooks(&kGameObjectQueryScriptHooks);
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
@@ -194,6 +209,7 @@ void InstallPlayerHooks()
 
 void UninstallPlayerHooks()
 {
+    SetProceduralTextureLoopHook(false);
     SetPhysicsLoopHooks(false);
     SetGameObjectQueryScriptHooks(nullptr);
     SetPluginMessageDeliveryHooks(nullptr);

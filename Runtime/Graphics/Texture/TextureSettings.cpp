@@ -6,6 +6,8 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Misc/IProceduralTextureSystem.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 
 namespace
 {
@@ -127,7 +129,10 @@ void SetMasterTextureLimit(int limit, bool reload)
         texture.UnloadFromDevice(false);
         texture.ReloadToDevice();
     });
-    // Procedural materials and sprite coordinates follow with their own areas.
+    // Procedural textures regenerate their images at the new limit; sprite coordinates
+    // follow with their own area.
+    if (IProceduralTextureSystem* procedural = GetProceduralTextureSystem())
+        procedural->ReloadAll(true, true);
 }
 
 int GetTextureMipSkip()
@@ -146,6 +151,8 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
         if (upload)
             texture.ReloadToDevice();
     });
+    if (IProceduralTextureSystem* procedural = GetProceduralTextureSystem())
+        procedural->ReloadAll(unload, upload);
 }
 
 bool isDepthRenderTextureFormat(RenderTextureFormat format)

@@ -67,15 +67,16 @@ int GetAnisotropicFilteringMode();
 
 // ---- Master texture limit --------------------------------------------------------------------
 // Nothing when unchanged. With reload, every loaded texture but procedural ones is taken off
-// the device and uploaded again, so the new number of skipped levels takes effect.
+// the device and uploaded again, so the new number of skipped levels takes effect; then the
+// procedural materials compute their textures again.
 void SetMasterTextureLimit(int limit, bool reload);
 // The number of top mip levels left out at upload.
 int GetTextureMipSkip();
 
 // Every loaded texture but procedural ones, by ascending instance identifier: with unload
 // taken off the device (force unload also those that cannot be uploaded again) and detached
-// from its texture environments, with upload put back on the device. The device-reset path
-// calls it with (true, true, false).
+// from its texture environments, with upload put back on the device; then the procedural
+// materials with the same two flags. The device-reset path calls it with (true, true, false).
 void ReloadAllTextures(bool unload, bool upload, bool forceUnload);
 
 // ---- Render-texture formats ------------------------------------------------------------------
