@@ -3,6 +3,7 @@
 // reload of a texture whose stored image went to the device.
 
 #include <cstring>
+#include <thread>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -206,4 +207,27 @@ TEST_F(ProceduralTextureFileTest, AStoredSizeWithoutPixelsShowsThePlaceholderAnd
     texture->ReloadToDevice();
     EXPECT_STREQ(texture->GetName(), "Stored");
     EXPECT_EQ(texture->GetState(), ProceduralTexture::kStatePlaceholder);
+}
+
+TEST_F(SubstanceTest, AMaterialReadOnTheLoadingThreadIsQueuedForLinkingThereAndComputedAfterwards)
+{
+    const float teal[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    SubstanceArchive* archive = MakeArchive({{"Tile", 10, {0, 0.5f, 0.5f, 1}, 2}});
+    ProceduralTexture* texture = MakeTexture(13);
+    ProceduralMaterial* material = MakeMaterial(archive, {texture}, ColorInputs(10, teal, 2), "Tile",
+                                                ProceduralMaterial::kLoadWhileLoading, ProceduralMaterial::kFlagReadable,
+                                                false);
+    // The loading thread's step resolves the references there and queues the link.
+    std::thread([&] { material->AfterLoadThreaded(); }).join();
+    EXPECT_TRUE(System().IsInLinkQueue(material));
+    EXPECT_EQ(material->GetArchive(), archive);
+    EXPECT_EQ(texture->GetMaterial(), material);
+    // The main thread's step after a threaded read leaves the queues as they are.
+    material->AfterLoad(AfterLoadMode(kAfterLoadFromDisk | kAfterLoadThreaded));
+    EXPECT_EQ(System().GetQueuedCount(), 0u);
+    EXPECT_EQ(System().GetLinkQueueSize(), 1u);
+
+    ComputeAll();
+    EXPECT_EQ(texture->GetState(), ProceduralTexture::kStateGenerated);
+    EXPECT_EQ(FirstPixel(*texture), (std::vector<uint8_t>{0, 128, 128, 255}));
 }
