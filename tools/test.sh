@@ -22,8 +22,8 @@ cmake --build build/asan -j "$jobs"
 # thread, the persistent manager's threaded loads, the web-file decoder, the download cache,
 # web requests with their decoders and the HTTP connection destroyed from another thread,
 # 3D physics' batch ray casts, the textures' loading-thread upload queue, the graphics
-# device's skinning jobs and the procedural texture system's worker. Only these programs and what they link are built. Paths are below
-# build/tsan/tests/Runtime.
+# device's skinning jobs and the procedural texture system's worker. Only these programs and
+# what they link are built. Paths are below build/tsan/tests/Runtime.
 tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
             Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
             WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
