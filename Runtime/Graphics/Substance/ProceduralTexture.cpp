@@ -102,6 +102,8 @@ void ProceduralTexture::Transfer(TransferFunction& transfer)
         m_Format = 0;
     if constexpr (TransferFunction::kIsReading)
     {
+        // Sampling settings go to the device as they are: a file's are brought into range.
+        m_TextureSettings.CheckConsistency();
         // Stored pixels that do not cover their parameters' chain would have the device read
         // past them: they are dropped, and the texture shows its placeholder. Parameters
         // without pixels stay: the pixels went to the device and the file has them.
