@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -118,13 +119,33 @@ T* Make(ClassID classID)
     return object;
 }
 
+// Every input is written to a file, thousands a second: in memory where the system offers a
+// file system there, since truncating a file on disk may wait for the device.
+struct HarnessFolderOwner
+{
+    std::string path;
+    HarnessFolderOwner()
+    {
+        char memory[] = "/dev/shm/ormel-substance-fuzz-XXXXXX";
+        char disk[] = "/tmp/ormel-substance-fuzz-XXXXXX";
+        if (mkdtemp(memory) != nullptr)
+            path = memory;
+        else if (mkdtemp(disk) != nullptr)
+            path = disk;
+    }
+    // Gone with the process; the engine may be shut down by then.
+    ~HarnessFolderOwner()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::string& HarnessFolder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/ormel-substance-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern) != nullptr ? pattern : "/tmp");
-    }();
-    return folder;
+    static HarnessFolderOwner folder;
+    return folder.path;
 }
 
 // Values a script or a file may hand an input: the stored one, one far out of any bounds,
@@ -233,12 +254,16 @@ ProceduralCacheFileReport ReadProceduralCacheFile(const uint8_t* data, size_t si
         return report;
     RecordingGfxDevice& device = HarnessDevice();
     static ProceduralMaterial* material = Make<ProceduralMaterial>(kClassProceduralMaterial);
-    ProceduralTexture* texture = Make<ProceduralTexture>(kClassProceduralTexture);
+    static ProceduralTexture* texture = Make<ProceduralTexture>(kClassProceduralTexture);
+    texture->Unload();
+    texture->GetCurrentParameters().Reset();
     texture->SetSubstanceTextureUID(uint64_t(7) << 32);
     texture->SetFormatClass(data[0] % 4);
     texture->SelectFormat();
 
     const std::string& folder = HarnessFolder();
+    if (folder.empty())
+        return report;
     WriteBytesToFile(data + 1, size - 1, JoinPath(folder, "7.cache"));
     SubstanceOutputs outputs;
     std::string path;
@@ -253,7 +278,6 @@ ProceduralCacheFileReport ReadProceduralCacheFile(const uint8_t* data, size_t si
         report.uploadWithinData = report.uploadWithinData && UploadsWithinData(device.GetCalls());
     }
     FreeWithLabel(output.pixels, kMemSubstance);
-    DeleteObject(texture);
     return report;
 }
 
