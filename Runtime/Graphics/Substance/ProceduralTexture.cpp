@@ -126,12 +126,9 @@ ORMEL_IMPLEMENT_TRANSFER(ProceduralTexture)
 void ProceduralTexture::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
+    // The material is loaded when it is not yet; resolving its textures, it names itself here.
     if ((mode & kAfterLoadThreaded) == 0)
-    {
-        Object* found = PPtrToObject(m_SubstanceMaterial.GetInstanceID());
-        if (found != nullptr && found->IsDerivedFrom(kClassProceduralMaterial) && m_Material == nullptr)
-            m_Material = static_cast<ProceduralMaterial*>(found);
-    }
+        PPtrToObject(m_SubstanceMaterial.GetInstanceID());
     if (m_BakedParameters.width != 0 && !m_BakedData.empty())
     {
         if (m_State == kStateNothing || m_State == kStatePlaceholder)

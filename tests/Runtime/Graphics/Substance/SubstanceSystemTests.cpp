@@ -186,10 +186,19 @@ TEST_F(SubstanceTest, ASecondRemovalReturnsAtOnce)
 {
     SubstanceArchive* archive = MakeArchive({{"Tile", 10, {0, 0.5f, 0.5f, 1}, 1}});
     ProceduralMaterial* material = MakeColorMaterial(archive, 10, kTeal, 1, "Tile");
+    ProceduralMaterial* other = MakeColorMaterial(archive, 10, kTeal, 1, "Tile");
     ComputeAll();
     System().QueueComputation(material);
+    SubstanceValue red;
+    red.scalar[0] = 1.0f;
+    other->SetInputValue("color", red);
+    ASSERT_EQ(System().GetPendingCount(), 1u);
     System().RemoveMaterial(material);
+    System().RemoveMaterial(other);
     EXPECT_EQ(System().GetQueuedCount(), 0u);
+    // A value waiting for the next computation goes with its material, not with the next
+    // Update: the batch test would read the material through it.
+    EXPECT_EQ(System().GetPendingCount(), 0u);
     EXPECT_TRUE(material->HasFlag(ProceduralMaterial::kFlagRemoved));
     System().QueueComputation(material);
     System().RemoveMaterial(material);
