@@ -16,7 +16,8 @@ List<Renderer>& ChangedRenderers()
 } // namespace
 
 Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), m_Enabled(1), m_TransformDirty(true), m_BoundsDirty(true), m_ChangedNode(this)
+    : Component(label, mode), m_Enabled(1), m_IsVisible(false), m_TransformDirty(true), m_BoundsDirty(true),
+      m_ChangedNode(this)
 {
     Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
     m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));

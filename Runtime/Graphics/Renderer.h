@@ -48,6 +48,11 @@ public:
     bool IsEnabled() const { return m_Enabled != 0; }
     void SetEnabled(bool enabled) { m_Enabled = enabled ? 1 : 0; }
 
+    // Whether some camera saw the renderer in the last frame the render loop drew; the
+    // render loop sets it, false until then.
+    bool IsVisibleInScene() const { return m_IsVisible; }
+    void SetVisibleInScene(bool visible) { m_IsVisible = visible; }
+
     // Stores the material reference at index, growing the list with empty slots.
     void SetMaterialAt(InstanceID material, int index);
     InstanceID GetMaterialAt(int index) const;
@@ -78,6 +83,7 @@ public:
 
 private:
     uint8_t m_Enabled;
+    bool m_IsVisible;
     bool m_TransformDirty;
     bool m_BoundsDirty;
     std::vector<InstanceID> m_Materials;

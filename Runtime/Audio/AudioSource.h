@@ -1,0 +1,89 @@
+#pragma once
+// The least audio components: a source with its clip, volume, pitch, play state and playback
+// position, and a clip with its length. What scripts set and start is kept and answered back;
+// nothing is mixed or heard until the audio kit's mixer drives them. A one-shot is counted and
+// its clip and volume remembered, which is all a listener could tell of it here.
+
+#include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Scene/Behaviour.h"
+
+class AudioClip : public NamedObject
+{
+    ORMEL_DECLARE_OBJECT(AudioClip, NamedObject)
+    ORMEL_DECLARE_SERIALIZE(AudioClip)
+public:
+    explicit AudioClip(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
+        : NamedObject(label, mode), m_Length(0.0f)
+    {
+    }
+
+    // Seconds; never negative and never not a number.
+    float GetLength() const { return m_Length; }
+    void SetLength(float seconds);
+
+private:
+    float m_Length;
+};
+
+// Everything that plays or hears sound on a game object.
+class AudioBehaviour : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(AudioBehaviour, Behaviour)
+public:
+    explicit AudioBehaviour(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Behaviour(label, mode)
+    {
+    }
+};
+
+class AudioSource : public AudioBehaviour
+{
+    ORMEL_DECLARE_OBJECT(AudioSource, AudioBehaviour)
+    ORMEL_DECLARE_SERIALIZE(AudioSource)
+public:
+    explicit AudioSource(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+
+    InstanceID GetClip() const { return m_AudioClip.GetInstanceID(); }
+    // A new clip stops the source and rewinds it.
+    void SetClip(InstanceID clip);
+    // Null when there is none or it is not a clip.
+    AudioClip* GetClipPointer() const;
+
+    // 0 ... 1.
+    float GetVolume() const { return m_Volume; }
+    void SetVolume(float volume);
+    float GetPitch() const { return m_Pitch; }
+    void SetPitch(float pitch);
+
+    // The playback position in seconds, within the clip's length.
+    float GetTime() const { return m_Time; }
+    void SetTime(float seconds);
+
+    // Playing (or waiting out a delay) until paused or stopped; without a clip nothing starts.
+    bool IsPlaying() const { return m_Playing; }
+    void Play(float delay = 0.0f);
+    // Keeps the position for the next Play.
+    void Pause();
+    // Rewinds.
+    void Stop();
+
+    // One play of the clip over whatever the source plays; a missing clip plays nothing.
+    void PlayOneShot(InstanceID clip, float volumeScale);
+    int GetOneShotCount() const { return m_OneShotCount; }
+    InstanceID GetLastOneShotClip() const { return m_LastOneShotClip; }
+    float GetLastOneShotVolume() const { return m_LastOneShotVolume; }
+
+    // The delay the last Play asked for.
+    float GetPlayDelay() const { return m_PlayDelay; }
+
+private:
+    PPtr<AudioClip> m_AudioClip;
+    float m_Volume;
+    float m_Pitch;
+    float m_Time;
+    float m_PlayDelay;
+    bool m_Playing;
+    int m_OneShotCount;
+    InstanceID m_LastOneShotClip;
+    float m_LastOneShotVolume;
+};

@@ -1,0 +1,87 @@
+#include "scriptapi/Audio/AudioSource.h"
+
+#include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+namespace
+{
+#define ORMEL_AUDIO_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"
+
+InternalCallSlot<float(AudioClip*)> s_GetLength(ORMEL_AUDIO_CALL("AudioClip", "get_length", ""));
+InternalCallSlot<AudioClip*(AudioSource*)> s_GetClip(ORMEL_AUDIO_CALL("AudioSource", "get_clip", ""));
+InternalCallSlot<void(AudioSource*, AudioClip*)> s_SetClip(
+    ORMEL_AUDIO_CALL("AudioSource", "set_clip", "OrmelEngine.AudioClip"));
+InternalCallSlot<float(AudioSource*)> s_GetVolume(ORMEL_AUDIO_CALL("AudioSource", "get_volume", ""));
+InternalCallSlot<void(AudioSource*, float)> s_SetVolume(ORMEL_AUDIO_CALL("AudioSource", "set_volume", "System.Single"));
+InternalCallSlot<float(AudioSource*)> s_GetPitch(ORMEL_AUDIO_CALL("AudioSource", "get_pitch", ""));
+InternalCallSlot<void(AudioSource*, float)> s_SetPitch(ORMEL_AUDIO_CALL("AudioSource", "set_pitch", "System.Single"));
+InternalCallSlot<float(AudioSource*)> s_GetTime(ORMEL_AUDIO_CALL("AudioSource", "get_time", ""));
+InternalCallSlot<void(AudioSource*, float)> s_SetTime(ORMEL_AUDIO_CALL("AudioSource", "set_time", "System.Single"));
+InternalCallSlot<bool(AudioSource*)> s_GetIsPlaying(ORMEL_AUDIO_CALL("AudioSource", "get_isPlaying", ""));
+InternalCallSlot<void(AudioSource*, uint64_t)> s_Play(ORMEL_AUDIO_CALL("AudioSource", "Play", "System.UInt64"));
+InternalCallSlot<void(AudioSource*, float)> s_PlayDelayed(
+    ORMEL_AUDIO_CALL("AudioSource", "PlayDelayed", "System.Single"));
+InternalCallSlot<void(AudioSource*)> s_Pause(ORMEL_AUDIO_CALL("AudioSource", "Pause", ""));
+InternalCallSlot<void(AudioSource*)> s_Stop(ORMEL_AUDIO_CALL("AudioSource", "Stop", ""));
+InternalCallSlot<void(AudioSource*, AudioClip*, float)> s_PlayOneShot(
+    ORMEL_AUDIO_CALL("AudioSource", "PlayOneShot", "OrmelEngine.AudioClip,System.Single"));
+
+#undef ORMEL_AUDIO_CALL
+} // namespace
+
+float AudioClip::get_length() { return s_GetLength.Get()(this); }
+
+AudioClip* AudioSource::get_clip() { return s_GetClip.Get()(this); }
+void AudioSource::set_clip(AudioClip* value) { s_SetClip.Get()(this, value); }
+float AudioSource::get_volume() { return s_GetVolume.Get()(this); }
+void AudioSource::set_volume(float value) { s_SetVolume.Get()(this, value); }
+float AudioSource::get_pitch() { return s_GetPitch.Get()(this); }
+void AudioSource::set_pitch(float value) { s_SetPitch.Get()(this, value); }
+float AudioSource::get_time() { return s_GetTime.Get()(this); }
+void AudioSource::set_time(float value) { s_SetTime.Get()(this, value); }
+bool AudioSource::get_isPlaying() { return s_GetIsPlaying.Get()(this); }
+void AudioSource::Play() { Play(0); }
+void AudioSource::Play(uint64_t delay) { s_Play.Get()(this, delay); }
+void AudioSource::PlayDelayed(float delay) { s_PlayDelayed.Get()(this, delay); }
+void AudioSource::Pause() { s_Pause.Get()(this); }
+void AudioSource::Stop() { s_Stop.Get()(this); }
+void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) { s_PlayOneShot.Get()(this, clip, volumeScale); }
+void AudioSource::PlayOneShot(AudioClip* clip) { PlayOneShot(clip, 1.0f); }
+
+BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioClip", kSealedClassFlags)
+{
+    AddBinding<&AudioClip::get_length>(d, "get_length", brevix::kMethodPublic | brevix::kMethodSpecialName);
+}
+
+BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "AudioSource", kSealedClassFlags)
+{
+    using namespace brevix;
+    using Self = AudioSource;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    AddBinding<&Self::get_clip>(d, "get_clip", kProperty);
+    AddBinding<&Self::set_clip>(d, "set_clip", kProperty, {"value"});
+    AddBinding<&Self::get_volume>(d, "get_volume", kProperty);
+    AddBinding<&Self::set_volume>(d, "set_volume", kProperty, {"value"});
+    AddBinding<&Self::get_pitch>(d, "get_pitch", kProperty);
+    AddBinding<&Self::set_pitch>(d, "set_pitch", kProperty, {"value"});
+    AddBinding<&Self::get_time>(d, "get_time", kProperty);
+    AddBinding<&Self::set_time>(d, "set_time", kProperty, {"value"});
+    AddBinding<&Self::get_isPlaying>(d, "get_isPlaying", kProperty);
+    using PlayShort = void (Self::*)();
+    using PlayFull = void (Self::*)(uint64_t);
+    MarkExcludeFromDocs(d.AddMethod<static_cast<PlayShort>(&Self::Play)>("Play", kMethodPublic));
+    AddParameterDefaultValue(
+        AddBinding<static_cast<PlayFull>(&Self::Play)>(d, "Play", kMethodPublic, {"delay"}), 0, "0");
+    AddBinding<&Self::PlayDelayed>(d, "PlayDelayed", kMethodPublic, {"delay"});
+    AddBinding<&Self::Pause>(d, "Pause", kMethodPublic);
+    AddBinding<&Self::Stop>(d, "Stop", kMethodPublic);
+    using OneShotFull = void (Self::*)(AudioClip*, float);
+    using OneShotShort = void (Self::*)(AudioClip*);
+    AddParameterDefaultValue(AddBinding<static_cast<OneShotFull>(&Self::PlayOneShot)>(d, "PlayOneShot", kMethodPublic,
+                                                                                     {"clip", "volumeScale"}),
+                             1, "1f");
+    MarkExcludeFromDocs(d.AddMethod<static_cast<OneShotShort>(&Self::PlayOneShot)>("PlayOneShot", kMethodPublic, {"clip"}));
+}
+} // namespace OrmelEngine

@@ -1,0 +1,87 @@
+#include "support/GameProcess.h"
+
+#include <cstdarg>
+
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace ormel::support
+{
+namespace
+{
+double s_Clock = 0.0;
+
+double GameClock()
+{
+    return s_Clock;
+}
+
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+} // namespace
+
+void StartGameProcess(int argc, char** argv)
+{
+    EngineProcessSetup();
+    SetCommandLineArguments(argc, argv);
+    StartScriptRuntime();
+    new PathNamePersistentManager();
+    SetConsoleOutputHook(Quiet);
+    InitializeEngine();
+    InitializeGfxDevice();
+    PlayerInitEngineGraphics();
+    // The scripts the data folder would name: the engine's script API and the game's.
+    BrevixManager& scripts = *GetBrevixManagerPtr();
+    scripts.GetAssemblyNames() = {"OrmelEngine.dll", "Game.dll"};
+    scripts.AfterLoad(kAfterLoadDefault);
+    SetConsoleOutputHook(nullptr);
+    SetIsWorldPlaying(true);
+}
+
+void EndGameProcess()
+{
+    SetConsoleOutputHook(Quiet);
+    PlayerQuit(true, true);
+    SetConsoleOutputHook(nullptr);
+    EngineProcessTeardown();
+}
+
+void RestartGameClock()
+{
+    ResetPlayerLoopState();
+    TimeManager::SetRealtimeClock(GameClock);
+    s_Clock = 0.0;
+    TimeManager& time = GetTimeManager();
+    time.SetTimeScale(1.0f);
+    time.SetFixedDeltaTime(0.02f);
+    time.ResetTime();
+    // The first frame keeps the time at 0 and the resume frame advances it by one fixed step;
+    // from then on game time is the clock's.
+    RunFrame(0.0);
+    RunFrame(0.02);
+}
+
+void RunFrame(double seconds)
+{
+    s_Clock += seconds;
+    PlayerLoop();
+}
+
+void RunFor(double seconds, double frame)
+{
+    double end = GetTimeManager().GetCurTime() + seconds - frame * 0.5;
+    while (GetTimeManager().GetCurTime() < end)
+        RunFrame(frame);
+}
+} // namespace ormel::support
