@@ -277,7 +277,7 @@ Ormel::GameObject* RaceTest::MakeCheckpoints(const std::vector<Vector3f>& positi
 
 RaceRanking* RaceTest::MakeRanking(Ormel::GameObject* checkpoints, float pointDistance)
 {
-    Ormel::GameObject* manager = Make("RaceManager", Vector3f(0, 0, 0), {kClassAudioSource});
+    Ormel::GameObject* manager = m_Manager = Make("RaceManager", Vector3f(0, 0, 0), {kClassAudioSource});
     auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
     clip->SetName("NewLap");
     clip->SetLength(1.5f);

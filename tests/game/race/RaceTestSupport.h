@@ -34,7 +34,7 @@ using ormel::support::RunFor;
 using ormel::support::RunFrame;
 
 inline const char* const kNullReference = "NullReferenceException: ";
-inline const char* const kIndexOutOfRange = "IndexOutOfRangeException: Index was outside the bounds of the array.";
+inline const char* const kIndexOutOfRange = "IndexOutOfRangeException: Array index is out of range.";
 
 template <class T>
 T* Twin(Object* object)
@@ -139,6 +139,8 @@ protected:
     std::vector<InstanceID> m_Made;
     Ormel::GameObject* m_Prefabs = nullptr;
     Ormel::GameObject* m_SkidPrefab = nullptr;
+    // The race manager's game object and its race state.
+    Ormel::GameObject* m_Manager = nullptr;
     Game::GM* m_GM = nullptr;
 };
 } // namespace racetest
