@@ -362,6 +362,9 @@ inline void BrevixBehaviour::CallUpdateMethod(int index)
     {
         if (!EnsureStarted())
             return;
+        // A Start that switched its behaviour off, or its game object, is followed by no call.
+        if (!GetEnabled() || !IsGameObjectActive())
+            return;
     }
     if (!HasMethod(index))
         return;

@@ -67,6 +67,12 @@ void RenderRecorder::OnRenderImage(OrmelEngine::RenderTexture*, OrmelEngine::Ren
     Calls().push_back("OnRenderImage");
 }
 
+void DisablesInStart::Start()
+{
+    Calls().push_back("Start");
+    static_cast<::Behaviour*>(ScriptTwinCachedPtr(this))->SetEnabled(false);
+}
+
 void DisablesInAwake::Awake()
 {
     Calls().push_back("Awake");
@@ -154,6 +160,11 @@ BREVIX_DEFINE_CLASS(RenderRecorder, LifeCycle, kImage, "Tests", "RenderRecorder"
 {
     d.AddMethod<&RenderRecorder::OnRenderObject>("OnRenderObject");
     d.AddMethod<&RenderRecorder::OnRenderImage>("OnRenderImage", kMethodPublic, {"source", "destination"});
+}
+
+BREVIX_DEFINE_CLASS(DisablesInStart, LifeCycle, kImage, "Tests", "DisablesInStart", kTypePublic)
+{
+    d.AddMethod<&DisablesInStart::Start>("Start");
 }
 
 BREVIX_DEFINE_CLASS(DisablesInAwake, LifeCycle, kImage, "Tests", "DisablesInAwake", kTypePublic)

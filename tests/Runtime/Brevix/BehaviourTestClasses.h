@@ -141,6 +141,12 @@ struct RenderRecorder : LifeCycle
 };
 
 // Disables its own behaviour from Awake.
+struct DisablesInStart : LifeCycle
+{
+    void Start();
+    BREVIX_CLASS(DisablesInStart)
+};
+
 struct DisablesInAwake : LifeCycle
 {
     void Awake();

@@ -65,6 +65,16 @@ TEST(BrevixBehaviour, StartRunsBeforeTheFirstUpdateWhenTheUpdatePassComesFirst)
     EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "Update", "Update"}));
 }
 
+TEST(BrevixBehaviour, AStartRunByTheFirstUpdateThatDisablesItsBehaviourIsNotFollowedByThatUpdate)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(DisablesInStart::StaticClass());
+    GetBehaviourManager().Update();
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "Start", "OnDisable"}));
+    EXPECT_FALSE(behaviour->GetEnabled());
+}
+
 TEST(BrevixBehaviour, AThrowingAwakeDisablesTheBehaviour)
 {
     BehaviourTestScene scene;

@@ -1,5 +1,6 @@
 #include "tests/game/race/RaceTestSupport.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Runtime/Audio/AudioSource.h"
@@ -40,10 +41,12 @@ void RegisterRaceTags()
         RegisterTag(kFirstUserTag + i, kTags[i]);
 }
 
+// Rounded to 1/10000, so that rounding noise does not show.
 std::string Describe(OrmelEngine::Vector3 v)
 {
+    auto round = [](float f) { return std::round(f * 10000.0f) / 10000.0f + 0.0f; };
     char text[96];
-    snprintf(text, sizeof(text), "(%g, %g, %g)", v.x, v.y, v.z);
+    snprintf(text, sizeof(text), "(%g, %g, %g)", round(v.x), round(v.y), round(v.z));
     return text;
 }
 } // namespace
