@@ -29,7 +29,7 @@ using namespace Game;
 
 namespace
 {
-const char* const kTags[] = {"CP", "OUT", "PU", "RR", "RM", "RA", "RD", "RW", "WR"};
+const char* const kTags[] = {"CP", "OUT", "PU", "C", "RR", "RM", "RA", "RD", "RW", "WR"};
 
 void RegisterRaceTags()
 {
