@@ -1,0 +1,245 @@
+// The script API of renderers, trails, particle systems and audio over their least engine
+// components: each call registered under its script name, null and destroyed receivers, the
+// state each keeps and answers back (nothing is drawn, emitted or heard), and copies that keep
+// the stored settings of their original.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/TrailRenderer.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Audio/AudioSource.h"
+#include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/Particles/ParticleSystem.h"
+#include "support/InternalCallTexts.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+namespace effecttest
+{
+namespace
+{
+using coretest::RaisedBy;
+const char* const kNullReference = "NullReferenceException: ";
+
+template <class T>
+T* Twin(Object* object)
+{
+    return static_cast<T*>(ScriptObjectFor(object));
+}
+
+class EffectComponentTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            if (Object* object = FindObjectByInstanceID(*it))
+                DestroyObjectHighLevel(object);
+    }
+    Ormel::GameObject* Make(ClassID component)
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags("Effect", true, 0, "Transform", nullptr);
+        m_Made.push_back(gameObject->GetInstanceID());
+        EXPECT_NE(CreateAndAddComponent(*gameObject, component, nullptr), nullptr);
+        return gameObject;
+    }
+    template <class T>
+    static T* Native(Ormel::GameObject* gameObject)
+    {
+        return static_cast<T*>(gameObject->QueryComponent(T::kClassID));
+    }
+    AudioClip* MakeClip(float length)
+    {
+        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+        clip->SetLength(length);
+        m_Made.push_back(clip->GetInstanceID());
+        return clip;
+    }
+    std::vector<InstanceID> m_Made;
+};
+} // namespace
+
+TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDestroyedReceiversRaise)
+{
+    const std::set<std::string> expected = {
+        "OrmelEngine.Renderer::get_enabled()",
+        "OrmelEngine.Renderer::set_enabled(System.Boolean)",
+        "OrmelEngine.Renderer::get_isVisible()",
+        "OrmelEngine.TrailRenderer::get_time()",
+        "OrmelEngine.TrailRenderer::set_time(System.Single)",
+        "OrmelEngine.TrailRenderer::get_startWidth()",
+        "OrmelEngine.TrailRenderer::set_startWidth(System.Single)",
+        "OrmelEngine.TrailRenderer::get_endWidth()",
+        "OrmelEngine.TrailRenderer::set_endWidth(System.Single)",
+        "OrmelEngine.ParticleSystem::Play()",
+        "OrmelEngine.ParticleSystem::Stop()",
+        "OrmelEngine.ParticleSystem::get_isPlaying()",
+        "OrmelEngine.ParticleSystem::get_enableEmission()",
+        "OrmelEngine.ParticleSystem::set_enableEmission(System.Boolean)",
+        "OrmelEngine.ParticleSystem::get_emissionRate()",
+        "OrmelEngine.ParticleSystem::set_emissionRate(System.Single)",
+        "OrmelEngine.AudioClip::get_length()",
+        "OrmelEngine.AudioSource::get_clip()",
+        "OrmelEngine.AudioSource::set_clip(OrmelEngine.AudioClip)",
+        "OrmelEngine.AudioSource::get_volume()",
+        "OrmelEngine.AudioSource::set_volume(System.Single)",
+        "OrmelEngine.AudioSource::get_pitch()",
+        "OrmelEngine.AudioSource::set_pitch(System.Single)",
+        "OrmelEngine.AudioSource::get_time()",
+        "OrmelEngine.AudioSource::set_time(System.Single)",
+        "OrmelEngine.AudioSource::get_isPlaying()",
+        "OrmelEngine.AudioSource::Play(System.UInt64)",
+        "OrmelEngine.AudioSource::PlayDelayed(System.Single)",
+        "OrmelEngine.AudioSource::Pause()",
+        "OrmelEngine.AudioSource::Stop()",
+        "OrmelEngine.AudioSource::PlayOneShot(OrmelEngine.AudioClip,System.Single)",
+    };
+    std::set<std::string> described;
+    for (brevix::Class* klass :
+         {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
+          OrmelEngine::ParticleSystem::StaticClass(), OrmelEngine::AudioClip::StaticClass(),
+          OrmelEngine::AudioSource::StaticClass()})
+    {
+        brevix::EnsureMembers(klass);
+        for (const brevix::Method* method : brevix::ClassMethods(klass))
+            if (method->flags & brevix::kMethodInternalCall)
+                described.insert(ormel::support::InternalCallText(klass, method));
+    }
+    EXPECT_EQ(described, expected);
+    for (const std::string& text : expected)
+        EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
+
+    Ormel::GameObject* gone = Make(kClassParticleSystem);
+    auto* goneSystem = Twin<OrmelEngine::ParticleSystem>(Native<ParticleSystem>(gone));
+    DestroyObjectHighLevel(gone);
+    EXPECT_EQ(RaisedBy([&] { goneSystem->Play(); }), kNullReference);
+    // A null receiver reaches the call through its native function.
+    using PlayOneShot = void (*)(OrmelEngine::AudioSource*, OrmelEngine::AudioClip*, float);
+    auto playOneShot = reinterpret_cast<PlayOneShot>(
+        brevix::ResolveInternalCall("OrmelEngine.AudioSource::PlayOneShot(OrmelEngine.AudioClip,System.Single)"));
+    EXPECT_EQ(RaisedBy([&] { playOneShot(nullptr, nullptr, 1.0f); }), kNullReference);
+    Ormel::GameObject* trail = Make(kClassTrailRenderer);
+    auto* trailAsSource = reinterpret_cast<OrmelEngine::AudioSource*>(
+        Twin<OrmelEngine::TrailRenderer>(Native<TrailRenderer>(trail)));
+    EXPECT_EQ(RaisedBy([&] { trailAsSource->set_volume(0.5f); }), kNullReference);
+}
+
+TEST_F(EffectComponentTest, RenderersAndTrailsKeepWhatTheyAreSetToAndTheVisibilityTheRenderLoopGives)
+{
+    Ormel::GameObject* gameObject = Make(kClassTrailRenderer);
+    auto* native = Native<TrailRenderer>(gameObject);
+    auto* trail = Twin<OrmelEngine::TrailRenderer>(native);
+    EXPECT_TRUE(trail->get_enabled());
+    EXPECT_FALSE(trail->get_isVisible());
+    native->SetVisibleInScene(true);
+    EXPECT_TRUE(trail->get_isVisible());
+    trail->set_enabled(false);
+    EXPECT_FALSE(native->IsEnabled());
+    trail->set_startWidth(0.25f);
+    trail->set_endWidth(0.05f);
+    trail->set_time(2.0f);
+    EXPECT_EQ(trail->get_startWidth(), 0.25f);
+    EXPECT_EQ(trail->get_endWidth(), 0.05f);
+    EXPECT_EQ(trail->get_time(), 2.0f);
+    // Found as a renderer by the generic query.
+    EXPECT_EQ(Twin<OrmelEngine::GameObject>(gameObject)->GetComponent<OrmelEngine::Renderer>(), trail);
+}
+
+TEST_F(EffectComponentTest, AParticleSystemKeepsItsPlayStateAndEmission)
+{
+    auto* system = Twin<OrmelEngine::ParticleSystem>(Native<ParticleSystem>(Make(kClassParticleSystem)));
+    EXPECT_FALSE(system->get_isPlaying());
+    EXPECT_TRUE(system->get_enableEmission());
+    system->Play();
+    EXPECT_TRUE(system->get_isPlaying());
+    system->Stop();
+    EXPECT_FALSE(system->get_isPlaying());
+    system->set_enableEmission(false);
+    EXPECT_FALSE(system->get_enableEmission());
+    for (auto [rate, kept] : {std::pair{12.5f, 12.5f}, std::pair{-3.0f, 0.0f}, std::pair{NAN, 0.0f}})
+    {
+        system->set_emissionRate(rate);
+        EXPECT_EQ(system->get_emissionRate(), kept) << rate;
+    }
+}
+
+TEST_F(EffectComponentTest, AnAudioSourceKeepsItsClipSettingsAndPlayStateAndCountsItsOneShots)
+{
+    AudioClip* clip = MakeClip(2.0f);
+    auto* scriptClip = Twin<OrmelEngine::AudioClip>(clip);
+    auto* nativeSource = Native<AudioSource>(Make(kClassAudioSource));
+    auto* source = Twin<OrmelEngine::AudioSource>(nativeSource);
+    EXPECT_EQ(scriptClip->get_length(), 2.0f);
+
+    // Without a clip nothing starts.
+    source->Play();
+    EXPECT_FALSE(source->get_isPlaying());
+    source->set_clip(scriptClip);
+    EXPECT_EQ(source->get_clip(), scriptClip);
+    source->Play();
+    EXPECT_TRUE(source->get_isPlaying());
+    source->set_time(1.5f);
+    source->Pause();
+    EXPECT_FALSE(source->get_isPlaying());
+    EXPECT_EQ(source->get_time(), 1.5f) << "a pause keeps the position";
+    source->PlayDelayed(0.25f);
+    EXPECT_TRUE(source->get_isPlaying());
+    EXPECT_EQ(nativeSource->GetPlayDelay(), 0.25f);
+    source->Play(44100);
+    EXPECT_EQ(nativeSource->GetPlayDelay(), 1.0f);
+    source->Stop();
+    EXPECT_EQ(source->get_time(), 0.0f);
+    // Positions within the clip, volume within 0 to 1, pitch within -3 to 3.
+    for (auto [time, kept] : {std::pair{5.0f, 2.0f}, std::pair{-1.0f, 0.0f}, std::pair{NAN, 0.0f}})
+    {
+        source->set_time(time);
+        EXPECT_EQ(source->get_time(), kept) << time;
+    }
+    source->set_volume(1.5f);
+    EXPECT_EQ(source->get_volume(), 1.0f);
+    source->set_volume(NAN);
+    EXPECT_EQ(source->get_volume(), 1.0f);
+    source->set_pitch(-7.0f);
+    EXPECT_EQ(source->get_pitch(), -3.0f);
+
+    source->PlayOneShot(scriptClip, 0.4f);
+    source->PlayOneShot(scriptClip);
+    source->PlayOneShot(nullptr, 0.9f);
+    EXPECT_EQ(nativeSource->GetOneShotCount(), 2);
+    EXPECT_EQ(nativeSource->GetLastOneShotClip(), clip->GetInstanceID());
+    EXPECT_EQ(nativeSource->GetLastOneShotVolume(), 1.0f);
+}
+
+TEST_F(EffectComponentTest, ACopyKeepsTheStoredSettingsOfItsOriginal)
+{
+    AudioClip* clip = MakeClip(3.0f);
+    Ormel::GameObject* original = Make(kClassParticleSystem);
+    ASSERT_NE(CreateAndAddComponent(*original, kClassTrailRenderer, nullptr), nullptr);
+    ASSERT_NE(CreateAndAddComponent(*original, kClassAudioSource, nullptr), nullptr);
+    Native<ParticleSystem>(original)->SetEmissionRate(33.0f);
+    Native<ParticleSystem>(original)->SetEmissionEnabled(false);
+    Native<TrailRenderer>(original)->SetStartWidth(0.3f);
+    Native<TrailRenderer>(original)->SetEndWidth(0.1f);
+    Native<AudioSource>(original)->SetClip(clip->GetInstanceID());
+    Native<AudioSource>(original)->SetVolume(0.6f);
+
+    auto* copy = static_cast<OrmelEngine::GameObject*>(
+        OrmelEngine::Object::Instantiate(Twin<OrmelEngine::GameObject>(original)));
+    auto* copied = static_cast<Ormel::GameObject*>(PPtrToObject(copy->GetInstanceID()));
+    m_Made.push_back(copied->GetInstanceID());
+    EXPECT_EQ(Native<ParticleSystem>(copied)->GetEmissionRate(), 33.0f);
+    EXPECT_FALSE(Native<ParticleSystem>(copied)->GetEmissionEnabled());
+    EXPECT_EQ(Native<TrailRenderer>(copied)->GetStartWidth(), 0.3f);
+    EXPECT_EQ(Native<TrailRenderer>(copied)->GetEndWidth(), 0.1f);
+    EXPECT_EQ(Native<AudioSource>(copied)->GetClip(), clip->GetInstanceID());
+    EXPECT_EQ(Native<AudioSource>(copied)->GetVolume(), 0.6f);
+}
+} // namespace effecttest
