@@ -3,11 +3,12 @@
 // frame and asks the player to quit at another. It keeps its game object across level
 // loads, so it goes on counting in the next scene. The first quit it takes back from
 // "OnApplicationQuit" and asks again ten frames later.
+#include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
 
 namespace Demo
 {
-inline constexpr const char* kGameImage = "Game.dll";
+using Game::kGameImage;
 
 struct FrameCounter : OrmelEngine::BrevixBehaviour
 {

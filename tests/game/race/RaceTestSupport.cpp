@@ -8,6 +8,7 @@
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "game/framework/SoundEffectInGame.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/SkidMarks.h"
@@ -158,6 +160,8 @@ void ResetRaceState()
     CupsManager::s_InfoTrack = nullptr;
     GT::Game = TypeGame::Adventure;
     WheelSincronizeUnited::startTime = 0.0f;
+    SoundEffectInGame::s_Volume = 1.0f;
+    SoundEffectInGame::VolumeChange = nullptr;
     OrmelEngine::PlayerPrefs::DeleteAll();
     EventRecorder::Lines().clear();
 }
@@ -238,8 +242,11 @@ void RaceTest::MakeEffectPrefabs()
     const char* names[] = {"Asphalt", "Dirt", "Wood", "Water", "Rocks"};
     for (int i = 0; i < 5; ++i)
     {
-        Ormel::GameObject* prefab = MakePrefab(names[i], {kClassParticleSystem});
+        Ormel::GameObject* prefab = MakePrefab(names[i], {kClassParticleSystem, kClassEllipsoidParticleEmitter});
         Native<ParticleSystem>(prefab)->SetEmissionRate(10.0f * (float)(i + 1));
+        auto* emitter = static_cast<ParticleEmitter*>(prefab->QueryComponent(kClassParticleEmitter));
+        emitter->SetMinEnergy(1.0f + (float)i);
+        emitter->SetMaxEnergy(2.0f + (float)i);
         *effects[i] = Twin<OrmelEngine::GameObject>(prefab);
     }
 }

@@ -114,7 +114,8 @@ protected:
     Ormel::GameObject* MakeGround(const char* tag, Vector3f center = Vector3f(0, 0, 0), Vector3f size = Vector3f(400, 1, 400));
     // Prefabs live under an inactive holder, as assets would: their scripts never run, their
     // copies do. The surface-effect prefabs of the race state emit 10, 20, 30, 40 and 50 a
-    // second (asphalt, dirt, wood, water, rocks).
+    // second (asphalt, dirt, wood, water, rocks); their legacy emitters' energies run from 1 to
+    // 2, 2 to 3, 3 to 4 and 4 to 5.
     Ormel::GameObject* MakePrefab(const std::string& name, std::initializer_list<ClassID> components = {});
     void MakeEffectPrefabs();
     // A skid-mark piece: a trail renderer with its Skidmark.

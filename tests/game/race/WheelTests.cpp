@@ -6,14 +6,20 @@
 
 #include <cmath>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "game/framework/SoundEffectInGame.h"
 #include "game/race/SkidMarks.h"
+#include "game/race/WheelSincronize.h"
 #include "tests/game/race/RaceTestSupport.h"
 
 namespace racetest
@@ -306,5 +312,159 @@ TEST_F(WheelTest, AReleasedSkidMarkGoesAfterThreeSecondsOnScreenOrAtItsFirstUnse
         EXPECT_GE(lastAlive, c.goneBy - 0.001) << lastAlive;
         EXPECT_LT(lastAlive, c.goneBy + 0.021) << lastAlive;
     }
+}
+} // namespace racetest
+
+
+// ---- The per-wheel form --------------------------------------------------------------------------
+
+namespace racetest
+{
+namespace
+{
+class WheelSincronizeTest : public RaceTest
+{
+protected:
+    struct LegacyWheel
+    {
+        Kart kart;
+        Ormel::GameObject* model;
+        WheelSincronize* wheel;
+        AudioSource* audio;
+    };
+    // A kart whose front-left visible wheel carries the per-wheel component, with a skid sound
+    // of 2 s; the kart does not turn and its own wheel set stays off.
+    LegacyWheel MakeLegacyWheel(Vector3f position, bool groundSound = false)
+    {
+        MakeGround("RA");
+        LegacyWheel legacy;
+        legacy.kart = MakeKart("Kart", position);
+        legacy.kart.car->set_enabled(false);
+        legacy.kart.wheels->set_enabled(false);
+        legacy.kart.body->SetFreezeRotation(true);
+        // Its fields are set before it wakes, as the scene's would be.
+        legacy.model = legacy.kart.models[0]->GetGameObject();
+        legacy.model->SetActive(false);
+        legacy.audio = static_cast<AudioSource*>(CreateAndAddComponent(*legacy.model, kClassAudioSource, nullptr));
+        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+        clip->SetLength(2.0f);
+        m_Made.push_back(clip->GetInstanceID());
+        legacy.audio->SetClip(clip->GetInstanceID());
+        legacy.wheel = AddScript<WheelSincronize>(legacy.model);
+        legacy.wheel->CorrespondingCollider = Twin<OrmelEngine::WheelCollider>(legacy.kart.colliders[0]);
+        legacy.wheel->SlipPrefab = legacy.kart.wheels->slipObject;
+        if (groundSound)
+            AddScript<WheelGroundSound>(legacy.model);
+        legacy.model->SetActive(true);
+        return legacy;
+    }
+    static ParticleEmitter* Emitter(OrmelEngine::ParticleEmitter* emitter)
+    {
+        return static_cast<ParticleEmitter*>(PPtrToObject(emitter->GetInstanceID()));
+    }
+    static void Slide(const Kart& kart, float speed, double seconds)
+    {
+        double end = GetTimeManager().GetCurTime() + seconds;
+        while (GetTimeManager().GetCurTime() < end - 0.001)
+        {
+            kart.body->SetVelocity(Vector3f(speed, 0, 0));
+            RunFrame(0.02);
+        }
+    }
+};
+} // namespace
+
+TEST_F(WheelSincronizeTest, AWakeningWheelSilencesItsSoundAndStartsItsOwnSwitchedOffEmitters)
+{
+    LegacyWheel legacy = MakeLegacyWheel(Vector3f(0, 0.7f, 0));
+    EXPECT_FALSE(legacy.audio->GetEnabled());
+    EXPECT_FLOAT_EQ(legacy.wheel->skidmarkDist.y, -0.36f);
+    EXPECT_EQ(legacy.wheel->initY, 0.0f);
+    RunFrame(0.02);
+    EXPECT_FLOAT_EQ(legacy.wheel->pass, 0.2f);
+    EXPECT_TRUE(legacy.wheel->IsInvoking(Text("CalculatePos")));
+    for (OrmelEngine::ParticleEmitter* copy : {legacy.wheel->effectAsphalt, legacy.wheel->effectDirt,
+                                               legacy.wheel->effectWood, legacy.wheel->effectWater})
+        EXPECT_FALSE(Emitter(copy)->GetEmit());
+    EXPECT_TRUE(Emitter(legacy.wheel->oEffectAsphalt)->GetEmit()) << "the prefab's own emitter is left as it is";
+    RunFor(0.5);
+    EXPECT_TRUE(legacy.wheel->get_isGrounded());
+}
+
+TEST_F(WheelSincronizeTest, ASlidingWheelLaysItsMarkSoundsItsSkidAndSpraysByTheGround)
+{
+    LegacyWheel legacy = MakeLegacyWheel(Vector3f(0, 0.7f, 0));
+    SoundEffectInGame::set_Volume(0.8f);
+    RunFor(0.5);
+    Slide(legacy.kart, 6.0f, 0.4);
+    WheelSincronize* wheel = legacy.wheel;
+    ASSERT_NE(wheel->tire, nullptr);
+    EXPECT_TRUE(wheel->tire->get_gameObject()->get_activeSelf()) << "active once the probe is over";
+    float slip = std::fabs(wheel->hit.m_SidewaysSlip);
+    ASSERT_GT(slip, 1.0f);
+    // The skid sound: enabled, playing from somewhere in its clip, as loud as the slide.
+    EXPECT_TRUE(legacy.audio->GetEnabled());
+    EXPECT_TRUE(legacy.audio->IsPlaying());
+    EXPECT_LE(legacy.audio->GetTime(), 2.0f);
+    EXPECT_NEAR(legacy.audio->GetVolume(), std::min(1.0f, (slip - 1.0f) * 0.5f * 0.5f * 0.8f), 1e-4f);
+    // Asphalt: emitting, energies of the prefab's times the slip squared, at most 20.
+    ParticleEmitter* asphalt = Emitter(wheel->effectAsphalt);
+    EXPECT_EQ(wheel->activeEffect, wheel->effectAsphalt);
+    EXPECT_TRUE(asphalt->GetEmit());
+    EXPECT_FLOAT_EQ(asphalt->GetMinEnergy(), std::min(20.0f, slip * slip * 1.0f));
+    EXPECT_FLOAT_EQ(asphalt->GetMaxEnergy(), std::min(20.0f, slip * slip * 2.0f));
+    // The mark and the emitter ride at the wheel's contact point.
+    Vector3f contact = legacy.model->GetTransform()->GetWorldPosition() + Vector3f(0, -0.36f, 0);
+    OrmelEngine::Vector3 mark = wheel->tire->get_transform()->get_position();
+    EXPECT_NEAR(mark.y, contact.y, 1e-3f);
+    EXPECT_NEAR(wheel->activeEffect->get_transform()->get_position().x, contact.x, 1e-3f);
+
+    // In the air: silent, the mark released, the emitter off, the wheel hanging once its travel.
+    Skidmark* released = wheel->tire;
+    legacy.kart.body->SetPosition(Vector3f(0, 60, 0));
+    legacy.kart.body->SetVelocity(Vector3f(0, 0, 0));
+    RunFor(0.25);
+    EXPECT_FALSE(wheel->get_isGrounded());
+    EXPECT_FALSE(legacy.audio->GetEnabled());
+    EXPECT_EQ(wheel->tire, nullptr);
+    EXPECT_TRUE(released->get_enabled());
+    EXPECT_EQ(wheel->activeEffect, nullptr);
+    EXPECT_FALSE(asphalt->GetEmit());
+    EXPECT_FLOAT_EQ(wheel->destY, -0.3f);
+}
+
+TEST_F(WheelSincronizeTest, WaterSendsABurstWithoutEmittingAndDirtSpraysAtHalfEnergyWithoutSliding)
+{
+    LegacyWheel legacy = MakeLegacyWheel(Vector3f(0, 0.7f, 0));
+    RunFor(0.3);
+    for (const char* tag : {"WR", "RD"})
+    {
+        SCOPED_TRACE(tag);
+        bool water = tag[0] == 'W';
+        // A new ground a little above the last one.
+        MakeGround(tag, Vector3f(0, water ? 0.05f : 0.1f, 0), Vector3f(30, 1, 30));
+        for (int i = 0; i < 15; ++i)
+        {
+            legacy.kart.body->SetVelocity(Vector3f(0, 0, 4));
+            RunFrame(0.02);
+        }
+        ParticleEmitter* chosen = Emitter(water ? legacy.wheel->effectWater : legacy.wheel->effectDirt);
+        EXPECT_EQ(chosen->GetEmit(), !water);
+        EXPECT_EQ(chosen->GetBurstCount() > 0, water);
+        // Half of the prefab's energies, times the speed's share of full speed.
+        float base = water ? 4.0f : 2.0f;
+        EXPECT_GT(chosen->GetMinEnergy(), 0.0f);
+        EXPECT_LE(chosen->GetMinEnergy(), base * 0.5f + 1e-4f);
+    }
+}
+
+TEST_F(WheelSincronizeTest, TheRollingSoundPlaysOnTheGroundAndPausesInTheAir)
+{
+    LegacyWheel legacy = MakeLegacyWheel(Vector3f(0, 0.7f, 0), true);
+    RunFor(0.5);
+    EXPECT_TRUE(legacy.audio->IsPlaying());
+    legacy.kart.body->SetPosition(Vector3f(0, 60, 0));
+    RunFor(0.3);
+    EXPECT_FALSE(legacy.audio->IsPlaying());
 }
 } // namespace racetest

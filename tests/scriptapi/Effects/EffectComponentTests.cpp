@@ -1,4 +1,4 @@
-// The script API of renderers, trails, particle systems and audio over their least engine
+// The script API of renderers, trails, particle systems, legacy emitters and audio over their least engine
 // components: each call registered under its script name, null and destroyed receivers, the
 // state each keeps and answers back (nothing is drawn, emitted or heard), and copies that keep
 // the stored settings of their original.
@@ -12,12 +12,14 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/TrailRenderer.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/Particles/ParticleEmitter.h"
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "support/InternalCallTexts.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -86,6 +88,13 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.ParticleSystem::set_enableEmission(System.Boolean)",
         "OrmelEngine.ParticleSystem::get_emissionRate()",
         "OrmelEngine.ParticleSystem::set_emissionRate(System.Single)",
+        "OrmelEngine.ParticleEmitter::get_emit()",
+        "OrmelEngine.ParticleEmitter::set_emit(System.Boolean)",
+        "OrmelEngine.ParticleEmitter::get_minEnergy()",
+        "OrmelEngine.ParticleEmitter::set_minEnergy(System.Single)",
+        "OrmelEngine.ParticleEmitter::get_maxEnergy()",
+        "OrmelEngine.ParticleEmitter::set_maxEnergy(System.Single)",
+        "OrmelEngine.ParticleEmitter::Emit()",
         "OrmelEngine.AudioClip::get_length()",
         "OrmelEngine.AudioSource::get_clip()",
         "OrmelEngine.AudioSource::set_clip(OrmelEngine.AudioClip)",
@@ -105,7 +114,8 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
     std::set<std::string> described;
     for (brevix::Class* klass :
          {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
-          OrmelEngine::ParticleSystem::StaticClass(), OrmelEngine::AudioClip::StaticClass(),
+          OrmelEngine::ParticleSystem::StaticClass(), OrmelEngine::ParticleEmitter::StaticClass(),
+          OrmelEngine::AudioClip::StaticClass(),
           OrmelEngine::AudioSource::StaticClass()})
     {
         brevix::EnsureMembers(klass);
@@ -169,6 +179,22 @@ TEST_F(EffectComponentTest, AParticleSystemKeepsItsPlayStateAndEmission)
         system->set_emissionRate(rate);
         EXPECT_EQ(system->get_emissionRate(), kept) << rate;
     }
+}
+
+TEST_F(EffectComponentTest, ALegacyEmitterKeepsItsEmissionAndEnergiesAndCountsItsBursts)
+{
+    auto* native = Native<EllipsoidParticleEmitter>(Make(kClassEllipsoidParticleEmitter));
+    auto* emitter = Twin<OrmelEngine::ParticleEmitter>(native);
+    EXPECT_TRUE(emitter->get_emit());
+    emitter->set_emit(false);
+    EXPECT_FALSE(native->GetEmit());
+    emitter->set_minEnergy(1.5f);
+    emitter->set_maxEnergy(-2.0f);
+    EXPECT_EQ(emitter->get_minEnergy(), 1.5f);
+    EXPECT_EQ(emitter->get_maxEnergy(), 0.0f);
+    emitter->Emit();
+    emitter->Emit();
+    EXPECT_EQ(native->GetBurstCount(), 2);
 }
 
 TEST_F(EffectComponentTest, AnAudioSourceKeepsItsClipSettingsAndPlayStateAndCountsItsOneShots)
