@@ -5,6 +5,7 @@
 // and the power-ups (the race camera `Cam`, the pick-up `Iten`, the launcher `PowerUpUser`,
 // the effect `PowerUpActive` with its `EffectDescriptor`).
 #include <cstdint>
+#include <string_view>
 
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
@@ -32,6 +33,12 @@ enum class Ground : int32_t
 };
 
 struct PowerUpUser;
+
+// Whether the component's game object bears the tag (a ground or trigger kind).
+inline bool HasTag(OrmelEngine::Component* component, std::u16string_view tag)
+{
+    return brevix::NotNull(brevix::NotNull(component)->get_tag())->View() == tag;
+}
 
 // ---- Event types -----------------------------------------------------------------------------
 

@@ -22,11 +22,6 @@ using OrmelEngine::Vector3;
 
 namespace
 {
-bool HasTag(OrmelEngine::Component* component, std::u16string_view tag)
-{
-    return brevix::NotNull(component->get_tag())->View() == tag;
-}
-
 void SetEnergies(ParticleEmitter* emitter, float minimum, float maximum)
 {
     emitter->set_minEnergy(minimum);

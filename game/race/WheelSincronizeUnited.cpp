@@ -34,11 +34,6 @@ ParticleSystem* MakeEffect(GameObject* prefab, Transform* kart, Vector3 localPos
     return effect;
 }
 
-bool HasTag(OrmelEngine::Component* component, std::u16string_view tag)
-{
-    return brevix::NotNull(component->get_tag())->View() == tag;
-}
-
 void ReleaseTire(Wheel* wheel)
 {
     if (wheel->tire != nullptr)
@@ -208,7 +203,7 @@ void WheelSincronizeUnited::Update()
 
 void WheelSincronizeUnited::OnTriggerEnter(OrmelEngine::Collider* other)
 {
-    if (!HasTag(brevix::NotNull(other), u"RR"))
+    if (!HasTag(other, u"RR"))
         return;
     rocks->Play();
     rocks->set_enableEmission(true);
@@ -217,7 +212,7 @@ void WheelSincronizeUnited::OnTriggerEnter(OrmelEngine::Collider* other)
 
 void WheelSincronizeUnited::OnTriggerExit(OrmelEngine::Collider* other)
 {
-    if (!HasTag(brevix::NotNull(other), u"RR"))
+    if (!HasTag(other, u"RR"))
         return;
     rocks->set_enableEmission(false);
     Raise(rocksChange, false);
