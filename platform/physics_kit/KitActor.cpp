@@ -281,6 +281,33 @@ const ShapeImpl* ActorImpl::ShapeAtChild(int index) const
     return index >= 0 && index < (int)m_Shapes.size() ? m_Shapes[(size_t)index] : nullptr;
 }
 
+const ShapeImpl* ActorImpl::ShapeAtContact(int part, int index, const btVector3& worldPoint) const
+{
+    if (part < 0)
+        return ShapeAtChild(index);
+    // A triangle's index replaced the child's on its way through the mesh's collision: the
+    // mesh child that has such a triangle, the nearest of them when there are several.
+    const ShapeImpl* found = nullptr;
+    float nearest = BT_LARGE_FLOAT;
+    for (const ShapeImpl* shape : m_Shapes)
+    {
+        TriangleMeshImpl* mesh = shape->GetTriangleMeshImpl();
+        if (mesh == nullptr || index < 0 || (uint32_t)index >= mesh->GetTriangleCount())
+            continue;
+        btVector3 corners[3];
+        mesh->GetTriangle((uint32_t)index, corners);
+        btTransform world = ChildWorldTransform(*shape, m_Body->getWorldTransform());
+        btVector3 centre = world * ((corners[0] + corners[1] + corners[2]) / 3.0f);
+        float distance = (centre - worldPoint).length2();
+        if (found == nullptr || distance < nearest)
+        {
+            found = shape;
+            nearest = distance;
+        }
+    }
+    return found;
+}
+
 btTransform ActorImpl::ChildWorldTransform(const ShapeImpl& shape, const btTransform& bodyTransform) const
 {
     return bodyTransform * m_MassLocal.inverse() * ToBt(shape.GetLocalPose());

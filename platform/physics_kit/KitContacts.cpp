@@ -45,6 +45,69 @@ float Friction(const MaterialDesc& material, bool sliding, bool along)
     return sliding ? material.dynamicFriction : material.staticFriction;
 }
 
+// How near an edge a contact point lies, as the opposite corner's share of the triangle.
+const float kEdgeShare = 0.001f;
+
+// A sphere or capsule on a mesh flagged smooth: a contact that comes from an edge between two
+// of the mesh's triangles takes the face's normal (facing the other shape), so that the shape
+// rolls across the edge as over one surface instead of catching on it. Edges at the mesh's
+// border keep their own normal, so that shapes still roll off the mesh.
+void SmoothMeshContact(btManifoldPoint& point, const ShapeImpl* shape0, const ShapeImpl* shape1)
+{
+    auto smooth = [](const ShapeImpl* shape) {
+        return shape != nullptr && shape->GetTriangleMeshImpl() != nullptr &&
+               (shape->GetMeshFlags() & kMeshShapeSmoothSphereCollisions) != 0;
+    };
+    auto round = [](const ShapeImpl* shape) {
+        return shape != nullptr && (shape->GetType() == kShapeSphere || shape->GetType() == kShapeCapsule);
+    };
+    const bool meshIs0 = smooth(shape0) && round(shape1);
+    if (!meshIs0 && !(smooth(shape1) && round(shape0)))
+        return;
+    const ShapeImpl& meshShape = meshIs0 ? *shape0 : *shape1;
+    TriangleMeshImpl& mesh = *meshShape.GetTriangleMeshImpl();
+    const int triangle = meshIs0 ? point.m_index0 : point.m_index1;
+    if ((meshIs0 ? point.m_partId0 : point.m_partId1) < 0 || triangle < 0 || (uint32_t)triangle >= mesh.GetTriangleCount())
+        return;
+    const ActorImpl& actor = meshShape.GetActorImpl();
+    btTransform world = actor.ChildWorldTransform(meshShape, actor.GetBody()->getWorldTransform());
+    btVector3 corners[3];
+    mesh.GetTriangle((uint32_t)triangle, corners);
+    btVector3 local = world.invXform(meshIs0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+    // The point's barycentric shares: corner k's share is the area of the triangle that the
+    // point makes with the opposite edge.
+    btVector3 face = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    float area = face.length2();
+    if (!(area > 1e-24f))
+        return;
+    const std::vector<int32_t>& neighbours = mesh.GetNeighbours();
+    bool onInnerEdge = false;
+    for (int k = 0; k < 3; ++k)
+    {
+        const btVector3& a = corners[(k + 1) % 3];
+        const btVector3& b = corners[(k + 2) % 3];
+        float share = (b - a).cross(local - a).dot(face) / area;
+        if (share > kEdgeShare)
+            continue;
+        // The edge opposite corner k runs from corner k+1 to k+2: slot k+1 of the triangle.
+        if (neighbours[(size_t)triangle * 3 + (size_t)((k + 1) % 3)] < 0)
+            return;
+        onInnerEdge = true;
+    }
+    if (!onInnerEdge)
+        return;
+    btVector3 faceNormal = world.getBasis() * mesh.FaceNormal((uint32_t)triangle);
+    btVector3 normal = point.m_normalWorldOnB;
+    btVector3 smoothed = faceNormal.dot(normal) >= 0.0f ? faceNormal : -faceNormal;
+    if (smoothed.fuzzyZero())
+        return;
+    // The separation measured along the new normal; the point on B stays where it is.
+    float distance = point.m_distance1 * normal.dot(smoothed);
+    point.m_normalWorldOnB = smoothed;
+    point.m_distance1 = distance;
+    point.m_positionWorldOnA = point.m_positionWorldOnB + smoothed * distance;
+}
+
 btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point)
 {
     const btRigidBody* body = btRigidBody::upcast(object);
@@ -67,8 +130,9 @@ void KitSolver::CombineMaterials(btPersistentManifold& manifold)
     for (int i = 0; i < manifold.getNumContacts(); ++i)
     {
         btManifoldPoint& point = manifold.getContactPoint(i);
-        const ShapeImpl* shape0 = actor0->ShapeAtChild(point.m_index0);
-        const ShapeImpl* shape1 = actor1->ShapeAtChild(point.m_index1);
+        const ShapeImpl* shape0 = actor0->ShapeAtContact(point.m_partId0, point.m_index0, point.getPositionWorldOnA());
+        const ShapeImpl* shape1 = actor1->ShapeAtContact(point.m_partId1, point.m_index1, point.getPositionWorldOnB());
+        SmoothMeshContact(point, shape0, shape1);
         const MaterialDesc& material0 = m_Scene.MaterialOf(shape0);
         const MaterialDesc& material1 = m_Scene.MaterialOf(shape1);
 

@@ -38,8 +38,11 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         auto* actor = static_cast<const ActorImpl*>(result.m_hitCollisionObject->getUserPointer());
-        int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ShapeImpl* shape = actor != nullptr ? actor->ShapeAtChild(child) : nullptr;
+        // A convex child comes as part -1 with its index; a mesh child as the triangle met.
+        const btCollisionWorld::LocalShapeInfo* info = result.m_localShapeInfo;
+        const ShapeImpl* shape =
+            actor != nullptr && info != nullptr ? actor->ShapeAtContact(info->m_shapePart, info->m_triangleIndex, result.m_hitPointLocal)
+                                                : nullptr;
         if (shape == nullptr || !shape->IsSolid() || !m_Scene.GroupMasksCollide(m_Group, 1u << shape->GetGroup()))
             return 1.0f;
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal

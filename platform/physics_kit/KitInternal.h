@@ -93,6 +93,59 @@ private:
     float m_CoreRadius = 0.0f;
 };
 
+// A cooked triangle mesh: its vertices and 16-bit triangles, and the dynamics engine's index
+// arrays and bounding-volume tree over them, which every shape on the mesh shares.
+class TriangleMeshImpl final : public TriangleMesh, public KitObject
+{
+public:
+    TriangleMeshImpl(std::vector<Vec3>&& vertices, std::vector<uint16_t>&& triangles, uint32_t flags);
+    ~TriangleMeshImpl() override;
+    const std::vector<Vec3>& GetVertices() const override { return m_Vertices; }
+    const std::vector<uint16_t>& GetTriangles() const override { return m_Triangles; }
+    uint32_t GetFlags() const override { return m_Flags; }
+    int GetReferenceCount() const override { return m_References; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+    uint32_t GetTriangleCount() const { return (uint32_t)(m_Triangles.size() / 3); }
+    // A new shape of the dynamics engine over the shared tree.
+    btBvhTriangleMeshShape* MakeBtShape();
+    // The triangle's corners in the mesh's frame; its face normal (of its winding, unit or 0).
+    void GetTriangle(uint32_t triangle, btVector3 corners[3]) const;
+    btVector3 FaceNormal(uint32_t triangle) const;
+    // Per triangle edge (a-b, b-c, c-a) the triangle across it, -1 at the mesh's border; made
+    // on first request.
+    const std::vector<int32_t>& GetNeighbours();
+
+private:
+    std::vector<Vec3> m_Vertices;
+    std::vector<uint16_t> m_Triangles;
+    std::vector<int32_t> m_Neighbours;
+    uint32_t m_Flags;
+    int m_References = 0;
+    btTriangleIndexVertexArray* m_Arrays;
+    btOptimizedBvh* m_Tree;
+};
+
+// A cooked convex mesh: the hull's vertices and the triangles of its faces, facing out.
+class ConvexMeshImpl final : public ConvexMesh, public KitObject
+{
+public:
+    ConvexMeshImpl(std::vector<Vec3>&& vertices, std::vector<uint16_t>&& triangles);
+    const std::vector<Vec3>& GetVertices() const override { return m_Vertices; }
+    const std::vector<uint16_t>& GetTriangles() const override { return m_Triangles; }
+    int GetReferenceCount() const override { return m_References; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+    // Volume, centre and the inertia tensor about the centre at unit density, in the mesh's
+    // frame; a flat hull has no volume.
+    void GetUnitMassProperties(float& volume, btVector3& centre, btMatrix3x3& inertia) const;
+
+private:
+    std::vector<Vec3> m_Vertices;
+    std::vector<uint16_t> m_Triangles;
+    int m_References = 0;
+};
+
 class ShapeImpl final : public Shape, public KitObject
 {
 public:
@@ -122,6 +175,11 @@ public:
     float GetRadius() const override;
     void SetHeight(float height) override;
     float GetHeight() const override;
+    ConvexMesh* GetConvexMesh() const override { return m_ConvexMesh; }
+    TriangleMesh* GetTriangleMesh() const override { return m_TriangleMesh; }
+    uint32_t GetMeshFlags() const override { return m_MeshFlags; }
+    TriangleMeshImpl* GetTriangleMeshImpl() const { return m_TriangleMesh; }
+    bool IsSweptCapsule() const { return m_Type == kShapeCapsule && (m_CapsuleFlags & kCapsuleSweptShape) != 0; }
 
     void SetSuspensionTravel(float travel) override;
     float GetSuspensionTravel() const override;
@@ -176,6 +234,10 @@ private:
     CCDSkeletonImpl* m_Skeleton;
     btCollisionShape* m_BtShape;
     WheelState* m_Wheel;
+    ConvexMeshImpl* m_ConvexMesh;
+    TriangleMeshImpl* m_TriangleMesh;
+    uint32_t m_MeshFlags;
+    uint32_t m_CapsuleFlags;
 };
 
 struct ShapeImpl::WheelState : public KitObject
@@ -273,6 +335,10 @@ public:
     void ShapeChanged(const ShapeImpl& shape);
     // The shape of a child of the compound; null for an index it does not have.
     const ShapeImpl* ShapeAtChild(int index) const;
+    // The shape a contact or sweep of the dynamics engine names: a part of -1 names a child by
+    // its index; any other part names a triangle of a triangle-mesh child by its index, and
+    // the child is the one holding such a triangle nearest the world point.
+    const ShapeImpl* ShapeAtContact(int part, int index, const btVector3& worldPoint) const;
     // The world pose of a shape under a body frame of the dynamics engine.
     btTransform ChildWorldTransform(const ShapeImpl& shape, const btTransform& bodyTransform) const;
     void ApplySdkSleepThresholds();
@@ -628,6 +694,15 @@ public:
     CCDSkeleton* CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(CCDSkeleton& skeleton) override;
     int GetCCDSkeletonCount() const override { return (int)m_Skeletons.size(); }
+    // KitMeshes.cpp.
+    TriangleMesh* CreateTriangleMesh(Stream& stream) override;
+    void ReleaseTriangleMesh(TriangleMesh& mesh) override;
+    int GetTriangleMeshCount() const override { return (int)m_TriangleMeshes.size(); }
+    ConvexMesh* CreateConvexMesh(Stream& stream) override;
+    void ReleaseConvexMesh(ConvexMesh& mesh) override;
+    int GetConvexMeshCount() const override { return (int)m_ConvexMeshes.size(); }
+    bool OwnsMesh(const TriangleMesh* mesh) const;
+    bool OwnsMesh(const ConvexMesh* mesh) const;
 
     const std::vector<SceneImpl*>& GetScenes() const { return m_Scenes; }
 
@@ -635,6 +710,8 @@ private:
     float m_Parameters[kParamCount];
     std::vector<SceneImpl*> m_Scenes;
     std::vector<CCDSkeletonImpl*> m_Skeletons;
+    std::vector<TriangleMeshImpl*> m_TriangleMeshes;
+    std::vector<ConvexMeshImpl*> m_ConvexMeshes;
 };
 
 inline ActorImpl* ActorOfObject(const btCollisionObject* object)

@@ -47,9 +47,21 @@ struct KitRecord
         float value = 0.0f;
     };
 
+    // A mesh cooked: its kind and what its descriptor held.
+    struct MeshCooking
+    {
+        bool convex = false;
+        uint32_t vertices = 0;
+        uint32_t triangles = 0;
+        uint32_t flags = 0;
+    };
+
     std::vector<SdkCreation> sdkCreations;
     std::vector<ParameterWrite> parameterWrites;
     int cookingStarts = 0;
+    std::vector<MeshCooking> meshesCooked;
+    // Descriptors of the capsule controllers asked for, refused ones too.
+    std::vector<CapsuleControllerDesc> controllersCreated;
     std::vector<SceneDesc> scenesCreated;
     std::vector<ActorCreation> actorsCreated;
     std::vector<MaterialDesc> materialsCreated;

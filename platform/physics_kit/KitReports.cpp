@@ -168,8 +168,10 @@ void SceneImpl::FindContactPairs(float elapsed)
             bool swapped = ActorOfObject(manifold->getBody0()) != pair.actors[0];
             float sign = swapped ? -1.0f : 1.0f;
             const btManifoldPoint& first = manifold->getContactPoint(0);
-            const ShapeImpl* shape0 = ActorOfObject(manifold->getBody0())->ShapeAtChild(first.m_index0);
-            const ShapeImpl* shape1 = ActorOfObject(manifold->getBody1())->ShapeAtChild(first.m_index1);
+            const ShapeImpl* shape0 =
+                ActorOfObject(manifold->getBody0())->ShapeAtContact(first.m_partId0, first.m_index0, first.getPositionWorldOnA());
+            const ShapeImpl* shape1 =
+                ActorOfObject(manifold->getBody1())->ShapeAtContact(first.m_partId1, first.m_index1, first.getPositionWorldOnB());
             if (swapped)
                 std::swap(shape0, shape1);
             ContactStreamPair streamPair;

@@ -15,7 +15,6 @@ namespace
 bool s_Recording = false;
 bool s_Available = true;
 bool s_RefusesActors = false;
-bool s_CookingStarted = false;
 
 KitRecord& Record()
 {
@@ -214,7 +213,7 @@ bool SphereShapeDesc::IsValid() const
 bool CapsuleShapeDesc::IsValid() const
 {
     return ShapeDesc::IsValid() && radius > 0.0f && IsComputableLength(radius) && height >= 0.0f &&
-           IsComputableLength(height);
+           IsComputableLength(height) && (flags & ~(uint32_t)kCapsuleSweptShape) == 0;
 }
 
 bool SimpleTriangleMesh::IsValid() const
@@ -272,6 +271,11 @@ SdkImpl::~SdkImpl()
         ReleaseScene(*m_Scenes.back());
     for (CCDSkeletonImpl* skeleton : m_Skeletons)
         delete skeleton;
+    // The scenes' shapes are gone: no mesh is used any more.
+    for (TriangleMeshImpl* mesh : m_TriangleMeshes)
+        delete mesh;
+    for (ConvexMeshImpl* mesh : m_ConvexMeshes)
+        delete mesh;
 }
 
 CCDSkeleton* SdkImpl::CreateCCDSkeleton(const SimpleTriangleMesh& mesh)
@@ -438,19 +442,4 @@ void ReleaseSdk(Sdk* sdk)
     globals.stream = nullptr;
 }
 
-bool InitCooking(Allocator*, OutputStream* stream)
-{
-    if (IsKitRecording())
-        ++Record().cookingStarts;
-    if (!s_Available)
-        return false;
-    (void)stream;
-    s_CookingStarted = true;
-    return true;
-}
-
-void CloseCooking()
-{
-    s_CookingStarted = false;
-}
 } // namespace physkit

@@ -1,7 +1,8 @@
-// Shapes: boxes, spheres, capsules and wheels as children of their actor's compound, with
-// their groups, flags, poses, sizes, materials, skeletons, world bounds, ray casts and mass
-// properties. A wheel has no volume: its child is empty and never collides; its suspension
-// and tires act through KitWheel.cpp.
+// Shapes: boxes, spheres, capsules, wheels, convex hulls and triangle meshes as children of
+// their actor's compound, with their groups, flags, poses, sizes, materials, skeletons, world
+// bounds, ray casts and mass properties. A wheel has no volume: its child is empty and never
+// collides; its suspension and tires act through KitWheel.cpp. A triangle mesh is a surface
+// and weighs nothing, and neither does a swept capsule (a line that collides).
 
 #include <algorithm>
 #include <cfloat>
@@ -15,6 +16,8 @@ namespace physkit
 namespace
 {
 const float kPi = 3.14159265358979f;
+// A hull's margin lies outside it: kept thin, so that the hull is nearly the cooked one.
+const float kConvexMargin = 0.004f;
 
 // A capsule that can change its size in place: the dynamics engine's capsule keeps its
 // radius as its margin, which only a resize from inside can follow.
@@ -56,6 +59,15 @@ btCollisionShape* MakeBtShape(const ShapeDesc& desc, float skinWidth, Vec3& size
     case kShapeWheel:
         size = Vec3{static_cast<const WheelShapeDesc&>(desc).radius, 0.0f, 0.0f};
         return new btEmptyShape();
+    case kShapeConvex:
+    {
+        const auto& vertices = static_cast<const ConvexShapeDesc&>(desc).meshData->GetVertices();
+        auto* hull = new btConvexHullShape(&vertices[0].x, (int)vertices.size(), sizeof(Vec3));
+        hull->setMargin(kConvexMargin);
+        return hull;
+    }
+    case kShapeMesh:
+        return static_cast<TriangleMeshImpl*>(static_cast<const TriangleMeshShapeDesc&>(desc).meshData)->MakeBtShape();
     case kShapeCapsule:
     default:
     {
@@ -76,6 +88,10 @@ const char* TypeName(ShapeType type)
         return "sphere";
     case kShapeWheel:
         return "wheel";
+    case kShapeConvex:
+        return "convex";
+    case kShapeMesh:
+        return "triangle mesh";
     default:
         return "capsule";
     }
@@ -85,7 +101,7 @@ const char* TypeName(ShapeType type)
 ShapeImpl::ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth)
     : m_Actor(actor), m_Type(desc.GetType()), m_LocalPose(desc.localPose), m_SkinWidth(skinWidth),
       m_Flags(desc.shapeFlags), m_Group(desc.group), m_Material(desc.materialIndex), m_Skeleton(nullptr),
-      m_Wheel(nullptr)
+      m_Wheel(nullptr), m_ConvexMesh(nullptr), m_TriangleMesh(nullptr), m_MeshFlags(0), m_CapsuleFlags(0)
 {
     userData = desc.userData;
     m_BtShape = MakeBtShape(desc, skinWidth, m_Size);
@@ -105,6 +121,22 @@ ShapeImpl::ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth)
         m_Wheel->steerAngle = wheel.steerAngle;
         static_cast<SceneImpl&>(actor.GetScene()).AddWheel(*this);
     }
+    if (desc.GetType() == kShapeConvex)
+    {
+        const auto& convex = static_cast<const ConvexShapeDesc&>(desc);
+        m_ConvexMesh = static_cast<ConvexMeshImpl*>(convex.meshData);
+        m_ConvexMesh->AddReference();
+        m_MeshFlags = convex.meshFlags;
+    }
+    else if (desc.GetType() == kShapeMesh)
+    {
+        const auto& mesh = static_cast<const TriangleMeshShapeDesc&>(desc);
+        m_TriangleMesh = static_cast<TriangleMeshImpl*>(mesh.meshData);
+        m_TriangleMesh->AddReference();
+        m_MeshFlags = mesh.meshFlags;
+    }
+    else if (desc.GetType() == kShapeCapsule)
+        m_CapsuleFlags = static_cast<const CapsuleShapeDesc&>(desc).flags;
     SetCCDSkeleton(desc.ccdSkeleton);
 }
 
@@ -115,6 +147,10 @@ ShapeImpl::~ShapeImpl()
         m_Skeleton->RemoveReference();
     delete m_Wheel;
     delete m_BtShape;
+    if (m_ConvexMesh != nullptr)
+        m_ConvexMesh->RemoveReference();
+    if (m_TriangleMesh != nullptr)
+        m_TriangleMesh->RemoveReference();
 }
 
 Actor& ShapeImpl::GetActor()
@@ -210,8 +246,9 @@ void ShapeImpl::Resize(const Vec3& size)
     case kShapeWheel:
         break;
     case kShapeCapsule:
-    default:
         static_cast<KitCapsule*>(m_BtShape)->Resize(size.x, size.y);
+        break;
+    default:
         break;
     }
     m_Actor.ShapeChanged(*this);
@@ -239,7 +276,8 @@ void ShapeImpl::SetRadius(float radius)
     // A wheel's radius passes the same check as a sphere's.
     SphereShapeDesc check;
     check.radius = radius;
-    if (m_Type == kShapeBox || !check.IsValid())
+    bool hasRadius = m_Type == kShapeSphere || m_Type == kShapeCapsule || m_Type == kShapeWheel;
+    if (!hasRadius || !check.IsValid())
     {
         KIT_ERROR(kErrorInvalidParameter, "Shape::SetRadius: %g refused for a %s shape", radius, TypeName(m_Type));
         return;
@@ -249,7 +287,7 @@ void ShapeImpl::SetRadius(float radius)
 
 float ShapeImpl::GetRadius() const
 {
-    return m_Type == kShapeBox ? 0.0f : m_Size.x;
+    return m_Type == kShapeSphere || m_Type == kShapeCapsule || m_Type == kShapeWheel ? m_Size.x : 0.0f;
 }
 
 void ShapeImpl::SetHeight(float height)
@@ -296,6 +334,13 @@ Bounds ShapeImpl::GetWorldBounds() const
         extent = travel.absolute() + btVector3(m_Size.x, m_Size.x, m_Size.x);
         break;
     }
+    case kShapeConvex:
+    case kShapeMesh:
+    {
+        btVector3 minimum, maximum;
+        m_BtShape->getAabb(pose, minimum, maximum);
+        return Bounds{FromBt(minimum), FromBt(maximum)};
+    }
     case kShapeCapsule:
     default:
     {
@@ -330,7 +375,17 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
     btVector3 to = from + direction * length;
     btTransform fromTransform(btQuaternion::getIdentity(), from);
     btTransform toTransform(btQuaternion::getIdentity(), to);
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    // The triangle met on a mesh is the hit's face.
+    struct NearestRay final : btCollisionWorld::ClosestRayResultCallback
+    {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray, bool normalInWorldSpace) override
+        {
+            face = ray.m_localShapeInfo != nullptr ? (uint32_t)ray.m_localShapeInfo->m_triangleIndex : 0u;
+            return ClosestRayResultCallback::addSingleResult(ray, normalInWorldSpace);
+        }
+        uint32_t face = 0;
+    } result(from, to);
     auto* self = const_cast<ShapeImpl*>(this);
     btCollisionWorld::rayTestSingle(fromTransform, toTransform, self->m_Actor.GetBody(), m_BtShape,
                                     ToBt(GetGlobalPose()), result);
@@ -341,6 +396,7 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
     hit.worldImpact = FromBt(result.m_hitPointWorld);
     hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
     hit.distance = result.m_closestHitFraction * length;
+    hit.faceID = m_Type == kShapeMesh ? result.face : 0u;
     hit.materialIndex = m_Material;
     hit.flags = hintFlags & (kRaycastShape | kRaycastImpact | kRaycastNormal | kRaycastFaceIndex | kRaycastDistance |
                              kRaycastUV | kRaycastMaterial);
@@ -349,9 +405,24 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
 
 void ShapeImpl::GetUnitMassProperties(float& volume, btVector3& centre, btMatrix3x3& inertia) const
 {
-    btVector3 moments;
+    btVector3 moments(0, 0, 0);
     switch (m_Type)
     {
+    case kShapeConvex:
+    {
+        // The hull's own tensor, turned and moved to the shape's pose.
+        btVector3 hullCentre;
+        btMatrix3x3 hullInertia;
+        m_ConvexMesh->GetUnitMassProperties(volume, hullCentre, hullInertia);
+        btTransform pose = ToBt(m_LocalPose);
+        inertia = pose.getBasis() * hullInertia * pose.getBasis().transpose();
+        centre = pose * hullCentre;
+        return;
+    }
+    case kShapeMesh:
+    case kShapeWheel:
+        volume = 0.0f;
+        break;
     case kShapeBox:
     {
         float a = m_Size.x, b = m_Size.y, c = m_Size.z;
@@ -370,6 +441,11 @@ void ShapeImpl::GetUnitMassProperties(float& volume, btVector3& centre, btMatrix
     case kShapeCapsule:
     default:
     {
+        if (IsSweptCapsule())
+        {
+            volume = 0.0f;
+            break;
+        }
         float r = m_Size.x, h = m_Size.y;
         float cylinder = kPi * r * r * h;
         float caps = 4.0f / 3.0f * kPi * r * r * r;

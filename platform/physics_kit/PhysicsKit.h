@@ -5,8 +5,8 @@
 // shapes. Stepping a scene is simulate, then a blocking fetch of the results.
 //
 // Every object answers for itself only while its owner lives: releasing a scene releases
-// its actors and materials, releasing an actor its shapes, releasing the SDK its scenes and
-// continuous-collision skeletons.
+// its actors and materials, releasing an actor its shapes, releasing the SDK its scenes,
+// continuous-collision skeletons and cooked meshes.
 
 #include "platform/physics_kit/PhysicsKitTypes.h"
 
@@ -19,6 +19,56 @@ class Shape;
 // A closed triangle mesh around a shape's core, made by the SDK from a simple triangle mesh.
 // A shape that has one is swept along its body's motion within each step, so that a fast body
 // stops at what it would otherwise pass through.
+// A byte stream that cooked meshes pass through: the host's. Reads of a value that the
+// stream cannot give in full yield 0; ReadBuffer reads all or nothing.
+class Stream
+{
+public:
+    virtual uint8_t ReadByte() = 0;
+    virtual uint16_t ReadWord() = 0;
+    virtual uint32_t ReadDword() = 0;
+    virtual float ReadFloat() = 0;
+    virtual double ReadDouble() = 0;
+    // False, with nothing read, when fewer than size bytes are left.
+    virtual bool ReadBuffer(void* buffer, size_t size) = 0;
+    virtual Stream& StoreByte(uint8_t value) = 0;
+    virtual Stream& StoreWord(uint16_t value) = 0;
+    virtual Stream& StoreDword(uint32_t value) = 0;
+    virtual Stream& StoreFloat(float value) = 0;
+    virtual Stream& StoreDouble(double value) = 0;
+    virtual Stream& StoreBuffer(const void* buffer, size_t size) = 0;
+    virtual ~Stream() = default;
+};
+
+// A cooked triangle mesh, made by the SDK from a cooked stream and shared by every shape made
+// on it. Its triangles are as cooked: a flipped mesh holds them turned over.
+class TriangleMesh
+{
+public:
+    virtual const std::vector<Vec3>& GetVertices() const = 0;
+    // Three indices per triangle.
+    virtual const std::vector<uint16_t>& GetTriangles() const = 0;
+    // The MeshFlag bits it was cooked with.
+    virtual uint32_t GetFlags() const = 0;
+    // The number of shapes using it.
+    virtual int GetReferenceCount() const = 0;
+
+protected:
+    virtual ~TriangleMesh() = default;
+};
+
+// A cooked convex mesh: its hull's vertices and the triangles of the hull's faces.
+class ConvexMesh
+{
+public:
+    virtual const std::vector<Vec3>& GetVertices() const = 0;
+    virtual const std::vector<uint16_t>& GetTriangles() const = 0;
+    virtual int GetReferenceCount() const = 0;
+
+protected:
+    virtual ~ConvexMesh() = default;
+};
+
 class CCDSkeleton
 {
 public:
@@ -69,6 +119,10 @@ public:
     // Capsule: the height between the centres of its caps.
     virtual void SetHeight(float height) = 0;
     virtual float GetHeight() const = 0;
+    // Shapes on cooked meshes: the mesh (null for other types) and the MeshShapeFlag bits.
+    virtual ConvexMesh* GetConvexMesh() const = 0;
+    virtual TriangleMesh* GetTriangleMesh() const = 0;
+    virtual uint32_t GetMeshFlags() const = 0;
 
     // Wheels (SetRadius and GetRadius serve them too). Refused with a report on a shape of
     // another type or for a value the descriptor's check would refuse.
@@ -454,6 +508,16 @@ public:
     virtual CCDSkeleton* CreateCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
     virtual void ReleaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
     virtual int GetCCDSkeletonCount() const = 0;
+    // Meshes from cooked streams, read from the stream's read position. A stream that is
+    // not a cooked mesh of the kind, or that is cut short or names counts, indices or
+    // coordinates the kit cannot take, is refused with a report: null. A mesh still used by
+    // a shape is not released.
+    virtual TriangleMesh* CreateTriangleMesh(Stream& stream) = 0;
+    virtual void ReleaseTriangleMesh(TriangleMesh& mesh) = 0;
+    virtual int GetTriangleMeshCount() const = 0;
+    virtual ConvexMesh* CreateConvexMesh(Stream& stream) = 0;
+    virtual void ReleaseConvexMesh(ConvexMesh& mesh) = 0;
+    virtual int GetConvexMeshCount() const = 0;
 
 protected:
     virtual ~Sdk() = default;
@@ -467,4 +531,9 @@ void ReleaseSdk(Sdk* sdk);
 // The cooking library (collision meshes). False when it cannot start.
 bool InitCooking(Allocator* allocator, OutputStream* stream);
 void CloseCooking();
+// Cooks the mesh into the stream, in the kit's own versioned format; false, with a report and
+// nothing written, for a descriptor that is not valid, a hull that cannot be made or cooking
+// that was not started. Safe on any thread, beside a stepping scene.
+bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream);
+bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream);
 } // namespace physkit

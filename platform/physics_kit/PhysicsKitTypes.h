@@ -236,7 +236,11 @@ enum ShapeType : int
     kShapeSphere = 1,
     kShapeCapsule = 2,
     // A ray-cast wheel: no volume of its own; its suspension and tires push its body.
-    kShapeWheel = 3
+    kShapeWheel = 3,
+    // The convex hull of a cooked convex mesh.
+    kShapeConvex = 4,
+    // The triangles of a cooked triangle mesh: a surface without volume.
+    kShapeMesh = 5
 };
 
 enum ShapeFlag : uint32_t
@@ -300,6 +304,45 @@ public:
     bool IsValid() const override;
     float radius = 1.0f;
     float height = 1.0f;
+    // CapsuleShapeFlag bits.
+    uint32_t flags = 0;
+};
+
+enum CapsuleShapeFlag : uint32_t
+{
+    // A swept line rather than a body: the capsule collides, but weighs nothing in the mass
+    // from shapes.
+    kCapsuleSweptShape = 1
+};
+
+class ConvexMesh;
+class TriangleMesh;
+
+// Mesh flags of a shape on a cooked mesh.
+enum MeshShapeFlag : uint32_t
+{
+    // Contacts of round shapes on the mesh follow its surface across the edges between its
+    // triangles, rather than catching on them.
+    kMeshShapeSmoothSphereCollisions = 1
+};
+
+class ConvexShapeDesc : public ShapeDesc
+{
+public:
+    ConvexShapeDesc() : ShapeDesc(kShapeConvex) {}
+    // A mesh of the live SDK.
+    bool IsValid() const override;
+    ConvexMesh* meshData = nullptr;
+    uint32_t meshFlags = 0;
+};
+
+class TriangleMeshShapeDesc : public ShapeDesc
+{
+public:
+    TriangleMeshShapeDesc() : ShapeDesc(kShapeMesh) {}
+    bool IsValid() const override;
+    TriangleMesh* meshData = nullptr;
+    uint32_t meshFlags = 0;
 };
 
 // ---- Wheels --------------------------------------------------------------------------------
@@ -390,6 +433,111 @@ struct SimpleTriangleMesh
     const void* points = nullptr;
     const void* triangles = nullptr;
     uint32_t flags = 0;
+
+    bool IsValid() const;
+};
+
+// ---- Meshes to cook ---------------------------------------------------------------------------
+
+enum MeshFlag : uint32_t
+{
+    // Each triangle's winding is turned over, and with it the side its normal faces.
+    kMeshFlagFlipNormals = 1,
+    // Indices are 16-bit (otherwise 32-bit).
+    kMeshFlag16BitIndices = 2,
+    // Convex meshes: the hull is computed from the points; the triangles are not used.
+    kMeshFlagComputeConvex = 4
+};
+
+// Vertices of three floats at a stride and triangles of three indices (16- or 32-bit by the
+// flags) at a stride, in the host's memory; cooking copies what it keeps.
+struct TriangleMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 0;
+    uint32_t triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+
+    // Counts within the kit's limits, strides that hold their elements, indices that name
+    // vertices, coordinates whose squares are finite.
+    bool IsValid() const;
+};
+
+// The hull of the points (kMeshFlagComputeConvex), or the triangles given as its surface.
+struct ConvexMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 0;
+    uint32_t triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+
+    bool IsValid() const;
+};
+
+// A cooked mesh holds at most this many vertices (its indices are 16-bit) ...
+constexpr uint32_t kMaxCookedVertices = 65536;
+// ... and at most this many triangles.
+constexpr uint32_t kMaxCookedTriangles = 1u << 24;
+
+// ---- Character controllers -------------------------------------------------------------------
+
+// A position in the world in doubles, as controllers keep theirs.
+struct ExtendedVec3
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// What a controller's move touched: its sides, something above it, something below it.
+enum ControllerCollisionFlag : uint32_t
+{
+    kControllerCollisionSides = 1,
+    kControllerCollisionUp = 2,
+    kControllerCollisionDown = 4
+};
+
+// How a controller meets other controllers: always, never, or as their shapes' groups say.
+enum ControllerInteraction : int
+{
+    kControllerInteractionInclude = 0,
+    kControllerInteractionExclude = 1,
+    kControllerInteractionUseFilter = 2
+};
+
+// Easy: the capsule's round bottom may carry it up onto what it meets. Constrained: only the
+// step offset lifts it; anything higher is a wall.
+enum ControllerClimbing : int
+{
+    kControllerClimbEasy = 0,
+    kControllerClimbConstrained = 1
+};
+
+class UserControllerHitReport;
+
+// An upright capsule moved by displacements. Only the y axis can be up (1).
+struct CapsuleControllerDesc
+{
+    // The capsule's centre.
+    ExtendedVec3 position;
+    int upDirection = 1;
+    // The cosine of the steepest slope it walks up; 0 for no limit.
+    float slopeLimit = 0.70710677f;
+    // How far it keeps from what it touches.
+    float skinWidth = 0.1f;
+    // The highest step it climbs.
+    float stepOffset = 0.5f;
+    UserControllerHitReport* callback = nullptr;
+    int interactionFlag = kControllerInteractionInclude;
+    void* userData = nullptr;
+    float radius = 0.0f;
+    // Between the centres of the two caps.
+    float height = 0.0f;
+    int climbingMode = kControllerClimbEasy;
 
     bool IsValid() const;
 };

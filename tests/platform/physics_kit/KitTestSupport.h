@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,50 @@ public:
     void Print(const char*) override {}
 
     std::vector<Report> reports;
+};
+
+// The host's stream for cooked meshes, over a vector: reads all or nothing, from the start.
+class VectorStream : public Stream
+{
+public:
+    VectorStream() = default;
+    explicit VectorStream(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
+    uint8_t ReadByte() override { return Read<uint8_t>(); }
+    uint16_t ReadWord() override { return Read<uint16_t>(); }
+    uint32_t ReadDword() override { return Read<uint32_t>(); }
+    float ReadFloat() override { return Read<float>(); }
+    double ReadDouble() override { return Read<double>(); }
+    bool ReadBuffer(void* buffer, size_t size) override
+    {
+        if (size > data.size() - position)
+            return false;
+        std::memcpy(buffer, data.data() + position, size);
+        position += size;
+        return true;
+    }
+    Stream& StoreByte(uint8_t value) override { return StoreBuffer(&value, sizeof(value)); }
+    Stream& StoreWord(uint16_t value) override { return StoreBuffer(&value, sizeof(value)); }
+    Stream& StoreDword(uint32_t value) override { return StoreBuffer(&value, sizeof(value)); }
+    Stream& StoreFloat(float value) override { return StoreBuffer(&value, sizeof(value)); }
+    Stream& StoreDouble(double value) override { return StoreBuffer(&value, sizeof(value)); }
+    Stream& StoreBuffer(const void* buffer, size_t size) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        data.insert(data.end(), bytes, bytes + size);
+        return *this;
+    }
+
+    std::vector<uint8_t> data;
+    size_t position = 0;
+
+private:
+    template <class T>
+    T Read()
+    {
+        T value{};
+        ReadBuffer(&value, sizeof(value));
+        return value;
+    }
 };
 
 class KitTest : public ::testing::Test
