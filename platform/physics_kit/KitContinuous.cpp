@@ -14,13 +14,13 @@ namespace physkit
 {
 namespace
 {
-class SkeletonSweep final : public btCollisionWorld::ClosestConvexResultCallback
+class SkeletonSweep final : public FacingConvexCast
 {
 public:
     SkeletonSweep(const ActorImpl& self, const ShapeImpl& shape, const SceneImpl& scene, const btVector3& from,
                   const btVector3& to)
-        : ClosestConvexResultCallback(from, to), m_Self(self), m_Scene(scene), m_Group(1u << shape.GetGroup()),
-          m_Motion(to - from), m_Dynamic(shape.GetFlag(kShapeFlagDynamicDynamicContinuous))
+        : FacingConvexCast(from, to), m_Self(self), m_Scene(scene), m_Group(1u << shape.GetGroup()),
+          m_Dynamic(shape.GetFlag(kShapeFlagDynamicDynamicContinuous))
     {
     }
 
@@ -40,25 +40,18 @@ public:
         auto* actor = static_cast<const ActorImpl*>(result.m_hitCollisionObject->getUserPointer());
         // A convex child comes as part -1 with its index; a mesh child as the triangle met.
         const btCollisionWorld::LocalShapeInfo* info = result.m_localShapeInfo;
-        const ShapeImpl* shape =
-            actor != nullptr && info != nullptr ? actor->ShapeAtContact(info->m_shapePart, info->m_triangleIndex, result.m_hitPointLocal)
-                                                : nullptr;
+        const ShapeImpl* shape = actor != nullptr && info != nullptr
+                                     ? actor->ShapeAtContact(info->m_shapePart, info->m_triangleIndex, result.m_hitPointLocal)
+                                     : nullptr;
         if (shape == nullptr || !shape->IsSolid() || !m_Scene.GroupMasksCollide(m_Group, 1u << shape->GetGroup()))
             return 1.0f;
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
-        // Moving along the surface or away from it passes through nothing.
-        if (normal.dot(m_Motion) >= 0.0f)
-            return 1.0f;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        return FacingConvexCast::addSingleResult(result, normalInWorldSpace);
     }
 
 private:
     const ActorImpl& m_Self;
     const SceneImpl& m_Scene;
     uint32_t m_Group;
-    btVector3 m_Motion;
     bool m_Dynamic;
 };
 } // namespace

@@ -164,25 +164,6 @@ bool SceneHasActor(SceneImpl& scene, const ActorImpl& actor)
     return false;
 }
 
-// The nearest hit of a cast against one shape that the cast meets head on.
-class FacingCast final : public btCollisionWorld::ClosestConvexResultCallback
-{
-public:
-    FacingCast(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to), m_Motion(to - from) {}
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
-    {
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
-        // Moving along a surface or away from it is never stopped by it.
-        if (normal.dot(m_Motion) >= 0.0f)
-            return 1.0f;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-private:
-    btVector3 m_Motion;
-};
 } // namespace
 
 bool CapsuleControllerDesc::IsValid() const
@@ -249,7 +230,7 @@ bool ControllerImpl::Sweep(const btVector3& from, const btVector3& motion, Hit& 
                 continue;
             if (!(controller && m_Interaction == kControllerInteractionInclude) && ((m_Groups >> shape->GetGroup()) & 1u) == 0)
                 continue;
-            FacingCast cast(from, to);
+            FacingConvexCast cast(from, to);
             btTransform world = actor.ChildWorldTransform(*shape, actor.GetBody()->getWorldTransform());
             btCollisionWorld::objectQuerySingle(&capsule, fromTransform, toTransform,
                                                 const_cast<btRigidBody*>(actor.GetBody()),

@@ -754,6 +754,29 @@ void SceneImpl::ForEachActorOnRay(const btVector3& from, const btVector3& to, F&
         btDbvt::rayTest(set.m_root, from, to, visitor);
 }
 
+// A convex cast's nearest hit on a surface it meets head on: moving along a surface or away
+// from it is never stopped by it.
+class FacingConvexCast : public btCollisionWorld::ClosestConvexResultCallback
+{
+public:
+    FacingConvexCast(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_Motion(to - from)
+    {
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        if (normal.dot(m_Motion) >= 0.0f)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    btVector3 m_Motion;
+};
+
 // The live SDK's parameter; its default when there is none.
 float GetSdkParameter(int parameter);
 // The speed below which a body may sleep counts this long before it sleeps.

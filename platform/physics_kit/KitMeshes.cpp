@@ -243,13 +243,10 @@ bool ConvexMeshDesc::IsValid() const
         return false;
     if ((flags & ~(uint32_t)(kMeshFlagFlipNormals | kMeshFlag16BitIndices | kMeshFlagComputeConvex)) != 0)
         return false;
-    if (!PointsValid(points, numVertices, pointStrideBytes))
+    if ((flags & kMeshFlagComputeConvex) == 0 || !PointsValid(points, numVertices, pointStrideBytes))
         return false;
-    // Without the hull computed, the triangles given are its surface.
-    if (flags & kMeshFlagComputeConvex)
-        return true;
-    return numTriangles > 0 && numTriangles <= kMaxCookedTriangles &&
-           TrianglesValid(triangles, numTriangles, triangleStrideBytes, flags, numVertices);
+    return numTriangles == 0 ||
+           (numTriangles <= kMaxCookedTriangles && TrianglesValid(triangles, numTriangles, triangleStrideBytes, flags, numVertices));
 }
 
 bool ConvexShapeDesc::IsValid() const

@@ -449,34 +449,17 @@ enum MeshFlag : uint32_t
     kMeshFlagComputeConvex = 4
 };
 
-// Vertices of three floats at a stride and triangles of three indices (16- or 32-bit by the
-// flags) at a stride, in the host's memory; cooking copies what it keeps.
-struct TriangleMeshDesc
+// A triangle mesh to cook: the simple mesh's fields, with 16- or 32-bit indices by the flags.
+struct TriangleMeshDesc : SimpleTriangleMesh
 {
-    uint32_t numVertices = 0;
-    uint32_t numTriangles = 0;
-    uint32_t pointStrideBytes = 0;
-    uint32_t triangleStrideBytes = 0;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    uint32_t flags = 0;
-
     // Counts within the kit's limits, strides that hold their elements, indices that name
     // vertices, coordinates whose squares are finite.
     bool IsValid() const;
 };
 
-// The hull of the points (kMeshFlagComputeConvex), or the triangles given as its surface.
-struct ConvexMeshDesc
+// The hull of the points (kMeshFlagComputeConvex); triangles, when given, only name points.
+struct ConvexMeshDesc : SimpleTriangleMesh
 {
-    uint32_t numVertices = 0;
-    uint32_t numTriangles = 0;
-    uint32_t pointStrideBytes = 0;
-    uint32_t triangleStrideBytes = 0;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    uint32_t flags = 0;
-
     bool IsValid() const;
 };
 
