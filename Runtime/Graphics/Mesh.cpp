@@ -363,6 +363,17 @@ void Mesh::MarkPhysicsShapesDirty()
         m_PhysicsShapes.dirty = true;
 }
 
+bool Mesh::ExtractVertexPositions(Vector3f* positions) const
+{
+    const StrideIterator<Vector3f> source = GetPositions();
+    if (source.IsNull())
+        return false;
+    const uint32_t count = GetVertexCount();
+    for (uint32_t v = 0; v < count; ++v)
+        positions[v] = source.Load(v);
+    return true;
+}
+
 void Mesh::ReleasePhysicsShapes()
 {
     MeshPhysicsShapes& shapes = m_PhysicsShapes;

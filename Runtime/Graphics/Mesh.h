@@ -174,6 +174,9 @@ public:
     const MeshPhysicsShapes& GetPhysicsShapes() const { return m_PhysicsShapes; }
     // Dates the physics meshes, when there are any.
     void MarkPhysicsShapesDirty();
+    // Every vertex position into the array, which holds the vertex count; false, writing
+    // nothing, when the mesh keeps no positions in memory.
+    bool ExtractVertexPositions(Vector3f* positions) const;
 
     // ---- Sub-meshes, indices and bounds (MeshSubMeshes.cpp) ---------------------------------
     size_t GetSubMeshCount() const { return m_SubMeshes.size(); }

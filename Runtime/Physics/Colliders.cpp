@@ -5,7 +5,6 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
-#include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
@@ -438,19 +437,6 @@ physkit::CCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale)
     return MakeSkeleton(vertices, 8, triangles, 12);
 }
 
-// ---- MeshCollider -----------------------------------------------------------------------------------
-void MeshCollider::Reset()
-{
-    Super::Reset();
-    if (m_Mesh != 0)
-        return;
-    Ormel::GameObject* gameObject = GetGameObject();
-    MeshFilter* filter = gameObject != nullptr ? gameObject->QueryComponent<MeshFilter>() : nullptr;
-    if (filter != nullptr)
-        m_Mesh = filter->GetSharedMesh();
-}
-
 ORMEL_IMPLEMENT_CLASS(SphereCollider, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(BoxCollider, nullptr, nullptr, nullptr);
-ORMEL_IMPLEMENT_CLASS(MeshCollider, nullptr, nullptr, nullptr);

@@ -2,10 +2,11 @@
 // The primitive colliders: a box, a sphere and a capsule for the physics kit. Each stores
 // unscaled dimensions and a centre in the game object's local space; the kit receives the
 // dimensions under the transform's lossy world scale. Setters update a live shape at once,
-// a scale change of the transform resizes it and a move re-poses it. And the mesh collider
-// as far as the scene needs it: its mesh and its reset.
+// a scale change of the transform resizes it and a move re-poses it. The mesh collider has a
+// header of its own, included here for the callers that take all colliders at once.
 
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 
 class SphereCollider : public Collider
 {
@@ -123,22 +124,4 @@ protected:
 private:
     Vector3f m_Center;
     Vector3f m_Size;
-};
-
-// Its shape, a cooked collision mesh, comes with the cooking of meshes: until then it keeps
-// its mesh and has no shape.
-class MeshCollider : public Collider
-{
-    ORMEL_DECLARE_OBJECT(MeshCollider, Collider)
-public:
-    explicit MeshCollider(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Collider(label, mode) {}
-
-    // Takes the mesh of the game object's mesh filter when it has none.
-    void Reset() override;
-    void Create(Rigidbody*) override {}
-    InstanceID GetSharedMesh() const { return m_Mesh; }
-    void SetSharedMesh(InstanceID mesh) { m_Mesh = mesh; }
-
-private:
-    InstanceID m_Mesh = 0;
 };

@@ -9,6 +9,8 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysXRaycast.h"
@@ -46,11 +48,19 @@ public:
         PhysicsManager* manager = GetPhysicsManagerPtr();
         return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
     }
-    // Kit meshes, cooking, height fields and skinned cloth come with the mesh collider,
-    // terrain and cloth: until then nothing is made and there is nothing to release.
-    void* CreateCollisionMesh(bool, MemoryStream&) override { return nullptr; }
-    void ReleaseTriangleMesh(physkit::TriangleMesh*) override {}
-    void ReleaseConvexMesh(physkit::ConvexMesh*) override {}
+    void* CreateCollisionMesh(bool convex, MemoryStream& stream) override { return ::CreateCollisionMesh(convex, stream); }
+    void ReleaseTriangleMesh(physkit::TriangleMesh* mesh) override
+    {
+        physkit::Sdk* sdk = GetPhysicsSDK();
+        if (sdk != nullptr && mesh != nullptr)
+            sdk->ReleaseTriangleMesh(*mesh);
+    }
+    void ReleaseConvexMesh(physkit::ConvexMesh* mesh) override
+    {
+        physkit::Sdk* sdk = GetPhysicsSDK();
+        if (sdk != nullptr && mesh != nullptr)
+            sdk->ReleaseConvexMesh(*mesh);
+    }
     void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) override { collider.SetHeight(height); }
     void CollisionToScript(const ContactRecord& record, Collision& collision) override
     {
@@ -61,10 +71,18 @@ public:
     {
         return PPtr<Mesh>::FromInstanceID(collider.GetSharedMesh());
     }
-    bool CookMeshToStream(Mesh&, bool, const Matrix4x4f&, int, MemoryStream&) override { return false; }
-    void* CreateCookedMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
-    MemoryStream* CookMeshToNewStream(Mesh&, bool) override { return nullptr; }
-    void DeleteMemoryStream(MemoryStream*) override {}
+    bool CookMeshToStream(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind, MemoryStream& stream) override
+    {
+        return ::CookMeshToStream(mesh, convex, scale, scaleKind, stream);
+    }
+    void* CreateCookedMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind) override
+    {
+        return ::CreateCookedMesh(mesh, convex, scale, scaleKind);
+    }
+    MemoryStream* CookMeshToNewStream(Mesh& mesh, bool convex) override { return ::CookMeshToNewStream(mesh, convex); }
+    void DeleteMemoryStream(MemoryStream* stream) override { delete stream; }
+    // Height fields and skinned cloth come with terrain and cloth: until then nothing is made
+    // and there is nothing to release.
     void ReleaseHeightField(physkit::HeightField*) override {}
     physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc&) override { return nullptr; }
     void SetSkinnedClothVertices(SkinnedCloth&, const void*, const void*, const void*, size_t) override {}

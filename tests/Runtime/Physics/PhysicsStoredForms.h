@@ -139,3 +139,10 @@ inline dynamic_array<uint8_t> StoredTerrainCollider(const StoredColliderPart& pa
 {
     return StoredCollider(part).Reference(terrainData, terrainDataSecond).Bytes();
 }
+
+// The mesh collider: the collider part, the smoothing and hull flags, alignment, the mesh.
+inline dynamic_array<uint8_t> StoredMeshCollider(const StoredColliderPart& part, uint8_t smooth, uint8_t convex,
+                                                 int32_t mesh)
+{
+    return StoredCollider(part).Byte(smooth).Byte(convex).Align().Reference(mesh).Bytes();
+}

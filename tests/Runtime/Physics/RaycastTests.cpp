@@ -211,7 +211,8 @@ TEST_F(RaycastTest, TheModuleInterfaceAnswersItsOperations)
     meshCollider->SetSharedMesh(1234);
     EXPECT_EQ(physics->GetMeshColliderMesh(*meshCollider).GetInstanceID(), 1234);
 
-    // Cooking, height fields and skinned cloth make nothing yet and leave the caller to cope.
+    // A mesh without vertices cooks nothing; height fields and skinned cloth make nothing yet
+    // and leave the caller to cope.
     auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
