@@ -122,6 +122,9 @@ protected:
     Transform* GetTransformPtr() const;
     // The stored enabled flag, for kinds whose stored form leaves the base's fields out.
     bool& EnabledField() { return m_Enabled; }
+    // For kinds whose shape the kit makes with an object of its own (a controller's capsule):
+    // the shape they hold, which they release themselves.
+    void SetShape(physkit::Shape* shape) { m_Shape = shape; }
     // The kind's skeleton from its vertices and triangles, through the SDK.
     static physkit::CCDSkeleton* MakeSkeleton(const float* vertices, int vertexCount, const uint32_t* triangles,
                                               int triangleCount);

@@ -1,5 +1,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -235,6 +236,22 @@ void PhysicsManager::ResetSceneIfEmpty()
     }
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AfterLoad(kAfterLoadDefault);
+}
+
+uint32_t PhysicsManager::GetLayerCollisionMask(int layer) const
+{
+    if (layer < 0 || layer >= kLayerCount)
+        return 0xFFFFFFFFu;
+    // Only the upper triangle counts: the pair (i, j) stands in row min(i, j).
+    auto row = [this](int i) { return i < (int)m_LayerCollisionMatrix.size() ? m_LayerCollisionMatrix[(size_t)i] : 0xFFFFFFFFu; };
+    uint32_t mask = 0;
+    for (int other = 0; other < kLayerCount; ++other)
+    {
+        int low = std::min(layer, other), high = std::max(layer, other);
+        if ((row(low) >> high) & 1u)
+            mask |= 1u << other;
+    }
+    return mask;
 }
 
 void PhysicsManager::SetColliderTransformMessages(bool enabled)

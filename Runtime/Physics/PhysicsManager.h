@@ -82,6 +82,9 @@ public:
     // Row i, bit j: layers i and j collide (only j >= i counts); ApplyLayerCollisionMatrix
     // hands it to the kit.
     dynamic_array<uint32_t>& GetLayerCollisionMatrix() { return m_LayerCollisionMatrix; }
+    // Bit j: the layer collides with layer j, as the matrix says; all bits for a layer out of
+    // range.
+    uint32_t GetLayerCollisionMask(int layer) const;
     const dynamic_array<ClassID>& GetColliderClasses() const { return m_ColliderClasses; }
     float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/MemoryStream.h"
@@ -312,6 +313,8 @@ void InitializePhysics()
     if (state.sdk != nullptr)
         state.sdk->SetParameter(physkit::kParamSplitImpulse, 0.0f);
     CreatePhysicsScenes();
+    if (state.sdk != nullptr)
+        CreateControllerManager();
     GetGlobalCallbacks()[kGlobalCallbackDidUnloadLevel].Register(PhysicsManager::ResetSceneIfEmpty);
 }
 
@@ -325,6 +328,8 @@ void CleanupPhysics()
         SetRaycastInterface(nullptr);
     delete state.raycast;
     state.raycast = nullptr;
+    // Controllers go before the scenes that hold their actors.
+    DestroyControllerManager();
     if (state.sdk != nullptr)
     {
         CollectMaterials();

@@ -685,13 +685,13 @@ void Rigidbody::TransformChanged(int mask)
 
 void Rigidbody::ApplyRootMotion(AnimatorMoveRecord& record)
 {
-    if (m_Actor == nullptr || record.applied)
+    if (m_Actor == nullptr || record.didApply)
         return;
     if (m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic))
     {
         SetPosition(FromKit(m_Actor->GetGlobalPosition()) + record.deltaPosition);
-        SetRotation(record.rotation);
-        record.applied = true;
+        SetRotation(record.targetRotation);
+        record.didApply = true;
         return;
     }
     Quaternionf rotation = FromKit(m_Actor->GetGlobalOrientation());
@@ -705,8 +705,8 @@ void Rigidbody::ApplyRootMotion(AnimatorMoveRecord& record)
     Vector3f local = RotateVectorByQuat(inverse, wanted);
     local.y = gravityWeight * RotateVectorByQuat(inverse, velocity).y + (1.0f - gravityWeight) * local.y;
     m_Actor->SetLinearVelocity(ToKit(RotateVectorByQuat(rotation, local)));
-    MoveRotation(record.rotation);
-    record.applied = true;
+    MoveRotation(record.targetRotation);
+    record.didApply = true;
 }
 
 namespace

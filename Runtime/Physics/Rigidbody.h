@@ -10,6 +10,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/PhysicsLists.h"
 
@@ -20,13 +21,7 @@ class Actor;
 }
 
 // What an animator with root motion hands the body (OnAnimatorMoveBuiltin).
-struct AnimatorMoveRecord
-{
-    Vector3f deltaPosition;
-    Quaternionf rotation;
-    float gravityWeight;
-    bool applied;
-};
+typedef RootMotionData AnimatorMoveRecord;
 
 class Rigidbody : public Ormel::Component
 {

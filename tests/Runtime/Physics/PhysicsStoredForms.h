@@ -146,3 +146,28 @@ inline dynamic_array<uint8_t> StoredMeshCollider(const StoredColliderPart& part,
 {
     return StoredCollider(part).Byte(smooth).Byte(convex).Align().Reference(mesh).Bytes();
 }
+
+struct StoredControllerValues
+{
+    float height = 2.0f;
+    float radius = 0.5f;
+    float slopeLimit = 45.0f;
+    float stepOffset = 0.3f;
+    float skinWidth = 0.05f;
+    float minMoveDistance = 0.0f;
+    Vector3f center{0.0f, 0.0f, 0.0f};
+};
+
+// The character controller stores the component's part alone: no material, trigger or
+// enabled flag.
+inline dynamic_array<uint8_t> StoredCharacterController(int32_t gameObject, const StoredControllerValues& v)
+{
+    StoredFormBuilder form;
+    form.Reference(gameObject).Floats({v.height, v.radius, v.slopeLimit, v.stepOffset, v.skinWidth, v.minMoveDistance});
+    return form.Floats({v.center.x, v.center.y, v.center.z}).Bytes();
+}
+
+inline dynamic_array<uint8_t> StoredRaycastCollider(const StoredColliderPart& part, Vector3f center, float length)
+{
+    return StoredCollider(part).Floats({center.x, center.y, center.z, length}).Bytes();
+}

@@ -224,7 +224,7 @@ TEST_F(PhysicsTest, RootMotionMovesKinematicBodiesAndSetsTheVelocityOfOthers)
     MessageData data;
     data.SetData(&step, kMessageParameterAnimatorMove);
     kinematic->GetGameObject()->SendMessageAny(kAnimatorMoveBuiltin, data);
-    EXPECT_TRUE(step.applied);
+    EXPECT_TRUE(step.didApply);
     EXPECT_TRUE(Near(kinematic->GetPosition(), Vector3f(1, 1, 0)));
 
     // Others take the motion as a velocity over the frame's delta (0.02 s); a gravity
@@ -235,7 +235,7 @@ TEST_F(PhysicsTest, RootMotionMovesKinematicBodiesAndSetsTheVelocityOfOthers)
     AnimatorMoveRecord walk{Vector3f(0.1f, 0.2f, 0), Quaternionf::identity(), 1.0f, false};
     data.SetData(&walk, kMessageParameterAnimatorMove);
     body->GetGameObject()->SendMessageAny(kAnimatorMoveBuiltin, data);
-    EXPECT_TRUE(walk.applied);
+    EXPECT_TRUE(walk.didApply);
     EXPECT_TRUE(Near(body->GetVelocity(), Vector3f(5, -3, 0), 1e-3f));
     // Motion another receiver applied is left alone.
     walk.deltaPosition = Vector3f(9, 9, 9);
