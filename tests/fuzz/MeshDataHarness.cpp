@@ -151,16 +151,8 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
     const bool halfFloats = gGraphicsCaps.hasVertexHalfFloat;
     gGraphicsCaps.hasVertexHalfFloat = true;
 
-    dynamic_array<uint8_t> bytes;
-    bytes.assign(data, data + size);
     Mesh* mesh = NewMesh();
-    {
-        MemoryCacheReader source(bytes);
-        BinaryReadTransfer transfer;
-        transfer.GetCachedReader().Begin(source, 0, bytes.size());
-        mesh->TransferRead(transfer);
-        transfer.GetCachedReader().End();
-    }
+    ReadStoredMesh(data, size, *mesh);
     CheckTakenRecord(*mesh);
     mesh->AfterLoadThreaded();
     mesh->AfterLoad(kAfterLoadFromDisk);
@@ -209,6 +201,17 @@ MeshDataReport ReadMeshData(const uint8_t* data, size_t size)
     gGraphicsCaps.hasVertexHalfFloat = halfFloats;
     SetGfxDevice(previous);
     return report;
+}
+
+void ReadStoredMesh(const uint8_t* data, size_t size, Mesh& mesh)
+{
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(data, data + size);
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().Begin(source, 0, bytes.size());
+    mesh.TransferRead(transfer);
+    transfer.GetCachedReader().End();
 }
 
 std::vector<uint8_t> WriteMeshData(Mesh& mesh)

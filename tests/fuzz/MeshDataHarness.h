@@ -31,5 +31,7 @@ struct MeshDataReport
 MeshDataReport ReadMeshData(const uint8_t* data, size_t size);
 // The mesh's stored record, as a file holds it.
 std::vector<uint8_t> WriteMeshData(Mesh& mesh);
+// Reads such a record into the mesh, and nothing more (no after-load step).
+void ReadStoredMesh(const uint8_t* data, size_t size, Mesh& mesh);
 // Starts the engine with its classes once per process, for the fuzz target.
 void StartEngineForMeshData();
