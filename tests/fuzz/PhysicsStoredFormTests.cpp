@@ -8,12 +8,14 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Scene/GameObject.h"
@@ -269,4 +271,55 @@ TEST(PhysicsStoredForms, DamagedJointsMakeNoKitJointOrOneTheWorldStepsAsNumbers)
         if (Object* object = FindObjectByInstanceID(gameObject))
             DestroyObjectHighLevel(object);
     EXPECT_EQ(GetDynamicsScene()->GetJointCount(), 0);
+}
+
+TEST(PhysicsStoredForms, DamagedMeshRayAndCharacterCollidersMakeNoShapeOrOneOfNumbers)
+{
+    ASSERT_NE(GetPhysicsSDK(), nullptr);
+    std::vector<Object*> objects = ReadSeed("controllers");
+    ASSERT_EQ(objects.size(), 6u);
+    LogRecorder log;
+    std::vector<InstanceID> gameObjects;
+    std::vector<Collider*> colliders;
+    float x = 0.0f;
+    for (Object* object : objects)
+    {
+        // Ray colliders hang from a body; the others stand on their own.
+        Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Holder", true, 0, "Transform", nullptr);
+        gameObjects.push_back(holder->GetInstanceID());
+        holder->GetTransform()->SetWorldPosition(Vector3f(x, 3.0f, 0.0f));
+        x += 100.0f;
+        if (object->GetClassID() == kClassRaycastCollider)
+            CreateAndAddComponent(*holder, kClassRigidbody, nullptr);
+        auto* collider = static_cast<Collider*>(object);
+        holder->AppendComponent(collider);
+        collider->AfterLoad(kAfterLoadFromDisk);
+        colliders.push_back(collider);
+    }
+    auto* meshCollider = dynamic_pptr_cast<MeshCollider>(objects[0]);
+    ASSERT_NE(meshCollider, nullptr);
+    EXPECT_EQ(meshCollider->GetShape(), nullptr) << "the mesh it names is not there";
+    EXPECT_EQ(meshCollider->GetBuiltFromMesh(), 0);
+    for (Object* object : {objects[4], objects[5]})
+    {
+        auto* controller = static_cast<CharacterController*>(object);
+        EXPECT_TRUE(controller->GetEnabled());
+        EXPECT_EQ(controller->GetController(), nullptr) << "the kit refuses such a capsule";
+        EXPECT_EQ(controller->Move(Vector3f(1.0f, 0.0f, 0.0f)), 0u);
+    }
+    for (int i = 0; i < 20; ++i)
+    {
+        GetDynamicsScene()->Simulate(0.02f);
+        GetDynamicsScene()->FlushStream();
+        GetDynamicsScene()->FetchResults(true);
+    }
+    for (Collider* collider : colliders)
+        if (collider->GetShape() != nullptr)
+        {
+            physkit::Bounds bounds = collider->GetShape()->GetWorldBounds();
+            EXPECT_TRUE(Finite(FromKit(bounds.min)) && Finite(FromKit(bounds.max))) << collider->GetClassName();
+        }
+    for (InstanceID gameObject : gameObjects)
+        if (Object* object = FindObjectByInstanceID(gameObject))
+            DestroyObjectHighLevel(object);
 }

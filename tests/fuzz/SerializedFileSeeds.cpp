@@ -184,6 +184,39 @@ void AddColliders(SerializedFileWriter& writer)
     AddStored(writer, 10, kClassWheelCollider, StoredWheelCollider(0, hugeWheel));
 }
 
+// Mesh, ray and character colliders with values no setter would take: a mesh reference to
+// nothing the file holds, flag bytes out of range, lengths, centres, sizes, slopes, steps and
+// skins that are not numbers, huge or below zero.
+void AddControllersAndMeshColliders(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredColliderPart flags;
+    flags.isTrigger = 0xFF;
+    flags.enabled = 5;
+    StoredColliderPart plain;
+    AddStored(writer, 1, kClassMeshCollider, StoredMeshCollider(flags, 0xFF, 0x7F, 12345));
+    AddStored(writer, 2, kClassMeshCollider, StoredMeshCollider(plain, 0, 1, 0));
+    AddStored(writer, 3, kClassRaycastCollider, StoredRaycastCollider(plain, Vector3f(nan, 1e30f, 0.0f), infinity));
+    AddStored(writer, 4, kClassRaycastCollider, StoredRaycastCollider(flags, Vector3f(0.0f, 1e19f, 0.0f), -1e30f));
+    StoredControllerValues broken;
+    broken.height = nan;
+    broken.radius = -infinity;
+    broken.slopeLimit = nan;
+    broken.stepOffset = -1.0f;
+    broken.skinWidth = infinity;
+    broken.minMoveDistance = nan;
+    broken.center = Vector3f(nan, infinity, 0.0f);
+    AddStored(writer, 5, kClassCharacterController, StoredCharacterController(0, broken));
+    StoredControllerValues huge;
+    huge.height = 1e30f;
+    huge.radius = 1e19f;
+    huge.slopeLimit = -720.0f;
+    huge.stepOffset = 1e30f;
+    huge.minMoveDistance = -5.0f;
+    AddStored(writer, 6, kClassCharacterController, StoredCharacterController(0, huge));
+}
+
 // Hinge joints and a terrain collider with values no setter would take: anchors, axes, limits,
 // motors and springs that are not numbers or are huge, break limits of zero, below it or not
 // numbers, flag bytes out of range, and references to objects the file does not hold.
@@ -435,5 +468,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter cameras;
     AddCameras(cameras);
     seeds.emplace_back("cameras", Finish(cameras));
+
+    SerializedFileWriter controllers;
+    AddControllersAndMeshColliders(controllers);
+    seeds.emplace_back("controllers", Finish(controllers));
     return seeds;
 }
