@@ -144,8 +144,7 @@ CollisionMeshReport CookCollisionMesh(const uint8_t* data, size_t size)
         else
             UseTriangleMesh(*static_cast<physkit::TriangleMesh*>(made));
     }
-    // The mesh's own shared meshes go with it.
-    mesh->GetTrianglePhysicsMesh();
+    // The meshes its own after-load step made go with it.
     DeleteObject(mesh);
     return report;
 }

@@ -158,6 +158,11 @@ TEST_F(CharacterControllerTest, TheKitGetsTheSlopeAsACosineAndTheCapsuleUnderThe
     AABB bounds = controller->GetBounds();
     EXPECT_TRUE(Near(bounds.m_Center, Vector3f(0, 1.06f, 0)));
     EXPECT_TRUE(Near(bounds.m_Extent, Vector3f(0.25f, 1.0f, 0.25f)));
+    // Nothing to fit to: radius 0.5 and height 2, through the setters.
+    controller->ResetDefaults();
+    EXPECT_EQ(controller->GetRadius(), 0.5f);
+    EXPECT_EQ(controller->GetHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(kit->GetRadius(), 0.5f);
 }
 
 TEST_F(CharacterControllerTest, ATriggerIsRefusedAndALoadedControllerIsEnabled)
