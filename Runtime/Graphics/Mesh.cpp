@@ -365,12 +365,9 @@ void Mesh::MarkPhysicsShapesDirty()
 
 bool Mesh::ExtractVertexPositions(Vector3f* positions) const
 {
-    const StrideIterator<Vector3f> source = GetPositions();
-    if (source.IsNull())
+    if (m_VertexData.GetDataPtr() == nullptr || !m_VertexData.HasChannel(kShaderChannelVertex))
         return false;
-    const uint32_t count = GetVertexCount();
-    for (uint32_t v = 0; v < count; ++v)
-        positions[v] = source.Load(v);
+    GetVertices(positions);
     return true;
 }
 

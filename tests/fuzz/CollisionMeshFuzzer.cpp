@@ -1,4 +1,4 @@
-// libFuzzer entry: every input is an options byte and a stored mesh's geometry, extracted and
+// libFuzzer entry: every input is an options byte and a stored mesh record, extracted and
 // cooked as triangles and as a hull, and what cooks is read back by the kit and used.
 
 #include "tests/fuzz/CollisionMeshHarness.h"

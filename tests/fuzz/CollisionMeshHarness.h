@@ -1,6 +1,6 @@
 #pragma once
-// Collision meshes from hostile data, two ways. Meshes: bytes read as a stored mesh's geometry
-// (as the mesh fuzz target reads them, after one byte of options) are extracted and cooked
+// Collision meshes from hostile data, two ways. Meshes: bytes read as a stored mesh record (as
+// the mesh fuzz target reads them, after one byte of options) are extracted and cooked
 // as triangles and as a hull, unscaled, scaled or mirrored as the options say, and what cooks
 // is made into kit meshes with shapes and met by a ray. Cooked streams: bytes read by the kit
 // as a cooked triangle mesh and as a cooked convex mesh, and what it makes is used the same
@@ -34,7 +34,7 @@ struct CollisionMeshReport
 };
 
 CollisionMeshReport CookCollisionMesh(const uint8_t* data, size_t size);
-// The options byte, then the mesh's stored geometry.
+// The options byte, then the mesh's stored record.
 std::vector<uint8_t> WriteCollisionMesh(uint8_t options, Mesh& mesh);
 
 struct CookedStreamReport
