@@ -202,15 +202,12 @@ void CharacterController::SetIsTrigger(bool trigger)
 // ---- The kit's controller ---------------------------------------------------------------------------
 float CharacterController::GetKitRadius() const
 {
-    const Vector3f scale = GetWorldScale();
-    return FloorColliderLength(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    return KitCapsuleRadius(m_Radius, GetWorldScale());
 }
 
 float CharacterController::GetKitHeight() const
 {
-    const Vector3f scale = GetWorldScale();
-    const float radius = m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    return FloorColliderLength(FloorColliderLength(std::fabs(m_Height * scale.y)) - 2.0f * radius);
+    return KitCapsuleHeight(m_Radius, m_Height, GetWorldScale());
 }
 
 Vector3f CharacterController::GetWorldCenter() const

@@ -414,25 +414,43 @@ void Collider::TransformChanged(int32_t mask)
         ReCreate();
 }
 
+Rigidbody* Collider::PoseShape()
+{
+    Rigidbody* body = GetAttachedRigidbody();
+    if (body == nullptr)
+    {
+        SetGlobalPoseFromTransform();
+        return nullptr;
+    }
+    Transform* transform = GetTransformPtr();
+    Ormel::GameObject* bodyObject = body->GetGameObject();
+    Transform* bodyTransform = bodyObject != nullptr ? bodyObject->GetTransform() : nullptr;
+    physkit::Pose pose;
+    if (transform != nullptr && bodyTransform != nullptr && GetRelativePose(*transform, *bodyTransform, pose))
+        m_Shape->SetLocalPose(pose);
+    return body;
+}
+
 void Collider::FollowTransform(int32_t mask)
 {
     if (m_Shape == nullptr)
         return;
-    if (Rigidbody* body = GetAttachedRigidbody())
-    {
-        Transform* transform = GetTransformPtr();
-        Ormel::GameObject* bodyObject = body->GetGameObject();
-        Transform* bodyTransform = bodyObject != nullptr ? bodyObject->GetTransform() : nullptr;
-        physkit::Pose pose;
-        if (transform != nullptr && bodyTransform != nullptr && GetRelativePose(*transform, *bodyTransform, pose))
-            m_Shape->SetLocalPose(pose);
-        if (bodyObject != GetGameObject() || (mask & kScaleChanged) != 0 || (mask & kSelfRaisedChange) != 0)
+    if (Rigidbody* body = PoseShape())
+        if (body->GetGameObject() != GetGameObject() || (mask & kScaleChanged) != 0 || (mask & kSelfRaisedChange) != 0)
             UpdateBodyMassDistribution();
-    }
-    else
-        SetGlobalPoseFromTransform();
     if (mask & kScaleChanged)
         ScaleChanged();
+}
+
+float KitCapsuleRadius(float radius, const Vector3f& scale)
+{
+    return FloorColliderLength(radius * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+}
+
+float KitCapsuleHeight(float radius, float height, const Vector3f& scale)
+{
+    const float scaledRadius = radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    return FloorColliderLength(FloorColliderLength(std::fabs(height * scale.y)) - 2.0f * scaledRadius);
 }
 
 // ---- Queries --------------------------------------------------------------------------------------

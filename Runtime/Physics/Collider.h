@@ -117,6 +117,8 @@ protected:
     // or in the world for a static shape; the body's mass follows for a shape below it or a
     // change of scale or of the collider's own; a scale change resizes the shape.
     void FollowTransform(int32_t mask);
+    // The re-pose alone: in the frame of the body that answers, or in the world (null).
+    Rigidbody* PoseShape();
     // The transform's lossy world scale; (1, 1, 1) without a transform.
     Vector3f GetWorldScale() const;
     Transform* GetTransformPtr() const;
@@ -135,6 +137,12 @@ private:
     bool m_IsTrigger;
     bool m_Enabled;
 };
+
+// A capsule of the radius and full height under a lossy world scale, as the kit takes it: the
+// radius from the larger of the x and z scales, the height between the caps' centres from the
+// y scale less the caps; both at least 0.00001.
+float KitCapsuleRadius(float radius, const Vector3f& scale);
+float KitCapsuleHeight(float radius, float height, const Vector3f& scale);
 
 // Lengths handed to the kit are kept at or above this.
 constexpr float kMinColliderLength = 0.00001f;

@@ -216,15 +216,12 @@ Quaternionf CapsuleCollider::AxisRotation(int32_t direction)
 
 float CapsuleCollider::GetKitRadius() const
 {
-    Vector3f scale = GetWorldScale();
-    return FloorColliderLength(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    return KitCapsuleRadius(m_Radius, GetWorldScale());
 }
 
 float CapsuleCollider::GetKitHeight() const
 {
-    Vector3f scale = GetWorldScale();
-    float r = m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    return FloorColliderLength(FloorColliderLength(std::fabs(m_Height * scale.y)) - 2.0f * r);
+    return KitCapsuleHeight(m_Radius, m_Height, GetWorldScale());
 }
 
 void CapsuleCollider::ApplyKitDimensions()

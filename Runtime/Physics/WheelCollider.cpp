@@ -190,20 +190,9 @@ void WheelCollider::SetGlobalPoseFromTransform()
 
 void WheelCollider::TransformChanged(int32_t mask)
 {
-    physkit::Shape* shape = GetShape();
-    if (shape == nullptr)
+    if (GetShape() == nullptr)
         return;
-    if (Rigidbody* body = GetAttachedRigidbody())
-    {
-        Transform* transform = GetTransformPtr();
-        Ormel::GameObject* bodyObject = body->GetGameObject();
-        Transform* bodyTransform = bodyObject != nullptr ? bodyObject->GetTransform() : nullptr;
-        physkit::Pose pose;
-        if (transform != nullptr && bodyTransform != nullptr && GetRelativePose(*transform, *bodyTransform, pose))
-            shape->SetLocalPose(pose);
-    }
-    else
-        SetGlobalPoseFromTransform();
+    PoseShape();
     if (mask & kScaleChanged)
         ScaleChanged();
     WakeShapeActor();

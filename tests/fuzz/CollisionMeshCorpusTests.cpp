@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/MeshCooking.h"
@@ -126,30 +124,6 @@ std::vector<uint8_t> Cooked(bool convex)
     return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetWrittenLength());
 }
 
-void Replay(const char* corpus, void (*run)(const uint8_t*, size_t))
-{
-    std::set<std::string> entries;
-    GetDirectoryEntries(corpus, entries);
-    ASSERT_FALSE(entries.empty()) << corpus;
-    LogRecorder quiet;
-    for (const std::string& path : entries)
-    {
-        SCOPED_TRACE(path);
-        std::string text;
-        ASSERT_TRUE(ReadFileToString(path, text));
-        const std::vector<uint8_t> bytes(text.begin(), text.end());
-        for (size_t length = 0; length <= bytes.size(); ++length)
-            run(bytes.data(), length);
-        for (size_t at = 0; at < bytes.size(); ++at)
-            for (uint8_t change : {0x00, 0x7f, 0xff, 0x80, 0x03})
-            {
-                std::vector<uint8_t> changed = bytes;
-                changed[at] = change;
-                run(changed.data(), changed.size());
-            }
-        quiet.Clear();
-    }
-}
 } // namespace
 
 TEST(CollisionMeshSeeds, EverySeedExtractsAndCooksAsExpected)
@@ -192,10 +166,16 @@ TEST(CollisionMeshSeeds, EverySeedExtractsAndCooksAsExpected)
 
 TEST(CollisionMeshCorpus, CutAndChangedMeshesCookSafely)
 {
-    Replay(ORMEL_COLLISION_MESH_CORPUS, [](const uint8_t* data, size_t size) { CookCollisionMesh(data, size); });
+    LogRecorder quiet;
+    EXPECT_GT(ReplayCorpusFiles(ORMEL_COLLISION_MESH_CORPUS,
+                                [](const uint8_t* data, size_t size) { CookCollisionMesh(data, size); }),
+              0);
 }
 
 TEST(CollisionMeshCorpus, CutAndChangedCookedStreamsReadSafely)
 {
-    Replay(ORMEL_COOKED_STREAM_CORPUS, [](const uint8_t* data, size_t size) { ReadCookedStream(data, size); });
+    LogRecorder quiet;
+    EXPECT_GT(ReplayCorpusFiles(ORMEL_COOKED_STREAM_CORPUS,
+                                [](const uint8_t* data, size_t size) { ReadCookedStream(data, size); }),
+              0);
 }
