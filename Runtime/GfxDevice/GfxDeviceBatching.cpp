@@ -153,41 +153,13 @@ bool ChannelReadable(const ChannelInfo& info, int channel)
            info.dimension >= kDimensions[channel];
 }
 
-// A skinning job: the caller's record, its destination and the mapped vertices.
-struct SkinJobRecord
-{
-    alignas(16) uint8_t skin[kWorkerSkinJobSize];
-    VBO* destination;
-    void* mapped;
-};
-struct SkinJobList
-{
-    JobGroupID group = -1;
-    // Room is made by BeginSkinning and never grows while jobs run: the workers hold
-    // pointers into it.
-    std::vector<SkinJobRecord> jobs;
-    size_t room = 0;
-};
-SkinJobList s_Skinning;
-
-WorkerSkinJob& SkinRecord(SkinJobRecord& job)
-{
-    return *reinterpret_cast<WorkerSkinJob*>(job.skin);
-}
-
-void* RunSkinJob(void* data)
-{
-    SkinJobRecord& job = *static_cast<SkinJobRecord*>(data);
-    if (s_SkinRoutines.run != nullptr)
-        s_SkinRoutines.run(SkinRecord(job));
-    return nullptr;
-}
-
 void ReleaseSkinRecord(WorkerSkinJob& record)
 {
     if (s_SkinRoutines.release != nullptr)
         s_SkinRoutines.release(record);
 }
+
+SkinningPass s_Skinning;
 
 // Where a channel of the mesh's vertices starts, from the first vertex on.
 template <class T>
@@ -227,21 +199,31 @@ void FreeStaticBatchIndexBuffer()
     s_Static.inBatch = false;
 }
 
-void GfxDevice::BeginSkinning(int jobCount)
+namespace
+{
+void* RunSkinJob(void* data)
+{
+    SkinningPass::Job& job = *static_cast<SkinningPass::Job*>(data);
+    if (s_SkinRoutines.run != nullptr)
+        s_SkinRoutines.run(job.Record());
+    return nullptr;
+}
+} // namespace
+
+void SkinningPass::Begin(int jobCount)
 {
     // Jobs of an unfinished pass finish before their list is reused.
-    if (!s_Skinning.jobs.empty() || s_Skinning.group != -1)
-        GfxDevice::EndSkinning();
+    End();
     size_t room = (size_t)std::max(jobCount, 0);
     JobScheduler* scheduler = GetJobScheduler();
-    s_Skinning.group = scheduler != nullptr && room > 0 ? scheduler->BeginGroup((int)room) : -1;
-    s_Skinning.jobs.reserve(room);
-    s_Skinning.room = room;
+    m_Group = scheduler != nullptr && room > 0 ? scheduler->BeginGroup((int)room) : -1;
+    m_Jobs.reserve(room);
+    m_Room = room;
 }
 
-bool GfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+bool SkinningPass::Add(const WorkerSkinJob& job, VBO* destination)
 {
-    SkinJobRecord record;
+    Job record;
     std::memcpy(record.skin, &job, kWorkerSkinJobSize);
     record.destination = destination;
     record.mapped = nullptr;
@@ -250,42 +232,59 @@ bool GfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
         VertexStreamData stream;
         if (!destination->MapVertexStream(stream, 0))
         {
-            ReleaseSkinRecord(SkinRecord(record));
+            ReleaseSkinRecord(record.Record());
             return false;
         }
         record.mapped = stream.buffer;
         std::memcpy(record.skin + kWorkerSkinJobDestinationOffset, &record.mapped, sizeof(void*));
     }
-    if (s_Skinning.jobs.size() >= s_Skinning.room)
+    if (m_Jobs.size() >= m_Room)
     {
-        ErrorString(FormatString("Skinning job refused: BeginSkinning made room for %zu jobs", s_Skinning.room).c_str());
+        ErrorString(FormatString("Skinning job refused: BeginSkinning made room for %zu jobs", m_Room).c_str());
         if (destination != nullptr)
             destination->UnmapVertexStream(0);
-        ReleaseSkinRecord(SkinRecord(record));
+        ReleaseSkinRecord(record.Record());
         return false;
     }
-    s_Skinning.jobs.push_back(record);
-    SkinJobRecord& queued = s_Skinning.jobs.back();
+    m_Jobs.push_back(record);
+    Job& queued = m_Jobs.back();
     JobScheduler* scheduler = GetJobScheduler();
     // Without a scheduler or a group the job runs here and now.
-    if (scheduler == nullptr || s_Skinning.group == -1 || !scheduler->SubmitJob(s_Skinning.group, RunSkinJob, &queued, nullptr))
+    if (scheduler == nullptr || m_Group == -1 || !scheduler->SubmitJob(m_Group, RunSkinJob, &queued, nullptr))
         RunSkinJob(&queued);
     return true;
 }
 
-void GfxDevice::EndSkinning()
+void SkinningPass::End()
 {
+    if (m_Jobs.empty() && m_Group == -1)
+        return;
     JobScheduler* scheduler = GetJobScheduler();
-    if (scheduler != nullptr && s_Skinning.group != -1)
-        scheduler->WaitForGroup(s_Skinning.group);
-    s_Skinning.group = -1;
-    for (SkinJobRecord& job : s_Skinning.jobs)
+    if (scheduler != nullptr && m_Group != -1)
+        scheduler->WaitForGroup(m_Group);
+    m_Group = -1;
+    for (Job& job : m_Jobs)
     {
         if (job.destination != nullptr)
             job.destination->UnmapVertexStream(0);
-        ReleaseSkinRecord(SkinRecord(job));
+        ReleaseSkinRecord(job.Record());
     }
-    s_Skinning.jobs.clear();
+    m_Jobs.clear();
+}
+
+void GfxDevice::BeginSkinning(int jobCount)
+{
+    s_Skinning.Begin(jobCount);
+}
+
+bool GfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+{
+    return s_Skinning.Add(job, destination);
+}
+
+void GfxDevice::EndSkinning()
+{
+    s_Skinning.End();
 }
 
 void GfxDevice::BeginStaticBatching(const VertexChannelMap& channels, GfxPrimitiveType topology)

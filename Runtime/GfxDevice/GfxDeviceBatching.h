@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The mesh code's CPU skinning record. The device copies it whole and knows two places in
 // it: the destination vertices, which it points at the mapped buffer, and the block of bone
@@ -28,6 +29,47 @@ struct SkinJobRoutines
 
 void SetSkinJobRoutines(const SkinJobRoutines& routines);
 const SkinJobRoutines& GetSkinJobRoutines();
+
+class VBO;
+
+// One pass of CPU skinning jobs on the job scheduler: Begin makes room for the jobs and
+// claims a job group, Add maps the destination's stream 0, points a copy of the record at
+// it and submits it (runs it at once without a scheduler), End waits for the group, then
+// unmaps and releases each job. The device's base bodies run one pass, a device worker
+// another of its own.
+class SkinningPass
+{
+public:
+    SkinningPass() = default;
+    // Ends a pass under way.
+    ~SkinningPass() { End(); }
+    SkinningPass(const SkinningPass&) = delete;
+    SkinningPass& operator=(const SkinningPass&) = delete;
+
+    // Jobs of an unfinished pass finish first.
+    void Begin(int jobCount);
+    // False, with the record released and no job left, when the destination's stream 0
+    // cannot be mapped or the pass has no room left (the workers hold pointers into the
+    // job list, which therefore never grows while jobs run).
+    bool Add(const WorkerSkinJob& job, VBO* destination);
+    void End();
+    size_t GetJobCount() const { return m_Jobs.size(); }
+
+    // A job: the caller's record, its destination and the mapped vertices.
+    struct Job
+    {
+        alignas(16) uint8_t skin[kWorkerSkinJobSize];
+        VBO* destination;
+        void* mapped;
+
+        WorkerSkinJob& Record() { return *reinterpret_cast<WorkerSkinJob*>(skin); }
+    };
+
+private:
+    int32_t m_Group = -1;
+    std::vector<Job> m_Jobs;
+    size_t m_Room = 0;
+};
 
 // The static batches' shared index buffer: made by the first static batch, freed with the
 // device; it holds this many 16-bit indices.

@@ -89,6 +89,13 @@ void GfxDeviceStats::EndFrame()
     m_FrameCPUTime += (float)(GetTimeSinceStartup() - m_FrameStart);
 }
 
+void GfxDeviceStats::EndWorkerFrame(double waitedSeconds)
+{
+    m_Timing = false;
+    double client = (double)m_ClientCPUTime + (GetTimeSinceStartup() - m_FrameStart);
+    m_ClientCPUTime = (float)(client - waitedSeconds);
+}
+
 void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
 {
     m_Counters = other.m_Counters;

@@ -76,6 +76,10 @@ public:
     float GetFrameCPUTime() const { return m_FrameCPUTime; }
     float GetClientCPUTime() const { return m_ClientCPUTime; }
     void AddClientCPUTime(float seconds) { m_ClientCPUTime += seconds; }
+    void SetClientCPUTime(float seconds) { m_ClientCPUTime = seconds; }
+    // A device worker's frame: timing stops, and the time since the frame start less the
+    // time the worker waited for commands goes to the client's CPU time.
+    void EndWorkerFrame(double waitedSeconds);
     bool IsTiming() const { return m_Timing; }
 
 private:

@@ -36,6 +36,9 @@ ThreadedStreamBuffer::ThreadedStreamBuffer()
     , m_WriterWaiting(0)
     , m_ReadWaitTime(0.0)
     , m_WriteWaitTime(0.0)
+    , m_ReadHoldPosition(0)
+    , m_ReadHoldLap(0)
+    , m_HasReadHold(false)
 {
     ClearRecord(m_Records[0]);
     ClearRecord(m_Records[1]);
@@ -120,6 +123,7 @@ void ThreadedStreamBuffer::ResetPositions()
     ClearRecord(*m_Reader);
     ClearRecord(*m_Writer);
     m_Writer->limit = m_Size;
+    m_HasReadHold = false;
 }
 
 void ThreadedStreamBuffer::Destroy()
@@ -149,6 +153,7 @@ void ThreadedStreamBuffer::Destroy()
     m_WriterWaiting.store(0, std::memory_order_relaxed);
     m_ReadWaitTime = 0.0;
     m_WriteWaitTime = 0.0;
+    m_HasReadHold = false;
 }
 
 uint32_t ThreadedStreamBuffer::GetCurrentSize() const
@@ -260,6 +265,17 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
     Semaphore& otherSemaphore = writing ? m_ReadSemaphore : m_WriteSemaphore;
     double& waitTime = writing ? m_WriteWaitTime : m_ReadWaitTime;
 
+    // What this side has done, before the item: published before it waits, as the other side
+    // may be waiting for it. Never a wrapped position, which could put this side two laps
+    // away from where the other one stands.
+    uint32_t donePosition = own.position;
+    int32_t doneLap = own.lap;
+    if (!writing && m_HasReadHold)
+    {
+        donePosition = m_ReadHoldPosition;
+        doneLap = m_ReadHoldLap;
+    }
+
     Lock();
     if (end > m_Size)
     {
@@ -282,6 +298,10 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
             Unlock();
             return true;
         }
+
+        // The other side may be waiting for what this side has done: publish it first, or
+        // both would wait for ever.
+        PublishAt(own, donePosition, doneLap, writing);
 
         double waitStart = GetTimeSinceStartup();
         if (HasLock())
@@ -308,16 +328,16 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
     }
 }
 
-void ThreadedStreamBuffer::Publish(PositionRecord& record, bool writing)
+void ThreadedStreamBuffer::PublishAt(PositionRecord& record, uint32_t position, int32_t lap, bool writing)
 {
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (record.publishedLap.load(std::memory_order_relaxed) == record.lap)
-        record.publishedPosition.store(record.position, std::memory_order_release);
+    if (record.publishedLap.load(std::memory_order_relaxed) == lap)
+        record.publishedPosition.store(position, std::memory_order_release);
     else
     {
         Lock();
-        record.publishedPosition.store(record.position, std::memory_order_release);
-        record.publishedLap.store(record.lap, std::memory_order_release);
+        record.publishedPosition.store(position, std::memory_order_release);
+        record.publishedLap.store(lap, std::memory_order_release);
         Unlock();
     }
     std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -337,7 +357,26 @@ void ThreadedStreamBuffer::WriteSubmitData()
 
 void ThreadedStreamBuffer::ReadReleaseData()
 {
+    m_HasReadHold = false;
     Publish(*m_Reader, false);
+}
+
+bool ThreadedStreamBuffer::ReadDiscardPublished()
+{
+    if (m_Mode != kModeRing)
+        return false;
+    // Under the lock the writer's lap and position belong to one publication.
+    Lock();
+    int32_t lap = m_Writer->publishedLap.load(std::memory_order_acquire);
+    uint32_t position = m_Writer->publishedPosition.load(std::memory_order_acquire);
+    bool any = lap != m_Reader->lap || position != m_Reader->position;
+    m_Reader->lap = lap;
+    m_Reader->position = position;
+    m_Reader->limit = position;
+    Unlock();
+    if (any)
+        ReadReleaseData();
+    return any;
 }
 
 void ThreadedStreamBuffer::WakeSide(std::atomic<int32_t>& waiting, Semaphore& semaphore)

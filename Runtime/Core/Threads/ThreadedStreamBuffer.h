@@ -7,8 +7,9 @@
 // The same class is a growable recording buffer for one thread and a read-only view of a
 // finished block. The reader must read exactly the sequence of sizes and alignments the
 // writer wrote: both sides then wrap at the same points. A side waits for room or data
-// only for what the other has published: the writer submits, and the reader releases,
-// before either could need the other to move.
+// only for what the other has published, so a side that must wait first publishes what it
+// has done itself: the writer all it has written, the reader all it has read, or only
+// what lies before its hold (SetReadHold) while it still uses the items after it.
 
 #include <atomic>
 #include <cstddef>
@@ -120,7 +121,23 @@ public:
         return value;
     }
     // Publishes what was consumed, so the writer may reuse it, and wakes a sleeping writer.
+    // Clears the hold.
     void ReadReleaseData();
+    // The items read from here on stay in use: a reader that must wait for data releases
+    // only what lies before this point, until ReadReleaseData.
+    void SetReadHold()
+    {
+        m_ReadHoldPosition = m_Reader->position;
+        m_ReadHoldLap = m_Reader->lap;
+        m_HasReadHold = true;
+    }
+    // For a reader that can no longer find the items: consumes everything the writer has
+    // published without reading it and without waiting; true when there was anything. A
+    // ring between threads only.
+    bool ReadDiscardPublished();
+    // The accumulated waits start again from 0.
+    void ResetReadWaitTime() { m_ReadWaitTime = 0.0; }
+    void ResetWriteWaitTime() { m_WriteWaitTime = 0.0; }
 
     // A block of any size, in chunks that are submitted one by one, so that a block larger
     // than the ring passes through it while both sides run. Layout: a 32-bit length word,
@@ -151,7 +168,8 @@ private:
     // then waits until the other side leaves room for it.
     bool HandleRingOverflow(bool writing, size_t& start, size_t& end);
     uint32_t RingLimit(bool writing, int32_t ownLap, int32_t otherLap, uint32_t otherPosition) const;
-    void Publish(PositionRecord& record, bool writing);
+    void Publish(PositionRecord& record, bool writing) { PublishAt(record, record.position, record.lap, writing); }
+    void PublishAt(PositionRecord& record, uint32_t position, int32_t lap, bool writing);
     void WakeSide(std::atomic<int32_t>& waiting, Semaphore& semaphore);
     // The largest chunk of streamed data the buffer carries as one item.
     uint32_t StreamingChunkSize(uint32_t alignment, uint32_t chunkSize) const;
@@ -174,4 +192,7 @@ private:
     std::atomic<int32_t> m_WriterWaiting;
     double m_ReadWaitTime;
     double m_WriteWaitTime;
+    uint32_t m_ReadHoldPosition;
+    int32_t m_ReadHoldLap;
+    bool m_HasReadHold;
 };

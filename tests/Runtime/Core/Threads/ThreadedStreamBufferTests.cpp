@@ -312,6 +312,72 @@ TEST_P(RingModes, MixedItemsArriveInOrderBetweenTwoThreads)
     EXPECT_EQ(mismatches, 0u);
 }
 
+// Neither side publishes on its own: each publishes what it has done when it must wait,
+// so the pair passes many laps with the writer never submitting and the reader never
+// releasing.
+TEST_P(RingModes, ASideThatMustWaitPublishesWhatItHasDoneFirst)
+{
+    Ring ring(GetParam(), 256);
+    ThreadedStreamBuffer& stream = ring.stream;
+    const uint32_t kItems = 5000;
+    auto sizeOf = [](uint32_t i) { return (uint32_t)(4 + (i * 13) % 100); };
+    uint32_t mismatches = 0;
+    {
+        WriterThread writer(stream, [&](ThreadedStreamBuffer& stream) {
+            for (uint32_t i = 0; i < kItems; ++i)
+                memset(stream.GetWriteDataPointer(sizeOf(i), 4), (int)(i & 0xff), sizeOf(i));
+            stream.WriteSubmitData();
+        });
+        for (uint32_t i = 0; i < kItems; ++i)
+        {
+            const uint8_t* item = static_cast<const uint8_t*>(stream.GetReadDataPointer(sizeOf(i), 4));
+            mismatches += item[0] != (uint8_t)(i & 0xff) || item[sizeOf(i) - 1] != (uint8_t)(i & 0xff);
+        }
+        stream.ReadReleaseData();
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+// A reader that waits inside a record it still uses releases only what lies before the
+// record: the writer cannot come round and overwrite it.
+TEST_P(RingModes, AWaitingReaderKeepsWhatItHoldsAndReleasesWhatLiesBefore)
+{
+    Ring ring(GetParam(), 64);
+    ThreadedStreamBuffer& stream = ring.stream;
+    for (uint64_t i = 0; i < 6; ++i)
+        stream.WriteValueType<uint64_t>(i, 8);
+    stream.WriteSubmitData();
+    for (uint64_t i = 0; i < 6; ++i)
+        EXPECT_EQ(stream.ReadValueType<uint64_t>(8), i);
+    // The record begins at 48: its first item is read, its second is still to come.
+    stream.SetReadHold();
+    stream.WriteValueType<uint64_t>(100, 8);
+    stream.WriteSubmitData();
+    const uint64_t* first = static_cast<const uint64_t*>(stream.GetReadDataPointer(8, 8));
+    std::atomic<int> written{0};
+    {
+        WriterThread writer(stream, [&](ThreadedStreamBuffer& stream) {
+            // Late, so that the reader waits for the record's second item. Then a lap's
+            // worth: the last would need the bytes the reader holds.
+            Thread::Sleep(0.02);
+            for (uint64_t i = 0; i < 8; ++i)
+            {
+                stream.WriteValueType<uint64_t>(200 + i, 8);
+                stream.WriteSubmitData();
+                ++written;
+            }
+        });
+        EXPECT_EQ(stream.ReadValueType<uint64_t>(8), 200u);
+        Thread::Sleep(0.02);
+        EXPECT_EQ(written.load(), 7) << "the writer stops where the record begins";
+        EXPECT_EQ(*first, 100u) << "the held item is intact";
+        stream.ReadReleaseData();
+        for (uint64_t i = 1; i < 8; ++i)
+            EXPECT_EQ(stream.ReadValueType<uint64_t>(8), 200 + i);
+        stream.ReadReleaseData();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, RingModes,
                          ::testing::Values(ThreadedStreamBuffer::kModeRing, ThreadedStreamBuffer::kModeRingInMemory),
                          [](const ::testing::TestParamInfo<ThreadedStreamBuffer::Mode>& info) {
@@ -341,4 +407,20 @@ TEST(ThreadedStreamBuffer, ARingInTheCallersBlockKeepsItsPositionsThere)
     stream.Destroy();
     EXPECT_EQ(stream.GetBuffer(), nullptr);
     EXPECT_EQ(stream.GetMode(), ThreadedStreamBuffer::kModeReadOnly);
+}
+
+TEST(ThreadedStreamBuffer, AReaderThatLostItsPlaceConsumesWhatIsPublishedWithoutWaiting)
+{
+    ThreadedStreamBuffer stream;
+    stream.Create(ThreadedStreamBuffer::kModeRing, 64);
+    EXPECT_FALSE(stream.ReadDiscardPublished()) << "nothing published";
+    // Five laps of items nobody reads: the writer never waits for room.
+    for (uint32_t i = 0; i < 40; ++i)
+    {
+        stream.WriteValueType<uint64_t>(i, 8);
+        stream.WriteValueType<uint32_t>(i, 4);
+        stream.WriteSubmitData();
+        EXPECT_TRUE(stream.ReadDiscardPublished());
+    }
+    EXPECT_EQ(stream.GetWriteWaitTime(), 0.0);
 }
