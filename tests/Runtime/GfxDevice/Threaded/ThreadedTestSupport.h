@@ -64,6 +64,14 @@ public:
         RecordingGfxDevice::PresentBackBuffer();
         ++presented;
     }
+    // The region of the last present of a region, copied while it is valid.
+    GfxCmdPresentRegion presentedRegion = {};
+    void PresentFrame(const void* context) override
+    {
+        if (context != nullptr)
+            std::memcpy(&presentedRegion, context, sizeof(presentedRegion));
+        RecordingGfxDevice::PresentFrame(context);
+    }
     void SetStereoTarget(int eye) override
     {
         while (gateClosed.load())
@@ -97,6 +105,25 @@ public:
         workerThreadName = name;
         RecordingGfxDevice::SetOnWorkerThread(onWorkerThread);
     }
+    // Compute objects with handles of their own, so that the cells can be seen to hold them.
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t codeSize) override
+    {
+        RecordingGfxDevice::CreateComputeProgram(code, codeSize);
+        return 0x5150;
+    }
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ComputeBufferHandle* outBuffers) override
+    {
+        RecordingGfxDevice::CreateComputeConstantBuffers(count, sizes, outBuffers);
+        for (int i = 0; i < count; ++i)
+            outBuffers[i] = 0x100 + (ComputeBufferHandle)sizes[i];
+    }
+    void DestroyComputeConstantBuffers(int count, ComputeBufferHandle* buffers) override
+    {
+        RecordingGfxDevice::DestroyComputeConstantBuffers(count, buffers);
+        destroyedBuffers.assign(buffers, buffers + count);
+    }
+    std::vector<ComputeBufferHandle> destroyedBuffers;
+
     VBO* CreateVBO() override
     {
         ProbeVBO* vbo = new ProbeVBO(*this);
@@ -124,6 +151,9 @@ public:
         : client(true, ringSize), device(new ProbeDevice())
     {
         client.GetWorker()->Start(device, workerThread);
+        // The thread has taken the device over before the test touches it.
+        if (workerThread)
+            EXPECT_TRUE(Sync());
     }
 
     ThreadedStreamBuffer& Ring() { return client.GetStream(GfxDeviceClient::kRingStream).buffer; }
