@@ -29,19 +29,20 @@ ThreadedStreamBuffer::ThreadedStreamBuffer()
     , m_Size(0)
     , m_GrowStep(kGrowStep)
     , m_MaxItemSize(UINT32_MAX)
+    , m_PublishStep(UINT32_MAX)
     , m_OwnsBuffer(false)
-    , m_Reader(&m_Records[0])
-    , m_Writer(&m_Records[1])
-    , m_ReaderWaiting(0)
-    , m_WriterWaiting(0)
+    , m_Reader(&m_ReaderRecord)
+    , m_Writer(&m_WriterRecord)
     , m_ReadWaitTime(0.0)
-    , m_WriteWaitTime(0.0)
     , m_ReadHoldPosition(0)
     , m_ReadHoldLap(0)
     , m_HasReadHold(false)
+    , m_WriteWaitTime(0.0)
+    , m_ReaderWaiting(0)
+    , m_WriterWaiting(0)
 {
-    ClearRecord(m_Records[0]);
-    ClearRecord(m_Records[1]);
+    ClearRecord(m_ReaderRecord);
+    ClearRecord(m_WriterRecord);
     // Only a ring between two threads has semaphores.
     m_ReadSemaphore.Destroy();
     m_WriteSemaphore.Destroy();
@@ -66,6 +67,7 @@ void ThreadedStreamBuffer::CreateSynchronisation()
     // lap before. Both laps together always hold that much when no item is larger than
     // half the ring; a larger one can wait for ever.
     m_MaxItemSize = IsRing() ? m_Size / 2 : UINT32_MAX;
+    m_PublishStep = std::max(m_Size / 8, 64u);
     if (m_Mode != kModeRing)
         return;
     m_ReadSemaphore.Create();
@@ -82,9 +84,9 @@ void ThreadedStreamBuffer::Create(Mode mode, uint32_t size)
         m_Buffer = static_cast<char*>(MallocWithLabel(size, 16, kMemUtility, kAllocateOptionNone, "", __LINE__));
         m_OwnsBuffer = true;
     }
-    SetRecords(&m_Records[0], &m_Records[1]);
-    m_Writer->limit = size;
+    SetRecords(&m_ReaderRecord, &m_WriterRecord);
     CreateSynchronisation();
+    m_Writer->limit = StartLimit();
 }
 
 void ThreadedStreamBuffer::CreateInMemory(Mode mode, uint32_t blockSize, void* block)
@@ -102,8 +104,8 @@ void ThreadedStreamBuffer::CreateInMemory(Mode mode, uint32_t blockSize, void* b
     m_Size = blockSize - (uint32_t)kPositionRecordsSize;
     m_OwnsBuffer = false;
     SetRecords(reader, writer);
-    m_Writer->limit = m_Size;
     CreateSynchronisation();
+    m_Writer->limit = StartLimit();
 }
 
 void ThreadedStreamBuffer::CreateReadOnly(const void* block, uint32_t size)
@@ -114,7 +116,7 @@ void ThreadedStreamBuffer::CreateReadOnly(const void* block, uint32_t size)
     m_Size = size;
     m_OwnsBuffer = false;
     m_MaxItemSize = UINT32_MAX;
-    SetRecords(&m_Records[0], &m_Records[1]);
+    SetRecords(&m_ReaderRecord, &m_WriterRecord);
     m_Reader->limit = size;
 }
 
@@ -122,8 +124,14 @@ void ThreadedStreamBuffer::ResetPositions()
 {
     ClearRecord(*m_Reader);
     ClearRecord(*m_Writer);
-    m_Writer->limit = m_Size;
+    m_Writer->limit = StartLimit();
     m_HasReadHold = false;
+}
+
+uint32_t ThreadedStreamBuffer::StartLimit() const
+{
+    // A ring's writer publishes its first step on its own too.
+    return IsRing() ? std::min(m_Size, m_PublishStep) : m_Size;
 }
 
 void ThreadedStreamBuffer::Destroy()
@@ -145,8 +153,8 @@ void ThreadedStreamBuffer::Destroy()
     m_GrowStep = kGrowStep;
     m_MaxItemSize = UINT32_MAX;
     m_OwnsBuffer = false;
-    m_Reader = &m_Records[0];
-    m_Writer = &m_Records[1];
+    m_Reader = &m_ReaderRecord;
+    m_Writer = &m_WriterRecord;
     ClearRecord(*m_Reader);
     ClearRecord(*m_Writer);
     m_ReaderWaiting.store(0, std::memory_order_relaxed);
@@ -295,7 +303,14 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
         own.limit = RingLimit(writing, own.lap, otherLap, otherPosition);
         if (end <= own.limit)
         {
+            // A side that says what it has done comes back here a step further on to
+            // publish it, so that the other side works on it meanwhile rather than after it.
+            bool publishes = writing || m_HasReadHold;
+            if (publishes)
+                own.limit = (uint32_t)std::min<size_t>(own.limit, end + m_PublishStep);
             Unlock();
+            if (publishes)
+                PublishAt(own, donePosition, doneLap, writing);
             return true;
         }
 

@@ -9,7 +9,9 @@
 // writer wrote: both sides then wrap at the same points. A side waits for room or data
 // only for what the other has published, so a side that must wait first publishes what it
 // has done itself: the writer all it has written, the reader all it has read, or only
-// what lies before its hold (SetReadHold) while it still uses the items after it.
+// what lies before its hold (SetReadHold) while it still uses the items after it. A ring's
+// writer, and a reader that holds, also publish every eighth of the ring on their own, so
+// that both sides work at once.
 
 #include <atomic>
 #include <cstddef>
@@ -156,6 +158,8 @@ private:
     void SetRecords(PositionRecord* reader, PositionRecord* writer);
     // The lock and semaphores of a ring between threads, and the item limit of a ring.
     void CreateSynchronisation();
+    // The writer's limit at the start.
+    uint32_t StartLimit() const;
     bool IsRing() const { return m_Mode == kModeRing || m_Mode == kModeRingInMemory; }
     bool HasLock() const { return m_Mode == kModeRing; }
     void Lock();
@@ -181,18 +185,26 @@ private:
     // Half a ring; anything for the other modes. Both sides test it, so that they refuse
     // the same items.
     uint32_t m_MaxItemSize;
+    // How far a ring's writer, or a reader with a hold, goes before it publishes its progress.
+    uint32_t m_PublishStep;
     bool m_OwnsBuffer;
     PositionRecord* m_Reader;
     PositionRecord* m_Writer;
-    PositionRecord m_Records[2];
-    Mutex m_Lock;
-    Semaphore m_ReadSemaphore;
-    Semaphore m_WriteSemaphore;
-    std::atomic<int32_t> m_ReaderWaiting;
-    std::atomic<int32_t> m_WriterWaiting;
+
+    // Each side's record and what only that side writes share a cache line of their own: a
+    // side stores its position with every item, and must not take the line the other side
+    // reads from it.
+    alignas(64) PositionRecord m_ReaderRecord;
     double m_ReadWaitTime;
-    double m_WriteWaitTime;
     uint32_t m_ReadHoldPosition;
     int32_t m_ReadHoldLap;
     bool m_HasReadHold;
+    alignas(64) PositionRecord m_WriterRecord;
+    double m_WriteWaitTime;
+
+    alignas(64) std::atomic<int32_t> m_ReaderWaiting;
+    std::atomic<int32_t> m_WriterWaiting;
+    Mutex m_Lock;
+    Semaphore m_ReadSemaphore;
+    Semaphore m_WriteSemaphore;
 };

@@ -169,9 +169,42 @@ constexpr uint32_t GfxCommandItemAlignment()
     return alignof(Item) >= 8 ? 8u : alignof(Item) >= 4 ? 4u : (uint32_t)alignof(Item);
 }
 
-// Whether a reader knows the identifier: in range, and not one of those that no writer
+namespace gfx_commands_detail
+{
+// A bit per identifier from the first: those between the first and the last that no writer
 // and no reader has.
-bool IsHandledGfxCommand(int32_t id);
+struct ReservedIds
+{
+    uint64_t bits[3] = {};
+    constexpr ReservedIds()
+    {
+        const int32_t single[] = {10002, 10007, 10096, 10098, 10106, 10156, 10161};
+        for (int32_t id : single)
+            Set(id);
+        for (int32_t id = 10109; id <= 10112; ++id)
+            Set(id);
+        for (int32_t id = 10120; id <= 10125; ++id)
+            Set(id);
+        for (int32_t id = 10128; id <= 10136; ++id)
+            Set(id);
+    }
+    constexpr void Set(int32_t id)
+    {
+        uint32_t index = (uint32_t)(id - kGfxCmdFirst);
+        bits[index >> 6] |= uint64_t(1) << (index & 63);
+    }
+};
+inline constexpr ReservedIds kReservedIds;
+} // namespace gfx_commands_detail
+
+// Whether a reader knows the identifier: in range, and not reserved. Asked of every command.
+inline bool IsHandledGfxCommand(int32_t id)
+{
+    uint32_t index = (uint32_t)(id - kGfxCmdFirst);
+    if (index > (uint32_t)(kGfxCmdLast - kGfxCmdFirst))
+        return false;
+    return ((gfx_commands_detail::kReservedIds.bits[index >> 6] >> (index & 63)) & 1) == 0;
+}
 
 // The marker after each chunk of streamed bulk data, and the chunk size and alignment that
 // both sides of the command stream use.

@@ -313,14 +313,6 @@ void GfxDeviceWorker::CopyStatsTo(GfxDeviceStats& destination)
     destination.SetClientCPUTime(m_Stats.GetClientCPUTime());
 }
 
-const uint8_t* GfxDeviceWorker::ReadInPlace(ThreadedStreamBuffer& stream, uint32_t size, uint32_t alignment)
-{
-    const void* item = stream.GetReadDataPointer(size, alignment);
-    if (item == nullptr)
-        m_ReadFailed = true;
-    return static_cast<const uint8_t*>(item);
-}
-
 void GfxDeviceWorker::StreamInto(ThreadedStreamBuffer& stream, void* destination, uint32_t size)
 {
     // Chunks may take half the ring: everything before them is released first (the record

@@ -168,3 +168,11 @@ bool GfxDeviceWorker::ReadPointer(ThreadedStreamBuffer& stream, Pointee*& pointe
     pointer = static_cast<Pointee*>(value);
     return read;
 }
+
+inline const uint8_t* GfxDeviceWorker::ReadInPlace(ThreadedStreamBuffer& stream, uint32_t size, uint32_t alignment)
+{
+    const void* item = stream.GetReadDataPointer(size, alignment);
+    if (item == nullptr)
+        m_ReadFailed = true;
+    return static_cast<const uint8_t*>(item);
+}

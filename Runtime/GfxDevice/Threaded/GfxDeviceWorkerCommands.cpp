@@ -15,24 +15,6 @@
 
 namespace
 {
-// The reserved identifiers between the first and the last: neither written nor read.
-bool IsReservedGfxCommand(int32_t id)
-{
-    switch (id)
-    {
-    case 10002:
-    case 10007:
-    case 10096:
-    case 10098:
-    case 10106:
-    case 10156:
-    case 10161:
-        return true;
-    default:
-        return (id >= 10109 && id <= 10112) || (id >= 10120 && id <= 10125) || (id >= 10128 && id <= 10136);
-    }
-}
-
 template <class DeviceState>
 DeviceState* StateIn(const ClientRenderState* state)
 {
@@ -46,11 +28,6 @@ Matrix4x4f MatrixFrom(const float values[16])
     return matrix;
 }
 } // namespace
-
-bool IsHandledGfxCommand(int32_t id)
-{
-    return id >= kGfxCmdFirst && id <= kGfxCmdLast && !IsReservedGfxCommand(id);
-}
 
 void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
 {
@@ -152,15 +129,16 @@ void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
     case kGfxCmdSetViewMatrix:
     case kGfxCmdSetProjectionMatrix:
     {
-        Matrix4x4f matrix;
-        if (!Read(stream, matrix))
+        // The most frequent commands: the matrix is passed where it lies.
+        const Matrix4x4f* matrix = reinterpret_cast<const Matrix4x4f*>(ReadInPlace(stream, sizeof(Matrix4x4f), 4));
+        if (matrix == nullptr)
             return;
         if (id == kGfxCmdSetWorldMatrix)
-            device.SetWorldMatrix(matrix);
+            device.SetWorldMatrix(*matrix);
         else if (id == kGfxCmdSetViewMatrix)
-            device.SetViewMatrix(matrix);
+            device.SetViewMatrix(*matrix);
         else
-            device.SetProjectionMatrix(matrix);
+            device.SetProjectionMatrix(*matrix);
         return;
     }
     case kGfxCmdSetInstanceScale:

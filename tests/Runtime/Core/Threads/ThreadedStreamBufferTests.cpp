@@ -378,6 +378,32 @@ TEST_P(RingModes, AWaitingReaderKeepsWhatItHoldsAndReleasesWhatLiesBefore)
     }
 }
 
+// A writer that writes on without submitting publishes every eighth of the ring: the
+// reader gets to work before the writer stops.
+TEST_P(RingModes, AWriterPublishesEveryEighthOfTheRingOnItsOwn)
+{
+    Ring ring(GetParam(), 1024);
+    ThreadedStreamBuffer& stream = ring.stream;
+    std::atomic<bool> firstRead{false};
+    bool readWhileWriting = false;
+    {
+        WriterThread writer(stream, [&](ThreadedStreamBuffer& stream) {
+            for (uint32_t i = 0; i < 64; ++i)
+                stream.WriteValueType<uint32_t>(i, 4);
+            for (int wait = 0; wait < 2000 && !firstRead.load(); ++wait)
+                Thread::Sleep(0.001);
+            readWhileWriting = firstRead.load();
+            stream.WriteSubmitData();
+        });
+        EXPECT_EQ(stream.ReadValueType<uint32_t>(4), 0u);
+        firstRead = true;
+        for (uint32_t i = 1; i < 64; ++i)
+            EXPECT_EQ(stream.ReadValueType<uint32_t>(4), i);
+        stream.ReadReleaseData();
+    }
+    EXPECT_TRUE(readWhileWriting);
+}
+
 INSTANTIATE_TEST_SUITE_P(, RingModes,
                          ::testing::Values(ThreadedStreamBuffer::kModeRing, ThreadedStreamBuffer::kModeRingInMemory),
                          [](const ::testing::TestParamInfo<ThreadedStreamBuffer::Mode>& info) {
