@@ -372,10 +372,7 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     s_Dynamic.writtenVertices = 0;
     s_Dynamic.writtenIndices = 0;
     s_Dynamic.meshCount = 0;
-    s_Dynamic.stride = 0;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (channelMask & (1u << channel))
-            s_Dynamic.stride += VertexChannelDefaultSize((ShaderChannel)channel);
+    s_Dynamic.stride = VertexChannelsDefaultStride(channelMask);
     s_Dynamic.chunkGranted = false;
     s_Dynamic.vertices = nullptr;
     s_Dynamic.indices = nullptr;

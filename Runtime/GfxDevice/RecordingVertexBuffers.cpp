@@ -8,15 +8,6 @@ namespace
 {
 // What a chunk may take: far above any transient geometry a frame writes.
 const uint64_t kMaxChunkBytes = 16 * 1024 * 1024;
-
-uint32_t DefaultStride(uint32_t channelMask)
-{
-    uint32_t stride = 0;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (channelMask & (1u << channel))
-            stride += VertexChannelDefaultSize((ShaderChannel)channel);
-    return stride;
-}
 } // namespace
 
 void RecordingVBO::UpdateVertexData(const VertexBufferData& data)
@@ -115,7 +106,7 @@ void RecordingVBO::MarkBuffersLost()
 bool RecordingDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
                                    uint32_t renderMode, void** outVertices, void** outIndices)
 {
-    uint32_t stride = DefaultStride(channelMask);
+    uint32_t stride = VertexChannelsDefaultStride(channelMask);
     uint64_t bytes = (uint64_t)maxVertices * stride + (uint64_t)maxIndices * sizeof(uint16_t);
     bool granted = !m_Device.GetChunkFailure() && !m_LendedChunk && bytes <= kMaxChunkBytes;
     m_Device.LogCall(2, "DynamicVBO::GetChunk")

@@ -46,6 +46,15 @@ __attribute__((format(printf, 1, 2))) void ReportVertexDataError(const char* for
 }
 } // namespace
 
+uint32_t VertexChannelsDefaultStride(uint32_t channelMask)
+{
+    uint32_t stride = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        if (channelMask & (1u << channel))
+            stride += (uint32_t)VertexChannelDefaultSize((ShaderChannel)channel);
+    return stride;
+}
+
 int VertexChannelDefaultSize(ShaderChannel channel)
 {
     return IsChannel(channel) ? kChannelDefaults[channel].size : 0;

@@ -43,6 +43,8 @@ enum
 int VertexChannelDefaultSize(ShaderChannel channel);
 VertexChannelFormat VertexChannelDefaultFormat(ShaderChannel channel);
 int VertexChannelDefaultDimension(ShaderChannel channel);
+// Bytes of one vertex of the channels in the mask, each in its default layout.
+uint32_t VertexChannelsDefaultStride(uint32_t channelMask);
 // The shader input a channel feeds by default: vertex 1, colour 2, normal 3, texcoord 5,
 // texcoord1 6, tangent 7; -1 for anything else.
 int VertexChannelDefaultInput(int channel);

@@ -56,9 +56,23 @@ void PointerCommand(ThreadedStreamBuffer& stream, GfxCommandId id, const void* p
     Pointer(stream, pointer);
 }
 
+// A command the worker must see at once: one pointer, then published.
+void PublishedPointerCommand(ThreadedStreamBuffer& stream, GfxCommandId id, const void* pointer)
+{
+    PointerCommand(stream, id, pointer);
+    stream.WriteSubmitData();
+}
+
 void Bare(ThreadedStreamBuffer& stream, GfxCommandId id)
 {
     Id(stream, id);
+}
+
+// The identifier and one 32-bit value; a flag is 0 or 1.
+void ValueCommand(ThreadedStreamBuffer& stream, GfxCommandId id, int32_t value)
+{
+    Id(stream, id);
+    Value32<int32_t>(stream, value);
 }
 
 GfxCmdTextureID TextureField(TextureID texture)
@@ -100,8 +114,7 @@ void InvalidateState(ThreadedStreamBuffer& stream)
 
 void SetStoredOption(ThreadedStreamBuffer& stream, int option)
 {
-    Id(stream, kGfxCmdSetStoredOption);
-    Value32<int32_t>(stream, option);
+    ValueCommand(stream, kGfxCmdSetStoredOption, option);
 }
 
 void Clear(ThreadedStreamBuffer& stream, uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
@@ -113,38 +126,32 @@ void Clear(ThreadedStreamBuffer& stream, uint32_t clearFlags, const ColorRGBAf& 
 
 void SetFlipWinding(ThreadedStreamBuffer& stream, bool flip)
 {
-    Id(stream, kGfxCmdSetFlipWinding);
-    Value32<int32_t>(stream, flip ? 1 : 0);
+    ValueCommand(stream, kGfxCmdSetFlipWinding, flip ? 1 : 0);
 }
 
 void SetInvertProjectionMatrix(ThreadedStreamBuffer& stream, bool invert)
 {
-    Id(stream, kGfxCmdSetInvertProjectionMatrix);
-    Value32<int32_t>(stream, invert ? 1 : 0);
+    ValueCommand(stream, kGfxCmdSetInvertProjectionMatrix, invert ? 1 : 0);
 }
 
 void CreateBlendState(ThreadedStreamBuffer& stream, ClientRenderState* state)
 {
-    PointerCommand(stream, kGfxCmdCreateBlendState, state);
-    stream.WriteSubmitData();
+    PublishedPointerCommand(stream, kGfxCmdCreateBlendState, state);
 }
 
 void CreateDepthState(ThreadedStreamBuffer& stream, ClientRenderState* state)
 {
-    PointerCommand(stream, kGfxCmdCreateDepthState, state);
-    stream.WriteSubmitData();
+    PublishedPointerCommand(stream, kGfxCmdCreateDepthState, state);
 }
 
 void CreateStencilState(ThreadedStreamBuffer& stream, ClientRenderState* state)
 {
-    PointerCommand(stream, kGfxCmdCreateStencilState, state);
-    stream.WriteSubmitData();
+    PublishedPointerCommand(stream, kGfxCmdCreateStencilState, state);
 }
 
 void CreateRasterState(ThreadedStreamBuffer& stream, ClientRenderState* state)
 {
-    PointerCommand(stream, kGfxCmdCreateRasterState, state);
-    stream.WriteSubmitData();
+    PublishedPointerCommand(stream, kGfxCmdCreateRasterState, state);
 }
 
 void SetBlendState(ThreadedStreamBuffer& stream, ClientRenderState* state, float alphaRef)
@@ -171,14 +178,12 @@ void SetRasterState(ThreadedStreamBuffer& stream, ClientRenderState* state)
 
 void SetSRGBWrite(ThreadedStreamBuffer& stream, bool enable)
 {
-    Id(stream, kGfxCmdSetSRGBWrite);
-    Value32<int32_t>(stream, enable ? 1 : 0);
+    ValueCommand(stream, kGfxCmdSetSRGBWrite, enable ? 1 : 0);
 }
 
 void SetWireframe(ThreadedStreamBuffer& stream, bool wireframe)
 {
-    Id(stream, kGfxCmdSetWireframe);
-    Value32<int32_t>(stream, wireframe ? 1 : 0);
+    ValueCommand(stream, kGfxCmdSetWireframe, wireframe ? 1 : 0);
 }
 
 void SetWorldMatrix(ThreadedStreamBuffer& stream, const Matrix4x4f& matrix)
@@ -377,8 +382,7 @@ void DeclareConstantBuffer(ThreadedStreamBuffer& stream, int id, int size)
 
 void DisableLights(ThreadedStreamBuffer& stream, int firstLight)
 {
-    Id(stream, kGfxCmdDisableLights);
-    Value32<int32_t>(stream, firstLight);
+    ValueCommand(stream, kGfxCmdDisableLights, firstLight);
 }
 
 void SetLight(ThreadedStreamBuffer& stream, int light, const GfxVertexLight& data)
@@ -411,8 +415,7 @@ void DisableFog(ThreadedStreamBuffer& stream)
 
 void BeginSkinning(ThreadedStreamBuffer& stream, int jobCount)
 {
-    Id(stream, kGfxCmdBeginSkinning);
-    Value32<int32_t>(stream, jobCount);
+    ValueCommand(stream, kGfxCmdBeginSkinning, jobCount);
 }
 
 void SkinMesh(ThreadedStreamBuffer& stream, const WorkerSkinJob& job, ClientVBOCell* destination)
@@ -812,8 +815,7 @@ void EndDisplayList(ThreadedStreamBuffer& stream)
 
 void CreateVBO(ThreadedStreamBuffer& stream, ClientVBOCell* vbo)
 {
-    PointerCommand(stream, kGfxCmdVBOCreate, vbo);
-    stream.WriteSubmitData();
+    PublishedPointerCommand(stream, kGfxCmdVBOCreate, vbo);
 }
 
 void DeleteVBO(ThreadedStreamBuffer& stream, ClientVBOCell* vbo)
@@ -910,8 +912,7 @@ void DrawDynamicChunk(ThreadedStreamBuffer& stream, const VertexChannelMap& chan
 
 void InsertPluginEvent(ThreadedStreamBuffer& stream, int eventId)
 {
-    Id(stream, kGfxCmdInsertPluginEvent);
-    Value32<int32_t>(stream, eventId);
+    ValueCommand(stream, kGfxCmdInsertPluginEvent, eventId);
 }
 
 void ComputeSpare163(ThreadedStreamBuffer& stream, int64_t first, const void* data, int64_t dataSize)
@@ -1093,8 +1094,7 @@ void ComputeSpare179(ThreadedStreamBuffer& stream, int a, int64_t b, int c)
 
 void SetStereoTarget(ThreadedStreamBuffer& stream, int eye)
 {
-    Id(stream, kGfxCmdSetStereoTarget);
-    Value32<int32_t>(stream, eye);
+    ValueCommand(stream, kGfxCmdSetStereoTarget, eye);
 }
 
 void Spare182(ThreadedStreamBuffer& stream, int value)
@@ -1106,8 +1106,7 @@ void Spare182(ThreadedStreamBuffer& stream, int value)
 
 void DeleteGPUSkinningInfo(ThreadedStreamBuffer& stream, GPUSkinningInfo* info)
 {
-    PointerCommand(stream, kGfxCmdDeleteGPUSkinningInfo, info);
-    stream.WriteSubmitData();
+    PublishedPointerCommand(stream, kGfxCmdDeleteGPUSkinningInfo, info);
 }
 
 void SkinOnGPU(ThreadedStreamBuffer& stream, GPUSkinningInfo* info, ClientVBOCell* destination, bool lastThisFrame)

@@ -367,12 +367,6 @@ struct GfxCmdShaderParameters
 };
 static_assert(sizeof(GfxCmdShaderParameters) == 16, "");
 
-struct GfxCmdFog
-{
-    GfxFogParams fog;
-};
-static_assert(sizeof(GfxCmdFog) == 32, "");
-
 struct GfxCmdStaticBatchBegin
 {
     VertexChannelMap channels;

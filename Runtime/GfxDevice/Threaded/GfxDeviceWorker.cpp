@@ -237,42 +237,44 @@ void GfxDeviceWorker::DisplayListCallCommand(ThreadedStreamBuffer& stream)
     PushList(list);
 }
 
-bool GfxDeviceWorker::WaitDone()
+bool GfxDeviceWorker::WaitFor(Semaphore& signal)
 {
     if (!IsOutOfStep())
-        m_CallbackSemaphore.WaitForSignal();
+        signal.WaitForSignal();
     if (IsOutOfStep())
     {
         ReportStreamOutOfStep();
         return false;
     }
     return true;
+}
+
+void GfxDeviceWorker::Answer(Semaphore& signal)
+{
+    // Only a command of the client's stream has a waiter: a synchronous command or a present
+    // replayed from a display list answers nobody.
+    if (m_Depth == 0)
+        signal.Signal();
+}
+
+bool GfxDeviceWorker::WaitDone()
+{
+    return WaitFor(m_CallbackSemaphore);
 }
 
 void GfxDeviceWorker::SignalDone()
 {
-    // Only a command of the client's stream has a waiter: a synchronous command replayed
-    // from a display list answers nobody.
-    if (m_Depth == 0)
-        m_CallbackSemaphore.Signal();
+    Answer(m_CallbackSemaphore);
 }
 
 bool GfxDeviceWorker::WaitForPresent()
 {
-    if (!IsOutOfStep())
-        m_PresentSemaphore.WaitForSignal();
-    if (IsOutOfStep())
-    {
-        ReportStreamOutOfStep();
-        return false;
-    }
-    return true;
+    return WaitFor(m_PresentSemaphore);
 }
 
 void GfxDeviceWorker::SignalPresent()
 {
-    if (m_Depth == 0)
-        m_PresentSemaphore.Signal();
+    Answer(m_PresentSemaphore);
 }
 
 void GfxDeviceWorker::WaitForFence(uint32_t fence)
@@ -340,13 +342,8 @@ const uint8_t* GfxDeviceWorker::ReadBulkData(ThreadedStreamBuffer& stream, uint3
 void GfxDeviceWorker::WriteReply(ThreadedStreamBuffer& stream, const void* source, uint32_t sourceSize)
 {
     int32_t requested;
-    if (!Read(stream, requested))
+    if (!Read(stream, requested) || !Counted(requested))
         return;
-    if (requested < 0)
-    {
-        m_ReadFailed = true;
-        return;
-    }
     uint8_t* block = const_cast<uint8_t*>(ReadInPlace(stream, ((uint32_t)requested + 7) & ~3u, 4));
     if (block == nullptr)
         return;

@@ -100,12 +100,31 @@ private:
     // Streamed data straight into the destination (null: read and dropped).
     void StreamInto(ThreadedStreamBuffer& stream, void* destination, uint32_t size);
     bool ReadFailed() const { return m_ReadFailed; }
+    // A client object the record names: null only in a stream that is out of step.
+    template <class Pointee>
+    bool ReadObject(ThreadedStreamBuffer& stream, Pointee*& pointer)
+    {
+        if (ReadPointer(stream, pointer) && pointer != nullptr)
+            return true;
+        m_ReadFailed = true;
+        return false;
+    }
+    // A count or size of the record: negative only in a stream that is out of step.
+    bool Counted(int64_t count)
+    {
+        if (count >= 0)
+            return true;
+        m_ReadFailed = true;
+        return false;
+    }
 
     // Enters a display list's bytes, and leaves them at its end.
     void PushList(ThreadedDisplayList* list);
     void PopList();
     // The stream being read cannot be followed any further.
     void StreamOutOfStep();
+    bool WaitFor(Semaphore& signal);
+    void Answer(Semaphore& signal);
     // Consumes what the writer publishes until the thread is asked to quit.
     void DrainOutOfStep();
 

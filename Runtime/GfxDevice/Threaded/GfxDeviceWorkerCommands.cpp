@@ -77,11 +77,8 @@ void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
     case kGfxCmdCreateRasterState:
     {
         ClientRenderState* state;
-        if (!ReadPointer(stream, state) || state == nullptr)
-        {
-            m_ReadFailed = true;
+        if (!ReadObject(stream, state))
             return;
-        }
         if (id == kGfxCmdCreateBlendState)
             state->deviceState = device.CreateBlendState(state->GetDescription<GfxBlendState>());
         else if (id == kGfxCmdCreateDepthState)
@@ -247,11 +244,8 @@ void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
         GfxCmdPropertyCounts counts;
         if (!Read(stream, counts))
             return;
-        if (counts.entryCount < 0 || counts.valueCount < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(counts.entryCount) || !Counted(counts.valueCount))
             return;
-        }
         RendererPropertyList properties;
         properties.entryCount = counts.entryCount;
         properties.valueCount = counts.valueCount;
@@ -517,11 +511,8 @@ void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
 void GfxDeviceWorker::CombinerCommand(int32_t id, ThreadedStreamBuffer& stream)
 {
     ClientTextureCombiners* combiners;
-    if (!ReadPointer(stream, combiners) || combiners == nullptr)
-    {
-        m_ReadFailed = true;
+    if (!ReadObject(stream, combiners))
         return;
-    }
     if (id == kGfxCmdCreateTextureCombiners)
     {
         GfxCmdCombinerFlags flags;
@@ -558,11 +549,8 @@ void GfxDeviceWorker::ShadersCommand(ThreadedStreamBuffer& stream)
     const uint8_t* buffers[kShaderTypeCount] = {};
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
     {
-        if (record.bufferSizes[stage] < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(record.bufferSizes[stage]))
             return;
-        }
         if (record.bufferSizes[stage] > 0)
             buffers[stage] = ReadInPlace(stream, (uint32_t)record.bufferSizes[stage], 1);
     }
@@ -618,11 +606,8 @@ void GfxDeviceWorker::SynchronousCommand(int32_t id, ThreadedStreamBuffer& strea
     case kGfxCmdRecoverInvalidState:
     {
         uint8_t* result;
-        if (!ReadPointer(stream, result) || result == nullptr)
-        {
-            m_ReadFailed = true;
+        if (!ReadObject(stream, result))
             return;
-        }
         *result = device.RecoverInvalidState() ? 1 : 0;
         break;
     }

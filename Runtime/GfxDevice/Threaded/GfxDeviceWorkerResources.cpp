@@ -50,11 +50,8 @@ void GfxDeviceWorker::RenderSurfaceCommand(int32_t id, ThreadedStreamBuffer& str
     case kGfxCmdDiscardContents:
     {
         ClientRenderSurface* surface;
-        if (!ReadPointer(stream, surface) || surface == nullptr)
-        {
-            m_ReadFailed = true;
+        if (!ReadObject(stream, surface))
             return;
-        }
         if (id == kGfxCmdDiscardContents)
             device.DiscardContents(surface->deviceSurface);
         else
@@ -144,57 +141,41 @@ void GfxDeviceWorker::TextureUploadCommand(int32_t id, ThreadedStreamBuffer& str
         const uint8_t* data = ReadBulkData(stream, (uint32_t)size);
         return size > 0 ? data : nullptr;
     };
+    // The record, then its data, whose pointer takes the place of the caller's.
+    auto upload = [&](auto record, auto call) {
+        if (!Read(stream, record))
+            return;
+        const uint8_t* data = bulk(record.dataSize);
+        if (!ReadFailed())
+            call(record, data);
+    };
     switch (id)
     {
     case kGfxCmdUploadTexture2D:
-    {
-        GfxCmdUploadTexture2D r;
-        if (!Read(stream, r))
-            return;
-        const uint8_t* data = bulk(r.dataSize);
-        if (ReadFailed())
-            return;
-        device.UploadTexture2D(r.texture.id, (TextureDimension)r.dimension, data, r.dataSize, r.width, r.height,
-                               (TextureFormat)r.format, r.mipCount, r.uploadFlags, r.skipMipLevels, r.usageMode,
-                               r.colorSpace);
+        upload(GfxCmdUploadTexture2D(), [&](const GfxCmdUploadTexture2D& r, const uint8_t* data) {
+            device.UploadTexture2D(r.texture.id, (TextureDimension)r.dimension, data, r.dataSize, r.width, r.height,
+                                   (TextureFormat)r.format, r.mipCount, r.uploadFlags, r.skipMipLevels, r.usageMode,
+                                   r.colorSpace);
+        });
         break;
-    }
     case kGfxCmdUploadTextureSubData2D:
-    {
-        GfxCmdUploadTextureSubData2D r;
-        if (!Read(stream, r))
-            return;
-        const uint8_t* data = bulk(r.dataSize);
-        if (ReadFailed())
-            return;
-        device.UploadTextureSubData2D(r.texture.id, data, r.dataSize, r.mipLevel, r.x, r.y, r.width, r.height,
-                                      (TextureFormat)r.format, r.colorSpace);
+        upload(GfxCmdUploadTextureSubData2D(), [&](const GfxCmdUploadTextureSubData2D& r, const uint8_t* data) {
+            device.UploadTextureSubData2D(r.texture.id, data, r.dataSize, r.mipLevel, r.x, r.y, r.width, r.height,
+                                          (TextureFormat)r.format, r.colorSpace);
+        });
         break;
-    }
     case kGfxCmdUploadTextureCube:
-    {
-        GfxCmdUploadTextureCube r;
-        if (!Read(stream, r))
-            return;
-        const uint8_t* data = bulk(r.dataSize);
-        if (ReadFailed())
-            return;
-        device.UploadTextureCube(r.texture.id, data, r.dataSize, r.faceDataSize, r.size, (TextureFormat)r.format,
-                                 r.mipCount, r.uploadFlags, r.colorSpace);
+        upload(GfxCmdUploadTextureCube(), [&](const GfxCmdUploadTextureCube& r, const uint8_t* data) {
+            device.UploadTextureCube(r.texture.id, data, r.dataSize, r.faceDataSize, r.size, (TextureFormat)r.format,
+                                     r.mipCount, r.uploadFlags, r.colorSpace);
+        });
         break;
-    }
     case kGfxCmdUploadTexture3D:
-    {
-        GfxCmdUploadTexture3D r;
-        if (!Read(stream, r))
-            return;
-        const uint8_t* data = bulk(r.dataSize);
-        if (ReadFailed())
-            return;
-        device.UploadTexture3D(r.texture.id, data, r.dataSize, r.width, r.height, r.depth, (TextureFormat)r.format,
-                               r.mipCount, r.uploadFlags);
+        upload(GfxCmdUploadTexture3D(), [&](const GfxCmdUploadTexture3D& r, const uint8_t* data) {
+            device.UploadTexture3D(r.texture.id, data, r.dataSize, r.width, r.height, r.depth,
+                                   (TextureFormat)r.format, r.mipCount, r.uploadFlags);
+        });
         break;
-    }
     case kGfxCmdSpare111:
     {
         GfxCmdSpare111 r;
@@ -219,22 +200,16 @@ void GfxDeviceWorker::VertexBufferCommand(int32_t id, ThreadedStreamBuffer& stre
     case kGfxCmdVBOCreate:
     {
         ClientVBOCell* cell;
-        if (!ReadPointer(stream, cell) || cell == nullptr)
-        {
-            m_ReadFailed = true;
+        if (!ReadObject(stream, cell))
             return;
-        }
         cell->Set(device.CreateVBO());
         return;
     }
     case kGfxCmdVBODelete:
     {
         ClientVBOCell* cell;
-        if (!ReadPointer(stream, cell) || cell == nullptr)
-        {
-            m_ReadFailed = true;
+        if (!ReadObject(stream, cell))
             return;
-        }
         if (VBO* vbo = cell->Get())
             device.DeleteVBO(vbo);
         DeleteClientDeviceObject(cell);
@@ -266,11 +241,8 @@ void GfxDeviceWorker::VertexBufferCommand(int32_t id, ThreadedStreamBuffer& stre
         ReadPointer(stream, cell);
         if (!Read(stream, record))
             return;
-        if (record.count < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(record.count))
             return;
-        }
         IndexBufferData indices;
         indices.indices = reinterpret_cast<const uint16_t*>(ReadBulkData(stream, (uint32_t)record.count * 2u));
         indices.count = record.count;
@@ -298,11 +270,8 @@ void GfxDeviceWorker::VertexBufferCommand(int32_t id, ThreadedStreamBuffer& stre
         GfxCmdVBODrawCustomIndexed r;
         if (!Read(stream, r))
             return;
-        if (r.indexCount < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(r.indexCount))
             return;
-        }
         const uint8_t* indices = ReadStreamed(stream, (uint32_t)r.indexCount * 2u);
         if (ReadFailed())
             return;
@@ -332,11 +301,8 @@ void GfxDeviceWorker::VertexBufferCommand(int32_t id, ThreadedStreamBuffer& stre
         GfxCmdVBOStream r;
         if (!Read(stream, r))
             return;
-        if (r.value < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(r.value))
             return;
-        }
         stream.ReadReleaseData();
         uint32_t bytes = (uint32_t)r.value;
         VBO* vbo = DeviceBufferOf(r.vbo);
@@ -404,11 +370,7 @@ void GfxDeviceWorker::DynamicChunkCommand(int32_t id, ThreadedStreamBuffer& stre
     if (!Read(stream, r))
         return;
     // Both sides lay a chunk's vertices out by the channels' default sizes.
-    uint32_t stride = 0;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (r.channelMask & (1u << channel))
-            stride += (uint32_t)VertexChannelDefaultSize((ShaderChannel)channel);
-    if (r.vertexCount < 0 || r.indexCount < 0 || r.stride != stride)
+    if (r.vertexCount < 0 || r.indexCount < 0 || r.stride != VertexChannelsDefaultStride(r.channelMask))
     {
         m_ReadFailed = true;
         return;
@@ -503,11 +465,8 @@ void GfxDeviceWorker::ComputeCommand(int32_t id, ThreadedStreamBuffer& stream)
     case kGfxCmdDestroyComputeProgram:
     {
         ClientComputeProgram* program;
-        if (!ReadPointer(stream, program) || program == nullptr)
-        {
-            m_ReadFailed = true;
+        if (!ReadObject(stream, program))
             return;
-        }
         device.DestroyComputeProgram(program->program);
         DeleteClientDeviceObject(program);
         return;
@@ -518,11 +477,8 @@ void GfxDeviceWorker::ComputeCommand(int32_t id, ThreadedStreamBuffer& stream)
         int32_t count;
         if (!Read(stream, count))
             return;
-        if (count < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(count))
             return;
-        }
         // Every entry is read, so that the stream stays in step even when the command is
         // refused.
         ClientComputeBuffer* buffers[kGfxMaxComputeBuffers] = {};
@@ -593,11 +549,8 @@ void GfxDeviceWorker::ComputeCommand(int32_t id, ThreadedStreamBuffer& stream)
         Read(stream, count);
         if (!Read(stream, third))
             return;
-        if (count < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(count))
             return;
-        }
         ComputeBufferHandle buffers[kGfxMaxComputeBuffers] = {};
         int values[3][kGfxMaxComputeBuffers] = {};
         for (int32_t i = 0; i < count; ++i)
@@ -647,11 +600,8 @@ void GfxDeviceWorker::ComputeCommand(int32_t id, ThreadedStreamBuffer& stream)
         {
             if (!Read(stream, counts[group]))
                 return;
-            if (counts[group] < 0)
-            {
-                m_ReadFailed = true;
+            if (!Counted(counts[group]))
                 return;
-            }
             for (int32_t i = 0; i < counts[group]; ++i)
             {
                 void* pointer = nullptr;
@@ -762,11 +712,8 @@ void GfxDeviceWorker::GPUSkinningCommand(int32_t id, ThreadedStreamBuffer& strea
         int32_t count;
         if (!Read(stream, count))
             return;
-        if (count < 0)
-        {
-            m_ReadFailed = true;
+        if (!Counted(count))
             return;
-        }
         const uint8_t* poses = ReadInPlace(stream, (uint32_t)count * (uint32_t)sizeof(Matrix4x4f), 4);
         if (!ReadFailed())
             device.UpdateSkinBonePoses(info, count, reinterpret_cast<const Matrix4x4f*>(poses));

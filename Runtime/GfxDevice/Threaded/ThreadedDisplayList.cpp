@@ -11,22 +11,6 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 
-// Where and how one patch value goes: plain bytes, the texture part of a texture record
-// (whose identity bit stays as recorded) or the record's matrix.
-struct PatchedBuffer::Value
-{
-    enum Store
-    {
-        kPlain,
-        kTexture,
-        kTextureMatrix
-    };
-    uint32_t offset;
-    uint32_t size;
-    uint32_t alignment;
-    Store store;
-};
-
 namespace
 {
 constexpr uint32_t kTexturePartBytes = 24;
@@ -43,26 +27,33 @@ TextureStageRecord CurrentTextureRecord(const TexturePatch& patch)
 }
 } // namespace
 
+namespace
+{
+// A value of the list read through its source while there is one, else by its property in
+// the global values (resolve).
+template <class Value, class Visit, class Resolve>
+void VisitPlainValues(const std::vector<ParamPatch>& patches, uint32_t alignment, Visit& visit, Resolve resolve)
+{
+    for (const ParamPatch& patch : patches)
+        visit(PatchedBuffer::Value{patch.offset, (uint32_t)sizeof(Value), alignment, PatchedBuffer::Value::kPlain},
+              [&patch, &resolve](uint8_t* out) {
+                  ShaderPropertySource source;
+                  const Value* value = patch.source != nullptr ? static_cast<const Value*>(patch.source)
+                                                               : resolve(patch.propertyID, source);
+                  std::memcpy(out, value, sizeof(Value));
+              });
+}
+} // namespace
+
 template <class Visit>
 void PatchedBuffer::ForEachValue(Visit visit) const
 {
-    // Each value is read through its source while there is one, else by its property in the
-    // global values.
-    for (const ParamPatch& patch : patches.floats)
-        visit(Value{patch.offset, 4, 4, Value::kPlain}, [&patch](uint8_t* out) {
-            ShaderPropertySource source;
-            const float* value = patch.source != nullptr ? static_cast<const float*>(patch.source)
-                                                         : ResolveFloatProperty(nullptr, patch.propertyID, source);
-            std::memcpy(out, value, sizeof(float));
-        });
-    for (const ParamPatch& patch : patches.vectors)
-        visit(Value{patch.offset, 16, 4, Value::kPlain}, [&patch](uint8_t* out) {
-            ShaderPropertySource source;
-            const Vector4f* value = patch.source != nullptr
-                                        ? static_cast<const Vector4f*>(patch.source)
-                                        : ResolveVectorProperty(nullptr, patch.propertyID, source);
-            std::memcpy(out, value, sizeof(Vector4f));
-        });
+    VisitPlainValues<float>(patches.floats, 4, visit, [](int id, ShaderPropertySource& source) {
+        return ResolveFloatProperty(nullptr, id, source);
+    });
+    VisitPlainValues<Vector4f>(patches.vectors, 4, visit, [](int id, ShaderPropertySource& source) {
+        return ResolveVectorProperty(nullptr, id, source);
+    });
     for (const ParamPatch& patch : patches.arrays)
         visit(Value{patch.offset, 64, 4, Value::kPlain}, [&patch](uint8_t* out) {
             // By property: an array holds its count, and a longer one set later moves.
@@ -86,14 +77,9 @@ void PatchedBuffer::ForEachValue(Visit visit) const
                 std::memcpy(out, record.matrix.m_Data, sizeof(Matrix4x4f));
             });
     }
-    for (const ParamPatch& patch : patches.buffers)
-        visit(Value{patch.offset, 8, 8, Value::kPlain}, [&patch](uint8_t* out) {
-            ShaderPropertySource source;
-            const uint64_t* value = patch.source != nullptr
-                                        ? static_cast<const uint64_t*>(patch.source)
-                                        : ResolveBufferProperty(nullptr, patch.propertyID, source);
-            std::memcpy(out, value, sizeof(uint64_t));
-        });
+    VisitPlainValues<uint64_t>(patches.buffers, 8, visit, [](int id, ShaderPropertySource& source) {
+        return ResolveBufferProperty(nullptr, id, source);
+    });
 }
 
 void PatchedBuffer::Store(const Value& value, const uint8_t* data)

@@ -32,9 +32,23 @@ public:
     dynamic_array<uint8_t> bytes;
     ParamPatchList patches;
 
+    // Where and how one patch value goes: plain bytes, the texture part of a texture record
+    // (whose identity bit stays as recorded) or the record's matrix.
+    struct Value
+    {
+        enum Store
+        {
+            kPlain,
+            kTexture,
+            kTextureMatrix
+        };
+        uint32_t offset;
+        uint32_t size;
+        uint32_t alignment;
+        Store store;
+    };
+
 private:
-    // One patch value as the stream carries it.
-    struct Value;
     template <class Visit>
     void ForEachValue(Visit visit) const;
     void Store(const Value& value, const uint8_t* bytes);

@@ -204,10 +204,7 @@ ThreadedDynamicVBO::ThreadedDynamicVBO(GfxDeviceClient& client) : m_Client(clien
 bool ThreadedDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
                                   uint32_t renderMode, void** outVertices, void** outIndices)
 {
-    uint32_t stride = 0;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (channelMask & (1u << channel))
-            stride += (uint32_t)VertexChannelDefaultSize((ShaderChannel)channel);
+    uint32_t stride = VertexChannelsDefaultStride(channelMask);
     // The stream carries 32-bit sizes.
     if ((uint64_t)maxVertices * stride > UINT32_MAX || (uint64_t)maxIndices * 2u > UINT32_MAX)
         return false;

@@ -59,7 +59,9 @@ public:
     void Sync()
     {
         if (m_Threaded)
+        {
             ASSERT_TRUE(m_Probe->Sync());
+        }
     }
     std::vector<std::string> Names() { return Device().GetCalls().NamesExcept({"FinishRendering"}); }
 
@@ -253,7 +255,7 @@ TEST_P(DisplayLists, ATexturePatchKeepsTheRecordedIdentityBit)
     ThreadedDisplayList* list = Record(client, [&](ClientCommandStream& r) {
         TextureStageRecord stage;
         stage.textureID = 5;
-        stage.flags = kTextureStageIdentityMatrix | kTexDim3D;
+        stage.flags = (uint16_t)(kTextureStageIdentityMatrix | (uint16_t)kTexDim3D);
         Vector4f color(1, 1, 1, 1);
         // The identifier at 0, the combiners at 8, the stage record at 16.
         W::SetTextureCombiners(r.buffer, combiners, &stage, &color);

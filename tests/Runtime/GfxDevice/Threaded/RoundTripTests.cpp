@@ -14,13 +14,6 @@ namespace W = GfxCommandWriter;
 
 namespace
 {
-// The calls of a log but the sync's, copied so that the log may be cleared.
-GfxCallLog Replayed(const GfxCallLog& log)
-{
-    GfxCallLog copy = log;
-    return copy;
-}
-
 std::vector<size_t> CommandCalls(const GfxCallLog& log)
 {
     std::vector<size_t> calls;
@@ -83,9 +76,13 @@ void Compare(const GfxCallLog& replayed, const GfxCallLog& direct, const Case& c
         ASSERT_EQ(std::string(x.Name()), std::string(y.Name()));
         ASSERT_EQ(x.ArgCount(), y.ArgCount()) << x.ToString();
         for (size_t arg = 0; arg < x.ArgCount(); ++arg)
+        {
             if (c.ownCopies.count({x.Name(), arg}) == 0)
+            {
                 EXPECT_TRUE(SameArgument(x, y, arg)) << "argument " << arg << ": " << x.ToString() << " against "
                                                      << y.ToString();
+            }
+        }
     }
 }
 
@@ -165,12 +162,7 @@ TEST(GfxDeviceWorker, EveryCommandWithAWriterReachesTheDeviceAsTheSameCall)
     indexData.count = 6;
     float positions[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     float moved[12] = {5, 5, 5, 6, 5, 5, 5, 6, 5, 6, 6, 5};
-    VertexBufferData vertices;
-    vertices.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    vertices.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
-    vertices.buffer = reinterpret_cast<const uint8_t*>(positions);
-    vertices.bufferSize = sizeof(positions);
-    vertices.vertexCount = 4;
+    VertexBufferData vertices = PositionsOnly(positions, 4);
     SpriteVertex sprite[3] = {};
     const uint32_t kSpriteChannels =
         (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
@@ -638,7 +630,8 @@ TEST(GfxDeviceWorker, EveryCommandWithAWriterReachesTheDeviceAsTheSameCall)
         probe.Calls().Clear();
         c.write();
         ASSERT_TRUE(probe.Sync());
-        GfxCallLog replayed = Replayed(probe.Calls());
+        // A copy: the log is cleared for the direct calls.
+        GfxCallLog replayed = probe.Calls();
         if (c.check)
             c.check(replayed);
         if (c.direct)
@@ -653,7 +646,11 @@ TEST(GfxDeviceWorker, EveryCommandWithAWriterReachesTheDeviceAsTheSameCall)
     for (int32_t id : {10046, 10047, 10048, 10076, 10099, 10118, 10119})
         covered.insert(id);
     for (int32_t id = kGfxCmdFirst; id <= kGfxCmdLast; ++id)
+    {
         if (IsHandledGfxCommand(id))
+        {
             EXPECT_EQ(covered.count(id), 1u) << "no case for " << id;
+        }
+    }
     device.DestroyGpuProgram(createdProgram);
 }

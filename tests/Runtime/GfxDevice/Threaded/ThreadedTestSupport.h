@@ -153,7 +153,9 @@ public:
         client.GetWorker()->Start(device, workerThread);
         // The thread has taken the device over before the test touches it.
         if (workerThread)
+        {
             EXPECT_TRUE(Sync());
+        }
     }
 
     ThreadedStreamBuffer& Ring() { return client.GetStream(GfxDeviceClient::kRingStream).buffer; }
@@ -181,6 +183,18 @@ public:
     // Owned by the worker.
     ProbeDevice* device;
 };
+
+// Vertices of positions only, in stream 0.
+inline VertexBufferData PositionsOnly(const float* positions, int vertexCount)
+{
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
+    data.buffer = reinterpret_cast<const uint8_t*>(positions);
+    data.bufferSize = (uint32_t)vertexCount * 12u;
+    data.vertexCount = vertexCount;
+    return data;
+}
 
 inline int32_t WordAt(const ThreadedStreamBuffer& stream, size_t offset)
 {

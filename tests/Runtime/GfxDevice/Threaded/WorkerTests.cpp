@@ -295,12 +295,7 @@ TEST(GfxDeviceWorker, SkinningJobsRunOnTheSchedulerAndTheEndWaitsReleasesAndUnma
         ClientOnProbe probe(true);
         ThreadedStreamBuffer& ring = probe.Ring();
         float positions[6] = {};
-        VertexBufferData data;
-        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-        data.streams[0] = {.channelMask = 1u << kShaderChannelVertex, .offset = 0, .stride = 12};
-        data.buffer = reinterpret_cast<const uint8_t*>(positions);
-        data.bufferSize = sizeof(positions);
-        data.vertexCount = 2;
+        VertexBufferData data = PositionsOnly(positions, 2);
         ClientVBOCell* cells[3];
         for (int i = 0; i < 3; ++i)
         {
