@@ -100,7 +100,111 @@ const EnumName kEnumNames[] = {
     {GL_RENDERBUFFER_BINDING, "GL_RENDERBUFFER_BINDING"},
     {GL_MAX_SAMPLES, "GL_MAX_SAMPLES"},
     {GL_MAX_SAMPLES_IMG, "GL_MAX_SAMPLES_IMG"},
+    {GL_TEXTURE_3D, "GL_TEXTURE_3D"},
+    {GL_TEXTURE_CUBE_MAP, "GL_TEXTURE_CUBE_MAP"},
+    {GL_TEXTURE_CUBE_MAP_POSITIVE_X, "GL_TEXTURE_CUBE_MAP_POSITIVE_X"},
+    {GL_TEXTURE_CUBE_MAP_NEGATIVE_X, "GL_TEXTURE_CUBE_MAP_NEGATIVE_X"},
+    {GL_TEXTURE_CUBE_MAP_POSITIVE_Y, "GL_TEXTURE_CUBE_MAP_POSITIVE_Y"},
+    {GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, "GL_TEXTURE_CUBE_MAP_NEGATIVE_Y"},
+    {GL_TEXTURE_CUBE_MAP_POSITIVE_Z, "GL_TEXTURE_CUBE_MAP_POSITIVE_Z"},
+    {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, "GL_TEXTURE_CUBE_MAP_NEGATIVE_Z"},
+    {GL_LINEAR, "GL_LINEAR"},
+    {GL_NEAREST_MIPMAP_NEAREST, "GL_NEAREST_MIPMAP_NEAREST"},
+    {GL_LINEAR_MIPMAP_NEAREST, "GL_LINEAR_MIPMAP_NEAREST"},
+    {GL_LINEAR_MIPMAP_LINEAR, "GL_LINEAR_MIPMAP_LINEAR"},
+    {GL_REPEAT, "GL_REPEAT"},
+    {GL_TEXTURE_MAX_ANISOTROPY_EXT, "GL_TEXTURE_MAX_ANISOTROPY_EXT"},
+    {GL_TEXTURE_MAX_LEVEL, "GL_TEXTURE_MAX_LEVEL"},
+    {GL_UNPACK_ALIGNMENT, "GL_UNPACK_ALIGNMENT"},
+    {GL_UNPACK_ROW_LENGTH, "GL_UNPACK_ROW_LENGTH"},
+    {GL_ALPHA, "GL_ALPHA"},
+    {GL_LUMINANCE_ALPHA, "GL_LUMINANCE_ALPHA"},
+    {GL_BGRA_EXT, "GL_BGRA_EXT"},
+    {GL_SRGB_EXT, "GL_SRGB_EXT"},
+    {GL_SRGB_ALPHA_EXT, "GL_SRGB_ALPHA_EXT"},
+    {GL_RGB8, "GL_RGB8"},
+    {GL_RGBA8, "GL_RGBA8"},
+    {GL_SRGB8, "GL_SRGB8"},
+    {GL_SRGB8_ALPHA8, "GL_SRGB8_ALPHA8"},
+    {GL_RGBA4, "GL_RGBA4"},
+    {GL_RGB565, "GL_RGB565"},
+    {GL_RGBA16F, "GL_RGBA16F"},
+    {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, "GL_COMPRESSED_RGB_S3TC_DXT1_EXT"},
+    {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, "GL_COMPRESSED_RGBA_S3TC_DXT3_EXT"},
+    {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, "GL_COMPRESSED_RGBA_S3TC_DXT5_EXT"},
+    {GL_COMPRESSED_SRGB_S3TC_DXT1_EXT, "GL_COMPRESSED_SRGB_S3TC_DXT1_EXT"},
+    {GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT, "GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT"},
+    {GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT, "GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT"},
+    {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, "GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG"},
+    {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, "GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG"},
+    {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, "GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG"},
+    {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, "GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG"},
+    {GL_ETC1_RGB8_OES, "GL_ETC1_RGB8_OES"},
+    {GL_ATC_RGB_AMD, "GL_ATC_RGB_AMD"},
+    {GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, "GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD"},
+    {GL_COMPRESSED_R11_EAC, "GL_COMPRESSED_R11_EAC"},
+    {GL_COMPRESSED_SIGNED_R11_EAC, "GL_COMPRESSED_SIGNED_R11_EAC"},
+    {GL_COMPRESSED_RG11_EAC, "GL_COMPRESSED_RG11_EAC"},
+    {GL_COMPRESSED_SIGNED_RG11_EAC, "GL_COMPRESSED_SIGNED_RG11_EAC"},
+    {GL_COMPRESSED_RGB8_ETC2, "GL_COMPRESSED_RGB8_ETC2"},
+    {GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2, "GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2"},
+    {GL_COMPRESSED_RGBA8_ETC2_EAC, "GL_COMPRESSED_RGBA8_ETC2_EAC"},
+    {GL_COMPRESSED_RGBA_ASTC_4x4_KHR, "GL_COMPRESSED_RGBA_ASTC_4x4_KHR"},
+    {GL_COMPRESSED_RGBA_ASTC_5x5_KHR, "GL_COMPRESSED_RGBA_ASTC_5x5_KHR"},
+    {GL_COMPRESSED_RGBA_ASTC_6x6_KHR, "GL_COMPRESSED_RGBA_ASTC_6x6_KHR"},
+    {GL_COMPRESSED_RGBA_ASTC_8x8_KHR, "GL_COMPRESSED_RGBA_ASTC_8x8_KHR"},
+    {GL_COMPRESSED_RGBA_ASTC_10x10_KHR, "GL_COMPRESSED_RGBA_ASTC_10x10_KHR"},
+    {GL_COMPRESSED_RGBA_ASTC_12x12_KHR, "GL_COMPRESSED_RGBA_ASTC_12x12_KHR"},
 };
+
+// Texture parameters whose value is a number, not an enum.
+bool IsNumericTextureParameter(GLenum name)
+{
+    return name == GL_TEXTURE_MAX_ANISOTROPY_EXT || name == GL_TEXTURE_MAX_LEVEL || name == GL_TEXTURE_BASE_LEVEL;
+}
+
+// Bytes of one pixel of an uncompressed format and type; 0 for pairs GL does not take.
+long long PixelBytes(GLenum format, GLenum type)
+{
+    int components = 0;
+    switch (format)
+    {
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_RED:
+        components = 1;
+        break;
+    case GL_LUMINANCE_ALPHA:
+    case GL_RG:
+        components = 2;
+        break;
+    case GL_RGB:
+        components = 3;
+        break;
+    case GL_RGBA:
+    case GL_BGRA_EXT:
+        components = 4;
+        break;
+    default:
+        return 0;
+    }
+    switch (type)
+    {
+    case GL_UNSIGNED_BYTE:
+        return components;
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+    case GL_UNSIGNED_SHORT_5_6_5:
+        return 2;
+    case GL_HALF_FLOAT:
+    case GL_HALF_FLOAT_OES:
+        return 2 * components;
+    case GL_FLOAT:
+        return 4 * components;
+    default:
+        return 0;
+    }
+}
 
 std::string Enum(GLenum value)
 {
@@ -376,16 +480,74 @@ void GL_APIENTRY StencilOpSeparate(GLenum face, GLenum fail, GLenum depthFail, G
 {
     Record("glStencilOpSeparate", Enum(face), Enum(fail), Enum(depthFail), Enum(pass));
 }
+GLESTextureUpload Upload(const char* function, GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                         GLsizei width, GLsizei height, GLsizei depth, GLenum format, GLenum type)
+{
+    GLESTextureUpload upload;
+    upload.function = function;
+    upload.target = target;
+    upload.level = level;
+    upload.internalFormat = internalFormat;
+    upload.x = x;
+    upload.y = y;
+    upload.width = width;
+    upload.height = height;
+    upload.depth = depth;
+    upload.format = format;
+    upload.type = type;
+    return upload;
+}
+
 void GL_APIENTRY TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                             GLint border, GLenum format, GLenum type, const void* pixels)
 {
     R().SetLastTexImage(format, type);
     Record("glTexImage2D", Enum(target), Int(level), Enum((GLenum)internalFormat), Int(width), Int(height),
            Int(border), Enum(format), Enum(type), Data(pixels));
+    R().AddUpload(Upload("glTexImage2D", target, level, (GLenum)internalFormat, 0, 0, width, height, 1, format, type),
+                  pixels, -1);
+}
+void GL_APIENTRY TexImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                            GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    Record("glTexImage3D", Enum(target), Int(level), Enum((GLenum)internalFormat), Int(width), Int(height),
+           Int(depth), Int(border), Enum(format), Enum(type), Data(pixels));
+    R().AddUpload(Upload("glTexImage3D", target, level, (GLenum)internalFormat, 0, 0, width, height, depth, format,
+                         type),
+                  pixels, -1);
+}
+void GL_APIENTRY TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                               GLenum format, GLenum type, const void* pixels)
+{
+    Record("glTexSubImage2D", Enum(target), Int(level), Int(x), Int(y), Int(width), Int(height), Enum(format),
+           Enum(type), Data(pixels));
+    R().AddUpload(Upload("glTexSubImage2D", target, level, 0, x, y, width, height, 1, format, type), pixels, -1);
+}
+void GL_APIENTRY CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                      GLsizei height, GLint border, GLsizei imageSize, const void* data)
+{
+    Record("glCompressedTexImage2D", Enum(target), Int(level), Enum(internalFormat), Int(width), Int(height),
+           Int(border), Int(imageSize), Data(data));
+    R().AddUpload(Upload("glCompressedTexImage2D", target, level, internalFormat, 0, 0, width, height, 1, 0, 0), data,
+                  imageSize);
+}
+void GL_APIENTRY CompressedTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width,
+                                         GLsizei height, GLenum format, GLsizei imageSize, const void* data)
+{
+    Record("glCompressedTexSubImage2D", Enum(target), Int(level), Int(x), Int(y), Int(width), Int(height),
+           Enum(format), Int(imageSize), Data(data));
+    R().AddUpload(Upload("glCompressedTexSubImage2D", target, level, format, x, y, width, height, 1, 0, 0), data,
+                  imageSize);
+}
+void GL_APIENTRY PixelStorei(GLenum name, GLint value)
+{
+    Record("glPixelStorei", Enum(name), Int(value));
+    R().SetPixelStore(name, value);
 }
 void GL_APIENTRY TexParameteri(GLenum target, GLenum name, GLint value)
 {
-    Record("glTexParameteri", Enum(target), Enum(name), Enum((GLenum)value));
+    Record("glTexParameteri", Enum(target), Enum(name),
+           IsNumericTextureParameter(name) ? Int(value) : Enum((GLenum)value));
 }
 void GL_APIENTRY UniformBlockBinding(GLuint program, GLuint index, GLuint binding)
 {
@@ -492,6 +654,8 @@ GLESFunctions MakeRecordingFunctions()
     table.glClearDepthf = ClearDepthf;
     table.glClearStencil = ClearStencil;
     table.glColorMask = ColorMask;
+    table.glCompressedTexImage2D = CompressedTexImage2D;
+    table.glCompressedTexSubImage2D = CompressedTexSubImage2D;
     table.glCullFace = CullFace;
     table.glDeleteBuffers = DeleteBuffers;
     table.glDeleteFramebuffers = DeleteFramebuffers;
@@ -525,6 +689,7 @@ GLESFunctions MakeRecordingFunctions()
     table.glGetQueryObjectuiv = GetQueryObjectuiv;
     table.glGetString = GetString;
     table.glMapBufferRange = MapBufferRange;
+    table.glPixelStorei = PixelStorei;
     table.glPolygonOffset = PolygonOffset;
     table.glProgramBinary = ProgramBinary;
     table.glRenderbufferStorage = RenderbufferStorage;
@@ -536,7 +701,9 @@ GLESFunctions MakeRecordingFunctions()
     table.glStencilOp = StencilOp;
     table.glStencilOpSeparate = StencilOpSeparate;
     table.glTexImage2D = TexImage2D;
+    table.glTexImage3D = TexImage3D;
     table.glTexParameteri = TexParameteri;
+    table.glTexSubImage2D = TexSubImage2D;
     table.glUniformBlockBinding = UniformBlockBinding;
     table.glUnmapBuffer = UnmapBuffer;
     table.glViewport = Viewport;
@@ -646,6 +813,42 @@ void GLESRecorder::Clear()
 {
     m_Calls.clear();
     m_Lookups.clear();
+    m_Uploads.clear();
+}
+
+void GLESRecorder::SetPixelStore(GLenum name, GLint value)
+{
+    if (name == GL_UNPACK_ALIGNMENT)
+        m_UnpackAlignment = value;
+    else if (name == GL_UNPACK_ROW_LENGTH)
+        m_UnpackRowLength = value;
+}
+
+void GLESRecorder::AddUpload(GLESTextureUpload upload, const void* pixels, long long compressedSize)
+{
+    upload.unpackRowLength = m_UnpackRowLength;
+    long long size = 0;
+    if (compressedSize >= 0)
+    {
+        size = compressedSize;
+    }
+    else if (upload.width > 0 && upload.height > 0 && upload.depth > 0)
+    {
+        // GL's unpack rule: rows of the row length (or the width), each starting at the
+        // alignment; the last row of the last image only as long as the width.
+        long long pixel = PixelBytes(upload.format, upload.type);
+        long long rowPixels = m_UnpackRowLength > 0 ? m_UnpackRowLength : upload.width;
+        long long alignment = m_UnpackAlignment > 0 ? m_UnpackAlignment : 1;
+        long long stride = (rowPixels * pixel + alignment - 1) / alignment * alignment;
+        long long image = stride * upload.height;
+        size = pixel == 0 ? 0 : image * (upload.depth - 1) + stride * (upload.height - 1) + upload.width * pixel;
+    }
+    if (pixels != nullptr && size > 0)
+    {
+        const unsigned char* bytes = static_cast<const unsigned char*>(pixels);
+        upload.bytes.assign(bytes, bytes + size);
+    }
+    m_Uploads.push_back(std::move(upload));
 }
 
 std::string GLESRecorder::Text() const

@@ -18,6 +18,26 @@
 
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 
+// One texture image the devices handed GL, with the bytes GL read for it (as many as its
+// size, format, type and unpack state make GL read: reading them is what lets the address
+// sanitiser catch a device that hands less).
+struct GLESTextureUpload
+{
+    // "glTexImage2D", "glTexSubImage2D", "glCompressedTexImage2D", "glCompressedTexSubImage2D",
+    // "glTexImage3D".
+    std::string function;
+    GLenum target = 0;
+    GLint level = 0;
+    // 0 for the sub-image forms.
+    GLenum internalFormat = 0;
+    GLint x = 0, y = 0;
+    GLsizei width = 0, height = 0, depth = 1;
+    // 0 for the compressed forms.
+    GLenum format = 0, type = 0;
+    GLint unpackRowLength = 0;
+    std::vector<unsigned char> bytes;
+};
+
 struct GLESProfile
 {
     // Null texts are answered as null pointers.
@@ -61,6 +81,8 @@ public:
     std::vector<std::string> StateCalls() const;
     // The names asked of the look-up, in order.
     const std::vector<std::string>& Lookups() const { return m_Lookups; }
+    // Every texture image handed over, in order; cleared with the calls.
+    const std::vector<GLESTextureUpload>& Uploads() const { return m_Uploads; }
     void Clear();
     // One call a line, for failure output.
     std::string Text() const;
@@ -83,6 +105,10 @@ public:
     void RemoveBuffer(GLuint name) { m_LiveBuffers.erase(name); }
     GLenum FramebufferStatus() const;
     void SetLastTexImage(GLenum format, GLenum type) { m_LastTexImage = {format, type}; }
+    void SetPixelStore(GLenum name, GLint value);
+    // Reads the bytes GL would read for the image and keeps them with it; for the compressed
+    // forms the given size, for the others the size from format, type and the unpack state.
+    void AddUpload(GLESTextureUpload upload, const void* pixels, long long compressedSize);
     void* MapRange(GLsizeiptr length);
     GLFunctionAddress Lookup(const char* name);
 
@@ -91,6 +117,9 @@ private:
     GLESFunctions m_Functions;
     std::vector<std::string> m_Calls;
     std::vector<std::string> m_Lookups;
+    std::vector<GLESTextureUpload> m_Uploads;
+    GLint m_UnpackAlignment = 4;
+    GLint m_UnpackRowLength = 0;
     std::set<GLuint> m_LiveBuffers;
     std::pair<GLenum, GLenum> m_LastTexImage = {0, 0};
     std::vector<unsigned char> m_Mapped;

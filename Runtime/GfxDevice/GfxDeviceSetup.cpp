@@ -154,7 +154,11 @@ void ComputeVertexLight(GfxDevice& device, int index, const GfxVertexLight& ligh
 
 void ApplyTextureStage(int unit, int samplerUnit, const TextureStageRecord& stage)
 {
-    GfxDevice& device = GetRealGfxDevice();
+    ApplyTextureStage(GetRealGfxDevice(), unit, samplerUnit, stage);
+}
+
+void ApplyTextureStage(GfxDevice& device, int unit, int samplerUnit, const TextureStageRecord& stage)
+{
     device.SetTexture(kShaderFragment, unit, samplerUnit, stage.textureID, stage.GetDimension(), stage.mipBias);
     if (unit < 8)
         device.SetTextureTransform(unit, stage.GetDimension(), stage.GetTexGen(), stage.IsIdentityMatrix(),

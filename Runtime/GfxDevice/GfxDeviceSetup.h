@@ -50,6 +50,8 @@ void ComputeVertexLight(GfxDevice& device, int index, const GfxVertexLight& ligh
 // Binds a texture stage on the real device: its texture on the fragment stage, and on
 // units 0 to 7 its transform.
 void ApplyTextureStage(int unit, int samplerUnit, const TextureStageRecord& stage);
+// The same on the given device.
+void ApplyTextureStage(GfxDevice& device, int unit, int samplerUnit, const TextureStageRecord& stage);
 
 // What a reload reaches above the device; each area registers its routine as it starts.
 struct GraphicsResourceReloaders

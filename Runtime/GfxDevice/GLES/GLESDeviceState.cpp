@@ -33,7 +33,10 @@ void ResetGLESDeviceState(GLESDeviceState& state)
     state.activeTextureUnit = -1;
     state.texGenPositionMask = 0;
     state.texGenNormalMask = 0;
+    for (GLESTextureUnitState& unit : state.textureUnits)
+        ResetTextureUnitState(unit);
     state.lastProgram = -1;
+    state.currentProgram = nullptr;
     std::fill(state.lightTypes, state.lightTypes + 8, 1);
     state.lightCount = 0;
     state.primitiveType = 0;
@@ -77,4 +80,31 @@ void ResetGLESDeviceState(GLESDeviceState& state)
 void ApplyFrontFace(const GLESDeviceState& state)
 {
     gGL.glFrontFace(state.normalizationBackface == state.userBackface ? GL_CW : GL_CCW);
+}
+
+GLESTextureUnitState::GLESTextureUnitState()
+{
+    ResetTextureUnitState(*this);
+}
+
+void ResetTextureUnitState(GLESTextureUnitState& unit)
+{
+    Matrix4x4SetIdentity(unit.matrix);
+    std::fill(unit.color, unit.color + 4, -1.0f);
+    unit.mipBias = 1000000.0f;
+    unit.texture = -1;
+    unit.colorCombiner = unit.alphaCombiner = 0xFFFFFFFFu;
+    unit.dimension = 0;
+    unit.texGen = -1;
+    unit.identityMatrix = true;
+    unit.projectedMatrix = false;
+    unit.texGenNeedsPosition = false;
+    unit.texGenNeedsNormal = false;
+}
+
+void SetTexGenModeGLES(GLESTextureUnitState& unit, int mode)
+{
+    unit.texGen = mode;
+    unit.texGenNeedsPosition = mode == kTexGenObject || mode == kTexGenEyeLinear;
+    unit.texGenNeedsNormal = mode == kTexGenSphereMap || mode == kTexGenCubeReflect || mode == kTexGenCubeNormal;
 }

@@ -43,6 +43,40 @@ struct GLESRasterState : DeviceRasterState
 {
 };
 
+// What one texture unit has bound and how its coordinates are made, so that binding the
+// same texture to the same unit again costs no GL call.
+struct GLESTextureUnitState
+{
+    GLESTextureUnitState();
+
+    Matrix4x4f matrix;
+    float color[4];
+    // Stored by the OpenGL ES 3 device only.
+    float mipBias;
+    // The GL texture name bound (-1 unknown).
+    GLint texture;
+    // The stage's encoded colour and alpha combiner operations (-1 unknown).
+    uint32_t colorCombiner;
+    uint32_t alphaCombiner;
+    // 2 two-dimensional, 3 volume, 4 cube; 0 nothing.
+    int dimension;
+    // The coordinate generation mode (-1 unknown).
+    int texGen;
+    bool identityMatrix;
+    bool projectedMatrix;
+    bool texGenNeedsPosition;
+    bool texGenNeedsNormal;
+};
+
+// The record of a unit nothing is known of: identity matrix, constant colour -1, mip bias
+// 1000000, name and combiner words -1, dimension 0, generation mode -1, identity flag set.
+void ResetTextureUnitState(GLESTextureUnitState& unit);
+// Stores the generation mode; positions are needed for object and eye-linear generation
+// (2, 3), normals for sphere maps and both cube modes (1, 4, 5).
+void SetTexGenModeGLES(GLESTextureUnitState& unit, int mode);
+
+const int kGLESTextureUnitCount = 32;
+
 struct GLESDeviceState
 {
     // Matrices (world and device projection, the world-view and its dirty bits: 1 world,
@@ -60,9 +94,12 @@ struct GLESDeviceState
     // Units whose coordinate generation needs positions or normals.
     uint32_t texGenPositionMask = 0;
     uint32_t texGenNormalMask = 0;
+    GLESTextureUnitState textureUnits[kGLESTextureUnitCount];
 
     // The GL program made current last (-1 unknown).
     int lastProgram = -1;
+    // The GPU program the next draw uses; null: the fixed-function path.
+    GpuProgram* currentProgram = nullptr;
     // Fixed-function lights.
     int lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     int lightCount = 0;

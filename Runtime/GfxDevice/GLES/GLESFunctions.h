@@ -26,6 +26,8 @@
     F(PFNGLCLEARDEPTHFPROC, glClearDepthf)                                                                             \
     F(PFNGLCLEARSTENCILPROC, glClearStencil)                                                                           \
     F(PFNGLCOLORMASKPROC, glColorMask)                                                                                 \
+    F(PFNGLCOMPRESSEDTEXIMAGE2DPROC, glCompressedTexImage2D)                                                           \
+    F(PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC, glCompressedTexSubImage2D)                                                     \
     F(PFNGLCULLFACEPROC, glCullFace)                                                                                   \
     F(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                                         \
     F(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                               \
@@ -59,6 +61,7 @@
     F(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                                 \
     F(PFNGLGETSTRINGPROC, glGetString)                                                                                 \
     F(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)                                                                       \
+    F(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                             \
     F(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                                         \
     F(PFNGLPROGRAMBINARYPROC, glProgramBinary)                                                                         \
     F(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                                             \
@@ -70,7 +73,9 @@
     F(PFNGLSTENCILOPPROC, glStencilOp)                                                                                 \
     F(PFNGLSTENCILOPSEPARATEPROC, glStencilOpSeparate)                                                                 \
     F(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                               \
+    F(PFNGLTEXIMAGE3DPROC, glTexImage3D)                                                                               \
     F(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                                         \
+    F(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                                         \
     F(PFNGLUNIFORMBLOCKBINDINGPROC, glUniformBlockBinding)                                                             \
     F(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                                                             \
     F(PFNGLVIEWPORTPROC, glViewport)

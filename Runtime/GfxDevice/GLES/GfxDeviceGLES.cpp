@@ -209,24 +209,6 @@ void GfxDeviceGLES::SetColor(const float color[4])
     m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, Vector4f(color[0], color[1], color[2], color[3]));
 }
 
-TextureCombiners* GfxDeviceGLES::CreateTextureCombiners(int, const Glintmark::TextureBinding*,
-                                                        const Glintmark::PropertySheet*, bool, bool)
-{
-    return nullptr;
-}
-
-void GfxDeviceGLES::DeleteTextureCombiners(TextureCombiners*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
-}
-
-void GfxDeviceGLES::SetTextureCombiners(TextureCombiners*, const Glintmark::PropertySheet*) {}
-void GfxDeviceGLES::SetTexture(ShaderType, int, int, TextureID, TextureDimension, float) {}
-void GfxDeviceGLES::SetTextureParams(TextureID, TextureDimension, int, TextureWrapMode, int, bool, int) {}
-void GfxDeviceGLES::SetTextureTransform(int, TextureDimension, TexGenMode, bool, const float[16]) {}
-void GfxDeviceGLES::SetTextureName(TextureID, const char*) {}
-
 bool GfxDeviceGLES::IsShaderActive(ShaderType) const
 {
     return false;
@@ -352,17 +334,6 @@ void GfxDeviceGLES::SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, 
         surface->flags = (surface->flags & keepMask) | (flags & ~keepMask);
 }
 
-void GfxDeviceGLES::UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, TextureFormat, int,
-                                    uint32_t, int, int, int)
-{
-}
-void GfxDeviceGLES::UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, TextureFormat, int)
-{
-}
-void GfxDeviceGLES::UploadTextureCube(TextureID, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int) {}
-void GfxDeviceGLES::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) {}
-void GfxDeviceGLES::DeleteTexture(TextureID) {}
-
 bool GfxDeviceGLES::PresentsAtFrameEnd()
 {
     return true;
@@ -443,7 +414,6 @@ bool GfxDeviceGLES::IsCombinerStageSupported(uint32_t)
     return false;
 }
 
-void GfxDeviceGLES::SetTextureCombinersThreadable(TextureCombiners*, const TextureStageRecord*, const Vector4f*) {}
 void GfxDeviceGLES::SetShadersThreadable(const VertexChannelMap&, GpuProgram* const[kShaderTypeCount],
                                          const GpuProgramParamList* const[kShaderTypeCount],
                                          const uint8_t* const[kShaderTypeCount])

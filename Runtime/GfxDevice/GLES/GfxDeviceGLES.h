@@ -6,8 +6,9 @@
 //
 // Both are created directly and driven from the main thread. Operations whose GL work
 // belongs to parts of the device not built yet (render surfaces, GLSL programs, vertex
-// buffers, texture uploads, immediate mode) keep what they are given and draw nothing
-// until those parts land.
+// buffers, immediate mode) keep what they are given and draw nothing until those parts
+// land. Texture units, sampler settings and combiners are in GLESTextures.cpp; each device
+// uploads in its own way (TexturesGLES20.cpp, TexturesGLES30.cpp).
 
 #include <GLES3/gl3.h>
 
@@ -107,14 +108,18 @@ public:
     void DisableScissor() override;
     bool IsScissorEnabled() const override;
     void GetScissorRect(int outRect[4]) const override;
-    // 44 to 66: textures, programs, lights, fog and buffers.
+    // 44 to 66: textures, programs, lights, fog and buffers (GLESTextures.cpp). Null when
+    // the stages and the position, normal and colour attributes would not fit the vertex
+    // attributes; the combiners keep the stage descriptions' pointer.
     TextureCombiners* CreateTextureCombiners(int stageCount, const Glintmark::TextureBinding* stages,
                                              const Glintmark::PropertySheet* properties, bool vertexColorOrLighting,
                                              bool addSpecular) override;
     void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    // Resolves each stage's texture and constant colour from the sheet, then binds them
+    // (SetTextureCombinersThreadable).
     void SetTextureCombiners(TextureCombiners* combiners, const Glintmark::PropertySheet* properties) override;
-    void SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
-                    float bias) override;
+    // Creates the GL texture when the identifier has none, binds it to unit 0 and sets its
+    // wrap, filters and anisotropy.
     void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, TextureWrapMode wrap,
                           int anisoLevel, bool hasMipMap, int further) override;
     void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
@@ -154,16 +159,8 @@ public:
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override;
     void SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t keepMask) override;
-    // 105 to 109
-    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
-                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
-                         int usageMode, int colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
-                                int width, int height, TextureFormat format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
-                           TextureFormat format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
-    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
-                         TextureFormat format, int mipCount, uint32_t uploadFlags) override;
+    // 109: deletes the GL texture, forgets it on every unit that held it and takes the
+    // identifier out of the map. The uploads (105 to 108) are each device's.
     void DeleteTexture(TextureID texture) override;
     // 112 to 143: frames, presentation, immediate mode, read-backs.
     bool PresentsAtFrameEnd() override;
@@ -201,6 +198,8 @@ public:
     void CreateShaderParameters(GpuProgram* program, FogMode fogMode) override;
     // The OpenGL ES devices keep no native texture of their own here: 0.
     intptr_t SetNativeTexture(TextureID texture, intptr_t nativeTexture) override;
+    // The GL texture name in the map, as a pointer; null when absent.
+    void* GetNativeTexturePointer(TextureID texture) override;
 
 protected:
     // Registers the state as the GLES state in use.
@@ -230,6 +229,21 @@ protected:
     bool ActiveColorSurfaceIsMultisampled() const;
     // Clear's common part: the colour, depth and stencil steps and glClear.
     void ClearBuffers(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
+
+    // Texture units (GLESTextures.cpp). The unit's bits in the two generation masks, from
+    // its flags.
+    void UpdateTexGenMasks(int unit);
+    // After a texture was bound to a unit: its name and dimension, the unit counted in use,
+    // the generation mode known, the masks.
+    void RecordTextureBinding(int unit, GLint name, TextureDimension dimension);
+    // Selects the unit unless glActiveTexture selected it last.
+    void SelectTextureUnit(int unit);
+    // The identifier's GL texture, generated and entered in the map when it has none.
+    static GLuint GetOrCreateGLTexture(TextureID texture);
+    // The identifier's GL texture; 0 when it has none.
+    static GLuint FindGLTexture(TextureID texture);
+    // Binds the identifier's texture on unit 0 as SetTexture does, without a mip bias.
+    void BindTextureOnUnit0(TextureID texture, TextureDimension dimension);
 
     GLESDeviceState m_State;
     RenderSurfaceBase* m_ActiveColors[4] = {};

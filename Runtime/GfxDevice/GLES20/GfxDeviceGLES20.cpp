@@ -64,6 +64,12 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float 
     ClearBuffers(clearFlags, color, depth, stencil);
 }
 
+void GfxDeviceGLES20::EndFrame()
+{
+    GfxDeviceGLES::EndFrame();
+    m_ReuploadFinished = false;
+}
+
 GfxDevice* CreateGfxDeviceGLES20()
 {
     if (!PrepareGLESContext())

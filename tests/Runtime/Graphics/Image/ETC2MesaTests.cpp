@@ -13,107 +13,30 @@
 #include "Runtime/Graphics/Image/ImageDecompression.h"
 #include "tests/Runtime/Graphics/Image/ETC2TestBlocks.h"
 #include "support/GLESTestContext.h"
+#include "support/GLESTexelReadback.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
 {
 const int kSide = 64;
 
-const char* const kVertexShader = R"(#version 300 es
-void main()
-{
-    // One triangle over the whole framebuffer.
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-const char* const kFragmentShader = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D image;
-out vec4 color;
-void main()
-{
-    color = texelFetch(image, ivec2(gl_FragCoord.xy), 0);
-}
-)";
-
-GLuint CompileShader(GLenum type, const char* source, std::string& log)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-    {
-        char text[1024] = "";
-        glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-        log += text;
-    }
-    return shader;
-}
-
 // Uploads the blocks as a kSide x kSide texture of the GL format, draws it texel for
 // pixel into an RGBA8 framebuffer and reads the pixels back (row 0 is texel row 0).
 std::vector<uint8_t> DecodeOnDevice(GLenum glFormat, const std::vector<uint8_t>& blocks, std::string& failure)
 {
-    std::vector<uint8_t> pixels((size_t)kSide * kSide * 4, 0);
-    std::string log;
-    GLuint program = glCreateProgram();
-    GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader, log);
-    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, log);
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-
-    GLuint texture = 0, renderbuffer = 0, framebuffer = 0, vertexArray = 0;
+    GLuint texture = 0;
     glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, glFormat, kSide, kSide, 0, (GLsizei)blocks.size(), blocks.data());
-    GLenum uploadError = glGetError();
-
-    glGenRenderbuffers(1, &renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSide, kSide);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
-    if (!linked)
-        failure = "the sampling program did not build: " + log;
-    else if (uploadError != GL_NO_ERROR)
+    std::vector<uint8_t> pixels((size_t)kSide * kSide * 4, 0);
+    if (GLenum uploadError = glGetError(); uploadError != GL_NO_ERROR)
         failure = "glCompressedTexImage2D failed with GL error " + std::to_string(uploadError);
-    else if (status != GL_FRAMEBUFFER_COMPLETE)
-        failure = "the RGBA8 framebuffer is incomplete";
     else
-    {
-        glViewport(0, 0, kSide, kSide);
-        glDisable(GL_BLEND);
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "image"), 0);
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        if (GLenum error = glGetError(); error != GL_NO_ERROR)
-            failure = "drawing or reading back failed with GL error " + std::to_string(error);
-    }
-    glBindVertexArray(0);
-    glDeleteVertexArrays(1, &vertexArray);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &renderbuffer);
+        pixels = ReadBoundTextureTexels(kSide, kSide, failure);
     glDeleteTextures(1, &texture);
-    glDeleteProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     return pixels;
 }
 }
