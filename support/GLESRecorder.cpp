@@ -827,6 +827,7 @@ void GLESRecorder::SetPixelStore(GLenum name, GLint value)
 void GLESRecorder::AddUpload(GLESTextureUpload upload, const void* pixels, long long compressedSize)
 {
     upload.unpackRowLength = m_UnpackRowLength;
+    upload.source = pixels;
     long long size = 0;
     if (compressedSize >= 0)
     {

@@ -35,6 +35,8 @@ struct GLESTextureUpload
     // 0 for the compressed forms.
     GLenum format = 0, type = 0;
     GLint unpackRowLength = 0;
+    // Where GL was told to read (kept as an address, never read again).
+    const void* source = nullptr;
     std::vector<unsigned char> bytes;
 };
 
