@@ -1,5 +1,17 @@
 #include "Runtime/Camera/RenderSettings.h"
 
+#include "Runtime/Camera/LightFalloff.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 
-ORMEL_IMPLEMENT_CLASS(RenderSettings, nullptr, nullptr, nullptr);
+namespace
+{
+// Once the graphics device exists: the engine's own textures, the light attenuation lookup
+// among them.
+void InitializeRenderSettingsGraphics()
+{
+    CreateBuiltinTextures(LightFalloff);
+}
+} // namespace
+
+ORMEL_IMPLEMENT_CLASS(RenderSettings, nullptr, InitializeRenderSettingsGraphics, nullptr);

@@ -37,6 +37,11 @@ public:
     explicit Texture2D(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
     ~Texture2D() override;
 
+    // The engine's built-in white and black textures (BuiltinTextures.h); null before they
+    // are made.
+    static Texture2D* GetWhiteTexture();
+    static Texture2D* GetBlackTexture();
+
     // Deletes the device textures and gives both TextureIDs back.
     bool MainThreadCleanup() override;
     // Created in code (only the instantiate bit) without pixels: nothing; read from a file

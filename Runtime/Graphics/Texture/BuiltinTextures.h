@@ -1,0 +1,90 @@
+#pragma once
+// The textures no asset provides: white, black, red and gray defaults for texture
+// properties, a gray ramp, a neutral normal map, a table of random rotations, the radial and
+// light falloff lookups, a gray default texture for each dimension and the dither masks of
+// level-of-detail cross-fades. They are made once, in code, after the graphics device exists
+// (the render settings' graphics start-up), bound to the shader language's built-in texture
+// names on the device and handed out by the getters below. They live as long as the process.
+//
+// The factories that make textures in code with hide flags 13 and fill them pixel by pixel
+// serve the GUI's textures too.
+
+#include <cstdint>
+#include <functional>
+
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+
+class Texture;
+class Texture2D;
+class Texture3D;
+class Cubemap;
+
+// The attenuation of a light over its squared distance divided by its squared range; the
+// light falloff texture samples it.
+typedef float (*LightFalloffCurve)(float t);
+
+// Makes every built-in texture the first time (later calls make nothing), then binds them.
+// The 3D textures are made only where the device takes volume textures; the light falloff
+// texture is Alpha16 where the device takes that format, else Alpha8.
+void CreateBuiltinTextures(LightFalloffCurve lightFalloff);
+// For tests that make the textures for more than one device in one process: destroys them
+// and forgets them, so that the next CreateBuiltinTextures makes them again.
+void DestroyBuiltinTexturesForTests();
+// Binds the textures to the device's built-in texture names, in their fixed order, each with
+// its "_TexelSize" vector; "_DitherMaskLOD" is left unbound without the dither volume.
+void BindBuiltinTextures();
+
+// The light falloff and radial falloff textures; null before CreateBuiltinTextures.
+Texture2D* GetAttenuationTexture();
+Texture2D* GetRadialFalloffTexture();
+TextureID GetBlackTextureID();
+// 2 (2D) and 5 (any) give the gray 2D default, 3 the gray volume (0 where none was made), 4
+// the gray cube; other dimensions, and every dimension before the textures exist, give 0.
+TextureID GetDefaultTextureForDimension(int dimension);
+// Keeps the default of dimension 2, 3 or 4; other dimensions are ignored.
+void SetDefaultTextureForDimension(int dimension, TextureID texture);
+
+// Binds the texture into a built-in texture environment of the device (null clears the
+// environment and leaves the vectors alone) and writes its size (1 / width, 1 / height,
+// width, height) to the out vector when given and to the current device's built-in vector of
+// the index unless it is -1.
+void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture* texture, Vector4f* outSize,
+                               int builtinVectorIndex);
+
+// ---- Textures made in code ---------------------------------------------------------------
+// Fill callbacks get the texture, the pixel's (or voxel's, texel's) address and its place.
+typedef std::function<void(Texture2D& texture, uint8_t* pixel, int x, int y, int width, int height)> Texture2DFill;
+typedef std::function<void(Texture2D& texture, uint16_t* pixel, int x, int y, int width, int height)>
+    Texture2DFill16;
+typedef std::function<void(uint8_t* voxel, int x, int y, int z, int width, int height, int depth)> Texture3DFill;
+typedef std::function<void(uint8_t* texel, float dx, float dy, float dz)> CubemapFill;
+
+// A Texture2D under the "BaseObject" label with hide flags 13 and anisotropy 0, level 0
+// filled row by row (x fastest), then its mip maps rebuilt and uploaded, or uploaded. Null
+// when the size or format is refused.
+Texture2D* CreateBuiltinTexture2D(int width, int height, TextureFormat format, const Texture2DFill& fill,
+                                  bool mipMaps);
+// The same with 16-bit pixels.
+Texture2D* CreateBuiltinTexture2D16(int width, int height, TextureFormat format, const Texture2DFill16& fill,
+                                    bool mipMaps);
+// Calls fill for every pixel of level 0, row by row with x fastest.
+void FillTexture2DPixels(Texture2D& texture, const Texture2DFill& fill);
+// A Texture3D without mip maps, hide flags 13, every voxel filled (x fastest, then y, then
+// z), uploaded.
+Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, TextureFormat format, const Texture3DFill& fill);
+// A Cubemap of six size x size faces without mip maps, hide flags 13, every texel of every
+// face filled with its direction (FillCubemapFaces), uploaded, clamped.
+Cubemap* CreateBuiltinCubemap(int size, TextureFormat format, const CubemapFill& fill);
+// Face i (+X, -X, +Y, -Y, +Z, -Z) of size n: texel (k, j) at s = 2k / n - 1, t = 2j / n - 1
+// looks along +X (1, -t, -s), -X (-1, -t, s), +Y (s, 1, t), -Y (s, -1, -t), +Z (s, -t, 1),
+// -Z (-s, -t, -1).
+void FillCubemapFaces(Cubemap& cubemap, const CubemapFill& fill);
+
+// The random rotations' xorshift generator: four words starting as 0, 1, 1812433254 and
+// 1900727103, and each step's next word.
+struct BuiltinRandomState
+{
+    uint32_t x = 0, y = 1, z = 1812433254u, w = 1900727103u;
+    uint32_t Next();
+};
