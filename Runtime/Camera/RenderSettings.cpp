@@ -12,6 +12,11 @@ void InitializeRenderSettingsGraphics()
 {
     CreateBuiltinTextures(LightFalloff);
 }
+
+void CleanupRenderSettingsClass()
+{
+    ReleaseBuiltinTextures();
+}
 } // namespace
 
-ORMEL_IMPLEMENT_CLASS(RenderSettings, nullptr, InitializeRenderSettingsGraphics, nullptr);
+ORMEL_IMPLEMENT_CLASS(RenderSettings, nullptr, InitializeRenderSettingsGraphics, CleanupRenderSettingsClass);

@@ -323,7 +323,7 @@ void CreateBuiltinTextures(LightFalloffCurve lightFalloff)
     BindBuiltinTextures();
 }
 
-void DestroyBuiltinTexturesForTests()
+void ReleaseBuiltinTextures()
 {
     for (InstanceID identifier :
          {s_Builtins.white, s_Builtins.black, s_Builtins.red, s_Builtins.gray, s_Builtins.bump, s_Builtins.grayRamp,

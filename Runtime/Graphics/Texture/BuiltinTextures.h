@@ -28,9 +28,9 @@ typedef float (*LightFalloffCurve)(float t);
 // The 3D textures are made only where the device takes volume textures; the light falloff
 // texture is Alpha16 where the device takes that format, else Alpha8.
 void CreateBuiltinTextures(LightFalloffCurve lightFalloff);
-// For tests that make the textures for more than one device in one process: destroys them
-// and forgets them, so that the next CreateBuiltinTextures makes them again.
-void DestroyBuiltinTexturesForTests();
+// At engine shutdown: destroys the textures and forgets them, so that the next
+// CreateBuiltinTextures would make them again (tests make them for one device after another).
+void ReleaseBuiltinTextures();
 // Binds the textures to the device's built-in texture names, in their fixed order, each with
 // its "_TexelSize" vector; "_DitherMaskLOD" is left unbound without the dither volume.
 void BindBuiltinTextures();

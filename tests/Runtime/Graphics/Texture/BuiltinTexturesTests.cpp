@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        DestroyBuiltinTexturesForTests();
+        ReleaseBuiltinTextures();
         SetGfxDevice(nullptr);
         m_Device.reset();
         gGraphicsCaps = m_SavedCaps;
@@ -242,7 +242,7 @@ TEST_P(BuiltinTextures, TheRandomRotationsAreTheSameEveryRun)
     EXPECT_EQ(Bytes(first.begin(), first.begin() + 8), Bytes({17, 192, 63, 17, 17, 192, 63, 17}));
     EXPECT_EQ(Bytes(first.begin() + 8, first.begin() + 12), Bytes({69, 241, 14, 69}));
 
-    DestroyBuiltinTexturesForTests();
+    ReleaseBuiltinTextures();
     m_Recorder.Clear();
     CreateBuiltinTextures(LightFalloff);
     EXPECT_EQ(rotations(), first);
