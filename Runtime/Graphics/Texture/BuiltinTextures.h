@@ -7,7 +7,8 @@
 // names on the device and handed out by the getters below. They live as long as the process.
 //
 // The factories that make textures in code with hide flags 13 and fill them pixel by pixel
-// serve the GUI's textures too.
+// are the immediate-mode GUI's too; they live with the textures, which the GUI's folder
+// stands beside.
 
 #include <cstdint>
 #include <functional>
