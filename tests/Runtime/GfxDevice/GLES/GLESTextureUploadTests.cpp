@@ -71,6 +71,17 @@ TEST_P(GLESTextureUploads, AMipSkipNotBelowTheCountUploadsTheLastLevelAsLevelZer
                                                              "glPixelStorei(GL_UNPACK_ALIGNMENT, 1)");
 }
 
+TEST_P(GLESTextureUploads, AMipCountBeyondTheSizesChainIsCutToIt)
+{
+    GfxDeviceGLES& device = Device();
+    TextureID texture = CreateTextureIDWithoutDevice();
+    Bytes chain = MipChain(4, 4, kTexFormatRGBA32, 3);
+    chain.resize(4096, 0);
+    Upload2D(device, texture, chain, 4, 4, kTexFormatRGBA32, 100);
+    EXPECT_EQ(m_Recorder.Uploads().size(), 3u) << m_Recorder.Text();
+    EXPECT_EQ(GpuBytes(texture), 84);
+}
+
 TEST_P(GLESTextureUploads, TheMaxLevelIsTheLevelsUploadedLessOne)
 {
     GfxDeviceGLES& device = Device(WithExtensions(Profile(), "GL_APPLE_texture_max_level"));
@@ -344,6 +355,22 @@ TEST_P(GLESTextureUploads, SubRectanglesGoUpOnlyIntoTexturesThatExist)
     EXPECT_EQ(upload.x, 1);
     EXPECT_EQ(upload.y, 2);
     EXPECT_EQ(upload.bytes, Bytes({1, 2, 3, 0xFF, 4, 5, 6, 0x80}));
+
+    // Compressed rectangles go up as blocks where the GPU takes them, else decoded.
+    Bytes block(8, 0x5A);
+    m_Recorder.Clear();
+    device.UploadTextureSubData2D(texture, block.data(), 8, 0, 0, 0, 4, 4, kTexFormatDXT1, 0);
+    ASSERT_EQ(m_Recorder.Uploads().size(), 1u) << m_Recorder.Text();
+    EXPECT_EQ(m_Recorder.Uploads()[0].function, "glTexSubImage2D");
+    EXPECT_EQ(m_Recorder.Uploads()[0].bytes, Bytes(64, 0));
+    GfxDeviceGLES& s3tc = Device(WithExtensions(Profile(), "GL_EXT_texture_compression_s3tc"));
+    Upload2D(s3tc, texture, block, 4, 4, kTexFormatDXT1, 1);
+    m_Recorder.Clear();
+    s3tc.UploadTextureSubData2D(texture, block.data(), 8, 0, 0, 0, 4, 4, kTexFormatDXT1, 0);
+    ASSERT_EQ(m_Recorder.Uploads().size(), 1u) << m_Recorder.Text();
+    EXPECT_EQ(m_Recorder.Uploads()[0].function, "glCompressedTexSubImage2D");
+    EXPECT_EQ(m_Recorder.Uploads()[0].internalFormat, (GLenum)GL_COMPRESSED_RGB_S3TC_DXT1_EXT);
+    EXPECT_EQ(m_Recorder.Uploads()[0].bytes, block);
 }
 
 TEST_P(GLESTextureUploads, VolumeTextures)
