@@ -126,6 +126,9 @@ public:
     bool IsInLinkQueue(ProceduralMaterial* material);
     // How often Update posted the wake semaphore.
     uint32_t GetWakeCount() const { return m_WakeCount.load(std::memory_order_acquire); }
+    // True once the worker has finished its pass for the last wake; it processes nothing more
+    // until the next one.
+    bool IsWorkerIdle() const { return m_WakePending.load(std::memory_order_acquire) == 0; }
     // How often WaitForBatch ran.
     uint32_t GetWaitCount() const { return m_WaitCount.load(std::memory_order_acquire); }
     const Thread& GetWorkerThread() const { return m_Thread; }

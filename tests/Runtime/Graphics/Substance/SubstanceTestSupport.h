@@ -169,8 +169,15 @@ protected:
         return MakeMaterial(archive, {texture}, ColorInputs(base, color, log2Side), prototype, behaviour, flags);
     }
 
-    // Links and computes everything queued, integrating on this thread.
-    void ComputeAll() { System().WaitForBatch(nullptr); }
+    // Links and computes everything queued, integrating on this thread. The worker's pass runs
+    // on after the batch completes, so it is waited for too: materials queued next would
+    // otherwise be linked one by one as they arrive instead of together.
+    void ComputeAll()
+    {
+        System().WaitForBatch(nullptr);
+        while (!System().IsWorkerIdle())
+            Thread::Sleep(0.001);
+    }
 
     // The first pixel that a readable material's RGBA32 texture kept of its last image.
     static std::vector<uint8_t> FirstPixel(const ProceduralTexture& texture)
