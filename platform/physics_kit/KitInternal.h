@@ -394,40 +394,90 @@ private:
     btTransform m_Target;
 };
 
-class RevoluteConstraint;
+class JointImpl;
 
-// A joint: its descriptor, as the host last loaded it, and the constraint of the dynamics
-// engine that carries it between the bodies of its two actors (the world's fixed body for
-// none).
+// The constraint of the dynamics engine that carries a joint between the bodies of its two
+// actors (the world's fixed body for none), holding the joint's descriptor as last loaded.
+// Each joint type writes its own rows (KitJoint.cpp, KitDistanceJoint.cpp, KitD6Joint.cpp).
+class JointConstraint : public btTypedConstraint
+{
+public:
+    JointConstraint(JointImpl& joint, btRigidBody& bodyA, btRigidBody& bodyB);
+    // A constraint for the descriptor's type, made from it.
+    static JointConstraint* Make(JointImpl& joint, const JointDesc& desc, btRigidBody& bodyA, btRigidBody& bodyB);
+
+    virtual const JointDesc& GetDesc() const = 0;
+    // Copies the settings into a descriptor of the same type.
+    virtual void SaveTo(JointDesc& desc) const = 0;
+    // After the step has moved the bodies: puts the bodies back where the joint holds them,
+    // for the types that project.
+    virtual void Project() {}
+    // The drive's target orientation, for the types that have one.
+    virtual void SetDriveOrientation(const Quat&) {}
+    // Whether the user constraint is one of the kit's joints.
+    static bool IsKitJoint(const btTypedConstraint& constraint);
+
+    // The constraint takes its parameters from the descriptor alone.
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+protected:
+    JointImpl& m_Joint;
+};
+
+template <class Desc>
+class TypedJointConstraint : public JointConstraint
+{
+public:
+    TypedJointConstraint(JointImpl& joint, const Desc& desc, btRigidBody& bodyA, btRigidBody& bodyB)
+        : JointConstraint(joint, bodyA, bodyB), m_Desc(desc)
+    {
+    }
+    const JointDesc& GetDesc() const override { return m_Desc; }
+    void SaveTo(JointDesc& desc) const override { static_cast<Desc&>(desc) = m_Desc; }
+
+protected:
+    Desc m_Desc;
+};
+
+JointConstraint* MakeRevoluteConstraint(JointImpl& joint, const JointDesc& desc, btRigidBody& bodyA, btRigidBody& bodyB);
+JointConstraint* MakeDistanceConstraint(JointImpl& joint, const JointDesc& desc, btRigidBody& bodyA, btRigidBody& bodyB);
+JointConstraint* MakeD6Constraint(JointImpl& joint, const JointDesc& desc, btRigidBody& bodyA, btRigidBody& bodyB);
+
+// A joint of any type: its constraint, which holds the descriptor as the host last loaded it,
+// and its state.
 class JointImpl final : public Joint, public KitObject
 {
 public:
-    JointImpl(SceneImpl& scene, const RevoluteJointDesc& desc);
+    JointImpl(SceneImpl& scene, const JointDesc& desc);
     ~JointImpl() override;
 
     Scene& GetScene() override;
-    JointType GetType() const override { return kJointRevolute; }
+    JointType GetType() const override { return m_Type; }
     JointState GetState() const override { return m_State; }
     Actor* GetActor(int slot) const override;
     bool LoadFromDesc(const JointDesc& desc) override;
     bool SaveToDesc(JointDesc& desc) const override;
+    bool SetDriveOrientation(const Quat& orientation) override;
 
-    const RevoluteJointDesc& GetDesc() const { return m_Desc; }
-    bool Uses(const Actor& actor) const { return m_Desc.actor[0] == &actor || m_Desc.actor[1] == &actor; }
+    const JointDesc& GetDesc() const { return m_Constraint->GetDesc(); }
+    bool Uses(const Actor& actor) const { return GetDesc().actor[0] == &actor || GetDesc().actor[1] == &actor; }
     // Inside the step: the force or torque it had to exert exceeded its maximum.
     void Break(float force);
     float GetBreakForce() const { return m_BreakForce; }
+    // After the step's integration: the constraint's projection, while it holds.
+    void Project();
 
 private:
-    // The constraint between the actors' bodies, in the world; collisions between the two as
-    // the descriptor's flag says.
-    void Attach();
+    // A constraint made from the descriptor between the actors' bodies, in the world;
+    // collisions between the two as the descriptor's flag says.
+    void Attach(const JointDesc& desc);
     void Detach();
     void WakeActors();
 
     SceneImpl& m_Scene;
-    RevoluteJointDesc m_Desc;
-    RevoluteConstraint* m_Constraint;
+    JointType m_Type;
+    JointConstraint* m_Constraint;
     JointState m_State;
     float m_BreakForce;
 };
@@ -499,8 +549,13 @@ public:
     void ForgetContactsBetween(ActorImpl& first, ActorImpl& second);
     // Whether the actor is one of this scene's.
     bool Owns(const Actor* actor) const;
+    // Whether a joint may be made or loaded from the descriptor: valid, with actors of this
+    // scene, one of them with a body.
+    bool CanJoin(const JointDesc& desc) const;
     // Inside the step: the joint broke; the fetch reports it (KitJoint.cpp).
     void JointBroke(JointImpl& joint) { m_BrokenJoints.push_back(&joint); }
+    // After the step's integration: the joints put the bodies back where they hold them.
+    void ProjectJoints();
     // Within the step, before the solver: the wheels' suspensions and tires push their
     // bodies (KitWheel.cpp).
     void UpdateWheels(float elapsed);

@@ -1,78 +1,51 @@
-// Joints: the revolute joint as a constraint of the dynamics engine of our own, its
-// descriptors, the scene's list of joints, and breaking.
+// Joints: what every joint shares (its descriptor's frames and break limits, its constraint in
+// the dynamics world, loading and saving, breaking, the scene's list of joints) and the
+// revolute joint's constraint.
 //
-// The constraint solves, per step, three rows that keep the two anchors together and two that
-// keep the axes aligned; with limits two more, one per end, each only pushing away from its
-// end and never letting the next step carry the angle past it (a hit with restitution turns the
-// velocity round); with the motor one row towards the target velocity within the force; with
-// the spring one row whose impulse is the spring's and the damper's for the step, softened
-// where the bodies are too light for the step to follow it. Breaking is decided from the
-// impulses the solver applied: the rows that hold the anchors give the force, the others the
-// torque.
+// The revolute constraint solves, per step, three rows that keep the two anchors together and
+// two that keep the axes aligned; with limits two more, one per end, each only pushing away
+// from its end and never letting the next step carry the angle past it (a hit with restitution
+// turns the velocity round); with the motor one row towards the target velocity within the
+// force; with the spring one row whose impulse is the spring's and the damper's for the step.
+// Breaking is decided from the impulses the solver applied to a joint's rows: the rows that
+// move the anchors give the force, the others the torque.
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics_kit/KitInternal.h"
+#include "platform/physics_kit/KitJointRows.h"
 
 namespace physkit
 {
 namespace
 {
-// Angles are measured within half a turn; a limit stays a little inside it, so that the
-// angle it holds can never wrap round to the other side.
-constexpr float kHalfTurnLimit = SIMD_PI - 0.001f;
 // Motors never ask for more than this many radians per second.
 constexpr float kMaxMotorVelocity = 1.0e6f;
 // The user constraint type that marks the kit's constraints.
 constexpr int kKitJointConstraint = 0x4b4a4f49;
 constexpr float kUnitTolerance = 1e-3f;
 
-bool IsFiniteValue(float value)
-{
-    return std::isfinite(value);
-}
-
 bool IsUnitVector(const Vec3& v)
 {
     return IsFinite(v) && std::fabs(v.x * v.x + v.y * v.y + v.z * v.z - 1.0f) < kUnitTolerance;
 }
 
-bool IsComputablePoint(const Vec3& v)
+bool IsValidLimit(const JointLimitDesc& limit)
+{
+    return IsJointFiniteValue(limit.value) && limit.restitution >= 0.0f && limit.restitution <= 1.0f &&
+           limit.hardness >= 0.0f && limit.hardness <= 1.0f;
+}
+} // namespace
+
+bool IsJointFiniteValue(float value)
+{
+    return std::isfinite(value);
+}
+
+bool IsJointComputablePoint(const Vec3& v)
 {
     return IsComputableLength(v.x) && IsComputableLength(v.y) && IsComputableLength(v.z);
 }
-
-bool IsValidLimit(const JointLimitDesc& limit)
-{
-    return IsFiniteValue(limit.value) && limit.restitution >= 0.0f && limit.restitution <= 1.0f &&
-           limit.hardness >= 0.0f && limit.hardness <= 1.0f;
-}
-
-float WrapAngle(float angle)
-{
-    angle = std::fmod(angle, 2.0f * SIMD_PI);
-    if (angle > SIMD_PI)
-        angle -= 2.0f * SIMD_PI;
-    else if (angle < -SIMD_PI)
-        angle += 2.0f * SIMD_PI;
-    return angle;
-}
-
-btTransform FrameOf(const Actor* actor)
-{
-    if (actor == nullptr)
-        return btTransform::getIdentity();
-    return static_cast<const ActorImpl*>(actor)->ActorTransform();
-}
-
-void SetRow(btScalar* row, const btVector3& value)
-{
-    row[0] = value.x();
-    row[1] = value.y();
-    row[2] = value.z();
-}
-} // namespace
 
 // ---- Descriptors -------------------------------------------------------------------------------
 bool JointDesc::IsValid() const
@@ -81,7 +54,7 @@ bool JointDesc::IsValid() const
         return false;
     for (int i = 0; i < 2; ++i)
     {
-        if (!IsComputablePoint(localAnchor[i]) || !IsUnitVector(localAxis[i]) || !IsUnitVector(localNormal[i]))
+        if (!IsJointComputablePoint(localAnchor[i]) || !IsUnitVector(localAxis[i]) || !IsUnitVector(localNormal[i]))
             return false;
         const Vec3& a = localAxis[i];
         const Vec3& n = localNormal[i];
@@ -96,44 +69,65 @@ bool RevoluteJointDesc::IsValid() const
     return JointDesc::IsValid() && IsValidLimit(limit.low) && IsValidLimit(limit.high) &&
            limit.low.value <= limit.high.value && !std::isnan(motor.velTarget) && motor.maxForce >= 0.0f &&
            !std::isnan(motor.maxForce) && spring.IsValid() && projectionDistance >= 0.0f && projectionAngle >= 0.0f &&
-           IsFiniteValue(projectionDistance) && IsFiniteValue(projectionAngle) &&
+           IsJointFiniteValue(projectionDistance) && IsJointFiniteValue(projectionAngle) &&
            (projectionMode == kJointProjectNone || projectionMode == kJointProjectPointMinDistance) &&
            (flags & ~(uint32_t)(kRevoluteLimitEnabled | kRevoluteMotorEnabled | kRevoluteSpringEnabled)) == 0;
 }
 
-// ---- The constraint ----------------------------------------------------------------------------
-class RevoluteConstraint final : public btTypedConstraint
+// ---- Constraints -------------------------------------------------------------------------------
+JointConstraint::JointConstraint(JointImpl& joint, btRigidBody& bodyA, btRigidBody& bodyB)
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB), m_Joint(joint)
+{
+    setUserConstraintType(kKitJointConstraint);
+    setUserConstraintPtr(&joint);
+}
+
+bool JointConstraint::IsKitJoint(const btTypedConstraint& constraint)
+{
+    return constraint.getUserConstraintType() == kKitJointConstraint;
+}
+
+JointConstraint* JointConstraint::Make(JointImpl& joint, const JointDesc& desc, btRigidBody& bodyA, btRigidBody& bodyB)
+{
+    switch (desc.GetType())
+    {
+    case kJointRevolute:
+        return MakeRevoluteConstraint(joint, desc, bodyA, bodyB);
+    case kJointDistance:
+        return MakeDistanceConstraint(joint, desc, bodyA, bodyB);
+    case kJointD6:
+        return MakeD6Constraint(joint, desc, bodyA, bodyB);
+    }
+    return nullptr;
+}
+
+namespace
+{
+class RevoluteConstraint final : public TypedJointConstraint<RevoluteJointDesc>
 {
 public:
-    RevoluteConstraint(const JointImpl& joint, btRigidBody& bodyA, btRigidBody& bodyB)
-        : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB), m_Joint(joint)
-    {
-        setUserConstraintType(kKitJointConstraint);
-        setUserConstraintPtr(const_cast<JointImpl*>(&joint));
-    }
+    using TypedJointConstraint::TypedJointConstraint;
 
     void getInfo1(btConstraintInfo1* info) override
     {
-        const RevoluteJointDesc& desc = m_Joint.GetDesc();
-        info->m_numConstraintRows = 5 + ((desc.flags & kRevoluteLimitEnabled) ? 2 : 0) +
-                                    ((desc.flags & kRevoluteMotorEnabled) ? 1 : 0) +
-                                    ((desc.flags & kRevoluteSpringEnabled) ? 1 : 0);
+        info->m_numConstraintRows = 5 + ((m_Desc.flags & kRevoluteLimitEnabled) ? 2 : 0) +
+                                    ((m_Desc.flags & kRevoluteMotorEnabled) ? 1 : 0) +
+                                    ((m_Desc.flags & kRevoluteSpringEnabled) ? 1 : 0);
         info->nub = 0;
     }
 
     void getInfo2(btConstraintInfo2* info) override
     {
-        const RevoluteJointDesc& desc = m_Joint.GetDesc();
-        const btTransform frameA = FrameOf(desc.actor[0]);
-        const btTransform frameB = FrameOf(desc.actor[1]);
+        const RevoluteJointDesc& desc = m_Desc;
+        const btTransform frameA = JointFrameOf(desc.actor[0]);
+        const btTransform frameB = JointFrameOf(desc.actor[1]);
         const btVector3 anchorA = frameA * ToBt(desc.localAnchor[0]);
         const btVector3 anchorB = frameB * ToBt(desc.localAnchor[1]);
         const btVector3 axisA = frameA.getBasis() * ToBt(desc.localAxis[0]);
         const btVector3 axisB = frameB.getBasis() * ToBt(desc.localAxis[1]);
         const btVector3 normalA = frameA.getBasis() * ToBt(desc.localNormal[0]);
         const btVector3 normalB = frameB.getBasis() * ToBt(desc.localNormal[1]);
-        const int skip = info->rowskip;
-        const btScalar k = info->fps * info->erp;
+        JointRows rows(*info, m_rbA, m_rbB);
 
         // The anchors stay together.
         const btVector3 armA = anchorA - m_rbA.getCenterOfMassPosition();
@@ -142,99 +136,44 @@ public:
         {
             btVector3 e(0, 0, 0);
             e[i] = 1;
-            SetRow(info->m_J1linearAxis + i * skip, e);
-            SetRow(info->m_J1angularAxis + i * skip, armA.cross(e));
-            SetRow(info->m_J2linearAxis + i * skip, -e);
-            SetRow(info->m_J2angularAxis + i * skip, -armB.cross(e));
-            info->m_constraintError[i * skip] = k * (anchorB[i] - anchorA[i]);
+            rows.Hold(rows.Linear(e, armA, armB), anchorB[i] - anchorA[i]);
         }
         // The axes stay aligned: no turn about the two directions across them.
         const btVector3 misalignment = axisA.cross(axisB);
-        const btVector3 across[2] = {normalA, axisA.cross(normalA)};
-        for (int i = 0; i < 2; ++i)
-        {
-            int row = (3 + i) * skip;
-            SetRow(info->m_J1angularAxis + row, across[i]);
-            SetRow(info->m_J2angularAxis + row, -across[i]);
-            info->m_constraintError[row] = k * misalignment.dot(across[i]);
-        }
+        for (const btVector3& across : {normalA, axisA.cross(normalA)})
+            rows.Hold(rows.Angular(across), misalignment.dot(across));
 
-        // Actor 0's turn relative to actor 1 about the axis, and its rate.
+        // Actor 0's turn relative to actor 1 about the axis.
         const float angle = btAtan2(normalB.cross(normalA).dot(axisA), normalB.dot(normalA));
-        const float rate = (m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity()).dot(axisA);
-        const float step = 1.0f / info->fps;
-        int row = 5;
-        auto angularRow = [&](int index) {
-            SetRow(info->m_J1angularAxis + index * skip, axisA);
-            SetRow(info->m_J2angularAxis + index * skip, -axisA);
-            return index * skip;
-        };
-
         if (desc.flags & kRevoluteLimitEnabled)
         {
-            const float low = std::clamp(desc.limit.low.value, -kHalfTurnLimit, kHalfTurnLimit);
-            const float high = std::clamp(desc.limit.high.value, -kHalfTurnLimit, kHalfTurnLimit);
-            // Past an end the error is corrected like any other; short of it the angle may
-            // reach the end within the step and no further.
-            int lowRow = angularRow(row++);
-            float lowTarget = angle < low ? k * (low - angle) : (low - angle) * info->fps;
-            float lowBounce = desc.limit.low.restitution;
-            if (lowBounce > 0.0f && rate < 0.0f && angle + rate * step <= low)
-                lowTarget = std::max(lowTarget, -lowBounce * rate);
-            info->m_constraintError[lowRow] = lowTarget;
-            info->m_lowerLimit[lowRow] = 0;
-            info->m_upperLimit[lowRow] = SIMD_INFINITY;
-
-            int highRow = angularRow(row++);
-            float highTarget = angle > high ? k * (high - angle) : (high - angle) * info->fps;
-            float highBounce = desc.limit.high.restitution;
-            if (highBounce > 0.0f && rate > 0.0f && angle + rate * step >= high)
-                highTarget = std::min(highTarget, -highBounce * rate);
-            info->m_constraintError[highRow] = highTarget;
-            info->m_lowerLimit[highRow] = -SIMD_INFINITY;
-            info->m_upperLimit[highRow] = 0;
+            const float low = std::clamp(desc.limit.low.value, -kJointHalfTurnLimit, kJointHalfTurnLimit);
+            const float high = std::clamp(desc.limit.high.value, -kJointHalfTurnLimit, kJointHalfTurnLimit);
+            rows.Limit(rows.Angular(axisA), angle, low, desc.limit.low.restitution, false);
+            rows.Limit(rows.Angular(axisA), angle, high, desc.limit.high.restitution, true);
         }
-
         if (desc.flags & kRevoluteMotorEnabled)
         {
-            int motorRow = angularRow(row++);
             float target = std::clamp(desc.motor.velTarget, -kMaxMotorVelocity, kMaxMotorVelocity);
-            float impulse = std::min(desc.motor.maxForce, FLT_MAX) * step;
-            info->m_constraintError[motorRow] = target;
+            float impulse = std::min(desc.motor.maxForce, FLT_MAX) * rows.Step();
             // Free spin: the motor only pushes towards its target's direction.
-            info->m_lowerLimit[motorRow] = desc.motor.freeSpin != 0 && target >= 0.0f ? 0.0f : -impulse;
-            info->m_upperLimit[motorRow] = desc.motor.freeSpin != 0 && target < 0.0f ? 0.0f : impulse;
+            rows.Target(rows.Angular(axisA), target, desc.motor.freeSpin != 0 && target >= 0.0f ? 0.0f : -impulse,
+                        desc.motor.freeSpin != 0 && target < 0.0f ? 0.0f : impulse);
         }
-
         if (desc.flags & kRevoluteSpringEnabled)
         {
-            int springRow = angularRow(row++);
-            // How easily the two bodies turn about the axis.
-            const float ease = axisA.dot(m_rbA.getInvInertiaTensorWorld() * (axisA * m_rbA.getAngularFactor())) +
-                               axisA.dot(m_rbB.getInvInertiaTensorWorld() * (axisA * m_rbB.getAngularFactor()));
-            float impulse = 0.0f;
-            if (ease > 0.0f)
-            {
-                // A spring the step cannot sample, or a damper that would turn the motion
-                // round within one step, is taken at what the step can follow.
-                float spring = std::min(desc.spring.spring, 1.0f / (16.0f * ease * step * step));
-                float damper = std::min(desc.spring.damper, 1.0f / (ease * step));
-                impulse = -(spring * WrapAngle(angle - desc.spring.targetValue) + damper * rate) * step;
-            }
-            // The impulse is the spring's, whatever the row asks for.
-            info->m_constraintError[springRow] = 0;
-            info->m_lowerLimit[springRow] = impulse;
-            info->m_upperLimit[springRow] = impulse;
+            int row = rows.Angular(axisA);
+            rows.Impulse(row, rows.SpringImpulse(row, desc.spring.spring, desc.spring.damper,
+                                                 WrapJointAngle(angle - desc.spring.targetValue), rows.Rate(row)));
         }
     }
-
-    // The constraint takes its parameters from the descriptor alone.
-    void setParam(int, btScalar, int) override {}
-    btScalar getParam(int, int) const override { return 0; }
-
-private:
-    const JointImpl& m_Joint;
 };
+} // namespace
+
+JointConstraint* MakeRevoluteConstraint(JointImpl& joint, const JointDesc& desc, btRigidBody& bodyA, btRigidBody& bodyB)
+{
+    return new RevoluteConstraint(joint, static_cast<const RevoluteJointDesc&>(desc), bodyA, bodyB);
+}
 
 btScalar KitSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
                                                   const btContactSolverInfo& info)
@@ -258,7 +197,7 @@ btScalar KitSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, in
                 torque += row.m_relpos1CrossNormal * impulse;
         }
         first = end;
-        if (constraint == nullptr || constraint->getUserConstraintType() != kKitJointConstraint || !constraint->isEnabled() ||
+        if (constraint == nullptr || !JointConstraint::IsKitJoint(*constraint) || !constraint->isEnabled() ||
             step <= 0.0f)
             continue;
         auto* joint = static_cast<JointImpl*>(constraint->getUserConstraintPtr());
@@ -273,11 +212,11 @@ btScalar KitSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, in
 }
 
 // ---- The joint ---------------------------------------------------------------------------------
-JointImpl::JointImpl(SceneImpl& scene, const RevoluteJointDesc& desc)
-    : m_Scene(scene), m_Desc(desc), m_Constraint(nullptr), m_State(kJointSimulating), m_BreakForce(0.0f)
+JointImpl::JointImpl(SceneImpl& scene, const JointDesc& desc)
+    : m_Scene(scene), m_Type(desc.GetType()), m_Constraint(nullptr), m_State(kJointSimulating), m_BreakForce(0.0f)
 {
     userData = desc.userData;
-    Attach();
+    Attach(desc);
 }
 
 JointImpl::~JointImpl()
@@ -292,23 +231,22 @@ Scene& JointImpl::GetScene()
 
 Actor* JointImpl::GetActor(int slot) const
 {
-    return slot == 0 || slot == 1 ? m_Desc.actor[slot] : nullptr;
+    return slot == 0 || slot == 1 ? GetDesc().actor[slot] : nullptr;
 }
 
-void JointImpl::Attach()
+void JointImpl::Attach(const JointDesc& desc)
 {
     auto bodyOf = [](Actor* actor) -> btRigidBody& {
         return actor != nullptr ? *static_cast<ActorImpl*>(actor)->GetBody() : btTypedConstraint::getFixedBody();
     };
-    m_Constraint = new RevoluteConstraint(*this, bodyOf(m_Desc.actor[0]), bodyOf(m_Desc.actor[1]));
+    m_Constraint = JointConstraint::Make(*this, desc, bodyOf(desc.actor[0]), bodyOf(desc.actor[1]));
     m_Constraint->setEnabled(m_State != kJointBroken);
     // Only two actors can be kept from colliding; the world's fixed body is shared and keeps
     // no references.
-    bool keepApart = m_Desc.actor[0] != nullptr && m_Desc.actor[1] != nullptr &&
-                     (m_Desc.jointFlags & kJointCollisionEnabled) == 0;
+    bool keepApart = desc.actor[0] != nullptr && desc.actor[1] != nullptr && (desc.jointFlags & kJointCollisionEnabled) == 0;
     m_Scene.GetWorld().addConstraint(m_Constraint, keepApart);
     if (keepApart)
-        m_Scene.ForgetContactsBetween(*static_cast<ActorImpl*>(m_Desc.actor[0]), *static_cast<ActorImpl*>(m_Desc.actor[1]));
+        m_Scene.ForgetContactsBetween(*static_cast<ActorImpl*>(desc.actor[0]), *static_cast<ActorImpl*>(desc.actor[1]));
     WakeActors();
 }
 
@@ -323,44 +261,52 @@ void JointImpl::Detach()
 
 void JointImpl::WakeActors()
 {
-    for (Actor* actor : m_Desc.actor)
+    for (Actor* actor : GetDesc().actor)
         if (actor != nullptr && actor->IsDynamic() && !static_cast<ActorImpl*>(actor)->IsKinematic())
             actor->WakeUp(kDefaultWakeUpCounter);
 }
 
 bool JointImpl::LoadFromDesc(const JointDesc& desc)
 {
-    if (desc.GetType() != kJointRevolute)
+    if (desc.GetType() != m_Type)
     {
         KIT_ERROR(kErrorInvalidParameter, "Joint::LoadFromDesc: the descriptor is of another joint type");
         return false;
     }
-    const auto& revolute = static_cast<const RevoluteJointDesc&>(desc);
-    if (!revolute.IsValid() || !m_Scene.Owns(revolute.actor[0]) || !m_Scene.Owns(revolute.actor[1]) ||
-        !((revolute.actor[0] != nullptr && revolute.actor[0]->IsDynamic()) ||
-          (revolute.actor[1] != nullptr && revolute.actor[1]->IsDynamic())))
+    if (!m_Scene.CanJoin(desc))
     {
-        KIT_ERROR(kErrorInvalidParameter, "Joint::LoadFromDesc: invalid revolute joint descriptor");
+        KIT_ERROR(kErrorInvalidParameter, "Joint::LoadFromDesc: invalid joint descriptor");
         return false;
     }
     // The constraint's bodies and its collision setting are fixed while it is in the world:
     // it is made again for the new ones.
     Detach();
-    m_Desc = revolute;
-    userData = revolute.userData;
-    Attach();
+    userData = desc.userData;
+    Attach(desc);
     return true;
 }
 
 bool JointImpl::SaveToDesc(JointDesc& desc) const
 {
-    if (desc.GetType() != kJointRevolute)
+    if (desc.GetType() != m_Type)
     {
         KIT_ERROR(kErrorInvalidParameter, "Joint::SaveToDesc: the descriptor is of another joint type");
         return false;
     }
-    static_cast<RevoluteJointDesc&>(desc) = m_Desc;
+    m_Constraint->SaveTo(desc);
     desc.userData = userData;
+    return true;
+}
+
+bool JointImpl::SetDriveOrientation(const Quat& orientation)
+{
+    if (m_Type != kJointD6 || !IsUnit(orientation))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Joint::SetDriveOrientation: not a six-degree joint or not a rotation");
+        return false;
+    }
+    m_Constraint->SetDriveOrientation(orientation);
+    WakeActors();
     return true;
 }
 
@@ -374,30 +320,43 @@ void JointImpl::Break(float force)
     m_Scene.JointBroke(*this);
 }
 
+void JointImpl::Project()
+{
+    if (m_State == kJointSimulating)
+        m_Constraint->Project();
+}
+
 // ---- The scene's joints ------------------------------------------------------------------------
 bool SceneImpl::Owns(const Actor* actor) const
 {
     return actor == nullptr || std::find(m_Actors.begin(), m_Actors.end(), actor) != m_Actors.end();
 }
 
+bool SceneImpl::CanJoin(const JointDesc& desc) const
+{
+    // A joint needs an actor with a body, and actors of this scene.
+    return desc.IsValid() && Owns(desc.actor[0]) && Owns(desc.actor[1]) &&
+           ((desc.actor[0] != nullptr && desc.actor[0]->IsDynamic()) || (desc.actor[1] != nullptr && desc.actor[1]->IsDynamic()));
+}
+
 Joint* SceneImpl::CreateJoint(const JointDesc& desc)
 {
-    if (desc.GetType() != kJointRevolute || !desc.IsValid())
+    if (desc.GetType() != kJointRevolute && desc.GetType() != kJointDistance && desc.GetType() != kJointD6)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "CreateJoint: unknown joint type %d", (int)desc.GetType());
+        return nullptr;
+    }
+    if (!desc.IsValid())
     {
         KIT_ERROR(kErrorInvalidParameter, "CreateJoint: invalid joint descriptor");
         return nullptr;
     }
-    if (!Owns(desc.actor[0]) || !Owns(desc.actor[1]))
+    if (!CanJoin(desc))
     {
-        KIT_ERROR(kErrorInvalidParameter, "CreateJoint: an actor of the joint is not this scene's");
+        KIT_ERROR(kErrorInvalidParameter, "CreateJoint: the joint needs an actor with a body, and actors of this scene");
         return nullptr;
     }
-    if (!((desc.actor[0] != nullptr && desc.actor[0]->IsDynamic()) || (desc.actor[1] != nullptr && desc.actor[1]->IsDynamic())))
-    {
-        KIT_ERROR(kErrorInvalidParameter, "CreateJoint: a joint needs an actor with a body");
-        return nullptr;
-    }
-    auto* joint = new JointImpl(*this, static_cast<const RevoluteJointDesc&>(desc));
+    auto* joint = new JointImpl(*this, desc);
     m_Joints.push_back(joint);
     return joint;
 }
@@ -425,6 +384,12 @@ void SceneImpl::ReleaseJointsOf(const ActorImpl& actor)
     for (size_t i = m_Joints.size(); i-- > 0;)
         if (i < m_Joints.size() && m_Joints[i]->Uses(actor))
             ReleaseJoint(*m_Joints[i]);
+}
+
+void SceneImpl::ProjectJoints()
+{
+    for (JointImpl* joint : m_Joints)
+        joint->Project();
 }
 
 void SceneImpl::DeliverJointBreaks()

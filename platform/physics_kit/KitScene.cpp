@@ -255,6 +255,7 @@ void KitWorld::integrateTransforms(btScalar timeStep)
     SweepSkeletons(timeStep);
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     ApplyClamps();
+    m_Scene.ProjectJoints();
 }
 
 void KitWorld::saveKinematicState(btScalar timeStep)

@@ -174,6 +174,10 @@ public:
     virtual bool LoadFromDesc(const JointDesc& desc) = 0;
     // Writes the settings into a descriptor of the joint's type; false for another type.
     virtual bool SaveToDesc(JointDesc& desc) const = 0;
+    // Six-degree joints: the drive's target orientation alone, as a descriptor loaded with it
+    // would set it. Refused with a report (false) for another type or a rotation that is not of
+    // unit length.
+    virtual bool SetDriveOrientation(const Quat& orientation) = 0;
 
     void* userData = nullptr;
 

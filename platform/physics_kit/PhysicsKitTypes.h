@@ -574,7 +574,11 @@ struct RaycastHit
 enum JointType : int
 {
     // One rotational degree of freedom about an axis.
-    kJointRevolute = 0
+    kJointRevolute = 0,
+    // The distance between the two anchors within a range.
+    kJointDistance = 1,
+    // Six degrees of freedom, each locked, limited or free, with drives.
+    kJointD6 = 2
 };
 
 // A joint is simulating from its creation until it breaks. A broken joint holds nothing; the
@@ -673,6 +677,129 @@ public:
     float projectionDistance = 1.0f;
     float projectionAngle = 0.0872f;
     JointProjectionMode projectionMode = kJointProjectNone;
+    uint32_t flags = 0;
+};
+
+enum DistanceJointFlag : uint32_t
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4
+};
+
+// Keeps the distance between the two anchors at most the maximum and at least the minimum, as
+// far as the flags enable each end. With the spring the ends are soft: beyond one, the spring
+// pulls the distance back and the damper slows it, never pushing it further out; the spring's
+// target value is not used.
+class DistanceJointDesc : public JointDesc
+{
+public:
+    DistanceJointDesc() : JointDesc(kJointDistance) {}
+    bool IsValid() const override;
+
+    float maxDistance = 0.0f;
+    float minDistance = 0.0f;
+    SpringDesc spring;
+    uint32_t flags = 0;
+};
+
+enum D6Motion : int
+{
+    kD6MotionLocked = 0,
+    kD6MotionLimited = 1,
+    kD6MotionFree = 2
+};
+
+enum D6DriveType : uint32_t
+{
+    // Towards the drive position or orientation.
+    kD6DrivePosition = 1,
+    // Towards the drive velocity.
+    kD6DriveVelocity = 2
+};
+
+enum D6JointFlag : uint32_t
+{
+    // The slerp drive turns the whole rotation; the swing and twist drives rest.
+    kD6SlerpDrive = 1
+};
+
+// A limit that may give: with a spring above 0 the spring and the damping push back beyond
+// it (never further out); without one it stops the motion, a hit turned round by the
+// restitution (0 to 1).
+struct JointLimitSoftDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+
+    bool IsValid() const;
+};
+
+struct JointLimitSoftPairDesc
+{
+    JointLimitSoftDesc low;
+    JointLimitSoftDesc high;
+};
+
+// A drive: the spring pulls towards the target position (with the position bit), the damping
+// towards the target velocity (with the velocity bit; towards rest otherwise), together never
+// beyond the force limit.
+struct JointDriveDesc
+{
+    uint32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = FLT_MAX;
+
+    bool IsValid() const;
+};
+
+// Six degrees of freedom of actor 0's frame relative to actor 1's. A slot's frame is its
+// anchor with the axes x (the axis), y (the normal) and z = x × y. The linear motions are the
+// anchor of actor 0 from that of actor 1 along actor 1's x, y and z; the twist is the turn
+// about actor 0's axis, swing 1 the axis turning about y and swing 2 about z. The limited
+// linear motions share one limit, a distance from actor 1's anchor in their directions; the
+// two limited swings make an elliptical cone (a swing limit at 0 holds that swing still), the
+// twist has a low and a high end. Angles are radians: swing limits 0 to pi, twist ends -pi
+// to pi. The drives pull the motion along x, y, z, the swing and the twist (or, with the
+// slerp flag, the whole rotation) towards the drive's targets, given in actor 1's frame.
+// Projection (point-min-distance) moves actor 0 (actor 1 when actor 0 cannot move) back
+// where a locked joint holds it, once the anchors are farther apart than the projection
+// distance or the frames turned further than the projection angle; it acts on the linear part
+// when all three linear motions are locked, and on the rotation when all three angular ones
+// are too. The gear ratio is kept and checked and drives nothing.
+class D6JointDesc : public JointDesc
+{
+public:
+    D6JointDesc() : JointDesc(kJointD6) {}
+    bool IsValid() const override;
+
+    D6Motion xMotion = kD6MotionFree;
+    D6Motion yMotion = kD6MotionFree;
+    D6Motion zMotion = kD6MotionFree;
+    D6Motion swing1Motion = kD6MotionFree;
+    D6Motion swing2Motion = kD6MotionFree;
+    D6Motion twistMotion = kD6MotionFree;
+    JointLimitSoftDesc linearLimit;
+    JointLimitSoftDesc swing1Limit;
+    JointLimitSoftDesc swing2Limit;
+    JointLimitSoftPairDesc twistLimit;
+    JointDriveDesc xDrive;
+    JointDriveDesc yDrive;
+    JointDriveDesc zDrive;
+    JointDriveDesc swingDrive;
+    JointDriveDesc twistDrive;
+    JointDriveDesc slerpDrive;
+    Vec3 drivePosition;
+    Quat driveOrientation;
+    Vec3 driveLinearVelocity;
+    Vec3 driveAngularVelocity;
+    JointProjectionMode projectionMode = kJointProjectNone;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1.0f;
     uint32_t flags = 0;
 };
 
