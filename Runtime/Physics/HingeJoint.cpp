@@ -1,7 +1,5 @@
 #include "Runtime/Physics/HingeJoint.h"
 
-#include <utility>
-
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
@@ -9,7 +7,6 @@
 
 namespace
 {
-const float kDegreesToRadians = 2.0f * 3.14159265358979f / 360.0f;
 const float kLimitBound = 360.0f;
 const char* const kLimitsOutOfBounds =
     "Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 degrees.";
@@ -61,21 +58,20 @@ void HingeJoint::Create()
     if (GetKitJoint() != nullptr && GetKitJoint()->GetState() == physkit::kJointSimulating)
         GetKitJoint()->SaveToDesc(desc);
 
-    desc.motor.velTarget = m_Motor.targetVelocity * kDegreesToRadians;
+    desc.motor.velTarget = m_Motor.targetVelocity * kJointDegreesToRadians;
     desc.motor.maxForce = m_Motor.force;
     desc.motor.freeSpin = m_Motor.freeSpin;
 
-    physkit::JointLimitDesc low{ClampLimit(m_Limits.min) * kDegreesToRadians, m_Limits.minBounce, m_Limits.minHardness};
-    physkit::JointLimitDesc high{ClampLimit(m_Limits.max) * kDegreesToRadians, m_Limits.maxBounce, m_Limits.maxHardness};
+    physkit::JointLimitDesc low{ClampLimit(m_Limits.min) * kJointDegreesToRadians, m_Limits.minBounce, m_Limits.minHardness};
+    physkit::JointLimitDesc high{ClampLimit(m_Limits.max) * kJointDegreesToRadians, m_Limits.maxBounce, m_Limits.maxHardness};
     // Each angle keeps its own bounce when the ends change places.
-    if (low.value > high.value)
-        std::swap(low, high);
+    OrderJointEnds(low, high);
     desc.limit.low = low;
     desc.limit.high = high;
 
     desc.spring.spring = m_Spring.spring;
     desc.spring.damper = m_Spring.damper;
-    desc.spring.targetValue = m_Spring.targetPosition * kDegreesToRadians;
+    desc.spring.targetValue = m_Spring.targetPosition * kJointDegreesToRadians;
 
     desc.flags = 0;
     if (m_UseMotor)

@@ -34,12 +34,15 @@ Joint::~Joint()
 }
 
 template <class TransferFunction>
-void Joint::TransferHead(TransferFunction& transfer)
+void Joint::TransferHead(TransferFunction& transfer, StoredHead head)
 {
     Component::Transfer(transfer);
     transfer.Transfer(m_ConnectedBody, "m_ConnectedBody", kHiddenSettingMetaFlags);
+    if (head == kStoredHeadConnectedBodyOnly)
+        return;
     transfer.Transfer(m_Anchor, "m_Anchor", kHiddenSettingMetaFlags | kVectorLikeFlag);
-    transfer.Transfer(m_Axis, "m_Axis", kHiddenSettingMetaFlags | kVectorLikeFlag);
+    if (head == kStoredHeadFull)
+        transfer.Transfer(m_Axis, "m_Axis", kHiddenSettingMetaFlags | kVectorLikeFlag);
     transfer.Transfer(m_AutoConfigureConnectedAnchor, "m_AutoConfigureConnectedAnchor", kHiddenSettingMetaFlags);
     transfer.Align();
     transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kHiddenSettingMetaFlags | kVectorLikeFlag);
@@ -53,13 +56,13 @@ void Joint::TransferTail(TransferFunction& transfer)
     transfer.Transfer(m_EnableCollision, "m_EnableCollision");
 }
 
-#define ORMEL_JOINT_TRANSFER_PARTS(Function)                    \
-    template void Joint::Function(BinaryWriteTransfer&);        \
-    template void Joint::Function(BinaryReadTransfer&);         \
-    template void Joint::Function(ReferenceRemapTransfer&);     \
-    template void Joint::Function(TypeTreeBuilder&);
-ORMEL_JOINT_TRANSFER_PARTS(TransferHead)
-ORMEL_JOINT_TRANSFER_PARTS(TransferTail)
+#define ORMEL_JOINT_TRANSFER_PARTS(TransferFunction)                  \
+    template void Joint::TransferHead(TransferFunction&, StoredHead); \
+    template void Joint::TransferTail(TransferFunction&);
+ORMEL_JOINT_TRANSFER_PARTS(BinaryWriteTransfer)
+ORMEL_JOINT_TRANSFER_PARTS(BinaryReadTransfer)
+ORMEL_JOINT_TRANSFER_PARTS(ReferenceRemapTransfer)
+ORMEL_JOINT_TRANSFER_PARTS(TypeTreeBuilder)
 #undef ORMEL_JOINT_TRANSFER_PARTS
 
 // ---- Life ---------------------------------------------------------------------------------------
@@ -198,19 +201,26 @@ Transform* Joint::TransformOf(const Rigidbody* body) const
 
 void Joint::GetWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
 {
+    // The normal is the axis across the anchor.
+    const Vector3f primary = SqrMagnitude(m_Axis) < kMinimumAxisSquared ? Vector3f(1.0f, 0.0f, 0.0f) : m_Axis;
+    MakeWorldFrame(Cross(primary, m_Anchor), false, anchor, axis, normal);
+}
+
+Transform* Joint::MakeWorldFrame(const Vector3f& givenNormal, bool worldDirections, Vector3f& anchor, Vector3f& axis,
+                                 Vector3f& normal) const
+{
     axis = SqrMagnitude(m_Axis) < kMinimumAxisSquared ? Vector3f(1.0f, 0.0f, 0.0f) : m_Axis;
-    normal = Cross(axis, m_Anchor);
+    normal = givenNormal;
     OrthoNormalize(axis, normal);
     GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (transform == nullptr)
+    anchor = transform != nullptr ? transform->TransformPoint(m_Anchor) : m_Anchor;
+    if (transform != nullptr && !worldDirections)
     {
-        anchor = m_Anchor;
-        return;
+        axis = transform->TransformDirection(axis);
+        normal = transform->TransformDirection(normal);
     }
-    anchor = transform->TransformPoint(m_Anchor);
-    axis = transform->TransformDirection(axis);
-    normal = transform->TransformDirection(normal);
+    return transform;
 }
 
 Vector3f Joint::CalculateConnectedWorldAnchor(bool autoConfigure)
@@ -230,7 +240,7 @@ Vector3f Joint::CalculateConnectedWorldAnchor(bool autoConfigure)
     return connected->TransformPoint(m_ConnectedAnchor);
 }
 
-void Joint::ComputeFrames(physkit::JointDesc& desc, int mask)
+void Joint::ComputeFrames(physkit::JointDesc& desc, int mask, int ownSlot)
 {
     Vector3f anchor, axis, normal;
     GetWorldFrame(anchor, axis, normal);
@@ -239,22 +249,24 @@ void Joint::ComputeFrames(physkit::JointDesc& desc, int mask)
     Vector3f connectedAnchor = CalculateConnectedWorldAnchor(m_AutoConfigureConnectedAnchor);
 
     GameObject* gameObject = GetGameObject();
-    // The second frame is in the connected body's space while that body is the joint's second
-    // actor; a connected body left out (its game object inactive) leaves the world there, and
-    // the frame is the world's too.
+    // The connected side's frame is in the connected body's space while that body is the
+    // joint's other actor; a connected body left out (its game object inactive) leaves the
+    // world there, and the frame is the world's too.
+    const int slots[2] = {ownSlot, 1 - ownSlot};
     Transform* frames[2] = {gameObject != nullptr ? gameObject->GetTransform() : nullptr,
-                            desc.actor[1] != nullptr ? TransformOf(ResolveConnectedBody()) : nullptr};
+                            desc.actor[slots[1]] != nullptr ? TransformOf(ResolveConnectedBody()) : nullptr};
     const Vector3f anchors[2] = {anchor, connectedAnchor};
-    for (int slot = 0; slot < 2; ++slot)
+    for (int side = 0; side < 2; ++side)
     {
         // Rotation only: the anchor is taken in the actor's unscaled frame.
-        Transform* frame = frames[slot];
+        Transform* frame = frames[side];
+        const int slot = slots[side];
         auto local = [frame](const Vector3f& direction) {
             return frame != nullptr ? frame->InverseTransformDirection(direction) : direction;
         };
         if (mask & kFrameAnchors)
             desc.localAnchor[slot] =
-                ToKit(frame != nullptr ? local(anchors[slot] - frame->GetWorldPosition()) : anchors[slot]);
+                ToKit(frame != nullptr ? local(anchors[side] - frame->GetWorldPosition()) : anchors[side]);
         if (mask & kFrameAxes)
         {
             desc.localAxis[slot] = ToKit(local(axis));
@@ -297,7 +309,7 @@ bool Joint::FinalizeCreate(physkit::JointDesc& desc, int ownSlot)
         Cleanup();
     if (!m_FramesComputed || m_Joint == nullptr)
     {
-        ComputeFrames(desc, kFrameAll);
+        ComputeFrames(desc, kFrameAll, ownSlot);
         m_FramesComputed = true;
     }
     return true;

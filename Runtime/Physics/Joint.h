@@ -12,6 +12,8 @@
 // joint itself); when the kit actor of either body is released, the kit joint is released
 // with it and the component has none until it is made again.
 
+#include <utility>
+
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Component.h"
@@ -40,6 +42,68 @@ struct JointSpring
         return spring != other.spring || damper != other.damper || targetPosition != other.targetPosition;
     }
 };
+
+// Degrees, as joints store their angles, to the kit's radians.
+const float kJointDegreesToRadians = 2.0f * 3.14159265358979f / 360.0f;
+
+// A limit that may give, stored by the six-degree joints: the limit (degrees for angles, world
+// units for distances), the bounce of a hit, and the spring and damper that make it soft.
+struct SoftJointLimit
+{
+    float limit = 0.0f;
+    float bounciness = 0.0f;
+    float spring = 0.0f;
+    float damper = 0.0f;
+
+    static const char* GetTypeString() { return "SoftJointLimit"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(limit, "limit", 0x800);
+        transfer.Transfer(bounciness, "bounciness", 0x800);
+        transfer.Transfer(spring, "spring", 0x800);
+        transfer.Transfer(damper, "damper", 0x800);
+    }
+    // The kit's soft limit, the limit times the scale (kJointDegreesToRadians for angles).
+    physkit::JointLimitSoftDesc ToKit(float scale) const
+    {
+        return physkit::JointLimitSoftDesc{limit * scale, bounciness, spring, damper};
+    }
+};
+
+// A drive of the six-degree joints: the mode's bits (1 towards the target position, 2 towards
+// the target velocity), the spring and damper, and the force it may use.
+struct JointDrive
+{
+    int32_t mode = 0;
+    float positionSpring = 0.0f;
+    float positionDamper = 0.0f;
+    float maximumForce = 3.4028235e38f;
+
+    static const char* GetTypeString() { return "JointDrive"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(mode, "mode", 0x800);
+        transfer.Transfer(positionSpring, "positionSpring", 0x800);
+        transfer.Transfer(positionDamper, "positionDamper", 0x800);
+        transfer.Transfer(maximumForce, "maximumForce", 0x800);
+    }
+    physkit::JointDriveDesc ToKit() const
+    {
+        return physkit::JointDriveDesc{(uint32_t)mode, positionSpring, positionDamper, maximumForce};
+    }
+};
+
+// The two ends of a range, the lower first: when they are the wrong way round they change
+// places whole, each keeping what goes with it.
+template <class End>
+void OrderJointEnds(End& low, End& high)
+{
+    if (low.value > high.value)
+        std::swap(low, high);
+}
 
 namespace Ormel
 {
@@ -109,23 +173,41 @@ protected:
     // actors (the own body's in the own slot), and the frames when they are new. False, with
     // nothing done, without the kit or without a Rigidbody on the game object.
     bool FinalizeCreate(physkit::JointDesc& desc, int ownSlot);
-    // The local frames of both slots: slot 0 the own body's, slot 1 the connected body's or
-    // the world's.
-    void ComputeFrames(physkit::JointDesc& desc, int mask);
+    // The local frames of both slots: the own body's into its slot (0, or 1 with swapped
+    // bodies), the connected body's or the world's into the other.
+    void ComputeFrames(physkit::JointDesc& desc, int mask, int ownSlot = 0);
     // The connected anchor in the world; with the flag it is first found from the own anchor.
     Vector3f CalculateConnectedWorldAnchor(bool autoConfigure);
-    // The patterns of the concrete joints, for their descriptor type.
-    template <class Desc>
-    void ApplyFramesWith(int mask);
-    template <class Desc>
-    void SetEnableCollisionWith(bool enable);
+    // The world frame of the own side with the normal given in the game object's space: the
+    // axis ((1, 0, 0) when too short) and the normal made perpendicular to it, the anchor
+    // through the game object's transform, and the directions too unless they are world
+    // directions already. The transform, or null when there is none (the frame is then local).
+    Transform* MakeWorldFrame(const Vector3f& givenNormal, bool worldDirections, Vector3f& anchor, Vector3f& axis,
+                              Vector3f& normal) const;
+    // The patterns of the concrete joints, for their descriptor type; adjust(desc) runs on the
+    // settings saved from the kit joint before they go back.
+    struct KeepSaved
+    {
+        void operator()(physkit::JointDesc&) const {}
+    };
+    template <class Desc, class Adjust = KeepSaved>
+    void ApplyFramesWith(int mask, int ownSlot = 0, Adjust adjust = Adjust());
+    template <class Desc, class Adjust = KeepSaved>
+    void SetEnableCollisionWith(bool enable, Adjust adjust = Adjust());
     // Creates the kit joint from the descriptor, or loads it into the one kept.
     void CreateOrLoad(physkit::JointDesc& desc);
 
     // The stored head (connected body, anchor, axis, automatic flag, connected anchor) and
-    // tail (break force and torque, collision), around the concrete joint's fields.
+    // tail (break force and torque, collision), around the concrete joint's fields. Some joints
+    // store a shorter head: without the axis, or the connected body alone.
+    enum StoredHead
+    {
+        kStoredHeadFull,
+        kStoredHeadWithoutAxis,
+        kStoredHeadConnectedBodyOnly
+    };
     template <class TransferFunction>
-    void TransferHead(TransferFunction& transfer);
+    void TransferHead(TransferFunction& transfer, StoredHead head = kStoredHeadFull);
     template <class TransferFunction>
     void TransferTail(TransferFunction& transfer);
 
@@ -150,24 +232,26 @@ private:
     PPtr<Rigidbody> m_ConnectedBody;
 };
 
-template <class Desc>
-void Joint::ApplyFramesWith(int mask)
+template <class Desc, class Adjust>
+void Joint::ApplyFramesWith(int mask, int ownSlot, Adjust adjust)
 {
     if (!IsActiveInHierarchy() || GetKitJoint() == nullptr)
         return;
     Desc desc;
     GetKitJoint()->SaveToDesc(desc);
-    ComputeFrames(desc, mask);
+    adjust(desc);
+    ComputeFrames(desc, mask, ownSlot);
     GetKitJoint()->LoadFromDesc(desc);
 }
 
-template <class Desc>
-void Joint::SetEnableCollisionWith(bool enable)
+template <class Desc, class Adjust>
+void Joint::SetEnableCollisionWith(bool enable, Adjust adjust)
 {
     if (GetKitJoint() != nullptr)
     {
         Desc desc;
         GetKitJoint()->SaveToDesc(desc);
+        adjust(desc);
         desc.jointFlags = enable ? (desc.jointFlags | 1u) : (desc.jointFlags & ~1u);
         GetKitJoint()->LoadFromDesc(desc);
     }

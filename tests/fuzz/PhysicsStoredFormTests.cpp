@@ -24,6 +24,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/PhysicsSeedSupport.h"
 #include "tests/fuzz/SerializedFileHarness.h"
 #include "tests/fuzz/SerializedFileSeeds.h"
 
@@ -32,31 +33,6 @@ namespace
 bool Finite(const Vector3f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// Every object of the named seed, read.
-std::vector<Object*> ReadSeed(const char* seedName)
-{
-    std::vector<Object*> objects;
-    SerializedFileSeeds seeds = MakeSerializedFileSeeds();
-    for (const auto& [name, bytes] : seeds)
-        if (name == seedName)
-        {
-            const uint8_t* block = bytes.data();
-            SerializedFile file;
-            if (!file.OpenFromMemoryBlocks(&block, bytes.size(), 0, 0))
-                return objects;
-            dynamic_array<LocalIdentifierInFile> identifiers;
-            file.ListLoadableObjectIds(identifiers);
-            for (LocalIdentifierInFile identifier : identifiers)
-            {
-                Object* object = nullptr;
-                EXPECT_TRUE(file.ReadObject(identifier, 0, kCreateObjectDefault, true, &object)) << identifier;
-                if (object != nullptr)
-                    objects.push_back(object);
-            }
-        }
-    return objects;
 }
 } // namespace
 
@@ -214,21 +190,11 @@ TEST(PhysicsStoredForms, DamagedJointsMakeNoKitJointOrOneTheWorldStepsAsNumbers)
     std::vector<Object*> objects = ReadSeed("joints");
     ASSERT_EQ(objects.size(), 5u);
     LogRecorder log;
-    std::vector<InstanceID> gameObjects;
-    std::vector<Rigidbody*> bodies;
+    SeedBodies held;
+    held.Hold(objects);
     std::vector<Ormel::HingeJoint*> hinges;
-    float x = 0.0f;
     for (Object* object : objects)
     {
-        Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Holder", true, 0, "Transform", nullptr);
-        gameObjects.push_back(holder->GetInstanceID());
-        holder->GetTransform()->SetWorldPosition(Vector3f(x, 3.0f, 0.0f));
-        x += 100.0f;
-        bodies.push_back(static_cast<Rigidbody*>(CreateAndAddComponent(*holder, kClassRigidbody, nullptr)));
-        auto* component = static_cast<Ormel::Component*>(object);
-        holder->AppendComponent(component);
-        component->AfterLoad(kAfterLoadFromDisk);
-        holder->UpdateSupportedMessages();
         if (auto* hinge = dynamic_pptr_cast<Ormel::HingeJoint>(object))
             hinges.push_back(hinge);
         else
@@ -256,20 +222,8 @@ TEST(PhysicsStoredForms, DamagedJointsMakeNoKitJointOrOneTheWorldStepsAsNumbers)
             EXPECT_TRUE(desc.IsValid());
         }
 
-    for (int i = 0; i < 20; ++i)
-    {
-        GetDynamicsScene()->Simulate(0.02f);
-        GetDynamicsScene()->FlushStream();
-        GetDynamicsScene()->FetchResults(true);
-    }
-    for (Rigidbody* body : bodies)
-    {
-        EXPECT_TRUE(Finite(body->GetPosition()));
-        EXPECT_TRUE(Finite(body->GetVelocity()));
-    }
-    for (InstanceID gameObject : gameObjects)
-        if (Object* object = FindObjectByInstanceID(gameObject))
-            DestroyObjectHighLevel(object);
+    held.StepAndExpectNumbers(20);
+    held.Release();
     EXPECT_EQ(GetDynamicsScene()->GetJointCount(), 0);
 }
 

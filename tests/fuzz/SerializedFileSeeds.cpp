@@ -1,5 +1,6 @@
 #include "tests/fuzz/SerializedFileSeeds.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -7,8 +8,10 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "tests/Runtime/Camera/CameraStoredForms.h"
+#include "tests/Runtime/Physics/JointStoredForms.h"
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/fuzz/ScriptEventHarness.h"
@@ -284,6 +287,98 @@ void AddJoints(SerializedFileWriter& writer)
     AddStored(writer, 5, kClassHingeJoint, StoredHingeJoint(0, wild));
 }
 
+// Spring, fixed, character and configurable joints and constant forces with values no setter
+// would take: limits, springs, dampers, drives and targets that are not numbers, infinite, huge
+// or below zero, motions and modes out of range, flag bytes out of range, references to
+// objects the file does not hold; and one of each the kit takes, with values far beyond use.
+void AddJointKindsAndForces(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredSpringValues spring;
+    spring.connectedBodySecond = 41;
+    spring.anchor = Vector3f(nan, 1.0f, 0.0f);
+    spring.spring = -infinity;
+    spring.damper = nan;
+    spring.minDistance = -5.0f;
+    spring.maxDistance = 1e30f;
+    spring.autoConfigureConnectedAnchor = 0xFE;
+    AddStored(writer, 1, kClassSpringJoint, StoredSpringJoint(0, spring));
+    StoredSpringValues wideSpring;
+    wideSpring.spring = wideSpring.damper = 1e30f;
+    wideSpring.minDistance = 1e18f;
+    wideSpring.maxDistance = 0.0f;
+    AddStored(writer, 2, kClassSpringJoint, StoredSpringJoint(0, wideSpring));
+    StoredJointBase fixed;
+    fixed.connectedBody = 9;
+    fixed.breakForce = -infinity;
+    fixed.breakTorque = nan;
+    fixed.enableCollision = 0x80;
+    AddStored(writer, 3, kClassFixedJoint, StoredFixedJoint(0, fixed));
+
+    StoredCharacterValues character;
+    character.axis = Vector3f(0.0f, 0.0f, 0.0f);
+    character.swingAxis = Vector3f(nan, infinity, 0.0f);
+    character.lowTwist = StoredSoftLimit{-1e30f, -1.0f, nan, -infinity};
+    character.highTwist = StoredSoftLimit{nan, 2.0f, 1e30f, 1e30f};
+    character.swing1 = StoredSoftLimit{720.0f, 0.5f, -3.0f, 0.0f};
+    AddStored(writer, 4, kClassCharacterJoint, StoredCharacterJoint(0, character));
+    StoredCharacterValues limb;
+    limb.lowTwist = StoredSoftLimit{170.0f, 1.0f, 1e30f, 1e30f};
+    limb.highTwist = StoredSoftLimit{-170.0f, 0.0f, 0.0f, 1e30f};
+    limb.swing1 = StoredSoftLimit{180.0f, 1.0f, 1e30f, 0.0f};
+    AddStored(writer, 5, kClassCharacterJoint, StoredCharacterJoint(0, limb));
+
+    StoredConfigurableValues configurable;
+    const int32_t motions[6] = {-1, 3, 0x7FFFFFFF, 1, 1, 2};
+    std::copy(motions, motions + 6, configurable.motions);
+    configurable.secondaryAxis = Vector3f(nan, 0.0f, 0.0f);
+    configurable.linearLimit = StoredSoftLimit{-1.0f, nan, -2.0f, infinity};
+    configurable.angularY = StoredSoftLimit{1e30f, 0.0f, 0.0f, 0.0f};
+    configurable.xDrive = StoredDrive{-7, nan, -1.0f, -infinity};
+    configurable.slerpDrive = StoredDrive{0x40, infinity, 1e30f, nan};
+    configurable.targetPosition = Vector3f(infinity, nan, 1e30f);
+    configurable.targetRotation[0] = nan;
+    configurable.targetRotation[3] = 0.0f;
+    configurable.targetAngularVelocity = Vector3f(-infinity, 0.0f, 0.0f);
+    configurable.rotationDriveMode = -9;
+    configurable.projectionMode = 77;
+    configurable.projectionDistance = -1.0f;
+    configurable.projectionAngle = nan;
+    configurable.configuredInWorldSpace = 0xFF;
+    configurable.swapBodies = 0x11;
+    AddStored(writer, 6, kClassConfigurableJoint, StoredConfigurableJoint(0, configurable));
+    StoredConfigurableValues driven;
+    const int32_t some[6] = {1, 0, 2, 1, 1, 1};
+    std::copy(some, some + 6, driven.motions);
+    driven.linearLimit = StoredSoftLimit{1e18f, 1.0f, 1e30f, 1e30f};
+    driven.lowAngularX = StoredSoftLimit{180.0f, 1.0f, 1e30f, 0.0f};
+    driven.highAngularX = StoredSoftLimit{-180.0f, 0.0f, 0.0f, 1e30f};
+    driven.angularY = StoredSoftLimit{0.0f, 0.0f, 0.0f, 0.0f};
+    driven.angularZ = StoredSoftLimit{180.0f, 1.0f, 0.0f, 0.0f};
+    driven.xDrive = driven.zDrive = driven.angularXDrive = driven.angularYZDrive = driven.slerpDrive =
+        StoredDrive{3, 1e30f, 1e30f, 3.4028235e38f};
+    driven.targetPosition = Vector3f(1e18f, -1e18f, 0.0f);
+    driven.targetVelocity = Vector3f(1e18f, 0.0f, 0.0f);
+    driven.targetAngularVelocity = Vector3f(1e18f, 1e18f, 1e18f);
+    driven.rotationDriveMode = 1;
+    driven.projectionMode = 1;
+    driven.projectionDistance = 0.0f;
+    driven.projectionAngle = 0.0f;
+    driven.swapBodies = 1;
+    driven.breakForce = 1e38f;
+    AddStored(writer, 7, kClassConfigurableJoint, StoredConfigurableJoint(0, driven));
+
+    StoredConstantForceValues force;
+    force.enabled = 0xFF;
+    force.force = Vector3f(nan, infinity, -infinity);
+    force.relativeTorque = Vector3f(1e30f, nan, 0.0f);
+    AddStored(writer, 8, kClassConstantForce, StoredConstantForce(0, force));
+    StoredConstantForceValues huge;
+    huge.force = huge.relativeForce = huge.torque = huge.relativeTorque = Vector3f(1e30f, -1e30f, 1e30f);
+    AddStored(writer, 9, kClassConstantForce, StoredConstantForce(0, huge));
+}
+
 // Cameras whose planes, field of view, viewport and sizes are not numbers, infinite, huge or
 // negative, with paths, flags and displays out of range; graphics settings whose shader list
 // names files the reader has no reference to.
@@ -465,6 +560,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     AddJoints(joints);
     seeds.emplace_back("joints", Finish(joints));
 
+    SerializedFileWriter jointKinds;
+    AddJointKindsAndForces(jointKinds);
+    seeds.emplace_back("joint_kinds", Finish(jointKinds));
+
     SerializedFileWriter cameras;
     AddCameras(cameras);
     seeds.emplace_back("cameras", Finish(cameras));
@@ -473,4 +572,27 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     AddControllersAndMeshColliders(controllers);
     seeds.emplace_back("controllers", Finish(controllers));
     return seeds;
+}
+
+std::vector<Object*> ReadSeed(const char* seedName)
+{
+    std::vector<Object*> objects;
+    for (const auto& [name, bytes] : MakeSerializedFileSeeds())
+        if (name == seedName)
+        {
+            const uint8_t* block = bytes.data();
+            SerializedFile file;
+            if (!file.OpenFromMemoryBlocks(&block, bytes.size(), 0, 0))
+                return objects;
+            dynamic_array<LocalIdentifierInFile> identifiers;
+            file.ListLoadableObjectIds(identifiers);
+            for (LocalIdentifierInFile identifier : identifiers)
+            {
+                Object* object = nullptr;
+                file.ReadObject(identifier, 0, kCreateObjectDefault, true, &object);
+                if (object != nullptr)
+                    objects.push_back(object);
+            }
+        }
+    return objects;
 }

@@ -10,7 +10,11 @@
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 
+class Object;
+
 typedef std::vector<std::pair<std::string, dynamic_array<uint8_t>>> SerializedFileSeeds;
 
 // Needs the engine started for serialized files (StartEngineForSerializedFiles).
 SerializedFileSeeds MakeSerializedFileSeeds();
+// Every object of the named seed, read; the ones that cannot be read are left out.
+std::vector<Object*> ReadSeed(const char* seedName);

@@ -22,6 +22,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -145,6 +146,9 @@ protected:
         {
             if (steps++ == 0)
                 physics->RestoreBodyTransforms();
+            // The behaviours' fixed updates, where a test has them run.
+            if (m_RunFixedBehaviours)
+                GetFixedBehaviourManager().Update();
             physics->FixedStep();
         }
         physics->InterpolateBodies();
@@ -160,6 +164,7 @@ protected:
     TimeManager* m_Time = nullptr;
     PhysicsManager* m_Manager = nullptr;
     double m_FrameTime = 0.0;
+    bool m_RunFixedBehaviours = false;
     std::vector<InstanceID> m_GameObjects;
     std::vector<InstanceID> m_Materials;
 };
