@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
@@ -333,6 +334,7 @@ TEST_F(JointKindTest, DescriptorsTheKitRefusesLeaveNoKitJoint)
         {"motion out of range", [](StoredConfigurableValues& v) { v.motions[4] = 9; }},
         {"drive mode out of range", [](StoredConfigurableValues& v) { v.yDrive.mode = -1; }},
     };
+    std::vector<Ormel::Joint*> joints;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -340,18 +342,27 @@ TEST_F(JointKindTest, DescriptorsTheKitRefusesLeaveNoKitJoint)
         c.spoil(values);
         auto* joint = LoadJoint<Ormel::ConfigurableJoint>(c.name, Vector3f(0, 0, 0), StoredConfigurableJoint(0, values));
         EXPECT_EQ(joint->GetKitJoint(), nullptr);
+        joints.push_back(joint);
     }
     // The same of the spring and character joints.
     StoredSpringValues spring;
     spring.damper = -0.5f;
-    EXPECT_EQ(LoadJoint<Ormel::SpringJoint>("Spring", Vector3f(0, 0, 0), StoredSpringJoint(0, spring))->GetKitJoint(), nullptr);
+    joints.push_back(LoadJoint<Ormel::SpringJoint>("Spring", Vector3f(0, 0, 0), StoredSpringJoint(0, spring)));
+    EXPECT_EQ(joints.back()->GetKitJoint(), nullptr);
     StoredCharacterValues character;
     character.swing1.spring = nan;
-    EXPECT_EQ(LoadJoint<Ormel::CharacterJoint>("Limb", Vector3f(0, 0, 0), StoredCharacterJoint(0, character))->GetKitJoint(),
-              nullptr);
+    joints.push_back(LoadJoint<Ormel::CharacterJoint>("Limb", Vector3f(0, 0, 0), StoredCharacterJoint(0, character)));
+    EXPECT_EQ(joints.back()->GetKitJoint(), nullptr);
     EXPECT_EQ(GetDynamicsScene()->GetJointCount(), 0);
+    // Nothing refused reached the world: its bodies fall as numbers.
     for (int i = 0; i < 5; ++i)
         RunStep();
+    for (Ormel::Joint* joint : joints)
+    {
+        Vector3f position = WorldPosition(*BodyOf(*joint));
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
+        EXPECT_LT(position.y, 0.0f);
+    }
 }
 
 // ---- Stored forms ---------------------------------------------------------------------------------

@@ -19,10 +19,6 @@ namespace
 {
 constexpr float kStep = 0.02f;
 
-Vec3 Add(const Vec3& a, const Vec3& b)
-{
-    return Vec3{a.x + b.x, a.y + b.y, a.z + b.z};
-}
 Vec3 Sub(const Vec3& a, const Vec3& b)
 {
     return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
