@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Brevix/ScriptingApi.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 
 class BrevixScriptCache;
 

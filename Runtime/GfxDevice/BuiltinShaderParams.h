@@ -85,21 +85,35 @@ enum BuiltinShaderTextureParam
     kShaderTexCount = 14
 };
 
-// A texture property value. Its full layout belongs to the shader property system; the
-// device keeps one per built-in texture with these start values.
+// The values of a texture environment: what is bound, the dimension the shader declares,
+// how texture coordinates are transformed, the mip bias, coordinate generation and the
+// texture drawn when nothing is bound. The shader system's TexEnv is one of these joined to
+// its texture object; the device keeps one per built-in texture with these start values.
 struct TexturePropertyRecord
 {
-    TextureDimension dimension = kTexDimNone;
-    TextureID textureID = 0;
-    int32_t mode = 5;
-    Vector2f scale = Vector2f(1.0f, 1.0f);
-    Vector2f texelScale = Vector2f(1.0f, 1.0f);
+    TextureDimension boundDimension = kTexDimNone;
+    // kTexDimAny takes a texture of any dimension.
+    TextureDimension declaredDimension = kTexDimAny;
+    // The texture of the last bind; 0: none.
+    TextureID texture = 0;
+    // What draws: the bound texture, else the default texture's, else 0.
+    TextureID effectiveTexture = 0;
+    // The part of the device texture the texture's image covers.
+    float uvScaleX = 1.0f;
+    float uvScaleY = 1.0f;
+    float mipBias = 0.0f;
     Matrix4x4f matrix;
-    int32_t texelSizePropertyID = -1;
-    int32_t identityMatrix = 1;
-    int32_t fallbackPropertyID = -1;
-    // The property that holds the texture's matrix; -1: the record's own matrix.
-    int32_t matrixPropertyID = -1;
+    // The matrix property that replaces the matrix; -1: none.
+    int32_t matrixProperty = -1;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    // 1 while the matrix is known to be the identity.
+    uint8_t identityMatrix = 1;
+    TexGenMode texGen = kTexGenDisabled;
+    // The property identifier of the texture drawn when nothing is bound; -1: none.
+    int32_t defaultTextureName = -1;
 
     TexturePropertyRecord() { Matrix4x4SetIdentity(matrix); }
 };
@@ -112,6 +126,7 @@ public:
     BuiltinParamValues();
 
     const Vector4f& GetVectorParam(int index) const { return m_Vectors[index]; }
+    Vector4f& GetWritableVectorParam(int index) { return m_Vectors[index]; }
     void SetVectorParam(int index, const Vector4f& value) { m_Vectors[index] = value; }
     const Matrix4x4f& GetMatrixParam(int index) const { return m_Matrices[index]; }
     Matrix4x4f& GetWritableMatrixParam(int index) { return m_Matrices[index]; }

@@ -66,14 +66,15 @@ const uint64_t* ResolveBufferProperty(const Glintmark::PropertySheet* sheet, int
     return &kZeroBuffer;
 }
 
-const TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
-                                                   TextureDimension dimension, ShaderPropertySource& source)
+TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id, TextureDimension dimension,
+                                             ShaderPropertySource& source)
 {
     if (s_Access != nullptr)
         return s_Access->ResolveProgramTexture(sheet, id, dimension, source);
     source = Missing(id);
-    static const TexturePropertyRecord kDefaultRecord;
-    return &kDefaultRecord;
+    // Only read while uninstalled: writing a record without the property system changes nothing.
+    static TexturePropertyRecord s_DefaultRecord;
+    return &s_DefaultRecord;
 }
 
 ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& record,
@@ -82,7 +83,7 @@ ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& r
     return s_Access != nullptr ? s_Access->GetTextureMatrixPropertyKind(record, sheet) : kPropertyNoName;
 }
 
-void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
+void WriteProgramTextureRecord(TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
                                TextureStageRecord& destination)
 {
     if (s_Access != nullptr)

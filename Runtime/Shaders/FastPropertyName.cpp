@@ -1,52 +1,50 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 
-#include <atomic>
-#include <deque>
+#include <zlib.h>
+
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 
 namespace
 {
-struct NameRegistry
+// The texts by byte order (FindByHash walks them so), and the ordinary numbers' texts by
+// number for GetName. Map nodes never move, so the texts handed out stay put until Cleanup.
+struct NameTable
 {
-    std::mutex mutex;
-    std::unordered_map<std::string, int32_t> ids;
-    // By identifier; a deque keeps the texts in place as it grows.
-    std::deque<std::string> names;
+    std::map<std::string, int32_t, std::less<>> ids;
+    std::vector<const char*> ordinaryNames;
 };
 
-std::atomic<NameRegistry*> s_Registry(nullptr);
-std::mutex s_RegistryMutex;
+std::mutex s_Mutex;
+NameTable* s_Table = nullptr;
+// Not reset by Cleanup: a number is never handed out twice in a process.
+int32_t s_NextOrdinary = 0;
 
-void CreateNameRegistry()
+NameTable& GetTable()
 {
-    std::lock_guard<std::mutex> lock(s_RegistryMutex);
-    if (s_Registry.load(std::memory_order_relaxed) != nullptr)
-        return;
-    InitBuiltinParamNames();
-    s_Registry.store(new NameRegistry(), std::memory_order_release);
+    if (s_Table == nullptr)
+    {
+        InitBuiltinParamNames();
+        s_Table = new NameTable();
+    }
+    return *s_Table;
 }
 
-void DestroyNameRegistry()
+int32_t BuiltinIdentifier(const char* name)
 {
-    std::lock_guard<std::mutex> lock(s_RegistryMutex);
-    delete s_Registry.exchange(nullptr, std::memory_order_acq_rel);
-    CleanupBuiltinParamNames();
-}
-
-const bool s_NameRegistryCallbacks = (AddStartupCallback(CreateNameRegistry, DestroyNameRegistry, 0), true);
-
-NameRegistry& GetRegistry()
-{
-    // The start-up callback makes it; a process that never ran the start-up gets it here.
-    if (NameRegistry* registry = s_Registry.load(std::memory_order_acquire))
-        return *registry;
-    CreateNameRegistry();
-    return *s_Registry.load(std::memory_order_acquire);
+    int index;
+    if (FindBuiltinVector(name, index))
+        return (int32_t)(kBuiltinVectorIDBase + (uint32_t)index);
+    if (FindBuiltinMatrix(name, index))
+        return (int32_t)(kBuiltinMatrixIDBase + (uint32_t)index);
+    if (FindBuiltinTexture(name, index))
+        return (int32_t)(kBuiltinTextureIDBase + (uint32_t)index);
+    return -1;
 }
 } // namespace
 
@@ -55,42 +53,54 @@ void FastPropertyName::Init(const char* name)
     index = -1;
     if (name == nullptr)
         return;
-    int builtin;
-    if (FindBuiltinVector(name, builtin))
-        index = (int32_t)(kBuiltinVectorIDBase + (uint32_t)builtin);
-    else if (FindBuiltinMatrix(name, builtin))
-        index = (int32_t)(kBuiltinMatrixIDBase + (uint32_t)builtin);
-    else if (FindBuiltinTexture(name, builtin))
-        index = (int32_t)(kBuiltinTextureIDBase + (uint32_t)builtin);
-    if (index != -1)
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    NameTable& table = GetTable();
+    auto found = table.ids.find(std::string_view(name));
+    if (found != table.ids.end())
+    {
+        index = found->second;
         return;
-    NameRegistry& registry = GetRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    auto [found, added] = registry.ids.emplace(name, (int32_t)registry.names.size());
-    if (added)
-        registry.names.push_back(found->first);
-    index = found->second;
+    }
+    int32_t id = BuiltinIdentifier(name);
+    if (id == -1)
+        id = s_NextOrdinary++;
+    auto inserted = table.ids.emplace(name, id).first;
+    if (GetBuiltinIDGroup(id) == 0)
+    {
+        if ((size_t)id >= table.ordinaryNames.size())
+            table.ordinaryNames.resize((size_t)id + 1, nullptr);
+        table.ordinaryNames[(size_t)id] = inserted->first.c_str();
+    }
+    index = id;
 }
 
 const char* FastPropertyName::GetName() const
 {
+    static const char kNoName[] = "<noninit>";
     if (index == -1)
-        return "";
+        return kNoName;
+    const char* name = nullptr;
     int builtin = GetBuiltinIDIndex(index);
     switch (GetBuiltinIDGroup(index))
     {
     case kBuiltinVectorIDBase:
-        return GetBuiltinVectorName(builtin) != nullptr ? GetBuiltinVectorName(builtin) : "";
+        name = GetBuiltinVectorName(builtin);
+        break;
     case kBuiltinMatrixIDBase:
-        return GetBuiltinMatrixName(builtin) != nullptr ? GetBuiltinMatrixName(builtin) : "";
+        name = GetBuiltinMatrixName(builtin);
+        break;
     case kBuiltinTextureIDBase:
-        return GetBuiltinTextureName(builtin) != nullptr ? GetBuiltinTextureName(builtin) : "";
+        name = GetBuiltinTextureName(builtin);
+        break;
     default:
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        if (s_Table != nullptr && (size_t)index < s_Table->ordinaryNames.size())
+            name = s_Table->ordinaryNames[(size_t)index];
         break;
     }
-    NameRegistry& registry = GetRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    return (size_t)index < registry.names.size() ? registry.names[(size_t)index].c_str() : "";
+    }
+    return name != nullptr ? name : kNoName;
 }
 
 bool FastPropertyName::IsBuiltin() const
@@ -98,9 +108,32 @@ bool FastPropertyName::IsBuiltin() const
     return GetBuiltinIDGroup(index) != 0;
 }
 
-int GetRegisteredPropertyNameCount()
+FastPropertyName FastPropertyName::FindByHash(uint32_t hash)
 {
-    NameRegistry& registry = GetRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    return (int)registry.names.size();
+    FastPropertyName result;
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    if (s_Table == nullptr)
+        return result;
+    for (const auto& [name, id] : s_Table->ids)
+        if (ComputePropertyNameHash(name.c_str()) == hash)
+            result.index = id;
+    return result;
+}
+
+void FastPropertyName::Cleanup()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        delete s_Table;
+        s_Table = nullptr;
+    }
+    CleanupBuiltinParamNames();
+}
+
+uint32_t ComputePropertyNameHash(const char* name)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    if (name != nullptr)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(name), (uInt)std::strlen(name));
+    return (uint32_t)crc & 0x0FFFFFFFu;
 }

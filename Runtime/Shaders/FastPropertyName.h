@@ -1,9 +1,14 @@
 #pragma once
 // Shader property names as numbers. Every name the shader system meets (material
 // properties, program parameters, global properties) gets one identifier for the life of
-// the process: built-in vectors, matrices and textures their group's base plus their index
-// in the built-in name table, every other name a running index from 0. Names may be
-// registered from any thread (shaders parse on the loading thread).
+// the process: the device's built-in vectors, matrices and textures their group's base
+// (0x40000000, 0x80000000, 0xC0000000) plus their index in the device's table, so that
+// their values are found by indexing; every other name a running number from 0, never
+// reused. Identifiers are equal exactly when the texts are equal, byte for byte; they are
+// never stored in files.
+//
+// Names are registered from the main thread and from the loading thread (stored material
+// properties are read there): the name table is locked for every registration and look-up.
 
 #include <cstdint>
 
@@ -15,15 +20,28 @@ struct FastPropertyName
     FastPropertyName() = default;
     explicit FastPropertyName(const char* name) { Init(name); }
 
-    // Null leaves -1.
+    // The identifier of the name, registered on first sight; null gives -1.
     void Init(const char* name);
-    // The name the identifier was made from; "" for -1 and for identifiers never handed out.
+    // The text the identifier stands for: a built-in name from the device's name table, an
+    // ordinary one from the name table. "<noninit>" for -1 and for a number never handed
+    // out (or handed out before the table was cleaned up).
     const char* GetName() const;
+    // A built-in vector, matrix or texture of the device.
     bool IsBuiltin() const;
+    bool IsValid() const { return index != -1; }
+
+    // The registered name whose hash (ComputePropertyNameHash) is the given one; of several,
+    // the last in byte order. -1 when none is, or before anything was registered.
+    static FastPropertyName FindByHash(uint32_t hash);
+    // Frees the name table and the device's built-in look-up lists; the running number goes
+    // on where it was, so that identifiers still held never name another text.
+    static void Cleanup();
 
     bool operator==(const FastPropertyName& other) const { return index == other.index; }
+    bool operator!=(const FastPropertyName& other) const { return index != other.index; }
     bool operator<(const FastPropertyName& other) const { return index < other.index; }
 };
 
-// The names handed out so far, built-in ones not counted.
-int GetRegisteredPropertyNameCount();
+// CRC-32 (zlib's) of the name's bytes without the terminating zero, kept to its low 28
+// bits: what animation bindings of material properties store in place of the name.
+uint32_t ComputePropertyNameHash(const char* name);

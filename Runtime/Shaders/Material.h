@@ -14,8 +14,14 @@ public:
     InstanceID GetShader() const { return m_Shader; }
     void SetShader(InstanceID shader) { m_Shader = shader; }
 
+    // Set whenever a property value changes, also by the texture environments of the
+    // material's sheet when a texture's UV scale or mip bias changes.
+    bool GetPropertiesChanged() const { return m_PropertiesChanged; }
+    void SetPropertiesChanged(bool changed) { m_PropertiesChanged = changed; }
+
 private:
     InstanceID m_Shader = 0;
+    bool m_PropertiesChanged = false;
 };
 
 // Made on first use from the shader "Diffuse" (the built-in error shader when there is no

@@ -1,103 +1,344 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 namespace Glintmark
 {
 namespace
 {
+const float kZeroFloat = 0.0f;
+const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
+const uint64_t kZeroBuffer = 0;
+const Vector4f kNoPlacement(1.0f, 1.0f, 0.0f, 0.0f);
+const Vector4f kNoSize(1.0f, 1.0f, 1.0f, 1.0f);
+
 PropertySheet* s_GlobalProperties = nullptr;
+TexEnv* s_DefaultTexEnvs = nullptr;
 
 void CreateGlobalProperties()
 {
     if (s_GlobalProperties == nullptr)
         s_GlobalProperties = new PropertySheet();
+    if (s_DefaultTexEnvs == nullptr)
+    {
+        s_DefaultTexEnvs = new TexEnv[kTexDimAny + 1];
+        for (int dimension = 0; dimension <= kTexDimAny; ++dimension)
+            s_DefaultTexEnvs[dimension].boundDimension = s_DefaultTexEnvs[dimension].declaredDimension =
+                (TextureDimension)dimension;
+    }
 }
 
 void DestroyGlobalProperties()
 {
-    delete s_GlobalProperties;
+    PropertySheet* sheet = s_GlobalProperties;
     s_GlobalProperties = nullptr;
+    if (sheet != nullptr)
+        sheet->Release();
+    delete[] s_DefaultTexEnvs;
+    s_DefaultTexEnvs = nullptr;
 }
 
 const bool s_GlobalPropertiesCallbacks =
     (AddStartupCallback(CreateGlobalProperties, DestroyGlobalProperties, 0), true);
 
-template <class Map>
-auto Find(const Map& map, int32_t id) -> const typename Map::mapped_type*
+Vector4f* BuiltinVector(int32_t id)
 {
-    auto found = map.find(id);
-    return found != map.end() ? &found->second : nullptr;
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr || GetBuiltinIDGroup(id) != kBuiltinVectorIDBase || GetBuiltinIDIndex(id) >= kShaderVecCount)
+        return nullptr;
+    return &device->GetBuiltinParamValues().GetWritableVectorParam(GetBuiltinIDIndex(id));
+}
+
+void ReportDimensionMismatch(int textureDimension, int declaredDimension, FastPropertyName name)
+{
+    std::string message = std::string("Error assigning ") + GetTextureDimensionName(textureDimension) + " texture to " +
+                          GetTextureDimensionName(declaredDimension) + " texture property '" + name.GetName() +
+                          "': Dimensions must match";
+    ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, 0, 0);
 }
 } // namespace
 
-void PropertySheet::SetFloat(int32_t id, float value)
+PropertySheet::PropertySheet() = default;
+
+PropertySheet::PropertySheet(const PropertySheet& other)
+    : ThreadSharedObject(), m_Floats(other.m_Floats), m_Vectors(other.m_Vectors), m_Arrays(other.m_Arrays),
+      m_FloatBuffer(other.m_FloatBuffer), m_ColorProperties(other.m_ColorProperties), m_Buffers(other.m_Buffers)
 {
-    m_Floats[id] = value;
+    for (const auto& source : other.m_Textures.GetEntries())
+    {
+        const TextureEntry& sourceEntry = other.m_Textures.ValueAt(source);
+        FastPropertyName name;
+        name.index = source.id;
+        TextureEntry& entry = m_Textures.Insert(source.id, TextureEntry{new TexEnv(*sourceEntry.texEnv), -1, -1});
+        entry.texEnv->SetOwnerSheet(this);
+        EnsureTextureVectors(name, entry);
+        // The vectors came with the others; a built-in one is the device's either way.
+        if (sourceEntry.texEnv->GetPlacementVector() != nullptr)
+            entry.texEnv->m_PlacementVector = GetTexturePlacement(entry);
+    }
 }
 
-void PropertySheet::SetVector(int32_t id, const Vector4f& value)
+PropertySheet::~PropertySheet()
 {
-    m_Vectors[id] = value;
+    for (const auto& entry : m_Textures.GetEntries())
+        delete m_Textures.ValueAt(entry).texEnv;
 }
 
-void PropertySheet::SetMatrix(int32_t id, const Matrix4x4f& value)
+void PropertySheet::SetFloat(FastPropertyName name, float value)
 {
-    SetArray(id, value.m_Data, 16);
+    m_Floats.Insert(name.index, value) = value;
 }
 
-void PropertySheet::SetArray(int32_t id, const float* values, int count)
+void PropertySheet::SetVector(FastPropertyName name, const Vector4f& value)
 {
-    std::vector<float>& array = m_Arrays[id];
-    array.assign(values, values + std::max(count, 0));
+    m_Vectors.Insert(name.index, value) = value;
 }
 
-void PropertySheet::SetBuffer(int32_t id, uint64_t value)
+void PropertySheet::SetVectorComponent(FastPropertyName name, int index, float value)
 {
-    m_Buffers[id] = value;
+    if (index < 0 || index > 3)
+        return;
+    Vector4f& vector = m_Vectors.Insert(name.index, kZeroVector);
+    (&vector.x)[index] = value;
 }
 
-void PropertySheet::SetTexture(int32_t id, const TexturePropertyRecord& value)
+void PropertySheet::SetArray(FastPropertyName name, int count, const float* values)
 {
-    m_Textures[id] = value;
+    count = std::max(count, 0);
+    if (values == nullptr)
+        count = 0;
+    bool inserted;
+    ArrayRange& range = m_Arrays.Insert(name.index, ArrayRange{0, 0}, &inserted);
+    if (!inserted && range.count >= (uint32_t)count)
+    {
+        std::copy_n(values, count, m_FloatBuffer.data() + range.offset);
+        range.count = (uint32_t)count;
+        return;
+    }
+    // Floats of this sheet's own buffer are read from their place after the buffer grew.
+    const float* bufferStart = m_FloatBuffer.data();
+    bool ownValues = count > 0 && values >= bufferStart && values < bufferStart + m_FloatBuffer.size();
+    size_t sourceOffset = ownValues ? (size_t)(values - bufferStart) : 0;
+    size_t offset = m_FloatBuffer.size();
+    m_FloatBuffer.resize_uninitialized(offset + (size_t)count);
+    const float* source = ownValues ? m_FloatBuffer.data() + sourceOffset : values;
+    std::copy_n(source, count, m_FloatBuffer.data() + offset);
+    range.offset = (uint32_t)offset;
+    range.count = (uint32_t)count;
 }
 
-void PropertySheet::Clear()
+PropertySheet::TextureEntry& PropertySheet::GetOrCreateTextureEntry(FastPropertyName name)
 {
-    m_Floats.clear();
-    m_Vectors.clear();
-    m_Arrays.clear();
-    m_Buffers.clear();
-    m_Textures.clear();
+    bool inserted;
+    TextureEntry& entry = m_Textures.Insert(name.index, TextureEntry{nullptr, -1, -1}, &inserted);
+    if (inserted)
+    {
+        entry.texEnv = new TexEnv();
+        entry.texEnv->SetOwnerSheet(this);
+    }
+    EnsureTextureVectors(name, entry);
+    return entry;
 }
 
-const float* PropertySheet::FindFloat(int32_t id) const
+void PropertySheet::EnsureTextureVectors(FastPropertyName name, TextureEntry& entry)
 {
-    return Find(m_Floats, id);
+    if (entry.placementName == -1)
+    {
+        entry.placementName = FastPropertyName((std::string(name.GetName()) + "_ST").c_str()).index;
+        if (GetBuiltinIDGroup(entry.placementName) == 0)
+            m_Vectors.Insert(entry.placementName, kNoPlacement);
+    }
+    if (entry.sizeName == -1)
+    {
+        entry.sizeName = FastPropertyName((std::string(name.GetName()) + "_TexelSize").c_str()).index;
+        if (GetBuiltinIDGroup(entry.sizeName) == 0)
+            m_Vectors.Insert(entry.sizeName, kNoSize);
+    }
 }
 
-const Vector4f* PropertySheet::FindVector(int32_t id) const
+Vector4f* PropertySheet::TextureVector(int32_t name)
 {
-    return Find(m_Vectors, id);
+    if (GetBuiltinIDGroup(name) != 0)
+        return BuiltinVector(name);
+    return m_Vectors.Find(name);
 }
 
-const float* PropertySheet::FindArray(int32_t id, int& count) const
+Vector4f* PropertySheet::GetTexturePlacement(const TextureEntry& entry)
 {
-    const std::vector<float>* array = Find(m_Arrays, id);
-    count = array != nullptr ? (int)array->size() : 0;
-    return array != nullptr ? array->data() : nullptr;
+    return TextureVector(entry.placementName);
 }
 
-const uint64_t* PropertySheet::FindBuffer(int32_t id) const
+Vector4f* PropertySheet::GetTextureSize(const TextureEntry& entry)
 {
-    return Find(m_Buffers, id);
+    return TextureVector(entry.sizeName);
 }
 
-const TexturePropertyRecord* PropertySheet::FindTexture(int32_t id) const
+void PropertySheet::WritePlacement(const TextureEntry& entry)
 {
-    return Find(m_Textures, id);
+    const TexEnv& env = *entry.texEnv;
+    if (Vector4f* placement = TextureVector(entry.placementName))
+        *placement = Vector4f(env.scaleX * env.uvScaleX, env.scaleY * env.uvScaleY, env.offsetX, env.offsetY);
+}
+
+TexEnv* PropertySheet::BindTexture(FastPropertyName name, Texture* texture, const float* placement)
+{
+    TextureEntry& entry = GetOrCreateTextureEntry(name);
+    TexEnv& env = *entry.texEnv;
+    if (placement != nullptr)
+    {
+        env.SetScale(placement[0], placement[1]);
+        env.SetOffset(placement[2], placement[3]);
+    }
+    Vector4f* size = TextureVector(entry.sizeName);
+    if (texture != nullptr)
+    {
+        env.Bind(texture->GetTextureID(), texture->GetDimension(), texture, TextureVector(entry.placementName), false);
+        if (size != nullptr)
+            *size = Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetDataWidth(),
+                             (float)texture->GetDataHeight());
+        if (env.declaredDimension != kTexDimAny && texture->GetDimension() != env.declaredDimension)
+            ReportDimensionMismatch(texture->GetDimension(), env.declaredDimension, name);
+    }
+    else
+    {
+        env.Bind(0, kTexDimNone, nullptr, TextureVector(entry.placementName), false);
+        if (size != nullptr)
+            *size = kNoSize;
+    }
+    WritePlacement(entry);
+    return &env;
+}
+
+TexEnv* PropertySheet::SetTexture(FastPropertyName name, Texture* texture)
+{
+    return BindTexture(name, texture, nullptr);
+}
+
+TexEnv* PropertySheet::SetTextureWithPlacement(FastPropertyName name, Texture* texture, float scaleX, float scaleY,
+                                               float offsetX, float offsetY)
+{
+    const float placement[4] = {scaleX, scaleY, offsetX, offsetY};
+    return BindTexture(name, texture, placement);
+}
+
+TexEnv* PropertySheet::SetTextureById(FastPropertyName name, TextureID texture, int width, int height,
+                                      float texelWidth, float texelHeight, float uvScaleX, float uvScaleY)
+{
+    TextureEntry& entry = GetOrCreateTextureEntry(name);
+    TexEnv& env = *entry.texEnv;
+    Vector4f* size = TextureVector(entry.sizeName);
+    if (texture != 0)
+    {
+        env.Bind(texture, kTexDim2D, nullptr, TextureVector(entry.placementName), false);
+        env.uvScaleX = uvScaleX;
+        env.uvScaleY = uvScaleY;
+        if (size != nullptr)
+            *size = Vector4f(texelWidth, texelHeight, (float)width, (float)height);
+    }
+    else
+    {
+        env.Bind(0, kTexDimNone, nullptr, TextureVector(entry.placementName), false);
+        if (size != nullptr)
+            *size = kNoSize;
+    }
+    WritePlacement(entry);
+    return &env;
+}
+
+void PropertySheet::SetTextureOffset(FastPropertyName name, float x, float y)
+{
+    TextureEntry& entry = GetOrCreateTextureEntry(name);
+    entry.texEnv->SetOffset(x, y);
+    WritePlacement(entry);
+}
+
+void PropertySheet::SetTextureScale(FastPropertyName name, float x, float y)
+{
+    TextureEntry& entry = GetOrCreateTextureEntry(name);
+    entry.texEnv->SetScale(x, y);
+    WritePlacement(entry);
+}
+
+void PropertySheet::SetTextureScaleOffsetComponent(FastPropertyName name, int index, float value)
+{
+    if (index < 0 || index > 3)
+        return;
+    TextureEntry& entry = GetOrCreateTextureEntry(name);
+    entry.texEnv->SetScaleOffsetComponent(index, value);
+    WritePlacement(entry);
+}
+
+void PropertySheet::SetBuffer(FastPropertyName name, uint64_t value)
+{
+    m_Buffers.Insert(name.index, value) = value;
+}
+
+void PropertySheet::AddColorProperty(FastPropertyName name)
+{
+    auto position = std::lower_bound(m_ColorProperties.begin(), m_ColorProperties.end(), name.index);
+    if (position == m_ColorProperties.end() || *position != name.index)
+        m_ColorProperties.insert(position, name.index);
+}
+
+const float& PropertySheet::GetFloat(FastPropertyName name) const
+{
+    const float* value = m_Floats.Find(name.index);
+    return value != nullptr ? *value : kZeroFloat;
+}
+
+const Vector4f& PropertySheet::GetVector(FastPropertyName name) const
+{
+    const Vector4f* value = m_Vectors.Find(name.index);
+    return value != nullptr ? *value : kZeroVector;
+}
+
+const float* PropertySheet::GetArray(FastPropertyName name, int& count) const
+{
+    const ArrayRange* range = m_Arrays.Find(name.index);
+    count = range != nullptr ? (int)range->count : 0;
+    return range != nullptr ? GetArrayValues(*range) : nullptr;
+}
+
+const uint64_t& PropertySheet::GetBuffer(FastPropertyName name) const
+{
+    const uint64_t* value = m_Buffers.Find(name.index);
+    return value != nullptr ? *value : kZeroBuffer;
+}
+
+TexEnv* PropertySheet::GetTexEnv(FastPropertyName name) const
+{
+    return FindTexEnv(name.index);
+}
+
+const PropertySheet::TextureEntry* PropertySheet::GetTextureEntry(FastPropertyName name) const
+{
+    return m_Textures.Find(name.index);
+}
+
+bool PropertySheet::HasProperty(FastPropertyName name) const
+{
+    return m_Floats.Find(name.index) != nullptr || m_Vectors.Find(name.index) != nullptr ||
+           m_Arrays.Find(name.index) != nullptr || m_Textures.Find(name.index) != nullptr ||
+           m_Buffers.Find(name.index) != nullptr;
+}
+
+bool PropertySheet::IsColorProperty(FastPropertyName name) const
+{
+    return std::binary_search(m_ColorProperties.begin(), m_ColorProperties.end(), name.index);
+}
+
+int PropertySheet::GetMemoryUsage() const
+{
+    return (int)(sizeof(PropertySheet) + 8 * (m_Floats.Size() + m_ColorProperties.size()) + 20 * m_Vectors.Size() +
+                 12 * (m_Arrays.Size() + m_Buffers.Size()) + 28 * m_Textures.Size() + m_FloatBuffer.size());
 }
 
 PropertySheet& GetGlobalProperties()
@@ -105,5 +346,21 @@ PropertySheet& GetGlobalProperties()
     // The start-up callback makes it; a process that never ran the start-up gets it here.
     CreateGlobalProperties();
     return *s_GlobalProperties;
+}
+
+PropertySheet* PeekGlobalProperties()
+{
+    return s_GlobalProperties;
+}
+
+void CleanupGlobalProperties()
+{
+    DestroyGlobalProperties();
+}
+
+TexEnv& GetDefaultTexEnv(int dimension)
+{
+    CreateGlobalProperties();
+    return s_DefaultTexEnvs[std::clamp(dimension, 0, (int)kTexDimAny)];
 }
 } // namespace Glintmark

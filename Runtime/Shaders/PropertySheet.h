@@ -1,45 +1,255 @@
 #pragma once
-// A set of shader property values by property identifier: floats, vectors, matrices and
-// float arrays, 8-byte buffer values and textures. Materials keep one each, and the global
-// sheet holds the values every shader may read. Values keep their address while the sheet
-// holds them (an array set longer than before moves), so that a recorded parameter buffer
-// may read them again when it is replayed.
+// A set of shader property values by property name: floats, four-float vectors, float
+// arrays (a matrix is an array of 16), 8-byte buffer handles and textures, each texture
+// with its environment and two vectors the sheet keeps for it: the placement "<name>_ST"
+// (tiling scale times the texture's UV scale, then the offset) and the size
+// "<name>_TexelSize" (1 / width, 1 / height, width, height). Materials own one each, a
+// shader keeps one of its defaults, and the global sheet holds the values every shader may
+// read (ShaderPropertyResolution.h looks there second).
+//
+// Entries are never removed. Floats, vectors, buffers and texture environments keep their
+// address while the sheet lives, so that a texture environment can write its placement and
+// a recorded parameter buffer can read a value again when it is replayed; array values
+// live in one float buffer and move when it grows.
+//
+// Sheets are filled and read on the main thread; only the reference count is atomic, so
+// that recorded rendering work can release a sheet from another thread.
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+
+class Material;
+class Texture;
+class TexEnv;
 
 namespace Glintmark
 {
-class PropertySheet
+// Values by property identifier in identifier order: a sorted index over values that stay
+// where they were put.
+template <class T>
+class PropertyValueMap
 {
 public:
-    void SetFloat(int32_t id, float value);
-    void SetVector(int32_t id, const Vector4f& value);
-    // A matrix is an array of its 16 floats.
-    void SetMatrix(int32_t id, const Matrix4x4f& value);
-    void SetArray(int32_t id, const float* values, int count);
-    void SetBuffer(int32_t id, uint64_t value);
-    void SetTexture(int32_t id, const TexturePropertyRecord& value);
-    void Clear();
+    struct Entry
+    {
+        int32_t id;
+        uint32_t slot;
+    };
 
-    // Null when the sheet has no such value.
-    const float* FindFloat(int32_t id) const;
-    const Vector4f* FindVector(int32_t id) const;
-    const float* FindArray(int32_t id, int& count) const;
-    const uint64_t* FindBuffer(int32_t id) const;
-    const TexturePropertyRecord* FindTexture(int32_t id) const;
+    // Null when absent.
+    const T* Find(int32_t id) const
+    {
+        const Entry* entry = FindEntry(id);
+        return entry != nullptr ? &m_Values[entry->slot] : nullptr;
+    }
+    T* Find(int32_t id)
+    {
+        const Entry* entry = FindEntry(id);
+        return entry != nullptr ? &m_Values[entry->slot] : nullptr;
+    }
+    // The value of the identifier, inserted as the initial value when absent.
+    T& Insert(int32_t id, const T& initial, bool* inserted = nullptr)
+    {
+        auto position = LowerBound(id);
+        bool added = position == m_Index.end() || position->id != id;
+        if (added)
+        {
+            m_Values.push_back(initial);
+            position = m_Index.insert(position, Entry{id, (uint32_t)(m_Values.size() - 1)});
+        }
+        if (inserted != nullptr)
+            *inserted = added;
+        return m_Values[position->slot];
+    }
+
+    size_t Size() const { return m_Index.size(); }
+    // In identifier order.
+    const std::vector<Entry>& GetEntries() const { return m_Index; }
+    T& ValueAt(const Entry& entry) { return m_Values[entry.slot]; }
+    const T& ValueAt(const Entry& entry) const { return m_Values[entry.slot]; }
 
 private:
-    std::unordered_map<int32_t, float> m_Floats;
-    std::unordered_map<int32_t, Vector4f> m_Vectors;
-    std::unordered_map<int32_t, std::vector<float>> m_Arrays;
-    std::unordered_map<int32_t, uint64_t> m_Buffers;
-    std::unordered_map<int32_t, TexturePropertyRecord> m_Textures;
+    typename std::vector<Entry>::iterator LowerBound(int32_t id)
+    {
+        size_t low = 0, count = m_Index.size();
+        while (count > 0)
+        {
+            size_t half = count / 2;
+            if (m_Index[low + half].id < id)
+            {
+                low += half + 1;
+                count -= half + 1;
+            }
+            else
+                count = half;
+        }
+        return m_Index.begin() + (ptrdiff_t)low;
+    }
+    const Entry* FindEntry(int32_t id) const
+    {
+        const Entry* first = m_Index.data();
+        size_t count = m_Index.size();
+        while (count > 0)
+        {
+            size_t half = count / 2;
+            if (first[half].id < id)
+            {
+                first += half + 1;
+                count -= half + 1;
+            }
+            else
+                count = half;
+        }
+        return first != m_Index.data() + m_Index.size() && first->id == id ? first : nullptr;
+    }
+
+    std::vector<Entry> m_Index;
+    std::deque<T> m_Values;
 };
 
-// The values every shader may read when its own sheet lacks them.
+class PropertySheet : public ThreadSharedObject
+{
+public:
+    // Where an array property's floats lie in the float buffer.
+    struct ArrayRange
+    {
+        uint32_t offset;
+        uint32_t count;
+    };
+    // A texture property: its environment (owned by the sheet) and the property identifiers
+    // of its placement and size vectors. A built-in identifier names a vector of the current
+    // device, the others vectors of this sheet.
+    struct TextureEntry
+    {
+        TexEnv* texEnv;
+        int32_t placementName;
+        int32_t sizeName;
+    };
+
+    PropertySheet();
+    // The other's values with copies of its texture environments, owned by this sheet; no
+    // owner.
+    PropertySheet(const PropertySheet& other);
+    PropertySheet& operator=(const PropertySheet&) = delete;
+    // Deletes the texture environments.
+    ~PropertySheet() override;
+
+    // ---- Setters: each inserts the property when it is absent. ----------------------------
+    void SetFloat(FastPropertyName name, float value);
+    void SetVector(FastPropertyName name, const Vector4f& value);
+    void SetVectorXYZW(FastPropertyName name, float x, float y, float z, float w)
+    {
+        SetVector(name, Vector4f(x, y, z, w));
+    }
+    // One component (0 to 3; others change nothing); an absent vector starts at zeros.
+    void SetVectorComponent(FastPropertyName name, int index, float value);
+    // Stores count floats (a negative count as 0). An existing property that holds at least
+    // as many is written in place; otherwise the floats go to the end of the float buffer.
+    // The values may come from this sheet's own buffer.
+    void SetArray(FastPropertyName name, int count, const float* values);
+    // Binds the texture (null unbinds) and answers the environment. A texture whose
+    // dimension is not the declared one (unless that is "any") is reported and stays bound.
+    TexEnv* SetTexture(FastPropertyName name, Texture* texture);
+    // As SetTexture, with the tiling scale and offset set before the vectors are written.
+    TexEnv* SetTextureWithPlacement(FastPropertyName name, Texture* texture, float scaleX, float scaleY, float offsetX,
+                                    float offsetY);
+    // A device texture that is no texture object, bound as "2D" with its UV scale and size;
+    // identifier 0 unbinds (size 1, 1, 1, 1).
+    TexEnv* SetTextureById(FastPropertyName name, TextureID texture, int width, int height, float texelWidth,
+                           float texelHeight, float uvScaleX, float uvScaleY);
+    void SetTextureOffset(FastPropertyName name, float x, float y);
+    void SetTextureScale(FastPropertyName name, float x, float y);
+    // 0 and 1 the tiling scale, 2 and 3 the offset.
+    void SetTextureScaleOffsetComponent(FastPropertyName name, int index, float value);
+    void SetBuffer(FastPropertyName name, uint64_t value);
+    // A property whose declared kind is colour (materials convert those between colour
+    // spaces).
+    void AddColorProperty(FastPropertyName name);
+
+    // ---- Getters: an absent value reads as the shared default. ----------------------------
+    const float& GetFloat(FastPropertyName name) const;
+    const Vector4f& GetVector(FastPropertyName name) const;
+    // Null and a count of 0 when absent.
+    const float* GetArray(FastPropertyName name, int& count) const;
+    const uint64_t& GetBuffer(FastPropertyName name) const;
+    // Null when absent.
+    TexEnv* GetTexEnv(FastPropertyName name) const;
+    const TextureEntry* GetTextureEntry(FastPropertyName name) const;
+    // Null when absent; the sheet's own, or the device's for a built-in name.
+    Vector4f* GetTexturePlacement(const TextureEntry& entry);
+    Vector4f* GetTextureSize(const TextureEntry& entry);
+
+    // A value of any kind; the colour set alone does not count.
+    bool HasProperty(FastPropertyName name) const;
+    bool IsColorProperty(FastPropertyName name) const;
+    // The sheet itself, 8 bytes a float and colour entry, 20 a vector, 12 an array and a
+    // buffer, 28 a texture, and one a float of the float buffer.
+    int GetMemoryUsage() const;
+
+    // Null when absent; for the resolvers, which must not insert.
+    const float* FindFloat(int32_t id) const { return m_Floats.Find(id); }
+    const Vector4f* FindVector(int32_t id) const { return m_Vectors.Find(id); }
+    const ArrayRange* FindArray(int32_t id) const { return m_Arrays.Find(id); }
+    const float* GetArrayValues(const ArrayRange& range) const { return m_FloatBuffer.data() + range.offset; }
+    const uint64_t* FindBuffer(int32_t id) const { return m_Buffers.Find(id); }
+    TexEnv* FindTexEnv(int32_t id) const
+    {
+        const TextureEntry* entry = m_Textures.Find(id);
+        return entry != nullptr ? entry->texEnv : nullptr;
+    }
+
+    const PropertyValueMap<float>& GetFloats() const { return m_Floats; }
+    const PropertyValueMap<Vector4f>& GetVectors() const { return m_Vectors; }
+    const PropertyValueMap<ArrayRange>& GetArrays() const { return m_Arrays; }
+    const PropertyValueMap<TextureEntry>& GetTextures() const { return m_Textures; }
+    const PropertyValueMap<uint64_t>& GetBuffers() const { return m_Buffers; }
+    const std::vector<int32_t>& GetColorProperties() const { return m_ColorProperties; }
+    size_t GetFloatBufferSize() const { return m_FloatBuffer.size(); }
+
+    // The material whose properties this sheet holds; its properties-changed flag is set
+    // when a texture environment of the sheet changes its UV scale or mip bias.
+    Material* GetOwner() const { return m_Owner; }
+    void SetOwner(Material* owner) { m_Owner = owner; }
+
+private:
+    // The entry of the name, made with a new environment (declared "any") when absent; its
+    // vectors exist either way.
+    TextureEntry& GetOrCreateTextureEntry(FastPropertyName name);
+    void EnsureTextureVectors(FastPropertyName name, TextureEntry& entry);
+    // The vector a texture entry names: the device's for a built-in name, else this sheet's.
+    Vector4f* TextureVector(int32_t name);
+    // Placement from the environment's tiling scale, UV scale and offset.
+    void WritePlacement(const TextureEntry& entry);
+    TexEnv* BindTexture(FastPropertyName name, Texture* texture, const float* placement);
+
+    PropertyValueMap<float> m_Floats;
+    PropertyValueMap<Vector4f> m_Vectors;
+    PropertyValueMap<ArrayRange> m_Arrays;
+    dynamic_array<float> m_FloatBuffer;
+    PropertyValueMap<TextureEntry> m_Textures;
+    // Sorted.
+    std::vector<int32_t> m_ColorProperties;
+    PropertyValueMap<uint64_t> m_Buffers;
+    Material* m_Owner = nullptr;
+};
+
+// The sheet every shader may read second: made on first use (or at start-up), released at
+// shutdown.
 PropertySheet& GetGlobalProperties();
+// The global sheet, or null when it does not exist (yet, or any more).
+PropertySheet* PeekGlobalProperties();
+// Releases the global sheet and the default texture environments (shutdown of the shader
+// language); the next use makes them again, empty.
+void CleanupGlobalProperties();
+
+// The texture environment of each dimension (0 "NONE" to 5 "any") that texture resolution
+// answers when nothing else holds a texture: nothing bound, both dimensions the index.
+TexEnv& GetDefaultTexEnv(int dimension);
 } // namespace Glintmark

@@ -1,73 +1,219 @@
 #include "Runtime/Shaders/ShaderPropertyResolution.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ShaderPropertyAccess.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 
+namespace Glintmark
+{
 namespace
 {
-using Glintmark::PropertySheet;
-
-const float kZeros[16] = {};
+const float kZeroFloat = 0.0f;
+const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
 const uint64_t kZeroBuffer = 0;
+const float kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-const BuiltinParamValues* Builtins()
+// Looks a value up in the sheet, then in the global sheet.
+template <class Value, class Find>
+const Value* FindInSheets(const PropertySheet* sheet, Find find, ShaderPropertySource& code)
+{
+    if (sheet != nullptr)
+        if (const Value* value = find(*sheet))
+        {
+            code = kPropertyFromSheet;
+            return value;
+        }
+    if (const PropertySheet* global = PeekGlobalProperties())
+        if (const Value* value = find(*global))
+        {
+            code = kPropertyFromGlobalSheet;
+            return value;
+        }
+    return nullptr;
+}
+
+// The device's built-in texture environment of a built-in texture identifier; null for
+// other identifiers and without a device.
+TexturePropertyRecord* BuiltinTexEnvOf(int32_t id)
+{
+    return GetBuiltinIDGroup(id) == kBuiltinTextureIDBase ? GetBuiltinTexEnv(GetBuiltinIDIndex(id)) : nullptr;
+}
+
+bool Fits(const TexturePropertyRecord* env, int wantedDimension)
+{
+    return env != nullptr && env->texture != 0 && (wantedDimension == kTexDimAny || env->boundDimension == wantedDimension);
+}
+} // namespace
+
+const BuiltinParamValues* GetCurrentBuiltinValues()
 {
     GfxDevice* device = PeekGfxDevice();
     return device != nullptr ? &device->GetBuiltinParamValues() : nullptr;
 }
 
-// The built-in index of an identifier of the group, or -1.
-int BuiltinIndex(int id, uint32_t group, int count)
+const float* ResolveFloatPropertyInSheets(const PropertySheet* sheet, int32_t id, ShaderPropertySource& code)
 {
-    if (GetBuiltinIDGroup(id) != group)
-        return -1;
-    int index = GetBuiltinIDIndex(id);
-    return index < count ? index : -1;
-}
-
-// Looks a value up in the sheet, then in the global sheet; the source says where it was.
-template <class Value, class FindIn>
-const Value* FindInSheets(const PropertySheet* sheet, FindIn find, ShaderPropertySource& source)
-{
-    if (sheet != nullptr)
-        if (const Value* value = find(*sheet))
-        {
-            source = kPropertyFromSheet;
-            return value;
-        }
-    if (const Value* value = find(Glintmark::GetGlobalProperties()))
+    if (id == -1)
     {
-        source = kPropertyFromGlobalSheet;
-        return value;
+        code = kPropertyNoName;
+        return &kZeroFloat;
     }
-    return nullptr;
+    if (const float* value = FindInSheets<float>(sheet, [id](const PropertySheet& s) { return s.FindFloat(id); }, code))
+        return value;
+    code = kPropertyNotFound;
+    return &kZeroFloat;
 }
 
-// A record with this dimension (any dimension when kTexDimAny is asked) counts.
-bool DimensionFits(const TexturePropertyRecord& record, TextureDimension dimension)
+const Vector4f* ResolveVectorPropertyInSheets(const PropertySheet* sheet, int32_t id, ShaderPropertySource& code)
 {
-    return dimension == kTexDimAny || record.dimension == dimension;
-}
-
-const TexturePropertyRecord& DefaultTexture(TextureDimension dimension)
-{
-    struct Defaults
+    if (id == -1)
     {
-        TexturePropertyRecord records[kTexDimAny + 1];
-        Defaults()
+        code = kPropertyNoName;
+        return &kZeroVector;
+    }
+    if (const Vector4f* value =
+            FindInSheets<Vector4f>(sheet, [id](const PropertySheet& s) { return s.FindVector(id); }, code))
+        return value;
+    code = kPropertyNotFound;
+    return &kZeroVector;
+}
+
+const float* ResolveArrayProperty(const PropertySheet* sheet, FastPropertyName name, int wanted, int& count,
+                                  ShaderPropertySource& code)
+{
+    wanted = std::max(wanted, 0);
+    const int32_t id = name.index;
+    if (id == -1)
+    {
+        code = kPropertyNoName;
+        count = std::min(wanted, 16);
+        return kIdentityMatrix;
+    }
+    const uint32_t group = GetBuiltinIDGroup(id);
+    if (group != 0)
+    {
+        const BuiltinParamValues* builtins = GetCurrentBuiltinValues();
+        const int index = GetBuiltinIDIndex(id);
+        // Only a matrix identifier indexes the matrices: the vector table is longer.
+        if (builtins != nullptr && group == kBuiltinMatrixIDBase && index < kShaderMatCount)
         {
-            for (int d = 0; d <= kTexDimAny; ++d)
-                records[d].dimension = (TextureDimension)d;
+            code = kPropertyFromBuiltins;
+            count = std::min(wanted, 16);
+            return builtins->GetMatrixParam(index).m_Data;
         }
+        if (builtins != nullptr && group == kBuiltinVectorIDBase && index < kShaderVecCount)
+        {
+            code = kPropertyFromBuiltins;
+            count = std::min(wanted, 4);
+            return &builtins->GetVectorParam(index).x;
+        }
+    }
+    else
+    {
+        auto holding = [id, wanted, &count](const PropertySheet& s) -> const float* {
+            const PropertySheet::ArrayRange* range = s.FindArray(id);
+            if (range == nullptr || (wanted <= 16 && (int64_t)range->count < wanted))
+                return nullptr;
+            count = (int)std::min<int64_t>(range->count, wanted);
+            return s.GetArrayValues(*range);
+        };
+        if (const float* values = FindInSheets<float>(sheet, holding, code))
+            return values;
+    }
+    code = kPropertyNotFound;
+    count = std::min(wanted, 16);
+    return kIdentityMatrix;
+}
+
+const uint64_t* ResolveBufferProperty(const PropertySheet* sheet, FastPropertyName name, ShaderPropertySource& code)
+{
+    const int32_t id = name.index;
+    if (id == -1)
+    {
+        code = kPropertyNoName;
+        return &kZeroBuffer;
+    }
+    auto nonZero = [id](const PropertySheet& s) -> const uint64_t* {
+        const uint64_t* value = s.FindBuffer(id);
+        return value != nullptr && *value != 0 ? value : nullptr;
     };
-    static const Defaults defaults;
-    return defaults.records[std::clamp((int)dimension, 0, (int)kTexDimAny)];
+    if (const uint64_t* value = FindInSheets<uint64_t>(sheet, nonZero, code))
+        return value;
+    code = kPropertyNotFound;
+    return &kZeroBuffer;
+}
+
+TexturePropertyRecord* ResolveTextureProperty(const PropertySheet* sheet, FastPropertyName name, int wantedDimension,
+                                              ShaderPropertySource& code)
+{
+    const int32_t id = name.index;
+    if (TexturePropertyRecord* builtin = BuiltinTexEnvOf(id); Fits(builtin, wantedDimension))
+    {
+        code = kPropertyFromBuiltins;
+        return builtin;
+    }
+    if (id != -1)
+    {
+        TexEnv* own = sheet != nullptr ? sheet->FindTexEnv(id) : nullptr;
+        if (Fits(own, wantedDimension))
+        {
+            code = kPropertyFromSheet;
+            return own;
+        }
+        const PropertySheet* global = PeekGlobalProperties();
+        if (own != nullptr && own->defaultTextureName != -1)
+        {
+            const int32_t fallback = own->defaultTextureName;
+            if (GetBuiltinIDGroup(fallback) == 0)
+            {
+                if (TexEnv* env = global != nullptr ? global->FindTexEnv(fallback) : nullptr; Fits(env, wantedDimension))
+                {
+                    code = kPropertyFromGlobalSheet;
+                    return env;
+                }
+            }
+            else if (TexturePropertyRecord* env = BuiltinTexEnvOf(fallback); Fits(env, wantedDimension))
+            {
+                code = kPropertyFromBuiltins;
+                return env;
+            }
+        }
+        if (TexEnv* env = global != nullptr ? global->FindTexEnv(id) : nullptr; Fits(env, wantedDimension))
+        {
+            code = kPropertyFromGlobalSheet;
+            return env;
+        }
+    }
+    code = kPropertyNotFound;
+    return &GetDefaultTexEnv(wantedDimension);
+}
+
+void ResolveTextureInfo(const PropertySheet* sheet, FastPropertyName name, int& dimension, int& texGen)
+{
+    const TexturePropertyRecord* env = nullptr;
+    if (GetBuiltinIDGroup(name.index) != 0)
+        env = BuiltinTexEnvOf(name.index);
+    else if (name.index != -1)
+    {
+        env = sheet != nullptr ? sheet->FindTexEnv(name.index) : nullptr;
+        if (env == nullptr)
+            if (const PropertySheet* global = PeekGlobalProperties())
+                env = global->FindTexEnv(name.index);
+    }
+    dimension = env != nullptr ? (int)env->boundDimension : -1;
+    texGen = env != nullptr ? (int)env->texGen : -1;
+}
+} // namespace Glintmark
+
+namespace
+{
+FastPropertyName NameOf(int id)
+{
+    FastPropertyName name;
+    name.index = id;
+    return name;
 }
 
 class ShaderSystemPropertyAccess : public IShaderPropertyAccess
@@ -75,164 +221,51 @@ class ShaderSystemPropertyAccess : public IShaderPropertyAccess
 public:
     int GetPropertyID(const char* name) override { return FastPropertyName(name).index; }
 
-    const float* ResolveFloatProperty(const PropertySheet* sheet, int id, ShaderPropertySource& source) override
-    {
-        if (const Vector4f* builtin = BuiltinVector(id, source))
-            return &builtin->x;
-        if (const float* value = Resolved(id, source))
-            return value;
-        if (const float* value =
-                FindInSheets<float>(sheet, [id](const PropertySheet& s) { return s.FindFloat(id); }, source))
-            return value;
-        source = kPropertyNotFound;
-        return kZeros;
-    }
-
-    const Vector4f* ResolveVectorProperty(const PropertySheet* sheet, int id, ShaderPropertySource& source) override
-    {
-        static const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
-        if (const Vector4f* builtin = BuiltinVector(id, source))
-            return builtin;
-        if (Resolved(id, source) != nullptr)
-            return &kZeroVector;
-        if (const Vector4f* value =
-                FindInSheets<Vector4f>(sheet, [id](const PropertySheet& s) { return s.FindVector(id); }, source))
-            return value;
-        source = kPropertyNotFound;
-        return &kZeroVector;
-    }
-
-    const float* ResolveArrayProperty(const PropertySheet* sheet, int id, int room, int& count,
+    const float* ResolveFloatProperty(const Glintmark::PropertySheet* sheet, int id,
                                       ShaderPropertySource& source) override
     {
-        count = 0;
-        room = std::max(room, 0);
-        if (const Vector4f* builtin = BuiltinVector(id, source))
-        {
-            count = std::min(room, 4);
-            return &builtin->x;
-        }
-        const BuiltinParamValues* builtins = Builtins();
-        int matrix = BuiltinIndex(id, kBuiltinMatrixIDBase, kShaderMatCount);
-        if (builtins != nullptr && matrix >= 0)
-        {
-            source = kPropertyFromBuiltins;
-            count = std::min(room, 16);
-            return builtins->GetMatrixParam(matrix).m_Data;
-        }
-        if (Resolved(id, source) != nullptr)
-            return kZeros;
-        int held = 0;
-        const float* value = FindInSheets<float>(
-            sheet, [id, &held](const PropertySheet& s) { return s.FindArray(id, held); }, source);
-        if (value != nullptr)
-        {
-            count = std::min(held, room);
-            return value;
-        }
-        source = kPropertyNotFound;
-        return kZeros;
+        return Glintmark::ResolveFloatProperty(sheet, NameOf(id), source);
     }
 
-    const uint64_t* ResolveBufferProperty(const PropertySheet* sheet, int id, ShaderPropertySource& source) override
+    const Vector4f* ResolveVectorProperty(const Glintmark::PropertySheet* sheet, int id,
+                                          ShaderPropertySource& source) override
     {
-        if (Resolved(id, source) != nullptr || BuiltinVector(id, source) != nullptr)
-            return &kZeroBuffer;
-        if (const uint64_t* value =
-                FindInSheets<uint64_t>(sheet, [id](const PropertySheet& s) { return s.FindBuffer(id); }, source))
-            return value;
-        source = kPropertyNotFound;
-        return &kZeroBuffer;
+        return Glintmark::ResolveVectorProperty(sheet, NameOf(id), source);
     }
 
-    const TexturePropertyRecord* ResolveProgramTexture(const PropertySheet* sheet, int id, TextureDimension dimension,
-                                                       ShaderPropertySource& source) override
+    const float* ResolveArrayProperty(const Glintmark::PropertySheet* sheet, int id, int room, int& count,
+                                      ShaderPropertySource& source) override
     {
-        const BuiltinParamValues* builtins = Builtins();
-        int builtin = BuiltinIndex(id, kBuiltinTextureIDBase, kShaderTexCount);
-        if (builtins != nullptr && builtin >= 0 && DimensionFits(builtins->GetTextureParam(builtin), dimension))
-        {
-            source = kPropertyFromBuiltins;
-            return &builtins->GetTextureParam(builtin);
-        }
-        if (id == -1)
-        {
-            source = kPropertyNoName;
-            return &DefaultTexture(dimension);
-        }
-        auto fitting = [id, dimension](const PropertySheet& s) {
-            const TexturePropertyRecord* record = s.FindTexture(id);
-            return record != nullptr && DimensionFits(*record, dimension) ? record : nullptr;
-        };
-        if (const TexturePropertyRecord* record = FindInSheets<TexturePropertyRecord>(sheet, fitting, source))
-            return record;
-        source = kPropertyNotFound;
-        return &DefaultTexture(dimension);
+        return Glintmark::ResolveArrayProperty(sheet, NameOf(id), room, count, source);
+    }
+
+    const uint64_t* ResolveBufferProperty(const Glintmark::PropertySheet* sheet, int id,
+                                          ShaderPropertySource& source) override
+    {
+        return Glintmark::ResolveBufferProperty(sheet, NameOf(id), source);
+    }
+
+    TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
+                                                 TextureDimension dimension, ShaderPropertySource& source) override
+    {
+        return Glintmark::ResolveTextureProperty(sheet, NameOf(id), dimension, source);
     }
 
     ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& record,
-                                                      const PropertySheet* sheet) override
+                                                      const Glintmark::PropertySheet* sheet) override
     {
-        if (record.matrixPropertyID == -1)
+        if (record.matrixProperty == -1)
             return kPropertyNoName;
         ShaderPropertySource source;
         int count;
-        ResolveArrayProperty(sheet, record.matrixPropertyID, 16, count, source);
+        Glintmark::ResolveArrayProperty(sheet, NameOf(record.matrixProperty), 16, count, source);
         return source;
     }
 
-    void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, const PropertySheet* sheet,
+    void WriteProgramTextureRecord(TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
                                    TextureStageRecord& destination) override
     {
-        destination = TextureStageRecord();
-        destination.textureID = record.textureID;
-        destination.propertyID = id;
-        bool identity = record.identityMatrix != 0;
-        const float* matrix = record.matrix.m_Data;
-        if (record.matrixPropertyID != -1)
-        {
-            ShaderPropertySource source;
-            int count;
-            const float* values = ResolveArrayProperty(sheet, record.matrixPropertyID, 16, count, source);
-            // A matrix property holds 16 floats; anything shorter leaves the record's own.
-            if (count == 16)
-            {
-                matrix = values;
-                identity = false;
-            }
-        }
-        std::memcpy(destination.matrix.m_Data, matrix, sizeof(destination.matrix.m_Data));
-        destination.flags = (uint16_t)(((uint32_t)record.dimension & kTextureStageDimensionMask) |
-                                       (identity ? (uint32_t)kTextureStageIdentityMatrix : 0u));
-    }
-
-private:
-    // The device's built-in vector of a vector identifier.
-    static const Vector4f* BuiltinVector(int id, ShaderPropertySource& source)
-    {
-        const BuiltinParamValues* builtins = Builtins();
-        int index = BuiltinIndex(id, kBuiltinVectorIDBase, kShaderVecCount);
-        if (builtins == nullptr || index < 0)
-            return nullptr;
-        source = kPropertyFromBuiltins;
-        return &builtins->GetVectorParam(index);
-    }
-
-    // The answers that need no look-up: no name, or a built-in identifier of another kind
-    // (never a material property).
-    static const float* Resolved(int id, ShaderPropertySource& source)
-    {
-        if (id == -1)
-        {
-            source = kPropertyNoName;
-            return kZeros;
-        }
-        if (GetBuiltinIDGroup(id) != 0)
-        {
-            source = kPropertyNotFound;
-            return kZeros;
-        }
-        return nullptr;
+        PrepareTextureStage(record, id, -1, sheet, destination);
     }
 };
 

@@ -382,12 +382,12 @@ void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture
 {
     if (texture == nullptr)
     {
-        environment.textureID = 0;
-        environment.dimension = kTexDimNone;
+        environment.texture = environment.effectiveTexture = 0;
+        environment.boundDimension = kTexDimNone;
         return;
     }
-    environment.textureID = texture->GetTextureID();
-    environment.dimension = (TextureDimension)texture->GetDimension();
+    environment.texture = environment.effectiveTexture = texture->GetTextureID();
+    environment.boundDimension = (TextureDimension)texture->GetDimension();
     Vector4f size(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetDataWidth(),
                   (float)texture->GetDataHeight());
     if (outSize != nullptr)

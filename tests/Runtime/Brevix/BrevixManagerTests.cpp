@@ -8,7 +8,7 @@
 
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"

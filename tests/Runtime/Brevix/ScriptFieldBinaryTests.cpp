@@ -11,7 +11,7 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "tests/Runtime/Brevix/ScriptFieldTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"

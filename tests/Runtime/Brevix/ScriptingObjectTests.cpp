@@ -12,7 +12,7 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Scene/CallDelayed.h"

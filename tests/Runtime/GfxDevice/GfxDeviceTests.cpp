@@ -162,8 +162,13 @@ TEST(GfxDeviceBaseState, BuiltinVectorsAreZeroButTheLightPositionsX)
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(values.GetMatrixParam(m).m_Data[i], 0.0f);
     const TexturePropertyRecord& white = values.GetTextureParam(kShaderTexWhite);
-    EXPECT_EQ(white.mode, 5);
-    EXPECT_EQ(white.texelSizePropertyID, -1);
+    EXPECT_EQ(white.boundDimension, kTexDimNone);
+    EXPECT_EQ(white.declaredDimension, kTexDimAny);
+    EXPECT_EQ(white.texture, 0u);
+    EXPECT_EQ(white.uvScaleX, 1.0f);
+    EXPECT_EQ(white.scaleY, 1.0f);
+    EXPECT_EQ(white.defaultTextureName, -1);
+    EXPECT_EQ(white.identityMatrix, 1);
     EXPECT_TRUE(Matrix4x4IsIdentity(white.matrix, 1e-6f));
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
     {

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GpuProgramParamList.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/CurrentRecordingDevice.h"
 
@@ -26,10 +27,10 @@ std::vector<float> FloatsAt(const std::vector<uint8_t>& bytes, size_t offset, si
     return values;
 }
 
-// The global sheet, emptied when the test ends.
+// The global sheet, released when the test ends.
 struct GlobalSheet
 {
-    ~GlobalSheet() { Glintmark::GetGlobalProperties().Clear(); }
+    ~GlobalSheet() { Glintmark::CleanupGlobalProperties(); }
     Glintmark::PropertySheet& operator*() { return Glintmark::GetGlobalProperties(); }
     Glintmark::PropertySheet* operator->() { return &Glintmark::GetGlobalProperties(); }
 };
@@ -143,14 +144,14 @@ TEST(GpuProgramParamList, WritesValuesFromTheSheetsAndPatchesWhatARecordingMustR
     CurrentRecordingDevice device;
     GlobalSheet global;
     Glintmark::PropertySheet sheet;
-    sheet.SetFloat(ID("_Gloss"), 0.25f);
-    global->SetVector(ID("_Tint"), Vector4f(1, 2, 3, 4));
+    sheet.SetFloat(FastPropertyName("_Gloss"), 0.25f);
+    global->SetVector(FastPropertyName("_Tint"), Vector4f(1, 2, 3, 4));
     device->GetBuiltinParamValues().SetVectorParam(kShaderVecTime, Vector4f(5, 6, 7, 8));
     Matrix4x4f bend;
     for (int i = 0; i < 16; ++i)
         bend.m_Data[i] = (float)i;
-    sheet.SetMatrix(ID("_Bend"), bend);
-    global->SetBuffer(ID("_Lights"), 0x1122334455667788ull);
+    sheet.SetArray(FastPropertyName("_Bend"), 16, bend.m_Data);
+    global->SetBuffer(FastPropertyName("_Lights"), 0x1122334455667788ull);
 
     GpuProgramParamList params;
     // Written in property order: make the order the test reads.
@@ -195,9 +196,9 @@ TEST(GpuProgramParamList, WritesValuesFromTheSheetsAndPatchesWhatARecordingMustR
     EXPECT_EQ(count, 16);
     EXPECT_EQ(FloatsAt(recording, at("_Bend") + 4, 16), std::vector<float>(bend.m_Data, bend.m_Data + 16));
     std::memcpy(&count, recording.data() + at("_MissingMatrix"), 4);
-    EXPECT_EQ(count, 0) << "nothing found: no floats";
-    EXPECT_EQ(FloatsAt(recording, at("_MissingMatrix") + 4, 16), std::vector<float>(16, 0.0f))
-        << "the room stays for a replay to refresh";
+    EXPECT_EQ(count, 16) << "nothing found: the identity";
+    EXPECT_EQ(FloatsAt(recording, at("_MissingMatrix") + 4, 16),
+              (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
     uint64_t lights;
     std::memcpy(&lights, end - 8, 8);
     EXPECT_EQ(lights, 0x1122334455667788ull);
@@ -233,20 +234,14 @@ TEST(GpuProgramParamList, TexturesFoundNowhereLeaveTheBufferUnboundAndTheRestPat
     CurrentRecordingDevice device;
     GlobalSheet global;
     Glintmark::PropertySheet sheet;
-    TexturePropertyRecord local;
-    local.dimension = kTexDim2D;
-    local.textureID = 41;
-    sheet.SetTexture(ID("_Local"), local);
-    TexturePropertyRecord shared = local;
-    shared.textureID = 42;
-    global->SetTexture(ID("_Shared"), shared);
-    TexturePropertyRecord moving = local;
-    moving.textureID = 43;
-    moving.matrixPropertyID = ID("_MovingMatrix");
-    sheet.SetTexture(ID("_Moving"), moving);
-    TexturePropertyRecord cube = local;
-    cube.dimension = kTexDimCube;
-    sheet.SetTexture(ID("_Cube"), cube);
+    // Device textures bound as "2D"; the cube is made one afterwards.
+    auto bind = [](Glintmark::PropertySheet& s, const char* name, TextureID texture) {
+        return s.SetTextureById(FastPropertyName(name), texture, 4, 4, 0.25f, 0.25f, 1.0f, 1.0f);
+    };
+    bind(sheet, "_Local", 41);
+    bind(*global, "_Shared", 42);
+    bind(sheet, "_Moving", 43)->matrixProperty = ID("_MovingMatrix");
+    bind(sheet, "_Cube", 41)->boundDimension = kTexDimCube;
 
     struct Case
     {
@@ -259,13 +254,15 @@ TEST(GpuProgramParamList, TexturesFoundNowhereLeaveTheBufferUnboundAndTheRestPat
     } cases[] = {
         {"_Local", kTexDim2D, false, 0, 41},
         {"_Shared", kTexDim2D, false, kTexturePatchTexture, 42},
-        {"white", kTexDim2D, false, kTexturePatchTexture, 0},
+        {"white", kTexDim2D, false, kTexturePatchTexture, 44},
         {"_Moving", kTexDim2D, false, kTexturePatchMatrix, 43},
         {"_Cube", kTexDimAny, false, 0, 41},
         {"_Cube", kTexDim2D, true, 0, 0},
         {"_Absent", kTexDim2D, true, 0, 0},
     };
-    device->GetBuiltinParamValues().GetWritableTextureParam(kShaderTexWhite).dimension = kTexDim2D;
+    TexturePropertyRecord& white = device->GetBuiltinParamValues().GetWritableTextureParam(kShaderTexWhite);
+    white.boundDimension = kTexDim2D;
+    white.texture = white.effectiveTexture = 44;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dimension));
@@ -298,7 +295,7 @@ TEST(GpuProgramParamList, AMatrixShapeLargerThanFourByFourNeverWritesPastItsRoom
 {
     Glintmark::PropertySheet sheet;
     std::vector<float> many(64, 1.5f);
-    sheet.SetArray(ID("_Huge"), many.data(), (int)many.size());
+    sheet.SetArray(FastPropertyName("_Huge"), (int)many.size(), many.data());
     GpuProgramParamList params;
     params.AddMatrixParam(0, kShaderParamFloat, "_Huge", 8, 8, -1, nullptr);
     std::vector<uint8_t> buffer((size_t)params.GetValuesSize() + 64, 0xEE);

@@ -290,5 +290,5 @@ TEST(BuiltinParamNames, PropertyIdentifiersOfBuiltinsAreTheirGroupBasePlusTheirI
     }
     EXPECT_NE(FastPropertyName("_MainTex").index, FastPropertyName("_Color").index);
     EXPECT_EQ(FastPropertyName(nullptr).index, -1);
-    EXPECT_STREQ(FastPropertyName().GetName(), "");
+    EXPECT_STREQ(FastPropertyName().GetName(), "<noninit>");
 }

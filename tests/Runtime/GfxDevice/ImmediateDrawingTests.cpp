@@ -53,13 +53,13 @@ struct Sheets
     Glintmark::PropertySheet local;
     Sheets()
     {
-        local.SetFloat(ID("_Cutoff"), 0.375f);
-        local.SetFloat(ID("_Shine"), 0.5f);
-        local.SetVector(ID("_Tint"), Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
-        Glintmark::GetGlobalProperties().SetFloat(ID("_GlobalGreen"), 0.75f);
-        Glintmark::GetGlobalProperties().SetFloat(ID("_FogEnd"), 80.0f);
+        local.SetFloat(FastPropertyName("_Cutoff"), 0.375f);
+        local.SetFloat(FastPropertyName("_Shine"), 0.5f);
+        local.SetVector(FastPropertyName("_Tint"), Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
+        Glintmark::GetGlobalProperties().SetFloat(FastPropertyName("_GlobalGreen"), 0.75f);
+        Glintmark::GetGlobalProperties().SetFloat(FastPropertyName("_FogEnd"), 80.0f);
     }
-    ~Sheets() { Glintmark::GetGlobalProperties().Clear(); }
+    ~Sheets() { Glintmark::CleanupGlobalProperties(); }
 };
 } // namespace
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Brevix/UnusedAssetScriptWalk.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Player/PlayerScripting.h"

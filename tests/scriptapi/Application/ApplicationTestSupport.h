@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"

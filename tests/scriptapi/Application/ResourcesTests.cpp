@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"

@@ -9,7 +9,7 @@
 #include <sys/utsname.h>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/PlayerSettings.h"

@@ -7,6 +7,8 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 
@@ -34,7 +36,7 @@ TEST_F(TextureBaseTest, SettersApplyOnlyAChange)
 {
     ObjectHandle<Texture2D> texture = MakeTexture2D(4, 4, kTexFormatRGBA32);
     TexEnv environment;
-    environment.SetTextureObject(texture.get());
+    environment.SetTextureAndSize(texture.get(), nullptr, -1);
     struct Case
     {
         const char* name;
@@ -60,7 +62,7 @@ TEST_F(TextureBaseTest, SettersApplyOnlyAChange)
     EXPECT_EQ(params.back().Int(kParamsFilter), kTexFilterNearest);
     EXPECT_EQ(params.back().Int(kParamsWrap), kTexWrapClamp);
     // Every application hands the mip bias on.
-    EXPECT_EQ(environment.GetMipBias(), -1.5f);
+    EXPECT_EQ(environment.mipBias, -1.5f);
 
     // Only the value is stored.
     Calls().Clear();
@@ -74,7 +76,7 @@ TEST_F(TextureBaseTest, RemovingAnEnvironmentMovesTheLastIntoItsPlace)
     ObjectHandle<Texture2D> texture = MakeTexture2D(4, 4, kTexFormatRGBA32);
     TexEnv a, b, c, d;
     for (TexEnv* environment : {&a, &b, &c, &d})
-        environment->SetTextureObject(texture.get());
+        environment->SetTextureAndSize(texture.get(), nullptr, -1);
     ASSERT_EQ(texture->GetTexEnvCount(), 4);
     EXPECT_EQ(c.GetLinkIndex(), 2);
 
@@ -103,25 +105,25 @@ TEST_F(TextureBaseTest, RemovingAnEnvironmentMovesTheLastIntoItsPlace)
     // An environment going away leaves the list; one bound elsewhere leaves the old list.
     {
         TexEnv temporary;
-        temporary.SetTextureObject(texture.get());
+        temporary.SetTextureAndSize(texture.get(), nullptr, -1);
         EXPECT_EQ(texture->GetTexEnvCount(), 3);
     }
     EXPECT_EQ(texture->GetTexEnvCount(), 2);
     ObjectHandle<Texture2D> other = MakeTexture2D(2, 2, kTexFormatRGBA32);
-    c.SetTextureObject(other.get());
+    c.SetTextureAndSize(other.get(), nullptr, -1);
     EXPECT_EQ(texture->GetTexEnvCount(), 1);
     EXPECT_EQ(texture->GetTexEnv(0), &b);
     EXPECT_EQ(b.GetLinkIndex(), 0);
     EXPECT_EQ(c.GetLinkedTexture(), other.get());
-    EXPECT_EQ(c.GetTextureID(), other->GetTextureID());
+    EXPECT_EQ(c.texture, other->GetTextureID());
 }
 
 TEST_F(TextureBaseTest, DestroyingATextureDetachesEveryEnvironment)
 {
     ObjectHandle<Texture2D> texture = MakeTexture2D(4, 4, kTexFormatRGBA32);
     TexEnv first, second;
-    first.SetTextureObject(texture.get());
-    second.SetTextureObject(texture.get());
+    first.SetTextureAndSize(texture.get(), nullptr, -1);
+    second.SetTextureAndSize(texture.get(), nullptr, -1);
     ASSERT_EQ(second.GetLinkIndex(), 1);
     TextureID identifier = texture->GetTextureID();
     texture.reset();
@@ -139,36 +141,39 @@ TEST_F(TextureBaseTest, MipBiasAndUVScaleReachEveryEnvironment)
     ObjectHandle<Texture2D> texture = MakeTexture2D(4, 4, kTexFormatRGBA32);
     texture->SetUVScale(0.5f, 0.25f);
     texture->SetMipBias(0.75f);
-    bool ownerChanged = false;
-    Vector4f placement(0, 0, 0, 0);
-    TexEnv environment;
+    ObjectHandle<Material> material(
+        static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault)));
+    Glintmark::PropertySheet sheet;
+    sheet.SetOwner(material.get());
     // A new binding takes the texture's scale and bias.
-    environment.SetTexture(texture->GetTextureID(), texture->GetDimension(), texture.get(), &placement);
-    EXPECT_EQ(environment.GetUVScaleX(), 0.5f);
-    EXPECT_EQ(environment.GetMipBias(), 0.75f);
-    environment.SetOwnerChangedFlag(&ownerChanged);
-    environment.SetScaleAndOffset(2.0f, 4.0f, 0.1f, 0.2f);
+    TexEnv& environment = *sheet.SetTexture(FastPropertyName("_MainTex"), texture.get());
+    EXPECT_EQ(environment.uvScaleX, 0.5f);
+    EXPECT_EQ(environment.mipBias, 0.75f);
+    sheet.SetTextureScale(FastPropertyName("_MainTex"), 2.0f, 4.0f);
+    sheet.SetTextureOffset(FastPropertyName("_MainTex"), 0.1f, 0.2f);
+    const Vector4f& placement = sheet.GetVector(FastPropertyName("_MainTex_ST"));
     TexEnv other;
-    other.SetTextureObject(texture.get());
+    other.SetTextureAndSize(texture.get(), nullptr, -1);
 
+    material->SetPropertiesChanged(false);
     texture->SetUVScale(0.5f, 0.5f);
     texture->NotifyUVScaleChanged();
-    EXPECT_TRUE(ownerChanged);
+    EXPECT_TRUE(material->GetPropertiesChanged());
     EXPECT_EQ(placement.x, 1.0f);
     EXPECT_EQ(placement.y, 2.0f);
     EXPECT_EQ(placement.z, 0.1f);
-    EXPECT_EQ(other.GetUVScaleY(), 0.5f);
+    EXPECT_EQ(other.uvScaleY, 0.5f);
 
-    ownerChanged = false;
+    material->SetPropertiesChanged(false);
     texture->SetMipBias(-1.0f);
-    EXPECT_TRUE(ownerChanged);
-    EXPECT_EQ(environment.GetMipBias(), -1.0f);
-    EXPECT_EQ(other.GetMipBias(), -1.0f);
+    EXPECT_TRUE(material->GetPropertiesChanged());
+    EXPECT_EQ(environment.mipBias, -1.0f);
+    EXPECT_EQ(other.mipBias, -1.0f);
 
     // A bare identifier keeps the registration and takes the neutral scale.
     environment.SetTexture(99, kTexDim2D, nullptr, nullptr);
     EXPECT_EQ(environment.GetLinkedTexture(), texture.get());
-    EXPECT_EQ(environment.GetUVScaleX(), 1.0f);
+    EXPECT_EQ(environment.uvScaleX, 1.0f);
 }
 
 TEST_F(TextureBaseTest, TheDeviceSeesTheColourSpaceOnlyWhileRenderingIsLinear)

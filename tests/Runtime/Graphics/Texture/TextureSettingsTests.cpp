@@ -153,7 +153,7 @@ TEST_F(TextureSettingsTest, DeviceResetReloadsTexturesAndDetachesTheirEnvironmen
     ObjectHandle<Texture2D> texture = MakeTexture2D(4, 4, kTexFormatRGBA32);
     texture->Apply(false, false);
     TexEnv environment;
-    environment.SetTextureObject(texture.get());
+    environment.SetTextureAndSize(texture.get(), nullptr, -1);
     ASSERT_EQ(texture->GetTexEnvCount(), 1);
     Calls().Clear();
 

@@ -1,4 +1,4 @@
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"

@@ -1,0 +1,16 @@
+#include "Runtime/Shaders/ShaderNameTables.h"
+
+#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+void CleanupShaderNameTables()
+{
+    FastPropertyName::Cleanup();
+    CleanupKeywordTable();
+}
+
+namespace
+{
+const bool s_NameTablesCallbacks = (AddStartupCallback(nullptr, CleanupShaderNameTables, 0), true);
+}
