@@ -11,9 +11,11 @@
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
+GfxDevice* GfxDeviceDetail::s_CurrentDevice = nullptr;
+
 namespace
 {
-GfxDevice* s_CurrentDevice = nullptr;
+using GfxDeviceDetail::s_CurrentDevice;
 GfxDevice* s_RealDevice = nullptr;
 ThreadID s_RealDeviceThread = {};
 std::atomic<int> s_ThreadingMode(0);
@@ -471,11 +473,6 @@ void GfxDevice::RecreateAllVBOs()
 GfxDevice& GetGfxDevice()
 {
     return *s_CurrentDevice;
-}
-
-GfxDevice* PeekGfxDevice()
-{
-    return s_CurrentDevice;
 }
 
 bool IsGfxDevicePresent()

@@ -410,10 +410,20 @@ protected:
     GpuProgramMaker m_GpuProgramMaker = nullptr;
 };
 
+namespace GfxDeviceDetail
+{
+// The current device; read inline where values are looked up on it per draw (the shader
+// system's built-in values).
+extern GfxDevice* s_CurrentDevice;
+}
+
 // The current device; callers require that one exists.
 GfxDevice& GetGfxDevice();
 // The current device or null.
-GfxDevice* PeekGfxDevice();
+inline GfxDevice* PeekGfxDevice()
+{
+    return GfxDeviceDetail::s_CurrentDevice;
+}
 bool IsGfxDevicePresent();
 // Stores the current device (null: none). The device stays its creator's.
 void SetGfxDevice(GfxDevice* device);

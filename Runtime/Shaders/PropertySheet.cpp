@@ -72,12 +72,12 @@ PropertySheet::PropertySheet(const PropertySheet& other)
     : ThreadSharedObject(), m_Floats(other.m_Floats), m_Vectors(other.m_Vectors), m_Arrays(other.m_Arrays),
       m_FloatBuffer(other.m_FloatBuffer), m_ColorProperties(other.m_ColorProperties), m_Buffers(other.m_Buffers)
 {
-    for (const auto& source : other.m_Textures.GetEntries())
+    for (size_t i = 0; i < other.m_Textures.Size(); ++i)
     {
-        const TextureEntry& sourceEntry = other.m_Textures.ValueAt(source);
+        const TextureEntry& sourceEntry = other.m_Textures.ValueAt(i);
         FastPropertyName name;
-        name.index = source.id;
-        TextureEntry& entry = m_Textures.Insert(source.id, TextureEntry{new TexEnv(*sourceEntry.texEnv), -1, -1});
+        name.index = other.m_Textures.IdAt(i);
+        TextureEntry& entry = m_Textures.Insert(name.index, TextureEntry{new TexEnv(*sourceEntry.texEnv), -1, -1});
         entry.texEnv->SetOwnerSheet(this);
         EnsureTextureVectors(name, entry);
         // The vectors came with the others; a built-in one is the device's either way.
@@ -88,8 +88,8 @@ PropertySheet::PropertySheet(const PropertySheet& other)
 
 PropertySheet::~PropertySheet()
 {
-    for (const auto& entry : m_Textures.GetEntries())
-        delete m_Textures.ValueAt(entry).texEnv;
+    for (size_t i = 0; i < m_Textures.Size(); ++i)
+        delete m_Textures.ValueAt(i).texEnv;
 }
 
 void PropertySheet::SetFloat(FastPropertyName name, float value)

@@ -15,6 +15,7 @@
 // Sheets are filled and read on the main thread; only the reference count is atomic, so
 // that recorded rendering work can release a sheet from another thread.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -31,86 +32,100 @@ class TexEnv;
 
 namespace Glintmark
 {
-// Values by property identifier in identifier order: a sorted index over values that stay
-// where they were put.
+// Values by property identifier: found through an open-addressing index (one probe for most
+// look-ups, which run for every program parameter of every draw), listed in identifier
+// order, stored where they stay while the map lives.
 template <class T>
 class PropertyValueMap
 {
 public:
-    struct Entry
+    PropertyValueMap() = default;
+    PropertyValueMap(const PropertyValueMap& other) : m_Ids(other.m_Ids), m_Slots(other.m_Slots), m_Values(other.m_Values)
     {
-        int32_t id;
-        uint32_t slot;
-    };
+        m_Addresses.reserve(m_Slots.size());
+        for (uint32_t slot : m_Slots)
+            m_Addresses.push_back(&m_Values[slot]);
+        RebuildIndex();
+    }
+    PropertyValueMap& operator=(const PropertyValueMap&) = delete;
 
     // Null when absent.
-    const T* Find(int32_t id) const
+    T* Find(int32_t id) const
     {
-        const Entry* entry = FindEntry(id);
-        return entry != nullptr ? &m_Values[entry->slot] : nullptr;
-    }
-    T* Find(int32_t id)
-    {
-        const Entry* entry = FindEntry(id);
-        return entry != nullptr ? &m_Values[entry->slot] : nullptr;
+        if (m_Index.empty())
+            return nullptr;
+        const size_t mask = m_Index.size() - 1;
+        for (size_t bucket = IndexOf(id);; bucket = (bucket + 1) & mask)
+        {
+            const Bucket& b = m_Index[bucket];
+            if (b.value == nullptr || b.id == id)
+                return b.value;
+        }
     }
     // The value of the identifier, inserted as the initial value when absent.
     T& Insert(int32_t id, const T& initial, bool* inserted = nullptr)
     {
-        auto position = LowerBound(id);
-        bool added = position == m_Index.end() || position->id != id;
-        if (added)
-        {
-            m_Values.push_back(initial);
-            position = m_Index.insert(position, Entry{id, (uint32_t)(m_Values.size() - 1)});
-        }
+        T* found = Find(id);
         if (inserted != nullptr)
-            *inserted = added;
-        return m_Values[position->slot];
+            *inserted = found == nullptr;
+        if (found != nullptr)
+            return *found;
+        m_Values.push_back(initial);
+        size_t position = (size_t)(std::lower_bound(m_Ids.begin(), m_Ids.end(), id) - m_Ids.begin());
+        m_Ids.insert(m_Ids.begin() + (ptrdiff_t)position, id);
+        m_Slots.insert(m_Slots.begin() + (ptrdiff_t)position, (uint32_t)(m_Values.size() - 1));
+        m_Addresses.insert(m_Addresses.begin() + (ptrdiff_t)position, &m_Values.back());
+        if (m_Ids.size() * 2 > m_Index.size())
+            RebuildIndex();
+        else
+            Place(id, &m_Values.back());
+        return m_Values.back();
     }
 
-    size_t Size() const { return m_Index.size(); }
-    // In identifier order.
-    const std::vector<Entry>& GetEntries() const { return m_Index; }
-    T& ValueAt(const Entry& entry) { return m_Values[entry.slot]; }
-    const T& ValueAt(const Entry& entry) const { return m_Values[entry.slot]; }
+    size_t Size() const { return m_Ids.size(); }
+    // By position, in identifier order.
+    int32_t IdAt(size_t position) const { return m_Ids[position]; }
+    T& ValueAt(size_t position) const { return *m_Addresses[position]; }
 
 private:
-    typename std::vector<Entry>::iterator LowerBound(int32_t id)
+    struct Bucket
     {
-        size_t low = 0, count = m_Index.size();
-        while (count > 0)
-        {
-            size_t half = count / 2;
-            if (m_Index[low + half].id < id)
-            {
-                low += half + 1;
-                count -= half + 1;
-            }
-            else
-                count = half;
-        }
-        return m_Index.begin() + (ptrdiff_t)low;
+        int32_t id;
+        // Null: an empty bucket (values are never at null).
+        T* value;
+    };
+
+    size_t IndexOf(int32_t id) const
+    {
+        // Fibonacci hashing: identifiers come in runs, and the top bits of the product mix them.
+        return (size_t)(((uint32_t)id * 2654435769u) >> m_Shift);
     }
-    const Entry* FindEntry(int32_t id) const
+    void Place(int32_t id, T* value)
     {
-        const Entry* first = m_Index.data();
-        size_t count = m_Index.size();
-        while (count > 0)
-        {
-            size_t half = count / 2;
-            if (first[half].id < id)
-            {
-                first += half + 1;
-                count -= half + 1;
-            }
-            else
-                count = half;
-        }
-        return first != m_Index.data() + m_Index.size() && first->id == id ? first : nullptr;
+        const size_t mask = m_Index.size() - 1;
+        size_t bucket = IndexOf(id);
+        while (m_Index[bucket].value != nullptr)
+            bucket = (bucket + 1) & mask;
+        m_Index[bucket] = Bucket{id, value};
+    }
+    // At most half full.
+    void RebuildIndex()
+    {
+        int bits = 2;
+        while (((size_t)1 << bits) < m_Ids.size() * 2)
+            ++bits;
+        m_Shift = 32 - bits;
+        m_Index.assign((size_t)1 << bits, Bucket{0, nullptr});
+        for (size_t i = 0; i < m_Ids.size(); ++i)
+            Place(m_Ids[i], m_Addresses[i]);
     }
 
-    std::vector<Entry> m_Index;
+    std::vector<Bucket> m_Index;
+    int m_Shift = 32;
+    std::vector<int32_t> m_Ids;
+    // Where each value lies in the store, for copies.
+    std::vector<uint32_t> m_Slots;
+    std::vector<T*> m_Addresses;
     std::deque<T> m_Values;
 };
 

@@ -47,26 +47,31 @@ bool Fits(const TexturePropertyRecord* env, int wantedDimension)
 }
 } // namespace
 
-const BuiltinParamValues* GetCurrentBuiltinValues()
+const BuiltinParamValues& GetBuiltinValuesWithoutDevice()
 {
-    GfxDevice* device = PeekGfxDevice();
-    return device != nullptr ? &device->GetBuiltinParamValues() : nullptr;
+    static const BuiltinParamValues s_Zeros = [] {
+        BuiltinParamValues zeros;
+        for (int i = 0; i < kShaderVecCount; ++i)
+            zeros.SetVectorParam(i, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        return zeros;
+    }();
+    return s_Zeros;
 }
 
-const float* ResolveFloatPropertyInSheets(const PropertySheet* sheet, int32_t id, ShaderPropertySource& code)
+const float* ResolveFloatPropertyInGlobalSheet(int32_t id, ShaderPropertySource& code)
 {
     if (id == -1)
     {
         code = kPropertyNoName;
         return &kZeroFloat;
     }
-    if (const float* value = FindInSheets<float>(sheet, [id](const PropertySheet& s) { return s.FindFloat(id); }, code))
+    if (const float* value = FindInSheets<float>(nullptr, [id](const PropertySheet& s) { return s.FindFloat(id); }, code))
         return value;
     code = kPropertyNotFound;
     return &kZeroFloat;
 }
 
-const Vector4f* ResolveVectorPropertyInSheets(const PropertySheet* sheet, int32_t id, ShaderPropertySource& code)
+const Vector4f* ResolveVectorPropertyInGlobalSheet(int32_t id, ShaderPropertySource& code)
 {
     if (id == -1)
     {
@@ -74,7 +79,7 @@ const Vector4f* ResolveVectorPropertyInSheets(const PropertySheet* sheet, int32_
         return &kZeroVector;
     }
     if (const Vector4f* value =
-            FindInSheets<Vector4f>(sheet, [id](const PropertySheet& s) { return s.FindVector(id); }, code))
+            FindInSheets<Vector4f>(nullptr, [id](const PropertySheet& s) { return s.FindVector(id); }, code))
         return value;
     code = kPropertyNotFound;
     return &kZeroVector;
@@ -103,11 +108,11 @@ const float* ResolveArrayProperty(const PropertySheet* sheet, FastPropertyName n
             count = std::min(wanted, 16);
             return builtins->GetMatrixParam(index).m_Data;
         }
-        if (builtins != nullptr && group == kBuiltinVectorIDBase && index < kShaderVecCount)
+        if (const Vector4f* vector = FindBuiltinVectorValue(id))
         {
             code = kPropertyFromBuiltins;
             count = std::min(wanted, 4);
-            return &builtins->GetVectorParam(index).x;
+            return &vector->x;
         }
     }
     else

@@ -11,45 +11,76 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 namespace Glintmark
 {
-class PropertySheet;
 
 // The current device's built-in values; null without a device.
-const BuiltinParamValues* GetCurrentBuiltinValues();
+inline const BuiltinParamValues* GetCurrentBuiltinValues()
+{
+    GfxDevice* device = PeekGfxDevice();
+    return device != nullptr ? &device->GetBuiltinParamValues() : nullptr;
+}
 
-const float* ResolveFloatPropertyInSheets(const PropertySheet* sheet, int32_t id, ShaderPropertySource& code);
-const Vector4f* ResolveVectorPropertyInSheets(const PropertySheet* sheet, int32_t id, ShaderPropertySource& code);
+// The global sheet's value, else the default (the given sheet was searched already).
+const float* ResolveFloatPropertyInGlobalSheet(int32_t id, ShaderPropertySource& code);
+const Vector4f* ResolveVectorPropertyInGlobalSheet(int32_t id, ShaderPropertySource& code);
 
-// A built-in identifier of any kind reads the first component of the device's built-in
-// vector at its index.
+// The built-in values read while no device exists: all zero.
+const BuiltinParamValues& GetBuiltinValuesWithoutDevice();
+
+// The current device's built-in vector of a built-in vector identifier (zeros while no
+// device exists), else null: one test on the hot path of every program parameter.
+inline const Vector4f* FindBuiltinVectorValue(int32_t id)
+{
+    const uint32_t index = (uint32_t)id - kBuiltinVectorIDBase;
+    if (index >= (uint32_t)kShaderVecCount)
+        return nullptr;
+    GfxDevice* device = PeekGfxDevice();
+    const BuiltinParamValues& values =
+        device != nullptr ? device->GetBuiltinParamValues() : GetBuiltinValuesWithoutDevice();
+    return &values.GetVectorParam((int)index);
+}
+
+// A built-in vector reads its first component from the device. A built-in matrix or
+// texture is no float: it is looked up as other names are (and found nowhere, unless a
+// sheet holds a value under its name).
 inline const float* ResolveFloatProperty(const PropertySheet* sheet, FastPropertyName name, ShaderPropertySource& code)
 {
-    if (GetBuiltinIDGroup(name.index) != 0)
-        if (const BuiltinParamValues* builtins = GetCurrentBuiltinValues();
-            builtins != nullptr && GetBuiltinIDIndex(name.index) < kShaderVecCount)
+    if (const Vector4f* builtin = FindBuiltinVectorValue(name.index))
+    {
+        code = kPropertyFromBuiltins;
+        return &builtin->x;
+    }
+    if (sheet != nullptr && name.index != -1)
+        if (const float* value = sheet->FindFloat(name.index))
         {
-            code = kPropertyFromBuiltins;
-            return &builtins->GetVectorParam(GetBuiltinIDIndex(name.index)).x;
+            code = kPropertyFromSheet;
+            return value;
         }
-    return ResolveFloatPropertyInSheets(sheet, name.index, code);
+    return ResolveFloatPropertyInGlobalSheet(name.index, code);
 }
 
 // As ResolveFloatProperty, the whole vector; the default is (0, 0, 0, 0).
 inline const Vector4f* ResolveVectorProperty(const PropertySheet* sheet, FastPropertyName name,
                                              ShaderPropertySource& code)
 {
-    if (GetBuiltinIDGroup(name.index) != 0)
-        if (const BuiltinParamValues* builtins = GetCurrentBuiltinValues();
-            builtins != nullptr && GetBuiltinIDIndex(name.index) < kShaderVecCount)
+    if (const Vector4f* builtin = FindBuiltinVectorValue(name.index))
+    {
+        code = kPropertyFromBuiltins;
+        return builtin;
+    }
+    if (sheet != nullptr && name.index != -1)
+        if (const Vector4f* value = sheet->FindVector(name.index))
         {
-            code = kPropertyFromBuiltins;
-            return &builtins->GetVectorParam(GetBuiltinIDIndex(name.index));
+            code = kPropertyFromSheet;
+            return value;
         }
-    return ResolveVectorPropertyInSheets(sheet, name.index, code);
+    return ResolveVectorPropertyInGlobalSheet(name.index, code);
 }
 
 // A matrix or float array of at least `wanted` floats: a built-in matrix from the device

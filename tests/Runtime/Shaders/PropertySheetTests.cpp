@@ -111,7 +111,7 @@ TEST_F(PropertySheetTest, ValuesResolveFromTheDeviceTheSheetTheGlobalSheetOrTheD
     sheet.SetVector(Name("_Both"), Vector4f(1, 1, 1, 1));
     global.SetVector(Name("_GlobalOnly"), Vector4f(3, 3, 3, 3));
     Builtins().SetVectorParam(kShaderVecTime, Vector4f(63, 0, 0, 0));
-    // "_World2Shadow" is matrix 5; as a float it reads vector 5.
+    // "_World2Shadow" is matrix 5, and vector 5 is a light's colour.
     Builtins().SetVectorParam(5, Vector4f(5, 0, 0, 0));
 
     struct Case
@@ -142,9 +142,16 @@ TEST_F(PropertySheetTest, ValuesResolveFromTheDeviceTheSheetTheGlobalSheetOrTheD
     EXPECT_EQ(&sheet.GetFloat(Name("_Both")), Glintmark::ResolveFloatProperty(&sheet, Name("_Both"), code))
         << "the value itself, not a copy";
 
-    // A built-in of another kind reads the vector at its index.
-    EXPECT_EQ(*Glintmark::ResolveFloatProperty(&sheet, Name("_World2Shadow"), code), 5.0f);
+    // A matrix is no float: not the vector that shares its index.
+    EXPECT_EQ(*Glintmark::ResolveFloatProperty(&sheet, Name("_World2Shadow"), code), 0.0f);
+    EXPECT_EQ(code, kPropertyNotFound);
+    EXPECT_EQ(Glintmark::ResolveVectorProperty(&sheet, Name("white"), code)->x, 0.0f);
+    EXPECT_EQ(code, kPropertyNotFound);
+    // Without a device the built-in vectors read as zeros.
+    SetGfxDevice(nullptr);
+    EXPECT_EQ(*Glintmark::ResolveFloatProperty(&sheet, Name("_Time"), code), 0.0f);
     EXPECT_EQ(code, kPropertyFromBuiltins);
+    SetGfxDevice(m_Device);
 
     const uint64_t zero = 0;
     sheet.SetBuffer(Name("_Buffer"), zero);
