@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -88,9 +89,7 @@ const LightmapKeywords& GetLightmapKeywords()
 
 void BindBuiltinTexture(GfxDevice& device, int index, const Texture2D* texture)
 {
-    TexturePropertyRecord& record = device.GetBuiltinParamValues().GetWritableTextureParam(index);
-    record.textureID = texture != nullptr ? texture->GetTextureID() : 0;
-    record.dimension = texture != nullptr ? kTexDim2D : kTexDimNone;
+    SetBuiltinTextureProperty(device.GetBuiltinParamValues().GetWritableTextureParam(index), texture, nullptr, -1);
 }
 } // namespace
 

@@ -69,26 +69,6 @@ TexturePropertyRecord* GetBuiltinTexEnv(int textureIndex)
     return &device->GetBuiltinParamValues().GetWritableTextureParam(textureIndex);
 }
 
-void SetBuiltinTextureProperty(int textureIndex, Texture* texture, Vector4f* outSize, int builtinVectorIndex)
-{
-    TexturePropertyRecord* env = GetBuiltinTexEnv(textureIndex);
-    if (env == nullptr)
-        return;
-    env->texture = texture != nullptr ? texture->GetTextureID() : 0;
-    env->effectiveTexture = env->texture != 0 ? env->texture : GetDefaultTextureOfName(env->defaultTextureName);
-    env->boundDimension = texture != nullptr ? (TextureDimension)texture->GetDimension() : kTexDimNone;
-    env->uvScaleX = texture != nullptr ? texture->GetUVScaleX() : 1.0f;
-    env->uvScaleY = texture != nullptr ? texture->GetUVScaleY() : 1.0f;
-    env->mipBias = texture != nullptr ? texture->GetMipBias() : 0.0f;
-    if (texture == nullptr)
-        return;
-    const Vector4f size = TextureSize(*texture);
-    if (outSize != nullptr)
-        *outSize = size;
-    if (builtinVectorIndex != -1)
-        WriteBuiltinVector(builtinVectorIndex, size);
-}
-
 TexEnv::TexEnv(TextureDimension dimension, TexGenMode mode, const char* defaultTexture, const char* matrixName)
 {
     boundDimension = declaredDimension = dimension;

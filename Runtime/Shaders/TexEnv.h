@@ -102,12 +102,7 @@ TextureID GetDefaultTextureOfName(int32_t defaultTextureName);
 void PrepareTextureStage(TexturePropertyRecord& record, int value, int matrixProperty,
                          const Glintmark::PropertySheet* sheet, TextureStageRecord& out);
 
-// The device's built-in texture environment of the texture index (SetTextureAndSize for
-// the device's table, which the textures' lists do not hold). Null with no device or an
-// index outside the table.
+// The current device's built-in texture environment of the texture index (bound with
+// SetBuiltinTextureProperty of the textures). Null with no device or an index outside the
+// table.
 TexturePropertyRecord* GetBuiltinTexEnv(int textureIndex);
-// Binds the texture (null unbinds) into the device's built-in environment and writes its
-// size to the out vector when given and to the device's built-in vector of the index when
-// it is not -1. The device stands below the textures: its environments keep the texture's
-// UV scale and mip bias as they were when it was bound.
-void SetBuiltinTextureProperty(int textureIndex, Texture* texture, Vector4f* outSize, int builtinVectorIndex);

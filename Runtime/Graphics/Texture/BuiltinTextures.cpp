@@ -380,16 +380,16 @@ void BindBuiltinTextures()
 void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture* texture, Vector4f* outSize,
                                int builtinVectorIndex)
 {
+    // A built-in environment names no default texture: what is bound is what draws.
+    environment.texture = environment.effectiveTexture = texture != nullptr ? texture->GetTextureID() : 0;
+    environment.boundDimension = texture != nullptr ? (TextureDimension)texture->GetDimension() : kTexDimNone;
+    environment.uvScaleX = texture != nullptr ? texture->GetUVScaleX() : 1.0f;
+    environment.uvScaleY = texture != nullptr ? texture->GetUVScaleY() : 1.0f;
+    environment.mipBias = texture != nullptr ? texture->GetMipBias() : 0.0f;
     if (texture == nullptr)
-    {
-        environment.texture = environment.effectiveTexture = 0;
-        environment.boundDimension = kTexDimNone;
         return;
-    }
-    environment.texture = environment.effectiveTexture = texture->GetTextureID();
-    environment.boundDimension = (TextureDimension)texture->GetDimension();
-    Vector4f size(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetDataWidth(),
-                  (float)texture->GetDataHeight());
+    const Vector4f size(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetDataWidth(),
+                        (float)texture->GetDataHeight());
     if (outSize != nullptr)
         *outSize = size;
     GfxDevice* device = PeekGfxDevice();

@@ -50,7 +50,7 @@ TextureID BuiltinTexture(const BuiltinParamValues& values, const char* name)
 {
     int index = -1;
     EXPECT_TRUE(FindBuiltinTexture(name, index)) << name;
-    return values.GetTextureParam(index).textureID;
+    return values.GetTextureParam(index).texture;
 }
 
 const Matrix4x4f& BuiltinMatrix(const BuiltinParamValues& values, const char* name)

@@ -295,7 +295,7 @@ TEST_F(PropertySheetTest, TexturesResolveInTheirOrderAndFallToTheDefaultOfTheDim
     ObjectHandle<Texture2D> photo = MakeTexture2D(8, 8, kTexFormatRGBA32);
     ObjectHandle<Texture2D> shared = MakeTexture2D(2, 2, kTexFormatRGBA32);
     ObjectHandle<Cubemap> cube = MakeCubemap(4);
-    SetBuiltinTextureProperty(kShaderTexWhite, white.get(), nullptr, kShaderVecTexelSize0);
+    SetBuiltinTextureProperty(*GetBuiltinTexEnv(kShaderTexWhite), white.get(), nullptr, kShaderVecTexelSize0);
     EXPECT_EQ(Values(Builtins().GetVectorParam(kShaderVecTexelSize0)), (std::vector<float>{0.25f, 0.25f, 4, 4}));
 
     PropertySheet& global = Glintmark::GetGlobalProperties();

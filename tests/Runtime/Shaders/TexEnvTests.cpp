@@ -70,7 +70,7 @@ TEST_F(TexEnvTest, ADeclaredDefaultSetsDimensionsGenerationAndTheTextureDrawnWhe
 {
     ObjectHandle<Texture2D> white = MakeTexture2D(4, 4, kTexFormatRGBA32);
     ObjectHandle<Texture2D> global = MakeTexture2D(2, 2, kTexFormatRGBA32);
-    SetBuiltinTextureProperty(kShaderTexWhite, white.get(), nullptr, -1);
+    SetBuiltinTextureProperty(*GetBuiltinTexEnv(kShaderTexWhite), white.get(), nullptr, -1);
     Glintmark::GetGlobalProperties().SetTexture(Name("_GlobalNoise"), global.get());
 
     TexEnv cube(kTexDimCube, kTexGenCubeReflect, "white", "");
@@ -171,13 +171,13 @@ TEST_F(TexEnvTest, SizesGoToTheOutVectorAndToTheDeviceBuiltins)
     EXPECT_EQ(size.z, 16.0f) << "unbinding leaves the vectors";
 
     // The device's own environments.
-    SetBuiltinTextureProperty(kShaderTexBump, texture.get(), nullptr, -1);
+    SetBuiltinTextureProperty(*GetBuiltinTexEnv(kShaderTexBump), texture.get(), nullptr, -1);
     const TexturePropertyRecord& bump = Builtins().GetTextureParam(kShaderTexBump);
     EXPECT_EQ(bump.texture, texture->GetTextureID());
     EXPECT_EQ(bump.effectiveTexture, texture->GetTextureID());
     EXPECT_EQ(bump.boundDimension, kTexDim2D);
     EXPECT_EQ(GetBuiltinTexEnv(kShaderTexCount), nullptr);
-    SetBuiltinTextureProperty(kShaderTexBump, nullptr, nullptr, -1);
+    SetBuiltinTextureProperty(*GetBuiltinTexEnv(kShaderTexBump), nullptr, nullptr, -1);
     EXPECT_EQ(bump.texture, 0u);
 }
 
