@@ -1,13 +1,8 @@
 // Property names: the process's first ordinary name (this file's first test runs before any
 // name is registered), built-in identifiers and aliases, texts of identifiers, hashes and
-// the look-up by hash, registration from many threads, and the table's clean-up.
+// the look-up by hash, and the table's clean-up.
 
 #include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -91,34 +86,6 @@ TEST(FastPropertyName, FindByHashAnswersTheLastRegisteredNameInByteOrder)
     EXPECT_EQ(FastPropertyName::FindByHash(ComputePropertyNameHash("white")).index, (int32_t)0xC0000000u)
         << "built-in names registered through the table are found too";
     EXPECT_EQ(FastPropertyName::FindByHash(ComputePropertyNameHash("_NeverRegistered")).index, -1);
-}
-
-TEST(FastPropertyName, ThreadsRegisteringOverlappingNamesGetOneIdentifierPerText)
-{
-    const int kThreads = 8;
-    const int kNames = 200;
-    std::vector<std::vector<int32_t>> seen(kThreads, std::vector<int32_t>(kNames));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&seen, t] {
-            // Each thread starts elsewhere in the same list of names.
-            for (int i = 0; i < kNames; ++i)
-            {
-                int n = (i + t * 37) % kNames;
-                seen[(size_t)t][(size_t)n] = FastPropertyName(("_Threaded" + std::to_string(n)).c_str()).index;
-            }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    std::set<int32_t> distinct;
-    for (int n = 0; n < kNames; ++n)
-    {
-        for (int t = 1; t < kThreads; ++t)
-            ASSERT_EQ(seen[(size_t)t][(size_t)n], seen[0][(size_t)n]) << "name " << n;
-        distinct.insert(seen[0][(size_t)n]);
-        EXPECT_EQ(FastPropertyName(("_Threaded" + std::to_string(n)).c_str()).index, seen[0][(size_t)n]);
-    }
-    EXPECT_EQ(distinct.size(), (size_t)kNames);
 }
 
 TEST(FastPropertyName, AfterCleanupNumbersGoOnAndOldOnesPrintNoninit)

@@ -323,6 +323,7 @@ TEST_F(PropertySheetTest, TexturesResolveInTheirOrderAndFallToTheDefaultOfTheDim
         {"_Shared", kTexDimCube, kPropertyFromSheet, cube->GetTextureID()},
         {"_Shared", kTexDim2D, kPropertyFromGlobalSheet, shared->GetTextureID()},
         {"_Absent", kTexDim3D, kPropertyNotFound, 0},
+        {"_Time", kTexDim2D, kPropertyNotFound, 0},
     };
     for (const Case& c : cases)
     {

@@ -229,9 +229,14 @@ TEST_F(TexEnvTest, PreparingAStageFillsTheDeviceRecord)
     fromProperty.PrepareStage(0, -1, &sheet, stage);
     EXPECT_EQ(stage.matrix.Get(1, 1), 3.0f);
     EXPECT_FALSE(stage.IsIdentityMatrix());
-    fromProperty.PrepareStage(0, Name("_Short").index, &sheet, stage);
-    EXPECT_EQ(Row(stage.matrix, 0), (std::vector<float>{1, 0, 0, 0}));
-    EXPECT_FALSE(stage.IsIdentityMatrix()) << "a property's matrix is never taken as the identity";
+    for (const char* shorter : {"_Short", "_Time"})
+    {
+        Builtins().SetVectorParam(kShaderVecTime, Vector4f(7, 7, 7, 7));
+        fromProperty.PrepareStage(0, Name(shorter).index, &sheet, stage);
+        EXPECT_EQ(Row(stage.matrix, 0), (std::vector<float>{1, 0, 0, 0})) << shorter;
+        EXPECT_EQ(Row(stage.matrix, 3), (std::vector<float>{0, 0, 0, 1})) << shorter;
+        EXPECT_FALSE(stage.IsIdentityMatrix()) << "a property's matrix is never taken as the identity";
+    }
     TexEnv plain;
     plain.SetTexture(44, kTexDim2D, nullptr, nullptr);
     plain.PrepareStage(0, Name("_Rotation").index, &sheet, stage);
