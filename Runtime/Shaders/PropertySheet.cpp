@@ -1,12 +1,15 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Shaders/TexEnv.h"
 
@@ -107,7 +110,8 @@ void PropertySheet::SetVectorComponent(FastPropertyName name, int index, float v
     if (index < 0 || index > 3)
         return;
     Vector4f& vector = m_Vectors.Insert(name.index, kZeroVector);
-    (&vector.x)[index] = value;
+    float* components[] = {&vector.x, &vector.y, &vector.z, &vector.w};
+    *components[index] = value;
 }
 
 void PropertySheet::SetArray(FastPropertyName name, int count, const float* values)
@@ -119,13 +123,18 @@ void PropertySheet::SetArray(FastPropertyName name, int count, const float* valu
     ArrayRange& range = m_Arrays.Insert(name.index, ArrayRange{0, 0}, &inserted);
     if (!inserted && range.count >= (uint32_t)count)
     {
-        std::copy_n(values, count, m_FloatBuffer.data() + range.offset);
+        // The values may lie in the buffer too, even where they go.
+        if (count > 0)
+            std::memmove(m_FloatBuffer.data() + range.offset, values, (size_t)count * sizeof(float));
         range.count = (uint32_t)count;
         return;
     }
     // Floats of this sheet's own buffer are read from their place after the buffer grew.
     const float* bufferStart = m_FloatBuffer.data();
-    bool ownValues = count > 0 && values >= bufferStart && values < bufferStart + m_FloatBuffer.size();
+    // std::less orders pointers into different objects too.
+    const std::less<const float*> before;
+    bool ownValues =
+        count > 0 && !before(values, bufferStart) && before(values, bufferStart + m_FloatBuffer.size());
     size_t sourceOffset = ownValues ? (size_t)(values - bufferStart) : 0;
     size_t offset = m_FloatBuffer.size();
     m_FloatBuffer.resize_uninitialized(offset + (size_t)count);
@@ -201,9 +210,7 @@ TexEnv* PropertySheet::BindTexture(FastPropertyName name, Texture* texture, cons
     if (texture != nullptr)
     {
         env.Bind(texture->GetTextureID(), texture->GetDimension(), texture, TextureVector(entry.placementName), false);
-        if (size != nullptr)
-            *size = Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetDataWidth(),
-                             (float)texture->GetDataHeight());
+        WriteTextureSize(*texture, size, -1);
         if (env.declaredDimension != kTexDimAny && texture->GetDimension() != env.declaredDimension)
             ReportDimensionMismatch(texture->GetDimension(), env.declaredDimension, name);
     }

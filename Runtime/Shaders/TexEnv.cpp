@@ -22,20 +22,6 @@ bool Near(float value, float target)
 {
     return std::fabs(value - target) <= kSnapEpsilon;
 }
-
-// The size vector of a bound texture: texel size, then the size of its data.
-Vector4f TextureSize(const Texture& texture)
-{
-    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), (float)texture.GetDataWidth(),
-                    (float)texture.GetDataHeight());
-}
-
-void WriteBuiltinVector(int index, const Vector4f& value)
-{
-    GfxDevice* device = PeekGfxDevice();
-    if (device != nullptr && index >= 0 && index < kShaderVecCount)
-        device->GetBuiltinParamValues().SetVectorParam(index, value);
-}
 } // namespace
 
 const char* GetTextureDimensionName(int dimension)
@@ -148,11 +134,7 @@ void TexEnv::SetTextureAndSize(Texture* textureObject, Vector4f* outSize, int bu
         return;
     }
     SetTexture(textureObject->GetTextureID(), textureObject->GetDimension(), textureObject, nullptr);
-    const Vector4f size = TextureSize(*textureObject);
-    if (outSize != nullptr)
-        *outSize = size;
-    if (builtinVectorIndex != -1)
-        WriteBuiltinVector(builtinVectorIndex, size);
+    WriteTextureSize(*textureObject, outSize, builtinVectorIndex);
 }
 
 void TexEnv::SetTextureId(TextureID id, float scaleX, float scaleY)

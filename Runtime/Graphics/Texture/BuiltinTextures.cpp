@@ -386,10 +386,14 @@ void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture
     environment.uvScaleX = texture != nullptr ? texture->GetUVScaleX() : 1.0f;
     environment.uvScaleY = texture != nullptr ? texture->GetUVScaleY() : 1.0f;
     environment.mipBias = texture != nullptr ? texture->GetMipBias() : 0.0f;
-    if (texture == nullptr)
-        return;
-    const Vector4f size(texture->GetTexelSizeX(), texture->GetTexelSizeY(), (float)texture->GetDataWidth(),
-                        (float)texture->GetDataHeight());
+    if (texture != nullptr)
+        WriteTextureSize(*texture, outSize, builtinVectorIndex);
+}
+
+void WriteTextureSize(const Texture& texture, Vector4f* outSize, int builtinVectorIndex)
+{
+    const Vector4f size(texture.GetTexelSizeX(), texture.GetTexelSizeY(), (float)texture.GetDataWidth(),
+                        (float)texture.GetDataHeight());
     if (outSize != nullptr)
         *outSize = size;
     GfxDevice* device = PeekGfxDevice();

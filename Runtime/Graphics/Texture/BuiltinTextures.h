@@ -46,10 +46,13 @@ TextureID GetDefaultTextureForDimension(int dimension);
 // Keeps the default of dimension 2, 3 or 4; other dimensions are ignored.
 void SetDefaultTextureForDimension(int dimension, TextureID texture);
 
+// Writes the texture's size (1 / width, 1 / height, width, height: the texel size, then the
+// size of its data) to the out vector when given and to the current device's built-in
+// vector of the index when it is not -1.
+void WriteTextureSize(const Texture& texture, Vector4f* outSize, int builtinVectorIndex);
+
 // Binds the texture (null unbinds and leaves the vectors alone) into a built-in texture
-// environment of the device, and writes its size (1 / width, 1 / height, width, height) to
-// the out vector when given and to the current device's built-in vector of the index when
-// it is not -1. The device stands below the textures, so its environments are on no
+// environment of the device and writes its size (WriteTextureSize). The device stands below the textures, so its environments are on no
 // texture's list of users: they keep the UV scale and mip bias the texture had when bound.
 void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture* texture, Vector4f* outSize,
                                int builtinVectorIndex);
