@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/GameObjectDestruction.h"

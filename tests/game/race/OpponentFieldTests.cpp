@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "Runtime/Brevix/TextAsset.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
