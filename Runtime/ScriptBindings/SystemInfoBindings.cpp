@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "platform/apple/DeviceInfo.h"
 

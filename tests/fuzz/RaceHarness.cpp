@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"

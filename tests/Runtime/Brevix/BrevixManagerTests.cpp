@@ -8,8 +8,8 @@
 
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"

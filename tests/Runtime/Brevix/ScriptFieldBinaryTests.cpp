@@ -11,8 +11,8 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "tests/Runtime/Brevix/ScriptFieldTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 

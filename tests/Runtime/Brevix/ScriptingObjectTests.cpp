@@ -12,9 +12,9 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"

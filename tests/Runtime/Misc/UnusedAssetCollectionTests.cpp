@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Brevix/UnusedAssetScriptWalk.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/UnusedAssetCollection.h"

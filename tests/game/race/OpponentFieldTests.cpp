@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/VehicleManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/game/race/RaceTestSupport.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "platform/script_runtime/corlib/Core.h"

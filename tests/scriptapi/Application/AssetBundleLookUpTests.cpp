@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Scene/GameObjectUtility.h"

@@ -9,12 +9,12 @@
 #include <sys/utsname.h>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "platform/apple/UserDefaults.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "scriptapi/Core/LayerMask.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/QualitySettings.h"
