@@ -265,7 +265,7 @@ uint8_t* GpuProgramParamList::WriteParamValues(const Glintmark::PropertySheet* s
     {
         ShaderPropertySource source;
         uint32_t offset = (uint32_t)(out - bufferStart);
-        TexturePropertyRecord* record = ResolveProgramTexture(sheet, param.nameID, param.dimension, source);
+        const TexturePropertyRecord* record = ResolveProgramTexture(sheet, param.nameID, param.dimension, source);
         TextureStageRecord written;
         WriteProgramTextureRecord(*record, param.nameID, sheet, written);
         WriteBytes(out, written);

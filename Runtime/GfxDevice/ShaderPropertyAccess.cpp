@@ -66,15 +66,14 @@ const uint64_t* ResolveBufferProperty(const Glintmark::PropertySheet* sheet, int
     return &kZeroBuffer;
 }
 
-TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id, TextureDimension dimension,
-                                             ShaderPropertySource& source)
+const TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
+                                                   TextureDimension dimension, ShaderPropertySource& source)
 {
     if (s_Access != nullptr)
         return s_Access->ResolveProgramTexture(sheet, id, dimension, source);
     source = Missing(id);
-    // Only read while uninstalled: writing a record without the property system changes nothing.
-    static TexturePropertyRecord s_DefaultRecord;
-    return &s_DefaultRecord;
+    static const TexturePropertyRecord kDefaultRecord;
+    return &kDefaultRecord;
 }
 
 ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& record,
@@ -83,7 +82,7 @@ ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& r
     return s_Access != nullptr ? s_Access->GetTextureMatrixPropertyKind(record, sheet) : kPropertyNoName;
 }
 
-void WriteProgramTextureRecord(TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
+void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
                                TextureStageRecord& destination)
 {
     if (s_Access != nullptr)

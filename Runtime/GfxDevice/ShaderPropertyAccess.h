@@ -49,18 +49,18 @@ public:
     virtual const uint64_t* ResolveBufferProperty(const Glintmark::PropertySheet* sheet, int id,
                                                   ShaderPropertySource& source) = 0;
     // A record counts only when a texture is bound in it and its dimension is the one asked
-    // or kTexDimAny is asked; when none counts, the default record of that dimension. Never
-    // null. Writing the record may fill in the default texture it draws.
-    virtual TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
-                                                         TextureDimension dimension,
-                                                         ShaderPropertySource& source) = 0;
+    // or kTexDimAny is asked; when none counts, the default record of that dimension.
+    virtual const TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
+                                                               TextureDimension dimension,
+                                                               ShaderPropertySource& source) = 0;
     // Where the texture matrix of a resolved record comes from; kPropertyNoName when the
     // record keeps its matrix itself.
     virtual ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& record,
                                                               const Glintmark::PropertySheet* sheet) = 0;
-    // The 88-byte texture record of a program texture parameter, cleared first. A record
-    // without a texture takes the default texture of its declared dimension from now on.
-    virtual void WriteProgramTextureRecord(TexturePropertyRecord& record, int id,
+    // The 88-byte texture record of a program texture parameter, cleared first; a record
+    // without a texture gives the default texture of its declared dimension. The record is
+    // only read (replays run on the device's worker thread).
+    virtual void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id,
                                            const Glintmark::PropertySheet* sheet, TextureStageRecord& destination) = 0;
 };
 
@@ -75,10 +75,10 @@ const Vector4f* ResolveVectorProperty(const Glintmark::PropertySheet* sheet, int
 const float* ResolveArrayProperty(const Glintmark::PropertySheet* sheet, int id, int room, int& count,
                                   ShaderPropertySource& source);
 const uint64_t* ResolveBufferProperty(const Glintmark::PropertySheet* sheet, int id, ShaderPropertySource& source);
-TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id, TextureDimension dimension,
-                                             ShaderPropertySource& source);
+const TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
+                                                   TextureDimension dimension, ShaderPropertySource& source);
 ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& record,
                                                   const Glintmark::PropertySheet* sheet);
-void WriteProgramTextureRecord(TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
+void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
                                TextureStageRecord& destination);
 

@@ -250,8 +250,9 @@ public:
         return Glintmark::ResolveBufferProperty(sheet, NameOf(id), source);
     }
 
-    TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
-                                                 TextureDimension dimension, ShaderPropertySource& source) override
+    const TexturePropertyRecord* ResolveProgramTexture(const Glintmark::PropertySheet* sheet, int id,
+                                                       TextureDimension dimension,
+                                                       ShaderPropertySource& source) override
     {
         return Glintmark::ResolveTextureProperty(sheet, NameOf(id), dimension, source);
     }
@@ -267,10 +268,12 @@ public:
         return source;
     }
 
-    void WriteProgramTextureRecord(TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
+    void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
                                    TextureStageRecord& destination) override
     {
-        PrepareTextureStage(record, id, -1, sheet, destination);
+        // On a copy: what the stage fills in stays out of a record other threads may read.
+        TexturePropertyRecord stage = record;
+        PrepareTextureStage(stage, id, -1, sheet, destination);
     }
 };
 

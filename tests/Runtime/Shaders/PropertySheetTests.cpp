@@ -359,7 +359,7 @@ TEST_F(PropertySheetTest, TexturesResolveInTheirOrderAndFallToTheDefaultOfTheDim
 TEST_F(PropertySheetTest, ACopyHoldsTheValuesWithEnvironmentsOfItsOwn)
 {
     ObjectHandle<Texture2D> texture = MakeTexture2D(16, 16, kTexFormatRGBA32);
-    Glintmark::PropertySheet* defaults = NewThreadSharedObject<PropertySheet>(kMemShader);
+    Glintmark::PropertySheet* defaults = new PropertySheet();
     defaults->SetFloat(Name("_Gloss"), 0.5f);
     const float weights[2] = {1, 2};
     defaults->SetArray(Name("_Weights"), 2, weights);
@@ -396,8 +396,8 @@ TEST_F(PropertySheetTest, ACopyHoldsTheValuesWithEnvironmentsOfItsOwn)
 
     // The last release destroys the sheet and its environments leave the texture.
     defaults->AddRef();
-    ThreadSharedObject::Release(defaults, kMemShader);
+    defaults->Release();
     EXPECT_EQ(texture->GetTexEnvCount(), 2);
-    ThreadSharedObject::Release(defaults, kMemShader);
+    defaults->Release();
     EXPECT_EQ(texture->GetTexEnvCount(), 1);
 }

@@ -197,7 +197,7 @@ TEST_P(DisplayLists, PatchedValuesAreTheCurrentOnesAtEveryCall)
     Glintmark::PropertySheet& global = Glintmark::GetGlobalProperties();
     int colorID = PropertyID("_ListTestColor");
     int matrixID = PropertyID("_ListTestMatrix");
-    global.SetVector(colorID, Vector4f(1, 2, 3, 4));
+    global.SetVector(FastPropertyName("_ListTestColor"), Vector4f(1, 2, 3, 4));
     ThreadedDisplayList* list = Record(client, [&](ClientCommandStream& r) {
         const float recorded[4] = {9, 9, 9, 9};
         uint32_t colorOffset = W::SetColor(r.buffer, recorded);
@@ -210,11 +210,11 @@ TEST_P(DisplayLists, PatchedValuesAreTheCurrentOnesAtEveryCall)
     float sixteen[16];
     for (int i = 0; i < 16; ++i)
         sixteen[i] = (float)i;
-    global.SetArray(matrixID, sixteen, 16);
+    global.SetArray(FastPropertyName("_ListTestMatrix"), 16, sixteen);
     lists.Device().GetCalls().Clear();
     list->Call();
-    global.SetVector(colorID, Vector4f(5, 6, 7, 8));
-    global.SetArray(matrixID, sixteen, 12);
+    global.SetVector(FastPropertyName("_ListTestColor"), Vector4f(5, 6, 7, 8));
+    global.SetArray(FastPropertyName("_ListTestMatrix"), 12, sixteen);
     list->Call();
     lists.Sync();
     std::vector<GfxCall> colors = lists.Device().GetCalls().Calls("SetColor");
@@ -248,8 +248,8 @@ TEST_P(DisplayLists, ATexturePatchKeepsTheRecordedIdentityBit)
         combiners->deviceCombiners = lists.Device().CreateTextureCombiners(1, nullptr, nullptr, false, false);
 
     TexturePropertyRecord texture;
-    texture.textureID = 77;
-    texture.dimension = kTexDim2D;
+    texture.texture = texture.effectiveTexture = 77;
+    texture.boundDimension = kTexDim2D;
     texture.identityMatrix = 0;
     Matrix4x4SetTranslate(texture.matrix, Vector3f(1, 2, 3));
     ThreadedDisplayList* list = Record(client, [&](ClientCommandStream& r) {
@@ -295,7 +295,7 @@ TEST_P(DisplayLists, ACallLeavesTheListsFogAndStagesOnTheClient)
     GfxDeviceClient& client = lists.Client();
     Glintmark::PropertySheet& global = Glintmark::GetGlobalProperties();
     int fogColorID = PropertyID("_ListTestFogColor");
-    global.SetVector(fogColorID, Vector4f(0.5f, 0.5f, 0.5f, 1));
+    global.SetVector(FastPropertyName("_ListTestFogColor"), Vector4f(0.5f, 0.5f, 0.5f, 1));
     ThreadedDisplayList* disabling = Record(client, [](ClientCommandStream& r) {
         W::DisableFog(r.buffer);
         r.fogCommandPosition = ClientCommandStream::kFogDisabled;
@@ -329,7 +329,7 @@ TEST_P(DisplayLists, ACallLeavesTheListsFogAndStagesOnTheClient)
     EXPECT_EQ(client.GetFogParams().mode, kFogExp);
     EXPECT_EQ(client.GetFogParams().density, 0.25f);
     EXPECT_EQ(client.GetFogParams().color.r, 0.5f);
-    global.SetVector(fogColorID, Vector4f(0.75f, 0, 0, 1));
+    global.SetVector(FastPropertyName("_ListTestFogColor"), Vector4f(0.75f, 0, 0, 1));
     enabling->Call();
     EXPECT_EQ(client.GetFogParams().color.r, 0.75f) << "the current colour at every call";
     lists.Sync();
