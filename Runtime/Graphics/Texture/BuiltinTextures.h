@@ -52,8 +52,9 @@ void SetDefaultTextureForDimension(int dimension, TextureID texture);
 void WriteTextureSize(const Texture& texture, Vector4f* outSize, int builtinVectorIndex);
 
 // Binds the texture (null unbinds and leaves the vectors alone) into a built-in texture
-// environment of the device and writes its size (WriteTextureSize). The device stands below the textures, so its environments are on no
-// texture's list of users: they keep the UV scale and mip bias the texture had when bound.
+// environment of the device and writes its size (WriteTextureSize). The device stands below
+// the textures, so its environments are on no texture's list of users: they keep the UV
+// scale and mip bias the texture had when bound.
 void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture* texture, Vector4f* outSize,
                                int builtinVectorIndex);
 

@@ -282,12 +282,9 @@ TEST_P(GLESTextureBinding, CombinerStagesTakeTheirTexturesAndColoursFromTheSheet
     FastPropertyName tint("_CombinerTint");
     FastPropertyName green("_CombinerGreen");
     Glintmark::PropertySheet sheet;
-    TexturePropertyRecord record;
-    record.dimension = kTexDim2D;
-    record.textureID = Named(12);
-    sheet.SetTexture(mainTex.index, record);
-    sheet.SetVector(tint.index, Vector4f(0.25f, 0.5f, 0.75f, 1.0f));
-    sheet.SetFloat(green.index, 0.625f);
+    sheet.SetTextureById(mainTex, Named(12), 4, 4, 0.25f, 0.25f, 1.0f, 1.0f);
+    sheet.SetVector(tint, Vector4f(0.25f, 0.5f, 0.75f, 1.0f));
+    sheet.SetFloat(green, 0.625f);
 
     Glintmark::TextureBinding stages[2];
     stages[0].textureProperty = mainTex.index;

@@ -133,37 +133,37 @@ TEST_P(BuiltinTextures, TheBindingsInOrderWithTheirTexelSizes)
 {
     TextureID white = Texture2D::GetWhiteTexture()->GetTextureID();
     TextureID black = GetBlackTextureID();
-    EXPECT_EQ(Binding("white").textureID, white);
+    EXPECT_EQ(Binding("white").texture, white);
     for (const char* name : {"black", "lightmap", "ormel_Lightmap", "ormel_LightmapInd", "ormel_LightmapThird"})
     {
-        EXPECT_EQ(Binding(name).textureID, black) << name;
+        EXPECT_EQ(Binding(name).texture, black) << name;
         EXPECT_EQ(TexelSize(name), Size4({0.25f, 0.25f, 4.0f, 4.0f})) << name;
     }
-    EXPECT_EQ(Binding("grey").textureID, Binding("gray").textureID);
-    EXPECT_EQ(Binding("greyscaleRamp").textureID, Binding("grayscaleRamp").textureID);
+    EXPECT_EQ(Binding("grey").texture, Binding("gray").texture);
+    EXPECT_EQ(Binding("greyscaleRamp").texture, Binding("grayscaleRamp").texture);
     EXPECT_EQ(TexelSize("grayscaleRamp"), Size4({1.0f / 256.0f, 0.5f, 256.0f, 2.0f}));
     EXPECT_EQ(TexelSize("ormel_RandomRotation16"), Size4({1.0f / 16.0f, 1.0f / 16.0f, 16.0f, 16.0f}));
     for (const char* name : {"white", "black", "red", "gray", "grayscaleRamp", "bump", "ormel_RandomRotation16"})
     {
-        EXPECT_NE(Binding(name).textureID, 0u) << name;
-        EXPECT_EQ(Binding(name).dimension, kTexDim2D) << name;
+        EXPECT_NE(Binding(name).texture, 0u) << name;
+        EXPECT_EQ(Binding(name).boundDimension, kTexDim2D) << name;
     }
     std::set<TextureID> distinct;
     for (const char* name : {"white", "black", "red", "gray", "grayscaleRamp", "bump", "ormel_RandomRotation16"})
-        distinct.insert(Binding(name).textureID);
+        distinct.insert(Binding(name).texture);
     EXPECT_EQ(distinct.size(), 7u);
 
     // The dither masks exist where the device takes volume textures.
     const TexturePropertyRecord& dither = Binding("_DitherMaskLOD");
     if (IsGLES30())
     {
-        EXPECT_NE(dither.textureID, 0u);
-        EXPECT_EQ(dither.dimension, kTexDim3D);
+        EXPECT_NE(dither.texture, 0u);
+        EXPECT_EQ(dither.boundDimension, kTexDim3D);
         EXPECT_EQ(TexelSize("_DitherMaskLOD"), Size4({0.25f, 0.25f, 4.0f, 4.0f}));
     }
     else
     {
-        EXPECT_EQ(dither.textureID, 0u);
+        EXPECT_EQ(dither.texture, 0u);
         EXPECT_EQ(TexelSize("_DitherMaskLOD"), Size4({0.0f, 0.0f, 0.0f, 0.0f}));
     }
 }
