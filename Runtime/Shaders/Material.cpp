@@ -22,6 +22,37 @@ Object* FindShader(const char* name)
 }
 }
 
+ColorRGBAf Material::GetColor(const char* name) const
+{
+    for (const auto& [key, color] : m_Colors)
+        if (key == name)
+            return color;
+    return ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void Material::SetColor(const char* name, const ColorRGBAf& color)
+{
+    for (auto& [key, stored] : m_Colors)
+        if (key == name)
+        {
+            stored = color;
+            return;
+        }
+    m_Colors.emplace_back(name, color);
+}
+
+Material* Material::CreateInstanceFor(InstanceID renderer) const
+{
+    auto* copy = static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+    if (copy == nullptr)
+        return nullptr;
+    copy->SetName((std::string(GetName()) + " (Instance)").c_str());
+    copy->m_Shader = m_Shader;
+    copy->m_Colors = m_Colors;
+    copy->m_InstanceOwner = renderer;
+    return copy;
+}
+
 Material* GetDefaultMaterial()
 {
     Object* existing = FindObjectByInstanceID(s_DefaultMaterial);

@@ -12,6 +12,7 @@ namespace
 InternalCallSlot<bool(Renderer*)> s_GetEnabled(ORMEL_RENDERER_CALL("Renderer", "get_enabled", ""));
 InternalCallSlot<void(Renderer*, bool)> s_SetEnabled(ORMEL_RENDERER_CALL("Renderer", "set_enabled", "System.Boolean"));
 InternalCallSlot<bool(Renderer*)> s_GetIsVisible(ORMEL_RENDERER_CALL("Renderer", "get_isVisible", ""));
+InternalCallSlot<Material*(Renderer*)> s_GetMaterial(ORMEL_RENDERER_CALL("Renderer", "get_material", ""));
 InternalCallSlot<float(TrailRenderer*)> s_GetTime(ORMEL_RENDERER_CALL("TrailRenderer", "get_time", ""));
 InternalCallSlot<void(TrailRenderer*, float)> s_SetTime(ORMEL_RENDERER_CALL("TrailRenderer", "set_time", "System.Single"));
 InternalCallSlot<float(TrailRenderer*)> s_GetStartWidth(ORMEL_RENDERER_CALL("TrailRenderer", "get_startWidth", ""));
@@ -27,6 +28,7 @@ InternalCallSlot<void(TrailRenderer*, float)> s_SetEndWidth(
 bool Renderer::get_enabled() { return s_GetEnabled.Get()(this); }
 void Renderer::set_enabled(bool value) { s_SetEnabled.Get()(this, value); }
 bool Renderer::get_isVisible() { return s_GetIsVisible.Get()(this); }
+Material* Renderer::get_material() { return s_GetMaterial.Get()(this); }
 float TrailRenderer::get_time() { return s_GetTime.Get()(this); }
 void TrailRenderer::set_time(float value) { s_SetTime.Get()(this, value); }
 float TrailRenderer::get_startWidth() { return s_GetStartWidth.Get()(this); }
@@ -40,6 +42,7 @@ BREVIX_DEFINE_CLASS(Renderer, Component, kEngineImage, kEngineNamespace, "Render
     AddBinding<&Renderer::get_enabled>(d, "get_enabled", kProperty);
     AddBinding<&Renderer::set_enabled>(d, "set_enabled", kProperty, {"value"});
     AddBinding<&Renderer::get_isVisible>(d, "get_isVisible", kProperty);
+    AddBinding<&Renderer::get_material>(d, "get_material", kProperty);
 }
 
 BREVIX_DEFINE_CLASS(TrailRenderer, Renderer, kEngineImage, kEngineNamespace, "TrailRenderer", kSealedClassFlags)

@@ -1,9 +1,10 @@
 #pragma once
 // OrmelEngine.Renderer, the script side of everything that draws a game object (whether it is
-// switched on, whether a camera saw it in the last frame), and OrmelEngine.TrailRenderer (the
+// switched on, whether a camera saw it in the last frame, its own material), and OrmelEngine.TrailRenderer (the
 // trail's lifetime and its widths at the head and the tail). Every member is a binding; a null
 // or destroyed receiver raises System.NullReferenceException on the native side.
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Material.h"
 
 namespace OrmelEngine
 {
@@ -14,6 +15,9 @@ struct Renderer : Component
     void set_enabled(bool value);
     // Seen by some camera in the last frame drawn.
     bool get_isVisible();
+    // The renderer's own copy of its first material, made the first time it is asked for, so
+    // that changing it changes no other renderer; null without a material.
+    Material* get_material();
     BREVIX_CLASS(Renderer)
 };
 

@@ -9,65 +9,22 @@
 #include <string>
 
 #include "Runtime/Audio/AudioSource.h"
-#include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Scene/GameObjectDestruction.h"
-#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Graphics/Renderer.h"
 #include "scriptapi/Particles/ParticleEmitter.h"
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "support/InternalCallTexts.h"
-#include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "tests/scriptapi/Effects/EffectTestSupport.h"
 
 namespace effecttest
 {
-namespace
-{
 using coretest::RaisedBy;
 const char* const kNullReference = "NullReferenceException: ";
-
-template <class T>
-T* Twin(Object* object)
-{
-    return static_cast<T*>(ScriptObjectFor(object));
-}
-
-class EffectComponentTest : public ::testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            if (Object* object = FindObjectByInstanceID(*it))
-                DestroyObjectHighLevel(object);
-    }
-    Ormel::GameObject* Make(ClassID component)
-    {
-        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags("Effect", true, 0, "Transform", nullptr);
-        m_Made.push_back(gameObject->GetInstanceID());
-        EXPECT_NE(CreateAndAddComponent(*gameObject, component, nullptr), nullptr);
-        return gameObject;
-    }
-    template <class T>
-    static T* Native(Ormel::GameObject* gameObject)
-    {
-        return static_cast<T*>(gameObject->QueryComponent(T::kClassID));
-    }
-    AudioClip* MakeClip(float length)
-    {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
-        clip->SetLength(length);
-        m_Made.push_back(clip->GetInstanceID());
-        return clip;
-    }
-    std::vector<InstanceID> m_Made;
-};
-} // namespace
 
 TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDestroyedReceiversRaise)
 {
@@ -75,6 +32,9 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.Renderer::get_enabled()",
         "OrmelEngine.Renderer::set_enabled(System.Boolean)",
         "OrmelEngine.Renderer::get_isVisible()",
+        "OrmelEngine.Renderer::get_material()",
+        "OrmelEngine.Material::GetColor(System.String)",
+        "OrmelEngine.Material::INTERNAL_CALL_SetColor(OrmelEngine.Material,System.String,OrmelEngine.Color&)",
         "OrmelEngine.TrailRenderer::get_time()",
         "OrmelEngine.TrailRenderer::set_time(System.Single)",
         "OrmelEngine.TrailRenderer::get_startWidth()",
@@ -111,19 +71,12 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.AudioSource::Stop()",
         "OrmelEngine.AudioSource::PlayOneShot(OrmelEngine.AudioClip,System.Single)",
     };
-    std::set<std::string> described;
-    for (brevix::Class* klass :
-         {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
-          OrmelEngine::ParticleSystem::StaticClass(), OrmelEngine::ParticleEmitter::StaticClass(),
-          OrmelEngine::AudioClip::StaticClass(),
-          OrmelEngine::AudioSource::StaticClass()})
-    {
-        brevix::EnsureMembers(klass);
-        for (const brevix::Method* method : brevix::ClassMethods(klass))
-            if (method->flags & brevix::kMethodInternalCall)
-                described.insert(ormel::support::InternalCallText(klass, method));
-    }
-    EXPECT_EQ(described, expected);
+    EXPECT_EQ(ormel::support::DescribedInternalCalls(
+                  {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
+                   OrmelEngine::Material::StaticClass(), OrmelEngine::ParticleSystem::StaticClass(),
+                   OrmelEngine::ParticleEmitter::StaticClass(), OrmelEngine::AudioClip::StaticClass(),
+                   OrmelEngine::AudioSource::StaticClass()}),
+              expected);
     for (const std::string& text : expected)
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
 
@@ -161,6 +114,41 @@ TEST_F(EffectComponentTest, RenderersAndTrailsKeepWhatTheyAreSetToAndTheVisibili
     EXPECT_EQ(trail->get_time(), 2.0f);
     // Found as a renderer by the generic query.
     EXPECT_EQ(Twin<OrmelEngine::GameObject>(gameObject)->GetComponent<OrmelEngine::Renderer>(), trail);
+}
+
+TEST_F(EffectComponentTest, ARenderersOwnMaterialIsACopyMadeOnceThatNoOtherRendererShares)
+{
+    auto* shared = MakeAsset<Material>(kClassMaterial, "Marker");
+    shared->SetShader(77);
+    shared->SetColor("_Color", ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    auto* first = Native<TrailRenderer>(Make(kClassTrailRenderer));
+    auto* second = Native<TrailRenderer>(Make(kClassTrailRenderer));
+    first->SetMaterialAt(shared->GetInstanceID(), 0);
+    second->SetMaterialAt(shared->GetInstanceID(), 0);
+
+    OrmelEngine::Material* own = Twin<OrmelEngine::TrailRenderer>(first)->get_material();
+    ASSERT_NE(own, nullptr);
+    auto* copy = static_cast<Material*>(PPtrToObject(own->GetInstanceID()));
+    m_Made.push_back(copy->GetInstanceID());
+    EXPECT_NE(copy, shared);
+    EXPECT_STREQ(copy->GetName(), "Marker (Instance)");
+    EXPECT_EQ(copy->GetShader(), 77);
+    EXPECT_EQ(first->GetMaterialAt(0), copy->GetInstanceID());
+    EXPECT_EQ(Twin<OrmelEngine::TrailRenderer>(first)->get_material(), own) << "asked again: the same copy";
+
+    OrmelEngine::Color color = own->get_color();
+    EXPECT_EQ(color.g, 0.4f);
+    color.a = 0.5f;
+    own->set_color(color);
+    own->SetColor(Text("_Tint"), OrmelEngine::Color{0.0f, 0.0f, 0.0f, 0.25f});
+    EXPECT_EQ(copy->GetColor("_Color").a, 0.5f);
+    EXPECT_EQ(copy->GetColor("_Tint").a, 0.25f);
+    EXPECT_EQ(own->GetColor(Text("_Emission")).r, 1.0f) << "a colour never set is opaque white";
+    EXPECT_EQ(shared->GetColor("_Color").a, 1.0f) << "the shared material is untouched";
+    EXPECT_EQ(second->GetMaterialAt(0), shared->GetInstanceID());
+
+    auto* bare = Native<TrailRenderer>(Make(kClassTrailRenderer));
+    EXPECT_EQ(Twin<OrmelEngine::TrailRenderer>(bare)->get_material(), nullptr);
 }
 
 TEST_F(EffectComponentTest, AParticleSystemKeepsItsPlayStateAndEmission)

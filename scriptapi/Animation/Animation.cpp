@@ -1,0 +1,70 @@
+#include "scriptapi/Animation/Animation.h"
+
+#include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+namespace
+{
+#define ORMEL_ANIMATION_CALL(name, args) "OrmelEngine.Animation::" name "(" args ")"
+
+InternalCallSlot<AnimationClip*(Animation*, brevix::String*)> s_GetClip(
+    ORMEL_ANIMATION_CALL("GetClip", "System.String"));
+InternalCallSlot<void(Animation*, brevix::String*, float, PlayMode)> s_CrossFade(
+    ORMEL_ANIMATION_CALL("CrossFade", "System.String,System.Single,OrmelEngine.PlayMode"));
+InternalCallSlot<void(Animation*, brevix::String*, QueueMode, PlayMode)> s_PlayQueued(
+    ORMEL_ANIMATION_CALL("PlayQueued", "System.String,OrmelEngine.QueueMode,OrmelEngine.PlayMode"));
+
+#undef ORMEL_ANIMATION_CALL
+} // namespace
+
+AnimationClip* Animation::GetClip(brevix::String* name) { return s_GetClip.Get()(this, name); }
+
+void Animation::CrossFade(brevix::String* animation, float fadeLength, PlayMode mode)
+{
+    s_CrossFade.Get()(this, animation, fadeLength, mode);
+}
+
+void Animation::PlayQueued(brevix::String* animation, QueueMode queue, PlayMode mode)
+{
+    s_PlayQueued.Get()(this, animation, queue, mode);
+}
+
+BREVIX_DEFINE_CLASS(Motion, Object, kEngineImage, kEngineNamespace, "Motion", brevix::kTypePublic)
+{
+}
+
+BREVIX_DEFINE_CLASS(AnimationClip, Motion, kEngineImage, kEngineNamespace, "AnimationClip", kSealedClassFlags)
+{
+}
+
+BREVIX_DEFINE_CLASS(Animation, Behaviour, kEngineImage, kEngineNamespace, "Animation", kSealedClassFlags)
+{
+    using namespace brevix;
+    using Self = Animation;
+    AddBinding<&Self::GetClip>(d, "GetClip", kMethodPublic, {"name"});
+    AddBinding<static_cast<void (Self::*)(String*, float, PlayMode)>(&Self::CrossFade)>(
+        d, "CrossFade", kMethodPublic, {"animation", "fadeLength", "mode"});
+    d.AddMethod<static_cast<void (Self::*)(String*, float)>(&Self::CrossFade)>("CrossFade", kMethodPublic,
+                                                                                {"animation", "fadeLength"});
+    d.AddMethod<static_cast<void (Self::*)(String*)>(&Self::CrossFade)>("CrossFade", kMethodPublic, {"animation"});
+    AddBinding<static_cast<void (Self::*)(String*, QueueMode, PlayMode)>(&Self::PlayQueued)>(
+        d, "PlayQueued", kMethodPublic, {"animation", "queue", "mode"});
+    d.AddMethod<static_cast<void (Self::*)(String*, QueueMode)>(&Self::PlayQueued)>("PlayQueued", kMethodPublic,
+                                                                                     {"animation", "queue"});
+    d.AddMethod<static_cast<void (Self::*)(String*)>(&Self::PlayQueued)>("PlayQueued", kMethodPublic, {"animation"});
+}
+} // namespace OrmelEngine
+
+BREVIX_DEFINE_ENUM(OrmelEngine::QueueMode, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace, "QueueMode")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::QueueMode, CompleteOthers);
+    BREVIX_ENUM_VALUE(OrmelEngine::QueueMode, PlayNow);
+}
+
+BREVIX_DEFINE_ENUM(OrmelEngine::PlayMode, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace, "PlayMode")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::PlayMode, StopSameLayer);
+    BREVIX_ENUM_VALUE(OrmelEngine::PlayMode, StopAll);
+}

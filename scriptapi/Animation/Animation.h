@@ -1,0 +1,52 @@
+#pragma once
+// OrmelEngine.Animation, the legacy animation component, as far as scripts pick its clips:
+// the clip of a name, a cross-fade to a clip and a clip queued behind the others; and
+// OrmelEngine.AnimationClip with its base Motion. Every member but the short forms is a
+// binding; a null or destroyed receiver raises System.NullReferenceException on the native
+// side.
+#include "scriptapi/Core/Object.h"
+
+namespace OrmelEngine
+{
+enum class QueueMode : int32_t
+{
+    CompleteOthers = 0,
+    PlayNow = 4
+};
+
+enum class PlayMode : int32_t
+{
+    StopSameLayer = 0,
+    StopAll = 4
+};
+
+struct Motion : Object
+{
+    BREVIX_CLASS(Motion)
+};
+
+struct AnimationClip : Motion
+{
+    BREVIX_CLASS(AnimationClip)
+};
+
+struct Animation : Behaviour
+{
+    // The fade of a cross-fade that names none, seconds.
+    static constexpr float kDefaultFadeLength = 0.3f;
+
+    // Null when the component has no clip of that name.
+    AnimationClip* GetClip(brevix::String* name);
+    // A name without a clip plays nothing; the component logs it.
+    void CrossFade(brevix::String* animation, float fadeLength, PlayMode mode);
+    void CrossFade(brevix::String* animation, float fadeLength) { CrossFade(animation, fadeLength, PlayMode::StopSameLayer); }
+    void CrossFade(brevix::String* animation) { CrossFade(animation, kDefaultFadeLength, PlayMode::StopSameLayer); }
+    void PlayQueued(brevix::String* animation, QueueMode queue, PlayMode mode);
+    void PlayQueued(brevix::String* animation, QueueMode queue) { PlayQueued(animation, queue, PlayMode::StopSameLayer); }
+    void PlayQueued(brevix::String* animation) { PlayQueued(animation, QueueMode::CompleteOthers, PlayMode::StopSameLayer); }
+    BREVIX_CLASS(Animation)
+};
+} // namespace OrmelEngine
+
+BREVIX_ENUM_DECL(OrmelEngine::QueueMode)
+BREVIX_ENUM_DECL(OrmelEngine::PlayMode)

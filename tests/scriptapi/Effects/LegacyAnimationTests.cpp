@@ -1,0 +1,123 @@
+// The legacy animation over its least engine component and the value of an animation curve:
+// the calls registered under their script names, clips found by name, what a cross-fade and a
+// queued clip leave behind, names without a clip, and a curve evaluated through its shell.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationCurve.h"
+#include "scriptapi/Animation/Animation.h"
+#include "scriptapi/Core/AnimationCurve.h"
+#include "support/InternalCallTexts.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/scriptapi/Effects/EffectTestSupport.h"
+
+namespace effecttest
+{
+namespace
+{
+using coretest::RaisedBy;
+
+class LegacyAnimationTest : public EffectComponentTest
+{
+protected:
+    // A driver with the named clips.
+    Animation* MakeDriver(std::initializer_list<const char*> clips)
+    {
+        auto* animation = Native<Animation>(Make(kClassAnimation));
+        for (const char* name : clips)
+            animation->AddClip(MakeAsset<AnimationClip>(kClassAnimationClip, name)->GetInstanceID());
+        return animation;
+    }
+    static std::vector<std::string> History(const Animation* animation)
+    {
+        std::vector<std::string> lines;
+        for (const Animation::PlayRequest& request : animation->GetHistory())
+            lines.push_back((request.queued ? "queued " : "faded ") + request.clip);
+        return lines;
+    }
+};
+} // namespace
+
+TEST_F(LegacyAnimationTest, EveryCallIsRegisteredUnderItsScriptName)
+{
+    const std::set<std::string> expected = {
+        "OrmelEngine.Animation::GetClip(System.String)",
+        "OrmelEngine.Animation::CrossFade(System.String,System.Single,OrmelEngine.PlayMode)",
+        "OrmelEngine.Animation::PlayQueued(System.String,OrmelEngine.QueueMode,OrmelEngine.PlayMode)",
+        "OrmelEngine.AnimationCurve::Init()",
+        "OrmelEngine.AnimationCurve::Cleanup()",
+        "OrmelEngine.AnimationCurve::Evaluate(System.Single)",
+    };
+    EXPECT_EQ(ormel::support::DescribedInternalCalls(
+                  {OrmelEngine::Animation::StaticClass(), OrmelEngine::AnimationCurve::StaticClass()}),
+              expected);
+    for (const std::string& text : expected)
+        EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
+}
+
+TEST_F(LegacyAnimationTest, ACrossFadeMakesItsClipCurrentAndDropsTheQueueAndAQueuedClipWaitsBehindIt)
+{
+    Animation* native = MakeDriver({"Left_Turn_B", "Idle", "Turbo"});
+    OrmelEngine::Animation* animation = Twin<OrmelEngine::Animation>(native);
+    OrmelEngine::AnimationClip* turbo = animation->GetClip(Text("Turbo"));
+    ASSERT_NE(turbo, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(turbo->get_name()), "Turbo");
+    EXPECT_EQ(animation->GetClip(Text("Right_Turn")), nullptr);
+    EXPECT_EQ(animation->GetClip(nullptr), nullptr);
+
+    animation->CrossFade(Text("Left_Turn_B"));
+    animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::CompleteOthers);
+    EXPECT_EQ(native->GetCurrentClip(), "Left_Turn_B");
+    EXPECT_EQ(native->GetQueuedClips(), std::vector<std::string>{"Idle"});
+    EXPECT_EQ(native->GetHistory().front().fadeLength, 0.3f) << "the default fade";
+
+    animation->CrossFade(Text("Turbo"), 0.1f);
+    EXPECT_EQ(native->GetCurrentClip(), "Turbo");
+    EXPECT_TRUE(native->GetQueuedClips().empty());
+    animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::PlayNow);
+    EXPECT_EQ(native->GetCurrentClip(), "Idle");
+    EXPECT_EQ(History(native), (std::vector<std::string>{"faded Left_Turn_B", "queued Idle", "faded Turbo", "queued Idle"}));
+}
+
+TEST_F(LegacyAnimationTest, ANameWithoutAClipPlaysNothingAndIsLogged)
+{
+    Animation* native = MakeDriver({"Idle"});
+    OrmelEngine::Animation* animation = Twin<OrmelEngine::Animation>(native);
+    animation->CrossFade(Text("Idle"));
+    LogRecorder log;
+    animation->CrossFade(Text("Beat"));
+    animation->PlayQueued(Text("Beat"));
+    EXPECT_EQ(native->GetCurrentClip(), "Idle");
+    EXPECT_TRUE(native->GetQueuedClips().empty());
+    EXPECT_EQ(native->GetHistory().size(), 1u);
+    EXPECT_EQ(log.CountContaining("no clip named 'Beat'"), 2);
+
+    // The history keeps the last sixteen requests.
+    for (int i = 0; i < 40; ++i)
+        animation->CrossFade(Text("Idle"));
+    EXPECT_EQ(native->GetHistory().size(), Animation::kHistoryLength);
+}
+
+TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaises)
+{
+    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
+    curve->ctor();
+    ASSERT_NE(curve->m_Ptr, nullptr);
+    auto& keys = *static_cast<AnimationCurve*>(curve->m_Ptr);
+    Keyframe first, last;
+    KeyframeInit(first, 0.2f, 0.0f);
+    KeyframeInit(last, 1.0f, 1.0f);
+    AnimationCurveAddKey(keys, first);
+    AnimationCurveAddKey(keys, last);
+    EXPECT_FLOAT_EQ(curve->Evaluate(0.0f), 0.2f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(0.5f), 0.6f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(3.0f), 1.0f) << "held at its end";
+
+    curve->Finalize();
+    EXPECT_EQ(RaisedBy([&] { curve->Evaluate(0.5f); }), "NullReferenceException: The curve has been released");
+}
+} // namespace effecttest
