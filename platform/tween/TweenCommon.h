@@ -1,0 +1,11 @@
+#pragma once
+// What the two tweening kits share: the image their script classes live in, and the frame
+// rule. The kits are compiled with the game's scripts, so their classes sit in the game's
+// image, in no namespace, as the game's scripts name them.
+#include <cstdint>
+
+namespace Tween
+{
+inline constexpr const char* kTweenImage = "Game.dll";
+inline constexpr const char* kTweenNamespace = "";
+} // namespace Tween

@@ -1,0 +1,107 @@
+#pragma once
+// iTween: tweens driven by option tables. Each tween is a component that the call adds to the
+// game object it works on; the component runs in game time from the frame after it was added,
+// waits its delay, reads where the object stands, tweens it for its time, lands exactly on the
+// end and then calls the "oncomplete" method by name, through the scripting bridge, on the
+// "oncompletetarget" game object (the tweened one by default) and removes itself. A new tween
+// of a kind (scale, colour) replaces a running one of the same kind on that object; Stop
+// removes every tween of an object, with no completion.
+//
+// The options left out take the kit's defaults: a tween lasts 1 second (kDefaultTime), starts
+// at once and eases with easeOutExpo. Numbers may be given as float, int or double. An option
+// of the wrong type raises System.InvalidCastException naming it.
+#include <cstdint>
+
+#include "platform/script_runtime/corlib/Collections/Hashtable.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/TweenCommon.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Material.h"
+
+namespace Tween
+{
+// The ease list; the numbers are the ones scenes and scripts store.
+enum class EaseType : int32_t
+{
+    easeInQuad = 0,
+    easeOutQuad,
+    easeInOutQuad,
+    easeInCubic,
+    easeOutCubic,
+    easeInOutCubic,
+    easeInQuart,
+    easeOutQuart,
+    easeInOutQuart,
+    easeInQuint,
+    easeOutQuint,
+    easeInOutQuint,
+    easeInSine,
+    easeOutSine,
+    easeInOutSine,
+    easeInExpo,
+    easeOutExpo,
+    easeInOutExpo,
+    easeInCirc,
+    easeOutCirc,
+    easeInOutCirc,
+    linear,
+    spring,
+    easeInBounce,
+    easeOutBounce,
+    easeInOutBounce,
+    easeInBack,
+    easeOutBack,
+    easeInOutBack,
+    easeInElastic,
+    easeOutElastic,
+    easeInOutElastic,
+    punch
+};
+
+EaseCurve CurveOf(EaseType type);
+
+struct iTween : OrmelEngine::BrevixBehaviour
+{
+    static constexpr float kDefaultTime = 1.0f;
+    static constexpr float kDefaultDelay = 0.0f;
+    static constexpr EaseType kDefaultEaseType = EaseType::easeOutExpo;
+
+    // "scale" or "color".
+    brevix::String* type;
+    brevix::Hashtable* tweenArguments;
+    EaseType easeType;
+    float time;
+    float delay;
+    // Game time since it first counted, delay included.
+    float runningTime;
+    // The frame it was added in; it counts from the next one.
+    int32_t launchFrame;
+    bool isRunning;
+    // Finished or stopped: it does nothing more and goes at the end of the frame.
+    bool isDone;
+    // A scale tween.
+    OrmelEngine::Vector3 vector3From;
+    OrmelEngine::Vector3 vector3To;
+    // A colour tween: the renderers' own materials with where each starts and ends.
+    brevix::Array<OrmelEngine::Material*>* materials;
+    brevix::Array<OrmelEngine::Color>* colorsFrom;
+    brevix::Array<OrmelEngine::Color>* colorsTo;
+
+    // Key, value, key, value...; an odd count logs an error and answers null.
+    static brevix::Hashtable* Hash(brevix::Array<brevix::Object*>* args);
+    // The local scale to "scale" (a Vector3, or a Transform's local scale), or to the current
+    // one with "x", "y", "z" replaced.
+    static void ScaleTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // The main colour of the renderers' own materials to "color", or to each one's current
+    // colour with "r", "g", "b", "a" replaced; the children's too unless "includechildren" is
+    // false.
+    static void ColorTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // Removes every tween of the game object without completion; null does nothing.
+    static void Stop(OrmelEngine::GameObject* target);
+
+    void Update();
+    BREVIX_CLASS(iTween)
+};
+} // namespace Tween
+
+BREVIX_ENUM_DECL(Tween::EaseType)

@@ -1,0 +1,163 @@
+// iTween in the player's frames: option tables, scale and colour tweens from where the object
+// stands to exactly their ends, the kit's default time and ease, completions called by method
+// name on their target, Stop, a newer tween of a kind replacing the older, a paused game, and
+// the option tables it refuses.
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Renderer.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/platform/tween/TweenTestSupport.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+namespace tweentest
+{
+using coretest::RaisedBy;
+using OrmelEngine::Color;
+using OrmelEngine::Vector3;
+using Tween::EaseType;
+using Tween::iTween;
+using Calls = std::vector<std::string>;
+
+namespace
+{
+// iTween.Hash(key, value, ...), the values boxed as a script passes them.
+template <class... A>
+brevix::Hashtable* Hash(A... pairs)
+{
+    brevix::Object* items[] = {pairs...};
+    auto* args = brevix::NewArray<brevix::Object*>(sizeof...(A));
+    for (size_t i = 0; i < sizeof...(A); ++i)
+        (*args)[static_cast<int32_t>(i)] = items[i];
+    return iTween::Hash(args);
+}
+
+brevix::Object* Key(const char* key)
+{
+    return Text(key);
+}
+
+template <class T>
+brevix::Object* Boxed(T value)
+{
+    return brevix::BoxValue(value);
+}
+
+Color ColorOf(OrmelEngine::GameObject* gameObject)
+{
+    return gameObject->GetComponent<OrmelEngine::Renderer>()->get_material()->get_color();
+}
+} // namespace
+
+TEST_F(TweenTest, AScaleTweenRunsFromWhereTheObjectStandsToExactlyItsScaleAndCallsItsCompletionByName)
+{
+    // The icon's appearance and disappearance, in the order of their keys.
+    OrmelEngine::GameObject* icon = Make("Icon");
+    TweenProbe* probe = icon->AddComponent<TweenProbe>();
+    icon->get_transform()->set_localScale(Vector3{0, 0, 0});
+    iTween::ScaleTo(icon, Hash(Key("scale"), Boxed(Vector3{2, 2, 2}), Key("time"), Boxed(0.2f), Key("easetype"),
+                               Boxed(EaseType::easeOutElastic)));
+    RunFrame(0.02);
+    float early = icon->get_transform()->get_localScale().x;
+    EXPECT_GT(early, 0.0f);
+    RunFor(0.2);
+    EXPECT_EQ(icon->get_transform()->get_localScale(), (Vector3{2, 2, 2}));
+    EXPECT_TRUE(TweenProbe::Calls().empty()) << "no completion was asked for";
+    EXPECT_EQ(icon->GetComponents<iTween>()->Count(), 0) << "a finished tween removes itself";
+
+    iTween::ScaleTo(icon, Hash(Key("scale"), Boxed(Vector3{0, 0, 0}), Key("time"), Boxed(0.2f), Key("easetype"),
+                               Boxed(EaseType::easeInElastic), Key("oncomplete"), Key("OutAnimationComplete")));
+    RunFor(0.3);
+    EXPECT_EQ(icon->get_transform()->get_localScale(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(TweenProbe::Calls(), Calls{"OutAnimationComplete"});
+    (void)probe;
+}
+
+TEST_F(TweenTest, AColourTweenOfAlphaAloneFadesForTheDefaultSecondAndKeepsTheOtherChannels)
+{
+    OrmelEngine::GameObject* marker = MakeRendered("Marker", Color{0.1f, 0.2f, 0.3f, 1.0f});
+    OrmelEngine::GameObject* child = MakeRendered("Child", Color{1.0f, 1.0f, 1.0f, 0.8f});
+    child->get_transform()->set_parent(marker->get_transform());
+    iTween::ColorTo(marker, Hash(Key("a"), Boxed(0.5f)));
+    RunFor(0.5);
+    float halfway = ColorOf(marker).a;
+    EXPECT_GT(halfway, 0.5f);
+    // The default ease is easeOutExpo: most of the way goes in the first half.
+    EXPECT_LT(halfway, 0.52f);
+    RunFor(0.55);
+    Color end = ColorOf(marker);
+    EXPECT_EQ(end.a, 0.5f);
+    EXPECT_EQ(end.r, 0.1f);
+    EXPECT_EQ(end.g, 0.2f);
+    EXPECT_EQ(end.b, 0.3f);
+    EXPECT_EQ(ColorOf(child).a, 0.5f) << "children are included by default";
+    EXPECT_EQ(ColorOf(child).r, 1.0f);
+    EXPECT_EQ(iTween::kDefaultTime, 1.0f);
+}
+
+TEST_F(TweenTest, ACompletionIsCalledOnItsTargetAfterTheDelayAndStopCancelsAPendingOne)
+{
+    // The ice sheet's fade out: after 1 s, then EndComplete on the overlay's object.
+    OrmelEngine::GameObject* overlay = Make("Overlay");
+    overlay->AddComponent<TweenProbe>();
+    OrmelEngine::GameObject* sheet = MakeRendered("Sheet", Color{1, 1, 1, 0.5f});
+    brevix::Hashtable* fadeOut = Hash(Key("a"), Boxed(0), Key("delay"), Boxed(1), Key("oncomplete"), Key("EndComplete"),
+                                      Key("oncompletetarget"), overlay);
+    iTween::ColorTo(sheet, fadeOut);
+    RunFor(0.9);
+    EXPECT_EQ(ColorOf(sheet).a, 0.5f) << "still in its delay";
+    iTween::Stop(sheet);
+    RunFor(2.5);
+    EXPECT_EQ(ColorOf(sheet).a, 0.5f);
+    EXPECT_TRUE(TweenProbe::Calls().empty());
+
+    iTween::ColorTo(sheet, fadeOut);
+    RunFor(1.5);
+    EXPECT_GT(ColorOf(sheet).a, 0.0f);
+    RunFor(0.6);
+    EXPECT_EQ(ColorOf(sheet).a, 0.0f);
+    EXPECT_EQ(TweenProbe::Calls(), Calls{"EndComplete Overlay"}) << "once, on the target";
+    RunFor(1.0);
+    EXPECT_EQ(TweenProbe::Calls().size(), 1u);
+}
+
+TEST_F(TweenTest, ANewTweenOfAKindReplacesTheRunningOneAndAPausedGameHoldsThem)
+{
+    OrmelEngine::GameObject* icon = Make("Icon");
+    icon->AddComponent<TweenProbe>();
+    iTween::ScaleTo(icon, Hash(Key("scale"), Boxed(Vector3{5, 5, 5}), Key("time"), Boxed(1.0), Key("oncomplete"),
+                               Key("OnComplete")));
+    RunFor(0.1);
+    iTween::ScaleTo(icon, Hash(Key("x"), Boxed(3), Key("time"), Boxed(0.5f), Key("easetype"), Key("linear")));
+    Vector3 start = icon->get_transform()->get_localScale();
+    RunFrame(0.25);
+    GetTimeManager().SetTimeScale(0.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(0.2);
+    Vector3 held = icon->get_transform()->get_localScale();
+    EXPECT_FLOAT_EQ(held.x, start.x + (3.0f - start.x) * 0.5f) << "half way, held by the pause";
+    GetTimeManager().SetTimeScale(1.0f);
+    RunFor(1.5);
+    Vector3 end = icon->get_transform()->get_localScale();
+    EXPECT_EQ(end.x, 3.0f);
+    EXPECT_EQ(end.y, start.y) << "only x was asked for";
+    EXPECT_TRUE(TweenProbe::Calls().empty()) << "the replaced tween never completes";
+}
+
+TEST_F(TweenTest, OptionTablesOfOddLengthOrWrongTypesAreRefused)
+{
+    OrmelEngine::GameObject* icon = Make("Icon");
+    LogRecorder log;
+    EXPECT_EQ(Hash(Key("scale")), nullptr);
+    EXPECT_EQ(log.CountContaining("iTween: Hash needs pairs of a key and a value, not 1 arguments"), 1);
+    EXPECT_EQ(RaisedBy([&] { iTween::ScaleTo(icon, Hash(Key("time"), Key("soon"))); }),
+              "InvalidCastException: iTween: the option \"time\" must be a number");
+    EXPECT_EQ(RaisedBy([&] { iTween::ScaleTo(icon, Hash(Key("easetype"), Key("easeSideways"))); }),
+              "InvalidCastException: iTween: the option \"easetype\" must be one of the ease types");
+    EXPECT_EQ(RaisedBy([&] { iTween::ColorTo(icon, Hash(Key("color"), Boxed(Vector3{1, 1, 1}))); }),
+              "InvalidCastException: iTween: the option \"color\" must be a Color");
+    EXPECT_EQ(RaisedBy([&] { iTween::ColorTo(icon, nullptr); }).rfind("NullReferenceException", 0), 0u);
+    EXPECT_EQ(icon->GetComponents<iTween>()->Count(), 0) << "a refused table starts no tween";
+    // Stop on nothing does nothing.
+    iTween::Stop(nullptr);
+}
+} // namespace tweentest
