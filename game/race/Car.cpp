@@ -3,9 +3,11 @@
 #include "game/GameScripts.h"
 #include "game/race/AITarget.h"
 #include "game/race/GM.h"
+#include "game/race/PlayerAnimation.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/race/WheelSincronizeUnited.h"
+#include "platform/tween/iTween.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Time.h"
@@ -45,6 +47,7 @@ void Car::ctor()
 void Car::Awake()
 {
     Subscribe(GM::Start, StartRaceHandler(StaticClass(), this));
+    animationController = GetComponent<PlayerAnimation>();
     Subscribe(Disqualify, Handler<brevix::Action>(StaticClass(), this, "DisqualifyCall", 0));
     _turbos = 0;
     body = GetComponent<OrmelEngine::Rigidbody>();
@@ -176,6 +179,13 @@ void Car::RepositionAt(OrmelEngine::Transform* t)
 void Car::DisqualifyCall()
 {
     _disqualified = true;
+    if (!OrmelEngine::Object::op_Implicit(minimap))
+        return;
+    // Every other option is the kit's default.
+    auto* pair = brevix::NewArray<brevix::Object*>(2);
+    (*pair)[0] = brevix::Intern(u"a");
+    (*pair)[1] = brevix::BoxValue(0.5f);
+    Tween::iTween::ColorTo(minimap->get_gameObject(), Tween::iTween::Hash(pair));
 }
 
 void Car::set_lap(int32_t value)
@@ -247,6 +257,8 @@ BREVIX_DEFINE_CLASS(Car, OrmelEngine::BrevixBehaviour, kGameImage, "", "Car", br
     d.AddField("onUsePowerUp", &Self::onUsePowerUp);
     d.AddField("properties", &Self::properties);
     d.AddField("minimap", &Self::minimap);
+    d.AddField("anim", &Self::anim);
+    d.AddField("animationController", &Self::animationController, kFieldPrivate);
     d.AddField("coinMultiplier", &Self::coinMultiplier, kFieldPrivate);
     d.AddField("trappedTime", &Self::trappedTime, kFieldPrivate);
     d.AddField("Disqualify", &Self::Disqualify);

@@ -5,10 +5,11 @@
 // for more than 4 s while it should be driving is put back on the checkpoint it passed last.
 //
 // The trigger and collision messages, the effects, the turbo and firing power-ups come with
-// the pick-ups and power-ups; the driver's animation with the driver animations.
+// the pick-ups and power-ups.
 #include <cstdint>
 
 #include "game/race/RaceTypes.h"
+#include "scriptapi/Animation/Animation.h"
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
 
@@ -16,6 +17,7 @@ namespace Game
 {
 struct AITarget;
 struct Node;
+struct PlayerAnimation;
 struct VehicleProperties;
 struct WheelSincronizeUnited;
 
@@ -46,6 +48,9 @@ struct Car : OrmelEngine::BrevixBehaviour
     OnUsePowerUp* onUsePowerUp;
     VehicleProperties* properties;
     OrmelEngine::Transform* minimap;
+    // The driver model's legacy animation, and the driver animation of this object.
+    OrmelEngine::Animation* anim;
+    PlayerAnimation* animationController;
     int32_t coinMultiplier;
     float trappedTime;
     brevix::Action* Disqualify;
@@ -94,6 +99,7 @@ struct Car : OrmelEngine::BrevixBehaviour
     void StartRace();
     // Puts the kart on the transform, at rest, and turns the steering wheel to its heading.
     void RepositionAt(OrmelEngine::Transform* t);
+    // The kart is out of the race; its marker on the mini-map fades to half opacity.
     void DisqualifyCall();
 
     // ---- Properties ----------------------------------------------------------------------------

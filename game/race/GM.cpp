@@ -3,6 +3,7 @@
 #include "game/GameScripts.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/online/Tournaments.h"
+#include "game/race/Cam.h"
 #include "game/race/Car.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"

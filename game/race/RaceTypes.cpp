@@ -12,7 +12,6 @@ BREVIX_DEFINE_DELEGATE(HardCollision, kGameImage, "", "HardCollision")
 BREVIX_DEFINE_DELEGATE(InvertControls, kGameImage, "", "InvertControls")
 BREVIX_DEFINE_DELEGATE(RocksChange, kGameImage, "", "RocksChange")
 
-BREVIX_DEFINE_CLASS(Cam, OrmelEngine::BrevixBehaviour, kGameImage, "", "Cam", brevix::kTypePublic) {}
 BREVIX_DEFINE_CLASS(Iten, OrmelEngine::BrevixBehaviour, kGameImage, "", "Iten", brevix::kTypePublic) {}
 BREVIX_DEFINE_CLASS(PowerUpUser, OrmelEngine::BrevixBehaviour, kGameImage, "", "PowerUpUser", brevix::kTypePublic) {}
 

@@ -1,9 +1,9 @@
 #pragma once
 // The small types the race core shares: the event types of the karts and of the race state,
 // the camera-zone zoom and the ground kinds, and the records and components that the race
-// state and the kart refer to while their own behaviour comes with the camera, the pick-ups
-// and the power-ups (the race camera `Cam`, the pick-up `Iten`, the launcher `PowerUpUser`,
-// the effect `PowerUpActive` with its `EffectDescriptor`).
+// state and the kart refer to while their own behaviour comes with the pick-ups and the
+// power-ups (the pick-up `Iten`, the launcher `PowerUpUser`, the effect `PowerUpActive` with its
+// `EffectDescriptor`).
 #include <cstdint>
 #include <string_view>
 
@@ -33,6 +33,8 @@ enum class Ground : int32_t
 };
 
 struct PowerUpUser;
+// The race camera (Cam.h).
+struct Cam;
 
 // Whether the component's game object bears the tag (a ground or trigger kind).
 inline bool HasTag(OrmelEngine::Component* component, std::u16string_view tag)
@@ -72,12 +74,6 @@ struct RocksChange : brevix::DelegateOf<void(bool)>
 };
 
 // ---- Referred to before their own behaviour exists ---------------------------------------------
-
-// The race camera of a circuit scene.
-struct Cam : OrmelEngine::BrevixBehaviour
-{
-    BREVIX_CLASS(Cam)
-};
 
 // A pick-up on the track that can be moved.
 struct Iten : OrmelEngine::BrevixBehaviour

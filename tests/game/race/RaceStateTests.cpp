@@ -2,6 +2,7 @@
 // Clean empties and what it keeps), GM's own handlers and what Setup wires, and the places.
 #include <gtest/gtest.h>
 
+#include "game/race/Cam.h"
 #include "tests/game/race/RaceTestSupport.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "scriptapi/Core/PlayerPrefs.h"
