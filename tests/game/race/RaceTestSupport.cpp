@@ -22,6 +22,7 @@
 #include "game/race/SkidMarks.h"
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "platform/tween/LeanTween.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
 
@@ -162,6 +163,8 @@ void ResetRaceState()
     WheelSincronizeUnited::startTime = 0.0f;
     SoundEffectInGame::s_Volume = 1.0f;
     SoundEffectInGame::VolumeChange = nullptr;
+    Tween::LeanTween::tweens = nullptr;
+    Tween::LeanTween::frameRendered = -1;
     OrmelEngine::PlayerPrefs::DeleteAll();
     EventRecorder::Lines().clear();
 }
@@ -349,6 +352,11 @@ Car* RaceTest::MakeMarker(const std::string& name, Vector3f position, bool compu
     car->set_enabled(false);
     car->ai = computerDriven;
     return car;
+}
+
+void RaceTest::LeaveRaceStart(Car* car)
+{
+    Unsubscribe(GM::Start, Handler<brevix::Action>(Car::StaticClass(), car, "StartRace", 0));
 }
 
 void RaceTest::HoldPointer(bool held)

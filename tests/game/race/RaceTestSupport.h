@@ -133,6 +133,9 @@ protected:
     // A kart that only stands on the track for the ranking: its Car is switched off before it
     // starts.
     Game::Car* MakeMarker(const std::string& name, Vector3f position, bool computerDriven = true);
+    // The kart leaves the race start: a kart without a body or wheels has nothing to start, and
+    // the test raises GM.Start for the other components.
+    static void LeaveRaceStart(Game::Car* car);
 
     // The primary pointer held or not, as the input manager reads it.
     static void HoldPointer(bool held);
