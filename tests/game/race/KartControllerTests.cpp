@@ -6,12 +6,16 @@
 
 #include <cmath>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "game/race/VehicleManager.h"
+#include "scriptapi/Graphics/Renderer.h"
 #include "tests/game/race/RaceTestSupport.h"
 
 namespace racetest
@@ -260,6 +264,37 @@ TEST_F(KartControllerTest, LapsDriversAndDisqualificationRaiseTheKartsEvents)
     EXPECT_FALSE(car->get_AI());
     Raise(car->Disqualify);
     EXPECT_TRUE(car->get_disqualified());
+}
+
+TEST_F(KartControllerTest, ADisqualifiedKartsMarkerFadesToHalfOpacityOnItsOwnMaterial)
+{
+    Car* car = MakeMarker("Kart", Vector3f(0, 0, 0));
+    auto* kart = static_cast<Ormel::GameObject*>(PPtrToObject(car->get_gameObject()->GetInstanceID()));
+    Ormel::GameObject* marker = Make("Marker", Vector3f(0, 5, 0), {kClassMeshRenderer}, kart);
+    auto* shared = static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Made.push_back(shared->GetInstanceID());
+    shared->SetColor("_Color", ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    Native<MeshRenderer>(marker)->SetMaterialAt(shared->GetInstanceID(), 0);
+    car->minimap = Twin<OrmelEngine::Transform>(marker->GetTransform());
+
+    Raise(car->Disqualify);
+    EXPECT_TRUE(car->get_disqualified());
+    RunFor(0.5);
+    OrmelEngine::Color halfway = Twin<OrmelEngine::Renderer>(Native<MeshRenderer>(marker))->get_material()->get_color();
+    EXPECT_LT(halfway.a, 1.0f);
+    EXPECT_GT(halfway.a, 0.5f);
+    // The kit's default second.
+    RunFor(0.6);
+    OrmelEngine::Color faded = Twin<OrmelEngine::Renderer>(Native<MeshRenderer>(marker))->get_material()->get_color();
+    EXPECT_EQ(faded.a, 0.5f);
+    EXPECT_EQ(faded.r, 0.2f);
+    EXPECT_EQ(faded.b, 0.6f);
+    EXPECT_EQ(shared->GetColor("_Color").a, 1.0f) << "the shared material stays";
+
+    // Without a marker there is nothing to fade.
+    Car* unmarked = MakeMarker("Unmarked", Vector3f(5, 0, 0));
+    Raise(unmarked->Disqualify);
+    EXPECT_TRUE(unmarked->get_disqualified());
 }
 
 TEST_F(KartControllerTest, TheTiltLimiterHoldsPitchAndRollWithinFiftyDegreesOnceTheRaceHasStarted)
