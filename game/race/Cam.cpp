@@ -160,7 +160,7 @@ void Cam::OnDestroy()
     Unsubscribe(GM::FarCamZoom, CamHandler<brevix::ActionOf<Zoom>>(this, "ChangeZoom", 1));
     Unsubscribe(GM::Start, CamHandler<brevix::Action>(this, "StartRace", 0));
     Unsubscribe(GM::EndStartAnimation, CamHandler<brevix::Action>(this, "OnEndStartAnimation", 0));
-    if (OrmelEngine::Object::op_Implicit(target))
+    if (target != nullptr)
     {
         Unsubscribe(target->activateTurbo, CamHandler<Game::ActivateTurbo>(this, "EnterTurbo", 0));
         Unsubscribe(target->deactivateTurbo, CamHandler<Game::DeactivateTurbo>(this, "DeactivateTurbo", 0));
@@ -270,7 +270,7 @@ void CarCamBehind::Start()
 void CarCamBehind::FixedUpdate()
 {
     float step = Time::get_fixedDeltaTime();
-    Vector3 velocity = brevix::NotNull(target)->GetComponent<OrmelEngine::Rigidbody>()->get_velocity();
+    Vector3 velocity = brevix::NotNull(brevix::NotNull(target)->GetComponent<OrmelEngine::Rigidbody>())->get_velocity();
     currentVelocity = Vector3::Lerp(prevVelocity, velocity, velocityDamping * step);
     currentVelocity.y = 0.0f;
     prevVelocity = currentVelocity;
@@ -281,9 +281,9 @@ void CarCamBehind::FixedUpdate()
 void CarCamBehind::LateUpdate()
 {
     OrmelEngine::Transform* kart = brevix::NotNull(target);
-    float speed = kart->GetComponent<OrmelEngine::Rigidbody>()->get_velocity().get_magnitude();
+    float speed = brevix::NotNull(kart->GetComponent<OrmelEngine::Rigidbody>())->get_velocity().get_magnitude();
     float t = Mathf::Max(Mathf::Clamp01(speed / 7.0f), distance);
-    GetComponent<OrmelEngine::Camera>()->set_fieldOfView(Mathf::Lerp(55.0f, 72.0f, t));
+    brevix::NotNull(GetComponent<OrmelEngine::Camera>())->set_fieldOfView(Mathf::Lerp(55.0f, 72.0f, t));
     float back = Mathf::Lerp(0.5f, 2.0f, t);
     currentVelocity = currentVelocity.get_normalized();
     Vector3 look = kart->get_position() + Vector3{0.0f, height, 0.0f};

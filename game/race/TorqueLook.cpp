@@ -142,7 +142,8 @@ void TorqueLook::OnDestroy()
     Unsubscribe(GM::SetCamera, CameraHandler(this));
     Unsubscribe(GM::SetWheelRotation, WheelHandler(this));
     Unsubscribe(GM::Start, StartHandler(this));
-    if (OrmelEngine::Object::op_Implicit(car))
+    // The kart may be going with this object; its event is still there to leave.
+    if (car != nullptr)
         Unsubscribe(car->SetAICallBack, AIHandler(this));
 }
 
@@ -150,7 +151,7 @@ void TorqueLook::FixedUpdate()
 {
     Car* kart = brevix::NotNull(car);
     OrmelEngine::Transform* self = get_transform();
-    if (aiTarget == nullptr)
+    if (!OrmelEngine::Object::op_Implicit(aiTarget))
     {
         aiTarget = AITarget::Create(GM::get_mainPath(), self);
         kart->set_aiTarget(aiTarget);
