@@ -7,6 +7,7 @@
 #include "game/race/GM.h"
 #include "game/race/TorqueLook.h"
 #include "game/race/VehicleManager.h"
+#include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Time.h"
@@ -239,6 +240,10 @@ BREVIX_DEFINE_CLASS(PlayerAnimation, OrmelEngine::BrevixBehaviour, kGameImage, "
 {
     using namespace brevix;
     using Self = PlayerAnimation;
+    d.AddAttribute(CustomAttribute{OrmelEngine::RequireComponent::StaticClass(),
+                                   {},
+                                   {},
+                                   {Car::StaticClass(), OrmelEngine::Rigidbody::StaticClass(), TorqueLook::StaticClass()}});
     d.AddField("car", &Self::car, kFieldPrivate);
     d.AddField("look", &Self::look, kFieldPrivate);
     d.AddField("anim", &Self::anim);

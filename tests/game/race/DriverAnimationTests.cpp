@@ -123,6 +123,14 @@ TEST_F(DriverAnimationTest, TheDriverGesturesAtTheStartAndWaitsForTheRaceWhichHe
     EXPECT_TRUE(none->get_enabled());
     EXPECT_EQ(none->anim, nullptr);
     EXPECT_EQ(log.Count(), 0u) << log.GetMessages()[0].text;
+
+    // Added alone, the driver brings the kart, its body and its steering along.
+    Ormel::GameObject* bare = Make("Bare", Vector3f(0, 50, 0));
+    AddScript<PlayerAnimation>(bare);
+    auto* scripted = Twin<OrmelEngine::GameObject>(bare);
+    EXPECT_NE(scripted->GetComponent<Car>(), nullptr);
+    EXPECT_NE(scripted->GetComponent<TorqueLook>(), nullptr);
+    EXPECT_NE(bare->QueryComponent(kClassRigidbody), nullptr);
 }
 
 TEST_F(DriverAnimationTest, TheDriverLeansBeyondASmoothedSevenAndAHalfAndComesBackThroughTheTurnsWayOut)
