@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Renderer.h"
 
 namespace
@@ -209,14 +210,23 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
         m_OnRenderObjects.Walk(s_RenderObjectCall);
 }
 
+// Device creation sets the window rectangle through the device layer (the Metal device does).
+static void SetWindowRectFromDevice(int x, int y, int width, int height)
+{
+    if (s_RenderManager != nullptr)
+        s_RenderManager->SetWindowRect(Rectf((float)x, (float)y, (float)width, (float)height));
+}
+
 void InitializeRenderManager()
 {
     if (s_RenderManager == nullptr)
         s_RenderManager = new RenderManager();
+    SetWindowRectSetter(SetWindowRectFromDevice);
 }
 
 void CleanupRenderManager()
 {
+    SetWindowRectSetter(nullptr);
     delete s_RenderManager;
     s_RenderManager = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/RenderingSurface.h"
@@ -12,6 +13,8 @@
 namespace
 {
 GraphicsResourceReloaders s_Reloaders;
+bool s_RecordingDeviceCreation = false;
+WindowRectSetter s_WindowRectSetter = nullptr;
 
 // v rotated by the view matrix without its translation.
 Vector3f RotateByView(const Matrix4x4f& view, const Vector3f& v)
@@ -74,6 +77,16 @@ GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t, void*)
 
 GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool)
 {
+    if (s_RecordingDeviceCreation && (kind == kGfxRendererOpenGLES20 || kind == kGfxRendererOpenGLES30 ||
+                                      kind == kGfxRendererMetal))
+    {
+        // The device fills the capabilities before it is made, as a device does.
+        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+        RecordingGfxDevice* device = new RecordingGfxDevice(kind);
+        // It runs for the whole process: the log keeps the calls of the frame under way.
+        device->SetCallKeeping(RecordingGfxDevice::kKeepFrameCalls);
+        return device;
+    }
     switch (kind)
     {
     case kGfxRendererOpenGLES20:
@@ -81,17 +94,31 @@ GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool)
     case kGfxRendererOpenGLES30:
         return CreateGfxDeviceGLES30();
     case kGfxRendererMetal:
-    {
-        // The device fills the capabilities before it is made, as a device does.
-        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
-        RecordingGfxDevice* device = new RecordingGfxDevice(kGfxRendererMetal);
-        // It runs for the whole process: the log keeps the calls of the frame under way.
-        device->SetCallKeeping(RecordingGfxDevice::kKeepFrameCalls);
-        return device;
-    }
+        return CreateGfxDeviceMetal();
     default:
         return nullptr;
     }
+}
+
+void SetRecordingDeviceCreation(bool recording)
+{
+    s_RecordingDeviceCreation = recording;
+}
+
+bool GetRecordingDeviceCreation()
+{
+    return s_RecordingDeviceCreation;
+}
+
+void SetWindowRectSetter(WindowRectSetter setter)
+{
+    s_WindowRectSetter = setter;
+}
+
+void SetDeviceWindowRect(int x, int y, int width, int height)
+{
+    if (s_WindowRectSetter != nullptr)
+        s_WindowRectSetter(x, y, width, height);
 }
 
 bool IsPrePassRenderLoopSupported(const GraphicsCaps& caps, int systemMemoryMB)

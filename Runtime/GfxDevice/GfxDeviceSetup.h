@@ -31,9 +31,20 @@ int ComputeGfxDeviceCreationFlags(int processorCount, bool interactive);
 // With kGfxCreateDirectly: the real device of that kind at once. Without it a threaded
 // client would stand in front; no client exists on this platform, so the answer is null.
 GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t ringSize, void* sharedBlock);
-// The device of a kind, or null for a kind without one (or an OpenGL ES kind without a
-// context). Metal's kind is the recording device until a Metal device exists.
+// The device of a kind, or null for a kind without one (an OpenGL ES kind without a context,
+// Metal's kind without the shell's Metal device).
 GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool passedOn);
+// Tests that watch what the engine asks of its device: while set, creation makes the
+// recording device of the chosen kind, with the capabilities Metal's device reports, in place
+// of the real one.
+void SetRecordingDeviceCreation(bool recording);
+bool GetRecordingDeviceCreation();
+
+// Device creation sets the render manager's window rectangle (the Metal device does); the
+// render manager installs the setter when it is made, and without one nothing is set.
+typedef void (*WindowRectSetter)(int x, int y, int width, int height);
+void SetWindowRectSetter(WindowRectSetter setter);
+void SetDeviceWindowRect(int x, int y, int width, int height);
 
 // Pre-pass lighting: shader level 30, the four render-texture capabilities, and at least
 // 450 MB of memory or an unknown amount (0).

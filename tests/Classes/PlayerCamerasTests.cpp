@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "platform/apple/RenderingSurface.h"
@@ -40,8 +41,9 @@ TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEv
 {
     TemporaryDirectory bundle;
     ASSERT_EQ(0, WriteDemoBundle(bundle.path));
-    // Metal's choice: the recording device that stands in for it shows the frame's calls.
+    // Metal's choice made as the recording device, which shows the frame's calls.
     apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
+    SetRecordingDeviceCreation(true);
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
     ShellLoadFirstLevel();
@@ -82,6 +84,7 @@ TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEv
     EXPECT_EQ(device->GetCalls().Count("CreateRenderColorSurface"), 0) << "made once, in the first frame";
 
     ShellShutdown();
+    SetRecordingDeviceCreation(false);
 }
 
 int main(int argc, char** argv)

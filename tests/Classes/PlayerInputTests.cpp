@@ -20,6 +20,7 @@
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "platform/apple/RenderingSurface.h"
 #include "platform/script_runtime/Runtime.h"
@@ -88,8 +89,9 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     TemporaryDirectory bundle;
     ASSERT_EQ(0, WriteDemoBundle(bundle.path));
 
-    // Metal's choice: the recording device that stands in for it shows the frame's calls.
+    // Metal's choice made as the recording device, which shows the frame's calls.
     apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
+    SetRecordingDeviceCreation(true);
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
     ShellLoadFirstLevel();
@@ -152,6 +154,7 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
 
     ShellSetInputSource(nullptr);
     ShellShutdown();
+    SetRecordingDeviceCreation(false);
 }
 
 int main(int argc, char** argv)

@@ -73,14 +73,16 @@ TEST(GfxDeviceCreation, DirectCreationIsAlwaysAskedForAndThreadingOnlyWithProces
     EXPECT_EQ(ComputeGfxDeviceCreationFlags(8, false), kGfxCreateDirectly);
     EXPECT_EQ(ComputeGfxDeviceCreationFlags(0, true), kGfxCreateDirectly);
 
-    // The direct path makes the real device at once: no client, the threading mode stays 0.
+    // The direct path makes the device at once: no client, the threading mode stays 0.
     GraphicsCaps saved = gGraphicsCaps;
+    SetRecordingDeviceCreation(true);
     GfxDevice* device = CreateGfxDevice(kGfxRendererMetal, kGfxCreateDirectly | kGfxCreateThreaded, 0, nullptr);
     ASSERT_NE(device, nullptr);
     EXPECT_NE(dynamic_cast<RecordingGfxDevice*>(device), nullptr);
     EXPECT_EQ(GetGfxThreadingMode(), 0);
     delete device;
     EXPECT_EQ(CreateGfxDevice(kGfxRendererNone, kGfxCreateDirectly, 0, nullptr), nullptr);
+    SetRecordingDeviceCreation(false);
     gGraphicsCaps = saved;
 }
 
@@ -104,17 +106,20 @@ TEST(GfxDeviceCreation, PrePassLightingNeedsLevel30TheRenderTextureCapabilitiesA
     EXPECT_FALSE(IsPrePassRenderLoopSupported(caps, 1024));
 }
 
-TEST_F(CreationTest, MetalsChoiceMakesTheRecordingDeviceWithItsCapabilitiesAndTheDerivedPrePass)
+TEST_F(CreationTest, RecordingCreationMakesTheRecordingDeviceWithMetalsCapabilitiesAndTheDerivedPrePass)
 {
     apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
     gGraphicsCaps = GraphicsCaps();
-    ASSERT_TRUE(InitializeGfxDevice());
+    SetRecordingDeviceCreation(true);
+    bool created = InitializeGfxDevice();
+    SetRecordingDeviceCreation(false);
+    ASSERT_TRUE(created);
     ASSERT_TRUE(IsGfxDevicePresent());
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererMetal);
     EXPECT_FALSE(GetGfxDevice().UsesOpenGLDepthRange());
     EXPECT_NE(dynamic_cast<RecordingGfxDevice*>(&GetGfxDevice()), nullptr);
     EXPECT_EQ(gGraphicsCaps.shaderCaps, 30);
-    EXPECT_FALSE(gGraphicsCaps.clearClipsToViewport) << "as the Metal device it stands in for";
+    EXPECT_FALSE(gGraphicsCaps.clearClipsToViewport) << "as Metal's device";
     EXPECT_EQ(gGraphicsCaps.hasPrePassRenderLoop, IsPrePassRenderLoopSupported(gGraphicsCaps, apple::GetPhysicalMemoryMB()));
     EXPECT_TRUE(CheckGPUSupported().empty());
 
