@@ -22,15 +22,16 @@ cmake --build build/asan -j "$jobs"
 # thread, the persistent manager's threaded loads, the web-file decoder, the download cache,
 # web requests with their decoders and the HTTP connection destroyed from another thread,
 # 3D physics' batch ray casts, the textures' loading-thread upload queue, the graphics
-# device's skinning jobs, its worker thread, the procedural texture system's worker and shader
-# property names registered from many threads. Only these programs and what they link are
-# built. Paths are below build/tsan/tests/Runtime.
+# device's skinning jobs, its worker thread, the procedural texture system's worker, shader
+# property names registered from many threads and the Metal stand-in's completion thread. Only
+# these programs and what they link are built. Paths are below build/tsan/tests/Runtime.
 tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
             Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
             WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
             Physics/test_physics_threads Graphics/Texture/test_graphics_texture
             GfxDevice/test_gfxdevice_batching GfxDevice/test_gfxdevice_threaded
-            Graphics/Substance/test_graphics_substance Shaders/test_shaders_threads)
+            Graphics/Substance/test_graphics_substance Shaders/test_shaders_threads
+            ../platform/metal/test_platform_metal)
 cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \

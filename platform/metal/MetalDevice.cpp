@@ -108,8 +108,8 @@ Ref<Texture> Device::NewTexture(const TextureDescriptor* descriptor)
                       std::to_string(d.textureType));
     if (multisampled && (d.mipmapLevelCount != 1 || info.compressed))
         return refuse("multisampled textures have one level of a renderable format");
-    if ((info.depth || info.stencil) && (volume || d.textureType == kTextureTypeCube))
-        return refuse("depth and stencil formats are 2D");
+    if ((info.depth || info.stencil || info.compressed) && volume)
+        return refuse("volume textures of depth, stencil or block formats");
     uint64_t slices = (d.textureType == kTextureTypeCube ? 6 : 1) * d.arrayLength;
     uint64_t bytes = 0;
     for (uint64_t level = 0; level < d.mipmapLevelCount; ++level)

@@ -27,8 +27,8 @@ public:
     Ref<Buffer> NewBuffer(const void* bytes, uint64_t length, ResourceOptions options);
     // Null for an unknown pixel format, a side of 0 or beyond kMaxTextureSide (2048 for
     // volumes), more levels than the sides allow, a sample count other than 1 for a kind
-    // that is not multisampled (and 1 for one that is), a cube that is not square, or more
-    // than kMaxTextureBytes of memory.
+    // that is not multisampled (and 1 for one that is), a cube that is not square, a volume
+    // of a depth, stencil or block format, or more than kMaxTextureBytes of memory.
     Ref<Texture> NewTexture(const TextureDescriptor* descriptor);
     // Null for an anisotropy outside 1 to 16.
     Ref<SamplerState> NewSamplerState(const SamplerDescriptor* descriptor);

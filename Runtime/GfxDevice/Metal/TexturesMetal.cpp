@@ -358,8 +358,15 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* da
     mtl::Texture& target = *record->texture;
     uint64_t levelWidth = target.LevelWidth((uint64_t)std::max(mipLevel, 0));
     uint64_t levelHeight = target.LevelHeight((uint64_t)std::max(mipLevel, 0));
+    // Block data go up in whole blocks; PVRTC blocks only as whole levels.
+    int block = GetTextureFormatBlockSize(format);
+    bool wholeLevel = x == 0 && y == 0 && (uint64_t)width == levelWidth && (uint64_t)height == levelHeight;
+    bool onBlocks = IsPVRTC(format) ? wholeLevel
+                                    : x % block == 0 && y % block == 0 &&
+                                          (width % block == 0 || (uint64_t)x + (uint64_t)width == levelWidth) &&
+                                          (height % block == 0 || (uint64_t)y + (uint64_t)height == levelHeight);
     if (mipLevel < 0 || x < 0 || y < 0 || (uint64_t)x + (uint64_t)width > levelWidth ||
-        (uint64_t)y + (uint64_t)height > levelHeight || dataSize < 0 ||
+        (uint64_t)y + (uint64_t)height > levelHeight || !onBlocks || dataSize < 0 ||
         (uint64_t)dataSize < MetalSourceImageSize(width, height, format))
     {
         ErrorString(("Metal: the sub-image (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
@@ -371,6 +378,14 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* da
     MetalTextureFormat metal = GetMetalTextureFormat(format, false);
     if (!CheckUploadFormat(texture, format, metal))
         return;
+    if (target.GetPixelFormat() != metal.pixelFormat &&
+        target.GetPixelFormat() != GetMetalTextureFormat(format, true).pixelFormat)
+    {
+        ErrorString(("Metal: a sub-image of format " + std::to_string(format) + " does not suit texture " +
+                     TextureText(texture) + ", of another format")
+                        .c_str());
+        return;
+    }
     // Converted as whole levels are: the data may be RGB24 for an RGBA8 texture.
     WriteTextureRegionMetal(data, format, x, y, width, height, target, metal.uploadFormat, mipLevel, 0, 0);
 }

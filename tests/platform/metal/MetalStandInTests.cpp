@@ -141,7 +141,8 @@ TEST_F(MetalStandIn, TexturesAreMadeOnlyOfWhatTheDeviceTakes)
         {"volume", kPixelFormatRGBA8Unorm, 8, 4, kTextureType3D, 1, 4, 16, true},
         {"depth on a 2D texture", kPixelFormatBGRA8Unorm, 8, 8, kTextureType2D, 1, 1, 2, false},
         {"depth format", kPixelFormatDepth32Float, 8, 8, kTextureType2D, 1, 1, 1, true},
-        {"stencil cube", kPixelFormatStencil8, 8, 8, kTextureTypeCube, 1, 1, 1, false},
+        {"depth cube", kPixelFormatDepth32Float, 8, 8, kTextureTypeCube, 1, 1, 1, true},
+        {"block volume", kPixelFormatPVRTC_RGB_4BPP, 8, 8, kTextureType3D, 1, 1, 2, false},
         {"too much memory", kPixelFormatRGBA32Float, 16384, 16384, kTextureType2D, 1, 1, 1, false},
     };
     for (const Case& c : cases)

@@ -312,9 +312,33 @@ TEST_F(MetalTextures, SubImagesAreWrittenInTheTexturesLayoutAndOnlyWhereTheyFit)
     for (const Refused& r : refused)
         device.UploadTextureSubData2D(id, rgb, r.dataSize, r.level, r.x, r.y, r.width, r.height, kTexFormatRGB24, 0);
     EXPECT_EQ(log.CountContaining("does not fit texture"), (int)std::size(refused));
+    const uint8_t alpha[2] = {9, 9};
+    device.UploadTextureSubData2D(id, alpha, 2, 0, 0, 0, 2, 1, kTexFormatAlpha8, 0);
+    EXPECT_EQ(log.CountContaining("does not suit texture"), 1);
     EXPECT_EQ(TextureOf(id)->ReadLevel(0, 0), texels);
-    EXPECT_TRUE(mtl::GetValidationErrors().empty());
+
+    // Block data go up in whole blocks, PVRTC only as whole levels.
+    TextureID etc = device.CreateTextureID();
+    std::vector<uint8_t> blocks(ComputeCompressedImageSize(8, 8, kTexFormatETC2_RGB), 5);
+    device.UploadTexture2D(etc, kTexDim2D, blocks.data(), (int)blocks.size(), 8, 8, kTexFormatETC2_RGB, 1, 0, 0, 0, 0);
+    std::vector<uint8_t> block(8, 6);
+    device.UploadTextureSubData2D(etc, block.data(), 8, 0, 4, 4, 4, 4, kTexFormatETC2_RGB, 0);
+    EXPECT_EQ(TextureOf(etc)->ReadLevel(0, 0).back(), 6) << "the last block";
+    log.Clear();
+    device.UploadTextureSubData2D(etc, block.data(), 8, 0, 2, 0, 4, 4, kTexFormatETC2_RGB, 0);
+    TextureID pvrtc = device.CreateTextureID();
+    std::vector<uint8_t> pvrtcLevel(ComputeCompressedImageSize(16, 16, kTexFormatPVRTC_RGB4), 1);
+    device.UploadTexture2D(pvrtc, kTexDim2D, pvrtcLevel.data(), (int)pvrtcLevel.size(), 16, 16, kTexFormatPVRTC_RGB4,
+                           1, 0, 0, 0, 0);
+    device.UploadTextureSubData2D(pvrtc, pvrtcLevel.data(), (int)pvrtcLevel.size(), 0, 0, 0, 8, 8,
+                                  kTexFormatPVRTC_RGB4, 0);
+    device.UploadTextureSubData2D(pvrtc, pvrtcLevel.data(), (int)pvrtcLevel.size(), 0, 0, 0, 16, 16,
+                                  kTexFormatPVRTC_RGB4, 0);
+    EXPECT_EQ(log.CountContaining("does not fit texture"), 2);
+    EXPECT_TRUE(mtl::GetValidationErrors().empty()) << mtl::GetValidationErrors().front();
     device.DeleteTexture(id);
+    device.DeleteTexture(etc);
+    device.DeleteTexture(pvrtc);
 }
 
 TEST_F(MetalTextures, CubeFacesAndVolumeSlicesGoToTheirSlicesAndDepths)
