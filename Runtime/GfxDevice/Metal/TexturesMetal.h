@@ -24,9 +24,10 @@ void RegisterNativeTextureMetal(TextureID texture, mtl::Texture* native, bool ou
 void SetTextureSamplerSettingsMetal(TextureID texture, int filter, int wrap, int anisotropy, bool mipmapped);
 
 // Writes one image of a level and slice (or depth slice of a volume). Data of another upload
-// format are converted first, ARGBFloat pixels turned around into the texture's RGBA order; block data shorter than the Metal layout of the level (block
-// sides that are not multiples of 4, PVRTC below its two blocks) go through a zero-filled
-// copy of that layout, so nothing past the data is read.
+// format are converted first, ARGBFloat pixels turned around into the texture's RGBA order;
+// block data shorter than the Metal layout of the level (block sides that are not multiples
+// of 4, PVRTC below its two blocks) go through a zero-filled copy of that layout, so nothing
+// past the data is read.
 void UploadTextureImageMetal(const uint8_t* data, TextureFormat format, int width, int height, mtl::Texture& texture,
                              TextureFormat uploadFormat, int mipLevel, int slice, int depthSlice);
 // The same for a region at (x, y) of the level.
