@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -155,6 +157,20 @@ const EnumName kEnumNames[] = {
     {GL_COMPRESSED_RGBA_ASTC_8x8_KHR, "GL_COMPRESSED_RGBA_ASTC_8x8_KHR"},
     {GL_COMPRESSED_RGBA_ASTC_10x10_KHR, "GL_COMPRESSED_RGBA_ASTC_10x10_KHR"},
     {GL_COMPRESSED_RGBA_ASTC_12x12_KHR, "GL_COMPRESSED_RGBA_ASTC_12x12_KHR"},
+    {GL_VERTEX_SHADER, "GL_VERTEX_SHADER"},
+    {GL_FRAGMENT_SHADER, "GL_FRAGMENT_SHADER"},
+    {GL_COMPILE_STATUS, "GL_COMPILE_STATUS"},
+    {GL_LINK_STATUS, "GL_LINK_STATUS"},
+    {GL_INFO_LOG_LENGTH, "GL_INFO_LOG_LENGTH"},
+    {GL_ACTIVE_UNIFORMS, "GL_ACTIVE_UNIFORMS"},
+    {GL_ACTIVE_ATTRIBUTES, "GL_ACTIVE_ATTRIBUTES"},
+    {GL_ACTIVE_UNIFORM_BLOCKS, "GL_ACTIVE_UNIFORM_BLOCKS"},
+    {GL_UNIFORM_BLOCK_DATA_SIZE, "GL_UNIFORM_BLOCK_DATA_SIZE"},
+    {GL_UNIFORM_OFFSET, "GL_UNIFORM_OFFSET"},
+    {GL_UNIFORM_BLOCK_INDEX, "GL_UNIFORM_BLOCK_INDEX"},
+    {GL_UNIFORM_ARRAY_STRIDE, "GL_UNIFORM_ARRAY_STRIDE"},
+    {GL_PROGRAM_BINARY_LENGTH, "GL_PROGRAM_BINARY_LENGTH"},
+    {GL_NUM_PROGRAM_BINARY_FORMATS, "GL_NUM_PROGRAM_BINARY_FORMATS"},
 };
 
 // Texture parameters whose value is a number, not an enum.
@@ -384,26 +400,6 @@ void GL_APIENTRY GenRenderbuffers(GLsizei count, GLuint* names)
     GenNames("glGenRenderbuffers", count, names, false);
 }
 void GL_APIENTRY GenTextures(GLsizei count, GLuint* names) { GenNames("glGenTextures", count, names, false); }
-void GL_APIENTRY GetActiveUniformBlockiv(GLuint program, GLuint index, GLenum name, GLint* params)
-{
-    if (params != nullptr)
-        *params = 0;
-    Record("glGetActiveUniformBlockiv", Int(program), Int(index), Enum(name));
-}
-void GL_APIENTRY GetActiveUniformBlockName(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLchar* name)
-{
-    if (length != nullptr)
-        *length = 0;
-    if (name != nullptr && size > 0)
-        name[0] = 0;
-    Record("glGetActiveUniformBlockName", Int(program), Int(index));
-}
-void GL_APIENTRY GetActiveUniformsiv(GLuint program, GLsizei count, const GLuint*, GLenum name, GLint* params)
-{
-    for (GLsizei i = 0; params != nullptr && i < count; ++i)
-        params[i] = 0;
-    Record("glGetActiveUniformsiv", Int(program), Int(count), Enum(name));
-}
 GLenum GL_APIENTRY GetError()
 {
     Record("glGetError");
@@ -420,14 +416,6 @@ void GL_APIENTRY GetIntegerv(GLenum name, GLint* value)
     Record("glGetIntegerv", Enum(name));
     if (value != nullptr)
         *value = R().Integer(name);
-}
-void GL_APIENTRY GetProgramBinary(GLuint program, GLsizei, GLsizei* length, GLenum* format, void*)
-{
-    if (length != nullptr)
-        *length = 0;
-    if (format != nullptr)
-        *format = 0;
-    Record("glGetProgramBinary", Int(program));
 }
 void GL_APIENTRY GetQueryObjectuiv(GLuint id, GLenum name, GLuint* value)
 {
@@ -446,10 +434,6 @@ void* GL_APIENTRY MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr leng
     return R().MapRange(length);
 }
 void GL_APIENTRY PolygonOffset(GLfloat factor, GLfloat units) { Record("glPolygonOffset", Float(factor), Float(units)); }
-void GL_APIENTRY ProgramBinary(GLuint program, GLenum format, const void* binary, GLsizei length)
-{
-    Record("glProgramBinary", Int(program), Enum(format), Data(binary), Int(length));
-}
 void GL_APIENTRY RenderbufferStorage(GLenum target, GLenum format, GLsizei width, GLsizei height)
 {
     Record("glRenderbufferStorage", Enum(target), Enum(format), Int(width), Int(height));
@@ -562,6 +546,348 @@ void GL_APIENTRY Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     Record("glViewport", Int(x), Int(y), Int(width), Int(height));
 }
+
+// Shaders, programs and their queries.
+const char kRecordedBinary[] = "ormel recorded program binary";
+
+GLESRecorder::Shader* FindShader(GLuint shader)
+{
+    auto found = R().Shaders().find(shader);
+    return found != R().Shaders().end() ? &found->second : nullptr;
+}
+
+GLESRecorder::Program* FindProgram(GLuint program)
+{
+    auto found = R().Programs().find(program);
+    return found != R().Programs().end() ? &found->second : nullptr;
+}
+
+bool IsLinked(GLuint program)
+{
+    GLESRecorder::Program* found = FindProgram(program);
+    return found != nullptr && found->linked;
+}
+
+// Copies a text into a caller's buffer of size bytes, terminated, and gives its length.
+void CopyOut(const std::string& text, GLsizei size, GLsizei* length, GLchar* out)
+{
+    GLsizei copied = 0;
+    if (out != nullptr && size > 0)
+    {
+        copied = (GLsizei)std::min(text.size(), (size_t)size - 1);
+        memcpy(out, text.data(), (size_t)copied);
+        out[copied] = 0;
+    }
+    if (length != nullptr)
+        *length = copied;
+}
+
+std::string ShaderLog(const GLESRecorder::Shader& shader)
+{
+    return shader.compiled ? std::string() : "ERROR: 0:1: the driver refuses this shader";
+}
+
+std::string ProgramLog(const GLESRecorder::Program& program)
+{
+    return program.linked ? std::string() : "error: the program did not link";
+}
+
+template <class Value>
+std::string Values(GLsizei count, const Value* values)
+{
+    std::string text;
+    for (GLsizei i = 0; values != nullptr && i < count; ++i)
+        text += (i ? " " : "") + (std::is_floating_point_v<Value> ? Float(values[i]) : Int((long long)values[i]));
+    return "[" + text + "]";
+}
+
+void GL_APIENTRY AttachShader(GLuint program, GLuint shader)
+{
+    Record("glAttachShader", Int(program), Int(shader));
+    if (GLESRecorder::Program* found = FindProgram(program))
+        found->shaders.push_back(shader);
+}
+void GL_APIENTRY BindAttribLocation(GLuint program, GLuint index, const GLchar* name)
+{
+    Record("glBindAttribLocation", Int(program), Int(index), name != nullptr ? name : "");
+    GLESRecorder::Program* found = FindProgram(program);
+    if (found == nullptr || name == nullptr)
+        return;
+    for (auto& attribute : found->attributes)
+        if (attribute.first == name)
+        {
+            attribute.second = (GLint)index;
+            return;
+        }
+    found->attributes.emplace_back(name, (GLint)index);
+}
+void GL_APIENTRY CompileShader(GLuint shader)
+{
+    Record("glCompileShader", Int(shader));
+    if (GLESRecorder::Shader* found = FindShader(shader))
+    {
+        const std::string& refused = R().Profile().refusedSourceText;
+        found->compiled = refused.empty() || found->source.find(refused) == std::string::npos;
+    }
+}
+GLuint GL_APIENTRY CreateProgram()
+{
+    GLuint name = R().NewName();
+    R().Programs()[name] = GLESRecorder::Program();
+    Record("glCreateProgram", "[" + Int(name) + "]");
+    return name;
+}
+GLuint GL_APIENTRY CreateShader(GLenum type)
+{
+    GLuint name = R().NewName();
+    R().Shaders()[name].type = type;
+    Record("glCreateShader", Enum(type), "[" + Int(name) + "]");
+    return name;
+}
+void GL_APIENTRY DeleteProgram(GLuint program)
+{
+    Record("glDeleteProgram", Int(program));
+    R().Programs().erase(program);
+}
+void GL_APIENTRY DeleteShader(GLuint shader)
+{
+    Record("glDeleteShader", Int(shader));
+    R().Shaders().erase(shader);
+}
+void GL_APIENTRY GetActiveAttrib(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLint* count,
+                                 GLenum* type, GLchar* name)
+{
+    Record("glGetActiveAttrib", Int(program), Int(index));
+    GLESRecorder::Program* found = FindProgram(program);
+    std::string text = found != nullptr && index < found->attributes.size() ? found->attributes[index].first : "";
+    CopyOut(text, size, length, name);
+    if (count != nullptr)
+        *count = text.empty() ? 0 : 1;
+    if (type != nullptr)
+        *type = GL_FLOAT_VEC4;
+}
+void GL_APIENTRY GetActiveUniform(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLint* count,
+                                  GLenum* type, GLchar* name)
+{
+    Record("glGetActiveUniform", Int(program), Int(index));
+    const std::vector<RecordedUniform>& uniforms = R().Profile().uniforms;
+    const RecordedUniform* uniform = IsLinked(program) && index < uniforms.size() ? &uniforms[index] : nullptr;
+    CopyOut(uniform != nullptr ? uniform->name : "", size, length, name);
+    if (count != nullptr)
+        *count = uniform != nullptr ? uniform->size : 0;
+    if (type != nullptr)
+        *type = uniform != nullptr ? uniform->type : 0;
+}
+void GL_APIENTRY GetActiveUniformBlockiv(GLuint program, GLuint index, GLenum name, GLint* params)
+{
+    Record("glGetActiveUniformBlockiv", Int(program), Int(index), Enum(name));
+    const std::vector<RecordedUniformBlock>& blocks = R().Profile().uniformBlocks;
+    if (params != nullptr)
+        *params = IsLinked(program) && index < blocks.size() && name == GL_UNIFORM_BLOCK_DATA_SIZE
+                      ? blocks[index].size
+                      : 0;
+}
+void GL_APIENTRY GetActiveUniformBlockName(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLchar* name)
+{
+    Record("glGetActiveUniformBlockName", Int(program), Int(index));
+    const std::vector<RecordedUniformBlock>& blocks = R().Profile().uniformBlocks;
+    CopyOut(IsLinked(program) && index < blocks.size() ? blocks[index].name : "", size, length, name);
+}
+void GL_APIENTRY GetActiveUniformsiv(GLuint program, GLsizei count, const GLuint* indices, GLenum name,
+                                     GLint* params)
+{
+    Record("glGetActiveUniformsiv", Int(program), Int(count), Enum(name));
+    const std::vector<RecordedUniform>& uniforms = R().Profile().uniforms;
+    for (GLsizei i = 0; params != nullptr && i < count; ++i)
+    {
+        GLuint index = indices != nullptr ? indices[i] : 0;
+        const RecordedUniform* uniform = index < uniforms.size() ? &uniforms[index] : nullptr;
+        params[i] = uniform == nullptr                ? -1
+                    : name == GL_UNIFORM_OFFSET       ? uniform->offset
+                    : name == GL_UNIFORM_BLOCK_INDEX ? uniform->block
+                    : name == GL_UNIFORM_ARRAY_STRIDE ? uniform->arrayStride
+                                                      : -1;
+    }
+}
+GLint GL_APIENTRY GetAttribLocation(GLuint program, const GLchar* name)
+{
+    Record("glGetAttribLocation", Int(program), name != nullptr ? name : "");
+    if (GLESRecorder::Program* found = FindProgram(program))
+        for (const auto& attribute : found->attributes)
+            if (name != nullptr && attribute.first == name)
+                return attribute.second;
+    return -1;
+}
+void GL_APIENTRY GetProgramBinary(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary)
+{
+    Record("glGetProgramBinary", Int(program));
+    GLsizei written = IsLinked(program) ? std::min((GLsizei)sizeof(kRecordedBinary), size) : 0;
+    if (binary != nullptr && written > 0)
+        memcpy(binary, kRecordedBinary, (size_t)written);
+    if (length != nullptr)
+        *length = written;
+    if (format != nullptr)
+        *format = R().Profile().binaryFormat;
+}
+void GL_APIENTRY GetProgramInfoLog(GLuint program, GLsizei size, GLsizei* length, GLchar* log)
+{
+    Record("glGetProgramInfoLog", Int(program));
+    GLESRecorder::Program* found = FindProgram(program);
+    CopyOut(found != nullptr ? ProgramLog(*found) : "", size, length, log);
+}
+void GL_APIENTRY GetProgramiv(GLuint program, GLenum name, GLint* value)
+{
+    Record("glGetProgramiv", Int(program), Enum(name));
+    if (value == nullptr)
+        return;
+    GLESRecorder::Program* found = FindProgram(program);
+    bool linked = found != nullptr && found->linked;
+    switch (name)
+    {
+    case GL_LINK_STATUS:
+        *value = linked ? GL_TRUE : GL_FALSE;
+        break;
+    case GL_INFO_LOG_LENGTH:
+        *value = found != nullptr && !linked ? (GLint)ProgramLog(*found).size() + 1 : 0;
+        break;
+    case GL_ACTIVE_UNIFORMS:
+        *value = linked ? (GLint)R().Profile().uniforms.size() : 0;
+        break;
+    case GL_ACTIVE_UNIFORM_BLOCKS:
+        *value = linked ? (GLint)R().Profile().uniformBlocks.size() : 0;
+        break;
+    case GL_ACTIVE_ATTRIBUTES:
+        *value = found != nullptr ? (GLint)found->attributes.size() : 0;
+        break;
+    case GL_PROGRAM_BINARY_LENGTH:
+        *value = linked ? (GLint)sizeof(kRecordedBinary) : 0;
+        break;
+    default:
+        *value = 0;
+    }
+}
+void GL_APIENTRY GetShaderInfoLog(GLuint shader, GLsizei size, GLsizei* length, GLchar* log)
+{
+    Record("glGetShaderInfoLog", Int(shader));
+    GLESRecorder::Shader* found = FindShader(shader);
+    CopyOut(found != nullptr ? ShaderLog(*found) : "", size, length, log);
+}
+void GL_APIENTRY GetShaderiv(GLuint shader, GLenum name, GLint* value)
+{
+    Record("glGetShaderiv", Int(shader), Enum(name));
+    if (value == nullptr)
+        return;
+    GLESRecorder::Shader* found = FindShader(shader);
+    if (name == GL_COMPILE_STATUS)
+        *value = found != nullptr && found->compiled ? GL_TRUE : GL_FALSE;
+    else if (name == GL_INFO_LOG_LENGTH)
+        *value = found != nullptr && !found->compiled ? (GLint)ShaderLog(*found).size() + 1 : 0;
+    else
+        *value = 0;
+}
+GLint GL_APIENTRY GetUniformLocation(GLuint program, const GLchar* name)
+{
+    Record("glGetUniformLocation", Int(program), name != nullptr ? name : "");
+    if (name == nullptr || !IsLinked(program))
+        return -1;
+    std::string asked = name;
+    for (const RecordedUniform& uniform : R().Profile().uniforms)
+    {
+        if (uniform.location < 0)
+            continue;
+        std::string base = uniform.name;
+        if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0)
+            base.resize(base.size() - 3);
+        if (asked == uniform.name || asked == base)
+            return uniform.location;
+        for (GLint element = 0; element < uniform.size; ++element)
+            if (asked == base + "[" + std::to_string(element) + "]")
+                return uniform.location + element;
+    }
+    return -1;
+}
+void GL_APIENTRY LinkProgram(GLuint program)
+{
+    Record("glLinkProgram", Int(program));
+    GLESRecorder::Program* found = FindProgram(program);
+    if (found == nullptr)
+        return;
+    bool vertex = false, fragment = false, compiled = true;
+    for (GLuint shader : found->shaders)
+        if (GLESRecorder::Shader* attached = FindShader(shader))
+        {
+            vertex = vertex || attached->type == GL_VERTEX_SHADER;
+            fragment = fragment || attached->type == GL_FRAGMENT_SHADER;
+            compiled = compiled && attached->compiled;
+        }
+    found->linked = vertex && fragment && compiled && !R().Profile().failLinks;
+    found->fromBinary = false;
+}
+void GL_APIENTRY ProgramBinary(GLuint program, GLenum format, const void* binary, GLsizei length)
+{
+    Record("glProgramBinary", Int(program), Enum(format), Data(binary), Int(length));
+    GLESRecorder::Program* found = FindProgram(program);
+    if (found == nullptr)
+        return;
+    found->linked = format == R().Profile().binaryFormat && binary != nullptr &&
+                    length == (GLsizei)sizeof(kRecordedBinary) &&
+                    memcmp(binary, kRecordedBinary, sizeof(kRecordedBinary)) == 0;
+    found->fromBinary = found->linked;
+}
+void GL_APIENTRY ShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths)
+{
+    Record("glShaderSource", Int(shader), Int(count));
+    GLESRecorder::Shader* found = FindShader(shader);
+    if (found == nullptr)
+        return;
+    found->source.clear();
+    for (GLsizei i = 0; strings != nullptr && i < count; ++i)
+        if (strings[i] != nullptr)
+            found->source += lengths != nullptr && lengths[i] >= 0 ? std::string(strings[i], (size_t)lengths[i])
+                                                                   : std::string(strings[i]);
+}
+void GL_APIENTRY Uniform1fv(GLint location, GLsizei count, const GLfloat* v)
+{
+    Record("glUniform1fv", Int(location), Int(count), Values(count, v));
+}
+void GL_APIENTRY Uniform2fv(GLint location, GLsizei count, const GLfloat* v)
+{
+    Record("glUniform2fv", Int(location), Int(count), Values(count * 2, v));
+}
+void GL_APIENTRY Uniform3fv(GLint location, GLsizei count, const GLfloat* v)
+{
+    Record("glUniform3fv", Int(location), Int(count), Values(count * 3, v));
+}
+void GL_APIENTRY Uniform4fv(GLint location, GLsizei count, const GLfloat* v)
+{
+    Record("glUniform4fv", Int(location), Int(count), Values(count * 4, v));
+}
+void GL_APIENTRY Uniform1i(GLint location, GLint value) { Record("glUniform1i", Int(location), Int(value)); }
+void GL_APIENTRY Uniform1iv(GLint location, GLsizei count, const GLint* v)
+{
+    Record("glUniform1iv", Int(location), Int(count), Values(count, v));
+}
+void GL_APIENTRY Uniform2iv(GLint location, GLsizei count, const GLint* v)
+{
+    Record("glUniform2iv", Int(location), Int(count), Values(count * 2, v));
+}
+void GL_APIENTRY Uniform3iv(GLint location, GLsizei count, const GLint* v)
+{
+    Record("glUniform3iv", Int(location), Int(count), Values(count * 3, v));
+}
+void GL_APIENTRY Uniform4iv(GLint location, GLsizei count, const GLint* v)
+{
+    Record("glUniform4iv", Int(location), Int(count), Values(count * 4, v));
+}
+void GL_APIENTRY UniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* v)
+{
+    Record("glUniformMatrix3fv", Int(location), Int(count), Bool(transpose), Values(count * 9, v));
+}
+void GL_APIENTRY UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* v)
+{
+    Record("glUniformMatrix4fv", Int(location), Int(count), Bool(transpose), Values(count * 16, v));
+}
+void GL_APIENTRY UseProgram(GLuint program) { Record("glUseProgram", Int(program)); }
 
 // Extension functions the devices find by name.
 void GL_APIENTRY PushGroupMarker(GLsizei, const GLchar* marker)
@@ -707,6 +1033,35 @@ GLESFunctions MakeRecordingFunctions()
     table.glUniformBlockBinding = UniformBlockBinding;
     table.glUnmapBuffer = UnmapBuffer;
     table.glViewport = Viewport;
+    table.glAttachShader = AttachShader;
+    table.glBindAttribLocation = BindAttribLocation;
+    table.glCompileShader = CompileShader;
+    table.glCreateProgram = CreateProgram;
+    table.glCreateShader = CreateShader;
+    table.glDeleteProgram = DeleteProgram;
+    table.glDeleteShader = DeleteShader;
+    table.glGetActiveAttrib = GetActiveAttrib;
+    table.glGetActiveUniform = GetActiveUniform;
+    table.glGetAttribLocation = GetAttribLocation;
+    table.glGetProgramInfoLog = GetProgramInfoLog;
+    table.glGetProgramiv = GetProgramiv;
+    table.glGetShaderInfoLog = GetShaderInfoLog;
+    table.glGetShaderiv = GetShaderiv;
+    table.glGetUniformLocation = GetUniformLocation;
+    table.glLinkProgram = LinkProgram;
+    table.glShaderSource = ShaderSource;
+    table.glUniform1fv = Uniform1fv;
+    table.glUniform2fv = Uniform2fv;
+    table.glUniform3fv = Uniform3fv;
+    table.glUniform4fv = Uniform4fv;
+    table.glUniform1i = Uniform1i;
+    table.glUniform1iv = Uniform1iv;
+    table.glUniform2iv = Uniform2iv;
+    table.glUniform3iv = Uniform3iv;
+    table.glUniform4iv = Uniform4iv;
+    table.glUniformMatrix3fv = UniformMatrix3fv;
+    table.glUniformMatrix4fv = UniformMatrix4fv;
+    table.glUseProgram = UseProgram;
     table.lookup = [](const char* name) { return GLESRecorder::Current().Lookup(name); };
 
     // A function added to the table without its recording form would be a null call.
@@ -716,7 +1071,7 @@ GLESFunctions MakeRecordingFunctions()
         fprintf(stderr, "GLESRecorder: no recording form of %s\n", #name);                                             \
         abort();                                                                                                       \
     }
-    GLES_CORE_FUNCTIONS(GLES_CHECK_RECORDED)
+    GLES_ALL_FUNCTIONS(GLES_CHECK_RECORDED)
 #undef GLES_CHECK_RECORDED
     return table;
 }
@@ -728,7 +1083,7 @@ struct CoreName
     GLFunctionAddress (*get)(const GLESFunctions& table);
 };
 #define GLES_CORE_NAME(type, name) {#name, [](const GLESFunctions& t) { return Address(t.name); }},
-const CoreName kCoreNames[] = {GLES_CORE_FUNCTIONS(GLES_CORE_NAME)};
+const CoreName kCoreNames[] = {GLES_ALL_FUNCTIONS(GLES_CORE_NAME)};
 #undef GLES_CORE_NAME
 
 void AddCoreEntryPoints(std::set<std::string>& entryPoints)
@@ -807,6 +1162,14 @@ std::vector<std::string> GLESRecorder::StateCalls() const
         if (call.compare(0, 5, "glGet") != 0 && call.compare(0, 24, "glCheckFramebufferStatus") != 0)
             calls.push_back(call);
     return calls;
+}
+
+std::string GLESRecorder::LastShaderSource(GLenum type) const
+{
+    for (auto shader = m_Shaders.rbegin(); shader != m_Shaders.rend(); ++shader)
+        if (shader->second.type == type)
+            return shader->second.source;
+    return std::string();
 }
 
 void GLESRecorder::Clear()

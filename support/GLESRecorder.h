@@ -4,7 +4,9 @@
 // ("glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO)"), answers
 // strings, limits and statuses from a profile of the implementation it plays, hands out
 // object names, keeps mapped ranges in memory, and finds by name only the entry points the
-// profile lists. One recorder at a time.
+// profile lists. Shaders compile unless their source holds the profile's refused text,
+// programs link and report the profile's uniforms, and program binaries are the
+// recorder's own. One recorder at a time.
 
 #include <GLES3/gl3.h>
 
@@ -40,6 +42,27 @@ struct GLESTextureUpload
     std::vector<unsigned char> bytes;
 };
 
+// A uniform the recorded programs report, in the order glGetActiveUniform lists them.
+struct RecordedUniform
+{
+    // As GL names it: "foo[0]" for an array.
+    std::string name;
+    GLenum type = GL_FLOAT_VEC4;
+    GLint size = 1;
+    // Elements of an array follow at the next locations. -1: a member of a uniform block.
+    GLint location = 0;
+    GLint block = -1;
+    GLint offset = -1;
+    // Between the elements of an array in a block.
+    GLint arrayStride = 16;
+};
+
+struct RecordedUniformBlock
+{
+    std::string name;
+    GLint size = 0;
+};
+
 struct GLESProfile
 {
     // Null texts are answered as null pointers.
@@ -55,6 +78,16 @@ struct GLESProfile
     std::set<std::pair<GLenum, GLenum>> incompleteColorFormats;
     // glMapBufferRange answers null.
     bool failMaps = false;
+    // What every linked program reports: its uniforms and uniform blocks.
+    std::vector<RecordedUniform> uniforms;
+    std::vector<RecordedUniformBlock> uniformBlocks;
+    // A shader whose source holds this text does not compile, as a driver refuses one.
+    std::string refusedSourceText = "#error";
+    // Every link fails.
+    bool failLinks = false;
+    // The format glGetProgramBinary reports; glProgramBinary links only the recorder's own
+    // binaries of that format.
+    GLenum binaryFormat = 0x9130;
 
     // An OpenGL ES 2.0 implementation with the usual limits and no extension.
     static GLESProfile GLES20();
@@ -114,6 +147,28 @@ public:
     void* MapRange(GLsizeiptr length);
     GLFunctionAddress Lookup(const char* name);
 
+    // Shaders and programs, as the recording functions keep them.
+    struct Shader
+    {
+        GLenum type = 0;
+        std::string source;
+        bool compiled = false;
+    };
+    struct Program
+    {
+        std::vector<GLuint> shaders;
+        // Attribute names bound to locations, in the order of binding.
+        std::vector<std::pair<std::string, GLint>> attributes;
+        bool linked = false;
+        bool fromBinary = false;
+    };
+    std::map<GLuint, Shader>& Shaders() { return m_Shaders; }
+    std::map<GLuint, Program>& Programs() { return m_Programs; }
+    // The source of the shader of that type made last; empty when none was made.
+    std::string LastShaderSource(GLenum type) const;
+    size_t LiveProgramCount() const { return m_Programs.size(); }
+    size_t LiveShaderCount() const { return m_Shaders.size(); }
+
 private:
     GLESProfile m_Profile;
     GLESFunctions m_Functions;
@@ -125,6 +180,8 @@ private:
     std::set<GLuint> m_LiveBuffers;
     std::pair<GLenum, GLenum> m_LastTexImage = {0, 0};
     std::vector<unsigned char> m_Mapped;
+    std::map<GLuint, Shader> m_Shaders;
+    std::map<GLuint, Program> m_Programs;
     GLuint m_NextName = 0;
 };
 

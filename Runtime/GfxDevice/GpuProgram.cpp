@@ -88,6 +88,7 @@ void ClearGpuProgramCreateResult(GpuProgramCreateResult& result)
 {
     DestroyGpuProgramCreateResult(result);
     result.success = false;
+    result.perFogModeParams = false;
     result.propertyNames.clear();
 }
 

@@ -17,6 +17,7 @@
 
 class GfxDevice;
 class GpuProgramParamList;
+struct ProgramPropertySet;
 struct VertexChannelMap;
 
 class GpuProgram
@@ -77,6 +78,11 @@ struct GpuProgramCreateResult
     void AddError(const std::string& message, int line);
 
     bool success = false;
+    // Set by programs whose locations differ per fog variant (GLSL): the shader then keeps
+    // a parameter list for each fog mode.
+    bool perFogModeParams = false;
+    // The pass's property-usage list the program adds its properties to; null: none.
+    ProgramPropertySet* propertyUsage = nullptr;
     std::unique_ptr<GpuProgramParamList> params;
     std::unique_ptr<std::vector<GpuProgramError>> errors;
     std::unique_ptr<VertexChannelMap> channels;

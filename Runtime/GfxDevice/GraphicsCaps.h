@@ -148,6 +148,9 @@ struct GraphicsCaps
     bool tfSkinningFlag = false;
     bool vboClientPathOverride = false;
     bool isMaliEmulator = false;
+    // The driver refuses the shader texture-LOD extension's cube functions: a fragment
+    // shader that fails to compile is tried again with core names. No device of ours sets it.
+    bool hasBuggyTextureCubeLod = false;
 };
 
 // The name the device layer gives the record.

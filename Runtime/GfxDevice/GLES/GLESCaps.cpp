@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/GfxDevice/GLES/ProgramBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GLExtensions.h"
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/SystemVersion.h"
@@ -280,12 +281,6 @@ void SetClientMemoryFlags(GraphicsCaps& caps)
         caps.finishBeforeTextureReupload = false;
     }
 }
-
-// The program binary cache is not built yet: no binary is ever stored or loaded.
-bool IsProgramBinaryCacheUsable()
-{
-    return false;
-}
 } // namespace
 
 GLESExtensionFunctions& GetGLES20ExtensionFunctions()
@@ -390,7 +385,7 @@ void InitGLES20Caps(GraphicsCaps& caps)
     const GLESExtensionFunctions& table = s_GLES20Extensions;
 
     caps.halfFloatType = GL_HALF_FLOAT_OES;
-    caps.hasProgramBinary = Ext("GL_OES_get_program_binary") && IsProgramBinaryCacheUsable();
+    caps.hasProgramBinary = Ext("GL_OES_get_program_binary") && InitProgramBinaryCache(caps.rendererString);
     caps.useUniformBuffers = false;
     caps.hasHighpFragmentShaders = caps.isTegra || caps.isAdreno;
 
@@ -460,7 +455,7 @@ void InitGLES30Caps(GraphicsCaps& caps)
     DetectGLESRendererAndLimits(caps);
     caps.maxVertexAttribs = std::min(caps.maxVertexAttribs, 11);
     caps.halfFloatType = GL_HALF_FLOAT;
-    caps.hasProgramBinary = IsProgramBinaryCacheUsable();
+    caps.hasProgramBinary = InitProgramBinaryCache(caps.rendererString);
     caps.useUniformBuffers = true;
     caps.hasHighpFragmentShaders = true;
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "Runtime/GfxDevice/GLES/UniformBufferSetGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"
 
@@ -160,6 +161,9 @@ struct GLESDeviceState
     std::map<GfxDepthState, std::unique_ptr<GLESDepthState>, GfxDescriptionLess<GfxDepthState>> depthStates;
     std::map<GfxStencilState, std::unique_ptr<GLESStencilState>, GfxDescriptionLess<GfxStencilState>> stencilStates;
     std::map<GfxRasterState, std::unique_ptr<GLESRasterState>, GfxDescriptionLess<GfxRasterState>> rasterStates;
+
+    // The uniform blocks of the programs (OpenGL ES 3 only).
+    UniformBufferSetGLES uniformBuffers;
 };
 
 // The state of the GLES device in use (null when none), which the other GLES code reads.

@@ -13,7 +13,7 @@ constexpr GLESFunctions MakeSystemFunctions()
 {
     GLESFunctions table;
 #define GLES_SYSTEM_FUNCTION(type, name) table.name = &::name;
-    GLES_CORE_FUNCTIONS(GLES_SYSTEM_FUNCTION)
+    GLES_ALL_FUNCTIONS(GLES_SYSTEM_FUNCTION)
 #undef GLES_SYSTEM_FUNCTION
     table.lookup = LookupSystemGLFunction;
     return table;

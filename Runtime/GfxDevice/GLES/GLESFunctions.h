@@ -80,13 +80,48 @@
     F(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                                                             \
     F(PFNGLVIEWPORTPROC, glViewport)
 
+// The entry points of GLSL programs: shaders, programs, attributes, uniforms.
+#define GLES_PROGRAM_FUNCTIONS(F)                                                                                      \
+    F(PFNGLATTACHSHADERPROC, glAttachShader)                                                                           \
+    F(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                                               \
+    F(PFNGLCOMPILESHADERPROC, glCompileShader)                                                                         \
+    F(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                                         \
+    F(PFNGLCREATESHADERPROC, glCreateShader)                                                                           \
+    F(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                                         \
+    F(PFNGLDELETESHADERPROC, glDeleteShader)                                                                           \
+    F(PFNGLGETACTIVEATTRIBPROC, glGetActiveAttrib)                                                                     \
+    F(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform)                                                                   \
+    F(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation)                                                                 \
+    F(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                                 \
+    F(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                           \
+    F(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                                   \
+    F(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                             \
+    F(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                               \
+    F(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                             \
+    F(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                           \
+    F(PFNGLUNIFORM1FVPROC, glUniform1fv)                                                                               \
+    F(PFNGLUNIFORM2FVPROC, glUniform2fv)                                                                               \
+    F(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                                               \
+    F(PFNGLUNIFORM4FVPROC, glUniform4fv)                                                                               \
+    F(PFNGLUNIFORM1IPROC, glUniform1i)                                                                                 \
+    F(PFNGLUNIFORM1IVPROC, glUniform1iv)                                                                               \
+    F(PFNGLUNIFORM2IVPROC, glUniform2iv)                                                                               \
+    F(PFNGLUNIFORM3IVPROC, glUniform3iv)                                                                               \
+    F(PFNGLUNIFORM4IVPROC, glUniform4iv)                                                                               \
+    F(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                                                                   \
+    F(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                                   \
+    F(PFNGLUSEPROGRAMPROC, glUseProgram)
+
+// Every entry point of the table.
+#define GLES_ALL_FUNCTIONS(F) GLES_CORE_FUNCTIONS(F) GLES_PROGRAM_FUNCTIONS(F)
+
 // A function found by name, or null.
 typedef void (*GLFunctionAddress)();
 
 struct GLESFunctions
 {
 #define GLES_DECLARE_FUNCTION(type, name) type name = nullptr;
-    GLES_CORE_FUNCTIONS(GLES_DECLARE_FUNCTION)
+    GLES_ALL_FUNCTIONS(GLES_DECLARE_FUNCTION)
 #undef GLES_DECLARE_FUNCTION
     // Finds an entry point by name: the library's own LookupSystemGLFunction, or the
     // recorder's look-up of its profile's entry points.

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "platform/apple/GLESContext.h"
@@ -78,10 +79,12 @@ GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind)
     Matrix4x4SetIdentity(m_State.deviceProjectionMatrix);
     Matrix4x4SetIdentity(m_State.worldViewMatrix);
     SetGLESDeviceState(&m_State);
+    m_GpuProgramMaker = GlslGpuProgramGLES::Make;
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    m_State.uniformBuffers.Clear();
     if (GetGLESDeviceState() == &m_State)
         SetGLESDeviceState(nullptr);
 }

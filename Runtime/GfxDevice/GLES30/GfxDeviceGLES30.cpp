@@ -31,6 +31,11 @@ void GfxDeviceGLES30::EndFrame()
     GetDataBufferPoolGLES30().AdvanceFrame();
 }
 
+void GfxDeviceGLES30::DeclareConstantBuffer(int id, int size)
+{
+    m_State.uniformBuffers.Declare(id, size);
+}
+
 GfxDevice* CreateGfxDeviceGLES30()
 {
     if (!PrepareGLESContext())

@@ -12,6 +12,8 @@ public:
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void EndFrame() override;
+    // A uniform buffer for each distinct block a program declares.
+    void DeclareConstantBuffer(int id, int size) override;
 
     // Textures (TexturesGLES30.cpp). Dimension 1 and identifiers without a GL texture bind
     // nothing; a unit in use that holds the texture makes no call at all. A mip bias other
