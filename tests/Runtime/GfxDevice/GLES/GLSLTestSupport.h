@@ -1,14 +1,20 @@
 #pragma once
 // What the GLSL program tests share: a caches folder of their own (the program-binary cache
-// lives below it), the programs' texts for either device, and reading a cache file.
+// lives below it), reading a cache file, and the devices on the recorder as the current
+// device, with programs built on them.
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/GfxDevice/GLES/GLSLProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/ProgramBinaryCacheGLES.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "tests/Runtime/GfxDevice/GLES/GLESDeviceFixture.h"
 
 // XDG_CACHE_HOME points at a new folder under /tmp for the scope; the folder goes with it.
 class ScopedCachesFolder
@@ -57,4 +63,68 @@ inline std::string ReadWholeFile(const std::string& path)
     std::string bytes;
     ReadFileToString(path, bytes);
     return bytes;
+}
+
+// A uniform of the recorder's programs.
+inline RecordedUniform Uniform(const char* name, GLenum type, GLint location, GLint size = 1)
+{
+    RecordedUniform uniform;
+    uniform.name = name;
+    uniform.type = type;
+    uniform.location = location;
+    uniform.size = size;
+    return uniform;
+}
+
+// A member of the recorder's uniform block.
+inline RecordedUniform BlockMember(const char* name, GLenum type, GLint block, GLint offset, GLint size = 1)
+{
+    RecordedUniform uniform = Uniform(name, type, -1, size);
+    uniform.block = block;
+    uniform.offset = offset;
+    return uniform;
+}
+
+// The property name of an identifier, for messages and look-ups by name.
+inline std::string PropertyName(int32_t id)
+{
+    FastPropertyName name;
+    name.index = id;
+    return name.GetName();
+}
+
+// A device on the recorder as the current device, with a caches folder of its own; programs
+// are made as the device's program maker makes them, under the shader name "Test/Recorded".
+class GlslRecorderTest : public GLESDeviceTest
+{
+protected:
+    ~GlslRecorderTest() override
+    {
+        SetGfxDevice(nullptr);
+        CurrentShaderName.clear();
+    }
+
+    GfxDeviceGLES& Make(GfxRendererKind kind, GLESProfile profile)
+    {
+        m_Recorder.SetProfile(std::move(profile));
+        GfxDeviceGLES& device = MakeDevice(kind);
+        SetGfxDevice(&device);
+        CurrentShaderName = "Test/Recorded";
+        m_Recorder.Clear();
+        return device;
+    }
+
+    // The text without its marker.
+    std::unique_ptr<GlslGpuProgramGLES> Build(const std::string& text, GpuProgramCreateResult& result)
+    {
+        return std::make_unique<GlslGpuProgramGLES>(text, result);
+    }
+
+    ScopedCachesFolder m_Caches;
+};
+
+// Both sections around a shared part, for the recorder: it compiles what it is given.
+inline std::string SectionedText(const std::string& vertex, const std::string& fragment)
+{
+    return "#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n";
 }
