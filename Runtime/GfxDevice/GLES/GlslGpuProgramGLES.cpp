@@ -25,18 +25,9 @@ GfxDevice* ProgramDevice()
     return IsRealGfxDeviceRegistered() ? &GetRealGfxDevice() : PeekGfxDevice();
 }
 
-const BuiltinParamValues& Builtins()
-{
-    static const BuiltinParamValues s_None;
-    GfxDevice* device = ProgramDevice();
-    return device != nullptr ? device->GetBuiltinParamValues() : s_None;
-}
-
-UniformBufferSetGLES* UniformBuffers()
-{
-    GLESDeviceState* state = GetGLESDeviceState();
-    return gGraphicsCaps.useUniformBuffers && state != nullptr ? &state->uniformBuffers : nullptr;
-}
+// What a program reads when no device is there.
+const BuiltinParamValues s_NoBuiltins;
+const GfxFogParams s_NoFog;
 
 bool UsesVertexTextures(const std::string& vertexSource)
 {
@@ -261,19 +252,26 @@ int GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParamList& params, const
 {
     if (m_Programs[0] == 0)
         return 0;
+    // Every draw comes here: the device and its state are looked up once.
     GfxDevice* device = ProgramDevice();
-    const GfxFogParams fog = device != nullptr ? device->GetFogParams() : GfxFogParams();
-    int variant = fog.mode > 0 && fog.mode < kVariantCount && m_Programs[fog.mode] != 0 ? fog.mode : 0;
-    UseProgramGLES(m_Programs[variant]);
+    const GfxFogParams& fog = device != nullptr ? device->GetFogParams() : s_NoFog;
+    const int variant = fog.mode > 0 && fog.mode < kVariantCount && m_Programs[fog.mode] != 0 ? fog.mode : 0;
+    GLESDeviceState* state = GetGLESDeviceState();
+    const GLuint program = m_Programs[variant];
+    if (state == nullptr || state->lastProgram != (int)program)
+        UseProgramGLES(program);
 
     UniformValueCache& cache = m_Caches[variant];
-    const uint8_t* cursor = ApplyValueParametersGLES(cache, params, Builtins(), buffer);
-    UniformBufferSetGLES* uniformBuffers = UniformBuffers();
+    const uint8_t* cursor =
+        ApplyValueParametersGLES(cache, params, device != nullptr ? device->GetBuiltinParamValues() : s_NoBuiltins, buffer);
+    UniformBufferSetGLES* uniformBuffers =
+        gGraphicsCaps.useUniformBuffers && state != nullptr ? &state->uniformBuffers : nullptr;
     // Only this program's blocks are bound at the draw: a buffer another program left at
     // the same binding point would otherwise be bound over one of this program's.
     if (uniformBuffers != nullptr)
         uniformBuffers->ResetBindings();
-    cursor = ApplyConstantBufferValuesGLES(uniformBuffers, params, cursor);
+    if (!params.GetConstantBuffers().empty())
+        cursor = ApplyConstantBufferValuesGLES(uniformBuffers, params, cursor);
     if (cursor != nullptr)
     {
         for (const TextureParameter& texture : params.GetTextureParams())

@@ -54,7 +54,7 @@ public:
     // The vertex source as the driver got it, before fog; the fragment source is the
     // base's source text.
     const std::string& GetVertexSource() const { return m_VertexSource; }
-    const UniformValueCache& GetValueCache(int variant) const { return m_Caches[variant]; }
+    UniformValueCache& GetValueCache(int variant) { return m_Caches[variant]; }
 
     // The OpenGL ES devices' program maker: GLSL texts only.
     static GpuProgram* Make(GfxDevice& device, GpuProgramClass programClass, const char* text,

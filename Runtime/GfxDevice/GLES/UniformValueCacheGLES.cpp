@@ -35,28 +35,12 @@ GLint ToInteger(float value)
     return (GLint)value;
 }
 
-// The cache slot of a location, or null when the location lies outside the cache.
-float* Slot(UniformValueCache& cache, GLint location)
+// GL hears of a value only when it differs from the location's slot. Values come straight
+// from the parameter buffer, which keeps no alignment: compared and copied as bytes.
+[[gnu::noinline]] void SendUniform(bool integer, GLint location, const void* bytes, int components)
 {
-    return location >= 0 && location < cache.count ? cache.slots + (size_t)location * 4 : nullptr;
-}
-
-// Compares the value with its slot; true (with the slot updated) when GL must hear of it.
-bool Changes(UniformValueCache& cache, GLint location, const float* values, size_t bytes)
-{
-    if (location < 0)
-        return false;
-    float* slot = Slot(cache, location);
-    if (slot == nullptr)
-        return true;
-    if (std::memcmp(slot, values, bytes) == 0)
-        return false;
-    std::memcpy(slot, values, bytes);
-    return true;
-}
-
-void SendUniform(bool integer, GLint location, const float* values, int components)
-{
+    float values[4];
+    std::memcpy(values, bytes, (size_t)components * sizeof(float));
     if (integer)
     {
         GLint converted[4];
@@ -96,10 +80,45 @@ void SendUniform(bool integer, GLint location, const float* values, int componen
     }
 }
 
-void SetCached(UniformValueCache& cache, bool integer, GLint location, const float* values, int components)
+// One element of 1 to 4 components: the size is known, so the compare is a few loads.
+template <int Components>
+inline void SetCached(UniformValueCache& cache, bool integer, GLint location, const void* values)
 {
-    if (Changes(cache, location, values, (size_t)components * sizeof(float)))
-        SendUniform(integer, location, values, components);
+    constexpr size_t kBytes = (size_t)Components * sizeof(float);
+    if ((unsigned)location < (unsigned)cache.count)
+    {
+        float* slot = cache.slots + (size_t)location * 4;
+        if (std::memcmp(slot, values, kBytes) == 0)
+            return;
+        std::memcpy(slot, values, kBytes);
+        cache.appliedValid = false;
+    }
+    else if (location < 0)
+    {
+        return;
+    }
+    SendUniform(integer, location, values, Components);
+}
+
+inline void SetVector(UniformValueCache& cache, bool integer, GLint location, int dimension, const void* values)
+{
+    switch (dimension)
+    {
+    case 4:
+        SetCached<4>(cache, integer, location, values);
+        break;
+    case 3:
+        SetCached<3>(cache, integer, location, values);
+        break;
+    case 2:
+        SetCached<2>(cache, integer, location, values);
+        break;
+    case 1:
+        SetCached<1>(cache, integer, location, values);
+        break;
+    default:
+        break;
+    }
 }
 
 // The upper-left 3x3 of a 4x4 matrix, column by column.
@@ -209,6 +228,9 @@ void UniformValueCache::Create(const GpuProgramParamList& params, int extraLocat
 
 void UniformValueCache::Free()
 {
+    appliedList = nullptr;
+    appliedValid = false;
+    appliedValues.clear();
     if (slots != nullptr)
         FreeWithLabel(slots, kMemGfxDevice);
     slots = nullptr;
@@ -217,64 +239,89 @@ void UniformValueCache::Free()
 
 void SetUniform1Cached(UniformValueCache& cache, bool integer, GLint location, const float* values)
 {
-    SetCached(cache, integer, location, values, 1);
+    SetCached<1>(cache, integer, location, values);
 }
 
 void SetUniform2Cached(UniformValueCache& cache, bool integer, GLint location, const float* values)
 {
-    SetCached(cache, integer, location, values, 2);
+    SetCached<2>(cache, integer, location, values);
 }
 
 void SetUniform3Cached(UniformValueCache& cache, bool integer, GLint location, const float* values)
 {
-    SetCached(cache, integer, location, values, 3);
+    SetCached<3>(cache, integer, location, values);
 }
 
 void SetUniform4Cached(UniformValueCache& cache, bool integer, GLint location, const float* values)
 {
-    SetCached(cache, integer, location, values, 4);
+    SetCached<4>(cache, integer, location, values);
 }
 
 void SetVectorUniformByDim(UniformValueCache& cache, bool integer, GLint location, int dimension,
                            const float* values)
 {
-    if (dimension >= 1 && dimension <= 4)
-        SetCached(cache, integer, location, values, dimension);
+    SetVector(cache, integer, location, dimension, values);
 }
+
+namespace
+{
+// The list's values one by one, from the buffer; answers the cursor past them.
+const uint8_t* ApplyEachValue(UniformValueCache& cache, const std::vector<ValueParameter>& list, const uint8_t* buffer,
+                              bool matricesOnly)
+{
+    for (const ValueParameter& param : list)
+    {
+        if (IsVectorValue(param)) [[likely]]
+        {
+            if (!matricesOnly)
+                SetVector(cache, param.type != kShaderParamFloat, param.index, param.columns, buffer);
+            buffer += kSlotBytes;
+            continue;
+        }
+        BufferValue value;
+        buffer = ReadMatrix(buffer, value);
+        if (param.index >= 0)
+            SendMatrix(param, value.floats);
+    }
+    return buffer;
+}
+} // namespace
 
 const uint8_t* ApplyValueParametersGLES(UniformValueCache& cache, const GpuProgramParamList& params,
                                         const BuiltinParamValues& builtins, const uint8_t* buffer)
 {
-    BufferValue value;
-    for (const ValueParameter& param : params.GetValueParams())
+    const std::vector<ValueParameter>& list = params.GetValueParams();
+    if (buffer != nullptr)
     {
-        const float* values;
+        // Values that all stayed the same since this list was last applied: only the
+        // matrices, which are not cached, go again.
+        if (cache.appliedValid && cache.appliedList == &params && cache.appliedParams == list.size() &&
+            (cache.appliedBytes == 0 || std::memcmp(cache.appliedValues.data(), buffer, cache.appliedBytes) == 0))
+        {
+            if (cache.appliedHasMatrices)
+                ApplyEachValue(cache, list, buffer, true);
+            return buffer + cache.appliedBytes;
+        }
+        const uint8_t* end = ApplyEachValue(cache, list, buffer, false);
+        cache.appliedList = &params;
+        cache.appliedParams = list.size();
+        cache.appliedBytes = (size_t)(end - buffer);
+        cache.appliedHasMatrices = (size_t)(end - buffer) != list.size() * kSlotBytes;
+        cache.appliedValues.assign(buffer, end);
+        cache.appliedValid = true;
+        return end;
+    }
+    for (const ValueParameter& param : list)
+    {
         if (IsVectorValue(param))
         {
-            if (buffer != nullptr)
-            {
-                buffer = ReadVector(buffer, value);
-                values = value.floats;
-            }
-            else
-            {
-                values = BuiltinVector(builtins, param.nameID);
-            }
-            if (values != nullptr)
-                SetVectorUniformByDim(cache, param.type != kShaderParamFloat, param.index, param.columns, values);
+            if (const float* values = BuiltinVector(builtins, param.nameID))
+                SetVector(cache, param.type != kShaderParamFloat, param.index, param.columns, values);
             continue;
         }
-        if (buffer != nullptr)
-        {
-            buffer = ReadMatrix(buffer, value);
-            values = value.floats;
-        }
-        else
-        {
-            values = BuiltinMatrix(builtins, param.nameID);
-        }
-        if (values != nullptr && param.index >= 0)
-            SendMatrix(param, values);
+        const float* matrix = BuiltinMatrix(builtins, param.nameID);
+        if (matrix != nullptr && param.index >= 0)
+            SendMatrix(param, matrix);
     }
     return buffer;
 }

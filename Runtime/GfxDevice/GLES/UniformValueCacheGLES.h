@@ -7,7 +7,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/GfxDevice/GpuProgramParamList.h"
 
@@ -20,6 +22,18 @@ struct UniformValueCache
 {
     float* slots = nullptr;
     int count = 0;
+
+    // The list's own values as they were last applied from a parameter buffer, so that a
+    // draw whose values all stayed the same costs one compare of the bytes: the list (a
+    // variant is applied with the one list its shader keeps for it), its parameter count,
+    // the bytes its values take and whether it has matrices, which are sent every time.
+    // Any other write to the slots makes the copy stale.
+    const GpuProgramParamList* appliedList = nullptr;
+    size_t appliedParams = 0;
+    size_t appliedBytes = 0;
+    bool appliedHasMatrices = false;
+    bool appliedValid = false;
+    std::vector<uint8_t> appliedValues;
 
     UniformValueCache() = default;
     ~UniformValueCache() { Free(); }

@@ -326,6 +326,15 @@ TEST_F(GlslProgramTest, ValuesReachGLOnceAndInTheirType)
     EXPECT_EQ(m_Recorder.CallsTo("glUniform4fv"), std::vector<std::string>{"glUniform4fv(1, 1, [1 2 3 5])"});
     EXPECT_EQ(m_Recorder.Count("glUniform2iv") + m_Recorder.Count("glUniform1iv") + m_Recorder.Count("glUniform1fv"),
               0);
+
+    // A material property set in between goes through the same cache: the next draw puts
+    // the program's own value back.
+    const float other[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+    SetVectorUniformByDim(program->GetValueCache(0), false, 1, 4, other);
+    SetVectorUniformByDim(program->GetValueCache(0), false, 1, 4, other);
+    m_Recorder.Clear();
+    program->ApplyGpuProgram(params, values.data());
+    EXPECT_EQ(m_Recorder.CallsTo("glUniform4fv"), std::vector<std::string>{"glUniform4fv(1, 1, [1 2 3 5])"});
 }
 
 TEST_F(GlslProgramTest, FogVariantsAreBuiltOnFirstUseAndTakeTheDevicesFog)
