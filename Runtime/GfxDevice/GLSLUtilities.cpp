@@ -19,22 +19,6 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t';
 }
 
-// After the leading blanks and every pre-processor line: declarations may not come before
-// "#version" and belong after extension lines.
-size_t FindDeclarationInsertionPoint(const std::string& source)
-{
-    size_t i = 0;
-    for (;;)
-    {
-        while (i < source.size() && IsBlank(source[i]))
-            ++i;
-        if (i >= source.size() || source[i] != '#')
-            return i;
-        while (i < source.size() && source[i] != '\n')
-            ++i;
-    }
-}
-
 // The number of a leading "#version" line; 0 when there is none.
 int GetGLSLVersion(const std::string& source)
 {
@@ -141,8 +125,8 @@ const char* FindFragmentOutputName(const std::string& source)
 bool PatchShaderSourceForFog(std::string& vertexSource, std::string& fragmentSource, int fogMode,
                              bool twoVaryingsFit)
 {
-    size_t vertexDeclarations = FindDeclarationInsertionPoint(vertexSource);
-    size_t fragmentDeclarations = FindDeclarationInsertionPoint(fragmentSource);
+    size_t vertexDeclarations = FindGLSLHeadEnd(vertexSource);
+    size_t fragmentDeclarations = FindGLSLHeadEnd(fragmentSource);
     int version = GetGLSLVersion(twoVaryingsFit ? vertexSource : fragmentSource);
     bool newStyle = version >= 150;
     vertexSource.insert(vertexDeclarations, VertexDeclarations(twoVaryingsFit, newStyle));
@@ -190,6 +174,20 @@ bool CanAddFogVaryings(const std::string& vertexSource)
     for (size_t at = vertexSource.find("varying "); at != std::string::npos; at = vertexSource.find("varying ", at + 1))
         ++varyings;
     return gGraphicsCaps.maxVaryings >= varyings + 2;
+}
+
+size_t FindGLSLHeadEnd(const std::string& source)
+{
+    size_t i = 0;
+    for (;;)
+    {
+        while (i < source.size() && IsBlank(source[i]))
+            ++i;
+        if (i >= source.size() || source[i] != '#')
+            return i;
+        while (i < source.size() && source[i] != '\n' && source[i] != '\r')
+            ++i;
+    }
 }
 
 bool HasArrayIndexSuffix(const char* name, int length, int arraySize, bool* isArrayOut)

@@ -20,6 +20,11 @@ bool PatchShaderSourceForFog(std::string& vertexSource, std::string& fragmentSou
 // ones the vertex source declares.
 bool CanAddFogVaryings(const std::string& vertexSource);
 
+// Where a GLSL source's head ends: its leading blanks and every line that begins with "#"
+// (version and extension directives), with the blanks after them. Declarations go there:
+// none may come before "#version", and they belong after extension lines.
+size_t FindGLSLHeadEnd(const std::string& source);
+
 // isArrayOut (when given) receives whether the name (of at least 4 characters) ends in
 // "[0]"; the result is that, or an array size above 1.
 bool HasArrayIndexSuffix(const char* name, int length, int arraySize, bool* isArrayOut);

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/GLESCaps.h"
 #include "Runtime/GfxDevice/GLES/GLESDeviceState.h"
 #include "Runtime/GfxDevice/GLES/GLSLSourceGLES.h"
+#include "Runtime/GfxDevice/GLSLUtilities.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/ProgramBinaryCacheGLES.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
@@ -55,7 +56,7 @@ void CheckSection(const char* name, const std::string& text, const std::string& 
 
 void CheckFragmentHead(const std::string& source)
 {
-    size_t head = FindFragmentHeadEnd(source);
+    size_t head = FindGLSLHeadEnd(source);
     Require(head <= source.size(), "the head lies within the source");
     Require(head == source.size() || (!IsBlank(source[head]) && source[head] != '#'),
             "the body begins with neither a blank nor a directive");

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/GfxDevice/GLSLUtilities.h"
+
 namespace
 {
 const char kEndif[] = "#endif";
 const char kIf[] = "#if";
 // The "#endif" directive and the character after it.
 const size_t kEndifAndFollower = sizeof(kEndif);
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 } // namespace
 
 std::string ExtractShaderSection(const char* name, const std::string& text, std::string* remainder)
@@ -63,23 +60,9 @@ std::string ExtractShaderSection(const char* name, const std::string& text, std:
     }
 }
 
-size_t FindFragmentHeadEnd(const std::string& source)
-{
-    size_t i = 0;
-    for (;;)
-    {
-        while (i < source.size() && IsBlank(source[i]))
-            ++i;
-        if (i >= source.size() || source[i] != '#')
-            return i;
-        while (i < source.size() && source[i] != '\n' && source[i] != '\r')
-            ++i;
-    }
-}
-
 std::string PrepareFragmentSource(const std::string& source, bool highPrecision)
 {
-    const size_t headEnd = FindFragmentHeadEnd(source);
+    const size_t headEnd = FindGLSLHeadEnd(source);
     std::string prepared;
     prepared.reserve(source.size() + 26);
     prepared.append(source, 0, headEnd);

@@ -15,11 +15,8 @@
 // the character after it. Otherwise the remainder is left as it was.
 std::string ExtractShaderSection(const char* name, const std::string& text, std::string* remainder);
 
-// Where the fragment source's head ends: its leading blanks and every line that begins
-// with "#" (version and extension directives), with the blanks after them.
-size_t FindFragmentHeadEnd(const std::string& source);
-
-// The head, "precision highp float;\n" or "precision mediump float;\n", then the rest.
+// The head (FindGLSLHeadEnd: blanks and directive lines), "precision highp float;\n" or
+// "precision mediump float;\n", then the rest.
 std::string PrepareFragmentSource(const std::string& source, bool highPrecision);
 
 // Some drivers refuse the shader texture-LOD extension's cube functions: each

@@ -16,6 +16,7 @@
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 
 namespace
 {
@@ -155,34 +156,15 @@ bool ExpectedGLES20RenderTextureFormat(int format)
     }
 }
 
-class GLESOnMesa : public ::testing::TestWithParam<int>
+class GLESOnMesa : public GLESOnMesaTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Choice = apple::GetRenderingAPIChoice();
-        gGraphicsCaps = GraphicsCaps();
-        apple::SetRenderingAPIChoice(GetParam());
-        if (!InitializeGfxDevice())
-            GTEST_SKIP() << "no OpenGL ES context: " << apple::GetGLESContextFailure();
-    }
-    void TearDown() override
-    {
-        DestroyGfxDevice();
-        apple::SetRenderingAPIChoice(m_Choice);
-        gGraphicsCaps = GraphicsCaps();
-    }
-    bool IsGLES30() const { return GetParam() == apple::kRenderingAPIOpenGLES3; }
-
     ConsoleCapture m_Console;
-    int m_Choice = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothChoices, GLESOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == apple::kRenderingAPIOpenGLES2 ? "GLES20" : "GLES30";
-                         });
+                         MesaChoiceName);
 } // namespace
 
 TEST_P(GLESOnMesa, TheShellsChoiceMakesTheDeviceOnMesasContext)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/GLES/GLSLSourceGLES.h"
+#include "Runtime/GfxDevice/GLSLUtilities.h"
 
 TEST(GLSLSections, ASectionEndsAtItsMatchingEndifAndLeavesTheRestBehind)
 {
@@ -66,7 +67,7 @@ TEST(GLSLFragmentHead, ThePrecisionLineFollowsTheBlanksAndDirectivesInFront)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(FindFragmentHeadEnd(c.source), c.headEnd);
+        EXPECT_EQ(FindGLSLHeadEnd(c.source), c.headEnd);
         std::string head = c.source.substr(0, c.headEnd), body = c.source.substr(c.headEnd);
         EXPECT_EQ(PrepareFragmentSource(c.source, true), head + "precision highp float;\n" + body);
         EXPECT_EQ(PrepareFragmentSource(c.source, false), head + "precision mediump float;\n" + body);

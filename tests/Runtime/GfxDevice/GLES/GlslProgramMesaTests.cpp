@@ -25,6 +25,7 @@
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/GfxDevice/GLES/GLSLTestSupport.h"
 
 namespace
@@ -72,16 +73,14 @@ struct Pixel
     int r, g, b, a;
 };
 
-class GlslOnMesa : public ::testing::TestWithParam<int>
+class GlslOnMesa : public GLESOnMesaTest
 {
 protected:
     void SetUp() override
     {
-        m_Choice = apple::GetRenderingAPIChoice();
-        gGraphicsCaps = GraphicsCaps();
-        apple::SetRenderingAPIChoice(GetParam());
-        if (!InitializeGfxDevice())
-            GTEST_SKIP() << "no OpenGL ES context: " << apple::GetGLESContextFailure();
+        GLESOnMesaTest::SetUp();
+        if (IsSkipped())
+            return;
         CurrentShaderName = "Test/Shader";
         while (glGetError() != GL_NO_ERROR)
         {
@@ -91,11 +90,8 @@ protected:
     {
         m_Programs.clear();
         CurrentShaderName.clear();
-        DestroyGfxDevice();
-        apple::SetRenderingAPIChoice(m_Choice);
-        gGraphicsCaps = GraphicsCaps();
+        GLESOnMesaTest::TearDown();
     }
-    bool IsGLES30() const { return GetParam() == apple::kRenderingAPIOpenGLES3; }
     GfxDeviceGLES& Device() { return static_cast<GfxDeviceGLES&>(GetGfxDevice()); }
 
     // The device's program for the text, kept until the test ends.
@@ -127,7 +123,6 @@ protected:
     ScopedCachesFolder m_Caches;
     ConsoleCapture m_Console;
     std::vector<std::unique_ptr<GpuProgram>> m_Programs;
-    int m_Choice = 0;
 };
 
 void ExpectPixel(const Pixel& pixel, int r, int g, int b, int a)
@@ -140,9 +135,7 @@ void ExpectPixel(const Pixel& pixel, int r, int g, int b, int a)
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, GlslOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == apple::kRenderingAPIOpenGLES2 ? "GLES20" : "GLES30";
-                         });
+                         MesaChoiceName);
 } // namespace
 
 TEST_P(GlslOnMesa, TextsSplitIntoPreparedStagesWithAttributesAndUniformsInPlace)

@@ -102,12 +102,17 @@ TEST_F(ProgramBinaryCacheTest, FilesAreNamedByTheirDriverAndBothSources)
 TEST_F(ProgramBinaryCacheTest, ASecondBuildOfAProgramAndOfItsFogVariantLoadsTheirBinaries)
 {
     Make(kGfxRendererOpenGLES30, WithBinaries(GLESProfile::GLES30()));
+    // The program with its linear fog variant.
+    auto buildWithFog = [&](GpuProgramCreateResult& result, GpuProgramParamList& fogList) {
+        auto program = Build(SectionedText(kVertex, kFragment), result);
+        VertexChannelMap fogChannels;
+        EXPECT_TRUE(program->IsSupported());
+        EXPECT_EQ(program->GetFogVariant(kFogLinear, fogList, fogChannels), kFogLinear);
+        return program;
+    };
     GpuProgramCreateResult first;
-    auto compiled = Build(SectionedText(kVertex, kFragment), first);
-    ASSERT_TRUE(compiled->IsSupported());
     GpuProgramParamList fogList;
-    VertexChannelMap fogChannels;
-    ASSERT_EQ(compiled->GetFogVariant(kFogLinear, fogList, fogChannels), kFogLinear);
+    auto compiled = buildWithFog(first, fogList);
     std::vector<std::string> files = m_Caches.CacheFiles();
     ASSERT_EQ(files.size(), 2u) << "a file per variant";
     for (const std::string& file : files)
@@ -122,11 +127,8 @@ TEST_F(ProgramBinaryCacheTest, ASecondBuildOfAProgramAndOfItsFogVariantLoadsThei
 
     m_Recorder.Clear();
     GpuProgramCreateResult second;
-    auto loaded = Build(SectionedText(kVertex, kFragment), second);
-    ASSERT_TRUE(loaded->IsSupported());
     GpuProgramParamList loadedFogList;
-    VertexChannelMap loadedFogChannels;
-    ASSERT_EQ(loaded->GetFogVariant(kFogLinear, loadedFogList, loadedFogChannels), kFogLinear);
+    auto loaded = buildWithFog(second, loadedFogList);
     EXPECT_EQ(m_Recorder.Count("glCreateShader"), 0);
     EXPECT_EQ(m_Recorder.Count("glProgramBinary"), 2);
     EXPECT_EQ(m_Recorder.Count("glLinkProgram"), 0);
