@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "support/GLESRecorder.h"
+#include "tests/fuzz/HarnessFolder.h"
 
 namespace
 {
@@ -83,21 +84,15 @@ void CheckFragmentHead(const std::string& source)
             "no extension function is left");
 }
 
-// XDG_CACHE_HOME at a folder under /tmp for the rest of the process, removed at its end.
-class ProcessCaches
+// XDG_CACHE_HOME at the harness's folder for the rest of the process.
+struct ProcessCaches
 {
-public:
+    HarnessFolder folder{"glsl"};
     ProcessCaches()
     {
-        char pattern[] = "/tmp/ormel-fuzz-glsl-XXXXXX";
-        Require(mkdtemp(pattern) != nullptr, "a temporary folder");
-        m_Path = pattern;
-        setenv("XDG_CACHE_HOME", m_Path.c_str(), 1);
+        Require(!folder.GetPath().empty(), "a folder for the caches");
+        setenv("XDG_CACHE_HOME", folder.GetPath().c_str(), 1);
     }
-    ~ProcessCaches() { DeleteFileOrDirectory(m_Path); }
-
-private:
-    std::string m_Path;
 };
 
 // The devices the inputs are built on: one recorder for the process and each device made

@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Substance/SubstanceArchive.h"
 #include "platform/texture_kit/TextureKitPackage.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tests/fuzz/HarnessFolder.h"
 #include "tests/fuzz/StoredFormSupport.h"
 
 namespace
@@ -119,33 +120,10 @@ T* Make(ClassID classID)
     return object;
 }
 
-// Every input is written to a file, thousands a second: in memory where the system offers a
-// file system there, since truncating a file on disk may wait for the device.
-struct HarnessFolderOwner
+const std::string& HarnessFolderPath()
 {
-    std::string path;
-    HarnessFolderOwner()
-    {
-        char memory[] = "/dev/shm/ormel-substance-fuzz-XXXXXX";
-        char disk[] = "/tmp/ormel-substance-fuzz-XXXXXX";
-        if (mkdtemp(memory) != nullptr)
-            path = memory;
-        else if (mkdtemp(disk) != nullptr)
-            path = disk;
-    }
-    // Gone with the process; the engine may be shut down by then.
-    ~HarnessFolderOwner()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const std::string& HarnessFolder()
-{
-    static HarnessFolderOwner folder;
-    return folder.path;
+    static HarnessFolder folder("substance");
+    return folder.GetPath();
 }
 
 // Values a script or a file may hand an input: the stored one, one far out of any bounds,
@@ -261,7 +239,7 @@ ProceduralCacheFileReport ReadProceduralCacheFile(const uint8_t* data, size_t si
     texture->SetFormatClass(data[0] % 4);
     texture->SelectFormat();
 
-    const std::string& folder = HarnessFolder();
+    const std::string& folder = HarnessFolderPath();
     if (folder.empty())
         return report;
     WriteBytesToFile(data + 1, size - 1, JoinPath(folder, "7.cache"));
