@@ -163,8 +163,10 @@ bool PatchShaderSourceForFog(std::string& vertexSource, std::string& fragmentSou
                             ? std::string("\n  ") + output + " = _patchFragColor * _ormel_FogVar + _ormel_FogColorPreMul;\n"
                             : std::string("\n  _patchFragColor.rgb = mix (_ormel_FogColor.rgb, _patchFragColor.rgb, _ormel_FogVar); ") +
                                   output + " = _patchFragColor;\n";
-    // In front of the character before the closing brace, normally its line break.
-    fragmentSource.insert(end - 1, apply);
+    // In front of the blank before the closing brace, normally its line break; a body that
+    // ends in its last statement ("...;}") takes the fog right before the brace, since going
+    // in front of the statement's own end would break it.
+    fragmentSource.insert(IsBlank(fragmentSource[end - 1]) ? end - 1 : end, apply);
     return true;
 }
 

@@ -60,6 +60,8 @@ GpuProgram* MakeProgram(GfxDevice& device, GpuProgramClass programClass, const c
 }
 } // namespace
 
+std::string CurrentShaderName;
+
 GpuProgramCreateResult::GpuProgramCreateResult() = default;
 GpuProgramCreateResult::~GpuProgramCreateResult() = default;
 

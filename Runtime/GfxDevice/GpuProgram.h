@@ -94,6 +94,10 @@ void ClearGpuProgramCreateResult(GpuProgramCreateResult& result);
 // Destroys the parameter list, the error list and the channel map.
 void DestroyGpuProgramCreateResult(GpuProgramCreateResult& result);
 
+// The name of the shader whose programs are being made, for the programs' messages; the
+// shader system sets it around program creation.
+extern std::string CurrentShaderName;
+
 // The program classes of the devices.
 enum GpuProgramClass : int32_t
 {

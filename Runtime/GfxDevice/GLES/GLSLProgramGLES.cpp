@@ -12,11 +12,10 @@
 #include "Runtime/GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLSLUtilities.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParamList.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
-
-std::string CurrentShaderName;
 
 namespace
 {

@@ -12,10 +12,6 @@ class GpuProgramParamList;
 struct ProgramPropertySet;
 struct VertexChannelMap;
 
-// The name of the shader whose programs are being made, for messages; the shader system
-// sets it around program creation.
-extern std::string CurrentShaderName;
-
 enum GLSLShaderKind
 {
     kGLSLVertexShader = 0,

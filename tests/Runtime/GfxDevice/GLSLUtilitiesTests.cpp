@@ -178,6 +178,16 @@ TEST(GLSLFogPatch, SourcesItCannotPatchFailWithoutHarm)
     }
 }
 
+TEST(GLSLFogPatch, ABodyThatEndsInItsLastStatementKeepsTheStatementWhole)
+{
+    std::string vertex = kSimpleVertex;
+    std::string fragment = "void main(){gl_FragColor=vec4(1.0);}";
+    ASSERT_TRUE(PatchShaderSourceForFog(vertex, fragment, kFogLinear, true));
+    EXPECT_EQ(fragment, "varying lowp vec4 _ormel_FogColorPreMul;\nvarying lowp vec4 _ormel_FogVar;\n"
+                        "void main(){\nlowp vec4 _patchFragColor;\n_patchFragColor=vec4(1.0);\n"
+                        "  gl_FragColor = _patchFragColor * _ormel_FogVar + _ormel_FogColorPreMul;\n}");
+}
+
 TEST(GLSLFogPatch, TwoVaryingsFitWithinTheDeviceLimit)
 {
     int saved = gGraphicsCaps.maxVaryings;

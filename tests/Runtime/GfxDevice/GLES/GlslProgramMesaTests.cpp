@@ -227,8 +227,11 @@ TEST_P(GlslOnMesa, AnUnbalancedSectionFailsTheBuild)
 TEST_P(GlslOnMesa, FogVariantsLinkAndDrawTheDevicesFog)
 {
     const bool gles30 = IsGLES30();
-    // Red at depth 0.5: linear fog from 0 to 1 covers it half.
-    std::string text = Text(gles30, PositionVertex(gles30, "", "0.5"), ColorFragment(gles30, "", "vec4(1.0, 0.0, 0.0, 1.0)"));
+    // Red at depth 0.5: linear fog from 0 to 1 covers it half. The body ends in its last
+    // statement, as compact texts do.
+    std::string fragment = gles30 ? "out vec4 _glesFragColor;\nvoid main(){_glesFragColor=vec4(1.0,0.0,0.0,1.0);}\n"
+                                  : "void main(){gl_FragColor=vec4(1.0,0.0,0.0,1.0);}\n";
+    std::string text = Text(gles30, PositionVertex(gles30, "", "0.5"), fragment);
     GpuProgramCreateResult result;
     GlslGpuProgramGLES* program = Build(text, result);
     ASSERT_TRUE(program != nullptr && program->IsSupported()) << m_Console.GetText();

@@ -156,6 +156,7 @@ TEST_F(ProgramBinaryCacheTest, WhatTheCacheCannotUseOrWriteOnlyCostsACompile)
     auto compiled = Build(SectionedText(vertex, kFragment), first);
     ASSERT_TRUE(compiled->IsSupported());
     ASSERT_EQ(m_Caches.CacheFiles().size(), 1u);
+    const std::string file = m_Caches.CacheFiles()[0];
     m_Recorder.Clear();
     m_Console.Clear();
     GpuProgramCreateResult second;
@@ -169,8 +170,28 @@ TEST_F(ProgramBinaryCacheTest, WhatTheCacheCannotUseOrWriteOnlyCostsACompile)
         ++reports;
     EXPECT_EQ(reports, 1u);
 
+    // A binary the driver refuses after the attributes were bound for it: the compile that
+    // follows binds nothing again, so the tangent keeps its one input and location.
+    std::string tangent = "attribute vec4 _glesVertex; attribute vec4 _glesTANGENT;\n"
+                          "void main() { gl_Position = _glesVertex + _glesTANGENT; }\n";
+    GpuProgramCreateResult stored;
+    auto storing = Build(SectionedText(tangent, kFragment), stored);
+    ASSERT_EQ(m_Caches.CacheFiles().size(), 2u);
+    m_Recorder.Profile().binaryFormat = 0x9131;
+    m_Recorder.Clear();
+    GpuProgramCreateResult refused;
+    auto recompiled = Build(SectionedText(tangent, kFragment), refused);
+    EXPECT_EQ(m_Recorder.Count("glProgramBinary"), 1);
+    EXPECT_NE(recompiled->GetVertexShader(0), 0u);
+    EXPECT_EQ(m_Recorder.CallsTo("glBindAttribLocation"),
+              (std::vector<std::string>{"glBindAttribLocation(" + std::to_string(recompiled->GetGLProgram(0)) +
+                                            ", 0, _glesVertex)",
+                                        "glBindAttribLocation(" + std::to_string(recompiled->GetGLProgram(0)) +
+                                            ", 5, _glesTANGENT)"}));
+    EXPECT_EQ(refused.channels->GetSourceForInput(7), kShaderChannelTangent);
+    EXPECT_EQ(refused.channels->GetSourceForInput(8), kShaderChannelNone);
+
     // A folder where the file should be: nothing is read, nothing written, nothing said.
-    std::string file = m_Caches.CacheFiles()[0];
     ASSERT_TRUE(DeleteFileOrDirectory(file));
     ASSERT_TRUE(CreateDirectoryIfMissing(file));
     m_Console.Clear();
