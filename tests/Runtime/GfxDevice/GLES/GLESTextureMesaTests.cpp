@@ -22,6 +22,7 @@
 #include "platform/apple/RenderingSurface.h"
 #include "support/GLESTexelReadback.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
@@ -142,16 +143,14 @@ int Compare(const std::string& name, int width, int height, const Bytes& expecte
     return mismatches;
 }
 
-class GLESTexturesOnMesa : public ::testing::TestWithParam<int>
+class GLESTexturesOnMesa : public GLESOnMesaTest
 {
 protected:
     void SetUp() override
     {
-        m_Choice = apple::GetRenderingAPIChoice();
-        gGraphicsCaps = GraphicsCaps();
-        apple::SetRenderingAPIChoice(GetParam());
-        if (!InitializeGfxDevice())
-            GTEST_SKIP() << "no OpenGL ES context: " << apple::GetGLESContextFailure();
+        GLESOnMesaTest::SetUp();
+        if (IsSkipped())
+            return;
         while (glGetError() != GL_NO_ERROR)
         {
         }
@@ -160,11 +159,8 @@ protected:
     {
         for (TextureID texture : m_Textures)
             GetGfxDevice().DeleteTexture(texture);
-        DestroyGfxDevice();
-        apple::SetRenderingAPIChoice(m_Choice);
-        gGraphicsCaps = GraphicsCaps();
+        GLESOnMesaTest::TearDown();
     }
-    bool IsGLES30() const { return GetParam() == apple::kRenderingAPIOpenGLES3; }
     std::string Name(const char* format) const
     {
         return std::string(IsGLES30() ? "gles30_" : "gles20_") + format;
@@ -190,15 +186,12 @@ protected:
     }
 
     ConsoleCapture m_Console;
-    int m_Choice = 0;
     std::vector<TextureID> m_Textures;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothChoices, GLESTexturesOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == apple::kRenderingAPIOpenGLES2 ? "GLES20" : "GLES30";
-                         });
+                         MesaChoiceName);
 
 // A 4x4 block of one colour: an ASTC void-extent block (16-bit channels, no extent).
 Bytes ASTCConstantBlock(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
