@@ -170,7 +170,7 @@ bool PatchShaderSourceForFog(std::string& vertexSource, std::string& fragmentSou
     return true;
 }
 
-bool CanAddFogVaryings(const std::string& vertexSource)
+bool CountVaryingDeclarations(const std::string& vertexSource)
 {
     int varyings = 0;
     for (size_t at = vertexSource.find("varying "); at != std::string::npos; at = vertexSource.find("varying ", at + 1))

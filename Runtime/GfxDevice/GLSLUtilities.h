@@ -18,7 +18,7 @@ bool PatchShaderSourceForFog(std::string& vertexSource, std::string& fragmentSou
 
 // True when the device's varying limit leaves room for the two fog varyings beside the
 // ones the vertex source declares.
-bool CanAddFogVaryings(const std::string& vertexSource);
+bool CountVaryingDeclarations(const std::string& vertexSource);
 
 // Where a GLSL source's head ends: its leading blanks and every line that begins with "#"
 // (version and extension directives), with the blanks after them. Declarations go there:

@@ -221,7 +221,7 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParamList& params, 
 
     std::string vertexSource = m_VertexSource;
     std::string fragmentSource = m_SourceText;
-    if (!PatchShaderSourceForFog(vertexSource, fragmentSource, fogMode, CanAddFogVaryings(vertexSource)))
+    if (!PatchShaderSourceForFog(vertexSource, fragmentSource, fogMode, CountVaryingDeclarations(vertexSource)))
     {
         PrintConsole("failed to patch fog code into shader\n");
         m_VariantFailed[fogMode] = true;

@@ -195,10 +195,10 @@ TEST(GLSLFogPatch, TwoVaryingsFitWithinTheDeviceLimit)
     std::string six;
     for (int i = 0; i < 6; ++i)
         six += "varying vec4 v" + std::to_string(i) + ";\n";
-    EXPECT_TRUE(CanAddFogVaryings(six));
-    EXPECT_FALSE(CanAddFogVaryings(six + "varying vec2 extra;\n"));
+    EXPECT_TRUE(CountVaryingDeclarations(six));
+    EXPECT_FALSE(CountVaryingDeclarations(six + "varying vec2 extra;\n"));
     // Only "varying " with its space counts.
-    EXPECT_TRUE(CanAddFogVaryings(six + "float varyingScale;\n"));
+    EXPECT_TRUE(CountVaryingDeclarations(six + "float varyingScale;\n"));
     gGraphicsCaps.maxVaryings = saved;
 }
 
