@@ -147,21 +147,28 @@ GfxDeviceGLES& UseDevice(KeptDeviceKind kind)
     return *kept.device;
 }
 
-void BuildOnRecorder(KeptDeviceKind kind, const std::string& text)
+// stages: the vertex and fragment sources as the split assembles them.
+void BuildOnRecorder(KeptDeviceKind kind, const std::string& text, const std::string (&stages)[2])
 {
     GfxDeviceGLES& device = UseDevice(kind);
     GpuProgramCreateResult result;
     GlslGpuProgramGLES program(text, result);
-    // The recorder compiles whatever it is given, but for the refused text.
-    bool refused = text.find("#error") != std::string::npos;
+    // The recorder compiles whatever it is given, but for the refused text, which the
+    // split may also join from the pieces around a section.
+    bool refused = stages[0].find("#error") != std::string::npos || stages[1].find("#error") != std::string::npos;
     Require(program.IsSupported() == !refused, "a text the driver takes makes a program");
+    Require(!program.IsSupported() || text.empty() ||
+                (program.GetVertexSource() == stages[0] && program.GetSourceText() == stages[1]),
+            "the program keeps the stages as split");
     for (int mode = kFogLinear; mode <= kFogExp2; ++mode)
     {
         GpuProgramParamList params;
         VertexChannelMap channels;
         int variant = program.GetFogVariant(mode, params, channels);
         Require(variant == mode || variant == 0, "a fog variant is its mode's or none");
-        Require(variant == mode || !program.IsSupported() || program.HasVariantFailed(mode) || text.empty(),
+        // Without a vertex source (none in the text) there is nothing to patch fog into.
+        Require(variant == mode || !program.IsSupported() || program.HasVariantFailed(mode) ||
+                    program.GetVertexSource().empty(),
                 "a variant not built has failed");
         GfxFogParams fog;
         fog.mode = mode;
@@ -189,7 +196,7 @@ void ReadGLSLProgramText(const uint8_t* data, size_t size)
     CheckFragmentHead(common + fragment);
     CheckFragmentHead(text);
 
-    BuildOnRecorder(kKeptGLES30, text);
+    BuildOnRecorder(kKeptGLES30, text, {common + vertex, common + fragment});
 }
 
 bool ReadProgramBinaryCacheFile(const uint8_t* data, size_t size)
