@@ -55,7 +55,7 @@ void UnchangedParametersThroughTheProgram(benchmark::State& state)
 
     Glintmark::PropertySheet sheet;
     for (int i = 0; i < kParams; ++i)
-        sheet.SetVector(FastPropertyName(ParamName(i).c_str()).index, Vector4f((float)i, 1.0f, 2.0f, 3.0f));
+        sheet.SetVector(FastPropertyName(ParamName(i).c_str()), Vector4f((float)i, 1.0f, 2.0f, 3.0f));
     std::vector<uint8_t> values((size_t)params.GetValuesSize());
     params.WriteParamValues(&sheet, values.data(), values.data(), nullptr, nullptr);
     program->ApplyGpuProgram(params, values.data());

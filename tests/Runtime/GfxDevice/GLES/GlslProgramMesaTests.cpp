@@ -288,9 +288,9 @@ TEST_P(GlslOnMesa, UniformValuesAndBlockMembersReachTheDraw)
     }
 
     Glintmark::PropertySheet sheet;
-    sheet.SetVector(FastPropertyName("_Color").index, Vector4f(1.0f, 1.0f, 0.5f, 1.0f));
-    sheet.SetVector(FastPropertyName("_Tint").index, Vector4f(0.5f, 1.0f, 1.0f, 1.0f));
-    sheet.SetFloat(FastPropertyName("_Scale").index, 0.5f);
+    sheet.SetVector(FastPropertyName("_Color"), Vector4f(1.0f, 1.0f, 0.5f, 1.0f));
+    sheet.SetVector(FastPropertyName("_Tint"), Vector4f(0.5f, 1.0f, 1.0f, 1.0f));
+    sheet.SetFloat(FastPropertyName("_Scale"), 0.5f);
     std::vector<uint8_t> values((size_t)params.GetValuesSize());
     params.WriteParamValues(&sheet, values.data(), values.data(), nullptr, nullptr);
 

@@ -286,16 +286,16 @@ TEST_F(GlslProgramTest, ValuesReachGLOnceAndInTheirType)
     GpuProgramParamList& params = *result.params;
 
     Glintmark::PropertySheet sheet;
-    sheet.SetVector(FastPropertyName("_Color").index, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
-    sheet.SetVector(FastPropertyName("_Count").index, Vector4f(2.9f, -3.7f, 0.0f, 0.0f));
-    sheet.SetFloat(FastPropertyName("_On").index, 1.0f);
+    sheet.SetVector(FastPropertyName("_Color"), Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
+    sheet.SetVector(FastPropertyName("_Count"), Vector4f(2.9f, -3.7f, 0.0f, 0.0f));
+    sheet.SetFloat(FastPropertyName("_On"), 1.0f);
     Matrix4x4f rotation;
     for (int i = 0; i < 16; ++i)
         rotation.m_Data[i] = (float)i;
-    sheet.SetMatrix(FastPropertyName("_Rot").index, rotation);
-    sheet.SetFloat(FastPropertyName("_Big").index, 3e9f);
-    sheet.SetFloat(FastPropertyName("_Nan").index, std::numeric_limits<float>::quiet_NaN());
-    sheet.SetFloat(FastPropertyName("_Scalar").index, 0.25f);
+    sheet.SetArray(FastPropertyName("_Rot"), 16, rotation.m_Data);
+    sheet.SetFloat(FastPropertyName("_Big"), 3e9f);
+    sheet.SetFloat(FastPropertyName("_Nan"), std::numeric_limits<float>::quiet_NaN());
+    sheet.SetFloat(FastPropertyName("_Scalar"), 0.25f);
     std::vector<uint8_t> values = WriteValues(params, sheet);
 
     m_Recorder.Clear();
@@ -319,7 +319,7 @@ TEST_F(GlslProgramTest, ValuesReachGLOnceAndInTheirType)
               std::vector<std::string>{"glUniformMatrix3fv(4, 1, GL_FALSE, [0 1 2 4 5 6 8 9 10])"});
 
     // One value changed: one call.
-    sheet.SetVector(FastPropertyName("_Color").index, Vector4f(1.0f, 2.0f, 3.0f, 5.0f));
+    sheet.SetVector(FastPropertyName("_Color"), Vector4f(1.0f, 2.0f, 3.0f, 5.0f));
     values = WriteValues(params, sheet);
     m_Recorder.Clear();
     program->ApplyGpuProgram(params, values.data());

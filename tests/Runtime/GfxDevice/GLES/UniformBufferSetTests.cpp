@@ -155,13 +155,13 @@ TEST_F(UniformBufferSetTest, AProgramsBlockMembersAreWrittenInTheirLayoutAndOnly
     set.Upload();
 
     Glintmark::PropertySheet sheet;
-    sheet.SetVector(FastPropertyName("_Tint").index, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
-    sheet.SetFloat(FastPropertyName("_Scale").index, 0.5f);
-    sheet.SetVector(FastPropertyName("_Steps").index, Vector4f(7.9f, -2.5f, 0.0f, 0.0f));
+    sheet.SetVector(FastPropertyName("_Tint"), Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
+    sheet.SetFloat(FastPropertyName("_Scale"), 0.5f);
+    sheet.SetVector(FastPropertyName("_Steps"), Vector4f(7.9f, -2.5f, 0.0f, 0.0f));
     Matrix4x4f rotation;
     for (int i = 0; i < 16; ++i)
         rotation.m_Data[i] = (float)(i + 1);
-    sheet.SetMatrix(FastPropertyName("_Rot").index, rotation);
+    sheet.SetArray(FastPropertyName("_Rot"), 16, rotation.m_Data);
     GpuProgramParamList& params = *result.params;
     std::vector<uint8_t> values((size_t)params.GetValuesSize());
     params.WriteParamValues(&sheet, values.data(), values.data(), nullptr, nullptr);
