@@ -17,6 +17,8 @@ class SceneImpl;
 class ActorImpl;
 class SdkImpl;
 class JointImpl;
+class ClothImpl;
+class ClothMeshImpl;
 
 // The allocator and the output stream of the live SDK: kit objects and the dynamics
 // engine's memory go through them while an SDK exists.
@@ -507,7 +509,11 @@ public:
     void ReleaseJoint(Joint& joint) override;
     int GetJointCount() const override { return (int)m_Joints.size(); }
     Joint* GetJoint(int index) override;
-    int GetClothCount() const override { return 0; }
+    int GetClothCount() const override { return (int)m_Cloths.size(); }
+    // KitCloth.cpp.
+    Cloth* CreateCloth(const ClothDesc& desc) override;
+    void ReleaseCloth(Cloth& cloth) override;
+    Cloth* GetCloth(int index) override;
     Material* CreateMaterial(const MaterialDesc& desc) override;
     void ReleaseMaterial(Material& material) override;
     Material* GetMaterialFromIndex(uint16_t index) override;
@@ -545,6 +551,12 @@ public:
     // the ground of a wheel.
     const ShapeImpl* FindGround(const ActorImpl& self, uint32_t groupMask, const btVector3& from, const btVector3& direction,
                                 float length, RaycastHit& hit) const;
+    // The cloths' part of a step, of a fetch, of a shape's release and of the scene's end
+    // (KitCloth.cpp).
+    void StepCloths(float elapsed);
+    void WriteClothResults();
+    void ForgetClothAttachments(const ShapeImpl& shape);
+    void ReleaseCloths();
     // The two actors' contacts are dropped at once, as when they stop colliding.
     void ForgetContactsBetween(ActorImpl& first, ActorImpl& second);
     // Whether the actor is one of this scene's.
@@ -647,6 +659,7 @@ private:
     std::vector<MaterialImpl*> m_Materials;
 
     std::vector<ShapeImpl*> m_Wheels;
+    std::vector<ClothImpl*> m_Cloths;
     std::vector<JointImpl*> m_Joints;
     // Broken in a step, reported by the fetch.
     std::vector<JointImpl*> m_BrokenJoints;
@@ -758,6 +771,12 @@ public:
     int GetConvexMeshCount() const override { return (int)m_ConvexMeshes.size(); }
     bool OwnsMesh(const TriangleMesh* mesh) const;
     bool OwnsMesh(const ConvexMesh* mesh) const;
+    ClothMesh* CreateClothMesh(Stream& stream) override;
+    void ReleaseClothMesh(ClothMesh& mesh) override;
+    int GetClothMeshCount() const override { return (int)m_ClothMeshes.size(); }
+    bool OwnsMesh(const ClothMesh* mesh) const;
+    // At the SDK's end, after its scenes: no cloth uses them any more.
+    void DeleteClothMeshes();
 
     const std::vector<SceneImpl*>& GetScenes() const { return m_Scenes; }
 
@@ -767,6 +786,7 @@ private:
     std::vector<CCDSkeletonImpl*> m_Skeletons;
     std::vector<TriangleMeshImpl*> m_TriangleMeshes;
     std::vector<ConvexMeshImpl*> m_ConvexMeshes;
+    std::vector<ClothMeshImpl*> m_ClothMeshes;
 };
 
 inline ActorImpl* ActorOfObject(const btCollisionObject* object)

@@ -1,9 +1,10 @@
-// Cooked meshes: cooking triangle and convex meshes into a stream, and making the kit's meshes
-// back from such a stream.
+// Cooked meshes: cooking triangle, convex and cloth meshes into a stream, and making the kit's
+// meshes back from such a stream.
 //
 // The cooked form is the kit's own, little-endian and versioned:
-//   magic "OKTM" (triangles) or "OKCM" (convex), version (uint32, 1), flags (uint32: the
-//   MeshFlag bits a triangle mesh was cooked with; 0 for a convex mesh), vertex count and
+//   magic "OKTM" (triangles), "OKCM" (convex) or "OKCL" (cloth), version (uint32, 1), flags
+//   (uint32: the MeshFlag or ClothMeshFlag bits the mesh was cooked with; 0 for a convex
+//   mesh), vertex count and
 //   triangle count (uint32 each), the vertices (three floats each), the triangles (three
 //   uint16 each).
 // A stream is outside data to the reader: a wrong magic or version, counts beyond the kit's
@@ -19,7 +20,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/physics_kit/KitInternal.h"
+#include "platform/physics_kit/KitCloth.h"
 #include "platform/physics_kit/KitRecord.h"
 
 namespace physkit
@@ -29,6 +30,7 @@ namespace
 const uint32_t kCookedVersion = 1;
 const char kTriangleMagic[4] = {'O', 'K', 'T', 'M'};
 const char kConvexMagic[4] = {'O', 'K', 'C', 'M'};
+const char kClothMagic[4] = {'O', 'K', 'C', 'L'};
 // Elements read at a time.
 const size_t kReadPiece = 4096;
 
@@ -220,6 +222,37 @@ bool TrianglesValid(const void* triangles, uint32_t count, uint32_t stride, uint
     return true;
 }
 
+// The points and the triangles (16-bit, turned over when asked) of a mesh to cook; false, with a
+// report, when cooking was not started or the descriptor is not valid.
+bool TakeCookedArrays(const SimpleTriangleMesh& desc, bool valid, const char* operation, bool flip,
+                      std::vector<Vec3>& vertices, std::vector<uint16_t>& triangles)
+{
+    if (!s_CookingStarted)
+    {
+        KIT_ERROR(kErrorInvalidOperation, "%s: cooking was not started", operation);
+        return false;
+    }
+    if (!valid)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "%s: invalid mesh descriptor", operation);
+        return false;
+    }
+    vertices.resize(desc.numVertices);
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+        vertices[i] = PointAt(desc.points, desc.pointStrideBytes, i);
+    triangles.resize((size_t)desc.numTriangles * 3);
+    for (uint32_t t = 0; t < desc.numTriangles; ++t)
+    {
+        uint32_t indices[3];
+        TriangleAt(desc.triangles, desc.triangleStrideBytes, desc.flags & kMeshFlag16BitIndices, t, indices);
+        if (flip)
+            std::swap(indices[1], indices[2]);
+        for (int k = 0; k < 3; ++k)
+            triangles[(size_t)t * 3 + (size_t)k] = (uint16_t)indices[k];
+    }
+    return true;
+}
+
 float Determinant(const btVector3& a, const btVector3& b, const btVector3& c)
 {
     return a.dot(b.cross(c));
@@ -235,6 +268,16 @@ bool TriangleMeshDesc::IsValid() const
         return false;
     return PointsValid(points, numVertices, pointStrideBytes) &&
            TrianglesValid(triangles, numTriangles, triangleStrideBytes, flags, numVertices);
+}
+
+bool ClothMeshDesc::IsValid() const
+{
+    if (numVertices < 3 || numVertices > kMaxCookedVertices || numTriangles == 0 || numTriangles > kMaxCookedTriangles)
+        return false;
+    if ((flags & ~(uint32_t)(kClothMesh16BitIndices | kClothMeshTearable)) != 0)
+        return false;
+    return PointsValid(points, numVertices, pointStrideBytes) &&
+           TrianglesValid(triangles, numTriangles, triangleStrideBytes, flags & kMeshFlag16BitIndices, numVertices);
 }
 
 bool ConvexMeshDesc::IsValid() const
@@ -266,30 +309,12 @@ bool TriangleMeshShapeDesc::IsValid() const
 // ---- Cooking ----------------------------------------------------------------------------------
 bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream)
 {
-    if (!s_CookingStarted)
-    {
-        KIT_ERROR(kErrorInvalidOperation, "CookTriangleMesh: cooking was not started");
+    std::vector<Vec3> vertices;
+    std::vector<uint16_t> triangles;
+    // Flipped: the winding turned over, so the face looks the other way.
+    if (!TakeCookedArrays(desc, desc.IsValid(), "CookTriangleMesh", (desc.flags & kMeshFlagFlipNormals) != 0, vertices,
+                          triangles))
         return false;
-    }
-    if (!desc.IsValid())
-    {
-        KIT_ERROR(kErrorInvalidParameter, "CookTriangleMesh: invalid triangle mesh descriptor");
-        return false;
-    }
-    std::vector<Vec3> vertices(desc.numVertices);
-    for (uint32_t i = 0; i < desc.numVertices; ++i)
-        vertices[i] = PointAt(desc.points, desc.pointStrideBytes, i);
-    std::vector<uint16_t> triangles((size_t)desc.numTriangles * 3);
-    for (uint32_t t = 0; t < desc.numTriangles; ++t)
-    {
-        uint32_t indices[3];
-        TriangleAt(desc.triangles, desc.triangleStrideBytes, desc.flags, t, indices);
-        // Flipped: the winding turned over, so the face looks the other way.
-        if (desc.flags & kMeshFlagFlipNormals)
-            std::swap(indices[1], indices[2]);
-        for (int k = 0; k < 3; ++k)
-            triangles[(size_t)t * 3 + (size_t)k] = (uint16_t)indices[k];
-    }
     RecordCooking(false, desc.numVertices, desc.numTriangles, desc.flags);
     StoreCooked(stream, kTriangleMagic, desc.flags, vertices, triangles);
     return true;
@@ -348,6 +373,16 @@ bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
             std::swap(triangles[t + 1], triangles[t + 2]);
     RecordCooking(true, desc.numVertices, desc.numTriangles, desc.flags);
     StoreCooked(stream, kConvexMagic, 0, vertices, triangles);
+    return true;
+}
+
+bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream)
+{
+    std::vector<Vec3> vertices;
+    std::vector<uint16_t> triangles;
+    if (!TakeCookedArrays(desc, desc.IsValid(), "CookClothMesh", false, vertices, triangles))
+        return false;
+    StoreCooked(stream, kClothMagic, desc.flags, vertices, triangles);
     return true;
 }
 
@@ -530,6 +565,21 @@ ConvexMesh* SdkImpl::CreateConvexMesh(Stream& stream)
     return mesh;
 }
 
+ClothMesh* SdkImpl::CreateClothMesh(Stream& stream)
+{
+    CookedMesh cooked;
+    if (!ReadCooked(stream, kClothMagic, "CreateClothMesh", cooked))
+        return nullptr;
+    if ((cooked.flags & ~(uint32_t)(kClothMesh16BitIndices | kClothMeshTearable)) != 0)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "CreateClothMesh: unknown mesh flags %u", cooked.flags);
+        return nullptr;
+    }
+    auto* mesh = new ClothMeshImpl(std::move(cooked.vertices), std::move(cooked.triangles), cooked.flags);
+    m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
 namespace
 {
 template <class Impl, class Interface>
@@ -560,6 +610,23 @@ void SdkImpl::ReleaseTriangleMesh(TriangleMesh& mesh)
 void SdkImpl::ReleaseConvexMesh(ConvexMesh& mesh)
 {
     ReleaseMesh(m_ConvexMeshes, mesh, "ReleaseConvexMesh");
+}
+
+void SdkImpl::ReleaseClothMesh(ClothMesh& mesh)
+{
+    ReleaseMesh(m_ClothMeshes, mesh, "ReleaseClothMesh");
+}
+
+bool SdkImpl::OwnsMesh(const ClothMesh* mesh) const
+{
+    return std::find(m_ClothMeshes.begin(), m_ClothMeshes.end(), mesh) != m_ClothMeshes.end();
+}
+
+void SdkImpl::DeleteClothMeshes()
+{
+    for (ClothMeshImpl* mesh : m_ClothMeshes)
+        delete mesh;
+    m_ClothMeshes.clear();
 }
 
 bool SdkImpl::OwnsMesh(const TriangleMesh* mesh) const

@@ -279,6 +279,7 @@ void SceneImpl::ForgetShape(ShapeImpl& shape)
     for (ShapeImpl* wheel : m_Wheels)
         if (wheel->GetWheel()->contactShape == &shape)
             wheel->GetWheel()->contactShape = nullptr;
+    ForgetClothAttachments(shape);
 }
 
 void SceneImpl::ForgetActor(ActorImpl& actor)

@@ -105,6 +105,7 @@ SceneImpl::SceneImpl(const SceneDesc& desc)
 
 SceneImpl::~SceneImpl()
 {
+    ReleaseCloths();
     while (!m_Joints.empty())
         ReleaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
@@ -176,6 +177,8 @@ void SceneImpl::Simulate(float elapsedTime)
             m_World->stepSimulation(elapsedTime, (int)m_MaxIterations, m_MaxTimestep);
         // Kinematic bodies never sleep; the dynamics engine counts them among its static ones.
         m_ActiveActors.insert(m_ActiveActors.end(), m_KinematicActors.begin(), m_KinematicActors.end());
+        // Cloths move after the bodies, against where the bodies went.
+        StepCloths(elapsedTime);
     }
     // What the fetch reports, from where the step left the shapes.
     FindTriggerPairs();
@@ -275,6 +278,7 @@ bool SceneImpl::FetchResults(bool block)
     if (!m_Simulating)
         return false;
     m_Simulating = false;
+    WriteClothResults();
     DeliverReports();
     return true;
 }

@@ -276,6 +276,7 @@ SdkImpl::~SdkImpl()
         delete mesh;
     for (ConvexMeshImpl* mesh : m_ConvexMeshes)
         delete mesh;
+    DeleteClothMeshes();
 }
 
 CCDSkeleton* SdkImpl::CreateCCDSkeleton(const SimpleTriangleMesh& mesh)

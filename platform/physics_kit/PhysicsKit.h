@@ -8,6 +8,7 @@
 // its actors and materials, releasing an actor its shapes, releasing the SDK its scenes,
 // continuous-collision skeletons and cooked meshes.
 
+#include "platform/physics_kit/PhysicsKitCloth.h"
 #include "platform/physics_kit/PhysicsKitTypes.h"
 
 namespace physkit
@@ -455,6 +456,10 @@ public:
     virtual int GetJointCount() const = 0;
     virtual Joint* GetJoint(int index) = 0;
     virtual int GetClothCount() const = 0;
+    // Cloths (PhysicsKitCloth.h): null for a refused descriptor. In the order made.
+    virtual Cloth* CreateCloth(const ClothDesc& desc) = 0;
+    virtual void ReleaseCloth(Cloth& cloth) = 0;
+    virtual Cloth* GetCloth(int index) = 0;
 
     // Materials: index 0 always exists; new ones take the next index.
     virtual Material* CreateMaterial(const MaterialDesc& desc) = 0;
@@ -522,6 +527,11 @@ public:
     virtual ConvexMesh* CreateConvexMesh(Stream& stream) = 0;
     virtual void ReleaseConvexMesh(ConvexMesh& mesh) = 0;
     virtual int GetConvexMeshCount() const = 0;
+    // A cloth mesh from a cooked stream, refused as the collision meshes are; one still used by
+    // a cloth is not released.
+    virtual ClothMesh* CreateClothMesh(Stream& stream) = 0;
+    virtual void ReleaseClothMesh(ClothMesh& mesh) = 0;
+    virtual int GetClothMeshCount() const = 0;
 
 protected:
     virtual ~Sdk() = default;
