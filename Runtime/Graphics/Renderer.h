@@ -52,6 +52,9 @@ public:
     // render loop sets it, false until then.
     bool IsVisibleInScene() const { return m_IsVisible; }
     void SetVisibleInScene(bool visible) { m_IsVisible = visible; }
+    // A camera began or stopped seeing the renderer; overriding renderers run these first.
+    virtual void RendererBecameVisible() { m_IsVisible = true; }
+    virtual void RendererBecameInvisible() { m_IsVisible = false; }
 
     // Stores the material reference at index, growing the list with empty slots.
     void SetMaterialAt(InstanceID material, int index);
@@ -81,13 +84,15 @@ public:
 
     static void InitializeClass();
 
+protected:
+    TransformInfo m_TransformInfo;
+
 private:
     uint8_t m_Enabled;
     bool m_IsVisible;
     bool m_TransformDirty;
     bool m_BoundsDirty;
     std::vector<InstanceID> m_Materials;
-    TransformInfo m_TransformInfo;
     // The link in the list of renderers whose transform changed; unlinked on destruction.
     ListNode<Renderer> m_ChangedNode;
 };

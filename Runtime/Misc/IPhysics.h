@@ -22,7 +22,10 @@ class MeshCollider;
 class MemoryStream;
 class PhysicMaterial;
 class Rigidbody;
+namespace Ormel
+{
 class SkinnedCloth;
+}
 struct Collision;
 struct ContactRecord;
 namespace physkit
@@ -76,7 +79,7 @@ public:
     virtual void ReleaseHeightField(physkit::HeightField* heightField) = 0;
     virtual physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc& desc) = 0;
     // 17: a skinned mesh hands its vertices to its skinned cloth.
-    virtual void SetSkinnedClothVertices(SkinnedCloth& cloth, const void* positions, const void* normals,
+    virtual void SetSkinnedClothVertices(Ormel::SkinnedCloth& cloth, const void* positions, const void* normals,
                                          const void* tangents, size_t stride) = 0;
 
     // ---- The player loop's entries -------------------------------------------------------

@@ -43,7 +43,7 @@ Vector3f MultiplyScaleAndShear(const Matrix4x4f& m, const Vector3f& v)
 } // namespace
 
 bool ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic_array<uint16_t>& triangles,
-                          dynamic_array<uint16_t>& remap)
+                          dynamic_array<uint16_t>& remap, dynamic_array<uint16_t>* sourceTriangles)
 {
     const uint32_t vertexCount = mesh.GetVertexCount();
     if (vertexCount == 0)
@@ -100,6 +100,8 @@ bool ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic
             LogMeshError("Failed to extract collision data: an index names a vertex the mesh does not have.", mesh);
             return false;
         }
+    if (sourceTriangles != nullptr)
+        sourceTriangles->assign(triangles.begin(), triangles.end());
     WeldVertices(vertices, triangles, remap);
     return true;
 }

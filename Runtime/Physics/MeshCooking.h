@@ -21,9 +21,10 @@ class MemoryStream;
 // from each old vertex to the one kept. False for a mesh without vertices (silently), one
 // whose vertices are not held in memory, one with a sub-mesh of lines, quads or points, and one
 // whose data cannot be indexed in 16 bits or names vertices it does not have (each with a
-// message naming the mesh).
+// message naming the mesh). With sourceTriangles, the same triangles before the weld go there
+// too, naming the mesh's own vertices.
 bool ExtractCollisionData(Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic_array<uint16_t>& triangles,
-                          dynamic_array<uint16_t>& remap);
+                          dynamic_array<uint16_t>& remap, dynamic_array<uint16_t>* sourceTriangles = nullptr);
 // Cooks the mesh into the stream: a convex hull of its points, or its triangles (16-bit,
 // turned over when the scale kind mirrors, bit 4). A scale kind other than 0 multiplies every
 // vertex by the matrix's 3x3 part first. A single triangle is cooked twice over.

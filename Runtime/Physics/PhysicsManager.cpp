@@ -220,8 +220,13 @@ void PhysicsManager::ResetSceneIfEmpty()
     physkit::Scene* scene = GetDynamicsScene();
     if (GetPhysicsSDK() == nullptr || scene == nullptr)
         return;
-    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0)
+    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0 ||
+        scene->GetClothCount() != 0)
         return;
+    // Cloths live on in their scenes: releasing those would release them under their components.
+    for (physkit::Scene* clothScene : GetClothSceneSlots())
+        if (clothScene != nullptr && clothScene->GetClothCount() != 0)
+            return;
     // The materials outlive the scene: their settings go into the new one.
     CollectedMaterials materials = CollectMaterials();
     RemoveReportReceivers();

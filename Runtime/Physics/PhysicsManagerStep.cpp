@@ -12,6 +12,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -57,13 +58,32 @@ void* StepClothSceneJob(void* userData)
     const ClothJob& job = *static_cast<ClothJob*>(userData);
     float ratio = job.fixedDeltaTime / job.smoothedFrameTime;
     job.scene->SetGravity(ToKit(job.gravity * ratio));
+    const int count = job.scene->GetClothCount();
+    for (int i = 0; i < count; ++i)
+    {
+        physkit::Cloth* cloth = job.scene->GetCloth(i);
+        physkit::Vec3 acceleration = cloth->GetExternalAcceleration();
+        cloth->SetExternalAcceleration(physkit::Vec3{acceleration.x * ratio, acceleration.y * ratio, acceleration.z * ratio});
+    }
     job.scene->Simulate(job.smoothedFrameTime);
     job.scene->FlushStream();
     job.scene->FetchResults(true);
+    // Only skinned cloth lives in the cloth scenes.
+    for (int i = 0; i < count; ++i)
+        if (auto* cloth = dynamic_cast<Ormel::SkinnedCloth*>(static_cast<Ormel::Cloth*>(job.scene->GetCloth(i)->userData)))
+            cloth->WriteBackVertices();
     return nullptr;
 }
 
 ClothJob s_ClothJobs[32];
+
+uint64_t ClothSceneLoad(physkit::Scene& scene)
+{
+    uint64_t particles = 0;
+    for (int i = 0; i < scene.GetClothCount(); ++i)
+        particles += scene.GetCloth(i)->GetNumberOfParticles();
+    return particles;
+}
 } // namespace
 
 void PhysicsManager::FixedStep()
@@ -187,8 +207,8 @@ void PhysicsManager::BeginClothScenes()
 {
     float delta = GetTimeManager().GetDeltaTime();
     m_SmoothedFrameTime = m_SmoothedFrameTime == 0.0f ? delta : m_SmoothedFrameTime * 0.99f + delta * 0.01f;
-    // Skinned cloth reads this frame's skinned vertices from a pre-pass that comes with
-    // skinned meshes and cloth.
+    // Skinned cloth reads this frame's skinned vertices from the skinned meshes' pre-pass, which
+    // comes with their skinning; until then whoever skins hands them over through the module.
     std::vector<physkit::Scene*>& slots = GetClothSceneSlots();
     physkit::Sdk* sdk = GetPhysicsSDK();
     JobScheduler* scheduler = GetJobScheduler();
@@ -229,6 +249,7 @@ physkit::Scene* PhysicsManager::GetClothScene()
         return nullptr;
     std::vector<physkit::Scene*>& slots = GetClothSceneSlots();
     physkit::Scene* lightest = nullptr;
+    uint64_t lightestLoad = 0;
     for (physkit::Scene*& slot : slots)
     {
         if (slot == nullptr)
@@ -241,9 +262,13 @@ physkit::Scene* PhysicsManager::GetClothScene()
         }
         if (slot->GetClothCount() == 0)
             return slot;
-        // The cloth count is the kit's cost figure per scene; ties go to the earlier slot.
-        if (lightest == nullptr || slot->GetClothCount() < lightest->GetClothCount())
+        // A scene costs its cloths' particles; ties go to the earlier slot.
+        const uint64_t load = ClothSceneLoad(*slot);
+        if (lightest == nullptr || load < lightestLoad)
+        {
             lightest = slot;
+            lightestLoad = load;
+        }
     }
     return lightest;
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "platform/physics_kit/PhysicsKit.h"
@@ -82,11 +83,15 @@ public:
     }
     MemoryStream* CookMeshToNewStream(Mesh& mesh, bool convex) override { return ::CookMeshToNewStream(mesh, convex); }
     void DeleteMemoryStream(MemoryStream* stream) override { delete stream; }
-    // Height fields and skinned cloth come with terrain and cloth: until then nothing is made
-    // and there is nothing to release.
+    // Height fields come with terrain: until then nothing is made and there is nothing to
+    // release.
     void ReleaseHeightField(physkit::HeightField*) override {}
     physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc&) override { return nullptr; }
-    void SetSkinnedClothVertices(SkinnedCloth&, const void*, const void*, const void*, size_t) override {}
+    void SetSkinnedClothVertices(Ormel::SkinnedCloth& cloth, const void* positions, const void* normals,
+                                 const void* tangents, size_t stride) override
+    {
+        cloth.SetSkinnedVertices(positions, normals, tangents, stride);
+    }
 
     // Each entry fetches the manager when it runs: it may come and go with the data.
     void SimulateZeroTime() override
@@ -316,12 +321,16 @@ void InitializePhysics()
     if (state.sdk != nullptr)
         CreateControllerManager();
     GetGlobalCallbacks()[kGlobalCallbackDidUnloadLevel].Register(PhysicsManager::ResetSceneIfEmpty);
+    // Two loads of one level draw the same random cloth accelerations.
+    ResetClothRandom();
+    GetGlobalCallbacks()[kGlobalCallbackDidLoadLevel].Register(ResetClothRandom);
 }
 
 void CleanupPhysics()
 {
     ModuleState& state = State();
     GetGlobalCallbacks()[kGlobalCallbackDidUnloadLevel].Unregister(PhysicsManager::ResetSceneIfEmpty);
+    GetGlobalCallbacks()[kGlobalCallbackDidLoadLevel].Unregister(ResetClothRandom);
     if (GetPhysicsModule() == &state.module)
         SetPhysicsModule(nullptr);
     if (GetRaycastInterface() == state.raycast)
