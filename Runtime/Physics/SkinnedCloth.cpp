@@ -279,6 +279,10 @@ void SkinnedCloth::WriteBackVertices()
         if (m_OutTangents != nullptr)
             StoreVector(m_OutTangents + v * m_OutStride, Multiply(m_InverseRootRotation, LoadVector(m_OutTangents + v * m_OutStride)));
     }
+    // One hand-over, one write-back: a frame the renderer did not skin leaves its buffer, which
+    // may be gone by then, alone.
+    m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
+    m_OutStride = 0;
 }
 } // namespace Ormel
 

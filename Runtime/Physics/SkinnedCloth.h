@@ -63,7 +63,7 @@ public:
     // follows; the buffers are written back after the next step of the cloth's scene.
     void SetSkinnedVertices(const void* positions, const void* normals, const void* tangents, size_t stride);
     // After the step of the cloth's scene (on the scene's job): the simulated vertices into the
-    // buffers of the last hand-over, in the root's frame.
+    // buffers of the frame's hand-over, in the root's frame; nothing without one.
     void WriteBackVertices();
     // The stored limits, one per simulation vertex, to the kit, scaled by the fade.
     void ApplyCoefficients();

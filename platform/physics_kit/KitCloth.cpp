@@ -172,6 +172,7 @@ ClothImpl::ClothImpl(SceneImpl& scene, const ClothDesc& desc)
       m_StretchMaterial(nullptr), m_BendMaterial(nullptr), m_RestVolume(0.0f), m_WakeCounter(desc.wakeUpCounter),
       m_Sleeping(desc.wakeUpCounter <= 0.0f), m_Moved(true)
 {
+    userData = desc.userData;
     m_Mesh->AddReference();
     const std::vector<Vec3>& vertices = m_Mesh->GetVertices();
     const size_t count = vertices.size();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/SkinnedCloth.h"
@@ -47,6 +48,14 @@ inline ClothMeshSpec GridSpec(int n, float side, float y = 0.0f)
         }
     return spec;
 }
+
+// One vertex of a skinned renderer's interleaved output buffer.
+struct SkinnedVertex
+{
+    Vector3f position;
+    Vector3f normal;
+    Vector4f tangent;
+};
 
 class ClothTest : public PhysicsTest
 {
@@ -94,6 +103,46 @@ protected:
     Ormel::InteractiveCloth* AddInteractiveCloth(Ormel::GameObject& gameObject, Mesh* mesh)
     {
         return AddInteractiveCloth(gameObject, mesh, [](Ormel::InteractiveCloth&) {});
+    }
+
+    // A skinned mesh renderer with the mesh and a skinned cloth on the game object; the
+    // configured cloth is built anew.
+    template <class Configure>
+    Ormel::SkinnedCloth* AddSkinnedCloth(Ormel::GameObject& gameObject, Mesh* mesh, Configure configure)
+    {
+        auto* renderer = static_cast<SkinnedMeshRenderer*>(CreateAndAddComponent(gameObject, kClassSkinnedMeshRenderer, nullptr));
+        renderer->SetMesh(mesh->GetInstanceID());
+        auto* cloth = static_cast<Ormel::SkinnedCloth*>(CreateAndAddComponent(gameObject, kClassSkinnedCloth, nullptr));
+        configure(*cloth);
+        cloth->Create();
+        return cloth;
+    }
+    Ormel::SkinnedCloth* AddSkinnedCloth(Ormel::GameObject& gameObject, Mesh* mesh)
+    {
+        return AddSkinnedCloth(gameObject, mesh, [](Ormel::SkinnedCloth&) {});
+    }
+    // The renderer's output buffer holding the mesh's own vertices, tangents along x.
+    static std::vector<SkinnedVertex> SkinnedBuffer(const ClothMeshSpec& spec)
+    {
+        std::vector<SkinnedVertex> buffer;
+        for (size_t v = 0; v < spec.positions.size(); ++v)
+            buffer.push_back({spec.positions[v], spec.normals.empty() ? Vector3f(0, 1, 0) : spec.normals[v],
+                              Vector4f(1.0f, 0.0f, 0.0f, -1.0f)});
+        return buffer;
+    }
+    // A rendered frame of the time: the late behaviours, then the renderer's hand-over through
+    // the module and the cloth hook, which writes the simulated vertices back into the buffer.
+    void SkinnedFrame(double delta, const std::vector<std::pair<Ormel::SkinnedCloth*, std::vector<SkinnedVertex>*>>& cloths,
+                      bool lateUpdate = true)
+    {
+        m_FrameTime += delta;
+        m_Time->SetTime(m_FrameTime);
+        if (lateUpdate)
+            GetLateBehaviourManager().Update();
+        for (const auto& [cloth, buffer] : cloths)
+            GetPhysicsModule()->SetSkinnedClothVertices(*cloth, &(*buffer)[0].position, &(*buffer)[0].normal,
+                                                         &(*buffer)[0].tangent, sizeof(SkinnedVertex));
+        GetPhysicsModule()->StepClothScenes();
     }
 
     // One fixed step of frame time: the cloths' FixedUpdate, then the physics step.

@@ -175,7 +175,11 @@ protected:
         desc.clothMesh = mesh;
         desc.meshData = m_Buffers->Data();
         desc.flags = flags;
-        return m_Scene->CreateCloth(desc);
+        desc.userData = m_Buffers.get();
+        Cloth* cloth = m_Scene->CreateCloth(desc);
+        if (cloth != nullptr)
+            EXPECT_EQ(cloth->userData, m_Buffers.get()) << "the descriptor's user data";
+        return cloth;
     }
     Actor* MakeBox(const Vec3& halfExtents, const Pose& pose, uint16_t group = 0)
     {
