@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/MeshCooking.h"
+#include "platform/physics_kit/PhysicsKit.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/fuzz/CollisionMeshHarness.h"
 #include "tests/fuzz/SeedFiles.h"
@@ -124,6 +125,23 @@ std::vector<uint8_t> Cooked(bool convex)
     return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetWrittenLength());
 }
 
+// A tearable cloth mesh: a square of two triangles and a flap folded up from one edge.
+std::vector<uint8_t> CookedCloth()
+{
+    const float points[] = {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1};
+    const uint16_t indices[] = {0, 2, 1, 0, 3, 2, 3, 4, 2};
+    physkit::ClothMeshDesc desc;
+    desc.numVertices = 5;
+    desc.numTriangles = 3;
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 6;
+    desc.points = points;
+    desc.triangles = indices;
+    desc.flags = physkit::kClothMesh16BitIndices | physkit::kClothMeshTearable;
+    MemoryStream stream(nullptr, 0);
+    EXPECT_TRUE(physkit::CookClothMesh(desc, stream));
+    return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetWrittenLength());
+}
 } // namespace
 
 TEST(CollisionMeshSeeds, EverySeedExtractsAndCooksAsExpected)
@@ -143,15 +161,21 @@ TEST(CollisionMeshSeeds, EverySeedExtractsAndCooksAsExpected)
     }
     WriteSeedFiles(files, "collision_mesh");
 
-    const std::vector<uint8_t> triangles = Cooked(false), hull = Cooked(true);
+    const std::vector<uint8_t> triangles = Cooked(false), hull = Cooked(true), cloth = CookedCloth();
     const std::vector<uint8_t> cut(triangles.begin(), triangles.begin() + (long)triangles.size() / 2);
+    const std::vector<uint8_t> cutCloth(cloth.begin(), cloth.end() - 3);
     struct StreamSeed
     {
         const char* name;
         std::vector<uint8_t> bytes;
         bool triangleMesh;
         bool convexMesh;
-    } streams[] = {{"triangles", triangles, true, false}, {"hull", hull, false, true}, {"cut_triangles", cut, false, false}};
+        bool clothMesh;
+    } streams[] = {{"triangles", triangles, true, false, false},
+                   {"hull", hull, false, true, false},
+                   {"cut_triangles", cut, false, false, false},
+                   {"cloth", cloth, false, false, true},
+                   {"cut_cloth", cutCloth, false, false, false}};
     files.clear();
     for (const StreamSeed& seed : streams)
     {
@@ -159,6 +183,7 @@ TEST(CollisionMeshSeeds, EverySeedExtractsAndCooksAsExpected)
         CookedStreamReport report = ReadCookedStream(seed.bytes.data(), seed.bytes.size());
         EXPECT_EQ(report.triangleMesh, seed.triangleMesh);
         EXPECT_EQ(report.convexMesh, seed.convexMesh);
+        EXPECT_EQ(report.clothMesh, seed.clothMesh);
         files.emplace_back(seed.name, seed.bytes);
     }
     WriteSeedFiles(files, "cooked_stream");

@@ -65,6 +65,57 @@ void UseTriangleMesh(physkit::TriangleMesh& mesh)
     GetPhysicsSDK()->ReleaseTriangleMesh(mesh);
 }
 
+// A cloth on the cloth mesh, with receive buffers for twice its particles and triangles (a
+// cloth mesh may tear), stepped a few times in the main scene; the positions the kit writes
+// stay numbers, its counts within the buffers.
+void UseClothMesh(physkit::ClothMesh& mesh)
+{
+    RequireTriangles(mesh.GetVertices(), mesh.GetTriangles());
+    physkit::Scene* scene = GetDynamicsScene();
+    Require(scene != nullptr);
+    const uint32_t particles = (uint32_t)mesh.GetVertices().size() * 2;
+    const uint32_t indices = (uint32_t)mesh.GetTriangles().size() * 2;
+    std::vector<physkit::Vec3> positions(particles), normals(particles);
+    std::vector<uint16_t> triangles(indices), parents(particles);
+    uint32_t vertexCount = 0, indexCount = 0, parentCount = 0;
+    physkit::ClothDesc desc;
+    desc.clothMesh = &mesh;
+    desc.meshData.verticesPosBegin = positions.data();
+    desc.meshData.verticesPosByteStride = sizeof(physkit::Vec3);
+    desc.meshData.verticesNormalBegin = normals.data();
+    desc.meshData.verticesNormalByteStride = sizeof(physkit::Vec3);
+    desc.meshData.maxVertices = particles;
+    desc.meshData.numVerticesPtr = &vertexCount;
+    desc.meshData.indicesBegin = triangles.data();
+    desc.meshData.indicesByteStride = sizeof(uint16_t);
+    desc.meshData.maxIndices = indices;
+    desc.meshData.numIndicesPtr = &indexCount;
+    desc.meshData.parentIndicesBegin = parents.data();
+    desc.meshData.parentIndicesByteStride = sizeof(uint16_t);
+    desc.meshData.maxParentIndices = particles;
+    desc.meshData.numParentIndicesPtr = &parentCount;
+    desc.meshData.flags = physkit::kClothMeshData16BitIndices;
+    desc.flags = physkit::kClothGravity | physkit::kClothSelfCollision |
+                 ((mesh.GetFlags() & physkit::kClothMeshTearable) ? physkit::kClothTearable : 0u);
+    desc.tearFactor = 1.01f;
+    // Coordinates too large to compute with are refused by the kit's checks, which is fine.
+    if (physkit::Cloth* cloth = scene->CreateCloth(desc))
+    {
+        for (int step = 0; step < 3; ++step)
+        {
+            scene->Simulate(1.0f / 60.0f);
+            scene->FlushStream();
+            scene->FetchResults(true);
+        }
+        Require(vertexCount <= particles && indexCount <= indices && parentCount <= particles);
+        for (uint32_t i = 0; i < indexCount; ++i)
+            Require(triangles[i] < vertexCount);
+        scene->ReleaseCloth(*cloth);
+    }
+    Require(mesh.GetReferenceCount() == 0);
+    GetPhysicsSDK()->ReleaseClothMesh(mesh);
+}
+
 void UseConvexMesh(physkit::ConvexMesh& mesh)
 {
     RequireTriangles(mesh.GetVertices(), mesh.GetTriangles());
@@ -173,6 +224,13 @@ CookedStreamReport ReadCookedStream(const uint8_t* data, size_t size)
         report.convexMesh = mesh != nullptr;
         if (mesh != nullptr)
             UseConvexMesh(*mesh);
+    }
+    {
+        MemoryStream stream(bytes.data(), (uint32_t)bytes.size());
+        physkit::ClothMesh* mesh = GetPhysicsSDK()->CreateClothMesh(stream);
+        report.clothMesh = mesh != nullptr;
+        if (mesh != nullptr)
+            UseClothMesh(*mesh);
     }
     return report;
 }

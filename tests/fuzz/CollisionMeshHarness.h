@@ -3,8 +3,8 @@
 // the mesh fuzz target reads them, after one byte of options) are extracted and cooked
 // as triangles and as a hull, unscaled, scaled or mirrored as the options say, and what cooks
 // is made into kit meshes with shapes and met by a ray. Cooked streams: bytes read by the kit
-// as a cooked triangle mesh and as a cooked convex mesh, and what it makes is used the same
-// way. The fuzz targets and the corpus test run the same code; a broken promise aborts, as a
+// as a cooked triangle mesh, as a cooked convex mesh and as a cooked cloth mesh, and what it
+// makes is used the same way, a cloth mesh by a cloth stepped on it. The fuzz targets and the corpus test run the same code; a broken promise aborts, as a
 // crash would.
 
 #include <cstddef>
@@ -41,6 +41,7 @@ struct CookedStreamReport
 {
     bool triangleMesh = false;
     bool convexMesh = false;
+    bool clothMesh = false;
 };
 
 CookedStreamReport ReadCookedStream(const uint8_t* data, size_t size);

@@ -1,5 +1,5 @@
-// libFuzzer entry: every input is read by the kit as a cooked triangle mesh and as a cooked
-// convex mesh; what it makes is used and released.
+// libFuzzer entry: every input is read by the kit as a cooked triangle mesh, as a cooked
+// convex mesh and as a cooked cloth mesh; what it makes is used and released.
 
 #include "tests/fuzz/CollisionMeshHarness.h"
 #include "tests/fuzz/FuzzerStart.h"
