@@ -102,3 +102,42 @@ TEST_F(ClothTest, StoredCountsBeyondTheBytesPresentEndTheReadWithItsError)
         EXPECT_EQ(cloth->GetCoefficients()[0].maxDistance, 0.05f);
     }
 }
+
+TEST_F(ClothTest, StoredSettingsTheKitCannotTakeLeaveTheClothUnbuiltAndNothingBehind)
+{
+    Ormel::GameObject* gameObject = MakeGameObject("Cloth", Vector3f(0, 0, 0));
+    Mesh* mesh = MakeMesh(GridSpec(3, 1.0f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    StoredFormBuilder form;
+    form.Reference(gameObject->GetInstanceID()).Byte(1).Align();
+    // Bending 5, stretching not a number, damping -1, thickness not a number.
+    form.Floats({5.0f, nan, -1.0f, nan}).Byte(7).Byte(9).Align();
+    form.Floats({nan, 1e30f, 0.0f, 0.0f, 0.0f, 0.0f});
+    form.Reference(mesh->GetInstanceID()).Floats({nan, -1.0f, 1e30f, nan, -5.0f, 9.0f, 1e30f}).Int(0);
+    const int meshes = GetPhysicsSDK()->GetClothMeshCount();
+    LogRecorder log;
+    auto* cloth = Load<Ormel::InteractiveCloth>(*gameObject, form.Bytes());
+    EXPECT_EQ(cloth->GetKitCloth(), nullptr);
+    EXPECT_GE(log.Count(), 1u);
+    EXPECT_EQ(GetDynamicsScene()->GetClothCount(), 0);
+    EXPECT_EQ(GetPhysicsSDK()->GetClothMeshCount(), meshes);
+    ClothStep();
+
+    // Set right through the setters, the next load builds it.
+    cloth->SetBendingStiffness(0.5f);
+    cloth->SetStretchingStiffness(1.0f);
+    cloth->SetDamping(0.1f);
+    cloth->SetThickness(0.1f);
+    cloth->SetFriction(0.5f);
+    cloth->SetDensity(1.0f);
+    cloth->SetPressure(0.0f);
+    cloth->SetCollisionResponse(0.0f);
+    cloth->SetAttachmentTearFactor(0.5f);
+    cloth->SetAttachmentResponse(0.5f);
+    cloth->SetTearFactor(0.0f);
+    cloth->SetExternalAcceleration(Vector3f(0, 0, 0));
+    cloth->AfterLoad(kAfterLoadDefault);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    ClothStep();
+    EXPECT_LT(Particles(*cloth)[0].y, 0.0f);
+}
