@@ -53,33 +53,20 @@ bool HasChannel(const Mesh& mesh, ShaderChannel channel)
 } // namespace
 
 // ---- The random numbers -------------------------------------------------------------------------
-void ClothRandom::Reset()
+Rand& GetClothRandom()
 {
-    m_X = 1;
-    m_Y = 1812433253u * m_X + 1;
-    m_Z = 1812433253u * m_Y + 1;
-    m_W = 1812433253u * m_Z + 1;
-}
-
-uint32_t ClothRandom::Next()
-{
-    uint32_t t = m_X ^ (m_X << 11);
-    m_X = m_Y;
-    m_Y = m_Z;
-    m_Z = m_W;
-    m_W = m_W ^ (m_W >> 19) ^ t ^ (t >> 8);
-    return m_W;
-}
-
-ClothRandom& GetClothRandom()
-{
-    static ClothRandom random;
+    static Rand random(1);
     return random;
 }
 
 void ResetClothRandom()
 {
-    GetClothRandom().Reset();
+    GetClothRandom().SetSeed(1);
+}
+
+float NextClothRandomUnit()
+{
+    return (float)(GetClothRandom().Get() & 0x7FFFFFu) * (1.0f / 8388608.0f);
 }
 
 namespace Ormel
@@ -296,10 +283,9 @@ void Cloth::SetSelfCollision(bool selfCollision)
 // ---- Steps and sleep ----------------------------------------------------------------------------
 Vector3f Cloth::DrawAcceleration() const
 {
-    ClothRandom& random = GetClothRandom();
     float u[3];
     for (float& value : u)
-        value = random.NextUnit();
+        value = NextClothRandomUnit();
     return Vector3f(m_ExternalAcceleration.x + m_RandomAcceleration.x * (1.0f - 2.0f * u[0]),
                     m_ExternalAcceleration.y + m_RandomAcceleration.y * (1.0f - 2.0f * u[1]),
                     m_ExternalAcceleration.z + m_RandomAcceleration.z * (1.0f - 2.0f * u[2]));

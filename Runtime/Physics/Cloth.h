@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rand.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -25,24 +26,14 @@ class Scene;
 struct ClothDesc;
 }
 
-// The random numbers of the cloths' random acceleration: xorshift-128 from the state 1,
-// 1812433253 × 1 + 1, and so on; it starts again at start-up and after every level load, so
-// that two loads of one level draw the same values.
-class ClothRandom
-{
-public:
-    ClothRandom() { Reset(); }
-    void Reset();
-    uint32_t Next();
-    // The next value's low 23 bits as a fraction of 1.
-    float NextUnit() { return (float)(Next() & 0x7FFFFFu) * (1.0f / 8388608.0f); }
-
-private:
-    uint32_t m_X, m_Y, m_Z, m_W;
-};
-ClothRandom& GetClothRandom();
+// The random numbers of the cloths' random acceleration: the generator seeded with 1. It starts
+// again at start-up and after every level load, so that two loads of one level draw the same
+// values.
+Rand& GetClothRandom();
 // The level-load callback: the generator starts again.
 void ResetClothRandom();
+// The next draw's low 23 bits as a fraction of 1 (0 up to, not including, 1).
+float NextClothRandomUnit();
 
 namespace Ormel
 {
