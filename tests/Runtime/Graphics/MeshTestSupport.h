@@ -166,7 +166,7 @@ public:
     bool CookMeshToStream(Mesh&, bool, const Matrix4x4f&, int, MemoryStream&) override { return false; }
     void ReleaseHeightField(physkit::HeightField*) override {}
     physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc&) override { return nullptr; }
-    void SetSkinnedClothVertices(SkinnedCloth&, const void*, const void*, const void*, size_t) override {}
+    void SetSkinnedClothVertices(Ormel::SkinnedCloth&, const void*, const void*, const void*, size_t) override {}
     void SimulateZeroTime() override {}
     void RestoreBodyTransforms() override {}
     void FixedStep() override {}
