@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/RecordingVertexBuffers.h"
 #include "Runtime/Math/MinMaxAABB.h"
 #include "Runtime/Physics/ClothRenderer.h"
@@ -17,16 +16,6 @@ namespace
 {
 const uint32_t kAllChannels = 63;
 
-// A pass that reads the channels of the mask, each from its default input.
-VertexChannelMap Pass(uint32_t mask)
-{
-    VertexChannelMap map;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (mask & (1u << channel))
-            map.Bind((ShaderChannel)channel, VertexChannelDefaultInput(channel));
-    return map;
-}
-
 template <class T>
 T Read(const uint8_t* at)
 {
@@ -35,37 +24,6 @@ T Read(const uint8_t* at)
     return value;
 }
 } // namespace
-
-class ClothRendererTest : public ClothTest
-{
-protected:
-    void SetUp() override
-    {
-        m_Previous = PeekGfxDevice();
-        SetGfxDevice(&device);
-        ClothTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ClothTest::TearDown();
-        SetGfxDevice(m_Previous);
-    }
-    // A cloth of the mesh with a renderer on a game object at the position.
-    ClothRenderer* MakeRenderedCloth(const ClothMeshSpec& spec, const Vector3f& position = Vector3f(0, 0, 0))
-    {
-        Ormel::GameObject* gameObject = MakeGameObject("Cloth", position);
-        AddInteractiveCloth(*gameObject, MakeMesh(spec));
-        return static_cast<ClothRenderer*>(CreateAndAddComponent(*gameObject, kClassClothRenderer, nullptr));
-    }
-    static Ormel::InteractiveCloth& ClothOf(ClothRenderer& renderer)
-    {
-        return *renderer.GetGameObject()->QueryComponent<Ormel::InteractiveCloth>();
-    }
-    int Uploads() const { return device.GetCalls().Count("VBO::UpdateVertexData"); }
-
-    RecordingGfxDevice device;
-    GfxDevice* m_Previous = nullptr;
-};
 
 TEST_F(ClothRendererTest, TheBufferHoldsTheAskedForChannelsTheClothHasAndRemembersTheOthers)
 {

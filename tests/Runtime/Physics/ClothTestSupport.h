@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/InteractiveCloth.h"
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Scene/BehaviourManager.h"
@@ -177,4 +179,46 @@ protected:
     }
 
     std::vector<InstanceID> m_Meshes;
+};
+
+// A pass that reads the channels of the mask, each from its default input.
+inline VertexChannelMap Pass(uint32_t mask)
+{
+    VertexChannelMap map;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        if (mask & (1u << channel))
+            map.Bind((ShaderChannel)channel, VertexChannelDefaultInput(channel));
+    return map;
+}
+
+// Cloth renderers draw into the recording device.
+class ClothRendererTest : public ClothTest
+{
+protected:
+    void SetUp() override
+    {
+        m_Previous = PeekGfxDevice();
+        SetGfxDevice(&device);
+        ClothTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ClothTest::TearDown();
+        SetGfxDevice(m_Previous);
+    }
+    // A cloth of the mesh with a renderer on a game object at the position.
+    ClothRenderer* MakeRenderedCloth(const ClothMeshSpec& spec, const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        Ormel::GameObject* gameObject = MakeGameObject("Cloth", position);
+        AddInteractiveCloth(*gameObject, MakeMesh(spec));
+        return static_cast<ClothRenderer*>(CreateAndAddComponent(*gameObject, kClassClothRenderer, nullptr));
+    }
+    static Ormel::InteractiveCloth& ClothOf(ClothRenderer& renderer)
+    {
+        return *renderer.GetGameObject()->QueryComponent<Ormel::InteractiveCloth>();
+    }
+    int Uploads() const { return device.GetCalls().Count("VBO::UpdateVertexData"); }
+
+    RecordingGfxDevice device;
+    GfxDevice* m_Previous = nullptr;
 };

@@ -18,6 +18,21 @@ bool WriteTestPNG(const std::string& path, int width, int height, const uint8_t*
     return written;
 }
 
+bool ReadTestPNG(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    const bool read = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    width = (int)image.width;
+    height = (int)image.height;
+    png_image_free(&image);
+    return read;
+}
+
 std::string WriteComparisonPNGs(const std::string& name, int width, int height, const std::vector<uint8_t>& expected,
                                 const std::vector<uint8_t>& actual)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Writes RGBA images as PNG files so that a failed image comparison can be looked at.
+// Writes RGBA images as PNG files so that a failed image comparison can be looked at, and reads
+// reference pictures.
 
 #include <cstdint>
 #include <string>
@@ -7,6 +8,8 @@
 
 // Rows of width * 4 bytes, the first row at the top of the picture.
 bool WriteTestPNG(const std::string& path, int width, int height, const uint8_t* rgba);
+// Reads a PNG file as RGBA rows, the first row at the top; false when it cannot be read.
+bool ReadTestPNG(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 // Writes <name>_expected.png, <name>_actual.png and <name>_difference.png (each channel's
 // absolute difference, alpha opaque) into the working folder; answers the folder's path.
 std::string WriteComparisonPNGs(const std::string& name, int width, int height, const std::vector<uint8_t>& expected,
