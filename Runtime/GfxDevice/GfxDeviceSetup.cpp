@@ -15,6 +15,7 @@ namespace
 GraphicsResourceReloaders s_Reloaders;
 bool s_RecordingDeviceCreation = false;
 WindowRectSetter s_WindowRectSetter = nullptr;
+ClearQuadRoutine s_ClearQuadRoutine = nullptr;
 
 // v rotated by the view matrix without its translation.
 Vector3f RotateByView(const Matrix4x4f& view, const Vector3f& v)
@@ -119,6 +120,17 @@ void SetDeviceWindowRect(int x, int y, int width, int height)
 {
     if (s_WindowRectSetter != nullptr)
         s_WindowRectSetter(x, y, width, height);
+}
+
+void SetClearQuadRoutine(ClearQuadRoutine routine)
+{
+    s_ClearQuadRoutine = routine;
+}
+
+void ClearRenderTargetWithQuad(uint32_t clearFlags, const ColorRGBAf& color)
+{
+    if (s_ClearQuadRoutine != nullptr)
+        s_ClearQuadRoutine(clearFlags, color);
 }
 
 bool IsPrePassRenderLoopSupported(const GraphicsCaps& caps, int systemMemoryMB)

@@ -46,6 +46,13 @@ typedef void (*WindowRectSetter)(int x, int y, int width, int height);
 void SetWindowRectSetter(WindowRectSetter setter);
 void SetDeviceWindowRect(int x, int y, int width, int height);
 
+// A device that clears inside a render pass it has begun draws a full-viewport quad of the
+// engine's clear shader instead (the Metal device does); the render loops, which own the
+// clear shader, install the routine that draws it, and without one nothing is drawn.
+typedef void (*ClearQuadRoutine)(uint32_t clearFlags, const ColorRGBAf& color);
+void SetClearQuadRoutine(ClearQuadRoutine routine);
+void ClearRenderTargetWithQuad(uint32_t clearFlags, const ColorRGBAf& color);
+
 // Pre-pass lighting: shader level 30, the four render-texture capabilities, and at least
 // 450 MB of memory or an unknown amount (0).
 bool IsPrePassRenderLoopSupported(const GraphicsCaps& caps, int systemMemoryMB);

@@ -214,14 +214,17 @@ void Texture::GetBytes(void* destination, uint64_t bytesPerRow, uint64_t bytesPe
                         copyBytes);
 }
 
-Library::Library(const std::string& source) : m_Functions(FindEntryPoints(source)) {}
+Library::Library(const std::string& source)
+    : m_Source(std::make_shared<const std::string>(source)), m_Functions(FindEntryPoints(source))
+{
+}
 
 Ref<Function> Library::NewFunctionWithName(const std::string& name)
 {
     CallRecord(this, "newFunctionWithName").Text(name);
     for (const auto& [declared, type] : m_Functions)
         if (declared == name)
-            return MakeRef<Function>(name, type);
+            return MakeRef<Function>(name, type, m_Source);
     return nullptr;
 }
 } // namespace mtl

@@ -137,14 +137,20 @@ enum FunctionType
 class Function : public Object
 {
 public:
-    Function(std::string name, FunctionType type) : m_Name(std::move(name)), m_Type(type) {}
+    Function(std::string name, FunctionType type, std::shared_ptr<const std::string> source)
+        : m_Name(std::move(name)), m_Type(type), m_Source(std::move(source))
+    {
+    }
     const char* GetTypeName() const override { return "MTLFunction"; }
     const std::string& GetName() const { return m_Name; }
     FunctionType GetFunctionType() const { return m_Type; }
+    // The source of the library it came from, so that tests see what was compiled.
+    const std::string& GetSource() const { return *m_Source; }
 
 private:
     std::string m_Name;
     FunctionType m_Type;
+    std::shared_ptr<const std::string> m_Source;
 };
 
 class Library : public Object
@@ -156,8 +162,11 @@ public:
     // A new function object for a declared entry point; null for any other name.
     Ref<Function> NewFunctionWithName(const std::string& name);
     const std::vector<std::pair<std::string, FunctionType>>& GetFunctionNames() const { return m_Functions; }
+    // The text it was compiled from.
+    const std::string& GetSource() const { return *m_Source; }
 
 private:
+    std::shared_ptr<const std::string> m_Source;
     std::vector<std::pair<std::string, FunctionType>> m_Functions;
 };
 } // namespace mtl

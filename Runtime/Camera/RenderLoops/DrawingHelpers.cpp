@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshDrawing.h"
@@ -15,6 +16,8 @@ namespace
 const int kClearShaderPassCount = 8;
 // The quad lies inside the orthographic depth range of the clear.
 const float kClearQuadDepth = -100.0f;
+// Devices that clear inside a begun pass draw this quad.
+const bool s_ClearQuadInstalled = (SetClearQuadRoutine(ClearWithQuad), true);
 }
 
 void DrawMeshWithMatrix(const VertexChannelMap& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,

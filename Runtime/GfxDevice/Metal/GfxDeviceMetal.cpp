@@ -13,19 +13,6 @@
 
 namespace
 {
-template <class State, class Description, class Map>
-State* Intern(Map& map, const Description& description)
-{
-    typename Map::iterator found = map.find(description);
-    if (found == map.end())
-    {
-        std::unique_ptr<State> state(new State());
-        state->sourceState = description;
-        found = map.emplace(description, std::move(state)).first;
-    }
-    return found->second.get();
-}
-
 void ResetBackBufferRecord(MetalRenderSurface& record, bool color)
 {
     record.textureID = 0;
@@ -89,6 +76,10 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device) : m_Device(device)
 {
     MetalBackEnd& backEnd = GetMetalBackEnd();
     backEnd.device = m_Device;
+    backEnd.gfxDevice = this;
+    backEnd.passState = kMetalPassTargetsSet;
+    backEnd.targets = MetalRenderTargetSet{};
+    m_GpuProgramMaker = MakeGpuProgramMetal;
 
     Matrix4x4SetIdentity(m_WorldMatrix);
     Matrix4x4SetIdentity(m_ViewMatrix);
@@ -123,6 +114,18 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device) : m_Device(device)
 
 GfxDeviceMetal::~GfxDeviceMetal()
 {
+    MetalBackEnd& backEnd = GetMetalBackEnd();
+    // The encoder is ended, never dropped open: Metal refuses that.
+    if (backEnd.renderEncoder)
+        backEnd.renderEncoder->EndEncoding();
+    backEnd.renderEncoder = nullptr;
+    backEnd.passState = kMetalPassTargetsSet;
+    backEnd.targets = MetalRenderTargetSet{};
+    if (backEnd.gfxDevice == this)
+        backEnd.gfxDevice = nullptr;
+    m_LastPipeline = nullptr;
+    m_PipelineStates.clear();
+    m_DepthStencilStates.clear();
     m_Samplers.clear();
     m_FogBuffer = nullptr;
     m_ConstantAttributeBuffer = nullptr;
@@ -130,8 +133,6 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_BackBufferColorRecord.secondTexture = nullptr;
     m_BackBufferDepthRecord.texture = nullptr;
     m_BackBufferDepthRecord.secondTexture = nullptr;
-    MetalBackEnd& backEnd = GetMetalBackEnd();
-    backEnd.renderEncoder = nullptr;
     backEnd.commandBuffer = nullptr;
     backEnd.commandQueue = nullptr;
     if (backEnd.device == m_Device)
@@ -151,8 +152,14 @@ void GfxDeviceMetal::InvalidateState()
     m_RasterDirty = true;
     m_DepthStencilDirty = true;
 
-    for (TextureID (&stage)[kTextureUnits] : m_TextureBindings)
-        std::fill(std::begin(stage), std::end(stage), (TextureID)-1);
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+    {
+        m_CurrentPrograms[stage] = nullptr;
+        m_CurrentParams[stage] = nullptr;
+        m_UserPrograms[stage] = nullptr;
+        std::fill(std::begin(m_TextureBindings[stage]), std::end(m_TextureBindings[stage]), (TextureID)-1);
+    }
+    m_LastPipeline = nullptr;
     m_StencilRef = -1;
 
     m_TextureUnitCount = 0;
@@ -160,86 +167,6 @@ void GfxDeviceMetal::InvalidateState()
     m_TexGenNormalMask = 0;
 }
 
-void GfxDeviceMetal::Clear(uint32_t, const ColorRGBAf&, float, int) {}
-void GfxDeviceMetal::SetInvertProjectionMatrix(bool) {}
-
-DeviceBlendState* GfxDeviceMetal::CreateBlendState(const GfxBlendState& state)
-{
-    return Intern<DeviceBlendState>(m_BlendStates, state);
-}
-
-DeviceDepthState* GfxDeviceMetal::CreateDepthState(const GfxDepthState& state)
-{
-    return Intern<DeviceDepthState>(m_DepthStates, state);
-}
-
-DeviceStencilState* GfxDeviceMetal::CreateStencilState(const GfxStencilState& state)
-{
-    return Intern<DeviceStencilState>(m_StencilStates, state);
-}
-
-DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state)
-{
-    return Intern<DeviceRasterState>(m_RasterStates, state);
-}
-
-void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)
-{
-    m_CurrentBlend = state;
-    m_AlphaRef = alphaRef;
-}
-
-void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state)
-{
-    if (state != m_CurrentRaster)
-    {
-        m_CurrentRaster = state;
-        m_RasterDirty = true;
-    }
-}
-
-void GfxDeviceMetal::SetDepthState(const DeviceDepthState* state)
-{
-    if (state != m_CurrentDepth)
-    {
-        m_CurrentDepth = state;
-        m_DepthStencilDirty = true;
-    }
-}
-
-void GfxDeviceMetal::SetStencilState(const DeviceStencilState* state, int stencilRef)
-{
-    if (state != m_CurrentStencil || stencilRef != m_StencilRef)
-    {
-        m_CurrentStencil = state;
-        m_StencilRef = stencilRef;
-        m_DepthStencilDirty = true;
-    }
-}
-
-void GfxDeviceMetal::SetSRGBWrite(bool) {}
-
-bool GfxDeviceMetal::GetSRGBWrite()
-{
-    return false;
-}
-
-void GfxDeviceMetal::SetFlipWinding(bool flip)
-{
-    m_UserBackface = flip;
-    m_RasterDirty = true;
-}
-
-void GfxDeviceMetal::SetWireframe(bool wireframe)
-{
-    m_Wireframe = wireframe;
-    m_RasterDirty = true;
-}
-
-bool GfxDeviceMetal::GetWireframe() const
-{
-    return m_Wireframe;
-}
 
 void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix)
 {
@@ -304,38 +231,6 @@ void GfxDeviceMetal::SetColor(const float color[4])
     m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, Vector4f(color[0], color[1], color[2], color[3]));
 }
 
-void GfxDeviceMetal::SetViewport(int x, int y, int width, int height)
-{
-    m_Viewport[0] = x;
-    m_Viewport[1] = y;
-    m_Viewport[2] = width;
-    m_Viewport[3] = height;
-}
-
-void GfxDeviceMetal::GetViewport(int outRect[4]) const
-{
-    std::copy(m_Viewport, m_Viewport + 4, outRect);
-}
-
-void GfxDeviceMetal::SetScissorRect(int x, int y, int width, int height)
-{
-    m_Scissor[0] = x;
-    m_Scissor[1] = y;
-    m_Scissor[2] = width;
-    m_Scissor[3] = height;
-}
-
-void GfxDeviceMetal::DisableScissor() {}
-
-bool GfxDeviceMetal::IsScissorEnabled() const
-{
-    return false;
-}
-
-void GfxDeviceMetal::GetScissorRect(int outRect[4]) const
-{
-    std::copy(m_Scissor, m_Scissor + 4, outRect);
-}
 
 TextureCombiners* GfxDeviceMetal::CreateTextureCombiners(int, const Glintmark::TextureBinding*,
                                                          const Glintmark::PropertySheet*, bool, bool)
@@ -351,11 +246,6 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombiners*& combiners)
 
 void GfxDeviceMetal::SetTextureCombiners(TextureCombiners*, const Glintmark::PropertySheet*) {}
 void GfxDeviceMetal::SetTextureTransform(int, TextureDimension, TexGenMode, bool, const float[16]) {}
-
-bool GfxDeviceMetal::IsShaderActive(ShaderType) const
-{
-    return false;
-}
 
 void GfxDeviceMetal::DestroySubProgram(Glintmark::SubProgram*) {}
 void GfxDeviceMetal::DeclareConstantBuffer(int, int) {}
@@ -418,70 +308,13 @@ void GfxDeviceMetal::SkinOnGPU(GPUSkinningInfo*, bool) {}
 void GfxDeviceMetal::UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) {}
 void GfxDeviceMetal::UpdateSkinBonePoses(GPUSkinningInfo*, int, const Matrix4x4f*) {}
 
-void GfxDeviceMetal::SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
-                                      int, CubemapFace)
-{
-    m_ActiveColorCount = std::clamp(colorCount, 0, 4);
-    for (int i = 0; i < 4; ++i)
-        m_ActiveColors[i] = i < m_ActiveColorCount && colors != nullptr ? colors[i] : nullptr;
-    m_ActiveDepth = depth;
-    InvalidateState();
-}
-
-void GfxDeviceMetal::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-
-void GfxDeviceMetal::DiscardContents(RenderSurfaceBase*& surface)
-{
-    if (surface != nullptr)
-        surface->loadHint = 2;
-}
-
 void GfxDeviceMetal::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase*) {}
 
-RenderSurfaceBase* GfxDeviceMetal::GetActiveRenderColorSurface(int index)
-{
-    if (index < 0 || index >= 4)
-        return nullptr;
-    if (m_ActiveColorCount == 0 && index == 0)
-        return m_BackBufferColor;
-    return m_ActiveColors[index];
-}
-
-RenderSurfaceBase* GfxDeviceMetal::GetActiveRenderDepthSurface()
-{
-    return m_ActiveColorCount == 0 && m_ActiveDepth == nullptr ? m_BackBufferDepth : m_ActiveDepth;
-}
-
 void GfxDeviceMetal::SetSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) {}
-
-void GfxDeviceMetal::ForgetSurface(const RenderSurfaceBase* surface)
-{
-    for (int i = 0; i < 4; ++i)
-        if (m_ActiveColors[i] == surface)
-            m_ActiveColors[i] = nullptr;
-    if (m_ActiveDepth == surface)
-        m_ActiveDepth = nullptr;
-}
 
 bool GfxDeviceMetal::PresentsAtFrameEnd()
 {
     return true;
-}
-
-void GfxDeviceMetal::BeginFrame()
-{
-    m_InsideFrame = true;
-}
-
-void GfxDeviceMetal::EndFrame()
-{
-    m_InsideFrame = false;
-}
-
-void GfxDeviceMetal::PresentBackBuffer()
-{
-    apple::ShellPresentFrame();
-    InvalidateState();
 }
 
 bool GfxDeviceMetal::IsValidState()
@@ -498,17 +331,6 @@ void GfxDeviceMetal::ImmediateTexCoord(int, float, float, float) {}
 void GfxDeviceMetal::ImmediateBegin(GfxPrimitiveType) {}
 void GfxDeviceMetal::ImmediateEnd() {}
 
-bool GfxDeviceMetal::CaptureScreenshot(int, int, int, int, uint8_t*)
-{
-    return false;
-}
-
-bool GfxDeviceMetal::ReadbackImage(ImageDescription&, int, int, int, int, int, int)
-{
-    return false;
-}
-
-void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) {}
 void GfxDeviceMetal::PrepareDrawState(bool) {}
 
 bool GfxDeviceMetal::TexGenNeedsPosition(int unit)
@@ -531,18 +353,6 @@ bool GfxDeviceMetal::AnyTexGenNeedsNormal()
     return m_TexGenNormalMask != 0;
 }
 
-int GfxDeviceMetal::GetCurrentTargetWidth() const
-{
-    const RenderSurfaceBase* surface = m_ActiveColorCount > 0 ? m_ActiveColors[0] : m_BackBufferColor;
-    return surface != nullptr ? surface->width : 0;
-}
-
-int GfxDeviceMetal::GetCurrentTargetHeight() const
-{
-    const RenderSurfaceBase* surface = m_ActiveColorCount > 0 ? m_ActiveColors[0] : m_BackBufferColor;
-    return surface != nullptr ? surface->height : 0;
-}
-
 void GfxDeviceMetal::ReloadResources() {}
 
 void* GfxDeviceMetal::GetNativeDevicePointer()
@@ -558,9 +368,4 @@ bool GfxDeviceMetal::IsCombinerStageSupported(uint32_t)
 }
 
 void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombiners*, const TextureStageRecord*, const Vector4f*) {}
-void GfxDeviceMetal::SetShadersThreadable(const VertexChannelMap&, GpuProgram* const[kShaderTypeCount],
-                                          const GpuProgramParamList* const[kShaderTypeCount],
-                                          const uint8_t* const[kShaderTypeCount])
-{
-}
 void GfxDeviceMetal::CreateShaderParameters(GpuProgram*, FogMode) {}

@@ -5,16 +5,25 @@
 // identifiers, and binds textures with sampler states shared by every texture of equal
 // settings.
 //
-// Frames and render passes, GPU programs, pipeline states, shader constants, vertex buffers
-// and the fixed-function emulation are parts of this device not built yet: their operations
-// keep what they are given (matrices, viewport, scissor, states interned per description,
-// targets) and encode nothing.
+// Frames run with the shell's drawables (MetalFrames.h): a render pass begins lazily on the
+// first draw or clear after a change of targets, and a clear issued first becomes the pass's
+// load action. GPU programs are GpuProgramMetals with fog variants patched into their source
+// (GpuProgramMetal.h). Before each draw the current programs, vertex layout, blend state and
+// target formats select a cached pipeline state, and depth and stencil a cached depth-stencil
+// state (MetalRenderState.h).
+//
+// Shader constants, vertex buffers and immediate mode, and the fixed-function emulation are
+// parts of this device not built yet: their operations keep what they are given and encode
+// nothing, and a draw without both programs is skipped.
 
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/Metal/MetalContext.h"
+#include "Runtime/GfxDevice/Metal/MetalRenderState.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
 #include "Runtime/GfxDevice/Metal/TexturesMetal.h"
 #include "platform/metal/MetalDevice.h"
@@ -58,9 +67,13 @@ public:
     explicit GfxDeviceMetal(mtl::Device* device);
     ~GfxDeviceMetal() override;
 
-    // 2 to 21
+    // 2 to 21. InvalidateState forgets the states, programs, bindings and the pipeline set
+    // last, so that the next draw sets everything on the encoder again.
     void InvalidateState() override;
+    // Right after a change of targets the clear becomes the new pass's load actions; once
+    // the pass has begun, a quad of the clear shader is drawn.
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+    // A change also forces new depth-stencil and raster state on the next draw.
     void SetInvertProjectionMatrix(bool invert) override;
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
@@ -90,7 +103,9 @@ public:
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
                      float shininess) override;
     void SetColor(const float color[4]) override;
-    // 38 to 43: the scissor rectangle is kept for GetScissorRect; IsScissorEnabled is false.
+    // 38 to 43: rectangles are kept for the getters and set on every new encoder as given
+    // (no flip). DisableScissor scissors to the whole target and leaves the kept rectangle;
+    // IsScissorEnabled is false.
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int outRect[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
@@ -114,6 +129,7 @@ public:
                              const float matrix[16]) override;
     // The native texture takes the name as label.
     void SetTextureName(TextureID texture, const char* name) override;
+    // Whether a program of the stage was set by the engine (not the fixed-function one).
     bool IsShaderActive(ShaderType stage) const override;
     void DestroySubProgram(Glintmark::SubProgram* subProgram) override;
     void DeclareConstantBuffer(int id, int size) override;
@@ -141,8 +157,12 @@ public:
     // Nothing for null or a back-buffer surface (the handle stays); otherwise the texture
     // identifier is deleted and unregistered, both textures released and the record freed.
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    // The same set again does nothing; another set ends the pass, invalidates the state and
+    // becomes active with the viewport and scissor of its whole target.
     void SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel,
                           CubemapFace face) override;
+    // Encodes nothing: the destination takes the source's resolve texture, which the pass's
+    // resolve store action fills.
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
@@ -165,8 +185,10 @@ public:
     void DeleteTexture(TextureID texture) override;
     // 112 to 143
     bool PresentsAtFrameEnd() override;
+    // Marks the frame and makes sure a command buffer exists.
     void BeginFrame() override;
     void EndFrame() override;
+    // Ends the pass, has the shell present and invalidates the state.
     void PresentBackBuffer() override;
     bool IsValidState() override;
     void FinishRendering() override;
@@ -177,8 +199,13 @@ public:
     void ImmediateTexCoord(int unit, float x, float y, float z) override;
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
+    // Read-backs end the pass, commit the command buffer and wait for the GPU, then go on in
+    // a new command buffer with the pass not begun and the state invalidated. Rectangles
+    // count from the bottom row. False for a rectangle outside the target or the image.
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(ImageDescription& image, int x, int y, int width, int height, int destX, int destY) override;
+    // Copies from colour surface 0 into the surface's texture when their formats agree; the
+    // pass ends either way (nothing happens without an open pass).
     void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
                                int height) override;
     void PrepareDrawState(bool immediateMode) override;
@@ -186,7 +213,8 @@ public:
     bool TexGenNeedsNormal(int unit) override;
     bool AnyTexGenNeedsPosition() override;
     bool AnyTexGenNeedsNormal() override;
-    // 150, 151: the size of colour surface 0 of the active targets.
+    // 150, 151: the size of colour surface 0 of the active targets (of the depth surface
+    // when the targets have no colour surface 0).
     int GetCurrentTargetWidth() const override;
     int GetCurrentTargetHeight() const override;
     void ReloadResources() override;
@@ -198,6 +226,8 @@ public:
     bool IsCombinerStageSupported(uint32_t combiner) override;
     void SetTextureCombinersThreadable(TextureCombiners* combiners, const TextureStageRecord* stages,
                                        const Vector4f* stageColors) override;
+    // Makes the programs (Metal's; any other counts as none) current and the engine's, opens
+    // the pass and has each program apply its parameter buffer.
     void SetShadersThreadable(const VertexChannelMap& channels, GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParamList* const params[kShaderTypeCount],
                               const uint8_t* const paramBuffers[kShaderTypeCount]) override;
@@ -207,6 +237,23 @@ public:
     // After the threadable operations, on Metal only: releases the identifier's texture and
     // record; whether there was one.
     virtual bool UnregisterNativeTexture(TextureID texture);
+
+    // Every draw path calls this once its vertex buffers are bound: the pipeline of the
+    // current programs, layout, blend state and targets, then what changed of depth-stencil
+    // and raster state, and the fog buffer when fog is patched in. False: skip the draw (no
+    // layout, no programs, or a pipeline that cannot be made).
+    bool PrepareDrawMetal(const MetalVertexDescriptorRecord* layout, const VertexChannelMap& channels);
+    // Cached per key; a key whose creation failed keeps null and prints its error once.
+    mtl::RenderPipelineState* GetPipelineStateMetal(const MetalPipelineKey& key);
+    mtl::DepthStencilState* GetDepthStencilStateMetal(const MetalDepthStencilKey& key);
+    int GetPipelineStateCount() const { return (int)m_PipelineStates.size(); }
+    int GetDepthStencilStateCount() const { return (int)m_DepthStencilStates.size(); }
+    GpuProgramMetal* GetCurrentProgram(ShaderType stage) const;
+    // Whether the last draw's channel map fed shader input 2 from the colour channel.
+    bool IsVertexColorBound() const { return m_VertexColorBound; }
+    // The constants of a stage in the current block and their size; null until the
+    // constant ring of the shader constants exists.
+    uint8_t* GetStageConstants(int stage, int& bytes);
 
     // The sampler of a record's settings, made once per distinct key and shared.
     mtl::SamplerState* GetSamplerStateMetal(const MetalTextureRecord& record);
@@ -239,6 +286,13 @@ private:
                                            int height, TextureDimension dimension, uint32_t flags,
                                            mtl::Ref<mtl::TextureDescriptor>& descriptor);
     void ForgetSurface(const RenderSurfaceBase* surface);
+    MetalPipelineKey MakePipelineKey(const MetalVertexDescriptorRecord* layout, int fogMode) const;
+    // The programs the fixed-function emulation generates for a pass without its own.
+    void SelectFixedFunctionProgramsMetal(const VertexChannelMap& channels);
+    // The constants of the current programs before a draw, in an open pass.
+    void BeforeDrawCall();
+    // Cull mode, winding, depth bias and fill mode on the encoder.
+    void ApplyRasterState(mtl::RenderCommandEncoder& encoder);
 
     mtl::Ref<mtl::Device> m_Device;
 
@@ -255,7 +309,21 @@ private:
     bool m_RasterDirty = true;
     bool m_DepthStencilDirty = true;
     int m_StencilRef = -1;
-    float m_AlphaRef = 0.0f;
+
+    // Per shader type: the program drawn with, its parameters, and the engine's own program
+    // (null while the fixed-function one is used).
+    GpuProgramMetal* m_CurrentPrograms[kShaderTypeCount] = {};
+    const GpuProgramParamList* m_CurrentParams[kShaderTypeCount] = {};
+    GpuProgramMetal* m_UserPrograms[kShaderTypeCount] = {};
+    VertexChannelMap m_Channels;
+    bool m_VertexColorBound = false;
+
+    std::map<MetalPipelineKey, mtl::Ref<mtl::RenderPipelineState>, GfxDescriptionLess<MetalPipelineKey>>
+        m_PipelineStates;
+    std::map<MetalDepthStencilKey, mtl::Ref<mtl::DepthStencilState>, GfxDescriptionLess<MetalDepthStencilKey>>
+        m_DepthStencilStates;
+    // Owned by the cache; null after InvalidateState.
+    mtl::RenderPipelineState* m_LastPipeline = nullptr;
 
     TextureID m_TextureBindings[kShaderTypeCount][kTextureUnits];
     std::map<uint64_t, mtl::Ref<mtl::SamplerState>> m_Samplers;
@@ -288,7 +356,4 @@ private:
 
     MetalRenderSurface m_BackBufferColorRecord;
     MetalRenderSurface m_BackBufferDepthRecord;
-    RenderSurfaceBase* m_ActiveColors[4] = {};
-    int m_ActiveColorCount = 0;
-    RenderSurfaceBase* m_ActiveDepth = nullptr;
 };

@@ -10,6 +10,9 @@
 
 #include "platform/metal/MetalDevice.h"
 
+class GfxDeviceMetal;
+struct MetalRenderSurface;
+
 struct MetalClasses
 {
     const mtl::Class* depthStencilDescriptor = nullptr;
@@ -36,21 +39,48 @@ enum MetalPassState : int32_t
     kMetalPassEnded = 2
 };
 
+// The active render targets: zero-filled and compared bytewise as a whole, so that only a
+// real change of targets ends the pass. Colour entries beyond the count are null.
+struct MetalRenderTargetSet
+{
+    MetalRenderSurface* colors[4];
+    MetalRenderSurface* depth;
+    int32_t colorCount;
+    int32_t mipLevel;
+    // Cube face or slice, 0 to 5.
+    int32_t face;
+    int32_t padding;
+};
+static_assert(sizeof(MetalRenderTargetSet) == 56, "a target set has no padding of its own");
+
 struct MetalBackEnd
 {
     mtl::Ref<mtl::Device> device;
+    // The device object while one exists.
+    GfxDeviceMetal* gfxDevice = nullptr;
     MetalClasses classes;
     mtl::Ref<mtl::CommandQueue> commandQueue;
     mtl::Ref<mtl::CommandBuffer> commandBuffer;
     // Null while no pass is encoded.
     mtl::Ref<mtl::RenderCommandEncoder> renderEncoder;
     int32_t passState = kMetalPassTargetsSet;
+    MetalRenderTargetSet targets = {};
+    // x, y, width, height: set on every new render command encoder.
+    int32_t pendingViewport[4] = {};
+    int32_t pendingScissor[4] = {};
     // Written by the completion thread as one store, read by the main thread.
     std::atomic<uint32_t> currentFrame{0};
     std::atomic<uint32_t> completedFrame{0};
 };
 
 MetalBackEnd& GetMetalBackEnd();
+
+// A new descriptor of the class found for it; null before the classes were looked up.
+template <class T>
+mtl::Ref<T> NewMetalDescriptor(const mtl::Class* MetalClasses::*cls)
+{
+    return mtl::NewInstance<T>(GetMetalBackEnd().classes.*cls);
+}
 
 // Finds the fourteen classes in the shell's framework bundle; false, with the missing name
 // logged, when one is not there.
