@@ -2,8 +2,9 @@
 // paths, and every corpus file, every prefix of it and every copy with one byte changed runs
 // without a fault, a call Metal refuses or a texture that lost its data.
 //
-// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/metal_library_source and
-// <folder>/metal_texture_upload (the committed corpus is made so).
+// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/metal_library_source,
+// <folder>/metal_texture_upload and <folder>/metal_program_text (the committed corpus is made
+// so).
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,31 @@ TEST(MetalFuzzSeeds, EverySeedReachesTheWorkingPaths)
         EXPECT_TRUE(report.noRefusedCalls) << name << ": " << report.refusal;
         EXPECT_TRUE(report.contentsKept) << name;
     }
+    for (const auto& [name, bytes] : MetalProgramSeeds())
+    {
+        MetalProgramReport report = BuildMetalProgramText(bytes.data(), bytes.size());
+        EXPECT_TRUE(report.variantsSound) << name;
+        EXPECT_TRUE(report.patchesSound) << name;
+        // The fog member goes before the first "};" after the struct's head, wherever that is.
+        bool patched = std::string(name).rfind("translated_", 0) == 0 || std::string(name) == "fragment_struct_closed_later";
+        EXPECT_EQ(report.fogVariants, patched ? 3 : 0) << name;
+        bool entry = std::string(name) != "header_only" && std::string(name) != "anchors_in_the_header";
+        EXPECT_EQ(report.supported, entry) << name;
+    }
     WriteSeedFiles(MetalLibrarySeeds(), "metal_library_source");
     WriteSeedFiles(MetalUploadSeeds(), "metal_texture_upload");
+    WriteSeedFiles(MetalProgramSeeds(), "metal_program_text");
+}
+
+TEST(MetalFuzzCorpus, ProgramTextsGetFogVariantsOnlyFromSoundPatches)
+{
+    LogRecorder quiet;
+    int files = ReplayCorpusFiles(ORMEL_METAL_CORPUS "/metal_program_text", [](const uint8_t* data, size_t size) {
+        MetalProgramReport report = BuildMetalProgramText(data, size);
+        ASSERT_TRUE(report.variantsSound);
+        ASSERT_TRUE(report.patchesSound);
+    });
+    EXPECT_GT(files, 0);
 }
 
 TEST(MetalFuzzCorpus, LibrarySourcesGiveFunctionsOfTheirEntryPoints)

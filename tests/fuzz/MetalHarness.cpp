@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "platform/metal/MetalCallLog.h"
 #include "platform/metal/MetalLibrarySource.h"
 
@@ -75,6 +76,64 @@ std::string RefusalBeyondTextureLimits()
 std::vector<uint8_t> Bytes(std::string_view text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Whether after is before with each insertion added and nothing else: the characters of
+// before appear in order, and the lengths add up.
+bool OnlyInserted(const std::string& before, const std::string& after, const std::vector<std::string>& insertions)
+{
+    size_t added = 0;
+    for (const std::string& insertion : insertions)
+    {
+        if (after.find(insertion) == std::string::npos)
+            return false;
+        added += insertion.size();
+    }
+    if (after.size() != before.size() + added)
+        return false;
+    size_t at = 0;
+    for (char c : before)
+    {
+        at = after.find(c, at);
+        if (at == std::string::npos)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+const char* const kVertexFogCode[] = {
+    "",
+    "  _mtl_o.fogVar = saturate (_mtl_fog.fogParams.z * _mtl_o.gl_Position.z + _mtl_fog.fogParams.w);\n",
+    "  float _patchFog = _mtl_fog.fogParams.y * _mtl_o.gl_Position.z;\n  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n",
+    "  float _patchFog = _mtl_fog.fogParams.x * _mtl_o.gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"
+    "  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n",
+};
+
+const char kTranslatedVertexText[] =
+    "metal_vs\n#include <metal_stdlib>\nusing namespace metal;\n"
+    "struct xlatMtlShaderInput {\n  float4 _glesVertex [[attribute(0)]];\n};\n"
+    "struct xlatMtlShaderOutput {\n  float4 gl_Position [[position]];\n};\n"
+    "struct xlatMtlShaderUniform {\n  float4x4 glstate_matrix_mvp;\n};\n"
+    "vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+    "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+    "{\n  xlatMtlShaderOutput _mtl_o;\n  _mtl_o.gl_Position = (_mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex);\n"
+    "  return _mtl_o;\n}\n";
+const char kTranslatedFragmentText[] =
+    "metal_fs\n#include <metal_stdlib>\nusing namespace metal;\n"
+    "struct xlatMtlShaderInput {\n  float2 xlv_TEXCOORD0;\n};\n"
+    "struct xlatMtlShaderOutput {\n  half4 _glesFragData_0 [[color(0)]];\n};\n"
+    "struct xlatMtlShaderUniform {\n  half4 _Color;\n};\n"
+    "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+    "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+    "{\n  xlatMtlShaderOutput _mtl_o;\n  _mtl_o._glesFragData_0 = _mtl_u._Color;\n  return _mtl_o;\n}\n";
+
+std::string Without(std::string text, std::string_view part)
+{
+    size_t at = text.find(part);
+    if (at != std::string::npos)
+        text.erase(at, part.size());
+    return text;
 }
 } // namespace
 
@@ -182,6 +241,65 @@ MetalUploadReport UploadMetalTextureBytes(const uint8_t* data, size_t size)
     }
     device.DeleteTexture(id);
     return report;
+}
+
+MetalProgramReport BuildMetalProgramText(const uint8_t* data, size_t size)
+{
+    MetalProgramReport report;
+    Device();
+    // The text a shader pass hands over ends at its first zero byte.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.resize(strnlen(text.c_str(), text.size()));
+    std::unique_ptr<GpuProgramMetal> program(CreateGpuProgramMetal(text.c_str()));
+    report.supported = program->IsSupported();
+    mtl::Function* plain = program->GetFunction(0);
+    bool vertex = program->GetStage() == GpuProgramMetal::kStageVertex;
+    for (int mode = kFogLinear; mode <= kFogExp2; ++mode)
+    {
+        std::string patched = text;
+        bool patchedOk = vertex ? PatchMetalVertexFog(patched, mode) : PatchMetalFragmentFog(patched);
+        if (patchedOk)
+        {
+            std::string argument = std::string("constant metalFogStruct& _mtl_fog [[buffer(") + (vertex ? "6" : "1") +
+                                   ")]], ";
+            std::vector<std::string> insertions = {
+                vertex ? "struct metalFogStruct { float4 fogParams; };\n" : "struct metalFogStruct { half4 fogColor; };\n",
+                argument, "  half fogVar;\n",
+                vertex ? kVertexFogCode[mode]
+                       : "  _mtl_o._glesFragData_0.rgb = mix (_mtl_fog.fogColor.rgb, _mtl_o._glesFragData_0.rgb, "
+                         "_mtl_i.fogVar);\n"};
+            report.patchesSound = report.patchesSound && OnlyInserted(text, patched, insertions);
+        }
+        mtl::Function* function = program->GetFogVariant(mode);
+        bool failed = (program->GetFailedVariants() >> mode) & 1;
+        if (function != plain)
+        {
+            ++report.fogVariants;
+            report.variantsSound = report.variantsSound && patchedOk && !failed && function != nullptr &&
+                                   function->GetName() == "xlatMtlMain" &&
+                                   function->GetSource() == (patched.size() > 9 ? patched.substr(9) : std::string());
+        }
+        else
+            report.variantsSound = report.variantsSound && failed;
+        report.variantsSound = report.variantsSound && program->GetFogVariant(mode) == function;
+    }
+    report.variantsSound = report.variantsSound && program->GetFogVariant(kFogDisabled) == plain &&
+                           (program->GetFailedVariants() & ~0xEu) == 0;
+    return report;
+}
+
+std::vector<std::pair<const char*, std::vector<uint8_t>>> MetalProgramSeeds()
+{
+    return {
+        {"translated_vertex", Bytes(kTranslatedVertexText)},
+        {"translated_fragment", Bytes(kTranslatedFragmentText)},
+        {"vertex_without_position", Bytes(Without(kTranslatedVertexText, "float4 gl_Position [[position]];"))},
+        {"fragment_struct_closed_later", Bytes(Without(kTranslatedFragmentText, "};\nstruct xlatMtlShaderOutput"))},
+        {"anchors_in_the_header", Bytes("metal_vsvertex xlatMtlShaderOutput constant xlatMtlShaderUniform& _mtl_u "
+                                        "[[buffer(0)]] struct xlatMtlShaderOutput {};float4 gl_Position [[position]]"
+                                        "return _mtl_o;")},
+        {"header_only", Bytes("metal_fs")},
+    };
 }
 
 std::vector<std::pair<const char*, std::vector<uint8_t>>> MetalLibrarySeeds()
