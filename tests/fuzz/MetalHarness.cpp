@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "platform/metal/MetalCallLog.h"
+#include "support/MetalProgramTexts.h"
 #include "platform/metal/MetalLibrarySource.h"
 
 namespace
@@ -109,24 +110,6 @@ const char* const kVertexFogCode[] = {
     "  float _patchFog = _mtl_fog.fogParams.x * _mtl_o.gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"
     "  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n",
 };
-
-const char kTranslatedVertexText[] =
-    "metal_vs\n#include <metal_stdlib>\nusing namespace metal;\n"
-    "struct xlatMtlShaderInput {\n  float4 _glesVertex [[attribute(0)]];\n};\n"
-    "struct xlatMtlShaderOutput {\n  float4 gl_Position [[position]];\n};\n"
-    "struct xlatMtlShaderUniform {\n  float4x4 glstate_matrix_mvp;\n};\n"
-    "vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
-    "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
-    "{\n  xlatMtlShaderOutput _mtl_o;\n  _mtl_o.gl_Position = (_mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex);\n"
-    "  return _mtl_o;\n}\n";
-const char kTranslatedFragmentText[] =
-    "metal_fs\n#include <metal_stdlib>\nusing namespace metal;\n"
-    "struct xlatMtlShaderInput {\n  float2 xlv_TEXCOORD0;\n};\n"
-    "struct xlatMtlShaderOutput {\n  half4 _glesFragData_0 [[color(0)]];\n};\n"
-    "struct xlatMtlShaderUniform {\n  half4 _Color;\n};\n"
-    "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
-    "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
-    "{\n  xlatMtlShaderOutput _mtl_o;\n  _mtl_o._glesFragData_0 = _mtl_u._Color;\n  return _mtl_o;\n}\n";
 
 std::string Without(std::string text, std::string_view part)
 {
@@ -291,10 +274,10 @@ MetalProgramReport BuildMetalProgramText(const uint8_t* data, size_t size)
 std::vector<std::pair<const char*, std::vector<uint8_t>>> MetalProgramSeeds()
 {
     return {
-        {"translated_vertex", Bytes(kTranslatedVertexText)},
-        {"translated_fragment", Bytes(kTranslatedFragmentText)},
-        {"vertex_without_position", Bytes(Without(kTranslatedVertexText, "float4 gl_Position [[position]];"))},
-        {"fragment_struct_closed_later", Bytes(Without(kTranslatedFragmentText, "};\nstruct xlatMtlShaderOutput"))},
+        {"translated_vertex", Bytes(ormel::support::MetalPrograms::VertexText())},
+        {"translated_fragment", Bytes(ormel::support::MetalPrograms::FragmentText())},
+        {"vertex_without_position", Bytes(Without(ormel::support::MetalPrograms::VertexText(), "float4 gl_Position [[position]];"))},
+        {"fragment_struct_closed_later", Bytes(Without(ormel::support::MetalPrograms::FragmentText(), "};\nstruct xlatMtlShaderOutput"))},
         {"anchors_in_the_header", Bytes("metal_vsvertex xlatMtlShaderOutput constant xlatMtlShaderUniform& _mtl_u "
                                         "[[buffer(0)]] struct xlatMtlShaderOutput {};float4 gl_Position [[position]]"
                                         "return _mtl_o;")},

@@ -105,6 +105,12 @@ mtl::Texture* ReadableTexture(const MetalRenderSurface& surface)
     return surface.texture.Get();
 }
 
+// The surface that gives the targets' size: colour surface 0, else the depth surface.
+const MetalRenderSurface* SizeSurface(const MetalRenderTargetSet& targets)
+{
+    return targets.colors[0] != nullptr ? targets.colors[0] : targets.depth;
+}
+
 bool Inside(int x, int y, int width, int height, int64_t areaWidth, int64_t areaHeight)
 {
     return x >= 0 && y >= 0 && width > 0 && height > 0 && (int64_t)x + width <= areaWidth &&
@@ -114,7 +120,7 @@ bool Inside(int x, int y, int width, int height, int64_t areaWidth, int64_t area
 
 void GetMetalTargetSize(const MetalRenderTargetSet& targets, int& width, int& height)
 {
-    const MetalRenderSurface* surface = targets.colors[0] != nullptr ? targets.colors[0] : targets.depth;
+    const MetalRenderSurface* surface = SizeSurface(targets);
     int mip = std::clamp(targets.mipLevel, 0, 30);
     width = surface != nullptr ? surface->width >> mip : 0;
     height = surface != nullptr ? surface->height >> mip : 0;
@@ -433,15 +439,13 @@ void GfxDeviceMetal::ForgetSurface(const RenderSurfaceBase* surface)
 
 int GfxDeviceMetal::GetCurrentTargetWidth() const
 {
-    const MetalRenderTargetSet& targets = GetMetalBackEnd().targets;
-    const MetalRenderSurface* surface = targets.colors[0] != nullptr ? targets.colors[0] : targets.depth;
+    const MetalRenderSurface* surface = SizeSurface(GetMetalBackEnd().targets);
     return surface != nullptr ? surface->width : 0;
 }
 
 int GfxDeviceMetal::GetCurrentTargetHeight() const
 {
-    const MetalRenderTargetSet& targets = GetMetalBackEnd().targets;
-    const MetalRenderSurface* surface = targets.colors[0] != nullptr ? targets.colors[0] : targets.depth;
+    const MetalRenderSurface* surface = SizeSurface(GetMetalBackEnd().targets);
     return surface != nullptr ? surface->height : 0;
 }
 

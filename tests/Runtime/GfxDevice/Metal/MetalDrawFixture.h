@@ -2,7 +2,8 @@
 // The Metal device with what frames, programs and draws need: render surfaces made by the
 // device (destroyed again at the end), the shell's drawable surfaces, translated programs of
 // a small vertex and fragment pair, a vertex layout, and a clear-quad routine that records
-// what it was asked to clear. The back end forgets its command buffer and queue afterwards.
+// what it was asked to clear. The device fixture then ends the pass and the back end forgets
+// its command buffer and queue.
 
 #include <memory>
 #include <string>
@@ -12,57 +13,10 @@
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "Runtime/GfxDevice/Metal/MetalRenderState.h"
+#include "support/MetalProgramTexts.h"
 #include "tests/Runtime/GfxDevice/Metal/MetalDeviceFixture.h"
 
-namespace MetalPrograms
-{
-// A translated vertex program as shader passes carry it.
-inline const char* VertexText()
-{
-    return "metal_vs\n"
-           "#include <metal_stdlib>\n"
-           "using namespace metal;\n"
-           "struct xlatMtlShaderInput {\n"
-           "  float4 _glesVertex [[attribute(0)]];\n"
-           "};\n"
-           "struct xlatMtlShaderOutput {\n"
-           "  float4 gl_Position [[position]];\n"
-           "};\n"
-           "struct xlatMtlShaderUniform {\n"
-           "  float4x4 glstate_matrix_mvp;\n"
-           "};\n"
-           "vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
-           "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
-           "{\n"
-           "  xlatMtlShaderOutput _mtl_o;\n"
-           "  _mtl_o.gl_Position = (_mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex);\n"
-           "  return _mtl_o;\n"
-           "}\n";
-}
-
-inline const char* FragmentText()
-{
-    return "metal_fs\n"
-           "#include <metal_stdlib>\n"
-           "using namespace metal;\n"
-           "struct xlatMtlShaderInput {\n"
-           "  float2 xlv_TEXCOORD0;\n"
-           "};\n"
-           "struct xlatMtlShaderOutput {\n"
-           "  half4 _glesFragData_0 [[color(0)]];\n"
-           "};\n"
-           "struct xlatMtlShaderUniform {\n"
-           "  half4 _Color;\n"
-           "};\n"
-           "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
-           "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
-           "{\n"
-           "  xlatMtlShaderOutput _mtl_o;\n"
-           "  _mtl_o._glesFragData_0 = _mtl_u._Color;\n"
-           "  return _mtl_o;\n"
-           "}\n";
-}
-} // namespace MetalPrograms
+namespace MetalPrograms = ormel::support::MetalPrograms;
 
 class MetalDrawTest : public MetalDeviceTest
 {
@@ -79,13 +33,6 @@ protected:
             if (m_Device != nullptr)
                 m_Device->DestroyRenderSurface(surface);
         m_Programs.clear();
-        // Nothing of this test's frame reaches the next one.
-        MetalBackEnd& backEnd = GetMetalBackEnd();
-        if (backEnd.renderEncoder)
-            backEnd.renderEncoder->EndEncoding();
-        backEnd.renderEncoder = nullptr;
-        backEnd.commandBuffer = nullptr;
-        backEnd.commandQueue = nullptr;
     }
 
     struct ClearRequest
