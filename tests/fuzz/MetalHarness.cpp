@@ -79,17 +79,15 @@ std::vector<uint8_t> Bytes(std::string_view text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// Whether after is before with each insertion added and nothing else: the characters of
-// before appear in order, and the lengths add up.
+// Whether after is before with the insertions added and nothing else: the characters of
+// before appear in order, and the lengths add up. (An insertion may land inside an earlier
+// one: each anchor is searched from the start of the text, and a damaged text may first
+// close a struct inside the fog struct just added.)
 bool OnlyInserted(const std::string& before, const std::string& after, const std::vector<std::string>& insertions)
 {
     size_t added = 0;
     for (const std::string& insertion : insertions)
-    {
-        if (after.find(insertion) == std::string::npos)
-            return false;
         added += insertion.size();
-    }
     if (after.size() != before.size() + added)
         return false;
     size_t at = 0;
