@@ -8,11 +8,24 @@
 namespace
 {
 std::atomic<int64_t> s_EngineAllocations{0};
+std::atomic<int64_t> s_LabelAllocations[kMemLabelCount] = {};
+
+void Count(MemoryLabel label)
+{
+    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (label < kMemLabelCount)
+        s_LabelAllocations[label].fetch_add(1, std::memory_order_relaxed);
 }
+} // namespace
 
 int64_t EngineAllocationCount()
 {
     return s_EngineAllocations.load(std::memory_order_relaxed);
+}
+
+int64_t EngineAllocationCount(MemoryLabel label)
+{
+    return label < kMemLabelCount ? s_LabelAllocations[label].load(std::memory_order_relaxed) : 0;
 }
 
 // The mangled names of the entry points: the linker's --wrap works on symbols.
@@ -23,19 +36,19 @@ void* __real__Z16ReallocWithLabelPvmijjPKci(void*, size_t, int, MemoryLabel, uin
 
 void* __wrap__Z12NewWithLabelmjiPKci(size_t size, MemoryLabel label, int alignment, const char* file, int line)
 {
-    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    Count(label);
     return __real__Z12NewWithLabelmjiPKci(size, label, alignment, file, line);
 }
 void* __wrap__Z15MallocWithLabelmijjPKci(size_t size, int alignment, MemoryLabel label, uint32_t options,
                                           const char* file, int line)
 {
-    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    Count(label);
     return __real__Z15MallocWithLabelmijjPKci(size, alignment, label, options, file, line);
 }
 void* __wrap__Z16ReallocWithLabelPvmijjPKci(void* block, size_t size, int alignment, MemoryLabel label,
                                              uint32_t options, const char* file, int line)
 {
-    s_EngineAllocations.fetch_add(1, std::memory_order_relaxed);
+    Count(label);
     return __real__Z16ReallocWithLabelPvmijjPKci(block, size, alignment, label, options, file, line);
 }
 }

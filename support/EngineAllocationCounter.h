@@ -6,4 +6,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Allocator/MemoryLabel.h"
+
 int64_t EngineAllocationCount();
+// The calls that named the label (a built-in one; custom labels count under none).
+int64_t EngineAllocationCount(MemoryLabel label);

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/RecordingGpuProgram.h"
 #include "Runtime/GfxDevice/RecordingVertexBuffers.h"
+#include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "platform/apple/RenderingSurface.h"
 
 namespace
@@ -486,6 +487,7 @@ bool RecordingGfxDevice::IsShaderActive(ShaderType stage) const
 void RecordingGfxDevice::DestroySubProgram(Glintmark::SubProgram* subProgram)
 {
     m_Calls.Begin(55, "DestroySubProgram").Pointer(subProgram);
+    DestroyShaderSubProgram(subProgram);
 }
 
 void RecordingGfxDevice::DestroyGpuProgram(GpuProgram* program)

@@ -46,6 +46,10 @@ public:
     // Makes the dynamic buffer refuse chunks, as a device without memory for them does.
     void SetChunkFailure(bool fail) { m_ChunkFailure = fail; }
     bool GetChunkFailure() const { return m_ChunkFailure; }
+    // Whether the programs it makes from now on say they can run here, as a device that
+    // cannot run a program's features answers.
+    void SetProgramsSupported(bool supported) { m_ProgramsSupported = supported; }
+    bool GetProgramsSupported() const { return m_ProgramsSupported; }
 
     // 2 to 66
     void InvalidateState() override;
@@ -286,6 +290,7 @@ private:
     CallKeeping m_Keeping = kKeepAllCalls;
     bool m_Valid = true;
     bool m_ChunkFailure = false;
+    bool m_ProgramsSupported = true;
     bool m_SRGBWrite = false;
     bool m_Wireframe = false;
     bool m_ScissorEnabled = false;

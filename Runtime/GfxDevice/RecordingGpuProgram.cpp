@@ -6,6 +6,7 @@ RecordingGpuProgram::RecordingGpuProgram(RecordingGfxDevice& device, GpuProgramC
     : m_Device(device), m_Class(programClass)
 {
     m_SourceText = text;
+    m_NotSupported = !device.GetProgramsSupported();
     if (programClass == kGpuProgramGLSL)
         m_ProgramKind = 6;
     else

@@ -1,7 +1,8 @@
 #pragma once
 // The recording device's program classes: a program keeps the text creation handed it and
 // its class, and logs its binds on the device, so tests see what reaches a device's
-// program constructor and what is bound.
+// program constructor and what is bound. It reports itself supported unless the device
+// was told to make unsupported programs.
 
 #include <string>
 

@@ -93,3 +93,9 @@ void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, cons
     destination = TextureStageRecord();
     destination.propertyID = id;
 }
+
+void DestroyShaderSubProgram(Glintmark::SubProgram* subProgram)
+{
+    if (s_Access != nullptr && subProgram != nullptr)
+        s_Access->DestroySubProgram(subProgram);
+}

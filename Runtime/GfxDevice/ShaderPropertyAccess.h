@@ -2,8 +2,10 @@
 // What the device layer reads of the shader property system, which stands above it:
 // property identifiers by name, and property values for program parameters and for the
 // recording setters, looked up among the device's built-in values, in a property sheet and
-// in the global sheet. The shader system implements the interface and installs it; until
-// it is installed names have no identifier and every property reads as not found.
+// in the global sheet; and the destruction of the shader system's program variants, which
+// a device performs when it is safe to. The shader system implements the interface and
+// installs it; until it is installed names have no identifier, every property reads as not
+// found and there are no program variants to destroy.
 
 #include <cstdint>
 
@@ -62,6 +64,8 @@ public:
     // only read (replays run on the device's worker thread).
     virtual void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id,
                                            const Glintmark::PropertySheet* sheet, TextureStageRecord& destination) = 0;
+    // Destroys a program variant with its GPU program and parameter lists.
+    virtual void DestroySubProgram(Glintmark::SubProgram* subProgram) = 0;
 };
 
 // Null uninstalls.
@@ -81,4 +85,6 @@ ShaderPropertySource GetTextureMatrixPropertyKind(const TexturePropertyRecord& r
                                                   const Glintmark::PropertySheet* sheet);
 void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, const Glintmark::PropertySheet* sheet,
                                TextureStageRecord& destination);
+// Null does nothing.
+void DestroyShaderSubProgram(Glintmark::SubProgram* subProgram);
 

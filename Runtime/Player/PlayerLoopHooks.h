@@ -77,20 +77,18 @@ struct PlayerEngineHooks
     // Engine start: the temporary render-texture pool, then the immediate-mode GUI manager.
     PlayerLoopHook CreateTemporaryRenderTexturePoolHook;
     PlayerLoopHook CreateIMGUIManagerHook;
-    // Graphics start: the shader-language runtime after the job scheduler, the built-in
-    // shaders after the built-in resources; the hardware report after the GPU check; the
-    // GUI's default font last.
-    PlayerLoopHook InitializeShaderLanguageHook;
+    // Graphics start: the built-in shaders after the built-in resources; the hardware
+    // report after the GPU check; the GUI's default font last.
     PlayerLoopHook LoadBuiltinShadersHook;
     PlayerLoopHook SendHardwareReportHook;
     PlayerLoopHook SetGUIDefaultFontHook;
     // Clean-up: the text-layout cache, the temporary render textures, the materials and the
-    // screenshot state with the objects; then the shaders, the pool and the GUI manager.
+    // screenshot state with the objects; then, after the shader language, the pool and the
+    // GUI manager.
     PlayerLoopHook TextLayoutCacheClearHook;
     PlayerLoopHook ReleaseTemporaryRenderTexturesHook;
     PlayerLoopHook MaterialCleanupHook;
     PlayerLoopHook ReleaseScreenshotStateHook;
-    PlayerLoopHook CleanupShadersHook;
     PlayerLoopHook DestroyTemporaryRenderTexturePoolHook;
     PlayerLoopHook DestroyIMGUIManagerHook;
 };

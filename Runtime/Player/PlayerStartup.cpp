@@ -38,6 +38,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Player/RenderingPlugins.h"
+#include "Runtime/Shaders/GlintmarkStartup.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -339,7 +340,7 @@ bool InitializeEngineGraphics()
         return true;
     PrintConsole("Initialize engine version: %s\n", kPlayerEngineVersion);
     CreateJobScheduler();
-    Call(s_EngineHooks.InitializeShaderLanguageHook);
+    InitializeGlintmark();
     RunEngineClassGraphicsPass();
     GetBuiltinResourceManager().RegisterResources();
     Call(s_EngineHooks.LoadBuiltinShadersHook);
@@ -413,7 +414,7 @@ void EngineCleanup()
     DestroyMessageRegistry();
     RunClassCleanupHooks();
     FreeMessageDefinitions();
-    Call(s_EngineHooks.CleanupShadersHook);
+    CleanupGlintmark();
     Call(s_EngineHooks.DestroyTemporaryRenderTexturePoolHook);
     Call(s_EngineHooks.DestroyIMGUIManagerHook);
     DestroyJobScheduler();

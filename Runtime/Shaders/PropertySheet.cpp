@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
@@ -25,6 +24,7 @@ const Vector4f kNoSize(1.0f, 1.0f, 1.0f, 1.0f);
 
 PropertySheet* s_GlobalProperties = nullptr;
 TexEnv* s_DefaultTexEnvs = nullptr;
+} // namespace
 
 void CreateGlobalProperties()
 {
@@ -39,19 +39,8 @@ void CreateGlobalProperties()
     }
 }
 
-void DestroyGlobalProperties()
+namespace
 {
-    PropertySheet* sheet = s_GlobalProperties;
-    s_GlobalProperties = nullptr;
-    if (sheet != nullptr)
-        sheet->Release();
-    delete[] s_DefaultTexEnvs;
-    s_DefaultTexEnvs = nullptr;
-}
-
-const bool s_GlobalPropertiesCallbacks =
-    (AddStartupCallback(CreateGlobalProperties, DestroyGlobalProperties, 0), true);
-
 Vector4f* BuiltinVector(int32_t id)
 {
     GfxDevice* device = PeekGfxDevice();
@@ -350,7 +339,7 @@ int PropertySheet::GetMemoryUsage() const
 
 PropertySheet& GetGlobalProperties()
 {
-    // The start-up callback makes it; a process that never ran the start-up gets it here.
+    // The shader language's start-up makes it; code that runs without it gets it here.
     CreateGlobalProperties();
     return *s_GlobalProperties;
 }
@@ -362,7 +351,12 @@ PropertySheet* PeekGlobalProperties()
 
 void CleanupGlobalProperties()
 {
-    DestroyGlobalProperties();
+    PropertySheet* sheet = s_GlobalProperties;
+    s_GlobalProperties = nullptr;
+    if (sheet != nullptr)
+        sheet->Release();
+    delete[] s_DefaultTexEnvs;
+    s_DefaultTexEnvs = nullptr;
 }
 
 TexEnv& GetDefaultTexEnv(int dimension)

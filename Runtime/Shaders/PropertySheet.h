@@ -255,11 +255,13 @@ private:
     Material* m_Owner = nullptr;
 };
 
-// The sheet every shader may read second: made on first use (or at start-up), released at
-// shutdown.
+// The sheet every shader may read second: made by the shader language's start-up (or on
+// first use), released at its shutdown.
 PropertySheet& GetGlobalProperties();
 // The global sheet, or null when it does not exist (yet, or any more).
 PropertySheet* PeekGlobalProperties();
+// Makes the global sheet and the default texture environments where they do not exist.
+void CreateGlobalProperties();
 // Releases the global sheet and the default texture environments (shutdown of the shader
 // language); the next use makes them again, empty.
 void CleanupGlobalProperties();

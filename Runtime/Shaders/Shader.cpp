@@ -3,6 +3,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/DevicePropertySetters.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Shaders/GlintmarkStartup.h"
 
 namespace Glintmark
 {
@@ -21,6 +22,11 @@ Pass& SubShader::AddPass()
     return m_Passes.back();
 }
 } // namespace Glintmark
+
+Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
+{
+    InitializeGlintmark();
+}
 
 Glintmark::SubShader& Shader::AddSubShader()
 {

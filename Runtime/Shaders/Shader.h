@@ -48,7 +48,8 @@ class Shader : public NamedObject
 {
     ORMEL_DECLARE_OBJECT(Shader, NamedObject)
 public:
-    explicit Shader(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : NamedObject(label, mode) {}
+    // The first shader starts the shader language when the graphics start-up has not yet.
+    explicit Shader(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
 
     Glintmark::SubShader& AddSubShader();
     int GetSubShaderCount() const { return (int)m_SubShaders.size(); }

@@ -3,10 +3,12 @@
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderTags.h"
 
 void CleanupShaderNameTables()
 {
     FastPropertyName::Cleanup();
+    ClearShaderTags();
     CleanupKeywordTable();
 }
 

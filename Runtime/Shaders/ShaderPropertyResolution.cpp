@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Program.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 
@@ -275,6 +276,8 @@ public:
         TexturePropertyRecord stage = record;
         PrepareTextureStage(stage, id, -1, sheet, destination);
     }
+
+    void DestroySubProgram(Glintmark::SubProgram* subProgram) override { delete subProgram; }
 };
 
 ShaderSystemPropertyAccess s_Access;

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
 
@@ -217,7 +218,10 @@ bool GfxDeviceGLES::IsShaderActive(ShaderType) const
     return false;
 }
 
-void GfxDeviceGLES::DestroySubProgram(Glintmark::SubProgram*) {}
+void GfxDeviceGLES::DestroySubProgram(Glintmark::SubProgram* subProgram)
+{
+    DestroyShaderSubProgram(subProgram);
+}
 
 void GfxDeviceGLES::DisableLights(int firstLight)
 {

@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 
 std::string g_StartupConsole;
@@ -28,23 +29,33 @@ PlayerLoopHooks g_StartupLoopHooks;
 
 namespace
 {
+// The shader language's start-up and clean-up are the player's own calls: the steps around
+// them also record whether its global sheet exists.
+void RecordShaderLanguage()
+{
+    g_EngineSteps.push_back(Glintmark::PeekGlobalProperties() != nullptr ? "shader language up" : "shader language down");
+}
 #define RECORD_ENGINE_STEP(name) GetPlayerEngineHooks().name = [] { g_EngineSteps.push_back(#name); }
+#define RECORD_ENGINE_STEP_AND_SHADERS(name) \
+    GetPlayerEngineHooks().name = [] { \
+        g_EngineSteps.push_back(#name); \
+        RecordShaderLanguage(); \
+    }
 void RecordEngineSteps()
 {
     RECORD_ENGINE_STEP(CreateTemporaryRenderTexturePoolHook);
     RECORD_ENGINE_STEP(CreateIMGUIManagerHook);
-    RECORD_ENGINE_STEP(InitializeShaderLanguageHook);
-    RECORD_ENGINE_STEP(LoadBuiltinShadersHook);
+    RECORD_ENGINE_STEP_AND_SHADERS(LoadBuiltinShadersHook);
     RECORD_ENGINE_STEP(SendHardwareReportHook);
     RECORD_ENGINE_STEP(SetGUIDefaultFontHook);
     RECORD_ENGINE_STEP(TextLayoutCacheClearHook);
     RECORD_ENGINE_STEP(ReleaseTemporaryRenderTexturesHook);
     RECORD_ENGINE_STEP(MaterialCleanupHook);
-    RECORD_ENGINE_STEP(ReleaseScreenshotStateHook);
-    RECORD_ENGINE_STEP(CleanupShadersHook);
-    RECORD_ENGINE_STEP(DestroyTemporaryRenderTexturePoolHook);
+    RECORD_ENGINE_STEP_AND_SHADERS(ReleaseScreenshotStateHook);
+    RECORD_ENGINE_STEP_AND_SHADERS(DestroyTemporaryRenderTexturePoolHook);
     RECORD_ENGINE_STEP(DestroyIMGUIManagerHook);
 }
+#undef RECORD_ENGINE_STEP_AND_SHADERS
 #undef RECORD_ENGINE_STEP
 
 int CountThreadsNamed(const std::string& name)
@@ -98,8 +109,8 @@ int main(int argc, char** argv)
     // The neighbours' clean-up steps, at their points of the clean-up.
     const std::vector<std::string> cleanup = {
         "TextLayoutCacheClearHook",  "TextLayoutCacheClearHook",   "ReleaseTemporaryRenderTexturesHook",
-        "MaterialCleanupHook",       "ReleaseScreenshotStateHook", "CleanupShadersHook",
-        "DestroyTemporaryRenderTexturePoolHook", "DestroyIMGUIManagerHook"};
+        "MaterialCleanupHook",       "ReleaseScreenshotStateHook", "shader language up",
+        "DestroyTemporaryRenderTexturePoolHook", "shader language down", "DestroyIMGUIManagerHook"};
     if (g_EngineSteps != cleanup)
     {
         std::fprintf(stderr, "the clean-up steps of the neighbours ran out of order\n");

@@ -751,7 +751,7 @@ TEST_F(PlayerLoopTest, TheStartUpsRenderingHooksUpdateTheRenderersAndRenderEvery
 TEST(PlayerStartup, TheNeighboursStartUpStepsRanAtTheirPoints)
 {
     EXPECT_EQ(g_EngineSteps, (std::vector<std::string>{"CreateTemporaryRenderTexturePoolHook", "CreateIMGUIManagerHook",
-                                                      "InitializeShaderLanguageHook", "LoadBuiltinShadersHook",
+                                                      "LoadBuiltinShadersHook", "shader language up",
                                                       "SendHardwareReportHook", "SetGUIDefaultFontHook"}))
         << g_StartupConsole;
 }

@@ -72,6 +72,11 @@ public:
             std::memcpy(&presentedRegion, context, sizeof(presentedRegion));
         RecordingGfxDevice::PresentFrame(context);
     }
+    // The round trips hand made-up variants: the call is logged and nothing is destroyed.
+    void DestroySubProgram(Glintmark::SubProgram* subProgram) override
+    {
+        LogCall(55, "DestroySubProgram").Pointer(subProgram);
+    }
     void SetStereoTarget(int eye) override
     {
         while (gateClosed.load())
