@@ -153,10 +153,12 @@ int Program::GetVertexChannels() const
 SubProgram* Program::FindBestVariant(ShaderKeywordSet mask) const
 {
     ++m_ScoringCount;
+    const size_t count = m_VariantMasks.size();
+    if (count == 0)
+        return nullptr;
     const uint64_t requested = mask.GetMask();
     int bestScore = INT_MIN;
-    SubProgram* best = nullptr;
-    const size_t count = m_Variants.size();
+    size_t best = 0;
     for (size_t i = 0; i < count; ++i)
     {
         const uint64_t variant = m_VariantMasks[i].GetMask();
@@ -164,10 +166,10 @@ SubProgram* Program::FindBestVariant(ShaderKeywordSet mask) const
         if (score > bestScore)
         {
             bestScore = score;
-            best = m_Variants[i];
+            best = i;
         }
     }
-    return best;
+    return m_Variants[best];
 }
 
 SubProgram* Program::ChooseAndCache(ShaderKeywordSet mask)
