@@ -133,7 +133,8 @@ bool Program::IsUsable() const
 void Program::UpdateShadowVariantsFlag()
 {
     // The engine's own keywords keep their indices whatever the table holds.
-    static const int kShadowKeywords[] = {GetShaderKeywordIndex("SHADOWS_DEPTH"), GetShaderKeywordIndex("SHADOWS_SCREEN"),
+    static const int kShadowKeywords[] = {GetShaderKeywordIndex("SHADOWS_DEPTH"),
+                                          GetShaderKeywordIndex("SHADOWS_SCREEN"),
                                           GetShaderKeywordIndex("SHADOWS_CUBE")};
     m_HasShadowVariants = false;
     for (ShaderKeywordSet mask : m_VariantMasks)

@@ -33,7 +33,8 @@ namespace
 // them also record whether its global sheet exists.
 void RecordShaderLanguage()
 {
-    g_EngineSteps.push_back(Glintmark::PeekGlobalProperties() != nullptr ? "shader language up" : "shader language down");
+    const bool up = Glintmark::PeekGlobalProperties() != nullptr;
+    g_EngineSteps.push_back(up ? "shader language up" : "shader language down");
 }
 #define RECORD_ENGINE_STEP(name) GetPlayerEngineHooks().name = [] { g_EngineSteps.push_back(#name); }
 #define RECORD_ENGINE_STEP_AND_SHADERS(name) \

@@ -71,7 +71,10 @@ protected:
         SetGfxDevice(m_Device.get());
     }
 
-    static ProgramPtr MakeProgram(int expectedVariants = 4) { return ProgramPtr(new Glintmark::Program(expectedVariants, kShaderVertex)); }
+    static ProgramPtr MakeProgram(int expectedVariants = 4)
+    {
+        return ProgramPtr(new Glintmark::Program(expectedVariants, kShaderVertex));
+    }
     // A program with a variant for each keyword set, in order.
     static ProgramPtr MakeProgramWith(std::initializer_list<ShaderKeywordSet> masks)
     {
