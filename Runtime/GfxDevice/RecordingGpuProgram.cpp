@@ -24,5 +24,7 @@ GpuProgram* RecordingGpuProgram::Make(GfxDevice& device, GpuProgramClass program
     RecordingGfxDevice& recording = static_cast<RecordingGfxDevice&>(device);
     recording.LogCall(-1, "GpuProgram::Create").Int(programClass).Text(text);
     result.success = true;
+    // As the devices' GLSL programs, patched per fog mode.
+    result.perFogModeParams = programClass == kGpuProgramGLSL;
     return new RecordingGpuProgram(recording, programClass, text);
 }

@@ -11,10 +11,6 @@ namespace Glintmark
 {
 namespace
 {
-// The GLSL programs of the OpenGL ES devices are patched per fog mode, each patch with
-// parameter locations of its own.
-const int kGLSLProgramKind = 6;
-
 bool TakesEveryVariant(const GfxDevice* device)
 {
     return device == nullptr || device->GetRenderer() == kGfxRendererNone;
@@ -27,7 +23,7 @@ SubProgram::SubProgram(const char* source, ShaderErrors* errors)
     if (GfxDevice* device = PeekGfxDevice())
         m_GpuProgram = device->CreateGpuProgram(source != nullptr ? source : "", result);
 
-    const bool separateFogParams = m_GpuProgram != nullptr && m_GpuProgram->GetProgramKind() == kGLSLProgramKind;
+    const bool separateFogParams = m_GpuProgram != nullptr && result.perFogModeParams;
     m_Params[0] = result.params != nullptr ? new GpuProgramParamList(*result.params) : new GpuProgramParamList();
     for (int fogMode = 1; fogMode < kFogModeCount; ++fogMode)
         m_Params[fogMode] = separateFogParams ? new GpuProgramParamList() : m_Params[0];

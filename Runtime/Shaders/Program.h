@@ -32,8 +32,9 @@ class SubProgram
 public:
     // Has the current device make the GPU program of the text. The first parameter list
     // takes the parameters the device found, the variant the channel map of its inputs;
-    // the device's compiler messages are added to the errors (null: dropped), next to what
-    // the list holds already.
+    // the other fog modes share it unless the device asks for lists of their own (its
+    // GLSL programs, patched per fog mode, do). The device's compiler messages are added to
+    // the errors (null: dropped), next to what the list holds already.
     SubProgram(const char* source, ShaderErrors* errors);
     // The GPU program goes through the device, then the parameter lists.
     ~SubProgram();

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalContext.h"
+#include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "platform/apple/MetalDisplay.h"
 #include "platform/apple/RenderingSurface.h"
 
@@ -247,7 +248,11 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombiners*& combiners)
 void GfxDeviceMetal::SetTextureCombiners(TextureCombiners*, const Glintmark::PropertySheet*) {}
 void GfxDeviceMetal::SetTextureTransform(int, TextureDimension, TexGenMode, bool, const float[16]) {}
 
-void GfxDeviceMetal::DestroySubProgram(Glintmark::SubProgram*) {}
+void GfxDeviceMetal::DestroySubProgram(Glintmark::SubProgram* subProgram)
+{
+    DestroyShaderSubProgram(subProgram);
+}
+
 void GfxDeviceMetal::DeclareConstantBuffer(int, int) {}
 
 void GfxDeviceMetal::DisableLights(int firstLight)
