@@ -131,6 +131,62 @@ const EnumName kEnumNames[] = {
     {GL_RGBA4, "GL_RGBA4"},
     {GL_RGB565, "GL_RGB565"},
     {GL_RGBA16F, "GL_RGBA16F"},
+    {GL_COLOR_ATTACHMENT1, "GL_COLOR_ATTACHMENT1"},
+    {GL_COLOR_ATTACHMENT2, "GL_COLOR_ATTACHMENT2"},
+    {GL_COLOR_ATTACHMENT3, "GL_COLOR_ATTACHMENT3"},
+    {GL_STENCIL_ATTACHMENT, "GL_STENCIL_ATTACHMENT"},
+    {GL_DEPTH_STENCIL_ATTACHMENT, "GL_DEPTH_STENCIL_ATTACHMENT"},
+    {GL_READ_FRAMEBUFFER, "GL_READ_FRAMEBUFFER"},
+    {GL_DRAW_FRAMEBUFFER, "GL_DRAW_FRAMEBUFFER"},
+    {GL_COLOR, "GL_COLOR"},
+    {GL_DEPTH, "GL_DEPTH"},
+    {GL_STENCIL, "GL_STENCIL"},
+    {GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT, "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT"},
+    {GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT, "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT"},
+    {GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS, "GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS"},
+    {GL_FRAMEBUFFER_UNSUPPORTED, "GL_FRAMEBUFFER_UNSUPPORTED"},
+    {GL_IMPLEMENTATION_COLOR_READ_FORMAT, "GL_IMPLEMENTATION_COLOR_READ_FORMAT"},
+    {GL_IMPLEMENTATION_COLOR_READ_TYPE, "GL_IMPLEMENTATION_COLOR_READ_TYPE"},
+    {GL_PACK_ALIGNMENT, "GL_PACK_ALIGNMENT"},
+    {GL_SAMPLE_BUFFERS, "GL_SAMPLE_BUFFERS"},
+    {GL_SAMPLES, "GL_SAMPLES"},
+    {GL_RED_BITS, "GL_RED_BITS"},
+    {GL_GREEN_BITS, "GL_GREEN_BITS"},
+    {GL_BLUE_BITS, "GL_BLUE_BITS"},
+    {GL_ALPHA_BITS, "GL_ALPHA_BITS"},
+    {GL_DEPTH_BITS, "GL_DEPTH_BITS"},
+    {GL_DEPTH_COMPONENT, "GL_DEPTH_COMPONENT"},
+    {GL_DEPTH_COMPONENT24, "GL_DEPTH_COMPONENT24"},
+    {GL_DEPTH_COMPONENT32F, "GL_DEPTH_COMPONENT32F"},
+    {GL_DEPTH_STENCIL, "GL_DEPTH_STENCIL"},
+    {GL_DEPTH24_STENCIL8, "GL_DEPTH24_STENCIL8"},
+    {GL_DEPTH32F_STENCIL8, "GL_DEPTH32F_STENCIL8"},
+    {GL_STENCIL_INDEX8, "GL_STENCIL_INDEX8"},
+    {GL_UNSIGNED_SHORT, "GL_UNSIGNED_SHORT"},
+    {GL_UNSIGNED_INT, "GL_UNSIGNED_INT"},
+    {GL_INT, "GL_INT"},
+    {GL_UNSIGNED_INT_24_8, "GL_UNSIGNED_INT_24_8"},
+    {GL_UNSIGNED_INT_2_10_10_10_REV, "GL_UNSIGNED_INT_2_10_10_10_REV"},
+    {GL_UNSIGNED_INT_10F_11F_11F_REV, "GL_UNSIGNED_INT_10F_11F_11F_REV"},
+    {GL_TEXTURE_COMPARE_MODE, "GL_TEXTURE_COMPARE_MODE"},
+    {GL_TEXTURE_COMPARE_FUNC, "GL_TEXTURE_COMPARE_FUNC"},
+    {GL_COMPARE_REF_TO_TEXTURE, "GL_COMPARE_REF_TO_TEXTURE"},
+    {GL_RGB5_A1, "GL_RGB5_A1"},
+    {GL_RGB10_A2, "GL_RGB10_A2"},
+    {GL_R11F_G11F_B10F, "GL_R11F_G11F_B10F"},
+    {GL_RGBA32F, "GL_RGBA32F"},
+    {GL_RG32F, "GL_RG32F"},
+    {GL_RG16F, "GL_RG16F"},
+    {GL_R32F, "GL_R32F"},
+    {GL_R16F, "GL_R16F"},
+    {GL_R8, "GL_R8"},
+    {GL_RG8, "GL_RG8"},
+    {GL_RGBA32I, "GL_RGBA32I"},
+    {GL_RG32I, "GL_RG32I"},
+    {GL_R32I, "GL_R32I"},
+    {GL_RGBA_INTEGER, "GL_RGBA_INTEGER"},
+    {GL_RG_INTEGER, "GL_RG_INTEGER"},
+    {GL_RED_INTEGER, "GL_RED_INTEGER"},
     {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, "GL_COMPRESSED_RGB_S3TC_DXT1_EXT"},
     {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, "GL_COMPRESSED_RGBA_S3TC_DXT3_EXT"},
     {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, "GL_COMPRESSED_RGBA_S3TC_DXT5_EXT"},
@@ -889,6 +945,50 @@ void GL_APIENTRY UniformMatrix4fv(GLint location, GLsizei count, GLboolean trans
 }
 void GL_APIENTRY UseProgram(GLuint program) { Record("glUseProgram", Int(program)); }
 
+// Attachment lists name GL_NONE where the shared value would read GL_ZERO.
+std::string Attachments(GLsizei count, const GLenum* attachments)
+{
+    std::string list;
+    for (GLsizei i = 0; attachments != nullptr && i < count; ++i)
+        list += (i ? " " : "") + (attachments[i] == GL_NONE ? std::string("GL_NONE") : Enum(attachments[i]));
+    return "[" + list + "]";
+}
+
+void GL_APIENTRY BlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
+                                 GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter)
+{
+    Record("glBlitFramebuffer", Int(srcX0), Int(srcY0), Int(srcX1), Int(srcY1), Int(dstX0), Int(dstY0), Int(dstX1),
+           Int(dstY1), ClearBits(mask), Enum(filter));
+}
+void GL_APIENTRY CopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
+                                   GLsizei width, GLsizei height)
+{
+    Record("glCopyTexSubImage2D", Enum(target), Int(level), Int(xOffset), Int(yOffset), Int(x), Int(y), Int(width),
+           Int(height));
+}
+void GL_APIENTRY DrawBuffers(GLsizei count, const GLenum* buffers)
+{
+    Record("glDrawBuffers", Int(count), Attachments(count, buffers));
+}
+void GL_APIENTRY GenerateMipmap(GLenum target) { Record("glGenerateMipmap", Enum(target)); }
+void GL_APIENTRY InvalidateFramebuffer(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    Record("glInvalidateFramebuffer", Enum(target), Int(count), Attachments(count, attachments));
+}
+void GL_APIENTRY ReadBuffer(GLenum source)
+{
+    Record("glReadBuffer", source == GL_NONE ? std::string("GL_NONE") : Enum(source));
+}
+// Writes the profile's byte into every byte GL would write: a destination shorter than the
+// rectangle shows under the address sanitiser.
+void GL_APIENTRY ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    Record("glReadPixels", Int(x), Int(y), Int(width), Int(height), Enum(format), Enum(type), Data(pixels));
+    long long bytes = R().ReadPixelsBytes(width, height, format, type);
+    if (pixels != nullptr && bytes > 0)
+        memset(pixels, R().Profile().readByte, (size_t)bytes);
+}
+
 // Extension functions the devices find by name.
 void GL_APIENTRY PushGroupMarker(GLsizei, const GLchar* marker)
 {
@@ -913,7 +1013,10 @@ void* GL_APIENTRY MapBufferOES(GLenum target, GLenum access)
     Record("glMapBufferOES", Enum(target), Enum(access));
     return R().MapRange(4096);
 }
-void GL_APIENTRY DrawBuffersNV(GLsizei count, const GLenum*) { Record("glDrawBuffersNV", Int(count)); }
+void GL_APIENTRY DrawBuffersNV(GLsizei count, const GLenum* buffers)
+{
+    Record("glDrawBuffersNV", Int(count), Attachments(count, buffers));
+}
 void GL_APIENTRY ResolveMultisampleFramebufferAPPLE() { Record("glResolveMultisampleFramebufferAPPLE"); }
 void GL_APIENTRY FramebufferTexture2DMultisample(GLenum target, GLenum attachment, GLenum textureTarget,
                                                  GLuint texture, GLint level, GLsizei samples)
@@ -969,6 +1072,7 @@ GLESFunctions MakeRecordingFunctions()
     table.glBindFramebuffer = BindFramebuffer;
     table.glBindRenderbuffer = BindRenderbuffer;
     table.glBindTexture = BindTexture;
+    table.glBlitFramebuffer = BlitFramebuffer;
     table.glBeginQuery = BeginQuery;
     table.glBlendEquationSeparate = BlendEquationSeparate;
     table.glBlendFuncSeparate = BlendFuncSeparate;
@@ -982,6 +1086,7 @@ GLESFunctions MakeRecordingFunctions()
     table.glColorMask = ColorMask;
     table.glCompressedTexImage2D = CompressedTexImage2D;
     table.glCompressedTexSubImage2D = CompressedTexSubImage2D;
+    table.glCopyTexSubImage2D = CopyTexSubImage2D;
     table.glCullFace = CullFace;
     table.glDeleteBuffers = DeleteBuffers;
     table.glDeleteFramebuffers = DeleteFramebuffers;
@@ -992,6 +1097,7 @@ GLESFunctions MakeRecordingFunctions()
     table.glDepthMask = DepthMask;
     table.glDisable = Disable;
     table.glDisableVertexAttribArray = DisableVertexAttribArray;
+    table.glDrawBuffers = DrawBuffers;
     table.glEnable = Enable;
     table.glEndQuery = EndQuery;
     table.glFinish = Finish;
@@ -1001,6 +1107,7 @@ GLESFunctions MakeRecordingFunctions()
     table.glFramebufferTexture2D = FramebufferTexture2D;
     table.glFrontFace = FrontFace;
     table.glGenBuffers = GenBuffers;
+    table.glGenerateMipmap = GenerateMipmap;
     table.glGenFramebuffers = GenFramebuffers;
     table.glGenQueries = GenQueries;
     table.glGenRenderbuffers = GenRenderbuffers;
@@ -1014,10 +1121,13 @@ GLESFunctions MakeRecordingFunctions()
     table.glGetProgramBinary = GetProgramBinary;
     table.glGetQueryObjectuiv = GetQueryObjectuiv;
     table.glGetString = GetString;
+    table.glInvalidateFramebuffer = InvalidateFramebuffer;
     table.glMapBufferRange = MapBufferRange;
     table.glPixelStorei = PixelStorei;
     table.glPolygonOffset = PolygonOffset;
     table.glProgramBinary = ProgramBinary;
+    table.glReadBuffer = ReadBuffer;
+    table.glReadPixels = ReadPixels;
     table.glRenderbufferStorage = RenderbufferStorage;
     table.glRenderbufferStorageMultisample = RenderbufferStorageMultisample;
     table.glScissor = Scissor;
@@ -1183,6 +1293,8 @@ void GLESRecorder::SetPixelStore(GLenum name, GLint value)
 {
     if (name == GL_UNPACK_ALIGNMENT)
         m_UnpackAlignment = value;
+    else if (name == GL_PACK_ALIGNMENT)
+        m_PackAlignment = value;
     else if (name == GL_UNPACK_ROW_LENGTH)
         m_UnpackRowLength = value;
 }
@@ -1213,6 +1325,16 @@ void GLESRecorder::AddUpload(GLESTextureUpload upload, const void* pixels, long 
         upload.bytes.assign(bytes, bytes + size);
     }
     m_Uploads.push_back(std::move(upload));
+}
+
+long long GLESRecorder::ReadPixelsBytes(GLsizei width, GLsizei height, GLenum format, GLenum type) const
+{
+    long long pixel = PixelBytes(format, type);
+    if (pixel == 0 || width <= 0 || height <= 0)
+        return 0;
+    long long alignment = m_PackAlignment > 0 ? m_PackAlignment : 1;
+    long long stride = (width * pixel + alignment - 1) / alignment * alignment;
+    return stride * (height - 1) + width * pixel;
 }
 
 std::string GLESRecorder::Text() const
@@ -1283,6 +1405,8 @@ GLint GLESRecorder::Integer(GLenum name) const
 
 GLenum GLESRecorder::FramebufferStatus() const
 {
+    if (m_Profile.framebufferStatus != 0)
+        return m_Profile.framebufferStatus;
     return m_Profile.incompleteColorFormats.count(m_LastTexImage) != 0 ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT
                                                                        : GL_FRAMEBUFFER_COMPLETE;
 }

@@ -88,6 +88,10 @@ struct GLESProfile
     // The format glGetProgramBinary reports; glProgramBinary links only the recorder's own
     // binaries of that format.
     GLenum binaryFormat = 0x9130;
+    // Non-zero: every glCheckFramebufferStatus answers it.
+    GLenum framebufferStatus = 0;
+    // The byte glReadPixels writes into every byte it reads out.
+    unsigned char readByte = 0x5A;
 
     // An OpenGL ES 2.0 implementation with the usual limits and no extension.
     static GLESProfile GLES20();
@@ -141,6 +145,8 @@ public:
     GLenum FramebufferStatus() const;
     void SetLastTexImage(GLenum format, GLenum type) { m_LastTexImage = {format, type}; }
     void SetPixelStore(GLenum name, GLint value);
+    // The bytes glReadPixels writes for the rectangle, by GL's pack rule.
+    long long ReadPixelsBytes(GLsizei width, GLsizei height, GLenum format, GLenum type) const;
     // Reads the bytes GL would read for the image and keeps them with it; for the compressed
     // forms the given size, for the others the size from format, type and the unpack state.
     void AddUpload(GLESTextureUpload upload, const void* pixels, long long compressedSize);
@@ -177,6 +183,7 @@ private:
     std::vector<GLESTextureUpload> m_Uploads;
     GLint m_UnpackAlignment = 4;
     GLint m_UnpackRowLength = 0;
+    GLint m_PackAlignment = 4;
     std::set<GLuint> m_LiveBuffers;
     std::pair<GLenum, GLenum> m_LastTexImage = {0, 0};
     std::vector<unsigned char> m_Mapped;

@@ -15,6 +15,7 @@
     F(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                                     \
     F(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                                   \
     F(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                             \
+    F(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                                     \
     F(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                               \
     F(PFNGLBLENDEQUATIONSEPARATEPROC, glBlendEquationSeparate)                                                         \
     F(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                                 \
@@ -28,6 +29,7 @@
     F(PFNGLCOLORMASKPROC, glColorMask)                                                                                 \
     F(PFNGLCOMPRESSEDTEXIMAGE2DPROC, glCompressedTexImage2D)                                                           \
     F(PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC, glCompressedTexSubImage2D)                                                     \
+    F(PFNGLCOPYTEXSUBIMAGE2DPROC, glCopyTexSubImage2D)                                                                 \
     F(PFNGLCULLFACEPROC, glCullFace)                                                                                   \
     F(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                                         \
     F(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                               \
@@ -38,6 +40,7 @@
     F(PFNGLDEPTHMASKPROC, glDepthMask)                                                                                 \
     F(PFNGLDISABLEPROC, glDisable)                                                                                     \
     F(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                                   \
+    F(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                                             \
     F(PFNGLENABLEPROC, glEnable)                                                                                       \
     F(PFNGLENDQUERYPROC, glEndQuery)                                                                                   \
     F(PFNGLFINISHPROC, glFinish)                                                                                       \
@@ -47,6 +50,7 @@
     F(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                           \
     F(PFNGLFRONTFACEPROC, glFrontFace)                                                                                 \
     F(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                               \
+    F(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                                                       \
     F(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                                     \
     F(PFNGLGENQUERIESPROC, glGenQueries)                                                                               \
     F(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                                   \
@@ -60,10 +64,13 @@
     F(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary)                                                                   \
     F(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                                 \
     F(PFNGLGETSTRINGPROC, glGetString)                                                                                 \
+    F(PFNGLINVALIDATEFRAMEBUFFERPROC, glInvalidateFramebuffer)                                                         \
     F(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)                                                                       \
     F(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                             \
     F(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                                         \
     F(PFNGLPROGRAMBINARYPROC, glProgramBinary)                                                                         \
+    F(PFNGLREADBUFFERPROC, glReadBuffer)                                                                               \
+    F(PFNGLREADPIXELSPROC, glReadPixels)                                                                               \
     F(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                                             \
     F(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)                                       \
     F(PFNGLSCISSORPROC, glScissor)                                                                                     \

@@ -337,6 +337,10 @@ void GfxDeviceGLES::ClearBuffers(uint32_t clearFlags, const ColorRGBAf& color, f
 
 void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
 {
+    BindPendingRenderTarget();
+    // A depth-only target has no colour to clear.
+    if (!ActiveColorSurfaceTakesColor())
+        clearFlags &= ~(uint32_t)kGfxClearColor;
     ClearBuffers(clearFlags, color, depth, stencil);
 }
 

@@ -16,11 +16,6 @@ namespace
 {
 const Vector4f kOnes(1.0f, 1.0f, 1.0f, 1.0f);
 const Vector4f kZeros(0.0f, 0.0f, 0.0f, 0.0f);
-
-bool TakesColor(const RenderSurfaceBase* surface)
-{
-    return surface == nullptr || surface->backBuffer || surface->colorSurface;
-}
 } // namespace
 
 bool GLESUnavailableDynamicVBO::GetChunk(uint32_t, uint32_t, uint32_t, uint32_t, void** outVertices,
@@ -129,17 +124,6 @@ void GfxDeviceGLES::InvalidateState()
         values.SetVectorParam(param, kOnes);
     for (int param : {kShaderVecFFAlphaTestRef, kShaderVecFFFogColor, kShaderVecFFFogParams})
         values.SetVectorParam(param, kZeros);
-}
-
-bool GfxDeviceGLES::ActiveColorSurfaceTakesColor() const
-{
-    return TakesColor(m_ActiveColorCount > 0 ? m_ActiveColors[0] : nullptr);
-}
-
-bool GfxDeviceGLES::ActiveColorSurfaceIsMultisampled() const
-{
-    const RenderSurfaceBase* surface = m_ActiveColorCount > 0 ? m_ActiveColors[0] : m_BackBufferColor;
-    return surface != nullptr && surface->samples > 1;
 }
 
 void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
@@ -283,63 +267,7 @@ void GfxDeviceGLES::SkinOnGPU(GPUSkinningInfo*, bool) {}
 void GfxDeviceGLES::UpdateSkinSourceData(GPUSkinningInfo*, const void*, const BoneInfluence*, bool) {}
 void GfxDeviceGLES::UpdateSkinBonePoses(GPUSkinningInfo*, int, const Matrix4x4f*) {}
 
-RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID, int, int, int, TextureDimension,
-                                                           RenderTextureFormat, uint32_t, int)
-{
-    return nullptr;
-}
-
-RenderSurfaceBase* GfxDeviceGLES::CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension,
-                                                           DepthBufferFormat, uint32_t)
-{
-    return nullptr;
-}
-
-void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
-{
-    if (surface == nullptr)
-        return;
-    for (int i = 0; i < m_ActiveColorCount; ++i)
-        if (m_ActiveColors[i] == surface)
-            m_ActiveColors[i] = nullptr;
-    if (m_ActiveDepth == surface)
-        m_ActiveDepth = nullptr;
-    delete surface;
-    surface = nullptr;
-    InvalidateState();
-}
-
-void GfxDeviceGLES::SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int,
-                                     CubemapFace)
-{
-    m_ActiveColorCount = std::clamp(colorCount, 0, 4);
-    for (int i = 0; i < 4; ++i)
-        m_ActiveColors[i] = i < m_ActiveColorCount && colors != nullptr ? colors[i] : nullptr;
-    m_ActiveDepth = depth;
-}
-
-void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) {}
-void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*&) {}
-
-RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(int index)
-{
-    if (index < 0 || index >= 4)
-        return nullptr;
-    if (m_ActiveColorCount == 0 && index == 0)
-        return m_BackBufferColor;
-    return m_ActiveColors[index];
-}
-
-RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderDepthSurface()
-{
-    return m_ActiveColorCount == 0 && m_ActiveDepth == nullptr ? m_BackBufferDepth : m_ActiveDepth;
-}
-
-void GfxDeviceGLES::SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t keepMask)
-{
-    if (surface != nullptr)
-        surface->flags = (surface->flags & keepMask) | (flags & ~keepMask);
-}
+void GfxDeviceGLES::SetSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) {}
 
 bool GfxDeviceGLES::PresentsAtFrameEnd()
 {
@@ -385,13 +313,10 @@ bool GfxDeviceGLES::CaptureScreenshot(int, int, int, int, uint8_t*)
     return false;
 }
 
-bool GfxDeviceGLES::ReadbackImage(ImageDescription&, int, int, int, int, int, int)
+void GfxDeviceGLES::PrepareDrawState(bool)
 {
-    return false;
+    BindPendingRenderTarget();
 }
-
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) {}
-void GfxDeviceGLES::PrepareDrawState(bool) {}
 
 bool GfxDeviceGLES::TexGenNeedsPosition(int unit)
 {

@@ -143,21 +143,8 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* weights,
                               bool dirty) override;
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
-    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-                                                TextureDimension dimension, RenderTextureFormat format,
-                                                uint32_t createFlags, int further) override;
-    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                TextureDimension dimension, DepthBufferFormat format,
-                                                uint32_t createFlags) override;
-    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
-    // Keeps the targets: a colour surface that is neither the back buffer nor a colour
-    // surface takes no colour, and a multisampled one may widen the colour mask.
-    void SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel,
-                          CubemapFace face) override;
-    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
-    void DiscardContents(RenderSurfaceBase*& surface) override;
-    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
-    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    // Render surfaces and targets are each device's (RenderSurfaceGLES20.h,
+    // RenderSurfaceGLES30.h); both ignore surface flags.
     void SetSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t keepMask) override;
     // 109: deletes the GL texture, forgets it on every unit that held it and takes the
     // identifier out of the map. The uploads (105 to 108) are each device's.
@@ -177,10 +164,8 @@ public:
     void ImmediateTexCoord(int unit, float x, float y, float z) override;
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
+    // No screenshots on the OpenGL ES 2 device: false.
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
-    bool ReadbackImage(ImageDescription& image, int x, int y, int width, int height, int destX, int destY) override;
-    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
-                               int height) override;
     void PrepareDrawState(bool immediateMode) override;
     bool TexGenNeedsPosition(int unit) override;
     bool TexGenNeedsNormal(int unit) override;
@@ -200,6 +185,16 @@ public:
     intptr_t SetNativeTexture(TextureID texture, intptr_t nativeTexture) override;
     // The GL texture name in the map, as a pointer; null when absent.
     void* GetNativeTexturePointer(TextureID texture) override;
+
+    // The shell's own surfaces and framebuffers (GLESRenderTargets.h). A null pair given as
+    // the back buffer makes framebuffer 0 the back buffer again.
+    virtual RenderSurfaceBase* CreateNativeSurface(RenderSurfaceBase* surface, bool color, GLuint texture,
+                                                   GLuint renderbuffer, int width, int height, bool is32Bit,
+                                                   int samples, bool backBuffer) = 0;
+    virtual void DestroyNativeSurface(RenderSurfaceBase* surface) = 0;
+    virtual void RegisterNativeFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, GLuint framebuffer) = 0;
+    virtual void UpdateNativeBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
+    virtual void SetNativeBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
 
 protected:
     // Registers the state as the GLES state in use.
@@ -224,9 +219,12 @@ protected:
     [[gnu::noinline]] void ApplyDepthState(const GLESDepthState* state);
     // The device's own part of InvalidateState, between the reset and the depth state.
     virtual void InvalidateRenderTarget() {}
-    // Whether the active colour surface takes colour (not a depth-only render texture).
-    bool ActiveColorSurfaceTakesColor() const;
-    bool ActiveColorSurfaceIsMultisampled() const;
+    // Binds the target that switching left pending, before a clear or draw; the OpenGL ES 3
+    // device binds at once and has nothing pending.
+    virtual void BindPendingRenderTarget() {}
+    // Whether the active colour surface takes colour (not a depth-only target).
+    virtual bool ActiveColorSurfaceTakesColor() const = 0;
+    virtual bool ActiveColorSurfaceIsMultisampled() const = 0;
     // Clear's common part: the colour, depth and stencil steps and glClear.
     void ClearBuffers(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
 
@@ -246,8 +244,5 @@ protected:
     void BindTextureOnUnit0(TextureID texture, TextureDimension dimension);
 
     GLESDeviceState m_State;
-    RenderSurfaceBase* m_ActiveColors[4] = {};
-    int m_ActiveColorCount = 0;
-    RenderSurfaceBase* m_ActiveDepth = nullptr;
     GLESUnavailableDynamicVBO m_DynamicVBO;
 };

@@ -11,6 +11,10 @@ const int kCompareGreater = 5;
 GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20)
 {
     FinishCreation("Creating OpenGLES2.0 graphics device\n");
+    // Last, the back buffer's surfaces: the records of the target state.
+    m_BackBufferColor = &m_Targets.backBufferColor;
+    m_BackBufferDepth = &m_Targets.backBufferDepth;
+    m_TargetsReady = true;
 }
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
@@ -55,19 +59,6 @@ void GfxDeviceGLES20::BindBlendState(const GLESBlendState* state, float alphaRef
     if (gGraphicsCaps.dropAlphaGreaterNearZero && alphaFunction == kCompareGreater && (double)alphaRef <= 0.01)
         alphaFunction = 0;
     ApplyBlendState(*applied, mask, gGraphicsCaps.hasBlendMinMax, alphaFunction, alphaRef);
-}
-
-void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
-{
-    if (!ActiveColorSurfaceTakesColor())
-        clearFlags &= ~(uint32_t)kGfxClearColor;
-    ClearBuffers(clearFlags, color, depth, stencil);
-}
-
-void GfxDeviceGLES20::EndFrame()
-{
-    GfxDeviceGLES::EndFrame();
-    m_ReuploadFinished = false;
 }
 
 GfxDevice* CreateGfxDeviceGLES20()

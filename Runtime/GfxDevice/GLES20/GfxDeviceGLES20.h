@@ -6,6 +6,7 @@
 // zero on the GPUs whose fixed-function path has it.
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 
 class GfxDeviceGLES20 : public GfxDeviceGLES
 {
@@ -13,11 +14,64 @@ public:
     // The capabilities must be filled first (InitGLES20Caps).
     GfxDeviceGLES20();
 
+    ~GfxDeviceGLES20() override;
+
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    // A depth-only render texture takes no colour: the colour bit is ignored there.
-    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
-    // Forgets the re-upload finish of this frame.
+    // Marks the back buffer to be cleared when it is first bound and makes it the target.
+    void BeginFrame() override;
+    // Discards the back buffer's depth and stencil when it is bound; forgets the re-upload
+    // finish of this frame.
     void EndFrame() override;
+    // An external call draws into the target the engine chose: it is bound first.
+    void BeginExternalCalls() override;
+
+    // Render surfaces and targets (RenderSurfaceGLES20.cpp). Surfaces of formats the
+    // device cannot render into are null.
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, RenderTextureFormat format,
+                                                uint32_t createFlags, int further) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, DepthBufferFormat format,
+                                                uint32_t createFlags) override;
+    // Back-buffer surfaces are never destroyed. Destroying the active target's surface
+    // makes the back buffer the target at once, with a warning.
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    // Records the targets; the framebuffer is bound by the next clear or draw. The same
+    // targets again change and count nothing.
+    void SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel,
+                          CubemapFace face) override;
+    // Only through APPLE's multisample resolve.
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    // Marks a surface of the active target: its contents are discarded when the target is
+    // left and it is cleared when next bound. Other surfaces are left alone.
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    // Viewport and scissor reach GL when the active target is bound.
+    void SetViewport(int x, int y, int width, int height) override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    // Read-backs and grabs (ReadbackGLES20.cpp).
+    bool ReadbackImage(ImageDescription& image, int x, int y, int width, int height, int destX, int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+
+    RenderSurfaceBase* CreateNativeSurface(RenderSurfaceBase* surface, bool color, GLuint texture,
+                                           GLuint renderbuffer, int width, int height, bool is32Bit, int samples,
+                                           bool backBuffer) override;
+    void DestroyNativeSurface(RenderSurfaceBase* surface) override;
+    void RegisterNativeFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, GLuint framebuffer) override;
+    void UpdateNativeBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void SetNativeBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+
+    // The surface's format; the back buffer's for null and back-buffer surfaces.
+    RenderTextureFormat GetSurfaceFormat(const RenderSurfaceBase* surface);
+    // The GL framebuffer of a set, made (and entered in the map) on first use.
+    GLuint GetFramebuffer(const RenderTargetSetGLES20& set);
+    // Binds the active set when it is not bound yet: its framebuffer, the saved viewport and
+    // scissor, the clear marks of its surfaces; regenerates the mip chain of the colour
+    // surface left when it asks for that.
+    void BindActiveRenderTarget();
+    const RenderTargetStateGLES20& GetTargetState() const { return m_Targets; }
 
     // Textures (TexturesGLES20.cpp). A unit other than the selected one is selected even
     // when it already holds the texture; 2D and cube textures are bound, other dimensions
@@ -37,10 +91,16 @@ public:
     // Volume textures do not exist on OpenGL ES 2: reported.
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
                          TextureFormat format, int mipCount, uint32_t uploadFlags) override;
-    // The back buffer's format when render textures take it, else ARGB32; ARGBHalf for HDR
-    // where it is supported.
+    // The active colour surface's format (the back buffer's from its colour bits) when
+    // render textures take it, else ARGB32; ARGBHalf for HDR where it is supported.
     RenderTextureFormat GetDefaultRenderTextureFormat() override;
     RenderTextureFormat GetDefaultHDRRenderTextureFormat() override;
+
+protected:
+    void InvalidateRenderTarget() override;
+    void BindPendingRenderTarget() override { BindActiveRenderTarget(); }
+    bool ActiveColorSurfaceTakesColor() const override;
+    bool ActiveColorSurfaceIsMultisampled() const override;
 
 private:
     // Where the implementation needs it, one glFinish a frame before the first upload into
@@ -49,8 +109,32 @@ private:
     // The back buffer's format from the default framebuffer's colour bits, read once.
     RenderTextureFormat GetBackBufferFormat();
 
+    // Render-target steps (RenderSurfaceGLES20.cpp).
+    RenderTargetSetGLES20 MakeSet(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                  int mipLevel, int face) const;
+    // Reads the default framebuffer's binding, colour and depth formats once.
+    void DiscoverDefaultFramebuffer();
+    // Consumes the discard marks of the bound set's first colour and depth surfaces.
+    void DiscardBoundMarks();
+    void DiscardAttachments(bool color, bool depth, bool backBufferOnZero);
+    void ReleaseRenderSurface(RenderSurfaceGLES20* surface);
+    // Forgets every framebuffer whose set holds the surface: detached and deleted unless the
+    // shell owns it.
+    void ForgetFramebuffersOf(const RenderSurfaceBase* surface);
+    void FillColorSurface(RenderSurfaceGLES20& surface, TextureID texture, int width, int height, int samples,
+                          TextureDimension dimension, RenderTextureFormat format, uint32_t createFlags);
+    void FillDepthSurface(RenderSurfaceGLES20& surface, TextureID texture, int width, int height, int samples,
+                          DepthBufferFormat format, uint32_t createFlags);
+    // APPLE's resolve of the bound framebuffer into the destination's texture.
+    void ResolveIntoSurface(RenderSurfaceGLES20& destination);
+    // A single-sample copy of the active multisampled colour surface, resolved and bound;
+    // null when the active surface is not multisampled or APPLE's resolve is missing.
+    RenderSurfaceGLES20* CreateResolvedCopy();
+
     bool m_ReuploadFinished = false;
-    RenderTextureFormat m_BackBufferFormat = -1;
+    RenderTargetStateGLES20 m_Targets;
+    // Set once creation has made the back-buffer records: InvalidateState binds from then on.
+    bool m_TargetsReady = false;
 
     // SetBlendState past its early return.
     [[gnu::noinline]] void BindBlendState(const GLESBlendState* state, float alphaRef);

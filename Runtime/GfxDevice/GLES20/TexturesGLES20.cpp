@@ -346,30 +346,23 @@ void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, 
 
 RenderTextureFormat GfxDeviceGLES20::GetBackBufferFormat()
 {
-    if (m_BackBufferFormat >= 0)
-        return m_BackBufferFormat;
+    if (m_Targets.backBufferFormat >= 0)
+        return m_Targets.backBufferFormat;
     GLint red = 0, green = 0, blue = 0, alpha = 0;
     gGL.glGetIntegerv(GL_RED_BITS, &red);
     gGL.glGetIntegerv(GL_GREEN_BITS, &green);
     gGL.glGetIntegerv(GL_BLUE_BITS, &blue);
     gGL.glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    struct Bits
-    {
-        GLint red, green, blue, alpha;
-        RenderTextureFormat format;
-    };
-    const Bits kFormats[] = {{4, 4, 4, 4, 5}, {5, 5, 5, 1, 6}, {5, 6, 5, 0, 4}};
-    m_BackBufferFormat = 0;
-    for (const Bits& bits : kFormats)
-        if (bits.red == red && bits.green == green && bits.blue == blue && bits.alpha == alpha)
-            m_BackBufferFormat = bits.format;
-    return m_BackBufferFormat;
+    m_Targets.backBufferFormat = RenderTextureFormatFromBitsGLES20(red, green, blue, alpha);
+    return m_Targets.backBufferFormat;
 }
 
 RenderTextureFormat GfxDeviceGLES20::GetDefaultRenderTextureFormat()
 {
-    RenderTextureFormat format = GetBackBufferFormat();
-    return gGraphicsCaps.supportsRenderTextureFormat[format] ? format : 0;
+    RenderTextureFormat format = GetSurfaceFormat(GetActiveRenderColorSurface(0));
+    return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format]
+               ? format
+               : 0;
 }
 
 RenderTextureFormat GfxDeviceGLES20::GetDefaultHDRRenderTextureFormat()

@@ -7,6 +7,20 @@
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 {
     FinishCreation("Creating OpenGL ES 3.0 graphics device\n");
+    // Last, the back buffer's stand-ins.
+    m_BackBufferColorDummy.reset(new DummyRenderSurfaceGLES30(0, 0, true));
+    m_BackBufferColorDummy->backBuffer = 1;
+    m_BackBufferDepthDummy.reset(new DummyRenderSurfaceGLES30(0, 0, false));
+    m_BackBufferDepthDummy->backBuffer = 1;
+    SetBackBufferColorSurface(m_BackBufferColorDummy.get());
+    SetBackBufferDepthSurface(m_BackBufferDepthDummy.get());
+}
+
+GfxDeviceGLES30::~GfxDeviceGLES30()
+{
+    m_FramebufferCache.reset();
+    m_BackBufferColor = nullptr;
+    m_BackBufferDepth = nullptr;
 }
 
 void GfxDeviceGLES30::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
@@ -21,8 +35,9 @@ void GfxDeviceGLES30::BindBlendState(const GLESBlendState* state, float alphaRef
     m_State.blendState = state;
     if (state == nullptr)
         return;
-    ApplyBlendState(*state, (int)(state->sourceState.renderTargetWriteMask & 15), true, state->alphaFunction,
-                    alphaRef);
+    // A framebuffer without colour takes no colour writes.
+    const int mask = ActiveColorSurfaceTakesColor() ? (int)(state->sourceState.renderTargetWriteMask & 15) : 0;
+    ApplyBlendState(*state, mask, true, state->alphaFunction, alphaRef);
 }
 
 void GfxDeviceGLES30::EndFrame()

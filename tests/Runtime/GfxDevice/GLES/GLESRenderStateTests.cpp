@@ -52,6 +52,9 @@ protected:
     {
         m_Recorder.SetProfile(Profile());
         GfxDeviceGLES& device = MakeDevice(GetParam());
+        // The back buffer bound, as the first clear or draw binds it on the OpenGL ES 2
+        // device: the calls that follow are the states' alone.
+        device.Clear(0, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
         m_Recorder.Clear();
         return device;
     }
@@ -404,8 +407,8 @@ TEST_F(GLES20RenderStates, ADepthOnlyTargetTakesNoColour)
 {
     m_Recorder.SetProfile(GLESProfile::GLES20());
     GfxDeviceGLES& device = MakeDevice(kGfxRendererOpenGLES20);
-    RenderSurfaceBase depthOnly;
-    RenderSurfaceBase depthBuffer;
+    RenderSurfaceGLES20 depthOnly;
+    RenderSurfaceGLES20 depthBuffer;
     RenderSurfaceBase* colors[] = {&depthOnly};
     device.SetRenderTargets(1, colors, &depthBuffer, 0, kCubeFaceUnknown);
     m_Recorder.Clear();
@@ -418,7 +421,7 @@ TEST_F(GLES20RenderStates, ADepthOnlyTargetTakesNoColour)
 
     // A surface that takes colour, and a multisampled one on a device that needs full masks
     // while blending.
-    RenderSurfaceBase color;
+    RenderSurfaceGLES20 color;
     color.colorSurface = 1;
     color.samples = 4;
     colors[0] = &color;
