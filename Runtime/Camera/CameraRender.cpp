@@ -92,7 +92,7 @@ void Camera::PrepareRender(int renderFlags)
 
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0 && device != nullptr)
     {
-        m_CurrentTargetTexture = RenderTexture::GetUsableTarget(m_CurrentTargetTexture);
+        m_CurrentTargetTexture = RenderTexture::EnsureCreatedForActivation(m_CurrentTargetTexture);
         ActivateTarget();
         // Another display would be its own target with its own viewport; this platform
         // draws every camera on the main one.

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture/RenderTextureScreen.h"
 
 namespace
 {
@@ -217,16 +220,44 @@ static void SetWindowRectFromDevice(int x, int y, int width, int height)
         s_RenderManager->SetWindowRect(Rectf((float)x, (float)y, (float)width, (float)height));
 }
 
+namespace
+{
+// What render textures ask of the cameras (RenderTextureScreen.h).
+bool BackBufferViewport(RectInt& viewport)
+{
+    GfxDevice* device = PeekGfxDevice();
+    if (s_RenderManager == nullptr || device == nullptr)
+        return false;
+    viewport = RoundRectToInt(s_RenderManager->GetWindowRect());
+    FlipRectForDevice(*device, viewport);
+    return true;
+}
+
+bool CurrentCameraRect(RectInt& rect)
+{
+    Camera* camera = s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    rect = RoundRectToInt(camera->GetRenderRectangle(true));
+    return true;
+}
+} // namespace
+
 void InitializeRenderManager()
 {
     if (s_RenderManager == nullptr)
         s_RenderManager = new RenderManager();
     SetWindowRectSetter(SetWindowRectFromDevice);
+    RenderTextureScreen screen;
+    screen.getBackBufferViewport = BackBufferViewport;
+    screen.getCurrentCameraRect = CurrentCameraRect;
+    SetRenderTextureScreen(&screen);
 }
 
 void CleanupRenderManager()
 {
     SetWindowRectSetter(nullptr);
+    SetRenderTextureScreen(nullptr);
     delete s_RenderManager;
     s_RenderManager = nullptr;
 }

@@ -46,6 +46,8 @@ struct GraphicsCaps
     // Render textures can be made and drawn into.
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
+    // Rendering into volume textures: no device of this system sets it.
+    bool hasRenderTo3D = false;
     // Depth buffers that can be sampled as textures.
     bool hasNativeDepthTexture = false;
     // Depth and stencil in one buffer.

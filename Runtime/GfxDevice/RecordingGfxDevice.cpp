@@ -108,6 +108,14 @@ void RecordingGfxDevice::FillCapabilities(GraphicsCaps& caps)
     caps.hasNativeDepthTexture = true;
     caps.hasPackedDepthStencil = true;
     caps.hasDepthStencilRenderTargets = true;
+    // Render textures as Metal's device makes them: every format but 10, multisampled
+    // (resolved into the texture), mip-mapped, sampled depth with stencil and shadow maps.
+    for (int format = 0; format < kRenderTextureFormatCount; ++format)
+        caps.supportsRenderTextureFormat[format] = format != 10;
+    caps.hasMultiSample = true;
+    caps.hasMipMappedRenderTextures = true;
+    caps.hasStencilInDepthTexture = true;
+    caps.hasNativeShadowMap = true;
     // As the Metal device it stands in for: clears of part of a target draw a quad.
     caps.clearClipsToViewport = false;
 }

@@ -26,6 +26,7 @@
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
@@ -49,7 +50,18 @@ const char* const kPlayerEngineVersion = "4.6.3p1 (3b41c07d95e2)";
 namespace
 {
 bool s_EngineGraphicsInitialized = false;
-PlayerEngineHooks s_EngineHooks = {};
+
+void ReleaseAllTemporaryRenderTextures()
+{
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->ReleaseAllTempBuffers();
+}
+
+// The temporary render textures' steps are the engine's own; the other neighbours install
+// theirs as they are built.
+PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
+                                   .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
+                                   .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
 
 inline void Call(PlayerLoopHook hook)
 {
@@ -175,11 +187,20 @@ void RenderAllCameras()
     }
 }
 
+// Once a frame the pool destroys the temporary render textures nobody asked for during 15
+// frames.
+void ReleaseUnusedTemporaryRenderTextures()
+{
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->ReleaseUnusedTempBuffers(15);
+}
+
 void SetRenderingLoopHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
+    hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
 }
 
 // Procedural textures sit below the player: the frame's first step reaches them through
