@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
@@ -28,6 +30,21 @@ void UseMesh(Mesh& mesh)
     mesh.GetTriangles(triangles);
     mesh.RecalculateBounds();
     mesh.GetSharedVBO(0x3F);
+}
+
+// A render texture read is used as a camera would: made the target (created on the way),
+// grabbed into, discarded, released; with the capabilities of a device that makes render
+// textures.
+void UseRenderTexture(RenderTexture& texture)
+{
+    const GraphicsCaps saved = gGraphicsCaps;
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+    RenderTexture::SetActive(&texture, 0, -1, 0);
+    texture.GrabPixels(-1, 0, 16, 16);
+    texture.DiscardContents();
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    texture.Release();
+    gGraphicsCaps = saved;
 }
 
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
@@ -56,6 +73,8 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
                 UseMesh(*mesh);
+            if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
+                UseRenderTexture(*texture);
         }
     }
     for (Object* object : objects)

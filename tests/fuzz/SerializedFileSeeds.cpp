@@ -14,6 +14,7 @@
 #include "tests/Runtime/Physics/JointStoredForms.h"
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
+#include "tests/common/StoredFormBuilder.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -420,6 +421,72 @@ void AddCameras(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassGraphicsSettings, StoredGraphicsSettings({}));
 }
 
+struct StoredRenderTextureValues
+{
+    const char* name = "Target";
+    int32_t width = 256, height = 256, antiAliasing = 1, depthFormat = 2, colorFormat = 0;
+    uint8_t mipMap = 0, generateMips = 1, srgb = 0;
+    int32_t filterMode = 1, aniso = 1;
+    float mipBias = 0.0f;
+    int32_t wrapMode = 1;
+};
+
+// The name, then the render texture's fields in their stored order (depth before colour).
+dynamic_array<uint8_t> StoredRenderTexture(const StoredRenderTextureValues& v)
+{
+    StoredFormBuilder stored;
+    stored.String(v.name).Int(v.width).Int(v.height).Int(v.antiAliasing).Int(v.depthFormat).Int(v.colorFormat);
+    stored.Byte(v.mipMap).Byte(v.generateMips).Byte(v.srgb).Align();
+    stored.Int(v.filterMode).Int(v.aniso).Floats({v.mipBias}).Int(v.wrapMode);
+    return stored.Bytes();
+}
+
+// Render textures of sizes no device makes (none, negative, a billion, not powers of two past
+// the largest), anti-aliasing, depth and colour formats out of range, a depth texture asking
+// for mip maps, settings out of their ranges.
+void AddRenderTextures(SerializedFileWriter& writer)
+{
+    StoredRenderTextureValues none;
+    none.width = none.height = 0;
+    none.antiAliasing = 0;
+    AddStored(writer, 1, kClassRenderTexture, StoredRenderTexture(none));
+    StoredRenderTextureValues huge;
+    huge.width = huge.height = 1 << 30;
+    huge.antiAliasing = 1000;
+    huge.depthFormat = 7;
+    huge.colorFormat = 11;
+    huge.mipMap = 1;
+    AddStored(writer, 2, kClassRenderTexture, StoredRenderTexture(huge));
+    StoredRenderTextureValues negative;
+    negative.width = -5;
+    negative.height = -100000;
+    negative.antiAliasing = -3;
+    negative.depthFormat = -1;
+    negative.colorFormat = -3;
+    AddStored(writer, 3, kClassRenderTexture, StoredRenderTexture(negative));
+    StoredRenderTextureValues large;
+    large.width = 30000;
+    large.height = 20000;
+    large.antiAliasing = 8;
+    large.srgb = 0xFF;
+    AddStored(writer, 4, kClassRenderTexture, StoredRenderTexture(large));
+    StoredRenderTextureValues formats;
+    formats.colorFormat = 99;
+    formats.filterMode = 99;
+    formats.wrapMode = 7;
+    formats.aniso = -1;
+    formats.mipBias = std::numeric_limits<float>::quiet_NaN();
+    AddStored(writer, 5, kClassRenderTexture, StoredRenderTexture(formats));
+    StoredRenderTextureValues depth;
+    depth.width = 100;
+    depth.height = 60;
+    depth.colorFormat = 1;
+    depth.depthFormat = 0;
+    depth.mipMap = 1;
+    depth.antiAliasing = 4;
+    AddStored(writer, 6, kClassRenderTexture, StoredRenderTexture(depth));
+}
+
 Mesh* NewMesh(const char* name, const std::vector<Vector3f>& positions, const std::vector<uint32_t>& indices)
 {
     Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
@@ -571,6 +638,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter controllers;
     AddControllersAndMeshColliders(controllers);
     seeds.emplace_back("controllers", Finish(controllers));
+
+    SerializedFileWriter renderTextures;
+    AddRenderTextures(renderTextures);
+    seeds.emplace_back("render_textures", Finish(renderTextures));
     return seeds;
 }
 

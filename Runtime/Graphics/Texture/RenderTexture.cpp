@@ -169,6 +169,8 @@ void RenderTexture::AfterLoad(AfterLoadMode mode)
     m_Height = std::max(m_Height, 1);
     m_VolumeDepth = std::max(m_VolumeDepth, 1);
     m_AntiAliasing = std::clamp(m_AntiAliasing, 1, 8);
+    // A damaged file's depth format would reach the device's tables.
+    m_DepthFormat = std::clamp(m_DepthFormat, 0, 2);
     const bool depthFormat = isDepthRenderTextureFormat(m_ColorFormat);
     if (depthFormat)
         m_MipMap = false;
