@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/GLES/GLESRenderTargets.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
@@ -34,6 +35,8 @@
 namespace
 {
 std::unique_ptr<InputDeviceSource> s_InputSource;
+// The back buffer the shell makes when its context has no surface to draw into.
+std::unique_ptr<GLESOffscreenBackBuffer> s_OwnBackBuffer;
 
 [[noreturn]] void FailStartup(const char* what)
 {
@@ -69,6 +72,7 @@ void SetShellServiceHooks(bool installed)
 // back to the engine's heap as the context goes.
 void EndGraphicsContext()
 {
+    s_OwnBackBuffer.reset();
     apple::DestroyGLESContext();
 }
 } // namespace
@@ -116,6 +120,13 @@ void ShellInitEngineGraphics()
 {
     if (!InitializeGfxDevice())
         FailStartup("gfx device intialization failed");
+    // A headless context without a surface has no framebuffer 0 to draw into.
+    if (apple::HasGLESContext() && !apple::HasGLESSurface())
+    {
+        int width = 0, height = 0;
+        apple::GetHeadlessGLESSurfaceSize(width, height);
+        s_OwnBackBuffer = std::make_unique<GLESOffscreenBackBuffer>(width, height);
+    }
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
 }
@@ -234,7 +245,7 @@ int RunOrmelApplication(bool wantWindow)
     apple::KeyboardSetWindow(nullptr);
     apple::SetOpenURLHandler(nullptr);
     // The context goes before the window it draws into.
-    apple::DestroyGLESContext();
+    EndGraphicsContext();
     apple::SetGLESWindow(nullptr);
     if (window != nullptr)
         SDL_DestroyWindow(window);

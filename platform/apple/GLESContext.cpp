@@ -174,6 +174,17 @@ bool CreateGLESContext(int, bool)
     return s_State.window != nullptr ? CreateWindowContext() : CreateHeadlessContext();
 }
 
+void GetHeadlessGLESSurfaceSize(int& width, int& height)
+{
+    width = s_State.headlessWidth;
+    height = s_State.headlessHeight;
+}
+
+bool HasGLESSurface()
+{
+    return s_State.windowContext != nullptr || s_State.surface != EGL_NO_SURFACE;
+}
+
 const char* GetGLESContextFailure()
 {
     return s_State.failure.c_str();

@@ -21,6 +21,11 @@ void PrepareGLESWindowAttributes();
 void SetGLESWindow(SDL_Window* window);
 // The size of the headless surface (the shell's window size, 480 x 720, unless set).
 void SetHeadlessGLESSurfaceSize(int width, int height);
+void GetHeadlessGLESSurfaceSize(int& width, int& height);
+// Whether the context draws into a surface of its own (the window, or the headless
+// off-screen surface): framebuffer 0 then has storage. Without one the shell makes its own
+// back buffer.
+bool HasGLESSurface();
 
 // Prepares the main display's rendering surface and makes its OpenGL ES context current;
 // a context made before is only made current again. The version asked for is ignored:

@@ -13,6 +13,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
@@ -244,4 +245,31 @@ TEST_F(CameraScene, UpdateAllRenderersRefreshesTheRenderersWhoseTransformChanged
     DestroyObjectHighLevel(moved);
     UpdateAllRenderers();
     DestroyObjectHighLevel(mesh);
+}
+
+TEST_F(CameraScene, RenderTexturesTakeTheCurrentCamerasSizeAndTheWindowFromTheRenderManager)
+{
+    Camera* camera = MakeCamera("Main");
+    CreateTemporaryRenderTexturePool();
+    TemporaryRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
+    auto size = [&](int width, int height) {
+        RenderTexture* texture = pool.GetTempBuffer(width, height, 0, 0, 0, 1, 1);
+        return texture != nullptr ? std::vector<int>{texture->GetDataWidth(), texture->GetDataHeight()}
+                                  : std::vector<int>{};
+    };
+    Manager().SetCurrentCamera(camera);
+    EXPECT_EQ(size(0, 0), (std::vector<int>{1024, 768}));
+    EXPECT_EQ(size(-2, -2), (std::vector<int>{512, 384}));
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(size(-1, 300), (std::vector<int>{512, 768}));
+    Manager().SetCurrentCamera((Camera*)nullptr);
+    EXPECT_EQ(size(0, 0), std::vector<int>{}) << "no current camera";
+
+    // The back buffer takes the window as its viewport.
+    RenderTexture::SetActive(MakeRenderTexture(64, 64), 0, -1, 0);
+    EXPECT_EQ(Viewports().back(), (std::vector<int>{0, 0, 64, 64}));
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    EXPECT_EQ(Viewports().back(), (std::vector<int>{0, 0, 1024, 768}));
+    pool.ReleaseAllTempBuffers();
+    DestroyTemporaryRenderTexturePool();
 }
