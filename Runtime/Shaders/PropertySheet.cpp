@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Shaders/TexEnv.h"
 
@@ -41,6 +42,23 @@ void CreateGlobalProperties()
 
 namespace
 {
+// A render texture bound as a global texture draws whole: identity matrix, no tiling.
+void BindGlobalTexture(const char* name, Texture* texture)
+{
+    const FastPropertyName property(name);
+    PropertySheet& sheet = GetGlobalProperties();
+    TexEnv* environment = sheet.SetTexture(property, texture);
+    if (environment == nullptr)
+        return;
+    Matrix4x4SetIdentity(environment->matrix);
+    environment->matrixProperty = -1;
+    environment->identityMatrix = 1;
+    sheet.SetTextureScale(property, 1.0f, 1.0f);
+    sheet.SetTextureOffset(property, 0.0f, 0.0f);
+}
+
+const bool s_GlobalTextureBinder = (SetGlobalTextureBinder(BindGlobalTexture), true);
+
 Vector4f* BuiltinVector(int32_t id)
 {
     GfxDevice* device = PeekGfxDevice();

@@ -69,6 +69,7 @@ bool RendersWithoutFlip(const GfxDevice& device)
 }
 
 RenderTextureScreen s_Screen;
+GlobalTextureBinder s_GlobalTextureBinder = nullptr;
 
 // The device's reset drops every render texture's surfaces; they are made again on use.
 void InstallRenderTextureReloader(bool install)
@@ -97,6 +98,11 @@ void SetRenderTextureScreen(const RenderTextureScreen* screen)
 const RenderTextureScreen& GetRenderTextureScreen()
 {
     return s_Screen;
+}
+
+void SetGlobalTextureBinder(GlobalTextureBinder binder)
+{
+    s_GlobalTextureBinder = binder;
 }
 
 int32_t EstimateRenderTextureSize(int width, int height, int volumeDepth, RenderTextureFormat format,
@@ -210,6 +216,12 @@ void RenderTexture::AdjustTexelSizeForFlip(bool flipped)
         return;
     const float height = std::fabs(m_TexelSizeY);
     m_TexelSizeY = flipped ? height : -height;
+}
+
+void RenderTexture::SetGlobalShaderProperty(const char* name)
+{
+    if (s_GlobalTextureBinder != nullptr && name != nullptr)
+        s_GlobalTextureBinder(name, this);
 }
 
 // ---- Settings --------------------------------------------------------------------------------

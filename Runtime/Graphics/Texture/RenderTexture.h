@@ -34,6 +34,11 @@ enum : RenderTextureFormat
 int32_t EstimateRenderTextureSize(int width, int height, int volumeDepth, RenderTextureFormat format,
                                   DepthBufferFormat depthFormat, int dimension, bool mipMap);
 
+// How a render texture reaches the global shader properties, which stand above textures: the
+// shader system installs the binder (null uninstalls).
+typedef void (*GlobalTextureBinder)(const char* name, Texture* texture);
+void SetGlobalTextureBinder(GlobalTextureBinder binder);
+
 class RenderTexture : public Texture
 {
     ORMEL_DECLARE_OBJECT(RenderTexture, Texture)
@@ -135,6 +140,9 @@ public:
     // Unless the device renders into textures without a flip, the texel height becomes
     // positive when flipped and negative otherwise.
     void AdjustTexelSizeForFlip(bool flipped);
+    // Binds the texture to the global shader properties' texture of the name, with the
+    // identity matrix, scale (1, 1) and offset (0, 0); nothing while no binder is installed.
+    void SetGlobalShaderProperty(const char* name);
 
     // ---- The active target ----------------------------------------------------------------
     // Whether render textures can be used on this device.

@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/RenderTextureScreen.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -450,4 +452,32 @@ TEST(RenderTextureOnMesa, AntiAliasingOnTheOpenGLES2DeviceMakesOneSampleSurfaces
     DestroyGfxDevice();
     apple::SetRenderingAPIChoice(choice);
     gGraphicsCaps = saved;
+}
+
+TEST_F(RenderTextureTest, AGlobalShaderPropertyDrawsTheWholeTexture)
+{
+    RenderTexture* texture = Make(64, 32);
+    const FastPropertyName name("_GrabTexture");
+    Glintmark::PropertySheet& global = Glintmark::GetGlobalProperties();
+    // What an earlier user left: tiling, an offset and a matrix.
+    global.SetTexture(name, texture);
+    global.SetTextureScale(name, 2.0f, 3.0f);
+    global.SetTextureOffset(name, 0.5f, 0.25f);
+    Matrix4x4f matrix;
+    Matrix4x4SetIdentity(matrix);
+    matrix.m_Data[12] = 5.0f;
+    global.GetTexEnv(name)->SetMatrix(matrix);
+    global.SetTexture(name, nullptr);
+
+    texture->SetGlobalShaderProperty("_GrabTexture");
+    TexEnv* environment = global.GetTexEnv(name);
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment->texture, texture->GetTextureID());
+    EXPECT_EQ(environment->identityMatrix, 1);
+    EXPECT_EQ(environment->matrix.m_Data[12], 0.0f);
+    EXPECT_EQ(environment->scaleX, 1.0f);
+    EXPECT_EQ(environment->scaleY, 1.0f);
+    EXPECT_EQ(environment->offsetX, 0.0f);
+    EXPECT_EQ(environment->offsetY, 0.0f);
+    global.SetTexture(name, nullptr);
 }
