@@ -72,6 +72,9 @@ public:
     // surface left when it asks for that.
     void BindActiveRenderTarget();
     const RenderTargetStateGLES20& GetTargetState() const { return m_Targets; }
+    // After a lost context: every framebuffer name is dead; the map is emptied without a GL
+    // call and the back buffer is framebuffer 0 again, to be bound anew.
+    void ForgetFramebuffers();
 
     // Textures (TexturesGLES20.cpp). A unit other than the selected one is selected even
     // when it already holds the texture; 2D and cube textures are bound, other dimensions

@@ -511,6 +511,14 @@ void GfxDeviceGLES20::BindActiveRenderTarget()
     }
 }
 
+void GfxDeviceGLES20::ForgetFramebuffers()
+{
+    m_Targets.framebuffers.clear();
+    m_Targets.shellFramebuffers.clear();
+    m_Targets.framebuffers[m_Targets.backBufferSet] = 0;
+    m_Targets.bindingCurrent = false;
+}
+
 void GfxDeviceGLES20::InvalidateRenderTarget()
 {
     if (m_TargetsReady)

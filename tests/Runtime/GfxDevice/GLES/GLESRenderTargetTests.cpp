@@ -569,3 +569,29 @@ TEST_F(GLESRenderTargets, GLES30ScreenshotsReadColourFormatsGLReadsAsBytes)
     for (RenderSurfaceBase* surface : {half, bytes, multisampled})
         device.DestroyRenderSurface(surface);
 }
+
+TEST_F(GLESRenderTargets, AfterALostContextFramebuffersAreForgottenWithoutAGLCall)
+{
+    for (GfxRendererKind kind : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        GfxDeviceGLES& device =
+            Make(kind, kind == kGfxRendererOpenGLES20 ? GLESProfile::GLES20() : GLESProfile::GLES30());
+        RenderSurfaceBase* color = Color(device, 8, 8);
+        Bind(device, color, nullptr);
+        m_Recorder.Clear();
+        if (kind == kGfxRendererOpenGLES20)
+            static_cast<GfxDeviceGLES20&>(device).ForgetFramebuffers();
+        else
+            static_cast<GfxDeviceGLES30&>(device).ForgetFramebuffers();
+        EXPECT_TRUE(m_Recorder.Calls().empty()) << m_Recorder.Text();
+        // The target is made anew when it is next bound.
+        RenderSurfaceBase* back = device.GetBackBufferColorSurface();
+        device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
+        Bind(device, color, nullptr);
+        EXPECT_EQ(m_Recorder.Count("glGenFramebuffers"), 1);
+        EXPECT_EQ(m_Recorder.Count("glDeleteFramebuffers"), 0);
+        m_Recorder.Clear();
+        device.DestroyRenderSurface(color);
+        EXPECT_EQ(m_Recorder.Count("glDeleteFramebuffers"), 1) << "only the new one";
+    }
+}
