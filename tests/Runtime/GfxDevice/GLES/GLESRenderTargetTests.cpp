@@ -88,7 +88,8 @@ TEST_F(GLESRenderTargets, GLES20SwitchesLazilyAndTheSameTargetsAgainChangeNothin
     EXPECT_TRUE(m_Recorder.Calls().empty()) << m_Recorder.Text();
     EXPECT_EQ(Changes(device), changes);
 
-    // Viewport and scissor set while the switch is pending wait for the bind.
+    // Viewport and scissor set while the switch is pending wait for the bind, which a draw
+    // makes as a clear does.
     device.SetViewport(1, 2, 30, 20);
     device.SetScissorRect(3, 4, 5, 6);
     EXPECT_EQ(m_Recorder.StateCalls(), (Calls{"glEnable(GL_SCISSOR_TEST)"}));
@@ -114,6 +115,15 @@ TEST_F(GLESRenderTargets, GLES20SwitchesLazilyAndTheSameTargetsAgainChangeNothin
     device.Clear(kGfxClearColor, kBlack, 1.0f, 0);
     EXPECT_EQ(m_Recorder.Count("glViewport"), 1);
     EXPECT_EQ(m_Recorder.Count("glBindFramebuffer"), 0);
+
+    // A draw binds a pending target too.
+    RenderSurfaceBase* back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
+    device.SetViewport(4, 4, 8, 8);
+    EXPECT_EQ(m_Recorder.Count("glBindFramebuffer"), 0);
+    device.PrepareDrawState(false);
+    EXPECT_EQ(m_Recorder.CallsTo("glBindFramebuffer"), (Calls{"glBindFramebuffer(GL_FRAMEBUFFER, 0)"}));
+    EXPECT_EQ(m_Recorder.CallsTo("glViewport").back(), "glViewport(4, 4, 8, 8)");
     device.DestroyRenderSurface(color);
     device.DestroyRenderSurface(depth);
 }
@@ -493,10 +503,19 @@ TEST_F(GLESRenderTargets, GLES30MultisampledColourIsARenderbufferWhoseTextureThe
 
     RenderSurfaceBase* back = device.GetBackBufferColorSurface();
     device.SetRenderTargets(1, &multisampled, nullptr, 0, kCubeFaceUnknown);
+    device.SetScissorRect(0, 0, 8, 8);
     m_Recorder.Clear();
     device.ResolveColorSurface(multisampled, resolved);
     EXPECT_EQ(m_Recorder.CallsTo("glBlitFramebuffer"),
               (Calls{"glBlitFramebuffer(0, 0, 64, 32, 0, 0, 64, 32, GL_COLOR_BUFFER_BIT, GL_NEAREST)"}));
+    // GL clips blits to the scissor: it is off around the blit and on again after.
+    const Calls states = m_Recorder.StateCalls();
+    auto off = std::find(states.begin(), states.end(), "glDisable(GL_SCISSOR_TEST)");
+    auto blit = std::find_if(states.begin(), states.end(),
+                             [](const std::string& call) { return call.rfind("glBlitFramebuffer", 0) == 0; });
+    auto on = std::find(states.begin(), states.end(), "glEnable(GL_SCISSOR_TEST)");
+    EXPECT_TRUE(off < blit && blit < on && on != states.end()) << m_Recorder.Text();
+    device.DisableScissor();
     EXPECT_EQ(m_Recorder.CallsTo("glBindFramebuffer").back(),
               "glBindFramebuffer(GL_FRAMEBUFFER, " +
                   Name(static_cast<GfxDeviceGLES30&>(device).GetCurrentFramebuffer()->name) + ")")
@@ -565,6 +584,18 @@ TEST_F(GLESRenderTargets, GLES30ScreenshotsReadColourFormatsGLReadsAsBytes)
               (Calls{"glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 8)"}));
     EXPECT_EQ(m_Recorder.CallsTo("glBlitFramebuffer"),
               (Calls{"glBlitFramebuffer(0, 0, 5, 6, 0, 0, 5, 6, GL_COLOR_BUFFER_BIT, GL_NEAREST)"}));
+    EXPECT_EQ(m_Recorder.Count("glReadPixels"), 1);
+
+    // Read-backs go through screenshots, inside the image only.
+    device.SetRenderTargets(1, &bytes, nullptr, 0, kCubeFaceUnknown);
+    ImageBuffer image(8, 8, kTexFormatRGB24);
+    memset(image.pixels, 0, (size_t)image.rowBytes * 8);
+    m_Recorder.Clear();
+    EXPECT_TRUE(device.ReadbackImage(image, 0, 0, 4, 4, 2, 3));
+    EXPECT_EQ(image.RowPointer(3)[2 * 3], 0x5A);
+    EXPECT_EQ(image.RowPointer(3)[1 * 3], 0);
+    EXPECT_FALSE(device.ReadbackImage(image, 0, 0, 4, 4, 5, 0));
+    EXPECT_FALSE(device.ReadbackImage(image, 0, 0, 4, 4, 0, -1));
     EXPECT_EQ(m_Recorder.Count("glReadPixels"), 1);
     for (RenderSurfaceBase* surface : {half, bytes, multisampled})
         device.DestroyRenderSurface(surface);

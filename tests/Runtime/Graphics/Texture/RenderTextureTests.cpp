@@ -299,12 +299,26 @@ TEST_F(RenderTextureTest, GrabsAreCutToTheTextureAndCountAsATargetChange)
     EXPECT_EQ(grab.Int(4), 32) << "54 cut to 32";
     EXPECT_EQ(grab.Int(5), 32);
     EXPECT_EQ(m_Device->GetFrameStats().GetCounters().renderTargetChanges, before + 1);
+
+    // Anti-aliasing on a device without multisampling: one-sample surfaces, no resolve
+    // surface, and grabs go into the colour surface.
+    gGraphicsCaps.hasMultiSample = false;
+    RenderTexture* antiAliased = Make(32, 32, kRTFormatARGB32, 2, 4);
+    Calls().Clear();
+    antiAliased->GrabPixels(0, 0, 8, 8);
+    EXPECT_EQ(antiAliased->GetResolveSurface(), nullptr);
+    ASSERT_EQ(Calls("GrabIntoRenderTexture").size(), 1u);
+    EXPECT_EQ(Calls("GrabIntoRenderTexture")[0].Pointer(0), antiAliased->GetColorSurface());
 }
 
 TEST_F(RenderTextureTest, ActivationAnswersNoChangeForTheSameTextureAndLeavesTheViewport)
 {
     RenderTexture* texture = Make(128, 64);
     EXPECT_FALSE(texture->IsCreated());
+    // Settings of a texture without surfaces make no device texture.
+    Calls().Clear();
+    texture->SetFilterMode(kTexFilterNearest);
+    EXPECT_EQ(Calls().Count("SetTextureParams"), 0);
     EXPECT_TRUE(RenderTexture::SetActive(texture, 0, -1, 0));
     EXPECT_TRUE(texture->IsCreated()) << "created on first activation";
     EXPECT_EQ(RenderTexture::GetActive(), texture);
