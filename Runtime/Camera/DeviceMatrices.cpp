@@ -1,9 +1,9 @@
 #include "Runtime/Camera/DeviceMatrices.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Math/FrustumGeometry.h"
 
 namespace
 {
@@ -82,31 +82,18 @@ void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType ty
     GetGfxDevice().SetWorldMatrixWithKind(matrix, type);
 }
 
-void ExtractProjectionPlanes(const Matrix4x4f& m, Vector4f outPlanes[6])
-{
-    // Row r of the matrix is (m(r, 0), m(r, 1), m(r, 2), m(r, 3)); the planes are the fourth
-    // row plus or minus the first three.
-    for (int plane = 0; plane < 6; ++plane)
-    {
-        const int row = plane / 2;
-        const float sign = (plane & 1) == 0 ? 1.0f : -1.0f;
-        float p[4];
-        for (int column = 0; column < 4; ++column)
-            p[column] = m.Get(3, column) + sign * m.Get(row, column);
-        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
-        outPlanes[plane] = Vector4f(p[0] * inverse, p[1] * inverse, p[2] * inverse, p[3] * inverse);
-    }
-}
-
 void SetCameraWorldClipPlanes(GfxDevice& device)
 {
     Matrix4x4f viewProjection = FromFloats(device.GetDeviceProjectionMatrix());
     Matrix4x4MultiplyInPlace(viewProjection, FromFloats(device.GetViewMatrix()));
-    Vector4f planes[6];
+    Plane planes[6];
     ExtractProjectionPlanes(viewProjection, planes);
     static const ClipPlaneParams params;
     BuiltinParamValues& values = device.GetBuiltinParamValues();
     for (int i = 0; i < 6; ++i)
-        values.SetVectorParam(params.indices[i], planes[i]);
+    {
+        const Plane& plane = planes[i];
+        values.SetVectorParam(params.indices[i],
+                              Vector4f(plane.m_Normal.x, plane.m_Normal.y, plane.m_Normal.z, plane.m_Distance));
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The device's world, view and projection matrices as the cameras and drawing helpers set
 // them: kept and put back around extra drawing, a full-screen orthographic view, the
-// world matrix with its transform type, and the camera's clip planes that shaders read.
+// world matrix with its transform type, and the camera's clip planes that shaders read
+// (ExtractProjectionPlanes of Runtime/Math/FrustumGeometry.h).
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Vector4.h"
@@ -45,8 +46,5 @@ void LoadFullScreenOrthoMatrix(bool skipOffset, GfxDevice& device, float zNear, 
 // Loads an object's world matrix with its normalisation and back-face mode.
 void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType type);
 
-// The six planes of a projection (left, right, bottom, top, near, far), normals inwards and
-// of unit length, distance in w: a point p is inside when n·p + w >= 0.
-void ExtractProjectionPlanes(const Matrix4x4f& matrix, Vector4f outPlanes[6]);
 // The planes of the device's projection × view into "ormel_CameraWorldClipPlanes0" to "5".
 void SetCameraWorldClipPlanes(GfxDevice& device);

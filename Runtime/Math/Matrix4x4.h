@@ -8,6 +8,7 @@
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 
 struct Matrix4x4f
 {
@@ -80,6 +81,28 @@ inline void Matrix4x4MultiplyInPlace(Matrix4x4f& m, const Matrix4x4f& o)
         result[c] = lhs[0] * rhs[0] + lhs[1] * rhs[1] + lhs[2] * rhs[2] + lhs[3] * rhs[3];
     }
     std::memcpy(m.m_Data, result, sizeof(result));
+}
+
+// m * (p, 1), the full four rows.
+inline Vector4f MultiplyPoint4(const Matrix4x4f& m, const Vector3f& p)
+{
+    return Vector4f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3),
+                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
+                    m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3),
+                    m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3));
+}
+// m * (p, 1) divided by its w. A w within 1e-7 of 0 gives (0, 0, 0) and false rather than an
+// infinity.
+inline bool PerspectiveMultiplyPoint3(const Matrix4x4f& m, const Vector3f& p, Vector3f& out)
+{
+    const Vector4f v = MultiplyPoint4(m, p);
+    if (!(v.w > 1e-7f || v.w < -1e-7f))
+    {
+        out = Vector3f(0.0f, 0.0f, 0.0f);
+        return false;
+    }
+    out = Vector3f(v.x / v.w, v.y / v.w, v.z / v.w);
+    return true;
 }
 
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out);
