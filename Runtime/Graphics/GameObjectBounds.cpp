@@ -31,7 +31,7 @@ bool CalculateWorldBounds(Ormel::GameObject& gameObject, AABB& bounds)
 {
     if (Renderer* renderer = VisibleRenderer(gameObject))
     {
-        bounds = renderer->GetWorldAABB();
+        renderer->GetWorldAABB(bounds);
         return true;
     }
 
@@ -72,12 +72,7 @@ bool GetLocalBoundsForFitting(Ormel::GameObject& gameObject, AABB& bounds)
 {
     if (Renderer* renderer = VisibleRenderer(gameObject))
     {
-        if (renderer->IsTransformInfoOutOfDate())
-        {
-            renderer->UpdateTransformInfo();
-            renderer->ClearTransformInfoOutOfDate();
-        }
-        const Renderer::TransformInfo& info = renderer->GetTransformInfo();
+        const TransformInfo& info = renderer->GetUpdatedTransformInfo();
         Transform* transform = gameObject.QueryComponent<Transform>();
         Matrix4x4f matrix;
         if (transform != nullptr)

@@ -9,7 +9,10 @@ class MeshRenderer : public Renderer
 {
     ORMEL_DECLARE_OBJECT(MeshRenderer, Renderer)
 public:
-    explicit MeshRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Renderer(label, mode) {}
+    explicit MeshRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
+        : Renderer(kRendererMesh, label, mode)
+    {
+    }
 
     // The mesh filter's bounds, zero without a mesh.
     AABB GetLocalAABB() override;
@@ -18,7 +21,6 @@ public:
     // Null without a mesh filter or a mesh.
     Mesh* GetMesh() const;
 
-    RendererKind GetRendererKind() const override { return kRendererMesh; }
     void Render(int subMeshIndex, const VertexChannelMap& channels) override;
     // A batch of mesh renderers: their sub-meshes transformed into one dynamic batch. A batch
     // whose sub-meshes differ in topology, or pass what 16-bit indices reach, draws each alone.

@@ -19,7 +19,7 @@ public:
     };
 
     explicit ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
-        : Renderer(label, mode)
+        : Renderer(kRendererParticleSystem, label, mode)
     {
     }
 
@@ -27,7 +27,6 @@ public:
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
 
     AABB GetLocalAABB() override { return AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)); }
-    RendererKind GetRendererKind() const override { return kRendererParticleSystem; }
     // No particles yet: nothing is drawn.
     void Render(int, const VertexChannelMap&) override {}
     static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);

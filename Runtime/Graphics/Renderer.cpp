@@ -15,13 +15,9 @@ List<Renderer>& ChangedRenderers()
 }
 } // namespace
 
-Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), m_Enabled(1), m_IsVisible(false), m_TransformDirty(true), m_BoundsDirty(true),
-      m_ChangedNode(this)
+Renderer::Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode), BaseRenderer(type), m_Enabled(1), m_ChangedNode(this)
 {
-    Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
-    m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    m_TransformInfo.localAABB = m_TransformInfo.worldAABB;
 }
 
 void Renderer::SetMaterialAt(InstanceID material, int index)
@@ -38,21 +34,52 @@ InstanceID Renderer::GetMaterialAt(int index) const
     return index >= 0 && (size_t)index < m_Materials.size() ? m_Materials[(size_t)index] : 0;
 }
 
+PPtr<Material> Renderer::GetMaterial(int index) const
+{
+    return PPtr<Material>::FromInstanceID(GetMaterialAt(index));
+}
+
+int Renderer::GetLayer() const
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr ? (int)gameObject->GetLayer() : 0;
+}
+
+void Renderer::RendererBecameVisible()
+{
+    BaseRenderer::RendererBecameVisible();
+    MessageData data;
+    SendMessageAny(kBecameVisible, data);
+}
+
+void Renderer::RendererBecameInvisible()
+{
+    BaseRenderer::RendererBecameInvisible();
+    MessageData data;
+    SendMessageAny(kBecameInvisible, data);
+}
+
 void Renderer::UpdateTransformInfo()
 {
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    TransformScaleKind kind = kNoScaleTransform;
     if (transform != nullptr)
-        m_TransformInfo.worldMatrix = transform->GetLocalToWorldMatrix();
+        kind = transform->ComputeLocalToWorld(m_TransformInfo.worldMatrix);
     else
         Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
+    m_TransformInfo.transformType = kind;
+    float uniformScale = 1.0f;
+    if ((kind & 3) == kUniformScaleTransform)
+        ComputeTransformType(m_TransformInfo.worldMatrix, uniformScale, 0.00001f);
+    m_TransformInfo.invScale = 1.0f / uniformScale;
     m_TransformInfo.localAABB = GetLocalAABB();
     TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
 }
 
 void Renderer::MarkTransformInfoOutOfDate()
 {
-    m_TransformDirty = m_BoundsDirty = true;
+    SetTransformInfoDirty();
     if (!m_ChangedNode.IsInList())
         ChangedRenderers().PushBack(m_ChangedNode);
 }
@@ -68,16 +95,6 @@ void UpdateRenderersTransforms()
         renderer->UpdateTransformInfo();
         renderer->ClearTransformInfoOutOfDate();
     }
-}
-
-const AABB& Renderer::GetWorldAABB()
-{
-    if (IsTransformInfoOutOfDate())
-    {
-        UpdateTransformInfo();
-        ClearTransformInfoOutOfDate();
-    }
-    return m_TransformInfo.worldAABB;
 }
 
 namespace

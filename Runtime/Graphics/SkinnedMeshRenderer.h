@@ -16,7 +16,7 @@ class SkinnedMeshRenderer : public Renderer
     ORMEL_DECLARE_OBJECT(SkinnedMeshRenderer, Renderer)
 public:
     explicit SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
-        : Renderer(label, mode), m_Mesh(0), m_RootBone(0), m_Cloth(0)
+        : Renderer(kRendererSkinnedMesh, label, mode), m_Mesh(0), m_RootBone(0), m_Cloth(0)
     {
     }
 

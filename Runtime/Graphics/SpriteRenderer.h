@@ -10,7 +10,10 @@ class SpriteRenderer : public Renderer
 {
     ORMEL_DECLARE_OBJECT(SpriteRenderer, Renderer)
 public:
-    explicit SpriteRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Renderer(label, mode) {}
+    explicit SpriteRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
+        : Renderer(kRendererSprite, label, mode)
+    {
+    }
 
     void SetSprite(InstanceID sprite);
     // Null when there is none or it does not exist.
@@ -18,7 +21,6 @@ public:
     // The sprite's bounds, zero without a sprite.
     AABB GetLocalAABB() override;
 
-    RendererKind GetRendererKind() const override { return kRendererSprite; }
     // The sprite's quad through the dynamic buffer, placed by the device's world matrix.
     void Render(int subMeshIndex, const VertexChannelMap& channels) override;
     // A batch of sprite renderers: their quads, each placed by its own matrix, in one dynamic

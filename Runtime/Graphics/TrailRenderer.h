@@ -10,7 +10,7 @@ class TrailRenderer : public Renderer
     ORMEL_DECLARE_SERIALIZE(TrailRenderer)
 public:
     explicit TrailRenderer(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
-        : Renderer(label, mode), m_Time(5.0f), m_StartWidth(1.0f), m_EndWidth(1.0f)
+        : Renderer(kRendererTrail, label, mode), m_Time(5.0f), m_StartWidth(1.0f), m_EndWidth(1.0f)
     {
     }
 

@@ -2,6 +2,7 @@
 // Colours as the renderer takes them: four floats, nominally 0 to 1 and never clamped
 // here, and four bytes.
 
+#include <cmath>
 #include <cstdint>
 
 struct ColorRGBAf
@@ -35,4 +36,21 @@ inline ColorRGBA32 ColorToColor32(const ColorRGBAf& color)
 {
     return ColorRGBA32(NormalizedFloatToByte(color.r), NormalizedFloatToByte(color.g), NormalizedFloatToByte(color.b),
                        NormalizedFloatToByte(color.a));
+}
+
+// One channel of a colour stored in gamma space (sRGB) carried into linear space: the sRGB
+// curve up to 1, the plain 2.4 power from 1 on.
+inline float GammaToLinearSpace(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value < 1.0f)
+        return std::pow((value + 0.055f) / 1.055f, 2.4f);
+    return std::pow(value, 2.4f);
+}
+
+// Red, green and blue; alpha is no colour and stays.
+inline ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color)
+{
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }

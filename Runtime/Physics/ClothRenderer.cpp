@@ -32,7 +32,7 @@ void Write(uint8_t* at, const T& value)
 } // namespace
 
 ClothRenderer::ClothRenderer(MemoryLabel label, ObjectCreationMode mode)
-    : Renderer(label, mode), m_PauseWhenNotVisible(true), m_VBO(nullptr), m_BufferChannels(0), m_MissingChannels(0),
+    : Renderer(kRendererCloth, label, mode), m_PauseWhenNotVisible(true), m_VBO(nullptr), m_BufferChannels(0), m_MissingChannels(0),
       m_Bounds(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)), m_BoundsStale(true), m_Paused(false)
 {
 }
@@ -137,7 +137,10 @@ void ClothRenderer::UpdateTransformInfo()
 {
     if (m_BoundsStale)
         RefreshClothData();
+    // The simulated vertices are in world space already.
     Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
+    m_TransformInfo.transformType = kNoScaleTransform;
+    m_TransformInfo.invScale = 1.0f;
     m_TransformInfo.worldAABB = m_Bounds;
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;

@@ -1,9 +1,11 @@
 #include "Runtime/Shaders/Material.h"
 
 #include <cstring>
+#include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
 
 namespace
 {
@@ -22,23 +24,132 @@ Object* FindShader(const char* name)
 }
 }
 
+namespace
+{
+// What the live sheet holds of a colour.
+Vector4f LiveColor(const ColorRGBAf& color)
+{
+    const ColorRGBAf live = GetActiveColorSpace() == 1 ? GammaToLinearSpace(color) : color;
+    return Vector4f(live.r, live.g, live.b, live.a);
+}
+
+FastPropertyName Named(int32_t identifier)
+{
+    FastPropertyName name;
+    name.index = identifier;
+    return name;
+}
+
+template <class Map, class Value>
+bool FindValue(const Map& map, int32_t name, Value& value)
+{
+    auto found = map.find(name);
+    if (found == map.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+Glintmark::PropertySheet* NewSheet(Material* owner)
+{
+    auto* sheet = new Glintmark::PropertySheet();
+    sheet->SetOwner(owner);
+    return sheet;
+}
+} // namespace
+
+Material::Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_Properties(NewSheet(this))
+{
+}
+
+Material::~Material()
+{
+    m_Properties->SetOwner(nullptr);
+    m_Properties->Release();
+}
+
+void Material::SetColor(int32_t name, const ColorRGBAf& color)
+{
+    m_Colors[name] = color;
+    m_Properties->AddColorProperty(Named(name));
+    m_Properties->SetVector(Named(name), LiveColor(color));
+    m_PropertiesChanged = true;
+}
+
+void Material::SetFloat(int32_t name, float value)
+{
+    m_Floats[name] = value;
+    m_Properties->SetFloat(Named(name), value);
+    m_PropertiesChanged = true;
+}
+
+void Material::SetMatrix(int32_t name, const Matrix4x4f& value)
+{
+    m_Matrices[name] = value;
+    m_Properties->SetArray(Named(name), 16, value.m_Data);
+    m_PropertiesChanged = true;
+}
+
+bool Material::GetColor(int32_t name, ColorRGBAf& color) const
+{
+    return FindValue(m_Colors, name, color);
+}
+
+bool Material::GetFloat(int32_t name, float& value) const
+{
+    return FindValue(m_Floats, name, value);
+}
+
+bool Material::GetMatrix(int32_t name, Matrix4x4f& value) const
+{
+    return FindValue(m_Matrices, name, value);
+}
+
+void Material::RemoveColor(int32_t name)
+{
+    if (m_Colors.erase(name) != 0)
+        RebuildProperties();
+}
+
+void Material::RemoveFloat(int32_t name)
+{
+    if (m_Floats.erase(name) != 0)
+        RebuildProperties();
+}
+
+void Material::RemoveMatrix(int32_t name)
+{
+    if (m_Matrices.erase(name) != 0)
+        RebuildProperties();
+}
+
+void Material::RebuildProperties()
+{
+    m_Properties->SetOwner(nullptr);
+    m_Properties->Release();
+    m_Properties = NewSheet(this);
+    for (const auto& [name, color] : m_Colors)
+    {
+        m_Properties->AddColorProperty(Named(name));
+        m_Properties->SetVector(Named(name), LiveColor(color));
+    }
+    for (const auto& [name, value] : m_Floats)
+        m_Properties->SetFloat(Named(name), value);
+    for (const auto& [name, value] : m_Matrices)
+        m_Properties->SetArray(Named(name), 16, value.m_Data);
+    m_PropertiesChanged = true;
+}
+
 ColorRGBAf Material::GetColor(const char* name) const
 {
-    for (const auto& [key, color] : m_Colors)
-        if (key == name)
-            return color;
-    return ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    ColorRGBAf color(1.0f, 1.0f, 1.0f, 1.0f);
+    GetColor(FastPropertyName(name).index, color);
+    return color;
 }
 
 void Material::SetColor(const char* name, const ColorRGBAf& color)
 {
-    for (auto& [key, stored] : m_Colors)
-        if (key == name)
-        {
-            stored = color;
-            return;
-        }
-    m_Colors.emplace_back(name, color);
+    SetColor(FastPropertyName(name).index, color);
 }
 
 Material* Material::CreateInstanceFor(InstanceID renderer) const
@@ -49,6 +160,9 @@ Material* Material::CreateInstanceFor(InstanceID renderer) const
     copy->SetName((std::string(GetName()) + " (Instance)").c_str());
     copy->m_Shader = m_Shader;
     copy->m_Colors = m_Colors;
+    copy->m_Floats = m_Floats;
+    copy->m_Matrices = m_Matrices;
+    copy->RebuildProperties();
     copy->m_InstanceOwner = renderer;
     return copy;
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/Shader.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/DevicePropertySetters.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -20,6 +22,17 @@ Pass& SubShader::AddPass()
 {
     m_Passes.emplace_back();
     return m_Passes.back();
+}
+
+bool SubShader::UsesProperty(int32_t name) const
+{
+    return std::find(m_UsedProperties.begin(), m_UsedProperties.end(), name) != m_UsedProperties.end();
+}
+
+void SubShader::AddUsedProperty(int32_t name)
+{
+    if (!UsesProperty(name))
+        m_UsedProperties.push_back(name);
 }
 } // namespace Glintmark
 

@@ -1,8 +1,9 @@
 #pragma once
-// A shader, as far as the device's helpers need one: sub-shaders of passes, each pass with
-// the render states it binds and the channel map its programs read. The current sub-shader
-// is the one drawing uses. And the built-in clear shader, whose eight passes clear each
-// combination of colour, depth and stencil.
+// A shader, as far as the device's helpers and the render loops need one: sub-shaders of
+// passes and the properties those passes use, each pass with the render states it binds and
+// the channel map its programs read. The current sub-shader is the one drawing uses. And the
+// built-in clear shader, whose eight passes clear each combination of colour, depth and
+// stencil.
 
 #include <vector>
 
@@ -39,8 +40,14 @@ public:
     const Pass& GetPass(int index) const { return m_Passes[(size_t)index]; }
     Pass& AddPass();
 
+    // The identifiers of the properties its passes use, each once.
+    const std::vector<int32_t>& GetUsedProperties() const { return m_UsedProperties; }
+    bool UsesProperty(int32_t name) const;
+    void AddUsedProperty(int32_t name);
+
 private:
     std::vector<Pass> m_Passes;
+    std::vector<int32_t> m_UsedProperties;
 };
 } // namespace Glintmark
 

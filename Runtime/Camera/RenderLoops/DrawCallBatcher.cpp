@@ -12,7 +12,7 @@ const size_t kInitialEntries = 128;
 
 bool KindCanBatch(const Renderer& renderer)
 {
-    switch (renderer.GetRendererKind())
+    switch (renderer.GetRendererType())
     {
     case kRendererMesh:
     case kRendererSprite:
@@ -36,7 +36,7 @@ void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark:
 {
     if (renderer == nullptr || pass == nullptr)
         return;
-    RendererKind kind = renderer->GetRendererKind();
+    RendererType kind = renderer->GetRendererType();
     if (pass != m_Pass || kind != m_Kind)
     {
         Flush();
@@ -82,5 +82,5 @@ void DrawCallBatcher::Flush()
     }
     m_Entries.clear();
     m_Pass = nullptr;
-    m_Kind = kRendererOther;
+    m_Kind = kRendererUnknown;
 }

@@ -31,5 +31,5 @@ public:
 private:
     std::vector<BatchInstanceData> m_Entries;
     const Glintmark::Pass* m_Pass = nullptr;
-    RendererKind m_Kind = kRendererOther;
+    RendererType m_Kind = kRendererUnknown;
 };

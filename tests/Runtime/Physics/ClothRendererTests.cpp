@@ -138,7 +138,8 @@ TEST_F(ClothRendererTest, TheBoundsEncloseTheSimulatedVerticesFromBeforeTheFirst
         return box.ToAABB();
     };
     // Freshly made: culling's first look already has them.
-    AABB world = renderer->GetWorldAABB();
+    AABB world;
+    renderer->GetWorldAABB(world);
     EXPECT_TRUE(Near(world.m_Center, Vector3f(0.0f, 5.0f, 0.0f)));
     EXPECT_TRUE(Near(world.m_Extent, Vector3f(1.0f, 0.0f, 1.0f)));
 
@@ -146,12 +147,12 @@ TEST_F(ClothRendererTest, TheBoundsEncloseTheSimulatedVerticesFromBeforeTheFirst
     ClothSteps(10);
     renderer->Render(0, Pass(1 | 2));
     EXPECT_TRUE(renderer->IsTransformInfoOutOfDate());
-    world = renderer->GetWorldAABB();
+    renderer->GetWorldAABB(world);
     const AABB expected = enclosed();
     EXPECT_LT(expected.m_Center.y, 5.0f);
     EXPECT_TRUE(Near(world.m_Center, expected.m_Center, 0.0f));
     EXPECT_TRUE(Near(world.m_Extent, expected.m_Extent, 0.0f));
-    const Renderer::TransformInfo& info = renderer->GetTransformInfo();
+    const TransformInfo& info = renderer->GetTransformInfo();
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
     EXPECT_EQ(std::memcmp(&info.worldMatrix, &identity, sizeof(identity)), 0);

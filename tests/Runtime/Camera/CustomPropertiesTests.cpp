@@ -1,0 +1,205 @@
+// A renderer's own property values applied to the material it draws with: which records reach
+// the material and how, colours in linear space, and the material's own values back for every
+// other renderer that shares it.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/Camera/RenderLoops/CustomProperties.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "tests/Runtime/Camera/DrawingTestSupport.h"
+
+namespace
+{
+// A renderer of the test's own: only its property values matter here.
+class ValuesRenderer : public BaseRenderer
+{
+public:
+    ValuesRenderer() : BaseRenderer(kRendererMesh) {}
+    void Render(int, const VertexChannelMap&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+
+    ValuesRenderer& Add(const char* name, std::initializer_list<float> values, int rows, int columns)
+    {
+        GetOrCreateCustomProperties().AddProperty(FastPropertyName(name).index, values.begin(), rows, columns, 1);
+        ComputeCustomPropertiesHash();
+        return *this;
+    }
+};
+
+int32_t Name(const char* name)
+{
+    return FastPropertyName(name).index;
+}
+
+const float* LiveVector(const Material& material, const char* name)
+{
+    const Vector4f* vector = material.GetProperties().FindVector(Name(name));
+    return vector != nullptr ? &vector->x : nullptr;
+}
+
+void ExpectColor(const Material& material, const char* name, const ColorRGBAf& expected)
+{
+    ColorRGBAf color;
+    ASSERT_TRUE(material.GetColor(Name(name), color)) << name;
+    EXPECT_FLOAT_EQ(color.r, expected.r) << name;
+    EXPECT_FLOAT_EQ(color.g, expected.g) << name;
+    EXPECT_FLOAT_EQ(color.b, expected.b) << name;
+    EXPECT_FLOAT_EQ(color.a, expected.a) << name;
+    const float* live = LiveVector(material, name);
+    ASSERT_NE(live, nullptr) << name;
+    EXPECT_FLOAT_EQ(live[0], expected.r) << name;
+    EXPECT_FLOAT_EQ(live[3], expected.a) << name;
+}
+
+// The player settings in their slot while it lives, with the device able to draw in linear
+// space.
+class PlayerSettingsInSlot
+{
+public:
+    explicit PlayerSettingsInSlot(int activeColorSpace) : m_Settings(kMemBaseObject), m_Caps(gGraphicsCaps)
+    {
+        m_Settings.m_ActiveColorSpace = activeColorSpace;
+        gGraphicsCaps.hasSRGBFormats = true;
+        SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
+    }
+    ~PlayerSettingsInSlot()
+    {
+        SetManagerInContext(kPlayerSettingsSlot, nullptr);
+        gGraphicsCaps = m_Caps;
+    }
+
+private:
+    PlayerSettings m_Settings;
+    GraphicsCaps m_Caps;
+};
+
+class CustomProperties : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shader = MakeObject<Shader>();
+        // Sub-shader 0 uses nothing; sub-shader 1 uses these.
+        shader->AddSubShader();
+        Glintmark::SubShader& used = shader->AddSubShader();
+        for (const char* name : {"_Color", "_Cutoff", "_Warp", "_MainTex", "_Offset"})
+            used.AddUsedProperty(Name(name));
+        material = MakeObject<Material>();
+        material->SetShader(shader->GetInstanceID());
+        material->SetColor(Name("_Color"), ColorRGBAf(1, 1, 1, 1));
+    }
+    void TearDown() override
+    {
+        PutBackRendererValues();
+        DestroyObjectHighLevel(material);
+        DestroyObjectHighLevel(shader);
+    }
+    Shader* shader = nullptr;
+    Material* material = nullptr;
+};
+
+TEST_F(CustomProperties, ColoursFloatsAndMatricesOfUsedPropertiesReachTheMaterial)
+{
+    ValuesRenderer renderer;
+    renderer.Add("_Color", {0.5f, 0.25f, 0, 1}, 1, 4)
+        .Add("_Cutoff", {0.75f}, 1, 1)
+        .Add("_Warp", {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 4, 5, 6, 1}, 4, 4)
+        .Add("_Offset", {1, 2}, 1, 2)          // a shape the loops do not apply
+        .Add("_Tint", {0, 1, 0, 1}, 1, 4);     // a property the sub-shader does not use
+    renderer.GetOrCreateCustomProperties().AddTexture(Name("_MainTex"), 2, 77);
+
+    // A sub-shader that uses nothing, one that does not exist: nothing is applied.
+    ApplyCustomProperties(renderer, *material, *shader, 0);
+    ApplyCustomProperties(renderer, *material, *shader, 2);
+    ApplyCustomProperties(renderer, *material, *shader, -1);
+    ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
+
+    ApplyCustomProperties(renderer, *material, *shader, 1);
+    ExpectColor(*material, "_Color", ColorRGBAf(0.5f, 0.25f, 0, 1));
+    float cutoff = 0;
+    EXPECT_TRUE(material->GetFloat(Name("_Cutoff"), cutoff));
+    EXPECT_EQ(cutoff, 0.75f);
+    ASSERT_NE(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
+    int count = 0;
+    const float* warp = material->GetProperties().GetArray(FastPropertyName("_Warp"), count);
+    ASSERT_NE(warp, nullptr);
+    ASSERT_EQ(count, 16);
+    EXPECT_EQ(warp[5], 2.0f);
+    EXPECT_EQ(warp[14], 6.0f);
+    // The texture record, the other shape and the unused property are left alone.
+    EXPECT_EQ(material->GetProperties().FindFloat(Name("_MainTex")), nullptr);
+    EXPECT_EQ(material->GetProperties().FindTexEnv(Name("_MainTex")), nullptr);
+    EXPECT_EQ(material->GetProperties().FindArray(Name("_Offset")), nullptr);
+    EXPECT_EQ(material->GetProperties().FindFloat(Name("_Offset")), nullptr);
+    ColorRGBAf tint;
+    EXPECT_FALSE(material->GetColor(Name("_Tint"), tint));
+}
+
+TEST_F(CustomProperties, ColoursGoLinearInTheLinearColourSpace)
+{
+    PlayerSettingsInSlot linear(1);
+    ValuesRenderer renderer;
+    renderer.Add("_Color", {0.5f, 0.04f, 2.0f, 0.5f}, 1, 4);
+    ApplyCustomProperties(renderer, *material, *shader, 1);
+    ColorRGBAf stored;
+    ASSERT_TRUE(material->GetColor(Name("_Color"), stored));
+    EXPECT_EQ(stored.r, 0.5f);
+    const float* live = LiveVector(*material, "_Color");
+    ASSERT_NE(live, nullptr);
+    EXPECT_NEAR(live[0], 0.2140411f, 1e-6f);
+    EXPECT_NEAR(live[1], 0.04f / 12.92f, 1e-7f);
+    EXPECT_NEAR(live[2], std::pow(2.0f, 2.4f), 1e-5f);
+    EXPECT_EQ(live[3], 0.5f);
+}
+
+TEST_F(CustomProperties, RenderersSharingAMaterialDrawWithTheirOwnValuesOrTheMaterials)
+{
+    ValuesRenderer red, plain, cutout;
+    red.Add("_Color", {1, 0, 0, 1}, 1, 4).Add("_Cutoff", {0.5f}, 1, 1).Add("_Color", {0, 0, 1, 1}, 1, 4);
+    cutout.Add("_Cutoff", {0.25f}, 1, 1);
+    EXPECT_EQ(plain.GetCustomPropertiesHash(), 0u);
+
+    // The later of two records of one name wins for the renderer's draw.
+    ApplyCustomProperties(red, *material, *shader, 1);
+    ExpectColor(*material, "_Color", ColorRGBAf(0, 0, 1, 1));
+    ASSERT_NE(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
+
+    // Without values: the material's own colour, and no cut-off, which it never had.
+    ApplyCustomProperties(plain, *material, *shader, 1);
+    ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
+    float cutoff;
+    EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
+
+    // Other values: its own cut-off over the material's own colour.
+    ApplyCustomProperties(red, *material, *shader, 1);
+    ApplyCustomProperties(cutout, *material, *shader, 1);
+    ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
+    ASSERT_TRUE(material->GetFloat(Name("_Cutoff"), cutoff));
+    EXPECT_EQ(cutoff, 0.25f);
+
+    // Once the camera has rendered, the material holds its own values again.
+    PutBackRendererValues();
+    ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
+    EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
+
+    // A material destroyed after a renderer's values reached it is passed over.
+    Material* gone = MakeObject<Material>();
+    ApplyCustomProperties(red, *gone, *shader, 1);
+    DestroyObjectHighLevel(gone);
+    PutBackRendererValues();
+}
+} // namespace
