@@ -10,82 +10,110 @@
 
 namespace
 {
+// The shapes applied, by their number of values: a colour (1 x 4), a float (1 x 1), a matrix
+// (4 x 4).
 enum ValueKind
 {
-    kColorValue,
-    kFloatValue,
-    kMatrixValue
+    kColorValue = 4,
+    kFloatValue = 1,
+    kMatrixValue = 16
 };
 
-// A material's value before a renderer replaced it: the value, or that it had none.
+// A value a renderer wrote into a material, and what the material held before: a value, or
+// nothing.
 struct ReplacedValue
 {
     int32_t name;
     ValueKind kind;
     bool had;
-    ColorRGBAf color;
-    float value;
-    Matrix4x4f matrix;
+    float before[16];
+    float written[16];
 };
 
 // By material, the values renderers replaced, in the order replaced. Keyed by instance
-// identifier, which no later material reuses: a material destroyed meanwhile is skipped.
+// identifier, which no later material reuses: a material destroyed meanwhile is passed over.
 std::unordered_map<InstanceID, std::vector<ReplacedValue>>& ReplacedValues()
 {
     static std::unordered_map<InstanceID, std::vector<ReplacedValue>> values;
     return values;
 }
 
-ReplacedValue Remember(const Material& material, int32_t name, ValueKind kind)
+bool Read(const Material& material, int32_t name, ValueKind kind, float* values)
 {
-    ReplacedValue replaced = {};
-    replaced.name = name;
-    replaced.kind = kind;
     switch (kind)
     {
     case kColorValue:
-        replaced.had = material.GetColor(name, replaced.color);
-        break;
-    case kFloatValue:
-        replaced.had = material.GetFloat(name, replaced.value);
-        break;
-    case kMatrixValue:
-        replaced.had = material.GetMatrix(name, replaced.matrix);
-        break;
+    {
+        ColorRGBAf color;
+        if (!material.GetColor(name, color))
+            return false;
+        const float channels[4] = {color.r, color.g, color.b, color.a};
+        std::memcpy(values, channels, sizeof(channels));
+        return true;
     }
-    return replaced;
+    case kFloatValue:
+        return material.GetFloat(name, *values);
+    case kMatrixValue:
+    {
+        Matrix4x4f matrix;
+        if (!material.GetMatrix(name, matrix))
+            return false;
+        std::memcpy(values, matrix.m_Data, sizeof(matrix.m_Data));
+        return true;
+    }
+    }
+    return false;
 }
 
-void PutBack(Material& material, const ReplacedValue& replaced)
+void Write(Material& material, int32_t name, ValueKind kind, const float* values)
 {
-    switch (replaced.kind)
+    switch (kind)
     {
     case kColorValue:
-        if (replaced.had)
-            material.SetColor(replaced.name, replaced.color);
-        else
-            material.RemoveColor(replaced.name);
+        material.SetColor(name, ColorRGBAf(values[0], values[1], values[2], values[3]));
         break;
     case kFloatValue:
-        if (replaced.had)
-            material.SetFloat(replaced.name, replaced.value);
-        else
-            material.RemoveFloat(replaced.name);
+        material.SetFloat(name, values[0]);
         break;
     case kMatrixValue:
-        if (replaced.had)
-            material.SetMatrix(replaced.name, replaced.matrix);
-        else
-            material.RemoveMatrix(replaced.name);
+        Matrix4x4f matrix;
+        std::memcpy(matrix.m_Data, values, sizeof(matrix.m_Data));
+        material.SetMatrix(name, matrix);
         break;
     }
 }
 
-// Backwards, so that a value replaced twice ends as it was first.
+void Remove(Material& material, int32_t name, ValueKind kind)
+{
+    switch (kind)
+    {
+    case kColorValue:
+        material.RemoveColor(name);
+        break;
+    case kFloatValue:
+        material.RemoveFloat(name);
+        break;
+    case kMatrixValue:
+        material.RemoveMatrix(name);
+        break;
+    }
+}
+
+// Backwards, so that a value replaced twice ends as it was first. A value changed since the
+// renderer wrote it (by a script, say) is someone else's and stays.
 void PutBackAll(Material& material, const std::vector<ReplacedValue>& values)
 {
     for (auto it = values.rbegin(); it != values.rend(); ++it)
-        PutBack(material, *it);
+    {
+        float current[16];
+        if (!Read(material, it->name, it->kind, current) ||
+            std::memcmp(current, it->written, (size_t)it->kind * sizeof(float)) != 0)
+            continue;
+        if (it->had)
+            Write(material, it->name, it->kind, it->before);
+        else
+            Remove(material, it->name, it->kind);
+    }
 }
 
 void PutBackMaterial(Material& material)
@@ -99,6 +127,21 @@ void PutBackMaterial(Material& material)
     std::vector<ReplacedValue> values = std::move(found->second);
     table.erase(found);
     PutBackAll(material, values);
+}
+
+bool KindOfShape(const PropertyBlockRecord& record, ValueKind& kind)
+{
+    if (record.textureDimension != 0)
+        return false;
+    if (record.rows == 1 && record.columns == 4)
+        kind = kColorValue;
+    else if (record.rows == 1 && record.columns == 1)
+        kind = kFloatValue;
+    else if (record.rows == 4 && record.columns == 4)
+        kind = kMatrixValue;
+    else
+        return false;
+    return true;
 }
 } // namespace
 
@@ -118,26 +161,17 @@ void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, con
     std::vector<ReplacedValue> replaced;
     for (const PropertyBlockRecord& record : properties->GetRecords())
     {
-        if (record.textureDimension != 0 || !subShader.UsesProperty(record.name))
+        ValueKind kind;
+        if (!KindOfShape(record, kind) || !subShader.UsesProperty(record.name))
             continue;
-        const float* v = values + record.offset;
-        if (record.rows == 1 && record.columns == 4)
-        {
-            replaced.push_back(Remember(material, record.name, kColorValue));
-            material.SetColor(record.name, ColorRGBAf(v[0], v[1], v[2], v[3]));
-        }
-        else if (record.rows == 1 && record.columns == 1)
-        {
-            replaced.push_back(Remember(material, record.name, kFloatValue));
-            material.SetFloat(record.name, v[0]);
-        }
-        else if (record.rows == 4 && record.columns == 4)
-        {
-            replaced.push_back(Remember(material, record.name, kMatrixValue));
-            Matrix4x4f matrix;
-            std::memcpy(matrix.m_Data, v, sizeof(matrix.m_Data));
-            material.SetMatrix(record.name, matrix);
-        }
+        ReplacedValue value = {};
+        value.name = record.name;
+        value.kind = kind;
+        value.had = Read(material, record.name, kind, value.before);
+        Write(material, record.name, kind, values + record.offset);
+        // What the material holds now, as it compares it later.
+        Read(material, record.name, kind, value.written);
+        replaced.push_back(value);
     }
     if (!replaced.empty())
         ReplacedValues()[material.GetInstanceID()] = std::move(replaced);

@@ -7,8 +7,8 @@
 // Materials are shared, so what a renderer wrote must not reach the draws of others: each
 // material remembers the values the last renderer replaced and gets them back before it is
 // applied for any renderer again, so a renderer without values (or with other ones) draws
-// with the material's own. PutBackRendererValues gives every material its own values back,
-// once a camera has rendered.
+// with the material's own. A value changed meanwhile by anyone else stays as they left it.
+// PutBackRendererValues gives every material its own values back, once a camera has rendered.
 
 class BaseRenderer;
 class Material;

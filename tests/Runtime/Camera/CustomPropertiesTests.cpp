@@ -196,6 +196,13 @@ TEST_F(CustomProperties, RenderersSharingAMaterialDrawWithTheirOwnValuesOrTheMat
     ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
     EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
 
+    // A value changed since the renderer wrote it (by a script, say) is not taken back.
+    ApplyCustomProperties(red, *material, *shader, 1);
+    material->SetColor(Name("_Color"), ColorRGBAf(0, 1, 0, 1));
+    ApplyCustomProperties(plain, *material, *shader, 1);
+    ExpectColor(*material, "_Color", ColorRGBAf(0, 1, 0, 1));
+    EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
+
     // A material destroyed after a renderer's values reached it is passed over.
     Material* gone = MakeObject<Material>();
     ApplyCustomProperties(red, *gone, *shader, 1);
