@@ -9,6 +9,11 @@ Sprite::Sprite(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
+Sprite::~Sprite()
+{
+    SendUserListNotice(m_IntermediateUsers, kUserNoticeDeleted);
+}
+
 void Sprite::Initialize(const Rectf& rect, const Vector2f& pivot, float pixelsToUnits)
 {
     m_Rect = rect;

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -225,6 +226,21 @@ TEST_F(MeshTest, UserListNoticesByKind)
         EXPECT_EQ(second.heard, c.heard);
         first.GetUserNode().RemoveFromList();
         second.GetUserNode().RemoveFromList();
+    }
+}
+
+// A user that stays linked after "deleted" must not be left pointing into the freed sprite.
+TEST(SpriteUsers, ADestroyedSpriteTellsItsUsersAndLetsThemGo)
+{
+    Sprite* sprite = static_cast<Sprite*>(CreateObjectOfClass(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    HearingUser first, second;
+    sprite->GetIntermediateUsers().PushBack(first.GetUserNode());
+    sprite->GetIntermediateUsers().PushBack(second.GetUserNode());
+    DeleteObject(sprite);
+    for (HearingUser* user : {&first, &second})
+    {
+        EXPECT_EQ(user->heard, "deleted ");
+        EXPECT_FALSE(user->GetUserNode().IsInList());
     }
 }
 
