@@ -1,7 +1,9 @@
 // The internal calls of OrmelEngine.Renderer (enabled, whether a camera saw it in the last
 // frame, and its own material), OrmelEngine.TrailRenderer (its lifetime and widths) and the
-// colours of OrmelEngine.Material.
+// colours, floats and textures of OrmelEngine.Material by property name, and the text of
+// OrmelEngine.TextMesh.
 
+#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/Shaders/Material.h"
@@ -51,6 +53,40 @@ void Material_INTERNAL_CALL_SetColor(ScriptingObject* self, ScriptingString* pro
     GetNativeObjectOrThrow<Material>(self)->SetColor(ScriptStringToUtf8(propertyName).c_str(), color);
 }
 
+float Material_GetFloat(ScriptingObject* self, ScriptingString* propertyName)
+{
+    return GetNativeObjectOrThrow<Material>(self)->GetFloat(ScriptStringToUtf8(propertyName).c_str());
+}
+
+void Material_SetFloat(ScriptingObject* self, ScriptingString* propertyName, float value)
+{
+    GetNativeObjectOrThrow<Material>(self)->SetFloat(ScriptStringToUtf8(propertyName).c_str(), value);
+}
+
+// Only textures are kept: another object handed in raises, as the script's typed argument
+// would refuse it.
+void Material_SetTexture(ScriptingObject* self, ScriptingString* propertyName, ScriptingObject* texture)
+{
+    Material* material = GetNativeObjectOrThrow<Material>(self);
+    InstanceID identifier = 0;
+    if (texture != nullptr)
+    {
+        Object* native = GetNativeObject(texture, kClassTexture);
+        if (native == nullptr)
+            RaiseNullReferenceForObject(texture);
+        identifier = native->GetInstanceID();
+    }
+    material->SetTexture(ScriptStringToUtf8(propertyName).c_str(), identifier);
+}
+
+// Null for a name never set and for a texture that is gone.
+ScriptingObject* Material_GetTexture(ScriptingObject* self, ScriptingString* propertyName)
+{
+    Material* material = GetNativeObjectOrThrow<Material>(self);
+    Object* texture = PPtrToObject(material->GetTexture(ScriptStringToUtf8(propertyName).c_str()));
+    return texture != nullptr ? ScriptObjectFor(texture) : nullptr;
+}
+
 float TrailRenderer_get_time(ScriptingObject* self)
 {
     return GetNativeObjectOrThrow<TrailRenderer>(self)->GetTime();
@@ -81,6 +117,17 @@ void TrailRenderer_set_endWidth(ScriptingObject* self, float value)
     GetNativeObjectOrThrow<TrailRenderer>(self)->SetEndWidth(value);
 }
 
+ScriptingString* TextMesh_get_text(ScriptingObject* self)
+{
+    const std::string& text = GetNativeObjectOrThrow<TextMesh>(self)->GetText();
+    return ScriptStringNewLen(text.data(), text.size());
+}
+
+void TextMesh_set_text(ScriptingObject* self, ScriptingString* value)
+{
+    GetNativeObjectOrThrow<TextMesh>(self)->SetText(value != nullptr ? ScriptStringToUtf8(value) : std::string());
+}
+
 const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Renderer, get_enabled),
     ORMEL_INTERNAL_CALL(Renderer, set_enabled),
@@ -88,6 +135,12 @@ const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Renderer, get_material),
     ORMEL_INTERNAL_CALL(Material, GetColor),
     ORMEL_INTERNAL_CALL(Material, INTERNAL_CALL_SetColor),
+    ORMEL_INTERNAL_CALL(Material, GetFloat),
+    ORMEL_INTERNAL_CALL(Material, SetFloat),
+    ORMEL_INTERNAL_CALL(Material, GetTexture),
+    ORMEL_INTERNAL_CALL(Material, SetTexture),
+    ORMEL_INTERNAL_CALL(TextMesh, get_text),
+    ORMEL_INTERNAL_CALL(TextMesh, set_text),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_time),
     ORMEL_INTERNAL_CALL(TrailRenderer, set_time),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_startWidth),

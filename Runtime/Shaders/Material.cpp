@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 
@@ -90,6 +91,18 @@ void Material::SetMatrix(int32_t name, const Matrix4x4f& value)
     m_PropertiesChanged = true;
 }
 
+void Material::SetTexture(int32_t name, InstanceID texture)
+{
+    m_Textures[name] = texture;
+    BindTexture(name, texture);
+    m_PropertiesChanged = true;
+}
+
+void Material::BindTexture(int32_t name, InstanceID texture)
+{
+    m_Properties->SetTexture(Named(name), dynamic_pptr_cast<Texture>(FindObjectByInstanceID(texture)));
+}
+
 bool Material::GetColor(int32_t name, ColorRGBAf& color) const
 {
     return FindValue(m_Colors, name, color);
@@ -103,6 +116,11 @@ bool Material::GetFloat(int32_t name, float& value) const
 bool Material::GetMatrix(int32_t name, Matrix4x4f& value) const
 {
     return FindValue(m_Matrices, name, value);
+}
+
+bool Material::GetTexture(int32_t name, InstanceID& texture) const
+{
+    return FindValue(m_Textures, name, texture);
 }
 
 void Material::RemoveColor(int32_t name)
@@ -137,6 +155,8 @@ void Material::RebuildProperties()
         m_Properties->SetFloat(Named(name), value);
     for (const auto& [name, value] : m_Matrices)
         m_Properties->SetArray(Named(name), 16, value.m_Data);
+    for (const auto& [name, texture] : m_Textures)
+        BindTexture(name, texture);
     m_PropertiesChanged = true;
 }
 
@@ -152,6 +172,30 @@ void Material::SetColor(const char* name, const ColorRGBAf& color)
     SetColor(FastPropertyName(name).index, color);
 }
 
+float Material::GetFloat(const char* name) const
+{
+    float value = 0.0f;
+    GetFloat(FastPropertyName(name).index, value);
+    return value;
+}
+
+void Material::SetFloat(const char* name, float value)
+{
+    SetFloat(FastPropertyName(name).index, value);
+}
+
+InstanceID Material::GetTexture(const char* name) const
+{
+    InstanceID texture = 0;
+    GetTexture(FastPropertyName(name).index, texture);
+    return texture;
+}
+
+void Material::SetTexture(const char* name, InstanceID texture)
+{
+    SetTexture(FastPropertyName(name).index, texture);
+}
+
 Material* Material::CreateInstanceFor(InstanceID renderer) const
 {
     auto* copy = static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
@@ -162,6 +206,7 @@ Material* Material::CreateInstanceFor(InstanceID renderer) const
     copy->m_Colors = m_Colors;
     copy->m_Floats = m_Floats;
     copy->m_Matrices = m_Matrices;
+    copy->m_Textures = m_Textures;
     copy->RebuildProperties();
     copy->m_InstanceOwner = renderer;
     return copy;

@@ -15,6 +15,9 @@ InternalCallSlot<Vector3(Camera*, Vector3&)> s_WorldToScreenPoint(
     ORMEL_CAMERA_CALL("INTERNAL_CALL_WorldToScreenPoint", "OrmelEngine.Camera,OrmelEngine.Vector3&"));
 InternalCallSlot<Vector3(Camera*, Vector3&)> s_ScreenToWorldPoint(
     ORMEL_CAMERA_CALL("INTERNAL_CALL_ScreenToWorldPoint", "OrmelEngine.Camera,OrmelEngine.Vector3&"));
+InternalCallSlot<Ray(Camera*, Vector3&)> s_ScreenPointToRay(
+    ORMEL_CAMERA_CALL("INTERNAL_CALL_ScreenPointToRay", "OrmelEngine.Camera,OrmelEngine.Vector3&"));
+InternalCallSlot<Camera*()> s_GetMain(ORMEL_CAMERA_CALL("get_main", ""));
 
 #undef ORMEL_CAMERA_CALL
 } // namespace
@@ -32,6 +35,13 @@ Vector3 Camera::INTERNAL_CALL_ScreenToWorldPoint(Camera* self, Vector3& position
     return s_ScreenToWorldPoint.Get()(self, position);
 }
 
+Ray Camera::INTERNAL_CALL_ScreenPointToRay(Camera* self, Vector3& position)
+{
+    return s_ScreenPointToRay.Get()(self, position);
+}
+
+Camera* Camera::get_main() { return s_GetMain.Get()(); }
+
 BREVIX_DEFINE_CLASS(Camera, Behaviour, kEngineImage, kEngineNamespace, "Camera", kSealedClassFlags)
 {
     using namespace brevix;
@@ -45,5 +55,9 @@ BREVIX_DEFINE_CLASS(Camera, Behaviour, kEngineImage, kEngineNamespace, "Camera",
                                                          {"self", "position"});
     AddBinding<&Self::INTERNAL_CALL_ScreenToWorldPoint>(d, "INTERNAL_CALL_ScreenToWorldPoint", kMethodPrivate,
                                                          {"self", "position"});
+    d.AddMethod<&Self::ScreenPointToRay>("ScreenPointToRay", kMethodPublic, {"position"});
+    AddBinding<&Self::INTERNAL_CALL_ScreenPointToRay>(d, "INTERNAL_CALL_ScreenPointToRay", kMethodPrivate,
+                                                       {"self", "position"});
+    AddBinding<&Self::get_main>(d, "get_main", kProperty);
 }
 } // namespace OrmelEngine

@@ -275,6 +275,8 @@ BREVIX_DEFINE_CLASS(Joint, Component, kEngineImage, kEngineNamespace, "Joint", b
     AddBinding<&Joint::set_connectedBody>(d, "set_connectedBody", kMethodPublic | kMethodSpecialName, {"value"});
 }
 
+BREVIX_DEFINE_CLASS(HingeJoint, Joint, kEngineImage, kEngineNamespace, "HingeJoint", kSealedClassFlags) {}
+
 BREVIX_DEFINE_CLASS(Collider, Component, kEngineImage, kEngineNamespace, "Collider", brevix::kTypePublic)
 {
     using namespace brevix;

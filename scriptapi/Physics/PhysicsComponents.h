@@ -1,9 +1,10 @@
 #pragma once
 // The components of 3D physics as scripts see them: OrmelEngine.Rigidbody (velocity, forces,
-// centre of mass, moves), OrmelEngine.Joint (its connected body), OrmelEngine.Collider (enabled,
-// trigger, its rigid body, a ray cast against it alone), OrmelEngine.BoxCollider (centre and
-// size), OrmelEngine.WheelCollider (its sizes, brake, rpm and the ground under it) and
-// OrmelEngine.TerrainCollider (its terrain data); the value types WheelHit and ForceMode.
+// centre of mass, moves), OrmelEngine.Joint (its connected body) and HingeJoint,
+// OrmelEngine.Collider (enabled, trigger, its rigid body, a ray cast against it alone),
+// OrmelEngine.BoxCollider (centre and size), OrmelEngine.WheelCollider (its sizes, brake, rpm
+// and the ground under it) and OrmelEngine.TerrainCollider (its terrain data); the value types
+// WheelHit and ForceMode.
 //
 // The components hold no fields of their own: every member but the default-filling overloads
 // is a binding, and a null or destroyed receiver raises System.NullReferenceException natively.
@@ -85,6 +86,11 @@ struct Joint : Component
     // Null attaches the joint to the world.
     void set_connectedBody(Rigidbody* value);
     BREVIX_CLASS(Joint)
+};
+
+struct HingeJoint : Joint
+{
+    BREVIX_CLASS(HingeJoint)
 };
 
 struct Collider : Component

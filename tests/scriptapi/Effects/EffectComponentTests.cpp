@@ -1,5 +1,5 @@
-// The script API of renderers, trails, particle systems, legacy emitters and audio over their least engine
-// components: each call registered under its script name, null and destroyed receivers, the
+// The script API of renderers, materials, trails, text meshes, particle systems, legacy emitters
+// and audio over their least engine components: each call registered under its script name, null and destroyed receivers, the
 // state each keeps and answers back (nothing is drawn, emitted or heard), and copies that keep
 // the stored settings of their original.
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -16,6 +18,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/Particles/ParticleEmitter.h"
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "support/InternalCallTexts.h"
@@ -35,6 +38,12 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.Renderer::get_material()",
         "OrmelEngine.Material::GetColor(System.String)",
         "OrmelEngine.Material::INTERNAL_CALL_SetColor(OrmelEngine.Material,System.String,OrmelEngine.Color&)",
+        "OrmelEngine.Material::GetFloat(System.String)",
+        "OrmelEngine.Material::SetFloat(System.String,System.Single)",
+        "OrmelEngine.Material::GetTexture(System.String)",
+        "OrmelEngine.Material::SetTexture(System.String,OrmelEngine.Texture)",
+        "OrmelEngine.TextMesh::get_text()",
+        "OrmelEngine.TextMesh::set_text(System.String)",
         "OrmelEngine.TrailRenderer::get_time()",
         "OrmelEngine.TrailRenderer::set_time(System.Single)",
         "OrmelEngine.TrailRenderer::get_startWidth()",
@@ -75,7 +84,7 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
                   {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
                    OrmelEngine::Material::StaticClass(), OrmelEngine::ParticleSystem::StaticClass(),
                    OrmelEngine::ParticleEmitter::StaticClass(), OrmelEngine::AudioClip::StaticClass(),
-                   OrmelEngine::AudioSource::StaticClass()}),
+                   OrmelEngine::AudioSource::StaticClass(), OrmelEngine::TextMesh::StaticClass()}),
               expected);
     for (const std::string& text : expected)
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
@@ -149,6 +158,57 @@ TEST_F(EffectComponentTest, ARenderersOwnMaterialIsACopyMadeOnceThatNoOtherRende
 
     auto* bare = Native<TrailRenderer>(Make(kClassTrailRenderer));
     EXPECT_EQ(Twin<OrmelEngine::TrailRenderer>(bare)->get_material(), nullptr);
+}
+
+TEST_F(EffectComponentTest, AMaterialKeepsFloatsAndTexturesByNameAndItsCopiesTakeThem)
+{
+    auto* shared = MakeAsset<Material>(kClassMaterial, "Gauge");
+    auto* texture = MakeAsset<Texture2D>(kClassTexture2D, "Icon");
+    auto* scriptTexture = Twin<OrmelEngine::Texture>(texture);
+    auto* material = Twin<OrmelEngine::Material>(shared);
+    EXPECT_EQ(material->GetFloat(Text("_Level")), 0.0f) << "a float never set";
+    EXPECT_EQ(material->get_mainTexture(), nullptr) << "a texture never set";
+    material->SetFloat(Text("_Level"), 0.75f);
+    material->set_mainTexture(scriptTexture);
+    EXPECT_EQ(shared->GetFloat("_Level"), 0.75f);
+    EXPECT_EQ(shared->GetTexture("_MainTex"), texture->GetInstanceID());
+    EXPECT_EQ(material->GetTexture(Text("_MainTex")), scriptTexture);
+    EXPECT_TRUE(shared->GetPropertiesChanged());
+
+    auto* renderer = Native<TrailRenderer>(Make(kClassTrailRenderer));
+    renderer->SetMaterialAt(shared->GetInstanceID(), 0);
+    OrmelEngine::Material* own = Twin<OrmelEngine::TrailRenderer>(renderer)->get_material();
+    m_Made.push_back(own->GetInstanceID());
+    EXPECT_EQ(own->GetFloat(Text("_Level")), 0.75f);
+    EXPECT_EQ(own->get_mainTexture(), scriptTexture);
+    own->set_mainTexture(nullptr);
+    own->SetFloat(Text("_Level"), 0.25f);
+    EXPECT_EQ(own->get_mainTexture(), nullptr);
+    EXPECT_EQ(material->GetFloat(Text("_Level")), 0.75f) << "the shared material is untouched";
+
+    // Only a texture is one: a material handed in raises as a wrong argument.
+    EXPECT_EQ(RaisedBy([&] { material->SetTexture(Text("_MainTex"), reinterpret_cast<OrmelEngine::Texture*>(own)); }),
+              kNullReference);
+    // A texture that is gone answers none.
+    DestroyObjectHighLevel(texture);
+    EXPECT_EQ(material->get_mainTexture(), nullptr);
+}
+
+TEST_F(EffectComponentTest, ATextMeshKeepsItsTextWhichCopiesTake)
+{
+    Ormel::GameObject* original = Make(kClassTextMesh);
+    auto* text = Twin<OrmelEngine::TextMesh>(Native<TextMesh>(original));
+    EXPECT_EQ(brevix::ToUtf8(text->get_text()), "");
+    text->set_text(Text("12"));
+    EXPECT_EQ(Native<TextMesh>(original)->GetText(), "12");
+    auto* copy = static_cast<OrmelEngine::GameObject*>(
+        OrmelEngine::Object::Instantiate(Twin<OrmelEngine::GameObject>(original)));
+    m_Made.push_back(copy->GetInstanceID());
+    EXPECT_EQ(brevix::ToUtf8(copy->GetComponent<OrmelEngine::TextMesh>()->get_text()), "12");
+    text->set_text(nullptr);
+    EXPECT_EQ(brevix::ToUtf8(text->get_text()), "");
+    text->set_text(brevix::NewString(std::u16string(u"a\0b", 3)));
+    EXPECT_EQ(text->get_text()->length, 3) << "an embedded nul is kept";
 }
 
 TEST_F(EffectComponentTest, AParticleSystemKeepsItsPlayStateAndEmission)

@@ -1,6 +1,7 @@
-// OrmelEngine.Camera as the race's cameras use it: the calls registered under their script
-// names, the field of view, and world points to screen pixels and back through the camera's
-// matrices and the render manager's window.
+// OrmelEngine.Camera as the race's cameras and the game's touch table use it: the calls
+// registered under their script names, the field of view, world points to screen pixels and
+// back through the camera's matrices and the render manager's window, rays through pixels and
+// the main camera.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -28,6 +30,8 @@ TEST(CameraScript, EveryCallIsRegisteredUnderItsScriptName)
         "OrmelEngine.Camera::set_fieldOfView(System.Single)",
         "OrmelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(OrmelEngine.Camera,OrmelEngine.Vector3&)",
         "OrmelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(OrmelEngine.Camera,OrmelEngine.Vector3&)",
+        "OrmelEngine.Camera::INTERNAL_CALL_ScreenPointToRay(OrmelEngine.Camera,OrmelEngine.Vector3&)",
+        "OrmelEngine.Camera::get_main()",
     };
     EXPECT_EQ(ormel::support::DescribedInternalCalls({OrmelEngine::Camera::StaticClass()}), expected);
     for (const std::string& text : expected)
@@ -65,5 +69,19 @@ TEST(CameraScript, WorldPointsMapToScreenPixelsAndBackThroughTheCamerasMatrices)
     }
     // Left of the centre is left in the world: the camera looks along +z.
     EXPECT_LT(camera->ScreenToWorldPoint(Vector3{0.0f, 384.0f, 5.0f}).x, 1.0f);
+
+    // The ray through a pixel starts at the camera and passes through that pixel's points.
+    OrmelEngine::Ray ray = camera->ScreenPointToRay(Vector3{256.0f, 192.0f, 0.0f});
+    Vector3 through = camera->ScreenToWorldPoint(Vector3{256.0f, 192.0f, 4.0f});
+    Vector3 along = ray.GetPoint((through - ray.get_origin()).get_magnitude());
+    EXPECT_NEAR(along.x, through.x, 1e-3f);
+    EXPECT_NEAR(along.y, through.y, 1e-3f);
+    EXPECT_NEAR(along.z, through.z, 1e-3f);
+
+    // The main camera is the one on an object tagged "MainCamera".
+    EXPECT_EQ(OrmelEngine::Camera::get_main(), nullptr);
+    gameObject->SetTag(StringToTag("MainCamera"));
+    EXPECT_EQ(OrmelEngine::Camera::get_main(), camera);
     DestroyObjectHighLevel(gameObject);
+    EXPECT_EQ(OrmelEngine::Camera::get_main(), nullptr);
 }

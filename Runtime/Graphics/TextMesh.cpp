@@ -1,0 +1,14 @@
+#include "Runtime/Graphics/TextMesh.h"
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+
+template <class TransferFunction>
+void TextMesh::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Text, "m_Text");
+}
+ORMEL_IMPLEMENT_TRANSFER(TextMesh)
+
+ORMEL_IMPLEMENT_CLASS(TextMesh, nullptr, nullptr, nullptr);

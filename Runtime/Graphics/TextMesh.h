@@ -1,0 +1,22 @@
+#pragma once
+// The least text mesh: the text it shows is kept and stored, so that copies of a prefab show
+// what it was set up with; no glyphs are laid out or drawn until text meshes get their fonts.
+
+#include <string>
+
+#include "Runtime/Scene/Component.h"
+
+class TextMesh : public Ormel::Component
+{
+    ORMEL_DECLARE_OBJECT(TextMesh, Ormel::Component)
+    ORMEL_DECLARE_SERIALIZE(TextMesh)
+public:
+    explicit TextMesh(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Component(label, mode) {}
+
+    // UTF-8.
+    const std::string& GetText() const { return m_Text; }
+    void SetText(const std::string& text) { m_Text = text; }
+
+private:
+    std::string m_Text;
+};
