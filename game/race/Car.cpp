@@ -4,6 +4,7 @@
 #include "game/race/AITarget.h"
 #include "game/race/GM.h"
 #include "game/race/PlayerAnimation.h"
+#include "game/race/PowerUpUser.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/race/WheelSincronizeUnited.h"
@@ -297,6 +298,15 @@ BREVIX_DEFINE_CLASS(Car, OrmelEngine::BrevixBehaviour, kGameImage, "", "Car", br
     d.AddMethod<&Self::StartRace>("StartRace");
     d.AddMethod<&Self::RepositionAt>("RepositionAt", kMethodPublic, {"t"});
     d.AddMethod<&Self::DisqualifyCall>("DisqualifyCall");
+    d.AddMethod<&Self::OnTriggerEnter>("OnTriggerEnter", kMethodPrivate, {"other"});
+    d.AddMethod<&Self::OnCollisionEnter>("OnCollisionEnter", kMethodPrivate, {"collision"});
+    d.AddMethod<&Self::AddPowerUpEffect>("AddPowerUpEffect", kMethodPublic, {"pue"});
+    d.AddMethod<&Self::RemoveEffect>("RemoveEffect");
+    d.AddMethod<&Self::RemoveEffectTurbo>("RemoveEffectTurbo");
+    d.AddMethod<&Self::ActivateTurboFunction>("ActivateTurboFunction");
+    d.AddMethod<&Self::StopTurbo>("StopTurbo");
+    d.AddMethod<&Self::UsePowerUp>("UsePowerUp");
+    d.AddMethod<&Self::CreateAndUsepowerUp>("CreateAndUsepowerUp", kMethodPublic, {"powerUpIndex"});
 
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddMethod<&Self::get_health>("get_health", kProperty);
@@ -340,6 +350,8 @@ BREVIX_DEFINE_CLASS(Car, OrmelEngine::BrevixBehaviour, kGameImage, "", "Car", br
     d.AddMethod<&Self::get_AI>("get_AI", kProperty);
     d.AddMethod<&Self::set_AI>("set_AI", kProperty, {"value"});
     d.AddMethod<&Self::get_wheels>("get_wheels", kProperty);
+    d.AddMethod<&Self::get_HavePowerUp>("get_HavePowerUp", kProperty);
+    d.AddMethod<&Self::get_PowerUpDirection>("get_PowerUpDirection", kProperty);
 }
 
 BREVIX_DEFINE_CLASS(ConservationOfAngularMomentum, OrmelEngine::BrevixBehaviour, kGameImage, "",

@@ -4,13 +4,18 @@
 // closes in while nothing drives it), keeps its race data and raises its events. A kart stuck
 // for more than 4 s while it should be driving is put back on the checkpoint it passed last.
 //
-// The trigger and collision messages, the effects, the turbo and firing power-ups come with
-// the pick-ups and power-ups.
+// What happens to the kart through contact and power-ups (CarPickUps.cpp): the triggers it
+// drives through (checkpoints, the out-of-track zone, item boxes, ground power-ups, coins,
+// diamonds, camera zones), the hits it takes, its two effect slots (one for a turbo effect, one
+// for any other), the turbo itself, and holding and firing a power-up launcher.
 #include <cstdint>
 
+#include "game/race/PowerUpActive.h"
 #include "game/race/RaceTypes.h"
+#include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Animation/Animation.h"
 #include "scriptapi/Particles/ParticleSystem.h"
+#include "scriptapi/Physics/Collision.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
 
 namespace Game
@@ -102,6 +107,30 @@ struct Car : OrmelEngine::BrevixBehaviour
     // The kart is out of the race; its marker on the mini-map fades to half opacity.
     void DisqualifyCall();
 
+    // ---- Contact and power-ups (CarPickUps.cpp) -------------------------------------------------
+    void OnTriggerEnter(OrmelEngine::Collider* other);
+    void OnCollisionEnter(OrmelEngine::Collision* collision);
+    // A turbo effect goes to the turbo slot, ending a removable ordinary effect and the running
+    // turbo effect, and fires the turbo; any other effect ends both running effects and takes
+    // the ordinary slot. Null only raises GM.CarBoxCollider.
+    void AddPowerUpEffect(PowerUpActive* pue);
+    // The end callbacks of the two slots.
+    void RemoveEffect();
+    void RemoveEffectTurbo();
+    // Starts a turbo: the speed cap jumps to the turbo's, the force starts at the turbo's and
+    // falls back. Answers whether turbos remain; with none left the count stays at 0.
+    bool ActivateTurboFunction();
+    // The turbo's end after the kart's turboTime.
+    brevix::Enumerator StopTurbo();
+    // Fires the held launcher.
+    void UsePowerUp();
+    // Makes a launcher of that number and fires it at once.
+    void CreateAndUsepowerUp(int32_t powerUpIndex);
+    // A launcher is held and may be fired.
+    bool get_HavePowerUp();
+    // -1 behind, 1 ahead, 0 on the kart itself; 0 when nothing is held.
+    int32_t get_PowerUpDirection();
+
     // ---- Properties ----------------------------------------------------------------------------
     float get_health() { return _health; }
     void set_health(float value) { _health = value; }
@@ -147,6 +176,10 @@ struct Car : OrmelEngine::BrevixBehaviour
     void set_AI(bool value);
     WheelSincronizeUnited* get_wheels() { return _wheels; }
     BREVIX_CLASS(Car)
+
+private:
+    // The turbo is over: the kart's own speed and force again, the flames out.
+    void EndTurbo();
 };
 
 // Keeps the kart's pitch and roll within 50 degrees of level once the race has started.

@@ -1,9 +1,7 @@
 #pragma once
 // The small types the race core shares: the event types of the karts and of the race state,
-// the camera-zone zoom and the ground kinds, and the records and components that the race
-// state and the kart refer to while their own behaviour comes with the pick-ups and the
-// power-ups (the pick-up `Iten`, the launcher `PowerUpUser`, the effect `PowerUpActive` with its
-// `EffectDescriptor`).
+// the camera-zone zoom and the ground kinds, and the pick-up `Iten` that the race state refers
+// to while its own behaviour comes with the item boxes.
 #include <cstdint>
 #include <string_view>
 
@@ -33,6 +31,8 @@ enum class Ground : int32_t
 };
 
 struct PowerUpUser;
+struct PowerUpActive;
+struct EffectDescriptor;
 // The race camera (Cam.h).
 struct Cam;
 
@@ -79,52 +79,6 @@ struct RocksChange : brevix::DelegateOf<void(bool)>
 struct Iten : OrmelEngine::BrevixBehaviour
 {
     BREVIX_CLASS(Iten)
-};
-
-// The power-up launcher a kart holds.
-struct PowerUpUser : OrmelEngine::BrevixBehaviour
-{
-    BREVIX_CLASS(PowerUpUser)
-};
-
-// What an effect does to the kart it is on while it lasts.
-struct EffectDescriptor : brevix::Object
-{
-    // Factor on the kart's speed limit.
-    float maxVel;
-    // The speed limit before the effect.
-    float backVel;
-    float force;
-    // Seconds.
-    float time;
-    // Grip; below 0.1 the kart slides undriven.
-    float drift;
-    float backDrift;
-    float frontFriction;
-    float forwardFriction;
-    int32_t coinMultipliter;
-    bool damage;
-    bool turbo;
-    bool canTurn;
-    bool remover;
-    bool removable;
-
-    void ctor();
-    // Keeps the speed limit to give back and answers the factor.
-    float SetMaxVel(float backVelocity);
-    float RecoverMaxVel() { return backVel; }
-    float SetDrift(float back);
-    float RecoverDrift() { return backDrift; }
-    BREVIX_CLASS(EffectDescriptor)
-};
-
-// The effect on a kart.
-struct PowerUpActive : OrmelEngine::BrevixBehaviour
-{
-    // Called once when the effect ends.
-    brevix::Action* EndEffect;
-    EffectDescriptor* descriptor;
-    BREVIX_CLASS(PowerUpActive)
 };
 } // namespace Game
 

@@ -32,7 +32,7 @@ using namespace Game;
 
 namespace
 {
-const char* const kTags[] = {"CP", "OUT", "PU", "C", "RR", "RM", "RA", "RD", "RW", "WR"};
+const char* const kTags[] = {"CP", "OUT", "PU", "C", "RR", "RM", "RA", "RD", "RW", "WR", "PUA", "D", "Oil", "CZI", "CZN", "CZO"};
 
 void RegisterRaceTags()
 {

@@ -17,6 +17,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/RaceRanking.h"
+#include "game/race/PowerUpActive.h"
 #include "game/race/WheelSincronizeUnited.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "scriptapi/Core/Object.h"

@@ -251,7 +251,7 @@ TEST_F(WheelTest, EveryEntryIntoARockZoneRaisesItsEventAndSpraysRocks)
     Ormel::GameObject* other = Make("Coins", Vector3f(0, 0.5f, 20), {kClassBoxCollider});
     Native<BoxCollider>(other)->SetSize(Vector3f(6, 3, 4));
     Native<BoxCollider>(other)->SetIsTrigger(true);
-    SetTag(other, "C");
+    SetTag(other, "Oil");
 
     kart.body->SetPosition(Vector3f(0, 0.7f, 10));
     RunFor(0.1);

@@ -1,0 +1,65 @@
+#pragma once
+// The game's localisation, as far as the race shows its messages: the localised entries by
+// key with their optional font names, the current language setting, the font store that loads
+// the fonts the entries name, and the line breaker that fits a text into a label.
+//
+// The entries are filled by the reader of the language's strings file, which comes with the
+// rest of the localisation; until then the table is empty unless a caller fills it.
+#include <cstdint>
+
+#include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/corlib/Collections/Dictionary.h"
+#include "scriptapi/Graphics/TextMesh.h"
+
+namespace Game
+{
+// One localised entry of the strings file.
+struct LocationText : brevix::Object
+{
+    brevix::String* text;
+    // A font name for the font store; null when the entry names none.
+    brevix::String* font;
+    // -1 when the entry gives none.
+    int32_t size;
+
+    void ctor() { size = -1; }
+    BREVIX_CLASS(LocationText)
+};
+
+struct LocalizationManager : brevix::Object
+{
+    // The system language value of English, the language until another is chosen.
+    static constexpr int32_t kEnglish = 10;
+    // The system language value of Arabic, whose lines run in reverse order.
+    static constexpr int32_t kArabic = 1;
+
+    // The current strings file's entries by key.
+    static brevix::Dictionary<brevix::String*, LocationText*>* texts;
+    // The current language setting, as the engine's system language value.
+    static int32_t UseLanguage;
+
+    // The entry of the key; null for a key without one and for a null key.
+    static LocationText* GetText(brevix::String* id);
+    BREVIX_CLASS(LocalizationManager)
+};
+
+// The fonts the localised entries name, loaded from the resources under "Fonts/" once and kept.
+struct FontStore : brevix::Object
+{
+    static brevix::Dictionary<brevix::String*, OrmelEngine::Font*>* fonts;
+
+    // Null for a null or empty name and for a font the resources do not have.
+    static OrmelEngine::Font* GetFont(brevix::String* name);
+    BREVIX_CLASS(FontStore)
+};
+
+struct StringHelper : brevix::Object
+{
+    // Line feeds in place of the last space within every lineLenght characters (a line feed in
+    // the text starts the count again; a word longer than a line stays whole); 0 or less breaks
+    // nothing. With isArabic the lines then come in reverse order. A null input raises
+    // System.NullReferenceException.
+    static brevix::String* StringBreaker(brevix::String* input, int32_t lineLenght, bool isArabic);
+    BREVIX_CLASS(StringHelper)
+};
+} // namespace Game

@@ -1,0 +1,215 @@
+#include "game/framework/Mouse.h"
+
+#include <algorithm>
+
+#include "game/GameScripts.h"
+#include "scriptapi/Core/Application.h"
+
+namespace Game
+{
+using OrmelEngine::TouchPhase;
+using OrmelEngine::Vector2;
+
+int32_t Mouse::layer = 1024;
+OrmelEngine::Camera* Mouse::mouseCam = nullptr;
+Mouse* Mouse::instance = nullptr;
+
+namespace
+{
+brevix::Array<OrmelEngine::RaycastHit>* CastThrough(OrmelEngine::Camera* camera, OrmelEngine::Vector3 screenPoint)
+{
+    OrmelEngine::Ray ray = camera->ScreenPointToRay(screenPoint);
+    return OrmelEngine::Physics::RaycastAll(ray, Mouse::kRayLength, Mouse::layer);
+}
+
+Vector2 Minus(Vector2 a, Vector2 b)
+{
+    return Vector2{a.x - b.x, a.y - b.y};
+}
+} // namespace
+
+void SimpleTouch::ctor()
+{
+    touchID = Mouse::kMouseSlot;
+    state = TouchPhase::Stationary;
+    hits = brevix::NewArray<OrmelEngine::RaycastHit>(0);
+}
+
+void Mouse::ctor()
+{
+    tHits = brevix::NewArray<SimpleTouch*>(kSlots);
+    for (int32_t i = 0; i < kSlots; ++i)
+        (*tHits)[i] = NewObject<SimpleTouch>();
+    hits = brevix::List<SimpleTouch*>::Create();
+    using OrmelEngine::RuntimePlatform;
+    RuntimePlatform platform = OrmelEngine::Application::get_platform();
+    bool handheld = platform == RuntimePlatform::IPhonePlayer || platform == RuntimePlatform::Android ||
+                    platform == RuntimePlatform::BlackBerryPlayer;
+    mainMouseIndex = handheld ? 0 : kMouseSlot;
+}
+
+Mouse* Mouse::get_Instance()
+{
+    if (instance == nullptr)
+        instance = NewObject<Mouse>();
+    return instance;
+}
+
+SimpleTouch* Mouse::get_GetTouch()
+{
+    Mouse* table = get_Instance();
+    return At(table->tHits, table->mainMouseIndex);
+}
+
+SimpleTouch* Mouse::hasCollidedFirstTouch(OrmelEngine::Collider* collider)
+{
+    brevix::List<SimpleTouch*>* filled = get_Instance()->hits;
+    for (int32_t i = 0; i < filled->get_Count(); ++i)
+    {
+        SimpleTouch* slot = filled->get_Item(i);
+        if (OrmelEngine::Object::op_Equality(slot->hit.get_collider(), collider))
+            return slot;
+    }
+    return nullptr;
+}
+
+OrmelEngine::RaycastHit Mouse::getClosest(brevix::Array<OrmelEngine::RaycastHit>* hits)
+{
+    OrmelEngine::RaycastHit closest{};
+    if (hits == nullptr || hits->Count() == 0)
+        return closest;
+    closest = (*hits)[0];
+    for (const OrmelEngine::RaycastHit& hit : *hits)
+        if (hit.m_Distance < closest.m_Distance)
+            closest = hit;
+    return closest;
+}
+
+void Mouse::Update()
+{
+    hits->Clear();
+    brevix::Array<OrmelEngine::Touch>* touches = OrmelEngine::Input::get_touches();
+    if (touches == nullptr)
+        return;
+    int32_t count = std::min<int32_t>((int32_t)touches->Count(), kMaxTouches);
+    OrmelEngine::Camera* camera =
+        OrmelEngine::Object::op_Implicit(mouseCam) ? mouseCam : OrmelEngine::Camera::get_main();
+    if (!OrmelEngine::Object::op_Implicit(camera))
+        return;
+
+    if (!OrmelEngine::Input::get_multiTouchEnabled())
+    {
+        SimpleTouch* slot = (*tHits)[kMouseSlot];
+        slot->hits = CastThrough(camera, OrmelEngine::Input::get_mousePosition());
+        slot->collisionCount = (int32_t)slot->hits->Count();
+        slot->isTouch = false;
+        hits->Add(slot);
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const OrmelEngine::Touch& touch = (*touches)[i];
+        SimpleTouch* slot = (*tHits)[std::clamp(touch.m_FingerId, 0, kMouseSlot)];
+        slot->touch = touch;
+        slot->touchID = touch.m_FingerId;
+        slot->hits = CastThrough(camera, OrmelEngine::Vector3{touch.m_Position.x, touch.m_Position.y, 0.0f});
+        slot->collisionCount = (int32_t)slot->hits->Count();
+        slot->isTouch = true;
+        hits->Add(slot);
+    }
+
+    for (int32_t i = 0; i < hits->get_Count(); ++i)
+    {
+        SimpleTouch* slot = hits->get_Item(i);
+        slot->hit = getClosest(slot->hits);
+        Vector2 p;
+        if (slot->isTouch)
+        {
+            slot->state = slot->touch.m_Phase;
+            p = slot->touch.m_Position;
+        }
+        else
+        {
+            // The mouse steps its own phase; Canceled is its idle phase.
+            TouchPhase& phase = slot->state;
+            if (OrmelEngine::Input::GetMouseButton(0))
+                phase = phase == TouchPhase::Began      ? TouchPhase::Stationary
+                        : phase == TouchPhase::Canceled ? TouchPhase::Began
+                                                        : phase;
+            else
+                phase = phase == TouchPhase::Ended      ? TouchPhase::Canceled
+                        : phase == TouchPhase::Canceled ? TouchPhase::Canceled
+                                                        : TouchPhase::Ended;
+            OrmelEngine::Vector3 mouse = OrmelEngine::Input::get_mousePosition();
+            p = Vector2{mouse.x, mouse.y};
+        }
+        OrmelEngine::Collider* under = slot->hit.get_collider();
+        switch (slot->state)
+        {
+        case TouchPhase::Began:
+            slot->beganPos = slot->currentPos = p;
+            slot->distPos = Vector2{0.0f, 0.0f};
+            slot->distPosMag = 0.0f;
+            slot->beganColl = slot->currentColl = under;
+            slot->endColl = nullptr;
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            slot->deltaPos = Minus(p, slot->currentPos);
+            slot->currentPos = p;
+            slot->distPos = Minus(p, slot->beganPos);
+            slot->distPosMag = slot->distPos.get_magnitude();
+            slot->currentColl = under;
+            slot->endColl = nullptr;
+            break;
+        default:
+            slot->endPos = p;
+            slot->distPos = Minus(p, slot->beganPos);
+            slot->distPosMag = slot->distPos.get_magnitude();
+            slot->endColl = under;
+            break;
+        }
+    }
+}
+
+BREVIX_DEFINE_CLASS(SimpleTouch, brevix::Object, kGameImage, "", "SimpleTouch", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = SimpleTouch;
+    d.AddField("touch", &Self::touch);
+    d.AddField("hit", &Self::hit);
+    d.AddField("hits", &Self::hits);
+    d.AddField("collisionCount", &Self::collisionCount);
+    d.AddField("touchID", &Self::touchID);
+    d.AddField("beganPos", &Self::beganPos);
+    d.AddField("currentPos", &Self::currentPos);
+    d.AddField("deltaPos", &Self::deltaPos);
+    d.AddField("distPos", &Self::distPos);
+    d.AddField("endPos", &Self::endPos);
+    d.AddField("distPosMag", &Self::distPosMag);
+    d.AddField("beganColl", &Self::beganColl);
+    d.AddField("currentColl", &Self::currentColl);
+    d.AddField("endColl", &Self::endColl);
+    d.AddField("isTouch", &Self::isTouch);
+    d.AddField("state", &Self::state);
+    d.AddCtor<&Self::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(Mouse, brevix::Object, kGameImage, "", "Mouse", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = Mouse;
+    d.AddField("tHits", &Self::tHits);
+    d.AddField("hits", &Self::hits);
+    d.AddField("mainMouseIndex", &Self::mainMouseIndex);
+    d.AddStaticField("layer", &Mouse::layer);
+    d.AddStaticField("mouseCam", &Mouse::mouseCam);
+    d.AddStaticField("instance", &Mouse::instance, kFieldPrivate);
+    d.AddCtor<&Self::ctor>();
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddMethod<&Self::get_Instance>("get_Instance", kProperty);
+    d.AddMethod<&Self::get_GetTouch>("get_GetTouch", kProperty);
+    d.AddMethod<&Self::hasCollidedFirstTouch>("hasCollidedFirstTouch", kMethodPublic, {"collider"});
+    d.AddMethod<&Self::getClosest>("getClosest", kMethodPublic, {"hits"});
+    d.AddMethod<&Self::Update>("Update");
+}
+} // namespace Game

@@ -1,0 +1,121 @@
+#include "game/race/PowerUpActive.h"
+
+#include "game/GameScripts.h"
+#include "game/race/Car.h"
+#include "platform/script_runtime/Call.h"
+#include "scriptapi/Core/Coroutine.h"
+
+namespace Game
+{
+void EffectDescriptor::ctor()
+{
+    maxVel = 1.0f;
+    force = 1.0f;
+    drift = 1.0f;
+    coinMultipliter = 1;
+    canTurn = true;
+}
+
+float EffectDescriptor::SetMaxVel(float backVelocity)
+{
+    backVel = backVelocity;
+    return maxVel;
+}
+
+float EffectDescriptor::SetDrift(float back)
+{
+    backDrift = back;
+    return drift;
+}
+
+void PowerUpActive::InitPowerUp(Car*)
+{
+    descriptor = NewObject<EffectDescriptor>();
+}
+
+void PowerUpActive::StartEffect(brevix::Action* endEffect)
+{
+    // The countdown's first step only reads the time; the callback is kept after it.
+    StartCoroutine(Countdown().AsEnumerator());
+    EndEffect = endEffect;
+}
+
+brevix::Enumerator PowerUpActive::Countdown()
+{
+    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
+    wait->ctor(brevix::NotNull(descriptor)->time);
+    co_yield wait;
+    CallDestroyEffect();
+}
+
+void PowerUpActive::EndAndDestroy()
+{
+    Raise(EndEffect);
+    StopAllCoroutines();
+    OrmelEngine::Object::Destroy(get_gameObject());
+}
+
+void PowerUpActive::DestroyEffect() { EndAndDestroy(); }
+
+void PowerUpActive::DestroyEffectIm() { EndAndDestroy(); }
+
+void PowerUpActive::CallInitPowerUp(Car* car)
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(PowerUpActive, "InitPowerUp", 1), car);
+}
+
+void PowerUpActive::CallStartEffect(brevix::Action* endEffect)
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(PowerUpActive, "StartEffect", 1), endEffect);
+}
+
+void PowerUpActive::CallDestroyEffect()
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(PowerUpActive, "DestroyEffect", 0));
+}
+
+void PowerUpActive::CallDestroyEffectIm()
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(PowerUpActive, "DestroyEffectIm", 0));
+}
+
+BREVIX_DEFINE_CLASS(EffectDescriptor, brevix::Object, kGameImage, "", "EffectDescriptor",
+                    brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using Self = EffectDescriptor;
+    d.AddField("maxVel", &Self::maxVel);
+    d.AddField("backVel", &Self::backVel);
+    d.AddField("force", &Self::force);
+    d.AddField("time", &Self::time);
+    d.AddField("drift", &Self::drift);
+    d.AddField("backDrift", &Self::backDrift, kFieldPrivate);
+    d.AddField("frontFriction", &Self::frontFriction);
+    d.AddField("forwardFriction", &Self::forwardFriction);
+    d.AddField("coinMultipliter", &Self::coinMultipliter);
+    d.AddField("damage", &Self::damage);
+    d.AddField("turbo", &Self::turbo);
+    d.AddField("canTurn", &Self::canTurn);
+    d.AddField("remover", &Self::remover);
+    d.AddField("removable", &Self::removable);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::SetMaxVel>("SetMaxVel", kMethodPublic, {"backVelocity"});
+    d.AddMethod<&Self::RecoverMaxVel>("RecoverMaxVel");
+    d.AddMethod<&Self::SetDrift>("SetDrift", kMethodPublic, {"back"});
+    d.AddMethod<&Self::RecoverDrift>("RecoverDrift");
+}
+
+BREVIX_DEFINE_CLASS(PowerUpActive, OrmelEngine::BrevixBehaviour, kGameImage, "", "PowerUpActive", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = PowerUpActive;
+    constexpr uint32_t kNewVirtual = kMethodPublic | kMethodVirtual | kMethodNewSlot;
+    d.AddField("EndEffect", &Self::EndEffect);
+    d.AddField("descriptor", &Self::descriptor);
+    d.AddMethod<&Self::InitPowerUp>("InitPowerUp", kNewVirtual, {"car"});
+    d.AddMethod<&Self::StartEffect>("StartEffect", kNewVirtual, {"endEffect"});
+    d.AddMethod<&Self::DestroyEffect>("DestroyEffect", kNewVirtual);
+    d.AddMethod<&Self::DestroyEffectIm>("DestroyEffectIm", kNewVirtual);
+    d.AddMethod<&Self::Countdown>("Countdown");
+}
+} // namespace Game
