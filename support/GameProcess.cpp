@@ -13,6 +13,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "platform/script_runtime/Runtime.h"
 
 namespace ormel::support
 {
@@ -51,6 +52,13 @@ void StartGameProcess(int argc, char** argv)
 
 void EndGameProcess()
 {
+    // What the scripts let go of is finalized before the engine goes: handles of coroutines
+    // that scripts started own the coroutines' records.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        brevix::Collect();
+        brevix::RunPendingFinalizers();
+    }
     SetConsoleOutputHook(Quiet);
     PlayerQuit(true, true);
     SetConsoleOutputHook(nullptr);
@@ -76,6 +84,8 @@ void RunFrame(double seconds)
 {
     s_Clock += seconds;
     PlayerLoop();
+    // As the shell's frame step: finalizers of script objects run between frames.
+    brevix::RunPendingFinalizers();
 }
 
 void RunFor(double seconds, double frame)
