@@ -1,0 +1,317 @@
+// The power-up launchers: which launcher a number makes, the wait before it may be fired, the
+// directions the computer drivers aim by, the drop under the launcher, the throw ahead, the
+// effects fired on the kart itself, the turbo, and holding and firing on the kart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/Transform.h"
+#include "game/race/PowerUpEffects.h"
+#include "game/race/PowerUpLaunchers.h"
+#include "scriptapi/Math/Quaternion.h"
+#include "scriptapi/Physics/Physics.h"
+#include "tests/game/race/PowerUpTestSupport.h"
+
+namespace racetest
+{
+using namespace Game;
+using OrmelEngine::Quaternion;
+using OrmelEngine::Vector3;
+
+namespace
+{
+class LauncherTest : public PowerUpTest
+{
+protected:
+    // A launcher prefab with a renderer on it and one on a child, its item prefab named
+    // "Item", in slot `slot` of GM.powerUps (which grows to hold it).
+    template <class T>
+    T* Launcher(int32_t slot, const char* name = "Launcher")
+    {
+        T* launcher = Prefab<T>(name, {kClassMeshRenderer});
+        Make("Model", Vector3f(0, -1000, 0), {kClassMeshRenderer}, NativeObject(launcher));
+        if constexpr (requires { launcher->release; })
+            launcher->release = Twin<OrmelEngine::GameObject>(MakePrefab("Item"));
+        Place(slot, launcher->get_gameObject());
+        return launcher;
+    }
+    void Place(int32_t slot, OrmelEngine::GameObject* prefab)
+    {
+        int32_t count = GM::powerUps != nullptr ? (int32_t)GM::powerUps->Count() : 0;
+        if (slot >= count)
+        {
+            auto* grown = brevix::NewArray<OrmelEngine::GameObject*>(slot + 1);
+            for (int32_t i = 0; i < count; ++i)
+                (*grown)[i] = (*GM::powerUps)[i];
+            GM::powerUps = grown;
+        }
+        (*GM::powerUps)[slot] = prefab;
+    }
+    // The items made in the scene.
+    static OrmelEngine::GameObject* Item() { return OrmelEngine::GameObject::Find(Text("Item(Clone)")); }
+    static bool RenderersShown(PowerUpUser* launcher)
+    {
+        Ormel::GameObject* object = NativeObject(launcher);
+        auto* child = object->GetTransform()->GetChild(0)->GetGameObject();
+        return Native<MeshRenderer>(object)->IsEnabled() && Native<MeshRenderer>(child)->IsEnabled();
+    }
+    static void ExpectNear(Vector3 actual, Vector3 expected, const char* what)
+    {
+        EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+        EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+        EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+    }
+};
+} // namespace
+
+TEST_F(LauncherTest, ANumberMakesTheLauncherOfItsSlotHeldWithinTheTable)
+{
+    Ormel::GameObject* holder = Make("Holder", Vector3f(0, 0, 0));
+    Transform* parent = holder->GetTransform();
+    auto create = [&](int32_t index) {
+        return PowerUpUser::Create(index, Twin<OrmelEngine::Transform>(parent), Vector3{0, 0, 0});
+    };
+    // No table, an empty one: nothing, whatever the number.
+    EXPECT_EQ(create(0), nullptr);
+    GM::powerUps = brevix::NewArray<OrmelEngine::GameObject*>(0);
+    EXPECT_EQ(create(0), nullptr);
+    EXPECT_EQ(create(-1), nullptr);
+
+    for (int32_t i = 0; i < 5; ++i)
+        Launcher<AnchorPUUser>(i, ("P" + std::to_string(i)).c_str());
+    struct Case
+    {
+        int32_t index;
+        const char* made;
+    };
+    for (const Case& c : {Case{99, "P4(Clone)"}, Case{-3, "P0(Clone)"}, Case{2, "P2(Clone)"}})
+    {
+        PowerUpUser* launcher = create(c.index);
+        ASSERT_NE(launcher, nullptr) << c.index;
+        EXPECT_EQ(brevix::ToUtf8(launcher->get_gameObject()->get_name()), c.made);
+    }
+    // An empty slot, and a prefab without a launcher (its copy stays in the scene).
+    (*GM::powerUps)[1] = nullptr;
+    EXPECT_EQ(create(1), nullptr);
+    Place(3, Twin<OrmelEngine::GameObject>(MakePrefab("Bare")));
+    EXPECT_EQ(create(3), nullptr);
+    EXPECT_NE(OrmelEngine::GameObject::Find(Text("Bare(Clone)")), nullptr);
+}
+
+TEST_F(LauncherTest, ALauncherIsHiddenAndCannotBeFiredForHalfASecond)
+{
+    Kart player = Player();
+    AnchorPUUser* prefab = Launcher<AnchorPUUser>(1);
+    player.car->powerUp = PowerUpUser::Create(1, player.car->get_transform(), Vector3{0, 0, -0.5f});
+    PowerUpUser* held = player.car->powerUp;
+    // Behind the kart: half the offset, 0.3 up.
+    EXPECT_EQ(NativeObject(held)->GetTransform()->GetParent(), player.object->GetTransform());
+    Vector3f local = NativeObject(held)->GetTransform()->GetLocalPosition();
+    EXPECT_NEAR(local.y, 0.3f, 1e-5f);
+    EXPECT_NEAR(local.z, -0.25f, 1e-5f);
+    EXPECT_FALSE(RenderersShown(held));
+    EXPECT_FALSE(held->get_CanRelease());
+    EXPECT_FALSE(player.car->get_HavePowerUp());
+    EXPECT_TRUE(RenderersShown(prefab)) << "the prefab stays as it is";
+    RunFor(0.45);
+    EXPECT_FALSE(player.car->get_HavePowerUp());
+    RunFor(0.1);
+    EXPECT_TRUE(RenderersShown(held));
+    EXPECT_TRUE(held->get_CanRelease());
+    EXPECT_TRUE(player.car->get_HavePowerUp());
+}
+
+TEST_F(LauncherTest, EachLauncherAimsBehindAheadOrAtItsOwnKart)
+{
+    Kart player = Player();
+    EXPECT_EQ(player.car->get_PowerUpDirection(), 0) << "nothing held";
+    struct Row
+    {
+        const char* kind;
+        std::function<PowerUpUser*()> make;
+        int32_t direction;
+    };
+    const Row rows[] = {
+        {"anchor", [&] { return Launcher<AnchorPUUser>(0); }, -1},
+        {"cloud", [&] { return Launcher<CloudPUUser>(0); }, -1},
+        {"tomato", [&] { return Launcher<TomatoPUUser>(0); }, -1},
+        {"bubble", [&] { return Launcher<BubblePUUser>(0); }, 1},
+        {"ice", [&] { return Launcher<IcePUUser>(0); }, 1},
+        {"water", [&] { return Launcher<WaterPUUser>(0); }, 1},
+        {"coin doubler", [&] { return Launcher<DoublePUUser>(0); }, 0},
+        {"magnet", [&] { return Launcher<MagnetPUUser>(0); }, 0},
+        {"shield", [&] { return Launcher<ShieldPUUser>(0); }, 0},
+        {"turbo", [&] { return Launcher<TurboPUUser>(0); }, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        if (std::string(row.kind) == "turbo")
+            Prefab<PowerUpActive>("Flame");
+        PowerUpUser* prefab = row.make();
+        if (std::string(row.kind) == "turbo")
+            AddScript<PowerUpActive>(NativeObject(prefab));
+        EXPECT_EQ(prefab->get_ReleaseDirection(), row.direction);
+        player.car->powerUp = PowerUpUser::Create(0, player.car->get_transform(), Vector3{0, 0, -0.5f});
+        EXPECT_EQ(player.car->get_PowerUpDirection(), row.direction);
+        player.car->powerUp->DestroyPU();
+        player.car->powerUp = nullptr;
+    }
+}
+
+TEST_F(LauncherTest, ADroppedItemLandsOnTheGroundUnderTheLauncherTiltedToTheSlope)
+{
+    // A slope of layer 3 under a box of the karts' layer, which the ray passes through.
+    Ormel::GameObject* slope = Make("Slope", Vector3f(100, -0.5f, 0), {kClassBoxCollider});
+    Native<BoxCollider>(slope)->SetSize(Vector3f(20, 1, 20));
+    slope->GetTransform()->SetLocalEulerAngles(Vector3f(0, 0, 20));
+    slope->SetLayer(3);
+    Ormel::GameObject* roof = Make("Roof", Vector3f(100, 1.5f, 0), {kClassBoxCollider});
+    Native<BoxCollider>(roof)->SetSize(Vector3f(4, 0.2f, 4));
+    roof->SetLayer(8);
+    Ormel::GameObject* rider = Make("Rider", Vector3f(100, 0.5f, 0));
+    rider->GetTransform()->SetLocalEulerAngles(Vector3f(0, 40, 0));
+    Ormel::GameObject* gapRider = Make("GapRider", Vector3f(-100, 0.5f, 0));
+    gapRider->GetTransform()->SetLocalEulerAngles(Vector3f(0, 40, 0));
+    RunFrame(0.02);
+
+    // Where the ray from 5 above the launcher meets the slope, and the slope's up direction.
+    Vector3 normal = Twin<OrmelEngine::Transform>(slope->GetTransform())->get_up();
+    struct Case
+    {
+        const char* kind;
+        std::function<PowerUpUser*()> make;
+        Ormel::GameObject* parent;
+        float lift;
+    };
+    const Case cases[] = {
+        {"anchor", [&] { return Launcher<AnchorPUUser>(0); }, rider, 0.75f},
+        {"cloud", [&] { return Launcher<CloudPUUser>(0); }, rider, 1.75f},
+        {"tomato", [&] { return Launcher<TomatoPUUser>(0); }, rider, 1.75f},
+        {"anchor over a gap", [&] { return Launcher<AnchorPUUser>(0); }, gapRider, 0.75f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        c.make();
+        PowerUpUser* launcher =
+            PowerUpUser::Create(0, Twin<OrmelEngine::Transform>(c.parent->GetTransform()), Vector3{0, 0, 0});
+        OrmelEngine::Transform* self = launcher->get_transform();
+        Vector3 from = self->get_position();
+        Quaternion turned = self->get_rotation();
+        launcher->CallRelease();
+        OrmelEngine::GameObject* item = Item();
+        ASSERT_NE(item, nullptr);
+        Vector3 at = item->get_transform()->get_position();
+        if (c.parent == gapRider)
+        {
+            ExpectNear(at, from + Vector3{0, 0.75f, 0}, "0.75 above the launcher");
+            EXPECT_GT(std::fabs(Quaternion::Dot(item->get_transform()->get_rotation(), turned)), 0.9999f);
+        }
+        else
+        {
+            // Straight down from the launcher, onto the slope's surface, lifted.
+            OrmelEngine::RaycastHit hit{};
+            ASSERT_TRUE(OrmelEngine::Physics::Raycast(from + Vector3{0, 5, 0}, Vector3{0, -1, 0}, hit, 10.0f, 1 << 3));
+            ExpectNear(at, hit.get_point() + Vector3{0, c.lift, 0}, "above the slope");
+            Vector3 up = item->get_transform()->get_up();
+            ExpectNear(up, normal, "tilted to the slope");
+        }
+        RunFrame(0.02);
+        EXPECT_FALSE(Alive(launcher)) << "the launcher goes";
+        OrmelEngine::Object::DestroyImmediate(item);
+    }
+}
+
+TEST_F(LauncherTest, AThrownItemAppearsOneUnitAheadOfTheKart)
+{
+    Kart player = Player(Vector3f(2, 0.7f, 3));
+    player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 90, 0));
+    Launcher<IcePUUser>(0);
+    PowerUpUser* launcher = PowerUpUser::Create(0, player.car->get_transform(), Vector3{0, 0, 0});
+    OrmelEngine::Transform* kart = player.car->get_transform();
+    Vector3 ahead = kart->get_position() + kart->get_forward();
+    launcher->CallRelease();
+    OrmelEngine::GameObject* item = Item();
+    ASSERT_NE(item, nullptr);
+    ExpectNear(item->get_transform()->get_position(), ahead, "one unit ahead");
+    EXPECT_GT(Quaternion::Dot(item->get_transform()->get_rotation(), Quaternion::get_identity()), 0.9999f);
+}
+
+TEST_F(LauncherTest, SelfFiredLaunchersStartTheirEffectOnTheirKartButAComputerDriversMagnetNone)
+{
+    Kart player = Player();
+    Kart computer = Computer("Computer", Vector3f(6, 0.7f, 0));
+    auto own = [&](auto* launcher, auto* effect) {
+        launcher->release = Twin<OrmelEngine::GameObject>(NativeObject(effect));
+        return launcher;
+    };
+    own(Launcher<ShieldPUUser>(2), Prefab<ShieldActive>("Shield"));
+    own(Launcher<MagnetPUUser>(3), Prefab<MagnetActive>("Magnet"));
+    player.car->CreateAndUsepowerUp(2);
+    EXPECT_NE(OrmelEngine::SoftCast<ShieldActive>(player.car->get_powerUpEffect()), nullptr);
+    computer.car->CreateAndUsepowerUp(3);
+    EXPECT_EQ(computer.car->get_powerUpEffect(), nullptr);
+    RunFrame(0.02);
+    EXPECT_EQ(OrmelEngine::GameObject::Find(Text("Magnet(Clone)")), nullptr) << "destroyed by itself";
+    EXPECT_EQ(OrmelEngine::GameObject::Find(Text("Launcher(Clone)")), nullptr) << "both launchers go";
+    player.car->CreateAndUsepowerUp(3);
+    EXPECT_NE(OrmelEngine::SoftCast<MagnetActive>(player.car->get_powerUpEffect()), nullptr);
+}
+
+TEST_F(LauncherTest, TheTurboLauncherStartsATwoSecondTurboAndGoesWithIt)
+{
+    Kart player = Player();
+    TurboPUUser* prefab = Launcher<TurboPUUser>(0);
+    AddScript<PowerUpActive>(NativeObject(prefab));
+    PowerUpUser* launcher = PowerUpUser::Create(0, player.car->get_transform(), Vector3{0, 0, 0});
+    auto* turbo = static_cast<TurboPUUser*>(launcher);
+    EffectDescriptor* d = turbo->ac->descriptor;
+    EXPECT_EQ(d->time, 2.0f);
+    EXPECT_TRUE(d->turbo);
+    EXPECT_TRUE(d->removable);
+    EXPECT_TRUE(d->remover);
+    EXPECT_EQ(d->maxVel, 1.0f);
+    launcher->CallRelease();
+    EXPECT_EQ(player.car->get_powerUpTurbo(), turbo->ac);
+    EXPECT_TRUE(player.car->get_inTurbo());
+    RunFor(1.9);
+    EXPECT_TRUE(Alive(turbo)) << "it lives on as the running turbo";
+    RunFor(0.2);
+    EXPECT_FALSE(Alive(turbo));
+    EXPECT_EQ(player.car->get_powerUpTurbo(), nullptr);
+
+    // Without a kart nothing happens and the object stays.
+    Ormel::GameObject* nowhere = Make("Nowhere", Vector3f(0, 50, 0));
+    PowerUpUser* loose = PowerUpUser::Create(0, Twin<OrmelEngine::Transform>(nowhere->GetTransform()), Vector3{0, 0, 0});
+    loose->CallRelease();
+    RunFrame(0.02);
+    EXPECT_TRUE(Alive(loose));
+}
+
+TEST_F(LauncherTest, TheKartFiresWhatItHoldsOnceAndTellsOnlyWhenItWasPickedUp)
+{
+    Kart player = Player();
+    Launcher<BubblePUUser>(1);
+    Subscribe(player.car->onUsePowerUp, EventRecorder::Make("used")->Handler<OnUsePowerUp>("OnObject", 1));
+    player.car->UsePowerUp();
+    EXPECT_TRUE(EventRecorder::Lines().empty()) << "nothing held, nothing raised";
+    player.car->powerUp = PowerUpUser::Create(1, player.car->get_transform(), Vector3{0, 0, 0});
+    player.car->UsePowerUp();
+    EXPECT_EQ(EventRecorder::Lines(), (Lines{"used Launcher(Clone)"}));
+    EXPECT_EQ(player.car->powerUp, nullptr);
+    EXPECT_NE(Item(), nullptr);
+    // Made and fired at once, the held launcher thrown away and nothing raised.
+    player.car->powerUp = PowerUpUser::Create(1, player.car->get_transform(), Vector3{0, 0, 0});
+    PowerUpUser* held = player.car->powerUp;
+    player.car->CreateAndUsepowerUp(1);
+    RunFrame(0.02);
+    EXPECT_FALSE(Alive(held));
+    EXPECT_EQ(player.car->powerUp, nullptr);
+    EXPECT_EQ(EventRecorder::Lines().size(), 1u);
+}
+} // namespace racetest
