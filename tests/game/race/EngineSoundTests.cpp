@@ -4,7 +4,6 @@
 // heard from.
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -24,20 +23,6 @@ using OrmelEngine::Vector3;
 
 namespace
 {
-// A straight curve from `start` at 0 to `end` at 1.
-OrmelEngine::AnimationCurve* Curve(float start, float end)
-{
-    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
-    curve->ctor();
-    auto& keys = *static_cast<AnimationCurve*>(curve->m_Ptr);
-    Keyframe first, last;
-    KeyframeInit(first, start, 0.0f);
-    KeyframeInit(last, end, 1.0f);
-    AnimationCurveAddKey(keys, first);
-    AnimationCurveAddKey(keys, last);
-    return curve;
-}
-
 class EngineSoundTest : public RaceTest
 {
 protected:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/Localization.h"
 #include "game/race/PowerUpActive.h"
 #include "game/race/PowerUpUser.h"
 #include "platform/plugins/Plugins.h"
@@ -28,6 +29,9 @@ protected:
     {
         RaceTest::TearDown();
         plugins::ResetPlugins();
+        Game::LocalizationManager::texts = nullptr;
+        Game::LocalizationManager::UseLanguage = Game::LocalizationManager::kEnglish;
+        Game::FontStore::fonts = nullptr;
     }
 
     // A kart standing on the ground (made on first need), started: the player's one is

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TagManager.h"
@@ -102,6 +103,19 @@ void EventRecorder::OnCheckpoint(Car* car, OrmelEngine::Collider* checkpoint)
                       brevix::ToUtf8(checkpoint->get_name()));
 }
 
+void EventRecorder::OnHit(float speed, OrmelEngine::Vector3 point)
+{
+    char text[32];
+    snprintf(text, sizeof(text), " %.1f", speed);
+    Lines().push_back(brevix::ToUtf8(label) + text + " at " + Describe(point));
+}
+
+void EventRecorder::OnCountObject(int32_t count, OrmelEngine::Object* object)
+{
+    Lines().push_back(brevix::ToUtf8(label) + " " + std::to_string(count) + " " +
+                      (object != nullptr ? brevix::ToUtf8(object->get_name()) : "null"));
+}
+
 void EventRecorder::OnZoom(Zoom zoom)
 {
     Lines().push_back(brevix::ToUtf8(label) + " zoom " + std::to_string((int)zoom));
@@ -123,6 +137,21 @@ BREVIX_DEFINE_CLASS(EventRecorder, brevix::Object, "RaceTests.dll", "RaceTests",
     d.AddMethod<&EventRecorder::OnCheckpoint>("OnCheckpoint", brevix::kMethodPublic, {"car", "checkpoint"});
     d.AddMethod<&EventRecorder::OnZoom>("OnZoom", brevix::kMethodPublic, {"zoom"});
     d.AddMethod<&EventRecorder::OnObject>("OnObject", brevix::kMethodPublic, {"object"});
+    d.AddMethod<&EventRecorder::OnHit>("OnHit", brevix::kMethodPublic, {"speed", "point"});
+    d.AddMethod<&EventRecorder::OnCountObject>("OnCountObject", brevix::kMethodPublic, {"count", "object"});
+}
+
+OrmelEngine::AnimationCurve* Curve(float start, float end)
+{
+    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
+    curve->ctor();
+    auto& keys = *static_cast<AnimationCurve*>(curve->m_Ptr);
+    Keyframe first, last;
+    KeyframeInit(first, start, 0.0f);
+    KeyframeInit(last, end, 1.0f);
+    AnimationCurveAddKey(keys, first);
+    AnimationCurveAddKey(keys, last);
+    return curve;
 }
 
 // ---- The race state ----------------------------------------------------------------------------

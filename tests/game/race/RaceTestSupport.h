@@ -20,6 +20,7 @@
 #include "game/race/PowerUpActive.h"
 #include "game/race/WheelSincronizeUnited.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
+#include "scriptapi/Core/AnimationCurve.h"
 #include "scriptapi/Core/Object.h"
 #include "support/GameProcess.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -64,6 +65,8 @@ struct EventRecorder : brevix::Object
     void OnCheckpoint(Game::Car* car, OrmelEngine::Collider* checkpoint);
     void OnZoom(Game::Zoom zoom);
     void OnObject(OrmelEngine::Object* object);
+    void OnHit(float speed, OrmelEngine::Vector3 point);
+    void OnCountObject(int32_t count, OrmelEngine::Object* object);
     // A handler of delegate type D bound to this recorder's method.
     template <class D>
     D* Handler(const char* method, int32_t parameters)
@@ -76,6 +79,9 @@ struct EventRecorder : brevix::Object
 // Every race value, event and catalogue at the value the process starts with, and the saved
 // preferences emptied.
 void ResetRaceState();
+
+// A straight curve from `start` at 0 to `end` at 1.
+OrmelEngine::AnimationCurve* Curve(float start, float end);
 
 // A kart with its parts.
 struct Kart
