@@ -1,0 +1,98 @@
+// The services of the rest of the game that the race's pick-ups and buttons use: the line
+// breaker, the wallet and its achievement through the plug-ins, the localised entries and the
+// message banner with its queue.
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "game/framework/Localization.h"
+#include "game/race/PopupInGame.h"
+#include "game/save/GhostPrefs.h"
+#include "game/save/Money.h"
+#include "tests/game/race/PowerUpTestSupport.h"
+
+namespace racetest
+{
+using namespace Game;
+
+namespace
+{
+using GameServicesTest = PowerUpTest;
+} // namespace
+
+TEST_F(GameServicesTest, TheLineBreakerFitsTextIntoLinesAndReversesThemForArabic)
+{
+    struct Case
+    {
+        const char* input;
+        int32_t length;
+        bool arabic;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 5, false, "aaa\nbbb\nccc"},
+        {"aaa bbb ccc", 5, true, "ccc\nbbb\naaa"},
+        {"abcdefghij", 4, false, "abcdefghij"},
+        {"x\ny", 0, true, "y\nx"},
+        {"short", 40, false, "short"},
+        {"ab\ncd ef gh", 5, false, "ab\ncd ef\ngh"},
+        {" leading space", 3, false, " leading\nspace"},
+        {"ends with a line feed\n", 0, true, "\nends with a line feed"},
+        {"", 10, true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(brevix::ToUtf8(StringHelper::StringBreaker(Text(c.input), c.length, c.arabic)), c.output)
+            << c.input << " / " << c.length;
+    EXPECT_EQ(RaisedBy([] { StringHelper::StringBreaker(nullptr, 5, false); }), kNullReference);
+}
+
+TEST_F(GameServicesTest, TheWalletSavesToThePreferencesAndTheCloudAndReportsTheBankWhileSignedIn)
+{
+    EXPECT_EQ(Money::get_GameMoney(), 1000);
+    EXPECT_EQ(Money::get_GameDiamonds(), 50);
+    Money::set_GameMoney(3500);
+    Money::set_GameDiamonds(7);
+    EXPECT_EQ(GhostPrefs::GetInt(Text("Money"), 0), 3500);
+    EXPECT_EQ(GhostPrefs::GetInt(Text("Diamonds"), 0), 7);
+    Money::MoneyAchievement();
+    EXPECT_EQ(plugins::PluginCalls(),
+              (Lines{"cloud SetInt Money 3500", "cloud SetInt Diamonds 7", "service IsPlayerAuthenticated"}))
+        << "nothing reported while nobody is signed in";
+    plugins::ResetPlugins();
+    plugins::GameServiceSetPlayerAuthenticated(true);
+    Money::MoneyAchievement();
+    Money::set_GameMoney(25000);
+    Money::MoneyAchievement();
+    Money::set_GameMoney(-5);
+    Money::MoneyAchievement();
+    EXPECT_EQ(plugins::PluginCalls(),
+              (Lines{"service IsPlayerAuthenticated", "service ReportAchievement com.tressvik.wobbet.bigbank 35",
+                     "cloud SetInt Money 25000", "service IsPlayerAuthenticated",
+                     "service ReportAchievement com.tressvik.wobbet.bigbank 100", "cloud SetInt Money -5",
+                     "service IsPlayerAuthenticated", "service ReportAchievement com.tressvik.wobbet.bigbank 0"}));
+}
+
+TEST_F(GameServicesTest, MessagesWithoutABannerGoNowhereAndWithOneFollowEachOther)
+{
+    PopupInGame::AddMessage(Text("lost"), nullptr);
+    EXPECT_EQ(LocalizationManager::GetText(nullptr), nullptr);
+    EXPECT_EQ(LocalizationManager::GetText(Text("cong200")), nullptr);
+
+    Ormel::GameObject* object = Make("Banner", Vector3f(0, 0, 0), {kClassTextMesh});
+    PopupInGame* banner = AddScript<PopupInGame>(object);
+    banner->textMessage = Twin<OrmelEngine::TextMesh>(Native<TextMesh>(object));
+    PopupInGame::AddMessage(Text("first"), nullptr);
+    PopupInGame::AddMessage(Text("second"), nullptr);
+    PopupInGame::AddMessage(Text("third"), nullptr);
+    TextMesh* text = Native<TextMesh>(object);
+    for (const char* shown : {"first", "second", "third"})
+    {
+        EXPECT_EQ(text->GetText(), shown);
+        RunFor(3.0);
+    }
+    EXPECT_FALSE(banner->showing);
+    DestroyObjectHighLevel(object);
+    EXPECT_EQ(PopupInGame::instance, nullptr);
+}
+} // namespace racetest
