@@ -15,6 +15,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "game/race/PowerUpEffects.h"
 #include "game/race/PowerUpGround.h"
+#include "game/race/PowerUpItems.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 
 namespace racetest
@@ -245,5 +246,37 @@ TEST_F(GroundPowerUpTest, AnOilSlickAndABoostStripStayAndActOnEveryKart)
     RunFor(0.04);
     EXPECT_NE(player.car->get_powerUpTurbo(), nullptr);
     EXPECT_TRUE(sound->IsPlaying());
+}
+} // namespace racetest
+
+namespace racetest
+{
+TEST_F(GroundPowerUpTest, APowerUpModelTurnsAndBobsOnlyWhileSeenAndAnItemBoxDrawsANumber)
+{
+    Ormel::GameObject* model = Make("Model", Vector3f(0, 1, 0), {kClassMeshRenderer});
+    auto* anim = AddScript<PowerUpAnim>(model);
+    EXPECT_EQ(anim->speedRotation, 5.0f);
+    EXPECT_EQ(anim->speedHover, 180.0f);
+    EXPECT_EQ(anim->height, 0.5f);
+    RunFor(0.5);
+    EXPECT_EQ(model->GetTransform()->GetWorldPosition().y, 1.0f) << "unseen: nothing moves";
+    Native<MeshRenderer>(model)->SetVisibleInScene(true);
+    // A quarter of the bob: from 1 unit above the start (phase 0) down to half a unit; the
+    // position a frame behind the phase.
+    RunFor(0.5);
+    EXPECT_NEAR(model->GetTransform()->GetWorldPosition().y, 1.5f, 0.04f);
+    EXPECT_NEAR(model->GetTransform()->GetLocalEulerAngles().y, 2.5f, 0.05f);
+    RunFor(0.5);
+    EXPECT_NEAR(model->GetTransform()->GetWorldPosition().y, 1.0f, 0.02f) << "half a bob: back at the start";
+    EXPECT_NEAR(model->GetTransform()->GetLocalEulerAngles().y, 5.0f, 0.05f);
+
+    GM::powerUps = brevix::NewArray<OrmelEngine::GameObject*>(4);
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* box = AddScript<PowerUpIten>(Make("ItemBox", Vector3f(0, -50, 0)));
+        RunFrame(0.02);
+        EXPECT_GE(box->power, 0);
+        EXPECT_LT(box->power, 4);
+    }
 }
 } // namespace racetest
