@@ -6,7 +6,8 @@
 // accessors are get_X and set_X). Each binding file keeps one table of its calls and hands
 // it to the start-up's registration list from a static initialiser; ORMEL_INTERNAL_CALL
 // builds an entry from the class and method names, so the registered text and the native
-// function's name Class_method cannot drift apart.
+// function's name Class_method cannot drift apart. The native plug-ins' entry points, which the
+// game's scripts import, are entered as "__Internal::<entry point>" (PluginBindings.cpp).
 //
 // Receivers and object arguments arrive as script twins (OrmelEngine.Object and
 // subclasses). GetNativeObject turns a twin into its engine object of an expected class;

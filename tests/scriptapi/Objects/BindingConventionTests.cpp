@@ -1,4 +1,5 @@
-// What every internal call shares: one registered name of the engine's form per call,
+// What every internal call shares: one registered name of the engine's form (or of a plug-in's
+// entry point) per call,
 // resolution by the text with a parameter list cut at "(", a binding slot that resolves
 // once, and the conversion of a script twin into its engine object.
 #include <gtest/gtest.h>
@@ -46,13 +47,16 @@ bool IsIdentifier(std::string_view text)
 }
 
 // "OrmelEngine[.Namespace].Class::method": the class with its full namespace, then the
-// method (property accessors and constructors alike), and no parameter list.
+// method (property accessors and constructors alike), and no parameter list. The entry points
+// of the statically linked native plug-ins are "__Internal::entryPoint".
 bool HasEngineForm(std::string_view name)
 {
     size_t separator = name.find("::");
     if (separator == std::string_view::npos)
         return false;
     std::string_view method = name.substr(separator + 2);
+    if (name.substr(0, separator) == "__Internal")
+        return IsIdentifier(method);
     if (method != ".ctor" && !IsIdentifier(method))
         return false;
     std::string_view owner = name.substr(0, separator);
