@@ -1,6 +1,7 @@
 #include "game/race/TorqueLook.h"
 
 #include "game/GameScripts.h"
+#include "game/framework/Mouse.h"
 #include "game/race/AITarget.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
@@ -301,6 +302,17 @@ BREVIX_DEFINE_CLASS(NaturalOrientation, OrmelEngine::BrevixBehaviour, kGameImage
                                std::pair{"ROTATION_180", ROTATION_180}, std::pair{"ROTATION_270", ROTATION_270}})
         d.AddConstant(name, TypeOf<int32_t>(), value);
     d.AddMethod<&Self::GetDeviceDefaultOrientation>("GetDeviceDefaultOrientation");
+}
+
+void Reposition::Update()
+{
+    Mouse::get_Instance()->Update();
+}
+
+BREVIX_DEFINE_CLASS(Reposition, OrmelEngine::BrevixBehaviour, kGameImage, "", "Reposition", brevix::kTypePublic)
+{
+    d.AddMethod<&Reposition::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&Reposition::Update>("Update", brevix::kMethodPrivate);
 }
 
 BREVIX_DEFINE_CLASS(AnriRoll, OrmelEngine::BrevixBehaviour, kGameImage, "", "AnriRoll", brevix::kTypePublic)

@@ -6,8 +6,8 @@
 // from karts close by. It publishes the signed steering angle the driver and the wheels follow.
 //
 // Beside it: `SyncronizeRotation` turns a front wheel or a steering column with that angle,
-// `NaturalOrientation` answers the device's natural orientation, and `AnriRoll` has no
-// behaviour. (The touch table's per-frame driver `Reposition` comes with the touch table.)
+// `Reposition` drives the game's touch table once a frame, `NaturalOrientation` answers the
+// device's natural orientation, and `AnriRoll` has no behaviour.
 #include <cstdint>
 
 #include "scriptapi/Core/Object.h"
@@ -105,6 +105,15 @@ struct NaturalOrientation : OrmelEngine::BrevixBehaviour
     // landscape; every other device stands in portrait.
     static TypeOrientation GetDeviceDefaultOrientation();
     BREVIX_CLASS(NaturalOrientation)
+};
+
+// Drives the game's touch table once a frame in races, so that the race's buttons see the
+// touches of the frame.
+struct Reposition : OrmelEngine::BrevixBehaviour
+{
+    void Start() {}
+    void Update();
+    BREVIX_CLASS(Reposition)
 };
 
 // A component scenes carry that does nothing.

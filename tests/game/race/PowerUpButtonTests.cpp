@@ -18,6 +18,7 @@
 #include "game/race/PowerUpIcon.h"
 #include "game/race/PowerUpItems.h"
 #include "game/race/PowerUpLaunchers.h"
+#include "game/race/TorqueLook.h"
 #include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/Money.h"
@@ -267,6 +268,24 @@ TEST_F(PowerUpButtonTest, ATapClicksButADragOfThirtyPixelsDoesNotAndABlockedButt
     button->block = true;
     Touch({inputtest::MakeTouch(0, at.x, at.y, kTouchStationary)});
     EXPECT_EQ(button->state, ButtonClickStates::Normal);
+}
+
+TEST_F(PowerUpButtonTest, InARaceTheTouchTableIsRefreshedEveryFrame)
+{
+    Ormel::GameObject* plain = Touchable("Plain", Vector3f(0, 0, 0));
+    plain->SetActive(true);
+    AddScript<Reposition>(Make("Reposition", Vector3f(0, 0, 0)));
+    Vector2f at = Pixel(plain);
+    m_Touches.touches = {inputtest::MakeTouch(0, at.x, at.y, kTouchBegan)};
+    RunFrame(0.02);
+    SimpleTouch* touch = Mouse::get_GetTouch();
+    EXPECT_EQ(touch->state, OrmelEngine::TouchPhase::Began);
+    EXPECT_EQ(touch->currentColl, Twin<OrmelEngine::Collider>(Native<BoxCollider>(plain)));
+    m_Touches.touches = {inputtest::MakeTouch(0, at.x + 200, at.y, kTouchMoved)};
+    RunFrame(0.02);
+    EXPECT_EQ(touch->state, OrmelEngine::TouchPhase::Moved);
+    EXPECT_EQ(touch->currentColl, nullptr);
+    EXPECT_NEAR(touch->distPosMag, 200.0f, 1e-3f);
 }
 
 namespace
