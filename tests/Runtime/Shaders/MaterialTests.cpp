@@ -1,9 +1,10 @@
-// Materials: values by identifier and the scripts' colours by name on one store, the live
-// sheet made again when a value is dropped, and the renderer's own copy.
+// Materials: values by identifier and the scripts' colours, floats and textures by name on one
+// store, the live sheet made again when a value is dropped, and the renderer's own copy.
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Shaders/ShaderTestSupport.h"
 
 namespace
@@ -104,5 +105,62 @@ TEST(Material, TheRenderersCopyTakesEveryValueIntoASheetOfItsOwn)
     copy->SetColor("_Color", ColorRGBAf(0, 1, 0, 1));
     EXPECT_EQ(material->GetColor("_Color").r, 1.0f);
     ExpectLive(*material, "_Color", Vector4f(1, 0, 0, 1));
+}
+
+using MaterialTextureTest = ShaderPropertyTest;
+
+// A texture is the material's by identifier; the live sheet binds it only while it is loaded.
+TEST_F(MaterialTextureTest, FloatsAndTexturesByNameReachTheLiveSheetAndCopies)
+{
+    ObjectHandle<Material> material = MakeMaterial();
+    EXPECT_EQ(material->GetFloat("_Level"), 0.0f) << "a float never set";
+    EXPECT_EQ(material->GetTexture("_MainTex"), InstanceID(0)) << "a texture never set";
+    material->SetFloat("_Level", 0.75f);
+    float level = 0;
+    ASSERT_TRUE(material->GetFloat(Name("_Level").index, level));
+    EXPECT_EQ(level, 0.75f);
+    ASSERT_NE(material->GetProperties().FindFloat(Name("_Level").index), nullptr);
+    EXPECT_EQ(*material->GetProperties().FindFloat(Name("_Level").index), 0.75f);
+
+    ObjectHandle<Texture2D> texture = MakeTexture2D(16, 8, kTexFormatRGBA32);
+    const InstanceID photo = texture->GetInstanceID();
+    material->SetPropertiesChanged(false);
+    material->SetTexture("_MainTex", photo);
+    EXPECT_TRUE(material->GetPropertiesChanged());
+    InstanceID held = 0;
+    ASSERT_TRUE(material->GetTexture(Name("_MainTex").index, held));
+    EXPECT_EQ(held, photo);
+    const TexEnv* env = material->GetProperties().FindTexEnv(Name("_MainTex").index);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, texture->GetTextureID());
+    EXPECT_EQ(texture->GetTexEnvCount(), 1);
+
+    ObjectHandle<Material> copy(material->CreateInstanceFor(42));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetFloat("_Level"), 0.75f);
+    EXPECT_EQ(copy->GetTexture("_MainTex"), photo);
+    EXPECT_EQ(texture->GetTexEnvCount(), 2) << "the copy's sheet binds it too";
+    copy->SetFloat("_Level", 0.25f);
+    EXPECT_EQ(material->GetFloat("_Level"), 0.75f) << "the shared material is untouched";
+
+    // A rebuilt sheet binds it again and the old one lets go of it.
+    material->RemoveFloat(Name("_Level").index);
+    EXPECT_EQ(material->GetFloat("_Level"), 0.0f);
+    env = material->GetProperties().FindTexEnv(Name("_MainTex").index);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, texture->GetTextureID());
+    EXPECT_EQ(texture->GetTexEnvCount(), 2);
+
+    // Gone, it stays the material's value and the next sheet binds nothing.
+    texture.reset();
+    EXPECT_EQ(material->GetTexture("_MainTex"), photo);
+    material->SetColor("_Color", ColorRGBAf(1, 0, 0, 1));
+    material->RemoveColor(Name("_Color").index);
+    env = material->GetProperties().FindTexEnv(Name("_MainTex").index);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, 0u);
+    material->SetTexture("_Detail", photo);
+    EXPECT_EQ(material->GetTexture("_Detail"), photo);
+    EXPECT_EQ(material->GetProperties().FindTexEnv(Name("_Detail").index)->texture, 0u);
 }
 } // namespace
