@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -56,6 +57,9 @@ const EnumName kEnumNames[] = {
     {GL_TEXTURE_2D, "GL_TEXTURE_2D"},
     {GL_UNSIGNED_BYTE, "GL_UNSIGNED_BYTE"},
     {GL_FLOAT, "GL_FLOAT"},
+    {GL_UNSIGNED_SHORT, "GL_UNSIGNED_SHORT"},
+    {GL_BYTE, "GL_BYTE"},
+    {GL_WRITE_ONLY_OES, "GL_WRITE_ONLY_OES"},
     {GL_HALF_FLOAT, "GL_HALF_FLOAT"},
     {GL_HALF_FLOAT_OES, "GL_HALF_FLOAT_OES"},
     {GL_RED, "GL_RED"},
@@ -305,6 +309,38 @@ std::string Data(const void* data)
     return data != nullptr ? "data" : "null";
 }
 
+// Drawing modes share their values with other enums (GL_POINTS is GL_ZERO): named apart.
+std::string PrimitiveMode(GLenum mode)
+{
+    switch (mode)
+    {
+    case GL_POINTS:
+        return "GL_POINTS";
+    case GL_LINES:
+        return "GL_LINES";
+    case GL_LINE_STRIP:
+        return "GL_LINE_STRIP";
+    case GL_TRIANGLES:
+        return "GL_TRIANGLES";
+    case GL_TRIANGLE_STRIP:
+        return "GL_TRIANGLE_STRIP";
+    default:
+        return GLEnumName(mode);
+    }
+}
+
+// Reads the bytes GL would read from client memory, so that the address sanitiser sees a
+// caller that hands fewer.
+void TouchBytes(const void* data, long long size)
+{
+    if (data == nullptr || size <= 0)
+        return;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    volatile unsigned sum = 0;
+    for (long long i = 0; i < size; ++i)
+        sum = sum + bytes[i];
+}
+
 std::string ClearBits(GLbitfield bits)
 {
     std::string text;
@@ -355,7 +391,11 @@ std::string Names(GLsizei count, const GLuint* names)
 
 // The core functions.
 void GL_APIENTRY ActiveTexture(GLenum unit) { Record("glActiveTexture", Int((int)(unit - GL_TEXTURE0))); }
-void GL_APIENTRY BindBuffer(GLenum target, GLuint buffer) { Record("glBindBuffer", Enum(target), Int(buffer)); }
+void GL_APIENTRY BindBuffer(GLenum target, GLuint buffer)
+{
+    Record("glBindBuffer", Enum(target), Int(buffer));
+    R().SetBoundBuffer(target, buffer);
+}
 void GL_APIENTRY BindBufferBase(GLenum target, GLuint index, GLuint buffer)
 {
     Record("glBindBufferBase", Enum(target), Int(index), Int(buffer));
@@ -381,10 +421,12 @@ void GL_APIENTRY BlendFuncSeparate(GLenum src, GLenum dst, GLenum srcAlpha, GLen
 void GL_APIENTRY BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
 {
     Record("glBufferData", Enum(target), Int(size), Data(data), Enum(usage));
+    TouchBytes(data, size);
 }
 void GL_APIENTRY BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
 {
     Record("glBufferSubData", Enum(target), Int(offset), Int(size), Data(data));
+    TouchBytes(data, size);
 }
 GLenum GL_APIENTRY CheckFramebufferStatus(GLenum target)
 {
@@ -429,6 +471,16 @@ void GL_APIENTRY DepthFunc(GLenum func) { Record("glDepthFunc", Enum(func)); }
 void GL_APIENTRY DepthMask(GLboolean flag) { Record("glDepthMask", Bool(flag)); }
 void GL_APIENTRY Disable(GLenum cap) { Record("glDisable", Enum(cap)); }
 void GL_APIENTRY DisableVertexAttribArray(GLuint index) { Record("glDisableVertexAttribArray", Int(index)); }
+void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    // Indices in client memory are read as GL reads them, so that a short array is caught.
+    GLuint buffer = R().BoundBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    if (buffer == 0)
+        TouchBytes(indices, (long long)count * (type == GL_UNSIGNED_SHORT ? 2 : 1));
+    Record("glDrawElements", PrimitiveMode(mode), Int(count), Enum(type),
+           buffer != 0 ? "buffer " + Int(buffer) + " offset " + Int((long long)(intptr_t)indices) : "client");
+}
+void GL_APIENTRY EnableVertexAttribArray(GLuint index) { Record("glEnableVertexAttribArray", Int(index)); }
 void GL_APIENTRY Enable(GLenum cap) { Record("glEnable", Enum(cap)); }
 void GL_APIENTRY EndQuery(GLenum target) { Record("glEndQuery", Enum(target)); }
 void GL_APIENTRY Finish() { Record("glFinish"); }
@@ -944,6 +996,13 @@ void GL_APIENTRY UniformMatrix4fv(GLint location, GLsizei count, GLboolean trans
     Record("glUniformMatrix4fv", Int(location), Int(count), Bool(transpose), Values(count * 16, v));
 }
 void GL_APIENTRY UseProgram(GLuint program) { Record("glUseProgram", Int(program)); }
+void GL_APIENTRY VertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                     const void* pointer)
+{
+    GLuint buffer = R().BoundBuffer(GL_ARRAY_BUFFER);
+    Record("glVertexAttribPointer", Int(index), Int(size), Enum(type), Bool(normalized), Int(stride),
+           buffer != 0 ? "buffer " + Int(buffer) + " offset " + Int((long long)(intptr_t)pointer) : "client");
+}
 
 // Attachment lists name GL_NONE where the shared value would read GL_ZERO.
 std::string Attachments(GLsizei count, const GLenum* attachments)
@@ -1098,7 +1157,9 @@ GLESFunctions MakeRecordingFunctions()
     table.glDisable = Disable;
     table.glDisableVertexAttribArray = DisableVertexAttribArray;
     table.glDrawBuffers = DrawBuffers;
+    table.glDrawElements = DrawElements;
     table.glEnable = Enable;
+    table.glEnableVertexAttribArray = EnableVertexAttribArray;
     table.glEndQuery = EndQuery;
     table.glFinish = Finish;
     table.glFlush = Flush;
@@ -1142,6 +1203,7 @@ GLESFunctions MakeRecordingFunctions()
     table.glTexSubImage2D = TexSubImage2D;
     table.glUniformBlockBinding = UniformBlockBinding;
     table.glUnmapBuffer = UnmapBuffer;
+    table.glVertexAttribPointer = VertexAttribPointer;
     table.glViewport = Viewport;
     table.glAttachShader = AttachShader;
     table.glBindAttribLocation = BindAttribLocation;
@@ -1409,6 +1471,19 @@ GLenum GLESRecorder::FramebufferStatus() const
         return m_Profile.framebufferStatus;
     return m_Profile.incompleteColorFormats.count(m_LastTexImage) != 0 ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT
                                                                        : GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GLESRecorder::SetBoundBuffer(GLenum target, GLuint buffer)
+{
+    if (target == GL_ARRAY_BUFFER)
+        m_ArrayBuffer = buffer;
+    else if (target == GL_ELEMENT_ARRAY_BUFFER)
+        m_ElementBuffer = buffer;
+}
+
+GLuint GLESRecorder::BoundBuffer(GLenum target) const
+{
+    return target == GL_ARRAY_BUFFER ? m_ArrayBuffer : target == GL_ELEMENT_ARRAY_BUFFER ? m_ElementBuffer : 0;
 }
 
 void* GLESRecorder::MapRange(GLsizeiptr length)

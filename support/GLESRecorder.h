@@ -143,6 +143,9 @@ public:
     void AddBuffer(GLuint name) { m_LiveBuffers.insert(name); }
     void RemoveBuffer(GLuint name) { m_LiveBuffers.erase(name); }
     GLenum FramebufferStatus() const;
+    // The buffer bound last to GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER (0 none).
+    void SetBoundBuffer(GLenum target, GLuint buffer);
+    GLuint BoundBuffer(GLenum target) const;
     void SetLastTexImage(GLenum format, GLenum type) { m_LastTexImage = {format, type}; }
     void SetPixelStore(GLenum name, GLint value);
     // The bytes glReadPixels writes for the rectangle, by GL's pack rule.
@@ -151,6 +154,8 @@ public:
     // forms the given size, for the others the size from format, type and the unpack state.
     void AddUpload(GLESTextureUpload upload, const void* pixels, long long compressedSize);
     void* MapRange(GLsizeiptr length);
+    // Where the last mapping handed out points (null before one).
+    const void* LastMapping() const { return m_Mapped.empty() ? nullptr : m_Mapped.data(); }
     GLFunctionAddress Lookup(const char* name);
 
     // Shaders and programs, as the recording functions keep them.
@@ -190,6 +195,8 @@ private:
     std::map<GLuint, Shader> m_Shaders;
     std::map<GLuint, Program> m_Programs;
     GLuint m_NextName = 0;
+    GLuint m_ArrayBuffer = 0;
+    GLuint m_ElementBuffer = 0;
 };
 
 // The name of an enum the devices pass ("GL_BLEND"), else its hexadecimal value.

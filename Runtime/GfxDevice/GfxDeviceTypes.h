@@ -257,10 +257,18 @@ struct TextureStageRecord
 static_assert(sizeof(TextureStageRecord) == 88, "a texture stage record is 88 bytes");
 
 // A renderer's own property values, as SetRendererProperties takes them: entries of 16
-// bytes whose layout belongs to the shader system, and the float values they point into.
+// bytes and the float values they point into. An entry's words: the property, its kind
+// (RendererPropertyKind), a texture's dimension, the index of its first value (a vector's
+// four floats, a matrix's sixteen, a texture's identifier in the bits of one float).
 struct RendererPropertyEntry
 {
     int32_t words[4];
+};
+enum RendererPropertyKind : int32_t
+{
+    kRendererPropertyVector = 0,
+    kRendererPropertyMatrix = 1,
+    kRendererPropertyTexture = 2
 };
 struct RendererPropertyList
 {

@@ -37,6 +37,11 @@ void ResetGLESDeviceState(GLESDeviceState& state)
         ResetTextureUnitState(unit);
     state.lastProgram = -1;
     state.currentProgram = nullptr;
+    state.currentParams = nullptr;
+    state.hasCurrentValues = false;
+    state.enabledAttributes = 0;
+    for (GLESVertexAttribute& attribute : state.attributes)
+        attribute = GLESVertexAttribute();
     std::fill(state.lightTypes, state.lightTypes + 8, 1);
     state.lightCount = 0;
     state.primitiveType = 0;

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Runtime/GfxDevice/GLES/UniformBufferSetGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"
+
+class GpuProgramParamList;
 
 // The GL values of a blend description, worked out once when the state is created.
 struct GLESBlendState : DeviceBlendState
@@ -78,6 +81,28 @@ void SetTexGenModeGLES(GLESTextureUnitState& unit, int mode);
 
 const int kGLESTextureUnitCount = 32;
 
+// A vertex attribute array's source: the buffer (0: client memory) and the pointer or byte
+// offset, with component count, type, normalisation and stride.
+struct GLESAttributeSource
+{
+    GLuint buffer = 0;
+    const void* pointer = nullptr;
+    GLint size = 0;
+    GLenum type = 0;
+    GLboolean normalized = GL_FALSE;
+    GLsizei stride = 0;
+
+    bool operator==(const GLESAttributeSource&) const = default;
+};
+// An attribute array as the device pointed it last, so that a draw that points it the same
+// way again makes no call. An entry whose buffer is deleted is forgotten.
+struct GLESVertexAttribute
+{
+    GLESAttributeSource source;
+    bool known = false;
+};
+const int kGLESVertexAttributeCount = 16;
+
 struct GLESDeviceState
 {
     // Matrices (world and device projection, the world-view and its dirty bits: 1 world,
@@ -99,8 +124,15 @@ struct GLESDeviceState
 
     // The GL program made current last (-1 unknown).
     int lastProgram = -1;
-    // The GPU program the next draw uses; null: the fixed-function path.
+    // The GPU program the next draw uses; null: the fixed-function path. With it, its
+    // parameter list and a copy of its parameter values (none when no buffer came).
     GpuProgram* currentProgram = nullptr;
+    const GpuProgramParamList* currentParams = nullptr;
+    std::vector<uint8_t> currentValues;
+    bool hasCurrentValues = false;
+    // The vertex attribute arrays enabled by the last draw and how each was pointed.
+    uint32_t enabledAttributes = 0;
+    GLESVertexAttribute attributes[kGLESVertexAttributeCount];
     // Fixed-function lights.
     int lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     int lightCount = 0;

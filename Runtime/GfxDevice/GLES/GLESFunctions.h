@@ -41,7 +41,9 @@
     F(PFNGLDISABLEPROC, glDisable)                                                                                     \
     F(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                                   \
     F(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                                             \
+    F(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                                           \
     F(PFNGLENABLEPROC, glEnable)                                                                                       \
+    F(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                                     \
     F(PFNGLENDQUERYPROC, glEndQuery)                                                                                   \
     F(PFNGLFINISHPROC, glFinish)                                                                                       \
     F(PFNGLFLUSHPROC, glFlush)                                                                                         \
@@ -85,6 +87,7 @@
     F(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                                         \
     F(PFNGLUNIFORMBLOCKBINDINGPROC, glUniformBlockBinding)                                                             \
     F(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                                                             \
+    F(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                             \
     F(PFNGLVIEWPORTPROC, glViewport)
 
 // The entry points of GLSL programs: shaders, programs, attributes, uniforms.

@@ -403,6 +403,19 @@ void DiscoverProgramUniformsGLES(GLuint program, GpuProgramParamList& params, Pr
     }
 }
 
+bool LinkProgramGLES(GLuint program, GLuint vertexShader, GLuint fragmentShader)
+{
+    gGL.glAttachShader(program, vertexShader);
+    gGL.glAttachShader(program, fragmentShader);
+    gGL.glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+        return true;
+    PrintShaderErrors(program, kGLSLProgram, nullptr);
+    return false;
+}
+
 void UseProgramGLES(GLuint program)
 {
     GLESDeviceState* state = GetGLESDeviceState();

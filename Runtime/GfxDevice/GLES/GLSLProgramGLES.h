@@ -44,5 +44,8 @@ void CopyAttributeBindings(GLuint target, GLuint source);
 void DiscoverProgramUniformsGLES(GLuint program, GpuProgramParamList& params, ProgramPropertySet* usage,
                                  bool assignTextureUnits);
 
+// Attaches both shaders and links; a failed link prints the program's log and answers false.
+bool LinkProgramGLES(GLuint program, GLuint vertexShader, GLuint fragmentShader);
+
 // Makes the program current; no GL call when it already is.
 void UseProgramGLES(GLuint program);

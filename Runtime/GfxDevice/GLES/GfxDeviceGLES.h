@@ -5,10 +5,10 @@
 // a few operations (GfxDeviceGLES20, GfxDeviceGLES30), which override them here.
 //
 // Both are created directly and driven from the main thread. Operations whose GL work
-// belongs to parts of the device not built yet (render surfaces, GLSL programs, vertex
-// buffers, immediate mode) keep what they are given and draw nothing until those parts
-// land. Texture units, sampler settings and combiners are in GLESTextures.cpp; each device
-// uploads in its own way (TexturesGLES20.cpp, TexturesGLES30.cpp).
+// belongs to parts of the device not built yet (immediate mode, the dynamic vertex buffer,
+// skinning) keep what they are given and draw nothing until those parts land. Texture
+// units, sampler settings and combiners are in GLESTextures.cpp; each device uploads in its
+// own way (TexturesGLES20.cpp, TexturesGLES30.cpp).
 
 #include <GLES3/gl3.h>
 
@@ -26,26 +26,8 @@ public:
     void DrawChunk(const VertexChannelMap& channels) override;
 };
 
-// A mesh's vertex buffer until the device's buffer objects exist: it keeps the vertices and
-// indices in client memory, maps its streams, and draws nothing.
-class GLESClientVBO : public BufferedVBO
-{
-public:
-    void UpdateVertexData(const VertexBufferData& data) override;
-    void UpdateIndexData(const IndexBufferData& indices) override;
-    void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount,
-                 GfxPrimitiveType topology, uint32_t firstVertex, uint32_t vertexCount) override;
-    void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount,
-                           GfxPrimitiveType topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
-                           uint32_t drawVertexCount) override;
-    bool IsVertexBufferLost() const override { return false; }
-    int GetRuntimeMemorySize() const override;
-
-    const dynamic_array<uint16_t>& GetIndices() const { return m_Indices; }
-
-private:
-    dynamic_array<uint16_t> m_Indices;
-};
+class FixedFunctionProgramGLES;
+struct UniformValueCache;
 
 // The GL values of the engine's enumerations; an index outside a table reads as the
 // neutral value (one for sources, zero for destinations, add, always, keep).
@@ -132,8 +114,7 @@ public:
     void SetAmbient(const float ambient[4]) override;
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
-    // Client-memory buffers until the device's buffer objects exist (GLESClientVBO).
-    VBO* CreateVBO() override;
+    // Each device makes its own kind of buffer (CreateVBO); deletion is shared.
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     // 78 to 100: skinning and render surfaces.
@@ -166,6 +147,10 @@ public:
     void ImmediateEnd() override;
     // No screenshots on the OpenGL ES 2 device: false.
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    // BeforeDrawCall: the render target left pending, derived matrices, the fixed-function
+    // values, the program (the GPU program set, or the generated one of the fixed-function
+    // state), the per-draw matrices, the queued renderer properties and, on OpenGL ES 3, the
+    // uniform buffers (GLESDrawSetup.cpp).
     void PrepareDrawState(bool immediateMode) override;
     bool TexGenNeedsPosition(int unit) override;
     bool TexGenNeedsNormal(int unit) override;
@@ -195,6 +180,15 @@ public:
     virtual void RegisterNativeFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, GLuint framebuffer) = 0;
     virtual void UpdateNativeBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
     virtual void SetNativeBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
+
+    // Draw-time set-up (GLESDrawSetup.cpp). The vertex buffers tell whether the next draw's
+    // vertices carry colours and its primitive type: both enter the fixed-function key.
+    void SetVertexHasColors(bool hasColors) { m_State.vertexHasColors = hasColors; }
+    void SetPrimitiveType(GfxPrimitiveType type) { m_State.primitiveType = type; }
+    // The GLSL version of the generated programs: 200 on OpenGL ES 2, 300 on OpenGL ES 3.
+    int GetFixedFunctionVersion() const { return IsGLES30() ? 300 : 200; }
+    // The generated program the last draw without a GPU program used; null before one.
+    FixedFunctionProgramGLES* GetLastFixedFunctionProgram() const { return m_LastFixedFunctionProgram; }
 
 protected:
     // Registers the state as the GLES state in use.
@@ -243,6 +237,13 @@ protected:
     // Binds the identifier's texture on unit 0 as SetTexture does, without a mip bias.
     void BindTextureOnUnit0(TextureID texture, TextureDimension dimension);
 
+    // Draw-time set-up (GLESDrawSetup.cpp): the per-draw matrices the program's parameter
+    // list has a place for, each sent only when it changed; the queued renderer properties
+    // the current GPU program declares.
+    void SetBuiltinMatrices(const GpuProgramParamList& params, UniformValueCache& cache);
+    void ApplyRendererProperties(const GpuProgramParamList& params, UniformValueCache& cache);
+
     GLESDeviceState m_State;
+    FixedFunctionProgramGLES* m_LastFixedFunctionProgram = nullptr;
     GLESUnavailableDynamicVBO m_DynamicVBO;
 };

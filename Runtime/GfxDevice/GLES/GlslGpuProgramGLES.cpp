@@ -197,16 +197,8 @@ bool GlslGpuProgramGLES::CompileAndLinkProgramGLES(int variant, const std::strin
     if (!compiled)
         return false;
 
-    gGL.glAttachShader(program, vertexShader);
-    gGL.glAttachShader(program, fragmentShader);
-    gGL.glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE)
-    {
-        PrintShaderErrors(program, kGLSLProgram, nullptr);
+    if (!LinkProgramGLES(program, vertexShader, fragmentShader))
         return false;
-    }
     if (cacheOn)
         StoreProgramBinary(program, cachePath);
     return true;

@@ -99,7 +99,16 @@ void UniformBufferSetGLES::Upload()
             gGL.glBufferData(GL_UNIFORM_BUFFER, buffer.size, buffer.data.data(), GL_DYNAMIC_DRAW);
         }
         if (buffer.binding >= 0 && gGLESExtensions != nullptr && gGLESExtensions->glBindBufferBase != nullptr)
-            gGLESExtensions->glBindBufferBase(GL_UNIFORM_BUFFER, (GLuint)buffer.binding, buffer.name);
+        {
+            size_t point = (size_t)buffer.binding;
+            if (point >= m_BoundPoints.size())
+                m_BoundPoints.resize(point + 1, 0);
+            if (m_BoundPoints[point] != buffer.name)
+            {
+                gGLESExtensions->glBindBufferBase(GL_UNIFORM_BUFFER, (GLuint)buffer.binding, buffer.name);
+                m_BoundPoints[point] = buffer.name;
+            }
+        }
         buffer.dirty = false;
     }
 }
@@ -119,6 +128,7 @@ void UniformBufferSetGLES::Clear()
 
 void UniformBufferSetGLES::FreeBuffers()
 {
+    m_BoundPoints.clear();
     m_Buffers.clear();
     m_Keys.clear();
 }

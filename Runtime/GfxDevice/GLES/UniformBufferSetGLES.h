@@ -61,6 +61,9 @@ private:
 
     std::vector<Key> m_Keys;
     std::vector<Buffer> m_Buffers;
+    // The buffer bound at each binding point, so that a draw that keeps its blocks makes no
+    // binding call.
+    std::vector<GLuint> m_BoundPoints;
 };
 
 // The GPU-memory registry key of a uniform buffer's GL name.

@@ -231,6 +231,7 @@ void UniformValueCache::Free()
     appliedList = nullptr;
     appliedValid = false;
     appliedValues.clear();
+    matrixKnown = 0;
     if (slots != nullptr)
         FreeWithLabel(slots, kMemGfxDevice);
     slots = nullptr;
@@ -350,6 +351,31 @@ const uint8_t* ApplyConstantBufferValuesGLES(UniformBufferSetGLES* buffers, cons
 void SetMatrixUniformGLES(GLint location, const float* matrix)
 {
     gGL.glUniformMatrix4fv(location, 1, GL_FALSE, matrix);
+}
+
+void SetBuiltinMatrixCached(UniformValueCache& cache, int slot, GLint location, int rows, const float* matrix)
+{
+    if (location < 0)
+        return;
+    const bool cached = slot >= 0 && slot < UniformValueCache::kMatrixSlots;
+    if (cached)
+    {
+        const uint32_t bit = 1u << slot;
+        if ((cache.matrixKnown & bit) && std::memcmp(cache.matrices[slot], matrix, 16 * sizeof(float)) == 0)
+            return;
+        std::memcpy(cache.matrices[slot], matrix, 16 * sizeof(float));
+        cache.matrixKnown |= bit;
+    }
+    if (rows == 3)
+    {
+        const float upperLeft[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
+                                    matrix[6], matrix[8], matrix[9], matrix[10]};
+        gGL.glUniformMatrix3fv(location, 1, GL_FALSE, upperLeft);
+    }
+    else
+    {
+        gGL.glUniformMatrix4fv(location, 1, GL_FALSE, matrix);
+    }
 }
 
 void SetTextureUniformGLES(const TextureParameter& param, TextureID texture)

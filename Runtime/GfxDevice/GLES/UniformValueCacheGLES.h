@@ -35,6 +35,12 @@ struct UniformValueCache
     bool appliedValid = false;
     std::vector<uint8_t> appliedValues;
 
+    // The device's per-draw matrices as last sent to the program, by built-in index (a bit
+    // of matrixKnown each), so that an unchanged matrix costs no GL call.
+    static const int kMatrixSlots = 16;
+    float matrices[kMatrixSlots][16];
+    uint32_t matrixKnown = 0;
+
     UniformValueCache() = default;
     ~UniformValueCache() { Free(); }
     UniformValueCache(const UniformValueCache&) = delete;
@@ -77,4 +83,7 @@ const uint8_t* ApplyConstantBufferValuesGLES(UniformBufferSetGLES* buffers, cons
 void SetVectorUniformByDim(UniformValueCache& cache, bool integer, GLint location, int dimension,
                            const float* values);
 void SetMatrixUniformGLES(GLint location, const float* matrix);
+// A per-draw matrix of built-in index slot: a 4x4 through glUniformMatrix4fv, with rows 3
+// its upper-left 3x3 through glUniformMatrix3fv; nothing when the program has it already.
+void SetBuiltinMatrixCached(UniformValueCache& cache, int slot, GLint location, int rows, const float* matrix);
 void SetTextureUniformGLES(const TextureParameter& param, TextureID texture);

@@ -76,6 +76,9 @@ public:
     // call and the back buffer is framebuffer 0 again, to be bound anew.
     void ForgetFramebuffers();
 
+    // Its vertex buffers (VBOGLES20.cpp).
+    VBO* CreateVBO() override;
+
     // Textures (TexturesGLES20.cpp). A unit other than the selected one is selected even
     // when it already holds the texture; 2D and cube textures are bound, other dimensions
     // are recorded on the unit only. The mip bias is not used.

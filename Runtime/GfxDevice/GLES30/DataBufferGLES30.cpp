@@ -5,6 +5,7 @@
 #include "Runtime/Core/Allocator/GpuMemoryRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
 
 namespace
 {
@@ -185,6 +186,7 @@ void DataBufferPoolGLES30::AddFree(DataBufferGLES30* buffer)
         return;
     }
     // A buffer of an unknown usage has no free list to wait in: it goes now.
+    ForgetVertexAttributeBufferGLES(buffer->m_Buffer);
     gGL.glDeleteBuffers(1, &buffer->m_Buffer);
     UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
     delete buffer;
@@ -223,6 +225,7 @@ void DataBufferPoolGLES30::Prune()
                 ++it;
                 continue;
             }
+            ForgetVertexAttributeBufferGLES(buffer->m_Buffer);
             gGL.glDeleteBuffers(1, &buffer->m_Buffer);
             UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
             delete buffer;
@@ -231,13 +234,19 @@ void DataBufferPoolGLES30::Prune()
     }
 }
 
+void DataBufferPoolGLES30::Forget(DataBufferGLES30* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
+    ForgetVertexAttributeBufferGLES(buffer->m_Buffer);
+    buffer->m_Buffer = 0;
+    delete buffer;
+}
+
 void DataBufferPoolGLES30::ForgetAll()
 {
-    auto forget = [](DataBufferGLES30* buffer) {
-        UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
-        buffer->m_Buffer = 0;
-        delete buffer;
-    };
+    auto forget = [this](DataBufferGLES30* buffer) { Forget(buffer); };
     for (DataBufferGLES30* buffer : m_Released)
         forget(buffer);
     m_Released.clear();

@@ -96,6 +96,8 @@ public:
     void AdvanceFrame();
     // After a lost context: every released and free buffer is dropped with no GL call.
     void ForgetAll();
+    // A buffer its holder drops after a lost context: deleted with no GL call.
+    void Forget(DataBufferGLES30* buffer);
 
     uint32_t GetFrame() const { return m_Frame; }
     size_t GetReleasedCount() const { return m_Released.size(); }

@@ -16,6 +16,8 @@ public:
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void EndFrame() override;
+    // Its vertex buffers, from the buffer pool (VBOGLES30.cpp).
+    VBO* CreateVBO() override;
     // A uniform buffer for each distinct block a program declares.
     void DeclareConstantBuffer(int id, int size) override;
 

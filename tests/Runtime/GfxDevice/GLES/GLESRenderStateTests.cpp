@@ -445,38 +445,10 @@ TEST_F(GLES20RenderStates, ADepthOnlyTargetTakesNoColour)
                      "glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE)", "glEnable(GL_BLEND)"}));
 }
 
-TEST_P(GLESRenderStates, VertexBuffersKeepTheirDataInClientMemoryUntilTheDevicesBuffersExist)
+TEST_P(GLESRenderStates, TheDynamicBufferLendsNoChunkUntilTheStreamingBuffersExist)
 {
     GfxDeviceGLES& device = Device();
-    VBO* vbo = device.CreateVBO();
-    ASSERT_NE(vbo, nullptr);
-    EXPECT_EQ(device.GetLiveVBOCount(), 1);
-    float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    VertexBufferData vertices;
-    vertices.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    vertices.streams[0].channelMask = 1u << kShaderChannelVertex;
-    vertices.streams[0].stride = 12;
-    vertices.buffer = reinterpret_cast<const uint8_t*>(positions);
-    vertices.bufferSize = sizeof(positions);
-    vertices.vertexCount = 3;
-    vbo->UpdateVertexData(vertices);
-    const uint16_t triangle[3] = {0, 1, 2};
-    IndexBufferData indices;
-    indices.indices = triangle;
-    indices.count = 3;
-    vbo->UpdateIndexData(indices);
-    auto* client = static_cast<GLESClientVBO*>(vbo);
-    EXPECT_EQ(client->GetVertexCount(), 3);
     int stride = 0;
-    const uint8_t* copy = client->GetChannelData(kShaderChannelVertex, stride);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(memcmp(copy, positions, sizeof(positions)), 0);
-    EXPECT_EQ(client->GetIndices().size(), 3u);
-    vbo->DrawVBO(VertexChannelMap(), 0, 3, kPrimitiveTriangles, 0, 3);
-    EXPECT_TRUE(m_Recorder.Calls().empty()) << "nothing reaches GL yet";
-    device.DeleteVBO(vbo);
-    EXPECT_EQ(device.GetLiveVBOCount(), 0);
-
     // The dynamic buffer lends no chunk: its callers draw nothing.
     void* chunkVertices = &stride;
     void* chunkIndices = &stride;

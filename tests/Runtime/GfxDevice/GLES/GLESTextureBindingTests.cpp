@@ -313,6 +313,8 @@ TEST_P(GLESTextureBinding, TextureTransformsKeepTheirMatrixAndGenerationNeeds)
 {
     GfxDeviceGLES& device = Device();
     const GLESTextureUnitState& unit = device.GetState().textureUnits[1];
+    // Only units in use generate coordinates.
+    device.GetState().textureUnitsInUse = 2;
     float projected[16] = {1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     device.SetTextureTransform(1, kTexDim2D, kTexGenSphereMap, false, projected);
     EXPECT_TRUE(unit.projectedMatrix);

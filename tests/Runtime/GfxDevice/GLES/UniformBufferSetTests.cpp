@@ -66,7 +66,8 @@ TEST_F(UniformBufferSetTest, ABlockAndSizeMakeOneBufferThatUploadsOnlyWhatChange
     set.Upload();
     EXPECT_TRUE(m_Recorder.Calls().empty()) << m_Recorder.Text();
 
-    // A changed word, then a binding: uploaded whole, and bound at every upload.
+    // A changed word, then a binding: uploaded whole and bound, and left bound while no
+    // other buffer takes its point.
     const float half = 0.5f;
     set.Write(0, 60, &half, 4);
     EXPECT_TRUE(set.GetBuffer(0).dirty);
@@ -82,7 +83,7 @@ TEST_F(UniformBufferSetTest, ABlockAndSizeMakeOneBufferThatUploadsOnlyWhatChange
     EXPECT_EQ(stored, 0.5f);
     m_Recorder.Clear();
     set.Upload();
-    EXPECT_EQ(m_Recorder.Calls(), std::vector<std::string>{Bind(buffer, 2)});
+    EXPECT_TRUE(m_Recorder.Calls().empty()) << m_Recorder.Text();
     set.ResetBindings();
     m_Recorder.Clear();
     set.Upload();
@@ -189,9 +190,9 @@ TEST_F(UniformBufferSetTest, AProgramsBlockMembersAreWrittenInTheirLayoutAndOnly
     EXPECT_EQ(m_Recorder.CallsTo("glBufferData"),
               std::vector<std::string>{"glBufferData(GL_UNIFORM_BUFFER, 96, data, GL_DYNAMIC_DRAW)"});
 
-    // The same values again: bound, not uploaded.
+    // The same values again: neither uploaded nor bound again.
     program->ApplyGpuProgram(params, values.data());
     m_Recorder.Clear();
     set.Upload();
-    EXPECT_EQ(m_Recorder.Calls(), std::vector<std::string>{Bind(globals, 0)});
+    EXPECT_TRUE(m_Recorder.Calls().empty()) << m_Recorder.Text();
 }
