@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -347,4 +348,44 @@ TEST_F(GLESDrawSetup, AGPUProgramTakesTheQueuedRendererPropertiesItDeclaresAndTh
     device.PrepareDrawState(false);
     EXPECT_TRUE(m_Recorder.CallsTo("glUniform4fv").empty()) << m_Recorder.Text();
     EXPECT_TRUE(device.GetPendingRendererProperties().empty());
+}
+
+TEST_F(GLESDrawSetup, TextureMatricesFollowTheGenerationModeAndAnUnknownModeTakesTheIdentity)
+{
+    GLESProfile profile = GLESProfile::GLES20();
+    profile.uniforms = {Uniform("glstate_matrix_texture0", GL_FLOAT_MAT4, 0),
+                        Uniform("glstate_matrix_texture1", GL_FLOAT_MAT4, 1),
+                        Uniform("glstate_matrix_texture2", GL_FLOAT_MAT4, 2)};
+    GfxDeviceGLES& device = Make(kGfxRendererOpenGLES20, profile);
+    device.SetViewMatrix(kView);
+    device.SetWorldMatrix(kWorld);
+    GLESDeviceState& state = device.GetState();
+    state.textureUnitsInUse = 2;
+    const Matrix4x4f scaled = Diagonal(3, 3, 3);
+    // Unit 0 eye-linear: its matrix times the world-view. Unit 1 a mode no one knows.
+    SetTexGenModeGLES(state.textureUnits[0], kTexGenEyeLinear);
+    state.textureUnits[0].matrix = scaled;
+    state.textureUnits[0].identityMatrix = false;
+    SetTexGenModeGLES(state.textureUnits[1], 9);
+    state.textureUnits[1].matrix = scaled;
+    state.textureUnits[1].identityMatrix = false;
+    device.PrepareDrawState(false);
+    const Matrix4x4f eyeLinear = MatrixOf({6, 0, 0, 0, 0, 6, 0, 0, 0, 0, 6, 0, 3, 6, -6, 1});
+    EXPECT_EQ(m_Recorder.CallsTo("glUniformMatrix4fv"),
+              (std::vector<std::string>{MatrixCall(0, eyeLinear), MatrixCall(1, Diagonal(1, 1, 1)),
+                                        MatrixCall(2, Diagonal(1, 1, 1))}))
+        << "a unit past those in use has the identity";
+    EXPECT_TRUE(m_Console.Contains("Unknown TexGen mode 9"));
+
+    // Cube reflection: the world-view's rotation, without the object's scale or translation.
+    SetTexGenModeGLES(state.textureUnits[1], kTexGenCubeReflect);
+    device.SetViewMatrix(MatrixOf({0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, -5, 1}));
+    device.SetWorldMatrix(kWorld);
+    m_Recorder.Clear();
+    device.PrepareDrawState(false);
+    const std::vector<std::string> calls = m_Recorder.CallsTo("glUniformMatrix4fv");
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        MatrixCall(1, MatrixOf({0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}))),
+              calls.end())
+        << m_Recorder.Text();
 }

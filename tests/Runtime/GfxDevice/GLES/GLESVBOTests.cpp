@@ -409,3 +409,32 @@ TEST_F(GLESVBOTest, LostBuffersAreSeenAsLostAndRecreatedFromTheCopies)
     EXPECT_NE(vbo.GetVertexBuffer(0), 0u);
     EXPECT_NE(vbo.GetIndexBuffer(), 0u);
 }
+
+TEST_F(GLESVBOTest, DrawsOutsideTheIndicesOrVerticesAreRefused)
+{
+    for (GfxRendererKind kind : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES30})
+    {
+        Make(kind, kind == kGfxRendererOpenGLES20 ? GLESProfile::GLES20() : GLESProfile::GLES30());
+        VBO& vbo = *m_Device->CreateVBO();
+        m_VBOs.push_back(&vbo);
+        Geometry geometry = Positions(3, 16);
+        vbo.UpdateVertexData(geometry.data);
+        std::vector<uint16_t> triangle = {0, 1, 2};
+        vbo.UpdateIndexData(Indices(triangle));
+        m_Console.Clear();
+        m_Recorder.Clear();
+        vbo.DrawVBO(PositionOnly(), 2, 3, kPrimitiveTriangles, 0, 3);
+        EXPECT_TRUE(m_Console.Contains("Vertex buffer draw refused: indices 1 to 4 of 3")) << m_Console.GetText();
+        const std::vector<uint16_t> past = {0, 1, 3};
+        vbo.DrawCustomIndexed(PositionOnly(), past.data(), 3, kPrimitiveTriangles, 0, 4, 4);
+        EXPECT_TRUE(m_Console.Contains("Vertex buffer draw refused: index 3 past the 3 vertices"));
+        // Indices that outlive a shrunk vertex count are refused too.
+        Geometry fewer = Positions(2, 16);
+        vbo.UpdateVertexData(fewer.data);
+        vbo.DrawVBO(PositionOnly(), 0, 3, kPrimitiveTriangles, 0, 2);
+        EXPECT_TRUE(m_Console.Contains("index 2 past the 2 vertices"));
+        EXPECT_EQ(m_Recorder.Count("glDrawElements"), 0);
+        m_Device->DeleteVBO(&vbo);
+        m_VBOs.pop_back();
+    }
+}
