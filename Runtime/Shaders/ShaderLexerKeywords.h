@@ -1,0 +1,35 @@
+#pragma once
+// The lexer's keyword tables: which words are keywords in which mode, the token and value
+// each gives, and the mode it moves the lexer to. Only the lexer includes this.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Shaders/ShaderLexer.h"
+
+struct ShaderKeyword
+{
+    // In capitals; a keyword matches in any letter case.
+    const char* text;
+    int32_t token;
+    int32_t value;
+    // The mode after the keyword; -1 leaves it.
+    int32_t toMode;
+};
+
+// The longest keyword: a longer word is never one.
+const size_t kMaxShaderKeywordLength = 21;
+
+// The hash the keyword look-up uses, over the word in capitals.
+inline uint32_t ShaderKeywordHash(const char* upper, size_t length)
+{
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ (uint8_t)upper[i]) * 16777619u;
+    return hash;
+}
+
+// The keyword of the word (in capitals) among the tables active in the mode; null when the
+// word is none there. The colour-material mode has no tables: its two words are matched by
+// the lexer itself.
+const ShaderKeyword* FindShaderKeyword(ShaderLexMode mode, const char* upper, size_t length, uint32_t hash);
