@@ -28,6 +28,11 @@ struct ParserValue
         value = literal;
         property = FastPropertyName();
     }
+    void SetProperty(const char* name)
+    {
+        value = 0.0f;
+        property.Init(name);
+    }
 };
 
 struct ParserColor

@@ -360,11 +360,7 @@ std::unique_ptr<ParserBasePass> ShaderGrammarParser::ParseGrabPass()
             case NAME:
             {
                 Take();
-                ShaderToken name = Expect(STRING);
-                pass->name = name.text.c_str();
-                for (char& c : pass->name)
-                    if (c >= 'a' && c <= 'z')
-                        c = (char)(c - 'a' + 'A');
+                pass->name = UpperCaseLetters(Expect(STRING).text.c_str());
                 break;
             }
             case STRING:

@@ -16,11 +16,6 @@ namespace
 // ZTEST ON and ALPHATEST ON compare with LEQUAL.
 const float kCompareLessEqual = 4.0f;
 
-void SetProperty(ParserValue& value, const TokenText& name)
-{
-    value.value = 0.0f;
-    value.property.Init(name.c_str());
-}
 } // namespace
 
 void ShaderGrammarParser::ParseStateCommands()
@@ -42,11 +37,7 @@ bool ShaderGrammarParser::ParseStateCommand()
         case NAME:
         {
             Take();
-            ShaderToken name = Expect(STRING);
-            state.name = name.text.c_str();
-            for (char& c : state.name)
-                if (c >= 'a' && c <= 'z')
-                    c = (char)(c - 'a' + 'A');
+            state.name = UpperCaseLetters(Expect(STRING).text.c_str());
             return true;
         }
         case TAGS:
@@ -158,7 +149,7 @@ bool ShaderGrammarParser::ParseStateCommand()
 void ShaderGrammarParser::ParseFloatValue(ParserValue& value)
 {
     if (Peek() == BRACKET_NAME)
-        SetProperty(value, Take().text);
+        value.SetProperty(Take().text.c_str());
     else
         value.SetLiteral(Expect(NUMBER).number);
 }
@@ -167,7 +158,7 @@ void ShaderGrammarParser::ParseFloatValue(ParserValue& value)
 void ShaderGrammarParser::ParseEnumValue(ParserValue& value, int32_t kind)
 {
     if (Peek() == BRACKET_NAME)
-        SetProperty(value, Take().text);
+        value.SetProperty(Take().text.c_str());
     else
         value.SetLiteral((float)Expect(kind).integer);
 }
@@ -180,7 +171,7 @@ void ShaderGrammarParser::ParseSwitchValue(ParserValue& value)
     else if (Accept(OFF))
         value.SetLiteral(0.0f);
     else if (Peek() == BRACKET_NAME)
-        SetProperty(value, Take().text);
+        value.SetProperty(Take().text.c_str());
     else
         SyntaxError();
 }

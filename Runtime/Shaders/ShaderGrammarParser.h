@@ -49,6 +49,16 @@ struct ShaderToken
     int32_t integer = 0;
 };
 
+// Pass names are kept with the letters a to z in capitals, whatever else they hold.
+inline EngineString UpperCaseLetters(const char* text)
+{
+    EngineString upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+    return upper;
+}
+
 // Thrown to end the parse: 1 after a syntax error, 2 when the parse stack is exhausted.
 struct ShaderParseAbort
 {

@@ -301,16 +301,18 @@ int32_t ColorMaterialToken()
 // mask, or an identifier.
 int32_t WordToken(const char* p, const char* end)
 {
-    const char* wordEnd = p + 1;
+    // The word's end, and its first characters in capitals, in one pass.
+    char upper[kMaxShaderKeywordLength];
+    const char* wordEnd = p;
+    const char* const upperEnd = end - p > (ptrdiff_t)kMaxShaderKeywordLength ? p + kMaxShaderKeywordLength : end;
+    for (; wordEnd < upperEnd && (ClassOf(*wordEnd) & kIdentChar); ++wordEnd)
+        upper[wordEnd - p] = kChars.upper[(uint8_t)*wordEnd];
     while (wordEnd < end && (ClassOf(*wordEnd) & kIdentChar))
         ++wordEnd;
     const size_t length = (size_t)(wordEnd - p);
 
     if (length <= kMaxShaderKeywordLength)
     {
-        char upper[kMaxShaderKeywordLength];
-        for (size_t i = 0; i < length; ++i)
-            upper[i] = kChars.upper[(uint8_t)p[i]];
         if (*p == '#')
         {
             if (length == 5 && memcmp(upper, "#LINE", 5) == 0)
@@ -320,7 +322,8 @@ int32_t WordToken(const char* p, const char* end)
             if (length == 6 && memcmp(upper, "#ERROR", 6) == 0)
                 return MessageDirective(wordEnd, end, false);
         }
-        else if (const ShaderKeyword* keyword = FindShaderKeyword(s_Lexer.mode, upper, length, ShaderKeywordHash(upper, length)))
+        else if (const ShaderKeyword* keyword =
+                     FindShaderKeyword(s_Lexer.mode, upper, length, ShaderKeywordHash(upper, length)))
         {
             // "PREVIOUS ALPHA" with exactly one blank is one longer source word.
             if (keyword->token == ShaderTok::COMBINER_SOURCE && wordEnd < end && *wordEnd == ' ' &&
@@ -368,6 +371,16 @@ int32_t NextToken()
     while (p < end)
     {
         const char c = *p;
+        // Words are most of a text: they skip the switch.
+        if (ClassOf(c) & kIdentStart)
+        {
+            const int32_t token = WordToken(p, end);
+            // A directive handled: lexing goes on after it.
+            if (token >= 0)
+                return token;
+            p = s_Lexer.cursor;
+            continue;
+        }
         switch (c)
         {
             case ' ':
@@ -383,9 +396,8 @@ int32_t NextToken()
                 const char* close = (const char*)memchr(p + 1, '"', (size_t)(end - p - 1));
                 if (close == nullptr)
                     break;
-                for (const char* q = p + 1; q < close; ++q)
-                    if (*q == '\n')
-                        AdvanceLine();
+                for (const char* q = p + 1; (q = (const char*)memchr(q, '\n', (size_t)(close - q))) != nullptr; ++q)
+                    AdvanceLine();
                 return TextToken(ShaderTok::STRING, p + 1, (size_t)(close - p - 1), close + 1);
             }
             case '[':
@@ -427,17 +439,6 @@ int32_t NextToken()
             default:
                 if (ClassOf(c) & kDigit)
                     return DigitToken(p, end);
-                if (ClassOf(c) & kIdentStart)
-                {
-                    int32_t token = WordToken(p, end);
-                    // A directive handled: lexing goes on after it.
-                    if (token < 0)
-                    {
-                        p = s_Lexer.cursor;
-                        continue;
-                    }
-                    return token;
-                }
                 break;
         }
         // Any other character is a token of its own; a zero byte is the end of input.

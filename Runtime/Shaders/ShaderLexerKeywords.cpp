@@ -231,8 +231,25 @@ constexpr TableRef Ref(const ShaderKeyword (&table)[N])
 }
 
 // One open-addressing table per mode over the words of its active tables; at most a
-// quarter full, so a miss ends after a probe or two.
+// quarter full, so a miss ends after a probe or two. A slot keeps the word's hash and
+// length beside it, so that a miss rarely compares text.
 const size_t kSlots = 1024;
+
+// Keywords are short: a plain loop beats a call.
+inline bool SameText(const char* a, const char* b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+struct Slot
+{
+    const ShaderKeyword* keyword;
+    uint32_t hash;
+    uint32_t length;
+};
 
 class ModeTables
 {
@@ -252,14 +269,14 @@ public:
 
     const ShaderKeyword* Find(ShaderLexMode mode, const char* upper, size_t length, uint32_t hash) const
     {
-        const ShaderKeyword* const* slots = m_Slots[mode];
-        for (size_t slot = hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1))
+        const Slot* slots = m_Slots[mode];
+        for (size_t index = hash & (kSlots - 1);; index = (index + 1) & (kSlots - 1))
         {
-            const ShaderKeyword* keyword = slots[slot];
-            if (keyword == nullptr)
+            const Slot& slot = slots[index];
+            if (slot.keyword == nullptr)
                 return nullptr;
-            if (strncmp(keyword->text, upper, length) == 0 && keyword->text[length] == '\0')
-                return keyword;
+            if (slot.hash == hash && slot.length == length && SameText(slot.keyword->text, upper, length))
+                return slot.keyword;
         }
     }
 
@@ -271,29 +288,27 @@ private:
             for (size_t i = 0; i < table.count; ++i)
             {
                 const ShaderKeyword& keyword = table.entries[i];
-                size_t length = strlen(keyword.text);
-                if (Find(mode, keyword.text, length, ShaderKeywordHash(keyword.text, length)) != nullptr)
+                const size_t length = strlen(keyword.text);
+                const uint32_t hash = ShaderKeywordHash(keyword.text, length);
+                if (Find(mode, keyword.text, length, hash) != nullptr)
                     continue;
-                size_t slot = ShaderKeywordHash(keyword.text, length) & (kSlots - 1);
-                while (m_Slots[mode][slot] != nullptr)
-                    slot = (slot + 1) & (kSlots - 1);
-                m_Slots[mode][slot] = &keyword;
+                size_t index = hash & (kSlots - 1);
+                while (m_Slots[mode][index].keyword != nullptr)
+                    index = (index + 1) & (kSlots - 1);
+                m_Slots[mode][index] = Slot{&keyword, hash, (uint32_t)length};
             }
     }
 
-    const ShaderKeyword* m_Slots[kShaderLexModeCount][kSlots];
+    Slot m_Slots[kShaderLexModeCount][kSlots];
 };
 
-const ModeTables& GetModeTables()
-{
-    static const ModeTables tables;
-    return tables;
-}
+// Made before main: the look-up then needs no guard.
+const ModeTables s_Tables;
 } // namespace
 
 const ShaderKeyword* FindShaderKeyword(ShaderLexMode mode, const char* upper, size_t length, uint32_t hash)
 {
     if (mode < 0 || mode >= kShaderLexModeCount || length > kMaxShaderKeywordLength)
         return nullptr;
-    return GetModeTables().Find(mode, upper, length, hash);
+    return s_Tables.Find(mode, upper, length, hash);
 }

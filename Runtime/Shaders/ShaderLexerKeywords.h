@@ -20,13 +20,16 @@ struct ShaderKeyword
 // The longest keyword: a longer word is never one.
 const size_t kMaxShaderKeywordLength = 21;
 
-// The hash the keyword look-up uses, over the word in capitals.
+// The hash the keyword look-up uses, over the word in capitals: its length and three of
+// its characters, which tell the keywords of a mode well enough apart for a table a
+// quarter full, and cost no loop.
 inline uint32_t ShaderKeywordHash(const char* upper, size_t length)
 {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < length; ++i)
-        hash = (hash ^ (uint8_t)upper[i]) * 16777619u;
-    return hash;
+    if (length == 0)
+        return 0;
+    const uint32_t mixed = (uint32_t)(uint8_t)upper[0] * 961u + (uint32_t)(uint8_t)upper[length > 1 ? 1 : 0] * 31u +
+                           (uint32_t)(uint8_t)upper[length - 1] + (uint32_t)length * 7919u;
+    return (mixed * 2654435761u) >> 16;
 }
 
 // The keyword of the word (in capitals) among the tables active in the mode; null when the

@@ -20,12 +20,6 @@ void SetColor(ParserColor& color, float r, float g, float b, float a)
     color.a.SetLiteral(a);
     color.property = FastPropertyName();
 }
-
-void SetProperty(ParserValue& value, const char* name)
-{
-    value.value = 0.0f;
-    value.property.Init(name);
-}
 } // namespace
 
 void InitDefaultParserState(ParserState& state)
@@ -44,9 +38,9 @@ void InitDefaultParserState(ParserState& state)
     state.stencilCompBack.SetLiteral(8.0f);
     state.stencilReadMask.SetLiteral(255.0f);
     state.stencilWriteMask.SetLiteral(255.0f);
-    SetProperty(state.fogStart, "ormel_FogStart");
-    SetProperty(state.fogEnd, "ormel_FogEnd");
-    SetProperty(state.fogDensity, "ormel_FogDensity");
+    state.fogStart.SetProperty("ormel_FogStart");
+    state.fogEnd.SetProperty("ormel_FogEnd");
+    state.fogDensity.SetProperty("ormel_FogDensity");
     SetColor(state.fogColor, 0.0f, 0.0f, 0.0f, 0.0f);
     state.fogColor.property.Init("ormel_FogColor");
     state.fogMode = -1;

@@ -3,7 +3,9 @@
 //
 // Every text a test parses is also a seed of the shader-text fuzz corpus:
 // ORMEL_WRITE_FUZZ_SEEDS=<folder> writes each one to <folder>/shader_text (the committed
-// corpus is made so).
+// corpus is made so). Texts beyond 4 KB are left out: the corpus replay reads every prefix
+// and every one-byte change of a seed, which for the generated deep nestings would take
+// minutes.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@ const int32_t kRendererGLES30 = 11;
 
 inline void RecordShaderTextSeed(const std::string& text)
 {
+    if (text.size() > 4096)
+        return;
     uint64_t hash = 14695981039346656037ull;
     for (char c : text)
         hash = (hash ^ (uint8_t)c) * 1099511628211ull;

@@ -1,0 +1,17 @@
+// libFuzzer entry: every input is a shader text, parsed for the renderer kind its length
+// picks.
+
+#include "tests/fuzz/FuzzerStart.h"
+#include "tests/fuzz/ShaderTextHarness.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartFuzzedProcess();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ReadShaderText(data, size);
+    return 0;
+}
