@@ -484,11 +484,6 @@ void EndShaderLexing()
     s_Lexer = LexerState();
 }
 
-ShaderLexMode GetShaderLexMode()
-{
-    return s_Lexer.mode;
-}
-
 void FreeShaderTokenText(char* text)
 {
     if (text != nullptr && g_ShaderTempStringAllocator != nullptr)

@@ -169,8 +169,6 @@ void BeginShaderLexing(const char* text, size_t length);
 int32_t ShaderLex();
 // Frees the copy of the text.
 void EndShaderLexing();
-// The mode the next token is read in.
-ShaderLexMode GetShaderLexMode();
 
 // Gives a token text back to the temporary string allocator; null is ignored.
 void FreeShaderTokenText(char* text);

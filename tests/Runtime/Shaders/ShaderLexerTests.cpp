@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -186,6 +187,18 @@ TEST(ShaderLexer, LinesCommentsAndDirectives)
         EXPECT_EQ(lines, c.lines) << c.text;
         EXPECT_EQ(Messages(errors), c.messages) << c.text;
     }
+}
+
+TEST(ShaderLexer, NoMemoryForTheTextIsAParseErrorNotAnExit)
+{
+    ShaderErrors errors;
+    g_ParseErrors = &errors;
+    BeginShaderLexing("x", SIZE_MAX);
+    EXPECT_EQ(ShaderLex(), END);
+    EXPECT_EQ(ShaderLex(), END);
+    EndShaderLexing();
+    g_ParseErrors = nullptr;
+    EXPECT_EQ(Messages(errors), std::vector<std::string>{"Parse error: out of dynamic memory in yy_scan_bytes()"});
 }
 
 TEST(ShaderLexer, TokensTakeNoGeneralHeapMemory)

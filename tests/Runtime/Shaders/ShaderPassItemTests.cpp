@@ -219,6 +219,15 @@ TEST(ShaderProgramBlocks, ItemsFillTheSubProgram)
         textures.push_back(t.name + " " + std::to_string(t.index) + " " + std::to_string(t.sampler) + " " + std::to_string(t.dimension));
     EXPECT_EQ(textures, (std::vector<std::string>{"_A 0 0 2", "_B 1 1 4", "_T 3 1 3", "_U 9 9 2"}));
 
+    // Numbers beyond the int range saturate.
+    ParsedText huge = ParseText(InPass("Program \"vp\" { SubProgram { SetTexture -99999999999 [_X] 2D 99999999999 "
+                                       "ConstBuffer \"B\" 1e3 } }"));
+    EXPECT_EQ(huge.Messages(), std::vector<std::string>{"Parse error: syntax error"}) << "1e3 is no number";
+    ParsedText saturated = ParseText(InPass("Program \"vp\" { SubProgram { SetTexture -99999999999 [_X] 2D 99999999999 } }"));
+    const ParserTextureParam& texture = ProgramOf(OnlyPass(saturated), 1)[0]->textures[0];
+    EXPECT_EQ(texture.index, INT32_MIN);
+    EXPECT_EQ(texture.sampler, INT32_MAX);
+
     // In the texture mode a channel is no word: BIND after SETTEXTURE cannot be read.
     ParsedText late = ParseText(InPass("Program \"vp\" { SubProgram { SetTexture [_A] 2D Bind \"vertex\" Vertex } }"));
     EXPECT_EQ(late.Messages(), std::vector<std::string>{"Parse error: syntax error"});
