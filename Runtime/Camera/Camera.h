@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Utilities/BitField.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Ray.h"
@@ -20,8 +23,11 @@
 #include "Runtime/Scene/Behaviour.h"
 
 class RenderTexture;
+class Shader;
 struct RenderSurfaceBase;
 struct CullResults;
+struct SceneCullingParameters;
+struct Plane;
 
 class Camera : public Behaviour
 {
@@ -197,8 +203,38 @@ public:
     Vector3f ViewportToCameraPoint(const Vector3f& point) const;
 
     // ---- Culling and rendering --------------------------------------------------------------
-    // Sends "OnPreCull"; the results are valid when the camera is valid, enabled and active.
+    // What a cull is asked to do.
+    enum CullFlag
+    {
+        // Cull also while the camera is disabled or its game object inactive.
+        kCullFlagForceEvenIfDisabled = 1,
+        kCullFlagOcclusionCull = 2,
+        // Cull the lights and prepare the shadows too.
+        kCullFlagNeedsLighting = 4
+    };
+    // The frame's culling: "OnPreCull", then the renderers of the renderer scene, the frame's
+    // and the camera's renderers without a component and the terrain's that the camera sees,
+    // by the baked occlusion data when the camera uses it. The results are valid when culling
+    // completed; culling from inside the camera's own culling is refused.
     void Cull(CullResults& results);
+    // Culling for a render outside the frame's passes, with a replacement shader (or none)
+    // and its tag.
+    void CustomCull(Shader* replacement, int replacementTagID, bool hasTag, CullResults& results);
+    // The camera's position, planes, mask, layer distances and matrices.
+    void CalculateCullingParameters(SceneCullingParameters& parameters) const;
+    // The parameters of any view (shadows and the terrain use it too): planes as given.
+    static void CalculateCustomCullingParameters(SceneCullingParameters& parameters, const Vector3f& position,
+                                                 float fieldOfView, float orthographicSize, int pixelHeight,
+                                                 const Plane* planes, int planeCount, uint32_t cullingMask,
+                                                 bool orthographic, const Matrix4x4f& worldToClip);
+    bool IsCulling() const { return m_IsCulling; }
+    // The path this camera renders with: its own, or the player settings' when -1.
+    int CalculateRenderingPath() const;
+    // Renderers without a component that this camera alone draws; the render clears them.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // Set while a replacement render runs: culling hands it on.
+    void SetReplacementShader(Shader* shader, int tagID, bool hasTag);
+
     // Renders culled results: the target set up, the messages sent, the OnRenderObject
     // callbacks run.
     void Render(CullResults& results, int renderFlags);
@@ -213,6 +249,8 @@ private:
         m_DirtyWorldToClipMatrix = true;
     }
     void ActivateTarget();
+    void CullWith(int flags, Shader* replacement, int replacementTagID, bool hasTag, CullResults& results);
+    void FillCullingParameters(int flags, CullResults& results);
     Matrix4x4f StandardProjection(float nearPlane, float farPlane) const;
     // Transform changes dirty the view.
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
@@ -223,6 +261,10 @@ private:
     Matrix4x4f m_CullingProjectionMatrix;
 
     PPtr<RenderTexture> m_TargetTexture;
+    IntermediateRenderers m_IntermediateRenderers;
+    InstanceID m_ReplacementShader = 0;
+    int m_ReplacementTagID = 0;
+    bool m_ReplacementHasTag = false;
     RenderSurfaceBase* m_TargetColorBuffer[kMaxTargetColorBuffers];
     int m_TargetColorBufferCount;
     RenderSurfaceBase* m_TargetDepthBuffer;

@@ -1,8 +1,7 @@
-// A camera's part in the frame's passes: culling into cull results, and rendering them. What
-// runs here is the frame around the render loop: the camera's messages, the render target,
-// the pixel rectangle and the matrices, and the OnRenderObject callbacks. The scene pass of
-// culling and the render loop between the messages come with the renderer scene and the
-// render loops.
+// A camera's part in the frame's passes: rendering cull results. What runs here is the frame
+// around the render loop: the camera's messages, the render target, the pixel rectangle and
+// the matrices, and the OnRenderObject callbacks. The render loop between the messages comes
+// with the render loops.
 
 #include "Runtime/Camera/Camera.h"
 
@@ -25,24 +24,6 @@ void SendToGameObject(Camera& camera, const MessageIdentifier& message)
     camera.SendMessageAny(message, data);
 }
 } // namespace
-
-void Camera::Cull(CullResults& results)
-{
-    if (m_IsCulling)
-    {
-        ReportLogMessage("Recursive culling with the same camera is not possible.", 0, "", 0, kLogModeError,
-                         GetInstanceID(), 0);
-        return;
-    }
-    if (!IsValidToRender())
-        return;
-    SendToGameObject(*this, kPreCull);
-    // "OnPreCull" may have disabled or deactivated the camera.
-    if (!GetEnabled() || !IsGameObjectActive())
-        return;
-    FlagScope culling(m_IsCulling);
-    results.isValid = true;
-}
 
 void Camera::Render(CullResults& results, int renderFlags)
 {
@@ -78,6 +59,9 @@ void Camera::Render(CullResults& results, int renderFlags)
             if (RenderManager* manager = GetRenderManagerPtr())
                 manager->InvokeOnRenderObjectCallbacks();
     }
+    // The camera's own renderers without a component were for this render.
+    if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
+        m_IntermediateRenderers.Clear(0);
 }
 
 void Camera::PrepareRender(int renderFlags)

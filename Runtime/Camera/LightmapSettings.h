@@ -39,10 +39,14 @@ public:
     void SetLightmaps(const std::vector<LightmapData>& lightmaps) { m_Lightmaps = lightmaps; }
     int GetLightmapsMode() const { return m_LightmapsMode; }
     void SetLightmapsMode(int mode) { m_LightmapsMode = mode; }
+    // Dual lightmaps serve the forward path too: only in the dual mode with the flag set.
+    bool UseDualLightmapsInForward() const { return m_LightmapsMode == kDualLightmapsMode && m_UseDualLightmapsInForward; }
+    void SetUseDualLightmapsInForward(bool use) { m_UseDualLightmapsInForward = use; }
 
 private:
     std::vector<LightmapData> m_Lightmaps;
     int32_t m_LightmapsMode = kDualLightmapsMode;
+    bool m_UseDualLightmapsInForward = false;
 };
 
 // The scene's settings (manager context slot 20), or null.

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -147,7 +148,20 @@ void RenderManager::RenderCameras()
 {
     {
         FlagScope inside(m_InsideRenderOrCull);
-        RenderList(m_Cameras);
+        // Each screen camera rebuilds the renderer scene's occlusion structures when a level
+        // asked for it, and carries out the scene's removals deferred while it culled.
+        RendererScene* scene = GetRendererScenePtr();
+        for (InstanceID identifier : m_Cameras)
+        {
+            Camera* camera = ResolveCamera(identifier);
+            if (scene != nullptr)
+                scene->BeginCameraRender();
+            m_CurrentCamera = camera != nullptr ? identifier : 0;
+            if (camera != nullptr)
+                CullAndRender(*camera);
+            if (scene != nullptr)
+                scene->EndCameraRender();
+        }
     }
     AddRemoveCamerasDelayed();
 }

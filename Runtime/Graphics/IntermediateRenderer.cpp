@@ -49,3 +49,24 @@ void MeshIntermediateRenderer::OnAssetDeleted()
     m_Mesh = nullptr;
     GetUserNode().RemoveFromList();
 }
+
+int IntermediateRenderers::AddRenderer(IntermediateRenderer* renderer)
+{
+    SceneNode node;
+    node.renderer = renderer;
+    node.layer = renderer->GetLayer();
+    m_Nodes.push_back(node);
+    m_Bounds.push_back(renderer->GetTransformInfo().worldAABB);
+    return (int)m_Nodes.size() - 1;
+}
+
+void IntermediateRenderers::Clear(size_t startIndex)
+{
+    for (size_t i = startIndex; i < m_Nodes.size(); ++i)
+        delete m_Nodes[i].renderer;
+    if (startIndex < m_Nodes.size())
+    {
+        m_Nodes.resize_uninitialized(startIndex);
+        m_Bounds.resize_uninitialized(startIndex);
+    }
+}

@@ -3,8 +3,10 @@
 // (a mesh with a matrix and a material, say), on a camera's list or the frame's. Each draws
 // with one material on a stored layer; its transform data is set once when it is made.
 
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/IntermediateUsers.h"
+#include "Runtime/Graphics/SceneNode.h"
 
 class Mesh;
 
@@ -50,4 +52,27 @@ public:
 private:
     Mesh* m_Mesh = nullptr;
     int m_SubMeshIndex = 0;
+};
+
+// The renderers without a component submitted for one frame or for one camera, each with the
+// node and world bounds culling walks, in the order submitted. The list owns its renderers.
+class IntermediateRenderers
+{
+public:
+    IntermediateRenderers() = default;
+    ~IntermediateRenderers() { Clear(0); }
+    IntermediateRenderers(const IntermediateRenderers&) = delete;
+    IntermediateRenderers& operator=(const IntermediateRenderers&) = delete;
+
+    // Takes the renderer, with its layer and world bounds as they stand; answers its index.
+    int AddRenderer(IntermediateRenderer* renderer);
+    const AABB* GetBoundsArray() const { return m_Bounds.data(); }
+    const SceneNode* GetSceneNodesArray() const { return m_Nodes.data(); }
+    size_t GetRendererCount() const { return m_Nodes.size(); }
+    // Destroys the renderers from index on.
+    void Clear(size_t startIndex);
+
+private:
+    dynamic_array<SceneNode> m_Nodes{kMemRenderer};
+    dynamic_array<AABB> m_Bounds{kMemRenderer};
 };

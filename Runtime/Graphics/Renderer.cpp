@@ -4,6 +4,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Graphics/RendererSceneInterface.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -13,11 +14,88 @@ List<Renderer>& ChangedRenderers()
     static List<Renderer> list;
     return list;
 }
+
+IRendererScene* s_RendererScene = nullptr;
 } // namespace
 
-Renderer::Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), BaseRenderer(type), m_Enabled(1), m_ChangedNode(this)
+IRendererScene* GetIRendererScene()
 {
+    return s_RendererScene;
+}
+
+void SetIRendererScene(IRendererScene* scene)
+{
+    s_RendererScene = scene;
+}
+
+Renderer::Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode), BaseRenderer(type), m_Enabled(1), m_SceneHandle(-1), m_ChangedNode(this)
+{
+}
+
+Renderer::~Renderer()
+{
+    LeaveScene();
+}
+
+void Renderer::SetEnabled(bool enabled)
+{
+    m_Enabled = enabled ? 1 : 0;
+    UpdateSceneMembership();
+}
+
+void Renderer::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    UpdateSceneMembership();
+}
+
+void Renderer::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    LeaveScene();
+}
+
+void Renderer::UpdateSceneMembership()
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    const bool belongs = m_Enabled != 0 && gameObject != nullptr && gameObject->IsActiveInHierarchy();
+    if (!belongs)
+    {
+        LeaveScene();
+        return;
+    }
+    IRendererScene* scene = s_RendererScene;
+    if (IsInScene() || scene == nullptr)
+        return;
+    m_SceneHandle = scene->AddRenderer(*this);
+    if (IsInScene())
+        scene->SetNodeWantsWillRenderObject(m_SceneHandle,
+                                            (gameObject->GetSupportedMessages() & kSupportsWillRenderObject) != 0);
+}
+
+void Renderer::LeaveScene()
+{
+    if (!IsInScene())
+        return;
+    const int handle = m_SceneHandle;
+    m_SceneHandle = -1;
+    if (s_RendererScene != nullptr)
+        s_RendererScene->RemoveRenderer(handle);
+}
+
+void Renderer::SupportedMessagesChanged(uint32_t mask)
+{
+    Super::SupportedMessagesChanged(mask);
+    if (IsInScene() && s_RendererScene != nullptr)
+        s_RendererScene->SetNodeWantsWillRenderObject(m_SceneHandle, (mask & kSupportsWillRenderObject) != 0);
+}
+
+void Renderer::OnLayersChanged(Object* receiver, int, MessageData&)
+{
+    Renderer* renderer = static_cast<Renderer*>(receiver);
+    if (renderer->IsInScene() && s_RendererScene != nullptr)
+        s_RendererScene->SetNodeLayer(renderer->m_SceneHandle, renderer->GetLayer());
 }
 
 void Renderer::SetMaterialAt(InstanceID material, int index)
@@ -82,6 +160,8 @@ void Renderer::MarkTransformInfoOutOfDate()
     SetTransformInfoDirty();
     if (!m_ChangedNode.IsInList())
         ChangedRenderers().PushBack(m_ChangedNode);
+    if (IsInScene() && s_RendererScene != nullptr)
+        s_RendererScene->SetNodeBoundsDirty(m_SceneHandle);
 }
 
 void UpdateRenderersTransforms()
@@ -108,6 +188,7 @@ void OnTransformChanged(Object* receiver, int, MessageData&)
 void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kClassRenderer, kTransformChanged, OnTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(kClassRenderer, kLayersChanged, OnLayersChanged, kMessageParameterNone);
 }
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(Renderer, Renderer::InitializeClass, nullptr, nullptr);

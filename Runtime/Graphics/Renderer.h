@@ -1,7 +1,8 @@
 #pragma once
 // The base of every renderer component: its enabled flag and its material list, and as the
 // base renderer its transform data (the local-to-world matrix, the world bounds and the local
-// bounds), refreshed on demand once the transform has changed.
+// bounds), refreshed on demand once the transform has changed. An enabled renderer on an
+// active game object is a node of the renderer scene that culling tests.
 
 #include <vector>
 
@@ -30,8 +31,22 @@ class Renderer : public Ormel::Component, public BaseRenderer
 public:
     Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
 
+    ~Renderer() override;
+
     bool IsEnabled() const { return m_Enabled != 0; }
-    void SetEnabled(bool enabled) { m_Enabled = enabled ? 1 : 0; }
+    // Joins or leaves the renderer scene while the game object is active.
+    void SetEnabled(bool enabled);
+
+    // The handle of its node in the renderer scene; -1 while out of it. The scene tells the
+    // renderer when the node moves.
+    int GetSceneHandle() const { return m_SceneHandle; }
+    void SetSceneHandle(int handle) { m_SceneHandle = handle; }
+    bool IsInScene() const { return m_SceneHandle != -1; }
+    // Joins the renderer scene when enabled on an active game object (and the scene takes it).
+    void AfterLoad(AfterLoadMode mode) override;
+    void Deactivate(DeactivateOperation operation) override;
+    // Whether the game object wants "OnWillRenderObject" reaches its node.
+    void SupportedMessagesChanged(uint32_t mask) override;
 
     // Stores the material reference at index, growing the list with empty slots.
     void SetMaterialAt(InstanceID material, int index);
@@ -61,7 +76,12 @@ public:
     static void InitializeClass();
 
 private:
+    void UpdateSceneMembership();
+    void LeaveScene();
+    static void OnLayersChanged(Object* receiver, int messageID, MessageData& data);
+
     uint8_t m_Enabled;
+    int m_SceneHandle;
     std::vector<InstanceID> m_Materials;
     // The link in the list of renderers whose transform changed; unlinked on destruction.
     ListNode<Renderer> m_ChangedNode;

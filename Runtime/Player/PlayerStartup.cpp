@@ -7,6 +7,7 @@
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingMessages.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Serialize/GlobalManagerLoading.h"
@@ -195,9 +196,26 @@ void ReleaseUnusedTemporaryRenderTextures()
         pool->ReleaseUnusedTempBuffers(15);
 }
 
+// Once a frame before anything renders: renderers no camera saw since the last frame are told
+// they became invisible.
+void UpdateRendererSceneVisibility()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->UpdateVisibilityFlags();
+}
+
+// After the frame's rendering: the renderers without a component submitted for this frame go.
+void ClearFrameIntermediateRenderers()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->GetIntermediateRenderers().Clear(0);
+}
+
 void SetRenderingLoopHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.RendererSceneFlagPassHook = installed ? UpdateRendererSceneVisibility : nullptr;
+    hooks.RendererSceneCleanupHook = installed ? ClearFrameIntermediateRenderers : nullptr;
     hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;

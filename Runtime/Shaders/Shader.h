@@ -10,6 +10,21 @@
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+// What a pass is for (its "LightMode" tag): the render loops pick passes by it.
+enum ShaderLightMode
+{
+    kLightModeAlways = 0,
+    kLightModeVertex = 1,
+    kLightModeVertexLM = 2,
+    kLightModeVertexLMRGBM = 3,
+    kLightModeForwardBase = 4,
+    kLightModeForwardAdd = 5,
+    kLightModePrePassBase = 6,
+    kLightModePrePassFinal = 7,
+    kLightModeShadowCaster = 8,
+    kLightModeShadowCollector = 9
+};
+
 namespace Glintmark
 {
 class PropertySheet;
@@ -30,6 +45,7 @@ public:
     VertexChannelMap channels;
     // Draws of this pass may be merged into batches.
     bool canBatch = true;
+    ShaderLightMode lightMode = kLightModeAlways;
 };
 
 class SubShader
@@ -66,6 +82,9 @@ public:
     // Indices outside the list are ignored.
     void SetActiveSubShaderIndex(int index);
     int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }
+    // The sub-shader the pre-pass (deferred lighting) path draws with: the first with a
+    // "PREPASSBASE" pass; -1 when the shader has none, and its renderers need the forward loop.
+    int GetDefaultPrePassSubShaderIndex() const;
 
 private:
     std::vector<Glintmark::SubShader> m_SubShaders;

@@ -13,11 +13,14 @@ namespace
 template <int Kind>
 void Record(Object* receiver, int, MessageData&)
 {
-    static const char* const kNames[] = {"OnPreCull", "OnPreRender", "OnPostRender"};
+    static const char* const kNames[] = {"OnPreCull",          "OnPreRender",     "OnPostRender",
+                                         "OnWillRenderObject", "OnBecameVisible", "OnBecameInvisible"};
     CameraMessageProbe* probe = static_cast<CameraMessageProbe*>(receiver);
     CameraMessages().push_back(std::string(probe->GetName()) + " " + kNames[Kind]);
-    if (Kind == 1 && probe->onPreRender)
-        probe->onPreRender();
+    const std::function<void()>* actions[] = {&probe->onPreCull, &probe->onPreRender, nullptr,
+                                              &probe->onWillRenderObject, nullptr, nullptr};
+    if (actions[Kind] != nullptr && *actions[Kind])
+        (*actions[Kind])();
 }
 } // namespace
 
@@ -32,6 +35,16 @@ void CameraMessageProbe::InitializeClass()
     RegisterMessageHandler(kClassID, kPreCull, Record<0>, kMessageParameterNone);
     RegisterMessageHandler(kClassID, kPreRender, Record<1>, kMessageParameterNone);
     RegisterMessageHandler(kClassID, kPostRender, Record<2>, kMessageParameterNone);
+    RegisterMessageHandler(kClassID, kWillRenderObject, Record<3>, kMessageParameterNone);
+    RegisterMessageHandler(kClassID, kBecameVisible, Record<4>, kMessageParameterNone);
+    RegisterMessageHandler(kClassID, kBecameInvisible, Record<5>, kMessageParameterNone);
+}
+
+void CameraMessageProbe::SetWantsWillRenderObject(bool wants)
+{
+    wantsWillRenderObject = wants;
+    if (Ormel::GameObject* gameObject = GetGameObject())
+        gameObject->UpdateSupportedMessages();
 }
 
 ORMEL_IMPLEMENT_CLASS(CameraMessageProbe, CameraMessageProbe::InitializeClass, nullptr, nullptr);

@@ -17,17 +17,23 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 
-// Records "<game object> <message>" for "OnPreCull", "OnPreRender" and "OnPostRender", then
-// runs the action given for that message, if any. It stands for a class no test program of
-// the cameras links.
+// Records "<game object> <message>" for "OnPreCull", "OnPreRender", "OnPostRender",
+// "OnWillRenderObject", "OnBecameVisible" and "OnBecameInvisible", then runs the action given
+// for that message, if any. It stands for a class no test program of the cameras links.
 class CameraMessageProbe : public Behaviour
 {
     ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
 public:
     CameraMessageProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     static void InitializeClass();
+    // "OnWillRenderObject" is wanted once set (the game object is told).
+    uint32_t GetSupportedMessages() override { return wantsWillRenderObject ? kSupportsWillRenderObject : 0; }
+    void SetWantsWillRenderObject(bool wants);
 
+    std::function<void()> onPreCull;
     std::function<void()> onPreRender;
+    std::function<void()> onWillRenderObject;
+    bool wantsWillRenderObject = false;
 };
 
 // Every message the probes received, in order.
@@ -53,6 +59,8 @@ protected:
     std::vector<std::string> Names(const RenderManager::CameraContainer& list);
     // The viewports the device was given, in order.
     std::vector<std::vector<int>> Viewports();
+    // Destroyed when the test ends, in reverse order with the cameras.
+    void Track(Object* object) { m_Made.push_back(object->GetInstanceID()); }
 
 private:
     std::unique_ptr<RecordingGfxDevice> m_Device;

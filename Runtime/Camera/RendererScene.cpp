@@ -1,0 +1,400 @@
+#include "Runtime/Camera/RendererScene.h"
+
+#include <algorithm>
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "platform/occlusion_kit/OcclusionKit.h"
+
+namespace
+{
+RendererScene* s_RendererScene = nullptr;
+
+enum VisibilityBits : uint8_t
+{
+    kVisibleThisFrame = 1,
+    kVisibleLastFrame = 2,
+    kBecameVisibleSent = 4
+};
+
+// The scene's lock for a scope, also when an exception passes.
+class SceneLock
+{
+public:
+    explicit SceneLock(RendererScene& scene) : m_Scene(scene) { m_Scene.SetLocked(true); }
+    ~SceneLock() { m_Scene.SetLocked(false); }
+
+private:
+    RendererScene& m_Scene;
+};
+
+// Whether the node still has a renderer that may be called: one removed while the scene was
+// locked may be gone already.
+bool HasLiveRenderer(const SceneNode& node)
+{
+    return node.renderer != nullptr && !node.pendingRemoval;
+}
+} // namespace
+
+RendererScene::RendererScene()
+    : m_PendingRemovals(kMemRenderer),
+      m_Nodes(kMemRenderer),
+      m_Bounds(kMemRenderer),
+      m_Visibility(kMemRenderer),
+      m_DirtyBounds(kMemRenderer),
+      m_GateStateMemory(kMemRenderer),
+      m_GatePortals(kMemRenderer),
+      m_OcclusionData(nullptr),
+      m_StaticCount(0),
+      m_LockCount(0),
+      m_RebuildNeeded(false)
+{
+}
+
+RendererScene::~RendererScene()
+{
+    // Renderers still in the scene keep no handle into a table that is gone.
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        if (Renderer* renderer = dynamic_cast<Renderer*>(m_Nodes[i].renderer))
+            renderer->SetSceneHandle(-1);
+}
+
+// ---- Joining and leaving ------------------------------------------------------------------------
+
+int RendererScene::AddRenderer(Renderer& renderer)
+{
+    if (IsLocked())
+        return -1;
+    AABB bounds;
+    renderer.GetWorldAABB(bounds);
+    return AddNode(&renderer, renderer.GetLayer(), bounds);
+}
+
+int RendererScene::AddNode(BaseRenderer* renderer, int layer, const AABB& bounds)
+{
+    SceneNode node;
+    node.renderer = renderer;
+    node.layer = layer;
+    m_Nodes.push_back(node);
+    m_Bounds.push_back(bounds);
+    m_Visibility.push_back(0);
+    return (int)m_Nodes.size() - 1;
+}
+
+BaseRenderer* RendererScene::RemoveRenderer(int handle)
+{
+    if (!IsValidHandle(handle))
+    {
+        ReportLogMessage("Invalid SceneHandle", 0, "", 0, kLogModeError, 0, 0);
+        return nullptr;
+    }
+    SceneNode& node = m_Nodes[(size_t)handle];
+    BaseRenderer* renderer = node.renderer;
+    if (IsLocked())
+    {
+        if (!node.pendingRemoval)
+            m_PendingRemovals.push_back(handle);
+        node.pendingRemoval = true;
+        return renderer;
+    }
+    RemoveNow(handle);
+    return renderer;
+}
+
+void RendererScene::RemoveNow(int handle)
+{
+    if (handle < m_StaticCount)
+    {
+        // The slot stays: the data's object indices name it.
+        SceneNode& node = m_Nodes[(size_t)handle];
+        const int occlusionIndex = node.occlusionIndex;
+        node = SceneNode();
+        node.occlusionIndex = occlusionIndex;
+        m_Visibility[(size_t)handle] = 0;
+        return;
+    }
+    const int last = (int)m_Nodes.size() - 1;
+    if (handle != last)
+        MoveNode(last, handle);
+    m_Nodes.pop_back();
+    m_Bounds.pop_back();
+    m_Visibility.pop_back();
+}
+
+void RendererScene::MoveNode(int from, int to)
+{
+    m_Nodes[(size_t)to] = m_Nodes[(size_t)from];
+    m_Bounds[(size_t)to] = m_Bounds[(size_t)from];
+    // The moved renderer keeps its visibility from frame to frame.
+    m_Visibility[(size_t)to] = m_Visibility[(size_t)from];
+    SceneNode& moved = m_Nodes[(size_t)to];
+    if (moved.boundsDirty)
+        m_DirtyBounds.push_back(to);
+    // A removal still waiting follows the node to its new slot.
+    if (moved.pendingRemoval)
+        std::replace(m_PendingRemovals.begin(), m_PendingRemovals.end(), from, to);
+    TellHandle(to);
+}
+
+void RendererScene::SwapNodes(int a, int b)
+{
+    std::swap(m_Nodes[(size_t)a], m_Nodes[(size_t)b]);
+    std::swap(m_Bounds[(size_t)a], m_Bounds[(size_t)b]);
+    std::swap(m_Visibility[(size_t)a], m_Visibility[(size_t)b]);
+    TellHandle(a);
+    TellHandle(b);
+}
+
+void RendererScene::TellHandle(int handle)
+{
+    if (Renderer* renderer = dynamic_cast<Renderer*>(m_Nodes[(size_t)handle].renderer))
+        renderer->SetSceneHandle(handle);
+}
+
+void RendererScene::SetNodeBoundsDirty(int handle)
+{
+    if (!IsValidHandle(handle))
+        return;
+    SceneNode& node = m_Nodes[(size_t)handle];
+    if (node.boundsDirty)
+        return;
+    node.boundsDirty = true;
+    m_DirtyBounds.push_back(handle);
+}
+
+void RendererScene::SetNodeWantsWillRenderObject(int handle, bool wants)
+{
+    if (IsValidHandle(handle))
+        m_Nodes[(size_t)handle].wantsWillRenderObject = wants;
+}
+
+void RendererScene::SetNodeLayer(int handle, int layer)
+{
+    if (IsValidHandle(handle))
+        m_Nodes[(size_t)handle].layer = layer;
+}
+
+// ---- Culling's bracket ------------------------------------------------------------------------
+
+void RendererScene::SetLocked(bool locked)
+{
+    if (locked)
+        ++m_LockCount;
+    else if (m_LockCount > 0)
+        --m_LockCount;
+}
+
+void RendererScene::RecalculateDirtyBounds()
+{
+    for (int handle : m_DirtyBounds)
+    {
+        if (!IsValidHandle(handle))
+            continue;
+        SceneNode& node = m_Nodes[(size_t)handle];
+        if (!node.boundsDirty)
+            continue;
+        if (HasLiveRenderer(node))
+            node.renderer->GetWorldAABB(m_Bounds[(size_t)handle]);
+        node.boundsDirty = false;
+    }
+    m_DirtyBounds.clear();
+}
+
+void RendererScene::BeginCameraRender()
+{
+    if (!m_RebuildNeeded)
+        return;
+    m_RebuildNeeded = false;
+    RebuildOcclusion();
+}
+
+void RendererScene::EndCameraRender()
+{
+    ApplyPendingRemovals();
+}
+
+void RendererScene::ApplyPendingRemovals()
+{
+    if (IsLocked() || m_PendingRemovals.empty())
+        return;
+    // From the largest handle down: a removal moves only the last node, which no longer waits.
+    dynamic_array<int> pending(kMemRenderer);
+    pending.swap(m_PendingRemovals);
+    std::sort(pending.begin(), pending.end());
+    for (size_t i = pending.size(); i-- > 0;)
+    {
+        const int handle = pending[i];
+        if (IsValidHandle(handle) && m_Nodes[(size_t)handle].pendingRemoval)
+            RemoveNow(handle);
+    }
+}
+
+// ---- Visibility --------------------------------------------------------------------------------
+
+void RendererScene::NotifyVisible(const IndexList& staticList, const IndexList& dynamicList)
+{
+    for (int i = 0; i < staticList.size; ++i)
+        m_Visibility[(size_t)staticList.indices[i]] |= kVisibleThisFrame;
+    for (int i = 0; i < dynamicList.size; ++i)
+        m_Visibility[(size_t)(dynamicList.indices[i] + m_StaticCount)] |= kVisibleThisFrame;
+    // A renderer told it became visible may change the scene: that waits.
+    SceneLock lock(*this);
+    auto notify = [this](int handle) {
+        uint8_t& bits = m_Visibility[(size_t)handle];
+        if (bits != kVisibleThisFrame || !HasLiveRenderer(m_Nodes[(size_t)handle]))
+            return;
+        bits |= kBecameVisibleSent;
+        m_Nodes[(size_t)handle].renderer->RendererBecameVisible();
+    };
+    for (int i = 0; i < staticList.size; ++i)
+        notify(staticList.indices[i]);
+    for (int i = 0; i < dynamicList.size; ++i)
+        notify(dynamicList.indices[i] + m_StaticCount);
+}
+
+void RendererScene::UpdateVisibilityFlags()
+{
+    {
+        SceneLock lock(*this);
+        for (size_t handle = 0; handle < m_Nodes.size(); ++handle)
+        {
+            uint8_t& bits = m_Visibility[handle];
+            const bool becameInvisible = bits == kVisibleLastFrame && HasLiveRenderer(m_Nodes[handle]);
+            bits = (uint8_t)((bits & kVisibleThisFrame) != 0 ? kVisibleLastFrame : 0);
+            if (becameInvisible)
+                m_Nodes[handle].renderer->RendererBecameInvisible();
+        }
+    }
+    // Between frames no camera is under way: removals asked meanwhile are carried out.
+    ApplyPendingRemovals();
+}
+
+// ---- Occlusion ----------------------------------------------------------------------------------
+
+void RendererScene::SetOcclusionDirty()
+{
+    ReleaseOcclusion();
+    m_RebuildNeeded = true;
+}
+
+void RendererScene::ReleaseOcclusion()
+{
+    // Handles waiting for removal must not outlive the moves below.
+    ApplyPendingRemovals();
+    m_OcclusionData = nullptr;
+    m_OcclusionQuery.reset();
+    m_GateStates.reset();
+    m_GateStateMemory.clear();
+    m_GatePortals.clear();
+    m_StaticCount = 0;
+    for (SceneNode& node : m_Nodes)
+        node.occlusionIndex = -1;
+    // Placeholders leave; the slot a removal fills is looked at again.
+    for (int handle = 0; handle < (int)m_Nodes.size();)
+    {
+        if (m_Nodes[(size_t)handle].renderer == nullptr)
+            RemoveNow(handle);
+        else
+            ++handle;
+    }
+}
+
+void RendererScene::RebuildOcclusion()
+{
+    RecalculateDirtyBounds();
+    ReleaseOcclusion();
+    SceneSettings* settings = GetSceneSettingsPtr();
+    const occlusion::Tome* data = settings != nullptr ? settings->GetOcclusionData() : nullptr;
+    if (data == nullptr)
+        return;
+
+    // Each static object takes the node of its renderer, or a placeholder of its own.
+    const dynamic_array<PPtr<Renderer>>& objects = settings->GetPVSObjectsArray();
+    const int objectCount = data->GetObjectCount();
+    for (int i = 0; i < objectCount; ++i)
+    {
+        const int user = data->GetObjectUserID(i);
+        Renderer* renderer = nullptr;
+        if (user >= 0 && (size_t)user < objects.size())
+            renderer = dynamic_pptr_cast<Renderer>(FindObjectByInstanceID(objects[(size_t)user].GetInstanceID()));
+        int handle = renderer != nullptr ? renderer->GetSceneHandle() : -1;
+        // Two objects naming one renderer: the second gets a placeholder, so that every object
+        // has a node of its own.
+        if (!IsValidHandle(handle) || m_Nodes[(size_t)handle].renderer != renderer ||
+            m_Nodes[(size_t)handle].occlusionIndex != -1 || m_Nodes[(size_t)handle].pendingRemoval)
+            handle = AddNode(nullptr, 0, AABB::zero);
+        m_Nodes[(size_t)handle].occlusionIndex = i;
+    }
+    // Slot i holds static object i: each swap puts one node in its final slot.
+    for (int slot = 0; slot < objectCount; ++slot)
+        for (int target = m_Nodes[(size_t)slot].occlusionIndex; target != -1 && target != slot;
+             target = m_Nodes[(size_t)slot].occlusionIndex)
+            SwapNodes(slot, target);
+    m_StaticCount = objectCount;
+    m_OcclusionData = data;
+    m_OcclusionQuery.reset(new occlusion::Query(data));
+
+    const dynamic_array<PPtr<OcclusionPortalReference>>& portals = settings->GetPVSPortalsArray();
+    const int gateCount = data->GetGateCount();
+    if (gateCount == 0 || portals.empty())
+        return;
+    m_GateStateMemory.resize_initialized(data->GetGateStateSize(), 0);
+    m_GateStates.reset(new occlusion::GateStateVector(m_GateStateMemory.data(), m_GateStateMemory.size(), true));
+    m_OcclusionQuery->SetGateStates(m_GateStates.get());
+    m_GatePortals.resize_initialized((size_t)gateCount, 0);
+    for (int gate = 0; gate < gateCount; ++gate)
+    {
+        // The gate's user index counts the PVS objects first; anything outside the portal
+        // references binds nothing.
+        const int64_t portal = (int64_t)data->GetGateUserID(gate) - (int64_t)objects.size();
+        if (portal >= 0 && portal < (int64_t)portals.size())
+            m_GatePortals[(size_t)gate] = portals[(size_t)portal].GetInstanceID();
+    }
+}
+
+void RendererScene::SetPortalOpen(int portal, bool open)
+{
+    if (m_OcclusionQuery == nullptr)
+        return;
+    if (portal < 0 || portal >= m_OcclusionData->GetGateCount())
+    {
+        ReportLogMessage("Invalid portal index", 0, "", 0, kLogModeError, 0, 0);
+        return;
+    }
+    if (m_GateStates != nullptr)
+        m_GateStates->SetState(portal, open);
+}
+
+InstanceID RendererScene::GetGatePortal(int gate) const
+{
+    return gate >= 0 && (size_t)gate < m_GatePortals.size() ? m_GatePortals[(size_t)gate] : 0;
+}
+
+// ---- The process's scene ------------------------------------------------------------------------
+
+RendererScene* GetRendererScenePtr()
+{
+    return s_RendererScene;
+}
+
+RendererScene& GetRendererScene()
+{
+    return *s_RendererScene;
+}
+
+void CreateRendererScene()
+{
+    if (s_RendererScene != nullptr)
+        return;
+    s_RendererScene = new RendererScene();
+    SetIRendererScene(s_RendererScene);
+}
+
+void DestroyRendererScene()
+{
+    SetIRendererScene(nullptr);
+    delete s_RendererScene;
+    s_RendererScene = nullptr;
+}
