@@ -232,7 +232,7 @@ public:
     int CalculateRenderingPath() const;
     // Renderers without a component that this camera alone draws; the render clears them.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
-    // Set while a replacement render runs: culling hands it on.
+    // Set while a replacement render runs (null after it): culling hands it on.
     void SetReplacementShader(Shader* shader, int tagID, bool hasTag);
 
     // Renders culled results: the target set up, the messages sent, the OnRenderObject
@@ -262,7 +262,8 @@ private:
 
     PPtr<RenderTexture> m_TargetTexture;
     IntermediateRenderers m_IntermediateRenderers;
-    InstanceID m_ReplacementShader = 0;
+    // Only while a replacement render runs.
+    Shader* m_ReplacementShader = nullptr;
     int m_ReplacementTagID = 0;
     bool m_ReplacementHasTag = false;
     RenderSurfaceBase* m_TargetColorBuffer[kMaxTargetColorBuffers];

@@ -14,31 +14,25 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Math/FrustumGeometry.h"
+#include "Runtime/Misc/IMaterialQueries.h"
 #include "Runtime/Misc/ITerrainManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "platform/occlusion_kit/OcclusionKit.h"
 
 namespace
 {
 // Whether any material of the renderer draws with a shader that has no pre-pass sub-shader:
-// such renderers need the forward loop (and their per-object lights) on the pre-pass path. A
-// material without a shader draws with the error shader, which has none either.
-bool NeedsForwardOnPrePass(const BaseRenderer& renderer)
+// such renderers need the forward loop (and their per-object lights) on the pre-pass path.
+bool NeedsForwardOnPrePass(const BaseRenderer& renderer, const IMaterialQueries* materials)
 {
+    if (materials == nullptr)
+        return false;
     for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
-    {
-        Material* material = dynamic_pptr_cast<Material>(FindObjectByInstanceID(renderer.GetMaterial(slot).GetInstanceID()));
-        if (material == nullptr)
-            continue;
-        Shader* shader = dynamic_pptr_cast<Shader>(FindObjectByInstanceID(material->GetShader()));
-        if (shader == nullptr || shader->GetDefaultPrePassSubShaderIndex() == -1)
+        if (materials->NeedsForwardOnPrePass(renderer.GetMaterial(slot).GetInstanceID()))
             return true;
-    }
     return false;
 }
 
@@ -63,7 +57,7 @@ void Camera::CustomCull(Shader* replacement, int replacementTagID, bool hasTag, 
 
 void Camera::SetReplacementShader(Shader* shader, int tagID, bool hasTag)
 {
-    m_ReplacementShader = shader != nullptr ? shader->GetInstanceID() : 0;
+    m_ReplacementShader = shader;
     m_ReplacementTagID = tagID;
     m_ReplacementHasTag = hasTag;
 }
@@ -108,9 +102,9 @@ void Camera::CullWith(int flags, Shader* replacement, int replacementTagID, bool
         results.replacementTagID = replacementTagID;
         results.replacementHasTag = hasTag;
     }
-    else if (Shader* own = dynamic_pptr_cast<Shader>(FindObjectByInstanceID(m_ReplacementShader)))
+    else if (m_ReplacementShader != nullptr)
     {
-        results.shaderReplace = own;
+        results.shaderReplace = m_ReplacementShader;
         results.replacementTagID = m_ReplacementTagID;
         results.replacementHasTag = m_ReplacementHasTag;
     }
@@ -174,12 +168,13 @@ void Camera::FillCullingParameters(int flags, CullResults& results)
     else if (path == kRenderPathPrePass)
     {
         // Every renderer of the sets, seen or not: culling has not run yet.
+        const IMaterialQueries* materials = GetMaterialQueries();
         bool anyForward = false;
         for (const CullingRendererSet& set : parameters.renderers)
             for (int i = 0; i < set.count; ++i)
                 if (BaseRenderer* renderer = set.nodes[i].renderer; renderer != nullptr && !set.nodes[i].pendingRemoval)
                 {
-                    const bool forward = NeedsForwardOnPrePass(*renderer);
+                    const bool forward = NeedsForwardOnPrePass(*renderer, materials);
                     renderer->SetForwardMark(forward);
                     anyForward = anyForward || forward;
                 }

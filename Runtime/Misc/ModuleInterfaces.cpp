@@ -12,6 +12,7 @@ IAudio* s_Audio = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 IAnimation* s_Animation = nullptr;
 IProceduralTextureSystem* s_ProceduralTextures = nullptr;
+const IMaterialQueries* s_MaterialQueries = nullptr;
 }
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
@@ -30,6 +31,8 @@ IAnimation* GetCorvaneAnimation() { return s_Animation; }
 IAnimation* SetCorvaneAnimation(IAnimation* animation) { return s_Animation = animation; }
 IProceduralTextureSystem* GetProceduralTextureSystem() { return s_ProceduralTextures; }
 IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system) { return s_ProceduralTextures = system; }
+const IMaterialQueries* GetMaterialQueries() { return s_MaterialQueries; }
+const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries) { return s_MaterialQueries = queries; }
 
 bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count)
 {

@@ -16,6 +16,7 @@ class IAudio;
 class IPhysics2D;
 class IAnimation;
 class IProceduralTextureSystem;
+class IMaterialQueries;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 IAnimationStateNetworkProvider* SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
@@ -33,6 +34,8 @@ IAnimation* GetCorvaneAnimation();
 IAnimation* SetCorvaneAnimation(IAnimation* animation);
 IProceduralTextureSystem* GetProceduralTextureSystem();
 IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system);
+const IMaterialQueries* GetMaterialQueries();
+const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries);
 
 // Bounds helpers of the ray-cast interface.
 inline constexpr float kSegmentBoundsInfinity = std::numeric_limits<float>::infinity();

@@ -6,11 +6,31 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/IMaterialQueries.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
 InstanceID s_DefaultMaterial = 0;
+
+// What materials answer to culling, registered while the shaders are in the program.
+class MaterialQueries : public IMaterialQueries
+{
+public:
+    bool NeedsForwardOnPrePass(InstanceID identifier) const override
+    {
+        Material* material = dynamic_pptr_cast<Material>(FindObjectByInstanceID(identifier));
+        if (material == nullptr)
+            return false;
+        Shader* shader = dynamic_pptr_cast<Shader>(FindObjectByInstanceID(material->GetShader()));
+        return shader == nullptr || shader->GetDefaultPrePassSubShaderIndex() == -1;
+    }
+};
+
+const MaterialQueries s_MaterialQueries;
+const bool s_MaterialQueriesRegistered = (SetMaterialQueries(&s_MaterialQueries), true);
 
 // The shaders by name are those loaded; the script mapper's own table comes with the
 // shader system.

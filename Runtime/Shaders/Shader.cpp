@@ -47,18 +47,6 @@ Glintmark::SubShader& Shader::AddSubShader()
     return m_SubShaders.back();
 }
 
-int Shader::GetDefaultPrePassSubShaderIndex() const
-{
-    for (size_t index = 0; index < m_SubShaders.size(); ++index)
-    {
-        const Glintmark::SubShader& subShader = m_SubShaders[index];
-        for (int pass = 0; pass < subShader.GetPassCount(); ++pass)
-            if (subShader.GetPass(pass).lightMode == kLightModePrePassBase)
-                return (int)index;
-    }
-    return -1;
-}
-
 Glintmark::SubShader* Shader::GetActiveSubShader()
 {
     return m_ActiveSubShader < (int)m_SubShaders.size() ? &m_SubShaders[(size_t)m_ActiveSubShader] : nullptr;

@@ -84,7 +84,14 @@ public:
     int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }
     // The sub-shader the pre-pass (deferred lighting) path draws with: the first with a
     // "PREPASSBASE" pass; -1 when the shader has none, and its renderers need the forward loop.
-    int GetDefaultPrePassSubShaderIndex() const;
+    int GetDefaultPrePassSubShaderIndex() const
+    {
+        for (size_t index = 0; index < m_SubShaders.size(); ++index)
+            for (int pass = 0; pass < m_SubShaders[index].GetPassCount(); ++pass)
+                if (m_SubShaders[index].GetPass(pass).lightMode == kLightModePrePassBase)
+                    return (int)index;
+        return -1;
+    }
 
 private:
     std::vector<Glintmark::SubShader> m_SubShaders;

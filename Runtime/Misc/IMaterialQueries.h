@@ -1,0 +1,17 @@
+#pragma once
+// What materials answer to the areas that hold renderers' material references without the
+// shaders (culling asks it of every renderer on the pre-pass path). Materials live with the
+// shaders, which register this with SetMaterialQueries (ModuleInterfaces.h) when their library
+// is in the program; without it no material exists to ask about.
+
+#include "Runtime/Core/BaseClasses/Object.h"
+
+class IMaterialQueries
+{
+public:
+    virtual ~IMaterialQueries() = default;
+    // Whether the material draws with a shader that has no pre-pass (deferred lighting)
+    // sub-shader, so that its renderer needs the forward loop on the pre-pass path. A material
+    // without a shader draws with the error shader, which has none; no material, false.
+    virtual bool NeedsForwardOnPrePass(InstanceID material) const = 0;
+};
