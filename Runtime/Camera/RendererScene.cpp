@@ -327,8 +327,9 @@ void RendererScene::RebuildOcclusion()
             handle = AddNode(nullptr, 0, AABB::zero);
         m_Nodes[(size_t)handle].occlusionIndex = i;
     }
-    // Slot i holds static object i: each swap puts one node in its final slot.
-    for (int slot = 0; slot < objectCount; ++slot)
+    // Slot i holds static object i: each swap puts one node in its final slot. Every slot is
+    // looked at, since an object's node may stand past the objects' count.
+    for (int slot = 0; slot < (int)m_Nodes.size(); ++slot)
         for (int target = m_Nodes[(size_t)slot].occlusionIndex; target != -1 && target != slot;
              target = m_Nodes[(size_t)slot].occlusionIndex)
             SwapNodes(slot, target);

@@ -214,6 +214,26 @@ TEST_F(OcclusionCulling, OlderOrDamagedDataLeavesNoData)
     EXPECT_EQ(Cull(), (Strings{"Room0", "Room1", "Room2", "Room3"}));
 }
 
+// The data's one object is the last box: its node comes to slot 0 from past the objects' count.
+TEST_F(OcclusionCulling, AStaticObjectsNodeComesToItsSlotFromAnywhere)
+{
+    const std::vector<AABB> all = databuilder::OcclusionSceneBoxes();
+    std::vector<uint8_t> bytes =
+        databuilder::BakeOcclusionData({all[3]}, databuilder::OcclusionSceneRooms(), databuilder::OcclusionSceneDoors());
+    m_Rooms.settings->SetPVSData(bytes.data(), bytes.size());
+    dynamic_array<PPtr<Renderer>> objects;
+    objects.push_back(PPtr<Renderer>::FromInstanceID(m_Rooms.boxes[3]->GetInstanceID()));
+    m_Rooms.settings->SetPVSObjectsArray(objects);
+    Install(m_Rooms.settings);
+    EXPECT_EQ(Scene().GetStaticNodeCount(), 1);
+    EXPECT_EQ(Scene().GetNode(0).renderer, static_cast<BaseRenderer*>(m_Rooms.boxes[3]));
+    EXPECT_EQ(m_Rooms.boxes[3]->GetSceneHandle(), 0);
+    EXPECT_EQ(Scene().GetNode(0).occlusionIndex, 0);
+    for (int handle = 1; handle < 4; ++handle)
+        EXPECT_EQ(Scene().GetNode(handle).occlusionIndex, -1);
+    EXPECT_EQ(m_Rooms.boxes[0]->GetSceneHandle(), 3);
+}
+
 // Baked data may name PVS entries the settings do not have: such gates bind no portal, and two
 // objects naming one renderer give the second a placeholder, so every object has a slot.
 TEST_F(OcclusionCulling, UserIndicesOutsideTheReferencesBindNothing)
