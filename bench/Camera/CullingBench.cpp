@@ -40,8 +40,8 @@ struct Fixture
         Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
         mesh->Reset();
         mesh->SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
-        // Boxes all around a camera at the origin looking along +z: about a fifth lie in its
-        // view.
+        // Boxes all around a camera at the origin looking along +z (far plane 100): about one in
+        // sixteen lies in its view.
         std::mt19937 random(11);
         std::uniform_real_distribution<float> position(-60.0f, 60.0f);
         for (int i = 0; i < kRendererCount; ++i)
