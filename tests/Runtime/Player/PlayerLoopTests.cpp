@@ -28,6 +28,10 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Input/InputManager.h"
@@ -746,6 +750,38 @@ TEST_F(PlayerLoopTest, TheStartUpsRenderingHooksUpdateTheRenderersAndRenderEvery
     DestroyObjectHighLevel(textured);
     DestroyObjectHighLevel(screen);
     DestroyObjectHighLevel(texture);
+}
+
+// A renderer seen in frame 1 and out of view from frame 2 is told it became invisible when
+// frame 3 starts; the frame's renderers without a component go when the frame has rendered.
+TEST_F(PlayerLoopTest, TheStartUpsRendererSceneHooksTellRenderersWhatTheyBecameAndDropTheFramesRenderers)
+{
+    ASSERT_NE(g_StartupLoopHooks.RendererSceneFlagPassHook, nullptr);
+    ASSERT_NE(g_StartupLoopHooks.RendererSceneCleanupHook, nullptr);
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks = g_StartupLoopHooks;
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+    Ormel::GameObject* screen = CreateGameObjectWithComponents("Screen", "Transform", "Camera", nullptr);
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    Ormel::GameObject* box = CreateGameObjectWithComponents("Box", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    box->QueryComponent<MeshFilter>()->SetSharedMesh(mesh->GetInstanceID());
+    box->GetTransform()->SetLocalPosition(Vector3f(0, 0, 10));
+    auto* renderer = box->QueryComponent<MeshRenderer>();
+
+    ASSERT_TRUE(Advance(0.02));
+    EXPECT_TRUE(renderer->IsVisibleInScene());
+    box->GetTransform()->SetLocalPosition(Vector3f(0, 0, -10));
+    GetRendererScene().GetIntermediateRenderers().AddRenderer(new MeshIntermediateRenderer());
+    ASSERT_TRUE(Advance(0.02));
+    EXPECT_TRUE(renderer->IsVisibleInScene()) << "seen in the frame before";
+    EXPECT_EQ(GetRendererScene().GetIntermediateRenderers().GetRendererCount(), 0u);
+    ASSERT_TRUE(Advance(0.02));
+    EXPECT_FALSE(renderer->IsVisibleInScene());
+    hooks = PlayerLoopHooks();
+    DestroyObjectHighLevel(box);
+    DestroyObjectHighLevel(mesh);
+    DestroyObjectHighLevel(screen);
 }
 
 TEST(PlayerStartup, TheNeighboursStartUpStepsRanAtTheirPoints)
