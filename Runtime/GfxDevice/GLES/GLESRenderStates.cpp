@@ -367,7 +367,8 @@ void GfxDeviceGLES::SetViewport(int x, int y, int width, int height)
     m_State.viewport[1] = y;
     m_State.viewport[2] = width;
     m_State.viewport[3] = height;
-    gGL.glViewport(x, y, width, height);
+    if (IsActiveTargetBound())
+        gGL.glViewport(x, y, width, height);
 }
 
 void GfxDeviceGLES::GetViewport(int outRect[4]) const
@@ -387,7 +388,8 @@ void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
     m_State.scissorRect[1] = y;
     m_State.scissorRect[2] = width;
     m_State.scissorRect[3] = height;
-    gGL.glScissor(x, y, width, height);
+    if (IsActiveTargetBound())
+        gGL.glScissor(x, y, width, height);
 }
 
 void GfxDeviceGLES::DisableScissor()

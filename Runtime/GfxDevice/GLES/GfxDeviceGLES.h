@@ -213,6 +213,9 @@ protected:
     [[gnu::noinline]] void ApplyDepthState(const GLESDepthState* state);
     // The device's own part of InvalidateState, between the reset and the depth state.
     virtual void InvalidateRenderTarget() {}
+    // Whether viewport and scissor rectangles go to GL when set: a device that binds its
+    // target late keeps them in the state until the bind applies them.
+    virtual bool IsActiveTargetBound() const { return true; }
     // Binds the target that switching left pending, before a clear or draw; the OpenGL ES 3
     // device binds at once and has nothing pending.
     virtual void BindPendingRenderTarget() {}

@@ -47,9 +47,6 @@ public:
     void DiscardContents(RenderSurfaceBase*& surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override;
-    // Viewport and scissor reach GL when the active target is bound.
-    void SetViewport(int x, int y, int width, int height) override;
-    void SetScissorRect(int x, int y, int width, int height) override;
     // Read-backs and grabs (ReadbackGLES20.cpp).
     bool ReadbackImage(ImageDescription& image, int x, int y, int width, int height, int destX, int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
@@ -105,6 +102,8 @@ public:
 protected:
     void InvalidateRenderTarget() override;
     void BindPendingRenderTarget() override { BindActiveRenderTarget(); }
+    // Viewport and scissor reach GL once the active target is bound; the bind applies them.
+    bool IsActiveTargetBound() const override { return m_Targets.bindingCurrent; }
     bool ActiveColorSurfaceTakesColor() const override;
     bool ActiveColorSurfaceIsMultisampled() const override;
 

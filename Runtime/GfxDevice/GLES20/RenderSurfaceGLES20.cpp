@@ -525,31 +525,6 @@ void GfxDeviceGLES20::InvalidateRenderTarget()
         BindActiveRenderTarget();
 }
 
-void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
-{
-    m_State.viewport[0] = x;
-    m_State.viewport[1] = y;
-    m_State.viewport[2] = width;
-    m_State.viewport[3] = height;
-    if (m_Targets.bindingCurrent)
-        gGL.glViewport(x, y, width, height);
-}
-
-void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
-{
-    if (m_State.scissorEnabled != 1)
-    {
-        gGL.glEnable(GL_SCISSOR_TEST);
-        m_State.scissorEnabled = 1;
-    }
-    m_State.scissorRect[0] = x;
-    m_State.scissorRect[1] = y;
-    m_State.scissorRect[2] = width;
-    m_State.scissorRect[3] = height;
-    if (m_Targets.bindingCurrent)
-        gGL.glScissor(x, y, width, height);
-}
-
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)
