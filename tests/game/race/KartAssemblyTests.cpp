@@ -9,7 +9,6 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/TextAsset.h"
-#include "Runtime/Scene/Transform.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/LoadCars.h"
@@ -18,7 +17,7 @@
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
-#include "tests/game/race/RaceTestSupport.h"
+#include "tests/game/race/CircuitTestSupport.h"
 
 namespace racetest
 {
@@ -63,73 +62,8 @@ void ExpectVector(Vector3 actual, Vector3f expected, const char* what)
     EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
-class KartAssemblyTest : public RaceTest
+class KartAssemblyTest : public CircuitTest
 {
-protected:
-    void SetUp() override
-    {
-        RaceTest::SetUp();
-        m_Chassis = PartPrefab("moto/parts/chasis/chs-001", "CHS-001", "CHS-001", Vector3f(1, 1, 1));
-        m_Chassis2 = PartPrefab("moto/parts/chasis/chs-002", "CHS-002", "CHS-002", Vector3f(2, 2, 2));
-        for (Ormel::GameObject* chassis : {m_Chassis, m_Chassis2})
-        {
-            Ormel::GameObject* handlebar = Make("manubrio", Vector3f(0, -999, 0), {}, chassis);
-            handlebar->GetTransform()->SetLocalScale(Vector3f(3, 3, 3));
-            Make("light_vehicle", Vector3f(0, -1000, 0), {}, chassis)->SetActive(false);
-            Ormel::GameObject* body = Make("Body", Vector3f(0, -1000, 0), {}, chassis);
-            Make("light_vehicle", Vector3f(0, -1000, 0), {}, body)->SetActive(false);
-        }
-        PartPrefab("moto/parts/escape/esc-001", "ESC-001", "ESC-001", Vector3f(0.5f, 0.5f, 0.5f));
-        PartPrefab("moto/parts/wheels/whl-001_fr", "WHL-001_FR", "WHL-001", Vector3f(1, 2, 3));
-        PartPrefab("moto/parts/wheels/whl-001_bk", "WHL-001_BK", "WHL-001", Vector3f(2, 2, 2));
-        for (const char* name : {"Kiwi", "Pimbrook", "Roo"})
-        {
-            Ormel::GameObject* driver = MakePrefab(std::string(name) + "_Gameplay", {kClassAnimation});
-            Ormel::GameObject* pivot = Make("MasterPivot", Vector3f(1, -1000, 0), {}, driver);
-            pivot->GetTransform()->SetLocalEulerAngles(Vector3f(0, 45, 0));
-            std::string path = "charracters/" + std::string(name) + "_gameplay";
-            for (char& c : path)
-                c = (char)std::tolower((unsigned char)c);
-            AddResource(path, driver);
-        }
-    }
-
-    Ormel::GameObject* PartPrefab(const std::string& path, const std::string& name, const char* tag, Vector3f scale)
-    {
-        Ormel::GameObject* prefab = MakePrefab(name);
-        SetTag(prefab, tag);
-        prefab->GetTransform()->SetLocalScale(scale);
-        AddResource(path, prefab);
-        return prefab;
-    }
-
-    // A kart body with its mounting point, the four wheel pivots, one other child with an old
-    // wheel under it, and the handlebar the chassis replaces.
-    OrmelEngine::Transform* MakeBody(Ormel::GameObject* parent = nullptr)
-    {
-        Ormel::GameObject* body = Make("BasicMoto", Vector3f(0, 1, 0), {}, parent);
-        Make("pivot_master", Vector3f(0, 1.5f, 0.2f), {}, body);
-        for (const char* pivot : {"pivot_rueda_DI", "pivot_rueda_DR", "pivot_rueda_TI", "pivot_rueda_TD"})
-            Make(pivot, Vector3f(0, 1, 0), {}, body);
-        Ormel::GameObject* other = Make("Other", Vector3f(0, 1, 0), {}, body);
-        SetTag(Make("OldWheel", Vector3f(0, 1, 0), {}, other), "WHL-001");
-        Ormel::GameObject* handlebar = Make("manubrio-old", Vector3f(0.3f, 1.4f, -0.05f), {}, body);
-        handlebar->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.5f));
-        return Twin<OrmelEngine::Transform>(body->GetTransform());
-    }
-
-    // A switched-off kart with its body, as the set-up finds karts.
-    Car* KartWithBody(const std::string& name, Vector3f position)
-    {
-        Ormel::GameObject* kart = Make(name, position);
-        Car* car = AddScript<Car>(kart);
-        car->set_enabled(false);
-        MakeBody(kart);
-        return car;
-    }
-
-    Ormel::GameObject* m_Chassis = nullptr;
-    Ormel::GameObject* m_Chassis2 = nullptr;
 };
 } // namespace
 
