@@ -1,17 +1,24 @@
 // The player program: the engine process and the script runtime start before anything
 // else, then the application runs its frames until the quit.
 //
-//   ormel_player [-batchmode] [-bundle <folder>]
+//   ormel_player [-batchmode] [-bundle <folder>] [-replay <recording> [-record <file>] [-trace <file>]]
 //
 // The bundle folder holds "Data" with "mainData" and the level files; by default it is the
 // program's folder. -batchmode runs without a window, as does a machine without a display.
+// -replay runs a race from a race recording (Classes/RaceRecording.h) on frames of one fixed
+// step each and quits when the player's kart has finished: status 0 when the result is the
+// recording's, 1 when it differs or the recording cannot be used. -record writes the recording
+// again with this run's result, -trace every fixed step's kart values.
 
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "Classes/OrmelAppController.h"
+#include "Classes/RaceReplay.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -44,6 +51,20 @@ int main(int argc, char** argv)
         }
     }
 
+    std::unique_ptr<ShellFrameDriver> replay;
+    if (HasCommandLineArgument("replay"))
+    {
+        RaceRecording recording;
+        std::string error;
+        if (!ReadRaceRecording(GetFirstValueForCommandLineArgument("replay"), recording, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        replay = std::make_unique<RaceReplay>(std::move(recording), GetFirstValueForCommandLineArgument("record"),
+                                              GetFirstValueForCommandLineArgument("trace"));
+    }
+
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay);
+    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
 }
