@@ -47,6 +47,17 @@ double DriverClock()
     return s_DriverClock;
 }
 
+// What the scripts let go of is finalized before the engine goes: the handles of coroutines
+// still running when the player quits own the coroutines' records.
+void ReleaseScriptLeftovers()
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        brevix::Collect();
+        brevix::RunPendingFinalizers();
+    }
+}
+
 // The driver goes before the engine's memory does.
 void ReleaseDriver()
 {
@@ -171,6 +182,7 @@ bool ShellFrameStep()
     // and the frames go on.
     if (!PlayerQuit(true, false))
         return true;
+    ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
     ReleaseDriver();
     EndGraphicsContext();
@@ -205,6 +217,7 @@ void ShellSetFocus(bool focused)
 void ShellShutdown()
 {
     PlayerQuit(true, true);
+    ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
     ReleaseDriver();
     EndGraphicsContext();

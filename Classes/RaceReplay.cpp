@@ -1,6 +1,7 @@
 #include "Classes/RaceReplay.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -12,11 +13,8 @@
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "game/GameScripts.h"
-#include "game/framework/BasicButton.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
-#include "game/race/PowerUpIcon.h"
-#include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Time.h"
@@ -61,48 +59,56 @@ void Guarded(F call)
     }
 }
 
-// A tap on the touch button: pressed, released on it, clicked.
-void Tap(Game::BasicButton* button)
-{
-    Game::Raise(button->onStateChange, Game::ButtonClickStates::StartPress);
-    Game::Raise(button->onStateChange, Game::ButtonClickStates::EndPress);
-    Game::Raise(button->onClick);
-}
-
 template <class T>
 brevix::Array<OrmelEngine::Object*>* FindAll()
 {
     return OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
 }
 
-void TapPowerUpIcon()
+// The power-up button: pressed and released, which fires what the player's kart holds once it
+// may be fired.
+void PressPowerUpButton()
 {
-    for (OrmelEngine::Object* found : *FindAll<Game::PowerUpIcon>())
-    {
-        auto* icon = static_cast<Game::PowerUpIcon*>(found);
-        auto* collider = icon->GetComponent<OrmelEngine::Collider>();
-        if (icon->button != nullptr && collider != nullptr && collider->get_enabled() && icon->get_isActiveAndEnabled())
-        {
-            Tap(icon->button);
-            return;
-        }
-    }
+    Game::Car* player = brevix::NotNull(Game::GM::mainCar);
+    if (!player->get_HavePowerUp())
+        return;
+    Game::Raise(Game::GM::pressButtonPowerUp);
+    Game::Raise(Game::GM::releaseButtonPowerUp);
+    player->UsePowerUp();
 }
 
-void TapTurboButton()
+// The turbo button: the player's kart fires power-up number 0, the turbo.
+void PressTurboButton()
 {
-    for (OrmelEngine::Object* found : *FindAll<Game::TurboButton>())
+    brevix::NotNull(Game::GM::mainCar)->CreateAndUsepowerUp(0);
+}
+
+// Where the steering wheel points the player's kart: at the racing line a few samples ahead of
+// the sample nearest to it, as (world x, world z, 0).
+bool HeadingAlongRacingLine(OrmelEngine::Vector3& heading)
+{
+    brevix::Array<OrmelEngine::Vector3>* line = Game::GM::get_mainPath();
+    if (Game::GM::mainCar == nullptr || line == nullptr || line->Count() == 0)
+        return false;
+    OrmelEngine::Vector3 at = Game::GM::mainCar->get_transform()->get_position();
+    int32_t nearest = 0;
+    float best = -1.0f;
+    for (int32_t i = 0; i < line->Count(); ++i)
     {
-        auto* turbo = static_cast<Game::TurboButton*>(found);
-        if (turbo->button == nullptr)
-            continue;
-        for (Game::BasicButton* button : *turbo->button)
-            if (button != nullptr && !button->block && button->get_gameObject()->get_activeInHierarchy())
-            {
-                Tap(button);
-                return;
-            }
+        OrmelEngine::Vector3 d = (*line)[i] - at;
+        float distance = d.x * d.x + d.z * d.z;
+        if (best < 0.0f || distance < best)
+        {
+            best = distance;
+            nearest = i;
+        }
     }
+    OrmelEngine::Vector3 ahead = (*line)[(nearest + RaceReplay::kAutopilotLookAhead) % line->Count()] - at;
+    float length = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    if (length < 1e-3f)
+        return false;
+    heading = OrmelEngine::Vector3{ahead.x / length, ahead.z / length, 0.0f};
+    return true;
 }
 
 std::string TimeText(float time)
@@ -145,8 +151,53 @@ void RaceReplay::BeforeFrame()
 {
     if (m_Done || m_Frame < 0)
         return;
+    if (m_Autopilot)
+    {
+        Drive();
+        return;
+    }
     while (m_NextAction < m_Recording.actions.size() && m_Recording.actions[m_NextAction].frame <= m_Frame)
         Perform(m_Recording.actions[m_NextAction++]);
+}
+
+void RaceReplay::Drive()
+{
+    auto perform = [this](RaceAction::Kind kind) {
+        RaceAction action;
+        action.kind = kind;
+        Perform(action);
+    };
+    if (m_Frame == 0)
+    {
+        perform(RaceAction::kTouch);
+        perform(RaceAction::kPointerDown);
+    }
+    if (m_Frame == kAutopilotSkip)
+        perform(RaceAction::kSkip);
+    if (m_Frame == kAutopilotGo)
+        perform(RaceAction::kGo);
+    if (m_Frame < kAutopilotGo)
+        return;
+    if ((m_Frame - kAutopilotGo) % kAutopilotSteerFrames == 0)
+    {
+        OrmelEngine::Vector3 heading{};
+        bool steer = false;
+        Guarded([&] { steer = HeadingAlongRacingLine(heading); });
+        if (steer)
+        {
+            RaceAction wheel;
+            wheel.kind = RaceAction::kWheel;
+            wheel.x = heading.x;
+            wheel.y = heading.y;
+            Perform(wheel);
+        }
+    }
+    if (m_Frame == kAutopilotGo + kAutopilotTurbo)
+        perform(RaceAction::kTurbo);
+    bool holding = false;
+    Guarded([&] { holding = Game::GM::mainCar != nullptr && Game::GM::mainCar->get_HavePowerUp(); });
+    if (holding)
+        perform(RaceAction::kPowerUp);
 }
 
 void RaceReplay::Perform(const RaceAction& action)
@@ -179,10 +230,10 @@ void RaceReplay::Perform(const RaceAction& action)
         });
         break;
     case RaceAction::kPowerUp:
-        Guarded(TapPowerUpIcon);
+        Guarded(PressPowerUpButton);
         break;
     case RaceAction::kTurbo:
-        Guarded(TapTurboButton);
+        Guarded(PressTurboButton);
         break;
     }
 }
@@ -290,6 +341,8 @@ void RaceReplay::SampleFixedStep()
 void RaceReplay::Finish()
 {
     using Game::GM;
+    if (m_Autopilot)
+        m_Run.endFrame = m_Frame + kAutopilotEndMargin;
     m_Run.hasResult = true;
     m_Run.traceDigest = m_Digest;
     m_Run.steps = m_Steps;

@@ -11,9 +11,14 @@
 //
 // The actions are performed as the HUD performs them: the wheel's touch and heading through the
 // race state's events, the pointer through the input manager, the countdown's end by starting
-// the race clock and raising GM.Start, and the buttons by a tap on the power-up icon that can
-// be touched and on the turbo button that is shown and not blocked. Performing an action also
-// records it, so that a run can be written as a recording.
+// the race clock and raising GM.Start, the power-up button by its press and release (which fire
+// what the player's kart holds once it may be fired) and the turbo button by firing power-up 0.
+// Performing an action also records it, so that a run can be written as a recording.
+//
+// On autopilot the replay plays the HUD itself, in place of a recording's actions: it touches
+// the wheel and holds the pointer at once, skips the opening, ends the countdown, turns the wheel
+// every few frames toward the racing line ahead of the player's kart, fires each power-up as
+// soon as it may and one turbo. Written with -record, such a run is a recording.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,6 +33,14 @@ class RaceReplay : public ShellFrameDriver
 public:
     // Frames the circuit scene may take to come.
     static constexpr int32_t kMaxLoadingFrames = 3000;
+    // The autopilot's frames: the skip, the countdown's end, the turbo after it, the wheel's
+    // turns; racing-line samples it looks ahead; the end frame it writes after the finish.
+    static constexpr int32_t kAutopilotSkip = 2;
+    static constexpr int32_t kAutopilotGo = 10;
+    static constexpr int32_t kAutopilotTurbo = 150;
+    static constexpr int32_t kAutopilotSteerFrames = 5;
+    static constexpr int32_t kAutopilotLookAhead = 6;
+    static constexpr int32_t kAutopilotEndMargin = 300;
 
     // `recordPath` (empty: none) receives the recording with this run's result; `tracePath`
     // (empty: none) every fixed step's values as text.
@@ -43,6 +56,8 @@ public:
 
     // Performs the action now and records it at the current frame of the circuit scene.
     void Perform(const RaceAction& action);
+    // The replay drives instead of the recording's actions.
+    void SetAutopilot(bool autopilot) { m_Autopilot = autopilot; }
 
     // The trace so far.
     uint64_t GetTraceDigest() const { return m_Digest; }
@@ -53,6 +68,7 @@ public:
 private:
     static void FixedStep(Object* object, void* userData);
     bool FindTraceObject();
+    void Drive();
     void ScheduleFixedStep();
     void SampleFixedStep();
     void Finish();
@@ -73,6 +89,7 @@ private:
     int32_t m_TraceObject = 0;
     uint64_t m_Digest;
     int64_t m_Steps = 0;
+    bool m_Autopilot = false;
     bool m_Done = false;
     int m_ExitStatus = 0;
 };
