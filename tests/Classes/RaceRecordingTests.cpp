@@ -8,23 +8,10 @@
 #include <string>
 
 #include "Classes/RaceRecording.h"
+#include "tests/Classes/TemporaryFolder.h"
 
 namespace
 {
-struct TemporaryDirectory
-{
-    TemporaryDirectory()
-    {
-        char pattern[] = "/tmp/ormel-recording-XXXXXX";
-        path = mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-    ~TemporaryDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 const char* const kGood = "race recording 1\n"
                           "seed 4294967295\n"
@@ -172,7 +159,7 @@ TEST(RaceRecording, DamagedTextIsRefusedWithItsLineAndReason)
 
 TEST(RaceRecording, FilesAreNamedWhenTheyCannotBeReadOrAreTooLargeOrDamaged)
 {
-    TemporaryDirectory folder;
+    TemporaryFolder folder;
     RaceRecording recording;
     std::string error;
     std::string missing = folder.path + "/missing.recording";
