@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,16 +15,11 @@
 #include <vector>
 
 #include "Classes/RaceRecording.h"
+#include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 
 namespace
 {
-struct PlayerRun
-{
-    int status = -1;
-    std::string output;
-};
-
 std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -38,23 +31,10 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The player headless on the bundle with the arguments; its standard output and error
-// together. A player that does not end is stopped after five minutes (status 124).
+// The player headless on the bundle with the arguments; stopped after five minutes.
 PlayerRun RunPlayer(const std::string& bundle, const std::string& arguments)
 {
-    PlayerRun run;
-    std::string command = std::string("timeout 300 '") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + bundle + "' " +
-                          arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle, arguments, 300);
 }
 
 class RaceReplay : public ::testing::Test

@@ -14,7 +14,6 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -25,7 +24,6 @@
 #include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
 #include "game/demo/KartDriver.h"
-#include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -143,14 +141,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
 
     // The script assets first: the script manager resolves their classes, so the behaviours
     // below get their script objects.
-    auto* scripts = static_cast<BrevixManager*>(MakeManager(kBrevixManagerSlot, made));
-    scripts->GetAssemblyNames() = {"OrmelEngine.dll", Demo::kGameImage};
-    {
-        // The engine's script API is only partly there: the common classes it lacks are
-        // the player's to report, not the builder's.
-        ConsoleSilence quiet;
-        scripts->AfterLoad(kAfterLoadDefault);
-    }
+    BrevixManager* scripts = MakeScriptManager(made);
     BrevixScript* counterScript = MakeGameScript("Demo", "FrameCounter", made, error);
     BrevixScript* loaderScript = MakeGameScript("Demo", "AsyncLevelLoader", made, error);
     BrevixScript* probeScript = MakeGameScript("Demo", "FallingBodyProbe", made, error);
@@ -159,22 +150,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         return false;
 
     // Scene 0: the global managers first, as the player looks for them in file order.
-    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
-    {
-        Object* manager = slot == kBrevixManagerSlot ? scripts : MakeManager(slot, made);
-        if (manager == nullptr)
-        {
-            error = std::string("cannot create ") + GetManagerContextClassName(slot);
-            return false;
-        }
-        if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
-        {
-            build->levels = {EngineString("Assets/Scenes/Main.ormel"), EngineString("Assets/Scenes/Level0.ormel")};
-            build->m_Version = EngineString("4.6.3p1");
-        }
-        writer.Place(*manager, "mainData");
-    }
-    if (!PlaceLevelManagers(writer, "mainData", made, error))
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Main", "Level0"}, error))
         return false;
     Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
     if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||

@@ -11,7 +11,6 @@
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Graphics/TrailRenderer.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
@@ -27,7 +26,6 @@
 #include "game/race/SkidMarks.h"
 #include "game/uikit/UIWidgets.h"
 #include "scriptapi/Core/AnimationCurve.h"
-#include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/RaceDataParts.h"
 
 namespace databuilder
@@ -252,37 +250,14 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     DataFileWriter writer;
     RegisterRaceVocabulary();
 
-    auto* scripts = static_cast<BrevixManager*>(MakeManager(kBrevixManagerSlot, made));
-    scripts->GetAssemblyNames() = {"OrmelEngine.dll", Game::kGameImage};
-    {
-        ConsoleSilence quiet;
-        scripts->AfterLoad(kAfterLoadDefault);
-    }
-
+    BrevixManager* scripts = MakeScriptManager(made);
     // Scene 0: the global managers first, as the player looks for them in file order.
     ResourceManager* resourceManager = nullptr;
-    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit}, error, &resourceManager))
+        return false;
+    if (resourceManager == nullptr)
     {
-        Object* manager = slot == kBrevixManagerSlot ? scripts : MakeManager(slot, made);
-        if (manager == nullptr)
-        {
-            error = std::string("cannot create ") + GetManagerContextClassName(slot);
-            return false;
-        }
-        if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
-        {
-            build->levels = {EngineString("Assets/Scenes/Boot.ormel"), EngineString("Assets/Scenes/LoadCircuit.ormel"),
-                             EngineString((std::string("Assets/Scenes/") + kDemoCircuit + ".ormel").c_str())};
-            build->m_Version = EngineString("4.6.3p1");
-        }
-        if (slot == kResourceManagerSlot)
-            resourceManager = static_cast<ResourceManager*>(manager);
-        writer.Place(*manager, "mainData");
-    }
-    if (resourceManager == nullptr || !PlaceLevelManagers(writer, "mainData", made, error))
-    {
-        if (error.empty())
-            error = "no resource manager";
+        error = "no resource manager";
         return false;
     }
 

@@ -2,6 +2,9 @@
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TagManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "tools/databuilder/ConsoleSilence.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -37,6 +40,42 @@ Object* MakeManager(int slot, MadeObjects& made)
     if (manager != nullptr)
         manager->SetName(ClassIDToClassName(classID));
     return manager;
+}
+
+BrevixManager* MakeScriptManager(MadeObjects& made)
+{
+    auto* scripts = static_cast<BrevixManager*>(MakeManager(kBrevixManagerSlot, made));
+    scripts->GetAssemblyNames() = {"OrmelEngine.dll", "Game.dll"};
+    // The engine's script API is only partly there: the common classes it lacks are the
+    // player's to report, not the builder's.
+    ConsoleSilence quiet;
+    scripts->AfterLoad(kAfterLoadDefault);
+    return scripts;
+}
+
+bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
+                           const std::vector<std::string>& scenes, std::string& error, ResourceManager** resources)
+{
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+    {
+        Object* manager = slot == kBrevixManagerSlot ? &scripts : MakeManager(slot, made);
+        if (manager == nullptr)
+        {
+            error = std::string("cannot create ") + GetManagerContextClassName(slot);
+            return false;
+        }
+        if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
+        {
+            build->levels.clear();
+            for (const std::string& scene : scenes)
+                build->levels.push_back(EngineString(("Assets/Scenes/" + scene + ".ormel").c_str()));
+            build->m_Version = EngineString("4.6.3p1");
+        }
+        if (slot == kResourceManagerSlot && resources != nullptr)
+            *resources = static_cast<ResourceManager*>(manager);
+        writer.Place(*manager, "mainData");
+    }
+    return PlaceLevelManagers(writer, "mainData", made, error);
 }
 
 bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error)

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/GameObject.h"
 #include "tools/databuilder/DataFileWriter.h"
+
+class ResourceManager;
 
 namespace databuilder
 {
@@ -31,6 +34,16 @@ private:
 // Only the stored fields matter here: nothing runs a manager's after-load step.
 Object* MakeObject(ClassID classID, MadeObjects& made);
 Object* MakeManager(int slot, MadeObjects& made);
+// The script manager over the engine's script API and the game's scripts, their classes
+// resolved.
+BrevixManager* MakeScriptManager(MadeObjects& made);
+// Scene 0's global managers into "mainData", in slot order as the player looks for them: the
+// script manager given, the build settings with the scenes by name and the engine's version;
+// then the scene's own managers. The resource manager comes back through `resources` when
+// asked for.
+bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
+                           const std::vector<std::string>& scenes, std::string& error,
+                           ResourceManager** resources = nullptr);
 // The per-scene managers of a level file.
 bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error);
 // An active game object with a transform, placed with its components.

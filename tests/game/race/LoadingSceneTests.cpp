@@ -32,14 +32,15 @@ protected:
     void SetUp() override
     {
         RaceTest::SetUp();
-        LoadCircuit::NewLanguage = nullptr;
-        LoadCircuit::numbers = nullptr;
-        LoadCircuit::index = 0;
-        LocalizationManager::texts = nullptr;
-        LocalizationManager::UseLanguage = LocalizationManager::kEnglish;
-        FontStore::fonts = nullptr;
+        ResetLoading();
     }
     void TearDown() override
+    {
+        ResetLoading();
+        RaceTest::TearDown();
+    }
+    // The loading scene's class-level values and the localisation as the process starts them.
+    static void ResetLoading()
     {
         LoadCircuit::NewLanguage = nullptr;
         LoadCircuit::numbers = nullptr;
@@ -47,7 +48,6 @@ protected:
         LocalizationManager::texts = nullptr;
         LocalizationManager::UseLanguage = LocalizationManager::kEnglish;
         FontStore::fonts = nullptr;
-        RaceTest::TearDown();
     }
 
     // The pictures "Pic0" to "Pic5" under their resource paths, but for the missing one.
