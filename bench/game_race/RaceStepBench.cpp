@@ -1,16 +1,21 @@
 // One fixed step of an 8-kart race under way on an oval of eight checkpoints (every kart's
 // controller, steering and tilt limiter, the physics step with its wheel rays, contacts and
 // trigger messages, the fixed-step calls), against the same physics world stepped bare, as the
-// kit over Bullet steps it. Goal: the race's step in at most 1.5 times the bare step's time.
+// kit over Bullet steps it, with the same karts in motion. Goal: the race's step in at most 1.5
+// times the bare step's time.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Graphics/TrailRenderer.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -27,6 +32,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/RaceRanking.h"
+#include "game/race/SkidMarks.h"
 #include "game/race/TorqueLook.h"
 #include "game/race/VehicleManager.h"
 #include "game/race/WheelSincronizeUnited.h"
@@ -71,7 +77,7 @@ T* AddScript(Ormel::GameObject* gameObject)
 }
 
 // A kart of 100 kg on four sprung wheels facing +z, driven by its controller and steering.
-Car* MakeKart(int slot, Vector3f at)
+Car* MakeKart(int slot, Vector3f at, Ormel::GameObject* skid)
 {
     char name[16];
     snprintf(name, sizeof(name), "Kart%d", slot + 1);
@@ -103,10 +109,32 @@ Car* MakeKart(int slot, Vector3f at)
     AddScript<AIPowerUpUsage>(kart);
     car->_wheels = wheels;
     wheels->wheels = records;
+    wheels->slipObject = Twin<OrmelEngine::GameObject>(skid);
     car->properties = VehicleProperties::Create(brevix::NewStringUtf8(name), slot, nullptr, nullptr, nullptr, 1.0f,
                                                 1.0f, 1.0f);
     kart->SetActive(true);
     return car;
+}
+
+// The prefabs the wheels copy: the ground effects and the skid-mark piece, under an inactive
+// holder as assets would be.
+Ormel::GameObject* MakePrefabs()
+{
+    Ormel::GameObject* holder = MakeObject("Prefabs", Vector3f(0, -1000, 0));
+    holder->SetActive(false);
+    OrmelEngine::GameObject** effects[] = {&GM::effectAsphalt, &GM::effectDirt, &GM::effectWood, &GM::effectWater,
+                                           &GM::effectRocks};
+    for (OrmelEngine::GameObject** effect : effects)
+    {
+        Ormel::GameObject* prefab = MakeObject("Effect", Vector3f(0, -1000, 0), holder);
+        Add<ParticleSystem>(prefab, kClassParticleSystem)->SetEmissionRate(10.0f);
+        Add<Ormel::Component>(prefab, kClassEllipsoidParticleEmitter);
+        *effect = Twin<OrmelEngine::GameObject>(prefab);
+    }
+    Ormel::GameObject* skid = MakeObject("Skid", Vector3f(0, -1000, 0), holder);
+    auto* trail = Add<TrailRenderer>(skid, kClassTrailRenderer);
+    AddScript<Skidmark>(skid)->trail = Twin<OrmelEngine::TrailRenderer>(trail);
+    return skid;
 }
 
 // The oval with its ground, checkpoints and ranking, eight karts on the grid behind the start,
@@ -115,6 +143,7 @@ bool MakeRace()
 {
     Ormel::GameObject* ground = MakeObject("Ground", Vector3f(0, -0.5f, 0));
     ground->SetLayer(9);
+    ground->SetTag(StringToTag("RA") >= 0 ? StringToTag("RA") : 0);
     Add<BoxCollider>(ground, kClassBoxCollider)->SetSize(Vector3f(120, 1, 120));
     Ormel::GameObject* checkpoints = MakeObject("Checkpoints", Vector3f(0, 0, 0));
     for (int k = 0; k < kCheckpoints; ++k)
@@ -138,11 +167,12 @@ bool MakeRace()
     state->raceRanking = ranking;
     state->Setup();
 
+    Ormel::GameObject* skid = MakePrefabs();
     GM::cars = brevix::NewArray<Car*>(kKarts);
     for (int slot = 0; slot < kKarts; ++slot)
     {
         Vector3f at(kRadiusX + (slot % 2 == 0 ? -1.5f : 1.5f), 0.7f, -3.0f - 2.5f * (float)slot);
-        (*GM::cars)[slot] = MakeKart(slot, at);
+        (*GM::cars)[slot] = MakeKart(slot, at, skid);
     }
     // Every kart computer-driven: the race drives on for as long as the benchmark runs.
     GM::mainCar = (*GM::cars)[kKarts - 1];
@@ -162,31 +192,44 @@ bool MakeRace()
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// One fixed step of the race as the player loop runs it.
+void RaceStep()
+{
+    GetFixedBehaviourManager().Update();
+    GetPlayerLoopHooks().PhysicsFixedStepHook();
+    GetDelayedCallManagerPtr()->Update(DelayedCallManager::kRunFixedFrameRate);
+}
+
 void BM_RaceFixedStep(benchmark::State& state)
 {
-    PlayerLoopHook physicsStep = GetPlayerLoopHooks().PhysicsFixedStepHook;
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
     for (auto _ : state)
     {
-        GetFixedBehaviourManager().Update();
-        physicsStep();
-        calls->Update(DelayedCallManager::kRunFixedFrameRate);
+        Clock::time_point start = Clock::now();
+        RaceStep();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_RaceFixedStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The race goes on between the timed steps, so that the bare steps meet the same karts in
+// motion; only the kit's step of the world is timed.
 void BM_BareWorldStep(benchmark::State& state)
 {
     physkit::Scene* scene = GetDynamicsScene();
     float step = GetTimeManager().GetFixedDeltaTime();
     for (auto _ : state)
     {
+        RaceStep();
+        Clock::time_point start = Clock::now();
         scene->Simulate(step);
         scene->FlushStream();
         scene->FetchResults(true);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWorldStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,5 +237,5 @@ int main(int argc, char** argv)
     ormel::support::StartGameProcess(argc, argv);
     if (!MakeRace() || GetDynamicsScene() == nullptr || GetPlayerLoopHooks().PhysicsFixedStepHook == nullptr)
         return 1;
-    return ormel::bench::RunWithRatios(argc, argv, {{"BM_RaceFixedStep", "BM_BareWorldStep", 1.5}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"BM_RaceFixedStep/manual_time", "BM_BareWorldStep/manual_time", 1.5}});
 }
