@@ -17,6 +17,7 @@ namespace Game
 {
 struct Car;
 struct GM;
+struct VehicleProperties;
 
 struct GameplayManager : OrmelEngine::BrevixBehaviour
 {
@@ -62,7 +63,7 @@ struct GameplayManager : OrmelEngine::BrevixBehaviour
 private:
     // The player's record, then the opponents', sorted by starting position; each record's
     // position becomes its index.
-    static brevix::Array<struct VehicleProperties*>* OrderedRecords();
+    static brevix::Array<VehicleProperties*>* OrderedRecords();
     // The karts of active objects under carsFather sorted by name, without the surplus.
     brevix::Array<Car*>* SlottedKarts(int32_t records);
     // The kart is done: its place and time now.
