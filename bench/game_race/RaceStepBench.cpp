@@ -27,6 +27,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "bench/common/RatioMain.h"
+#include "bench/game_race/RaceBenchScene.h"
 #include "game/GameScripts.h"
 #include "game/race/AIPowerUpUsage.h"
 #include "game/race/Car.h"
@@ -49,20 +50,8 @@ const int kCheckpoints = 8;
 const float kRadiusX = 14.0f;
 const float kRadiusZ = 24.0f;
 
-template <class T>
-T* Twin(Object* object)
-{
-    return static_cast<T*>(ScriptObjectFor(object));
-}
-
-Ormel::GameObject* MakeObject(const char* name, Vector3f position, Ormel::GameObject* parent = nullptr)
-{
-    Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags(name, true, 0, "Transform", nullptr);
-    if (parent != nullptr)
-        gameObject->GetTransform()->SetParent(parent->GetTransform(), kWorldPositionStays);
-    gameObject->GetTransform()->SetWorldPosition(position);
-    return gameObject;
-}
+using racebench::MakeObject;
+using racebench::Twin;
 
 template <class T>
 T* Add(Ormel::GameObject* gameObject, ClassID classID)
