@@ -15,6 +15,8 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/ScriptBindings/GameCenterBindings.h"
@@ -35,6 +37,36 @@
 namespace
 {
 std::unique_ptr<InputDeviceSource> s_InputSource;
+// The frames' driver, and its game clock: the seconds its frames have advanced.
+std::unique_ptr<ShellFrameDriver> s_Driver;
+int s_DriverExitStatus = 0;
+double s_DriverClock = 0.0;
+
+double DriverClock()
+{
+    return s_DriverClock;
+}
+
+// What the scripts let go of is finalized before the engine goes: the handles of coroutines
+// still running when the player quits own the coroutines' records.
+void ReleaseScriptLeftovers()
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        brevix::Collect();
+        brevix::RunPendingFinalizers();
+    }
+}
+
+// The driver goes before the engine's memory does.
+void ReleaseDriver()
+{
+    if (s_Driver == nullptr)
+        return;
+    s_DriverExitStatus = s_Driver->GetExitStatus();
+    s_Driver.reset();
+    TimeManager::SetRealtimeClock(nullptr);
+}
 // The back buffer the shell makes when its context has no surface to draw into.
 std::unique_ptr<GLESOffscreenBackBuffer> s_OwnBackBuffer;
 
@@ -150,7 +182,9 @@ bool ShellFrameStep()
     // and the frames go on.
     if (!PlayerQuit(true, false))
         return true;
+    ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
+    ReleaseDriver();
     EndGraphicsContext();
     EngineProcessTeardown();
     return false;
@@ -183,13 +217,22 @@ void ShellSetFocus(bool focused)
 void ShellShutdown()
 {
     PlayerQuit(true, true);
+    ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
+    ReleaseDriver();
     EndGraphicsContext();
     EngineProcessTeardown();
 }
 
-int RunOrmelApplication(bool wantWindow)
+int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver)
 {
+    s_Driver = std::move(driver);
+    s_DriverExitStatus = 0;
+    if (s_Driver != nullptr)
+    {
+        s_DriverClock = 0.0;
+        TimeManager::SetRealtimeClock(DriverClock);
+    }
     ShellInitEngineNoGraphics(apple::GetApplicationBundlePath());
 
     SDL_Window* window = nullptr;
@@ -215,6 +258,8 @@ int RunOrmelApplication(bool wantWindow)
     }
 
     ShellInitEngineGraphics();
+    if (s_Driver != nullptr)
+        s_Driver->Start();
     ShellLoadFirstLevel();
 
     // The display link: a frame every interval ticks of a 60 Hz display.
@@ -226,6 +271,17 @@ int RunOrmelApplication(bool wantWindow)
             if (InputManager* input = GetInputManagerPtr())
                 input->RequestQuit();
         ShellProcessInput();
+        if (ShellFrameDriver* frames = s_Driver.get())
+        {
+            s_DriverClock += frames->GetFrameSeconds();
+            GetPreloadManager().WaitForAll();
+            frames->BeforeFrame();
+            if (!ShellFrameStep())
+                break;
+            frames->AfterFrame();
+            apple::RunMainRunLoopOnce();
+            continue;
+        }
         if (!ShellFrameStep())
             break;
         nextFrame += frameTime;
@@ -251,5 +307,5 @@ int RunOrmelApplication(bool wantWindow)
         SDL_DestroyWindow(window);
     if (sdlStarted)
         SDL_Quit();
-    return 0;
+    return s_DriverExitStatus;
 }

@@ -9,6 +9,23 @@
 
 class InputDeviceSource;
 
+// What drives the frames in place of the display link, the race replay: frames then run back
+// to back, each advancing game time by the driver's frame time, and every background load
+// finishes before the frame after the one that started it, so that a run is the same each time.
+class ShellFrameDriver
+{
+public:
+    virtual ~ShellFrameDriver() = default;
+    virtual double GetFrameSeconds() const = 0;
+    // Once, after the engine has started and before the first level.
+    virtual void Start() = 0;
+    // Around each frame.
+    virtual void BeforeFrame() = 0;
+    virtual void AfterFrame() = 0;
+    // The process's exit status when the frames are over.
+    virtual int GetExitStatus() const = 0;
+};
+
 // Frames per second of the display link: the player's target rate, 30 when it is below 1,
 // 60 when it is above 60.
 int GetDisplayLinkFrameRate();
@@ -40,7 +57,8 @@ void ShellSetFocus(bool focused);
 void ShellShutdown();
 
 // The whole life of the process after the engine process set-up: start-up on the
-// application bundle (apple::GetApplicationBundlePath), the display link's frames until the
-// quit, the shut-down. Headless unless a window is wanted and a display exists. The
-// process's exit status.
-int RunOrmelApplication(bool wantWindow);
+// application bundle (apple::GetApplicationBundlePath), the display link's frames (or the
+// driver's, which the shell owns and lets go of before the engine ends) until the quit, the
+// shut-down. Headless unless a window is wanted and a display exists. The process's exit
+// status: 0, or the driver's.
+int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver = nullptr);

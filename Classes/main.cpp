@@ -2,16 +2,26 @@
 // else, then the application runs its frames until the quit.
 //
 //   ormel_player [-batchmode] [-bundle <folder>]
+//                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
+//                [-record <file>] [-trace <file>]
 //
 // The bundle folder holds "Data" with "mainData" and the level files; by default it is the
 // program's folder. -batchmode runs without a window, as does a machine without a display.
+// -replay runs a race from a race recording (Classes/RaceRecording.h) on frames of one fixed
+// step each and quits when the player's kart has finished: status 0 when the result is the
+// recording's, 1 when it differs or the recording cannot be used. -autopilot runs the race with
+// the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
+// writes the run as a recording with its result, -trace every fixed step's kart values.
 
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "Classes/OrmelAppController.h"
+#include "Classes/RaceReplay.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -44,6 +54,31 @@ int main(int argc, char** argv)
         }
     }
 
+    std::unique_ptr<ShellFrameDriver> replay;
+    bool autopilot = HasCommandLineArgument("autopilot");
+    if (HasCommandLineArgument("replay") || autopilot)
+    {
+        RaceRecording recording;
+        std::string error;
+        if (autopilot)
+        {
+            std::string seed = GetFirstValueForCommandLineArgument("seed");
+            std::string level = GetFirstValueForCommandLineArgument("level");
+            recording.seed = seed.empty() ? 1u : (uint32_t)std::strtoul(seed.c_str(), nullptr, 10);
+            recording.level = level.empty() ? "DemoCircuit" : level;
+            recording.endFrame = RaceRecording::kMaxFrame;
+        }
+        else if (!ReadRaceRecording(GetFirstValueForCommandLineArgument("replay"), recording, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        auto race = std::make_unique<RaceReplay>(std::move(recording), GetFirstValueForCommandLineArgument("record"),
+                                                 GetFirstValueForCommandLineArgument("trace"));
+        race->SetAutopilot(autopilot);
+        replay = std::move(race);
+    }
+
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay);
+    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
 }

@@ -214,6 +214,13 @@ void Coroutine::Run(Coroutine* coroutine)
     // a recursion, so a script that keeps yielding one cannot exhaust the stack.
     for (;;)
     {
+        // An operation the coroutine waited for has completed once it runs again: its reference
+        // goes now, before the coroutine may wait for another.
+        if (AsyncOperation* waited = coroutine->asyncOperation)
+        {
+            coroutine->asyncOperation = nullptr;
+            AsyncOperationRelease(waited);
+        }
         ++coroutine->refCount;
         bool threw = false;
         ScriptingObject* moved = CallEnumerator(coroutine, coroutine->moveNext, threw);

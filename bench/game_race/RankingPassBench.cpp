@@ -16,6 +16,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "bench/common/RatioMain.h"
+#include "bench/game_race/RaceBenchScene.h"
 #include "game/race/AITarget.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
@@ -36,20 +37,8 @@ RaceRanking* s_Ranking;
 std::vector<Car*> s_Karts;
 std::vector<int> s_Placed;
 
-template <class T>
-T* Twin(Object* object)
-{
-    return static_cast<T*>(ScriptObjectFor(object));
-}
-
-Ormel::GameObject* MakeObject(const char* name, Vector3f position, Ormel::GameObject* parent = nullptr)
-{
-    Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags(name, true, 0, "Transform", nullptr);
-    if (parent != nullptr)
-        gameObject->GetTransform()->SetParent(parent->GetTransform(), kWorldPositionStays);
-    gameObject->GetTransform()->SetWorldPosition(position);
-    return gameObject;
-}
+using racebench::MakeObject;
+using racebench::Twin;
 
 // A round circuit of checkpoints, its racing line spaced for exactly 3,000 samples, and eight
 // karts spread over it, the first the player's.

@@ -20,6 +20,11 @@ LocationText* LocalizationManager::GetText(brevix::String* id)
     return entry;
 }
 
+void LocalizationManager::NewLanguage(OrmelEngine::SystemLanguage newLang)
+{
+    UseLanguage = static_cast<int32_t>(newLang);
+}
+
 OrmelEngine::Font* FontStore::GetFont(brevix::String* name)
 {
     if (name == nullptr || name->length == 0)
@@ -111,6 +116,7 @@ BREVIX_DEFINE_CLASS(LocalizationManager, brevix::Object, kGameImage, "", "Locali
     d.AddStaticField("texts", &LocalizationManager::texts);
     d.AddStaticField("UseLanguage", &LocalizationManager::UseLanguage);
     d.AddMethod<&LocalizationManager::GetText>("GetText", kMethodPublic, {"id"});
+    d.AddMethod<&LocalizationManager::NewLanguage>("NewLanguage", kMethodPublic, {"newLang"});
 }
 
 BREVIX_DEFINE_CLASS(FontStore, brevix::Object, kGameImage, "", "FontStore", brevix::kTypePublic)

@@ -9,6 +9,7 @@
 
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Graphics/TextMesh.h"
 
 namespace Game
@@ -40,6 +41,9 @@ struct LocalizationManager : brevix::Object
 
     // The entry of the key; null for a key without one and for a null key.
     static LocationText* GetText(brevix::String* id);
+    // The game's language becomes the given one. Its strings file's entries come with the
+    // strings file's reader; until then the table stays as it is.
+    static void NewLanguage(OrmelEngine::SystemLanguage newLang);
     BREVIX_CLASS(LocalizationManager)
 };
 

@@ -1,7 +1,9 @@
 #include "game/garage/UpgradeStats.h"
 
 #include "game/GameScripts.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Core/Resources.h"
 
 namespace Game
 {
@@ -25,6 +27,36 @@ brevix::String* RaceCharracterSelection::get_CharracterName()
     return OrmelEngine::PlayerPrefs::GetString(brevix::Intern(u"SelectedChar"), brevix::Intern(u"Pimbrook"));
 }
 
+OrmelEngine::Animation* RaceCharracterSelection::LoadCharracter(OrmelEngine::Transform* Moto, brevix::String* charName)
+{
+    return SeatCharracter(Moto, brevix::Strings::IsNullOrEmpty(charName) ? get_CharracterName() : charName);
+}
+
+OrmelEngine::Animation* RaceCharracterSelection::SeatCharracter(OrmelEngine::Transform* Moto, brevix::String* name)
+{
+    using brevix::Strings;
+    using OrmelEngine::Transform;
+    brevix::NotNull(Moto);
+    Transform* seat = Moto->FindChild(brevix::Intern(u"pivot_master"));
+    brevix::String* path = Strings::Concat(brevix::Intern(u"Charracters/"), name, brevix::Intern(u"_Gameplay"));
+    auto* driver = OrmelEngine::SoftCast<OrmelEngine::GameObject>(
+        OrmelEngine::Object::Instantiate(OrmelEngine::Resources::Load(path)));
+    if (driver == nullptr)
+        return nullptr;
+    Transform* masterPivot = brevix::NotNull(driver->get_transform()->FindChild(brevix::Intern(u"MasterPivot")));
+    auto* holder = brevix::New<OrmelEngine::GameObject>();
+    holder->ctor_name(Strings::Concat(brevix::Intern(u"Charracter_"), name));
+    Transform* place = holder->get_transform();
+    place->set_position(masterPivot->get_position());
+    place->set_rotation(masterPivot->get_rotation());
+    driver->get_transform()->set_parent(place);
+    place->set_parent(Moto);
+    place->set_localPosition(brevix::NotNull(seat)->get_localPosition());
+    place->set_localScale(place->get_localScale() * 0.5f);
+    place->set_localEulerAngles(OrmelEngine::Vector3{270.0f, 90.0f, 0.0f});
+    return driver->GetComponent<OrmelEngine::Animation>();
+}
+
 BREVIX_DEFINE_CLASS(UpgradeStats, brevix::Object, kGameImage, "", "UpgradeStats", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -40,7 +72,9 @@ BREVIX_DEFINE_CLASS(UpgradeStats, brevix::Object, kGameImage, "", "UpgradeStats"
 BREVIX_DEFINE_CLASS(RaceCharracterSelection, brevix::Object, kGameImage, "", "RaceCharracterSelection",
                     brevix::kTypePublic)
 {
-    d.AddMethod<&RaceCharracterSelection::get_CharracterName>("get_CharracterName",
-                                                               brevix::kMethodPublic | brevix::kMethodSpecialName);
+    using namespace brevix;
+    d.AddMethod<&RaceCharracterSelection::get_CharracterName>("get_CharracterName", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<&RaceCharracterSelection::LoadCharracter>("LoadCharracter", kMethodPublic, {"Moto", "charName"});
+    d.AddMethod<&RaceCharracterSelection::SeatCharracter>("SeatCharracter", kMethodPublic, {"Moto", "name"});
 }
 } // namespace Game

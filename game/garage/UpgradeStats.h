@@ -1,6 +1,7 @@
 #pragma once
 // The garage's services that the race reads: the player's upgrade levels of speed,
-// acceleration and turbo with the increment of each level, and the selected character.
+// acceleration and turbo with the increment of each level, and the selected character with the
+// seating of a driver on a kart.
 //
 // The levels and the character are saved values. Until the game's encrypted saved values
 // exist they are read through the engine's preferences; a level outside 1 to 16 (a damaged
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
+#include "scriptapi/Animation/Animation.h"
+#include "scriptapi/Core/Transform.h"
 
 namespace Game
 {
@@ -32,6 +35,16 @@ struct RaceCharracterSelection : brevix::Object
 {
     // The saved "SelectedChar", "Pimbrook" when none is saved.
     static brevix::String* get_CharracterName();
+    // Seats the named driver on the kart root (the selected character for a null or empty
+    // name); SeatCharracter.
+    static OrmelEngine::Animation* LoadCharracter(OrmelEngine::Transform* Moto, brevix::String* charName);
+    // The driver prefab "Charracters/<name>_Gameplay" made and put in a holder
+    // "Charracter_<name>" under `Moto`: the holder stands where the prefab's "MasterPivot" stood,
+    // then takes the place of the seat "pivot_master", half the scale and the angles
+    // (270, 90, 0). The driver's legacy animation; none when the resource is not a game object.
+    // A missing resource raises System.ArgumentException "The thing you want to instantiate is
+    // null.".
+    static OrmelEngine::Animation* SeatCharracter(OrmelEngine::Transform* Moto, brevix::String* name);
     BREVIX_CLASS(RaceCharracterSelection)
 };
 } // namespace Game

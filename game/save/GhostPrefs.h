@@ -12,6 +12,8 @@ struct GhostPrefs : brevix::Object
 {
     static int32_t GetInt(brevix::String* key, int32_t defaultValue);
     static void SetInt(brevix::String* key, int32_t value);
+    static brevix::String* GetString(brevix::String* key, brevix::String* defaultValue);
+    static void SetString(brevix::String* key, brevix::String* value);
     BREVIX_CLASS(GhostPrefs)
 };
 } // namespace Game

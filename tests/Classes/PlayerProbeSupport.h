@@ -1,18 +1,23 @@
 #pragma once
-// What the tests that run the player in their process share: the demo data folder written by
-// the data builder, and the lines a probe script of the test logged.
+// What the tests that run the player share: the demo data folder written by the data builder,
+// the lines a probe script of the test logged, and the player program run headless.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/Runtime/Core/LogRecorder.h"
 
+#ifdef ORMEL_DATABUILDER_PROGRAM
 // Writes the demo data folder into the bundle folder; the data builder's exit status.
 inline int WriteDemoBundle(const std::string& bundle)
 {
     std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " '" + bundle + "'";
     return std::system(command.c_str());
 }
+#endif
 
 // The first line of each logged message that starts with the prefix (the script's stack trace
 // follows it), the prefix taken off.
@@ -23,4 +28,31 @@ inline std::vector<std::string> ProbeLines(const LogRecorder& log, const std::st
         if (message.text.rfind(prefix, 0) == 0)
             lines.push_back(message.text.substr(prefix.size(), message.text.find('\n') - prefix.size()));
     return lines;
+}
+
+struct PlayerRun
+{
+    int status = -1;
+    std::string output;
+};
+
+// The player program headless on the bundle folder with the further arguments; its standard
+// output and error together. A player that does not end is stopped after `seconds` (status
+// 124).
+inline PlayerRun RunPlayerProgram(const std::string& program, const std::string& bundle, const std::string& arguments,
+                                  int seconds)
+{
+    PlayerRun run;
+    std::string command = "timeout " + std::to_string(seconds) + " '" + program + "' -batchmode -bundle '" + bundle +
+                          "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, read);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }

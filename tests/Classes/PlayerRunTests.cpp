@@ -19,32 +19,15 @@
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
+#include "tests/Classes/PlayerProbeSupport.h"
 
 namespace
 {
-struct PlayerRun
-{
-    int status = -1;
-    std::string output;
-};
-
-// The player on the bundle folder, headless; its standard output and error together. A
-// player that does not end is stopped after two minutes (status 124).
+// The player on the bundle folder, headless. A player that does not end is stopped after two
+// minutes (status 124).
 PlayerRun RunPlayer(const std::string& bundle)
 {
-    PlayerRun run;
-    std::string command =
-        std::string("timeout 120 '") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + bundle + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle, "", 120);
 }
 
 // Each text is found after the one before it.

@@ -14,7 +14,6 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -25,82 +24,13 @@
 #include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
 #include "game/demo/KartDriver.h"
-#include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/SceneBuilder.h"
 
 namespace databuilder
 {
 namespace
 {
-// The objects made for the files, destroyed when the files are written.
-class MadeObjects
-{
-public:
-    ~MadeObjects()
-    {
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            if (Object* object = FindObjectByInstanceID(*it))
-                DestroyObjectHighLevel(object);
-    }
-    void Add(Object* object) { m_Objects.push_back(object->GetInstanceID()); }
-
-private:
-    std::vector<InstanceID> m_Objects;
-};
-
-// Only the stored fields matter here: nothing runs a manager's after-load step.
-Object* MakeObject(ClassID classID, MadeObjects& made)
-{
-    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    object->Reset();
-    made.Add(object);
-    return object;
-}
-
-Object* MakeManager(int slot, MadeObjects& made)
-{
-    ClassID classID = ClassCStringToClassID(GetManagerContextClassName(slot));
-    Object* manager = MakeObject(classID, made);
-    if (manager != nullptr)
-        manager->SetName(ClassIDToClassName(classID));
-    return manager;
-}
-
-// The per-scene managers of a level file.
-bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error)
-{
-    for (int slot = kGlobalManagerSlotCount; slot < kManagerContextSlotCount; ++slot)
-    {
-        Object* manager = MakeManager(slot, made);
-        if (manager == nullptr)
-        {
-            error = std::string("cannot create ") + GetManagerContextClassName(slot);
-            return false;
-        }
-        writer.Place(*manager, file);
-    }
-    return true;
-}
-
-// An active game object with a transform, placed with its components.
-Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, const std::string& file,
-                                   MadeObjects& made)
-{
-    auto* gameObject =
-        static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
-    gameObject->Reset();
-    gameObject->SetName(name);
-    made.Add(gameObject);
-    Ormel::Component* transform = CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
-    gameObject->Activate();
-    writer.Place(*gameObject, file);
-    if (transform != nullptr)
-        writer.Place(*transform, file);
-    return gameObject;
-}
-
 // A static box 20 by 1 by 20 whose top lies at 0.
 bool PlaceGround(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error)
 {
@@ -145,21 +75,6 @@ RenderTexture* PlaceCameras(DataFileWriter& writer, MadeObjects& made, std::stri
     textured->SetDepth(5.0f);
     textured->SetTargetBuffers(texture);
     return texture;
-}
-
-// The script asset of a class of the game's scripts, its class resolved; null when the
-// class is not in this program.
-BrevixScript* MakeGameScript(const char* className, MadeObjects& made, std::string& error)
-{
-    auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
-    script->Init("", className, "Demo", Demo::kGameImage, false);
-    script->ResolveClass();
-    if (script->GetClass() == nullptr)
-    {
-        error = std::string("the script class Demo.") + className + " is not in this program";
-        return nullptr;
-    }
-    return script;
 }
 
 // A script behaviour of the script on the game object, placed in the file.
@@ -226,38 +141,16 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
 
     // The script assets first: the script manager resolves their classes, so the behaviours
     // below get their script objects.
-    auto* scripts = static_cast<BrevixManager*>(MakeManager(kBrevixManagerSlot, made));
-    scripts->GetAssemblyNames() = {"OrmelEngine.dll", Demo::kGameImage};
-    {
-        // The engine's script API is only partly there: the common classes it lacks are
-        // the player's to report, not the builder's.
-        ConsoleSilence quiet;
-        scripts->AfterLoad(kAfterLoadDefault);
-    }
-    BrevixScript* counterScript = MakeGameScript("FrameCounter", made, error);
-    BrevixScript* loaderScript = MakeGameScript("AsyncLevelLoader", made, error);
-    BrevixScript* probeScript = MakeGameScript("FallingBodyProbe", made, error);
-    BrevixScript* kartScript = MakeGameScript("KartDriver", made, error);
+    BrevixManager* scripts = MakeScriptManager(made);
+    BrevixScript* counterScript = MakeGameScript("Demo", "FrameCounter", made, error);
+    BrevixScript* loaderScript = MakeGameScript("Demo", "AsyncLevelLoader", made, error);
+    BrevixScript* probeScript = MakeGameScript("Demo", "FallingBodyProbe", made, error);
+    BrevixScript* kartScript = MakeGameScript("Demo", "KartDriver", made, error);
     if (counterScript == nullptr || loaderScript == nullptr || probeScript == nullptr || kartScript == nullptr)
         return false;
 
     // Scene 0: the global managers first, as the player looks for them in file order.
-    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
-    {
-        Object* manager = slot == kBrevixManagerSlot ? scripts : MakeManager(slot, made);
-        if (manager == nullptr)
-        {
-            error = std::string("cannot create ") + GetManagerContextClassName(slot);
-            return false;
-        }
-        if (BuildSettings* build = dynamic_pptr_cast<BuildSettings>(manager))
-        {
-            build->levels = {EngineString("Assets/Scenes/Main.ormel"), EngineString("Assets/Scenes/Level0.ormel")};
-            build->m_Version = EngineString("4.6.3p1");
-        }
-        writer.Place(*manager, "mainData");
-    }
-    if (!PlaceLevelManagers(writer, "mainData", made, error))
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Main", "Level0"}, error))
         return false;
     Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
     if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||

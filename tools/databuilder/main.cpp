@@ -1,25 +1,40 @@
-// Writes the demo data folder into a bundle folder: <bundle>/Data with "mainData",
-// "sharedassets0.assets", "level0" and "sharedassets1.assets".
+// Writes a data folder into a bundle folder: by default the demo's, <bundle>/Data with
+// "mainData", "sharedassets0.assets", "level0" and "sharedassets1.assets"; with -race the race
+// bundle's (tools/databuilder/RaceData.h).
 //
-//   ormel_databuilder <bundle folder>
+//   ormel_databuilder [-race] <bundle folder>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "tools/databuilder/DemoData.h"
+#include "tools/databuilder/RaceData.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argv[1][0] == '-')
+    const char* bundle = nullptr;
+    bool race = false;
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: %s <bundle folder>\n", argv[0]);
+        if (std::strcmp(argv[i], "-race") == 0)
+            race = true;
+        else if (argv[i][0] != '-' && bundle == nullptr)
+            bundle = argv[i];
+        else
+            bundle = nullptr, i = argc;
+    }
+    if (bundle == nullptr)
+    {
+        std::fprintf(stderr, "usage: %s [-race] <bundle folder>\n", argv[0]);
         return 2;
     }
     SetCommandLineArguments(argc, argv);
     databuilder::StartDataBuilderEngine();
     std::string error;
-    if (!databuilder::BuildDemoDataFolder(argv[1], error))
+    bool built = race ? databuilder::BuildRaceDataFolder(bundle, error) : databuilder::BuildDemoDataFolder(bundle, error);
+    if (!built)
     {
         std::fprintf(stderr, "ormel_databuilder: %s\n", error.c_str());
         return 1;

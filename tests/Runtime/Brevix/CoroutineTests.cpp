@@ -288,6 +288,32 @@ TEST_F(Coroutines, WaitingForAnAsynchronousOperation)
     DropHandle(script->other);
 }
 
+TEST_F(Coroutines, ACoroutineThatWaitsForOneOperationAfterAnotherLetsGoOfEach)
+{
+    auto* first = new TestOperation();
+    auto* second = new TestOperation();
+    BrevixBehaviour* behaviour = AddStepper();
+    Stepper* script = ScriptOf(behaviour);
+    script->other = ScriptHandleOf(first);
+    script->second = ScriptHandleOf(second);
+    ASSERT_NE(Start(behaviour, script->WaitForTwoOperations()), nullptr);
+    EXPECT_EQ(first->GetReferenceCount(), 2);
+
+    first->done = true;
+    AsyncOperationInvokeCompletion(first);
+    EXPECT_EQ(Events(), (Strings{"first done"}));
+    EXPECT_EQ(first->GetReferenceCount(), 1) << "the coroutine waits for the second one now";
+    EXPECT_EQ(second->GetReferenceCount(), 2);
+
+    second->done = true;
+    AsyncOperationInvokeCompletion(second);
+    EXPECT_EQ(Events(), (Strings{"first done", "second done"}));
+    EXPECT_EQ(second->GetReferenceCount(), 1);
+    EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
+    DropHandle(script->other);
+    DropHandle(script->second);
+}
+
 TEST_F(Coroutines, StoppingACoroutineThatWaitsForAnOperationClearsItsCompletion)
 {
     auto* operation = new TestOperation();

@@ -247,6 +247,13 @@ brevix::Enumerator Stepper::WaitForOperation()
     co_yield other;
     Record("operation done");
 }
+brevix::Enumerator Stepper::WaitForTwoOperations()
+{
+    co_yield other;
+    Record("first done");
+    co_yield second;
+    Record("second done");
+}
 brevix::Enumerator Stepper::ThrowsAfterAFrame()
 {
     co_yield nullptr;
@@ -258,6 +265,7 @@ BREVIX_DEFINE_CLASS(Stepper, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Ste
 {
     d.AddField("handle", &Stepper::handle);
     d.AddField("other", &Stepper::other);
+    d.AddField("second", &Stepper::second);
     d.AddMethod<&Stepper::FixedUpdate>("FixedUpdate", brevix::kMethodPrivate);
     d.AddMethod<&Stepper::Update>("Update", brevix::kMethodPrivate);
     d.AddMethod<&Stepper::LateUpdate>("LateUpdate", brevix::kMethodPrivate);
@@ -271,6 +279,7 @@ BREVIX_DEFINE_CLASS(Stepper, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Ste
     d.AddMethod<&Stepper::WaitForItself>("WaitForItself");
     d.AddMethod<&Stepper::Empty>("Empty");
     d.AddMethod<&Stepper::WaitForOperation>("WaitForOperation");
+    d.AddMethod<&Stepper::WaitForTwoOperations>("WaitForTwoOperations");
     d.AddMethod<&Stepper::ThrowsAfterAFrame>("ThrowsAfterAFrame");
 }
 

@@ -66,6 +66,7 @@ struct Stepper : OrmelEngine::BrevixBehaviour
     // Coroutine handles kept where the collector sees them.
     brevix::Object* handle;
     brevix::Object* other;
+    brevix::Object* second;
     void FixedUpdate();
     void Update();
     void LateUpdate();
@@ -84,6 +85,8 @@ struct Stepper : OrmelEngine::BrevixBehaviour
     brevix::Enumerator Empty();
     // Yields `other` (an asynchronous operation), then records "operation done".
     brevix::Enumerator WaitForOperation();
+    // Yields `other`, then `second`, recording after each.
+    brevix::Enumerator WaitForTwoOperations();
     brevix::Enumerator ThrowsAfterAFrame();
     BREVIX_CLASS(Stepper)
 };

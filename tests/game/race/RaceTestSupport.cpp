@@ -9,6 +9,8 @@
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
@@ -33,7 +35,8 @@ using namespace Game;
 
 namespace
 {
-const char* const kTags[] = {"CP", "OUT", "PU", "C", "RR", "RM", "RA", "RD", "RW", "WR", "PUA", "D", "Oil", "CZI", "CZN", "CZO"};
+const char* const kTags[] = {"CP",  "OUT", "PU",  "C",   "RR",  "RM",      "RA",      "RD",      "RW",     "WR",
+                             "PUA", "D",   "Oil", "CZI", "CZN", "CZO", "CHS-001", "CHS-002", "ESC-001", "WHL-001"};
 
 void RegisterRaceTags()
 {
@@ -232,6 +235,11 @@ void RaceTest::TearDown()
             if (dynamic_pptr_cast<Ormel::GameObject>(object) == nullptr)
                 DestroyObjectHighLevel(object);
     m_Made.clear();
+    if (ResourceManager* resources = GetResourceManagerPtr())
+        resources->m_Container.clear();
+    LevelLoadState& level = GetLevelLoadState();
+    level.loadedFromBundle = false;
+    level.loadedLevelName.clear();
     ResetRaceState();
 }
 
@@ -386,6 +394,21 @@ Car* RaceTest::MakeMarker(const std::string& name, Vector3f position, bool compu
 void RaceTest::LeaveRaceStart(Car* car)
 {
     Unsubscribe(GM::Start, Handler<brevix::Action>(Car::StaticClass(), car, "StartRace", 0));
+}
+
+void RaceTest::AddResource(const std::string& path, Object* object)
+{
+    ResourceManager* resources = GetResourceManagerPtr();
+    ASSERT_NE(resources, nullptr);
+    resources->m_Container.insert({path, PPtr<Object>(object)});
+}
+
+void RaceTest::SetLoadedLevel(const std::string& name)
+{
+    LevelLoadState& level = GetLevelLoadState();
+    level.currentLevel = -1;
+    level.loadedFromBundle = true;
+    level.loadedLevelName = name;
 }
 
 void RaceTest::HoldPointer(bool held)

@@ -146,6 +146,11 @@ protected:
 
     // The primary pointer held or not, as the input manager reads it.
     static void HoldPointer(bool held);
+    // The object becomes a resource under the path (as the build stores it, in lower case);
+    // the entries go after the test.
+    void AddResource(const std::string& path, Object* object);
+    // The scene Application.loadedLevelName reports until the test ends.
+    static void SetLoadedLevel(const std::string& name);
 
     std::vector<InstanceID> m_Made;
     Ormel::GameObject* m_Prefabs = nullptr;

@@ -1,0 +1,419 @@
+#include "Classes/RaceRecording.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace
+{
+constexpr std::string_view kHeader = "race recording 1";
+
+struct ActionName
+{
+    RaceAction::Kind kind;
+    const char* name;
+    // Words after the name.
+    int values;
+};
+
+constexpr ActionName kActionNames[] = {
+    {RaceAction::kTouch, "touch", 0},       {RaceAction::kRelease, "release", 0}, {RaceAction::kWheel, "wheel", 3},
+    {RaceAction::kPointerDown, "pointer", 1}, {RaceAction::kPointerUp, "pointer", 1}, {RaceAction::kSkip, "skip", 0},
+    {RaceAction::kGo, "go", 0},             {RaceAction::kPowerUp, "powerup", 0}, {RaceAction::kTurbo, "turbo", 0},
+};
+
+// The words of a line; false when a word is empty (two spaces, a space at either end).
+bool SplitWords(std::string_view line, std::vector<std::string_view>& words)
+{
+    words.clear();
+    size_t start = 0;
+    for (;;)
+    {
+        size_t space = line.find(' ', start);
+        std::string_view word = line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
+        if (word.empty())
+            return false;
+        words.push_back(word);
+        if (space == std::string_view::npos)
+            return true;
+        start = space + 1;
+    }
+}
+
+// Decimal digits only, within [0, max].
+bool ParseCount(std::string_view word, int64_t max, int64_t& value)
+{
+    if (word.empty() || word.size() > 19)
+        return false;
+    for (char c : word)
+        if (c < '0' || c > '9')
+            return false;
+    auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return failure == std::errc() && end == word.data() + word.size() && value <= max;
+}
+
+bool ParseFloat(std::string_view word, float& value)
+{
+    if (word.empty() || word.size() > 32)
+        return false;
+    // from_chars takes no leading '+'; a leading '-' is part of the number.
+    auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::general);
+    return failure == std::errc() && end == word.data() + word.size() && std::isfinite(value) &&
+           std::fabs(value) <= RaceRecording::kMaxValue;
+}
+
+bool ParseDigest(std::string_view word, uint64_t& value)
+{
+    if (word.size() != 16)
+        return false;
+    for (char c : word)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+    return failure == std::errc() && end == word.data() + word.size();
+}
+
+bool IsName(std::string_view word)
+{
+    if (word.empty() || word.size() > RaceRecording::kMaxNameBytes)
+        return false;
+    for (char c : word)
+    {
+        bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '-' || c == '.';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view word)
+{
+    return "\"" + std::string(word.substr(0, 32)) + (word.size() > 32 ? "...\"" : "\"");
+}
+
+std::string FloatText(float value)
+{
+    char text[32];
+    auto [end, failure] = std::to_chars(text, text + sizeof(text), value);
+    return failure == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+class Parser
+{
+public:
+    Parser(RaceRecording& recording, std::string& error) : m_Recording(recording), m_Error(error) {}
+
+    bool Parse(std::string_view text)
+    {
+        m_Recording = RaceRecording();
+        if (text.size() > RaceRecording::kMaxFileBytes)
+            return Fail("larger than " + std::to_string(RaceRecording::kMaxFileBytes) + " bytes");
+        if (text.empty())
+            return Fail("empty");
+        size_t start = 0;
+        while (start < text.size())
+        {
+            ++m_Line;
+            size_t feed = text.find('\n', start);
+            if (feed == std::string_view::npos)
+                return FailLine("no line feed: the recording is truncated");
+            std::string_view line = text.substr(start, feed - start);
+            start = feed + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (m_Stage == kDone)
+                return FailLine("text after the end line");
+            if (!TakeLine(line))
+                return false;
+        }
+        if (m_Stage != kDone)
+            return Fail("no end line: the recording is truncated");
+        return true;
+    }
+
+private:
+    enum Stage
+    {
+        kHeaderLine,
+        kSeedLine,
+        kLevelLine,
+        kActions,
+        kFinishLines,
+        kDone
+    };
+
+    bool Fail(const std::string& what)
+    {
+        m_Error = what;
+        return false;
+    }
+    bool FailLine(const std::string& what) { return Fail("line " + std::to_string(m_Line) + ": " + what); }
+
+    bool TakeLine(std::string_view line)
+    {
+        if (line.size() > RaceRecording::kMaxLineBytes)
+            return FailLine("longer than " + std::to_string(RaceRecording::kMaxLineBytes) + " bytes");
+        for (char c : line)
+            if (c < 0x20 || c > 0x7e)
+                return FailLine("a character that is no printable ASCII");
+        if (m_Stage == kHeaderLine)
+        {
+            if (line != kHeader)
+                return FailLine("not a race recording (the first line is not \"race recording 1\")");
+            m_Stage = kSeedLine;
+            return true;
+        }
+        if (!line.empty() && line.front() == '#')
+            return true;
+        if (!SplitWords(line, m_Words))
+            return FailLine("empty words (a doubled, leading or trailing space, or an empty line)");
+        std::string_view key = m_Words[0];
+        switch (m_Stage)
+        {
+        case kSeedLine:
+            return TakeSeed(key);
+        case kLevelLine:
+            return TakeLevel(key);
+        case kActions:
+            if (key == "result")
+                return TakeResult();
+            if (key == "end")
+                return TakeEnd();
+            return TakeAction();
+        case kFinishLines:
+            if (key == "finish")
+                return TakeFinish();
+            if (key == "end")
+                return TakeEnd();
+            return FailLine("expected a finish or the end line, not " + Quoted(key));
+        default:
+            return FailLine("unexpected " + Quoted(key));
+        }
+    }
+
+    bool TakeSeed(std::string_view key)
+    {
+        int64_t seed = 0;
+        if (key != "seed" || m_Words.size() != 2)
+            return FailLine("expected \"seed <number>\"");
+        if (!ParseCount(m_Words[1], UINT32_MAX, seed))
+            return FailLine("the seed is no number from 0 to 4294967295: " + Quoted(m_Words[1]));
+        m_Recording.seed = (uint32_t)seed;
+        m_Stage = kLevelLine;
+        return true;
+    }
+
+    bool TakeLevel(std::string_view key)
+    {
+        if (key != "level" || m_Words.size() != 2)
+            return FailLine("expected \"level <scene>\"");
+        if (!IsName(m_Words[1]))
+            return FailLine("the level is no scene name: " + Quoted(m_Words[1]));
+        m_Recording.level = std::string(m_Words[1]);
+        m_Stage = kActions;
+        return true;
+    }
+
+    bool TakeAction()
+    {
+        int64_t frame = 0;
+        if (!ParseCount(m_Words[0], RaceRecording::kMaxFrame, frame))
+            return FailLine("expected a frame from 0 to " + std::to_string(RaceRecording::kMaxFrame) +
+                            ", \"result\" or \"end\", not " + Quoted(m_Words[0]));
+        if (frame < m_LastFrame)
+            return FailLine("frame " + std::to_string(frame) + " comes after frame " + std::to_string(m_LastFrame));
+        if (m_Words.size() < 2)
+            return FailLine("a frame without an action");
+        std::string_view name = m_Words[1];
+        const ActionName* found = nullptr;
+        for (const ActionName& action : kActionNames)
+            if (name == action.name)
+            {
+                found = &action;
+                break;
+            }
+        if (found == nullptr)
+            return FailLine("unknown action " + Quoted(name));
+        if ((int)m_Words.size() != 2 + found->values)
+            return FailLine("the action " + Quoted(name) + " takes " + std::to_string(found->values) + " values");
+        RaceAction action;
+        action.frame = (int32_t)frame;
+        action.kind = found->kind;
+        if (action.kind == RaceAction::kPointerDown)
+        {
+            if (m_Words[2] == "up")
+                action.kind = RaceAction::kPointerUp;
+            else if (m_Words[2] != "down")
+                return FailLine("the pointer is \"down\" or \"up\", not " + Quoted(m_Words[2]));
+        }
+        if (action.kind == RaceAction::kWheel)
+        {
+            float* values[] = {&action.x, &action.y, &action.z};
+            for (int i = 0; i < 3; ++i)
+                if (!ParseFloat(m_Words[2 + i], *values[i]))
+                    return FailLine("a heading value that is no finite number within 1e6: " + Quoted(m_Words[2 + i]));
+        }
+        m_LastFrame = frame;
+        m_Recording.actions.push_back(action);
+        return true;
+    }
+
+    bool TakeResult()
+    {
+        if (m_Words.size() != 3)
+            return FailLine("expected \"result <digest> <steps>\"");
+        if (!ParseDigest(m_Words[1], m_Recording.traceDigest))
+            return FailLine("the digest is not 16 lower-case hexadecimal digits: " + Quoted(m_Words[1]));
+        if (!ParseCount(m_Words[2], (int64_t)RaceRecording::kMaxFrame * 200, m_Recording.steps))
+            return FailLine("the step count is no number in range: " + Quoted(m_Words[2]));
+        m_Recording.hasResult = true;
+        m_Stage = kFinishLines;
+        return true;
+    }
+
+    bool TakeFinish()
+    {
+        if (m_Words.size() != 4)
+            return FailLine("expected \"finish <kart> <place> <time>\"");
+        if ((int32_t)m_Recording.finish.size() >= RaceRecording::kMaxKarts)
+            return FailLine("more than " + std::to_string(RaceRecording::kMaxKarts) + " karts");
+        RaceFinish finish;
+        int64_t place = 0;
+        if (!IsName(m_Words[1]))
+            return FailLine("the kart is no name: " + Quoted(m_Words[1]));
+        if (!ParseCount(m_Words[2], RaceRecording::kMaxKarts - 1, place))
+            return FailLine("the place is no number from 0 to " + std::to_string(RaceRecording::kMaxKarts - 1) +
+                            ": " + Quoted(m_Words[2]));
+        if (!ParseFloat(m_Words[3], finish.time))
+            return FailLine("the time is no finite number within 1e6: " + Quoted(m_Words[3]));
+        finish.kart = std::string(m_Words[1]);
+        finish.place = (int32_t)place;
+        m_Recording.finish.push_back(std::move(finish));
+        return true;
+    }
+
+    bool TakeEnd()
+    {
+        int64_t frame = 0;
+        if (m_Words.size() != 2 || !ParseCount(m_Words[1], RaceRecording::kMaxFrame, frame))
+            return FailLine("expected \"end <frame>\" with a frame from 0 to " + std::to_string(RaceRecording::kMaxFrame));
+        if (frame < m_LastFrame)
+            return FailLine("the end frame " + std::to_string(frame) + " comes before the last action's frame " +
+                            std::to_string(m_LastFrame));
+        if (m_Recording.hasResult && m_Recording.finish.empty())
+            return FailLine("a result without the karts' finish");
+        m_Recording.endFrame = (int32_t)frame;
+        m_Stage = kDone;
+        return true;
+    }
+
+    RaceRecording& m_Recording;
+    std::string& m_Error;
+    Stage m_Stage = kHeaderLine;
+    int64_t m_Line = 0;
+    int64_t m_LastFrame = 0;
+    std::vector<std::string_view> m_Words;
+};
+} // namespace
+
+const char* RaceActionName(RaceAction::Kind kind)
+{
+    switch (kind)
+    {
+    case RaceAction::kPointerDown:
+        return "pointer down";
+    case RaceAction::kPointerUp:
+        return "pointer up";
+    default:
+        for (const ActionName& action : kActionNames)
+            if (action.kind == kind)
+                return action.name;
+    }
+    return "?";
+}
+
+bool ParseRaceRecording(std::string_view text, RaceRecording& recording, std::string& error)
+{
+    Parser parser(recording, error);
+    return parser.Parse(text);
+}
+
+bool ReadRaceRecording(const std::string& path, RaceRecording& recording, std::string& error)
+{
+    std::string prefix = "Race recording '" + path + "': ";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+    {
+        error = prefix + "cannot be opened";
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t read;
+    bool tooLarge = false;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        if (text.size() + read > RaceRecording::kMaxFileBytes)
+        {
+            tooLarge = true;
+            break;
+        }
+        text.append(buffer, read);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge)
+    {
+        error = prefix + "larger than " + std::to_string(RaceRecording::kMaxFileBytes) + " bytes";
+        return false;
+    }
+    if (failed)
+    {
+        error = prefix + "cannot be read";
+        return false;
+    }
+    if (!ParseRaceRecording(text, recording, error))
+    {
+        error = prefix + error;
+        return false;
+    }
+    return true;
+}
+
+std::string WriteRaceRecording(const RaceRecording& recording)
+{
+    std::string text = std::string(kHeader) + "\n";
+    text += "seed " + std::to_string(recording.seed) + "\n";
+    text += "level " + recording.level + "\n";
+    for (const RaceAction& action : recording.actions)
+    {
+        text += std::to_string(action.frame) + " " + RaceActionName(action.kind);
+        if (action.kind == RaceAction::kWheel)
+            text += " " + FloatText(action.x) + " " + FloatText(action.y) + " " + FloatText(action.z);
+        text += "\n";
+    }
+    if (recording.hasResult)
+    {
+        char digest[17];
+        std::snprintf(digest, sizeof(digest), "%016llx", (unsigned long long)recording.traceDigest);
+        text += std::string("result ") + digest + " " + std::to_string(recording.steps) + "\n";
+        for (const RaceFinish& finish : recording.finish)
+            text += "finish " + finish.kart + " " + std::to_string(finish.place) + " " + FloatText(finish.time) + "\n";
+    }
+    text += "end " + std::to_string(recording.endFrame) + "\n";
+    return text;
+}
+
+bool WriteRaceRecordingFile(const std::string& path, const RaceRecording& recording, std::string& error)
+{
+    std::string text = WriteRaceRecording(recording);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file != nullptr && std::fclose(file) != 0)
+        written = false;
+    if (!written)
+        error = "Race recording '" + path + "': cannot be written";
+    return written;
+}

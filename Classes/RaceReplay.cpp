@@ -1,0 +1,415 @@
+#include "Classes/RaceReplay.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/LevelFiles.h"
+#include "Runtime/ScriptBindings/Random.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "game/GameScripts.h"
+#include "game/race/Car.h"
+#include "game/race/GM.h"
+#include "game/race/VehicleManager.h"
+#include "platform/script_runtime/Exception.h"
+#include "scriptapi/Core/Time.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Physics/PhysicsComponents.h"
+
+namespace
+{
+constexpr uint64_t kDigestBasis = 0xcbf29ce484222325ULL;
+constexpr uint64_t kDigestPrime = 0x100000001b3ULL;
+// Mouse button 0.
+constexpr int kPrimaryPointerKey = 323;
+
+void AddToDigest(uint64_t& digest, const void* bytes, size_t count)
+{
+    const auto* byte = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i)
+    {
+        digest ^= byte[i];
+        digest *= kDigestPrime;
+    }
+}
+
+template <class T>
+void AddValue(uint64_t& digest, T value)
+{
+    AddToDigest(digest, &value, sizeof(value));
+}
+
+// Script code the replay calls, as the HUD's own calls would be: an exception is logged and the
+// frame goes on.
+template <class F>
+void Guarded(F call)
+{
+    try
+    {
+        call();
+    }
+    catch (const brevix::ScriptException& raised)
+    {
+        LogScriptException(raised.object(), 0, "");
+    }
+}
+
+template <class T>
+brevix::Array<OrmelEngine::Object*>* FindAll()
+{
+    return OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
+}
+
+// The power-up button: pressed and released, which fires what the player's kart holds once it
+// may be fired.
+void PressPowerUpButton()
+{
+    Game::Car* player = brevix::NotNull(Game::GM::mainCar);
+    if (!player->get_HavePowerUp())
+        return;
+    Game::Raise(Game::GM::pressButtonPowerUp);
+    Game::Raise(Game::GM::releaseButtonPowerUp);
+    player->UsePowerUp();
+}
+
+// The turbo button: the player's kart fires power-up number 0, the turbo.
+void PressTurboButton()
+{
+    brevix::NotNull(Game::GM::mainCar)->CreateAndUsepowerUp(0);
+}
+
+// Where the steering wheel points the player's kart: at the racing line a few samples ahead of
+// the sample nearest to it, as (world x, world z, 0).
+bool HeadingAlongRacingLine(OrmelEngine::Vector3& heading)
+{
+    brevix::Array<OrmelEngine::Vector3>* line = Game::GM::get_mainPath();
+    if (Game::GM::mainCar == nullptr || line == nullptr || line->Count() == 0)
+        return false;
+    OrmelEngine::Vector3 at = Game::GM::mainCar->get_transform()->get_position();
+    int32_t nearest = 0;
+    float best = -1.0f;
+    for (int32_t i = 0; i < line->Count(); ++i)
+    {
+        OrmelEngine::Vector3 d = (*line)[i] - at;
+        float distance = d.x * d.x + d.z * d.z;
+        if (best < 0.0f || distance < best)
+        {
+            best = distance;
+            nearest = i;
+        }
+    }
+    OrmelEngine::Vector3 ahead = (*line)[(nearest + RaceReplay::kAutopilotLookAhead) % line->Count()] - at;
+    float length = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    if (length < 1e-3f)
+        return false;
+    heading = OrmelEngine::Vector3{ahead.x / length, ahead.z / length, 0.0f};
+    return true;
+}
+
+std::string TimeText(float time)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3f", time);
+    return text;
+}
+} // namespace
+
+RaceReplay::RaceReplay(RaceRecording recording, std::string recordPath, std::string tracePath)
+    : m_Recording(std::move(recording)), m_RecordPath(std::move(recordPath)), m_TracePath(std::move(tracePath)),
+      m_Digest(kDigestBasis)
+{
+    m_Run.seed = m_Recording.seed;
+    m_Run.level = m_Recording.level;
+    m_Run.endFrame = m_Recording.endFrame;
+}
+
+RaceReplay::~RaceReplay()
+{
+    if (m_Trace != nullptr)
+        std::fclose(m_Trace);
+}
+
+void RaceReplay::Start()
+{
+    GetScriptingRand().SetSeed(m_Recording.seed);
+    if (TimeManager* time = GetTimeManagerPtr())
+        m_FrameSeconds = time->GetFixedDeltaTime();
+    if (!m_TracePath.empty())
+    {
+        m_Trace = std::fopen(m_TracePath.c_str(), "wb");
+        if (m_Trace == nullptr)
+            Fail("Race replay: the trace '" + m_TracePath + "' cannot be written");
+    }
+}
+
+void RaceReplay::BeforeFrame()
+{
+    if (m_Done || m_Frame < 0)
+        return;
+    if (m_Autopilot)
+    {
+        Drive();
+        return;
+    }
+    while (m_NextAction < m_Recording.actions.size() && m_Recording.actions[m_NextAction].frame <= m_Frame)
+        Perform(m_Recording.actions[m_NextAction++]);
+}
+
+void RaceReplay::Drive()
+{
+    auto perform = [this](RaceAction::Kind kind) {
+        RaceAction action;
+        action.kind = kind;
+        Perform(action);
+    };
+    if (m_Frame == 0)
+    {
+        perform(RaceAction::kTouch);
+        perform(RaceAction::kPointerDown);
+    }
+    if (m_Frame == kAutopilotSkip)
+        perform(RaceAction::kSkip);
+    if (m_Frame == kAutopilotGo)
+        perform(RaceAction::kGo);
+    if (m_Frame < kAutopilotGo)
+        return;
+    if ((m_Frame - kAutopilotGo) % kAutopilotSteerFrames == 0)
+    {
+        OrmelEngine::Vector3 heading{};
+        bool steer = false;
+        Guarded([&] { steer = HeadingAlongRacingLine(heading); });
+        if (steer)
+        {
+            RaceAction wheel;
+            wheel.kind = RaceAction::kWheel;
+            wheel.x = heading.x;
+            wheel.y = heading.y;
+            Perform(wheel);
+        }
+    }
+    if (m_Frame == kAutopilotGo + kAutopilotTurbo)
+        perform(RaceAction::kTurbo);
+    bool holding = false;
+    Guarded([&] { holding = Game::GM::mainCar != nullptr && Game::GM::mainCar->get_HavePowerUp(); });
+    if (holding)
+        perform(RaceAction::kPowerUp);
+}
+
+void RaceReplay::Perform(const RaceAction& action)
+{
+    RaceAction done = action;
+    done.frame = m_Frame < 0 ? 0 : m_Frame;
+    m_Run.actions.push_back(done);
+    using Game::GM;
+    switch (action.kind)
+    {
+    case RaceAction::kTouch:
+    case RaceAction::kRelease:
+        Guarded([&] { Game::Raise(GM::TouchWheel, action.kind == RaceAction::kTouch); });
+        break;
+    case RaceAction::kWheel:
+        Guarded([&] { Game::Raise(GM::SetWheelRotation, OrmelEngine::Vector3{action.x, action.y, action.z}); });
+        break;
+    case RaceAction::kPointerDown:
+    case RaceAction::kPointerUp:
+        if (InputManager* input = GetInputManagerPtr())
+            input->SetKeyState(kPrimaryPointerKey, action.kind == RaceAction::kPointerDown);
+        break;
+    case RaceAction::kSkip:
+        Guarded([] { Game::Raise(GM::PressSkip); });
+        break;
+    case RaceAction::kGo:
+        Guarded([] {
+            GM::startTime = OrmelEngine::Time::get_time();
+            Game::Raise(GM::Start);
+        });
+        break;
+    case RaceAction::kPowerUp:
+        Guarded(PressPowerUpButton);
+        break;
+    case RaceAction::kTurbo:
+        Guarded(PressTurboButton);
+        break;
+    }
+}
+
+void RaceReplay::AfterFrame()
+{
+    if (m_Done)
+        return;
+    using Game::GM;
+    if (m_Frame < 0)
+    {
+        // The circuit scene has run its first frame once the race state has its karts.
+        if (GM::cars == nullptr || GM::mainCar == nullptr)
+        {
+            if (++m_LoadingFrames > kMaxLoadingFrames)
+                Fail("Race replay: the circuit scene " + m_Recording.level + " did not come within " +
+                     std::to_string(kMaxLoadingFrames) + " frames");
+            return;
+        }
+        std::string loaded = GetLoadedLevelName();
+        if (loaded != m_Recording.level)
+        {
+            Fail("Race replay: the recording is of " + m_Recording.level + ", the race runs in " + loaded);
+            return;
+        }
+        if (!FindTraceObject())
+            return;
+        m_Frame = 0;
+        ScheduleFixedStep();
+        return;
+    }
+
+    if (GM::mainCar != nullptr && GM::mainCar->finishedRace)
+    {
+        Finish();
+        return;
+    }
+    if (m_Frame >= m_Recording.endFrame)
+    {
+        Fail("Race replay: the race did not finish by frame " + std::to_string(m_Recording.endFrame));
+        return;
+    }
+    ++m_Frame;
+}
+
+bool RaceReplay::FindTraceObject()
+{
+    // The race state's scene object carries the fixed-step call; the call goes with the scene.
+    brevix::Array<OrmelEngine::Object*>* found = FindAll<Game::GM>();
+    if (found->Count() == 0)
+    {
+        Fail("Race replay: the circuit scene has no race state");
+        return false;
+    }
+    m_TraceObject = static_cast<Game::GM*>((*found)[0])->get_gameObject()->GetInstanceID();
+    return true;
+}
+
+void RaceReplay::ScheduleFixedStep()
+{
+    // Once per fixed step: a call scheduled in the fixed pass runs in the next one.
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CallDelayed(FixedStep, m_TraceObject, this, nullptr, DelayedCallManager::kRunFixedFrameRate, 0.0f, 0.0f);
+}
+
+void RaceReplay::FixedStep(Object*, void* userData)
+{
+    auto* replay = static_cast<RaceReplay*>(userData);
+    if (replay->m_Done)
+        return;
+    replay->SampleFixedStep();
+    replay->ScheduleFixedStep();
+}
+
+void RaceReplay::SampleFixedStep()
+{
+    using Game::GM;
+    if (GM::cars == nullptr)
+        return;
+    AddValue(m_Digest, m_Steps);
+    int32_t slot = 0;
+    for (Game::Car* car : *GM::cars)
+    {
+        OrmelEngine::Vector3 position{}, velocity{};
+        int32_t lap = 0, place = -1;
+        Guarded([&] {
+            position = car->get_transform()->get_position();
+            if (car->body != nullptr)
+                velocity = car->body->get_velocity();
+            lap = car->get_lap();
+            place = GM::GetPosition(car);
+        });
+        for (float value : {position.x, position.y, position.z, velocity.x, velocity.y, velocity.z})
+            AddValue(m_Digest, value);
+        AddValue(m_Digest, lap);
+        AddValue(m_Digest, place);
+        if (m_Trace != nullptr)
+            std::fprintf(m_Trace, "%" PRId64 " %d %a %a %a %a %a %a %d %d\n", m_Steps, slot, position.x, position.y,
+                         position.z, velocity.x, velocity.y, velocity.z, lap, place);
+        ++slot;
+    }
+    ++m_Steps;
+}
+
+void RaceReplay::Finish()
+{
+    using Game::GM;
+    if (m_Autopilot)
+        m_Run.endFrame = m_Frame + kAutopilotEndMargin;
+    m_Run.hasResult = true;
+    m_Run.traceDigest = m_Digest;
+    m_Run.steps = m_Steps;
+    char digest[17];
+    std::snprintf(digest, sizeof(digest), "%016" PRIx64, m_Digest);
+    LogString(("Race finished at frame " + std::to_string(m_Frame) + " after " + std::to_string(m_Steps) +
+               " fixed steps; trace " + digest)
+                  .c_str());
+    for (Game::Car* car : *GM::cars)
+    {
+        RaceFinish finish;
+        Guarded([&] {
+            finish.kart = brevix::ToUtf8(car->get_gameObject()->get_name());
+            finish.place = car->properties != nullptr ? car->properties->lastRacePos : -1;
+            finish.time = car->properties != nullptr ? car->properties->time : 0.0f;
+        });
+        LogString((finish.kart + ": place " + std::to_string(finish.place + 1) + ", time " + TimeText(finish.time) + " s")
+                      .c_str());
+        m_Run.finish.push_back(finish);
+    }
+
+    int status = 0;
+    if (m_Recording.hasResult)
+    {
+        std::string expected = WriteRaceRecording(m_Recording);
+        std::string actual = WriteRaceRecording(m_Run);
+        auto resultOf = [](const std::string& text) { return text.substr(text.find("\nresult ") + 1); };
+        if (resultOf(expected) != resultOf(actual))
+        {
+            ErrorString(("Race replay: the result differs from the recording's.\nExpected:\n" + resultOf(expected) +
+                         "Got:\n" + resultOf(actual))
+                            .c_str());
+            status = 1;
+        }
+        else
+            LogString("Race replay: the result matches the recording's");
+    }
+    if (!m_RecordPath.empty())
+    {
+        std::string error;
+        if (!WriteRaceRecordingFile(m_RecordPath, m_Run, error))
+        {
+            ErrorString(error.c_str());
+            status = 1;
+        }
+    }
+    Stop(status);
+}
+
+void RaceReplay::Fail(const std::string& message)
+{
+    ErrorString(message.c_str());
+    Stop(1);
+}
+
+void RaceReplay::Stop(int status)
+{
+    m_Done = true;
+    m_ExitStatus = status;
+    if (m_Trace != nullptr)
+    {
+        std::fclose(m_Trace);
+        m_Trace = nullptr;
+    }
+    if (m_TraceObject != 0)
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CancelCallDelayed(m_TraceObject, FixedStep, nullptr, nullptr);
+    if (InputManager* input = GetInputManagerPtr())
+        input->RequestQuit();
+}

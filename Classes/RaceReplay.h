@@ -1,0 +1,95 @@
+#pragma once
+// The player's race replay: it stands where the race's HUD stands and does, frame by frame,
+// what a recording says the HUD did (Classes/RaceRecording.h), on frames that each advance the
+// game by one fixed step. The engine's generator takes the recording's seed first. Once the
+// circuit scene has run its first frame, each frame begins with that frame's actions; every
+// fixed step after it adds every kart's position, velocity, lap and place to the trace (a
+// 64-bit digest of their bits, and a text file when asked). When the player's kart finishes,
+// the replay logs each kart's place and time, compares the trace and the result with the
+// recording's, can write the recording again with this run's result, and asks the player to
+// quit: the exit status is 0 when everything matched (or the recording had no result yet).
+//
+// The actions are performed as the HUD performs them: the wheel's touch and heading through the
+// race state's events, the pointer through the input manager, the countdown's end by starting
+// the race clock and raising GM.Start, the power-up button by its press and release (which fire
+// what the player's kart holds once it may be fired) and the turbo button by firing power-up 0.
+// Performing an action also records it, so that a run can be written as a recording.
+//
+// On autopilot the replay plays the HUD itself, in place of a recording's actions: it touches
+// the wheel and holds the pointer at once, skips the opening, ends the countdown, turns the wheel
+// every few frames toward the racing line ahead of the player's kart, fires each power-up as
+// soon as it may and one turbo. Written with -record, such a run is a recording.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Classes/OrmelAppController.h"
+#include "Classes/RaceRecording.h"
+
+class Object;
+
+class RaceReplay : public ShellFrameDriver
+{
+public:
+    // Frames the circuit scene may take to come.
+    static constexpr int32_t kMaxLoadingFrames = 3000;
+    // The autopilot's frames: the skip, the countdown's end, the turbo after it, the wheel's
+    // turns; racing-line samples it looks ahead; the end frame it writes after the finish.
+    static constexpr int32_t kAutopilotSkip = 2;
+    static constexpr int32_t kAutopilotGo = 10;
+    static constexpr int32_t kAutopilotTurbo = 150;
+    static constexpr int32_t kAutopilotSteerFrames = 5;
+    static constexpr int32_t kAutopilotLookAhead = 6;
+    static constexpr int32_t kAutopilotEndMargin = 300;
+
+    // `recordPath` (empty: none) receives the recording with this run's result; `tracePath`
+    // (empty: none) every fixed step's values as text.
+    RaceReplay(RaceRecording recording, std::string recordPath, std::string tracePath);
+    ~RaceReplay() override;
+
+    double GetFrameSeconds() const override { return m_FrameSeconds; }
+    void Start() override;
+    void BeforeFrame() override;
+    void AfterFrame() override;
+    int GetExitStatus() const override { return m_ExitStatus; }
+    bool IsDone() const { return m_Done; }
+
+    // Performs the action now and records it at the current frame of the circuit scene.
+    void Perform(const RaceAction& action);
+    // The replay drives instead of the recording's actions.
+    void SetAutopilot(bool autopilot) { m_Autopilot = autopilot; }
+
+    // The trace so far.
+    uint64_t GetTraceDigest() const { return m_Digest; }
+    int64_t GetSteps() const { return m_Steps; }
+    // The circuit scene's frame about to run; -1 before the scene.
+    int32_t GetFrame() const { return m_Frame; }
+
+private:
+    static void FixedStep(Object* object, void* userData);
+    bool FindTraceObject();
+    void Drive();
+    void ScheduleFixedStep();
+    void SampleFixedStep();
+    void Finish();
+    void Fail(const std::string& message);
+    void Stop(int status);
+
+    RaceRecording m_Recording;
+    // What this run did.
+    RaceRecording m_Run;
+    std::string m_RecordPath;
+    std::string m_TracePath;
+    FILE* m_Trace = nullptr;
+    double m_FrameSeconds = 0.02;
+    size_t m_NextAction = 0;
+    int32_t m_LoadingFrames = 0;
+    int32_t m_Frame = -1;
+    // The object whose fixed-step call samples the trace: the race state's game object.
+    int32_t m_TraceObject = 0;
+    uint64_t m_Digest;
+    int64_t m_Steps = 0;
+    bool m_Autopilot = false;
+    bool m_Done = false;
+    int m_ExitStatus = 0;
+};

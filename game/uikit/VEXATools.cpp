@@ -1,0 +1,38 @@
+#include "game/uikit/VEXATools.h"
+
+#include "game/GameScripts.h"
+#include "scriptapi/Core/Transform.h"
+
+namespace Game
+{
+void VEXATools::SetActive(OrmelEngine::GameObject* go, bool state)
+{
+    SetActive(go, state, true);
+}
+
+void VEXATools::SetActive(OrmelEngine::GameObject* go, bool state, bool)
+{
+    if (OrmelEngine::Object::op_Implicit(go))
+        go->SetActive(state);
+}
+
+void VEXATools::Destroy(OrmelEngine::Object* obj)
+{
+    if (!OrmelEngine::Object::op_Implicit(obj))
+        return;
+    // A transform cannot go without its game object.
+    if (auto* transform = OrmelEngine::SoftCast<OrmelEngine::Transform>(obj))
+        obj = transform->get_gameObject();
+    OrmelEngine::Object::Destroy(obj);
+}
+
+BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddMethod<static_cast<void (*)(OrmelEngine::GameObject*, bool)>(&VEXATools::SetActive)>(
+        "SetActive", kMethodPublic | kMethodStatic, {"go", "state"});
+    d.AddMethod<static_cast<void (*)(OrmelEngine::GameObject*, bool, bool)>(&VEXATools::SetActive)>(
+        "SetActive", kMethodPublic | kMethodStatic, {"go", "state", "compatibilityMode"});
+    d.AddMethod<&VEXATools::Destroy>("Destroy", kMethodPublic | kMethodStatic, {"obj"});
+}
+} // namespace Game

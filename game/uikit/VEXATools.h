@@ -1,0 +1,18 @@
+#pragma once
+// The UI kit's helpers that show, hide and destroy UI objects.
+#include "scriptapi/Core/Object.h"
+
+namespace Game
+{
+struct VEXATools : brevix::Object
+{
+    // Activates or deactivates the object; null does nothing. The compatibility mode only
+    // changed how the kit's older widgets were told, which the least kit has none of.
+    static void SetActive(OrmelEngine::GameObject* go, bool state);
+    static void SetActive(OrmelEngine::GameObject* go, bool state, bool compatibilityMode);
+    // Destroys the object at the end of the frame, its game object for a transform; null does
+    // nothing.
+    static void Destroy(OrmelEngine::Object* obj);
+    BREVIX_CLASS(VEXATools)
+};
+} // namespace Game

@@ -1,0 +1,180 @@
+// The player program racing the race bundle headless from race recordings: every recording in
+// tests/data replays to its stored result and exits 0, logging each kart's place and time; two
+// runs of one recording trace every kart's position, velocity, lap and place at every fixed
+// step bit for bit alike; one input frame changed changes the trace and the result (exit 1); a
+// damaged, truncated or oversized recording is refused at once, naming the file (exit 1).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Classes/RaceRecording.h"
+#include "tests/Classes/PlayerProbeSupport.h"
+#include "tests/Classes/TemporaryFolder.h"
+
+namespace
+{
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The player headless on the bundle with the arguments; stopped after five minutes.
+PlayerRun RunPlayer(const std::string& bundle, const std::string& arguments)
+{
+    return RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle, arguments, 300);
+}
+
+class RaceReplay : public ::testing::Test
+{
+protected:
+    // The race bundle, written once for every test.
+    static void SetUpTestSuite()
+    {
+        s_Bundle = new TemporaryFolder();
+        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + s_Bundle->path + "'";
+        s_Built = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Built); }
+
+    PlayerRun Replay(const std::string& recording, const std::string& trace = "")
+    {
+        return RunPlayer(s_Bundle->path, "-replay '" + recording + "'" + (trace.empty() ? "" : " -trace '" + trace + "'"));
+    }
+    static std::string Recording(const char* name) { return std::string(ORMEL_RACE_RECORDINGS) + "/" + name; }
+
+    TemporaryFolder m_Folder;
+    static TemporaryFolder* s_Bundle;
+    static bool s_Built;
+};
+
+TemporaryFolder* RaceReplay::s_Bundle = nullptr;
+bool RaceReplay::s_Built = false;
+} // namespace
+
+TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKartsPlaceAndTime)
+{
+    int recordings = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ORMEL_RACE_RECORDINGS))
+    {
+        if (entry.path().extension() != ".recording")
+            continue;
+        ++recordings;
+        SCOPED_TRACE(entry.path().string());
+        RaceRecording recording;
+        std::string error;
+        ASSERT_TRUE(ReadRaceRecording(entry.path().string(), recording, error)) << error;
+        ASSERT_TRUE(recording.hasResult);
+        PlayerRun run = Replay(entry.path().string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Race replay: the result matches the recording's"), std::string::npos);
+        for (const RaceFinish& finish : recording.finish)
+        {
+            char line[96];
+            std::snprintf(line, sizeof(line), "%s: place %d, time %.3f s\n", finish.kart.c_str(), finish.place + 1,
+                          finish.time);
+            EXPECT_NE(run.output.find(line), std::string::npos) << line;
+        }
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    }
+    EXPECT_GE(recordings, 2);
+}
+
+TEST_F(RaceReplay, TwoRunsTraceAlikeBitForBitAndOneChangedInputFrameChangesTheTraceAndTheResult)
+{
+    std::string recording = Recording("demo_circuit.recording");
+    std::string first = m_Folder.path + "/first.trace";
+    std::string second = m_Folder.path + "/second.trace";
+    PlayerRun one = Replay(recording, first);
+    PlayerRun two = Replay(recording, second);
+    EXPECT_EQ(one.status, 0) << one.output;
+    EXPECT_EQ(two.status, 0) << two.output;
+    std::string trace = ReadText(first);
+    // Five karts a fixed step.
+    RaceRecording parsed;
+    std::string error;
+    ASSERT_TRUE(ReadRaceRecording(recording, parsed, error)) << error;
+    size_t lines = (size_t)std::count(trace.begin(), trace.end(), '\n');
+    EXPECT_EQ(lines, (size_t)parsed.steps * 5);
+    EXPECT_TRUE(trace == ReadText(second)) << "the traces differ";
+
+    // The first heading of the wheel a frame later.
+    std::string text = ReadText(recording);
+    size_t wheel = text.find(" wheel ");
+    ASSERT_NE(wheel, std::string::npos);
+    size_t start = text.rfind('\n', wheel) + 1;
+    int frame = std::stoi(text.substr(start, wheel - start));
+    std::string changed = text.substr(0, start) + std::to_string(frame + 1) + text.substr(wheel);
+    std::string changedPath = m_Folder.path + "/changed.recording";
+    WriteText(changedPath, changed);
+    std::string third = m_Folder.path + "/third.trace";
+    PlayerRun three = Replay(changedPath, third);
+    EXPECT_EQ(three.status, 1) << three.output;
+    EXPECT_NE(three.output.find("Race replay: the result differs from the recording's."), std::string::npos)
+        << three.output;
+    EXPECT_FALSE(ReadText(third) == trace);
+}
+
+TEST_F(RaceReplay, ADamagedTruncatedOrOversizedRecordingIsRefusedAtOnceNamingTheFile)
+{
+    std::string text = ReadText(Recording("demo_circuit.recording"));
+    struct Case
+    {
+        const char* name;
+        std::string contents;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"truncated.recording", text.substr(0, text.size() / 2), "line "},
+        {"cut.recording", text.substr(0, text.rfind("end ")), "no end line: the recording is truncated"},
+        {"damaged.recording", "race recording 1\nseed 1\nlevel DemoCircuit\n0 fly\nend 9\n",
+         "line 4: unknown action \"fly\""},
+        {"oversized.recording", std::string(RaceRecording::kMaxFileBytes + 1, '#'), "larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string path = m_Folder.path + "/" + c.name;
+        WriteText(path, c.contents);
+        PlayerRun run = Replay(path);
+        EXPECT_EQ(run.status, 1) << c.name << run.output;
+        EXPECT_NE(run.output.find("Race recording '" + path + "': " + c.reason), std::string::npos)
+            << c.name << ":\n"
+            << run.output;
+        EXPECT_EQ(run.output.find("Initialize engine"), std::string::npos) << "refused before the engine starts";
+    }
+    PlayerRun missing = Replay(m_Folder.path + "/missing.recording");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("missing.recording': cannot be opened"), std::string::npos) << missing.output;
+}
+
+TEST_F(RaceReplay, ARecordingOfAnotherCircuitStopsTheRaceWithExitStatus1)
+{
+    std::string text = ReadText(Recording("demo_circuit.recording"));
+    size_t level = text.find("level DemoCircuit");
+    ASSERT_NE(level, std::string::npos);
+    std::string other = text.replace(level, 17, "level Forest");
+    std::string path = m_Folder.path + "/forest.recording";
+    WriteText(path, other);
+    PlayerRun run = Replay(path);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Race replay: the recording is of Forest, the race runs in DemoCircuit"),
+              std::string::npos)
+        << run.output;
+}

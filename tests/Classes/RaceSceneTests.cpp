@@ -1,0 +1,196 @@
+// The race bundle in this process, driven by the race replay on autopilot, looked at after every
+// frame: the first scene opens the loading scene through LoadCircuit.Show, which shows one
+// loading picture and one tip, unloads the assets nothing refers to, empties the race state's
+// events and loads the circuit in the background; the circuit's race runs to the player's
+// finish, and every kart has its result.
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/OrmelAppController.h"
+#include "Classes/RaceReplay.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Misc/LevelFiles.h"
+#include "game/GameScripts.h"
+#include "game/race/Car.h"
+#include "game/race/GM.h"
+#include "game/race/LoadCircuit.h"
+#include "game/race/VehicleManager.h"
+#include "platform/apple/SharedApplication.h"
+#include "tests/Classes/TemporaryFolder.h"
+
+namespace
+{
+// What one frame left behind.
+struct Seen
+{
+    std::string level;
+    std::string picture;
+    int tips = 0;
+    bool startHandled = false;
+    // The handler put on GM.Start before the first scene is still there.
+    bool ownStartHandler = false;
+    // Collections of unused assets reported so far.
+    int unloads = 0;
+};
+
+std::vector<Seen> s_Frames;
+std::vector<std::string> s_Results;
+int s_Unloads = 0;
+// The collections reported before each scene was unloaded for the next.
+std::vector<int> s_UnloadsAtSceneChanges;
+// The loading scene's class-level values at the race's finish.
+std::string s_LevelName;
+int s_PictureIndex = -1;
+
+int CountUnloads(int, const char* format, va_list arguments)
+{
+    char line[512];
+    std::vsnprintf(line, sizeof(line), format, arguments);
+    std::string text = line;
+    if (text.find("unused Assets to reduce memory usage") != std::string::npos)
+        ++s_Unloads;
+    if (text.rfind("UnloadTime: ", 0) == 0)
+        s_UnloadsAtSceneChanges.push_back(s_Unloads);
+    return 0;
+}
+
+// The replay on autopilot, with a handler on GM.Start from before the first scene, and a look
+// at the scene after every frame.
+class Observer : public ShellFrameDriver
+{
+public:
+    Observer() : m_Replay(Recording(), "", "") { m_Replay.SetAutopilot(true); }
+
+    static RaceRecording Recording()
+    {
+        RaceRecording recording;
+        recording.seed = 3;
+        recording.level = "DemoCircuit";
+        recording.endFrame = 5000;
+        return recording;
+    }
+    double GetFrameSeconds() const override { return m_Replay.GetFrameSeconds(); }
+    void Start() override
+    {
+        m_Replay.Start();
+        Game::Subscribe(Game::GM::Start,
+                        Game::Handler<brevix::Action>(Game::GM::StaticClass(), nullptr, "OnPause", 0));
+    }
+    void BeforeFrame() override { m_Replay.BeforeFrame(); }
+    void AfterFrame() override
+    {
+        Seen seen;
+        seen.level = GetLoadedLevelName();
+        seen.startHandled = Game::GM::Start != nullptr;
+        if (Game::GM::Start != nullptr)
+            for (brevix::Delegate* handler : *Game::GM::Start->GetInvocationList())
+                seen.ownStartHandler = seen.ownStartHandler || (handler->get_Target() == nullptr &&
+                                                                std::string(handler->GetMethod()->name) == "OnPause");
+        seen.unloads = s_Unloads;
+        for (OrmelEngine::Object* found :
+             *OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<Game::LoadCircuit>()))
+        {
+            auto* loading = static_cast<Game::LoadCircuit*>(found);
+            if (OrmelEngine::Sprite* sprite = loading->BG->get_sprite2D())
+                seen.picture = brevix::ToUtf8(sprite->get_name());
+            for (Game::UILabel* tip : *loading->texts)
+                seen.tips += tip->get_gameObject()->get_activeSelf() ? 1 : 0;
+        }
+        s_Frames.push_back(seen);
+        bool finishing = Game::GM::mainCar != nullptr && Game::GM::mainCar->finishedRace && s_Results.empty();
+        if (finishing)
+        {
+            s_LevelName = brevix::ToUtf8(Game::LoadCircuit::levelName);
+            s_PictureIndex = Game::LoadCircuit::index;
+        }
+        if (finishing)
+            for (Game::Car* car : *Game::GM::cars)
+                s_Results.push_back(brevix::ToUtf8(car->get_gameObject()->get_name()) + " " +
+                                    std::to_string(car->finishedRace) + " " +
+                                    std::to_string(car->properties->lastRacePos) + " " +
+                                    std::to_string(car->properties->time > 0.0f));
+        m_Replay.AfterFrame();
+    }
+    int GetExitStatus() const override { return m_Replay.GetExitStatus(); }
+
+private:
+    RaceReplay m_Replay;
+};
+} // namespace
+
+TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircuitWhoseRaceRunsToTheFinish)
+{
+    TemporaryFolder bundle;
+    std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    apple::SetApplicationBundlePath(bundle.path);
+    SetConsoleOutputHook(CountUnloads);
+    int status = RunOrmelApplication(false, std::make_unique<Observer>());
+    SetConsoleOutputHook(nullptr);
+    EXPECT_EQ(status, 0);
+
+    // Boot, then the loading scene, then the circuit.
+    ASSERT_FALSE(s_Frames.empty());
+    EXPECT_EQ(s_Frames.front().level, "Boot");
+    size_t loading = 0;
+    while (loading < s_Frames.size() && s_Frames[loading].level != "LoadCircuit")
+        ++loading;
+    ASSERT_LT(loading, s_Frames.size());
+    size_t circuit = loading;
+    while (circuit < s_Frames.size() && s_Frames[circuit].level == "LoadCircuit")
+        ++circuit;
+    ASSERT_LT(circuit, s_Frames.size());
+    EXPECT_EQ(s_Frames[circuit].level, "DemoCircuit");
+    EXPECT_EQ(s_Frames.back().level, "DemoCircuit");
+
+    // The loading scene's first frame: one picture of the six and one tip; the race state still
+    // as it was.
+    const Seen& first = s_Frames[loading];
+    EXPECT_EQ(first.picture.rfind("Loading", 0), 0u) << first.picture;
+    EXPECT_EQ(first.picture.size(), 8u) << first.picture;
+    EXPECT_EQ(first.tips, 1);
+    EXPECT_TRUE(first.ownStartHandler);
+    // Before the loading scene gave way to the circuit: one collection of unused assets, its own;
+    // the race state's events were emptied, and the circuit's scripts have subscribed theirs.
+    ASSERT_EQ(s_UnloadsAtSceneChanges.size(), 2u) << "Boot to LoadCircuit, LoadCircuit to DemoCircuit";
+    EXPECT_EQ(s_UnloadsAtSceneChanges[1] - first.unloads, 1);
+    const Seen& race = s_Frames[circuit];
+    EXPECT_FALSE(race.ownStartHandler);
+    EXPECT_TRUE(race.startHandled);
+    EXPECT_EQ(s_LevelName, "DemoCircuit");
+    EXPECT_EQ(s_PictureIndex, 1);
+
+    // Every kart finished with its place and a time.
+    ASSERT_EQ(s_Results.size(), 5u);
+    std::vector<bool> places(5, false);
+    for (const std::string& result : s_Results)
+    {
+        int finished = 0, place = -1, timed = 0;
+        char name[32];
+        ASSERT_EQ(std::sscanf(result.c_str(), "%31s %d %d %d", name, &finished, &place, &timed), 4) << result;
+        EXPECT_EQ(finished, 1) << result;
+        EXPECT_EQ(timed, 1) << result;
+        ASSERT_GE(place, 0);
+        ASSERT_LT(place, 5);
+        places[(size_t)place] = true;
+    }
+    EXPECT_EQ(places, std::vector<bool>(5, true)) << "each place once";
+}
+
+int main(int argc, char** argv)
+{
+    EngineProcessSetup();
+    SetCommandLineArguments(argc, argv);
+    StartScriptRuntime();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

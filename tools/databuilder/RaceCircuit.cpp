@@ -1,0 +1,345 @@
+// The demo circuit scene: an oval of eight checkpoints on a flat ground, five karts on the grid
+// behind the start, the race's manager object, the race camera with its opening, the music, the
+// finish viewpoints, and item boxes and coins on the track.
+#include <cmath>
+#include <string>
+
+#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/WheelCollider.h"
+#include "Runtime/Scene/Transform.h"
+#include "game/GameScripts.h"
+#include "game/race/AIPowerUpUsage.h"
+#include "game/race/Cam.h"
+#include "game/race/Car.h"
+#include "game/race/CarAudio.h"
+#include "game/race/GM.h"
+#include "game/race/GameplayManager.h"
+#include "game/race/IntroAnimation.h"
+#include "game/race/LoadCars.h"
+#include "game/race/PlayerAnimation.h"
+#include "game/race/PowerUpItems.h"
+#include "game/race/RaceRanking.h"
+#include "game/race/StartAnimations.h"
+#include "game/race/TorqueLook.h"
+#include "game/race/WheelSincronizeUnited.h"
+#include "scriptapi/Audio/AudioSource.h"
+#include "scriptapi/Graphics/Camera.h"
+#include "tools/databuilder/RaceData.h"
+#include "tools/databuilder/RaceDataParts.h"
+
+namespace databuilder
+{
+namespace
+{
+constexpr float kPi = 3.14159265f;
+// The oval's half-width across x and half-length along z.
+constexpr float kRadiusX = 11.0f;
+constexpr float kRadiusZ = 18.0f;
+constexpr int kCheckpoints = 8;
+constexpr int kKarts = 5;
+constexpr int kKartLayer = 8;
+constexpr int kGroundLayer = 9;
+
+// The oval at angle t (radians), and its direction of travel there (counter-clockwise from
+// above: the start at t = 0 heads along +z).
+Vector3f OvalPoint(float t)
+{
+    return Vector3f(kRadiusX * std::cos(t), 0.0f, kRadiusZ * std::sin(t));
+}
+
+Vector3f OvalHeading(float t)
+{
+    Vector3f heading(-kRadiusX * std::sin(t), 0.0f, kRadiusZ * std::cos(t));
+    return heading / Magnitude(heading);
+}
+
+void Face(Ormel::GameObject* gameObject, const Vector3f& forward)
+{
+    Quaternionf rotation;
+    if (LookRotation(forward, Vector3f(0, 1, 0), rotation))
+        gameObject->GetTransform()->SetWorldRotation(rotation);
+}
+
+template <class T>
+brevix::Array<T*>* ScriptArray(const std::vector<T*>& items)
+{
+    auto* array = brevix::NewArray<T*>(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[i] = items[i];
+    return array;
+}
+
+OrmelEngine::AudioSource* Sound(SceneBuilder& scene, Ormel::GameObject* gameObject, AudioClip* clip, float volume)
+{
+    auto* source = scene.Add<AudioSource>(gameObject, kClassAudioSource);
+    if (source == nullptr)
+        return nullptr;
+    source->SetClip(clip != nullptr ? clip->GetInstanceID() : 0);
+    source->SetVolume(volume);
+    return Twin<OrmelEngine::AudioSource>(source);
+}
+
+// A trigger box of the size, tagged.
+BoxCollider* Trigger(SceneBuilder& scene, Ormel::GameObject* gameObject, Vector3f size, const char* tag)
+{
+    auto* box = scene.Add<BoxCollider>(gameObject, kClassBoxCollider);
+    if (box == nullptr)
+        return nullptr;
+    box->SetSize(size);
+    box->SetIsTrigger(true);
+    SceneBuilder::Tag(gameObject, tag);
+    return box;
+}
+
+Ormel::GameObject* PlaceCheckpoints(SceneBuilder& scene)
+{
+    Ormel::GameObject* parent = scene.Make("Checkpoints", Vector3f(0, 0, 0));
+    for (int k = 0; k < kCheckpoints; ++k)
+    {
+        float t = 2.0f * kPi * (float)k / (float)kCheckpoints;
+        char name[8];
+        std::snprintf(name, sizeof(name), "CP%02d", k);
+        Ormel::GameObject* checkpoint = scene.Make(name, OvalPoint(t) + Vector3f(0, 1, 0), parent);
+        Face(checkpoint, OvalHeading(t));
+        Trigger(scene, checkpoint, Vector3f(16, 6, 2), "CP");
+    }
+    return parent;
+}
+
+// A kart body to dress: its mounting point, the four wheel pivots and the handlebar.
+void PlaceBody(SceneBuilder& scene, Ormel::GameObject* kart, Vector3f at)
+{
+    Ormel::GameObject* body = scene.Make("BasicMoto", at, kart);
+    scene.Make("pivot_master", at + Vector3f(0, 0.3f, 0), body);
+    const std::pair<const char*, Vector3f> pivots[] = {{"pivot_rueda_DI", Vector3f(-0.8f, 0, 1.1f)},
+                                                       {"pivot_rueda_DR", Vector3f(0.8f, 0, 1.1f)},
+                                                       {"pivot_rueda_TI", Vector3f(-0.8f, 0, -1.1f)},
+                                                       {"pivot_rueda_TD", Vector3f(0.8f, 0, -1.1f)}};
+    for (const auto& [name, offset] : pivots)
+        scene.Make(name, at + offset, body);
+    scene.Make("manubrio", at + Vector3f(0.3f, 0.4f, -0.05f), body);
+}
+
+// A kart of 100 kg on four sprung wheels facing +z, with every component a race kart has.
+Ormel::GameObject* PlaceKart(SceneBuilder& scene, const RaceAssets& assets, Ormel::GameObject* parent, int slot,
+                             Vector3f at)
+{
+    std::string name = "Kart" + std::to_string(slot + 1);
+    Ormel::GameObject* kart = scene.Make(name.c_str(), at, parent);
+    kart->SetLayer(kKartLayer);
+    auto* body = scene.Add<Rigidbody>(kart, kClassRigidbody);
+    auto* chassis = scene.Add<BoxCollider>(kart, kClassBoxCollider);
+    if (body == nullptr || chassis == nullptr)
+        return nullptr;
+    body->SetMass(100.0f);
+    chassis->SetSize(Vector3f(1.5f, 0.3f, 2.5f));
+
+    auto* records = brevix::NewArray<Game::Wheel*>(4);
+    const Vector3f offsets[] = {Vector3f(-0.8f, 0, 1.1f), Vector3f(0.8f, 0, 1.1f), Vector3f(-0.8f, 0, -1.1f),
+                                Vector3f(0.8f, 0, -1.1f)};
+    for (int i = 0; i < 4; ++i)
+    {
+        Ormel::GameObject* wheel = scene.Make("Wheel", at + offsets[i], kart);
+        auto* collider = scene.Add<WheelCollider>(wheel, kClassWheelCollider);
+        if (collider == nullptr)
+            return nullptr;
+        collider->SetRadius(0.4f);
+        collider->SetSuspensionDistance(0.3f);
+        collider->SetSuspensionSpring(JointSpring{20000.0f, 2000.0f, 0.5f});
+        Ormel::GameObject* model = scene.Make("WheelModel", at + offsets[i], kart);
+        auto* record = Game::NewObject<Game::Wheel>();
+        record->collider = Twin<OrmelEngine::WheelCollider>(collider);
+        record->gameObject = Twin<OrmelEngine::Transform>(model->GetTransform());
+        (*records)[i] = record;
+    }
+    PlaceBody(scene, kart, at);
+
+    auto* car = scene.Script<Game::Car>(kart, "Car");
+    auto* wheels = scene.Script<Game::WheelSincronizeUnited>(kart, "WheelSincronizeUnited");
+    scene.Script<Game::TorqueLook>(kart, "TorqueLook");
+    scene.Script<Game::ConservationOfAngularMomentum>(kart, "ConservationOfAngularMomentum");
+    scene.Script<Game::AIPowerUpUsage>(kart, "AIPowerUpUsage");
+    scene.Script<Game::PlayerAnimation>(kart, "PlayerAnimation");
+    scene.Script<Game::VehicleStartAnimation>(kart, "VehicleStartAnimation");
+    auto* audio = scene.Script<Game::CarAudio>(kart, "CarAudio");
+    if (car == nullptr || wheels == nullptr || audio == nullptr)
+        return nullptr;
+    car->_wheels = wheels;
+    wheels->wheels = records;
+    wheels->slipObject = Twin<OrmelEngine::GameObject>(assets.skid);
+
+    const char* sounds[] = {"Motor", "Deceleration", "Acceleration", "Braking"};
+    OrmelEngine::AudioSource* sources[4] = {};
+    for (int i = 0; i < 4; ++i)
+        sources[i] = Sound(scene, scene.Make(sounds[i], at, kart), assets.clip, 0.5f);
+    audio->motor = sources[0];
+    audio->desc = sources[1];
+    audio->acc = sources[2];
+    audio->dacc = sources[3];
+    audio->motorCurve = MakeCurve(0.2f, 1.0f);
+    audio->motorPitch = MakeCurve(0.8f, 1.6f);
+    audio->desacelerationCurve = MakeCurve(1.0f, 0.0f);
+    return kart;
+}
+
+// The race camera: a rig with its camera, the opening's two flights over the oval, the orbit
+// helper, the music and the finish viewpoints.
+Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
+{
+    Ormel::GameObject* rig = scene.Make("RaceCamera", Vector3f(kRadiusX, 4, -12));
+    Ormel::GameObject* view = scene.Make("View", Vector3f(kRadiusX, 4, -12), rig);
+    view->SetTag(5);
+    auto* camera = scene.Add<Camera>(view, kClassCamera);
+    auto* cam = scene.Script<Game::Cam>(rig, "Cam");
+    if (camera == nullptr || cam == nullptr)
+        return nullptr;
+    cam->cam = Twin<OrmelEngine::Camera>(camera);
+
+    Ormel::GameObject* opening = scene.Make("Opening", Vector3f(0, 0, 0));
+    auto* intro = scene.Script<Game::IntroAnimation>(opening, "IntroAnimation");
+    if (intro == nullptr)
+        return nullptr;
+    const float flights[][2] = {{0.0f, kPi}, {kPi, 2.0f * kPi}};
+    auto* sequences = brevix::NewArray<Game::AnimationSequence*>(2);
+    for (int f = 0; f < 2; ++f)
+    {
+        std::string name = "Flight" + std::to_string(f + 1);
+        Ormel::GameObject* track = scene.Make(name.c_str(), Vector3f(0, 0, 0), opening);
+        for (int p = 0; p < 4; ++p)
+        {
+            float t = flights[f][0] + (flights[f][1] - flights[f][0]) * (float)p / 3.0f;
+            std::string pointName = "P" + std::to_string(p);
+            Ormel::GameObject* point = scene.Make(pointName.c_str(), OvalPoint(t) * 1.4f + Vector3f(0, 8, 0), track);
+            Face(point, Vector3f(0, 0, 0) - OvalPoint(t) + Vector3f(0, -6, 0));
+        }
+        auto* sequence = brevix::New<Game::AnimationSequence>();
+        sequence->time = 3.0f;
+        sequence->track = Twin<OrmelEngine::Transform>(track->GetTransform());
+        (*sequences)[f] = sequence;
+    }
+    intro->sequences = sequences;
+    intro->endDummie = Twin<OrmelEngine::Transform>(scene.Make("Orbit", Vector3f(0, 0, 0), opening)->GetTransform());
+    intro->endCurve = MakeCurve(0.0f, 1.0f);
+    intro->camLookDistance = 5.0f;
+
+    Ormel::GameObject* music = scene.Make("Music", Vector3f(0, 0, 0));
+    auto* sequencesMusic = scene.Script<Game::StartAnimations>(music, "StartAnimations");
+    if (sequencesMusic == nullptr)
+        return nullptr;
+    const char* names[] = {"StartEffect", "StartMusic", "RaceMusic", "ResultsMusic"};
+    OrmelEngine::AudioSource* sources[4] = {};
+    for (int i = 0; i < 4; ++i)
+        sources[i] = Sound(scene, scene.Make(names[i], Vector3f(0, 0, 0), music), i == 2 ? assets.music : assets.clip, 0.8f);
+    sequencesMusic->audioEffectStart = sources[0];
+    sequencesMusic->musicStart = sources[1];
+    sequencesMusic->musicGame = sources[2];
+    sequencesMusic->musicScore = sources[3];
+
+    Ormel::GameObject* finish = scene.Make("Finish", Vector3f(0, 0, 0));
+    auto* finishCamera = scene.Script<Game::FinishAnimation>(finish, "FinishAnimation");
+    if (finishCamera == nullptr)
+        return nullptr;
+    finishCamera->radius = 9.0f;
+    scene.Make("ViewStart", OvalPoint(0.0f) + Vector3f(6, 3, 4), finish);
+    scene.Make("ViewFar", OvalPoint(kPi) + Vector3f(-6, 3, 0), finish);
+    return cam;
+}
+
+// Rows of item boxes and a line of coins on the track, and in the last grid slot's lane a box
+// and two coins that only the kart starting there meets.
+void PlacePickUps(SceneBuilder& scene, Vector3f lastSlot)
+{
+    Ormel::GameObject* items = scene.Make("Items", Vector3f(0, 0, 0));
+    // Clear of the kart in front of the last slot.
+    Ormel::GameObject* laneBox = scene.Make("ItemBox", lastSlot + Vector3f(0, 0.1f, 2.2f), items);
+    Trigger(scene, laneBox, Vector3f(1, 1, 1), "PU");
+    scene.Script<Game::PowerUpIten>(laneBox, "PowerUpIten");
+    for (float ahead : {1.3f, 1.7f})
+        Trigger(scene, scene.Make("Coin", lastSlot + Vector3f(0, -0.1f, ahead), items), Vector3f(0.8f, 0.8f, 0.8f), "C");
+    for (float t : {0.5f * kPi, 1.3f * kPi})
+        for (float side : {-2.5f, 0.0f, 2.5f})
+        {
+            Vector3f across = Cross(OvalHeading(t), Vector3f(0, 1, 0));
+            Ormel::GameObject* box = scene.Make("ItemBox", OvalPoint(t) + across * side + Vector3f(0, 0.8f, 0), items);
+            Trigger(scene, box, Vector3f(1, 1, 1), "PU");
+            scene.Script<Game::PowerUpIten>(box, "PowerUpIten");
+        }
+    for (int c = 0; c < 6; ++c)
+    {
+        float t = 0.15f * kPi + 0.04f * (float)c;
+        Ormel::GameObject* coin = scene.Make("Coin", OvalPoint(t) + Vector3f(0, 0.6f, 0), items);
+        Trigger(scene, coin, Vector3f(0.8f, 0.8f, 0.8f), "C");
+    }
+}
+
+} // namespace
+
+bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets)
+{
+    Ormel::GameObject* ground = scene.Make("Ground", Vector3f(0, -0.5f, 0));
+    ground->SetLayer(kGroundLayer);
+    if (auto* box = scene.Add<BoxCollider>(ground, kClassBoxCollider))
+        box->SetSize(Vector3f(120, 1, 120));
+    SceneBuilder::Tag(ground, "RA");
+    Ormel::GameObject* checkpoints = PlaceCheckpoints(scene);
+
+    // The grid: two columns behind the start, the pole first; the names sort in slot order.
+    Ormel::GameObject* karts = scene.Make("Karts", Vector3f(0, 0, 0));
+    Vector3f slotAt;
+    for (int slot = 0; slot < kKarts; ++slot)
+    {
+        slotAt = Vector3f(kRadiusX + (slot % 2 == 0 ? -1.5f : 1.5f), 0.7f, -3.0f - 2.5f * (float)slot);
+        if (PlaceKart(scene, assets, karts, slot, slotAt) == nullptr)
+            return false;
+    }
+
+    Game::Cam* cam = PlaceCamera(scene, assets);
+    if (cam == nullptr)
+        return false;
+
+    Ormel::GameObject* manager = scene.Make("RaceManager", Vector3f(0, 0, 0));
+    Sound(scene, manager, assets.clip, 1.0f);
+    auto* ranking = scene.Script<Game::RaceRanking>(manager, "RaceRanking");
+    auto* state = scene.Script<Game::GM>(manager, "GM");
+    auto* loadCars = scene.Script<Game::LoadCars>(manager, "LoadCars");
+    auto* gameplay = scene.Script<Game::GameplayManager>(manager, "GameplayManager");
+    if (ranking == nullptr || state == nullptr || loadCars == nullptr || gameplay == nullptr)
+        return false;
+    ranking->checks = Twin<OrmelEngine::Transform>(checkpoints->GetTransform());
+    ranking->newLapSound = Twin<OrmelEngine::AudioClip>(assets.clip);
+    ranking->pointDistance = 1.0f;
+    state->raceRanking = ranking;
+    state->_gameCamera = cam;
+    gameplay->gm = state;
+    gameplay->loadCars = loadCars;
+    gameplay->laps = kDemoCircuitLaps;
+    gameplay->carsFather = Twin<OrmelEngine::Transform>(karts->GetTransform());
+    std::vector<OrmelEngine::GameObject*> powerUps;
+    for (Ormel::GameObject* launcher : assets.powerUps)
+        powerUps.push_back(Twin<OrmelEngine::GameObject>(launcher));
+    gameplay->powerUps = ScriptArray(powerUps);
+    gameplay->powerUpsImages = brevix::NewArray<OrmelEngine::Texture*>(powerUps.size());
+    std::vector<OrmelEngine::AnimationCurve*> chances;
+    for (size_t i = 0; i < powerUps.size(); ++i)
+        chances.push_back(MakeCurve(1.0f, 1.0f));
+    gameplay->powerUpChances = ScriptArray(chances);
+    gameplay->positions = brevix::NewArray<OrmelEngine::Texture*>(0);
+    OrmelEngine::GameObject** effects[] = {&gameplay->effectAsphalt, &gameplay->effectDirt, &gameplay->effectWood,
+                                           &gameplay->effectWater,   &gameplay->effectCoin, &gameplay->effectDiamond,
+                                           &gameplay->effectRocks};
+    for (size_t i = 0; i < 7 && i < assets.effects.size(); ++i)
+        *effects[i] = Twin<OrmelEngine::GameObject>(assets.effects[i]);
+    gameplay->diamond = Twin<OrmelEngine::GameObject>(assets.diamond);
+    gameplay->resourceList = Twin<OrmelEngine::TextAsset>(assets.catalogue);
+    // The steering wheel's driver of the touch table.
+    scene.Script<Game::Reposition>(manager, "Reposition");
+
+    PlacePickUps(scene, slotAt);
+    return !scene.Failed();
+}
+} // namespace databuilder

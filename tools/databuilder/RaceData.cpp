@@ -1,0 +1,307 @@
+#include "tools/databuilder/RaceData.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TagManager.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Graphics/TrailRenderer.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/Transform.h"
+#include "game/demo/RaceBoot.h"
+#include "game/race/LoadCircuit.h"
+#include "game/race/PowerUpActive.h"
+#include "game/race/PowerUpEffects.h"
+#include "game/race/PowerUpLaunchers.h"
+#include "game/race/SkidMarks.h"
+#include "game/uikit/UIWidgets.h"
+#include "scriptapi/Core/AnimationCurve.h"
+#include "tools/databuilder/RaceDataParts.h"
+
+namespace databuilder
+{
+namespace
+{
+const char* const kSharedAssets = "sharedassets0.assets";
+const char* const kTags[] = {"CP", "OUT", "PU", "PUA", "C", "D", "RA", "RD", "RW", "WR", "RR",
+                             "CHS-001", "CHS-002", "ESC-001", "WHL-001"};
+const char* const kDrivers[] = {"Pimbrook", "Kiwi", "Roo", "Zed", "Ami", "Bo"};
+constexpr int kLoadingPictures = 6;
+
+// The race's tags after the ones the process knows, and its layers.
+void RegisterRaceVocabulary()
+{
+    uint32_t next = kFirstUserTag;
+    for (const char* tag : kTags)
+    {
+        if (StringToTag(tag) >= 0)
+            continue;
+        while (TagToString(next)[0] != '\0')
+            ++next;
+        RegisterTag(next, tag);
+    }
+    const std::pair<uint32_t, const char*> layers[] = {{8, "Kart"}, {9, "Ground"}};
+    for (const auto& [layer, name] : layers)
+        if (LayerToLayerName((int)layer)[0] == '\0')
+            RegisterLayer(layer, name);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = (char)std::tolower((unsigned char)c);
+    return text;
+}
+
+class ResourceList
+{
+public:
+    explicit ResourceList(ResourceManager& manager) : m_Manager(manager) {}
+    void Add(const std::string& path, Object* asset)
+    {
+        m_Manager.m_Container.insert({Lower(path), PPtr<Object>(asset)});
+    }
+
+private:
+    ResourceManager& m_Manager;
+};
+
+// A part prefab tagged with its identifier; a chassis brings its handlebar and its lights.
+Ormel::GameObject* PlacePart(SceneBuilder& assets, ResourceList& resources, const std::string& path, const char* tag,
+                             bool chassis)
+{
+    std::string name = path.substr(path.rfind('/') + 1);
+    Ormel::GameObject* part = assets.Make(name.c_str(), Vector3f(0, 0, 0));
+    SceneBuilder::Tag(part, tag);
+    if (chassis)
+    {
+        assets.Make("manubrio", Vector3f(0.3f, 0.4f, -0.05f), part);
+        assets.Make("light_vehicle", Vector3f(0, 0.2f, 0.9f), part)->SetActive(false);
+    }
+    resources.Add(path, part);
+    return part;
+}
+
+void PlaceDriver(SceneBuilder& assets, ResourceList& resources, const char* name)
+{
+    std::string prefab = std::string(name) + "_Gameplay";
+    Ormel::GameObject* driver = assets.Make(prefab.c_str(), Vector3f(0, 0, 0));
+    assets.Add<Ormel::Component>(driver, kClassAnimation);
+    assets.Make("MasterPivot", Vector3f(0, 0.5f, 0), driver);
+    resources.Add("Charracters/" + prefab, driver);
+}
+
+// A particle effect prefab emitting `rate` a second.
+Ormel::GameObject* PlaceEffect(SceneBuilder& assets, const char* name, float rate)
+{
+    Ormel::GameObject* effect = assets.Make(name, Vector3f(0, 0, 0));
+    if (auto* particles = assets.Add<ParticleSystem>(effect, kClassParticleSystem))
+        particles->SetEmissionRate(rate);
+    if (auto* emitter = assets.Add<ParticleEmitter>(effect, kClassEllipsoidParticleEmitter))
+    {
+        emitter->SetMinEnergy(0.5f);
+        emitter->SetMaxEnergy(1.0f);
+    }
+    return effect;
+}
+
+// A launcher whose effect starts on its own kart: the effect's prefab, then the launcher's.
+template <class Launcher>
+Ormel::GameObject* PlaceOwnEffectLauncher(SceneBuilder& assets, const char* name, const char* launcherClass,
+                                          const char* effectClass)
+{
+    Ormel::GameObject* effect = assets.Make((std::string(name) + "Effect").c_str(), Vector3f(0, 0, 0));
+    assets.AddScript(effect, effectClass, "");
+    Ormel::GameObject* launcher = assets.Make(name, Vector3f(0, 0, 0));
+    auto* user = assets.Script<Launcher>(launcher, launcherClass);
+    if (user != nullptr)
+        user->release = Twin<OrmelEngine::GameObject>(effect);
+    return launcher;
+}
+
+// The shared assets: sounds, the catalogue, the skid piece, the effects,
+// the launchers and the diamond; the resources: parts, drivers, pictures and music.
+bool PlaceRaceAssets(SceneBuilder& assets, ResourceList& resources, RaceAssets& race)
+{
+    race.clip = assets.Asset<AudioClip>(kClassAudioClip, "Blip");
+    race.music = assets.Asset<AudioClip>(kClassAudioClip, "DemoMusic");
+    race.catalogue = assets.Asset<TextAsset>(kClassTextAsset, "Catalogue");
+    if (race.clip == nullptr || race.music == nullptr || race.catalogue == nullptr)
+        return false;
+    race.clip->SetLength(0.5f);
+    race.music->SetLength(60.0f);
+    resources.Add("Music/Demo", race.music);
+
+    std::string catalogue = "CHS-001\nCHS-002\n.\nESC-001\n.\nWHL-001\n.\n";
+    for (const char* driver : kDrivers)
+        catalogue += std::string(driver) + "_Gameplay\n";
+    race.catalogue->SetScriptText(catalogue);
+
+    race.skid = assets.Make("Skid", Vector3f(0, 0, 0));
+    auto* trail = assets.Add<TrailRenderer>(race.skid, kClassTrailRenderer);
+    auto* mark = assets.Script<Game::Skidmark>(race.skid, "Skidmark");
+    if (trail == nullptr || mark == nullptr)
+        return false;
+    trail->SetTime(2.0f);
+    mark->trail = Twin<OrmelEngine::TrailRenderer>(trail);
+
+    const std::pair<const char*, float> effects[] = {{"Asphalt", 10}, {"Dirt", 20}, {"Wood", 30},
+                                                     {"Water", 40},   {"Coin", 50}, {"Diamond", 50},
+                                                     {"Rocks", 50}};
+    for (const auto& [name, rate] : effects)
+        race.effects.push_back(PlaceEffect(assets, name, rate));
+
+    // Number 0, the turbo: the launcher carries its own running effect.
+    Ormel::GameObject* turbo = assets.Make("TurboLauncher", Vector3f(0, 0, 0));
+    assets.AddScript(turbo, "PowerUpActive", "");
+    assets.AddScript(turbo, "TurboPUUser", "");
+    race.powerUps.push_back(turbo);
+    race.powerUps.push_back(PlaceOwnEffectLauncher<Game::ShieldPUUser>(assets, "Shield", "ShieldPUUser", "ShieldActive"));
+    race.powerUps.push_back(PlaceOwnEffectLauncher<Game::DoublePUUser>(assets, "Doubler", "DoublePUUser", "DoubleActive"));
+
+    race.diamond = assets.Make("Diamond", Vector3f(0, 0, 0));
+    if (auto* box = assets.Add<BoxCollider>(race.diamond, kClassBoxCollider))
+    {
+        box->SetIsTrigger(true);
+        SceneBuilder::Tag(race.diamond, "D");
+    }
+
+    PlacePart(assets, resources, "Moto/Parts/Chasis/CHS-001", "CHS-001", true);
+    PlacePart(assets, resources, "Moto/Parts/Chasis/CHS-002", "CHS-002", true);
+    PlacePart(assets, resources, "Moto/Parts/Escape/ESC-001", "ESC-001", false);
+    PlacePart(assets, resources, "Moto/Parts/Wheels/WHL-001_FR", "WHL-001", false);
+    PlacePart(assets, resources, "Moto/Parts/Wheels/WHL-001_BK", "WHL-001", false);
+    for (const char* driver : kDrivers)
+        PlaceDriver(assets, resources, driver);
+    for (int picture = 0; picture < kLoadingPictures; ++picture)
+    {
+        std::string name = "Loading" + std::to_string(picture);
+        Object* sprite = assets.Asset<Object>(kClassSprite, name.c_str());
+        if (sprite == nullptr)
+            return false;
+        resources.Add("Textures/Loading/" + std::to_string(picture), sprite);
+    }
+    return !assets.Failed();
+}
+
+// The loading scene: the background, three tips (off), the language message (off), the badge
+// and the spinner (off).
+bool PlaceLoadingScene(SceneBuilder& scene)
+{
+    Ormel::GameObject* root = scene.Make("LoadCircuit", Vector3f(0, 0, 0));
+    auto* loading = scene.Script<Game::LoadCircuit>(root, "LoadCircuit");
+    if (loading == nullptr)
+        return false;
+    loading->BG = scene.Script<Game::UI2DSprite>(scene.Make("Background", Vector3f(0, 0, 0), root), "UI2DSprite");
+    std::vector<Game::UILabel*> tips;
+    for (int i = 0; i < 3; ++i)
+    {
+        std::string name = "Tip" + std::to_string(i);
+        Ormel::GameObject* tip = scene.Make(name.c_str(), Vector3f(0, 0, 0), root);
+        Game::UILabel* label = scene.Script<Game::UILabel>(tip, "UILabel");
+        if (label == nullptr)
+            return false;
+        label->set_text(brevix::NewStringUtf8("Tip " + std::to_string(i + 1)));
+        tip->SetActive(false);
+        tips.push_back(label);
+    }
+    loading->texts = brevix::NewArray<Game::UILabel*>(tips.size());
+    for (size_t i = 0; i < tips.size(); ++i)
+        (*loading->texts)[i] = tips[i];
+    Ormel::GameObject* message = scene.Make("LanguageText", Vector3f(0, 0, 0), root);
+    loading->LanguageText = scene.Script<Game::UILabel>(message, "UILabel");
+    if (loading->LanguageText == nullptr)
+        return false;
+    loading->LanguageText->set_enabled(false);
+    loading->Badge = Twin<OrmelEngine::Transform>(scene.Make("Badge", Vector3f(0, 0, 0), root)->GetTransform());
+    Ormel::GameObject* spinner = scene.Make("Spinner", Vector3f(0, 0, 0), root);
+    spinner->SetActive(false);
+    loading->spinner = Twin<OrmelEngine::Transform>(spinner->GetTransform());
+    return !scene.Failed();
+}
+} // namespace
+
+OrmelEngine::AnimationCurve* MakeCurve(float start, float end)
+{
+    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
+    curve->ctor();
+    auto& keys = *static_cast<AnimationCurve*>(curve->m_Ptr);
+    Keyframe first, last;
+    KeyframeInit(first, start, 0.0f);
+    KeyframeInit(last, end, 1.0f);
+    AnimationCurveAddKey(keys, first);
+    AnimationCurveAddKey(keys, last);
+    return curve;
+}
+
+bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
+{
+    MadeObjects made;
+    DataFileWriter writer;
+    RegisterRaceVocabulary();
+
+    BrevixManager* scripts = MakeScriptManager(made);
+    // Scene 0: the global managers first, as the player looks for them in file order.
+    ResourceManager* resourceManager = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit}, error, &resourceManager))
+        return false;
+    if (resourceManager == nullptr)
+    {
+        error = "no resource manager";
+        return false;
+    }
+
+    SceneBuilder scene(writer, made);
+    ResourceList resources(*resourceManager);
+    RaceAssets race;
+    scene.SetFile(kSharedAssets);
+    auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    writer.Place(*preload0, kSharedAssets, 1);
+    if (!PlaceRaceAssets(scene, resources, race))
+    {
+        error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError();
+        return false;
+    }
+
+    scene.SetFile("mainData");
+    Ormel::GameObject* boot = scene.Make("Boot", Vector3f(0, 0, 0));
+    if (auto* starter = scene.Script<Demo::RaceBoot>(boot, "RaceBoot", "Demo"))
+        starter->levelName = brevix::NewStringUtf8(kDemoCircuit);
+
+    // Scene 1, the loading scene; scene 2, the circuit.
+    if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error))
+        return false;
+    scene.SetFile("level0");
+    bool placed = PlaceLoadingScene(scene);
+    scene.SetFile("level1");
+    placed = placed && PlaceDemoCircuit(scene, race);
+    if (!placed || scene.Failed())
+    {
+        error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
+        return false;
+    }
+    for (int level = 1; level <= 2; ++level)
+    {
+        auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+        writer.Place(*preload, "sharedassets" + std::to_string(level) + ".assets", 1);
+    }
+
+    // The script assets the scenes use, preloaded with the first scene.
+    for (BrevixScript* script : scene.GetScripts())
+    {
+        writer.Place(*script, kSharedAssets);
+        preload0->m_Assets.push_back(PPtr<Object>(script));
+    }
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
+}
+} // namespace databuilder

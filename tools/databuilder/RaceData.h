@@ -1,0 +1,25 @@
+#pragma once
+// The race bundle: the game's race, headless and repeatable. "mainData" holds the global
+// managers (tags and layers of the race, the resources) and the first scene, "Boot", whose
+// Demo.RaceBoot opens the race through the loading scene. Scene 1, "LoadCircuit", is the
+// loading scene with its background picture, tips, language message, badge and spinner. Scene
+// 2, "DemoCircuit", is the circuit: a ground on layer 9, eight checkpoints "CP00" to "CP07"
+// round an oval, five karts with all their components on the grid, the manager object (GM,
+// GameplayManager, LoadCars, RaceRanking) racing one lap, the race camera with its two opening
+// flights, the music, the finish viewpoints, item boxes and coins. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
+// music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
+//
+// tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
+// -batchmode -replay <recording>.
+
+#include <string>
+
+namespace databuilder
+{
+// The circuit scene's name, and the laps it races.
+inline constexpr const char* kDemoCircuit = "DemoCircuit";
+inline constexpr int kDemoCircuitLaps = 1;
+
+// Writes bundleFolder/Data; false with the reason in error.
+bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);
+} // namespace databuilder

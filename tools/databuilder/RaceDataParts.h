@@ -1,0 +1,39 @@
+#pragma once
+// The race bundle's pieces shared between its files: the assets the circuit scene refers to,
+// made in the shared assets first, and the circuit scene itself.
+
+#include <vector>
+
+#include "tools/databuilder/SceneBuilder.h"
+
+class AudioClip;
+class TextAsset;
+
+namespace OrmelEngine
+{
+struct AnimationCurve;
+}
+
+namespace databuilder
+{
+struct RaceAssets
+{
+    // Every sound of the race plays this clip.
+    AudioClip* clip = nullptr;
+    AudioClip* music = nullptr;
+    TextAsset* catalogue = nullptr;
+    // The skid-mark piece the wheels leave.
+    Ormel::GameObject* skid = nullptr;
+    // Asphalt, dirt, wood, water, coin, diamond and rocks.
+    std::vector<Ormel::GameObject*> effects;
+    // The launchers by power-up number: 0 the turbo, then the shield and the coin doubler.
+    std::vector<Ormel::GameObject*> powerUps;
+    Ormel::GameObject* diamond = nullptr;
+};
+
+// A curve through (0, start) and (1, end).
+OrmelEngine::AnimationCurve* MakeCurve(float start, float end);
+
+// The circuit scene into the builder's current file; false with the builder's reason.
+bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets);
+} // namespace databuilder
