@@ -358,6 +358,9 @@ public:
     GfxRendererKind GetRenderer() const { return m_Renderer; }
     bool GetInvertProjection() const { return m_InvertProjectionMatrix; }
     bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
+    // A texture's first row is the bottom of its image (the OpenGL ES devices): a copy of
+    // the screen is sampled through a projection with y scaled by +0.5, else by -0.5.
+    bool TexturesStartAtBottom() const { return m_TexturesStartAtBottom; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     // True while a recording device records a display list.
     bool IsRecording() const { return m_IsRecording; }
@@ -402,6 +405,7 @@ protected:
     GfxRendererKind m_Renderer = (GfxRendererKind)0;
     // Clip-space depth from -1 to 1 (the OpenGL ES devices).
     bool m_UsesOpenGLDepthRange = false;
+    bool m_TexturesStartAtBottom = false;
     int m_StoredOption = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
