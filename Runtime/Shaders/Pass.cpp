@@ -236,7 +236,7 @@ const VertexChannelMap* Pass::Apply(uint32_t key, const PropertySheet* sheet, Sh
     const VertexChannelMap* channels = m_State.Apply(key, sheet, shader);
     GfxDevice& device = GetGfxDevice();
     // Without a programmable fragment stage the texture stages draw through the combiners.
-    if (m_Combiners != nullptr && !device.IsShaderActive(kShaderFragment))
+    if (!device.IsShaderActive(kShaderFragment) && m_Combiners != nullptr)
         device.SetTextureCombiners(m_Combiners, sheet);
     return channels != nullptr ? channels : &m_Channels;
 }
