@@ -364,6 +364,8 @@ public:
     bool IsInsideFrame() const { return m_InsideFrame; }
     // True while a recording device records a display list.
     bool IsRecording() const { return m_IsRecording; }
+    // A GfxThreadableDevice: shaders are bound through SetShadersThreadable.
+    bool IsThreadable() const { return m_Threadable; }
     int GetStoredOption() const { return m_StoredOption; }
     BuiltinParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
     const BuiltinParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
@@ -395,6 +397,7 @@ protected:
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
+    bool m_Threadable = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
     BuiltinParamBindings m_BuiltinParamBindings;
     const BuiltinParamBindings* m_StageBindings[kShaderTypeCount];

@@ -121,8 +121,7 @@ int Pass::ReadLightModeTags()
     }
 
     int softVegetation = 0;
-    static const ShaderTagID requireOptions = GetShaderTagID("REQUIREOPTIONS");
-    const ShaderTagID options = FindShaderTag(m_Tags, requireOptions);
+    const ShaderTagID options = FindShaderTag(m_Tags, ids.requireOptions);
     if (options != -1)
     {
         const std::string text = ToUpperAscii(GetShaderTagName(options));

@@ -158,8 +158,7 @@ void RuntimeShader::PostLoad()
             m_RenderQueue = kGeometryRenderQueue;
         }
     }
-    static const ShaderTagID ignoreProjector = GetShaderTagID("IGNOREPROJECTOR");
-    m_IgnoreProjector = FindShaderTag(active->GetTags(), ignoreProjector) == ids.trueValue ? 1 : 0;
+    m_IgnoreProjector = FindShaderTag(active->GetTags(), ids.ignoreProjector) == ids.trueValue ? 1 : 0;
 }
 
 ShaderTagID RuntimeShader::GetTag(ShaderTagID tag, bool activeOnly) const

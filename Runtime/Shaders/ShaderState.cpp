@@ -118,14 +118,21 @@ Pass* GetErrorShaderFirstPass()
 }
 } // namespace
 
-float ResolvePropValue(const PropValue& value, const PropertySheet* sheet)
+float ResolvePropertyValue(int32_t property, const PropertySheet* sheet)
 {
-    if (value.propertyID == -1)
-        return value.value;
     FastPropertyName name;
-    name.index = value.propertyID;
+    name.index = property;
     ShaderPropertySource source;
     return *ResolveFloatProperty(sheet, name, source);
+}
+
+ColorRGBAf ResolveColorProperty(int32_t property, const PropertySheet* sheet)
+{
+    FastPropertyName name;
+    name.index = property;
+    ShaderPropertySource source;
+    const Vector4f& value = *ResolveVectorProperty(sheet, name, source);
+    return ColorRGBAf(value.x, value.y, value.z, value.w);
 }
 
 bool StencilBlockValues::IsDefault() const
@@ -334,10 +341,28 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     SelectPrograms(shader, variants);
     SetShadersWithProperties(device, variants, sheet);
 
+    // A device recording a display list takes the references, to resolve them at replay.
+    const bool recording = device.IsRecording();
     device.SetFixedLighting(lighting != 0, separateSpecular != 0, colorMaterial);
     if (lighting != 0 || programs[kShaderVertex] != nullptr)
-        SetMaterialWithProps(device, ambient, diffuse, specular, emission, shininess, sheet);
-    SetColorWithProps(device, constantColor, sheet);
+    {
+        if (recording)
+            SetMaterialWithProps(device, ambient, diffuse, specular, emission, shininess, sheet);
+        else
+        {
+            const ColorRGBAf colors[4] = {ResolveColorValue(ambient, sheet), ResolveColorValue(diffuse, sheet),
+                                          ResolveColorValue(specular, sheet), ResolveColorValue(emission, sheet)};
+            device.SetMaterial(&colors[0].r, &colors[1].r, &colors[2].r, &colors[3].r,
+                               ResolvePropValue(shininess, sheet));
+        }
+    }
+    if (recording)
+        SetColorWithProps(device, constantColor, sheet);
+    else
+    {
+        const ColorRGBAf color = ResolveColorValue(constantColor, sheet);
+        device.SetColor(&color.r);
+    }
 
     // Values read from properties the shader does not declare can differ between materials
     // whose keys are equal: they are hashed here, at every application.
@@ -350,7 +375,10 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
         CreateStateObjects(key, sheet);
     if (const ShaderStateObjects* set = FindStateObjects(key))
     {
-        SetBlendStateWithProps(device, set->blend, alphaTestReference, sheet);
+        if (recording)
+            SetBlendStateWithProps(device, set->blend, alphaTestReference, sheet);
+        else
+            device.SetBlendState(set->blend, ResolvePropValue(alphaTestReference, sheet));
         device.SetDepthState(set->depth);
         device.SetRasterState(set->raster);
         if (g_PassStencilEnabled != 0)
@@ -372,12 +400,12 @@ void ShaderState::ReleasePrograms()
 void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount],
                               const PropertySheet* sheet)
 {
-    GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(&device);
-    if (threadable == nullptr)
+    if (!device.IsThreadable())
     {
         device.SetShadersMainThread(variants, sheet);
         return;
     }
+    GfxThreadableDevice* threadable = static_cast<GfxThreadableDevice*>(&device);
     const GfxRendererKind renderer = device.GetRenderer();
     const bool listPerFogMode = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alternate ||
                                 renderer == kGfxRendererOpenGLES30;

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 class GfxDevice;
@@ -49,7 +50,20 @@ inline ColorValue MakeColorValue(float r, float g, float b, float a)
 }
 
 // The float the value stands for, resolved through the sheet.
-float ResolvePropValue(const PropValue& value, const PropertySheet* sheet);
+float ResolvePropertyValue(int32_t property, const PropertySheet* sheet);
+inline float ResolvePropValue(const PropValue& value, const PropertySheet* sheet)
+{
+    return value.propertyID == -1 ? value.value : ResolvePropertyValue(value.propertyID, sheet);
+}
+// The colour: its vector property's value, else each component's.
+ColorRGBAf ResolveColorProperty(int32_t property, const PropertySheet* sheet);
+inline ColorRGBAf ResolveColorValue(const ColorValue& color, const PropertySheet* sheet)
+{
+    if (color.vectorPropertyID != -1)
+        return ResolveColorProperty(color.vectorPropertyID, sheet);
+    return ColorRGBAf(ResolvePropValue(color.r, sheet), ResolvePropValue(color.g, sheet),
+                      ResolvePropValue(color.b, sheet), ResolvePropValue(color.a, sheet));
+}
 
 // One stencil face's values.
 struct StencilBlockValues

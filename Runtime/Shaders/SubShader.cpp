@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/SubShader.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -24,11 +25,23 @@ bool IsShadowPassTag(const Pass& pass)
 
 const ShaderTagIDs& GetShaderTagIDs()
 {
-    // Looked up once and kept for the life of the process; a static's first use is guarded.
-    static const ShaderTagIDs ids = {GetShaderTagID("LIGHTMODE"),    GetShaderTagID("SHADOWCASTER"),
-                                     GetShaderTagID("SHADOWCOLLECTOR"), GetShaderTagID("VertexLMRGBM"),
-                                     GetShaderTagID("SHADOWSUPPORT"), GetShaderTagID("ForceNoShadowCasting"),
-                                     GetShaderTagID("true"),         GetShaderTagID("QUEUE")};
+    // Looked up on first use and again only after the registry was emptied (the shader
+    // language's shutdown); concurrent first uses wait for one another.
+    static std::mutex mutex;
+    static ShaderTagIDs ids;
+    static bool known = false;
+    static uint32_t generation = 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!known || generation != GetShaderTagGeneration())
+    {
+        ids = ShaderTagIDs{GetShaderTagID("LIGHTMODE"),      GetShaderTagID("SHADOWCASTER"),
+                           GetShaderTagID("SHADOWCOLLECTOR"), GetShaderTagID("VertexLMRGBM"),
+                           GetShaderTagID("SHADOWSUPPORT"),  GetShaderTagID("ForceNoShadowCasting"),
+                           GetShaderTagID("true"),           GetShaderTagID("QUEUE"),
+                           GetShaderTagID("REQUIREOPTIONS"), GetShaderTagID("IGNOREPROJECTOR")};
+        generation = GetShaderTagGeneration();
+        known = true;
+    }
     return ids;
 }
 

@@ -117,6 +117,8 @@ struct ShaderTagIDs
     ShaderTagID forceNoShadowCasting;
     ShaderTagID trueValue;
     ShaderTagID queue;
+    ShaderTagID requireOptions;
+    ShaderTagID ignoreProjector;
 };
 const ShaderTagIDs& GetShaderTagIDs();
 

@@ -224,7 +224,8 @@ TEST_F(QuadClears, APartialViewportIsClearedByTheQuadOfThePassForTheFlags)
         ASSERT_EQ(calls.Count("SetStencilState"), 1);
         EXPECT_EQ(calls.Calls("SetStencilState")[0].Int(1), 5) << "pass 5: colour and stencil";
         EXPECT_EQ(calls.NamesExcept({"GetViewport", "GetCurrentTargetWidth", "GetCurrentTargetHeight", "DisableFog",
-                                     "SetShadersThreadable", "SetFixedLighting", "SetColor", "CreateBlendState",
+                                     "IsShaderActive", "SetShadersThreadable", "SetFixedLighting", "SetColor",
+                                     "CreateBlendState",
                                      "SetBlendState", "CreateDepthState", "SetDepthState", "CreateStencilState",
                                      "SetStencilState", "CreateRasterState", "SetRasterState", "GetWorldMatrix",
                                      "GetViewMatrix", "GetProjectionMatrix", "GetDeviceProjectionMatrix"}),

@@ -44,14 +44,16 @@ TEST_F(PassStateTest, MaterialValuesAreTruncatedAndClampedIntoTheDescriptions)
         std::function<double(const ShaderState&, const PropertySheet*)> read;
         double expected;
     };
+    using Sheet = const PropertySheet*;
     auto blend = [](int32_t GfxBlendState::*member) {
-        return [member](const ShaderState& s, const PropertySheet* p) { return (double)(s.ResolveBlendState(p).*member); };
+        return [member](const ShaderState& s, Sheet p) { return (double)(s.ResolveBlendState(p).*member); };
     };
-    auto depthFunc = [](const ShaderState& s, const PropertySheet* p) { return (double)s.ResolveDepthState(p).depthFunc; };
-    auto raster = [](const ShaderState& s, const PropertySheet* p) { return s.ResolveRasterState(p); };
+    auto depthFunc = [](const ShaderState& s, Sheet p) { return (double)s.ResolveDepthState(p).depthFunc; };
+    auto raster = [](const ShaderState& s, Sheet p) { return s.ResolveRasterState(p); };
     const Case cases[] = {
         {"source factor SrcAlpha", &ShaderState::srcBlend, 5.0f, blend(&GfxBlendState::srcBlend), 5},
-        {"source factor clamps to OneMinusSrcAlpha", &ShaderState::srcBlend, 12.7f, blend(&GfxBlendState::srcBlend), 10},
+        {"source factor clamps to OneMinusSrcAlpha", &ShaderState::srcBlend, 12.7f, blend(&GfxBlendState::srcBlend),
+         10},
         {"source factor clamps to Zero", &ShaderState::srcBlend, -3.0f, blend(&GfxBlendState::srcBlend), 0},
         {"no number reads as the lowest", &ShaderState::dstBlend, NAN, blend(&GfxBlendState::dstBlend), 0},
         {"operation 20 at most", &ShaderState::blendOpAlpha, 20.5f, blend(&GfxBlendState::blendOpAlpha), 20},
@@ -62,10 +64,9 @@ TEST_F(PassStateTest, MaterialValuesAreTruncatedAndClampedIntoTheDescriptions)
         {"offset units truncate", &ShaderState::offsetUnits, -2.7f,
          [&](const ShaderState& s, const PropertySheet* p) { return (double)raster(s, p).depthBias; }, -2},
         {"offset factor stays", &ShaderState::offsetFactor, 1.5f,
-         [&](const ShaderState& s, const PropertySheet* p) { return (double)raster(s, p).slopeScaledDepthBias; }, 1.5},
+         [&](const ShaderState& s, Sheet p) { return (double)raster(s, p).slopeScaledDepthBias; }, 1.5},
         {"write mask 15 at most", &ShaderState::colorWriteMask, 16.0f,
-         [](const ShaderState& s, const PropertySheet* p) { return (double)s.ResolveBlendState(p).renderTargetWriteMask; },
-         15},
+         [](const ShaderState& s, Sheet p) { return (double)s.ResolveBlendState(p).renderTargetWriteMask; }, 15},
         {"alpha to coverage: non-zero is on", &ShaderState::alphaToMask, 0.25f,
          [](const ShaderState& s, const PropertySheet* p) { return (double)s.ResolveBlendState(p).alphaToMask; }, 1},
         {"depth write: non-zero is on", &ShaderState::depthWrite, -1.0f,
