@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Shaders/GrabTextures.h"
 
 namespace
 {
@@ -58,6 +59,8 @@ void Camera::Render(CullResults& results, int renderFlags)
         if ((renderFlags & kRenderFlagStandalone) != 0 || GetEnabled())
             if (RenderManager* manager = GetRenderManagerPtr())
                 manager->InvokeOnRenderObjectCallbacks();
+        // The screen copies of this camera's grab passes go back to the pool.
+        Glintmark::ReleaseGrabTextures();
     }
     // The camera's own renderers without a component were for this render.
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)

@@ -7,10 +7,12 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture/RenderTextureScreen.h"
+#include "Runtime/Shaders/PassCameraServices.h"
 
 namespace
 {
@@ -255,6 +257,25 @@ bool CurrentCameraRect(RectInt& rect)
     rect = RoundRectToInt(camera->GetRenderRectangle(true));
     return true;
 }
+
+// What applying a pass asks of the cameras and the scene (PassCameraServices.h).
+bool CurrentPassCamera(Glintmark::PassCamera& passCamera)
+{
+    Camera* camera = s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    passCamera.renderRect = camera->GetRenderRectangle(true);
+    passCamera.viewportPixels = RoundRectToInt(camera->GetRenderRectangle(false));
+    passCamera.projection = camera->GetProjectionMatrix();
+    passCamera.hdr = camera->GetHDR();
+    return true;
+}
+
+FogMode SceneFogMode()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? (FogMode)settings->GetFogMode() : kFogDisabled;
+}
 } // namespace
 
 void InitializeRenderManager()
@@ -266,12 +287,17 @@ void InitializeRenderManager()
     screen.getBackBufferViewport = BackBufferViewport;
     screen.getCurrentCameraRect = CurrentCameraRect;
     SetRenderTextureScreen(&screen);
+    Glintmark::PassCameraServices passServices;
+    passServices.getCurrentCamera = CurrentPassCamera;
+    passServices.getSceneFogMode = SceneFogMode;
+    Glintmark::SetPassCameraServices(&passServices);
 }
 
 void CleanupRenderManager()
 {
     SetWindowRectSetter(nullptr);
     SetRenderTextureScreen(nullptr);
+    Glintmark::SetPassCameraServices(nullptr);
     delete s_RenderManager;
     s_RenderManager = nullptr;
 }

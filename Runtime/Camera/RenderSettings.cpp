@@ -19,4 +19,9 @@ void CleanupRenderSettingsClass()
 }
 } // namespace
 
+RenderSettings* GetRenderSettingsPtr()
+{
+    return dynamic_pptr_cast<RenderSettings>(GetManagerFromContext(kRenderSettingsSlot));
+}
+
 ORMEL_IMPLEMENT_CLASS(RenderSettings, nullptr, InitializeRenderSettingsGraphics, CleanupRenderSettingsClass);

@@ -358,9 +358,14 @@ public:
     GfxRendererKind GetRenderer() const { return m_Renderer; }
     bool GetInvertProjection() const { return m_InvertProjectionMatrix; }
     bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
+    // A texture's first row is the bottom of its image (the OpenGL ES devices): a copy of
+    // the screen is sampled through a projection with y scaled by +0.5, else by -0.5.
+    bool TexturesStartAtBottom() const { return m_TexturesStartAtBottom; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     // True while a recording device records a display list.
     bool IsRecording() const { return m_IsRecording; }
+    // A GfxThreadableDevice: shaders are bound through SetShadersThreadable.
+    bool IsThreadable() const { return m_Threadable; }
     int GetStoredOption() const { return m_StoredOption; }
     BuiltinParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
     const BuiltinParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
@@ -392,6 +397,7 @@ protected:
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
+    bool m_Threadable = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
     BuiltinParamBindings m_BuiltinParamBindings;
     const BuiltinParamBindings* m_StageBindings[kShaderTypeCount];
@@ -402,6 +408,7 @@ protected:
     GfxRendererKind m_Renderer = (GfxRendererKind)0;
     // Clip-space depth from -1 to 1 (the OpenGL ES devices).
     bool m_UsesOpenGLDepthRange = false;
+    bool m_TexturesStartAtBottom = false;
     int m_StoredOption = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;

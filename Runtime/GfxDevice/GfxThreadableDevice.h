@@ -8,6 +8,8 @@
 class GfxThreadableDevice : public GfxDevice
 {
 public:
+    GfxThreadableDevice() { m_Threadable = true; }
+
     // 53: a threadable device binds shaders only through SetShadersThreadable.
     void SetShadersMainThread(Glintmark::SubProgram* const stageTables[kShaderTypeCount],
                               const Glintmark::PropertySheet* properties) override;

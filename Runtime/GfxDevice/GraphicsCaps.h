@@ -83,6 +83,8 @@ struct GraphicsCaps
     bool hasSeparateAlphaBlend = false;
     bool hasBlendSub = false;
     bool hasBlendMinMax = false;
+    // Blend operations 5 to 20, the logical ones: no OpenGL ES or Metal device has them.
+    bool hasBlendLogicOps = false;
     bool hasDXTCompressionOnLoad = false;
     bool hasMipMappedRenderTextures = false;
     // By texture format: 0 to 14 start supported.

@@ -77,6 +77,7 @@ RecordingGfxDevice::RecordingGfxDevice(GfxRendererKind kind)
     m_Renderer = kind;
     // The OpenGL ES kinds keep clip-space depth from -1 to 1; Metal maps it to 0 to 1.
     m_UsesOpenGLDepthRange = kind != kGfxRendererMetal;
+    m_TexturesStartAtBottom = kind != kGfxRendererMetal;
     Matrix4x4SetIdentity(m_WorldMatrix);
     Matrix4x4SetIdentity(m_ViewMatrix);
     Matrix4x4SetIdentity(m_ProjectionMatrix);

@@ -5,7 +5,6 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Texture/Texture.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IMaterialQueries.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -31,19 +30,7 @@ public:
 
 const MaterialQueries s_MaterialQueries;
 const bool s_MaterialQueriesRegistered = (SetMaterialQueries(&s_MaterialQueries), true);
-
-// The shaders by name are those loaded; the script mapper's own table comes with the
-// shader system.
-Object* FindShader(const char* name)
-{
-    dynamic_array<Object*> shaders(kMemTempAlloc);
-    FindObjectsOfClass(kClassShader, &shaders, true);
-    for (Object* shader : shaders)
-        if (strcmp(shader->GetName(), name) == 0)
-            return shader;
-    return nullptr;
-}
-}
+} // namespace
 
 namespace
 {
@@ -238,9 +225,9 @@ Material* GetDefaultMaterial()
     if (existing != nullptr && existing->GetClassID() == kClassMaterial)
         return static_cast<Material*>(existing);
 
-    Object* shader = FindShader("Diffuse");
+    Object* shader = FindDependencyShader("Diffuse");
     if (shader == nullptr)
-        shader = GetBuiltinResource(kClassShader, "Internal-ErrorShader.shader");
+        shader = Shader::GetErrorShader();
     Material* material =
         static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
     if (material == nullptr)

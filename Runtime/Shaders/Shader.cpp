@@ -1,76 +1,114 @@
 #include "Runtime/Shaders/Shader.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/GfxDevice/DevicePropertySetters.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/GlintmarkStartup.h"
+#include "Runtime/Shaders/GrabTextures.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 
-namespace Glintmark
+namespace
 {
-const VertexChannelMap& Pass::Apply(GfxDevice& device, const PropertySheet* properties) const
+InstanceID s_ErrorShader = 0;
+InstanceID s_ClearShader = 0;
+// Made on first use, freed with the class.
+dynamic_array<InstanceID>* s_PendingUnloads = nullptr;
+
+// Engine objects made for the engine's own use carry these hide flags.
+const int kInternalObjectHideFlags = 13;
+
+Shader* FindCachedOrBuiltin(InstanceID& cache, const char* name)
 {
-    SetBlendStateWithProps(device, device.CreateBlendState(blend), alphaReference, properties);
-    device.SetDepthState(device.CreateDepthState(depth));
-    device.SetStencilState(device.CreateStencilState(stencil), stencilReference);
-    device.SetRasterState(device.CreateRasterState(raster));
-    return channels;
+    Object* cached = FindObjectByInstanceID(cache);
+    if (cached != nullptr && cached->GetClassID() == kClassShader)
+        return static_cast<Shader*>(cached);
+    Shader* shader = GetBuiltinResource<Shader>(name);
+    cache = shader != nullptr ? shader->GetInstanceID() : 0;
+    return shader;
 }
 
-Pass& SubShader::AddPass()
+dynamic_array<InstanceID>& PendingUnloads()
 {
-    m_Passes.emplace_back();
-    return m_Passes.back();
+    if (s_PendingUnloads == nullptr)
+        s_PendingUnloads = new dynamic_array<InstanceID>(kMemShader);
+    return *s_PendingUnloads;
 }
 
-bool SubShader::UsesProperty(int32_t name) const
+void CleanupShaderClass()
 {
-    return std::find(m_UsedProperties.begin(), m_UsedProperties.end(), name) != m_UsedProperties.end();
+    delete s_PendingUnloads;
+    s_PendingUnloads = nullptr;
+    s_ErrorShader = 0;
+    s_ClearShader = 0;
+    // The pool is gone by now: the grab textures are forgotten, not given back.
+    Glintmark::ResetGrabTextures();
 }
-
-void SubShader::AddUsedProperty(int32_t name)
-{
-    if (!UsesProperty(name))
-        m_UsedProperties.push_back(name);
-}
-} // namespace Glintmark
+} // namespace
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
     InitializeGlintmark();
 }
 
-Glintmark::SubShader& Shader::AddSubShader()
+Shader::~Shader()
 {
-    m_SubShaders.emplace_back();
-    return m_SubShaders.back();
+    delete m_RuntimeShader;
+    if (GetInstanceID() == s_ErrorShader)
+        s_ErrorShader = 0;
 }
 
-Glintmark::SubShader* Shader::GetActiveSubShader()
+void Shader::SetRuntimeShader(Glintmark::RuntimeShader* runtimeShader)
 {
-    return m_ActiveSubShader < (int)m_SubShaders.size() ? &m_SubShaders[(size_t)m_ActiveSubShader] : nullptr;
+    if (runtimeShader == m_RuntimeShader)
+        return;
+    delete m_RuntimeShader;
+    m_RuntimeShader = runtimeShader;
 }
 
-void Shader::SetActiveSubShaderIndex(int index)
+Glintmark::SubShader* Shader::GetActiveSubShader() const
 {
-    if (index >= 0 && index < (int)m_SubShaders.size())
-        m_ActiveSubShader = index;
+    return m_RuntimeShader != nullptr ? m_RuntimeShader->GetActiveSubShader() : nullptr;
 }
 
-namespace
+int Shader::GetDefaultPrePassSubShaderIndex() const
 {
-InstanceID s_ClearShader = 0;
+    return m_RuntimeShader != nullptr ? m_RuntimeShader->GetPathSubShaderIndex(Glintmark::kPathPrePass) : -1;
 }
 
-Shader* GetClearShader()
+Shader* Shader::GetErrorShader()
 {
-    Object* cached = FindObjectByInstanceID(s_ClearShader);
-    if (cached != nullptr && cached->GetClassID() == kClassShader)
-        return static_cast<Shader*>(cached);
-    Shader* shader = GetBuiltinResource<Shader>("Internal-Clear.shader");
-    s_ClearShader = shader != nullptr ? shader->GetInstanceID() : 0;
-    return shader;
+    return FindCachedOrBuiltin(s_ErrorShader, "Internal-ErrorShader.shader");
 }
 
-ORMEL_IMPLEMENT_CLASS(Shader, nullptr, nullptr, nullptr);
+Shader* Shader::GetClearShader()
+{
+    return FindCachedOrBuiltin(s_ClearShader, "Internal-Clear.shader");
+}
+
+void Shader::QueueForUnload(Shader* shader)
+{
+    PendingUnloads().push_back(shader != nullptr ? shader->GetInstanceID() : 0);
+}
+
+const dynamic_array<InstanceID>& Shader::GetPendingUnloads()
+{
+    return PendingUnloads();
+}
+
+Shader* FindDependencyShader(const std::string& name)
+{
+    dynamic_array<Object*> shaders(kMemTempAlloc);
+    FindObjectsOfClass(kClassShader, &shaders, true);
+    Shader* found = nullptr;
+    for (Object* object : shaders)
+    {
+        if (name != object->GetName())
+            continue;
+        if (found == nullptr || (object->GetHideFlags() & kInternalObjectHideFlags) != kInternalObjectHideFlags)
+            found = static_cast<Shader*>(object);
+    }
+    return found;
+}
+
+ORMEL_IMPLEMENT_CLASS(Shader, nullptr, nullptr, CleanupShaderClass);

@@ -113,7 +113,7 @@ inline int GetShaderKeywordIndex(std::string_view name)
     using namespace ShaderKeywordsDetail;
     bool warn = false;
     {
-        std::lock_guard<std::mutex> lock(Mutex());
+        std::lock_guard<std::mutex> lock(ShaderKeywordsDetail::Mutex());
         KeywordTable& table = GetTable();
         auto found = table.indices.find(name);
         if (found != table.indices.end())
@@ -140,7 +140,7 @@ inline int GetShaderKeywordIndex(const char* name)
 inline const char* GetShaderKeywordName(int index)
 {
     using namespace ShaderKeywordsDetail;
-    std::lock_guard<std::mutex> lock(Mutex());
+    std::lock_guard<std::mutex> lock(ShaderKeywordsDetail::Mutex());
     KeywordTable& table = GetTable();
     return index >= 0 && index < (int)table.names.size() ? table.names[(size_t)index].c_str() : nullptr;
 }
@@ -149,7 +149,7 @@ inline const char* GetShaderKeywordName(int index)
 inline int GetShaderKeywordCount()
 {
     using namespace ShaderKeywordsDetail;
-    std::lock_guard<std::mutex> lock(Mutex());
+    std::lock_guard<std::mutex> lock(ShaderKeywordsDetail::Mutex());
     return (int)GetTable().names.size();
 }
 
@@ -158,7 +158,7 @@ inline int GetShaderKeywordCount()
 inline void CleanupKeywordTable()
 {
     using namespace ShaderKeywordsDetail;
-    std::lock_guard<std::mutex> lock(Mutex());
+    std::lock_guard<std::mutex> lock(ShaderKeywordsDetail::Mutex());
     delete Table();
     Table() = nullptr;
 }

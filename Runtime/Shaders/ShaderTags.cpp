@@ -13,6 +13,7 @@ typedef std::map<std::string, ShaderTagID, CaseInsensitiveLess> TagRegistry;
 
 // Null until the first registration, and again after the clean-up.
 TagRegistry* s_Registry = nullptr;
+uint32_t s_Generation = 0;
 
 TagRegistry& GetRegistry()
 {
@@ -51,4 +52,10 @@ void ClearShaderTags()
 {
     delete s_Registry;
     s_Registry = nullptr;
+    ++s_Generation;
+}
+
+uint32_t GetShaderTagGeneration()
+{
+    return s_Generation;
 }

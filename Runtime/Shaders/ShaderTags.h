@@ -22,3 +22,5 @@ std::string GetShaderTagName(ShaderTagID id);
 int GetShaderTagCount();
 // Empties the registry: the next name registered gets 0.
 void ClearShaderTags();
+// Counts the times the registry was emptied: ids kept from another generation name nothing.
+uint32_t GetShaderTagGeneration();

@@ -6,7 +6,9 @@
 
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/SubShader.h"
 
 namespace
 {
@@ -151,10 +153,11 @@ void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, con
     const PropertyBlock* properties = renderer.GetCustomProperties();
     if (properties == nullptr || properties->IsEmpty())
         return;
-    if (subShaderIndex < 0 || subShaderIndex >= shader.GetSubShaderCount())
+    const Glintmark::RuntimeShader* runtime = shader.GetRuntimeShader();
+    if (runtime == nullptr || subShaderIndex < 0 || subShaderIndex >= runtime->GetSubShaderCount())
         return;
-    const Glintmark::SubShader& subShader = shader.GetSubShader(subShaderIndex);
-    if (subShader.GetUsedProperties().empty())
+    const Glintmark::SubShader& subShader = *runtime->GetSubShader(subShaderIndex);
+    if (subShader.GetReferencedProperties().empty())
         return;
 
     const float* values = properties->GetValues().data();
@@ -162,7 +165,9 @@ void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, con
     for (const PropertyBlockRecord& record : properties->GetRecords())
     {
         ValueKind kind;
-        if (!KindOfShape(record, kind) || !subShader.UsesProperty(record.name))
+        FastPropertyName name;
+        name.index = record.name;
+        if (!KindOfShape(record, kind) || !subShader.ReferencesProperty(name))
             continue;
         ReplacedValue value = {};
         value.name = record.name;

@@ -4,7 +4,7 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
-#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Pass.h"
 
 namespace
 {
@@ -45,11 +45,11 @@ void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark:
     }
     GfxDevice& device = GetGfxDevice();
     bool batchable =
-        pass->canBatch && !device.AnyTexGenNeedsPosition() && !device.AnyTexGenNeedsNormal() && KindCanBatch(*renderer);
+        pass->GetCanBatch() && !device.AnyTexGenNeedsPosition() && !device.AnyTexGenNeedsNormal() && KindCanBatch(*renderer);
     if (!batchable)
     {
         DeviceSetWorldMatrixAndScaleMode(matrix, type);
-        renderer->Render(subMeshIndex, pass->channels);
+        renderer->Render(subMeshIndex, pass->GetChannelMap());
         return;
     }
     m_Entries.push_back({matrix, renderer, subMeshIndex, type});
@@ -61,20 +61,20 @@ void DrawCallBatcher::Flush()
     {
         const BatchInstanceData& entry = m_Entries[0];
         DeviceSetWorldMatrixAndScaleMode(entry.matrix, entry.transformType);
-        entry.renderer->Render(entry.subMeshIndex, m_Pass->channels);
+        entry.renderer->Render(entry.subMeshIndex, m_Pass->GetChannelMap());
     }
     else if (m_Entries.size() > 1)
     {
         switch (m_Kind)
         {
         case kRendererMesh:
-            MeshRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->channels);
+            MeshRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->GetChannelMap());
             break;
         case kRendererSprite:
-            SpriteRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->channels);
+            SpriteRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->GetChannelMap());
             break;
         case kRendererParticleSystem:
-            ParticleSystemRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->channels);
+            ParticleSystemRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->GetChannelMap());
             break;
         default:
             break;

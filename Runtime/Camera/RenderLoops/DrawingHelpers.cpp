@@ -8,7 +8,9 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshDrawing.h"
+#include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/SubShader.h"
 
 namespace
 {
@@ -65,14 +67,12 @@ void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, float depth
 
 void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color)
 {
-    Shader* shader = GetClearShader();
-    if (shader == nullptr)
-        return;
-    Glintmark::SubShader* subShader = shader->GetActiveSubShader();
+    Shader* shader = Shader::GetClearShader();
+    Glintmark::SubShader* subShader = shader != nullptr ? shader->GetActiveSubShader() : nullptr;
     if (subShader == nullptr || subShader->GetPassCount() != kClearShaderPassCount)
         return;
     GfxDevice& device = GetGfxDevice();
-    subShader->GetPass((int)(clearFlags & kGfxClearAll)).Apply(device, nullptr);
+    subShader->GetPass((int)(clearFlags & kGfxClearAll))->Apply(0, nullptr, shader);
 
     bool wireframe = device.GetWireframe();
     device.SetWireframe(false);

@@ -8,7 +8,10 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Pass.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/SubShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
@@ -44,21 +47,23 @@ void WarmupAllShaders()
         for (Object* object : shaders)
         {
             Shader& shader = *static_cast<Shader*>(object);
+            const Glintmark::RuntimeShader* runtime = shader.GetRuntimeShader();
             // A shader without sub-shaders has no parsed form to warm.
-            if (shader.GetSubShaderCount() == 0)
+            if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
                 continue;
             const uint64_t savedKeywords = keywords.GetMask();
-            for (int subShader = 0; subShader < shader.GetSubShaderCount(); ++subShader)
+            for (int subShader = 0; subShader < runtime->GetSubShaderCount(); ++subShader)
             {
-                const Glintmark::SubShader& passes = shader.GetSubShader(subShader);
+                const Glintmark::SubShader& passes = *runtime->GetSubShader(subShader);
                 for (int passIndex = 0; passIndex < passes.GetPassCount(); ++passIndex)
                 {
-                    const Glintmark::Pass& pass = passes.GetPass(passIndex);
-                    if (!warmedPasses.insert(&pass).second)
+                    Glintmark::Pass* pass = passes.GetPass(passIndex);
+                    if (!warmedPasses.insert(pass).second)
                         continue;
                     // Passes hold no programs with keyword variants yet: each is applied and
-                    // draws once.
-                    vbo.DrawChunk(pass.Apply(device, nullptr));
+                    // draws once; a grab pass draws nothing.
+                    if (const VertexChannelMap* channels = pass->Apply(0, nullptr, &shader))
+                        vbo.DrawChunk(*channels);
                     ++combinationCount;
                 }
             }

@@ -88,6 +88,15 @@ std::string ToLowerAscii(const std::string& text)
     return lowered;
 }
 
+std::string ToUpperAscii(const std::string& text)
+{
+    std::string raised(text);
+    for (char& c : raised)
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+    return raised;
+}
+
 int StringToInt(const char* text)
 {
     return (int)strtol(text, nullptr, 10);

@@ -24,6 +24,8 @@ int StrICmp(const char* a, const char* b);
 int StrCmp(const char* a, const char* b);
 // The text with A to Z lowered, other bytes unchanged: the key of case-blind path tables.
 std::string ToLowerAscii(const std::string& text);
+// The text with a to z raised, other bytes unchanged.
+std::string ToUpperAscii(const std::string& text);
 
 // The decimal integer at the start of the text, as the standard long conversion reads it.
 int StringToInt(const char* text);

@@ -46,6 +46,7 @@ GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind)
     m_Renderer = kind;
     // Clip-space depth runs from -1 to 1 on OpenGL ES: the projection goes to GL as it is.
     m_UsesOpenGLDepthRange = true;
+    m_TexturesStartAtBottom = true;
     Matrix4x4SetIdentity(m_State.worldMatrix);
     Matrix4x4SetIdentity(m_State.viewMatrix);
     Matrix4x4SetIdentity(m_State.projectionMatrix);

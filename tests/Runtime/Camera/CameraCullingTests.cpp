@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Camera/CullingTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 
 namespace
 {
@@ -135,7 +136,11 @@ TEST_F(CullingScene, RemovedDuringOnWillRenderObjectARendererLeavesTheVisibleNod
 Shader* MakeShader(bool prePass)
 {
     Shader* shader = static_cast<Shader*>(CreateObjectOfClass(kClassShader, 0, kMemBaseObject, kCreateObjectDefault));
-    shader->AddSubShader().AddPass().lightMode = prePass ? kLightModePrePassBase : kLightModeForwardBase;
+    Glintmark::RuntimeShader* runtime = new Glintmark::RuntimeShader();
+    AddPass(AddSubShader(*runtime)).GetTags()[GetShaderTagID("LightMode")] =
+        GetShaderTagID(prePass ? "PrePassBase" : "ForwardBase");
+    runtime->PostLoad();
+    shader->SetRuntimeShader(runtime);
     return shader;
 }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
+#include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 
 namespace
 {
@@ -92,10 +93,12 @@ protected:
     {
         shader = MakeObject<Shader>();
         // Sub-shader 0 uses nothing; sub-shader 1 uses these.
-        shader->AddSubShader();
-        Glintmark::SubShader& used = shader->AddSubShader();
+        Glintmark::RuntimeShader* runtime = new Glintmark::RuntimeShader();
+        AddSubShader(*runtime);
+        Glintmark::SubShader& used = AddSubShader(*runtime);
         for (const char* name : {"_Color", "_Cutoff", "_Warp", "_MainTex", "_Offset"})
-            used.AddUsedProperty(Name(name));
+            used.AddReferencedProperty(FastPropertyName(name));
+        shader->SetRuntimeShader(runtime);
         material = MakeObject<Material>();
         material->SetShader(shader->GetInstanceID());
         material->SetColor(Name("_Color"), ColorRGBAf(1, 1, 1, 1));

@@ -14,9 +14,9 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Shaders/Shader.h"
 #include "support/CurrentRecordingDevice.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
+#include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 
 namespace
 {
@@ -32,8 +32,8 @@ class DrawCalls : public ::testing::Test
 protected:
     DrawCalls()
     {
-        first.channels = PositionsOnly();
-        second.channels = PositionsOnly();
+        first->GetChannelMap() = PositionsOnly();
+        second->GetChannelMap() = PositionsOnly();
         mesh = MakeMesh(ThreeTriangles());
         sprite = MakeObject<Sprite>();
         sprite->Initialize(Rectf(0, 0, 64, 32), Vector2f(0.5f, 0.5f), 32);
@@ -71,8 +71,8 @@ protected:
     }
 
     CurrentRecordingDevice device;
-    Glintmark::Pass first;
-    Glintmark::Pass second;
+    PassPtr first = MakePass();
+    PassPtr second = MakePass();
     Mesh* mesh;
     Sprite* sprite;
     std::vector<Ormel::GameObject*> gameObjects;
@@ -89,7 +89,7 @@ TEST_F(DrawCalls, OneEntryDrawsThroughItsRendererAndMoreThroughTheirBatch)
 {
     MeshRenderer* a = MeshDrawer();
     MeshRenderer* b = MeshDrawer();
-    batcher.Add(a, 1, &first, Translation(3), 4);
+    batcher.Add(a, 1, first.get(), Translation(3), 4);
     EXPECT_EQ(batcher.GetEntryCount(), 1u);
     device.Calls().Clear();
     batcher.Flush();
@@ -100,8 +100,8 @@ TEST_F(DrawCalls, OneEntryDrawsThroughItsRendererAndMoreThroughTheirBatch)
     EXPECT_EQ(batcher.GetEntryCount(), 0u);
     EXPECT_EQ(batcher.GetPass(), nullptr);
 
-    batcher.Add(a, 0, &first, Translation(1), 0);
-    batcher.Add(b, 0, &first, Translation(2), 0);
+    batcher.Add(a, 0, first.get(), Translation(1), 0);
+    batcher.Add(b, 0, first.get(), Translation(2), 0);
     device.Calls().Clear();
     batcher.Flush();
     EXPECT_EQ(device.Calls().NamesExcept(kQuiet),
@@ -112,8 +112,8 @@ TEST_F(DrawCalls, OneEntryDrawsThroughItsRendererAndMoreThroughTheirBatch)
     EXPECT_EQ(release.Int(0), 6) << "both sub-meshes' vertices";
 
     // Sprites too, each placed by its own matrix.
-    batcher.Add(SpriteDrawer(), 0, &first, Translation(10), 0);
-    batcher.Add(SpriteDrawer(), 0, &first, Translation(20), 0);
+    batcher.Add(SpriteDrawer(), 0, first.get(), Translation(10), 0);
+    batcher.Add(SpriteDrawer(), 0, first.get(), Translation(20), 0);
     device.Calls().Clear();
     batcher.Flush();
     EXPECT_EQ(device.Calls().Count("DynamicBatchSprite"), 2);
@@ -127,17 +127,17 @@ TEST_F(DrawCalls, AChangeOfPassOrKindFlushesTheGatheredDrawsFirst)
 {
     MeshRenderer* a = MeshDrawer();
     MeshRenderer* b = MeshDrawer();
-    batcher.Add(a, 0, &first, Translation(1), 0);
+    batcher.Add(a, 0, first.get(), Translation(1), 0);
     device.Calls().Clear();
-    batcher.Add(b, 0, &second, Translation(2), 0);
+    batcher.Add(b, 0, second.get(), Translation(2), 0);
     EXPECT_EQ(device.Calls().NamesExcept(kQuiet), (std::vector<std::string>{"SetWorldMatrixWithKind", "VBO::DrawVBO"}))
         << "the first pass's draw went out alone";
     EXPECT_EQ(device.Calls().Calls("SetWorldMatrixWithKind")[0].Matrix(0).m_Data[12], 1.0f);
     EXPECT_EQ(batcher.GetEntryCount(), 1u);
-    EXPECT_EQ(batcher.GetPass(), &second);
+    EXPECT_EQ(batcher.GetPass(), second.get());
 
     device.Calls().Clear();
-    batcher.Add(SpriteDrawer(), 0, &second, Translation(3), 0);
+    batcher.Add(SpriteDrawer(), 0, second.get(), Translation(3), 0);
     EXPECT_EQ(device.Calls().Count("VBO::DrawVBO"), 1) << "a sprite after a mesh flushes the mesh";
     EXPECT_EQ(batcher.GetEntryCount(), 1u);
     batcher.Flush();
@@ -145,21 +145,21 @@ TEST_F(DrawCalls, AChangeOfPassOrKindFlushesTheGatheredDrawsFirst)
 
 TEST_F(DrawCalls, MeshParticlesUnbatchablePassesAndGeneratedCoordinatesDrawAtOnce)
 {
-    batcher.Add(ParticleDrawer(ParticleSystemRenderer::kRenderMesh), 0, &first, Translation(1), 0);
+    batcher.Add(ParticleDrawer(ParticleSystemRenderer::kRenderMesh), 0, first.get(), Translation(1), 0);
     EXPECT_EQ(batcher.GetEntryCount(), 0u);
     EXPECT_EQ(device.Calls().Count("SetWorldMatrixWithKind"), 1) << "placed and drawn at once";
-    batcher.Add(ParticleDrawer(ParticleSystemRenderer::kRenderBillboard), 0, &first, Translation(2), 0);
-    batcher.Add(ParticleDrawer(ParticleSystemRenderer::kRenderStretch), 0, &first, Translation(3), 0);
+    batcher.Add(ParticleDrawer(ParticleSystemRenderer::kRenderBillboard), 0, first.get(), Translation(2), 0);
+    batcher.Add(ParticleDrawer(ParticleSystemRenderer::kRenderStretch), 0, first.get(), Translation(3), 0);
     EXPECT_EQ(batcher.GetEntryCount(), 2u) << "billboards are batched";
     batcher.Flush();
 
     MeshRenderer* mesh = MeshDrawer();
-    first.canBatch = false;
+    first->SetCanBatch(false);
     device.Calls().Clear();
-    batcher.Add(mesh, 0, &first, Translation(4), 0);
+    batcher.Add(mesh, 0, first.get(), Translation(4), 0);
     EXPECT_EQ(batcher.GetEntryCount(), 0u);
     EXPECT_EQ(device.Calls().Count("VBO::DrawVBO"), 1);
-    first.canBatch = true;
+    first->SetCanBatch(true);
 
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
@@ -172,7 +172,7 @@ TEST_F(DrawCalls, MeshParticlesUnbatchablePassesAndGeneratedCoordinatesDrawAtOnc
     {
         device->SetTextureTransform(1, kTexDim2D, c.mode, true, identity.m_Data);
         device.Calls().Clear();
-        batcher.Add(mesh, 0, &first, Translation(5), 0);
+        batcher.Add(mesh, 0, first.get(), Translation(5), 0);
         EXPECT_EQ(device.Calls().Count("VBO::DrawVBO"), c.atOnce ? 1 : 0) << "texture generation " << c.mode;
         EXPECT_EQ(batcher.GetEntryCount(), c.atOnce ? 0u : 1u);
         batcher.Flush();

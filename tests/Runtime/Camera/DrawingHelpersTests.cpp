@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "support/CurrentRecordingDevice.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
+#include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 
 namespace
 {
@@ -190,9 +191,11 @@ protected:
         ASSERT_NE(id, 0);
         shader = static_cast<Shader*>(CreateObjectOfClass(kClassShader, id, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(shader, nullptr);
-        Glintmark::SubShader& subShader = shader->AddSubShader();
+        Glintmark::RuntimeShader* runtime = new Glintmark::RuntimeShader();
+        Glintmark::SubShader& subShader = AddSubShader(*runtime);
         for (int k = 0; k < passes; ++k)
-            subShader.AddPass().stencilReference = k;
+            AddPass(subShader).GetState().stencilReference = Glintmark::MakePropValue((float)k);
+        shader->SetRuntimeShader(runtime);
     }
     Shader* shader = nullptr;
 };
@@ -201,7 +204,7 @@ protected:
 TEST_F(QuadClears, APartialViewportIsClearedByTheQuadOfThePassForTheFlags)
 {
     MakeClearShader(8);
-    ASSERT_EQ(GetClearShader(), shader);
+    ASSERT_EQ(Shader::GetClearShader(), shader);
     Matrix4x4f projection;
     Matrix4x4SetPerspective(projection, 60, 1.5f, 0.3f, 1000);
     Matrix4x4f view = Translation(0, 0, -10);
@@ -220,7 +223,9 @@ TEST_F(QuadClears, APartialViewportIsClearedByTheQuadOfThePassForTheFlags)
         EXPECT_EQ(calls.Count("Clear"), 0);
         ASSERT_EQ(calls.Count("SetStencilState"), 1);
         EXPECT_EQ(calls.Calls("SetStencilState")[0].Int(1), 5) << "pass 5: colour and stencil";
-        EXPECT_EQ(calls.NamesExcept({"GetViewport", "GetCurrentTargetWidth", "GetCurrentTargetHeight", "CreateBlendState",
+        EXPECT_EQ(calls.NamesExcept({"GetViewport", "GetCurrentTargetWidth", "GetCurrentTargetHeight", "DisableFog",
+                                     "IsShaderActive", "SetShadersThreadable", "SetFixedLighting", "SetColor",
+                                     "CreateBlendState",
                                      "SetBlendState", "CreateDepthState", "SetDepthState", "CreateStencilState",
                                      "SetStencilState", "CreateRasterState", "SetRasterState", "GetWorldMatrix",
                                      "GetViewMatrix", "GetProjectionMatrix", "GetDeviceProjectionMatrix"}),

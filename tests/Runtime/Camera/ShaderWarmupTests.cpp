@@ -12,27 +12,30 @@
 #include "Runtime/Camera/RenderLoops/ShaderWarmup.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 #include "support/CurrentRecordingDevice.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 
 namespace
 {
-// Each pass told apart by the cull mode it sets: sub-shader s, pass p culls 10s + p.
+// Each pass told apart by the depth offset it sets: sub-shader s, pass p offsets by 10s + p.
 Shader* MakeShader(const std::vector<int>& passesPerSubShader)
 {
     Shader* shader = MakeObject<Shader>();
+    Glintmark::RuntimeShader* runtime = new Glintmark::RuntimeShader();
     for (size_t s = 0; s < passesPerSubShader.size(); ++s)
     {
-        Glintmark::SubShader& subShader = shader->AddSubShader();
+        Glintmark::SubShader& subShader = AddSubShader(*runtime);
         for (int p = 0; p < passesPerSubShader[s]; ++p)
-            subShader.AddPass().raster.cullMode = (int32_t)(10 * s + p);
+            AddPass(subShader).GetState().offsetUnits = Glintmark::MakePropValue((float)(10 * s + p));
     }
+    shader->SetRuntimeShader(runtime);
     return shader;
 }
 
-// The cull mode of each pass applied before a draw of the warm-up triangle, in order.
-std::vector<int> CullModesDrawn(const GfxCallLog& calls)
+// The depth offset of each pass applied before a draw of the warm-up triangle, in order.
+std::vector<int> OffsetsDrawn(const GfxCallLog& calls)
 {
     std::vector<int> drawn;
     int current = -1;
@@ -44,7 +47,7 @@ std::vector<int> CullModesDrawn(const GfxCallLog& calls)
         {
             GfxRasterState state;
             std::memcpy(&state, call.Bytes(0), sizeof(state));
-            current = state.cullMode;
+            current = (int)state.depthBias;
         }
         else if (name == "DynamicVBO::DrawChunk")
             drawn.push_back(current);
@@ -78,7 +81,7 @@ TEST(ShaderWarmup, EveryPassOfEveryLoadedShaderDrawsOnceOverAZeroedTriangle)
     std::vector<int> expected = twoSubShaders->GetInstanceID() < onePass->GetInstanceID() ? firstPasses : secondPasses;
     const std::vector<int>& after = twoSubShaders->GetInstanceID() < onePass->GetInstanceID() ? secondPasses : firstPasses;
     expected.insert(expected.end(), after.begin(), after.end());
-    EXPECT_EQ(CullModesDrawn(device.Calls()), expected);
+    EXPECT_EQ(OffsetsDrawn(device.Calls()), expected);
 
     // One triangle of every channel, all zeros, released before the first draw.
     std::vector<GfxCall> chunks = device.Calls().Calls("DynamicVBO::GetChunk");
