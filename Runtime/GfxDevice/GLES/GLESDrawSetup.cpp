@@ -402,36 +402,26 @@ void GfxDeviceGLES::SetBuiltinMatrices(const GpuProgramParamList& params, Unifor
 
 void GfxDeviceGLES::ApplyRendererProperties(const GpuProgramParamList& params, UniformValueCache& cache)
 {
-    const size_t valueCount = m_PendingValues.size();
-    for (const RendererPropertyEntry& entry : m_PendingProperties)
-    {
-        const int32_t property = entry.words[0];
-        const int32_t kind = entry.words[1];
-        const int32_t first = entry.words[3];
-        if (first < 0 || (size_t)first >= valueCount)
-            continue;
-        const float* value = m_PendingValues.data() + first;
-        const size_t available = valueCount - (size_t)first;
-        if (kind == kRendererPropertyTexture)
+    ForEachPendingRendererProperty([&](const PendingRendererProperty& pending) {
+        if (pending.kind == kRendererPropertyTexture)
         {
-            const TextureParameter* texture = params.FindTextureParam(property, (TextureDimension)entry.words[2]);
-            if (texture == nullptr)
-                continue;
-            TextureID id = 0;
-            std::memcpy(&id, value, sizeof(id));
-            SetTextureUniformGLES(*texture, id);
-            continue;
+            const TextureParameter* texture =
+                params.FindTextureParam(pending.property, (TextureDimension)pending.detail);
+            if (texture != nullptr)
+                SetTextureUniformGLES(*texture, pending.GetTexture());
+            return;
         }
         for (const ValueParameter& param : params.GetValueParams())
         {
-            if (param.nameID != property)
+            if (param.nameID != pending.property)
                 continue;
             const bool matrix = param.rows > 1;
-            if (matrix && kind == kRendererPropertyMatrix && available >= 16)
-                SetMatrixUniformGLES(param.index, value);
-            else if (!matrix && kind == kRendererPropertyVector && available >= param.columns)
-                SetVectorUniformByDim(cache, param.type != kShaderParamFloat, param.index, param.columns, value);
+            if (matrix && pending.kind == kRendererPropertyMatrix && pending.available >= 16)
+                SetMatrixUniformGLES(param.index, pending.values);
+            else if (!matrix && pending.kind == kRendererPropertyVector && pending.available >= param.columns)
+                SetVectorUniformByDim(cache, param.type != kShaderParamFloat, param.index, param.columns,
+                                      pending.values);
             break;
         }
-    }
+    });
 }
