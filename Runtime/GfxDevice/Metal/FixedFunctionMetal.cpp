@@ -54,11 +54,13 @@ void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_WorldMatrix = matrix;
     m_MatrixDirty |= 1;
+    ++m_BuiltinRevision;
 }
 
 void GfxDeviceMetal::SetViewMatrix(const Matrix4x4f& matrix)
 {
     m_MatrixDirty |= 3;
+    ++m_BuiltinRevision;
     m_ViewMatrix = matrix;
     m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
     Matrix4x4f viewProjection = m_DeviceProjectionMatrix;
@@ -75,6 +77,7 @@ void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
     CalculateDeviceProjectionMatrix(m_DeviceProjectionMatrix, m_UsesOpenGLDepthRange, m_InvertProjectionMatrix);
     m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, m_DeviceProjectionMatrix);
     m_MatrixDirty |= 4;
+    ++m_BuiltinRevision;
 }
 
 void GfxDeviceMetal::GetWorldViewMatrix(Matrix4x4f& outMatrix) const
@@ -110,12 +113,20 @@ const float* GfxDeviceMetal::GetDeviceProjectionMatrix() const
 
 void GfxDeviceMetal::SetNormalizeAndFlip(int normalization, bool backface)
 {
+    if (normalization != m_NormalizationMode)
+        ++m_BuiltinRevision;
     m_NormalizationMode = normalization;
     if (backface != m_Mirror)
     {
         m_Mirror = backface;
         m_RasterDirty = true;
     }
+}
+
+void GfxDeviceMetal::SetInstanceScale(float scale)
+{
+    GfxDevice::SetInstanceScale(scale);
+    ++m_BuiltinRevision;
 }
 
 void GfxDeviceMetal::SetFixedLighting(bool on, bool separateSpecular, int colorMaterial)
@@ -219,6 +230,7 @@ void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombiners* combiners, 
     const int limit = std::clamp(gGraphicsCaps.maxTexUnits, 0, kFixedFunctionUnits);
     const int count = set != nullptr ? std::clamp(set->stageCount, 0, limit) : 0;
     m_TextureUnitCount = count;
+    ++m_BuiltinRevision;
     for (int unit = 0; unit < count; ++unit)
     {
         MetalTextureUnitState& record = m_TextureUnits[unit];
@@ -254,6 +266,7 @@ void GfxDeviceMetal::SetTextureTransform(int unit, TextureDimension dimension, T
     if (unit < 0 || unit >= kFixedFunctionUnits)
         return;
     MetalTextureUnitState& record = m_TextureUnits[unit];
+    ++m_BuiltinRevision;
     SetTexGenModeMetal(unit, texGen);
     if (identity || matrix == nullptr)
         Matrix4x4SetIdentity(record.matrix);
@@ -276,6 +289,7 @@ void GfxDeviceMetal::SetTexGenModeMetal(int unit, int mode)
 
 void GfxDeviceMetal::ResetTextureUnitMetal(int unit)
 {
+    ++m_BuiltinRevision;
     MetalTextureUnitState& record = m_TextureUnits[unit];
     Matrix4x4SetIdentity(record.matrix);
     std::fill(std::begin(record.color), std::end(record.color), -1.0f);

@@ -120,6 +120,7 @@ public:
     const float* GetProjectionMatrix() const override;
     const float* GetDeviceProjectionMatrix() const override;
     void SetNormalizeAndFlip(int normalization, bool backface) override;
+    void SetInstanceScale(float scale) override;
     void SetFixedLighting(bool on, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
                      float shininess) override;
@@ -442,6 +443,12 @@ private:
     // projection changed.
     mutable Matrix4x4f m_WorldViewMatrix;
     mutable uint32_t m_MatrixDirty = 7;
+    // Counts the changes of what the built-in matrices are made of (matrices, normalisation,
+    // instance scale, texture units); with the constant block's count it tells whether the
+    // block still holds them.
+    uint32_t m_BuiltinRevision = 1;
+    uint32_t m_WrittenBuiltinRevision = 0;
+    uint32_t m_WrittenBlockRevision = 0;
     int m_NormalizationMode = -1;
     bool m_Mirror = false;
     bool m_UserBackface = false;

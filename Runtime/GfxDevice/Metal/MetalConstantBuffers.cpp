@@ -44,6 +44,7 @@ void MetalConstantBufferRing::EnsureBuffer()
 
 void MetalConstantBufferRing::BeginFrame(uint32_t frame)
 {
+    ++m_BlockRevision;
     m_CurrentFrame = frame;
     NextBuffer();
     m_BlockSize = 0;
@@ -53,6 +54,7 @@ void MetalConstantBufferRing::BeginFrame(uint32_t frame)
 
 void MetalConstantBufferRing::BeginBlock()
 {
+    ++m_BlockRevision;
     m_BlockOffset += m_BlockSize;
     m_BlockSize = 0;
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0u);
@@ -79,12 +81,27 @@ void MetalConstantBufferRing::EndBlock()
 
 void MetalConstantBufferRing::Bind(int stage, mtl::RenderCommandEncoder& encoder)
 {
-    EnsureBuffer();
+    if (m_Mapped == nullptr)
+        NextBuffer();
     mtl::Buffer* buffer = m_Buffers[m_CurrentIndex].Get();
-    if (stage == 1)
-        encoder.SetVertexBuffer(buffer, (uint64_t)m_BlockOffset + m_StageOffsets[1], 0);
+    const bool vertex = stage == 1;
+    const int side = vertex ? 0 : 1;
+    const uint64_t offset = (uint64_t)m_BlockOffset + m_StageOffsets[vertex ? 1 : 2];
+    // Moving the offset of the buffer bound is what Metal does cheapest.
+    if (m_BoundEncoders[side] == encoder.GetId() && m_BoundBuffers[side] == buffer)
+    {
+        if (vertex)
+            encoder.SetVertexBufferOffset(offset, 0);
+        else
+            encoder.SetFragmentBufferOffset(offset, 0);
+        return;
+    }
+    m_BoundEncoders[side] = encoder.GetId();
+    m_BoundBuffers[side] = buffer;
+    if (vertex)
+        encoder.SetVertexBuffer(buffer, offset, 0);
     else
-        encoder.SetFragmentBuffer(buffer, (uint64_t)m_BlockOffset + m_StageOffsets[2], 0);
+        encoder.SetFragmentBuffer(buffer, offset, 0);
 }
 
 void MetalConstantBufferRing::CopyBlockForward()
@@ -92,17 +109,18 @@ void MetalConstantBufferRing::CopyBlockForward()
     if (m_BlockSize == 0 || m_Mapped == nullptr)
         return;
     const uint8_t* from = m_Mapped + m_BlockOffset;
-    uint32_t offset = m_BlockOffset + m_BlockSize;
-    // The old buffer stays alive for the copy even when the ring lets it go.
-    mtl::Ref<mtl::Buffer> kept = m_Buffers[m_CurrentIndex];
+    const uint32_t offset = m_BlockOffset + m_BlockSize;
     if ((uint64_t)offset + m_BlockSize > kBufferBytes)
     {
+        // The old buffer stays alive for the copy even when the ring lets it go.
+        mtl::Ref<mtl::Buffer> kept = m_Buffers[m_CurrentIndex];
         NextBuffer();
-        offset = 0;
-        if (m_Mapped == nullptr)
-            return;
+        if (m_Mapped != nullptr)
+            std::memcpy(m_Mapped, from, m_BlockSize);
+        return;
     }
-    std::memmove(m_Mapped + offset, from, m_BlockSize);
+    // Blocks follow one another: the copy never overlaps its source.
+    std::memcpy(m_Mapped + offset, from, m_BlockSize);
     m_BlockOffset = offset;
 }
 
@@ -110,6 +128,8 @@ void MetalConstantBufferRing::Release()
 {
     for (mtl::Ref<mtl::Buffer>& buffer : m_Buffers)
         buffer = nullptr;
+    ++m_BlockRevision;
+    std::fill(std::begin(m_BoundBuffers), std::end(m_BoundBuffers), nullptr);
     m_Mapped = nullptr;
     m_BlockOffset = 0;
     m_BlockSize = 0;
@@ -206,7 +226,6 @@ void GfxDeviceMetal::SetShadersThreadable(const VertexChannelMap& channels,
 void GfxDeviceMetal::WriteBuiltinMatricesMetal(int stage, uint8_t* constants, int bytes)
 {
     const BuiltinParamBindings& bindings = m_CurrentParams[stage]->GetBuiltinBindings();
-    m_StageBindings[stage] = &bindings;
     auto wanted = [&](int slot) { return bindings.matrices[slot].registerIndex; };
     const Matrix4x4f& world = m_WorldMatrix;
     const Matrix4x4f& worldView = m_WorldViewMatrix;
@@ -332,18 +351,29 @@ void GfxDeviceMetal::BeforeDrawCall()
         Matrix4x4MultiplyInPlace(m_WorldViewMatrix, m_WorldMatrix);
         m_MatrixDirty &= ~3u;
     }
-    EnsureMetalRenderPass();
-    mtl::RenderCommandEncoder* encoder = GetMetalBackEnd().renderEncoder.Get();
+    MetalBackEnd& backEnd = GetMetalBackEnd();
+    if (backEnd.passState != kMetalPassEncoding)
+        EnsureMetalRenderPass();
+    mtl::RenderCommandEncoder* encoder = backEnd.renderEncoder.Get();
+    // The block is a copy of the last draw's: built-ins of the same inputs are there already.
+    const bool builtinsWritten = m_WrittenBuiltinRevision == m_BuiltinRevision &&
+                                 m_WrittenBlockRevision == m_ConstantRing.GetBlockRevision();
     for (int stage = kShaderVertex; stage < kShaderTypeCount; ++stage)
     {
         if (m_CurrentPrograms[stage] == nullptr || m_CurrentParams[stage] == nullptr)
             continue;
-        int bytes = 0;
-        uint8_t* constants = m_ConstantRing.GetStageConstants(stage, bytes);
-        WriteBuiltinMatricesMetal(stage, constants, bytes);
+        m_StageBindings[stage] = &m_CurrentParams[stage]->GetBuiltinBindings();
+        if (!builtinsWritten)
+        {
+            int bytes = 0;
+            uint8_t* constants = m_ConstantRing.GetStageConstants(stage, bytes);
+            WriteBuiltinMatricesMetal(stage, constants, bytes);
+        }
         if (encoder != nullptr)
             m_ConstantRing.Bind(stage, *encoder);
     }
+    m_WrittenBuiltinRevision = m_BuiltinRevision;
+    m_WrittenBlockRevision = m_ConstantRing.GetBlockRevision();
     if (!m_PendingProperties.empty())
     {
         for (int stage = kShaderVertex; stage < kShaderTypeCount; ++stage)

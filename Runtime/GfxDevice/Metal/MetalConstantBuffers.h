@@ -38,7 +38,8 @@ public:
     // Closes the block at a multiple of 64 bytes, in the next buffer when it would not fit.
     void EndBlock();
     // The current buffer at buffer index 0 of the stage (the vertex stage for 1, the
-    // fragment stage for any other) at the stage's offset.
+    // fragment stage for any other) at the stage's offset; only the offset when the encoder
+    // has the buffer there already.
     void Bind(int stage, mtl::RenderCommandEncoder& encoder);
     // The block's bytes into a new block after it (at the start of the next buffer when
     // they would not fit), which becomes the current one.
@@ -55,6 +56,8 @@ public:
     mtl::Buffer* GetCurrentBuffer() const { return m_Buffers[m_CurrentIndex].Get(); }
     mtl::Buffer* GetBuffer(int index) const { return m_Buffers[index].Get(); }
     uint32_t GetBufferFrame(int index) const { return m_BufferFrames[index]; }
+    // Counts the blocks begun: a block of a new count holds nothing of the last one.
+    uint32_t GetBlockRevision() const { return m_BlockRevision; }
 
 private:
     static bool IsStage(int stage) { return stage >= 0 && stage < kStageCount; }
@@ -71,5 +74,10 @@ private:
     uint32_t m_CurrentFrame = 0;
     uint32_t m_CompletedFrame = 0;
     uint32_t m_BufferFrames[kBufferCount] = {};
+    uint32_t m_BlockRevision = 0;
+    // What each stage's encoder has at index 0 (vertex, fragment): the encoder's number (never
+    // reused) and the buffer.
+    uint64_t m_BoundEncoders[2] = {};
+    const mtl::Buffer* m_BoundBuffers[2] = {};
     mtl::Device* m_Device = nullptr;
 };

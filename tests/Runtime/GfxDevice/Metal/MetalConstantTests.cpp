@@ -43,13 +43,18 @@ protected:
         return values;
     }
 
-    // The constant buffer offset bound at index 0 of the vertex stage by each draw so far.
-    static std::vector<int64_t> VertexConstantOffsets()
+    // The constant buffer offset bound at index 0 of a stage by each draw so far: the buffer
+    // with its offset, or the offset alone once the encoder has the buffer.
+    static std::vector<int64_t> ConstantOffsets(const std::string& stage = "Vertex")
     {
         std::vector<int64_t> offsets;
-        for (const mtl::Call& call : mtl::GetCalls("setVertexBuffer"))
-            if (call.Int(2) == 0)
+        for (const mtl::Call& call : mtl::GetCalls())
+        {
+            if (call.method == "set" + stage + "Buffer" && call.Int(2) == 0)
                 offsets.push_back(call.Int(1));
+            else if (call.method == "set" + stage + "BufferOffset" && call.Int(1) == 0)
+                offsets.push_back(call.Int(0));
+        }
         return offsets;
     }
 
@@ -164,14 +169,16 @@ TEST_F(MetalConstants, ProgramsOf100And30BytesShareABlockOf192BoundAtTheirOffset
 
     ASSERT_TRUE(Draw());
     ASSERT_TRUE(Draw());
-    std::vector<int64_t> offsets = VertexConstantOffsets();
-    std::vector<mtl::Call> fragment = mtl::GetCalls("setFragmentBuffer");
+    std::vector<int64_t> offsets = ConstantOffsets();
+    std::vector<int64_t> fragment = ConstantOffsets("Fragment");
     ASSERT_EQ(offsets.size(), 2u);
     ASSERT_EQ(fragment.size(), 2u);
     EXPECT_EQ(offsets[1], offsets[0] + 192) << "the second draw reads the copy after the first block";
-    EXPECT_EQ(fragment[0].Int(1), offsets[0] + 100);
-    EXPECT_EQ(fragment[0].Int(2), 0);
-    EXPECT_EQ(fragment[0].ObjectId(0), mtl::GetCalls("setVertexBuffer")[0].ObjectId(0)) << "one buffer, two stages";
+    EXPECT_EQ(fragment[0], offsets[0] + 100);
+    EXPECT_EQ(fragment[1], offsets[1] + 100);
+    EXPECT_EQ(mtl::GetCalls("setFragmentBuffer").at(0).ObjectId(0), mtl::GetCalls("setVertexBuffer").at(0).ObjectId(0))
+        << "one buffer, two stages";
+    EXPECT_EQ(mtl::CountCalls("setVertexBufferOffset"), 1) << "the second draw only moves the offset";
 }
 
 TEST_F(MetalConstants, AnUnchangedDrawWritesOnlyItsBuiltInsIntoTheCopyOfTheLastBlock)
@@ -201,7 +208,7 @@ TEST_F(MetalConstants, AnUnchangedDrawWritesOnlyItsBuiltInsIntoTheCopyOfTheLastB
     float poked = 9.0f;
     std::memcpy(device.GetStageConstants(kShaderVertex, bytes) + 64, &poked, sizeof(poked));
     const uint8_t* firstBlock = static_cast<const uint8_t*>(device.GetConstantRing().GetCurrentBuffer()->Contents()) +
-                                VertexConstantOffsets()[0];
+                                ConstantOffsets()[0];
     device.SetWorldMatrix(Translation(4.0f, 5.0f, 6.0f));
     ASSERT_TRUE(Draw());
     std::vector<float> second = StageFloats(kShaderVertex, 20);
@@ -210,7 +217,18 @@ TEST_F(MetalConstants, AnUnchangedDrawWritesOnlyItsBuiltInsIntoTheCopyOfTheLastB
     float old;
     std::memcpy(&old, firstBlock + 12 * 4, sizeof(old));
     EXPECT_EQ(old, 1.0f) << "the block the first draw reads keeps its values";
-    EXPECT_EQ(VertexConstantOffsets()[1], VertexConstantOffsets()[0] + 128);
+    EXPECT_EQ(ConstantOffsets()[1], ConstantOffsets()[0] + 128);
+
+    // Nothing changed: the copy holds the same built-ins. A new projection changes them.
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(StageFloats(kShaderVertex, 16)[12], 4.0f);
+    Matrix4x4f projection;
+    Matrix4x4SetIdentity(projection);
+    projection.m_Data[0] = 2.0f;
+    device.SetProjectionMatrix(projection);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(StageFloats(kShaderVertex, 16)[0], 2.0f);
+    EXPECT_EQ(ConstantOffsets().size(), 4u);
 }
 
 TEST_F(MetalConstants, RendererValuesAreWrittenInTheParametersTypes)
