@@ -406,6 +406,8 @@ private:
     // a buffer's address from coming back for another one while it is remembered.
     mtl::Ref<mtl::Buffer> m_BoundVertexBuffers[kMaxVertexStreams + 1];
     uint64_t m_BoundVertexOffsets[kMaxVertexStreams + 1];
+    // The number of the encoder they are bound on.
+    uint64_t m_BoundVertexEncoder = 0;
 
     // Immediate mode: the vertices gathered, the current vertex, the primitive type and
     // whether a colour was given since ImmediateBegin.

@@ -620,6 +620,13 @@ void GfxDeviceMetal::SetVertexStreamMetal(int index, mtl::Buffer* buffer, uint64
         return;
     if (index >= 1 && index <= kMaxVertexStreams)
     {
+        // What another encoder had bound says nothing of this one.
+        if (m_BoundVertexEncoder != encoder->GetId())
+        {
+            m_BoundVertexEncoder = encoder->GetId();
+            for (int other = 1; other <= kMaxVertexStreams; ++other)
+                m_BoundVertexBuffers[other] = nullptr;
+        }
         if (m_BoundVertexBuffers[index].Get() == buffer && m_BoundVertexOffsets[index] == offset)
             return;
         m_BoundVertexBuffers[index] = mtl::Ref<mtl::Buffer>(buffer);

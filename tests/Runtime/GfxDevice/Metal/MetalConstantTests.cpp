@@ -381,3 +381,26 @@ TEST_F(MetalConstants, FogEntriesHoldTheParametersAndTheColourAsHalvesOneEntryPe
     entry(0, values, colour);
     EXPECT_FLOAT_EQ(values[0], 1024.0f * 1.2011224f);
 }
+
+TEST(MetalConstantWriter, OnlyBuiltInPropertiesTakeBuiltInValues)
+{
+    InstallShaderPropertyAccess();
+    GpuProgramParamList params;
+    params.AddConstantBuffer("xlatMtlShaderUniform", 32);
+    params.AddVectorParam(0, kShaderParamFloat, 4, "_TintOfAMaterial", 0, nullptr);
+    params.AddVectorParam(16, kShaderParamFloat, 4, "_glesFFColor", 0, nullptr);
+    params.PrepareValues();
+    const int32_t material = GetShaderPropertyID("_TintOfAMaterial");
+    ASSERT_GE(material, 0);
+    ASSERT_LT(material & 0x3FFFFFFF, kShaderVecCount) << "an identifier that would index the built-ins";
+    BuiltinParamValues builtins;
+    builtins.SetVectorParam(material, Vector4f(9.0f, 9.0f, 9.0f, 9.0f));
+    builtins.SetVectorParam(kShaderVecFFColor, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
+    uint8_t block[32];
+    std::memset(block, 0xAA, sizeof(block));
+    WriteMetalConstants(block, sizeof(block), params, &builtins, nullptr);
+    EXPECT_EQ(block[0], 0xAA) << "a material's property has no built-in value";
+    float color[4];
+    std::memcpy(color, block + 16, sizeof(color));
+    EXPECT_EQ(color[3], 4.0f);
+}
