@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -377,6 +378,36 @@ public:
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
     const dynamic_array<RendererPropertyEntry>& GetPendingRendererProperties() const { return m_PendingProperties; }
     const dynamic_array<float>& GetPendingRendererValues() const { return m_PendingValues; }
+    // One pending property with its values: detail is the entry's third word (a texture's
+    // dimension, a vector's value count), available the values from its first on.
+    struct PendingRendererProperty
+    {
+        int32_t property;
+        int32_t kind;
+        int32_t detail;
+        const float* values;
+        size_t available;
+        TextureID GetTexture() const
+        {
+            TextureID id = 0;
+            std::memcpy(&id, values, sizeof(id));
+            return id;
+        }
+    };
+    // Calls visit for each pending property whose first value lies among the values.
+    template <class Visit>
+    void ForEachPendingRendererProperty(Visit&& visit) const
+    {
+        const size_t valueCount = m_PendingValues.size();
+        for (const RendererPropertyEntry& entry : m_PendingProperties)
+        {
+            const int32_t first = entry.words[3];
+            if (first < 0 || (size_t)first >= valueCount)
+                continue;
+            visit(PendingRendererProperty{entry.words[0], entry.words[1], entry.words[2],
+                                          m_PendingValues.data() + first, valueCount - (size_t)first});
+        }
+    }
     // The device's program classes, which CreateGpuProgram hands program texts; null where
     // the device makes no programs.
     GpuProgramMaker GetGpuProgramMaker() const { return m_GpuProgramMaker; }

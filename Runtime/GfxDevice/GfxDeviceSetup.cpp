@@ -6,7 +6,10 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/GpuProgramParamList.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/ShaderPropertyAccess.h"
+#include "Runtime/GfxDevice/TextureCombinerStage.h"
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/RenderingSurface.h"
 
@@ -202,6 +205,16 @@ void ApplyTextureStage(GfxDevice& device, int unit, int samplerUnit, const Textu
     if (unit < 8)
         device.SetTextureTransform(unit, stage.GetDimension(), stage.GetTexGen(), stage.IsIdentityMatrix(),
                                    stage.matrix.m_Data);
+}
+
+void ResolveTextureStage(const Glintmark::TextureBinding& binding, const Glintmark::PropertySheet* sheet,
+                         TextureStageRecord& outStage, Vector4f& outColor)
+{
+    ShaderPropertySource source;
+    const TexturePropertyRecord* record = ResolveProgramTexture(sheet, binding.textureProperty, kTexDimAny, source);
+    WriteProgramTextureRecord(*record, binding.textureProperty, sheet, outStage);
+    ColorRGBAf color = ResolveColorRef(binding.constantColor, sheet);
+    outColor = Vector4f(color.r, color.g, color.b, color.a);
 }
 
 void SetGraphicsResourceReloaders(const GraphicsResourceReloaders& reloaders)

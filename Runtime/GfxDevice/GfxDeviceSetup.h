@@ -70,6 +70,10 @@ void ComputeVertexLight(GfxDevice& device, int index, const GfxVertexLight& ligh
 void ApplyTextureStage(int unit, int samplerUnit, const TextureStageRecord& stage);
 // The same on the given device.
 void ApplyTextureStage(GfxDevice& device, int unit, int samplerUnit, const TextureStageRecord& stage);
+// A fixed-function stage as the sheet has it: its texture's record, and its constant colour
+// (from a vector property, else each component from a float property or a constant).
+void ResolveTextureStage(const Glintmark::TextureBinding& binding, const Glintmark::PropertySheet* sheet,
+                         TextureStageRecord& outStage, Vector4f& outColor);
 
 // What a reload reaches above the device; each area registers its routine as it starts.
 struct GraphicsResourceReloaders

@@ -258,8 +258,9 @@ static_assert(sizeof(TextureStageRecord) == 88, "a texture stage record is 88 by
 
 // A renderer's own property values, as SetRendererProperties takes them: entries of 16
 // bytes and the float values they point into. An entry's words: the property, its kind
-// (RendererPropertyKind), a texture's dimension, the index of its first value (a vector's
-// four floats, a matrix's sixteen, a texture's identifier in the bits of one float).
+// (RendererPropertyKind), a texture's dimension (for a vector: 1 when it holds one float,
+// any other value for four), the index of its first value (a vector's four floats, a
+// matrix's sixteen, a texture's identifier in the bits of one float).
 struct RendererPropertyEntry
 {
     int32_t words[4];

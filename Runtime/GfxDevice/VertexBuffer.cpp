@@ -203,7 +203,7 @@ void BufferedVBO::UnloadSourceVertices()
     m_AllocatedSize = 0;
 }
 
-bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFilter)
+bool CheckVertexDataLayout(const VertexBufferData& data, const bool kept[kMaxVertexStreams])
 {
     // Mesh files give the layout: every number is checked before anything is read or kept.
     if (data.vertexCount < 0)
@@ -211,12 +211,9 @@ bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFi
         ReportVertexDataError("Vertex data refused: %d vertices", data.vertexCount);
         return false;
     }
-    bool kept[kMaxVertexStreams] = {};
-    uint64_t dataBytes = 0;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         const StreamInfo& stream = data.streams[s];
-        kept[s] = stream.channelMask != 0 && m_StreamModes[s] < 32 && (streamFilter & (1u << m_StreamModes[s])) != 0;
         if (!kept[s])
             continue;
         uint64_t streamBytes = (uint64_t)data.vertexCount * stream.stride;
@@ -226,7 +223,6 @@ bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFi
                                   (unsigned long long)(stream.offset + streamBytes), data.bufferSize);
             return false;
         }
-        dataBytes += RoundUpTo16(streamBytes);
     }
     for (int c = 0; c < kShaderChannelCount; ++c)
     {
@@ -247,6 +243,22 @@ bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFi
             return false;
         }
     }
+    return true;
+}
+
+bool BufferedVBO::CopyVertexData(const VertexBufferData& data, uint32_t streamFilter)
+{
+    bool kept[kMaxVertexStreams] = {};
+    uint64_t dataBytes = 0;
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+    {
+        const StreamInfo& stream = data.streams[s];
+        kept[s] = stream.channelMask != 0 && m_StreamModes[s] < 32 && (streamFilter & (1u << m_StreamModes[s])) != 0;
+        if (kept[s])
+            dataBytes += RoundUpTo16((uint64_t)std::max(data.vertexCount, 0) * stream.stride);
+    }
+    if (!CheckVertexDataLayout(data, kept))
+        return false;
     // The copy's size is kept in 32 bits, with 16 bytes to spare.
     if (dataBytes + 16 > UINT32_MAX)
     {

@@ -289,6 +289,10 @@ protected:
     bool m_LendedChunk = false;
 };
 
+// Whether a mesh's vertex data may be read for the streams kept: a vertex count of 0 or more,
+// each kept stream within the bytes given, each channel in a stream and within a kept
+// stream's vertex. A refusal is reported ("Vertex data refused: ...").
+bool CheckVertexDataLayout(const VertexBufferData& data, const bool kept[kMaxVertexStreams]);
 // Copies vertexCount × stride bytes of one stream; nothing when the data has no bytes.
 void CopyVertexStream(const VertexBufferData& data, void* destination, unsigned stream);
 // Each quad (a, b, c, d) becomes (a, b, c, a, c, d), for as many quads as the destination

@@ -14,7 +14,6 @@ struct LogState
     std::mutex mutex;
     std::vector<Call> calls;
     std::vector<std::string> errors;
-    std::atomic<bool> enabled{true};
 };
 
 LogState& State()
@@ -75,71 +74,53 @@ std::string Call::ToString() const
     return text + ")";
 }
 
-CallRecord::CallRecord(const mtl::Object* object, const char* method)
-    : m_Enabled(State().enabled.load(std::memory_order_relaxed))
+std::atomic<bool> gCallRecording{true};
+
+void CallRecord::Start(const mtl::Object* object, const char* method)
 {
-    if (!m_Enabled)
-        return;
-    m_Call.object = object != nullptr ? object->GetId() : 0;
-    m_Call.type = object != nullptr ? object->GetTypeName() : "";
-    m_Call.method = method;
+    m_Call.emplace();
+    m_Call->object = object != nullptr ? object->GetId() : 0;
+    m_Call->type = object != nullptr ? object->GetTypeName() : "";
+    m_Call->method = method;
 }
 
-CallRecord::~CallRecord()
+void CallRecord::Finish()
 {
-    if (!m_Enabled)
-        return;
     LogState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.calls.push_back(std::move(m_Call));
+    state.calls.push_back(std::move(*m_Call));
 }
 
-CallRecord& CallRecord::Int(int64_t value)
+void CallRecord::AddInt(int64_t value)
 {
-    if (m_Enabled)
-    {
-        CallArg arg;
-        arg.integer = value;
-        m_Call.args.push_back(std::move(arg));
-    }
-    return *this;
+    CallArg arg;
+    arg.integer = value;
+    m_Call->args.push_back(std::move(arg));
 }
 
-CallRecord& CallRecord::Float(double value)
+void CallRecord::AddFloat(double value)
 {
-    if (m_Enabled)
-    {
-        CallArg arg;
-        arg.kind = CallArg::kFloat;
-        arg.real = value;
-        m_Call.args.push_back(std::move(arg));
-    }
-    return *this;
+    CallArg arg;
+    arg.kind = CallArg::kFloat;
+    arg.real = value;
+    m_Call->args.push_back(std::move(arg));
 }
 
-CallRecord& CallRecord::Text(const std::string& value)
+void CallRecord::AddText(const std::string& value)
 {
-    if (m_Enabled)
-    {
-        CallArg arg;
-        arg.kind = CallArg::kText;
-        arg.text = value;
-        m_Call.args.push_back(std::move(arg));
-    }
-    return *this;
+    CallArg arg;
+    arg.kind = CallArg::kText;
+    arg.text = value;
+    m_Call->args.push_back(std::move(arg));
 }
 
-CallRecord& CallRecord::Object(const mtl::Object* object)
+void CallRecord::AddObject(const mtl::Object* object)
 {
-    if (m_Enabled)
-    {
-        CallArg arg;
-        arg.kind = CallArg::kObject;
-        arg.integer = object != nullptr ? (int64_t)object->GetId() : 0;
-        arg.text = object != nullptr ? object->GetTypeName() : "";
-        m_Call.args.push_back(std::move(arg));
-    }
-    return *this;
+    CallArg arg;
+    arg.kind = CallArg::kObject;
+    arg.integer = object != nullptr ? (int64_t)object->GetId() : 0;
+    arg.text = object != nullptr ? object->GetTypeName() : "";
+    m_Call->args.push_back(std::move(arg));
 }
 
 std::vector<Call> GetCalls()
@@ -192,7 +173,7 @@ void ClearCalls()
 
 void SetCallRecording(bool enabled)
 {
-    State().enabled.store(enabled, std::memory_order_relaxed);
+    gCallRecording.store(enabled, std::memory_order_relaxed);
 }
 
 void ReportValidationError(const Object* object, const char* method, const std::string& reason)

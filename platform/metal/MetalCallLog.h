@@ -5,8 +5,10 @@
 // sample count a texture kind cannot take, an encoder used after its end). A refused call
 // does nothing else. Any thread may record; tests read between operations.
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,23 +49,61 @@ struct Call
     std::string ToString() const;
 };
 
-// Collects a call's arguments and appends the call when it goes out of scope.
+// Whether calls are recorded; read by every call, so kept where the check is inlined.
+extern std::atomic<bool> gCallRecording;
+
+// Collects a call's arguments and appends the call when it goes out of scope. With recording
+// off it costs the check alone: long runs (benchmarks) measure the device, not the log.
 class CallRecord
 {
 public:
-    CallRecord(const Object* object, const char* method);
-    ~CallRecord();
+    CallRecord(const Object* object, const char* method)
+    {
+        if (gCallRecording.load(std::memory_order_relaxed))
+            Start(object, method);
+    }
+    ~CallRecord()
+    {
+        if (m_Call)
+            Finish();
+    }
     CallRecord(const CallRecord&) = delete;
     CallRecord& operator=(const CallRecord&) = delete;
 
-    CallRecord& Int(int64_t value);
-    CallRecord& Float(double value);
-    CallRecord& Text(const std::string& value);
-    CallRecord& Object(const mtl::Object* object);
+    CallRecord& Int(int64_t value)
+    {
+        if (m_Call)
+            AddInt(value);
+        return *this;
+    }
+    CallRecord& Float(double value)
+    {
+        if (m_Call)
+            AddFloat(value);
+        return *this;
+    }
+    CallRecord& Text(const std::string& value)
+    {
+        if (m_Call)
+            AddText(value);
+        return *this;
+    }
+    CallRecord& Object(const mtl::Object* object)
+    {
+        if (m_Call)
+            AddObject(object);
+        return *this;
+    }
 
 private:
-    mtl::Call m_Call;
-    bool m_Enabled;
+    void Start(const mtl::Object* object, const char* method);
+    void Finish();
+    void AddInt(int64_t value);
+    void AddFloat(double value);
+    void AddText(const std::string& value);
+    void AddObject(const mtl::Object* object);
+
+    std::optional<mtl::Call> m_Call;
 };
 
 // The log is process-wide, as the platform's objects are.

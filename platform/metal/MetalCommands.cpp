@@ -457,6 +457,9 @@ void RenderCommandEncoder::DrawIndexedPrimitives(PrimitiveType type, uint64_t in
         .Object(indexBuffer)
         .Int((int64_t)indexBufferOffset);
     Draw("drawIndexedPrimitives");
+    // The pass keeps what it draws from, as a command buffer retains its resources.
+    if (!IsEnded() && indexBuffer != nullptr)
+        m_Bound.emplace_back(indexBuffer);
     uint64_t indexBytes = indexType == kIndexTypeUInt16 ? 2 : 4;
     if (!IsEnded() && (indexBuffer == nullptr || indexBufferOffset > indexBuffer->GetLength() ||
                        indexCount > (indexBuffer->GetLength() - indexBufferOffset) / indexBytes))

@@ -215,8 +215,12 @@ typedef uint64_t VertexFormat;
 enum : VertexFormat
 {
     kVertexFormatInvalid = 0,
+    kVertexFormatUChar2 = 1,
+    kVertexFormatUChar3 = 2,
+    kVertexFormatUChar4 = 3,
     kVertexFormatUChar4Normalized = 9,
     kVertexFormatHalf2 = 25,
+    kVertexFormatHalf3 = 26,
     kVertexFormatHalf4 = 27,
     kVertexFormatFloat = 28,
     kVertexFormatFloat2 = 29,

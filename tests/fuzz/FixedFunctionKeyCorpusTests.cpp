@@ -75,12 +75,13 @@ TEST(FixedFunctionKeySeeds, EverySeedGivesTheTextsItShould)
         int version;
         int units;
         const char* vertexPart;
+        const char* metalPart;
     } seeds[] = {
-        {"plain", Encode(plain, 0, 0), 200, 0, "    v_color = vertexColor;\n"},
-        {"lit_six_lights_blocks", Encode(Lit(), 1, 1), 300, 0, "computeSpotLight(light3"},
-        {"eight_units", Encode(EightUnits(), 1, 0), 300, 8, "v_texGenObjCoord2"},
-        {"hostile", Encode(hostile, 2, 1), 200, 8, "computePointLight(light3"},
-        {"short", std::vector<uint8_t>{1, 2, 3}, 200, 0, "gl_Position"},
+        {"plain", Encode(plain, 0, 0), 200, 0, "    v_color = vertexColor;\n", "    mtl_o.v_color = vertexColor;\n"},
+        {"lit_six_lights_blocks", Encode(Lit(), 1, 1), 300, 0, "computeSpotLight(light3", "mtl_u.mat_emission.rgb"},
+        {"eight_units", Encode(EightUnits(), 1, 0), 300, 8, "v_texGenObjCoord2", "tex7 [[texture(7)]]"},
+        {"hostile", Encode(hostile, 2, 1), 200, 8, "computePointLight(light3", "computePointLight(light7"},
+        {"short", std::vector<uint8_t>{1, 2, 3}, 200, 0, "gl_Position", "mtl_u.mvp * mtl_i.pos"},
     };
     std::vector<std::pair<const char*, std::vector<uint8_t>>> files;
     for (const Seed& seed : seeds)
@@ -90,6 +91,7 @@ TEST(FixedFunctionKeySeeds, EverySeedGivesTheTextsItShould)
         EXPECT_EQ(report.version, seed.version);
         EXPECT_EQ(report.units, seed.units);
         EXPECT_NE(report.vertex.find(seed.vertexPart), std::string::npos) << report.vertex;
+        EXPECT_NE(report.metal.find(seed.metalPart), std::string::npos) << report.metal;
         files.push_back({seed.name, seed.bytes});
     }
     gGraphicsCaps = GraphicsCaps();

@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionStateGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Metal/FixedFunctionShaderMetal.h"
+#include "platform/metal/MetalLibrarySource.h"
 #include "support/GLESRecorder.h"
 
 namespace
@@ -28,6 +30,40 @@ void CheckText(const std::string& text, bool versionLine)
         Broken("the version line stands first and only where the version asks for it", text);
     if (text.find("main()") == std::string::npos)
         Broken("has a main function", text);
+}
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+void CheckMetalText(const std::string& text, const FixedFunctionState& key)
+{
+    if (text.size() < 3 || text.compare(text.size() - 3, 3, "};\n") != 0)
+        Broken("the Metal library ends with the fragment function", text);
+    if (std::count(text.begin(), text.end(), '{') != std::count(text.begin(), text.end(), '}') ||
+        std::count(text.begin(), text.end(), '(') != std::count(text.begin(), text.end(), ')'))
+        Broken("braces and parentheses balance in the Metal library", text);
+    const std::vector<std::pair<std::string, mtl::FunctionType>> entries = mtl::FindEntryPoints(text);
+    if (entries.size() != 2 || entries[0].first != "ffpMtlVProgMain" || entries[0].second != mtl::kFunctionTypeVertex ||
+        entries[1].first != "ffpMtlFShaderMain" || entries[1].second != mtl::kFunctionTypeFragment)
+        Broken("the library declares the vertex and the fragment function", text);
+    if (CountOf(text, "[[texture(") != std::min<size_t>(key.unitCount, kFixedFunctionMaxUnits))
+        Broken("one texture argument for each of at most eight units", text);
+    for (size_t attribute = 0, at = 0;; ++attribute)
+    {
+        at = text.find("[[attribute(", at);
+        if (at == std::string::npos)
+            break;
+        at += 12;
+        if (text.compare(at, std::to_string(attribute).size() + 1, std::to_string(attribute) + ")") != 0)
+            Broken("attributes are numbered from 0 without a gap", text);
+    }
+    if (mtl::FindEntryPoints(BuildVertexOnlySourceMetal(key)).size() != 1 ||
+        mtl::FindEntryPoints(BuildFragmentOnlySourceMetal(key)).size() != 1)
+        Broken("a single-stage library declares its one function", text);
 }
 } // namespace
 
@@ -53,6 +89,9 @@ FixedFunctionKeyReport GenerateFixedFunctionTexts(const uint8_t* data, size_t si
             report.units = unit + 1;
     if (report.units > kFixedFunctionMaxUnits || report.units != std::min<int>(key.unitCount, kFixedFunctionMaxUnits))
         Broken("one sampler for each of at most eight units", report.fragment);
+
+    report.metal = BuildFixedFunctionSourceMetal(key);
+    CheckMetalText(report.metal, key);
 
     // The key's program, built as a draw builds it, and let go again.
     GLESRecorder recorder;

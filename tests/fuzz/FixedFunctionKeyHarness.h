@@ -5,6 +5,9 @@
 // generation mode, fog mode and alpha test may come. The texts must keep their promises
 // (whole, braces balanced, the version line where it belongs, at most eight units); a broken
 // promise aborts, as a crash would. Each key is then built into a program on the recorder.
+// The Metal generator writes its library for the same key, which must keep its own promises
+// (whole, braces and parentheses balanced, both entry points found, one texture argument per
+// unit up to eight, attributes numbered from 0 without a gap).
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +19,7 @@ struct FixedFunctionKeyReport
     int units = 0;
     std::string vertex;
     std::string fragment;
+    std::string metal;
 };
 
 FixedFunctionKeyReport GenerateFixedFunctionTexts(const uint8_t* data, size_t size);

@@ -10,68 +10,12 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/FixedFunctionCombiners.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionStateGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
-// Decoded combiner operations.
-enum
-{
-    kOpReplace = 0,
-    kOpModulate = 1,
-    kOpAdd = 2,
-    kOpAddSigned = 3,
-    kOpSubtract = 4,
-    kOpLerp = 5,
-    kOpDot3 = 6,
-    kOpDot3Alpha = 7,
-    kOpMultiplyAdd = 8,
-    kOpMultiplySubtract = 9
-};
-
-struct DecodedCombiner
-{
-    int operation;
-    int sourceA, sourceB, sourceF;
-    int modifierA, modifierB, modifierF;
-    int scale;
-    bool threeOperands;
-};
-
-DecodedCombiner DecodeCombiner(uint32_t word)
-{
-    DecodedCombiner c;
-    c.sourceB = (int)(word & 3);
-    c.modifierB = (int)((word >> 2) & 0x3F);
-    c.sourceA = (int)((word >> 16) & 3);
-    c.modifierA = (int)((word >> 18) & 0x3F);
-    c.scale = (int)(word >> 24);
-    c.threeOperands = (word & 0x8000) != 0;
-    if (!c.threeOperands)
-    {
-        c.operation = (int)((word >> 8) & 0xFF);
-        c.sourceF = 0;
-        c.modifierF = 0;
-        return c;
-    }
-    c.sourceF = (int)((word >> 8) & 3);
-    c.modifierF = (int)(((word >> 10) & 6) | 1);
-    static const int kThreeOperandOperations[4] = {kOpLerp, kOpMultiplyAdd, -1, kOpMultiplySubtract};
-    c.operation = kThreeOperandOperations[(word >> 13) & 3];
-    if (c.operation < 0)
-    {
-        ErrorString("Combiner function not supported by OpenGLES, defaulting to LERP!");
-        c.operation = kOpLerp;
-    }
-    return c;
-}
-
-const char* VectorType(int part)
-{
-    return part == kCombinerWhole ? "vec4" : part == kCombinerColor ? "vec3" : "float";
-}
-
 std::string Number(int value)
 {
     return std::to_string(value);
@@ -538,134 +482,10 @@ std::string BuildFragmentShaderSourceGLES(const FixedFunctionState& state, int v
 
 void WriteCombinerSourceGLES(std::string& text, int unit, int part, int modifier, int source)
 {
-    text += "(";
-    if (modifier == 2 || modifier == 3)
-        text += "vec4(1.0) - ";
-    switch (source)
-    {
-    case 0:
-        text += "prev";
-        break;
-    case 1:
-        text += "texture";
-        break;
-    case 2:
-        text += "_glesTextureEnvColor" + Number(unit);
-        break;
-    case 3:
-        text += "v_color";
-        break;
-    default:
-        PrintConsole("Error: Unsupported combiner source %d\n", source);
-        text += "vec4(1.0)";
-        break;
-    }
-    text += ")";
-    if (modifier == 0 || modifier == 2)
-        text += part == kCombinerWhole ? ".rgba" : part == kCombinerColor ? ".rgb" : ".a";
-    else if (modifier == 1 || modifier == 3)
-        text += part == kCombinerWhole ? ".aaaa" : part == kCombinerColor ? ".aaa" : ".a";
+    WriteCombinerOperand(text, kCombinerDialectGLSL, unit, part, modifier, source);
 }
 
 void WriteCombinerGLES(std::string& text, int unit, uint32_t combiner, int part)
 {
-    const DecodedCombiner c = DecodeCombiner(combiner);
-    const bool dot3 = !c.threeOperands && (c.operation == kOpDot3 || c.operation == kOpDot3Alpha);
-    if (dot3 && part == kCombinerAlpha)
-        return;
-    if (dot3 && part == kCombinerColor)
-        part = kCombinerWhole;
-
-    text += "        color";
-    text += part == kCombinerWhole ? "" : part == kCombinerColor ? ".rgb" : ".a";
-    text += " = ";
-    auto A = [&](int p) { WriteCombinerSourceGLES(text, unit, p, c.modifierA, c.sourceA); };
-    auto B = [&](int p) { WriteCombinerSourceGLES(text, unit, p, c.modifierB, c.sourceB); };
-    auto F = [&](int p) { WriteCombinerSourceGLES(text, unit, p, c.modifierF, c.sourceF); };
-    const char* T = VectorType(part);
-    switch (c.operation)
-    {
-    case kOpReplace:
-        A(part);
-        break;
-    case kOpModulate:
-        A(part);
-        text += " * ";
-        B(part);
-        break;
-    case kOpAdd:
-        text += "(";
-        A(part);
-        text += " + ";
-        B(part);
-        text += ")";
-        break;
-    case kOpAddSigned:
-        text += "(";
-        A(part);
-        text += " + ";
-        B(part);
-        text += " - ";
-        text += T;
-        text += "(0.5))";
-        break;
-    case kOpSubtract:
-        text += "(";
-        A(part);
-        text += " - ";
-        B(part);
-        text += ")";
-        break;
-    case kOpLerp:
-        text += "mix(";
-        B(part);
-        text += ", ";
-        A(part);
-        text += ", ";
-        F(kCombinerAlpha);
-        text += ")";
-        break;
-    case kOpDot3:
-        text += "vec4(vec3(4.0 * dot(";
-        A(kCombinerColor);
-        text += " - vec3(0.5), ";
-        B(kCombinerColor);
-        text += " - vec3(0.5))), ";
-        A(kCombinerAlpha);
-        text += ")";
-        break;
-    case kOpDot3Alpha:
-        text += "vec4(4.0 * dot(";
-        A(kCombinerColor);
-        text += " - vec3(0.5), ";
-        B(kCombinerColor);
-        text += " - vec3(0.5)))";
-        break;
-    case kOpMultiplyAdd:
-        text += "(";
-        A(part);
-        text += " * ";
-        F(part);
-        text += " + ";
-        B(part);
-        text += ")";
-        break;
-    case kOpMultiplySubtract:
-        text += "(";
-        A(part);
-        text += " * ";
-        F(part);
-        text += " - ";
-        B(part);
-        text += ")";
-        break;
-    default:
-        ErrorString(FormatString("Error: Unsupported combiner operation %d\n", c.operation).c_str());
-        text += T;
-        text += "(1.0)";
-        break;
-    }
-    if (c.scale != 1)
-        text += " * float(" + Number(c.scale) + ".0)";
-    text += ";\n";
+    WriteCombinerStatement(text, kCombinerDialectGLSL, unit, combiner, part);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -110,6 +111,6 @@ void ResetTextureUnitState(GLESTextureUnitState& unit)
 void SetTexGenModeGLES(GLESTextureUnitState& unit, int mode)
 {
     unit.texGen = mode;
-    unit.texGenNeedsPosition = mode == kTexGenObject || mode == kTexGenEyeLinear;
-    unit.texGenNeedsNormal = mode == kTexGenSphereMap || mode == kTexGenCubeReflect || mode == kTexGenCubeNormal;
+    unit.texGenNeedsPosition = TexGenNeedsPositions(mode);
+    unit.texGenNeedsNormal = TexGenNeedsNormals(mode);
 }

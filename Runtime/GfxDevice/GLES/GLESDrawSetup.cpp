@@ -26,7 +26,6 @@ namespace
 {
 const int kGLSLProgramKind = 6;
 const int kLightsWithValues = 4;
-const int kNormalizationUniformScale = 1;
 
 Vector4f ToVector(const float values[4])
 {
@@ -36,23 +35,6 @@ Vector4f ToVector(const float values[4])
 Vector4f Replicated(float value)
 {
     return Vector4f(value, value, value, value);
-}
-
-// The upper 3x3 part multiplied by the inverse scale when the object's scale is uniform and
-// undone by it.
-void ApplyInverseScale(Matrix4x4f& matrix, int normalization, float inverseScale)
-{
-    if (normalization != kNormalizationUniformScale)
-        return;
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row)
-            matrix.Get(row, column) *= inverseScale;
-}
-
-void InvertOrIdentity(const Matrix4x4f& in, Matrix4x4f& out)
-{
-    if (!Matrix4x4Invert(in, out))
-        Matrix4x4SetIdentity(out);
 }
 } // namespace
 
@@ -131,7 +113,7 @@ void GfxDeviceGLES::SetMaterial(const float ambient[4], const float diffuse[4], 
     std::copy(specular, specular + 3, m_State.materialSpecular);
     std::copy(emissive, emissive + 3, m_State.materialEmission);
     m_State.materialAmbient[3] = m_State.materialSpecular[3] = m_State.materialEmission[3] = 1.0f;
-    m_State.materialShininess = std::clamp(shininess, 0.0f, 1.0f) * 128.0f;
+    m_State.materialShininess = FixedFunctionShininess(shininess);
 }
 
 void GfxDeviceGLES::SetColor(const float color[4])
@@ -253,15 +235,7 @@ void GfxDeviceGLES::PrepareDrawState(bool)
     {
         const GfxFogParams& fog = m_FogParams;
         values.SetVectorParam(kShaderVecFFFogColor, Vector4f(fog.color.r, fog.color.g, fog.color.b, fog.color.a));
-        float scale = 0.0f, offset = 0.0f;
-        const float range = fog.end - fog.start;
-        if (fog.mode == kFogLinear && std::fabs(range) > 0.0001f)
-        {
-            scale = -1.0f / range;
-            offset = fog.end / range;
-        }
-        values.SetVectorParam(kShaderVecFFFogParams,
-                              Vector4f(fog.density * 1.2011224f, fog.density * 1.442695f, scale, offset));
+        values.SetVectorParam(kShaderVecFFFogParams, ComputeFixedFunctionFogParams(fog));
     }
     values.SetVectorParam(kShaderVecFFAlphaTestRef, Replicated(m_State.alphaTestRef));
 
@@ -413,40 +387,14 @@ void GfxDeviceGLES::SetBuiltinMatrices(const GpuProgramParamList& params, Unifor
         if (binding == nullptr)
             continue;
         Matrix4x4f matrix;
-        Matrix4x4SetIdentity(matrix);
         if (unit < units)
         {
             const GLESTextureUnitState& record = m_State.textureUnits[unit];
-            switch (record.texGen)
-            {
-            case kTexGenEyeLinear:
-                matrix = record.matrix;
-                Matrix4x4MultiplyInPlace(matrix, worldView);
-                break;
-            case kTexGenCubeReflect:
-            case kTexGenCubeNormal:
-            {
-                // The world-view rotation without the object's scale.
-                const float length = std::sqrt(world.m_Data[0] * world.m_Data[0] + world.m_Data[1] * world.m_Data[1] +
-                                               world.m_Data[2] * world.m_Data[2]);
-                const float inverse = length > 0.0f ? 1.0f / length : 1.0f;
-                matrix = worldView;
-                Matrix4x4Scale(matrix, Vector3f(inverse, inverse, inverse));
-                matrix.m_Data[12] = matrix.m_Data[13] = matrix.m_Data[14] = 0.0f;
-                break;
-            }
-            case kTexGenDisabled:
-            case kTexGenSphereMap:
-            case kTexGenObject:
-                if (!record.identityMatrix)
-                    matrix = record.matrix;
-                break;
-            default:
-                // The identity, not an undefined matrix: the unit draws as if nothing were
-                // generated.
-                ErrorString(FormatString("Unknown TexGen mode %d", record.texGen).c_str());
-                break;
-            }
+            matrix = ComputeTextureUnitMatrix(record.texGen, record.identityMatrix, record.matrix, worldView, world);
+        }
+        else
+        {
+            Matrix4x4SetIdentity(matrix);
         }
         send(slot, *binding, matrix);
     }
@@ -454,36 +402,26 @@ void GfxDeviceGLES::SetBuiltinMatrices(const GpuProgramParamList& params, Unifor
 
 void GfxDeviceGLES::ApplyRendererProperties(const GpuProgramParamList& params, UniformValueCache& cache)
 {
-    const size_t valueCount = m_PendingValues.size();
-    for (const RendererPropertyEntry& entry : m_PendingProperties)
-    {
-        const int32_t property = entry.words[0];
-        const int32_t kind = entry.words[1];
-        const int32_t first = entry.words[3];
-        if (first < 0 || (size_t)first >= valueCount)
-            continue;
-        const float* value = m_PendingValues.data() + first;
-        const size_t available = valueCount - (size_t)first;
-        if (kind == kRendererPropertyTexture)
+    ForEachPendingRendererProperty([&](const PendingRendererProperty& pending) {
+        if (pending.kind == kRendererPropertyTexture)
         {
-            const TextureParameter* texture = params.FindTextureParam(property, (TextureDimension)entry.words[2]);
-            if (texture == nullptr)
-                continue;
-            TextureID id = 0;
-            std::memcpy(&id, value, sizeof(id));
-            SetTextureUniformGLES(*texture, id);
-            continue;
+            const TextureParameter* texture =
+                params.FindTextureParam(pending.property, (TextureDimension)pending.detail);
+            if (texture != nullptr)
+                SetTextureUniformGLES(*texture, pending.GetTexture());
+            return;
         }
         for (const ValueParameter& param : params.GetValueParams())
         {
-            if (param.nameID != property)
+            if (param.nameID != pending.property)
                 continue;
             const bool matrix = param.rows > 1;
-            if (matrix && kind == kRendererPropertyMatrix && available >= 16)
-                SetMatrixUniformGLES(param.index, value);
-            else if (!matrix && kind == kRendererPropertyVector && available >= param.columns)
-                SetVectorUniformByDim(cache, param.type != kShaderParamFloat, param.index, param.columns, value);
+            if (matrix && pending.kind == kRendererPropertyMatrix && pending.available >= 16)
+                SetMatrixUniformGLES(param.index, pending.values);
+            else if (!matrix && pending.kind == kRendererPropertyVector && pending.available >= param.columns)
+                SetVectorUniformByDim(cache, param.type != kShaderParamFloat, param.index, param.columns,
+                                      pending.values);
             break;
         }
-    }
+    });
 }

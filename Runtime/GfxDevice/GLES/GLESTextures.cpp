@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Allocator/GpuMemoryRegistry.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -168,11 +169,7 @@ void GfxDeviceGLES::SetTextureTransform(int unit, TextureDimension dimension, Te
     else
         std::memcpy(state.matrix.m_Data, matrix, sizeof(state.matrix.m_Data));
     state.identityMatrix = identity;
-    // A matrix whose last row is not (0, 0, 0, 1) makes projected coordinates (column-major:
-    // the row's elements are 3, 7, 11 and 15).
-    const float* m = state.matrix.m_Data;
-    bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
-    state.projectedMatrix = dimension == kTexDim2D && !identity && !affine;
+    state.projectedMatrix = IsProjectedTextureMatrix(dimension, identity, state.matrix);
     UpdateTexGenMasks(unit);
 }
 
@@ -228,19 +225,9 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombiners* combiners, const Glint
         return;
 
     StageArray<TextureStageRecord, kStagesOnStack> bindings(count);
-    for (int stage = 0; stage < count; ++stage)
-    {
-        int property = set.stages[stage].textureProperty;
-        ShaderPropertySource source;
-        auto* record = ResolveProgramTexture(properties, property, kTexDimAny, source);
-        WriteProgramTextureRecord(*record, property, properties, bindings[stage]);
-    }
     StageArray<Vector4f, kColorsOnStack> colors(count);
     for (int stage = 0; stage < count; ++stage)
-    {
-        ColorRGBAf color = ResolveColorRef(set.stages[stage].constantColor, properties);
-        colors[stage] = Vector4f(color.r, color.g, color.b, color.a);
-    }
+        ResolveTextureStage(set.stages[stage], properties, bindings[stage], colors[stage]);
     SetTextureCombinersThreadable(combiners, bindings.data(), colors.data());
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalCaps.h"
+#include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "Runtime/GfxDevice/Metal/MetalContext.h"
 #include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "platform/apple/MetalDisplay.h"
@@ -48,31 +49,6 @@ GfxDevice* CreateGfxDeviceMetal()
     return new GfxDeviceMetal(device.Get());
 }
 
-bool MetalUnavailableDynamicVBO::GetChunk(uint32_t, uint32_t, uint32_t, uint32_t, void** outVertices,
-                                          void** outIndices)
-{
-    if (outVertices != nullptr)
-        *outVertices = nullptr;
-    if (outIndices != nullptr)
-        *outIndices = nullptr;
-    return false;
-}
-
-void MetalUnavailableDynamicVBO::ReleaseChunk(uint32_t, uint32_t) {}
-void MetalUnavailableDynamicVBO::DrawChunk(const VertexChannelMap&) {}
-
-void MetalClientVBO::UpdateVertexData(const VertexBufferData& data)
-{
-    CopyVertexData(data, kStreamFilterAllModes);
-}
-
-void MetalClientVBO::UpdateIndexData(const IndexBufferData&) {}
-void MetalClientVBO::DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) {}
-void MetalClientVBO::DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t,
-                                       uint32_t, uint32_t)
-{
-}
-
 GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device) : m_Device(device)
 {
     MetalBackEnd& backEnd = GetMetalBackEnd();
@@ -86,6 +62,10 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Device* device) : m_Device(device)
     Matrix4x4SetIdentity(m_ViewMatrix);
     Matrix4x4SetIdentity(m_ProjectionMatrix);
     Matrix4x4SetIdentity(m_DeviceProjectionMatrix);
+    Matrix4x4SetIdentity(m_WorldViewMatrix);
+    m_ConstantRing.SetDevice(m_Device.Get());
+    m_SharedIndexRing.SetDevice(m_Device.Get());
+    m_SharedIndexRing.StartFrame(GetMetalCurrentFrame(), GetMetalCompletedFrame());
     for (TextureID (&stage)[kTextureUnits] : m_TextureBindings)
         std::fill(std::begin(stage), std::end(stage), (TextureID)-1);
 
@@ -125,6 +105,13 @@ GfxDeviceMetal::~GfxDeviceMetal()
     if (backEnd.gfxDevice == this)
         backEnd.gfxDevice = nullptr;
     m_LastPipeline = nullptr;
+    m_DynamicVBO.reset();
+    m_ConstantRing.Release();
+    m_SharedIndexRing.Release();
+    for (mtl::Ref<mtl::Buffer>& buffer : m_BoundVertexBuffers)
+        buffer = nullptr;
+    m_FixedFunctionVertexPrograms.clear();
+    m_FixedFunctionFragmentPrograms.clear();
     m_PipelineStates.clear();
     m_DepthStencilStates.clear();
     m_Samplers.clear();
@@ -143,8 +130,13 @@ GfxDeviceMetal::~GfxDeviceMetal()
 void GfxDeviceMetal::InvalidateState()
 {
     m_ImmediateVertices.clear();
-    m_ImmediateVertex = Vector3f(0.0f, 0.0f, 0.0f);
+    m_ImmediateCurrent = ImmediateVertexMetal{};
     m_ImmediateColorSet = false;
+    for (int index = 0; index <= kMaxVertexStreams; ++index)
+    {
+        m_BoundVertexBuffers[index] = nullptr;
+        m_BoundVertexOffsets[index] = ~0ull;
+    }
 
     m_CurrentBlend = nullptr;
     m_CurrentRaster = nullptr;
@@ -163,90 +155,13 @@ void GfxDeviceMetal::InvalidateState()
     m_LastPipeline = nullptr;
     m_StencilRef = -1;
 
+    for (int unit = 0; unit < kFixedFunctionUnits; ++unit)
+        ResetTextureUnitMetal(unit);
     m_TextureUnitCount = 0;
     m_TexGenPositionMask = 0;
     m_TexGenNormalMask = 0;
 }
 
-
-void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix)
-{
-    m_WorldMatrix = matrix;
-}
-
-void GfxDeviceMetal::SetViewMatrix(const Matrix4x4f& matrix)
-{
-    m_ViewMatrix = matrix;
-    m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
-}
-
-void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
-{
-    m_ProjectionMatrix = matrix;
-    m_DeviceProjectionMatrix = matrix;
-    CalculateDeviceProjectionMatrix(m_DeviceProjectionMatrix, m_UsesOpenGLDepthRange, m_InvertProjectionMatrix);
-    m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, m_DeviceProjectionMatrix);
-}
-
-void GfxDeviceMetal::GetWorldViewMatrix(Matrix4x4f& outMatrix) const
-{
-    outMatrix = m_ViewMatrix;
-    Matrix4x4MultiplyInPlace(outMatrix, m_WorldMatrix);
-}
-
-const float* GfxDeviceMetal::GetWorldMatrix() const
-{
-    return m_WorldMatrix.m_Data;
-}
-
-const float* GfxDeviceMetal::GetViewMatrix() const
-{
-    return m_ViewMatrix.m_Data;
-}
-
-const float* GfxDeviceMetal::GetProjectionMatrix() const
-{
-    return m_ProjectionMatrix.m_Data;
-}
-
-const float* GfxDeviceMetal::GetDeviceProjectionMatrix() const
-{
-    return m_DeviceProjectionMatrix.m_Data;
-}
-
-void GfxDeviceMetal::SetNormalizeAndFlip(int normalization, bool backface)
-{
-    m_NormalizationMode = normalization;
-    if (backface != m_Mirror)
-    {
-        m_Mirror = backface;
-        m_RasterDirty = true;
-    }
-}
-
-void GfxDeviceMetal::SetFixedLighting(bool, bool, int) {}
-void GfxDeviceMetal::SetMaterial(const float[4], const float[4], const float[4], const float[4], float) {}
-
-void GfxDeviceMetal::SetColor(const float color[4])
-{
-    m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, Vector4f(color[0], color[1], color[2], color[3]));
-}
-
-
-TextureCombiners* GfxDeviceMetal::CreateTextureCombiners(int, const Glintmark::TextureBinding*,
-                                                         const Glintmark::PropertySheet*, bool, bool)
-{
-    return nullptr;
-}
-
-void GfxDeviceMetal::DeleteTextureCombiners(TextureCombiners*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
-}
-
-void GfxDeviceMetal::SetTextureCombiners(TextureCombiners*, const Glintmark::PropertySheet*) {}
-void GfxDeviceMetal::SetTextureTransform(int, TextureDimension, TexGenMode, bool, const float[16]) {}
 
 void GfxDeviceMetal::DestroySubProgram(Glintmark::SubProgram* subProgram)
 {
@@ -254,54 +169,6 @@ void GfxDeviceMetal::DestroySubProgram(Glintmark::SubProgram* subProgram)
 }
 
 void GfxDeviceMetal::DeclareConstantBuffer(int, int) {}
-
-void GfxDeviceMetal::DisableLights(int firstLight)
-{
-    m_LightCount = std::clamp(firstLight, 0, 8);
-}
-
-void GfxDeviceMetal::SetLight(int light, const GfxVertexLight& data)
-{
-    if (light >= 0 && light < 8)
-        ComputeVertexLight(*this, light, data);
-}
-
-void GfxDeviceMetal::SetAmbient(const float ambient[4])
-{
-    m_BuiltinParamValues.SetVectorParam(kShaderVecLightModelAmbient,
-                                        Vector4f(ambient[0], ambient[1], ambient[2], ambient[3]));
-}
-
-void GfxDeviceMetal::EnableFog(const GfxFogParams& fog)
-{
-    m_FogParams = fog;
-}
-
-void GfxDeviceMetal::DisableFog()
-{
-    m_FogParams.mode = kFogDisabled;
-    m_FogParams.density = 0.0f;
-}
-
-VBO* GfxDeviceMetal::CreateVBO()
-{
-    VBO* vbo = new MetalClientVBO();
-    LinkVBO(vbo);
-    return vbo;
-}
-
-void GfxDeviceMetal::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    UnlinkVBO(vbo);
-    delete vbo;
-}
-
-DynamicVBO& GfxDeviceMetal::GetDynamicVBO()
-{
-    return m_DynamicVBO;
-}
 
 GPUSkinningInfo* GfxDeviceMetal::CreateGPUSkinningInfo()
 {
@@ -328,35 +195,7 @@ bool GfxDeviceMetal::IsValidState()
 }
 
 void GfxDeviceMetal::FinishRendering() {}
-void GfxDeviceMetal::ImmediateVertex(float, float, float) {}
-void GfxDeviceMetal::ImmediateNormal(float, float, float) {}
-void GfxDeviceMetal::ImmediateColor(float, float, float, float) {}
-void GfxDeviceMetal::ImmediateTexCoordAll(float, float, float) {}
-void GfxDeviceMetal::ImmediateTexCoord(int, float, float, float) {}
-void GfxDeviceMetal::ImmediateBegin(GfxPrimitiveType) {}
-void GfxDeviceMetal::ImmediateEnd() {}
-
 void GfxDeviceMetal::PrepareDrawState(bool) {}
-
-bool GfxDeviceMetal::TexGenNeedsPosition(int unit)
-{
-    return unit >= 0 && unit < 32 && (m_TexGenPositionMask >> unit) & 1;
-}
-
-bool GfxDeviceMetal::TexGenNeedsNormal(int unit)
-{
-    return unit >= 0 && unit < 32 && (m_TexGenNormalMask >> unit) & 1;
-}
-
-bool GfxDeviceMetal::AnyTexGenNeedsPosition()
-{
-    return m_TexGenPositionMask != 0;
-}
-
-bool GfxDeviceMetal::AnyTexGenNeedsNormal()
-{
-    return m_TexGenNormalMask != 0;
-}
 
 void GfxDeviceMetal::ReloadResources() {}
 
@@ -372,5 +211,4 @@ bool GfxDeviceMetal::IsCombinerStageSupported(uint32_t)
     return false;
 }
 
-void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombiners*, const TextureStageRecord*, const Vector4f*) {}
 void GfxDeviceMetal::CreateShaderParameters(GpuProgram*, FogMode) {}

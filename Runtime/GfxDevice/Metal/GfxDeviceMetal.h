@@ -12,49 +12,57 @@
 // target formats select a cached pipeline state, and depth and stencil a cached depth-stencil
 // state (MetalRenderState.h).
 //
-// Shader constants, vertex buffers and immediate mode, and the fixed-function emulation are
-// parts of this device not built yet: their operations keep what they are given and encode
-// nothing, and a draw without both programs is skipped.
+// Shader constants go into a ring of large shared buffers (MetalConstantBuffers.h), meshes
+// and per-frame geometry into Metal buffers and rings of per-frame buffers
+// (VertexBufferMetal.h), and a draw without the engine's programs gets generated ones that
+// emulate the fixed-function pipeline (FixedFunctionShaderMetal.h) from the transforms,
+// lights, material and texture units the device keeps.
 
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/Metal/MetalBufferRing.h"
+#include "Runtime/GfxDevice/Metal/MetalConstantBuffers.h"
 #include "Runtime/GfxDevice/Metal/MetalContext.h"
 #include "Runtime/GfxDevice/Metal/MetalRenderState.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
 #include "Runtime/GfxDevice/Metal/TexturesMetal.h"
+#include "Runtime/GfxDevice/Metal/VertexBufferMetal.h"
 #include "platform/metal/MetalDevice.h"
 
 // Null, after printing the screen size and setting the window rectangle, when the shell has
 // no Metal device (or the framework lacks a class the device needs).
 GfxDevice* CreateGfxDeviceMetal();
 
-// The dynamic vertex buffer until the Metal one exists: it lends no chunk.
-class MetalUnavailableDynamicVBO : public DynamicVBO
+// What the device keeps of a texture unit for the fixed-function programs.
+struct MetalTextureUnitState
 {
-public:
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
-                  void** outVertices, void** outIndices) override;
-    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
-    void DrawChunk(const VertexChannelMap& channels) override;
+    Matrix4x4f matrix;
+    float color[4];
+    uint32_t colorCombiner;
+    uint32_t alphaCombiner;
+    // 2 two-dimensional, 4 cube; 0 nothing.
+    uint8_t dimension;
+    // The coordinate generation mode; 0xFF until set.
+    uint8_t texGen;
+    uint8_t identityMatrix;
+    uint8_t projectedMatrix;
+    uint8_t texGenNeedsPosition;
+    uint8_t texGenNeedsNormal;
 };
 
-// A mesh's vertex buffer until the Metal buffers exist: its vertices in client memory,
-// drawing nothing.
-class MetalClientVBO : public BufferedVBO
+// What CreateTextureCombiners hands out: the pass's stages and each stage's texture
+// dimension, four bits a stage (15: none known).
+class MetalTextureCombiners : public TextureCombiners
 {
 public:
-    void UpdateVertexData(const VertexBufferData& data) override;
-    void UpdateIndexData(const IndexBufferData& indices) override;
-    void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount,
-                 GfxPrimitiveType topology, uint32_t firstVertex, uint32_t vertexCount) override;
-    void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount,
-                           GfxPrimitiveType topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
-                           uint32_t drawVertexCount) override;
-    bool IsVertexBufferLost() const override { return false; }
+    int stageCount = 0;
+    const Glintmark::TextureBinding* stages = nullptr;
+    uint64_t dimensions = 0;
 };
 
 class GfxDeviceMetal : public GfxThreadableDevice
@@ -62,6 +70,19 @@ class GfxDeviceMetal : public GfxThreadableDevice
 public:
     static constexpr int kTextureUnits = 32;
     static constexpr uint32_t kFogBufferBytes = 32768;
+    static constexpr uint32_t kFogEntryBytes = 32;
+    // Lights and texture units of the fixed-function emulation.
+    static constexpr int kLightLimit = 8;
+    static constexpr int kFixedFunctionUnits = 8;
+    // The shared index space of converted and copied indices: 64000 16-bit indices a draw,
+    // in per-frame buffers of at least 131072 bytes.
+    static constexpr uint32_t kSharedIndexBytes = 128000;
+    static constexpr uint64_t kSharedIndexBufferBytes = 131072;
+    // Immediate-mode vertices: position, normal, colour bytes and four texture coordinates.
+    static constexpr int kImmediateVertexBytes = 76;
+    static constexpr int kImmediateTexCoords = 4;
+    // Gathered vertices past this are drawn at the next whole primitive.
+    static constexpr int kImmediateRestart = 2043;
 
     // The back end's Metal device and classes are set up (CreateGfxDeviceMetal).
     explicit GfxDeviceMetal(mtl::Device* device);
@@ -99,6 +120,7 @@ public:
     const float* GetProjectionMatrix() const override;
     const float* GetDeviceProjectionMatrix() const override;
     void SetNormalizeAndFlip(int normalization, bool backface) override;
+    void SetInstanceScale(float scale) override;
     void SetFixedLighting(bool on, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
                      float shininess) override;
@@ -227,7 +249,8 @@ public:
     void SetTextureCombinersThreadable(TextureCombiners* combiners, const TextureStageRecord* stages,
                                        const Vector4f* stageColors) override;
     // Makes the programs (Metal's; any other counts as none) current and the engine's, opens
-    // the pass and has each program apply its parameter buffer.
+    // the pass, lays out a new constant block for them and has each program apply its
+    // parameter buffer into it.
     void SetShadersThreadable(const VertexChannelMap& channels, GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParamList* const params[kShaderTypeCount],
                               const uint8_t* const paramBuffers[kShaderTypeCount]) override;
@@ -251,9 +274,48 @@ public:
     GpuProgramMetal* GetCurrentProgram(ShaderType stage) const;
     // Whether the last draw's channel map fed shader input 2 from the colour channel.
     bool IsVertexColorBound() const { return m_VertexColorBound; }
-    // The constants of a stage in the current block and their size; null until the
-    // constant ring of the shader constants exists.
+    // The constants of a stage in the current block and their size; null without a buffer.
     uint8_t* GetStageConstants(int stage, int& bytes);
+    MetalConstantBufferRing& GetConstantRing() { return m_ConstantRing; }
+    // Per draw, in an open pass: world-view when the world or view changed, each program's
+    // built-in matrices and the renderer's properties into its constants, the constant
+    // buffers bound, then the block copied forward for the next draw.
+    void BeforeDrawCall();
+    // The device's per-frame resources move to the frame: the constant ring, the shared
+    // index ring and the dynamic buffer's rings.
+    void StartFrameResources(uint32_t frame);
+    uint64_t GetFogOffset() const { return m_FogOffset; }
+
+    // Vertex buffers. A buffer of the byte count is refilled, any other replaced by a new
+    // one made from the data (uninitialised without data).
+    void UpdateMetalBuffer(mtl::Ref<mtl::Buffer>& buffer, const void* data, uint64_t bytes);
+    // Buffer indices 1 to 4 are set only when buffer or offset differ from what the encoder
+    // has; others always.
+    void SetVertexStreamMetal(int index, mtl::Buffer* buffer, uint64_t offset);
+    // The descriptors of layouts, made once each and kept for the device's life.
+    const MetalVertexDescriptorRecord* GetLayoutDescriptorMetal(const VertexChannelMap& channels,
+                                                                const ChannelInfo channelTable[kShaderChannelCount],
+                                                                uint32_t strideMask);
+    const MetalVertexDescriptorRecord* GetImmediateDescriptorMetal(int unitCount, uint32_t sourceMask);
+    int GetLayoutCount() const { return (int)(m_LayoutCache.size() + m_ImmediateCache.size()); }
+    // The constant attribute at buffer 5 when the layout reads it.
+    void BindConstantAttributeMetal(const MetalVertexDescriptorRecord* layout);
+    // Room for count indices (at most 64000) in the shared index space at its write offset;
+    // bytes is what was claimed. Null when Metal gives no buffer.
+    uint16_t* ReserveSharedIndices(uint32_t count, uint32_t& bytes);
+    MetalBufferRing& GetSharedIndexRing() { return m_SharedIndexRing; }
+    DynamicMetalVBO* PeekDynamicVBO() const { return m_DynamicVBO.get(); }
+
+    // The fixed-function state.
+    const MetalTextureUnitState& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
+    int GetTextureUnitCount() const { return m_TextureUnitCount; }
+    int GetLightCount() const { return m_LightCount; }
+    const float* GetMaterialAmbient() const { return m_MaterialAmbient; }
+    float GetMaterialShininess() const { return m_MaterialShininess; }
+    // The key of the next draw without the engine's programs.
+    FixedFunctionState FillFixedFunctionStateMetal(const VertexChannelMap& channels) const;
+    size_t GetFixedFunctionVertexProgramCount() const { return m_FixedFunctionVertexPrograms.size(); }
+    size_t GetFixedFunctionFragmentProgramCount() const { return m_FixedFunctionFragmentPrograms.size(); }
 
     // The sampler of a record's settings, made once per distinct key and shared.
     mtl::SamplerState* GetSamplerStateMetal(const MetalTextureRecord& record);
@@ -287,10 +349,17 @@ private:
                                            mtl::Ref<mtl::TextureDescriptor>& descriptor);
     void ForgetSurface(const RenderSurfaceBase* surface);
     MetalPipelineKey MakePipelineKey(const MetalVertexDescriptorRecord* layout, int fogMode) const;
-    // The programs the fixed-function emulation generates for a pass without its own.
+    // The programs the fixed-function emulation generates for a pass without its own, with
+    // a new constant block filled from the built-in values.
     void SelectFixedFunctionProgramsMetal(const VertexChannelMap& channels);
-    // The constants of the current programs before a draw, in an open pass.
-    void BeforeDrawCall();
+    // The renderer's properties into the stage's constants and textures.
+    void UploadMaterialPropertiesMetal(int stage);
+    // Each built-in matrix the stage's list has a place for, and the instance scale.
+    void WriteBuiltinMatricesMetal(int stage, uint8_t* constants, int bytes);
+    void ResetTextureUnitMetal(int unit);
+    void SetTexGenModeMetal(int unit, int mode);
+    // The units whose generated coordinates need positions or normals, for the next draw.
+    uint32_t EffectiveTexGenMask(uint32_t mask) const;
     // Cull mode, winding, depth bias and fill mode on the encoder.
     void ApplyRasterState(mtl::RenderCommandEncoder& encoder);
 
@@ -328,10 +397,39 @@ private:
     TextureID m_TextureBindings[kShaderTypeCount][kTextureUnits];
     std::map<uint64_t, mtl::Ref<mtl::SamplerState>> m_Samplers;
 
-    MetalUnavailableDynamicVBO m_DynamicVBO;
-    std::vector<float> m_ImmediateVertices;
-    Vector3f m_ImmediateVertex = Vector3f(0.0f, 0.0f, 0.0f);
+    MetalConstantBufferRing m_ConstantRing;
+    MetalBufferRing m_SharedIndexRing{kSharedIndexBufferBytes};
+    std::unique_ptr<DynamicMetalVBO> m_DynamicVBO;
+    std::map<MetalLayoutKey, MetalVertexDescriptorRecord, GfxDescriptionLess<MetalLayoutKey>> m_LayoutCache;
+    std::map<MetalImmediateKey, MetalVertexDescriptorRecord, GfxDescriptionLess<MetalImmediateKey>> m_ImmediateCache;
+    // What the encoder has at buffer indices 1 to 4 (null and -1 unknown); the references keep
+    // a buffer's address from coming back for another one while it is remembered.
+    mtl::Ref<mtl::Buffer> m_BoundVertexBuffers[kMaxVertexStreams + 1];
+    uint64_t m_BoundVertexOffsets[kMaxVertexStreams + 1];
+    // The number of the encoder they are bound on.
+    uint64_t m_BoundVertexEncoder = 0;
+
+    // Immediate mode: the vertices gathered, the current vertex, the primitive type and
+    // whether a colour was given since ImmediateBegin.
+    struct ImmediateVertexMetal
+    {
+        float position[3];
+        float normal[3];
+        uint8_t color[4];
+        float texCoords[kImmediateTexCoords][3];
+    };
+    static_assert(sizeof(ImmediateVertexMetal) == kImmediateVertexBytes, "immediate vertices are 76 bytes");
+    std::vector<ImmediateVertexMetal> m_ImmediateVertices;
+    ImmediateVertexMetal m_ImmediateCurrent = {};
+    GfxPrimitiveType m_ImmediateType = kPrimitiveTriangles;
     bool m_ImmediateColorSet = false;
+
+    // Generated programs by key, for the device's life (null where the source did not
+    // compile), and the fixed-function block's layout.
+    std::map<FixedFunctionState, std::unique_ptr<GpuProgramMetal>, FixedFunctionVertexLess>
+        m_FixedFunctionVertexPrograms;
+    std::map<FixedFunctionState, std::unique_ptr<GpuProgramMetal>, FixedFunctionFragmentLess>
+        m_FixedFunctionFragmentPrograms;
 
     mtl::Ref<mtl::Buffer> m_ConstantAttributeBuffer;
     mtl::Ref<mtl::Buffer> m_FogBuffer;
@@ -343,13 +441,33 @@ private:
     Matrix4x4f m_ViewMatrix;
     Matrix4x4f m_ProjectionMatrix;
     Matrix4x4f m_DeviceProjectionMatrix;
+    // View x world, recomputed when dirty bit 0 (world) or 1 (view) is set; bit 2: the
+    // projection changed.
+    mutable Matrix4x4f m_WorldViewMatrix;
+    mutable uint32_t m_MatrixDirty = 7;
+    // Counts the changes of what the built-in matrices are made of (matrices, normalisation,
+    // instance scale, texture units); with the constant block's count it tells whether the
+    // block still holds them.
+    uint32_t m_BuiltinRevision = 1;
+    uint32_t m_WrittenBuiltinRevision = 0;
+    uint32_t m_WrittenBlockRevision = 0;
     int m_NormalizationMode = -1;
     bool m_Mirror = false;
     bool m_UserBackface = false;
     bool m_Wireframe = false;
     int m_Viewport[4] = {};
     int m_Scissor[4] = {};
+    bool m_LightingOn = false;
+    bool m_SeparateSpecular = false;
+    int m_ColorMaterialMode = 0;
+    float m_MaterialAmbient[4] = {};
+    float m_MaterialDiffuse[4] = {};
+    float m_MaterialSpecular[4] = {};
+    float m_MaterialEmission[4] = {};
+    float m_MaterialShininess = 0.0f;
     int m_LightCount = 0;
+    int m_LightTypes[kLightLimit] = {};
+    MetalTextureUnitState m_TextureUnits[kFixedFunctionUnits];
     uint32_t m_TexGenPositionMask = 0;
     uint32_t m_TexGenNormalMask = 0;
     int m_TextureUnitCount = 0;

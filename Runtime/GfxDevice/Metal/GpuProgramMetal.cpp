@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/FloatToHalf.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalContext.h"
@@ -116,7 +117,9 @@ void WriteValueParam(uint8_t* block, int blockBytes, const ValueParameter& param
 {
     float values[16] = {};
     int count;
-    uint32_t builtin = (uint32_t)param.nameID & kBuiltinIndexMask;
+    // Only a built-in's identifier carries its index: any other property has no built-in value.
+    const uint32_t group = (uint32_t)param.nameID & ~kBuiltinIndexMask;
+    const uint32_t builtin = (uint32_t)param.nameID & kBuiltinIndexMask;
     if (IsVectorParam(param))
     {
         count = std::clamp<int>(param.columns, 1, 4);
@@ -125,7 +128,7 @@ void WriteValueParam(uint8_t* block, int blockBytes, const ValueParameter& param
             std::memcpy(values, in, sizeof(float) * 4);
             in += GpuProgramParamList::kVectorValueBytes;
         }
-        else if (builtins != nullptr && builtin < kShaderVecCount)
+        else if (builtins != nullptr && group == kBuiltinVectorIDBase && builtin < kShaderVecCount)
             std::memcpy(values, &builtins->GetVectorParam((int)builtin), sizeof(float) * 4);
         else
             return;
@@ -139,7 +142,7 @@ void WriteValueParam(uint8_t* block, int blockBytes, const ValueParameter& param
             std::memcpy(values, in + sizeof(int32_t), sizeof(values));
             in += GpuProgramParamList::kMatrixValueBytes;
         }
-        else if (builtins != nullptr && builtin < kShaderMatCount)
+        else if (builtins != nullptr && group == kBuiltinMatrixIDBase && builtin < kShaderMatCount)
             std::memcpy(values, builtins->GetMatrixParam((int)builtin).m_Data, sizeof(values));
         else
             return;

@@ -182,7 +182,10 @@ void SetMetalBackBufferSurfaces(const MetalRenderSurface* color, const MetalRend
 
 void StartMetalFrameResources(uint32_t frame)
 {
-    GetMetalBackEnd().currentFrame.store(frame, std::memory_order_relaxed);
+    MetalBackEnd& backEnd = GetMetalBackEnd();
+    backEnd.currentFrame.store(frame, std::memory_order_relaxed);
+    if (backEnd.gfxDevice != nullptr)
+        backEnd.gfxDevice->StartFrameResources(frame);
 }
 
 void ApplyMetalRenderTargets(const MetalRenderTargetSet& targets)

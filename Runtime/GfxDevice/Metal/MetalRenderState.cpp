@@ -85,13 +85,6 @@ mtl::Ref<mtl::StencilDescriptor> MakeStencilDescriptor(const GfxStencilState& st
     return descriptor;
 }
 
-GpuProgramMetal* AsMetalProgram(GpuProgram* program)
-{
-    return program != nullptr && program->GetStageKind() == GpuProgramMetal::kMetalProgramKind
-               ? static_cast<GpuProgramMetal*>(program)
-               : nullptr;
-}
-
 const char* OrUnknown(const char* text)
 {
     return text != nullptr ? text : "<unknown>";
@@ -244,39 +237,6 @@ GpuProgramMetal* GfxDeviceMetal::GetCurrentProgram(ShaderType stage) const
     return stage >= 0 && stage < kShaderTypeCount ? m_CurrentPrograms[stage] : nullptr;
 }
 
-void GfxDeviceMetal::SetShadersThreadable(const VertexChannelMap& channels,
-                                          GpuProgram* const programs[kShaderTypeCount],
-                                          const GpuProgramParamList* const params[kShaderTypeCount],
-                                          const uint8_t* const paramBuffers[kShaderTypeCount])
-{
-    m_Channels = channels;
-    EnsureMetalRenderPass();
-    for (int stage = kShaderVertex; stage < kShaderTypeCount; ++stage)
-    {
-        GpuProgramMetal* program = programs != nullptr ? AsMetalProgram(programs[stage]) : nullptr;
-        m_CurrentPrograms[stage] = program;
-        m_UserPrograms[stage] = program;
-        m_CurrentParams[stage] = params != nullptr ? params[stage] : nullptr;
-    }
-    for (int stage = kShaderVertex; stage < kShaderTypeCount; ++stage)
-        if (m_CurrentPrograms[stage] != nullptr && m_CurrentParams[stage] != nullptr)
-            m_CurrentPrograms[stage]->ApplyGpuProgram(*m_CurrentParams[stage],
-                                                       paramBuffers != nullptr ? paramBuffers[stage] : nullptr);
-}
-
-uint8_t* GfxDeviceMetal::GetStageConstants(int, int& bytes)
-{
-    bytes = 0;
-    return nullptr;
-}
-
-void GfxDeviceMetal::SelectFixedFunctionProgramsMetal(const VertexChannelMap&) {}
-
-void GfxDeviceMetal::BeforeDrawCall()
-{
-    EnsureMetalRenderPass();
-}
-
 MetalPipelineKey GfxDeviceMetal::MakePipelineKey(const MetalVertexDescriptorRecord* layout, int fogMode) const
 {
     MetalPipelineKey key;
@@ -316,7 +276,8 @@ bool GfxDeviceMetal::PrepareDrawMetal(const MetalVertexDescriptorRecord* layout,
     // Fixed-function programs carry fog in their generated source instead.
     int fogMode = m_UserPrograms[kShaderVertex] != nullptr && m_FogParams.mode != kFogUnknown ? m_FogParams.mode
                                                                                                : kFogDisabled;
-    if (m_CurrentPrograms[kShaderVertex] == nullptr || m_CurrentPrograms[kShaderFragment] == nullptr)
+    // Without the engine's programs of both stages the fixed-function ones of the state draw.
+    if (m_UserPrograms[kShaderVertex] == nullptr || m_UserPrograms[kShaderFragment] == nullptr)
         SelectFixedFunctionProgramsMetal(channels);
     if (m_CurrentPrograms[kShaderVertex] == nullptr || m_CurrentPrograms[kShaderFragment] == nullptr)
         return false;

@@ -83,7 +83,9 @@ TEST_F(MetalPipelines, ADrawGetsAPipelineOfItsProgramsLayoutAndTargetsOnce)
 
     EXPECT_FALSE(device.PrepareDrawMetal(nullptr, m_Channels)) << "no layout, no draw";
     SetPrograms(m_Vertex, nullptr);
-    EXPECT_FALSE(Draw()) << "without both programs (and no fixed-function ones yet) the draw is skipped";
+    ASSERT_TRUE(Draw()) << "without both programs the fixed-function ones draw";
+    EXPECT_EQ(LastPipeline().vertexFunction->GetName(), "ffpMtlVProgMain");
+    EXPECT_EQ(LastPipeline().fragmentFunction->GetName(), "ffpMtlFShaderMain");
     EXPECT_TRUE(mtl::GetValidationErrors().empty()) << mtl::GetValidationErrors().front();
 }
 
@@ -379,8 +381,14 @@ TEST_F(MetalPipelines, FogOfTheEnginesProgramsPicksTheFogVariantAndBindsTheFogBu
     EXPECT_EQ(LastPipeline().vertexFunction.Get(), m_Vertex->GetFogVariant(kFogExp2));
     EXPECT_EQ(LastPipeline().fragmentFunction.Get(), m_Fragment->GetFogVariant(kFogExp2));
     EXPECT_NE(LastPipeline().vertexFunction.Get(), m_Vertex->GetFunction(0));
-    std::vector<mtl::Call> vertexBuffers = mtl::GetCalls("setVertexBuffer");
-    std::vector<mtl::Call> fragmentBuffers = mtl::GetCalls("setFragmentBuffer");
+    // Buffer 0 of each stage holds the constants.
+    auto fogBindings = [](const char* method, int index) {
+        std::vector<mtl::Call> calls = mtl::GetCalls(method);
+        std::erase_if(calls, [&](const mtl::Call& call) { return call.Int(2) != index; });
+        return calls;
+    };
+    std::vector<mtl::Call> vertexBuffers = fogBindings("setVertexBuffer", 6);
+    std::vector<mtl::Call> fragmentBuffers = fogBindings("setFragmentBuffer", 1);
     ASSERT_EQ(vertexBuffers.size(), 1u);
     ASSERT_EQ(fragmentBuffers.size(), 1u);
     EXPECT_EQ(vertexBuffers[0].ObjectId(0), device.GetFogBuffer()->GetId());
@@ -392,7 +400,8 @@ TEST_F(MetalPipelines, FogOfTheEnginesProgramsPicksTheFogVariantAndBindsTheFogBu
     mtl::ClearCalls();
     ASSERT_TRUE(Draw());
     EXPECT_EQ(LastPipeline().vertexFunction.Get(), m_Vertex->GetFunction(0));
-    EXPECT_EQ(mtl::CountCalls("setVertexBuffer"), 0);
+    EXPECT_TRUE(fogBindings("setVertexBuffer", 6).empty());
+    EXPECT_TRUE(fogBindings("setFragmentBuffer", 1).empty());
     EXPECT_EQ(device.GetPipelineStateCount(), 2);
 }
 
