@@ -1,17 +1,18 @@
 #include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
 
-// libjpeg's headers need size_t and FILE first.
-#include <cstdio>
 #include <cstring>
-#include <csetjmp>
 
-#include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
+#include "Runtime/Graphics/Image/JPEGErrorManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+
+// The functions that set a jump point (ReadJPEG, ReadPNG) keep only trivially destructible
+// objects of their own and read after a jump only what they set before it.
 
 namespace
 {
@@ -36,6 +37,19 @@ struct PlaceholderImage
     }
 };
 
+const char* const kTooLarge = "the image is larger than a texture may be";
+
+// What a decoder gives its caller about a refusal: a fixed text or a library's message.
+struct DecodeFailure
+{
+    char text[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200];
+    void Set(const char* reason)
+    {
+        std::strncpy(text, reason, sizeof(text) - 1);
+        text[sizeof(text) - 1] = '\0';
+    }
+};
+
 bool FitsATexture(uint32_t width, uint32_t height)
 {
     return width >= 1 && height >= 1 && width <= uint32_t(Texture2D::kMaxTextureSize) &&
@@ -55,26 +69,12 @@ bool PrepareTexture(Texture2D& texture, int width, int height, TextureFormat for
     return texture.GetWritableImage(image, 0, 0);
 }
 
+std::string SubjectOf(const Texture2D& texture)
+{
+    return FormatString("texture '%s'", texture.GetName());
+}
+
 // ---- JPEG -----------------------------------------------------------------------------------
-
-struct JPEGErrorManager
-{
-    jpeg_error_mgr manager;
-    jmp_buf jump;
-};
-
-void JPEGOutputMessage(j_common_ptr info)
-{
-    char text[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, text);
-    WarningString(text);
-}
-
-void JPEGErrorExit(j_common_ptr info)
-{
-    (*info->err->output_message)(info);
-    longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->jump, 1);
-}
 
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 const long kJPEGMaxWorkingMemory = 512L * 1024 * 1024;
@@ -121,49 +121,14 @@ void JPEGMemorySource(j_decompress_ptr info, const uint8_t* bytes, size_t count)
     source->bytes_in_buffer = count;
 }
 
-// ---- PNG ------------------------------------------------------------------------------------
-
-struct PNGCursor
+bool ReadJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, const char* subject, DecodeFailure& failure)
 {
-    const uint8_t* bytes;
-    size_t left;
-};
-
-void PNGRead(png_structp png, png_bytep into, size_t count)
-{
-    auto* cursor = static_cast<PNGCursor*>(png_get_io_ptr(png));
-    if (count > cursor->left)
-        png_error(png, "Read past the end of the data");
-    std::memcpy(into, cursor->bytes, count);
-    cursor->bytes += count;
-    cursor->left -= count;
-}
-
-void PNGIgnoreWarning(png_structp, png_const_charp) {}
-
-void PNGError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-} // namespace
-
-const uint8_t* GetPlaceholderImage()
-{
-    static const PlaceholderImage image;
-    return image.bytes;
-}
-
-bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count)
-{
-    if (bytes == nullptr || count == 0)
-        return false;
     jpeg_decompress_struct info;
     JPEGErrorManager errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JPEGErrorExit;
-    errors.manager.output_message = JPEGOutputMessage;
+    info.err = InitJPEGErrorManager(errors, subject);
     if (setjmp(errors.jump))
     {
+        failure.Set(errors.message);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -178,6 +143,7 @@ bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t coun
         info.out_color_space = JCS_EXT_BGR;
     if (!FitsATexture(info.image_width, info.image_height))
     {
+        failure.Set(kTooLarge);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -186,8 +152,15 @@ bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t coun
     const uint32_t width = info.output_width;
     const uint32_t height = info.output_height;
     ImageDescription image;
-    if ((components != 1 && components != 3) || !FitsATexture(width, height) ||
-        !PrepareTexture(texture, int(width), int(height), kTexFormatRGB24, image))
+    if (components != 1 && components != 3)
+        failure.Set("the JPEG has neither one nor three colour components");
+    else if (!FitsATexture(width, height))
+        failure.Set(kTooLarge);
+    else if (!PrepareTexture(texture, int(width), int(height), kTexFormatRGB24, image))
+        failure.Set("the texture could not take the image's size");
+    else
+        failure.text[0] = '\0';
+    if (failure.text[0] != '\0')
     {
         jpeg_destroy_decompress(&info);
         return false;
@@ -199,30 +172,56 @@ bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t coun
         uint8_t* destination = image.RowPointer(int(height - 1 - info.output_scanline));
         jpeg_read_scanlines(&info, scanline, 1);
         const uint8_t* source = scanline[0];
-        for (uint32_t x = 0; x < width; ++x, destination += 3)
-        {
-            if (components == 3)
+        if (components == 3)
+            for (uint32_t x = 0; x < width; ++x, destination += 3, source += 3)
             {
-                destination[0] = source[x * 3 + 2];
-                destination[1] = source[x * 3 + 1];
-                destination[2] = source[x * 3 + 0];
+                destination[0] = source[2];
+                destination[1] = source[1];
+                destination[2] = source[0];
             }
-            else
+        else
+            for (uint32_t x = 0; x < width; ++x, destination += 3)
                 destination[0] = destination[1] = destination[2] = source[x];
-        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
 }
 
-bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count)
+// ---- PNG ------------------------------------------------------------------------------------
+
+struct PNGCursor
 {
-    if (bytes == nullptr || count < 8 || png_sig_cmp(bytes, 0, 8) != 0)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PNGError, PNGIgnoreWarning);
+    const uint8_t* bytes;
+    size_t left;
+};
+
+void PNGRead(png_structp png, png_bytep into, size_t count)
+{
+    auto* cursor = static_cast<PNGCursor*>(png_get_io_ptr(png));
+    if (count > cursor->left)
+        png_error(png, "the PNG data ends before the image does");
+    std::memcpy(into, cursor->bytes, count);
+    cursor->bytes += count;
+    cursor->left -= count;
+}
+
+void PNGIgnoreWarning(png_structp, png_const_charp) {}
+
+void PNGError(png_structp png, png_const_charp message)
+{
+    static_cast<DecodeFailure*>(png_get_error_ptr(png))->Set(message);
+    png_longjmp(png, 1);
+}
+
+bool ReadPNG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailure& failure)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PNGError, PNGIgnoreWarning);
     if (png == nullptr)
+    {
+        failure.Set("libpng could not start reading");
         return false;
+    }
     png_infop pngInfo = png_create_info_struct(png);
     // Kept outside the jump: freed whichever way the decode ends.
     png_bytep* volatile rows = nullptr;
@@ -260,12 +259,12 @@ bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
     png_read_update_info(png, pngInfo);
 
     ImageDescription image;
-    if (!FitsATexture(width, height) || png_get_rowbytes(png, pngInfo) != size_t(width) * 4 ||
-        !PrepareTexture(texture, int(width), int(height), kTexFormatARGB32, image))
-    {
-        png_destroy_read_struct(&png, &pngInfo, nullptr);
-        return false;
-    }
+    if (!FitsATexture(width, height))
+        png_error(png, kTooLarge);
+    if (png_get_rowbytes(png, pngInfo) != size_t(width) * 4)
+        png_error(png, "the PNG's rows do not become four bytes a pixel");
+    if (!PrepareTexture(texture, int(width), int(height), kTexFormatARGB32, image))
+        png_error(png, "the texture could not take the image's size");
     rows = new png_bytep[height];
     for (png_uint_32 row = 0; row < height; ++row)
         rows[row] = image.RowPointer(int(height - 1 - row));
@@ -276,17 +275,77 @@ bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
     return true;
 }
 
+void Report(std::string* failure, const DecodeFailure& reason)
+{
+    if (failure != nullptr)
+        *failure = reason.text;
+}
+
+bool HasPNGSignature(const uint8_t* bytes, size_t count)
+{
+    return bytes != nullptr && count >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
+}
+} // namespace
+
+const uint8_t* GetPlaceholderImage()
+{
+    static const PlaceholderImage image;
+    return image.bytes;
+}
+
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
+{
+    DecodeFailure reason;
+    reason.text[0] = '\0';
+    if (bytes == nullptr || count == 0)
+    {
+        reason.Set("there are no bytes");
+        Report(failure, reason);
+        return false;
+    }
+    const std::string subject = SubjectOf(texture);
+    bool decoded = ReadJPEG(texture, bytes, count, subject.c_str(), reason);
+    if (!decoded)
+        Report(failure, reason);
+    return decoded;
+}
+
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
+{
+    DecodeFailure reason;
+    reason.text[0] = '\0';
+    // Without the whole signature libpng is not called at all.
+    if (!HasPNGSignature(bytes, count))
+    {
+        reason.Set("the bytes do not begin with the PNG signature");
+        Report(failure, reason);
+        return false;
+    }
+    bool decoded = ReadPNG(texture, bytes, count, reason);
+    if (!decoded)
+        Report(failure, reason);
+    return decoded;
+}
+
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool, bool markNonReadable)
 {
-    if (!DecodePNGIntoTexture(texture, bytes, count) && !DecodeJPEGIntoTexture(texture, bytes, count))
+    std::string jpegFailure, pngFailure;
+    if (!DecodeJPEGIntoTexture(texture, bytes, count, &jpegFailure) &&
+        !DecodePNGIntoTexture(texture, bytes, count, &pngFailure))
     {
+        if (count > 0)
+            WarningString(FormatString("LoadImage: the %zu bytes given to texture '%s' are not a PNG or JPEG image that "
+                                       "can be read (%s); it shows the placeholder image instead",
+                                       count, texture.GetName(),
+                                       HasPNGSignature(bytes, count) ? pngFailure.c_str() : jpegFailure.c_str())
+                              .c_str());
         ImageDescription image;
         if (texture.InitTexture(8, 8, kTexFormatRGB24, 0, 1) && texture.GetWritableImage(image, 0, 0))
             for (int row = 0; row < 8; ++row)
                 std::memcpy(image.RowPointer(row), GetPlaceholderImage() + row * 8 * 3, 8 * 3);
     }
     if (markNonReadable)
-        texture.SetIsReadable(false);
+        texture.GiveUpReadability();
     texture.RebuildMipsAndUpload();
     return true;
 }
