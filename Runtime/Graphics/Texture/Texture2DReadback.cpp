@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
@@ -27,6 +28,12 @@ bool CanReadPixelsInto(TextureFormat format, const GfxDevice* device)
         return false;
     GfxRendererKind kind = device->GetRenderer();
     return kind == kGfxRendererOpenGLES20 || kind == kGfxRendererOpenGLES30 || kind == kGfxRendererMetal;
+}
+
+// Scripts pass any rectangle: a position beyond the int range stays at its edge.
+int AddSaturated(int a, int b)
+{
+    return (int)std::clamp<int64_t>((int64_t)a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 int RoundUpToMultiple(int value, int multiple)
@@ -115,8 +122,8 @@ void Texture2D::ReadPixels(int imageIndex, int sourceX, int sourceY, int width, 
         const RenderTextureScreen& screen = GetRenderTextureScreen();
         if (screen.getWindowRect != nullptr && screen.getWindowRect(window))
         {
-            sourceX += window.x;
-            sourceY += window.y;
+            sourceX = AddSaturated(sourceX, window.x);
+            sourceY = AddSaturated(sourceY, window.y);
         }
     }
     // What lies left of or below the target is not read; what would fall outside the

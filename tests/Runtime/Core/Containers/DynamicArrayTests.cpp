@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Allocator/BaseAllocator.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/IntVector.h"
 
 TEST(DynamicArray, CapacityDoublesFromOne)
 {
@@ -81,6 +82,17 @@ TEST(DynamicArray, ARangeInsertedGrowsToTwiceTheCapacityOrWhatItNeeds)
     EXPECT_TRUE(borrowed.owns_data());
     EXPECT_EQ(std::vector<uint8_t>(borrowed.begin(), borrowed.end()), (std::vector<uint8_t>{1, 9, 9}));
     EXPECT_EQ(external[2], 9);
+}
+
+TEST(IntVector, PushBackAppendsGrowingWhenFullAndChains)
+{
+    IntVector values;
+    values.PushBack(1).PushBack(2).PushBack(3);
+    EXPECT_EQ(values.capacity(), 4u);
+    for (int32_t i = 4; i <= 9; ++i)
+        EXPECT_EQ(&values.PushBack(i), &values);
+    EXPECT_EQ(values.capacity(), 16u);
+    EXPECT_EQ(std::vector<int32_t>(values.begin(), values.end()), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST(DynamicArray, TakesItsMemoryUnderItsLabel)
