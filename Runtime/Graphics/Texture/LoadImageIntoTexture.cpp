@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <png.h>
 
@@ -121,6 +125,71 @@ void JPEGMemorySource(j_decompress_ptr info, const uint8_t* bytes, size_t count)
     source->bytes_in_buffer = count;
 }
 
+// Blue, green, red pixels become red, green, blue in place.
+void SwapBlueAndRedScalar(uint8_t* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, pixels += 3)
+    {
+        uint8_t blue = pixels[0];
+        pixels[0] = pixels[2];
+        pixels[2] = blue;
+    }
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels a step: three 16-byte blocks in, three out, each output block gathered from
+// the input blocks its bytes come from with one shuffle per block (bytes from other blocks
+// shuffle to 0). Loads never overlap the stores before them.
+struct BlueRedShuffles
+{
+    alignas(16) uint8_t masks[3][3][16];
+    BlueRedShuffles()
+    {
+        for (int out = 0; out < 3; ++out)
+            for (int in = 0; in < 3; ++in)
+                for (int i = 0; i < 16; ++i)
+                {
+                    int target = out * 16 + i;
+                    int source = target / 3 * 3 + 2 - target % 3;
+                    masks[out][in][i] = source / 16 == in ? uint8_t(source % 16) : 0x80;
+                }
+    }
+};
+
+__attribute__((target("ssse3"))) void SwapBlueAndRedSSSE3(uint8_t* pixels, size_t count)
+{
+    static const BlueRedShuffles shuffles;
+    __m128i masks[3][3];
+    for (int out = 0; out < 3; ++out)
+        for (int in = 0; in < 3; ++in)
+            masks[out][in] = _mm_load_si128(reinterpret_cast<const __m128i*>(shuffles.masks[out][in]));
+    for (; count >= 16; count -= 16, pixels += 48)
+    {
+        __m128i* blocks = reinterpret_cast<__m128i*>(pixels);
+        const __m128i a = _mm_loadu_si128(blocks), b = _mm_loadu_si128(blocks + 1), c = _mm_loadu_si128(blocks + 2);
+        _mm_storeu_si128(blocks, _mm_or_si128(_mm_shuffle_epi8(a, masks[0][0]), _mm_shuffle_epi8(b, masks[0][1])));
+        _mm_storeu_si128(blocks + 1, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, masks[1][0]),
+                                                               _mm_shuffle_epi8(b, masks[1][1])),
+                                                  _mm_shuffle_epi8(c, masks[1][2])));
+        _mm_storeu_si128(blocks + 2, _mm_or_si128(_mm_shuffle_epi8(b, masks[2][1]), _mm_shuffle_epi8(c, masks[2][2])));
+    }
+    SwapBlueAndRedScalar(pixels, count);
+}
+#endif
+
+void SwapBlueAndRed(uint8_t* pixels, size_t count)
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+    {
+        SwapBlueAndRedSSSE3(pixels, count);
+        return;
+    }
+#endif
+    SwapBlueAndRedScalar(pixels, count);
+}
+
 bool ReadJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, const char* subject, DecodeFailure& failure)
 {
     jpeg_decompress_struct info;
@@ -165,24 +234,28 @@ bool ReadJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, const char
         jpeg_destroy_decompress(&info);
         return false;
     }
-    JSAMPARRAY scanline = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                    JDIMENSION(width * uint32_t(components)), 1);
+    // Colour scanlines are read straight into the image's rows (packed, one after the other),
+    // then put in red, green, blue order in one pass; grey ones go through a scanline of their
+    // own.
+    JSAMPARRAY scanline = components == 1 ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
+                                                                       JPOOL_IMAGE, JDIMENSION(width), 1)
+                                          : nullptr;
     while (info.output_scanline < height)
     {
         uint8_t* destination = image.RowPointer(int(height - 1 - info.output_scanline));
-        jpeg_read_scanlines(&info, scanline, 1);
-        const uint8_t* source = scanline[0];
+        // The source never suspends, so a scanline always comes; should none come, the
+        // library's finish refuses the image instead of this loop running on.
+        JSAMPROW row = components == 3 ? destination : scanline[0];
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
         if (components == 3)
-            for (uint32_t x = 0; x < width; ++x, destination += 3, source += 3)
-            {
-                destination[0] = source[2];
-                destination[1] = source[1];
-                destination[2] = source[0];
-            }
-        else
-            for (uint32_t x = 0; x < width; ++x, destination += 3)
-                destination[0] = destination[1] = destination[2] = source[x];
+            continue;
+        const uint8_t* source = scanline[0];
+        for (uint32_t x = 0; x < width; ++x, destination += 3)
+            destination[0] = destination[1] = destination[2] = source[x];
     }
+    if (components == 3)
+        SwapBlueAndRed(image.pixels, size_t(width) * height);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;

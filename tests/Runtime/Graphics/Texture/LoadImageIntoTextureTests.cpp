@@ -165,6 +165,16 @@ TEST(LoadImageIntoTexture, AJpegBecomesRGB24InColourOrGreyAndACutFileStillFillsT
     EXPECT_TRUE(Near(PixelAt(texture, 3, 15), {250, 0, 0}, 8));
     EXPECT_TRUE(Near(PixelAt(texture, 3, 0), {0, 0, 250}, 8));
 
+    // Red and blue trade places from the library's blue, green, red scanlines, sixteen
+    // pixels at a time and one by one for the rest: 37 x 3 pixels are both.
+    std::vector<uint8_t> orange;
+    for (int i = 0; i < 37 * 3; ++i)
+        orange.insert(orange.end(), {240, 120, 16});
+    ASSERT_TRUE(Load(texture, EncodeJPEGFixture(37, 3, 3, orange)));
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 37; ++x)
+            ASSERT_TRUE(Near(PixelAt(texture, x, row), {240, 120, 16}, 6)) << x << ", " << row;
+
     std::vector<uint8_t> grey(8 * 8, 90);
     ASSERT_TRUE(Load(texture, EncodeJPEGFixture(8, 8, 1, grey)));
     EXPECT_TRUE(Near(PixelAt(texture, 5, 5), {90, 90, 90}, 2));
