@@ -263,6 +263,20 @@ bool ReadJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, const char
 
 // ---- PNG ------------------------------------------------------------------------------------
 
+// RGBA pixels become ARGB in place: each pixel, read as a little-endian word, turns left by
+// a byte (a loop the compiler vectorises).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are turned as little-endian words");
+void MoveAlphaToFront(uint8_t* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, pixels += 4)
+    {
+        uint32_t pixel;
+        std::memcpy(&pixel, pixels, 4);
+        pixel = pixel << 8 | pixel >> 24;
+        std::memcpy(pixels, &pixel, 4);
+    }
+}
+
 struct PNGCursor
 {
     const uint8_t* bytes;
@@ -323,7 +337,8 @@ bool ReadPNG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailu
         png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    png_set_swap_alpha(png);
+    // Alpha goes to the front (ARGB) after the rows are read, in one pass over the image:
+    // libpng's own swap is a byte loop in its row pipeline. A filler goes in front already.
     png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
     double fileGamma = 0.0;
     if (png_get_gAMA(png, pngInfo, &fileGamma))
@@ -343,6 +358,8 @@ bool ReadPNG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailu
         rows[row] = image.RowPointer(int(height - 1 - row));
     png_read_image(png, rows);
     png_read_end(png, nullptr);
+    if ((png_get_color_type(png, pngInfo) & PNG_COLOR_MASK_ALPHA) != 0)
+        MoveAlphaToFront(image.pixels, size_t(width) * height);
     delete[] rows;
     png_destroy_read_struct(&png, &pngInfo, nullptr);
     return true;
