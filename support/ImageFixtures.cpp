@@ -30,6 +30,8 @@ std::string EncodePNGFixture(const PNGFixture& fixture)
     png_set_IHDR(png, info, uint32_t(fixture.width), uint32_t(fixture.height), fixture.bitDepth, fixture.colorType,
                  fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (fixture.gamma > 0.0)
+        png_set_gAMA(png, info, fixture.gamma);
     if (fixture.colorType == PNG_COLOR_TYPE_PALETTE)
     {
         std::vector<png_color> colors;

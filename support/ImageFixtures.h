@@ -20,6 +20,8 @@ struct PNGFixture
     std::vector<uint8_t> palette;
     std::vector<uint8_t> transparency;
     bool interlaced = false;
+    // Written as a gAMA chunk when above 0.
+    double gamma = 0.0;
 };
 std::string EncodePNGFixture(const PNGFixture& fixture);
 

@@ -249,6 +249,14 @@ bool BackBufferViewport(RectInt& viewport)
     return true;
 }
 
+bool WindowRect(RectInt& window)
+{
+    if (s_RenderManager == nullptr)
+        return false;
+    window = RoundRectToInt(s_RenderManager->GetWindowRect());
+    return true;
+}
+
 bool CurrentCameraRect(RectInt& rect)
 {
     Camera* camera = s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
@@ -286,6 +294,7 @@ void InitializeRenderManager()
     RenderTextureScreen screen;
     screen.getBackBufferViewport = BackBufferViewport;
     screen.getCurrentCameraRect = CurrentCameraRect;
+    screen.getWindowRect = WindowRect;
     SetRenderTextureScreen(&screen);
     Glintmark::PassCameraServices passServices;
     passServices.getCurrentCamera = CurrentPassCamera;

@@ -27,3 +27,19 @@ struct RectInt
     }
     bool operator!=(const RectInt& other) const { return !(*this == other); }
 };
+
+// Cuts what lies left of or below 0 off a rectangle of pixels: a negative x is added to the
+// width and becomes 0, and y likewise with the height.
+inline void CutRectAtOrigin(int& x, int& y, int& width, int& height)
+{
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+}

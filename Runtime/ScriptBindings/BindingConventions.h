@@ -15,6 +15,9 @@
 // gives null, which is what script code sees for a null, unbound or destroyed object.
 // Failures go to the script as exceptions (ScriptingExceptions.h), never as error codes.
 
+#include <cstring>
+#include <string>
+
 #include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Brevix/ScriptingExceptions.h"
 #include "Runtime/Brevix/ScriptingManager.h"
@@ -113,4 +116,31 @@ void SetField(ScriptingObject* object, ScriptingClassPtr klass, const char* name
     ScriptingFieldPtr field = ScriptClassFieldByName(klass, name);
     if (field != nullptr)
         *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptFieldOffset(field)) = value;
+}
+
+// A new System.Byte[] holding a copy of the bytes; empty for null.
+inline ScriptingArray* NewScriptByteArray(const void* bytes, size_t count)
+{
+    if (bytes == nullptr)
+        count = 0;
+    ScriptingArray* array = ScriptArrayNew(ScriptClassFromName(ScriptCorlibImage(), "System", "Byte"), (uint32_t)count);
+    if (count > 0)
+        memcpy(ScriptArrayElementAddress(array, 0, 1), bytes, count);
+    return array;
+}
+
+// The string arguments of internal calls: a null script string is no error, it reads as the
+// empty string. ScriptStringArgAsUtf8 and ScriptStringArgToUtf8 are one routine under the two
+// names callers know it by.
+inline bool ScriptStringArgIsNull(const ScriptingString* argument)
+{
+    return argument == nullptr;
+}
+inline std::string ScriptStringArgAsUtf8(const ScriptingString* argument)
+{
+    return ScriptStringToUtf8(argument);
+}
+inline std::string ScriptStringArgToUtf8(const ScriptingString* argument)
+{
+    return ScriptStringArgAsUtf8(argument);
 }

@@ -94,10 +94,7 @@ ScriptingString* TextAsset_get_text(ScriptingObject* self)
 ScriptingArray* TextAsset_get_bytes(ScriptingObject* self)
 {
     const EngineString& text = GetNativeObjectOrThrow<TextAsset>(self)->GetScriptText();
-    ScriptingArray* bytes = ScriptArrayNew(CorlibClass("Byte"), (uint32_t)text.size());
-    if (!text.empty())
-        std::memcpy(ScriptArrayElementAddress(bytes, 0, 1), text.data(), text.size());
-    return bytes;
+    return NewScriptByteArray(text.data(), text.size());
 }
 
 // ---- OrmelEngine.LayerMask -------------------------------------------------------------------

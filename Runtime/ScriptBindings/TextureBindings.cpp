@@ -1,12 +1,18 @@
 // The internal calls of OrmelEngine.Texture (the data's size, the sampling settings, the
-// native texture name) and OrmelEngine.Texture2D (creation, pixels in memory, Apply). Pixel calls refuse a texture that is not readable
-// with an OrmelException naming it; refusals of the pixel operations themselves are logged
-// by the texture, not raised.
+// native texture name) and OrmelEngine.Texture2D (creation, pixels in memory, Apply, image
+// loading, read-back, PNG encoding, the white texture). Pixel calls refuse a texture that is
+// not readable with an OrmelException naming it; refusals of the pixel operations themselves
+// are logged by the texture, not raised.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/TextureSettings.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
 namespace
@@ -95,6 +101,56 @@ void Texture2D_Apply(ScriptingObject* self, bool updateMipmaps, bool makeNoLonge
     GetReadableTexture2DOrThrow(self)->Apply(updateMipmaps, makeNoLongerReadable);
 }
 
+// A side of a script rectangle in whole pixels, truncated towards zero; NaN reads 0 and
+// values beyond the int range their edge.
+int32_t PixelsOf(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return (int32_t)value;
+}
+
+// No array reads as no bytes: the texture shows the placeholder.
+bool Texture2D_LoadImage(ScriptingObject* self, ScriptingArray* data)
+{
+    Texture2D* texture = GetNativeObjectOrThrow<Texture2D>(self);
+    uint32_t count = data != nullptr ? ScriptArrayLength(data) : 0;
+    const auto* bytes = count > 0 ? static_cast<const uint8_t*>(ScriptArrayElementAddress(data, 0, 1)) : nullptr;
+    TextureFormat format = texture->GetTextureFormat();
+    bool compress = format == kTexFormatDXT1 || format == kTexFormatDXT3 || format == kTexFormatDXT5;
+    return LoadImageIntoTexture(*texture, bytes, count, compress, false);
+}
+
+// The device's inverted projection flips the rows read, so that scripts get them the way up
+// the back buffer shows them.
+void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, const Rectf& source, int32_t destX, int32_t destY,
+                                        bool recalculateMipMaps)
+{
+    Texture2D* texture = GetReadableTexture2DOrThrow(self);
+    GfxDevice* device = GetTextureDevice();
+    texture->ReadPixels(0, PixelsOf(source.x), PixelsOf(source.y), PixelsOf(source.width), PixelsOf(source.height),
+                        destX, destY, device != nullptr && device->GetInvertProjection(), recalculateMipMaps);
+}
+
+// Null when the texture cannot be encoded (the reason is logged).
+ScriptingArray* Texture2D_EncodeToPNG(ScriptingObject* self)
+{
+    Texture2D* texture = GetReadableTexture2DOrThrow(self);
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    if (!texture->EncodeToPNG(png))
+        return nullptr;
+    return NewScriptByteArray(png.data(), png.size());
+}
+
+ScriptingObject* Texture2D_get_whiteTexture()
+{
+    return ScriptObjectFor(Texture2D::GetWhiteTexture());
+}
+
 const InternalCallRegistration kTextureInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Texture, Internal_GetWidth),
     ORMEL_INTERNAL_CALL(Texture, Internal_GetHeight),
@@ -106,6 +162,10 @@ const InternalCallRegistration kTextureInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Texture2D, GetPixelBilinear),
     ORMEL_INTERNAL_CALL(Texture2D, SetPixels),
     ORMEL_INTERNAL_CALL(Texture2D, Apply),
+    ORMEL_INTERNAL_CALL(Texture2D, LoadImage),
+    ORMEL_INTERNAL_CALL(Texture2D, INTERNAL_CALL_ReadPixels),
+    ORMEL_INTERNAL_CALL(Texture2D, EncodeToPNG),
+    ORMEL_INTERNAL_CALL(Texture2D, get_whiteTexture),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kTextureInternalCalls);
 } // namespace

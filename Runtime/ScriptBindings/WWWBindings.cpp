@@ -33,15 +33,6 @@ std::string ArrayStringUtf8(ScriptingArray* array, int32_t index)
     return ScriptStringToUtf8(ScriptArrayGetString(array, index));
 }
 
-ScriptingArray* NewByteArray(const uint8_t* bytes, int32_t count)
-{
-    ScriptingClassPtr byteClass = ScriptClassFromName(ScriptCorlibImage(), "System", "Byte");
-    ScriptingArray* array = ScriptArrayNew(byteClass, uint32_t(bytes != nullptr ? count : 0));
-    if (bytes != nullptr && count > 0)
-        std::memcpy(ScriptArrayElementAddress(array, 0, 1), bytes, size_t(count));
-    return array;
-}
-
 void WWW_InitWWW(ScriptingObject* self, ScriptingString* url, ScriptingArray* postData, ScriptingArray* headers)
 {
     NullCheckOrRaise(self);
@@ -107,8 +98,8 @@ ScriptingArray* WWW_get_bytes(ScriptingObject* self)
 {
     WWW* request = RequestOrRaise(self);
     if (!request->IsDataComplete())
-        return NewByteArray(nullptr, 0);
-    return NewByteArray(request->GetData(), request->GetSize());
+        return NewScriptByteArray(nullptr, 0);
+    return NewScriptByteArray(request->GetData(), size_t(request->GetSize()));
 }
 
 // A new texture at every call: the image the bytes hold, or the placeholder for bytes that are

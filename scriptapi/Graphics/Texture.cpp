@@ -24,6 +24,13 @@ InternalCallSlot<void(Texture2D*, int32_t, int32_t, int32_t, int32_t, brevix::Ar
     "OrmelEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,OrmelEngine.Color[],"
     "System.Int32)");
 InternalCallSlot<void(Texture2D*, bool, bool)> s_Apply("OrmelEngine.Texture2D::Apply(System.Boolean,System.Boolean)");
+InternalCallSlot<bool(Texture2D*, brevix::Array<uint8_t>*)> s_LoadImage(
+    "OrmelEngine.Texture2D::LoadImage(System.Byte[])");
+InternalCallSlot<void(Texture2D*, Rect&, int32_t, int32_t, bool)> s_ReadPixels(
+    "OrmelEngine.Texture2D::INTERNAL_CALL_ReadPixels(OrmelEngine.Texture2D,OrmelEngine.Rect&,System.Int32,System.Int32,"
+    "System.Boolean)");
+InternalCallSlot<brevix::Array<uint8_t>*(Texture2D*)> s_EncodeToPNG("OrmelEngine.Texture2D::EncodeToPNG()");
+InternalCallSlot<Texture2D*()> s_GetWhiteTexture("OrmelEngine.Texture2D::get_whiteTexture()");
 } // namespace
 
 int32_t Texture::Internal_GetWidth(Texture* t) { return s_GetWidth.Get()(t); }
@@ -78,6 +85,18 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
     s_Apply.Get()(this, updateMipmaps, makeNoLongerReadable);
 }
 
+bool Texture2D::LoadImage(brevix::Array<uint8_t>* data) { return s_LoadImage.Get()(this, data); }
+
+void Texture2D::INTERNAL_CALL_ReadPixels(Texture2D* self, Rect& source, int32_t destX, int32_t destY,
+                                         bool recalculateMipMaps)
+{
+    s_ReadPixels.Get()(self, source, destX, destY, recalculateMipMaps);
+}
+
+brevix::Array<uint8_t>* Texture2D::EncodeToPNG() { return s_EncodeToPNG.Get()(this); }
+
+Texture2D* Texture2D::get_whiteTexture() { return s_GetWhiteTexture.Get()(); }
+
 BREVIX_DEFINE_CLASS(Texture, Object, kEngineImage, kEngineNamespace, "Texture", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -120,6 +139,18 @@ BREVIX_DEFINE_CLASS(Texture2D, Texture, kEngineImage, kEngineNamespace, "Texture
     AddParameterDefaultValue(apply, 0, "true");
     AddParameterDefaultValue(apply, 1, "false");
     MarkExcludeFromDocs(d.AddMethod<static_cast<void (Self::*)()>(&Self::Apply)>("Apply", kMethodPublic));
+    AddBinding<&Self::LoadImage>(d, "LoadImage", kMethodPublic, {"data"});
+    typedef void (Self::*ReadPixelsWithMips)(Rect, int32_t, int32_t, bool);
+    typedef void (Self::*ReadPixelsRebuildingMips)(Rect, int32_t, int32_t);
+    AddParameterDefaultValue(d.AddMethod<static_cast<ReadPixelsWithMips>(&Self::ReadPixels)>(
+                                 "ReadPixels", kMethodPublic, {"source", "destX", "destY", "recalculateMipMaps"}),
+                             3, "true");
+    MarkExcludeFromDocs(d.AddMethod<static_cast<ReadPixelsRebuildingMips>(&Self::ReadPixels)>(
+        "ReadPixels", kMethodPublic, {"source", "destX", "destY"}));
+    AddBinding<&Self::INTERNAL_CALL_ReadPixels>(d, "INTERNAL_CALL_ReadPixels", kMethodPrivate | kMethodStatic,
+                                                {"self", "source", "destX", "destY", "recalculateMipMaps"});
+    AddBinding<&Self::EncodeToPNG>(d, "EncodeToPNG", kMethodPublic);
+    AddBinding<&Self::get_whiteTexture>(d, "get_whiteTexture", kMethodPublic | kMethodStatic | kMethodSpecialName);
 }
 } // namespace OrmelEngine
 

@@ -5,6 +5,7 @@
 // naming the texture. Pixel writes change the texture's copy in memory; Apply hands it on.
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Math/Color.h"
+#include "scriptapi/Math/Rect.h"
 
 namespace OrmelEngine
 {
@@ -103,12 +104,28 @@ struct Texture2D : Texture
     // makeNoLongerReadable gives the copy in memory up.
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     void Apply() { Apply(true, false); }
+    // PNG or JPEG bytes replace the texture's size, format and pixels; bytes that are
+    // neither give an 8 x 8 question mark. True.
+    bool LoadImage(brevix::Array<uint8_t>* data);
+    // Pixels of the render target (the active render texture, else the screen) into the
+    // texture at (destX, destY); Apply hands them to the device.
+    void ReadPixels(Rect source, int32_t destX, int32_t destY, bool recalculateMipMaps)
+    {
+        INTERNAL_CALL_ReadPixels(this, source, destX, destY, recalculateMipMaps);
+    }
+    void ReadPixels(Rect source, int32_t destX, int32_t destY) { ReadPixels(source, destX, destY, true); }
+    // The image as a PNG file; null when it cannot be encoded.
+    brevix::Array<uint8_t>* EncodeToPNG();
+    // The engine's white texture.
+    static Texture2D* get_whiteTexture();
 
     // The bindings themselves. Internal_Create raises OrmelException "Failed to create
     // texture because of invalid parameters." for a size or format the engine refuses.
     static void Internal_Create(Texture2D* self, int32_t width, int32_t height, TextureFormat format, bool mipmap,
                                 bool linear, void* nativeTex);
     static void INTERNAL_CALL_SetPixel(Texture2D* self, int32_t x, int32_t y, Color& color);
+    static void INTERNAL_CALL_ReadPixels(Texture2D* self, Rect& source, int32_t destX, int32_t destY,
+                                         bool recalculateMipMaps);
     BREVIX_CLASS(Texture2D)
 };
 } // namespace OrmelEngine

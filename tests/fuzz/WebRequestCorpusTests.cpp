@@ -117,9 +117,30 @@ TEST_F(WebRequestCorpus, ImageSeedsDecodeAndEveryDamagedCopyGivesAnImageOrThePla
     grey.interlaced = true;
     for (int i = 0; i < 9 * 9 * 2; ++i)
         grey.pixels.push_back(uint8_t(i * 13));
+    PNGFixture grey8;
+    grey8.width = 6;
+    grey8.height = 5;
+    grey8.colorType = 0;
+    for (int i = 0; i < 30; ++i)
+        grey8.pixels.push_back(uint8_t(i * 9));
+    PNGFixture deep = rgb;
+    deep.bitDepth = 16;
+    deep.pixels.clear();
+    for (int i = 0; i < 90; ++i)
+        deep.pixels.push_back(uint8_t(i * 29));
+    deep.gamma = 1 / 2.2;
+    PNGFixture interlaced = rgb;
+    interlaced.interlaced = true;
     std::vector<uint8_t> colour(24 * 16 * 3);
     for (size_t i = 0; i < colour.size(); ++i)
         colour[i] = uint8_t(i * 7 % 255);
+    const std::string rgbPNG = EncodePNGFixture(rgb);
+    const std::string colourJPEG = EncodeJPEGFixture(24, 16, 3, colour);
+    // Busy enough that its scan outweighs its tables: cut in half, it is cut in the scan.
+    std::vector<uint8_t> noise(32 * 32 * 3);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t(i * 7919 % 251);
+    const std::string noiseJPEG = EncodeJPEGFixture(32, 32, 3, noise, 90);
     struct Seed
     {
         const char* name;
@@ -127,18 +148,24 @@ TEST_F(WebRequestCorpus, ImageSeedsDecodeAndEveryDamagedCopyGivesAnImageOrThePla
         int width;
         int height;
     } seeds[] = {
-        {"rgb.png", EncodePNGFixture(rgb), 5, 3},
+        {"rgb.png", rgbPNG, 5, 3},
         {"palette.png", EncodePNGFixture(palette), 4, 2},
         {"grey16_interlaced.png", EncodePNGFixture(grey), 9, 9},
-        {"colour.jpg", EncodeJPEGFixture(24, 16, 3, colour), 24, 16},
+        {"colour.jpg", colourJPEG, 24, 16},
         {"progressive.jpg", EncodeJPEGFixture(24, 16, 3, colour, 80, true), 24, 16},
         {"grey.jpg", EncodeJPEGFixture(16, 8, 1, std::vector<uint8_t>(128, 77)), 16, 8},
+        {"grey8.png", EncodePNGFixture(grey8), 6, 5},
+        {"rgb16_gamma.png", EncodePNGFixture(deep), 5, 3},
+        {"interlaced.png", EncodePNGFixture(interlaced), 5, 3},
+        // Cut in its image data: the JPEG ends as a whole image, the PNG as the placeholder.
+        {"truncated.jpg", noiseJPEG.substr(0, noiseJPEG.size() / 2), 32, 32},
+        {"truncated.png", rgbPNG.substr(0, rgbPNG.size() - 20), 8, 8},
     };
     for (const Seed& seed : seeds)
     {
         SCOPED_TRACE(seed.name);
         ImageDecodeReport report = FuzzImageDecoding(Bytes(seed.bytes), seed.bytes.size());
-        EXPECT_FALSE(report.placeholder);
+        EXPECT_EQ(report.placeholder, std::string(seed.name) == "truncated.png");
         EXPECT_EQ(report.width, seed.width);
         EXPECT_EQ(report.height, seed.height);
         WriteSeed("image_decoding", seed.name, seed.bytes);

@@ -148,6 +148,28 @@ ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size)
     Require(texture->GetRawImageData() != nullptr);
     report.placeholder = report.width == 8 && report.height == 8 && format == kTexFormatRGB24 &&
                          std::memcmp(texture->GetRawImageData(), GetPlaceholderImage(), 192) == 0;
+
+    // Whatever was decoded encodes again: as PNG back to the same pixels (RGB gaining an
+    // opaque alpha in front), as JPEG to an image of the same size.
+    dynamic_array<uint8_t> png;
+    Require(texture->EncodeToPNG(png));
+    Texture2D* again = CreateTexture2DObject(kMemTexture);
+    Require(DecodePNGIntoTexture(*again, png.data(), png.size()));
+    Require(again->GetTextureFormat() == kTexFormatARGB32 && again->GetDataWidth() == report.width &&
+            again->GetDataHeight() == report.height);
+    const size_t pixels = size_t(report.width) * size_t(report.height);
+    const uint8_t* original = texture->GetRawImageData();
+    const uint8_t* back = again->GetRawImageData();
+    for (size_t i = 0; i < pixels; ++i)
+        if (format == kTexFormatARGB32)
+            Require(std::memcmp(original + i * 4, back + i * 4, 4) == 0);
+        else
+            Require(back[i * 4] == 255 && std::memcmp(original + i * 3, back + i * 4 + 1, 3) == 0);
+    dynamic_array<uint8_t> jpeg;
+    Require(texture->EncodeTo(jpeg, 1, 75));
+    Require(DecodeJPEGIntoTexture(*again, jpeg.data(), jpeg.size()));
+    Require(again->GetDataWidth() == report.width && again->GetDataHeight() == report.height);
+    DeleteObject(again);
     DeleteObject(texture);
     return report;
 }

@@ -221,6 +221,27 @@ public:
         return m_Data + index;
     }
 
+    // Inserts the range [first, last), which must not lie in this array, before position.
+    // Storage grows to the larger of twice the capacity and the size needed.
+    iterator insert(iterator position, const T* first, const T* last)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "ranges are inserted as plain bytes");
+        size_t index = (size_t)(position - m_Data);
+        size_t count = (size_t)(last - first);
+        if (count == 0)
+            return m_Data + index;
+        size_t needed = (size_t)m_Size + count;
+        if (needed > capacity() || !owns_data())
+        {
+            size_t doubled = capacity() * 2;
+            Reallocate(doubled > needed ? doubled : needed);
+        }
+        memmove(m_Data + index + count, m_Data + index, ((size_t)m_Size - index) * sizeof(T));
+        memcpy(m_Data + index, first, count * sizeof(T));
+        m_Size = needed;
+        return m_Data + index;
+    }
+
     template <class InputIterator>
     void assign(InputIterator first, InputIterator last)
     {

@@ -1,17 +1,22 @@
 #include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
 
-// libjpeg's headers need size_t and FILE first.
-#include <cstdio>
 #include <cstring>
-#include <csetjmp>
 
-#include <jpeglib.h>
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <png.h>
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
+#include "Runtime/Graphics/Image/JPEGErrorManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+
+// The functions that set a jump point (ReadJPEG, ReadPNG) keep only trivially destructible
+// objects of their own and read after a jump only what they set before it.
 
 namespace
 {
@@ -36,6 +41,19 @@ struct PlaceholderImage
     }
 };
 
+const char* const kTooLarge = "the image is larger than a texture may be";
+
+// What a decoder gives its caller about a refusal: a fixed text or a library's message.
+struct DecodeFailure
+{
+    char text[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200];
+    void Set(const char* reason)
+    {
+        std::strncpy(text, reason, sizeof(text) - 1);
+        text[sizeof(text) - 1] = '\0';
+    }
+};
+
 bool FitsATexture(uint32_t width, uint32_t height)
 {
     return width >= 1 && height >= 1 && width <= uint32_t(Texture2D::kMaxTextureSize) &&
@@ -55,26 +73,12 @@ bool PrepareTexture(Texture2D& texture, int width, int height, TextureFormat for
     return texture.GetWritableImage(image, 0, 0);
 }
 
+std::string SubjectOf(const Texture2D& texture)
+{
+    return FormatString("texture '%s'", texture.GetName());
+}
+
 // ---- JPEG -----------------------------------------------------------------------------------
-
-struct JPEGErrorManager
-{
-    jpeg_error_mgr manager;
-    jmp_buf jump;
-};
-
-void JPEGOutputMessage(j_common_ptr info)
-{
-    char text[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, text);
-    WarningString(text);
-}
-
-void JPEGErrorExit(j_common_ptr info)
-{
-    (*info->err->output_message)(info);
-    longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->jump, 1);
-}
 
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 const long kJPEGMaxWorkingMemory = 512L * 1024 * 1024;
@@ -121,49 +125,79 @@ void JPEGMemorySource(j_decompress_ptr info, const uint8_t* bytes, size_t count)
     source->bytes_in_buffer = count;
 }
 
-// ---- PNG ------------------------------------------------------------------------------------
-
-struct PNGCursor
+// Blue, green, red pixels become red, green, blue in place.
+void SwapBlueAndRedScalar(uint8_t* pixels, size_t count)
 {
-    const uint8_t* bytes;
-    size_t left;
+    for (size_t i = 0; i < count; ++i, pixels += 3)
+    {
+        uint8_t blue = pixels[0];
+        pixels[0] = pixels[2];
+        pixels[2] = blue;
+    }
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels a step: three 16-byte blocks in, three out, each output block gathered from
+// the input blocks its bytes come from with one shuffle per block (bytes from other blocks
+// shuffle to 0). Loads never overlap the stores before them.
+struct BlueRedShuffles
+{
+    alignas(16) uint8_t masks[3][3][16];
+    BlueRedShuffles()
+    {
+        for (int out = 0; out < 3; ++out)
+            for (int in = 0; in < 3; ++in)
+                for (int i = 0; i < 16; ++i)
+                {
+                    int target = out * 16 + i;
+                    int source = target / 3 * 3 + 2 - target % 3;
+                    masks[out][in][i] = source / 16 == in ? uint8_t(source % 16) : 0x80;
+                }
+    }
 };
 
-void PNGRead(png_structp png, png_bytep into, size_t count)
+__attribute__((target("ssse3"))) void SwapBlueAndRedSSSE3(uint8_t* pixels, size_t count)
 {
-    auto* cursor = static_cast<PNGCursor*>(png_get_io_ptr(png));
-    if (count > cursor->left)
-        png_error(png, "Read past the end of the data");
-    std::memcpy(into, cursor->bytes, count);
-    cursor->bytes += count;
-    cursor->left -= count;
+    static const BlueRedShuffles shuffles;
+    __m128i masks[3][3];
+    for (int out = 0; out < 3; ++out)
+        for (int in = 0; in < 3; ++in)
+            masks[out][in] = _mm_load_si128(reinterpret_cast<const __m128i*>(shuffles.masks[out][in]));
+    for (; count >= 16; count -= 16, pixels += 48)
+    {
+        __m128i* blocks = reinterpret_cast<__m128i*>(pixels);
+        const __m128i a = _mm_loadu_si128(blocks), b = _mm_loadu_si128(blocks + 1), c = _mm_loadu_si128(blocks + 2);
+        _mm_storeu_si128(blocks, _mm_or_si128(_mm_shuffle_epi8(a, masks[0][0]), _mm_shuffle_epi8(b, masks[0][1])));
+        _mm_storeu_si128(blocks + 1, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, masks[1][0]),
+                                                               _mm_shuffle_epi8(b, masks[1][1])),
+                                                  _mm_shuffle_epi8(c, masks[1][2])));
+        _mm_storeu_si128(blocks + 2, _mm_or_si128(_mm_shuffle_epi8(b, masks[2][1]), _mm_shuffle_epi8(c, masks[2][2])));
+    }
+    SwapBlueAndRedScalar(pixels, count);
+}
+#endif
+
+void SwapBlueAndRed(uint8_t* pixels, size_t count)
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+    {
+        SwapBlueAndRedSSSE3(pixels, count);
+        return;
+    }
+#endif
+    SwapBlueAndRedScalar(pixels, count);
 }
 
-void PNGIgnoreWarning(png_structp, png_const_charp) {}
-
-void PNGError(png_structp png, png_const_charp)
+bool ReadJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, const char* subject, DecodeFailure& failure)
 {
-    png_longjmp(png, 1);
-}
-} // namespace
-
-const uint8_t* GetPlaceholderImage()
-{
-    static const PlaceholderImage image;
-    return image.bytes;
-}
-
-bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count)
-{
-    if (bytes == nullptr || count == 0)
-        return false;
     jpeg_decompress_struct info;
     JPEGErrorManager errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JPEGErrorExit;
-    errors.manager.output_message = JPEGOutputMessage;
+    info.err = InitJPEGErrorManager(errors, subject);
     if (setjmp(errors.jump))
     {
+        failure.Set(errors.message);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -178,6 +212,7 @@ bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t coun
         info.out_color_space = JCS_EXT_BGR;
     if (!FitsATexture(info.image_width, info.image_height))
     {
+        failure.Set(kTooLarge);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -186,43 +221,94 @@ bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t coun
     const uint32_t width = info.output_width;
     const uint32_t height = info.output_height;
     ImageDescription image;
-    if ((components != 1 && components != 3) || !FitsATexture(width, height) ||
-        !PrepareTexture(texture, int(width), int(height), kTexFormatRGB24, image))
+    if (components != 1 && components != 3)
+        failure.Set("the JPEG has neither one nor three colour components");
+    else if (!FitsATexture(width, height))
+        failure.Set(kTooLarge);
+    else if (!PrepareTexture(texture, int(width), int(height), kTexFormatRGB24, image))
+        failure.Set("the texture could not take the image's size");
+    else
+        failure.text[0] = '\0';
+    if (failure.text[0] != '\0')
     {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    JSAMPARRAY scanline = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                    JDIMENSION(width * uint32_t(components)), 1);
+    // Colour scanlines are read straight into the image's rows (packed, one after the other),
+    // then put in red, green, blue order in one pass; grey ones go through a scanline of their
+    // own.
+    JSAMPARRAY scanline = components == 1 ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
+                                                                       JPOOL_IMAGE, JDIMENSION(width), 1)
+                                          : nullptr;
     while (info.output_scanline < height)
     {
         uint8_t* destination = image.RowPointer(int(height - 1 - info.output_scanline));
-        jpeg_read_scanlines(&info, scanline, 1);
+        // The source never suspends, so a scanline always comes; should none come, the
+        // library's finish refuses the image instead of this loop running on.
+        JSAMPROW row = components == 3 ? destination : scanline[0];
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
+        if (components == 3)
+            continue;
         const uint8_t* source = scanline[0];
         for (uint32_t x = 0; x < width; ++x, destination += 3)
-        {
-            if (components == 3)
-            {
-                destination[0] = source[x * 3 + 2];
-                destination[1] = source[x * 3 + 1];
-                destination[2] = source[x * 3 + 0];
-            }
-            else
-                destination[0] = destination[1] = destination[2] = source[x];
-        }
+            destination[0] = destination[1] = destination[2] = source[x];
     }
+    if (components == 3)
+        SwapBlueAndRed(image.pixels, size_t(width) * height);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
 }
 
-bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count)
+// ---- PNG ------------------------------------------------------------------------------------
+
+// RGBA pixels become ARGB in place: each pixel, read as a little-endian word, turns left by
+// a byte (a loop the compiler vectorises).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are turned as little-endian words");
+void MoveAlphaToFront(uint8_t* pixels, size_t count)
 {
-    if (bytes == nullptr || count < 8 || png_sig_cmp(bytes, 0, 8) != 0)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PNGError, PNGIgnoreWarning);
+    for (size_t i = 0; i < count; ++i, pixels += 4)
+    {
+        uint32_t pixel;
+        std::memcpy(&pixel, pixels, 4);
+        pixel = pixel << 8 | pixel >> 24;
+        std::memcpy(pixels, &pixel, 4);
+    }
+}
+
+struct PNGCursor
+{
+    const uint8_t* bytes;
+    size_t left;
+};
+
+void PNGRead(png_structp png, png_bytep into, size_t count)
+{
+    auto* cursor = static_cast<PNGCursor*>(png_get_io_ptr(png));
+    if (count > cursor->left)
+        png_error(png, "the PNG data ends before the image does");
+    std::memcpy(into, cursor->bytes, count);
+    cursor->bytes += count;
+    cursor->left -= count;
+}
+
+void PNGIgnoreWarning(png_structp, png_const_charp) {}
+
+void PNGError(png_structp png, png_const_charp message)
+{
+    static_cast<DecodeFailure*>(png_get_error_ptr(png))->Set(message);
+    png_longjmp(png, 1);
+}
+
+bool ReadPNG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailure& failure)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PNGError, PNGIgnoreWarning);
     if (png == nullptr)
+    {
+        failure.Set("libpng could not start reading");
         return false;
+    }
     png_infop pngInfo = png_create_info_struct(png);
     // Kept outside the jump: freed whichever way the decode ends.
     png_bytep* volatile rows = nullptr;
@@ -251,7 +337,8 @@ bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
         png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    png_set_swap_alpha(png);
+    // Alpha goes to the front (ARGB) after the rows are read, in one pass over the image:
+    // libpng's own swap is a byte loop in its row pipeline. A filler goes in front already.
     png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
     double fileGamma = 0.0;
     if (png_get_gAMA(png, pngInfo, &fileGamma))
@@ -260,33 +347,95 @@ bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
     png_read_update_info(png, pngInfo);
 
     ImageDescription image;
-    if (!FitsATexture(width, height) || png_get_rowbytes(png, pngInfo) != size_t(width) * 4 ||
-        !PrepareTexture(texture, int(width), int(height), kTexFormatARGB32, image))
-    {
-        png_destroy_read_struct(&png, &pngInfo, nullptr);
-        return false;
-    }
+    if (!FitsATexture(width, height))
+        png_error(png, kTooLarge);
+    if (png_get_rowbytes(png, pngInfo) != size_t(width) * 4)
+        png_error(png, "the PNG's rows do not become four bytes a pixel");
+    if (!PrepareTexture(texture, int(width), int(height), kTexFormatARGB32, image))
+        png_error(png, "the texture could not take the image's size");
     rows = new png_bytep[height];
     for (png_uint_32 row = 0; row < height; ++row)
         rows[row] = image.RowPointer(int(height - 1 - row));
     png_read_image(png, rows);
     png_read_end(png, nullptr);
+    if ((png_get_color_type(png, pngInfo) & PNG_COLOR_MASK_ALPHA) != 0)
+        MoveAlphaToFront(image.pixels, size_t(width) * height);
     delete[] rows;
     png_destroy_read_struct(&png, &pngInfo, nullptr);
     return true;
 }
 
+void Report(std::string* failure, const DecodeFailure& reason)
+{
+    if (failure != nullptr)
+        *failure = reason.text;
+}
+
+bool HasPNGSignature(const uint8_t* bytes, size_t count)
+{
+    return bytes != nullptr && count >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
+}
+} // namespace
+
+const uint8_t* GetPlaceholderImage()
+{
+    static const PlaceholderImage image;
+    return image.bytes;
+}
+
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
+{
+    DecodeFailure reason;
+    reason.text[0] = '\0';
+    if (bytes == nullptr || count == 0)
+    {
+        reason.Set("there are no bytes");
+        Report(failure, reason);
+        return false;
+    }
+    const std::string subject = SubjectOf(texture);
+    bool decoded = ReadJPEG(texture, bytes, count, subject.c_str(), reason);
+    if (!decoded)
+        Report(failure, reason);
+    return decoded;
+}
+
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
+{
+    DecodeFailure reason;
+    reason.text[0] = '\0';
+    // Without the whole signature libpng is not called at all.
+    if (!HasPNGSignature(bytes, count))
+    {
+        reason.Set("the bytes do not begin with the PNG signature");
+        Report(failure, reason);
+        return false;
+    }
+    bool decoded = ReadPNG(texture, bytes, count, reason);
+    if (!decoded)
+        Report(failure, reason);
+    return decoded;
+}
+
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool, bool markNonReadable)
 {
-    if (!DecodePNGIntoTexture(texture, bytes, count) && !DecodeJPEGIntoTexture(texture, bytes, count))
+    std::string jpegFailure, pngFailure;
+    if (!DecodeJPEGIntoTexture(texture, bytes, count, &jpegFailure) &&
+        !DecodePNGIntoTexture(texture, bytes, count, &pngFailure))
     {
+        if (count > 0)
+            WarningString(FormatString("LoadImage: the %zu bytes given to texture '%s' are not a PNG or JPEG image that "
+                                       "can be read (%s); it shows the placeholder image instead",
+                                       count, texture.GetName(),
+                                       HasPNGSignature(bytes, count) ? pngFailure.c_str() : jpegFailure.c_str())
+                              .c_str());
         ImageDescription image;
         if (texture.InitTexture(8, 8, kTexFormatRGB24, 0, 1) && texture.GetWritableImage(image, 0, 0))
             for (int row = 0; row < 8; ++row)
                 std::memcpy(image.RowPointer(row), GetPlaceholderImage() + row * 8 * 3, 8 * 3);
     }
     if (markNonReadable)
-        texture.SetIsReadable(false);
+        texture.GiveUpReadability();
     texture.RebuildMipsAndUpload();
     return true;
 }

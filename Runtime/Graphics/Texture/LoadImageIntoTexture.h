@@ -5,23 +5,27 @@
 // the 8 x 8 placeholder: white with a red question mark, RGB24.
 //
 // The bytes come from outside (downloads, scripts): decoders refuse what they cannot read,
-// and images larger than a texture may be, without reporting anything of their own; the
-// caller sees the placeholder.
+// and images larger than a texture may be. The load then reports once, as a warning naming
+// the texture and the decoder's reason, and the texture shows the placeholder.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class Texture2D;
 
-// Decodes into the texture (PNG, else JPEG, else the placeholder); marks it non-readable when
-// asked, so its pixels go after the upload; rebuilds its mip levels when it has them and
-// uploads it. The compress request has no effect: no device here compresses at load. True.
+// Decodes into the texture (JPEG, else PNG, else the placeholder); marks it non-readable
+// when asked, so its pixels go after the upload for good; rebuilds its mip levels when it
+// has them and uploads it. The compress request has no effect: no device here compresses at
+// load. True, the placeholder included.
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool compress,
                           bool markNonReadable);
 
-// Each false, leaving the texture's size and format as they were, for bytes it cannot read.
-bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count);
-bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count);
+// Each false for bytes it cannot read, with the reason in failure when given. A decoder that
+// fails before its image's size is known leaves the texture as it was; one that fails in the
+// pixels may have given the texture the image's size already.
+bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure = nullptr);
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure = nullptr);
 
 // The placeholder's 192 bytes, RGB24, rows in memory order.
 const uint8_t* GetPlaceholderImage();

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture/RenderTextureScreen.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Misc/PlayerSettings.h"
 
 namespace
@@ -554,16 +555,7 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     RenderSurfaceBase* destination = m_ResolveSurface != nullptr ? m_ResolveSurface : m_ColorSurface;
     if (destination == nullptr)
         return;
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
+    CutRectAtOrigin(x, y, width, height);
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     if (width <= 0 || height <= 0)

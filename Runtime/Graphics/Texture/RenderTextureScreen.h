@@ -1,7 +1,7 @@
 #pragma once
-// What render textures need of the cameras, which stand above them: the rectangle where the
-// back buffer is drawn (the render manager's window, converted for the device) and the pixel
-// rectangle of the camera being rendered. The cameras install the functions while the render
+// What render textures and texture read-backs need of the cameras, which stand above them:
+// the rectangle where the back buffer is drawn (the render manager's window, as it is and
+// converted for the device) and the pixel rectangle of the camera being rendered. The cameras install the functions while the render
 // manager exists; without them the back buffer's viewport is left alone and camera-relative
 // sizes have no camera.
 
@@ -13,6 +13,8 @@ struct RenderTextureScreen
     bool (*getBackBufferViewport)(RectInt& viewport) = nullptr;
     // The current camera's render rectangle in pixels, rounded; false without a camera.
     bool (*getCurrentCameraRect)(RectInt& rect) = nullptr;
+    // The render manager's window rectangle, rounded; false without a render manager.
+    bool (*getWindowRect)(RectInt& window) = nullptr;
 };
 
 // Null uninstalls. The functions are copied.

@@ -18,7 +18,6 @@
 
 namespace
 {
-const char* const kUnsupportedPixelFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 // Stored meta flags of the fields that are shown but not edited.
 const TransferMetaFlags kNotEditableMask = 16;
 
@@ -516,14 +515,17 @@ bool Texture2D::Resize(int width, int height, TextureFormat format, bool mipmapp
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 {
     if (makeNoLongerReadable)
-    {
-        m_IsReadable = false;
-        m_DataReleased = true;
-    }
+        GiveUpReadability();
     if (!IsCompressedTextureFormat(m_TextureFormat) && updateMipmaps)
         RebuildMipsAndUpload();
     else
         UploadImageData();
+}
+
+void Texture2D::GiveUpReadability()
+{
+    m_IsReadable = false;
+    m_DataReleased = true;
 }
 
 Texture2D* CreateTexture2DObject(MemoryLabel label)

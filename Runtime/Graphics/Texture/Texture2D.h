@@ -11,6 +11,7 @@
 // unscaled image with its edges repeated, and GetTextureID answers the unscaled one. A
 // texture that is not readable gives its pixels up after its first upload.
 
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Math/Color.h"
@@ -28,6 +29,9 @@ public:
         kKeepImageBufferMask = 1 << 2,
         kPassToDeviceMask = 1 << 3
     };
+    // What pixel access and encoding log for formats they cannot touch.
+    static constexpr const char* kUnsupportedPixelFormat =
+        "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
     // The largest side InitTexture and a stored form accept.
     static constexpr int kMaxTextureSize = 10000;
     // A batch of queued uploads up to this many bytes goes to the device with the queue
@@ -117,6 +121,24 @@ public:
     // makeNoLongerReadable first gives up readability for good; then rebuilds the mip
     // levels (uncompressed formats, when asked) and uploads.
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // Not readable from now on, and the pixels go after the next upload for good: a device
+    // reset does not bring them back.
+    void GiveUpReadability();
+
+    // ---- Read-back and encoding (Texture2DReadback.cpp); refusals are logged.
+    // Mip level of image 0 as RGBA32 rows of the level's size into buffer; compressed levels
+    // are decoded in software. False without pixels, for a level that does not exist and for
+    // a compressed format without a decoder.
+    bool ReadMipAsRGBA32(int mipLevel, uint8_t* buffer);
+    // Copies a rectangle of the active render target (the back buffer's offset by the
+    // window's origin when no render texture is active) into level 0 of the image at the
+    // destination, cut to what lies inside the target and the texture; flip mirrors the
+    // rectangle written. Never uploads: Apply does.
+    void ReadPixels(int imageIndex, int sourceX, int sourceY, int width, int height, int destinationX,
+                    int destinationY, bool flip, bool rebuildMipmaps);
+    // encoding 0 PNG, 1 JPEG at quality (0-100); the file's bytes are appended to output.
+    bool EncodeTo(dynamic_array<uint8_t>& output, int encoding, int quality);
+    bool EncodeToPNG(dynamic_array<uint8_t>& output) { return EncodeTo(output, 0, 0); }
 
     TextureFormat GetTextureFormat() const { return m_TextureFormat; }
     int GetImageCount() const { return m_ImageCount; }

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
@@ -272,4 +273,16 @@ TEST_F(CameraScene, RenderTexturesTakeTheCurrentCamerasSizeAndTheWindowFromTheRe
     EXPECT_EQ(Viewports().back(), (std::vector<int>{0, 0, 1024, 768}));
     pool.ReleaseAllTempBuffers();
     DestroyTemporaryRenderTexturePool();
+
+    // Pixels read from the back buffer are read from the window's origin.
+    Manager().SetWindowRect(Rectf(10.0f, 20.0f, 400.0f, 200.0f));
+    Texture2D* texture = CreateTexture2DObject(kMemTexture);
+    ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGB24, 0, 1));
+    Device().BeginFrame();
+    texture->ReadPixels(0, 1, 2, 4, 4, 0, 0, false, false);
+    Device().EndFrame();
+    std::vector<GfxCall> reads = Device().GetCalls().Calls("ReadbackImage");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ((std::vector<int64_t>{reads[0].Int(1), reads[0].Int(2)}), (std::vector<int64_t>{11, 22}));
+    DestroyObjectHighLevel(texture);
 }

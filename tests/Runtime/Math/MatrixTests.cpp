@@ -1,6 +1,7 @@
 // The matrix helpers: general and affine inversion with their singular fallbacks, the 3x3
 // inverse and normal matrix, determinant, identity and approximate comparison, products,
-// the transform builders, scale classification, projections and the array transforms.
+// the transform builders, scale classification, projections and the array transforms; the
+// matrix stack's reset.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/MatrixStack.h"
 
 namespace
 {
@@ -386,3 +388,16 @@ TEST(Matrix4x4, ArrayTransformsPackedAndStrided)
     EXPECT_EQ(untouched[0].x, 7.0f);
 }
 } // namespace
+
+TEST(MatrixStack, ResetLeavesOneEntryTheIdentity)
+{
+    MatrixStack stack;
+    std::memset(&stack, 0x7f, sizeof(stack));
+    stack.depth = 7;
+    stack.Reset();
+    EXPECT_EQ(stack.depth, 1);
+    EXPECT_EQ(&stack.GetTop(), &stack.matrices[0]);
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    EXPECT_EQ(std::memcmp(&stack.GetTop(), &identity, sizeof(identity)), 0);
+}

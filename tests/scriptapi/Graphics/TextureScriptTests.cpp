@@ -1,12 +1,16 @@
 // Textures as scripts see them: new Texture2D with its sizes and formats, the refusal of
 // parameters the engine cannot take (and no texture left behind), pixels written and read
 // through the internal calls, the readable guard, the script object the bridge makes for a
-// texture created natively, and sampling settings and native textures on the recording device.
+// texture created natively, sampling settings and native textures on the recording device,
+// images loaded and encoded, pixels read back and the white texture.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -178,4 +182,89 @@ TEST_F(ScriptTextures, ANativeTextureGetsATexture2DScriptObject)
     m_Made.push_back(texture);
     EXPECT_EQ(texture->klass, ScriptTexture2D::StaticClass());
     EXPECT_EQ(texture->get_width(), 8);
+}
+
+TEST_F(ScriptTextures, ImagesLoadAndEncodeThroughTheScriptAPI)
+{
+    ScriptTexture2D* source = Make(3, 2, ScriptFormat::RGBA32, false);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source->SetPixel(x, y, Color{x / 2.0f, float(y), 0.5f, 1});
+    brevix::Array<uint8_t>* png = source->EncodeToPNG();
+    ASSERT_NE(png, nullptr);
+    ASSERT_GT(png->Length(), 8u);
+    EXPECT_EQ((*png)[1], 'P');
+
+    ScriptTexture2D* loaded = Make(1, 1);
+    EXPECT_TRUE(loaded->LoadImage(png));
+    EXPECT_EQ(loaded->get_width(), 3);
+    EXPECT_EQ(loaded->get_height(), 2);
+    EXPECT_EQ(Native(loaded)->GetTextureFormat(), kTexFormatARGB32);
+    Color corner = loaded->GetPixelBilinear(2.0f / 3.0f, 0.5f);
+    EXPECT_NEAR(corner.r, 1.0f, 0.01f);
+    EXPECT_NEAR(corner.g, 1.0f, 0.01f);
+    EXPECT_NEAR(corner.b, 0.5f, 0.01f);
+
+    // Bytes that are no image, and none at all, give the 8 x 8 question mark.
+    LogRecorder log;
+    EXPECT_TRUE(loaded->LoadImage(brevix::NewArray<uint8_t>(5)));
+    EXPECT_EQ(loaded->get_width(), 8);
+    EXPECT_TRUE(loaded->LoadImage(nullptr));
+    EXPECT_EQ(loaded->get_height(), 8);
+
+    // A texture that cannot be encoded gives null, with the reason logged.
+    ScriptTexture2D* compressed = Make(4, 4, ScriptFormat::DXT1, false);
+    EXPECT_EQ(compressed->EncodeToPNG(), nullptr);
+    EXPECT_EQ(log.CountContaining("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"), 1);
+    source->Apply(false, true);
+    EXPECT_NE("", RaisedBy([&] { source->EncodeToPNG(); }));
+}
+
+TEST_F(ScriptTextures, ReadPixelsTakesWholePixelsOfTheRectangleAndTheDevicesFlip)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.BeginFrame();
+    ScriptTexture2D* texture = Make(16, 16, ScriptFormat::RGB24, false);
+    OrmelEngine::Rect source{2.9f, -1.5f, 4.2f, 3.0f};
+    texture->ReadPixels(source, 1, 2);
+    std::vector<GfxCall> reads = device.GetCalls().Calls("ReadbackImage");
+    ASSERT_EQ(reads.size(), 1u);
+    // x 2, y -1 (cut to 0, taking a row off the height 3), width 4, at (1, 2).
+    EXPECT_EQ((std::vector<int64_t>{reads[0].Int(1), reads[0].Int(2), reads[0].Int(3), reads[0].Int(4),
+                                    reads[0].Int(5), reads[0].Int(6)}),
+              (std::vector<int64_t>{2, 0, 4, 2, 1, 2}));
+    // Rectangles beyond any int are held at its edges, NaN reads 0.
+    OrmelEngine::Rect wild{std::numeric_limits<float>::quiet_NaN(), -1e30f, 1e30f, 2.0f};
+    texture->ReadPixels(wild, 0, 0, false);
+    reads = device.GetCalls().Calls("ReadbackImage");
+    ASSERT_EQ(reads.size(), 1u) << "the whole height lies below the target";
+
+    // With the device's projection inverted the rows read are flipped: the recording device
+    // writes no pixels, so the two rows already there change places.
+    texture->SetPixel(0, 0, Color{1, 0, 0, 1});
+    texture->SetPixel(0, 1, Color{0, 0, 1, 1});
+    device.SetInvertProjectionMatrix(true);
+    texture->ReadPixels(OrmelEngine::Rect{0, 0, 1, 2}, 0, 0, false);
+    EXPECT_NEAR(texture->GetPixelBilinear(0, 0).b, 1.0f, 0.01f);
+    EXPECT_NEAR(texture->GetPixelBilinear(0, 1.0f / 16).r, 1.0f, 0.01f);
+    device.SetInvertProjectionMatrix(false);
+    texture->ReadPixels(OrmelEngine::Rect{0, 0, 1, 2}, 0, 0, false);
+    EXPECT_NEAR(texture->GetPixelBilinear(0, 0).b, 1.0f, 0.01f);
+    device.EndFrame();
+    SetGfxDevice(nullptr);
+}
+
+TEST_F(ScriptTextures, TheWhiteTextureIsTheEnginesOwn)
+{
+    EXPECT_EQ(ScriptTexture2D::get_whiteTexture(), nullptr) << "no built-in textures yet";
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    CreateBuiltinTextures([](float t) { return 1.0f - t; });
+    ScriptTexture2D* white = ScriptTexture2D::get_whiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(Native(white), Texture2D::GetWhiteTexture());
+    EXPECT_EQ(white->get_width(), 4);
+    ReleaseBuiltinTextures();
+    SetGfxDevice(nullptr);
 }

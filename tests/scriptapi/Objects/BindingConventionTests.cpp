@@ -1,7 +1,8 @@
 // What every internal call shares: one registered name of the engine's form (or of a plug-in's
 // entry point) per call,
 // resolution by the text with a parameter list cut at "(", a binding slot that resolves
-// once, and the conversion of a script twin into its engine object.
+// once, the conversion of a script twin into its engine object, string arguments and byte
+// arrays.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -111,6 +112,22 @@ TEST(InternalCallConventions, ResolutionCutsAtTheFirstParenthesisAndFindsNothing
               ResolveInternalCall("OrmelEngine.ConventionProbe::get_childCount(A(B),C)"));
     EXPECT_EQ(nullptr, ResolveInternalCall("OrmelEngine.ConventionProbe::get_childCount ()"));
     EXPECT_EQ(nullptr, ResolveInternalCall("OrmelEngine.ConventionProbe::Never()"));
+}
+
+TEST(InternalCallConventions, StringArgumentsReadNullAsEmptyAndByteArraysCopy)
+{
+    EXPECT_TRUE(ScriptStringArgIsNull(nullptr));
+    EXPECT_FALSE(ScriptStringArgIsNull(brevix::NewString(u"")));
+    EXPECT_EQ(ScriptStringArgAsUtf8(nullptr), "");
+    EXPECT_EQ(ScriptStringArgToUtf8(nullptr), "");
+    EXPECT_EQ(ScriptStringArgAsUtf8(brevix::NewString(u"r\u00e9ponse")), "r\xC3\xA9ponse");
+    EXPECT_EQ(ScriptStringArgToUtf8(brevix::NewString(u"r\u00e9ponse")), "r\xC3\xA9ponse");
+
+    const uint8_t bytes[3] = {1, 0, 255};
+    auto* array = reinterpret_cast<brevix::Array<uint8_t>*>(NewScriptByteArray(bytes, 3));
+    ASSERT_EQ(array->Length(), 3u);
+    EXPECT_EQ((*array)[2], 255);
+    EXPECT_EQ(reinterpret_cast<brevix::Array<uint8_t>*>(NewScriptByteArray(nullptr, 7))->Length(), 0u);
 }
 
 TEST(InternalCallConventions, ABindingSlotResolvesOnceAndKeepsItsFunction)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Core/Utilities/FreeIndexList.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -63,6 +64,25 @@ TEST(StringUtility, ComparesFoldingOnlyAsciiLetters)
     EXPECT_EQ(StrCmp("same", "same"), 0);
     EXPECT_TRUE(BeginsWith("Assets/x", "Assets"));
     EXPECT_FALSE(BeginsWith("Ass", "Assets"));
+}
+
+TEST(StringUtility, EngineStringsCompareWithCStringsByBytesThenLength)
+{
+    const struct
+    {
+        EngineString text;
+        const char* other;
+        int sign;
+    } cases[] = {
+        {"ab", "abc", -1}, {"abc", "ab", 1}, {"abc", "abc", 0}, {"", "", 0}, {"", "a", -1}, {"abd", "abc", 1},
+        // Bytes compare unsigned, and a difference before the end decides over length.
+        {"\xe4", "a", 1}, {"b", "abc", 1}, {"a", nullptr, 1}, {"", nullptr, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int result = CompareStringToCString(c.text, c.other);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.text << " / " << (c.other != nullptr ? c.other : "null");
+    }
 }
 
 TEST(StringUtility, ConvertsNumbersAndVersions)

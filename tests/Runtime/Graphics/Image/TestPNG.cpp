@@ -4,18 +4,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "Runtime/Graphics/Image/ImageEncoding.h"
+
+// Written by the engine's own encoder, which writes an image's last row first: the rows given
+// here start at the top, so they go into the image the other way round.
 bool WriteTestPNG(const std::string& path, int width, int height, const uint8_t* rgba)
 {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGBA;
-    bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba, width * 4, nullptr) != 0;
-    png_image_free(&image);
-    return written;
+    ImageBuffer image(width, height, kTexFormatRGBA32);
+    if (image.pixels == nullptr)
+        return false;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(image.RowPointer(height - 1 - row), rgba + (size_t)row * width * 4, (size_t)width * 4);
+    return EncodePNGToFile(image, path);
 }
 
 bool ReadTestPNG(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)

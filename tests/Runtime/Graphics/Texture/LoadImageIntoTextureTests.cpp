@@ -1,7 +1,8 @@
 // PNG and JPEG bytes into textures: formats, sizes and the reversed row order, the PNG
-// transformations (grey, palette with transparency, 16-bit, interlace), JPEG colour and grey
-// and a file cut short, the placeholder for what decodes as neither (damaged and oversized
-// files among them), buffers kept, mip levels rebuilt and readability given up.
+// transformations (grey, palette with transparency, 16-bit, interlace, gamma), JPEG colour
+// and grey and a file cut short, the placeholder and its report for what decodes as neither
+// (damaged, cut and oversized files among them), buffers kept, mip levels rebuilt and
+// readability given up for good.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -119,12 +120,20 @@ TEST(LoadImageIntoTexture, PngTransformationsGiveARGBBytes)
     alpha.pixels = {1, 2, 3, 4};
     PNGFixture interlaced = RgbPng();
     interlaced.interlaced = true;
+    // Corrected for a screen gamma of 2.0: a file gamma of 1/2.2 raises each channel to the
+    // power 1.1 (128 becomes 119), one of 1/2 leaves it.
+    PNGFixture gamma = RgbPng();
+    gamma.gamma = 1 / 2.2;
+    PNGFixture neutralGamma = RgbPng();
+    neutralGamma.gamma = 0.5;
     Case cases[] = {
         {"grey", grey, {255, 40, 40, 40}, {255, 200, 200, 200}},
         {"palette with transparency", palette, {7, 10, 20, 30}, {255, 40, 50, 60}},
         {"16 bits", deep, {255, 255, 0, 0}, {255, 128, 128, 128}},
         {"alpha", alpha, {4, 1, 2, 3}, {4, 1, 2, 3}},
         {"interlaced", interlaced, {255, 255, 0, 0}, {255, 128, 128, 128}},
+        {"gamma 1/2.2", gamma, {255, 255, 0, 0}, {255, 119, 119, 119}},
+        {"gamma 1/2", neutralGamma, {255, 255, 0, 0}, {255, 128, 128, 128}},
     };
     for (const Case& c : cases)
     {
@@ -156,6 +165,16 @@ TEST(LoadImageIntoTexture, AJpegBecomesRGB24InColourOrGreyAndACutFileStillFillsT
     EXPECT_TRUE(Near(PixelAt(texture, 3, 15), {250, 0, 0}, 8));
     EXPECT_TRUE(Near(PixelAt(texture, 3, 0), {0, 0, 250}, 8));
 
+    // Red and blue trade places from the library's blue, green, red scanlines, sixteen
+    // pixels at a time and one by one for the rest: 37 x 3 pixels are both.
+    std::vector<uint8_t> orange;
+    for (int i = 0; i < 37 * 3; ++i)
+        orange.insert(orange.end(), {240, 120, 16});
+    ASSERT_TRUE(Load(texture, EncodeJPEGFixture(37, 3, 3, orange)));
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 37; ++x)
+            ASSERT_TRUE(Near(PixelAt(texture, x, row), {240, 120, 16}, 6)) << x << ", " << row;
+
     std::vector<uint8_t> grey(8 * 8, 90);
     ASSERT_TRUE(Load(texture, EncodeJPEGFixture(8, 8, 1, grey)));
     EXPECT_TRUE(Near(PixelAt(texture, 5, 5), {90, 90, 90}, 2));
@@ -167,12 +186,16 @@ TEST(LoadImageIntoTexture, AJpegBecomesRGB24InColourOrGreyAndACutFileStillFillsT
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = uint8_t(i * 7919 % 251);
     std::string large = EncodeJPEGFixture(64, 64, 3, noise, 90);
+    texture.SetName("Cut");
     LogRecorder log;
-    ASSERT_TRUE(Load(texture, large.substr(0, large.size() * 3 / 4)));
+    ASSERT_TRUE(Load(texture, large.substr(0, large.size() / 2)));
     EXPECT_EQ(texture.GetDataWidth(), 64);
     EXPECT_EQ(texture.GetDataHeight(), 64);
     EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
-    EXPECT_EQ(log.CountContaining("Premature end of JPEG file"), 1) << log.Texts();
+    // The library's own warning for data that ends early, naming what was being read.
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text, "Premature end of JPEG file (texture 'Cut')");
+    EXPECT_EQ(log.GetMessages()[0].mode & kLogModeWarning, kLogModeWarning);
 }
 
 TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
@@ -193,18 +216,49 @@ TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
     wide.colorType = 0;
     wide.pixels.assign(size_t(wide.width), 7);
     std::string huge = EncodePNGFixture(wide);
-    LogRecorder log;
-    for (const std::string& bytes : {png.substr(0, 7), png.substr(0, 8), png.substr(0, 40), damaged, huge,
-                                     std::string("plain text"), std::string()})
+    // Each is reported once, naming the texture and why its bytes were refused.
+    const struct
     {
-        SCOPED_TRACE(bytes.size());
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {png.substr(0, 7), "(Not a JPEG file: starts with 0x89 0x50)"},
+        {png.substr(0, 8), "(the PNG data ends before the image does)"},
+        {png.substr(0, 40), "(the PNG data ends before the image does)"},
+        {damaged, "(IDAT: invalid bit length repeat)"},
+        {huge, "(Invalid IHDR data)"},
+        {"plain text", "(Not a JPEG file: starts with 0x70 0x6c)"},
+        {std::string("\xFF\xD8\xFF\xE0", 4), "(JPEG datastream contains no image)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
         TextureHolder holder;
-        EXPECT_TRUE(Load(*holder.texture, bytes));
+        holder.texture->SetName("Avatar");
+        LogRecorder log;
+        EXPECT_TRUE(Load(*holder.texture, c.bytes));
         EXPECT_TRUE(IsPlaceholder(*holder.texture));
+        EXPECT_EQ(log.CountContaining("LoadImage: the " + std::to_string(c.bytes.size()) +
+                                      " bytes given to texture 'Avatar' are not a PNG or JPEG image that can be read " +
+                                      c.reason + "; it shows the placeholder image instead"),
+                  1)
+            << log.Texts();
     }
+    // No bytes at all are no damaged image: the placeholder, without a report.
+    LogRecorder log;
     TextureHolder none;
     EXPECT_TRUE(LoadImageIntoTexture(*none.texture, nullptr, 0, false, false));
     EXPECT_TRUE(IsPlaceholder(*none.texture));
+    TextureHolder empty;
+    EXPECT_TRUE(Load(*empty.texture, std::string()));
+    EXPECT_TRUE(IsPlaceholder(*empty.texture));
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+
+    // Seven bytes of the signature never reach libpng.
+    std::string failure;
+    TextureHolder seven;
+    EXPECT_FALSE(DecodePNGIntoTexture(*seven.texture, reinterpret_cast<const uint8_t*>(png.data()), 7, &failure));
+    EXPECT_EQ(failure, "the bytes do not begin with the PNG signature");
 }
 
 TEST(LoadImageIntoTexture, ATextureOfTheSameSizeKeepsItsBufferAndItsMipLevels)
@@ -233,4 +287,8 @@ TEST(LoadImageIntoTexture, MarkedNonReadableTheTextureGivesItsPixelsUpAfterTheUp
     EXPECT_FALSE(holder.texture->GetIsReadable());
     EXPECT_EQ(holder.texture->GetRawImageData(), nullptr);
     EXPECT_EQ(holder.texture->GetDataWidth(), 3);
+    // For good: a device reset does not read the pixels again.
+    EXPECT_TRUE(holder.texture->IsDataReleased());
+    holder.texture->ReloadToDevice();
+    EXPECT_EQ(holder.texture->GetRawImageData(), nullptr);
 }

@@ -227,6 +227,10 @@ TEST(Texture2D, ApplyRebuildsMipLevelsAndANonReadableTextureGivesUpItsPixels)
     EXPECT_FALSE(texture->GetIsReadable());
     EXPECT_EQ(texture->GetRawImageData(), nullptr);
     EXPECT_EQ(texture->GetCompleteImageSize(), 0);
+    // For good: a device reset does not read the pixels again.
+    EXPECT_TRUE(texture->IsDataReleased());
+    texture->ReloadToDevice();
+    EXPECT_EQ(texture->GetRawImageData(), nullptr);
 
     LogRecorder log;
     texture->SetPixel(0, 0, 0, red[0]);
