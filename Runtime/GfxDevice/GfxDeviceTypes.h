@@ -311,6 +311,18 @@ struct SpriteVertex
 };
 static_assert(sizeof(SpriteVertex) == 20, "sprite vertices are 20 bytes");
 
+// Creation flags of render surfaces, set by render textures and read by every device.
+enum SurfaceCreateFlags : uint32_t
+{
+    kSurfaceCreateMipmap = 1 << 1,
+    kSurfaceCreateSRGB = 1 << 2,
+    kSurfaceCreateShadowMap = 1 << 3,
+    kSurfaceCreateDepthOption = 1 << 5,
+    // A record only: the device makes no storage for it.
+    kSurfaceCreateNoStorage = 1 << 6,
+    kSurfaceCreateAutoGenMips = 1 << 7
+};
+
 // A colour or depth render surface. Devices derive their own.
 struct RenderSurfaceBase
 {
