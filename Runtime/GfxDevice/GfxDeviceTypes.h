@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Math/Color.h"
@@ -123,6 +124,21 @@ struct GfxDescriptionLess
         return std::memcmp(&a, &b, sizeof(Description)) < 0;
     }
 };
+
+// The state a device's cache (a map of descriptions to owned states) holds for the
+// description, made with the description as its source when there is none yet.
+template <class Map, class Description>
+auto* FindOrAddState(Map& states, const Description& description)
+{
+    auto found = states.find(description);
+    if (found != states.end())
+        return found->second.get();
+    auto state = std::make_unique<typename Map::mapped_type::element_type>();
+    state->sourceState = description;
+    auto* result = state.get();
+    states.emplace(description, std::move(state));
+    return result;
+}
 
 // Render-state descriptions, filled by the shader system. Padding is spelt out and zero so
 // that equal descriptions are equal bytes.
@@ -311,6 +327,18 @@ struct SpriteVertex
     Vector2f uv;
 };
 static_assert(sizeof(SpriteVertex) == 20, "sprite vertices are 20 bytes");
+
+// Creation flags of render surfaces, set by render textures and read by every device.
+enum SurfaceCreateFlags : uint32_t
+{
+    kSurfaceCreateMipmap = 1 << 1,
+    kSurfaceCreateSRGB = 1 << 2,
+    kSurfaceCreateShadowMap = 1 << 3,
+    kSurfaceCreateDepthOption = 1 << 5,
+    // A record only: the device makes no storage for it.
+    kSurfaceCreateNoStorage = 1 << 6,
+    kSurfaceCreateAutoGenMips = 1 << 7
+};
 
 // A colour or depth render surface. Devices derive their own.
 struct RenderSurfaceBase

@@ -30,19 +30,6 @@ const float* ColorFloats(const ColorRGBAf& color)
     return &color.r;
 }
 
-template <class Map, class Description>
-auto* FindOrAddState(Map& states, const Description& description)
-{
-    auto found = states.find(description);
-    if (found != states.end())
-        return found->second.get();
-    auto state = std::make_unique<typename Map::mapped_type::element_type>();
-    state->sourceState = description;
-    auto* result = state.get();
-    states.emplace(description, std::move(state));
-    return result;
-}
-
 RenderSurfaceBase* NewSurface(TextureID texture, int width, int height, int samples, TextureDimension dimension,
                               uint32_t flags, bool color)
 {

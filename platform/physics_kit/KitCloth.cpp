@@ -19,11 +19,6 @@ bool InUnit(float value)
     return value >= 0.0f && value <= 1.0f;
 }
 
-bool IsFiniteNumber(float value)
-{
-    return std::isfinite(value);
-}
-
 uint32_t IndexSize(uint32_t flags)
 {
     return (flags & kClothMeshData16BitIndices) ? 2u : 4u;
@@ -94,7 +89,7 @@ bool ClothDesc::SettingsValid() const
         return false;
     if (solverIterations == 0 || solverIterations > 64 || !IsFinite(externalAcceleration))
         return false;
-    if (!(wakeUpCounter >= 0.0f) || !IsFiniteNumber(wakeUpCounter) || !IsFiniteNumber(sleepLinearVelocity))
+    if (!(wakeUpCounter >= 0.0f) || !std::isfinite(wakeUpCounter) || !std::isfinite(sleepLinearVelocity))
         return false;
     return collisionGroup <= 31 && (flags & ~(uint32_t)kClothFlagsAll) == 0;
 }
@@ -558,7 +553,7 @@ void ClothImpl::SetConstrainCoefficients(const ClothConstrainCoefficients* coeff
         // Values the host could not mean: no limit for a distance that is not one, no sphere
         // for a radius that is not one, the bias kept to the sphere's own length.
         c.maxDistance = c.maxDistance >= 0.0f && IsComputableLength(c.maxDistance) ? c.maxDistance : FLT_MAX;
-        c.maxDistanceBias = IsFiniteNumber(c.maxDistanceBias) ? std::clamp(c.maxDistanceBias, -1.0f, 1.0f) : 0.0f;
+        c.maxDistanceBias = std::isfinite(c.maxDistanceBias) ? std::clamp(c.maxDistanceBias, -1.0f, 1.0f) : 0.0f;
         if (!(c.collisionSphereRadius > 0.0f) || !IsComputableLength(c.collisionSphereRadius) ||
             !IsComputableLength(c.collisionSphereDistance))
             c.collisionSphereDistance = 0.0f;
@@ -578,7 +573,7 @@ void ClothImpl::GetPositions(Vec3* out) const
 void ClothImpl::WakeUp(float wakeCounter)
 {
     m_Sleeping = false;
-    m_WakeCounter = std::max(m_WakeCounter, IsFiniteNumber(wakeCounter) ? wakeCounter : kDefaultWakeUpCounter);
+    m_WakeCounter = std::max(m_WakeCounter, std::isfinite(wakeCounter) ? wakeCounter : kDefaultWakeUpCounter);
 }
 
 void ClothImpl::PutToSleep()

@@ -13,6 +13,8 @@
 // The constraint reserves rows for what the descriptor enables; a row it does not need in a
 // step (a cone with the axis at its centre, an angle measured across its pole) stays empty.
 
+#include <cmath>
+
 #include "platform/physics_kit/KitJointRows.h"
 
 namespace physkit
@@ -65,14 +67,14 @@ void SwingOf(const btVector3& axis, float& aboutY, float& aboutZ)
 
 bool JointLimitSoftDesc::IsValid() const
 {
-    return IsJointFiniteValue(value) && restitution >= 0.0f && restitution <= 1.0f && IsJointFiniteValue(spring) &&
-           spring >= 0.0f && IsJointFiniteValue(damping) && damping >= 0.0f;
+    return std::isfinite(value) && restitution >= 0.0f && restitution <= 1.0f && std::isfinite(spring) &&
+           spring >= 0.0f && std::isfinite(damping) && damping >= 0.0f;
 }
 
 bool JointDriveDesc::IsValid() const
 {
-    return (driveType & ~(uint32_t)(kD6DrivePosition | kD6DriveVelocity)) == 0 && IsJointFiniteValue(spring) &&
-           spring >= 0.0f && IsJointFiniteValue(damping) && damping >= 0.0f && forceLimit >= 0.0f;
+    return (driveType & ~(uint32_t)(kD6DrivePosition | kD6DriveVelocity)) == 0 && std::isfinite(spring) &&
+           spring >= 0.0f && std::isfinite(damping) && damping >= 0.0f && forceLimit >= 0.0f;
 }
 
 bool D6JointDesc::IsValid() const
@@ -89,11 +91,11 @@ bool D6JointDesc::IsValid() const
     return JointDesc::IsValid() && IsComputableLength(linearLimit.value) && linearLimit.value >= 0.0f &&
            IsAngleWithin(swing1Limit.value, 0.0f, SIMD_PI) && IsAngleWithin(swing2Limit.value, 0.0f, SIMD_PI) &&
            IsAngleWithin(twistLimit.low.value, -SIMD_PI, SIMD_PI) && IsAngleWithin(twistLimit.high.value, -SIMD_PI, SIMD_PI) &&
-           twistLimit.low.value <= twistLimit.high.value && IsJointComputablePoint(drivePosition) && IsUnit(driveOrientation) &&
-           IsJointComputablePoint(driveLinearVelocity) && IsJointComputablePoint(driveAngularVelocity) &&
+           twistLimit.low.value <= twistLimit.high.value && IsComputable(drivePosition) && IsUnit(driveOrientation) &&
+           IsComputable(driveLinearVelocity) && IsComputable(driveAngularVelocity) &&
            (projectionMode == kJointProjectNone || projectionMode == kJointProjectPointMinDistance) &&
-           IsJointFiniteValue(projectionDistance) && projectionDistance >= 0.0f && IsJointFiniteValue(projectionAngle) &&
-           projectionAngle >= 0.0f && IsJointFiniteValue(gearRatio) && (flags & ~(uint32_t)kD6SlerpDrive) == 0;
+           std::isfinite(projectionDistance) && projectionDistance >= 0.0f && std::isfinite(projectionAngle) &&
+           projectionAngle >= 0.0f && std::isfinite(gearRatio) && (flags & ~(uint32_t)kD6SlerpDrive) == 0;
 }
 
 namespace

@@ -57,6 +57,8 @@ bool IsFinite(const Quat& q);
 bool IsFinite(const Pose& p);
 // A length whose square is still a finite float: what the dynamics engine can compute with.
 bool IsComputableLength(float length);
+// A point or vector whose every coordinate is a computable length.
+bool IsComputable(const Vec3& v);
 // A rotation of unit length, within the kit's tolerance.
 bool IsUnit(const Quat& q);
 

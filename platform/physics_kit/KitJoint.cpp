@@ -32,20 +32,10 @@ bool IsUnitVector(const Vec3& v)
 
 bool IsValidLimit(const JointLimitDesc& limit)
 {
-    return IsJointFiniteValue(limit.value) && limit.restitution >= 0.0f && limit.restitution <= 1.0f &&
+    return std::isfinite(limit.value) && limit.restitution >= 0.0f && limit.restitution <= 1.0f &&
            limit.hardness >= 0.0f && limit.hardness <= 1.0f;
 }
 } // namespace
-
-bool IsJointFiniteValue(float value)
-{
-    return std::isfinite(value);
-}
-
-bool IsJointComputablePoint(const Vec3& v)
-{
-    return IsComputableLength(v.x) && IsComputableLength(v.y) && IsComputableLength(v.z);
-}
 
 // ---- Descriptors -------------------------------------------------------------------------------
 bool JointDesc::IsValid() const
@@ -54,7 +44,7 @@ bool JointDesc::IsValid() const
         return false;
     for (int i = 0; i < 2; ++i)
     {
-        if (!IsJointComputablePoint(localAnchor[i]) || !IsUnitVector(localAxis[i]) || !IsUnitVector(localNormal[i]))
+        if (!IsComputable(localAnchor[i]) || !IsUnitVector(localAxis[i]) || !IsUnitVector(localNormal[i]))
             return false;
         const Vec3& a = localAxis[i];
         const Vec3& n = localNormal[i];
@@ -69,7 +59,7 @@ bool RevoluteJointDesc::IsValid() const
     return JointDesc::IsValid() && IsValidLimit(limit.low) && IsValidLimit(limit.high) &&
            limit.low.value <= limit.high.value && !std::isnan(motor.velTarget) && motor.maxForce >= 0.0f &&
            !std::isnan(motor.maxForce) && spring.IsValid() && projectionDistance >= 0.0f && projectionAngle >= 0.0f &&
-           IsJointFiniteValue(projectionDistance) && IsJointFiniteValue(projectionAngle) &&
+           std::isfinite(projectionDistance) && std::isfinite(projectionAngle) &&
            (projectionMode == kJointProjectNone || projectionMode == kJointProjectPointMinDistance) &&
            (flags & ~(uint32_t)(kRevoluteLimitEnabled | kRevoluteMotorEnabled | kRevoluteSpringEnabled)) == 0;
 }

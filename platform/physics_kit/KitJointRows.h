@@ -191,8 +191,4 @@ inline float WrapJointAngle(float angle)
         angle += 2.0f * SIMD_PI;
     return angle;
 }
-
-// Checks shared by the descriptors (KitJoint.cpp).
-bool IsJointFiniteValue(float value);
-bool IsJointComputablePoint(const Vec3& v);
 } // namespace physkit

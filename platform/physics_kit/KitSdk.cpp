@@ -135,6 +135,10 @@ bool IsComputableLength(float length)
 {
     return std::isfinite(length * length);
 }
+bool IsComputable(const Vec3& v)
+{
+    return IsComputableLength(v.x) && IsComputableLength(v.y) && IsComputableLength(v.z);
+}
 bool IsUnit(const Quat& q)
 {
     float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;

@@ -62,6 +62,23 @@ bool CheckTextureDataSize(TextureID texture, const uint8_t* data, uint64_t neede
     return false;
 }
 
+bool CheckCubemapUploadData(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                            TextureFormat format, int& mipCount)
+{
+    if (!CheckTextureUploadShape(size, size, format))
+        return false;
+    mipCount = std::max(ClampMipCount(mipCount, size, size, 1), 0);
+    uint64_t chain = 0;
+    for (int level = 0, side = size; level < mipCount; ++level, side = NextMipSide(side))
+        chain += TextureLevelBytes(side, side, format);
+    if (faceDataSize < 0)
+    {
+        ErrorString(FormatString("Texture %u not uploaded: face size %d", texture, faceDataSize).c_str());
+        return false;
+    }
+    return CheckTextureDataSize(texture, data, chain > 0 ? (uint64_t)faceDataSize * 5 + chain : 0, dataSize);
+}
+
 TextureUploadScratch::TextureUploadScratch() : m_Bytes(kMemTexture) {}
 
 uint8_t* TextureUploadScratch::Take(uint64_t bytes, bool zero)

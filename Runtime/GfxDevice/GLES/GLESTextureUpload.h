@@ -31,6 +31,12 @@ int ClampMipCount(int mipCount, int width, int height, int depth);
 // False, with an error naming the texture, when the walk needs more bytes than were given
 // (or the data is null).
 bool CheckTextureDataSize(TextureID texture, const uint8_t* data, uint64_t needed, int dataSize);
+// The checks of a cubemap upload, whose walk reads each face's level chain from faceDataSize
+// bytes apart: the shape, the mip count clamped (never below 0), a face size of at least 0
+// and data reaching to the end of the sixth face's chain. False when the upload must not go
+// on (reported).
+bool CheckCubemapUploadData(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                            TextureFormat format, int& mipCount);
 
 // sRGB internal formats are chosen for colour spaces 1 and 2.
 inline bool IsSRGBColorSpace(int colorSpace)

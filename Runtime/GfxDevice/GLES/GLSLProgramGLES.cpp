@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
@@ -86,11 +85,6 @@ std::string MapStateUniform(const std::string& name)
         if (row.name == name)
             return row.builtinName;
     return name;
-}
-
-bool StartsWith(const std::string& text, std::string_view prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 enum UniformKind
@@ -344,7 +338,7 @@ void DiscoverProgramUniformsGLES(GLuint program, GpuProgramParamList& params, Pr
         if (strcmp(name, "_ormel_FogParams") == 0 || strcmp(name, "_ormel_FogColor") == 0)
             continue;
         std::string mapped = MapStateUniform(name);
-        if (StartsWith(mapped, "gl_"))
+        if (BeginsWith(mapped.c_str(), "gl_"))
             continue;
         UniformShape shape = ShapeOfType(type);
         if (shape.kind == kUniformSkipped)

@@ -21,12 +21,6 @@
 
 namespace
 {
-// Creation flags of a surface.
-const uint32_t kSurfaceMipMaps = 2;
-const uint32_t kSurfaceSRGB = 4;
-const uint32_t kSurfaceShadowMap = 8;
-const uint32_t kSurfaceAutoMipMaps = 0x80;
-
 bool IsDepthFormat(RenderTextureFormat format)
 {
     return format == 1 || format == 3;
@@ -229,7 +223,7 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, 
     }
 
     BindTextureOnUnit0(texture, dimension);
-    const GLenum pixelFormat = RenderTextureFormatToGLES20(format, (createFlags & kSurfaceSRGB) != 0);
+    const GLenum pixelFormat = RenderTextureFormatToGLES20(format, (createFlags & kSurfaceCreateSRGB) != 0);
     const GLenum type = RenderTextureTypeGLES20(format);
     GLenum target = GL_TEXTURE_2D;
     if (dimension == kTexDimCube)
@@ -247,7 +241,7 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, 
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gGL.glTexImage2D(GL_TEXTURE_2D, 0, (GLint)pixelFormat, width, height, 0, pixelFormat, type, nullptr);
     }
-    if (createFlags & kSurfaceMipMaps)
+    if (createFlags & kSurfaceCreateMipmap)
         gGL.glGenerateMipmap(target);
     return surface;
 }
@@ -308,7 +302,7 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, 
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (createFlags & kSurfaceShadowMap)
+        if (createFlags & kSurfaceCreateShadowMap)
         {
             gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
             gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
@@ -503,8 +497,8 @@ void GfxDeviceGLES20::BindActiveRenderTarget()
     if (clearFlags != 0)
         Clear(clearFlags, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
 
-    if (previousColor != color && previousColor->textureID != 0 && (previousColor->flags & kSurfaceMipMaps) &&
-        (previousColor->flags & kSurfaceAutoMipMaps))
+    if (previousColor != color && previousColor->textureID != 0 && (previousColor->flags & kSurfaceCreateMipmap) &&
+        (previousColor->flags & kSurfaceCreateAutoGenMips))
     {
         BindTextureOnUnit0(previousColor->textureID, previousColor->dimension);
         gGL.glGenerateMipmap(previousColor->dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);

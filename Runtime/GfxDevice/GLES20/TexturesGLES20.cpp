@@ -300,18 +300,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         TextureFormat format, int mipCount, uint32_t, int colorSpace)
 {
     FinishBeforeReupload(texture);
-    if (!CheckTextureUploadShape(size, size, format))
-        return;
-    mipCount = std::max(ClampMipCount(mipCount, size, size, 1), 0);
-    uint64_t chain = 0;
-    for (int level = 0, side = size; level < mipCount; ++level, side = NextMipSide(side))
-        chain += TextureLevelBytes(side, side, format);
-    if (faceDataSize < 0)
-    {
-        ErrorString(FormatString("Texture %u not uploaded: face size %d", texture, faceDataSize).c_str());
-        return;
-    }
-    if (!CheckTextureDataSize(texture, data, chain > 0 ? (uint64_t)faceDataSize * 5 + chain : 0, dataSize))
+    if (!CheckCubemapUploadData(texture, data, dataSize, faceDataSize, size, format, mipCount))
         return;
 
     GLES20UploadFormat upload = DecideUploadFormat(format);

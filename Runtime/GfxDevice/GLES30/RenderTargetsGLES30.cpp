@@ -16,11 +16,6 @@
 
 namespace
 {
-// Creation flags of a surface.
-const uint32_t kSurfaceSRGB = 4;
-const uint32_t kSurfaceShadowMap = 8;
-const uint32_t kSurfacePlaceholder = 0x40;
-
 RenderSurfaceGLES30* AsGLES30(RenderSurfaceBase* surface)
 {
     return static_cast<RenderSurfaceGLES30*>(surface);
@@ -271,14 +266,14 @@ RenderSurfaceBase* GfxDeviceGLES30::CreateRenderColorSurface(TextureID texture, 
                                                              uint32_t createFlags, int)
 {
     RenderSurfaceGLES30* surface;
-    if (createFlags & kSurfacePlaceholder)
+    if (createFlags & kSurfaceCreateNoStorage)
     {
         surface = new DummyRenderSurfaceGLES30(width, height, true);
     }
     else
     {
         const GLenum internalFormat =
-            (createFlags & kSurfaceSRGB) ? GL_SRGB8_ALPHA8 : RenderTextureFormatToGLES30(format);
+            (createFlags & kSurfaceCreateSRGB) ? GL_SRGB8_ALPHA8 : RenderTextureFormatToGLES30(format);
         if (texture != 0 && samples < 2)
             surface = MakeTextureSurface(texture, width, height, dimension, internalFormat, true);
         else
@@ -298,13 +293,13 @@ RenderSurfaceBase* GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture, 
                                                              uint32_t createFlags)
 {
     RenderSurfaceGLES30* surface;
-    if (format == 0 || (createFlags & kSurfacePlaceholder))
+    if (format == 0 || (createFlags & kSurfaceCreateNoStorage))
     {
         surface = new DummyRenderSurfaceGLES30(width, height, false);
     }
     else
     {
-        const bool shadowMap = (createFlags & kSurfaceShadowMap) != 0;
+        const bool shadowMap = (createFlags & kSurfaceCreateShadowMap) != 0;
         const GLenum internalFormat = shadowMap ? DepthFormatToGLES30Texture(format) : DepthFormatToGLES30Buffer(format);
         if (texture != 0 && samples < 2)
         {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -54,19 +53,6 @@ Value FromTable(const Value (&table)[Count], int index, std::type_identity_t<Val
 std::string DepthStateLabel(size_t index)
 {
     return "DepthState_#" + std::to_string(index);
-}
-
-template <class State, class Description, class Map>
-State* Intern(Map& map, const Description& description)
-{
-    typename Map::iterator found = map.find(description);
-    if (found == map.end())
-    {
-        std::unique_ptr<State> state(new State());
-        state->sourceState = description;
-        found = map.emplace(description, std::move(state)).first;
-    }
-    return found->second.get();
 }
 
 mtl::Ref<mtl::StencilDescriptor> MakeStencilDescriptor(const GfxStencilState& stencil, int function, int passOp,
@@ -133,22 +119,22 @@ bool IsMetalBlendingNeeded(const GfxBlendState& blend)
 
 DeviceBlendState* GfxDeviceMetal::CreateBlendState(const GfxBlendState& state)
 {
-    return Intern<DeviceBlendState>(m_BlendStates, state);
+    return FindOrAddState(m_BlendStates, state);
 }
 
 DeviceDepthState* GfxDeviceMetal::CreateDepthState(const GfxDepthState& state)
 {
-    return Intern<DeviceDepthState>(m_DepthStates, state);
+    return FindOrAddState(m_DepthStates, state);
 }
 
 DeviceStencilState* GfxDeviceMetal::CreateStencilState(const GfxStencilState& state)
 {
-    return Intern<DeviceStencilState>(m_StencilStates, state);
+    return FindOrAddState(m_StencilStates, state);
 }
 
 DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state)
 {
-    return Intern<DeviceRasterState>(m_RasterStates, state);
+    return FindOrAddState(m_RasterStates, state);
 }
 
 void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)

@@ -7,15 +7,6 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "platform/metal/MetalResources.h"
 
-// Creation flags of render surfaces.
-enum : uint32_t
-{
-    kSurfaceCreateMipmap = 1 << 1,
-    kSurfaceCreateSRGB = 1 << 2,
-    kSurfaceCreateNoStorage = 1 << 6,
-    kSurfaceCreateAutoGenMips = 1 << 7
-};
-
 struct MetalRenderSurface : RenderSurfaceBase
 {
     // Records come from the graphics device's label.

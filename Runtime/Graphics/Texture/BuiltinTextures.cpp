@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Runtime/Math/Rand.h"
 
 namespace
 {
@@ -113,12 +114,13 @@ uint8_t SignedUnitToByte(float value)
 
 void MakeRandomRotations()
 {
-    BuiltinRandomState random;
+    // Seed 0: the generator's words start as 0, 1, 1812433254 and 1900727103.
+    Rand random(0);
     Texture2D* texture = CreateBuiltinTexture2D(
         16, 16, kTexFormatRGBA32,
         [&random](Texture2D&, uint8_t* pixel, int, int, int, int) {
             // One unit above 2^-23 times the generator's low 23 bits: an angle in [0, 2 pi).
-            float angle = (float)(random.Next() & 0x7FFFFF) * 1.1920930e-7f * 6.2831855f;
+            float angle = (float)(random.Get() & 0x7FFFFF) * 1.1920930e-7f * 6.2831855f;
             float cosine = std::cos(angle), sine = std::sin(angle);
             pixel[0] = SignedUnitToByte(cosine);
             pixel[1] = SignedUnitToByte(-sine);
@@ -203,16 +205,6 @@ void MakeDitherMasks()
     s_Builtins.ditherMasks = IdentifierOf(masks);
 }
 } // namespace
-
-uint32_t BuiltinRandomState::Next()
-{
-    uint32_t t = x ^ (x << 11);
-    x = y;
-    y = z;
-    z = w;
-    w = w ^ (w >> 19) ^ t ^ (t >> 8);
-    return w;
-}
 
 Texture2D* CreateBuiltinTexture2D(int width, int height, TextureFormat format, const Texture2DFill& fill,
                                   bool mipMaps)

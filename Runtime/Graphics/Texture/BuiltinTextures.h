@@ -86,11 +86,3 @@ Cubemap* CreateBuiltinCubemap(int size, TextureFormat format, const CubemapFill&
 // looks along +X (1, -t, -s), -X (-1, -t, s), +Y (s, 1, t), -Y (s, -1, -t), +Z (s, -t, 1),
 // -Z (-s, -t, -1).
 void FillCubemapFaces(Cubemap& cubemap, const CubemapFill& fill);
-
-// The random rotations' xorshift generator: four words starting as 0, 1, 1812433254 and
-// 1900727103, and each step's next word.
-struct BuiltinRandomState
-{
-    uint32_t x = 0, y = 1, z = 1812433254u, w = 1900727103u;
-    uint32_t Next();
-};

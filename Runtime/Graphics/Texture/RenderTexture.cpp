@@ -17,14 +17,6 @@
 
 namespace
 {
-// Creation flags of surfaces.
-const uint32_t kSurfaceMipMaps = 2;
-const uint32_t kSurfaceSRGB = 4;
-const uint32_t kSurfaceShadowMap = 8;
-const uint32_t kSurfaceDepthOption = 0x20;
-const uint32_t kSurfacePlaceholder = 0x40;
-const uint32_t kSurfaceAutoMipMaps = 0x80;
-
 // The render-texture list: every render texture that went through AfterLoad, most recently
 // loaded at the head.
 List<RenderTexture>& RenderTextureList()
@@ -431,13 +423,13 @@ bool RenderTexture::Create()
 
     uint32_t colorFlags = 0;
     if (mipChain)
-        colorFlags |= kSurfaceMipMaps;
+        colorFlags |= kSurfaceCreateMipmap;
     if (m_GenerateMips)
-        colorFlags |= kSurfaceAutoMipMaps;
+        colorFlags |= kSurfaceCreateAutoGenMips;
     if (m_SRGB)
-        colorFlags |= kSurfaceSRGB;
+        colorFlags |= kSurfaceCreateSRGB;
     if (colorTexture == 0 && samples < 2)
-        colorFlags |= kSurfacePlaceholder;
+        colorFlags |= kSurfaceCreateNoStorage;
     const TextureDimension dimension = (TextureDimension)m_Dimension;
     m_ColorSurface = device->CreateRenderColorSurface(colorTexture, m_Width, m_Height, samples, dimension,
                                                       m_ColorFormat, colorFlags, m_VolumeDepth);
@@ -447,11 +439,11 @@ bool RenderTexture::Create()
 
     uint32_t depthFlags = 0;
     if (m_ColorFormat == kRTFormatShadowMap)
-        depthFlags |= kSurfaceShadowMap;
+        depthFlags |= kSurfaceCreateShadowMap;
     if (m_DepthSurfaceOption)
-        depthFlags |= kSurfaceDepthOption;
+        depthFlags |= kSurfaceCreateDepthOption;
     if (depthTexture == 0 && m_DepthFormat == 0)
-        depthFlags |= kSurfacePlaceholder;
+        depthFlags |= kSurfaceCreateNoStorage;
     m_DepthSurface =
         device->CreateRenderDepthSurface(depthTexture, m_Width, m_Height, samples, dimension, m_DepthFormat, depthFlags);
 
