@@ -207,18 +207,21 @@ void SubstanceSystem::ProcessNext()
         material->ReleaseTextureInputs();
         material->ClearFlag(ProceduralMaterial::kFlagLastOfLinkBatch);
     }
-    if (ok)
+    // The entry leaves "current" and joins the finished list in one step: the main thread may
+    // integrate and delete it as soon as it is listed, and a batch check between the two
+    // would otherwise either read a deleted entry or miss it altogether.
     {
-        MutexAutoLock finishedLock(m_FinishedLock);
-        m_Finished.push_back(entry);
+        MutexAutoLock currentLock(m_CurrentLock);
+        m_Current = nullptr;
+        if (ok)
+        {
+            MutexAutoLock finishedLock(m_FinishedLock);
+            m_Finished.push_back(entry);
+            return;
+        }
     }
-    else
-    {
-        FreeOutputs(entry->outputs);
-        delete entry;
-    }
-    MutexAutoLock currentLock(m_CurrentLock);
-    m_Current = nullptr;
+    FreeOutputs(entry->outputs);
+    delete entry;
 }
 
 void SubstanceSystem::LinkPending()

@@ -266,6 +266,26 @@ TEST_F(SubstanceTest, WaitingForABatchWithNothingOfItReturnsAtOnceAndLeavesThePr
     EXPECT_FLOAT_EQ(value, 2.0f * 0.9f / 5.0f);
 }
 
+TEST_F(SubstanceTest, BatchChecksRacingTheWorkerNeitherReadAFinishedEntryNorMissIt)
+{
+    // The worker moves each entry from "current" to the finished list while the main thread
+    // checks the batch and integrates (and deletes) finished entries; under the sanitizer a
+    // check reading an entry already integrated fails here.
+    SubstanceArchive* archive = MakeArchive({{"Tile", 10, {0, 0.5f, 0.5f, 1}, 1}});
+    for (int round = 0; round < 1000; ++round)
+    {
+        System().BeginLoadBatch();
+        for (int i = 0; i < 4; ++i)
+            MakeColorMaterial(archive, 10, kTeal, 1, "Tile");
+        // A busy loop rather than WaitForBatch's sleeps, so the checks meet the worker's
+        // hand-over often.
+        while (!System().IsBatchComplete())
+            System().Update(false);
+        EXPECT_EQ(System().GetQueuedCount(), 0u);
+        EXPECT_EQ(System().GetFinishedCount(), 0u) << "round " << round;
+    }
+}
+
 TEST_F(SubstanceTest, TheWorkerRunsAtLowPriorityUnderItsNameAndIsJoinedWithTheSystem)
 {
     EXPECT_EQ(System().GetWorkerThread().GetPriority(), Thread::kLowPriority);
