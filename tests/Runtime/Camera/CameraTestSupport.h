@@ -27,7 +27,7 @@ public:
     CameraMessageProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     static void InitializeClass();
     // "OnWillRenderObject" is wanted once set (the game object is told).
-    uint32_t GetSupportedMessages() override { return wantsWillRenderObject ? kSupportsWillRenderObject : 0; }
+    uint32_t GetSupportedMessages() override { return wantsWillRenderObject ? uint32_t(kSupportsWillRenderObject) : 0u; }
     void SetWantsWillRenderObject(bool wants);
 
     std::function<void()> onPreCull;
