@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
@@ -180,11 +181,16 @@ void Camera::FillCullingParameters(int flags, CullResults& results)
                 }
         parameters.needsPerObjectLights = anyForward;
     }
-    // No LOD group is known to culling yet: no node under LOD control shows.
-    results.lodMasks.clear();
-    results.lodFades.clear();
+    // The levels each LOD group shows to this camera; without a manager no node under LOD
+    // control shows.
+    const LODGroupManager* lods = GetLODGroupManagerPtr();
+    const int groupCount = lods != nullptr ? lods->GetLODGroupCount() : 0;
+    results.lodMasks.resize_uninitialized((size_t)groupCount);
+    results.lodFades.resize_uninitialized((size_t)groupCount);
+    if (lods != nullptr)
+        lods->ComputeLODs(parameters, results.lodMasks.data(), results.lodFades.data());
     parameters.lodMasks = results.lodMasks.data();
-    parameters.lodGroupCount = 0;
+    parameters.lodGroupCount = groupCount;
 }
 
 void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const

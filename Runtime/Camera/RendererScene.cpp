@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/LODGroupInterface.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "platform/occlusion_kit/OcclusionKit.h"
 
@@ -69,7 +71,16 @@ int RendererScene::AddRenderer(Renderer& renderer)
         return -1;
     AABB bounds;
     renderer.GetWorldAABB(bounds);
-    return AddNode(&renderer, renderer.GetLayer(), bounds);
+    const int handle = AddNode(&renderer, renderer.GetLayer(), bounds);
+    // A renderer that a LOD group claimed joins under that group's control.
+    if (const ILODGroup* group = renderer.GetLODGroup())
+    {
+        SceneNode& node = m_Nodes[(size_t)handle];
+        uint32_t mask = 0;
+        group->GetRendererLODInfo(renderer, node.lodGroupIndex, mask);
+        node.lodMask = mask;
+    }
+    return handle;
 }
 
 int RendererScene::AddNode(BaseRenderer* renderer, int layer, const AABB& bounds)
@@ -174,6 +185,14 @@ void RendererScene::SetNodeLayer(int handle, int layer)
 {
     if (IsValidHandle(handle))
         m_Nodes[(size_t)handle].layer = layer;
+}
+
+void RendererScene::SetNodeLOD(int handle, int groupIndex, uint32_t mask)
+{
+    if (!IsValidHandle(handle))
+        return;
+    m_Nodes[(size_t)handle].lodGroupIndex = groupIndex;
+    m_Nodes[(size_t)handle].lodMask = mask;
 }
 
 // ---- Culling's bracket ------------------------------------------------------------------------
@@ -287,6 +306,11 @@ void RendererScene::ReleaseOcclusion()
     m_OcclusionQuery.reset();
     m_GateStates.reset();
     m_GateStateMemory.clear();
+    // The portals still alive are bound to no gate any more.
+    for (InstanceID identifier : m_GatePortals)
+        if (OcclusionPortal* portal = dynamic_pptr_cast<OcclusionPortal>(FindObjectByInstanceID(identifier)))
+            if (portal->GetPortalIndex() != -1)
+                portal->SetPortalIndex(-1);
     m_GatePortals.clear();
     m_StaticCount = 0;
     for (SceneNode& node : m_Nodes)
@@ -337,7 +361,7 @@ void RendererScene::RebuildOcclusion()
     m_OcclusionData = data;
     m_OcclusionQuery.reset(new occlusion::Query(data));
 
-    const dynamic_array<PPtr<OcclusionPortalReference>>& portals = settings->GetPVSPortalsArray();
+    const dynamic_array<PPtr<OcclusionPortal>>& portals = settings->GetPVSPortalsArray();
     const int gateCount = data->GetGateCount();
     if (gateCount == 0 || portals.empty())
         return;
@@ -349,9 +373,15 @@ void RendererScene::RebuildOcclusion()
     {
         // The gate's user index counts the PVS objects first; anything outside the portal
         // references binds nothing.
-        const int64_t portal = (int64_t)data->GetGateUserID(gate) - (int64_t)objects.size();
-        if (portal >= 0 && portal < (int64_t)portals.size())
-            m_GatePortals[(size_t)gate] = portals[(size_t)portal].GetInstanceID();
+        const int64_t reference = (int64_t)data->GetGateUserID(gate) - (int64_t)objects.size();
+        if (reference < 0 || reference >= (int64_t)portals.size())
+            continue;
+        OcclusionPortal* portal = portals[(size_t)reference].Resolve();
+        if (portal == nullptr)
+            continue;
+        m_GatePortals[(size_t)gate] = portal->GetInstanceID();
+        portal->SetPortalIndex(gate);
+        m_GateStates->SetState(gate, portal->IsOpen());
     }
 }
 

@@ -51,6 +51,8 @@ public:
     void SetNodeBoundsDirty(int handle) override;
     void SetNodeWantsWillRenderObject(int handle, bool wants) override;
     void SetNodeLayer(int handle, int layer) override;
+    // The node's LOD group index and level bits, as its renderer's LOD group writes them.
+    void SetNodeLOD(int handle, int groupIndex, uint32_t mask);
 
     // ---- Culling's bracket -----------------------------------------------------------------
     // True adds one to the lock count, false takes one away.
@@ -81,6 +83,7 @@ public:
     // outside the data logs "Invalid portal index".
     void SetPortalOpen(int portal, bool open);
     // The portal component the data's gate is bound to (its PVS portals entry), 0 for none.
+    // A bound portal knows its gate (OcclusionPortal::GetPortalIndex) until the data is let go.
     InstanceID GetGatePortal(int gate) const;
     const occlusion::Tome* GetOcclusionData() const { return m_OcclusionData; }
     occlusion::Query* GetOcclusionQuery() const { return m_OcclusionQuery.get(); }

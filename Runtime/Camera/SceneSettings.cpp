@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneSettings.h"
 
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"

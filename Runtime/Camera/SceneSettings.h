@@ -16,13 +16,8 @@ namespace occlusion
 {
 class Tome;
 }
+class OcclusionPortal;
 class Renderer;
-
-// The portal components, as the scene settings name them.
-struct OcclusionPortalReference
-{
-    static constexpr const char* GetClassStringStatic() { return "OcclusionPortal"; }
-};
 
 class SceneSettings : public LevelGameManager
 {
@@ -46,8 +41,8 @@ public:
 
     const dynamic_array<PPtr<Renderer>>& GetPVSObjectsArray() const { return m_PVSObjectsArray; }
     void SetPVSObjectsArray(const dynamic_array<PPtr<Renderer>>& objects) { m_PVSObjectsArray = objects; }
-    const dynamic_array<PPtr<OcclusionPortalReference>>& GetPVSPortalsArray() const { return m_PVSPortalsArray; }
-    void SetPVSPortalsArray(const dynamic_array<PPtr<OcclusionPortalReference>>& portals)
+    const dynamic_array<PPtr<OcclusionPortal>>& GetPVSPortalsArray() const { return m_PVSPortalsArray; }
+    void SetPVSPortalsArray(const dynamic_array<PPtr<OcclusionPortal>>& portals)
     {
         m_PVSPortalsArray = portals;
     }
@@ -57,7 +52,7 @@ private:
 
     const occlusion::Tome* m_OcclusionData;
     dynamic_array<PPtr<Renderer>> m_PVSObjectsArray;
-    dynamic_array<PPtr<OcclusionPortalReference>> m_PVSPortalsArray;
+    dynamic_array<PPtr<OcclusionPortal>> m_PVSPortalsArray;
 };
 
 // The level's settings (manager context slot 17), or null.

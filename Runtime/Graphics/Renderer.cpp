@@ -4,6 +4,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Graphics/LODGroupInterface.h"
 #include "Runtime/Graphics/RendererSceneInterface.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -29,12 +30,15 @@ void SetIRendererScene(IRendererScene* scene)
 }
 
 Renderer::Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), BaseRenderer(type), m_Enabled(1), m_SceneHandle(-1), m_ChangedNode(this)
+    : Component(label, mode), BaseRenderer(type), m_Enabled(1), m_SceneHandle(-1), m_LODGroup(nullptr), m_ChangedNode(this)
 {
 }
 
 Renderer::~Renderer()
 {
+    // The group keeps a pointer to each renderer it claimed.
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     LeaveScene();
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 
+class ILODGroup;
 class Renderer;
 
 // One draw waiting in a batch: the object-to-world matrix, the renderer, the sub-mesh and
@@ -41,6 +42,9 @@ public:
     // renderer when the node moves.
     int GetSceneHandle() const { return m_SceneHandle; }
     void SetSceneHandle(int handle) { m_SceneHandle = handle; }
+    // The LOD group that claimed the renderer, null when none; set and cleared by the group.
+    ILODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(ILODGroup* group) { m_LODGroup = group; }
     bool IsInScene() const { return m_SceneHandle != -1; }
     // Joins the renderer scene when enabled on an active game object (and the scene takes it).
     void AfterLoad(AfterLoadMode mode) override;
@@ -82,6 +86,7 @@ private:
 
     uint8_t m_Enabled;
     int m_SceneHandle;
+    ILODGroup* m_LODGroup;
     std::vector<InstanceID> m_Materials;
     // The link in the list of renderers whose transform changed; unlinked on destruction.
     ListNode<Renderer> m_ChangedNode;

@@ -1,5 +1,6 @@
 #include "tools/databuilder/OcclusionScene.h"
 
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -128,8 +129,26 @@ bool BuildOcclusionScene(OcclusionScene& scene, std::string& error)
     scene.settings->SetName("SceneSettings");
     scene.settings->SetPVSData(bytes.data(), bytes.size());
     scene.settings->SetPVSObjectsArray(objects);
-    scene.settings->SetPVSPortalsArray(dynamic_array<PPtr<OcclusionPortalReference>>(OcclusionSceneDoors().size(),
-                                                                                      PPtr<OcclusionPortalReference>()));
+    dynamic_array<PPtr<OcclusionPortal>> portals;
+    const std::vector<OcclusionDoor> doors = OcclusionSceneDoors();
+    for (size_t i = 0; i < doors.size(); ++i)
+    {
+        const std::string name = "Door" + std::to_string(i);
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name.c_str(), "Transform", "OcclusionPortal", nullptr);
+        OcclusionPortal* portal = gameObject != nullptr ? gameObject->QueryComponent<OcclusionPortal>() : nullptr;
+        if (portal == nullptr)
+        {
+            error = "cannot create " + name;
+            return false;
+        }
+        scene.doors.push_back(gameObject);
+        scene.portals.push_back(portal);
+        gameObject->GetTransform()->SetWorldPosition(doors[i].box.m_Center);
+        portal->SetSize(doors[i].box.m_Extent * 2.0f);
+        portal->SetOpen(false);
+        portals.push_back(PPtr<OcclusionPortal>(portal));
+    }
+    scene.settings->SetPVSPortalsArray(portals);
     return true;
 }
 
@@ -137,8 +156,12 @@ void DestroyOcclusionScene(OcclusionScene& scene)
 {
     for (Ormel::GameObject* gameObject : scene.rooms)
         DestroyObjectHighLevel(gameObject);
+    for (Ormel::GameObject* gameObject : scene.doors)
+        DestroyObjectHighLevel(gameObject);
     scene.rooms.clear();
     scene.boxes.clear();
+    scene.doors.clear();
+    scene.portals.clear();
     for (Object* object : {(Object*)scene.settings, (Object*)scene.mesh})
         if (object != nullptr)
             DestroyObjectHighLevel(object);

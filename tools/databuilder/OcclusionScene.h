@@ -5,7 +5,7 @@
 //
 // The scene is a row of four rooms along +z, each 10 wide (x -5..5), 5 high (y 0..5) and 10
 // deep, the first from z 0. Doors lead from room 0 to room 1 (z 10) and from room 1 to room 2
-// (z 20); a wall stands between rooms 2 and 3. A unit box stands in the middle of each room
+// (z 20), both closed; a wall stands between rooms 2 and 3. A unit box stands in the middle of each room
 // (x 0, y 2, z 5, 15, 25, 35).
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 class Mesh;
 class MeshRenderer;
+class OcclusionPortal;
 class SceneSettings;
 namespace Ormel
 {
@@ -41,14 +42,17 @@ std::vector<OcclusionDoor> OcclusionSceneDoors();
 std::vector<AABB> OcclusionSceneBoxes();
 
 // The scene as live objects: a game object "Room<n>" with a transform, mesh filter and mesh
-// renderer per box over one unit-cube mesh, and scene settings holding the baked data, the
-// boxes' renderers as PVS objects and one (empty) portal reference per door. The caller owns
-// the objects (DestroyOcclusionScene).
+// renderer per box over one unit-cube mesh, a game object "Door<n>" with a transform and a
+// closed occlusion portal over each door, and scene settings holding the baked data, the
+// boxes' renderers as PVS objects and the doors' portals as PVS portals. The caller owns the
+// objects (DestroyOcclusionScene).
 struct OcclusionScene
 {
     Mesh* mesh = nullptr;
     std::vector<Ormel::GameObject*> rooms;
     std::vector<MeshRenderer*> boxes;
+    std::vector<Ormel::GameObject*> doors;
+    std::vector<OcclusionPortal*> portals;
     SceneSettings* settings = nullptr;
 };
 bool BuildOcclusionScene(OcclusionScene& scene, std::string& error);

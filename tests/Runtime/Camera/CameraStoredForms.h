@@ -1,7 +1,7 @@
 #pragma once
-// The stored forms of a camera and of the graphics settings, written field by field as the
-// binary transfers lay them out, with any values: the camera tests read them as files hold
-// them and the fuzz seeds carry damaged ones.
+// The stored forms of a camera, the graphics settings, LOD groups, occlusion portals and areas
+// and wind zones, written field by field as the binary transfers lay them out, with any
+// values: the camera tests read them as files hold them and the fuzz seeds carry damaged ones.
 
 #include <cstdint>
 #include <utility>
@@ -57,5 +57,76 @@ inline dynamic_array<uint8_t> StoredGraphicsSettings(const std::vector<std::pair
     stored.Int((int32_t)shaders.size());
     for (const auto& shader : shaders)
         stored.Reference(shader.first, shader.second);
+    return stored.Bytes();
+}
+
+// A LOD group's level: its height and its renderers as (file, path) or (instance identifier, 0).
+struct StoredLODLevel
+{
+    float height = 0.5f;
+    std::vector<std::pair<int32_t, int32_t>> renderers;
+};
+
+struct StoredLODGroupValues
+{
+    int32_t gameObject = 0;
+    float point[3] = {0.0f, 0.0f, 0.0f};
+    float size = 1.0f;
+    float transitionHeight = 0.0f;
+    std::vector<StoredLODLevel> levels;
+    uint8_t enabled = 1;
+};
+
+// The game object, the point, size and transition height, the levels, then the enabled byte
+// with nothing after it.
+inline dynamic_array<uint8_t> StoredLODGroup(const StoredLODGroupValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference(v.gameObject, 0).Floats({v.point[0], v.point[1], v.point[2], v.size, v.transitionHeight});
+    stored.Int((int32_t)v.levels.size());
+    for (const StoredLODLevel& level : v.levels)
+    {
+        stored.Float(level.height).Int((int32_t)level.renderers.size());
+        for (const auto& renderer : level.renderers)
+            stored.Reference(renderer.first, renderer.second);
+    }
+    stored.Byte(v.enabled);
+    return stored.Bytes();
+}
+
+// The game object, the open byte with its padding, the centre and the size.
+inline dynamic_array<uint8_t> StoredOcclusionPortal(int32_t gameObject, uint8_t open, const float (&center)[3],
+                                                    const float (&size)[3])
+{
+    StoredFormBuilder stored;
+    stored.Reference(gameObject, 0).Byte(open).Align();
+    stored.Floats({center[0], center[1], center[2], size[0], size[1], size[2]});
+    return stored.Bytes();
+}
+
+// The game object, the size and the centre, the view-volume byte with its padding.
+inline dynamic_array<uint8_t> StoredOcclusionArea(int32_t gameObject, const float (&size)[3], const float (&center)[3],
+                                                  uint8_t viewVolume)
+{
+    StoredFormBuilder stored;
+    stored.Reference(gameObject, 0).Floats({size[0], size[1], size[2], center[0], center[1], center[2]});
+    stored.Byte(viewVolume).Align();
+    return stored.Bytes();
+}
+
+struct StoredWindZoneValues
+{
+    int32_t gameObject = 0;
+    uint8_t enabled = 1;
+    int32_t mode = 0;
+    float radius = 20.0f, main = 1.0f, turbulence = 1.0f, pulseMagnitude = 0.5f, pulseFrequency = 0.01f;
+};
+
+// The behaviour's fields, then the mode and the five floats with no padding after them.
+inline dynamic_array<uint8_t> StoredWindZone(const StoredWindZoneValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference(v.gameObject, 0).Byte(v.enabled).Align().Int(v.mode);
+    stored.Floats({v.radius, v.main, v.turbulence, v.pulseMagnitude, v.pulseFrequency});
     return stored.Bytes();
 }

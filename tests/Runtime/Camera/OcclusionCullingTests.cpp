@@ -1,17 +1,22 @@
 // Occlusion culling over the data builder's baked rooms (tools/databuilder/OcclusionScene.h:
-// rooms 0 to 3 along +z, doors from 0 to 1 and 1 to 2, a wall before 3, a box in each), and
-// the scene settings that carry the baked data.
+// rooms 0 to 3 along +z, closed doors from 0 to 1 and 1 to 2, a wall before 3, a box in each),
+// the scene settings that carry the baked data, and the portal and area components.
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "platform/occlusion_kit/OcclusionKit.h"
 #include "platform/occlusion_kit/TomeWriter.h"
+#include "tests/Runtime/Camera/CameraStoredForms.h"
 #include "tests/Runtime/Camera/CullingTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -77,7 +82,7 @@ TEST_F(OcclusionCulling, TheBakedObjectsBecomeTheFirstNodesInTheDatasOrder)
 
 TEST_F(OcclusionCulling, WhatNoSeenCellHoldsIsCulledThoughInTheFrustumAndClosedGatesHideWhatLiesBehind)
 {
-    // The portal components are not in the scene: every gate starts closed.
+    // The data builder's doors are closed: every gate starts closed.
     EXPECT_EQ(Cull(), Strings{"Room0"});
     EXPECT_TRUE(m_UsedOcclusion);
     Scene().SetPortalOpen(0, true);
@@ -247,15 +252,128 @@ TEST_F(OcclusionCulling, UserIndicesOutsideTheReferencesBindNothing)
     dynamic_array<PPtr<Renderer>> objects = m_Rooms.settings->GetPVSObjectsArray();
     objects.push_back(objects[0]);
     m_Rooms.settings->SetPVSObjectsArray(objects);
-    dynamic_array<PPtr<OcclusionPortalReference>> portals;
-    portals.push_back(PPtr<OcclusionPortalReference>::FromInstanceID(m_Rooms.settings->GetInstanceID()));
+    dynamic_array<PPtr<OcclusionPortal>> portals;
+    portals.push_back(PPtr<OcclusionPortal>(m_Rooms.portals[1]));
     m_Rooms.settings->SetPVSPortalsArray(portals);
     Install(m_Rooms.settings);
-    EXPECT_EQ(Scene().GetGatePortal(0), m_Rooms.settings->GetInstanceID());
+    EXPECT_EQ(Scene().GetGatePortal(0), m_Rooms.portals[1]->GetInstanceID());
+    EXPECT_EQ(m_Rooms.portals[1]->GetPortalIndex(), 0);
     EXPECT_EQ(Scene().GetGatePortal(1), 0) << "gate 1's user index lies past the references";
+    EXPECT_EQ(m_Rooms.portals[0]->GetPortalIndex(), -1) << "the portal no gate names stays unbound";
     EXPECT_EQ(Scene().GetStaticNodeCount(), 5);
     EXPECT_EQ(Scene().GetNode(0).renderer, static_cast<BaseRenderer*>(m_Rooms.boxes[0]));
     EXPECT_EQ(Scene().GetNode(4).renderer, nullptr) << "a placeholder for the second object of box 0";
     EXPECT_EQ(Scene().GetNodeCount(), 5);
+}
+} // namespace
+
+// ---- The portal and area components ----------------------------------------------------------------
+
+namespace
+{
+TEST_F(OcclusionCulling, NewPortalsAndResetAreasAndTheirStoredForms)
+{
+    OcclusionPortal* portal =
+        static_cast<OcclusionPortal*>(CreateObjectOfClass(kClassOcclusionPortal, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(portal);
+    EXPECT_TRUE(portal->GetOpen());
+    EXPECT_TRUE(portal->IsOpen()) << "no game object";
+    EXPECT_EQ(Xyz(portal->GetSize()), Xyz(Vector3f(1, 1, 1)));
+    EXPECT_EQ(Xyz(portal->GetCenter()), Xyz(Vector3f(0, 0, 0)));
+    EXPECT_EQ(portal->GetPortalIndex(), -1);
+    OcclusionArea* area =
+        static_cast<OcclusionArea*>(CreateObjectOfClass(kClassOcclusionArea, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(area);
+    EXPECT_EQ(Xyz(area->GetSize()), Xyz(Vector3f(0, 0, 0)));
+    area->Reset();
+    EXPECT_EQ(Xyz(area->GetSize()), Xyz(Vector3f(1, 1, 1)));
+    EXPECT_EQ(Xyz(area->GetCenter()), Xyz(Vector3f(0, 0, 0)));
+    EXPECT_TRUE(area->IsViewVolume());
+
+    // Both put padding after their byte: the portal before its centre, the area at its end.
+    portal->SetOpen(false);
+    portal->SetCenter(Vector3f(1, 2, 3));
+    portal->SetSize(Vector3f(4, 5, 6));
+    const float center[3] = {1, 2, 3};
+    const float size[3] = {4, 5, 6};
+    EXPECT_EQ(ToVector(WriteStream(*portal)), ToVector(StoredOcclusionPortal(0, 0, center, size)));
+    area->SetSize(Vector3f(4, 5, 6));
+    area->SetCenter(Vector3f(1, 2, 3));
+    EXPECT_EQ(ToVector(WriteStream(*area)), ToVector(StoredOcclusionArea(0, size, center, 1)));
+    TypeTree tree;
+    BuildTypeTreeOfObject(*area, tree, 0);
+    EXPECT_EQ(tree.m_Version, 2);
+
+    // Read back: a stored open byte other than 0 or 1 is open.
+    OcclusionPortal* read =
+        static_cast<OcclusionPortal*>(CreateObjectOfClass(kClassOcclusionPortal, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(read);
+    read->SetOpen(false);
+    bool outOfBounds = true;
+    const dynamic_array<uint8_t> stored = StoredOcclusionPortal(0, 7, center, size);
+    EXPECT_EQ(ReadStream(*read, stored, kNoTransferFlags, &outOfBounds), stored.size());
+    EXPECT_FALSE(outOfBounds);
+    EXPECT_TRUE(read->GetOpen());
+    EXPECT_EQ(Xyz(read->GetSize()), Xyz(Vector3f(4, 5, 6)));
+}
+
+TEST_F(OcclusionCulling, AClosedPortalOnAnInactiveGameObjectReportsOpen)
+{
+    OcclusionPortal* door = m_Rooms.portals[0];
+    EXPECT_FALSE(door->GetOpen());
+    EXPECT_FALSE(door->IsOpen());
+    door->GetGameObject()->SetActive(false);
+    EXPECT_TRUE(door->IsOpen());
+    door->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(door->IsOpen());
+}
+
+TEST_F(OcclusionCulling, ThePortalsBindTheirGatesAndAClosedDoorHidesWhatLiesBehindIt)
+{
+    ASSERT_EQ(m_Rooms.portals[0]->GetPortalIndex(), 0);
+    ASSERT_EQ(m_Rooms.portals[1]->GetPortalIndex(), 1);
+    EXPECT_EQ(Cull(), Strings{"Room0"}) << "both doors closed";
+
+    // Deactivating a bound closed portal opens its gate; activating it closes the gate again.
+    m_Rooms.doors[0]->SetActive(false);
+    EXPECT_EQ(Cull(), (Strings{"Room0", "Room1"}));
+    m_Rooms.doors[1]->SetActive(false);
+    EXPECT_EQ(Cull(), (Strings{"Room0", "Room1", "Room2"}));
+    m_Rooms.doors[0]->SetActive(true);
+    EXPECT_EQ(Cull(), Strings{"Room0"}) << "door 0 shuts out rooms 1 and 2 again";
+    m_Rooms.doors[1]->SetActive(true);
+
+    // An open door read with the level lets the camera through when the scene binds it.
+    m_Rooms.portals[0]->SetOpen(true);
+    m_Rooms.portals[1]->SetOpen(true);
+    Scene().SetOcclusionDirty();
+    Scene().BeginCameraRender();
+    EXPECT_EQ(Cull(), (Strings{"Room0", "Room1", "Room2"}));
+    // Closing door 1 as loading does (its after-load step) hides room 2 behind it.
+    m_Rooms.portals[1]->SetOpen(false);
+    m_Rooms.portals[1]->AfterLoad(kAfterLoadFromDisk);
+    EXPECT_EQ(Cull(), (Strings{"Room0", "Room1"}));
+
+    // Without the data the portals are bound to no gate.
+    SetManagerInContext(kSceneSettingsSlot, nullptr);
+    Scene().SetOcclusionDirty();
+    EXPECT_EQ(m_Rooms.portals[0]->GetPortalIndex(), -1);
+    EXPECT_EQ(m_Rooms.portals[1]->GetPortalIndex(), -1);
+}
+
+TEST_F(OcclusionCulling, APortalBoundToNoGateChangesNothing)
+{
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Loose", "Transform", "OcclusionPortal", nullptr);
+    Track(gameObject);
+    OcclusionPortal* loose = gameObject->QueryComponent<OcclusionPortal>();
+    loose->SetOpen(false);
+    ASSERT_EQ(loose->GetPortalIndex(), -1);
+    Scene().SetPortalOpen(0, true);
+    LogRecorder log;
+    gameObject->SetActive(false);
+    gameObject->SetActive(true);
+    loose->AfterLoad(kAfterLoadFromDisk);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+    EXPECT_EQ(Cull(), (Strings{"Room0", "Room1"})) << "gate 0 stays open, gate 1 closed";
 }
 } // namespace
