@@ -1,7 +1,8 @@
 // The camera seeds of the serialized-file corpus read for real: stored cameras whose values
 // are not numbers, infinite, huge or out of range load made consistent where a rule says so,
 // render or refuse to render on the recording device without a fault, and hand the device
-// only whole-pixel viewports; a colour cut short is reported and leaves the read refused.
+// only whole-pixel viewports; a colour cut short is reported and leaves the read refused. LOD
+// groups, wind zones, portals and areas with damaged values load and work without a fault.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/WindZone.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -130,4 +135,57 @@ TEST(CameraStoredForms, AColourCutShortIsReportedAndTheReadRefused)
     EXPECT_FLOAT_EQ(camera->GetNear(), 0.01f);
     EXPECT_FLOAT_EQ(camera->GetFar(), 0.02f);
     EXPECT_FALSE(camera->IsValidToRender()) << "its viewport read as zeros";
+}
+
+// LOD groups, wind zones, a portal and an area whose stored values no setter would take: the
+// groups load cut to eight levels and link no renderer through references that name nothing or
+// another class, the levels chosen for them are plain bits, the winds are numbers or none.
+TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFault)
+{
+    dynamic_array<uint8_t> seed;
+    for (auto& [name, bytes] : MakeSerializedFileSeeds())
+        if (name == "camera_components")
+            seed = bytes;
+    ASSERT_FALSE(seed.empty());
+    LogRecorder log;
+    ReadObjects read;
+    ReadFile(seed, read);
+    ASSERT_EQ(read.objects.size(), 6u);
+    EXPECT_EQ(read.exact, std::vector<bool>(6, true));
+
+    LODGroupManager& manager = GetLODGroupManager();
+    auto* many = dynamic_pptr_cast<LODGroup>(read.objects[0]);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->GetLODs().size(), 8u);
+    EXPECT_TRUE(many->GetEnabled());
+    many->RegisterWithManager();
+    ASSERT_GT(many->GetManagerIndex(), 0);
+    EXPECT_TRUE(many->GetLinkedRenderers().empty());
+    EXPECT_EQ(manager.GetEntry(many->GetManagerIndex()).levelCount, 8);
+    std::vector<uint8_t> masks((size_t)manager.GetLODGroupCount(), 0);
+    std::vector<float> fades(masks.size(), 0.0f);
+    SceneCullingParameters parameters;
+    parameters.fieldOfView = 60.0f;
+    manager.ComputeLODs(parameters, masks.data(), fades.data());
+    EXPECT_EQ(masks[(size_t)many->GetManagerIndex()], 0) << "a size that is not a number shows no level";
+    many->UnregisterFromManager();
+    EXPECT_EQ(manager.GetLODGroupCount(), 1);
+    auto* empty = dynamic_pptr_cast<LODGroup>(read.objects[1]);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->GetEnabled());
+    EXPECT_TRUE(empty->GetLODs().empty());
+
+    auto* unknown = dynamic_pptr_cast<WindZone>(read.objects[2]);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->GetMode(), 99);
+    const Vector4f none = unknown->ComputeWindForce(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 1.0f);
+    EXPECT_EQ(std::vector<float>({none.x, none.y, none.z, none.w}), std::vector<float>(4, 0.0f))
+        << "a spherical zone of radius 0 on the box blows nowhere";
+    auto* portal = dynamic_pptr_cast<OcclusionPortal>(read.objects[4]);
+    ASSERT_NE(portal, nullptr);
+    EXPECT_TRUE(portal->GetOpen());
+    EXPECT_EQ(portal->GetPortalIndex(), -1);
+    auto* area = dynamic_pptr_cast<OcclusionArea>(read.objects[5]);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->IsViewVolume());
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -64,7 +65,7 @@ Rooms& GetRooms()
 }
 
 // The settings' stored form around the data: the boxes as PVS objects, then the camera and an
-// identifier nothing has; two portal references, one of them to the camera.
+// identifier nothing has; four portal references: the rooms' two doors, none and the camera.
 dynamic_array<uint8_t> StoredSettings(Rooms& rooms, const uint8_t* data, size_t size)
 {
     StoredFormBuilder form;
@@ -81,7 +82,8 @@ dynamic_array<uint8_t> StoredSettings(Rooms& rooms, const uint8_t* data, size_t 
     for (MeshRenderer* box : rooms.scene.boxes)
         references.Reference(box->GetInstanceID());
     references.Reference(rooms.camera->GetInstanceID()).Reference(0x7ffffff0);
-    references.Int(2).Reference(0).Reference(rooms.camera->GetInstanceID());
+    references.Int(4).Reference(rooms.scene.portals[0]->GetInstanceID());
+    references.Reference(rooms.scene.portals[1]->GetInstanceID()).Reference(0).Reference(rooms.camera->GetInstanceID());
     for (size_t i = 0; i < references.Bytes().size(); ++i)
         bytes.push_back(references.Bytes()[i]);
     return bytes;
@@ -141,6 +143,13 @@ OcclusionDataReport ReadOcclusionData(const uint8_t* data, size_t size)
         scene.SetPortalOpen(gate, true);
     bool ignored = false;
     CullSeen(rooms, ignored);
+    // The doors' portals drive their gates, when the data binds them, as they leave and rejoin.
+    for (Ormel::GameObject* door : rooms.scene.doors)
+    {
+        door->SetActive(false);
+        CullSeen(rooms, ignored);
+        door->SetActive(true);
+    }
     for (int gate = 0; gate < gates && gate < 64; ++gate)
         scene.SetPortalOpen(gate, false);
     CheckScene(scene);
@@ -149,6 +158,8 @@ OcclusionDataReport ReadOcclusionData(const uint8_t* data, size_t size)
     DeleteObject(settings);
     scene.BeginCameraRender();
     CheckScene(scene);
+    for (OcclusionPortal* portal : rooms.scene.portals)
+        Check(portal->GetPortalIndex() == -1);
     Check(scene.GetNodeCount() == (int)rooms.scene.boxes.size());
     return report;
 }

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/WindZone.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -47,6 +51,34 @@ void UseRenderTexture(RenderTexture& texture)
     gGraphicsCaps = saved;
 }
 
+// A LOD group read is registered as an active one would be, its levels chosen for a
+// perspective and an orthographic camera, and let go; a wind zone read blows on a box; a
+// portal read says whether it is open.
+void UseCameraComponent(Object& object)
+{
+    if (LODGroup* group = dynamic_pptr_cast<LODGroup>(&object))
+    {
+        LODGroupManager* manager = GetLODGroupManagerPtr();
+        if (manager == nullptr)
+            return;
+        group->RegisterWithManager();
+        std::vector<uint8_t> masks((size_t)manager->GetLODGroupCount());
+        std::vector<float> fades(masks.size());
+        SceneCullingParameters parameters;
+        parameters.fieldOfView = 60.0f;
+        parameters.lodPosition = Vector3f(0.0f, 0.0f, -10.0f);
+        manager->ComputeLODs(parameters, masks.data(), fades.data());
+        parameters.isOrthographic = true;
+        parameters.orthographicSize = 5.0f;
+        manager->ComputeLODs(parameters, masks.data(), fades.data());
+        group->UnregisterFromManager();
+    }
+    if (WindZone* zone = dynamic_pptr_cast<WindZone>(&object))
+        zone->ComputeWindForce(AABB(Vector3f(0.0f, 1.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)), 3.0f);
+    if (OcclusionPortal* portal = dynamic_pptr_cast<OcclusionPortal>(&object))
+        portal->IsOpen();
+}
+
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
 {
     GfxDevice* previousDevice = PeekGfxDevice();
@@ -75,6 +107,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 UseMesh(*mesh);
             if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
                 UseRenderTexture(*texture);
+            UseCameraComponent(*object);
         }
     }
     for (Object* object : objects)

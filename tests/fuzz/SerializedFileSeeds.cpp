@@ -421,6 +421,48 @@ void AddCameras(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassGraphicsSettings, StoredGraphicsSettings({}));
 }
 
+// LOD groups with more levels than a group keeps, heights and sizes that are not numbers,
+// infinite or negative, renderer references that name nothing, an object of another class
+// (the wind zone at 3, the group itself) or a file outside the table, an enabled byte out of
+// range; wind zones of unknown modes with a radius of
+// 0 or not a number; a portal and an area with bytes out of range and sizes that are not
+// numbers.
+void AddCameraComponents(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredLODGroupValues many;
+    many.size = nan;
+    many.transitionHeight = 1e30f;
+    many.enabled = 7;
+    const float heights[10] = {nan, infinity, -1.0f, 0.0f, 0.5f, 1e-30f, 0.25f, 2.0f, 0.1f, 0.05f};
+    for (float height : heights)
+        many.levels.push_back({height, {{0, 3}, {0, 77}, {9, 1}, {0, 1}}});
+    AddStored(writer, 1, kClassLODGroup, StoredLODGroup(many));
+    StoredLODGroupValues empty;
+    empty.size = -infinity;
+    empty.point[0] = nan;
+    empty.transitionHeight = 0.5f;
+    empty.enabled = 0;
+    AddStored(writer, 2, kClassLODGroup, StoredLODGroup(empty));
+    StoredWindZoneValues unknown;
+    unknown.mode = 99;
+    unknown.radius = 0.0f;
+    unknown.main = nan;
+    unknown.pulseFrequency = infinity;
+    unknown.enabled = 5;
+    AddStored(writer, 3, kClassWindZone, StoredWindZone(unknown));
+    StoredWindZoneValues negative;
+    negative.mode = -1;
+    negative.radius = nan;
+    negative.pulseMagnitude = 1e30f;
+    AddStored(writer, 4, kClassWindZone, StoredWindZone(negative));
+    const float center[3] = {nan, 0.0f, infinity};
+    const float size[3] = {-1.0f, 1e30f, nan};
+    AddStored(writer, 5, kClassOcclusionPortal, StoredOcclusionPortal(0, 9, center, size));
+    AddStored(writer, 6, kClassOcclusionArea, StoredOcclusionArea(0, size, center, 0xFF));
+}
+
 struct StoredRenderTextureValues
 {
     const char* name = "Target";
@@ -638,6 +680,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter controllers;
     AddControllersAndMeshColliders(controllers);
     seeds.emplace_back("controllers", Finish(controllers));
+
+    SerializedFileWriter cameraComponents;
+    AddCameraComponents(cameraComponents);
+    seeds.emplace_back("camera_components", Finish(cameraComponents));
 
     SerializedFileWriter renderTextures;
     AddRenderTextures(renderTextures);
