@@ -71,10 +71,10 @@ void TraceDelayedCall(Object*, void* userData)
 
 // A behaviour in the Update, FixedUpdate and LateUpdate managers, or with listOnly in the
 // update-manager list alone; it traces its calls and schedules the delayed calls that
-// show each pass.
+// show each pass. It takes the slot of a class no library of the player implements.
 class ProbeBehaviour : public Behaviour
 {
-    ORMEL_DECLARE_OBJECT(WindZone, Behaviour)
+    ORMEL_DECLARE_OBJECT(OffMeshLink, Behaviour)
 public:
     ProbeBehaviour(MemoryLabel label, ObjectCreationMode mode)
         : Behaviour(label, mode), m_UpdateNode(this), m_FixedNode(this), m_LateNode(this), m_ListNode(this)
@@ -137,9 +137,9 @@ public:
     }
     static void InitializeClass()
     {
-        RegisterMessageHandler(kClassWindZone, kApplicationPause, OnPause, kMessageParameterBool);
-        RegisterMessageHandler(kClassWindZone, kApplicationFocus, OnFocus, kMessageParameterBool);
-        RegisterMessageHandler(kClassWindZone, kApplicationQuit, OnQuit, kMessageParameterNone);
+        RegisterMessageHandler(kClassOffMeshLink, kApplicationPause, OnPause, kMessageParameterBool);
+        RegisterMessageHandler(kClassOffMeshLink, kApplicationFocus, OnFocus, kMessageParameterBool);
+        RegisterMessageHandler(kClassOffMeshLink, kApplicationQuit, OnQuit, kMessageParameterNone);
     }
 
     bool listOnly = false;
@@ -256,8 +256,8 @@ protected:
         GetTimeManager().ResetTime();
 
         m_GameObject = CreateGameObjectWithComponentsAndFlags("Probe", false, 0, "Transform", nullptr);
-        m_Probe = static_cast<ProbeBehaviour*>(CreateAndAddComponent(*m_GameObject, kClassWindZone, nullptr));
-        m_ListProbe = static_cast<ProbeBehaviour*>(CreateAndAddComponent(*m_GameObject, kClassWindZone, nullptr));
+        m_Probe = static_cast<ProbeBehaviour*>(CreateAndAddComponent(*m_GameObject, kClassOffMeshLink, nullptr));
+        m_ListProbe = static_cast<ProbeBehaviour*>(CreateAndAddComponent(*m_GameObject, kClassOffMeshLink, nullptr));
         m_ListProbe->listOnly = true;
         m_GameObject->Activate();
         // Past the first and the resume frame, which advance time in their own way.
