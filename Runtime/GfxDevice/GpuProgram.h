@@ -31,6 +31,9 @@ public:
     // Binds the program with the values of its parameter list.
     virtual void ApplyGpuProgram(const GpuProgramParamList& params) = 0;
     virtual bool IsSupported() const { return !m_NotSupported; }
+    // For a program the shader system finds it cannot run (more textures than the device
+    // has units).
+    void MarkNotSupported() { m_NotSupported = true; }
 
     int GetProgramKind() const { return m_ProgramKind; }
     int GetStageKind() const { return m_StageKind; }

@@ -168,6 +168,22 @@ int GpuProgramParamList::AddConstantBuffer(const char* name, int size)
     return (int)m_ConstantBuffers.size() - 1;
 }
 
+void GpuProgramParamList::ResizeConstantBuffers(int count)
+{
+    m_ConstantBuffers.resize(count > 0 ? (size_t)count : 0);
+    m_State = kStateChanged;
+}
+
+void GpuProgramParamList::SetConstantBuffer(int position, int32_t nameID, int size, int32_t bindIndex)
+{
+    if (position < 0 || position >= (int)m_ConstantBuffers.size())
+        return;
+    ConstantBufferParameters& buffer = m_ConstantBuffers[(size_t)position];
+    buffer.nameID = nameID;
+    buffer.size = size;
+    buffer.bindIndex = bindIndex;
+}
+
 void GpuProgramParamList::PrepareValues()
 {
     if (m_State != kStateChanged)

@@ -56,6 +56,8 @@ struct ConstantBufferParameters
 {
     int32_t nameID = -1;
     int32_t size = 0;
+    // The binding point a compiled program names for the buffer; -1: none.
+    int32_t bindIndex = -1;
     std::vector<ValueParameter> valueParams;
 };
 
@@ -63,7 +65,8 @@ struct ConstantBufferParameters
 struct ProgramPropertySet
 {
     std::vector<int32_t> ids;
-    int32_t totalBytes = 0;
+    // Unsigned: a hostile text with countless properties wraps instead of overflowing.
+    uint32_t totalBytes = 0;
 
     bool Contains(int32_t id) const;
 };
@@ -138,6 +141,11 @@ public:
     void AddBufferParam(int index, const char* name, ProgramPropertySet* properties);
     // The buffer's position in the list.
     int AddConstantBuffer(const char* name, int size);
+    // Makes the list hold exactly that many constant buffers: new ones have no name, no
+    // size and no parameters; those beyond the count go with their parameters.
+    void ResizeConstantBuffers(int count);
+    // Names and sizes the buffer at the position (one the list holds).
+    void SetConstantBuffer(int position, int32_t nameID, int size, int32_t bindIndex);
 
     // Sorts the value parameters by property and builds the lookup index, once after a change.
     void PrepareValues();

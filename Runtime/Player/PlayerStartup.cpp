@@ -41,6 +41,7 @@
 #include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Player/RenderingPlugins.h"
 #include "Runtime/Shaders/GlintmarkStartup.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -58,9 +59,10 @@ void ReleaseAllTemporaryRenderTextures()
         pool->ReleaseAllTempBuffers();
 }
 
-// The temporary render textures' steps are the engine's own; the other neighbours install
-// theirs as they are built.
+// The temporary render textures' steps and the built-in shaders are the engine's own; the
+// other neighbours install theirs as they are built.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
+                                   .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
 
@@ -219,6 +221,7 @@ void SetRenderingLoopHooks(bool installed)
     hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
+    hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 
 // Procedural textures sit below the player: the frame's first step reaches them through
@@ -453,6 +456,7 @@ void EngineCleanup()
     DestroyMessageRegistry();
     RunClassCleanupHooks();
     FreeMessageDefinitions();
+    Shader::DestroyDefaultRuntimeShader();
     CleanupGlintmark();
     Call(s_EngineHooks.DestroyTemporaryRenderTexturePoolHook);
     Call(s_EngineHooks.DestroyIMGUIManagerHook);

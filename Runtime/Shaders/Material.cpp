@@ -225,7 +225,8 @@ Material* GetDefaultMaterial()
     if (existing != nullptr && existing->GetClassID() == kClassMaterial)
         return static_cast<Material*>(existing);
 
-    Object* shader = FindDependencyShader("Diffuse");
+    const ScriptMapper* mapper = GetScriptMapper();
+    Object* shader = mapper != nullptr ? mapper->FindShader("Diffuse") : nullptr;
     if (shader == nullptr)
         shader = Shader::GetErrorShader();
     Material* material =

@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GpuProgramParamList.h"
 #include "Runtime/GfxDevice/TextureCombinerStage.h"
 #include "Runtime/Shaders/ShaderState.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -116,10 +117,11 @@ public:
     // -1: the shared "_GrabTexture".
     FastPropertyName GetGrabTextureName() const { return m_GrabTextureName; }
     void SetGrabTextureName(FastPropertyName name) { m_GrabTextureName = name; }
-    // Sorted: the properties the stages, state values and program parameters read.
-    std::vector<FastPropertyName>& GetReferencedProperties() { return m_ReferencedProperties; }
-    uint32_t GetReferencedValuesSize() const { return m_ReferencedValuesSize; }
-    void SetReferencedValuesSize(uint32_t size) { m_ReferencedValuesSize = size; }
+    // The material properties the stages, state values and program parameters read, sorted,
+    // each once, with the bytes their values take (a material knows from it which of its
+    // cached values a property change reaches).
+    ProgramPropertySet& GetPropertyUse() { return m_PropertyUse; }
+    const ProgramPropertySet& GetPropertyUse() const { return m_PropertyUse; }
     // Draws of the pass may be merged into batches.
     bool GetCanBatch() const { return m_CanBatch; }
     void SetCanBatch(bool canBatch) { m_CanBatch = canBatch; }
@@ -140,8 +142,7 @@ private:
     int m_LightModeAndOptions = 0;
     ShaderTagMap m_Tags;
     FastPropertyName m_GrabTextureName;
-    std::vector<FastPropertyName> m_ReferencedProperties;
-    uint32_t m_ReferencedValuesSize = 0;
+    ProgramPropertySet m_PropertyUse;
     bool m_CanBatch = true;
 };
 

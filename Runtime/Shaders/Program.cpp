@@ -17,9 +17,10 @@ bool TakesEveryVariant(const GfxDevice* device)
 }
 } // namespace
 
-SubProgram::SubProgram(const char* source, ShaderErrors* errors)
+SubProgram::SubProgram(const char* source, ShaderErrors* errors, ProgramPropertySet* propertyUse)
 {
     GpuProgramCreateResult result;
+    result.propertyUsage = propertyUse;
     if (GfxDevice* device = PeekGfxDevice())
         m_GpuProgram = device->CreateGpuProgram(source != nullptr ? source : "", result);
 

@@ -34,8 +34,9 @@ public:
     // takes the parameters the device found, the variant the channel map of its inputs;
     // the other fog modes share it unless the device asks for lists of their own (its
     // GLSL programs, patched per fog mode, do). The device's compiler messages are added to
-    // the errors (null: dropped), next to what the list holds already.
-    SubProgram(const char* source, ShaderErrors* errors);
+    // the errors (null: dropped), next to what the list holds already; the properties the
+    // device finds the program reading join the pass's use record (null: none).
+    SubProgram(const char* source, ShaderErrors* errors, ProgramPropertySet* propertyUse = nullptr);
     // The GPU program goes through the device, then the parameter lists.
     ~SubProgram();
     SubProgram(const SubProgram&) = delete;

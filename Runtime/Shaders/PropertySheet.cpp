@@ -164,6 +164,18 @@ PropertySheet::TextureEntry& PropertySheet::GetOrCreateTextureEntry(FastProperty
     return entry;
 }
 
+TexEnv* PropertySheet::SetTexEnv(FastPropertyName name, TexEnv* environment)
+{
+    bool inserted;
+    TextureEntry& entry = m_Textures.Insert(name.index, TextureEntry{nullptr, -1, -1}, &inserted);
+    if (entry.texEnv != environment)
+        delete entry.texEnv;
+    entry.texEnv = environment;
+    environment->SetOwnerSheet(this);
+    EnsureTextureVectors(name, entry);
+    return environment;
+}
+
 void PropertySheet::EnsureTextureVectors(FastPropertyName name, TextureEntry& entry)
 {
     if (entry.placementName == -1)

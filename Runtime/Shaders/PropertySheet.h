@@ -184,6 +184,9 @@ public:
     // 0 and 1 the tiling scale, 2 and 3 the offset.
     void SetTextureScaleOffsetComponent(FastPropertyName name, int index, float value);
     void SetBuffer(FastPropertyName name, uint64_t value);
+    // Stores the environment (owned from now on, a shader's declared default) under the name
+    // with the property's vectors, replacing the one there; answers it.
+    TexEnv* SetTexEnv(FastPropertyName name, TexEnv* environment);
     // A property whose declared kind is colour (materials convert those between colour
     // spaces).
     void AddColorProperty(FastPropertyName name);

@@ -203,11 +203,12 @@ void RuntimeShader::CreateStateObjects(uint32_t key, const PropertySheet* sheet)
             subShader->GetPass(pass)->GetState().CreateStateObjects(key, sheet);
 }
 
-void RuntimeShader::ResolveFallback()
+void RuntimeShader::ResolveFallback(ShaderDependencies& dependencies, bool baked)
 {
     if (m_FallbackName.empty())
         return;
-    const Shader* fallback = FindDependencyShader(std::string(m_FallbackName.c_str()));
+    const Shader* fallback =
+        FindDependencyShader(std::string(m_FallbackName.c_str(), m_FallbackName.size()), dependencies, baked);
     if (fallback == nullptr)
     {
         PrintConsole("Shader '%s': fallback shader '%s' not found\n", g_ParsedShaderName.c_str(),
@@ -217,14 +218,15 @@ void RuntimeShader::ResolveFallback()
     const RuntimeShader* source = fallback->GetRuntimeShader();
     if (source == nullptr || source == this)
         return;
+    m_SubShaders.reserve(m_SubShaders.size() + source->m_SubShaders.size());
     for (const SubShader* subShader : source->m_SubShaders)
         m_SubShaders.push_back(SubShader::Clone(*subShader));
 }
 
-void RuntimeShader::ResolveDependencies(const PropertySheet* sheet)
+void RuntimeShader::ResolveDependencies(const PropertySheet* sheet, ShaderDependencies& dependencies, bool baked)
 {
     for (const auto& [dependencyName, shaderName] : m_Dependencies)
-        if (FindDependencyShader(std::string(shaderName.c_str())) == nullptr)
+        if (FindDependencyShader(std::string(shaderName.c_str(), shaderName.size()), dependencies, baked) == nullptr)
             PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n", g_ParsedShaderName.c_str(),
                          dependencyName.c_str(), shaderName.c_str());
 

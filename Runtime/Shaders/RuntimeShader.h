@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 namespace Glintmark
@@ -62,17 +63,19 @@ public:
     PropertySheet* CreateMaterialPropertySheet() const;
     // Device state objects for the key in every pass.
     void CreateStateObjects(uint32_t key, const PropertySheet* sheet);
-    // Appends a copy of every sub-shader of the fallback shader, found by name; a missing
-    // fallback is printed and changes nothing.
-    void ResolveFallback();
+    // Appends a copy of every sub-shader of the fallback shader, found by name as the shader
+    // being parsed finds names (FindDependencyShader); a missing fallback is printed and
+    // changes nothing.
+    void ResolveFallback(ShaderDependencies& dependencies, bool baked);
     // Reports missing dependencies, drops the sub-shaders the device cannot run, sets up
     // the vertex channels of the rest and collects the properties their states read.
-    void ResolveDependencies(const PropertySheet* sheet);
+    void ResolveDependencies(const PropertySheet* sheet, ShaderDependencies& dependencies, bool baked);
     // Releases the programs and combiners of every pass; the records stay.
     void UnloadGPUResources();
 
     // Owned.
     void AddSubShader(SubShader* subShader);
+    void ReserveSubShaders(int count) { m_SubShaders.reserve(count > 0 ? (size_t)count : 0); }
     int GetSubShaderCount() const { return (int)m_SubShaders.size(); }
     SubShader* GetSubShader(int index) const { return m_SubShaders[(size_t)index]; }
     int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }

@@ -100,14 +100,20 @@ void SubShader::InsertPassAtFront(Pass* pass)
     ++m_BuiltPassCount;
 }
 
-void SubShader::AppendPassesNamed(const char* name, SubShader& out) const
+int SubShader::AppendPassesNamed(const std::string& name, SubShader& out) const
 {
+    int appended = 0;
     for (Pass* pass : m_Passes)
-        if (pass->GetName() == name)
-        {
-            pass->Retain();
-            out.m_Passes.push_back(pass);
-        }
+    {
+        const EngineString& passName = pass->GetName();
+        if (passName.size() != name.size() || passName.compare(0, passName.size(), name.data(), name.size()) != 0)
+            continue;
+        pass->Retain();
+        out.m_Passes.push_back(pass);
+        ++out.m_BuiltPassCount;
+        ++appended;
+    }
+    return appended;
 }
 
 bool SubShader::ReferencesProperty(FastPropertyName name) const

@@ -9,6 +9,7 @@
 // cannot run are dropped, or make the whole sub-shader unusable.
 
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -47,11 +48,12 @@ public:
 
     // Appends the pass with the reference its maker holds; counts in the built passes.
     void AddPass(Pass* pass);
+    void ReservePasses(int count) { m_Passes.reserve(count > 0 ? (size_t)count : 0); }
     // Retained; counts in the built passes.
     void InsertPassAtFront(Pass* pass);
-    // Appends every pass whose name is exactly the given one to the other sub-shader's passes,
-    // retained; its built pass count stays.
-    void AppendPassesNamed(const char* name, SubShader& out) const;
+    // Appends every pass whose name is exactly the given one (bytes and length) to the other
+    // sub-shader's passes, retained and counted in its built passes; answers how many.
+    int AppendPassesNamed(const std::string& name, SubShader& out) const;
     // The union of the channels its passes read.
     void SetupVertexChannels(const PropertySheet* sheet);
     void ReleaseGPUResources();
@@ -84,6 +86,7 @@ public:
     int GetRenderQueue() const { return m_RenderQueue; }
     // The properties its passes reference, each once.
     const dynamic_array<FastPropertyName>& GetReferencedProperties() const { return m_ReferencedProperties; }
+    dynamic_array<FastPropertyName>& GetReferencedProperties() { return m_ReferencedProperties; }
     bool ReferencesProperty(FastPropertyName name) const;
     void AddReferencedProperty(FastPropertyName name);
 

@@ -24,6 +24,7 @@
 #include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
 #include "game/demo/KartDriver.h"
+#include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -201,6 +202,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         return false;
     auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload1, "sharedassets1.assets", 1);
+    PlaceDefaultResources(writer, made);
 
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }

@@ -26,6 +26,7 @@
 #include "game/race/SkidMarks.h"
 #include "game/uikit/UIWidgets.h"
 #include "scriptapi/Core/AnimationCurve.h"
+#include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/RaceDataParts.h"
 
 namespace databuilder
@@ -302,6 +303,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
         writer.Place(*script, kSharedAssets);
         preload0->m_Assets.push_back(PPtr<Object>(script));
     }
+    PlaceDefaultResources(writer, made);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }
 } // namespace databuilder

@@ -350,6 +350,8 @@ protected:
     {
         DeleteObject(drawn);
         DeleteObject(errorShader);
+        // The error shader's runtime shader stayed as the one failed shaders draw with.
+        Shader::DestroyDefaultRuntimeShader();
         DestroyPersistentManager();
         PassStateTest::TearDown();
     }

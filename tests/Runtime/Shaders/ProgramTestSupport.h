@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -26,6 +27,8 @@ public:
     // Reported with every program made from now on.
     std::vector<GpuProgramError> messages;
     std::optional<VertexChannelMap> channels;
+    // A program whose text holds this says it does not run here.
+    std::string unsupportedMarker;
 
 private:
     static GpuProgram* Make(GfxDevice& device, GpuProgramClass programClass, const char* text,
@@ -37,6 +40,9 @@ private:
             result.AddError(message.message, message.line);
         if (self.channels.has_value())
             result.GetChannels() = *self.channels;
+        if (program != nullptr && !self.unsupportedMarker.empty() &&
+            std::string(text).find(self.unsupportedMarker) != std::string::npos)
+            program->MarkNotSupported();
         return program;
     }
 };

@@ -12,6 +12,7 @@
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Shaders/PassTestSupport.h"
+#include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
 
 using namespace Glintmark;
 
@@ -252,11 +253,13 @@ TEST_F(RuntimeShaderTest, SubShadersReadRenderPathsForwardAddAndShadowFactsFromT
 TEST_F(RuntimeShaderTest, AnUnbuiltShadowPassIsNotFoundAndLightmappedPassesSetTheirPath)
 {
     SubShader subShader;
-    AddLitPass(subShader, "VertexLMRGBM");
-    // An appended pass does not count in the built passes.
-    SubShader source;
-    AddLitPass(source, "ShadowCaster", "Caster");
-    source.AppendPassesNamed("Caster", subShader);
+    AttachPrograms(AddLitPass(subShader, "VertexLMRGBM"), kGlslText, kGlslText);
+    AddLitPass(subShader, "ShadowCaster", "Caster");
+    // Without fixed-function drawing a shadow pass without programs stays, out of the built
+    // passes.
+    gGraphicsCaps.hasFixedFunction = false;
+    ConsoleCapture quiet;
+    ASSERT_TRUE(subShader.RemoveUnsupportedPasses(nullptr));
     ASSERT_EQ(subShader.GetPassCount(), 2);
     EXPECT_EQ(subShader.GetBuiltPassCount(), 1);
     subShader.ReadTags();
@@ -296,18 +299,20 @@ TEST_F(RuntimeShaderTest, PassesAreSharedByCopiesInsertedAtTheFrontAndAppendedBy
     EXPECT_EQ(a.GetRefCount(), 1);
 
     SubShader named;
-    subShader.AppendPassesNamed("B", named);
-    subShader.AppendPassesNamed("b", named);
-    ASSERT_EQ(named.GetPassCount(), 1) << "names are compared exactly";
+    EXPECT_EQ(subShader.AppendPassesNamed("B", named), 1);
+    EXPECT_EQ(subShader.AppendPassesNamed("b", named), 0) << "names are compared exactly";
+    EXPECT_EQ(subShader.AppendPassesNamed(std::string("B\0", 2), named), 0) << "lengths too";
+    ASSERT_EQ(named.GetPassCount(), 1);
     EXPECT_EQ(named.GetPass(0), &b);
-    EXPECT_EQ(named.GetBuiltPassCount(), 0);
+    EXPECT_EQ(named.GetBuiltPassCount(), 1);
     EXPECT_EQ(b.GetRefCount(), 2);
 }
 
 TEST_F(RuntimeShaderTest, AFallbackAppendsCopiesOfItsSubShadersAndAMissingOneIsPrinted)
 {
-    Shader* fallback = static_cast<Shader*>(CreateObjectOfClass(kClassShader, 0, kMemBaseObject, kCreateObjectDefault));
-    fallback->SetName("Test/Fallback");
+    TestShaderNameMap names;
+    Shader* fallback = MakeShaderAsset();
+    names.Add(fallback, "Test/Fallback");
     RuntimeShader* fallbackRuntime = new RuntimeShader();
     Pass& shared = AddLitPass(AddSubShader(*fallbackRuntime, 100), "Vertex");
     AddSubShader(*fallbackRuntime, 200);
@@ -316,7 +321,10 @@ TEST_F(RuntimeShaderTest, AFallbackAppendsCopiesOfItsSubShadersAndAMissingOneIsP
     RuntimeShader shader;
     AddLitPass(AddSubShader(shader, 300), "ForwardBase");
     shader.SetFallbackName("Test/Fallback");
-    shader.ResolveFallback();
+    ShaderDependencies dependencies;
+    shader.ResolveFallback(dependencies, false);
+    ASSERT_EQ(dependencies.size(), 1u) << "what a shader finds by name is recorded";
+    EXPECT_EQ(dependencies[0].GetInstanceID(), fallback->GetInstanceID());
     ASSERT_EQ(shader.GetSubShaderCount(), 3);
     EXPECT_EQ(shader.GetSubShader(1)->GetPass(0), &shared);
     EXPECT_EQ(shader.GetSubShader(2)->GetLOD(), 200);
@@ -330,8 +338,8 @@ TEST_F(RuntimeShaderTest, AFallbackAppendsCopiesOfItsSubShadersAndAMissingOneIsP
     orphan.AddDependency("BaseShader", "Test/Missing");
     orphan.AddDependency("Other", "Test/Fallback");
     ConsoleCapture console;
-    orphan.ResolveFallback();
-    orphan.ResolveDependencies(nullptr);
+    orphan.ResolveFallback(dependencies, false);
+    orphan.ResolveDependencies(nullptr, dependencies, false);
     EXPECT_EQ(console.GetText(), "Shader 'Test/Shader': fallback shader 'Test/Nowhere' not found\n"
                                  "Shader 'Test/Shader': dependency 'BaseShader' shader 'Test/Missing' not found\n");
     EXPECT_EQ(orphan.GetSubShaderCount(), 0);
@@ -358,7 +366,8 @@ TEST_F(RuntimeShaderTest, ResolvingDependenciesDropsWhatCannotRunAndCollectsTheS
     second.GetState().colorMaterial = 1;
     AddPass(AddSubShader(shader), kPassUse);
 
-    shader.ResolveDependencies(shader.GetDefaultProperties());
+    ShaderDependencies dependencies;
+    shader.ResolveDependencies(shader.GetDefaultProperties(), dependencies, false);
     ASSERT_EQ(shader.GetSubShaderCount(), 1) << "an unresolved UsePass cannot run";
     EXPECT_EQ(runs.GetUsedVertexChannels(),
               (1 << kShaderChannelVertex) | (1 << kShaderChannelNormal) | (1 << kShaderChannelColor));

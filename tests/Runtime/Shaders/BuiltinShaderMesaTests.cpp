@@ -1,0 +1,114 @@
+// The built-in shaders as the player gets them, on both OpenGL ES devices over Mesa: the data
+// builder writes "ormel default resources", the persistent manager reads them from the data
+// folder, and the graphics start-up's step makes the error shader's runtime shader the one
+// every shader that cannot run draws with. The error shader's pass then draws magenta.
+
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Pass.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/SubShader.h"
+#include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tools/databuilder/BuiltinShaders.h"
+#include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/SceneBuilder.h"
+
+namespace
+{
+class BuiltinShadersOnMesa : public GLESOnMesaTest
+{
+protected:
+    void SetUp() override
+    {
+        GLESOnMesaTest::SetUp();
+        if (IsSkipped())
+            return;
+        {
+            databuilder::MadeObjects made;
+            databuilder::DataFileWriter writer;
+            databuilder::PlaceDefaultResources(writer, made);
+            std::string error;
+            ASSERT_TRUE(writer.WriteAll(m_Folder.path, error)) << error;
+        }
+        new PathNamePersistentManager();
+        GetPersistentManager().SetPathRemap("Library/ormel default resources",
+                                            m_Folder.path + "/" + databuilder::kDefaultResourcesFile);
+        GetBuiltinResourceManager().RegisterResources();
+    }
+    void TearDown() override
+    {
+        if (GetPersistentManagerPtr() != nullptr)
+        {
+            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader"})
+                if (Object* shader = FindObjectByInstanceID(ResourceID(name)))
+                    DeleteObject(shader);
+            Shader::DestroyDefaultRuntimeShader();
+            DestroyPersistentManager();
+        }
+        GLESOnMesaTest::TearDown();
+    }
+    static InstanceID ResourceID(const char* name)
+    {
+        for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
+            if (resource.name == name)
+                return resource.instanceID;
+        return 0;
+    }
+
+    TemporaryDirectory m_Folder;
+};
+} // namespace
+
+TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBecomesTheDefault)
+{
+    ConsoleCapture console;
+    Shader::LoadDefaultShaders();
+    Shader* error = Shader::GetErrorShader();
+    ASSERT_NE(error, nullptr) << console.GetText();
+    ASSERT_NE(error->GetRuntimeShader(), nullptr) << console.GetText();
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader(), error->GetRuntimeShader());
+    EXPECT_STREQ(error->GetName(), "Hidden/InternalErrorShader");
+    const Glintmark::SubShader* errorPasses = error->GetActiveSubShader();
+    ASSERT_NE(errorPasses, nullptr);
+    ASSERT_EQ(errorPasses->GetPassCount(), 1);
+    const Glintmark::ShaderState& state = errorPasses->GetPass(0)->GetState();
+    EXPECT_FALSE(state.HasInvalidProgram());
+    ASSERT_NE(state.GetProgram(kShaderVertex), nullptr);
+    EXPECT_EQ(state.GetProgram(kShaderVertex)->GetVariantCount(), 1) << "the text of this device's kind alone";
+
+    Shader* clear = Shader::GetClearShader();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->IsSupported()) << console.GetText();
+    ASSERT_NE(clear->GetActiveSubShader(), nullptr);
+    ASSERT_EQ(clear->GetActiveSubShader()->GetPassCount(), 8);
+    for (int index = 0; index < 8; ++index)
+    {
+        const Glintmark::ShaderState& pass = clear->GetActiveSubShader()->GetPass(index)->GetState();
+        EXPECT_FALSE(pass.HasInvalidProgram()) << index;
+        const GfxBlendState blend = pass.ResolveBlendState(nullptr);
+        EXPECT_EQ(blend.renderTargetWriteMask, (index & 1) != 0 ? 15u : 0u) << index;
+        EXPECT_EQ(pass.ResolveDepthState(nullptr).depthWrite, (index & 2) != 0 ? 1 : 0) << index;
+        EXPECT_EQ(pass.ResolveStencilState(nullptr).stencilEnable, (index & 4) != 0 ? 1 : 0) << index;
+    }
+    EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
+
+    // A text that cannot run here draws with the error shader's runtime shader.
+    Shader* broken = static_cast<Shader*>(CreateObjectOfClass(kClassShader, 0, kMemBaseObject, kCreateObjectDefault));
+    broken->SetScript(R"(Shader "Broken" { SubShader { Pass { ZTest Sideways } } })");
+    EXPECT_EQ(broken->GetRuntimeShader(), error->GetRuntimeShader());
+    DeleteObject(broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, BuiltinShadersOnMesa,
+                         ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
+                         MesaChoiceName);

@@ -1,0 +1,31 @@
+#pragma once
+// The engine's built-in resources that the data builder writes: the error and clear shaders,
+// whose texts (tools/databuilder/shaders) are built into the program, stored in "ormel default
+// resources" under the local identifiers the engine's table of built-in resources gives them.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/Object.h"
+
+namespace databuilder
+{
+class DataFileWriter;
+class MadeObjects;
+
+struct BuiltinShaderText
+{
+    // The built-in resource's name.
+    const char* resourceName;
+    LocalIdentifierInFile localIdentifier;
+    const char* text;
+};
+// "Internal-ErrorShader.shader" (17), then "Internal-Clear.shader" (68).
+const std::vector<BuiltinShaderText>& GetBuiltinShaderTexts();
+
+// The file the built-in resources are written to, beside the other data files.
+extern const char* const kDefaultResourcesFile;
+
+// Places a shader asset of each built-in text in the default resources file.
+void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made);
+} // namespace databuilder

@@ -1,0 +1,25 @@
+#include "tools/databuilder/BuiltinShaders.h"
+
+#include <string>
+
+#include "Runtime/Shaders/Shader.h"
+#include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/SceneBuilder.h"
+
+namespace databuilder
+{
+const char* const kDefaultResourcesFile = "ormel default resources";
+
+void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
+{
+    for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
+    {
+        auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+        // The text is stored, not parsed: the player parses it for its own device.
+        shader->SetScriptText(builtin.text);
+        const std::string name = builtin.resourceName;
+        shader->SetName(name.substr(0, name.rfind('.')).c_str());
+        writer.Place(*shader, kDefaultResourcesFile, builtin.localIdentifier);
+    }
+}
+} // namespace databuilder
