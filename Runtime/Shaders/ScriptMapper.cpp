@@ -79,8 +79,26 @@ template <class TransferFunction>
 void ScriptMapper::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    NameToObjectMap shaders{m_ObjectToName};
-    transfer.Transfer(shaders, "m_Shaders");
+    if constexpr (std::is_same_v<TransferFunction, ReferenceRemapTransfer>)
+    {
+        // The references are the map's keys, which a map cannot change in place: the map is
+        // made again from the remapped ones, in its order, so that of two keys that remap alike
+        // the first stays.
+        ObjectToName remapped;
+        for (const auto& [shader, name] : m_ObjectToName)
+        {
+            PPtr<Shader> key = shader;
+            transfer.Transfer(key, "first");
+            remapped.emplace(key, name);
+        }
+        if (transfer.IsWritingBack())
+            m_ObjectToName.swap(remapped);
+    }
+    else
+    {
+        NameToObjectMap shaders{m_ObjectToName};
+        transfer.Transfer(shaders, "m_Shaders");
+    }
     // The names are looked up through their own map, made again from the stored one when it
     // was read or its references remapped.
     if constexpr (TransferFunction::kIsReading || std::is_same_v<TransferFunction, ReferenceRemapTransfer>)

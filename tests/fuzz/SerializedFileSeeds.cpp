@@ -1,6 +1,7 @@
 #include "tests/fuzz/SerializedFileSeeds.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -589,6 +590,49 @@ void AddMeshes(SerializedFileWriter& writer)
         DeleteObject(mesh);
 }
 
+// A shader's stored form: the text asset's name, text and path, the dependencies as (file,
+// path) references, the baked byte and padding.
+dynamic_array<uint8_t> StoredShader(const char* name, const char* text, std::initializer_list<int32_t> dependencies,
+                                    uint8_t baked)
+{
+    StoredFormBuilder stored;
+    stored.String(name).String(text).String("Assets/Shaders/x.shader");
+    stored.Int((int32_t)dependencies.size());
+    for (int32_t path : dependencies)
+        stored.Reference(0, path);
+    return stored.Byte(baked).Align().Bytes();
+}
+
+// The name map's: (file, path) references and names.
+dynamic_array<uint8_t> StoredScriptMapper(std::initializer_list<std::pair<int32_t, const char*>> entries)
+{
+    StoredFormBuilder stored;
+    stored.Int((int32_t)entries.size());
+    for (const auto& [path, name] : entries)
+        stored.Reference(0, path).String(name);
+    return stored.Bytes();
+}
+
+// Shaders that parse, fall back to one another in a circle, use each other's passes and name
+// dependencies the file does not hold, one that does not parse, one without text that depends
+// on nothing and on itself, and a baked byte out of range; the name maps that find them, one
+// naming a shader twice. Counts that run past the data come from the cut and changed copies.
+void AddShaders(SerializedFileWriter& writer)
+{
+    AddStored(writer, 1, kClassShader,
+              StoredShader("A", R"(Shader "Seed/A" { Properties { _Color ("C", Color) = (1,1,1,1) }
+                  SubShader { Pass { Name "P" Color [_Color] } } Fallback "Seed/B" })",
+                           {2, 9}, 0));
+    AddStored(writer, 2, kClassShader,
+              StoredShader("B", R"(Shader "Seed/B" { SubShader { UsePass "Seed/A/P" } SubShader { Pass { } }
+                  Dependency "Base" = "Seed/A" Fallback "Seed/A" })",
+                           {1}, 1));
+    AddStored(writer, 3, kClassShader, StoredShader("Broken", R"(Shader "Seed/Broken" { SubShader { Pass { ZTest } } })", {}, 7));
+    AddStored(writer, 4, kClassShader, StoredShader("Empty", "", {0, 4}, 0));
+    AddStored(writer, 5, kClassScriptMapper, StoredScriptMapper({{1, "Seed/A"}, {2, "Seed/B"}, {3, "Seed/Broken"}}));
+    AddStored(writer, 6, kClassScriptMapper, StoredScriptMapper({{2, "Seed/B"}, {2, "Seed/A"}, {0, ""}}));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -688,6 +732,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter renderTextures;
     AddRenderTextures(renderTextures);
     seeds.emplace_back("render_textures", Finish(renderTextures));
+
+    SerializedFileWriter shaders;
+    AddShaders(shaders);
+    seeds.emplace_back("shaders", Finish(shaders));
     return seeds;
 }
 

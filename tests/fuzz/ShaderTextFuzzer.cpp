@@ -1,5 +1,5 @@
-// libFuzzer entry: every input is a shader text, parsed for the renderer kind its length
-// picks.
+// libFuzzer entry: every input is a shader text, made into a runtime shader for the renderer
+// kind its length picks.
 
 #include "tests/fuzz/FuzzerStart.h"
 #include "tests/fuzz/ShaderTextHarness.h"
@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzedProcess();
+    StartShaderTextFuzzing();
     return 0;
 }
 

@@ -58,25 +58,7 @@ public:
     template <class Map>
     void TransferSTLStyleMap(Map& data, TransferMetaFlags)
     {
-        typedef typename Map::key_type Key;
-        if constexpr (SerializeTraits<Key>::kMightContainReferences)
-        {
-            // Keys are constant: remap copies and build the map again from them, in the
-            // map's order, so that of two keys that remap alike the first stays.
-            std::vector<std::pair<Key, typename Map::mapped_type>> elements(data.begin(), data.end());
-            for (auto& element : elements)
-            {
-                Transfer(element.first, "first");
-                Transfer(element.second, "second");
-            }
-            if (IsWritingBack())
-            {
-                data.clear();
-                for (auto& element : elements)
-                    data.insert(data.end(), std::move(element));
-            }
-        }
-        else if constexpr (SerializeTraits<typename Map::mapped_type>::kMightContainReferences)
+        if constexpr (SerializeTraits<typename Map::mapped_type>::kMightContainReferences)
             for (auto& element : data)
                 Transfer(element.second, "second");
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/ObjectServiceHooks.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Shaders/ShaderErrors.h"
@@ -22,19 +21,6 @@ using namespace Glintmark;
 
 namespace
 {
-// References stored as (0, instance identifier).
-void IdentityToSerialized(InstanceID identifier, int32_t* file, LocalIdentifierInFile* local)
-{
-    *file = 0;
-    *local = identifier;
-}
-InstanceID IdentityFromSerialized(int32_t, LocalIdentifierInFile local)
-{
-    return (InstanceID)local;
-}
-const PersistentManagerHooks kIdentityReferences = {
-    nullptr, nullptr, nullptr, nullptr, IdentityToSerialized, IdentityFromSerialized};
-
 // Answers the identifiers of its table, others unchanged.
 class RemapTable : public GenerateIDFunctor
 {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/ObjectServiceHooks.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -28,19 +27,6 @@ namespace
 {
 const char kErrorText[] = R"(Shader "Hidden/Error" { SubShader { Pass { Name "MAGENTA" } } })";
 const char kBrokenText[] = R"(Shader "Broken" { SubShader { Pass { ZTest Sideways } } })";
-
-// References stored as (0, instance identifier): the stored forms read back what they wrote.
-void IdentityToSerialized(InstanceID identifier, int32_t* file, LocalIdentifierInFile* local)
-{
-    *file = 0;
-    *local = identifier;
-}
-InstanceID IdentityFromSerialized(int32_t, LocalIdentifierInFile local)
-{
-    return (InstanceID)local;
-}
-const PersistentManagerHooks kIdentityReferences = {
-    nullptr, nullptr, nullptr, nullptr, IdentityToSerialized, IdentityFromSerialized};
 
 class ShaderAsset : public PassTest
 {

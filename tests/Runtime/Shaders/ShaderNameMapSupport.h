@@ -1,10 +1,13 @@
 #pragma once
 // Shaders found by name in tests: a script mapper in the manager context's slot for it while
-// the map lives, with shaders entered under names, and shader assets made from texts.
+// the map lives, with shaders entered under names, and shader assets made from texts; and
+// object references stored as (0, instance identifier), so that stored forms read back what
+// they wrote without a persistent manager.
 
 #include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/ObjectServiceHooks.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -51,3 +54,15 @@ inline Shader* MakeStoredShader(TestShaderNameMap& names, const std::string& nam
     names.Add(shader, name);
     return shader;
 }
+
+inline void StoreReferenceAsIdentifier(InstanceID identifier, int32_t* file, LocalIdentifierInFile* local)
+{
+    *file = 0;
+    *local = identifier;
+}
+inline InstanceID ReadReferenceAsIdentifier(int32_t, LocalIdentifierInFile local)
+{
+    return (InstanceID)local;
+}
+inline const PersistentManagerHooks kIdentityReferences = {
+    nullptr, nullptr, nullptr, nullptr, StoreReferenceAsIdentifier, ReadReferenceAsIdentifier};
