@@ -300,7 +300,9 @@ std::string BuildTFSkinningVertexSource(uint32_t channelMask, int bonesPerVertex
                   "Matrices.bones[int(idx)*3 + 0], Matrices.bones[int(idx)*3 + 1], Matrices.bones[int(idx)*3 + 2]";
         break;
     case TFMethod::kTexture:
-        source += "uniform sampler2D bones;\n#define GET_MATRIX(idx) mat4(textureLod(bones, vec2(0.166, (float(idx) "
+        // A sampler's default precision is low: the bone rows would be read at about three
+        // decimal digits.
+        source += "uniform highp sampler2D bones;\n#define GET_MATRIX(idx) mat4(textureLod(bones, vec2(0.166, (float(idx) "
                   "* max_bone_count_inv) + half_texel), 0.0), textureLod(bones, vec2(0.5, (float(idx) * "
                   "max_bone_count_inv) + half_texel), 0.0), textureLod(bones, vec2(0.833, (float(idx) * "
                   "max_bone_count_inv) + half_texel), 0.0) ";
