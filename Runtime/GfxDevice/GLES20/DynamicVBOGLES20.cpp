@@ -290,6 +290,7 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     if (outIndices != nullptr)
         *outIndices = nullptr;
     m_LastChunkChannelMask = 0;
+    m_LendedChunk = false;
     m_VertexRing = m_IndexRing = nullptr;
     // Past the quad index buffer's quads a draw would read beyond its end.
     if (renderMode == 2 && maxVertices > kMaxQuadVertices)
