@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,29 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
 {
-struct ToolRun
+ormel::support::ProgramRun RunTool(const std::string& arguments)
 {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& arguments)
-{
-    ToolRun run;
-    FILE* pipe = popen(("timeout 120 '" ORMEL_FIRSTFRAME_PROGRAM "' " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ormel::support::RunProgram("'" ORMEL_FIRSTFRAME_PROGRAM "' " + arguments, 120);
 }
 
 const std::string kPicture = ORMEL_TEST_DATA "/gfxdevice/first_frame_picture.png";
@@ -67,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(BothDevices, FirstFrameTool, ::testing::Values("-gles2"
 TEST_P(FirstFrameTool, DrawsTheSamplePictureAsTheReference)
 {
     const std::string output = m_Folder + "/frame.png";
-    const ToolRun run = RunTool(std::string(GetParam()) + " -size 64x48 -color 1,0.5,0.25,1 '" + kPicture + "' '" + output + "'");
+    const ormel::support::ProgramRun run = RunTool(std::string(GetParam()) + " -size 64x48 -color 1,0.5,0.25,1 '" + kPicture + "' '" + output + "'");
     ASSERT_EQ(run.status, 0) << run.output;
 
     int width = 0, height = 0, referenceWidth = 0, referenceHeight = 0;
@@ -113,7 +97,7 @@ TEST_F(FirstFrameRun, RefusesWhatItCannotDrawWithAReason)
     };
     for (const Case& c : cases)
     {
-        const ToolRun run = RunTool(c.arguments);
+        const ormel::support::ProgramRun run = RunTool(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
     }
