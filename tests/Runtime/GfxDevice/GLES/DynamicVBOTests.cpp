@@ -357,6 +357,27 @@ TEST_F(DynamicVBOTest, GLES30ChunksOf1KBOrMoreAfterRoundingGoIntoMappedPooledBuf
     dynamic.ReleaseChunk(10, 3);
 }
 
+TEST_F(DynamicVBOTest, GLES30ChunksWhoseMappingFailsAreLentFromClientMemory)
+{
+    GfxDeviceGLES& device = MakeGLES30();
+    auto& dynamic = static_cast<DynamicGLES3VBO&>(device.GetDynamicVBO());
+    m_Recorder.Profile().failMaps = true;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    ASSERT_TRUE(dynamic.GetChunk(kPositionsAndColors, 64, 512, 0, &vertices, &indices));
+    ASSERT_NE(vertices, nullptr) << "written through null otherwise";
+    ASSERT_NE(indices, nullptr);
+    EXPECT_EQ(dynamic.GetVertexBuffer(), nullptr);
+    EXPECT_EQ(dynamic.GetIndexBuffer(), nullptr);
+    std::memset(vertices, 0, 64 * 16);
+    std::memset(indices, 0, 512 * 2);
+    // At the release the client memory goes up as an unmapped chunk does.
+    dynamic.ReleaseChunk(64, 512);
+    ASSERT_NE(dynamic.GetVertexBuffer(), nullptr);
+    EXPECT_EQ(m_Recorder.CallsTo("glBufferData").back(),
+              "glBufferData(GL_ELEMENT_ARRAY_BUFFER, 1024, data, GL_DYNAMIC_DRAW)");
+}
+
 TEST_F(DynamicVBOTest, GLES30WithoutMappingLargeChunksAreUploadedAtTheRelease)
 {
     GfxDeviceGLES& device = MakeGLES30();

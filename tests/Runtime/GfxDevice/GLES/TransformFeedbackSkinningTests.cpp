@@ -219,6 +219,23 @@ TEST_F(TFSkinningOnRecorder, MeshesOfOneProgramRunInOneBatchAtTheFlush)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "glBeginTransformFeedback(GL_POINTS)"), 2);
 }
 
+TEST_F(TFSkinningOnRecorder, TheBoneTextureLeavesUnitZeroToBeBoundAgainByTheEngine)
+{
+    gGraphicsCaps.allowUniformBufferBones = false;
+    TransformFeedbackSkinningInfo& info = Info();
+    const TextureID engineTexture = m_Device->CreateTextureID();
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    m_Device->UploadTexture2D(engineTexture, kTexDim2D, texel, 4, 1, 1, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    m_Device->SetTexture(kShaderFragment, 0, 0, engineTexture, kTexDim2D, INFINITY);
+    Bones(info, 100);
+    ASSERT_EQ(info.GetMethod()->GetKind(), TFMethod::kTexture);
+    m_Device->SkinOnGPU(&info, true);
+    // The bone texture took unit 0 in between: the engine's texture binds there again.
+    m_Recorder.Clear();
+    m_Device->SetTexture(kShaderFragment, 0, 0, engineTexture, kTexDim2D, INFINITY);
+    EXPECT_EQ(m_Recorder.Count("glBindTexture"), 1) << m_Recorder.Text();
+}
+
 TEST_F(GlslRecorderTest, OnlyTheOpenGLES3DeviceSkinsOnTheGPU)
 {
     GfxDeviceGLES& gles30 = Make(kGfxRendererOpenGLES30, GLESProfile::GLES30());
