@@ -97,6 +97,9 @@ const EnumName kEnumNames[] = {
     {GL_UNIFORM_BUFFER, "GL_UNIFORM_BUFFER"},
     {GL_TRANSFORM_FEEDBACK_BUFFER, "GL_TRANSFORM_FEEDBACK_BUFFER"},
     {GL_COPY_WRITE_BUFFER, "GL_COPY_WRITE_BUFFER"},
+    {GL_RASTERIZER_DISCARD, "GL_RASTERIZER_DISCARD"},
+    {GL_TRANSFORM_FEEDBACK, "GL_TRANSFORM_FEEDBACK"},
+    {GL_INTERLEAVED_ATTRIBS, "GL_INTERLEAVED_ATTRIBS"},
     {GL_FRAMEBUFFER_COMPLETE, "GL_FRAMEBUFFER_COMPLETE"},
     {GL_COLOR_ATTACHMENT0, "GL_COLOR_ATTACHMENT0"},
     {GL_DEPTH_ATTACHMENT, "GL_DEPTH_ATTACHMENT"},
@@ -480,6 +483,36 @@ void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const voi
     Record("glDrawElements", PrimitiveMode(mode), Int(count), Enum(type),
            buffer != 0 ? "buffer " + Int(buffer) + " offset " + Int((long long)(intptr_t)indices) : "client");
 }
+void GL_APIENTRY DrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    Record("glDrawArrays", PrimitiveMode(mode), Int(first), Int(count));
+}
+void GL_APIENTRY BeginTransformFeedback(GLenum mode) { Record("glBeginTransformFeedback", PrimitiveMode(mode)); }
+void GL_APIENTRY EndTransformFeedback() { Record("glEndTransformFeedback"); }
+void GL_APIENTRY BindTransformFeedback(GLenum target, GLuint id)
+{
+    Record("glBindTransformFeedback", Enum(target), Int(id));
+}
+void GL_APIENTRY GenTransformFeedbacks(GLsizei count, GLuint* names)
+{
+    GenNames("glGenTransformFeedbacks", count, names, false);
+}
+void GL_APIENTRY DeleteTransformFeedbacks(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteTransformFeedbacks", Int(count), Names(count, names));
+}
+void GL_APIENTRY BindVertexArray(GLuint array) { Record("glBindVertexArray", Int(array)); }
+void GL_APIENTRY GenVertexArrays(GLsizei count, GLuint* names) { GenNames("glGenVertexArrays", count, names, false); }
+void GL_APIENTRY DeleteVertexArrays(GLsizei count, const GLuint* names)
+{
+    Record("glDeleteVertexArrays", Int(count), Names(count, names));
+}
+void GL_APIENTRY VertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    GLuint buffer = R().BoundBuffer(GL_ARRAY_BUFFER);
+    Record("glVertexAttribIPointer", Int(index), Int(size), Enum(type), Int(stride),
+           buffer != 0 ? "buffer " + Int(buffer) + " offset " + Int((long long)(intptr_t)pointer) : "client");
+}
 void GL_APIENTRY EnableVertexAttribArray(GLuint index) { Record("glEnableVertexAttribArray", Int(index)); }
 void GL_APIENTRY Enable(GLenum cap) { Record("glEnable", Enum(cap)); }
 void GL_APIENTRY EndQuery(GLenum target) { Record("glEndQuery", Enum(target)); }
@@ -539,7 +572,7 @@ const GLubyte* GL_APIENTRY GetString(GLenum name)
 void* GL_APIENTRY MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access)
 {
     Record("glMapBufferRange", Enum(target), Int(offset), Int(length), Int(access));
-    return R().MapRange(length);
+    return R().MapRange(target, length);
 }
 void GL_APIENTRY PolygonOffset(GLfloat factor, GLfloat units) { Record("glPolygonOffset", Float(factor), Float(units)); }
 void GL_APIENTRY RenderbufferStorage(GLenum target, GLenum format, GLsizei width, GLsizei height)
@@ -648,6 +681,7 @@ void GL_APIENTRY UniformBlockBinding(GLuint program, GLuint index, GLuint bindin
 GLboolean GL_APIENTRY UnmapBuffer(GLenum target)
 {
     Record("glUnmapBuffer", Enum(target));
+    R().Unmap(target);
     return GL_TRUE;
 }
 void GL_APIENTRY Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
@@ -954,6 +988,23 @@ void GL_APIENTRY ShaderSource(GLuint shader, GLsizei count, const GLchar* const*
             found->source += lengths != nullptr && lengths[i] >= 0 ? std::string(strings[i], (size_t)lengths[i])
                                                                    : std::string(strings[i]);
 }
+GLuint GL_APIENTRY GetUniformBlockIndex(GLuint program, const GLchar* name)
+{
+    Record("glGetUniformBlockIndex", Int(program), name != nullptr ? std::string(name) : std::string("null"));
+    const std::vector<RecordedUniformBlock>& blocks = R().Profile().uniformBlocks;
+    for (size_t i = 0; name != nullptr && i < blocks.size(); ++i)
+        if (blocks[i].name == name)
+            return (GLuint)i;
+    return GL_INVALID_INDEX;
+}
+void GL_APIENTRY TransformFeedbackVaryings(GLuint program, GLsizei count, const GLchar* const* varyings,
+                                           GLenum bufferMode)
+{
+    std::string names;
+    for (GLsizei i = 0; varyings != nullptr && i < count; ++i)
+        names += (i ? " " : "") + std::string(varyings[i]);
+    Record("glTransformFeedbackVaryings", Int(program), Int(count), "[" + names + "]", Enum(bufferMode));
+}
 void GL_APIENTRY Uniform1fv(GLint location, GLsizei count, const GLfloat* v)
 {
     Record("glUniform1fv", Int(location), Int(count), Values(count, v));
@@ -1070,7 +1121,7 @@ void GL_APIENTRY DiscardFramebuffer(GLenum target, GLsizei count, const GLenum* 
 void* GL_APIENTRY MapBufferOES(GLenum target, GLenum access)
 {
     Record("glMapBufferOES", Enum(target), Enum(access));
-    return R().MapRange(4096);
+    return R().MapRange(target, 4096);
 }
 void GL_APIENTRY DrawBuffersNV(GLsizei count, const GLenum* buffers)
 {
@@ -1234,6 +1285,18 @@ GLESFunctions MakeRecordingFunctions()
     table.glUniformMatrix3fv = UniformMatrix3fv;
     table.glUniformMatrix4fv = UniformMatrix4fv;
     table.glUseProgram = UseProgram;
+    table.glDrawArrays = DrawArrays;
+    table.glBeginTransformFeedback = BeginTransformFeedback;
+    table.glEndTransformFeedback = EndTransformFeedback;
+    table.glBindTransformFeedback = BindTransformFeedback;
+    table.glGenTransformFeedbacks = GenTransformFeedbacks;
+    table.glDeleteTransformFeedbacks = DeleteTransformFeedbacks;
+    table.glBindVertexArray = BindVertexArray;
+    table.glGenVertexArrays = GenVertexArrays;
+    table.glDeleteVertexArrays = DeleteVertexArrays;
+    table.glVertexAttribIPointer = VertexAttribIPointer;
+    table.glGetUniformBlockIndex = GetUniformBlockIndex;
+    table.glTransformFeedbackVaryings = TransformFeedbackVaryings;
     table.lookup = [](const char* name) { return GLESRecorder::Current().Lookup(name); };
 
     // A function added to the table without its recording form would be a null call.
@@ -1475,23 +1538,29 @@ GLenum GLESRecorder::FramebufferStatus() const
 
 void GLESRecorder::SetBoundBuffer(GLenum target, GLuint buffer)
 {
-    if (target == GL_ARRAY_BUFFER)
-        m_ArrayBuffer = buffer;
-    else if (target == GL_ELEMENT_ARRAY_BUFFER)
-        m_ElementBuffer = buffer;
+    m_BoundBuffers[target] = buffer;
 }
 
 GLuint GLESRecorder::BoundBuffer(GLenum target) const
 {
-    return target == GL_ARRAY_BUFFER ? m_ArrayBuffer : target == GL_ELEMENT_ARRAY_BUFFER ? m_ElementBuffer : 0;
+    auto found = m_BoundBuffers.find(target);
+    return found != m_BoundBuffers.end() ? found->second : 0;
 }
 
-void* GLESRecorder::MapRange(GLsizeiptr length)
+void* GLESRecorder::MapRange(GLenum target, GLsizeiptr length)
 {
     if (m_Profile.failMaps || length <= 0)
         return nullptr;
-    m_Mapped.assign((size_t)length, 0);
-    return m_Mapped.data();
+    // Each buffer keeps its own mapping while it is mapped, as GL's do.
+    std::vector<unsigned char>& mapping = m_Mappings[BoundBuffer(target)];
+    mapping.assign((size_t)length, 0);
+    m_LastMapping = mapping.data();
+    return mapping.data();
+}
+
+void GLESRecorder::Unmap(GLenum target)
+{
+    m_Mappings.erase(BoundBuffer(target));
 }
 
 GLFunctionAddress GLESRecorder::Lookup(const char* name)

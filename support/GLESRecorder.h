@@ -143,7 +143,7 @@ public:
     void AddBuffer(GLuint name) { m_LiveBuffers.insert(name); }
     void RemoveBuffer(GLuint name) { m_LiveBuffers.erase(name); }
     GLenum FramebufferStatus() const;
-    // The buffer bound last to GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER (0 none).
+    // The buffer bound last to a target (0 none).
     void SetBoundBuffer(GLenum target, GLuint buffer);
     GLuint BoundBuffer(GLenum target) const;
     void SetLastTexImage(GLenum format, GLenum type) { m_LastTexImage = {format, type}; }
@@ -153,9 +153,11 @@ public:
     // Reads the bytes GL would read for the image and keeps them with it; for the compressed
     // forms the given size, for the others the size from format, type and the unpack state.
     void AddUpload(GLESTextureUpload upload, const void* pixels, long long compressedSize);
-    void* MapRange(GLsizeiptr length);
+    // Memory of the length for the buffer bound to the target, kept until it is unmapped.
+    void* MapRange(GLenum target, GLsizeiptr length);
+    void Unmap(GLenum target);
     // Where the last mapping handed out points (null before one).
-    const void* LastMapping() const { return m_Mapped.empty() ? nullptr : m_Mapped.data(); }
+    const void* LastMapping() const { return m_LastMapping; }
     GLFunctionAddress Lookup(const char* name);
 
     // Shaders and programs, as the recording functions keep them.
@@ -191,12 +193,12 @@ private:
     GLint m_PackAlignment = 4;
     std::set<GLuint> m_LiveBuffers;
     std::pair<GLenum, GLenum> m_LastTexImage = {0, 0};
-    std::vector<unsigned char> m_Mapped;
+    std::map<GLuint, std::vector<unsigned char>> m_Mappings;
+    const void* m_LastMapping = nullptr;
     std::map<GLuint, Shader> m_Shaders;
     std::map<GLuint, Program> m_Programs;
     GLuint m_NextName = 0;
-    GLuint m_ArrayBuffer = 0;
-    GLuint m_ElementBuffer = 0;
+    std::map<GLenum, GLuint> m_BoundBuffers;
 };
 
 // The name of an enum the devices pass ("GL_BLEND"), else its hexadecimal value.

@@ -48,6 +48,15 @@ struct ComputeSpareTables
     const int32_t* fourthValues = nullptr;
 };
 
+// Immediate-mode vertices are drawn in batches that end at the first primitive boundary past
+// 2043 gathered vertices (2046 for triangles, 2044 for the other types), so that 16-bit
+// indices and the devices' prepared quad index buffers always suffice: true when the vertices
+// gathered so far are to be drawn before the next one is added.
+inline bool ImmediateBatchIsFull(size_t gathered, GfxPrimitiveType type)
+{
+    return gathered > 2043 && gathered % (type == kPrimitiveTriangles ? 3 : 4) == 0;
+}
+
 // Shapes of ImmediateShape.
 enum ImmediateShapeKind : int32_t
 {

@@ -38,6 +38,24 @@ public:
     int GetProgramKind() const { return m_ProgramKind; }
     int GetStageKind() const { return m_StageKind; }
 
+    // The parameter list the shader keeps for each fog mode (no fog, linear, exponential,
+    // exponential squared) and the channel map of its inputs, which the device fills when it
+    // builds a fog variant (CreateShaderParameters). The shader hands them over when its
+    // program asked for a list per fog mode; they stay the shader's.
+    static const int kFogModeListCount = 4;
+    void SetFogModeParams(GpuProgramParamList* const lists[kFogModeListCount], VertexChannelMap* channels)
+    {
+        for (int mode = 0; mode < kFogModeListCount; ++mode)
+            m_FogModeParams[mode] = lists[mode];
+        m_FogModeChannels = channels;
+    }
+    // The first list for a mode below 0 or past the last; null until the shader set them.
+    GpuProgramParamList* GetFogModeParams(int fogMode) const
+    {
+        return m_FogModeParams[fogMode > 0 && fogMode < kFogModeListCount ? fogMode : 0];
+    }
+    VertexChannelMap* GetFogModeChannels() const { return m_FogModeChannels; }
+
 protected:
     // -1 until the program sets it (GLSL programs 6).
     int32_t m_ProgramKind = -1;
@@ -46,6 +64,8 @@ protected:
     bool m_SecondFlag = false;
     // 0; Metal programs 3.
     int32_t m_StageKind = 0;
+    GpuProgramParamList* m_FogModeParams[kFogModeListCount] = {};
+    VertexChannelMap* m_FogModeChannels = nullptr;
 };
 
 // The base of the OpenGL ES programs: they keep their source text.

@@ -55,6 +55,22 @@ uint32_t VertexChannelsDefaultStride(uint32_t channelMask)
     return stride;
 }
 
+uint32_t MakeDefaultChannelLayout(uint32_t channelMask, ChannelInfo outChannels[kShaderChannelCount])
+{
+    uint32_t offset = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        outChannels[channel] = ChannelInfo();
+        if ((channelMask & (1u << channel)) == 0)
+            continue;
+        outChannels[channel].offset = (uint8_t)offset;
+        outChannels[channel].format = VertexChannelDefaultFormat((ShaderChannel)channel);
+        outChannels[channel].dimension = (uint8_t)VertexChannelDefaultDimension((ShaderChannel)channel);
+        offset += (uint32_t)VertexChannelDefaultSize((ShaderChannel)channel);
+    }
+    return offset;
+}
+
 int VertexChannelDefaultSize(ShaderChannel channel)
 {
     return IsChannel(channel) ? kChannelDefaults[channel].size : 0;
@@ -347,6 +363,20 @@ void CopyVertexStream(const VertexBufferData& data, void* destination, unsigned 
         return;
     const StreamInfo& info = data.streams[stream];
     std::memcpy(destination, data.buffer + info.offset, (size_t)data.vertexCount * info.stride);
+}
+
+void FillQuadIndexPattern(uint16_t* destination, uint32_t quadCount)
+{
+    for (uint32_t q = 0; q < quadCount; ++q, destination += 6)
+    {
+        const uint16_t v = (uint16_t)(4 * q);
+        destination[0] = (uint16_t)(v + 1);
+        destination[1] = (uint16_t)(v + 2);
+        destination[2] = v;
+        destination[3] = (uint16_t)(v + 2);
+        destination[4] = (uint16_t)(v + 3);
+        destination[5] = v;
+    }
 }
 
 uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads,

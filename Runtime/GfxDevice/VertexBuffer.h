@@ -295,6 +295,13 @@ protected:
 bool CheckVertexDataLayout(const VertexBufferData& data, const bool kept[kMaxVertexStreams]);
 // Copies vertexCount × stride bytes of one stream; nothing when the data has no bytes.
 void CopyVertexStream(const VertexBufferData& data, void* destination, unsigned stream);
+// The channels of the mask one after the other in stream 0, each in its default layout
+// (colour as four bytes, the others floats); the others absent. Answers the stride.
+uint32_t MakeDefaultChannelLayout(uint32_t channelMask, ChannelInfo outChannels[kShaderChannelCount]);
+// The indices that draw consecutive quads as triangles: quad q of vertices 4q to 4q + 3 as
+// (4q + 1, 4q + 2, 4q) and (4q + 2, 4q + 3, 4q). Quads past 16383 would name vertices beyond
+// 16-bit indices: callers keep to 16384 quads.
+void FillQuadIndexPattern(uint16_t* destination, uint32_t quadCount);
 // Each quad (a, b, c, d) becomes (a, b, c, a, c, d), for as many quads as the destination
 // holds; answers the position after the last index written.
 uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads,

@@ -30,6 +30,9 @@ SubProgram::SubProgram(const char* source, ShaderErrors* errors, ProgramProperty
         m_Params[fogMode] = separateFogParams ? new GpuProgramParamList() : m_Params[0];
     if (result.channels != nullptr)
         m_Channels = *result.channels;
+    // The device builds each fog variant into the list of its mode.
+    if (separateFogParams)
+        m_GpuProgram->SetFogModeParams(m_Params, &m_Channels);
 
     // Added, not put in the list's place: the parse's messages and those of the variants
     // made before this one stay to be reported too.

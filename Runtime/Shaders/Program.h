@@ -15,17 +15,18 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParamList.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
-class GpuProgram;
 class ShaderErrors;
 
 namespace Glintmark
 {
 // One fog mode each: the device decides whether the modes need lists of their own.
 const int kFogModeCount = kFogExp2 + 1;
+static_assert(kFogModeCount == GpuProgram::kFogModeListCount, "a program keeps a list per fog mode");
 
 class SubProgram
 {

@@ -211,10 +211,36 @@ void ClearCurrentGLESContext()
         eglMakeCurrent(s_State.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+namespace
+{
+struct SimulatedLoss
+{
+    bool active = false;
+    bool usable = true;
+    bool resetNeeded = false;
+};
+SimulatedLoss s_SimulatedLoss;
+} // namespace
+
 bool CheckGLESDeviceLost(bool& resetNeeded)
 {
+    if (s_SimulatedLoss.active)
+    {
+        resetNeeded = s_SimulatedLoss.resetNeeded;
+        return s_SimulatedLoss.usable;
+    }
     resetNeeded = false;
     return true;
+}
+
+void SimulateGLESContextLoss(bool usable, bool resetNeeded)
+{
+    s_SimulatedLoss = SimulatedLoss{true, usable, resetNeeded};
+}
+
+void ClearSimulatedGLESContextLoss()
+{
+    s_SimulatedLoss = SimulatedLoss();
 }
 
 void DestroyGLESContext()

@@ -37,8 +37,13 @@ bool HasGLESContext();
 // Makes the context current on the calling thread, or no context at all.
 void MakeGLESContextCurrent();
 void ClearCurrentGLESContext();
-// Always usable here, and never needing a reset.
+// Whether the context can be used, and whether the device must rebuild what it made: always
+// usable here, and never needing a reset, unless a test stands in a lost context.
 bool CheckGLESDeviceLost(bool& resetNeeded);
+// Tests of the device's lost-context handling: the checks answer these from now on;
+// ClearSimulatedGLESContextLoss returns them to the platform's answers.
+void SimulateGLESContextLoss(bool usable, bool resetNeeded);
+void ClearSimulatedGLESContextLoss();
 // Ends the context and its surface, before the window it draws into goes.
 void DestroyGLESContext();
 } // namespace apple

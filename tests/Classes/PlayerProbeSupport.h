@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 #ifdef ORMEL_DATABUILDER_PROGRAM
@@ -30,11 +31,7 @@ inline std::vector<std::string> ProbeLines(const LogRecorder& log, const std::st
     return lines;
 }
 
-struct PlayerRun
-{
-    int status = -1;
-    std::string output;
-};
+typedef ormel::support::ProgramRun PlayerRun;
 
 // The player program headless on the bundle folder with the further arguments; its standard
 // output and error together. A player that does not end is stopped after `seconds` (status
@@ -42,17 +39,5 @@ struct PlayerRun
 inline PlayerRun RunPlayerProgram(const std::string& program, const std::string& bundle, const std::string& arguments,
                                   int seconds)
 {
-    PlayerRun run;
-    std::string command = "timeout " + std::to_string(seconds) + " '" + program + "' -batchmode -bundle '" + bundle +
-                          "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ormel::support::RunProgram("'" + program + "' -batchmode -bundle '" + bundle + "' " + arguments, seconds);
 }

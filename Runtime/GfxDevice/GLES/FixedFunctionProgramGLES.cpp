@@ -108,6 +108,15 @@ FixedFunctionProgramGLES* FixedFunctionProgramCache::Build(const FixedFunctionSt
     return result;
 }
 
+void FixedFunctionProgramCache::Forget()
+{
+    for (auto& entry : m_Programs)
+        entry.second->ForgetGLObjects();
+    m_Programs.clear();
+    m_VertexShaders.clear();
+    m_FragmentShaders.clear();
+}
+
 void FixedFunctionProgramCache::Clear()
 {
     m_Programs.clear();
@@ -131,4 +140,9 @@ FixedFunctionProgramCache& GetFixedFunctionProgramCache(GfxRendererKind kind)
 void ClearFixedFunctionCaches(GfxRendererKind kind)
 {
     GetFixedFunctionProgramCache(kind).Clear();
+}
+
+void ForgetFixedFunctionCaches(GfxRendererKind kind)
+{
+    GetFixedFunctionProgramCache(kind).Forget();
 }

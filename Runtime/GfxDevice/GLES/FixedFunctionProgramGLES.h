@@ -35,6 +35,8 @@ public:
     void Apply(const BuiltinParamValues& builtins, UniformBufferSetGLES* uniformBuffers);
 
     GLuint GetGLProgram() const { return m_Program; }
+    // After a lost context: the program's name died with it and is not deleted.
+    void ForgetGLObjects() { m_Program = 0; }
     GLuint GetVertexShader() const { return m_VertexShader; }
     GLuint GetFragmentShader() const { return m_FragmentShader; }
     const GpuProgramParamList& GetParams() const { return m_Params; }
@@ -72,6 +74,9 @@ public:
     }
     // Deletes every shader and program and empties the maps.
     void Clear();
+    // Empties the maps without a GL call: after a lost context the names are dead, and
+    // deleting them could delete objects of the new context that took the same names.
+    void Forget();
 
     size_t GetProgramCount() const { return m_Programs.size(); }
     size_t GetVertexShaderCount() const { return m_VertexShaders.size(); }
@@ -89,3 +94,5 @@ private:
 FixedFunctionProgramCache& GetFixedFunctionProgramCache(GfxRendererKind kind);
 // Empties the device kind's caches, deleting their GL objects.
 void ClearFixedFunctionCaches(GfxRendererKind kind);
+// Empties them without a GL call, after a lost context.
+void ForgetFixedFunctionCaches(GfxRendererKind kind);

@@ -15,8 +15,11 @@
     F(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                                     \
     F(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                                   \
     F(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                             \
+    F(PFNGLBINDTRANSFORMFEEDBACKPROC, glBindTransformFeedback)                                                         \
+    F(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                                     \
     F(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                                     \
     F(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                               \
+    F(PFNGLBEGINTRANSFORMFEEDBACKPROC, glBeginTransformFeedback)                                                       \
     F(PFNGLBLENDEQUATIONSEPARATEPROC, glBlendEquationSeparate)                                                         \
     F(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                                 \
     F(PFNGLBUFFERDATAPROC, glBufferData)                                                                               \
@@ -36,15 +39,19 @@
     F(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                                         \
     F(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                                             \
     F(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                                       \
+    F(PFNGLDELETETRANSFORMFEEDBACKSPROC, glDeleteTransformFeedbacks)                                                   \
+    F(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                                               \
     F(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                                 \
     F(PFNGLDEPTHMASKPROC, glDepthMask)                                                                                 \
     F(PFNGLDISABLEPROC, glDisable)                                                                                     \
     F(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                                                   \
+    F(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                               \
     F(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                                             \
     F(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                                           \
     F(PFNGLENABLEPROC, glEnable)                                                                                       \
     F(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                                     \
     F(PFNGLENDQUERYPROC, glEndQuery)                                                                                   \
+    F(PFNGLENDTRANSFORMFEEDBACKPROC, glEndTransformFeedback)                                                           \
     F(PFNGLFINISHPROC, glFinish)                                                                                       \
     F(PFNGLFLUSHPROC, glFlush)                                                                                         \
     F(PFNGLFLUSHMAPPEDBUFFERRANGEPROC, glFlushMappedBufferRange)                                                       \
@@ -57,6 +64,8 @@
     F(PFNGLGENQUERIESPROC, glGenQueries)                                                                               \
     F(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                                   \
     F(PFNGLGENTEXTURESPROC, glGenTextures)                                                                             \
+    F(PFNGLGENTRANSFORMFEEDBACKSPROC, glGenTransformFeedbacks)                                                         \
+    F(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                                     \
     F(PFNGLGETACTIVEUNIFORMBLOCKIVPROC, glGetActiveUniformBlockiv)                                                     \
     F(PFNGLGETACTIVEUNIFORMBLOCKNAMEPROC, glGetActiveUniformBlockName)                                                 \
     F(PFNGLGETACTIVEUNIFORMSIVPROC, glGetActiveUniformsiv)                                                             \
@@ -87,6 +96,7 @@
     F(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                                         \
     F(PFNGLUNIFORMBLOCKBINDINGPROC, glUniformBlockBinding)                                                             \
     F(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                                                             \
+    F(PFNGLVERTEXATTRIBIPOINTERPROC, glVertexAttribIPointer)                                                           \
     F(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                             \
     F(PFNGLVIEWPORTPROC, glViewport)
 
@@ -106,9 +116,11 @@
     F(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                           \
     F(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                                   \
     F(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                             \
+    F(PFNGLGETUNIFORMBLOCKINDEXPROC, glGetUniformBlockIndex)                                                           \
     F(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                               \
     F(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                             \
     F(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                           \
+    F(PFNGLTRANSFORMFEEDBACKVARYINGSPROC, glTransformFeedbackVaryings)                                                 \
     F(PFNGLUNIFORM1FVPROC, glUniform1fv)                                                                               \
     F(PFNGLUNIFORM2FVPROC, glUniform2fv)                                                                               \
     F(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                                               \

@@ -196,6 +196,22 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     RemoveTextureIdMapEntry(texture);
 }
 
+void GfxDeviceGLES::BindInternalTextureGLES(int unit, GLuint name)
+{
+    if (unit < 0 || unit >= kGLESTextureUnitCount)
+        return;
+    SelectTextureUnit(unit);
+    gGL.glBindTexture(GL_TEXTURE_2D, name);
+    m_State.textureUnits[unit].texture = (GLint)name;
+}
+
+void GfxDeviceGLES::ForgetInternalTextureGLES(GLuint name)
+{
+    for (GLESTextureUnitState& unit : m_State.textureUnits)
+        if (unit.texture == (GLint)name)
+            ResetTextureUnitState(unit);
+}
+
 void* GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
 {
     return (void*)QueryTextureIdMapEntry(texture);

@@ -15,22 +15,10 @@
 
 namespace
 {
+const int kGLSLProgramKind = 6;
 const Vector4f kOnes(1.0f, 1.0f, 1.0f, 1.0f);
 const Vector4f kZeros(0.0f, 0.0f, 0.0f, 0.0f);
 } // namespace
-
-bool GLESUnavailableDynamicVBO::GetChunk(uint32_t, uint32_t, uint32_t, uint32_t, void** outVertices,
-                                         void** outIndices)
-{
-    if (outVertices != nullptr)
-        *outVertices = nullptr;
-    if (outIndices != nullptr)
-        *outIndices = nullptr;
-    return false;
-}
-
-void GLESUnavailableDynamicVBO::ReleaseChunk(uint32_t, uint32_t) {}
-void GLESUnavailableDynamicVBO::DrawChunk(const VertexChannelMap&) {}
 
 bool PrepareGLESContext()
 {
@@ -41,7 +29,7 @@ bool PrepareGLESContext()
     return false;
 }
 
-GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind)
+GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind, int immediateTexCoords) : m_Immediate(immediateTexCoords)
 {
     m_Renderer = kind;
     // Clip-space depth runs from -1 to 1 on OpenGL ES: the projection goes to GL as it is.
@@ -58,6 +46,7 @@ GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind)
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    m_DynamicVBO.reset();
     // The generated programs belong to this device's context.
     ClearFixedFunctionCaches(m_Renderer);
     m_State.uniformBuffers.Clear();
@@ -85,6 +74,7 @@ void GfxDeviceGLES::InvalidateState()
 
     ResetGLESDeviceState(m_State);
     m_State.matrixDirty = 7;
+    ReleaseImmediateQuadIndices(false);
     InvalidateRenderTarget();
 
     GfxDepthState noTestNoWrite;
@@ -121,7 +111,9 @@ void GfxDeviceGLES::DeleteVBO(VBO* vbo)
 
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 {
-    return m_DynamicVBO;
+    if (!m_DynamicVBO)
+        m_DynamicVBO.reset(CreateDynamicVBO());
+    return *m_DynamicVBO;
 }
 
 GPUSkinningInfo* GfxDeviceGLES::CreateGPUSkinningInfo()
@@ -158,8 +150,18 @@ void GfxDeviceGLES::PresentBackBuffer()
 
 bool GfxDeviceGLES::IsValidState()
 {
+    return true;
+}
+
+bool GfxDeviceGLES::RecoverInvalidState()
+{
     bool resetNeeded = false;
-    return apple::CheckGLESDeviceLost(resetNeeded);
+    if (!apple::CheckGLESDeviceLost(resetNeeded))
+        return false;
+    if (resetNeeded)
+        ReloadResources();
+    InvalidateState();
+    return true;
 }
 
 void GfxDeviceGLES::FinishRendering()
@@ -167,20 +169,23 @@ void GfxDeviceGLES::FinishRendering()
     gGL.glFinish();
 }
 
-void GfxDeviceGLES::ImmediateVertex(float, float, float) {}
-void GfxDeviceGLES::ImmediateNormal(float, float, float) {}
-void GfxDeviceGLES::ImmediateColor(float, float, float, float) {}
-void GfxDeviceGLES::ImmediateTexCoordAll(float, float, float) {}
-void GfxDeviceGLES::ImmediateTexCoord(int, float, float, float) {}
-void GfxDeviceGLES::ImmediateBegin(GfxPrimitiveType) {}
-void GfxDeviceGLES::ImmediateEnd() {}
+void GfxDeviceGLES::TakeThreadOwnership()
+{
+    apple::MakeGLESContextCurrent();
+}
+
+void GfxDeviceGLES::GiveUpThreadOwnership()
+{
+    apple::ClearCurrentGLESContext();
+}
+
+void GfxDeviceGLES::BeginExternalCalls() {}
 
 bool GfxDeviceGLES::CaptureScreenshot(int, int, int, int, uint8_t*)
 {
     return false;
 }
 
-void GfxDeviceGLES::ReloadResources() {}
 void GfxDeviceGLES::SetOnWorkerThread(bool) {}
 
 bool GfxDeviceGLES::IsCombinerStageSupported(uint32_t)
@@ -188,7 +193,24 @@ bool GfxDeviceGLES::IsCombinerStageSupported(uint32_t)
     return false;
 }
 
-void GfxDeviceGLES::CreateShaderParameters(GpuProgram*, FogMode) {}
+void GfxDeviceGLES::CreateShaderParameters(GpuProgram* program, FogMode fogMode)
+{
+    if (program == nullptr || program->GetProgramKind() != kGLSLProgramKind)
+        return;
+    const int mode = fogMode > kFogDisabled ? (int)fogMode : 0;
+    GpuProgramParamList* list = program->GetFogModeParams(mode);
+    VertexChannelMap* channels = program->GetFogModeChannels();
+    if (list == nullptr || channels == nullptr)
+        return;
+    if (static_cast<GlslGpuProgramGLES*>(program)->GetFogVariant(mode, *list, *channels) != 0 || mode == 0 ||
+        list->GetState() == GpuProgramParamList::kStatePrepared)
+        return;
+    // The variant cannot be built: its draws use the variant without fog, whose list this
+    // mode's takes, so that the material's values still reach it.
+    if (const GpuProgramParamList* first = program->GetFogModeParams(0); first != nullptr && first != list)
+        *list = *first;
+    list->PrepareValues();
+}
 
 intptr_t GfxDeviceGLES::SetNativeTexture(TextureID, intptr_t)
 {

@@ -4,27 +4,19 @@
 // the front-face rule and the state the other operations keep. The two devices differ in
 // a few operations (GfxDeviceGLES20, GfxDeviceGLES30), which override them here.
 //
-// Both are created directly and driven from the main thread. Operations whose GL work
-// belongs to parts of the device not built yet (immediate mode, the dynamic vertex buffer,
-// skinning) keep what they are given and draw nothing until those parts land. Texture
-// units, sampler settings and combiners are in GLESTextures.cpp; each device uploads in its
-// own way (TexturesGLES20.cpp, TexturesGLES30.cpp).
+// Both are created directly and driven from the main thread. Texture units, sampler
+// settings and combiners are in GLESTextures.cpp; each device uploads in its own way
+// (TexturesGLES20.cpp, TexturesGLES30.cpp). Frames, the lost context and the plug-in bracket
+// are in GfxDeviceGLES.cpp, immediate mode in ImmediateModeGLES.cpp; each device has its own
+// dynamic vertex buffer (DynamicVBOGLES20.h, DynamicVBOGLES30.h).
 
 #include <GLES3/gl3.h>
 
-#include "Runtime/GfxDevice/GLES/GLESDeviceState.h"
-#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include <memory>
 
-// The dynamic vertex buffer until the streaming buffers exist: it lends no chunk, which
-// callers handle as a device without room.
-class GLESUnavailableDynamicVBO : public DynamicVBO
-{
-public:
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
-                  void** outVertices, void** outIndices) override;
-    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
-    void DrawChunk(const VertexChannelMap& channels) override;
-};
+#include "Runtime/GfxDevice/GLES/GLESDeviceState.h"
+#include "Runtime/GfxDevice/GLES/ImmediateModeGLES.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
 
 class FixedFunctionProgramGLES;
 struct UniformValueCache;
@@ -51,8 +43,13 @@ public:
     const GLESDeviceState& GetState() const { return m_State; }
     bool IsGLES30() const { return m_Renderer == kGfxRendererOpenGLES30; }
 
-    // 2 to 21: states, clears and the front face.
+    // 2 to 21: states, clears and the front face. InvalidateState also lets the immediate
+    // quad indices go (made again at the next quad draw).
     void InvalidateState() override;
+    // A plug-in draws into the target the engine chose (the OpenGL ES 2 device binds the one
+    // a switch left pending); afterwards every cache is unknown, as the plug-in may have
+    // changed any GL state.
+    void BeginExternalCalls() override;
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
     void SetInvertProjectionMatrix(bool invert) override;
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
@@ -116,8 +113,10 @@ public:
     void DisableFog() override;
     // Each device makes its own kind of buffer (CreateVBO); deletion is shared.
     void DeleteVBO(VBO* vbo) override;
+    // Made on first use (CreateDynamicVBO), kept until the device goes.
     DynamicVBO& GetDynamicVBO() override;
-    // 78 to 100: skinning and render surfaces.
+    // 78 to 100: skinning and render surfaces. The OpenGL ES 2 device cannot skin on the GPU
+    // (null, and the others do nothing); the OpenGL ES 3 device forwards to its records.
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
@@ -136,8 +135,19 @@ public:
     void EndFrame() override;
     // Asks the shell to present: a swap in a window, nothing headless.
     void PresentBackBuffer() override;
+    // A lost context is found by RecoverInvalidState, never here: true.
     bool IsValidState() override;
+    // Asks the shell whether the context can be used (false: nothing is rendered this frame)
+    // and whether the device must rebuild what it made (ReloadResources); then every cache is
+    // unknown, and the answer true.
+    bool RecoverInvalidState() override;
     void FinishRendering() override;
+    // The shell's context made current on the calling thread, or on none.
+    void TakeThreadOwnership() override;
+    void GiveUpThreadOwnership() override;
+    // Immediate mode (ImmediateModeGLES.cpp). A texture-coordinate unit outside 0 to 7 is
+    // reported ("Invalid unit for texcoord") and changes nothing; colours are stored as
+    // bytes; a primitive type above lines is gathered and not drawn.
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
@@ -145,6 +155,7 @@ public:
     void ImmediateTexCoord(int unit, float x, float y, float z) override;
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
+    const ImmediateModeBufferGLES& GetImmediateBuffer() const { return m_Immediate; }
     // No screenshots on the OpenGL ES 2 device: false.
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     // BeforeDrawCall: the render target left pending, derived matrices, the fixed-function
@@ -156,7 +167,9 @@ public:
     bool TexGenNeedsNormal(int unit) override;
     bool AnyTexGenNeedsPosition() override;
     bool AnyTexGenNeedsNormal() override;
-    void ReloadResources() override;
+    // After a lost context: every object the device made is forgotten or made anew, the
+    // graphics resources are reloaded and the state is invalidated (each device's order).
+    void ReloadResources() override = 0;
     // 183 to 188
     void SetOnWorkerThread(bool onWorkerThread) override;
     bool IsCombinerStageSupported(uint32_t combiner) override;
@@ -165,6 +178,8 @@ public:
     void SetShadersThreadable(const VertexChannelMap& channels, GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParamList* const params[kShaderTypeCount],
                               const uint8_t* const paramBuffers[kShaderTypeCount]) override;
+    // Builds the fog variant of a GLSL program into the parameter list its shader keeps for
+    // that mode (the first list for no fog).
     void CreateShaderParameters(GpuProgram* program, FogMode fogMode) override;
     // The OpenGL ES devices keep no native texture of their own here: 0.
     intptr_t SetNativeTexture(TextureID texture, intptr_t nativeTexture) override;
@@ -187,12 +202,27 @@ public:
     void SetPrimitiveType(GfxPrimitiveType type) { m_State.primitiveType = type; }
     // The GLSL version of the generated programs: 200 on OpenGL ES 2, 300 on OpenGL ES 3.
     int GetFixedFunctionVersion() const { return IsGLES30() ? 300 : 200; }
+    // A texture of the device's own work (the skinning bone textures) bound on a unit: the
+    // unit's record takes its name, so that the engine's next texture there binds again.
+    void BindInternalTextureGLES(int unit, GLuint name);
+    // Before such a texture is deleted: units that hold it forget it.
+    void ForgetInternalTextureGLES(GLuint name);
     // The generated program the last draw without a GPU program used; null before one.
     FixedFunctionProgramGLES* GetLastFixedFunctionProgram() const { return m_LastFixedFunctionProgram; }
 
 protected:
     // Registers the state as the GLES state in use.
-    explicit GfxDeviceGLES(GfxRendererKind kind);
+    GfxDeviceGLES(GfxRendererKind kind, int immediateTexCoords);
+    virtual DynamicVBO* CreateDynamicVBO() = 0;
+    // Immediate-mode draws (ImmediateModeGLES.cpp): where the gathered vertices are read
+    // from, a buffer (with the base as a byte offset) or client memory (false: nowhere, and
+    // nothing is drawn); the quad index buffer, made on first use; what follows the draw.
+    virtual bool PlaceImmediateVertices(const uint8_t* data, size_t bytes, GLuint& outBuffer, uintptr_t& outBase) = 0;
+    virtual GLuint GetImmediateQuadIndexBuffer() = 0;
+    virtual void FinishImmediateDraw() {}
+    // Lets the quad index buffer go: deleted (or back to the pool), or after a lost context
+    // only forgotten.
+    virtual void ReleaseImmediateQuadIndices(bool forgetOnly) = 0;
     // The steps of creation after the base part: the log line, the state invalidated, the
     // renderer kind and the cached state pointers cleared.
     void FinishCreation(const char* creationLine);
@@ -246,7 +276,11 @@ protected:
     void SetBuiltinMatrices(const GpuProgramParamList& params, UniformValueCache& cache);
     void ApplyRendererProperties(const GpuProgramParamList& params, UniformValueCache& cache);
 
+    // The dynamic vertex buffer goes first: its GL buffers belong to the context.
+    void DestroyDynamicVBO() { m_DynamicVBO.reset(); }
+
     GLESDeviceState m_State;
     FixedFunctionProgramGLES* m_LastFixedFunctionProgram = nullptr;
-    GLESUnavailableDynamicVBO m_DynamicVBO;
+    std::unique_ptr<DynamicVBO> m_DynamicVBO;
+    ImmediateModeBufferGLES m_Immediate;
 };

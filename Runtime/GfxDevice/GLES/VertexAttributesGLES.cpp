@@ -86,6 +86,22 @@ void ForgetVertexAttributeBufferGLES(GLuint buffer)
             attribute.known = false;
 }
 
+GLESChannelLayout MakeDefaultChannelLayoutGLES(uint32_t channelMask, GLuint buffer, uintptr_t base)
+{
+    GLESChannelLayout layout;
+    const uint32_t stride = MakeDefaultChannelLayout(channelMask, layout.channels);
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if (!layout.channels[channel].IsValid())
+            continue;
+        layout.present[channel] = true;
+        layout.buffer[channel] = buffer;
+        layout.base[channel] = base;
+        layout.stride[channel] = (int)stride;
+    }
+    return layout;
+}
+
 uint32_t BuildVertexAttributesGLES(const GLESDeviceState& state, const VertexChannelMap& channels,
                                    const GLESChannelLayout& layout, int texGenUnits, bool normalizeByteFormats,
                                    GLESAttributeSource sources[kGLESDrawAttributeCount])
@@ -189,13 +205,17 @@ void DrawIndexedGLES(GfxDeviceGLES& device, const VertexChannelMap& channels, co
     ApplyVertexAttributesGLES(state, enabled, sources);
     device.PrepareDrawState(false);
 
+    const GLenum mode = GLESPrimitiveMode(draw.topology);
     if (draw.elementBuffer != 0)
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.elementBuffer);
     const auto start = std::chrono::steady_clock::now();
-    gGL.glDrawElements(GLESPrimitiveMode(draw.topology), (GLsizei)draw.indexCount, GL_UNSIGNED_SHORT, draw.indices);
+    if (draw.arrays)
+        gGL.glDrawArrays(mode, 0, (GLsizei)draw.vertexCount);
+    else
+        gGL.glDrawElements(mode, (GLsizei)draw.indexCount, GL_UNSIGNED_SHORT, draw.indices);
     const int64_t ticks =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     if (draw.elementBuffer != 0)
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    device.GetFrameStats().AddDraw(draw.primitives, (int32_t)draw.vertexCount, ticks);
+    device.GetFrameStats().AddDraw(std::max(draw.primitives, 0), (int32_t)draw.vertexCount, ticks);
 }

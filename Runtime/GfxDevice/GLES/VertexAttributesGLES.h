@@ -47,6 +47,16 @@ struct GLESChannelLayout
     bool present[kShaderChannelCount] = {};
 };
 
+// The channels of the mask interleaved in their default layouts (dynamic geometry), all in
+// the buffer (0: client memory) at the base (a buffer's byte offset or an address).
+GLESChannelLayout MakeDefaultChannelLayoutGLES(uint32_t channelMask, GLuint buffer, uintptr_t base);
+
+// The GPU-memory record of a GL buffer of the devices: its name with the top two bits set.
+inline uint64_t GLESBufferMemoryKey(GLuint name)
+{
+    return (uint64_t)(name | 0xC0000000u);
+}
+
 // The attribute sources and enabled set of a draw from the pass's channel map: an input
 // whose channel the vertices lack stays disabled; a unit below the used count whose
 // coordinate generation needs positions or normals reads them in place of its texture
@@ -63,8 +73,8 @@ class GfxDeviceGLES;
 // The GL mode of a topology (quads are drawn as triangles once converted).
 GLenum GLESPrimitiveMode(GfxPrimitiveType topology);
 
-// One indexed draw of 16-bit indices, from an index buffer (the indices a byte offset) or
-// from client memory.
+// One draw: of 16-bit indices, from an index buffer (the indices a byte offset) or from
+// client memory; or, with arrays set, of vertexCount vertices in order (glDrawArrays).
 struct GLESIndexedDraw
 {
     GLuint elementBuffer = 0;
@@ -74,11 +84,12 @@ struct GLESIndexedDraw
     // What the statistics count: the topology's primitives of the indices the mesh gave.
     int primitives = 0;
     uint32_t vertexCount = 0;
+    bool arrays = false;
 };
 
 // The draw both devices' vertex buffers make: the device told whether the colour input
 // reads vertex colours and which primitive follows, the attributes pointed, the draw-time
 // set-up run, the index buffer bound for the draw only, and the draw counted with the time
-// it took.
+// it took (a negative primitive count as none).
 void DrawIndexedGLES(GfxDeviceGLES& device, const VertexChannelMap& channels, const GLESChannelLayout& layout,
                      bool normalizeByteFormats, const GLESIndexedDraw& draw);

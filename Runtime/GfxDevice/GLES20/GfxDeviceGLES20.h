@@ -5,6 +5,8 @@
 // the implementation has them, and drops an alpha test "greater" against a reference near
 // zero on the GPUs whose fixed-function path has it.
 
+#include <vector>
+
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 
@@ -24,6 +26,14 @@ public:
     void EndFrame() override;
     // An external call draws into the target the engine chose: it is bound first.
     void BeginExternalCalls() override;
+    // After a lost context, in this order: every vertex buffer forgets its GL buffers, the
+    // dynamic vertex buffer makes its own anew, the textures, shaders and render textures are
+    // reloaded (ReloadGraphicsResources), the generated programs, the framebuffer map and the
+    // spare framebuffer names are forgotten, and the state is invalidated.
+    void ReloadResources() override;
+    // The two framebuffer names made before the first render-target operation on a device
+    // that renders to textures; 0 before.
+    GLuint GetSpareFramebuffer(int index) const { return m_SpareFramebuffers[index]; }
 
     // Render surfaces and targets (RenderSurfaceGLES20.cpp). Surfaces of formats the
     // device cannot render into are null.
@@ -100,6 +110,12 @@ public:
     RenderTextureFormat GetDefaultHDRRenderTextureFormat() override;
 
 protected:
+    DynamicVBO* CreateDynamicVBO() override;
+    // Immediate vertices go into a chunk of the dynamic vertex buffer; quads read the first
+    // 1,024 quads of the device's quad table, put in a GL buffer on the first quad draw.
+    bool PlaceImmediateVertices(const uint8_t* data, size_t bytes, GLuint& outBuffer, uintptr_t& outBase) override;
+    GLuint GetImmediateQuadIndexBuffer() override;
+    void ReleaseImmediateQuadIndices(bool forgetOnly) override;
     void InvalidateRenderTarget() override;
     void BindPendingRenderTarget() override { BindActiveRenderTarget(); }
     // Viewport and scissor reach GL once the active target is bound; the bind applies them.
@@ -136,6 +152,13 @@ private:
     // null when the active surface is not multisampled or APPLE's resolve is missing.
     RenderSurfaceGLES20* CreateResolvedCopy();
 
+    // Made lazily before the render-target operations that may want them.
+    void MakeSpareFramebuffers();
+
+    GLuint m_SpareFramebuffers[2] = {};
+    // The quad table of 2,048 quads, and the GL buffer of its first 1,024.
+    std::vector<uint16_t> m_ImmediateQuadTable;
+    GLuint m_ImmediateQuadBuffer = 0;
     bool m_ReuploadFinished = false;
     RenderTargetStateGLES20 m_Targets;
     // Set once creation has made the back-buffer records: InvalidateState binds from then on.

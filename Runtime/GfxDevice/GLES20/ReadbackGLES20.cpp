@@ -48,6 +48,7 @@ const ReadbackFormat* FindReadbackFormat(TextureFormat format)
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
 {
+    MakeSpareFramebuffers();
     if (source == nullptr || destination == nullptr)
     {
         ErrorString("RenderTexture: Resolving NULL buffers.");
@@ -112,6 +113,7 @@ RenderSurfaceGLES20* GfxDeviceGLES20::CreateResolvedCopy()
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width,
                                            int height)
 {
+    MakeSpareFramebuffers();
     if (color == nullptr || color->backBuffer)
         return;
     RenderSurfaceGLES20* destination = AsGLES20(color);
@@ -150,6 +152,7 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurf
 bool GfxDeviceGLES20::ReadbackImage(ImageDescription& image, int x, int y, int width, int height, int destX,
                                     int destY)
 {
+    MakeSpareFramebuffers();
     const ReadbackFormat* format = FindReadbackFormat(image.format);
     if (format == nullptr)
         return false;

@@ -457,6 +457,7 @@ void GfxDeviceGLES20::DiscardBoundMarks()
 void GfxDeviceGLES20::SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
                                        int mipLevel, CubemapFace face)
 {
+    MakeSpareFramebuffers();
     const RenderTargetSetGLES20 set = MakeSet(colorCount, colors, depth, mipLevel, face);
     if (set == m_Targets.activeSet)
         return;
@@ -594,7 +595,6 @@ void GfxDeviceGLES20::EndFrame()
 void GfxDeviceGLES20::BeginExternalCalls()
 {
     BindActiveRenderTarget();
-    GfxDeviceGLES::BeginExternalCalls();
 }
 
 // ---- Release ---------------------------------------------------------------------------------
@@ -664,6 +664,10 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceBase*& surface)
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    DestroyDynamicVBO();
+    ReleaseImmediateQuadIndices(false);
+    if (m_SpareFramebuffers[0] != 0)
+        gGL.glDeleteFramebuffers(2, m_SpareFramebuffers);
     for (const auto& entry : m_Targets.framebuffers)
     {
         GLuint framebuffer = entry.second;

@@ -10,17 +10,12 @@
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
+#include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
-// The GPU-memory records of the vertex buffers' GL names.
-uint64_t BufferMemoryKey(GLuint name)
-{
-    return (uint64_t)(name | 0xC0000000u);
-}
-
 GfxDeviceGLES& Device()
 {
     return static_cast<GfxDeviceGLES&>(GetRealGfxDevice());
@@ -30,7 +25,7 @@ void DeleteBuffer(GLuint& name)
 {
     if (name == 0)
         return;
-    UnregisterGpuMemory(BufferMemoryKey(name));
+    UnregisterGpuMemory(GLESBufferMemoryKey(name));
     ForgetVertexAttributeBufferGLES(name);
     gGL.glDeleteBuffers(1, &name);
     name = 0;
@@ -40,7 +35,7 @@ void ForgetBuffer(GLuint& name)
 {
     if (name == 0)
         return;
-    UnregisterGpuMemory(BufferMemoryKey(name));
+    UnregisterGpuMemory(GLESBufferMemoryKey(name));
     ForgetVertexAttributeBufferGLES(name);
     name = 0;
 }
@@ -117,7 +112,7 @@ void GLES2VBO::UpdateVertexBuffers(bool reallocate)
         if (allocate)
         {
             gGL.glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)m_DataBytes, m_VertexData, usage);
-            RegisterGpuMemory(BufferMemoryKey(name), m_DataBytes, this, __FILE__, __LINE__);
+            RegisterGpuMemory(GLESBufferMemoryKey(name), m_DataBytes, this, __FILE__, __LINE__);
         }
         else
         {
@@ -153,7 +148,7 @@ void GLES2VBO::UploadIndexBuffer()
     gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
     gGL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, m_Indices.empty() ? nullptr : m_Indices.data(), m_IndexUsage);
     gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    RegisterGpuMemory(BufferMemoryKey(m_IndexBuffer), (uint64_t)bytes, this, __FILE__, __LINE__);
+    RegisterGpuMemory(GLESBufferMemoryKey(m_IndexBuffer), (uint64_t)bytes, this, __FILE__, __LINE__);
     m_IndexBufferBytes = bytes;
     Device().GetFrameStats().AddIndexUpload(bytes);
 }
@@ -292,12 +287,26 @@ void GLES2VBO::DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte
     draw.vertexCount = vertexCount;
     if (topology == kPrimitiveQuads)
     {
-        // Quads become two triangles each, written where the draw reads them: client memory.
+        // Quads become two triangles each: in client memory where dynamic geometry stays
+        // there, else in a chunk of the dynamic index ring.
         const size_t quads = indexCount / 4;
-        m_QuadIndices.resize_uninitialized(quads * 6);
-        ConvertQuadsToTriangles(m_QuadIndices.data(), quads * 12, m_Indices.data() + first, quads);
-        draw.indices = m_QuadIndices.data();
+        const uint32_t bytes = (uint32_t)(quads * 12);
         draw.indexCount = (uint32_t)(quads * 6);
+        if (gGraphicsCaps.dynamicGeometryInClientMemory)
+        {
+            m_QuadIndices.resize_uninitialized(quads * 6);
+            ConvertQuadsToTriangles(m_QuadIndices.data(), bytes, m_Indices.data() + first, quads);
+            draw.indices = m_QuadIndices.data();
+        }
+        else
+        {
+            uint16_t* chunk = static_cast<uint16_t*>(AcquireDynamicChunkGLES20(GL_ELEMENT_ARRAY_BUFFER, bytes, false));
+            if (chunk == nullptr)
+                return;
+            ConvertQuadsToTriangles(chunk, bytes, m_Indices.data() + first, quads);
+            draw.elementBuffer = ReleaseDynamicChunkGLES20(bytes);
+            draw.indices = draw.elementBuffer != 0 ? nullptr : chunk;
+        }
     }
     else if (m_IndexBuffer != 0)
     {
@@ -319,7 +328,20 @@ void GLES2VBO::DrawCustomIndexed(const VertexChannelMap& channels, const uint16_
     if (indices == nullptr || indexCount == 0 ||
         !CheckIndexedDrawGLES(0, indexCount, indexCount, LargestIndexGLES(indices, indexCount), m_VertexCount))
         return;
-    Draw(channels, 0, indices, indexCount, topology, GetPrimitiveCount((int32_t)indexCount, topology), drawVertexCount);
+    const int primitives = GetPrimitiveCount((int32_t)indexCount, topology);
+    if (gGraphicsCaps.customIndicesInClientMemory)
+    {
+        Draw(channels, 0, indices, indexCount, topology, primitives, drawVertexCount);
+        return;
+    }
+    // The indices go through a chunk of the dynamic index ring.
+    const uint32_t bytes = indexCount * 2;
+    void* chunk = AcquireDynamicChunkGLES20(GL_ELEMENT_ARRAY_BUFFER, bytes, true);
+    if (chunk == nullptr)
+        return;
+    std::memcpy(chunk, indices, bytes);
+    const GLuint buffer = ReleaseDynamicChunkGLES20(bytes);
+    Draw(channels, buffer, buffer != 0 ? nullptr : chunk, indexCount, topology, primitives, drawVertexCount);
 }
 
 void GLES2VBO::Draw(const VertexChannelMap& channels, GLuint elementBuffer, const void* indices, uint32_t indexCount,

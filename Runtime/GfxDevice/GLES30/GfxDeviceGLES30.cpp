@@ -1,10 +1,31 @@
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 
+#include <vector>
+
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESCaps.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
-GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
+namespace
+{
+// Vertices of at least this many bytes are drawn from a pooled buffer.
+const size_t kImmediateBufferBytes = 2048;
+// The quads of the immediate quad index buffer: 6,144 bytes.
+const uint32_t kImmediateQuads = 512;
+// The frame-start clear covers the largest back buffer.
+const int kFrameClearSize = 4096;
+
+DataBufferPoolGLES30& Pool()
+{
+    return GetDataBufferPoolGLES30();
+}
+} // namespace
+
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30, ImmediateModeBufferGLES::kMaxTexCoords)
 {
     FinishCreation("Creating OpenGL ES 3.0 graphics device\n");
     // Last, the back buffer's stand-ins.
@@ -18,6 +39,10 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30)
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    // The skinning programs belong to this device's context.
+    ClearTFSkinningPrograms();
+    DestroyDynamicVBO();
+    ReleaseImmediateQuadIndices(false);
     m_FramebufferCache.reset();
     m_BackBufferColor = nullptr;
     m_BackBufferDepth = nullptr;
@@ -40,10 +65,104 @@ void GfxDeviceGLES30::BindBlendState(const GLESBlendState* state, float alphaRef
     ApplyBlendState(*state, mask, true, state->alphaFunction, alphaRef);
 }
 
+void GfxDeviceGLES30::BeginFrame()
+{
+    GfxDeviceGLES::BeginFrame();
+    if (!gGraphicsCaps.clearsBackBufferAtFrameStart)
+        return;
+    if (m_CurrentFramebuffer != nullptr)
+    {
+        BindBackBuffer();
+        m_CurrentFramebuffer = nullptr;
+    }
+    // The cached enable stays as it is: the scissor comes back on after the clear.
+    const bool scissor = m_State.scissorEnabled == 1;
+    if (scissor)
+        gGL.glDisable(GL_SCISSOR_TEST);
+    gGL.glViewport(0, 0, kFrameClearSize, kFrameClearSize);
+    gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gGL.glClearStencil(0);
+    gGL.glClearDepthf(1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gGL.glViewport(m_State.viewport[0], m_State.viewport[1], m_State.viewport[2], m_State.viewport[3]);
+    if (scissor)
+        gGL.glEnable(GL_SCISSOR_TEST);
+}
+
 void GfxDeviceGLES30::EndFrame()
 {
+    if (m_CurrentFramebuffer == nullptr)
+    {
+        // Framebuffer 0 names its depth buffer GL_DEPTH; GL_DEPTH_ATTACHMENT would be refused
+        // there and invalidate nothing.
+        const GLenum depth = BackBufferFramebufferName() == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+        gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
     GfxDeviceGLES::EndFrame();
-    GetDataBufferPoolGLES30().AdvanceFrame();
+    Pool().AdvanceFrame();
+}
+
+void GfxDeviceGLES30::ReloadResources()
+{
+    // The old context's names are dead: everything is forgotten without a GL call, so that
+    // no name of the new context is deleted by mistake.
+    ReleaseImmediateQuadIndices(true);
+    Pool().Forget(m_ImmediateVertexBuffer);
+    m_ImmediateVertexBuffer = nullptr;
+    Pool().ForgetAll();
+    RecreateAllVBOs();
+    ReloadGraphicsResources(kReloadAllGraphicsResources);
+    ForgetFixedFunctionCaches(m_Renderer);
+    ForgetFramebuffers();
+    InvalidateState();
+}
+
+bool GfxDeviceGLES30::PlaceImmediateVertices(const uint8_t* data, size_t bytes, GLuint& outBuffer, uintptr_t& outBase)
+{
+    if (bytes < kImmediateBufferBytes)
+    {
+        outBuffer = 0;
+        outBase = reinterpret_cast<uintptr_t>(data);
+        return true;
+    }
+    m_ImmediateVertexBuffer = Pool().Acquire((int)bytes, kDataBufferDynamicVertices);
+    m_ImmediateVertexBuffer->BufferData((int)bytes, data);
+    outBuffer = m_ImmediateVertexBuffer->GetBuffer();
+    outBase = 0;
+    return true;
+}
+
+GLuint GfxDeviceGLES30::GetImmediateQuadIndexBuffer()
+{
+    if (m_ImmediateQuadBuffer == nullptr)
+    {
+        std::vector<uint16_t> indices((size_t)kImmediateQuads * 6);
+        FillQuadIndexPattern(indices.data(), kImmediateQuads);
+        m_ImmediateQuadBuffer = Pool().Acquire((int)(kImmediateQuads * 12), kDataBufferStaticIndices);
+        m_ImmediateQuadBuffer->BufferData((int)(kImmediateQuads * 12), indices.data());
+    }
+    return m_ImmediateQuadBuffer->GetBuffer();
+}
+
+void GfxDeviceGLES30::FinishImmediateDraw()
+{
+    if (m_ImmediateQuadBuffer != nullptr)
+        m_ImmediateQuadBuffer->MarkRendered();
+    if (m_ImmediateVertexBuffer != nullptr)
+    {
+        m_ImmediateVertexBuffer->MarkRendered();
+        Pool().Release(m_ImmediateVertexBuffer);
+        m_ImmediateVertexBuffer = nullptr;
+    }
+}
+
+void GfxDeviceGLES30::ReleaseImmediateQuadIndices(bool forgetOnly)
+{
+    if (forgetOnly)
+        Pool().Forget(m_ImmediateQuadBuffer);
+    else
+        Pool().Release(m_ImmediateQuadBuffer);
+    m_ImmediateQuadBuffer = nullptr;
 }
 
 void GfxDeviceGLES30::DeclareConstantBuffer(int id, int size)

@@ -7,6 +7,8 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES30/FramebufferGLES30.h"
 
+class DataBufferGLES30;
+
 class GfxDeviceGLES30 : public GfxDeviceGLES
 {
 public:
@@ -15,7 +17,26 @@ public:
     ~GfxDeviceGLES30() override;
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    // Where the implementation wants it (always here), the back buffer is bound and cleared
+    // whole at the frame's start: black, depth 1, stencil 0, with the scissor test off for
+    // the clear and the viewport given back afterwards.
+    void BeginFrame() override;
+    // Invalidates the back buffer's depth when it is bound, and moves the buffer pool's frame
+    // on.
     void EndFrame() override;
+    // After a lost context, in this order: the buffer pool forgets every buffer, every vertex
+    // buffer and the dynamic one make theirs anew, the textures, shaders and render textures
+    // are reloaded, the generated programs and the framebuffer cache are forgotten, and the
+    // state is invalidated.
+    void ReloadResources() override;
+    // GPU skinning through transform feedback (TransformFeedbackSkinningGLES30.h): records
+    // only where the capabilities allow it, null otherwise.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* weights,
+                              bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
     // Its vertex buffers, from the buffer pool (VBOGLES30.cpp).
     VBO* CreateVBO() override;
     // A uniform buffer for each distinct block a program declares.
@@ -81,6 +102,14 @@ public:
                          TextureFormat format, int mipCount, uint32_t uploadFlags) override;
 
 protected:
+    DynamicVBO* CreateDynamicVBO() override;
+    // Immediate vertices of 2,048 bytes or more go into a pooled buffer, smaller ones are read
+    // where they were gathered; quads read a pooled buffer of 512 quads made on the first
+    // quad draw. The buffers a draw read are marked drawn and the vertex buffer goes back.
+    bool PlaceImmediateVertices(const uint8_t* data, size_t bytes, GLuint& outBuffer, uintptr_t& outBase) override;
+    GLuint GetImmediateQuadIndexBuffer() override;
+    void FinishImmediateDraw() override;
+    void ReleaseImmediateQuadIndices(bool forgetOnly) override;
     bool ActiveColorSurfaceTakesColor() const override;
     bool ActiveColorSurfaceIsMultisampled() const override;
 
@@ -106,6 +135,8 @@ private:
     // Forgets every framebuffer that uses the surface, deleting those the device made.
     void ForgetFramebuffersOf(const RenderSurfaceBase* surface);
 
+    DataBufferGLES30* m_ImmediateVertexBuffer = nullptr;
+    DataBufferGLES30* m_ImmediateQuadBuffer = nullptr;
     std::unique_ptr<FramebufferCacheGLES30> m_FramebufferCache;
     FramebufferGLES30* m_CurrentFramebuffer = nullptr;
     // The shell's back buffer; null: framebuffer 0.

@@ -203,6 +203,35 @@ void GLES3VBO::UnmapVertexStream(unsigned stream)
     m_StreamMapped[stream] = 0;
 }
 
+GLuint GLES3VBO::GetStreamOutBuffer(int vertexCount)
+{
+    const int bytes = (int)std::min<int64_t>((int64_t)std::max(vertexCount, 0) * m_Streams[0].stride, INT32_MAX);
+    if (bytes <= 0)
+        return 0;
+    int& slot = m_CurrentSlot[0];
+    auto replace = [bytes](DataBufferGLES30*& buffer) {
+        if (buffer != nullptr)
+            ReleaseToPool(buffer);
+        buffer = Pool().Acquire(bytes, kDataBufferTransformFeedback);
+    };
+    DataBufferGLES30*& current = m_StreamBuffers[0][slot];
+    if (current == nullptr || current->GetUsage() != kDataBufferTransformFeedback)
+    {
+        replace(current);
+    }
+    else if (current->IsInUse())
+    {
+        slot = (slot + 1) % kSlotCount;
+        DataBufferGLES30*& next = m_StreamBuffers[0][slot];
+        if (next == nullptr || next->GetUsage() != kDataBufferTransformFeedback)
+            replace(next);
+    }
+    DataBufferGLES30* buffer = m_StreamBuffers[0][slot];
+    buffer->EnsureStorage(bytes);
+    buffer->MarkUpdated();
+    return buffer->GetBuffer();
+}
+
 int GLES3VBO::GetRuntimeMemorySize() const
 {
     int total = 0;

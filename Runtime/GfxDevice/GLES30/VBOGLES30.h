@@ -4,6 +4,8 @@
 // last frame's data moves to the next), its indices in one pooled buffer, and CPU copies of
 // both, from which everything is rebuilt after a lost context.
 
+#include <GLES3/gl3.h>
+
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 
@@ -39,6 +41,11 @@ public:
     // Everything back to the pool (the destructor too).
     virtual void ReleaseBuffers();
 
+    // Stream 0 as the destination of transform-feedback skinning: the name of a pooled
+    // buffer of the feedback usage with room for the vertices at the stream's stride, in the
+    // stream's current slot. A buffer of another usage there is replaced; one the GPU may still
+    // read moves the slot on. Draws read it from then on.
+    GLuint GetStreamOutBuffer(int vertexCount);
     DataBufferGLES30* GetStreamBuffer(int stream, int slot) const { return m_StreamBuffers[stream][slot]; }
     int GetCurrentSlot(int stream) const { return m_CurrentSlot[stream]; }
     DataBufferGLES30* GetIndexBuffer() const { return m_IndexBuffer; }

@@ -81,8 +81,6 @@ public:
     // Immediate-mode vertices: position, normal, colour bytes and four texture coordinates.
     static constexpr int kImmediateVertexBytes = 76;
     static constexpr int kImmediateTexCoords = 4;
-    // Gathered vertices past this are drawn at the next whole primitive.
-    static constexpr int kImmediateRestart = 2043;
 
     // The back end's Metal device and classes are set up (CreateGfxDeviceMetal).
     explicit GfxDeviceMetal(mtl::Device* device);

@@ -40,9 +40,7 @@ void GfxDeviceMetal::ImmediateBegin(GfxPrimitiveType type)
 
 void GfxDeviceMetal::ImmediateVertex(float x, float y, float z)
 {
-    const size_t count = m_ImmediateVertices.size();
-    const size_t primitive = m_ImmediateType == kPrimitiveTriangles ? 3 : 4;
-    if (count > (size_t)kImmediateRestart && count % primitive == 0)
+    if (ImmediateBatchIsFull(m_ImmediateVertices.size(), m_ImmediateType))
     {
         // Drawn now and gathered afresh; the colour given stays.
         const bool colorSet = m_ImmediateColorSet;

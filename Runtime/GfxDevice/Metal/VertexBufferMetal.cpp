@@ -481,17 +481,7 @@ mtl::Buffer* DynamicMetalVBO::GetQuadIndexBuffer()
     if (!m_QuadIndexBuffer)
     {
         std::vector<uint16_t> indices((size_t)kQuadCount * 6);
-        for (uint32_t q = 0; q < kQuadCount; ++q)
-        {
-            const uint16_t v = (uint16_t)(4 * q);
-            uint16_t* quad = &indices[(size_t)q * 6];
-            quad[0] = (uint16_t)(v + 1);
-            quad[1] = (uint16_t)(v + 2);
-            quad[2] = v;
-            quad[3] = (uint16_t)(v + 2);
-            quad[4] = (uint16_t)(v + 3);
-            quad[5] = v;
-        }
+        FillQuadIndexPattern(indices.data(), kQuadCount);
         mtl::Device* metal = static_cast<mtl::Device*>(m_Device.GetNativeDevicePointer());
         m_QuadIndexBuffer = metal->NewBuffer(indices.data(), indices.size() * sizeof(uint16_t),
                                              mtl::kResourceOptionCPUCacheModeDefault);
@@ -506,18 +496,8 @@ void DynamicMetalVBO::DrawChunk(const VertexChannelMap& channels)
     mtl::Buffer* vertices = m_VertexRing.GetBuffer();
     m_Device.SetVertexStreamMetal(1, vertices, m_VertexChunkOffset);
     // The chunk's channels one after the other in their default layouts.
-    ChannelInfo table[kShaderChannelCount] = {};
-    uint32_t offset = 0;
-    for (int c = 0; c < kShaderChannelCount; ++c)
-    {
-        if (!(m_LastChunkChannelMask & (1u << c)))
-            continue;
-        table[c].stream = 0;
-        table[c].offset = (uint8_t)offset;
-        table[c].format = c == kShaderChannelColor ? kChannelFormatColor : kChannelFormatFloat;
-        table[c].dimension = (uint8_t)VertexChannelDefaultDimension((ShaderChannel)c);
-        offset += (uint32_t)VertexChannelDefaultSize((ShaderChannel)c);
-    }
+    ChannelInfo table[kShaderChannelCount];
+    MakeDefaultChannelLayout(m_LastChunkChannelMask, table);
     const MetalVertexDescriptorRecord* layout =
         m_Device.GetLayoutDescriptorMetal(channels, table, m_LastChunkStride & 0xFF);
     m_Device.BindConstantAttributeMetal(layout);

@@ -1,7 +1,6 @@
 // The OpenGL ES devices' render states on the recorder: what InvalidateState resets, the
 // state objects, redundant calls filtered, the vendor and device rules on the way, clears,
-// the front face, viewport and scissor, and the client-memory vertex buffers that stand in
-// until the device has its own.
+// the front face, viewport and scissor.
 
 #include <cstring>
 
@@ -445,14 +444,3 @@ TEST_F(GLES20RenderStates, ADepthOnlyTargetTakesNoColour)
                      "glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE)", "glEnable(GL_BLEND)"}));
 }
 
-TEST_P(GLESRenderStates, TheDynamicBufferLendsNoChunkUntilTheStreamingBuffersExist)
-{
-    GfxDeviceGLES& device = Device();
-    int stride = 0;
-    // The dynamic buffer lends no chunk: its callers draw nothing.
-    void* chunkVertices = &stride;
-    void* chunkIndices = &stride;
-    EXPECT_FALSE(device.GetDynamicVBO().GetChunk(1, 4, 6, 0, &chunkVertices, &chunkIndices));
-    EXPECT_EQ(chunkVertices, nullptr);
-    EXPECT_EQ(chunkIndices, nullptr);
-}

@@ -451,8 +451,9 @@ TEST_F(GLESRenderTargets, IncompleteFramebuffersAreReportedByStatusAndUsedAllThe
             Bind(device, color, nullptr);
             EXPECT_EQ(log.CountContaining(std::string("Framebuffer is not complete: ") + test.name), 1)
                 << log.Texts();
+            // The last one made: OpenGL ES 2 makes its two spare names first.
             const GLuint framebuffer = (GLuint)std::stoul(
-                m_Recorder.CallsTo("glGenFramebuffers").at(0).substr(std::string("glGenFramebuffers(1, [").size()));
+                m_Recorder.CallsTo("glGenFramebuffers").back().substr(std::string("glGenFramebuffers(1, [").size()));
             EXPECT_TRUE(Contains(m_Recorder.Calls(), "glBindFramebuffer(GL_FRAMEBUFFER, " + Name(framebuffer) + ")"))
                 << "used all the same";
             device.DestroyRenderSurface(color);

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GLES/GLESDeviceState.h"
 #include "Runtime/GfxDevice/GLSLUtilities.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
+#include "Runtime/Shaders/Program.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/GfxDevice/GLES/GLSLTestSupport.h"
 
@@ -478,5 +479,39 @@ TEST_F(GlslProgramTest, ACubeLodFragmentCompilesAgainWithCoreNamesWhereTheDriver
         }
         program.reset();
         m_Device.reset();
+    }
+}
+
+TEST_F(GlslProgramTest, ShaderParametersOfAFogModeAreTheVariantsOwnOrThoseWithoutFogWhenItCannotBeBuilt)
+{
+    GLESProfile profile = GLESProfile::GLES30();
+    profile.uniforms = {Uniform("_Color", GL_FLOAT_VEC4, 5), Uniform("_ormel_FogParams", GL_FLOAT_VEC4, 60),
+                        Uniform("_ormel_FogColor", GL_FLOAT_VEC4, 61)};
+    GfxDeviceGLES& device = Make(kGfxRendererOpenGLES30, profile);
+    // No gl_Position to put the fog after: that variant cannot be built.
+    for (const std::string& vertex : {kVertex, std::string("void main() {}\n")})
+    {
+        const bool builds = vertex == kVertex;
+        Glintmark::SubProgram variant(("!!GLES3" + SectionedText(vertex, kFragment)).c_str(), nullptr);
+        ASSERT_TRUE(variant.HasSeparateFogParams());
+        auto* program = static_cast<GlslGpuProgramGLES*>(variant.GetGpuProgram());
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->GetFogModeParams(kFogExp), &variant.GetParams(kFogExp));
+        ASSERT_EQ(variant.GetParams(kFogDisabled).GetValueParams().size(), 1u);
+
+        device.CreateShaderParameters(program, kFogExp);
+        const GpuProgramParamList& exp = variant.GetParams(kFogExp);
+        EXPECT_EQ(exp.GetState(), GpuProgramParamList::kStatePrepared) << builds;
+        EXPECT_EQ(program->GetGLProgram(kFogExp) != 0, builds);
+        // Either way the list holds the material's value, so that the draw sets it.
+        ASSERT_EQ(exp.GetValueParams().size(), 1u) << builds;
+        EXPECT_EQ(PropertyName(exp.GetValueParams()[0].nameID), "_Color");
+        EXPECT_NE(variant.GetParams(kFogLinear).GetState(), GpuProgramParamList::kStatePrepared);
+        // No fog, and programs of no GLSL text, ask nothing of the device.
+        m_Recorder.Clear();
+        device.CreateShaderParameters(program, kFogDisabled);
+        device.CreateShaderParameters(program, kFogUnknown);
+        device.CreateShaderParameters(nullptr, kFogExp);
+        EXPECT_EQ(m_Recorder.Count("glCreateProgram"), 0);
     }
 }
