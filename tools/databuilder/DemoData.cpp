@@ -24,6 +24,7 @@
 #include "game/demo/FallingBodyProbe.h"
 #include "game/demo/FrameCounter.h"
 #include "game/demo/KartDriver.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -202,6 +203,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload1, "sharedassets1.assets", 1);
 
+    for (Object* resource : PlaceBuiltinResources(writer))
+        made.Add(resource);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }
 } // namespace databuilder

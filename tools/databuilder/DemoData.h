@@ -7,7 +7,8 @@
 // handler and loads scene 1 ("Level0") in the background at its start, waiting for the load
 // by yielding its operation. Its shared assets "sharedassets0.assets" hold the preload list
 // and the script assets. "level0" is scene 1 with its own managers and a game object "Level",
-// with "sharedassets1.assets".
+// with "sharedassets1.assets". "ormel default resources" holds the built-in resources
+// (BuiltinResources.h).
 
 #include <string>
 

@@ -40,9 +40,11 @@ std::vector<std::string> s_Journal;
 
 // Stands for a component that answers "OnLevelWasLoaded"; its destruction enters the journal
 // with its game object's name, so the journal shows when a level load destroys a game object.
+// It takes the place of a class this program does not link (the network view): the camera
+// library it links brings the lights.
 class LevelListener : public Behaviour
 {
-    ORMEL_DECLARE_OBJECT(Light, Behaviour)
+    ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
 public:
     LevelListener(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     ~LevelListener() override
@@ -60,7 +62,7 @@ void OnLevelWasLoaded(Object*, int, MessageData& data)
 
 void InitializeListener()
 {
-    RegisterMessageHandler(kClassLight, kLevelWasLoaded, OnLevelWasLoaded, kMessageParameterInt);
+    RegisterMessageHandler(kClassNetworkView, kLevelWasLoaded, OnLevelWasLoaded, kMessageParameterInt);
 }
 
 int RecordConsole(int, const char* format, va_list arguments)
@@ -148,7 +150,7 @@ GameObject* MakeGameObject(const char* name)
     gameObject->Reset();
     gameObject->SetName(name);
     CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
-    static_cast<LevelListener*>(CreateAndAddComponent(*gameObject, kClassLight, nullptr))->name = name;
+    static_cast<LevelListener*>(CreateAndAddComponent(*gameObject, kClassNetworkView, nullptr))->name = name;
     gameObject->Activate();
     return gameObject;
 }

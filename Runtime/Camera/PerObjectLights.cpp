@@ -1,0 +1,413 @@
+#include "Runtime/Camera/PerObjectLights.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightingShaderParams.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+namespace
+{
+// 2√π: the ambient colour as the harmonics' constant coefficient.
+const float kAmbientToSH = 3.5449078f;
+// 16π/17: a light's colour as harmonics of the cosine lobe.
+const float kLightToSH = 2.956793f;
+// The render-mode bias: important lights come before every automatic one.
+const float kImportantBias = 1000.0f;
+
+float Luminance(const ColorRGBAf& color)
+{
+    return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+}
+
+int FixedFunctionLightLimit(int count)
+{
+    return std::max(0, std::min({kMaxVertexLitLights, gGraphicsCaps.maxLights, count}));
+}
+
+// Objects take light probes only where the scene has probes with cells; the scene's probes
+// asset is not loaded yet, so no object does.
+bool UsesLightProbes(const BaseRenderer* renderer)
+{
+    if (renderer == nullptr || renderer->GetRendererType() == kRendererIntermediate)
+        return false;
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    return settings != nullptr && settings->GetLightProbes() != nullptr;
+}
+
+// Room for a record and its pointers at the end of the buffer, at a multiple of 8.
+size_t AppendRecord(dynamic_array<uint8_t>& buffer, size_t headerSize, size_t pointerCount)
+{
+    const size_t offset = (buffer.size() + 7) & ~(size_t)7;
+    buffer.resize_uninitialized(offset + headerSize + pointerCount * sizeof(const ActiveLight*));
+    return offset;
+}
+
+// The fade between two neighbours in importance: how far index stands from the next one down,
+// as a share of the gap between its neighbours. No fade (1) at the ends or across the
+// important lights' bias.
+bool FadeBetweenNeighbours(const dynamic_array<LightImportance>& sorted, int index, float& fade)
+{
+    const int count = (int)sorted.size();
+    if (index < 1 || index >= count - 1)
+        return false;
+    const float above = sorted[(size_t)index - 1].importance;
+    const float below = sorted[(size_t)index + 1].importance;
+    if (!(above - below < kImportantBias))
+        return false;
+    fade = std::clamp((sorted[(size_t)index].importance - below) / (above - below + 0.001f), 0.0f, 1.0f);
+    return true;
+}
+
+void SetVector(BuiltinParamValues& values, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        values.SetVectorParam(index, value);
+}
+
+int VertexLightKeyword()
+{
+    static const int keyword = GetShaderKeywordIndex("VERTEXLIGHT_ON");
+    return keyword;
+}
+} // namespace
+
+void SortLightsByImportance(dynamic_array<LightImportance>& sorted, const uint32_t* indices, int count,
+                            const ActiveLights& activeLights, const Vector3f& position)
+{
+    sorted.resize_uninitialized((size_t)std::max(count, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        const ActiveLight& active = activeLights.lights[indices[i]];
+        const Light& light = *active.light;
+        float importance = light.GetIntensity() * Luminance(light.GetColor());
+        if (active.lightType == Light::kDirectional)
+        {
+            if (light.GetShadows().m_Type != 0)
+                importance *= 16.0f;
+        }
+        else
+            importance *= light.AttenuateSquaredDistance(SqrMagnitude(position - light.GetWorldPosition()));
+        if (active.lightRenderMode == Light::kRenderImportant)
+            importance += kImportantBias;
+        else if (active.lightRenderMode == Light::kRenderNotImportant)
+            importance -= kImportantBias;
+        sorted[(size_t)i] = {indices[i], importance};
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+}
+
+void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[kSHCoefficientCount], float weight)
+{
+    const Light& light = *active.light;
+    const TransformInfo& info = node.transformInfo;
+    const Vector3f& center = info.worldAABB.m_Center;
+    Vector3f direction;
+    float attenuation = 1.0f;
+    if (active.lightType == Light::kDirectional)
+        direction = light.GetDirectionTowardsLight();
+    else
+    {
+        const Vector3f towards = light.GetWorldPosition() - center;
+        const float length = Magnitude(towards);
+        direction = length > 0.00001f ? towards / length : Vector3f(0.0f, 0.0f, 0.0f);
+        // A light inside a large object lights it as a whole, from its size away.
+        const float size = SqrMagnitude(info.localAABB.m_Extent / info.invScale);
+        const float rangeSquared = light.GetRange() * light.GetRange();
+        if (size > rangeSquared)
+            attenuation *= rangeSquared / size;
+        attenuation *= light.AttenuateSquaredDistance(std::max(size, SqrMagnitude(towards)));
+    }
+
+    // The final colour is the colour (linear in the linear colour space) times the intensity.
+    const ColorRGBAf& color = light.GetFinalColor();
+    const float scale = 2.0f * weight * attenuation * kLightToSH;
+    const float amount[3] = {scale * color.r, scale * color.g, scale * color.b};
+    const float x = direction.x, y = direction.y, z = direction.z;
+    const float basis[9] = {0.2820948f,
+                            -0.48860252f * y,
+                            0.48860252f * z,
+                            -0.48860252f * x,
+                            1.0925485f * x * y,
+                            -1.0925485f * y * z,
+                            0.9461747f * (z * z - 0.33333334f),
+                            -1.0925485f * x * z,
+                            0.5462742f * (x * x - y * y)};
+    for (int k = 0; k < 9; ++k)
+        for (int c = 0; c < 3; ++c)
+            sh[k * 3 + c] += amount[c] * basis[k];
+}
+
+size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
+                                  const ActiveLights& activeLights, const VisibleNode& node, bool lightmapped,
+                                  bool dualLightmaps, bool vertexLitPass, int pixelLightCount, bool noAdditivePass,
+                                  const ColorRGBAf& ambient)
+{
+    const bool usesProbes = UsesLightProbes(node.renderer);
+    // Lights from outside the view reach only the vertex-lit passes.
+    int lightCount = std::max(count, 0);
+    if (!vertexLitPass)
+        for (int i = 0; i < lightCount; ++i)
+            if (activeLights.lights[indices[i]].isOffscreenVertexLight)
+            {
+                lightCount = i;
+                break;
+            }
+
+    dynamic_array<LightImportance> sorted(kMemTempAlloc);
+    SortLightsByImportance(sorted, indices, lightCount, activeLights, node.transformInfo.worldAABB.m_Center);
+
+    // Room for every light, and one more: the last pixel light may also be a vertex light.
+    const size_t offset = AppendRecord(buffer, sizeof(ObjectForwardLights), (size_t)lightCount + 1);
+    ObjectForwardLights* record = reinterpret_cast<ObjectForwardLights*>(buffer.data() + offset);
+    std::memset(record->sh, 0, sizeof(record->sh));
+    record->mainLight = nullptr;
+    record->pixelLightCount = 0;
+    record->vertexLightCount = 0;
+    record->lastPixelLightFade = 1.0f;
+    record->lastVertexLightFade = 1.0f;
+    const ActiveLight** lights = reinterpret_cast<const ActiveLight**>(record + 1);
+
+    if (vertexLitPass)
+    {
+        const int used = FixedFunctionLightLimit(lightCount);
+        record->vertexLightCount = used;
+        for (int i = 0; i < used; ++i)
+            lights[i] = &activeLights.lights[sorted[(size_t)i].index];
+        buffer.resize_uninitialized(offset + sizeof(ObjectForwardLights) + (size_t)used * sizeof(const ActiveLight*));
+        return offset;
+    }
+
+    const uint32_t layerBit = node.renderer != nullptr ? 1u << ((uint32_t)node.renderer->GetLayer() & 31u) : 1u;
+    if (activeLights.hasMainLight)
+    {
+        const ActiveLight& first = activeLights.lights[0];
+        const bool bakedForProbes = !dualLightmaps && usesProbes && first.lightmappedMode == Light::kLightmappingAuto;
+        if ((first.cullingMask & layerBit) != 0 && !first.hasCookie && !bakedForProbes)
+            record->mainLight = &first;
+    }
+
+    for (int c = 0; c < 3; ++c)
+        record->sh[c] = (&ambient.r)[c] * kAmbientToSH;
+
+    dynamic_array<const ActiveLight*> pixelLights(kMemTempAlloc);
+    pixelLights.reserve((size_t)lightCount);
+    const ActiveLight* vertexLights[kMaxForwardVertexLights + 1];
+    int vertexCount = 0;
+    int lastAutoPixel = -1;
+    const int sortedCount = (int)sorted.size();
+    for (int i = 0; i < sortedCount; ++i)
+    {
+        const uint32_t index = sorted[(size_t)i].index;
+        const ActiveLight& active = activeLights.lights[index];
+        const int mode = active.lightRenderMode;
+        const bool realtimeOnBaked = lightmapped && active.lightmappedMode == Light::kLightmappingRealtimeOnly;
+        if (index == 0 && record->mainLight != nullptr && !realtimeOnBaked)
+            continue;
+        if (record->mainLight == nullptr && active.lightType == Light::kDirectional &&
+            mode != Light::kRenderNotImportant && !active.hasCookie && !realtimeOnBaked)
+        {
+            record->mainLight = &active;
+            continue;
+        }
+        const bool perPixel = mode == Light::kRenderImportant ||
+                              (mode != Light::kRenderNotImportant && (int)pixelLights.size() < pixelLightCount);
+        if (perPixel && !noAdditivePass)
+        {
+            pixelLights.push_back(&active);
+            if ((int)pixelLights.size() == pixelLightCount && mode != Light::kRenderImportant)
+                lastAutoPixel = i;
+        }
+        else if (lightmapped)
+            continue;
+        else if (active.lightType == Light::kDirectional || vertexCount >= kMaxForwardVertexLights)
+            AddLightToSH(node, active, record->sh, 1.0f);
+        else
+            vertexLights[vertexCount++] = &active;
+    }
+
+    // The last automatic pixel light fades out as a pixel light and in as the first vertex light
+    // (a directional one into the harmonics).
+    const int pixelCount = (int)pixelLights.size();
+    const int vertexCountBeforeInsert = vertexCount;
+    bool insertDropped = false;
+    float fade = 1.0f;
+    if (FadeBetweenNeighbours(sorted, lastAutoPixel, fade))
+    {
+        record->lastPixelLightFade = fade;
+        if (!lightmapped)
+        {
+            const ActiveLight& last = activeLights.lights[sorted[(size_t)lastAutoPixel].index];
+            if (last.lightType == Light::kDirectional)
+                AddLightToSH(node, last, record->sh, 1.0f - fade);
+            else
+            {
+                insertDropped = vertexCount == kMaxForwardVertexLights;
+                const int moved = std::min(vertexCount, kMaxForwardVertexLights - 1);
+                for (int j = moved; j > 0; --j)
+                    vertexLights[j] = vertexLights[j - 1];
+                vertexLights[0] = &last;
+                vertexCount = moved + 1;
+            }
+        }
+    }
+    // The last vertex light fades into the harmonics the same way.
+    if (vertexCount >= 1 && record->lastVertexLightFade == 1.0f)
+    {
+        const int lastVertex = pixelCount + vertexCountBeforeInsert - 1 - (insertDropped ? 1 : 0);
+        float vertexFade = 1.0f;
+        if (FadeBetweenNeighbours(sorted, lastVertex, vertexFade))
+            record->lastVertexLightFade = vertexFade;
+    }
+
+    record->pixelLightCount = pixelCount;
+    record->vertexLightCount = vertexCount;
+    for (int i = 0; i < pixelCount; ++i)
+        lights[i] = pixelLights[(size_t)i];
+    for (int i = 0; i < vertexCount; ++i)
+        lights[pixelCount + i] = vertexLights[i];
+    buffer.resize_uninitialized(offset + sizeof(ObjectForwardLights) +
+                                (size_t)(pixelCount + vertexCount) * sizeof(const ActiveLight*));
+    return offset;
+}
+
+size_t ComputeObjectVertexLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
+                                 const ActiveLights& activeLights, const VisibleNode& node)
+{
+    dynamic_array<LightImportance> sorted(kMemTempAlloc);
+    SortLightsByImportance(sorted, indices, count, activeLights, node.transformInfo.worldAABB.m_Center);
+    const int used = FixedFunctionLightLimit((int)sorted.size());
+    const size_t offset = AppendRecord(buffer, sizeof(ObjectVertexLights), (size_t)used);
+    ObjectVertexLights* record = reinterpret_cast<ObjectVertexLights*>(buffer.data() + offset);
+    record->lightCount = used;
+    record->reserved = 0;
+    const ActiveLight** lights = reinterpret_cast<const ActiveLight**>(record + 1);
+    for (int i = 0; i < used; ++i)
+        lights[i] = &activeLights.lights[sorted[(size_t)i].index];
+    return offset;
+}
+
+void SetSHShaderConstants(const float sh[kSHCoefficientCount])
+{
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr)
+        return;
+    const float a = 1.7724539f;
+    const float k1 = std::sqrt(3.0f) / (3.0f * a);
+    const float k2 = std::sqrt(5.0f) / (16.0f * a);
+    const float k3 = std::sqrt(15.0f) / (8.0f * a);
+    const LightingShaderParams& params = GetLightingShaderParams();
+    BuiltinParamValues& values = device->GetBuiltinParamValues();
+    for (int c = 0; c < 3; ++c)
+    {
+        const float* s = sh + c;
+        const auto at = [s](int k) { return s[k * 3]; };
+        SetVector(values, params.sh[c],
+                  Vector4f(-k1 * at(3), -k1 * at(1), k1 * at(2), at(0) / (2.0f * a) - k2 * at(6)));
+        SetVector(values, params.sh[3 + c], Vector4f(k3 * at(4), -k3 * at(5), 3.0f * k2 * at(6), -k3 * at(7)));
+    }
+    const float half = k3 * 0.5f;
+    SetVector(values, params.sh[6], Vector4f(half * sh[24], half * sh[25], half * sh[26], 1.0f));
+}
+
+void SetForwardBaseLightParams(const ObjectForwardLights& record)
+{
+    SetSHShaderConstants(record.sh);
+    GfxDevice* device = PeekGfxDevice();
+    const LightingShaderParams& params = GetLightingShaderParams();
+
+    const int vertexCount = std::min((int)record.vertexLightCount, kMaxForwardVertexLights);
+    ShaderKeywordSet& keywords = GetGlobalShaderKeywords();
+    if (vertexCount > 0)
+    {
+        float x[4] = {}, y[4] = {}, z[4] = {}, attenuation[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        Vector4f colors[4] = {};
+        const ActiveLight* const* lights = record.GetVertexLights();
+        for (int j = 0; j < vertexCount; ++j)
+        {
+            const Light& light = *lights[j]->light;
+            const Vector3f& position = light.GetWorldPosition();
+            x[j] = position.x;
+            y[j] = position.y;
+            z[j] = position.z;
+            attenuation[j] = LightQuadraticAttenuation(light.GetRange());
+            const ColorRGBAf& finalColor = light.GetFinalColor();
+            float scale = 2.0f;
+            if (j == 0 && record.lastPixelLightFade != 1.0f)
+                scale *= 1.0f - record.lastPixelLightFade;
+            else if (j == vertexCount - 1)
+                scale *= record.lastVertexLightFade;
+            colors[j] = Vector4f(finalColor.r * scale, finalColor.g * scale, finalColor.b * scale, finalColor.a * scale);
+        }
+        if (device != nullptr)
+        {
+            BuiltinParamValues& values = device->GetBuiltinParamValues();
+            SetVector(values, params.fourLightPosX0, Vector4f(x[0], x[1], x[2], x[3]));
+            SetVector(values, params.fourLightPosY0, Vector4f(y[0], y[1], y[2], y[3]));
+            SetVector(values, params.fourLightPosZ0, Vector4f(z[0], z[1], z[2], z[3]));
+            SetVector(values, params.fourLightAtten0,
+                      Vector4f(attenuation[0], attenuation[1], attenuation[2], attenuation[3]));
+            for (int j = 0; j < kMaxForwardVertexLights; ++j)
+                SetVector(values, params.vertexLightColor[j], colors[j]);
+        }
+        keywords.Enable(VertexLightKeyword());
+    }
+    else
+        keywords.Disable(VertexLightKeyword());
+
+    if (record.mainLight != nullptr)
+    {
+        const Light& light = *record.mainLight->light;
+        if (device != nullptr)
+        {
+            BuiltinParamValues& values = device->GetBuiltinParamValues();
+            const Vector3f towards = light.GetDirectionTowardsLight();
+            SetVector(values, params.worldSpaceLightPos0, Vector4f(towards.x, towards.y, towards.z, 0.0f));
+            if (params.lightMatrix0 >= 0)
+                light.GetLightMatrix(light.GetWorldToLightMatrix(), values.GetWritableMatrixParam(params.lightMatrix0));
+        }
+        light.SetLightKeyword();
+        light.SetLightColorAndTexture(1.0f);
+    }
+    else if (device != nullptr)
+        SetVector(device->GetBuiltinParamValues(), params.lightColor0, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void SetFixedFunctionLights(int count, const ActiveLight* const* lights)
+{
+    const int used = std::max(0, std::min(gGraphicsCaps.maxLights, count));
+    for (int i = 0; i < used; ++i)
+        lights[i]->light->SetVertexLight(i, lights[i]->visibilityFade);
+    if (GfxDevice* device = PeekGfxDevice())
+        device->DisableLights(used);
+}
+
+void SetLightScissorRect(const Rectf& lightRect, const Rectf& viewport, bool relativeToTarget, GfxDevice& device)
+{
+    Rectf rect(lightRect.x * viewport.width, lightRect.y * viewport.height, lightRect.width * viewport.width,
+               lightRect.height * viewport.height);
+    if (!relativeToTarget)
+    {
+        rect.x += viewport.x;
+        rect.y += viewport.y;
+    }
+    RectInt pixels = RoundRectToInt(rect);
+    FlipRectForDevice(device, pixels);
+    device.SetScissorRect(pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
+void SetOrDisableScissor(bool enable, const RectInt& rect, GfxDevice& device)
+{
+    if (enable)
+        device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    else
+        device.DisableScissor();
+}
