@@ -101,6 +101,7 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode)
       m_CookieSize(10.0f),
       m_CotanHalfSpotAngle(3.7320508f),
       m_InvCosHalfSpotAngle(1.0352762f),
+      m_QuadraticAttenuation(0.25f),
       m_RenderMode(kRenderAuto),
       m_Lightmapping(kLightmappingAuto),
       m_Type(kPoint),
@@ -303,6 +304,7 @@ void Light::ComputeDerivedValues()
     const double halfAngle = (double)m_SpotAngle / 360.0 * 3.14159265358979323846;
     m_CotanHalfSpotAngle = (float)(std::cos(halfAngle) / std::sin(halfAngle));
     m_InvCosHalfSpotAngle = (float)(1.0 / std::cos(halfAngle));
+    m_QuadraticAttenuation = LightQuadraticAttenuation(m_Range);
 
     UpdateHalo();
     UpdateFlare();
@@ -446,7 +448,7 @@ void Light::GetVertexLightParams(GfxVertexLight& params) const
         params.position = m_WorldPosition;
         params.spotDirection = GetForward();
         params.spotAngle = m_SpotAngle;
-        params.quadAtten = LightQuadraticAttenuation(m_Range);
+        params.quadAtten = m_QuadraticAttenuation;
         break;
     case kDirectional:
         params.position = GetForward();
@@ -458,7 +460,7 @@ void Light::GetVertexLightParams(GfxVertexLight& params) const
         params.position = m_WorldPosition;
         params.spotDirection = Vector3f(1.0f, 0.0f, 0.0f);
         params.spotAngle = -1.0f;
-        params.quadAtten = LightQuadraticAttenuation(m_Range);
+        params.quadAtten = m_QuadraticAttenuation;
         break;
     case kArea:
         break;
@@ -503,11 +505,6 @@ bool Light::HasEffect() const
     default:
         return true;
     }
-}
-
-float Light::AttenuateSquaredDistance(float squaredDistance) const
-{
-    return 1.0f / (1.0f + 25.0f * squaredDistance / (m_Range * m_Range));
 }
 
 // ---- Fields ------------------------------------------------------------------------------------

@@ -146,8 +146,14 @@ public:
     // Whether the light can light anything: spot lights need a range and an angle of 0.001,
     // point lights a range above 1e-8; directional and area lights always.
     bool HasEffect() const;
-    // 1 / (1 + 25 d2 / range²): the light's attenuation at a squared distance.
-    float AttenuateSquaredDistance(float squaredDistance) const;
+    // 1 / (1 + 25 d2 / range²): the light's attenuation at a squared distance. Inline: the
+    // per-object ranking asks it for every light of every object.
+    float AttenuateSquaredDistance(float squaredDistance) const
+    {
+        return 1.0f / (1.0f + squaredDistance * m_QuadraticAttenuation);
+    }
+    // 25 / range², kept with the derived values.
+    float GetQuadraticAttenuation() const { return m_QuadraticAttenuation; }
 
     // ---- Fields ------------------------------------------------------------------------------
     int GetType() const { return m_Type; }
@@ -200,6 +206,12 @@ public:
     // light) in world space.
     Vector3f GetForward() const;
     Vector3f GetDirectionTowardsLight() const { return -GetForward(); }
+    // The forward axis as the light stored it when its transform last changed: the third row of
+    // the world-to-light rotation. Current while the light is in the list.
+    Vector3f GetListedForward() const
+    {
+        return Vector3f(m_WorldToLightMatrix.Get(2, 0), m_WorldToLightMatrix.Get(2, 1), m_WorldToLightMatrix.Get(2, 2));
+    }
     // The transform's rotation and position without scale.
     Matrix4x4f GetLocalToWorldRotationTranslation() const;
 
@@ -228,6 +240,7 @@ private:
     float m_CookieSize;
     float m_CotanHalfSpotAngle;
     float m_InvCosHalfSpotAngle;
+    float m_QuadraticAttenuation;
     int32_t m_RenderMode;
     int32_t m_Lightmapping;
     int32_t m_Type;

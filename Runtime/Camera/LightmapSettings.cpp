@@ -7,7 +7,10 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Misc/ILightmapMerging.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 
 namespace
 {
@@ -120,6 +123,46 @@ void LightmapSettings::AppendLightmaps(const std::vector<LightmapData>& lightmap
     m_Lightmaps.insert(m_Lightmaps.end(), lightmaps.begin(), lightmaps.begin() + count);
     UpdateLightmapTextureIDs();
 }
+
+namespace
+{
+// An additively loaded level's lightmaps go behind the scene's, and the level's renderers name
+// them there.
+class AdditiveLightmapMerging : public ILightmapMerging
+{
+public:
+    void MergeAdditiveLevel(Object& currentObject, Object& loadedObject,
+                            const dynamic_array<InstanceID>& levelObjects) override
+    {
+        LightmapSettings* current = dynamic_pptr_cast<LightmapSettings>(&currentObject);
+        const LightmapSettings* loaded = dynamic_pptr_cast<LightmapSettings>(&loadedObject);
+        if (current == nullptr || loaded == nullptr || loaded->GetLightmaps().empty())
+            return;
+        if (loaded->GetLightmapsMode() != current->GetLightmapsMode())
+        {
+            const char* currentName = LightmapSettings::GetLightmapsModeName(current->GetLightmapsMode());
+            ReportLogMessage(FormatString("The loaded level has a different lightmaps mode than the current one. "
+                                          "Current: %s. Loaded: %s. Will use: %s.",
+                                          currentName, LightmapSettings::GetLightmapsModeName(loaded->GetLightmapsMode()),
+                                          currentName)
+                                 .c_str(),
+                             0, "", 0, kLogModeWarning, 0, 0);
+        }
+        const int offset = (int)current->GetLightmaps().size();
+        if (offset != 0)
+            for (InstanceID identifier : levelObjects)
+            {
+                Renderer* renderer = dynamic_pptr_cast<Renderer>(FindObjectByInstanceID(identifier));
+                if (renderer != nullptr && renderer->HasLightmapIndex())
+                    renderer->SetLightmapIndex(renderer->GetLightmapIndex() + offset);
+            }
+        current->AppendLightmaps(loaded->GetLightmaps());
+    }
+};
+
+AdditiveLightmapMerging s_AdditiveLightmapMerging;
+const bool s_AdditiveLightmapMergingRegistered = (SetLightmapMerging(&s_AdditiveLightmapMerging), true);
+} // namespace
 
 LightmapSettings* GetLightmapSettingsPtr()
 {

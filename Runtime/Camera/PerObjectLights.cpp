@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
@@ -26,6 +27,30 @@ float Luminance(const ColorRGBAf& color)
 {
     return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
 }
+
+// Scratch for an object's lights: on the stack for the usual handful, on the temporary
+// allocator past that.
+template <class T>
+class LightScratch
+{
+public:
+    explicit LightScratch(int count) : m_Heap(kMemTempAlloc), m_Data(m_Inline)
+    {
+        if (count > kInlineCount)
+        {
+            m_Heap.resize_uninitialized((size_t)count);
+            m_Data = m_Heap.data();
+        }
+    }
+    T* data() { return m_Data; }
+    T& operator[](int index) { return m_Data[index]; }
+
+private:
+    static constexpr int kInlineCount = 64;
+    T m_Inline[kInlineCount];
+    dynamic_array<T> m_Heap;
+    T* m_Data;
+};
 
 int FixedFunctionLightLimit(int count)
 {
@@ -53,16 +78,15 @@ size_t AppendRecord(dynamic_array<uint8_t>& buffer, size_t headerSize, size_t po
 // The fade between two neighbours in importance: how far index stands from the next one down,
 // as a share of the gap between its neighbours. No fade (1) at the ends or across the
 // important lights' bias.
-bool FadeBetweenNeighbours(const dynamic_array<LightImportance>& sorted, int index, float& fade)
+bool FadeBetweenNeighbours(const LightImportance* sorted, int count, int index, float& fade)
 {
-    const int count = (int)sorted.size();
     if (index < 1 || index >= count - 1)
         return false;
-    const float above = sorted[(size_t)index - 1].importance;
-    const float below = sorted[(size_t)index + 1].importance;
+    const float above = sorted[index - 1].importance;
+    const float below = sorted[index + 1].importance;
     if (!(above - below < kImportantBias))
         return false;
-    fade = std::clamp((sorted[(size_t)index].importance - below) / (above - below + 0.001f), 0.0f, 1.0f);
+    fade = std::clamp((sorted[index].importance - below) / (above - below + 0.001f), 0.0f, 1.0f);
     return true;
 }
 
@@ -79,10 +103,10 @@ int VertexLightKeyword()
 }
 } // namespace
 
-void SortLightsByImportance(dynamic_array<LightImportance>& sorted, const uint32_t* indices, int count,
+void SortLightsByImportance(LightImportance* sorted, const uint32_t* indices, int count,
                             const ActiveLights& activeLights, const Vector3f& position)
 {
-    sorted.resize_uninitialized((size_t)std::max(count, 0));
+    count = std::max(count, 0);
     for (int i = 0; i < count; ++i)
     {
         const ActiveLight& active = activeLights.lights[indices[i]];
@@ -99,51 +123,90 @@ void SortLightsByImportance(dynamic_array<LightImportance>& sorted, const uint32
             importance += kImportantBias;
         else if (active.lightRenderMode == Light::kRenderNotImportant)
             importance -= kImportantBias;
-        sorted[(size_t)i] = {indices[i], importance};
+        // A light whose values are not numbers ranks last: the sort needs an order.
+        if (importance != importance)
+            importance = -std::numeric_limits<float>::infinity();
+        sorted[i] = {indices[i], importance};
     }
-    std::sort(sorted.begin(), sorted.end(),
+    std::sort(sorted, sorted + count,
               [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
 }
 
-void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[kSHCoefficientCount], float weight)
+namespace
+{
+// Harmonics accumulated with the three colour channels side by side (the fourth lane unused):
+// nine four-lane multiply-adds per light.
+typedef float SHLanes __attribute__((vector_size(16)));
+
+struct SHAccumulator
+{
+    SHLanes k[9] = {};
+
+    void AddTo(float sh[kSHCoefficientCount]) const
+    {
+        for (int i = 0; i < 9; ++i)
+            for (int c = 0; c < 3; ++c)
+                sh[i * 3 + c] += k[i][c];
+    }
+};
+
+// What every light in an object's harmonics sees of it: its centre and its size (the squared
+// length of its bounds' extent in world units).
+struct SHReceiver
+{
+    Vector3f center;
+    float size;
+
+    explicit SHReceiver(const VisibleNode& node)
+        : center(node.transformInfo.worldAABB.m_Center),
+          size(SqrMagnitude(node.transformInfo.localAABB.m_Extent) /
+               (node.transformInfo.invScale * node.transformInfo.invScale))
+    {
+    }
+};
+
+void AccumulateLightSH(const SHReceiver& receiver, const ActiveLight& active, float weight, SHAccumulator& sh)
 {
     const Light& light = *active.light;
-    const TransformInfo& info = node.transformInfo;
-    const Vector3f& center = info.worldAABB.m_Center;
     Vector3f direction;
     float attenuation = 1.0f;
     if (active.lightType == Light::kDirectional)
-        direction = light.GetDirectionTowardsLight();
+        direction = -light.GetListedForward();
     else
     {
-        const Vector3f towards = light.GetWorldPosition() - center;
-        const float length = Magnitude(towards);
-        direction = length > 0.00001f ? towards / length : Vector3f(0.0f, 0.0f, 0.0f);
+        const Vector3f towards = light.GetWorldPosition() - receiver.center;
+        const float squaredDistance = SqrMagnitude(towards);
+        const float length = std::sqrt(squaredDistance);
+        direction = length > 0.00001f ? towards * (1.0f / length) : Vector3f(0.0f, 0.0f, 0.0f);
         // A light inside a large object lights it as a whole, from its size away.
-        const float size = SqrMagnitude(info.localAABB.m_Extent / info.invScale);
         const float rangeSquared = light.GetRange() * light.GetRange();
-        if (size > rangeSquared)
-            attenuation *= rangeSquared / size;
-        attenuation *= light.AttenuateSquaredDistance(std::max(size, SqrMagnitude(towards)));
+        if (receiver.size > rangeSquared)
+            attenuation *= rangeSquared / receiver.size;
+        attenuation *= light.AttenuateSquaredDistance(std::max(receiver.size, squaredDistance));
     }
 
     // The final colour is the colour (linear in the linear colour space) times the intensity.
     const ColorRGBAf& color = light.GetFinalColor();
     const float scale = 2.0f * weight * attenuation * kLightToSH;
-    const float amount[3] = {scale * color.r, scale * color.g, scale * color.b};
+    const SHLanes amount = SHLanes{color.r, color.g, color.b, 0.0f} * scale;
     const float x = direction.x, y = direction.y, z = direction.z;
-    const float basis[9] = {0.2820948f,
-                            -0.48860252f * y,
-                            0.48860252f * z,
-                            -0.48860252f * x,
-                            1.0925485f * x * y,
-                            -1.0925485f * y * z,
-                            0.9461747f * (z * z - 0.33333334f),
-                            -1.0925485f * x * z,
-                            0.5462742f * (x * x - y * y)};
-    for (int k = 0; k < 9; ++k)
-        for (int c = 0; c < 3; ++c)
-            sh[k * 3 + c] += amount[c] * basis[k];
+    sh.k[0] += amount * 0.2820948f;
+    sh.k[1] += amount * (-0.48860252f * y);
+    sh.k[2] += amount * (0.48860252f * z);
+    sh.k[3] += amount * (-0.48860252f * x);
+    sh.k[4] += amount * (1.0925485f * x * y);
+    sh.k[5] += amount * (-1.0925485f * y * z);
+    sh.k[6] += amount * (0.9461747f * (z * z - 0.33333334f));
+    sh.k[7] += amount * (-1.0925485f * x * z);
+    sh.k[8] += amount * (0.5462742f * (x * x - y * y));
+}
+} // namespace
+
+void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[kSHCoefficientCount], float weight)
+{
+    SHAccumulator accumulator;
+    AccumulateLightSH(SHReceiver(node), active, weight, accumulator);
+    accumulator.AddTo(sh);
 }
 
 size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
@@ -151,7 +214,6 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
                                   bool dualLightmaps, bool vertexLitPass, int pixelLightCount, bool noAdditivePass,
                                   const ColorRGBAf& ambient)
 {
-    const bool usesProbes = UsesLightProbes(node.renderer);
     // Lights from outside the view reach only the vertex-lit passes.
     int lightCount = std::max(count, 0);
     if (!vertexLitPass)
@@ -162,8 +224,8 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
                 break;
             }
 
-    dynamic_array<LightImportance> sorted(kMemTempAlloc);
-    SortLightsByImportance(sorted, indices, lightCount, activeLights, node.transformInfo.worldAABB.m_Center);
+    LightScratch<LightImportance> sorted(lightCount);
+    SortLightsByImportance(sorted.data(), indices, lightCount, activeLights, node.transformInfo.worldAABB.m_Center);
 
     // Room for every light, and one more: the last pixel light may also be a vertex light.
     const size_t offset = AppendRecord(buffer, sizeof(ObjectForwardLights), (size_t)lightCount + 1);
@@ -181,32 +243,34 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
         const int used = FixedFunctionLightLimit(lightCount);
         record->vertexLightCount = used;
         for (int i = 0; i < used; ++i)
-            lights[i] = &activeLights.lights[sorted[(size_t)i].index];
+            lights[i] = &activeLights.lights[sorted[i].index];
         buffer.resize_uninitialized(offset + sizeof(ObjectForwardLights) + (size_t)used * sizeof(const ActiveLight*));
         return offset;
     }
 
-    const uint32_t layerBit = node.renderer != nullptr ? 1u << ((uint32_t)node.renderer->GetLayer() & 31u) : 1u;
     if (activeLights.hasMainLight)
     {
         const ActiveLight& first = activeLights.lights[0];
-        const bool bakedForProbes = !dualLightmaps && usesProbes && first.lightmappedMode == Light::kLightmappingAuto;
+        const uint32_t layerBit = node.renderer != nullptr ? 1u << ((uint32_t)node.renderer->GetLayer() & 31u) : 1u;
+        const bool bakedForProbes = !dualLightmaps && first.lightmappedMode == Light::kLightmappingAuto &&
+                                    UsesLightProbes(node.renderer);
         if ((first.cullingMask & layerBit) != 0 && !first.hasCookie && !bakedForProbes)
             record->mainLight = &first;
     }
 
     for (int c = 0; c < 3; ++c)
         record->sh[c] = (&ambient.r)[c] * kAmbientToSH;
-
-    dynamic_array<const ActiveLight*> pixelLights(kMemTempAlloc);
-    pixelLights.reserve((size_t)lightCount);
+    // The pixel lights go straight to the record; the vertex lights wait for the last pixel
+    // light's place among them.
+    const SHReceiver receiver(node);
+    SHAccumulator lightsSH;
+    int pixelCount = 0;
     const ActiveLight* vertexLights[kMaxForwardVertexLights + 1];
     int vertexCount = 0;
     int lastAutoPixel = -1;
-    const int sortedCount = (int)sorted.size();
-    for (int i = 0; i < sortedCount; ++i)
+    for (int i = 0; i < lightCount; ++i)
     {
-        const uint32_t index = sorted[(size_t)i].index;
+        const uint32_t index = sorted[i].index;
         const ActiveLight& active = activeLights.lights[index];
         const int mode = active.lightRenderMode;
         const bool realtimeOnBaked = lightmapped && active.lightmappedMode == Light::kLightmappingRealtimeOnly;
@@ -219,35 +283,34 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
             continue;
         }
         const bool perPixel = mode == Light::kRenderImportant ||
-                              (mode != Light::kRenderNotImportant && (int)pixelLights.size() < pixelLightCount);
+                              (mode != Light::kRenderNotImportant && pixelCount < pixelLightCount);
         if (perPixel && !noAdditivePass)
         {
-            pixelLights.push_back(&active);
-            if ((int)pixelLights.size() == pixelLightCount && mode != Light::kRenderImportant)
+            lights[pixelCount++] = &active;
+            if (pixelCount == pixelLightCount && mode != Light::kRenderImportant)
                 lastAutoPixel = i;
         }
         else if (lightmapped)
             continue;
         else if (active.lightType == Light::kDirectional || vertexCount >= kMaxForwardVertexLights)
-            AddLightToSH(node, active, record->sh, 1.0f);
+            AccumulateLightSH(receiver, active, 1.0f, lightsSH);
         else
             vertexLights[vertexCount++] = &active;
     }
 
     // The last automatic pixel light fades out as a pixel light and in as the first vertex light
     // (a directional one into the harmonics).
-    const int pixelCount = (int)pixelLights.size();
     const int vertexCountBeforeInsert = vertexCount;
     bool insertDropped = false;
     float fade = 1.0f;
-    if (FadeBetweenNeighbours(sorted, lastAutoPixel, fade))
+    if (FadeBetweenNeighbours(sorted.data(), lightCount, lastAutoPixel, fade))
     {
         record->lastPixelLightFade = fade;
         if (!lightmapped)
         {
-            const ActiveLight& last = activeLights.lights[sorted[(size_t)lastAutoPixel].index];
+            const ActiveLight& last = activeLights.lights[sorted[lastAutoPixel].index];
             if (last.lightType == Light::kDirectional)
-                AddLightToSH(node, last, record->sh, 1.0f - fade);
+                AccumulateLightSH(receiver, last, 1.0f - fade, lightsSH);
             else
             {
                 insertDropped = vertexCount == kMaxForwardVertexLights;
@@ -264,14 +327,13 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
     {
         const int lastVertex = pixelCount + vertexCountBeforeInsert - 1 - (insertDropped ? 1 : 0);
         float vertexFade = 1.0f;
-        if (FadeBetweenNeighbours(sorted, lastVertex, vertexFade))
+        if (FadeBetweenNeighbours(sorted.data(), lightCount, lastVertex, vertexFade))
             record->lastVertexLightFade = vertexFade;
     }
 
+    lightsSH.AddTo(record->sh);
     record->pixelLightCount = pixelCount;
     record->vertexLightCount = vertexCount;
-    for (int i = 0; i < pixelCount; ++i)
-        lights[i] = pixelLights[(size_t)i];
     for (int i = 0; i < vertexCount; ++i)
         lights[pixelCount + i] = vertexLights[i];
     buffer.resize_uninitialized(offset + sizeof(ObjectForwardLights) +
@@ -282,16 +344,17 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
 size_t ComputeObjectVertexLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
                                  const ActiveLights& activeLights, const VisibleNode& node)
 {
-    dynamic_array<LightImportance> sorted(kMemTempAlloc);
-    SortLightsByImportance(sorted, indices, count, activeLights, node.transformInfo.worldAABB.m_Center);
-    const int used = FixedFunctionLightLimit((int)sorted.size());
+    const int lightCount = std::max(count, 0);
+    LightScratch<LightImportance> sorted(lightCount);
+    SortLightsByImportance(sorted.data(), indices, lightCount, activeLights, node.transformInfo.worldAABB.m_Center);
+    const int used = FixedFunctionLightLimit(lightCount);
     const size_t offset = AppendRecord(buffer, sizeof(ObjectVertexLights), (size_t)used);
     ObjectVertexLights* record = reinterpret_cast<ObjectVertexLights*>(buffer.data() + offset);
     record->lightCount = used;
     record->reserved = 0;
     const ActiveLight** lights = reinterpret_cast<const ActiveLight**>(record + 1);
     for (int i = 0; i < used; ++i)
-        lights[i] = &activeLights.lights[sorted[(size_t)i].index];
+        lights[i] = &activeLights.lights[sorted[i].index];
     return offset;
 }
 
@@ -338,7 +401,7 @@ void SetForwardBaseLightParams(const ObjectForwardLights& record)
             x[j] = position.x;
             y[j] = position.y;
             z[j] = position.z;
-            attenuation[j] = LightQuadraticAttenuation(light.GetRange());
+            attenuation[j] = light.GetQuadraticAttenuation();
             const ColorRGBAf& finalColor = light.GetFinalColor();
             float scale = 2.0f;
             if (j == 0 && record.lastPixelLightFade != 1.0f)
@@ -369,7 +432,7 @@ void SetForwardBaseLightParams(const ObjectForwardLights& record)
         if (device != nullptr)
         {
             BuiltinParamValues& values = device->GetBuiltinParamValues();
-            const Vector3f towards = light.GetDirectionTowardsLight();
+            const Vector3f towards = -light.GetListedForward();
             SetVector(values, params.worldSpaceLightPos0, Vector4f(towards.x, towards.y, towards.z, 0.0f));
             if (params.lightMatrix0 >= 0)
                 light.GetLightMatrix(light.GetWorldToLightMatrix(), values.GetWritableMatrixParam(params.lightMatrix0));

@@ -64,7 +64,8 @@ struct ObjectVertexLights
 // The lights by importance, most important first (lights of equal importance in no defined
 // order): intensity times luminance, a shadowed directional light 16 times, a local light
 // attenuated by its distance from position; important lights +1000, unimportant ones -1000.
-void SortLightsByImportance(dynamic_array<LightImportance>& sorted, const uint32_t* indices, int count,
+// sorted has room for count entries.
+void SortLightsByImportance(LightImportance* sorted, const uint32_t* indices, int count,
                             const ActiveLights& activeLights, const Vector3f& position);
 
 // Appends the forward record of a visible node from its light indices and returns its offset

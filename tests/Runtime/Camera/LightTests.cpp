@@ -340,6 +340,17 @@ TEST_F(LightTest, ADisabledOrInactiveLightIsInNoListAndHasNoHaloOrFlareEntry)
     EXPECT_EQ(Listed(), (Strings{"Second", "First"}));
     EXPECT_EQ(Halos().GetEntries().size(), 2u);
     EXPECT_EQ(GetFlareManager().GetUsedCount(), flaresUsed + 2);
+    // The terrain's question: lights of a type lighting a layer, in list order.
+    first->SetCullingMask(~(1u << 3));
+    const auto names = [](const dynamic_array<Light*>& lights) {
+        Strings result;
+        for (Light* light : lights)
+            result.push_back(light->GetName());
+        return result;
+    };
+    EXPECT_EQ(names(GetLightManager().GetLightsOfTypeForLayer(Light::kPoint, 0)), (Strings{"Second", "First"}));
+    EXPECT_EQ(names(GetLightManager().GetLightsOfTypeForLayer(Light::kPoint, 3)), Strings{"Second"});
+    EXPECT_TRUE(GetLightManager().GetLightsOfTypeForLayer(Light::kDirectional, 0).empty());
     // A new colour reaches the halo at once.
     first->SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(Halos().FindHalo(first->GetHaloHandle())->color.r, 0);

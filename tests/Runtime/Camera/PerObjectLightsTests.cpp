@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/PerObjectLights.h"
@@ -324,4 +326,33 @@ TEST_F(PerObjectLights, AScissorFramesTheLightsRectangleInTheViewport)
     EXPECT_EQ(scissors[0].ToString(), "SetScissorRect(110, 120, 200, 50)");
     EXPECT_EQ(scissors[1].ToString(), "SetScissorRect(100, 100, 200, 50)");
     EXPECT_EQ(Device().GetCalls().Count("DisableScissor"), 1);
+}
+
+TEST_F(PerObjectLights, LightsWhoseColourIsNotANumberRankLastAndTheSortStaysInBounds)
+{
+    // Enough lights for the sort to partition (and for the scratch to leave the stack), some of
+    // them with colours no number describes.
+    const int count = 70;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < count; ++i)
+    {
+        Light* light = Add(("P" + std::to_string(i)).c_str(), Light::kPoint, Vector3f(0, 0, 1.0f + (float)(i % 7)));
+        if (i % 5 == 0)
+            light->SetColor(ColorRGBAf(nan, 1.0f, 1.0f, 1.0f));
+    }
+    const std::vector<uint32_t> indices = All();
+    LightImportance sorted[count];
+    SortLightsByImportance(sorted, indices.data(), count, m_Lights, Vector3f(0, 0, 0));
+    std::vector<bool> seen(count, false);
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_LT(sorted[i].index, (uint32_t)count);
+        seen[sorted[i].index] = true;
+        if (i > 0)
+            EXPECT_GE(sorted[i - 1].importance, sorted[i].importance) << i;
+        // The fourteen broken lights come last.
+        EXPECT_EQ(i >= count - 14, sorted[i].index % 5 == 0) << i;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), count);
+    EXPECT_EQ(Forward(2).pixelLightCount, 2);
 }

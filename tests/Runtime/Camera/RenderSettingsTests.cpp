@@ -15,6 +15,8 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/ILightmapMerging.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -261,6 +263,38 @@ TEST_F(RenderSettingsTest, AppendingLightmapsStopsAtTheLimitWithAnError)
         else
             EXPECT_TRUE(log.Empty()) << log.Texts();
     }
+    DestroyObjectHighLevel(texture);
+}
+
+TEST_F(RenderSettingsTest, AnAdditiveLevelsRenderersNameItsLightmapsBehindTheScenes)
+{
+    Texture2D* texture = MakeTexture();
+    Lightmaps().SetLightmaps(EntriesOf(texture, 200));
+    auto* loaded = static_cast<LightmapSettings*>(
+        CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault));
+    loaded->SetLightmaps(EntriesOf(texture, 60));
+    MeshRenderer* early = MakeBox("Early", Vector3f(0, 0, 0));
+    early->SetLightmapIndex(5);
+    MeshRenderer* unlit = MakeBox("Unlit", Vector3f(0, 0, 0));
+    MeshRenderer* late = MakeBox("Late", Vector3f(0, 0, 0));
+    late->SetLightmapIndex(59);
+    dynamic_array<InstanceID> level(kMemTempAlloc);
+    for (Object* object : {(Object*)early, (Object*)unlit, (Object*)late, (Object*)loaded})
+        level.push_back(object->GetInstanceID());
+
+    ILightmapMerging* merging = GetLightmapMerging();
+    ASSERT_NE(merging, nullptr) << "the lightmap settings register the merge";
+    LogRecorder log;
+    merging->MergeAdditiveLevel(Lightmaps(), *loaded, level);
+    EXPECT_EQ(Lightmaps().GetLightmaps().size(), 254u);
+    EXPECT_EQ(early->GetLightmapIndexInt(), 205);
+    EXPECT_EQ(unlit->GetLightmapIndexInt(), -1);
+    // Past the limit: no proper lightmap.
+    EXPECT_EQ(late->GetLightmapIndexInt(), -1);
+    EXPECT_EQ(log.CountContaining("Appending only 54 lightmaps"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Lightmap index must be less than 256"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("different lightmaps mode"), 0) << "both are dual";
+    DeleteObject(loaded);
     DestroyObjectHighLevel(texture);
 }
 
