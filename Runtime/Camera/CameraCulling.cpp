@@ -11,6 +11,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -108,6 +109,16 @@ void Camera::CullWith(int flags, Shader* replacement, int replacementTagID, bool
         results.shaderReplace = m_ReplacementShader;
         results.replacementTagID = m_ReplacementTagID;
         results.replacementHasTag = m_ReplacementHasTag;
+    }
+    if (results.sceneCullParameters.computeLights)
+    {
+        delete results.shadowCullData;
+        results.shadowCullData = new ShadowCullData();
+        PrepareShadowCullData(*this, results.sceneCullParameters.position, results.shaderReplace,
+                              results.replacementTagID, results.replacementHasTag, results.sceneCullParameters,
+                              *results.shadowCullData);
+        if (results.sceneCullParameters.useOcclusionCulling && results.occlusionVisibility != nullptr)
+            results.shadowCullData->cullResults = &results;
     }
     CullScene(results.sceneCullParameters, results);
     results.isValid = true;

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CullResults.h"
 
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "platform/occlusion_kit/OcclusionKit.h"
 
@@ -23,6 +24,7 @@ void IndexList::Allocate(int capacity)
 
 CullResults::CullResults()
     : nodes(kMemCulling),
+      activeLights(kMemCulling),
       perObjectLightIndices(kMemCulling),
       perObjectLightOffsets(kMemCulling),
       shadowedLights(kMemCulling),
@@ -36,6 +38,7 @@ CullResults::CullResults()
 
 CullResults::~CullResults()
 {
+    delete shadowCullData;
     delete occlusionVisibility;
     delete m_OcclusionObjects;
     delete m_OcclusionClusters;

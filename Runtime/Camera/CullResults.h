@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/SceneNode.h"
@@ -26,6 +27,7 @@ struct Visibility;
 
 class Shader;
 struct CullResults;
+struct ShadowCullData;
 
 // The renderer sets culling walks, in the order of every per-kind array.
 enum CullingRendererKind
@@ -129,9 +131,12 @@ struct CullResults
     // The kit's visibility output while the occlusion data is used, else null.
     occlusion::Visibility* occlusionVisibility = nullptr;
     dynamic_array<VisibleNode> nodes;
+    // The lights that touch the view.
+    ActiveLights activeLights;
     // Active-light indices per visible node: node i uses [offsets i, offsets i + 1).
     dynamic_array<uint32_t> perObjectLightIndices;
     dynamic_array<uint32_t> perObjectLightOffsets;
+    // Indices of the active lights that cast shadows in the view.
     dynamic_array<int32_t> shadowedLights;
     SceneCullingParameters sceneCullParameters;
     dynamic_array<uint8_t> lodMasks;
@@ -139,6 +144,8 @@ struct CullResults
     // What the terrain hands culling (kind 4).
     dynamic_array<AABB> treeBounds;
     dynamic_array<SceneNode> treeSceneNodes;
+    // Made when lights are computed; owned by the results.
+    ShadowCullData* shadowCullData = nullptr;
     Shader* shaderReplace = nullptr;
     int replacementTagID = 0;
     bool replacementHasTag = false;

@@ -279,10 +279,10 @@ bool CurrentPassCamera(Glintmark::PassCamera& passCamera)
     return true;
 }
 
+// The fog mode the scene's render settings applied when they were loaded.
 FogMode SceneFogMode()
 {
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    return settings != nullptr ? (FogMode)settings->GetFogMode() : kFogDisabled;
+    return (FogMode)GetAppliedFogMode();
 }
 } // namespace
 

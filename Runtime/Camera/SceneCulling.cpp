@@ -1,10 +1,14 @@
 #include "Runtime/Camera/SceneCulling.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Math/Intersection.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "platform/occlusion_kit/OcclusionKit.h"
 
@@ -96,14 +100,55 @@ bool OcclusionPass(const SceneCullingParameters& parameters, CullResults& result
     return true;
 }
 
-// Without a light manager in the program no light touches the view: the lists say so for
-// every visible node.
+// The light pass: the lights that touch the view, the visible nodes' transform data brought up
+// to date, each node's lights (on the pre-pass path only for nodes the forward loop draws) and
+// the lights that cast shadows in the view.
 void LightPass(const SceneCullingParameters& parameters, CullResults& results)
 {
+    ActiveLights& activeLights = results.activeLights;
+    if (results.shadowCullData != nullptr)
+        FindActiveLights(parameters, *results.shadowCullData, activeLights);
+    else
+        activeLights.Clear();
     for (VisibleNode& node : results.nodes)
         node.renderer->GetUpdatedTransformInfo();
+
     if (parameters.needsPerObjectLights)
-        results.perObjectLightOffsets.resize_initialized(results.nodes.size() + 1, 0);
+    {
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        const bool dualLightmaps =
+            lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
+        // Objects lit by probes count as baked where the probes stand for baked lights.
+        const bool probesBake = lightmaps != nullptr && lightmaps->GetLightProbes() != nullptr && !dualLightmaps &&
+                                parameters.renderPath != Camera::kRenderPathVertex;
+        dynamic_array<uint32_t>& indices = results.perObjectLightIndices;
+        dynamic_array<uint32_t>& offsets = results.perObjectLightOffsets;
+        offsets.resize_uninitialized(results.nodes.size() + 1);
+        for (size_t i = 0; i < results.nodes.size(); ++i)
+        {
+            offsets[i] = (uint32_t)indices.size();
+            BaseRenderer& renderer = *results.nodes[i].renderer;
+            if (parameters.renderPath == Camera::kRenderPathPrePass && !renderer.GetForwardMark())
+                continue;
+            const uint32_t layer = (uint32_t)renderer.GetLayer();
+            const bool baked = renderer.IsLightmappedForRendering() ||
+                               (probesBake && renderer.GetRendererType() != kRendererIntermediate);
+            FindLightsForObject(activeLights, renderer.GetUpdatedTransformInfo(), renderer.GetRendererType(),
+                                layer < 32 ? 1u << layer : 0u, baked, dualLightmaps, indices);
+        }
+        offsets[results.nodes.size()] = (uint32_t)indices.size();
+    }
+
+    QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality != nullptr && !quality->GetLevels().empty() && quality->GetCurrent().shadows != 0)
+        for (size_t i = 0; i < activeLights.lights.size(); ++i)
+        {
+            const ActiveLight& active = activeLights.lights[i];
+            if (active.isOnScreen && active.castsShadows && active.light->GetShadows().m_Type != 0)
+                results.shadowedLights.push_back((int32_t)i);
+        }
+    for (const int32_t& shadowed : results.shadowedLights)
+        activeLights.lights[(size_t)shadowed].shadowedLight = &shadowed;
 }
 
 struct WillRenderObjectCall
@@ -201,12 +246,16 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
         scene->SetLocked(false);
     }
 
-    // Scene renderers removed by those calls may be gone already: their nodes are dropped.
-    // The others' transform data is brought up to date and copied.
+    // Scene renderers removed by those calls may be gone already: their nodes and light lists
+    // are dropped. The others' transform data is brought up to date and copied.
     const bool callbacksRan = scene != nullptr && !willRender.empty();
     const int staticVisible = results.visibleLists[kStaticRenderers].size;
     const int sceneVisible = staticVisible + results.visibleLists[kDynamicRenderers].size;
+    dynamic_array<uint32_t>& lightIndices = results.perObjectLightIndices;
+    dynamic_array<uint32_t>& lightOffsets = results.perObjectLightOffsets;
+    const bool hasLightLists = lightOffsets.size() == results.nodes.size() + 1;
     size_t kept = 0;
+    size_t keptLights = 0;
     for (size_t i = 0; i < results.nodes.size(); ++i)
     {
         VisibleNode node = results.nodes[i];
@@ -221,12 +270,24 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
                 continue;
         }
         node.transformInfo = node.renderer->GetUpdatedTransformInfo();
+        if (hasLightLists)
+        {
+            // Kept nodes move down, never up: their ranges move down in place.
+            const uint32_t begin = lightOffsets[i];
+            const uint32_t end = lightOffsets[i + 1];
+            lightOffsets[kept] = (uint32_t)keptLights;
+            for (uint32_t light = begin; light < end; ++light)
+                lightIndices[keptLights++] = lightIndices[light];
+        }
         results.nodes[kept++] = node;
     }
     results.nodes.resize_uninitialized(kept);
-    // Without lights every node's range is empty: the offsets follow the nodes kept.
-    if (!results.perObjectLightOffsets.empty())
-        results.perObjectLightOffsets.resize_initialized(kept + 1, 0);
+    if (hasLightLists)
+    {
+        lightOffsets[kept] = (uint32_t)keptLights;
+        lightOffsets.resize_uninitialized(kept + 1);
+        lightIndices.resize_uninitialized(keptLights);
+    }
 }
 
 bool CullShadowCastersWithOcclusion(const SceneCullingParameters& lightParameters, const CullResults& cameraResults,

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Misc/ILightmapMerging.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -57,19 +58,25 @@ void CallPhysicsAfterLoad()
         physics->AfterLoad(kAfterLoadDefault);
 }
 
-// The loaded level's lightmap settings leave; the scene keeps its own. Lightmaps come
-// with lighting: until then there are none to append or to shift.
+// The loaded level's lightmaps join the scene's (behind them, its renderers' indices moved
+// along) and its lightmap settings leave; the scene keeps its own.
 void MergeLightmapSettings(ObjectActivationQueue& queue, Object* current)
 {
+    Object* loaded = nullptr;
+    dynamic_array<InstanceID> levelObjects(kMemTempAlloc);
     for (int group = 0; group < ObjectActivationQueue::kGroupCount; ++group)
         for (const ObjectActivationQueue::Entry& entry : queue.GetGroup(group))
-            if (entry.classID == kClassLightmapSettings)
-            {
-                Object* loaded = FindObjectByInstanceID(entry.instanceID);
-                if (loaded != nullptr && loaded != current)
-                    DestroyObjectImmediateChecked(loaded, true);
-                return;
-            }
+        {
+            levelObjects.push_back(entry.instanceID);
+            if (entry.classID == kClassLightmapSettings && loaded == nullptr)
+                loaded = FindObjectByInstanceID(entry.instanceID);
+        }
+    if (loaded == nullptr || loaded == current)
+        return;
+    if (current != nullptr)
+        if (ILightmapMerging* merging = GetLightmapMerging())
+            merging->MergeAdditiveLevel(*current, *loaded, levelObjects);
+    DestroyObjectImmediateChecked(loaded, true);
 }
 
 void IntegrateSingle(PreloadLevelOperation& operation)

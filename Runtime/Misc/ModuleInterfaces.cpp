@@ -13,6 +13,7 @@ IPhysics2D* s_Physics2D = nullptr;
 IAnimation* s_Animation = nullptr;
 IProceduralTextureSystem* s_ProceduralTextures = nullptr;
 const IMaterialQueries* s_MaterialQueries = nullptr;
+ILightmapMerging* s_LightmapMerging = nullptr;
 }
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
@@ -33,6 +34,8 @@ IProceduralTextureSystem* GetProceduralTextureSystem() { return s_ProceduralText
 IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system) { return s_ProceduralTextures = system; }
 const IMaterialQueries* GetMaterialQueries() { return s_MaterialQueries; }
 const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries) { return s_MaterialQueries = queries; }
+ILightmapMerging* GetLightmapMerging() { return s_LightmapMerging; }
+ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging) { return s_LightmapMerging = merging; }
 
 bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count)
 {

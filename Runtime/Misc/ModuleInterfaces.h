@@ -17,6 +17,7 @@ class IPhysics2D;
 class IAnimation;
 class IProceduralTextureSystem;
 class IMaterialQueries;
+class ILightmapMerging;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 IAnimationStateNetworkProvider* SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
@@ -36,6 +37,8 @@ IProceduralTextureSystem* GetProceduralTextureSystem();
 IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system);
 const IMaterialQueries* GetMaterialQueries();
 const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries);
+ILightmapMerging* GetLightmapMerging();
+ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging);
 
 // Bounds helpers of the ray-cast interface.
 inline constexpr float kSegmentBoundsInfinity = std::numeric_limits<float>::infinity();

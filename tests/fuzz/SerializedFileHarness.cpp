@@ -4,8 +4,11 @@
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/WindZone.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -79,6 +82,38 @@ void UseCameraComponent(Object& object)
         portal->IsOpen();
 }
 
+// A light read is used as the render loops would: its fixed-function record, its shader values
+// and light matrix.
+void UseLight(Light& light)
+{
+    GfxVertexLight record;
+    light.GetVertexLightParams(record);
+    light.SetVertexLight(0, 0.5f);
+    light.SetPixelLightParams(1.0f);
+    Matrix4x4f matrix;
+    Matrix4x4SetIdentity(matrix);
+    light.GetLightMatrix(light.GetWorldToLightMatrix(), matrix);
+    light.AttenuateSquaredDistance(4.0f);
+}
+
+// Render settings read write the ambient and fog; lightmap settings take their own lightmaps
+// appended, up to the limit.
+void UseLightingSettings(Object& object)
+{
+    if (RenderSettings* settings = dynamic_pptr_cast<RenderSettings>(&object))
+    {
+        settings->ApplyAmbient();
+        settings->ApplyFog();
+        settings->CalcFogFactor(100.0f);
+    }
+    if (LightmapSettings* lightmaps = dynamic_pptr_cast<LightmapSettings>(&object))
+    {
+        const std::vector<LightmapData> entries = lightmaps->GetLightmaps();
+        lightmaps->AppendLightmaps(entries);
+        lightmaps->UseDualLightmapsInForward();
+    }
+}
+
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
 {
     GfxDevice* previousDevice = PeekGfxDevice();
@@ -108,6 +143,9 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
                 UseRenderTexture(*texture);
             UseCameraComponent(*object);
+            if (Light* light = dynamic_pptr_cast<Light>(object))
+                UseLight(*light);
+            UseLightingSettings(*object);
         }
     }
     for (Object* object : objects)

@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "tests/Runtime/Camera/CameraStoredForms.h"
+#include "tests/Runtime/Camera/LightStoredForms.h"
 #include "tests/Runtime/Physics/JointStoredForms.h"
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
@@ -633,6 +634,41 @@ void AddShaders(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassScriptMapper, StoredScriptMapper({{2, "Seed/B"}, {2, "Seed/A"}, {0, ""}}));
 }
 
+// Lights, render settings and lightmap settings no setter would make: types past area and
+// below spot, colours and ranges that are not numbers, infinite and huge values, references
+// to nothing and a lightmap list longer than renderers can name.
+void AddLights(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    LocalIdentifierInFile identifier = 1;
+    for (const StoredLightValues& light : DamagedStoredLights())
+        AddStored(writer, identifier++, kClassLight, StoredLight(light));
+
+    StoredRenderSettingsValues fog;
+    fog.fog = 0xFF;
+    fog.fogMode = 17;
+    fog.fogDensity = nan;
+    fog.linearFogStart = infinity;
+    fog.ambient = ColorRGBAf(nan, -infinity, 1e30f, -1.0f);
+    fog.haloStrength = nan;
+    fog.spotCookie = {7, 7};
+    AddStored(writer, 10, kClassRenderSettings, StoredRenderSettings(fog));
+
+    StoredLightmapSettingsValues odd;
+    odd.count = 2;
+    odd.entries = {{{0, 5}, {0, 6}}, {{2, 1}, {-1, -1}}};
+    odd.mode = -5;
+    AddStored(writer, 11, kClassLightmapSettings, StoredLightmapSettings(odd));
+    // More lightmaps than renderers can name.
+    StoredLightmapSettingsValues many;
+    many.count = 300;
+    many.entries.assign(300, {{0, 1}, {0, 2}});
+    many.mode = 1;
+    many.useDualLightmapsInForward = 0x80;
+    AddStored(writer, 12, kClassLightmapSettings, StoredLightmapSettings(many));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -736,6 +772,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter shaders;
     AddShaders(shaders);
     seeds.emplace_back("shaders", Finish(shaders));
+
+    SerializedFileWriter lights;
+    AddLights(lights);
+    seeds.emplace_back("lights", Finish(lights));
     return seeds;
 }
 

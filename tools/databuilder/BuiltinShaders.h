@@ -1,7 +1,8 @@
 #pragma once
 // The engine's built-in resources that the data builder writes: the error and clear shaders,
 // whose texts (tools/databuilder/shaders) are built into the program, stored in "ormel default
-// resources" under the local identifiers the engine's table of built-in resources gives them.
+// resources" under the local identifiers the engine's table of built-in resources gives them,
+// beside the other built-in resources (BuiltinResources.h).
 
 #include <string>
 #include <vector>
@@ -23,9 +24,7 @@ struct BuiltinShaderText
 // "Internal-ErrorShader.shader" (17), then "Internal-Clear.shader" (68).
 const std::vector<BuiltinShaderText>& GetBuiltinShaderTexts();
 
-// The file the built-in resources are written to, beside the other data files.
-extern const char* const kDefaultResourcesFile;
-
-// Places a shader asset of each built-in text in the default resources file.
+// Places a shader asset of each built-in text and the other built-in resources in the built-in
+// resources file.
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made);
 } // namespace databuilder

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "Runtime/Shaders/Shader.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
 namespace databuilder
 {
-const char* const kDefaultResourcesFile = "ormel default resources";
-
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
 {
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
@@ -19,7 +18,9 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
         shader->SetScriptText(builtin.text);
         const std::string name = builtin.resourceName;
         shader->SetName(name.substr(0, name.rfind('.')).c_str());
-        writer.Place(*shader, kDefaultResourcesFile, builtin.localIdentifier);
+        writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
     }
+    for (Object* resource : PlaceBuiltinResources(writer))
+        made.Add(resource);
 }
 } // namespace databuilder

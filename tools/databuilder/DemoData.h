@@ -8,7 +8,7 @@
 // by yielding its operation. Its shared assets "sharedassets0.assets" hold the preload list
 // and the script assets. "level0" is scene 1 with its own managers and a game object "Level",
 // with "sharedassets1.assets". Beside them "ormel default resources" holds the built-in error and
-// clear shaders (tools/databuilder/BuiltinShaders.h).
+// clear shaders and the spot-light cookie (tools/databuilder/BuiltinShaders.h).
 
 #include <string>
 

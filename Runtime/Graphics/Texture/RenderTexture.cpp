@@ -98,6 +98,12 @@ void SetGlobalTextureBinder(GlobalTextureBinder binder)
     s_GlobalTextureBinder = binder;
 }
 
+void SetGlobalShaderTexture(const char* name, Texture* texture)
+{
+    if (s_GlobalTextureBinder != nullptr && name != nullptr)
+        s_GlobalTextureBinder(name, texture);
+}
+
 int32_t EstimateRenderTextureSize(int width, int height, int volumeDepth, RenderTextureFormat format,
                                   DepthBufferFormat depthFormat, int dimension, bool mipMap)
 {
@@ -213,8 +219,7 @@ void RenderTexture::AdjustTexelSizeForFlip(bool flipped)
 
 void RenderTexture::SetGlobalShaderProperty(const char* name)
 {
-    if (s_GlobalTextureBinder != nullptr && name != nullptr)
-        s_GlobalTextureBinder(name, this);
+    SetGlobalShaderTexture(name, this);
 }
 
 // ---- Settings --------------------------------------------------------------------------------

@@ -34,10 +34,14 @@ enum : RenderTextureFormat
 int32_t EstimateRenderTextureSize(int width, int height, int volumeDepth, RenderTextureFormat format,
                                   DepthBufferFormat depthFormat, int dimension, bool mipMap);
 
-// How a render texture reaches the global shader properties, which stand above textures: the
-// shader system installs the binder (null uninstalls).
+// How a texture reaches the global shader properties, which stand above textures: the shader
+// system installs the binder (null uninstalls). Render textures and the lights' textures bind
+// through it; bound textures draw whole (no tiling, no offset).
 typedef void (*GlobalTextureBinder)(const char* name, Texture* texture);
 void SetGlobalTextureBinder(GlobalTextureBinder binder);
+// Binds the texture to the global texture property of that name; nothing while no binder is
+// installed or for a null name.
+void SetGlobalShaderTexture(const char* name, Texture* texture);
 
 class RenderTexture : public Texture
 {

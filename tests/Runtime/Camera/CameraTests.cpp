@@ -16,6 +16,7 @@
 #include "platform/apple/Displays.h"
 #include "tests/Runtime/Camera/CameraStoredForms.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
+#include "tests/Runtime/Camera/StoredObjectFile.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
@@ -47,22 +48,13 @@ Camera* NewLooseCamera()
 // Reads the bytes as the object of a serialized file, as loading does.
 Camera* ReadCameraFromFile(const dynamic_array<uint8_t>& stored)
 {
-    SerializedFileWriter writer;
-    writer.AddObjectData(1, kClassCamera, stored.data(), stored.size());
-    dynamic_array<uint8_t> file;
-    writer.WriteToBuffer(file);
-    const uint8_t* blocks[] = {file.data()};
-    SerializedFile reader;
-    if (!reader.OpenFromMemoryBlocks(blocks, file.size(), 0, 0))
-        return nullptr;
-    Object* object = nullptr;
-    if (!reader.ReadObject(1, 0, kCreateObjectDefault, false, &object))
+    bool exact = false;
+    Object* object = ReadStoredObject(kClassCamera, stored, &exact);
+    if (object != nullptr && !exact)
     {
-        if (object != nullptr)
-            DeleteObject(object);
+        DeleteObject(object);
         return nullptr;
     }
-    object->AfterLoad(kAfterLoadFromDisk);
     return dynamic_pptr_cast<Camera>(object);
 }
 } // namespace

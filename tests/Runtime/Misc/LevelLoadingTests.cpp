@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -40,9 +41,11 @@ std::vector<std::string> s_Journal;
 
 // Stands for a component that answers "OnLevelWasLoaded"; its destruction enters the journal
 // with its game object's name, so the journal shows when a level load destroys a game object.
+// It takes the place of a class this program does not link (the network view): the camera
+// library it links brings the lights.
 class LevelListener : public Behaviour
 {
-    ORMEL_DECLARE_OBJECT(Light, Behaviour)
+    ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
 public:
     LevelListener(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     ~LevelListener() override
@@ -60,7 +63,7 @@ void OnLevelWasLoaded(Object*, int, MessageData& data)
 
 void InitializeListener()
 {
-    RegisterMessageHandler(kClassLight, kLevelWasLoaded, OnLevelWasLoaded, kMessageParameterInt);
+    RegisterMessageHandler(kClassNetworkView, kLevelWasLoaded, OnLevelWasLoaded, kMessageParameterInt);
 }
 
 int RecordConsole(int, const char* format, va_list arguments)
@@ -148,7 +151,7 @@ GameObject* MakeGameObject(const char* name)
     gameObject->Reset();
     gameObject->SetName(name);
     CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
-    static_cast<LevelListener*>(CreateAndAddComponent(*gameObject, kClassLight, nullptr))->name = name;
+    static_cast<LevelListener*>(CreateAndAddComponent(*gameObject, kClassNetworkView, nullptr))->name = name;
     gameObject->Activate();
     return gameObject;
 }
@@ -304,6 +307,41 @@ TEST_F(LevelLoad, ALevelBringsItsSceneManagersButNeverAGlobalOne)
         }
         AsyncOperationRelease(operation);
     }
+}
+
+// A level with lightmap settings of two lightmaps in the single mode.
+ByteBuffer LightmappedLevelFile()
+{
+    auto* settings = static_cast<LightmapSettings*>(
+        CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault));
+    settings->SetLightmaps(std::vector<LightmapData>(2));
+    settings->SetLightmapsMode(LightmapSettings::kSingleLightmapsMode);
+    ByteBuffer bytes = WriteStream(*settings);
+    DeleteObject(settings);
+    SerializedFileWriter writer;
+    writer.AddObjectData(1, kClassLightmapSettings, bytes.data(), bytes.size());
+    return WriteFile(writer);
+}
+
+TEST_F(LevelLoad, AnAdditiveLevelsLightmapsGoBehindTheScenesWhoseModeStays)
+{
+    Write("lightmapped", LightmappedLevelFile());
+    auto* scene = static_cast<LightmapSettings*>(
+        CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault));
+    scene->SetLightmaps(std::vector<LightmapData>(3));
+    SetManagerInContext(kLightmapSettingsSlot, scene);
+    LogRecorder log;
+    Load(kLevelLoadAdditive, "lightmapped", "");
+    EXPECT_EQ(GetManagerFromContext(kLightmapSettingsSlot), scene);
+    EXPECT_EQ(scene->GetLightmaps().size(), 5u);
+    EXPECT_EQ(scene->GetLightmapsMode(), LightmapSettings::kDualLightmapsMode);
+    EXPECT_EQ(log.CountContaining("The loaded level has a different lightmaps mode than the current one. Current: "
+                                  "Dual Lightmaps. Loaded: Single Lightmaps. Will use: Dual Lightmaps."),
+              1)
+        << log.Texts();
+    dynamic_array<Object*> settings(kMemTempAlloc);
+    FindObjectsOfClass(kClassLightmapSettings, &settings, false);
+    EXPECT_EQ(settings.size(), 1u) << "the level's settings are gone";
 }
 
 TEST_F(LevelLoad, ReadButNotIntegratedUntilActivationIsAllowed)

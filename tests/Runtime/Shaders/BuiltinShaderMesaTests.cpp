@@ -20,6 +20,7 @@
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
@@ -43,7 +44,7 @@ protected:
         }
         new PathNamePersistentManager();
         GetPersistentManager().SetPathRemap("Library/ormel default resources",
-                                            m_Folder.path + "/" + databuilder::kDefaultResourcesFile);
+                                            m_Folder.path + "/" + databuilder::kBuiltinResourcesFile);
         GetBuiltinResourceManager().RegisterResources();
     }
     void TearDown() override
