@@ -16,7 +16,10 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 
+namespace Ormel
+{
 class Material;
+}
 
 // What kind of renderer it is; draws are batched by kind.
 enum RendererType : uint8_t
@@ -66,7 +69,7 @@ public:
     virtual int GetLayer() const = 0;
     virtual float GetSortingFudge() const { return 0.0f; }
     virtual int GetMaterialCount() const = 0;
-    virtual PPtr<Material> GetMaterial(int index) const = 0;
+    virtual PPtr<Ormel::Material> GetMaterial(int index) const = 0;
     // The sub-mesh that material slot index draws.
     virtual int GetSubsetIndex(int index) const { return index; }
     // Non-zero while the renderer draws part of a static batch's combined mesh.

@@ -5,7 +5,7 @@
 
 IntermediateRenderer::IntermediateRenderer() : BaseRenderer(kRendererIntermediate) {}
 
-void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
+void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Ormel::Material> material,
                                       int layer, bool castShadows, bool receiveShadows)
 {
     m_Material = material;
@@ -26,7 +26,7 @@ MeshIntermediateRenderer::~MeshIntermediateRenderer()
     GetUserNode().RemoveFromList();
 }
 
-void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer,
+void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Ormel::Material> material, int layer,
                                           bool castShadows, bool receiveShadows, int subMeshIndex)
 {
     GetUserNode().RemoveFromList();

@@ -16,7 +16,7 @@ public:
     IntermediateRenderer();
 
     // The transform data from the matrix and the bounds in the renderer's own space.
-    void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer,
+    void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Ormel::Material> material, int layer,
                     bool castShadows, bool receiveShadows);
 
     // Set once by Initialize.
@@ -24,10 +24,10 @@ public:
     int GetLayer() const override { return m_Layer; }
     int GetMaterialCount() const override { return 1; }
     // The one material, whatever the index.
-    PPtr<Material> GetMaterial(int) const override { return m_Material; }
+    PPtr<Ormel::Material> GetMaterial(int) const override { return m_Material; }
 
 private:
-    PPtr<Material> m_Material;
+    PPtr<Ormel::Material> m_Material;
     int m_Layer = 0;
 };
 
@@ -39,7 +39,7 @@ public:
     ~MeshIntermediateRenderer() override;
 
     // Null draws nothing. The bounds are the mesh's.
-    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer, bool castShadows,
+    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Ormel::Material> material, int layer, bool castShadows,
                     bool receiveShadows, int subMeshIndex);
 
     Mesh* GetMesh() const { return m_Mesh; }

@@ -10,6 +10,9 @@
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
 
 struct PropertyBlockRecord
 {
@@ -28,6 +31,11 @@ struct PropertyBlockRecord
 };
 static_assert(sizeof(PropertyBlockRecord) == sizeof(RendererPropertyEntry), "records are the device's entries");
 
+// Colours are carried into linear space when the colour space is linear, as the block
+// cannot know whether the shader declares the property a colour: every colour added or
+// replaced through the colour operations is. Replacing looks for the first record of the
+// name only; one of another shape is reported ("The material property is different from
+// already stored property.") and left as it is.
 class PropertyBlock
 {
 public:
@@ -35,12 +43,42 @@ public:
     void AddProperty(int32_t name, const float* values, int rows, int columns, int count);
     // Appends a 1 x 1 record holding the texture's identifier.
     void AddTexture(int32_t name, int dimension, TextureID texture);
+    void AddFloat(int32_t name, float value);
+    void AddVector(int32_t name, const Vector4f& value);
+    // 4 x 4, the matrix's floats in their stored order.
+    void AddMatrix(int32_t name, const Matrix4x4f& value);
+    void AddColor(int32_t name, const ColorRGBAf& color);
+
+    // The first record of the name updated, or a record appended when there is none.
+    void ReplaceTexture(int32_t name, int dimension, TextureID texture);
+    void ReplaceVector(int32_t name, const Vector4f& value);
+    // The value at index (below columns, columns at most 4) of a 1 x columns record; a new
+    // record holds zeros elsewhere.
+    void ReplaceComponent(int32_t name, int columns, int index, float value);
+    void ReplaceFloat(int32_t name, float value) { ReplaceComponent(name, 1, 0, value); }
+    // The value converted whatever the index, alpha included.
+    void ReplaceColorComponent(int32_t name, int columns, int index, float value);
+
+    // The values of the first record of the name and shape; null when there is none.
+    const float* Find(int32_t name, int rows, int columns) const;
+    const float* GetFloat(int32_t name) const { return Find(name, 1, 1); }
+    const float* GetVector(int32_t name) const { return Find(name, 1, 4); }
+    // False without a 1 x 4 record; the colour back in gamma space when the colour space is
+    // linear (alpha as stored).
+    bool GetColor(int32_t name, ColorRGBAf& color) const;
+
+    // A block over memory it does not own (a block recorded into a command stream); adding
+    // copies it first.
+    void AssignExternal(PropertyBlockRecord* records, size_t recordCount, float* values, size_t valueCount);
 
     bool IsEmpty() const { return m_Records.empty(); }
     const dynamic_array<PropertyBlockRecord>& GetRecords() const { return m_Records; }
     const dynamic_array<float>& GetValues() const { return m_Values; }
 
 private:
+    // The first record of the name, or null.
+    PropertyBlockRecord* FindFirst(int32_t name);
+
     dynamic_array<PropertyBlockRecord> m_Records;
     dynamic_array<float> m_Values;
 };

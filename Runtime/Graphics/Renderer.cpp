@@ -116,9 +116,9 @@ InstanceID Renderer::GetMaterialAt(int index) const
     return index >= 0 && (size_t)index < m_Materials.size() ? m_Materials[(size_t)index] : 0;
 }
 
-PPtr<Material> Renderer::GetMaterial(int index) const
+PPtr<Ormel::Material> Renderer::GetMaterial(int index) const
 {
-    return PPtr<Material>::FromInstanceID(GetMaterialAt(index));
+    return PPtr<Ormel::Material>::FromInstanceID(GetMaterialAt(index));
 }
 
 int Renderer::GetLayer() const

@@ -57,7 +57,7 @@ public:
     InstanceID GetMaterialAt(int index) const;
     int GetMaterialCount() const override { return (int)m_Materials.size(); }
     // Empty for an index outside the list.
-    PPtr<Material> GetMaterial(int index) const override;
+    PPtr<Ormel::Material> GetMaterial(int index) const override;
 
     // The game object's layer.
     int GetLayer() const override;

@@ -49,8 +49,24 @@ inline float GammaToLinearSpace(float value)
     return std::pow(value, 2.4f);
 }
 
+// The way back: linear space into gamma space (sRGB), the plain 1/2.4 power above 1.
+inline float LinearToGammaSpace(float value)
+{
+    if (value <= 0.0f)
+        return 0.0f;
+    if (value <= 0.0031308f)
+        return value * 12.92f;
+    const float curved = std::pow(value, 0.41666f);
+    return value <= 1.0f ? 1.055f * curved - 0.055f : curved;
+}
+
 // Red, green and blue; alpha is no colour and stays.
 inline ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color)
 {
     return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
+}
+
+inline ColorRGBAf LinearToGammaSpace(const ColorRGBAf& color)
+{
+    return ColorRGBAf(LinearToGammaSpace(color.r), LinearToGammaSpace(color.g), LinearToGammaSpace(color.b), color.a);
 }

@@ -70,7 +70,7 @@ Ormel::GameObject* CreatePrimitive(int32_t type)
 
     if (Renderer* renderer = gameObject->QueryComponent<Renderer>())
     {
-        Material* material = GetDefaultMaterial();
+        Ormel::Material* material = Ormel::Material::GetDefaultMaterial();
         renderer->SetMaterialAt(material != nullptr ? material->GetInstanceID() : 0, 0);
     }
     return gameObject;

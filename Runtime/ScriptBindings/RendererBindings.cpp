@@ -6,7 +6,10 @@
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Shaders/Material.h"
+
+using Ormel::Material;
 
 namespace
 {
@@ -30,37 +33,40 @@ bool Renderer_get_isVisible(ScriptingObject* self)
 ScriptingObject* Renderer_get_material(ScriptingObject* self)
 {
     Renderer* renderer = GetNativeObjectOrThrow<Renderer>(self);
-    auto* material = dynamic_pptr_cast<Material>(PPtrToObject(renderer->GetMaterialAt(0)));
-    if (material == nullptr)
+    auto* shared = dynamic_pptr_cast<Material>(PPtrToObject(renderer->GetMaterialAt(0)));
+    if (shared == nullptr)
         return nullptr;
-    if (material->GetInstanceOwner() != renderer->GetInstanceID())
-    {
-        material = material->CreateInstanceFor(renderer->GetInstanceID());
-        if (material == nullptr)
-            return nullptr;
-        renderer->SetMaterialAt(material->GetInstanceID(), 0);
-    }
-    return ScriptObjectFor(material);
+    Material* own = Material::GetInstantiated(shared, renderer, 0);
+    if (own == nullptr)
+        return nullptr;
+    if (own != shared)
+        renderer->SetMaterialAt(own->GetInstanceID(), 0);
+    return ScriptObjectFor(own);
+}
+
+FastPropertyName PropertyNamed(ScriptingString* propertyName)
+{
+    return FastPropertyName(ScriptStringToUtf8(propertyName).c_str());
 }
 
 ColorRGBAf Material_GetColor(ScriptingObject* self, ScriptingString* propertyName)
 {
-    return GetNativeObjectOrThrow<Material>(self)->GetColor(ScriptStringToUtf8(propertyName).c_str());
+    return GetNativeObjectOrThrow<Material>(self)->GetColor(PropertyNamed(propertyName));
 }
 
 void Material_INTERNAL_CALL_SetColor(ScriptingObject* self, ScriptingString* propertyName, ColorRGBAf& color)
 {
-    GetNativeObjectOrThrow<Material>(self)->SetColor(ScriptStringToUtf8(propertyName).c_str(), color);
+    GetNativeObjectOrThrow<Material>(self)->SetColor(PropertyNamed(propertyName), color);
 }
 
 float Material_GetFloat(ScriptingObject* self, ScriptingString* propertyName)
 {
-    return GetNativeObjectOrThrow<Material>(self)->GetFloat(ScriptStringToUtf8(propertyName).c_str());
+    return GetNativeObjectOrThrow<Material>(self)->GetFloat(PropertyNamed(propertyName));
 }
 
 void Material_SetFloat(ScriptingObject* self, ScriptingString* propertyName, float value)
 {
-    GetNativeObjectOrThrow<Material>(self)->SetFloat(ScriptStringToUtf8(propertyName).c_str(), value);
+    GetNativeObjectOrThrow<Material>(self)->SetFloat(PropertyNamed(propertyName), value);
 }
 
 // Only textures are kept: another object handed in raises, as the script's typed argument
@@ -68,22 +74,20 @@ void Material_SetFloat(ScriptingObject* self, ScriptingString* propertyName, flo
 void Material_SetTexture(ScriptingObject* self, ScriptingString* propertyName, ScriptingObject* texture)
 {
     Material* material = GetNativeObjectOrThrow<Material>(self);
-    InstanceID identifier = 0;
+    Texture* native = nullptr;
     if (texture != nullptr)
     {
-        Object* native = GetNativeObject(texture, kClassTexture);
+        native = static_cast<Texture*>(GetNativeObject(texture, kClassTexture));
         if (native == nullptr)
             RaiseNullReferenceForObject(texture);
-        identifier = native->GetInstanceID();
     }
-    material->SetTexture(ScriptStringToUtf8(propertyName).c_str(), identifier);
+    material->SetTexture(PropertyNamed(propertyName), native);
 }
 
-// Null for a name never set and for a texture that is gone.
+// Null for a texture property the material does not keep and for a texture that is gone.
 ScriptingObject* Material_GetTexture(ScriptingObject* self, ScriptingString* propertyName)
 {
-    Material* material = GetNativeObjectOrThrow<Material>(self);
-    Object* texture = PPtrToObject(material->GetTexture(ScriptStringToUtf8(propertyName).c_str()));
+    Texture* texture = GetNativeObjectOrThrow<Material>(self)->GetTexture(PropertyNamed(propertyName));
     return texture != nullptr ? ScriptObjectFor(texture) : nullptr;
 }
 

@@ -26,7 +26,10 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
+namespace Ormel
+{
 class Material;
+}
 class Texture;
 class TexEnv;
 
@@ -233,8 +236,8 @@ public:
 
     // The material whose properties this sheet holds; its properties-changed flag is set
     // when a texture environment of the sheet changes its UV scale or mip bias.
-    Material* GetOwner() const { return m_Owner; }
-    void SetOwner(Material* owner) { m_Owner = owner; }
+    Ormel::Material* GetOwner() const { return m_Owner; }
+    void SetOwner(Ormel::Material* owner) { m_Owner = owner; }
 
 private:
     // The entry of the name, made with a new environment (declared "any") when absent; its
@@ -255,7 +258,7 @@ private:
     // Sorted.
     std::vector<int32_t> m_ColorProperties;
     PropertyValueMap<uint64_t> m_Buffers;
-    Material* m_Owner = nullptr;
+    Ormel::Material* m_Owner = nullptr;
 };
 
 // The sheet every shader may read second: made by the shader language's start-up (or on

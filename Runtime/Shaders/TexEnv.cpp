@@ -88,7 +88,7 @@ void TexEnv::LeaveTexture()
 void TexEnv::MarkOwnerChanged()
 {
     if (m_OwnerSheet != nullptr)
-        if (Material* owner = m_OwnerSheet->GetOwner())
+        if (Ormel::Material* owner = m_OwnerSheet->GetOwner())
             owner->SetPropertiesChanged(true);
 }
 

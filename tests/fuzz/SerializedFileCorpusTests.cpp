@@ -63,6 +63,22 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
     }
 }
 
+TEST(SerializedFileSeeds, DamagedObjectsAreRefusedAndTheRestRead)
+{
+    const char* folder = getenv("ORMEL_WRITE_FUZZ_SEEDS");
+    QuietConsole quiet;
+    for (const auto& [name, bytes] : MakeDamagedSerializedFiles())
+    {
+        SCOPED_TRACE(name);
+        SerializedFileReadReport report = ReadSerializedFileFromMemory(bytes.data(), bytes.size());
+        EXPECT_TRUE(report.opened);
+        EXPECT_GT(report.objectsRead, 0);
+        EXPECT_LT(report.objectsRead, report.objects);
+        if (folder != nullptr)
+            EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));
+    }
+}
+
 TEST(SerializedFileCorpus, EveryFileIsReadFromMemoryAndFromDisk)
 {
     std::vector<std::string> files = CorpusFiles();

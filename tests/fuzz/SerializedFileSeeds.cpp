@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -634,6 +635,139 @@ void AddShaders(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassScriptMapper, StoredScriptMapper({{2, "Seed/B"}, {2, "Seed/A"}, {0, ""}}));
 }
 
+// A material's stored form: name, shader reference, keywords, custom queue, then the three
+// maps as (name, value) entries; the counts given may be larger than the entries that follow.
+struct StoredMaterialForm
+{
+    const char* name = "Material";
+    int32_t shaderPath = 0;
+    std::vector<const char*> keywords;
+    int32_t customQueue = -1;
+    int32_t texEnvCount = -1;
+    std::vector<std::pair<const char*, std::pair<int32_t, int32_t>>> texEnvs;
+    int32_t floatCount = -1;
+    std::vector<std::pair<const char*, float>> floats;
+    std::vector<std::pair<const char*, ColorRGBAf>> colors;
+};
+
+dynamic_array<uint8_t> StoredMaterial(const StoredMaterialForm& form)
+{
+    StoredFormBuilder stored;
+    stored.String(form.name).Reference(0, form.shaderPath).Int((int32_t)form.keywords.size());
+    for (const char* keyword : form.keywords)
+        stored.String(keyword);
+    stored.Int(form.customQueue);
+    stored.Int(form.texEnvCount >= 0 ? form.texEnvCount : (int32_t)form.texEnvs.size());
+    for (const auto& [name, texture] : form.texEnvs)
+        stored.String(name).Reference(texture.first, texture.second).Floats({2, 2, 0.5f, 0.5f});
+    stored.Int(form.floatCount >= 0 ? form.floatCount : (int32_t)form.floats.size());
+    for (const auto& [name, value] : form.floats)
+        stored.String(name).Float(value);
+    stored.Int((int32_t)form.colors.size());
+    for (const auto& [name, color] : form.colors)
+        stored.String(name).Floats({color.r, color.g, color.b, color.a});
+    return stored.Bytes();
+}
+
+// A compute shader's: one kernel binding the given number of textures, then the constant
+// buffers of the given sizes.
+dynamic_array<uint8_t> StoredComputeShader(int32_t textureCount, std::initializer_list<int32_t> bufferSizes,
+                                           int32_t kernelCount = 1)
+{
+    StoredFormBuilder stored;
+    stored.String("Compute").Int(kernelCount);
+    stored.String("CSMain").Int(1).String("Params").Int(0);
+    stored.Int(textureCount);
+    for (int32_t i = 0; i < textureCount; ++i)
+        stored.String("_Tex").Int(i);
+    stored.Int(1).Int(3).Int(1);  // one built-in sampler
+    stored.Int(0).Int(0);         // no input or output buffers
+    stored.Int(3).Byte(1).Byte(2).Byte(3).Align();
+    stored.Int((int32_t)bufferSizes.size());
+    for (int32_t size : bufferSizes)
+        stored.String("Params").Int(size).Int(1).String("_Speed").Int(0).Int(0).Int(1).Int(1).Int(1);
+    return stored.Bytes();
+}
+
+// Materials with duplicate names in every map, keywords the table must refuse, a shader and
+// textures the file does not hold, and names that are empty; compute shaders beyond the
+// runtime records and with negative and huge buffer sizes, refused when loaded; and the
+// shader the materials name.
+void AddMaterials(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AddStored(writer, 1, kClassShader,
+              StoredShader("Cutout", R"(Shader "Seed/Cutout" { Properties { _MainTex ("B", 2D) = "white" {}
+                  _Color ("C", Color) = (1,1,1,1) _Cutoff ("A", Range(0,1)) = 0.5 }
+                  SubShader { Pass { Blend [_Cutoff] Zero } } })",
+                           {}, 1));
+
+    StoredMaterialForm duplicates;
+    duplicates.name = "Duplicates";
+    duplicates.shaderPath = 1;
+    duplicates.keywords = {"LIGHTMAP_ON", "LIGHTMAP_ON", ""};
+    duplicates.customQueue = 3000;
+    duplicates.texEnvs = {{"_MainTex", {0, 9}}, {"_MainTex", {0, 1}}, {"", {0, 7}}};
+    duplicates.floats = {{"_Cutoff", 0.25f}, {"_Cutoff", nan}, {"_SquashAmount", 1e30f}};
+    duplicates.colors = {{"_Color", ColorRGBAf(nan, -1, 2, 0.5f)}, {"_Color", ColorRGBAf(0, 0, 0, 0)}};
+    AddStored(writer, 2, kClassMaterial, StoredMaterial(duplicates));
+
+    StoredMaterialForm missing;
+    missing.name = "MissingShader";
+    missing.shaderPath = 44;
+    missing.customQueue = std::numeric_limits<int32_t>::min();
+    missing.texEnvs = {{"_MainTex", {0, 1}}};
+    AddStored(writer, 3, kClassMaterial, StoredMaterial(missing));
+
+    StoredMaterialForm many;
+    many.name = "ManyKeywords";
+    many.shaderPath = 1;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (int i = 0; i < 80; ++i)
+            list.push_back("SEED_KEYWORD_" + std::to_string(i));
+        return list;
+    }();
+    for (const std::string& keyword : names)
+        many.keywords.push_back(keyword.c_str());
+    AddStored(writer, 4, kClassMaterial, StoredMaterial(many));
+
+    AddStored(writer, 10, kClassComputeShader, StoredComputeShader(2, {16, 48}));
+    AddStored(writer, 11, kClassComputeShader, StoredComputeShader(17, {16}));
+    AddStored(writer, 12, kClassComputeShader, StoredComputeShader(1, {-16, 48}));
+    AddStored(writer, 13, kClassComputeShader, StoredComputeShader(1, {std::numeric_limits<int32_t>::max(), 64}));
+}
+
+// Materials and compute shaders whose counts run far past their data, are negative, or whose
+// records are cut short, beside one that reads.
+void AddDamagedMaterials(SerializedFileWriter& writer)
+{
+    StoredMaterialForm huge;
+    huge.name = "Huge";
+    huge.texEnvCount = std::numeric_limits<int32_t>::max();
+    huge.texEnvs = {{"_MainTex", {0, 0}}};
+    AddStored(writer, 1, kClassMaterial, StoredMaterial(huge));
+
+    StoredMaterialForm negative;
+    negative.name = "Negative";
+    negative.floatCount = -5;
+    negative.floats = {{"_Cutoff", 1}};
+    AddStored(writer, 2, kClassMaterial, StoredMaterial(negative));
+
+    StoredMaterialForm whole;
+    whole.name = "Whole";
+    whole.floats = {{"_Cutoff", 1}, {"_Cutoff", 2}};
+    dynamic_array<uint8_t> cut = StoredMaterial(whole);
+    AddStored(writer, 3, kClassMaterial, cut);
+    cut.resize_uninitialized(cut.size() / 2);
+    AddStored(writer, 4, kClassMaterial, cut);
+
+    AddStored(writer, 10, kClassComputeShader, StoredComputeShader(1, {}, std::numeric_limits<int32_t>::max()));
+    dynamic_array<uint8_t> shortShader = StoredComputeShader(2, {16});
+    shortShader.resize_uninitialized(shortShader.size() - 6);
+    AddStored(writer, 11, kClassComputeShader, shortShader);
+}
+
 // Lights, render settings and lightmap settings no setter would make: types past area and
 // below spot, colours and ranges that are not numbers, infinite and huge values, references
 // to nothing and a lightmap list longer than renderers can name.
@@ -675,6 +809,15 @@ dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
     writer.WriteToBuffer(bytes);
     return bytes;
 }
+}
+
+SerializedFileSeeds MakeDamagedSerializedFiles()
+{
+    SerializedFileSeeds files;
+    SerializedFileWriter materials;
+    AddDamagedMaterials(materials);
+    files.emplace_back("materials_damaged", Finish(materials));
+    return files;
 }
 
 SerializedFileSeeds MakeSerializedFileSeeds()
@@ -776,6 +919,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter lights;
     AddLights(lights);
     seeds.emplace_back("lights", Finish(lights));
+
+    SerializedFileWriter materials;
+    AddMaterials(materials);
+    seeds.emplace_back("materials", Finish(materials));
     return seeds;
 }
 

@@ -16,5 +16,8 @@ typedef std::vector<std::pair<std::string, dynamic_array<uint8_t>>> SerializedFi
 
 // Needs the engine started for serialized files (StartEngineForSerializedFiles).
 SerializedFileSeeds MakeSerializedFileSeeds();
+// Files that open but hold objects whose records run past their data (counts far too large or
+// negative, records cut short): those objects are refused, the others read.
+SerializedFileSeeds MakeDamagedSerializedFiles();
 // Every object of the named seed, read; the ones that cannot be read are left out.
 std::vector<Object*> ReadSeed(const char* seedName);

@@ -10,6 +10,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/SubShader.h"
 
+using Ormel::Material;
+
 namespace
 {
 // The shapes applied, by their number of values: a colour (1 x 4), a float (1 x 1), a matrix
@@ -40,27 +42,39 @@ std::unordered_map<InstanceID, std::vector<ReplacedValue>>& ReplacedValues()
     return values;
 }
 
-bool Read(const Material& material, int32_t name, ValueKind kind, float* values)
+// What the material's live sheet holds of the property, colours back in gamma space as the
+// material's setter takes them.
+bool Read(Material& material, int32_t name, ValueKind kind, float* values)
 {
+    FastPropertyName property;
+    property.index = name;
+    const Glintmark::PropertySheet& sheet = material.GetProperties();
     switch (kind)
     {
     case kColorValue:
     {
-        ColorRGBAf color;
-        if (!material.GetColor(name, color))
+        if (sheet.FindVector(name) == nullptr)
             return false;
+        const ColorRGBAf color = material.GetColor(property);
         const float channels[4] = {color.r, color.g, color.b, color.a};
         std::memcpy(values, channels, sizeof(channels));
         return true;
     }
     case kFloatValue:
-        return material.GetFloat(name, *values);
+    {
+        const float* value = sheet.FindFloat(name);
+        if (value == nullptr)
+            return false;
+        *values = *value;
+        return true;
+    }
     case kMatrixValue:
     {
-        Matrix4x4f matrix;
-        if (!material.GetMatrix(name, matrix))
+        int count = 0;
+        const float* matrix = sheet.GetArray(property, count);
+        if (matrix == nullptr || count < 16)
             return false;
-        std::memcpy(values, matrix.m_Data, sizeof(matrix.m_Data));
+        std::memcpy(values, matrix, 16 * sizeof(float));
         return true;
     }
     }
@@ -69,42 +83,32 @@ bool Read(const Material& material, int32_t name, ValueKind kind, float* values)
 
 void Write(Material& material, int32_t name, ValueKind kind, const float* values)
 {
+    FastPropertyName property;
+    property.index = name;
     switch (kind)
     {
     case kColorValue:
-        material.SetColor(name, ColorRGBAf(values[0], values[1], values[2], values[3]));
+        material.SetColor(property, ColorRGBAf(values[0], values[1], values[2], values[3]));
         break;
     case kFloatValue:
-        material.SetFloat(name, values[0]);
+        material.SetFloat(property, values[0]);
         break;
     case kMatrixValue:
         Matrix4x4f matrix;
         std::memcpy(matrix.m_Data, values, sizeof(matrix.m_Data));
-        material.SetMatrix(name, matrix);
-        break;
-    }
-}
-
-void Remove(Material& material, int32_t name, ValueKind kind)
-{
-    switch (kind)
-    {
-    case kColorValue:
-        material.RemoveColor(name);
-        break;
-    case kFloatValue:
-        material.RemoveFloat(name);
-        break;
-    case kMatrixValue:
-        material.RemoveMatrix(name);
+        material.SetMatrix(property, matrix);
         break;
     }
 }
 
 // Backwards, so that a value replaced twice ends as it was first. A value changed since the
-// renderer wrote it (by a script, say) is someone else's and stays.
+// renderer wrote it (by a script, say) is someone else's and stays. Sheets never lose an
+// entry: a value the material did not have goes with a rebuild of its sheet (from the shader
+// and the saved values), after which the values put back are written once more.
 void PutBackAll(Material& material, const std::vector<ReplacedValue>& values)
 {
+    std::vector<const ReplacedValue*> written;
+    bool rebuild = false;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
     {
         float current[16];
@@ -112,10 +116,18 @@ void PutBackAll(Material& material, const std::vector<ReplacedValue>& values)
             std::memcmp(current, it->written, (size_t)it->kind * sizeof(float)) != 0)
             continue;
         if (it->had)
+        {
             Write(material, it->name, it->kind, it->before);
+            written.push_back(&*it);
+        }
         else
-            Remove(material, it->name, it->kind);
+            rebuild = true;
     }
+    if (!rebuild)
+        return;
+    material.BuildProperties();
+    for (const ReplacedValue* value : written)
+        Write(material, value->name, value->kind, value->before);
 }
 
 void PutBackMaterial(Material& material)

@@ -11,8 +11,11 @@
 // PutBackRendererValues gives every material its own values back, once a camera has rendered.
 
 class BaseRenderer;
-class Material;
 class Shader;
+namespace Ormel
+{
+class Material;
+}
 
-void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, const Shader& shader, int subShaderIndex);
+void ApplyCustomProperties(const BaseRenderer& renderer, Ormel::Material& material, const Shader& shader, int subShaderIndex);
 void PutBackRendererValues();

@@ -44,9 +44,9 @@ struct TextureInputRecord
     uint16_t* wideBuffer = nullptr;
 };
 
-class ProceduralMaterial : public Material
+class ProceduralMaterial : public Ormel::Material
 {
-    ORMEL_DECLARE_OBJECT(ProceduralMaterial, Material)
+    ORMEL_DECLARE_OBJECT(ProceduralMaterial, Ormel::Material)
     ORMEL_DECLARE_SERIALIZE(ProceduralMaterial)
 public:
     enum Flag : uint32_t
@@ -110,6 +110,8 @@ public:
     void ReleaseLinkedData();
     // A copy for material instancing that shares the textures until its first generation.
     ProceduralMaterial* Clone();
+    // A renderer's own copy is a clone.
+    Ormel::Material* MakeInstanceCopy() override { return Clone(); }
     // After a master texture limit change or a reload of all textures: every generated or
     // stored image computed or uploaded again.
     static void ReloadAll(bool unload, bool reload);

@@ -17,6 +17,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 
+using Ormel::Material;
+
 namespace
 {
 typedef std::vector<std::string> Strings;
@@ -147,7 +149,7 @@ Shader* MakeShader(bool prePass)
 Material* MakeMaterial(Shader* shader)
 {
     Material* material = static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
-    material->SetShader(shader->GetInstanceID());
+    material->SetShader(shader);
     return material;
 }
 
@@ -205,8 +207,8 @@ public:
     {
         Matrix4x4f identity;
         Matrix4x4SetIdentity(identity);
-        inFront.Initialize(identity, AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)), PPtr<Material>(), 0, true, true);
-        behind.Initialize(identity, AABB(Vector3f(0, 0, -10), Vector3f(1, 1, 1)), PPtr<Material>(), 0, true, true);
+        inFront.Initialize(identity, AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)), PPtr<Ormel::Material>(), 0, true, true);
+        behind.Initialize(identity, AABB(Vector3f(0, 0, -10), Vector3f(1, 1, 1)), PPtr<Ormel::Material>(), 0, true, true);
     }
     void PrepareForCulling(uint32_t cullingMask) override { preparedMasks.push_back(cullingMask); }
     void CollectCullingRenderers(dynamic_array<AABB>& bounds, dynamic_array<SceneNode>& renderers) override
@@ -255,7 +257,7 @@ TEST_F(CullingScene, RenderersWithoutAComponentAreCulledForTheFrameAndForTheirCa
         IntermediateRenderer* renderer = new BoundsOnlyRenderer();
         Matrix4x4f matrix;
         Matrix4x4SetTranslate(matrix, position);
-        renderer->Initialize(matrix, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)), PPtr<Material>(), layer, true, true);
+        renderer->Initialize(matrix, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)), PPtr<Ormel::Material>(), layer, true, true);
         return renderer;
     };
     Scene().GetIntermediateRenderers().AddRenderer(make(Vector3f(0, 0, 10), 0));

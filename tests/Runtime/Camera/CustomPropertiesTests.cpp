@@ -18,6 +18,8 @@
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
 #include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
 
+using Ormel::Material;
+
 namespace
 {
 // A renderer of the test's own: only its property values matter here.
@@ -44,16 +46,16 @@ int32_t Name(const char* name)
     return FastPropertyName(name).index;
 }
 
-const float* LiveVector(const Material& material, const char* name)
+const float* LiveVector(Material& material, const char* name)
 {
     const Vector4f* vector = material.GetProperties().FindVector(Name(name));
     return vector != nullptr ? &vector->x : nullptr;
 }
 
-void ExpectColor(const Material& material, const char* name, const ColorRGBAf& expected)
+void ExpectColor(Material& material, const char* name, const ColorRGBAf& expected)
 {
-    ColorRGBAf color;
-    ASSERT_TRUE(material.GetColor(Name(name), color)) << name;
+    ASSERT_NE(LiveVector(material, name), nullptr) << name;
+    const ColorRGBAf color = material.GetColor(FastPropertyName(name));
     EXPECT_FLOAT_EQ(color.r, expected.r) << name;
     EXPECT_FLOAT_EQ(color.g, expected.g) << name;
     EXPECT_FLOAT_EQ(color.b, expected.b) << name;
@@ -92,16 +94,21 @@ protected:
     void SetUp() override
     {
         shader = MakeObject<Shader>();
-        // Sub-shader 0 uses nothing; sub-shader 1 uses these.
+        // Sub-shader 0 uses nothing; sub-shader 1 uses these. The shader declares "_Color" alone,
+        // so that the material saves it.
         Glintmark::RuntimeShader* runtime = new Glintmark::RuntimeShader();
+        auto* defaults = new Glintmark::PropertySheet();
+        defaults->AddColorProperty(FastPropertyName("_Color"));
+        defaults->SetVector(FastPropertyName("_Color"), Vector4f(1, 1, 1, 1));
+        runtime->SetDefaultProperties(defaults);
         AddSubShader(*runtime);
         Glintmark::SubShader& used = AddSubShader(*runtime);
         for (const char* name : {"_Color", "_Cutoff", "_Warp", "_MainTex", "_Offset"})
             used.AddReferencedProperty(FastPropertyName(name));
         shader->SetRuntimeShader(runtime);
         material = MakeObject<Material>();
-        material->SetShader(shader->GetInstanceID());
-        material->SetColor(Name("_Color"), ColorRGBAf(1, 1, 1, 1));
+        material->SetShader(shader);
+        material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
     }
     void TearDown() override
     {
@@ -132,10 +139,8 @@ TEST_F(CustomProperties, ColoursFloatsAndMatricesOfUsedPropertiesReachTheMateria
 
     ApplyCustomProperties(renderer, *material, *shader, 1);
     ExpectColor(*material, "_Color", ColorRGBAf(0.5f, 0.25f, 0, 1));
-    float cutoff = 0;
-    EXPECT_TRUE(material->GetFloat(Name("_Cutoff"), cutoff));
-    EXPECT_EQ(cutoff, 0.75f);
     ASSERT_NE(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
+    EXPECT_EQ(*material->GetProperties().FindFloat(Name("_Cutoff")), 0.75f);
     int count = 0;
     const float* warp = material->GetProperties().GetArray(FastPropertyName("_Warp"), count);
     ASSERT_NE(warp, nullptr);
@@ -147,8 +152,7 @@ TEST_F(CustomProperties, ColoursFloatsAndMatricesOfUsedPropertiesReachTheMateria
     EXPECT_EQ(material->GetProperties().FindTexEnv(Name("_MainTex")), nullptr);
     EXPECT_EQ(material->GetProperties().FindArray(Name("_Offset")), nullptr);
     EXPECT_EQ(material->GetProperties().FindFloat(Name("_Offset")), nullptr);
-    ColorRGBAf tint;
-    EXPECT_FALSE(material->GetColor(Name("_Tint"), tint));
+    EXPECT_EQ(material->GetProperties().FindVector(Name("_Tint")), nullptr);
 }
 
 TEST_F(CustomProperties, ColoursGoLinearInTheLinearColourSpace)
@@ -157,9 +161,9 @@ TEST_F(CustomProperties, ColoursGoLinearInTheLinearColourSpace)
     ValuesRenderer renderer;
     renderer.Add("_Color", {0.5f, 0.04f, 2.0f, 0.5f}, 1, 4);
     ApplyCustomProperties(renderer, *material, *shader, 1);
-    ColorRGBAf stored;
-    ASSERT_TRUE(material->GetColor(Name("_Color"), stored));
-    EXPECT_EQ(stored.r, 0.5f);
+    // Saved as given, read back from the live sheet in gamma space.
+    EXPECT_EQ(material->GetSavedProperties().m_Colors.at(FastPropertyName("_Color")).r, 0.5f);
+    EXPECT_NEAR(material->GetColor(FastPropertyName("_Color")).r, 0.5f, 1e-5f);
     const float* live = LiveVector(*material, "_Color");
     ASSERT_NE(live, nullptr);
     EXPECT_NEAR(live[0], 0.2140411f, 1e-6f);
@@ -184,27 +188,25 @@ TEST_F(CustomProperties, RenderersSharingAMaterialDrawWithTheirOwnValuesOrTheMat
     ApplyCustomProperties(plain, *material, *shader, 1);
     ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
     EXPECT_EQ(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
-    float cutoff;
-    EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
 
     // Other values: its own cut-off over the material's own colour.
     ApplyCustomProperties(red, *material, *shader, 1);
     ApplyCustomProperties(cutout, *material, *shader, 1);
     ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
-    ASSERT_TRUE(material->GetFloat(Name("_Cutoff"), cutoff));
-    EXPECT_EQ(cutoff, 0.25f);
+    ASSERT_NE(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
+    EXPECT_EQ(*material->GetProperties().FindFloat(Name("_Cutoff")), 0.25f);
 
     // Once the camera has rendered, the material holds its own values again.
     PutBackRendererValues();
     ExpectColor(*material, "_Color", ColorRGBAf(1, 1, 1, 1));
-    EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
+    EXPECT_EQ(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
 
     // A value changed since the renderer wrote it (by a script, say) is not taken back.
     ApplyCustomProperties(red, *material, *shader, 1);
-    material->SetColor(Name("_Color"), ColorRGBAf(0, 1, 0, 1));
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
     ApplyCustomProperties(plain, *material, *shader, 1);
     ExpectColor(*material, "_Color", ColorRGBAf(0, 1, 0, 1));
-    EXPECT_FALSE(material->GetFloat(Name("_Cutoff"), cutoff));
+    EXPECT_EQ(material->GetProperties().FindFloat(Name("_Cutoff")), nullptr);
 
     // A material destroyed after a renderer's values reached it is passed over.
     Material* gone = MakeObject<Material>();

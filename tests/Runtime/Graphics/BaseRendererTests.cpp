@@ -33,7 +33,7 @@ public:
     }
     int GetLayer() const override { return 3; }
     int GetMaterialCount() const override { return 0; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Ormel::Material> GetMaterial(int) const override { return PPtr<Ormel::Material>(); }
     void Move(const Vector3f& to)
     {
         offset = to;
@@ -252,7 +252,7 @@ TEST_F(MeshTest, AnIntermediateRendererLetsGoOfADeletedMesh)
     Matrix4x4f matrix;
     Matrix4x4SetTRS(matrix, Vector3f(0, 3, 0), Quaternionf::identity(), Vector3f(1, 2, 1));
     MeshIntermediateRenderer renderer;
-    renderer.Initialize(matrix, mesh, PPtr<Material>(), 4, false, true, 0);
+    renderer.Initialize(matrix, mesh, PPtr<Ormel::Material>(), 4, false, true, 0);
     EXPECT_EQ(renderer.GetRendererType(), kRendererIntermediate);
     EXPECT_EQ(renderer.GetLayer(), 4);
     EXPECT_EQ(renderer.GetMaterialCount(), 1);

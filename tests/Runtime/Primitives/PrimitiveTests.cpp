@@ -19,6 +19,8 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 
+using Ormel::Material;
+
 namespace
 {
 std::vector<ClassID> ComponentClasses(Ormel::GameObject* gameObject)
@@ -67,7 +69,7 @@ TEST(CreatePrimitive, MakesTheSixPrimitivesWithTheirComponentsInOrder)
             defaultMaterial = material;
         EXPECT_EQ(material, defaultMaterial) << "one default material for all";
         EXPECT_EQ(FindObjectByInstanceID(material)->GetHideFlags(), 13);
-        EXPECT_EQ(GetDefaultMaterial()->GetInstanceID(), defaultMaterial);
+        EXPECT_EQ(Material::GetDefaultMaterial()->GetInstanceID(), defaultMaterial);
         DestroyObjectHighLevel(primitive);
     }
 }

@@ -10,6 +10,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Shaders/ShaderTestSupport.h"
 
+using Ormel::Material;
+
 using Glintmark::PropertySheet;
 
 namespace

@@ -18,6 +18,8 @@
 #include "scriptapi/Graphics/Renderer.h"
 #include "tests/game/race/RaceTestSupport.h"
 
+using Ormel::Material;
+
 namespace racetest
 {
 using namespace Game;
@@ -273,7 +275,7 @@ TEST_F(KartControllerTest, ADisqualifiedKartsMarkerFadesToHalfOpacityOnItsOwnMat
     Ormel::GameObject* marker = Make("Marker", Vector3f(0, 5, 0), {kClassMeshRenderer}, kart);
     auto* shared = static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
     m_Made.push_back(shared->GetInstanceID());
-    shared->SetColor("_Color", ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    shared->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
     Native<MeshRenderer>(marker)->SetMaterialAt(shared->GetInstanceID(), 0);
     car->minimap = Twin<OrmelEngine::Transform>(marker->GetTransform());
 
@@ -289,7 +291,7 @@ TEST_F(KartControllerTest, ADisqualifiedKartsMarkerFadesToHalfOpacityOnItsOwnMat
     EXPECT_EQ(faded.a, 0.5f);
     EXPECT_EQ(faded.r, 0.2f);
     EXPECT_EQ(faded.b, 0.6f);
-    EXPECT_EQ(shared->GetColor("_Color").a, 1.0f) << "the shared material stays";
+    EXPECT_EQ(shared->GetColor(FastPropertyName("_Color")).a, 1.0f) << "the shared material stays";
 
     // Without a marker there is nothing to fade.
     Car* unmarked = MakeMarker("Unmarked", Vector3f(5, 0, 0));

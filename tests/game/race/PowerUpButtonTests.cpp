@@ -25,6 +25,8 @@
 #include "tests/game/race/PowerUpTestSupport.h"
 #include "tests/scriptapi/Input/InputTestSupport.h"
 
+using Ormel::Material;
+
 namespace racetest
 {
 using namespace Game;
@@ -180,7 +182,7 @@ TEST_F(PowerUpIconTest, OnlyTheIconOnTheLastTouchedSideShowsThePowerUpOnceItMayB
     EXPECT_TRUE(Shown(m_Left));
     EXPECT_FALSE(Shown(m_Right));
     EXPECT_EQ(sound->GetLastOneShotClip(), m_ShownClip->GetInstanceID());
-    EXPECT_EQ(MaterialOf(m_Left)->GetTexture("_MainTex"), (*GM::powerUpsImages)[1]->GetInstanceID());
+    EXPECT_EQ(PPtr<Texture>(MaterialOf(m_Left)->GetTexture(FastPropertyName("_MainTex"))).GetInstanceID(), (*GM::powerUpsImages)[1]->GetInstanceID());
     EXPECT_EQ(Native<AudioSource>(m_Right)->GetOneShotCount(), 0);
     // It pops up to its size.
     RunFor(0.3);
@@ -219,7 +221,7 @@ TEST_F(PowerUpIconTest, APressAnnouncesItselfAndTheReleaseFiresThePowerUp)
     // The icon shrinks away and hides.
     RunFor(0.3);
     EXPECT_FALSE(Shown(m_Right));
-    EXPECT_EQ(MaterialOf(m_Right)->GetTexture("_MainTex"), 0);
+    EXPECT_EQ(MaterialOf(m_Right)->GetTexture(FastPropertyName("_MainTex")), nullptr);
 }
 
 TEST_F(PowerUpIconTest, AFingerThatLeavesTheIconAndTheButtonsReturnToNormalFireToo)
@@ -342,7 +344,7 @@ protected:
         NativeObject(m_Turbo)->SetActive(true);
         RunFrame(0.02);
     }
-    float Level() { return MaterialOf(m_Gauge)->GetFloat("_Level"); }
+    float Level() { return MaterialOf(m_Gauge)->GetFloat(FastPropertyName("_Level")); }
     bool PopupShown() { return m_Popup->IsActive(); }
 
     Kart m_Player{};

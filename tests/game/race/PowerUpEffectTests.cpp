@@ -18,6 +18,8 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 
+using Ormel::Material;
+
 namespace racetest
 {
 using namespace Game;
@@ -316,7 +318,7 @@ TEST_F(PowerUpEffectTest, TheWaterLiftsTheKartAndTheMagnetFollowsItPullingCoinsI
     EXPECT_GE(scale, 0.96f);
     auto* own = static_cast<Material*>(PPtrToObject(
         static_cast<Renderer*>(copiedRing->GetGameObject()->QueryComponent(kClassRenderer))->GetMaterialAt(0)));
-    EXPECT_NEAR(own->GetFloat("_RimPower"), (1.0f - scale) * 2.0f, 1e-5f);
+    EXPECT_NEAR(own->GetFloat(FastPropertyName("_RimPower")), (1.0f - scale) * 2.0f, 1e-5f);
 
     // A coin 1 unit away moves 1.25 × 5 = 6.25 units a second towards it; other objects stay.
     Vector3 at = magnet->get_transform()->get_position();

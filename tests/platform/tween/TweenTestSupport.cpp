@@ -84,9 +84,9 @@ OrmelEngine::GameObject* TweenTest::MakeRendered(const std::string& name, OrmelE
     OrmelEngine::GameObject* gameObject = Make(name);
     auto* native = static_cast<Ormel::GameObject*>(PPtrToObject(gameObject->GetInstanceID()));
     auto* renderer = static_cast<MeshRenderer*>(CreateAndAddComponent(*native, kClassMeshRenderer, nullptr));
-    auto* material = static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* material = static_cast<Ormel::Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
     material->SetName(name.c_str());
-    material->SetColor("_Color", ColorRGBAf(color.r, color.g, color.b, color.a));
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(color.r, color.g, color.b, color.a));
     renderer->SetMaterialAt(material->GetInstanceID(), 0);
     return gameObject;
 }

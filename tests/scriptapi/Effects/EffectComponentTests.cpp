@@ -15,6 +15,7 @@
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Graphics/Renderer.h"
@@ -23,6 +24,8 @@
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "support/InternalCallTexts.h"
 #include "tests/scriptapi/Effects/EffectTestSupport.h"
+
+using Ormel::Material;
 
 namespace effecttest
 {
@@ -128,8 +131,9 @@ TEST_F(EffectComponentTest, RenderersAndTrailsKeepWhatTheyAreSetToAndTheVisibili
 TEST_F(EffectComponentTest, ARenderersOwnMaterialIsACopyMadeOnceThatNoOtherRendererShares)
 {
     auto* shared = MakeAsset<Material>(kClassMaterial, "Marker");
-    shared->SetShader(77);
-    shared->SetColor("_Color", ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    auto* shader = MakeAsset<Shader>(kClassShader, "Marker shader");
+    shared->SetShader(shader);
+    shared->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
     auto* first = Native<TrailRenderer>(Make(kClassTrailRenderer));
     auto* second = Native<TrailRenderer>(Make(kClassTrailRenderer));
     first->SetMaterialAt(shared->GetInstanceID(), 0);
@@ -141,7 +145,7 @@ TEST_F(EffectComponentTest, ARenderersOwnMaterialIsACopyMadeOnceThatNoOtherRende
     m_Made.push_back(copy->GetInstanceID());
     EXPECT_NE(copy, shared);
     EXPECT_STREQ(copy->GetName(), "Marker (Instance)");
-    EXPECT_EQ(copy->GetShader(), 77);
+    EXPECT_EQ(copy->GetShaderPPtr(), PPtr<Shader>(shader));
     EXPECT_EQ(first->GetMaterialAt(0), copy->GetInstanceID());
     EXPECT_EQ(Twin<OrmelEngine::TrailRenderer>(first)->get_material(), own) << "asked again: the same copy";
 
@@ -150,10 +154,11 @@ TEST_F(EffectComponentTest, ARenderersOwnMaterialIsACopyMadeOnceThatNoOtherRende
     color.a = 0.5f;
     own->set_color(color);
     own->SetColor(Text("_Tint"), OrmelEngine::Color{0.0f, 0.0f, 0.0f, 0.25f});
-    EXPECT_EQ(copy->GetColor("_Color").a, 0.5f);
-    EXPECT_EQ(copy->GetColor("_Tint").a, 0.25f);
-    EXPECT_EQ(own->GetColor(Text("_Emission")).r, 1.0f) << "a colour never set is opaque white";
-    EXPECT_EQ(shared->GetColor("_Color").a, 1.0f) << "the shared material is untouched";
+    EXPECT_EQ(copy->GetColor(FastPropertyName("_Color")).a, 0.5f);
+    EXPECT_EQ(copy->GetColor(FastPropertyName("_Tint")).a, 0.25f);
+    const OrmelEngine::Color never = own->GetColor(Text("_Emission"));
+    EXPECT_TRUE(never.r == 0 && never.g == 0 && never.b == 0 && never.a == 0) << "a colour never set is (0, 0, 0, 0)";
+    EXPECT_EQ(shared->GetColor(FastPropertyName("_Color")).a, 1.0f) << "the shared material is untouched";
     EXPECT_EQ(second->GetMaterialAt(0), shared->GetInstanceID());
 
     auto* bare = Native<TrailRenderer>(Make(kClassTrailRenderer));
@@ -170,8 +175,8 @@ TEST_F(EffectComponentTest, AMaterialKeepsFloatsAndTexturesByNameAndItsCopiesTak
     EXPECT_EQ(material->get_mainTexture(), nullptr) << "a texture never set";
     material->SetFloat(Text("_Level"), 0.75f);
     material->set_mainTexture(scriptTexture);
-    EXPECT_EQ(shared->GetFloat("_Level"), 0.75f);
-    EXPECT_EQ(shared->GetTexture("_MainTex"), texture->GetInstanceID());
+    EXPECT_EQ(shared->GetFloat(FastPropertyName("_Level")), 0.75f);
+    EXPECT_EQ(shared->GetTexture(FastPropertyName("_MainTex")), texture);
     EXPECT_EQ(material->GetTexture(Text("_MainTex")), scriptTexture);
     EXPECT_TRUE(shared->GetPropertiesChanged());
 

@@ -12,6 +12,8 @@
 #include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 
+using Ormel::Material;
+
 namespace
 {
 using TextureBaseTest = TextureDeviceTest;
