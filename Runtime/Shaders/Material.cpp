@@ -109,6 +109,8 @@ void Material::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ShaderKeywords, "m_ShaderKeywords");
     transfer.Transfer(m_CustomRenderQueue, "m_CustomRenderQueue");
     transfer.Transfer(m_SavedProperties, "m_SavedProperties");
+    if constexpr (TransferFunction::kIsReading)
+        m_FloatBindings.reset();
 }
 
 Material* Material::CreateObject(AfterLoadMode mode, MemoryLabel label)
@@ -193,6 +195,7 @@ int Material::GetRuntimeByteSize() const
 
 void Material::ReleaseLiveSheet()
 {
+    m_FloatBindings.reset();
     if (m_Properties == nullptr)
         return;
     // Holders of the sheet beyond the material (recorded rendering work) must not mark a
@@ -348,12 +351,43 @@ Vector4f Material::LiveColor(FastPropertyName name, const ColorRGBAf& color) con
 
 void Material::SetFloat(FastPropertyName name, float value)
 {
+    if (m_FloatBindings != nullptr)
+        if (FloatBinding* binding = m_FloatBindings->Find(name.index))
+        {
+            if (binding->saved != nullptr)
+                *binding->saved = value;
+            m_PropertiesChanged = 1;
+            *binding->live = value;
+            if (binding->feedsHash)
+                UpdateHashesForProperty(name);
+            return;
+        }
     PropertySheet& sheet = EnsureProperties();
     if (float* saved = FindSaved(m_SavedProperties.m_Floats, name, 0.0f))
         *saved = value;
     m_PropertiesChanged = 1;
     sheet.SetFloat(name, value);
     UpdateHashesForProperty(name);
+    if (m_FloatBindings == nullptr && !m_SheetWithoutShader)
+        BindFloats();
+}
+
+void Material::BindFloats()
+{
+    auto bindings = std::make_unique<Glintmark::PropertyValueMap<FloatBinding>>();
+    const auto& floats = m_Properties->GetFloats();
+    for (size_t i = 0; i < floats.Size(); ++i)
+    {
+        FastPropertyName name;
+        name.index = floats.IdAt(i);
+        auto saved = m_SavedProperties.m_Floats.find(name);
+        FloatBinding binding;
+        binding.live = &floats.ValueAt(i);
+        binding.saved = saved != m_SavedProperties.m_Floats.end() ? &saved->second : nullptr;
+        binding.feedsHash = std::binary_search(m_HashInputs.begin(), m_HashInputs.end(), name.index);
+        bindings->Insert(name.index, binding);
+    }
+    m_FloatBindings = std::move(bindings);
 }
 
 void Material::SetColor(FastPropertyName name, const ColorRGBAf& color)
@@ -518,6 +552,7 @@ Material* Material::GetInstantiated(Material* material, Object* renderer, int qu
     copy->m_ShadowCasterHash = material->m_ShadowCasterHash;
     copy->m_StateKey = material->m_StateKey;
     copy->m_HashInputs = material->m_HashInputs;
+    copy->m_FloatBindings.reset();
     return copy;
 }
 
@@ -667,6 +702,7 @@ void Material::UpdateHashes()
     m_ShadowCasterHash = 0;
     m_StateKey = 0;
     m_HashInputs.clear();
+    m_FloatBindings.reset();
     Shader* shader = m_Shader.Resolve();
     Glintmark::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr || m_Properties == nullptr)

@@ -17,6 +17,7 @@
 // save what they are given, so nothing set is lost before a shader arrives.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,12 @@ public:
     // The live sheet as it is (null when not built).
     const Glintmark::PropertySheet* PeekProperties() const { return m_Properties; }
     const OrmelPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
-    OrmelPropertySheet& GetWritableSavedProperties() { return m_SavedProperties; }
+    // For changing the saved maps directly; the next setter finds its entries again.
+    OrmelPropertySheet& GetWritableSavedProperties()
+    {
+        m_FloatBindings.reset();
+        return m_SavedProperties;
+    }
 
     // ---- Copies -------------------------------------------------------------------------------
     // The other's saved properties and a copy of its live sheet; shader, keywords and queue
@@ -220,5 +226,17 @@ private:
     bool m_SheetWithoutShader = false;
     // Sorted: every property a hash reads, gathered with the hashes.
     std::vector<int32_t> m_HashInputs;
+
+    // Where a float of the live sheet and its saved value lie, and whether a hash reads it:
+    // setting a float is then one look-up. Made on the first SetFloat after the live sheet,
+    // the saved maps or the hash inputs changed; floats keep their address in both.
+    struct FloatBinding
+    {
+        float* live;
+        float* saved;
+        bool feedsHash;
+    };
+    void BindFloats();
+    std::unique_ptr<Glintmark::PropertyValueMap<FloatBinding>> m_FloatBindings;
 };
 } // namespace Ormel

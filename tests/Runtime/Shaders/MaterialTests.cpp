@@ -492,11 +492,25 @@ TEST_F(MaterialTest, CopiesAndMaterialsMadeFromOthers)
     EXPECT_TRUE(made->GetShaderKeywords().empty()) << "keywords are not copied";
 
     Material* other = Of(kBlendText);
+    other->SetFloat(Name("_Glow"), 2.0f);
     other->CopyPropertiesFromMaterial(*source);
     EXPECT_TRUE(other->GetSavedProperties() == source->GetSavedProperties());
     EXPECT_EQ(other->GetFloat(Name("_Cutoff")), 0.75f);
     EXPECT_EQ(other->GetProperties().GetOwner(), other);
     EXPECT_NE(other->GetShader(), source->GetShader()) << "the shader stays";
+
+    // Setting floats after the copy reaches the copied saved values and sheet, not the source's.
+    other->SetFloat(Name("_Cutoff"), 0.5f);
+    other->SetFloat(Name("_Cutoff"), 0.25f);
+    EXPECT_EQ(other->GetSavedProperties().m_Floats.at(Name("_Cutoff")), 0.25f);
+    EXPECT_EQ(other->GetFloat(Name("_Cutoff")), 0.25f);
+    EXPECT_EQ(source->GetSavedProperties().m_Floats.at(Name("_Cutoff")), 0.75f);
+    EXPECT_EQ(source->GetFloat(Name("_Cutoff")), 0.75f);
+    Material* copy = Keep(Material::GetInstantiated(other, source, 1));
+    copy->SetFloat(Name("_Cutoff"), 0.125f);
+    EXPECT_EQ(copy->GetSavedProperties().m_Floats.at(Name("_Cutoff")), 0.125f);
+    EXPECT_EQ(other->GetSavedProperties().m_Floats.at(Name("_Cutoff")), 0.25f);
+    EXPECT_EQ(other->GetFloat(Name("_Cutoff")), 0.25f);
 }
 
 // Last: the built-in resources stay registered, and later look-ups of the error shader report it.
