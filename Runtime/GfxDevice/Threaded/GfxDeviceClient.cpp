@@ -60,6 +60,11 @@ GfxDeviceClient::~GfxDeviceClient()
     GfxDeviceWorker* worker = m_Worker.get();
     if (m_Threaded && worker != nullptr && worker->GetThread() != nullptr)
     {
+        // The worker destroys the real device on this thread once its own has ended: the
+        // device comes back here first, so that its context is not left with a thread that
+        // is gone.
+        if (m_RealDevice != nullptr && m_ThreadOwnershipCount <= 0)
+            TakeThreadOwnership();
         W::Quit(m_Streams[kRingStream].buffer);
         worker->WaitDone();
     }
