@@ -100,6 +100,9 @@ bool GfxDeviceClient::StartWorker(GfxThreadableDevice* device, bool workerThread
     if (m_Worker->GetDevice() != device && m_Worker->Start(device, workerThread) == nullptr)
         return false;
     m_RealDevice = device;
+    // What the client adopts is read while this thread holds the device, which the worker's
+    // thread has taken over; the device learns it is not on the worker's thread meanwhile.
+    TakeThreadOwnership();
     m_Renderer = device->GetRenderer();
     m_UsesOpenGLDepthRange = device->UsesOpenGLDepthRange();
     m_TexturesStartAtBottom = device->TexturesStartAtBottom();
@@ -107,8 +110,6 @@ bool GfxDeviceClient::StartWorker(GfxThreadableDevice* device, bool workerThread
     m_GpuProgramMaker = device->GetGpuProgramMaker();
     m_BackBufferColorMirror->deviceSurface = device->GetBackBufferColorSurface();
     m_BackBufferDepthMirror->deviceSurface = device->GetBackBufferDepthSurface();
-    // The device learns it is not on the worker's thread while this thread holds it.
-    TakeThreadOwnership();
     device->SetOnWorkerThread(false);
     GiveUpThreadOwnership();
     return true;

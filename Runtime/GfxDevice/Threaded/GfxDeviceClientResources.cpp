@@ -346,11 +346,7 @@ void GfxDeviceClient::WriteRecordedTextureRecord(const Glintmark::TextureBinding
         MarkNotReplayable();
         return;
     }
-    uint32_t flags = 0;
-    if (source == kPropertyFromGlobalSheet || source == kPropertyFromBuiltins)
-        flags |= kTexturePatchTexture;
-    if (IsPatchedSource(GetTextureMatrixPropertyKind(*found, sheet)))
-        flags |= kTexturePatchMatrix;
+    const uint32_t flags = TexturePatchFlags(source, *found, sheet);
     if (flags != 0)
         m_RecordingStream->patches.textures.push_back({binding.textureProperty, 0, found, flags, offset});
 }
@@ -552,10 +548,10 @@ void GfxDeviceClient::SetShadersMainThread(Glintmark::SubProgram* const stageTab
         sizes[stage] = lists[stage]->GetValuesSize();
         if (programs[stage] != nullptr)
         {
-            const int kind = programs[stage]->GetStageKind();
-            if (kind == stage)
+            if (programs[stage]->GetStageKind() == stage)
                 recording.stageFlags[stage] = 1;
-            if (kind == 6)
+            // A GLSL program holds both stages.
+            if (programs[stage]->GetProgramKind() == 6)
                 recording.stageFlags[kShaderVertex] = recording.stageFlags[kShaderFragment] = 1;
         }
     }

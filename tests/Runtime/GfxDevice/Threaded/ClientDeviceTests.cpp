@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureCombinerStage.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Program.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -27,11 +28,11 @@ namespace
 class ClientOnRecorder
 {
 public:
-    explicit ClientOnRecorder(int flags, size_t ringSize = 0)
+    explicit ClientOnRecorder(int flags, GfxRendererKind kind = kGfxRendererMetal)
     {
         ConsoleCapture console;
         SetRecordingDeviceCreation(true);
-        GfxDevice* device = CreateGfxDevice(kGfxRendererMetal, flags, ringSize, nullptr);
+        GfxDevice* device = CreateGfxDevice(kind, flags, 0, nullptr);
         SetRecordingDeviceCreation(false);
         client.reset(dynamic_cast<GfxDeviceClient*>(device));
         EXPECT_NE(client, nullptr);
@@ -42,6 +43,8 @@ public:
     }
     ~ClientOnRecorder()
     {
+        if (PeekGfxDevice() == client.get())
+            SetGfxDevice(nullptr);
         client.reset();
         SetGfxThreadingMode(0);
     }
@@ -188,21 +191,29 @@ TEST(GfxDeviceClient, CreationMakesTheClientAsTheFlagsAsk)
         GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(device.get());
         EXPECT_EQ(client != nullptr, c.client);
         if (c.logged != nullptr)
+        {
             EXPECT_TRUE(console.Contains(std::string("GfxDevice: creating device client; ") + c.logged))
                 << console.GetText();
+        }
         else
+        {
             EXPECT_FALSE(console.Contains("creating device client")) << console.GetText();
+        }
         EXPECT_EQ(GetGfxThreadingMode(), c.mode);
         if (client != nullptr)
         {
             EXPECT_EQ(client->GetRenderer(), kGfxRendererMetal);
             EXPECT_NE(client->GetRealDevice(), nullptr);
             if (client->IsThreaded())
+            {
                 EXPECT_EQ(client->GetStream(GfxDeviceClient::kRingStream).buffer.GetCurrentSize(), 8388608u);
+            }
             EXPECT_FALSE(client->IsThreaded() && client->GetWorker()->GetThread() == nullptr);
         }
         if (c.name == std::string("directly"))
+        {
             EXPECT_NE(device, nullptr) << "the recording device itself";
+        }
         device.reset();
         SetGfxThreadingMode(0);
     }
@@ -517,6 +528,37 @@ TEST(GfxDeviceClient, TextureGenerationMasksFollowTheModes)
     client.DeleteTextureCombiners(combiners);
     on.Sync();
     EXPECT_EQ(on.real->GetCalls().Count("SetTextureCombinersThreadable"), 1);
+}
+
+// Shaders bound from the main thread: the worker lays out a list not prepared yet, the
+// device gets the variant's program, and the stages it holds count as active.
+TEST(GfxDeviceClient, ShadersFromTheMainThreadReachTheDeviceWithTheirStages)
+{
+    ClientOnRecorder on(kGfxCreateThreaded, kGfxRendererOpenGLES30);
+    GfxDeviceClient& client = *on.client;
+    ASSERT_EQ(PeekGfxDevice(), &client);
+    Glintmark::SubProgram variant("!!GLES3 void main() {}", nullptr);
+    ASSERT_NE(variant.GetGpuProgram(), nullptr);
+    variant.GetParams(kFogDisabled).AddVectorParam(0, kShaderParamFloat, 4, "_ClientTestVector", -1, nullptr);
+    on.Sync();
+    on.real->GetCalls().Clear();
+    EXPECT_FALSE(client.IsShaderActive(kShaderVertex));
+    Glintmark::SubProgram* stages[kShaderTypeCount] = {nullptr, &variant};
+    client.SetShadersMainThread(stages, nullptr);
+    EXPECT_TRUE(client.IsShaderActive(kShaderVertex));
+    EXPECT_TRUE(client.IsShaderActive(kShaderFragment));
+    EXPECT_FALSE(client.IsShaderActive(kShaderGeometry));
+    on.Sync();
+    EXPECT_EQ(on.Names(), (std::vector<std::string>{"CreateShaderParameters", "SetShadersThreadable"}));
+    std::vector<GfxCall> bound = on.real->GetCalls().Calls("SetShadersThreadable");
+    ASSERT_EQ(bound.size(), 1u);
+    // The channels, then program, list and values of each stage.
+    EXPECT_EQ(bound[0].Pointer(1 + 3 * kShaderVertex), variant.GetGpuProgram());
+    EXPECT_EQ(bound[0].Pointer(1 + 3 * kShaderFragment), nullptr);
+    on.real->GetCalls().Clear();
+    client.SetShadersMainThread(stages, nullptr);
+    on.Sync();
+    EXPECT_EQ(on.Names(), (std::vector<std::string>{"SetShadersThreadable"})) << "laid out once";
 }
 
 // The client's counters are those the worker copied at the request before, and its frame
