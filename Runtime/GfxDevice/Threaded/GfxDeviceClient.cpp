@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -471,7 +472,10 @@ void GfxDeviceClient::BeginSkinning(int jobCount)
 
 bool GfxDeviceClient::SkinMesh(const WorkerSkinJob& job, VBO* destination)
 {
-    if (!m_Threaded || destination == nullptr || !m_Serialize)
+    // A job that names its destination memory already skins where it stands.
+    void* named = nullptr;
+    std::memcpy(&named, reinterpret_cast<const uint8_t*>(&job) + kWorkerSkinJobDestinationOffset, sizeof(named));
+    if (!m_Threaded || named != nullptr || destination == nullptr || !m_Serialize)
         return GfxDevice::SkinMesh(job, destination);
     W::SkinMesh(Stream(), job, static_cast<ThreadedVBO*>(destination)->GetCell());
     return true;
