@@ -480,9 +480,20 @@ TEST(GfxDeviceClient, MismatchedTargetSizesAreReportedAndBound)
     RenderSurfaceBase* none = nullptr;
     client.DestroyRenderSurface(none);
     EXPECT_EQ(none, nullptr);
+    // Bound, used while the statistics run, then destroyed: nothing marks it afterwards.
+    client.BeginFrameStats();
+    client.SetRenderTargets(1, &color, depth, 0, kCubeFaceUnknown);
+    client.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    EXPECT_EQ(static_cast<ClientRenderSurface*>(color)->useState, ClientRenderSurface::kCleared);
     client.DestroyRenderSurface(color);
     client.DestroyRenderSurface(depth);
     EXPECT_EQ(color, nullptr);
+    EXPECT_EQ(client.GetActiveRenderColorSurface(0), nullptr);
+    EXPECT_EQ(client.GetActiveRenderDepthSurface(), nullptr);
+    RenderSurfaceBase* backBuffer = client.GetBackBufferColorSurface();
+    client.SetRenderTargets(1, &backBuffer, nullptr, 0, kCubeFaceUnknown);
+    client.PrepareDrawState(false);
+    client.EndFrameStats();
     on.Sync();
     EXPECT_EQ(on.real->GetCalls().Count("DestroyRenderSurface"), 2);
 }
