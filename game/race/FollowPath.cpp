@@ -32,22 +32,6 @@ bool GroundBelow(Vector3 from, OrmelEngine::RaycastHit& hit)
     return OrmelEngine::Physics::Raycast(from, Vector3{0.0f, -1.0f, 0.0f}, hit, kRayLength, kGroundMask);
 }
 
-// The index of the path point nearest the point (squared distance, the first of equals).
-int32_t NearestIndex(Array<Vector3>* path, Vector3 point)
-{
-    int32_t best = 0;
-    float bestDistance = 0.0f;
-    for (int32_t i = 0; i < brevix::NotNull(path)->Count(); ++i)
-    {
-        float distance = ((*path)[i] - point).get_sqrMagnitude();
-        if (i == 0 || distance < bestDistance)
-        {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
 } // namespace
 
 Vector3 SidePoint(Array<Vector3>* path, int32_t i, float distance, Vector3 reference)
@@ -142,7 +126,7 @@ void FollowPath::Start()
     }
     Vector3 ground = hit.get_point();
     height = OrmelEngine::Mathf::Clamp(position.y - ground.y, kMinHeight, kMaxHeight);
-    closestIndex = NearestIndex(path, ground);
+    closestIndex = AITarget::FindClosestIndexOnMainPath(ground);
     mag = Vector3::Distance(ground, At(path, closestIndex));
     CalculateNext();
     AdvanceWhileNearer(0.5f);
@@ -195,7 +179,7 @@ void PathPreview::FixedUpdate()
     Vector3 ground = GroundBelow(at + Vector3{0.0f, 0.5f, 0.0f}, hit) ? hit.get_point() : at;
     float height = OrmelEngine::Mathf::Clamp(at.y - ground.y, kMinHeight, kMaxHeight);
     Array<Vector3>* path = brevix::NotNull(GM::get_mainPath());
-    int32_t e = NearestIndex(path, ground);
+    int32_t e = AITarget::FindClosestIndexOnMainPath(ground);
     float dist = Vector3::Distance(ground, At(path, e));
     Vector3 reference = ground;
     float smoothing = OrmelEngine::Time::get_fixedDeltaTime() * 10.0f;

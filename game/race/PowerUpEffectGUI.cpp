@@ -30,6 +30,17 @@ brevix::ActionOf<int32_t>* EffectHandler(T* self, const char* method)
     return Handler<brevix::ActionOf<int32_t>>(T::StaticClass(), self, method, 1);
 }
 
+// The overlay's ActivateEffect on GM.ActivatePowerUpEffect and, when it answers deactivations,
+// its DeactivateEffect on GM.DeactivatePowerUpEffect; or off both.
+template <class T>
+void Listen(T* self, bool listen, bool deactivations)
+{
+    auto change = listen ? &Subscribe<brevix::ActionOf<int32_t>> : &Unsubscribe<brevix::ActionOf<int32_t>>;
+    change(GM::ActivatePowerUpEffect, EffectHandler(self, "ActivateEffect"));
+    if (deactivations)
+        change(GM::DeactivatePowerUpEffect, EffectHandler(self, "DeactivateEffect"));
+}
+
 OrmelEngine::ParticleSystem* Particles(OrmelEngine::Component* self)
 {
     return brevix::NotNull(self->GetComponent<OrmelEngine::ParticleSystem>());
@@ -38,6 +49,15 @@ OrmelEngine::ParticleSystem* Particles(OrmelEngine::Component* self)
 OrmelEngine::AudioSource* Audio(OrmelEngine::Component* self)
 {
     return brevix::NotNull(self->GetComponent<OrmelEngine::AudioSource>());
+}
+
+// The sheet's material colour made transparent, its red, green and blue kept.
+void ClearAlpha(OrmelEngine::GameObject* sheet)
+{
+    OrmelEngine::Material* material = brevix::NotNull(sheet->GetComponent<OrmelEngine::Renderer>())->get_material();
+    OrmelEngine::Color colour = brevix::NotNull(material)->get_color();
+    colour.a = 0.0f;
+    material->set_color(colour);
 }
 
 // An option table from alternating keys and values.
@@ -56,14 +76,12 @@ brevix::Hashtable* Options(std::initializer_list<brevix::Object*> pairs)
 void PowerUpEffectGUI::Awake()
 {
     Particles(this)->Stop();
-    Subscribe(GM::ActivatePowerUpEffect, EffectHandler(this, "ActivateEffect"));
-    Subscribe(GM::DeactivatePowerUpEffect, EffectHandler(this, "DeactivateEffect"));
+    Listen(this, true, true);
 }
 
 void PowerUpEffectGUI::OnDestroy()
 {
-    Unsubscribe(GM::ActivatePowerUpEffect, EffectHandler(this, "ActivateEffect"));
-    Unsubscribe(GM::DeactivatePowerUpEffect, EffectHandler(this, "DeactivateEffect"));
+    Listen(this, false, true);
 }
 
 void PowerUpEffectGUI::ActivateEffect(int32_t effect)
@@ -85,12 +103,12 @@ void PowerUpEffectGUI::DeactivateEffect(int32_t effect)
 
 void PowerUpEffectGUIAudios::Awake()
 {
-    Subscribe(GM::ActivatePowerUpEffect, EffectHandler(this, "ActivateEffect"));
+    Listen(this, true, false);
 }
 
 void PowerUpEffectGUIAudios::OnDestroy()
 {
-    Unsubscribe(GM::ActivatePowerUpEffect, EffectHandler(this, "ActivateEffect"));
+    Listen(this, false, false);
 }
 
 void PowerUpEffectGUIAudios::ActivateEffect(int32_t effect)
@@ -106,19 +124,14 @@ void PowerUpEffectGUIAudios::ActivateEffect(int32_t effect)
 void PowerUpEffecIce::Awake()
 {
     Particles(this)->Stop();
-    Subscribe(GM::ActivatePowerUpEffect, EffectHandler(this, "ActivateEffect"));
-    Subscribe(GM::DeactivatePowerUpEffect, EffectHandler(this, "DeactivateEffect"));
+    Listen(this, true, true);
     brevix::NotNull(iceBack)->SetActive(false);
-    OrmelEngine::Material* sheet = brevix::NotNull(iceBack->GetComponent<OrmelEngine::Renderer>())->get_material();
-    OrmelEngine::Color colour = brevix::NotNull(sheet)->get_color();
-    colour.a = 0.0f;
-    sheet->set_color(colour);
+    ClearAlpha(iceBack);
 }
 
 void PowerUpEffecIce::OnDestroy()
 {
-    Unsubscribe(GM::ActivatePowerUpEffect, EffectHandler(this, "ActivateEffect"));
-    Unsubscribe(GM::DeactivatePowerUpEffect, EffectHandler(this, "DeactivateEffect"));
+    Listen(this, false, true);
 }
 
 void PowerUpEffecIce::ActivateEffect(int32_t effect)
@@ -129,10 +142,7 @@ void PowerUpEffecIce::ActivateEffect(int32_t effect)
     Audio(this)->Play();
     Tween::iTween::Stop(iceBack);
     brevix::NotNull(iceBack)->SetActive(true);
-    OrmelEngine::Material* sheet = brevix::NotNull(iceBack->GetComponent<OrmelEngine::Renderer>())->get_material();
-    OrmelEngine::Color colour = brevix::NotNull(sheet)->get_color();
-    colour.a = 0.0f;
-    sheet->set_color(colour);
+    ClearAlpha(iceBack);
     Tween::iTween::ColorTo(iceBack, Options({brevix::Intern(u"a"), brevix::BoxValue(0.5f)}));
 }
 

@@ -98,39 +98,32 @@ void RandomObjectPlacer::OnNewLap()
 
 // ---- Rotators --------------------------------------------------------------------------------
 
-void SimpleRotate::ctor()
+template <class Self, OrmelEngine::Space Axes>
+void Rotator<Self, Axes>::Update()
 {
-    BrevixBehaviour::ctor();
-    speed = Vector3{0.0f, 1.0f, 0.0f};
+    thisTransform->Rotate(speed * OrmelEngine::Time::get_deltaTime(), Axes);
 }
 
-void SimpleRotate::Start()
+namespace
 {
-    thisTransform = get_transform();
-    set_enabled(false);
-}
-
-void SimpleRotate::Update()
+// The rotators' description: `speed` public in one, private and stored in the other.
+template <class T>
+void DescribeRotator(brevix::ClassBuilder<T>& d, bool publicSpeed)
 {
-    thisTransform->Rotate(speed * OrmelEngine::Time::get_deltaTime(), OrmelEngine::Space::World);
+    using namespace brevix;
+    // Members of the shared base, named as members of the class described.
+    Field& speed = d.AddField("speed", static_cast<OrmelEngine::Vector3 T::*>(&T::speed),
+                              publicSpeed ? kFieldPublic : kFieldPrivate);
+    if (!publicSpeed)
+        OrmelEngine::Serialization::StoredField(speed);
+    d.AddField("thisTransform", static_cast<OrmelEngine::Transform* T::*>(&T::thisTransform), kFieldPrivate);
+    d.template AddCtor<&T::ctor>();
+    d.template AddMethod<&T::Start>("Start", kMethodPrivate);
+    d.template AddMethod<&T::Update>("Update", kMethodPrivate);
+    d.template AddMethod<&T::OnBecameVisible>("OnBecameVisible", kMethodPrivate);
+    d.template AddMethod<&T::OnBecameInvisible>("OnBecameInvisible", kMethodPrivate);
 }
-
-void SimpleRotateSelf::ctor()
-{
-    BrevixBehaviour::ctor();
-    speed = Vector3{0.0f, 1.0f, 0.0f};
-}
-
-void SimpleRotateSelf::Start()
-{
-    thisTransform = get_transform();
-    set_enabled(false);
-}
-
-void SimpleRotateSelf::Update()
-{
-    thisTransform->Rotate(speed * OrmelEngine::Time::get_deltaTime(), OrmelEngine::Space::Self);
-}
+} // namespace
 
 // ---- Descriptions ----------------------------------------------------------------------------
 
@@ -158,29 +151,12 @@ BREVIX_DEFINE_CLASS(RandomObjectPlacerNr, RandomObjectPlacer, kGameImage, "", "R
 
 BREVIX_DEFINE_CLASS(SimpleRotate, OrmelEngine::BrevixBehaviour, kGameImage, "", "SimpleRotate", brevix::kTypePublic)
 {
-    using namespace brevix;
-    using Self = SimpleRotate;
-    d.AddField("speed", &Self::speed);
-    d.AddField("thisTransform", &Self::thisTransform, kFieldPrivate);
-    d.AddCtor<&Self::ctor>();
-    d.AddMethod<&Self::Start>("Start", kMethodPrivate);
-    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
-    d.AddMethod<&Self::OnBecameVisible>("OnBecameVisible", kMethodPrivate);
-    d.AddMethod<&Self::OnBecameInvisible>("OnBecameInvisible", kMethodPrivate);
+    DescribeRotator(d, true);
 }
 
 BREVIX_DEFINE_CLASS(SimpleRotateSelf, OrmelEngine::BrevixBehaviour, kGameImage, "", "SimpleRotateSelf",
                     brevix::kTypePublic)
 {
-    using namespace brevix;
-    using OrmelEngine::Serialization::StoredField;
-    using Self = SimpleRotateSelf;
-    StoredField(d.AddField("speed", &Self::speed, kFieldPrivate));
-    d.AddField("thisTransform", &Self::thisTransform, kFieldPrivate);
-    d.AddCtor<&Self::ctor>();
-    d.AddMethod<&Self::Start>("Start", kMethodPrivate);
-    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
-    d.AddMethod<&Self::OnBecameVisible>("OnBecameVisible", kMethodPrivate);
-    d.AddMethod<&Self::OnBecameInvisible>("OnBecameInvisible", kMethodPrivate);
+    DescribeRotator(d, false);
 }
 } // namespace Game

@@ -38,32 +38,37 @@ struct RandomObjectPlacerNr : RandomObjectPlacer
     BREVIX_CLASS(RandomObjectPlacerNr)
 };
 
-// Turns by `speed` degrees a second about the world axes, only between becoming visible and
-// becoming invisible (it starts switched off).
-struct SimpleRotate : OrmelEngine::BrevixBehaviour
+// Turns by `speed` degrees a second about the world axes (SimpleRotate) or its own
+// (SimpleRotateSelf), only between becoming visible and becoming invisible: it starts switched
+// off.
+template <class Self, OrmelEngine::Space Axes>
+struct Rotator : OrmelEngine::BrevixBehaviour
 {
     OrmelEngine::Vector3 speed;
     OrmelEngine::Transform* thisTransform;
 
-    void ctor();
-    void Start();
+    void ctor()
+    {
+        BrevixBehaviour::ctor();
+        speed = OrmelEngine::Vector3{0.0f, 1.0f, 0.0f};
+    }
+    void Start()
+    {
+        thisTransform = get_transform();
+        set_enabled(false);
+    }
     void Update();
     void OnBecameVisible() { set_enabled(true); }
     void OnBecameInvisible() { set_enabled(false); }
+};
+
+struct SimpleRotate : Rotator<SimpleRotate, OrmelEngine::Space::World>
+{
     BREVIX_CLASS(SimpleRotate)
 };
 
-// The same about the object's own axes.
-struct SimpleRotateSelf : OrmelEngine::BrevixBehaviour
+struct SimpleRotateSelf : Rotator<SimpleRotateSelf, OrmelEngine::Space::Self>
 {
-    OrmelEngine::Vector3 speed;
-    OrmelEngine::Transform* thisTransform;
-
-    void ctor();
-    void Start();
-    void Update();
-    void OnBecameVisible() { set_enabled(true); }
-    void OnBecameInvisible() { set_enabled(false); }
     BREVIX_CLASS(SimpleRotateSelf)
 };
 } // namespace Game
