@@ -316,6 +316,8 @@ BREVIX_DEFINE_CLASS(ItenSegment, OrmelEngine::BrevixBehaviour, kGameImage, "", "
 {
     using namespace brevix;
     using Self = ItenSegment;
+    d.AddConstant("LINES", TypeOf<int32_t>(), LINES);
+    d.AddConstant("SEGMENTS", TypeOf<int32_t>(), SEGMENTS);
     d.AddField("grid", &Self::grid, kFieldPrivate);
     d.AddField("objs", &Self::objs, kFieldPrivate);
     d.AddField("rotate", &Self::rotate, kFieldPrivate);
@@ -356,6 +358,7 @@ BREVIX_DEFINE_CLASS(SecondaryCoinPlacement, OrmelEngine::BrevixBehaviour, kGameI
     using namespace brevix;
     using OrmelEngine::Serialization::StoredField;
     using Self = SecondaryCoinPlacement;
+    d.AddConstant("DIAMONDS_PER_LAP_CONST", TypeOf<int32_t>(), DIAMONDS_PER_LAP_CONST, kFieldPrivate);
     d.AddField("diamonds", &Self::diamonds, kFieldPrivate);
     StoredField(d.AddField("diamondsPerLap", &Self::diamondsPerLap, kFieldPrivate));
     d.AddCtor<&Self::ctor>();
