@@ -313,16 +313,18 @@ bool Font::AddCharacterToTexture(uint32_t character, int32_t size, int32_t style
     else if (pixels == nullptr && width > rows)
         std::swap(width, rows), flipped = true;
 
-    const int32_t padding = m_CharacterPadding;
-    vert = Rectf(vert.x - padding, vert.y + padding, vert.width + 2 * padding, vert.height - 2 * padding);
-    const int64_t wantedWidth = (int64_t)width + m_CharacterSpacing + 2 * (int64_t)padding;
-    const int64_t wantedHeight = (int64_t)rows + m_CharacterSpacing + 2 * (int64_t)padding;
+    // Spacing and padding come from the font's stored form: wide arithmetic until the
+    // rectangle is known to fit a block.
+    const int64_t wantedWidth = (int64_t)width + m_CharacterSpacing + 2 * (int64_t)m_CharacterPadding;
+    const int64_t wantedHeight = (int64_t)rows + m_CharacterSpacing + 2 * (int64_t)m_CharacterPadding;
     if (wantedWidth > m_BlockSize || wantedHeight > m_BlockSize)
     {
         // Fits in no block of this texture: only a rebuild can help.
         return false;
     }
     const int32_t w = (int32_t)wantedWidth, h = (int32_t)wantedHeight;
+    const int32_t padding = m_CharacterPadding;
+    vert = Rectf(vert.x - padding, vert.y + padding, vert.width + 2 * padding, vert.height - 2 * padding);
 
     for (;;)
     {
