@@ -392,6 +392,35 @@ void Font::CollectUsedCharacters(std::vector<uint32_t>& text, std::vector<int32_
         }
 }
 
+int64_t Font::SkipPresentCharacters(const uint16_t* text, int64_t count, int32_t size, int32_t style, int32_t frame,
+                                    int32_t& maxSize)
+{
+    // Text of one size and style whose characters are all in the table: the walk costs a table
+    // lookup and a store per character. The first character that needs more ends it.
+    const int32_t characterSize = size == 0 ? m_FontSize : size;
+    if (characterSize != m_FontSize || style != 0 || m_ConvertCase == 1 || m_ConvertCase == 2)
+        return 0;
+    maxSize = std::max(maxSize, std::clamp(characterSize, 0, GetLargestTextureSide()));
+    const uint32_t offset = (uint32_t)m_AsciiStartOffset;
+    const int32_t* table = m_CharacterTable;
+    CharacterInfo* rects = m_CharacterRects.data();
+    int64_t i = 0;
+    for (; i < count; ++i)
+    {
+        const uint32_t code = text[i];
+        if (code < 32)
+            continue;
+        const uint32_t index = code - offset;
+        if (index >= 256)
+            break;
+        const int32_t position = table[index];
+        if (position < 0 || rects[position].width == 0.0f)
+            break;
+        rects[position].lastUsedFrame = frame;
+    }
+    return i;
+}
+
 bool Font::RequestCharactersInTexture(const uint16_t* text, int32_t length, int32_t size, int32_t style,
                                       const TextFormatChange* changes, int32_t changeCount)
 {
@@ -409,45 +438,57 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int32_t length, int3
         if (!ResetCachedTexture())
             return false;
 
+    // The requested text is walked in place; after the first rebuild the walk goes over the
+    // text with this frame's characters appended.
     std::vector<uint32_t> walked;
-    if (text != nullptr && length > 0)
-        walked.assign(text, text + length);
     std::vector<int32_t> sizeOverrides, styleOverrides;
     bool collected = false, rebuilt = false;
     int32_t maxSize = 0;
+    const int32_t largest = GetLargestTextureSide();
+    const int32_t frame = GetCurrentFrame();
     for (bool again = true; again;)
     {
         again = false;
         TextFormatStack stack;
         stack.Init(0xFFFFFFFFu, size, style);
+        int32_t topSize = size, topStyle = style;
         int32_t nextChange = 0;
-        const int64_t count = (int64_t)walked.size();
-        for (int64_t i = 0; i < count; ++i)
+        const int64_t count = collected ? (int64_t)walked.size() : (text != nullptr ? std::max(length, 0) : 0);
+        int64_t start = 0;
+        if (!collected && (changes == nullptr || changeCount <= 0))
+            start = SkipPresentCharacters(text, count, size, style, frame, maxSize);
+        for (int64_t i = start; i < count; ++i)
         {
             while (changes != nullptr && nextChange < changeCount && changes[nextChange].position <= i)
             {
                 stack.Apply(changes[nextChange]);
+                topSize = stack.Top().size;
+                topStyle = stack.Top().style;
                 // A change never moves the walk back.
                 i += std::max(changes[nextChange].skipLength, 0);
                 ++nextChange;
             }
             if (i >= count)
                 break;
-            int32_t characterSize = stack.Top().size, characterStyle = stack.Top().style;
-            if (!sizeOverrides.empty() && sizeOverrides[i] != -1)
-                characterSize = sizeOverrides[i];
-            if (!styleOverrides.empty() && styleOverrides[i] != -1)
-                characterStyle = styleOverrides[i];
+            int32_t characterSize = topSize, characterStyle = topStyle;
+            if (collected)
+            {
+                if (sizeOverrides[i] != -1)
+                    characterSize = sizeOverrides[i];
+                if (styleOverrides[i] != -1)
+                    characterStyle = styleOverrides[i];
+            }
             if (characterSize == 0)
                 characterSize = m_FontSize;
-            maxSize = std::max(maxSize, ClampSize(characterSize));
-            const uint32_t code = walked[i];
-            if (code < 32 || HasCharacter(code, characterSize, characterStyle))
+            maxSize = std::max(maxSize, std::clamp(characterSize, 0, largest));
+            const uint32_t code = collected ? walked[i] : text[i];
+            if (code < 32 || IsCharacterPresent(code, characterSize, characterStyle, frame))
                 continue;
             if (AddCharacterToTexture(code, characterSize, characterStyle))
                 continue;
             if (!collected)
             {
+                walked.assign(text, text + count);
                 CollectUsedCharacters(walked, sizeOverrides, styleOverrides);
                 collected = true;
             }

@@ -235,6 +235,11 @@ void Font::GetCharacterInfo(uint32_t character, int32_t size, int32_t style, Rec
 
 bool Font::HasCharacter(uint32_t character, int32_t size, int32_t style)
 {
+    return HasCharacter(character, size, style, GetCurrentFrame());
+}
+
+bool Font::HasCharacter(uint32_t character, int32_t size, int32_t style, int32_t frame)
+{
     const int32_t position = FindCharacter(character, size, style);
     if (position < 0)
         return false;
@@ -242,7 +247,7 @@ bool Font::HasCharacter(uint32_t character, int32_t size, int32_t style)
     // A table entry without advance is a character no face had: it counts as absent.
     if ((uint32_t)info.index < 256 && info.size == 0 && info.style == 0 && info.width == 0.0f)
         return false;
-    info.lastUsedFrame = GetCurrentFrame();
+    info.lastUsedFrame = frame;
     return true;
 }
 

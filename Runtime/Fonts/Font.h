@@ -230,6 +230,32 @@ public:
 private:
     // The entry's position in m_CharacterRects after the size and style rules; -1 without one.
     int32_t FindCharacter(uint32_t character, int32_t size, int32_t style);
+    // HasCharacter with the frame given: the request walks thousands of characters a frame,
+    // and the common one is a table entry of the font's own size.
+    bool IsCharacterPresent(uint32_t character, int32_t size, int32_t style, int32_t frame)
+    {
+        // Read into locals: the store below would otherwise make the compiler read the
+        // members again for every character.
+        const uint32_t index = character - (uint32_t)m_AsciiStartOffset;
+        const int32_t fontSize = m_FontSize, convertCase = m_ConvertCase;
+        if ((size == 0 || size == fontSize) && style == 0 && index < 256 && convertCase != 1 && convertCase != 2)
+        {
+            const int32_t position = m_CharacterTable[index];
+            if (position < 0)
+                return false;
+            CharacterInfo& info = m_CharacterRects.data()[position];
+            if (info.width == 0.0f)
+                return false;
+            info.lastUsedFrame = frame;
+            return true;
+        }
+        return HasCharacter(character, size, style, frame);
+    }
+    bool HasCharacter(uint32_t character, int32_t size, int32_t style, int32_t frame);
+    // From the start of a text without format changes, the characters present at the font's
+    // own size and style 0, marked used; the position of the first one that is not.
+    int64_t SkipPresentCharacters(const uint16_t* text, int64_t count, int32_t size, int32_t style, int32_t frame,
+                                  int32_t& maxSize);
     void EnterInLookup(int32_t position);
     void CloseFaces();
     // A stored size that is not a finite number of 0 or more is reported and read as 0.

@@ -216,6 +216,25 @@ TEST_F(DynamicFontTest, TheFirstMissKeepsThisFramesCharactersThenTheTextureGrows
     EXPECT_EQ(s_RebuildCallbacks, 3);
 }
 
+TEST_F(DynamicFontTest, CharactersFoundPresentThisFrameSurviveARebuild)
+{
+    Font* font = MakeDynamicFont(16);
+    font->SetCharacterPadding(4);
+    ASSERT_TRUE(Request(*font, "0123"));
+    NextFrame();
+    // Found present, at the font's own size and in a text of its own: marked used all the same.
+    ASSERT_TRUE(Request(*font, "01"));
+    uint16_t bold = '2';
+    ASSERT_TRUE(font->RequestCharactersInTexture(&bold, 1, 0, kFontStyleBold));
+    int size = 48;
+    RequestUntilRebuild(*font, 'W', size);
+    EXPECT_TRUE(font->HasCharacter('0', 0, 0));
+    EXPECT_TRUE(font->HasCharacter('1', 0, 0));
+    EXPECT_TRUE(font->HasCharacter('2', 0, kFontStyleBold));
+    EXPECT_FALSE(font->HasCharacter('2', 0, 0));
+    EXPECT_FALSE(font->HasCharacter('3', 0, 0));
+}
+
 TEST_F(DynamicFontTest, PastTheLargestSideTheRequestFailsAndLaterOnesUseTheNewSize)
 {
     // A device whose largest side is no power of two: after the failure the sides name it while
@@ -265,6 +284,12 @@ TEST_F(DynamicFontTest, HugeSizesFromScriptsReachFreeTypeAsTheLargestSide)
     font->GetCharacterInfo('M', INT_MAX, 0, vert, uv, flipped);
     EXPECT_GT(-vert.height, 256.0f);
     EXPECT_LE(-vert.height, 512.0f + 2.0f);
+    // A padding no block can hold fails the request, without overflowing anything.
+    Font* padded = MakeDynamicFont(16);
+    padded->SetCharacterPadding(INT_MAX / 2);
+    LogRecorder log;
+    EXPECT_FALSE(padded->RequestCharactersInTexture(&unit, 1, 0, 0));
+    EXPECT_EQ(log.CountContaining("Failed to generate dynamic font texture"), 1);
     // A negative size is the font's own.
     ASSERT_TRUE(font->RequestCharactersInTexture(&unit, 1, -5, 0));
     font->GetCharacterInfo('M', -5, 0, vert, uv, flipped);
