@@ -14,61 +14,26 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "platform/apple/GLESContext.h"
-#include "platform/apple/RenderingSurface.h"
 #include "support/GLESTexelReadback.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/Runtime/Serialize/SerializeTestSupport.h"
-#include "tools/databuilder/BuiltinResources.h"
+#include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
+#include "tests/common/BuiltinResourcesEnvironment.h"
 
 namespace
 {
-class BuiltinResourcesEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(databuilder::WriteBuiltinResourcesFile(m_Folder.path, error)) << error;
-        SetBaseFolderPath(m_Folder.path);
-        new PathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("library/ormel default resources",
-                                            JoinPath(m_Folder.path, databuilder::kBuiltinResourcesFile));
-        GetBuiltinResourceManager().RegisterResources();
-    }
-    void TearDown() override
-    {
-        DestroyPersistentManager();
-        SetBaseFolderPath("");
-    }
-
-private:
-    TemporaryDirectory m_Folder;
-};
 ::testing::Environment* const s_BuiltinResources =
     ::testing::AddGlobalTestEnvironment(new BuiltinResourcesEnvironment());
 
-class BuiltinFontOnMesa : public ::testing::TestWithParam<int>
+class BuiltinFontOnMesa : public GLESOnMesaTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Choice = apple::GetRenderingAPIChoice();
-        gGraphicsCaps = GraphicsCaps();
-        apple::SetRenderingAPIChoice(GetParam());
-        if (!InitializeGfxDevice())
-            GTEST_SKIP() << "no OpenGL ES context: " << apple::GetGLESContextFailure();
-    }
     void TearDown() override
     {
         // Unloaded as unused assets are, to be loaded again by the next test on its own device.
@@ -76,13 +41,8 @@ protected:
         for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
             loaded.push_back(resource.instanceID);
         DestroyObjectsByInstanceID(loaded.data(), (int)loaded.size());
-        if (IsGfxDevicePresent())
-            DestroyGfxDevice();
-        apple::SetRenderingAPIChoice(m_Choice);
-        gGraphicsCaps = GraphicsCaps();
+        GLESOnMesaTest::TearDown();
     }
-
-    int m_Choice = 0;
 };
 
 // Texel rectangles [x0, x1) x [y0, y1) of the font's glyph entries (glyph and padding).
@@ -169,6 +129,4 @@ TEST_P(BuiltinFontOnMesa, RendersTextIntoItsTextureWithCoverageInsideTheGlyphsOn
 
 INSTANTIATE_TEST_SUITE_P(Devices, BuiltinFontOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == apple::kRenderingAPIOpenGLES2 ? "GLES20" : "GLES30";
-                         });
+                         MesaChoiceName);
