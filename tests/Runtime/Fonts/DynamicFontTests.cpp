@@ -272,6 +272,25 @@ TEST_F(DynamicFontTest, PastTheLargestSideTheRequestFailsAndLaterOnesUseTheNewSi
     EXPECT_TRUE(font->HasCharacter('A', 0, 0));
 }
 
+TEST_F(DynamicFontTest, ATextureOf4096ThatMustGrowAgainFails)
+{
+    Font* font = MakeDynamicFont(16);
+    ASSERT_TRUE(Request(*font, "AB"));
+    font->SetTexSize(4096, 4096);
+    font->GrowTexture(16);
+    EXPECT_EQ(font->GetTexHeight(), 8192u);
+    LogRecorder log;
+    EXPECT_FALSE(font->ResetCachedTexture());
+    EXPECT_EQ(log.CountContaining("Failed to generate dynamic font texture, because all the needed characters do not "
+                                  "fit onto a single texture. Try using less text or a smaller font size."),
+              1);
+    EXPECT_EQ(font->GetTexWidth(), 4096u);
+    EXPECT_EQ(font->GetTexHeight(), 4096u);
+    // The table was emptied before the size was tested.
+    EXPECT_TRUE(font->GetCharacterRects().empty());
+    EXPECT_FALSE(font->HasCharacter('A', 0, 0));
+}
+
 TEST_F(DynamicFontTest, HugeSizesFromScriptsReachFreeTypeAsTheLargestSide)
 {
     gGraphicsCaps.maxTextureSize = 512;
