@@ -28,6 +28,10 @@ enum SubUploadArgument
     kSubFormat = 8
 };
 
+const char* const kTextureTooLarge =
+    "Failed to generate dynamic font texture, because all the needed characters do not fit onto a single texture. "
+    "Try using less text or a smaller font size.";
+
 int s_RebuildCallbacks = 0;
 void CountRebuild(Font&)
 {
@@ -250,8 +254,7 @@ TEST_F(DynamicFontTest, PastTheLargestSideTheRequestFailsAndLaterOnesUseTheNewSi
         failed = !font->RequestCharactersInTexture(&unit, 1, size, 0);
     }
     ASSERT_TRUE(failed);
-    EXPECT_EQ(log.CountContaining("Failed to generate dynamic font texture, because all the needed characters do not "
-                                  "fit onto a single texture. Try using less text or a smaller font size."),
+    EXPECT_EQ(log.CountContaining(kTextureTooLarge),
               1);
     EXPECT_EQ(font->GetTexWidth(), 384u);
     EXPECT_EQ(font->GetTexHeight(), 384u);
@@ -281,8 +284,7 @@ TEST_F(DynamicFontTest, ATextureOf4096ThatMustGrowAgainFails)
     EXPECT_EQ(font->GetTexHeight(), 8192u);
     LogRecorder log;
     EXPECT_FALSE(font->ResetCachedTexture());
-    EXPECT_EQ(log.CountContaining("Failed to generate dynamic font texture, because all the needed characters do not "
-                                  "fit onto a single texture. Try using less text or a smaller font size."),
+    EXPECT_EQ(log.CountContaining(kTextureTooLarge),
               1);
     EXPECT_EQ(font->GetTexWidth(), 4096u);
     EXPECT_EQ(font->GetTexHeight(), 4096u);
