@@ -155,6 +155,8 @@ public:
     bool IsUploaded() const { return m_TextureUploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
     bool IsDataReleased() const { return m_DataReleased; }
+    // Whether the pixels were given up for good (a reset does not bring them back).
+    void SetDataReleased(bool released) { m_DataReleased = released; }
     // The unscaled device texture's identifier, whether or not it exists.
     TextureID GetUnscaledTextureID() const { return m_UnscaledTexID; }
     // 1 for colour data in gamma space (textures made by scripts unless linear), 0 for

@@ -8,7 +8,7 @@
 #include <box2d/b2_edge_shape.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/OutlineDecomposition2D.h"
@@ -250,7 +250,7 @@ TEST_F(OutlineCollider2DTest, ResetDefaultsFitWhatTheGameObjectShows)
     ASSERT_EQ(edge->GetFixtureCount(), 1);
     EXPECT_FLOAT_EQ(static_cast<const b2EdgeShape*>(edge->GetFixture(0)->GetShape())->m_vertex2.x, 2.0f);
 
-    // The sprite gives no outline yet: a pentagon over the bounds, of the larger extent.
+    // The sprite has no texture to trace: a pentagon over the bounds, of the larger extent.
     PolygonCollider2D* polygon = Get<PolygonCollider2D>(shown);
     polygon->ResetDefaults();
     const Polygon2D::Path& path = polygon->GetPaths()[0];
