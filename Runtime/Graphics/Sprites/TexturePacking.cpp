@@ -366,8 +366,11 @@ bool PackTextures(Texture2D& atlas, int maximumSize, int count, Texture2D* const
     if (!unique.empty())
     {
         std::vector<Rectf> uniqueRectangles(unique.size(), Rectf(0, 0, 0, 0));
+        // Without upload the atlas keeps what the device holds of it; but pixels it already
+        // has would be lost rather than kept, so they are freed with it.
+        int flags = upload || atlas.GetRawImageData() != nullptr ? 0 : Texture2D::kKeepImageBufferMask;
         if (!PackUniqueTextures(atlas, maximumSize, (int)unique.size(), unique.data(), uniqueRectangles.data(), padding,
-                                upload ? 0 : Texture2D::kKeepImageBufferMask))
+                                flags))
             return false;
         for (int i = 0; i < count; ++i)
             if (uniqueIndex[i] >= 0)

@@ -272,6 +272,23 @@ TEST_F(TexturePackingTest, AMaximumThatIsNoPowerOfTwoStopsGrowthAtItself)
         EXPECT_FLOAT_EQ(rect.width, 0.45f);
 }
 
+TEST_F(TexturePackingTest, PackingAgainWithoutUploadReplacesThePixels)
+{
+    // The first atlas's pixels are freed when the second packing takes new ones (the leak
+    // checker of the sanitized build sees a lost buffer), and nothing reaches the device.
+    ObjectHandle<Texture2D> small = Filled(8, 8, kTexFormatARGB32, 0x10);
+    ObjectHandle<Texture2D> large = Filled(32, 32, kTexFormatARGB32, 0x20);
+    ObjectHandle<Texture2D> atlas = Atlas();
+    Rectf rect;
+    Texture2D* first[] = {small.get()};
+    ASSERT_TRUE(PackTextures(*atlas, 2048, 1, first, &rect, 0, false, false));
+    Texture2D* second[] = {large.get()};
+    ASSERT_TRUE(PackTextures(*atlas, 2048, 1, second, &rect, 0, false, false));
+    EXPECT_EQ(atlas->GetDataWidth(), 32);
+    EXPECT_EQ(AtlasPixel(*atlas, 31, 31).r, 0x20);
+    EXPECT_TRUE(Calls("UploadTexture2D").empty());
+}
+
 TEST_F(TexturePackingTest, UploadBuildsTheMipLevelsAndMayGiveThePixelsUp)
 {
     ObjectHandle<Texture2D> texture = Filled(16, 16, kTexFormatARGB32, 0xC0, true);
