@@ -119,14 +119,21 @@ void CopyCompressed(Texture2D& atlas, const PackedTexture& packed, AtlasCompress
     }
 }
 
+// How much of a texture's node its pixels fill at level 0.
+int CopySide(int packedSide, float nodeSide, int padding)
+{
+    return std::min(packedSide, std::max((int)nodeSide - padding, 1));
+}
+
 // Every level a texture shares with the atlas through the blitter; textures whose levels
-// cannot be written in place (compressed, unreadable) are extracted first.
+// cannot be written in place (compressed, unreadable) are extracted first, and a level that
+// cannot be extracted either stays black.
 void CopyUncompressed(Texture2D& atlas, const PackedTexture& packed, int padding, ImageBuffer& extracted)
 {
     Texture2D& texture = *packed.texture;
     const int levels = std::min(atlas.CountDataMipmaps(), texture.CountDataMipmaps());
-    int copyWidth = std::min(packed.width, std::max((int)packed.node->width - padding, 1));
-    int copyHeight = std::min(packed.height, std::max((int)packed.node->height - padding, 1));
+    int copyWidth = CopySide(packed.width, packed.node->width, padding);
+    int copyHeight = CopySide(packed.height, packed.node->height, padding);
     int x = (int)packed.node->x;
     int y = (int)packed.node->y;
     int packWidth = packed.width;
@@ -141,8 +148,10 @@ void CopyUncompressed(Texture2D& atlas, const PackedTexture& packed, int padding
         if (!texture.GetWritableImage(source, 0, level))
         {
             extracted.SetDimensions(packWidth, packHeight, kTexFormatRGBA32, false);
-            texture.ExtractImage(extracted, 0);
-            source = extracted;
+            // Without pixels to extract the scratch image holds nothing of the texture: the
+            // place stays black.
+            if (texture.ExtractImage(extracted, 0))
+                source = extracted;
         }
         bool sameSize = copyWidth == source.width && copyHeight == source.height;
         BlitImage(destination, source, sameSize ? kImageBlitCopy : kImageBlitFiltered);
@@ -315,11 +324,11 @@ bool PackUniqueTextures(Texture2D& atlas, int maximumSize, int count, Texture2D*
     else if (all4444 && gGraphicsCaps.supportsTextureFormat[kTexFormatRGBA4444])
         format = kTexFormatRGBA4444;
 
-    int flags = creationFlags | (anyMipMaps ? Texture2D::kMipmapMask : 0);
+    // The atlas is taken unfilled and cleared once.
+    int flags = creationFlags | (anyMipMaps ? Texture2D::kMipmapMask : 0) | Texture2D::kUnfilledImageBufferMask;
     if (!atlas.InitTexture(atlasWidth, atlasHeight, format, flags, 1))
         return false;
-    if (atlas.GetRawImageData() != nullptr)
-        memset(atlas.GetRawImageData(), 0, (size_t)atlas.GetCompleteImageSize() * atlas.GetImageCount());
+    memset(atlas.GetRawImageData(), 0, (size_t)atlas.GetCompleteImageSize());
 
     for (size_t i = 0; i < packed.size(); ++i)
     {

@@ -106,6 +106,34 @@ TEST_F(TexturePackingTest, ATextureAboveTheMaximumIsPackedSmallerIntoAnUncompres
     ExpectRect(rect, 0, 0, 1, 1);
 }
 
+TEST_F(TexturePackingTest, ATextureThatCannotBeExtractedStaysBlackInAnUncompressedAtlas)
+{
+    // ETC2 is decoded into the scratch image; DXT has no decoder here, so the DXT texture
+    // after it (same size, same scratch image) cannot be extracted: its place stays black
+    // rather than taking the ETC2 texture's pixels.
+    ObjectHandle<Texture2D> decoded = Filled(16, 16, kTexFormatETC2_RGBA8, 0x5A);
+    ObjectHandle<Texture2D> opaque = Filled(16, 16, kTexFormatDXT1, 0x33);
+    Texture2D* inputs[] = {decoded.get(), opaque.get()};
+    Rectf rects[2];
+    ObjectHandle<Texture2D> atlas = Atlas();
+    ASSERT_TRUE(PackTextures(*atlas, 2048, 2, inputs, rects, 0, false, false));
+    ASSERT_EQ(atlas->GetTextureFormat(), kTexFormatARGB32);
+    auto sum = [&](const Rectf& rect) {
+        int total = 0;
+        int x0 = (int)(rect.x * atlas->GetDataWidth());
+        int y0 = (int)(rect.y * atlas->GetDataHeight());
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = x0; x < x0 + 16; ++x)
+            {
+                ColorRGBA32 pixel = AtlasPixel(*atlas, x, y);
+                total += pixel.r + pixel.g + pixel.b + pixel.a;
+            }
+        return total;
+    };
+    EXPECT_GT(sum(rects[0]), 0);
+    EXPECT_EQ(sum(rects[1]), 0);
+}
+
 TEST_F(TexturePackingTest, TheAtlasFormatFollowsItsInputs)
 {
     const struct
