@@ -24,6 +24,17 @@ T& At(brevix::Array<T>* array, int32_t index)
     return (*array)[index];
 }
 
+// array[i, j] of a two-dimensional array, with the same exceptions.
+template <class T>
+T& At(brevix::Array2D<T>* array, int32_t i, int32_t j)
+{
+    brevix::NotNull(array);
+    if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(array->GetLength(0)) ||
+        static_cast<uint32_t>(j) >= static_cast<uint32_t>(array->GetLength(1)))
+        brevix::RaiseIndexOutOfRange();
+    return (*array)(i, j);
+}
+
 // new T(): a zeroed object of the class with its constructor run.
 template <class T>
 T* NewObject()

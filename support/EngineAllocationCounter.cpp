@@ -9,6 +9,19 @@ namespace
 {
 std::atomic<int64_t> s_EngineAllocations{0};
 std::atomic<int64_t> s_LabelAllocations[kMemLabelCount] = {};
+std::atomic<int> s_FailingLabel{-1};
+std::atomic<int> s_FailuresLeft{0};
+
+bool TakeFailure(MemoryLabel label)
+{
+    if (s_FailingLabel.load(std::memory_order_relaxed) != (int)label)
+        return false;
+    int left = s_FailuresLeft.load(std::memory_order_relaxed);
+    while (left > 0)
+        if (s_FailuresLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+            return true;
+    return false;
+}
 
 void Count(MemoryLabel label)
 {
@@ -21,6 +34,12 @@ void Count(MemoryLabel label)
 int64_t EngineAllocationCount()
 {
     return s_EngineAllocations.load(std::memory_order_relaxed);
+}
+
+void FailEngineAllocations(MemoryLabel label, int count)
+{
+    s_FailuresLeft.store(count, std::memory_order_relaxed);
+    s_FailingLabel.store((int)label, std::memory_order_relaxed);
 }
 
 int64_t EngineAllocationCount(MemoryLabel label)
@@ -43,6 +62,8 @@ void* __wrap__Z15MallocWithLabelmijjPKci(size_t size, int alignment, MemoryLabel
                                           const char* file, int line)
 {
     Count(label);
+    if (TakeFailure(label))
+        return nullptr;
     return __real__Z15MallocWithLabelmijjPKci(size, alignment, label, options, file, line);
 }
 void* __wrap__Z16ReallocWithLabelPvmijjPKci(void* block, size_t size, int alignment, MemoryLabel label,

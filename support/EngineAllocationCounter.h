@@ -2,7 +2,8 @@
 // Counts every call to the engine's own allocation entry points (NewWithLabel,
 // MallocWithLabel, ReallocWithLabel) in a program linked with ormel_count_engine_allocations:
 // the linker routes them through counting wrappers. A block taken and given back between two
-// readings still counts, which the allocators' live-block counts would not show.
+// readings still counts, which the allocators' live-block counts would not show. Tests can
+// also make the next allocations of a label fail.
 
 #include <cstdint>
 
@@ -11,3 +12,8 @@
 int64_t EngineAllocationCount();
 // The calls that named the label (a built-in one; custom labels count under none).
 int64_t EngineAllocationCount(MemoryLabel label);
+
+// The next count calls of MallocWithLabel that name the label answer null without
+// allocating, as a memory manager out of memory would (quiet callers see null; count 0 ends
+// it).
+void FailEngineAllocations(MemoryLabel label, int count);

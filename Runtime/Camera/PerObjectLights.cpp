@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
@@ -27,30 +31,6 @@ float Luminance(const ColorRGBAf& color)
 {
     return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
 }
-
-// Scratch for an object's lights: on the stack for the usual handful, on the temporary
-// allocator past that.
-template <class T>
-class LightScratch
-{
-public:
-    explicit LightScratch(int count) : m_Heap(kMemTempAlloc), m_Data(m_Inline)
-    {
-        if (count > kInlineCount)
-        {
-            m_Heap.resize_uninitialized((size_t)count);
-            m_Data = m_Heap.data();
-        }
-    }
-    T* data() { return m_Data; }
-    T& operator[](int index) { return m_Data[index]; }
-
-private:
-    static constexpr int kInlineCount = 64;
-    T m_Inline[kInlineCount];
-    dynamic_array<T> m_Heap;
-    T* m_Data;
-};
 
 int FixedFunctionLightLimit(int count)
 {
@@ -75,21 +55,6 @@ size_t AppendRecord(dynamic_array<uint8_t>& buffer, size_t headerSize, size_t po
     return offset;
 }
 
-// The fade between two neighbours in importance: how far index stands from the next one down,
-// as a share of the gap between its neighbours. No fade (1) at the ends or across the
-// important lights' bias.
-bool FadeBetweenNeighbours(const LightImportance* sorted, int count, int index, float& fade)
-{
-    if (index < 1 || index >= count - 1)
-        return false;
-    const float above = sorted[index - 1].importance;
-    const float below = sorted[index + 1].importance;
-    if (!(above - below < kImportantBias))
-        return false;
-    fade = std::clamp((sorted[index].importance - below) / (above - below + 0.001f), 0.0f, 1.0f);
-    return true;
-}
-
 void SetVector(BuiltinParamValues& values, int index, const Vector4f& value)
 {
     if (index >= 0)
@@ -103,52 +68,127 @@ int VertexLightKeyword()
 }
 } // namespace
 
-void SortLightsByImportance(LightImportance* sorted, const uint32_t* indices, int count,
-                            const ActiveLights& activeLights, const Vector3f& position)
-{
-    count = std::max(count, 0);
-    for (int i = 0; i < count; ++i)
-    {
-        const ActiveLight& active = activeLights.lights[indices[i]];
-        const Light& light = *active.light;
-        float importance = light.GetIntensity() * Luminance(light.GetColor());
-        if (active.lightType == Light::kDirectional)
-        {
-            if (light.GetShadows().m_Type != 0)
-                importance *= 16.0f;
-        }
-        else
-            importance *= light.AttenuateSquaredDistance(SqrMagnitude(position - light.GetWorldPosition()));
-        if (active.lightRenderMode == Light::kRenderImportant)
-            importance += kImportantBias;
-        else if (active.lightRenderMode == Light::kRenderNotImportant)
-            importance -= kImportantBias;
-        // A light whose values are not numbers ranks last: the sort needs an order.
-        if (importance != importance)
-            importance = -std::numeric_limits<float>::infinity();
-        sorted[i] = {indices[i], importance};
-    }
-    std::sort(sorted, sorted + count,
-              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
-}
-
 namespace
 {
-// Harmonics accumulated with the three colour channels side by side (the fourth lane unused):
-// nine four-lane multiply-adds per light.
-typedef float SHLanes __attribute__((vector_size(16)));
+// Four values side by side. Every lane goes through the operations, in the order, the rules
+// state for one value, so each comes out as it would alone.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+const int kLanes = 4;
 
+Lanes Broadcast(float value)
+{
+    return Lanes{value, value, value, value};
+}
+
+template <int lane>
+Lanes BroadcastLane(const Lanes& lanes)
+{
+    return __builtin_shuffle(lanes, LaneMask{lane, lane, lane, lane});
+}
+
+template <class V, class T>
+V LoadLanes(const T* from)
+{
+    V lanes;
+    std::memcpy(&lanes, from, sizeof(lanes));
+    return lanes;
+}
+
+template <class V, class T>
+void StoreLanes(T* to, const V& lanes)
+{
+    std::memcpy(to, &lanes, sizeof(lanes));
+}
+
+Lanes SquareRoot(Lanes value)
+{
+#if defined(__SSE__)
+    return (Lanes)_mm_sqrt_ps((__m128)value);
+#else
+    for (int k = 0; k < kLanes; ++k)
+        value[k] = std::sqrt(value[k]);
+    return value;
+#endif
+}
+
+// Rows become columns.
+void Transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d)
+{
+    const Lanes t0 = __builtin_shuffle(a, b, LaneMask{0, 4, 1, 5});
+    const Lanes t1 = __builtin_shuffle(a, b, LaneMask{2, 6, 3, 7});
+    const Lanes t2 = __builtin_shuffle(c, d, LaneMask{0, 4, 1, 5});
+    const Lanes t3 = __builtin_shuffle(c, d, LaneMask{2, 6, 3, 7});
+    a = __builtin_shuffle(t0, t2, LaneMask{0, 1, 4, 5});
+    b = __builtin_shuffle(t0, t2, LaneMask{2, 3, 6, 7});
+    c = __builtin_shuffle(t1, t3, LaneMask{0, 1, 4, 5});
+    d = __builtin_shuffle(t1, t3, LaneMask{2, 3, 6, 7});
+}
+
+float Splat(float value, float)
+{
+    return value;
+}
+Lanes Splat(float value, const Lanes&)
+{
+    return Broadcast(value);
+}
+
+// The nine second-order harmonics of a unit direction (x, y, z): what a light's colour is
+// multiplied by for each coefficient. For one light or for four side by side.
+template <class T>
+void SHBasis(const T& x, const T& y, const T& z, T basis[9])
+{
+    basis[0] = Splat(0.2820948f, x);
+    basis[1] = -0.48860252f * y;
+    basis[2] = 0.48860252f * z;
+    basis[3] = -0.48860252f * x;
+    basis[4] = 1.0925485f * x * y;
+    basis[5] = -1.0925485f * y * z;
+    basis[6] = 0.9461747f * (z * z - 0.33333334f);
+    basis[7] = -1.0925485f * x * z;
+    basis[8] = 0.5462742f * (x * x - y * y);
+}
+
+// A light's harmonics basis as three rows of four, the last holding the ninth and zeros.
+const int kSHBasisStride = 12;
+
+// Harmonics accumulated per colour channel, the nine coefficients of each in rows of four.
 struct SHAccumulator
 {
-    SHLanes k[9] = {};
+    Lanes k[3][3] = {};
+
+    // amount: the light's colour times its strength, red, green and blue in the first three
+    // lanes (the fourth is ignored).
+    void Add(const Lanes& amount, const float* basis)
+    {
+        const Lanes rows[3] = {LoadLanes<Lanes>(basis), LoadLanes<Lanes>(basis + 4), LoadLanes<Lanes>(basis + 8)};
+        const Lanes channels[3] = {BroadcastLane<0>(amount), BroadcastLane<1>(amount), BroadcastLane<2>(amount)};
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                k[c][r] += channels[c] * rows[r];
+    }
 
     void AddTo(float sh[kSHCoefficientCount]) const
     {
         for (int i = 0; i < 9; ++i)
             for (int c = 0; c < 3; ++c)
-                sh[i * 3 + c] += k[i][c];
+                sh[i * 3 + c] += k[c][i / 4][i % 4];
+    }
+    // The same onto a constant term (per channel) and nothing else.
+    void AddToConstant(const float constant[3], float sh[kSHCoefficientCount]) const
+    {
+        for (int i = 0; i < 9; ++i)
+            for (int c = 0; c < 3; ++c)
+                sh[i * 3 + c] = (i == 0 ? constant[c] : 0.0f) + k[c][i / 4][i % 4];
     }
 };
+
+// The final colour is the colour (linear in the linear colour space) times the intensity.
+Lanes FinalColorLanes(const Light& light)
+{
+    return LoadLanes<Lanes>(&light.GetFinalColor().r);
+}
 
 // What every light in an object's harmonics sees of it: its centre and its size (the squared
 // length of its bounds' extent in world units).
@@ -165,7 +205,16 @@ struct SHReceiver
     }
 };
 
-void AccumulateLightSH(const SHReceiver& receiver, const ActiveLight& active, float weight, SHAccumulator& sh)
+// What one light adds to the harmonics: its colour times its strength and its basis.
+struct LightSH
+{
+    Lanes amount;
+    float basis[kSHBasisStride];
+};
+
+// One light's share of the harmonics, with a weight: what the light table below computes for all
+// of an object's lights at once, there with a weight of 1.
+LightSH WeightedLightSH(const SHReceiver& receiver, const ActiveLight& active, float weight)
 {
     const Light& light = *active.light;
     Vector3f direction;
@@ -184,28 +233,296 @@ void AccumulateLightSH(const SHReceiver& receiver, const ActiveLight& active, fl
             attenuation *= rangeSquared / receiver.size;
         attenuation *= light.AttenuateSquaredDistance(std::max(receiver.size, squaredDistance));
     }
+    LightSH share = {FinalColorLanes(light) * (2.0f * weight * attenuation * kLightToSH), {}};
+    SHBasis(direction.x, direction.y, direction.z, share.basis);
+    return share;
+}
 
-    // The final colour is the colour (linear in the linear colour space) times the intensity.
-    const ColorRGBAf& color = light.GetFinalColor();
-    const float scale = 2.0f * weight * attenuation * kLightToSH;
-    const SHLanes amount = SHLanes{color.r, color.g, color.b, 0.0f} * scale;
-    const float x = direction.x, y = direction.y, z = direction.z;
-    sh.k[0] += amount * 0.2820948f;
-    sh.k[1] += amount * (-0.48860252f * y);
-    sh.k[2] += amount * (0.48860252f * z);
-    sh.k[3] += amount * (-0.48860252f * x);
-    sh.k[4] += amount * (1.0925485f * x * y);
-    sh.k[5] += amount * (-1.0925485f * y * z);
-    sh.k[6] += amount * (0.9461747f * (z * z - 0.33333334f));
-    sh.k[7] += amount * (-1.0925485f * x * z);
-    sh.k[8] += amount * (0.5462742f * (x * x - y * y));
+// What the forward path's walk over an object's lights asks of each.
+enum LightFlags
+{
+    kLightIsDirectional = 1 << 0,
+    kLightIsImportant = 1 << 1,
+    kLightIsNotImportant = 1 << 2,
+    // The scene's main light (element 0 of the active lights), unless lightmaps replace it.
+    kLightSceneMainLight = 1 << 3,
+    // May be an object's own main light: a directional light, not unimportant, without
+    // cookie, and not a real-time light on a lightmapped object.
+    kLightMainCandidate = 1 << 4,
+};
+
+// Four of an object's lights side by side: what each gives, where it stands from the object's
+// centre and how it fades; from these its importance and, for the harmonics, its direction,
+// strength and basis.
+struct LightBlock
+{
+    // Towards the light from the object's centre (a directional light: its direction back
+    // towards the light), then the unit direction the harmonics take.
+    float x[kLanes], y[kLanes], z[kLanes];
+    // Intensity times luminance, 16 times for a shadowed directional light.
+    float weight[kLanes];
+    // The attenuation's factor of the squared distance and the squared range (0 for
+    // directional lights).
+    float quadratic[kLanes], rangeSquared[kLanes];
+    // The render mode's bias, 0 for automatic lights.
+    float bias[kLanes];
+    float importance[kLanes];
+    // Twice the attenuation the harmonics see, times the cosine lobe's factor.
+    float shScale[kLanes];
+    // All bits set for a point or spot light, 0 for a directional one.
+    int32_t local[kLanes];
+    // Each light's harmonics basis, a row of kSHBasisStride.
+    float basis[kLanes][kSHBasisStride];
+};
+
+// An object's lights in the order of its indices, four to a block, and their order of
+// importance.
+class ObjectLightTable
+{
+public:
+    // Up to this many lights the table stays on the stack.
+    static constexpr int kInlineLights = 32;
+    // Up to this many lights std::sort sorts by insertion, which keeps lights of equal
+    // importance in their order: ranking by counting gives that order without branches.
+    static constexpr int kRankedLights = 16;
+
+    // centre and receiverSize: the object's (see SHReceiver). Lights from outside the view end
+    // the list unless withOffscreen; lightmapped: the object's, for the flags.
+    ObjectLightTable(const uint32_t* indices, int count, const ActiveLights& activeLights, const Vector3f& centre,
+                     float receiverSize, bool withOffscreen, bool lightmapped)
+        : m_Indices(indices), m_Count(count), m_Blocks(m_InlineBlocks), m_Order(m_InlineOrder),
+          m_Flags(m_InlineFlags), m_HeapBlocks(kMemTempAlloc), m_HeapInts(kMemTempAlloc)
+    {
+        if (count > kInlineLights)
+        {
+            m_HeapBlocks.resize_uninitialized((size_t)(count + kLanes - 1) / kLanes);
+            m_HeapInts.resize_uninitialized((size_t)count * 2);
+            m_Blocks = m_HeapBlocks.data();
+            m_Order = m_HeapInts.data();
+            m_Flags = m_Order + count;
+        }
+        Gather(activeLights, centre, withOffscreen, lightmapped);
+        ComputeLanes(receiverSize);
+        if (m_Count <= kRankedLights)
+            RankByCounting();
+        else
+            RankBySorting();
+    }
+    ObjectLightTable(const ObjectLightTable&) = delete;
+    ObjectLightTable& operator=(const ObjectLightTable&) = delete;
+
+    // The lights kept: all of them, or those before the first from outside the view.
+    int Count() const { return m_Count; }
+    // The place in the indices of the light at a rank (0 the most important).
+    int PlaceAt(int rank) const { return m_Order[rank]; }
+    uint32_t IndexAt(int rank) const { return m_Indices[PlaceAt(rank)]; }
+    float ImportanceAt(int rank) const { return Importance(PlaceAt(rank)); }
+    float Importance(int place) const { return Block(place).importance[Lane(place)]; }
+    int Flags(int place) const { return m_Flags[place]; }
+    // The light's colour times this is what it adds to the harmonics with its basis.
+    float SHScale(int place) const { return Block(place).shScale[Lane(place)]; }
+    const float* SHBasisOf(int place) const { return Block(place).basis[Lane(place)]; }
+
+private:
+    LightBlock& Block(int place) const { return m_Blocks[(unsigned)place / kLanes]; }
+    static unsigned Lane(int place) { return (unsigned)place % kLanes; }
+
+    void Gather(const ActiveLights& activeLights, const Vector3f& centre, bool withOffscreen, bool lightmapped)
+    {
+        // By render mode: automatic, important, not important (others count as automatic).
+        static const float kBiasByMode[3] = {0.0f, kImportantBias, -kImportantBias};
+        static const int kFlagsByMode[3] = {0, kLightIsImportant, kLightIsNotImportant};
+        for (int i = 0; i < m_Count; ++i)
+        {
+            const uint32_t index = m_Indices[i];
+            const ActiveLight& active = activeLights.lights[index];
+            if (!withOffscreen && active.isOffscreenVertexLight)
+            {
+                m_Count = i;
+                break;
+            }
+            LightBlock& block = Block(i);
+            const unsigned lane = Lane(i);
+            const Light& light = *active.light;
+            const int mode = (unsigned)active.lightRenderMode < 3u ? active.lightRenderMode : Light::kRenderAuto;
+            const bool realtimeOnBaked = lightmapped && active.lightmappedMode == Light::kLightmappingRealtimeOnly;
+            int flags = kFlagsByMode[mode] | (index == 0 && !realtimeOnBaked ? kLightSceneMainLight : 0);
+            float weight = light.GetIntensity() * Luminance(light.GetColor());
+            Vector3f towards;
+            if (active.lightType == Light::kDirectional)
+            {
+                if (light.GetShadows().m_Type != 0)
+                    weight *= 16.0f;
+                towards = -light.GetListedForward();
+                block.quadratic[lane] = 0.0f;
+                block.rangeSquared[lane] = 0.0f;
+                block.local[lane] = 0;
+                flags |= kLightIsDirectional;
+                if (mode != Light::kRenderNotImportant && !active.hasCookie && !realtimeOnBaked)
+                    flags |= kLightMainCandidate;
+            }
+            else
+            {
+                towards = light.GetWorldPosition() - centre;
+                block.quadratic[lane] = light.GetQuadraticAttenuation();
+                block.rangeSquared[lane] = light.GetRange() * light.GetRange();
+                block.local[lane] = -1;
+            }
+            block.x[lane] = towards.x;
+            block.y[lane] = towards.y;
+            block.z[lane] = towards.z;
+            block.weight[lane] = weight;
+            block.bias[lane] = kBiasByMode[mode];
+            m_Flags[i] = flags;
+        }
+        // The lanes past the last light compute on zeros and are never read.
+        if (m_Count % kLanes != 0)
+        {
+            LightBlock& last = m_Blocks[m_Count / kLanes];
+            for (int lane = m_Count % kLanes; lane < kLanes; ++lane)
+            {
+                last.x[lane] = last.y[lane] = last.z[lane] = last.weight[lane] = 0.0f;
+                last.quadratic[lane] = last.rangeSquared[lane] = last.bias[lane] = 0.0f;
+                last.local[lane] = 0;
+            }
+        }
+    }
+
+    // Importance: the weight, a point or spot light's attenuated by its squared distance
+    // 1 / (1 + d² q), the bias added; a light whose values are not numbers ranks last, as the
+    // order needs. The harmonics: the unit direction (none from a light at the centre); a light
+    // inside a large object lights it as a whole, from its size away.
+    void ComputeLanes(float receiverSize)
+    {
+        const Lanes one = Broadcast(1.0f);
+        const Lanes zero = Lanes{};
+        const Lanes size = Broadcast(receiverSize);
+        for (int b = 0; b < (m_Count + kLanes - 1) / kLanes; ++b)
+        {
+            LightBlock& block = m_Blocks[b];
+            const LaneMask local = LoadLanes<LaneMask>(block.local);
+            const Lanes x = LoadLanes<Lanes>(block.x);
+            const Lanes y = LoadLanes<Lanes>(block.y);
+            const Lanes z = LoadLanes<Lanes>(block.z);
+            const Lanes quadratic = LoadLanes<Lanes>(block.quadratic);
+            const Lanes squaredDistance = x * x + y * y + z * z;
+
+            const Lanes weight = LoadLanes<Lanes>(block.weight);
+            const Lanes bias = LoadLanes<Lanes>(block.bias);
+            Lanes importance = local ? weight * (one / (one + squaredDistance * quadratic)) : weight;
+            importance = bias != zero ? importance + bias : importance;
+            importance = importance == importance ? importance : Broadcast(-std::numeric_limits<float>::infinity());
+            StoreLanes(block.importance, importance);
+
+            const Lanes length = SquareRoot(squaredDistance);
+            const Lanes inverse = one / length;
+            const LaneMask away = length > Broadcast(0.00001f);
+            Lanes direction[3] = {x, y, z};
+            for (Lanes& d : direction)
+                d = local ? (away ? d * inverse : zero) : d;
+            const Lanes rangeSquared = LoadLanes<Lanes>(block.rangeSquared);
+            const Lanes seen = one / (one + (size < squaredDistance ? squaredDistance : size) * quadratic);
+            const Lanes attenuation = local ? (size > rangeSquared ? rangeSquared / size * seen : seen) : one;
+            StoreLanes(block.shScale, 2.0f * attenuation * kLightToSH);
+
+            // The basis, turned from four lights per row to one light's row per light.
+            Lanes basis[12];
+            SHBasis(direction[0], direction[1], direction[2], basis);
+            basis[9] = basis[10] = basis[11] = zero;
+            for (int row = 0; row < 3; ++row)
+                Transpose(basis[row * 4], basis[row * 4 + 1], basis[row * 4 + 2], basis[row * 4 + 3]);
+            for (int lane = 0; lane < kLanes; ++lane)
+                for (int row = 0; row < 3; ++row)
+                    StoreLanes(block.basis[lane] + row * 4, basis[row * 4 + lane]);
+        }
+    }
+
+    // A light's rank is the number of lights more important than it; lights of equal
+    // importance share it and take its places in their order. Lights past the count rank last.
+    void RankByCounting()
+    {
+        const int kBlocks = kRankedLights / kLanes;
+        const int blocks = (m_Count + kLanes - 1) / kLanes;
+        float keys[kRankedLights];
+        for (int b = 0; b < kBlocks; ++b)
+            StoreLanes(keys + b * kLanes, b < blocks ? LoadLanes<Lanes>(m_Blocks[b].importance) : Lanes{});
+        std::fill(keys + m_Count, keys + kRankedLights, -std::numeric_limits<float>::infinity());
+        int32_t ranks[kRankedLights];
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            const Lanes block = LoadLanes<Lanes>(keys + b * kLanes);
+            LaneMask above = LaneMask{};
+            for (int other = 0; other < kRankedLights; ++other)
+                above -= Broadcast(keys[other]) > block;
+            StoreLanes(ranks + b * kLanes, above);
+        }
+        int32_t taken[kRankedLights] = {};
+        for (int i = 0; i < m_Count; ++i)
+            m_Order[ranks[i] + taken[ranks[i]]++] = i;
+    }
+
+    // The order std::sort gives the lights, as it always has past insertion's reach (lights of
+    // equal importance in no defined order).
+    void RankBySorting()
+    {
+        LightImportance inlineSorted[kInlineLights];
+        dynamic_array<LightImportance> heapSorted(kMemTempAlloc);
+        LightImportance* sorted = inlineSorted;
+        if (m_Count > kInlineLights)
+        {
+            heapSorted.resize_uninitialized((size_t)m_Count);
+            sorted = heapSorted.data();
+        }
+        for (int i = 0; i < m_Count; ++i)
+            sorted[i] = {(uint32_t)i, Importance(i)};
+        std::sort(sorted, sorted + m_Count,
+                  [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+        for (int i = 0; i < m_Count; ++i)
+            m_Order[i] = (int32_t)sorted[i].index;
+    }
+
+    const uint32_t* m_Indices;
+    int m_Count;
+    LightBlock* m_Blocks;
+    // The place in the indices of the light at each rank; each light's flags.
+    int32_t* m_Order;
+    int32_t* m_Flags;
+    LightBlock m_InlineBlocks[kInlineLights / kLanes];
+    int32_t m_InlineOrder[kInlineLights];
+    int32_t m_InlineFlags[kInlineLights];
+    dynamic_array<LightBlock> m_HeapBlocks;
+    dynamic_array<int32_t> m_HeapInts;
+};
+
+// The fade between two neighbours in importance: how far the light at a rank stands from the
+// next one down, as a share of the gap between its neighbours. No fade (1) at the ends or
+// across the important lights' bias.
+bool FadeBetweenNeighbours(const ObjectLightTable& table, int rank, float& fade)
+{
+    if (rank < 1 || rank >= table.Count() - 1)
+        return false;
+    const float above = table.ImportanceAt(rank - 1);
+    const float below = table.ImportanceAt(rank + 1);
+    if (!(above - below < kImportantBias))
+        return false;
+    fade = std::clamp((table.ImportanceAt(rank) - below) / (above - below + 0.001f), 0.0f, 1.0f);
+    return true;
 }
 } // namespace
+
+void SortLightsByImportance(LightImportance* sorted, const uint32_t* indices, int count,
+                            const ActiveLights& activeLights, const Vector3f& position)
+{
+    const ObjectLightTable table(indices, std::max(count, 0), activeLights, position, 0.0f, true, false);
+    for (int rank = 0; rank < table.Count(); ++rank)
+        sorted[rank] = {table.IndexAt(rank), table.ImportanceAt(rank)};
+}
 
 void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[kSHCoefficientCount], float weight)
 {
     SHAccumulator accumulator;
-    AccumulateLightSH(SHReceiver(node), active, weight, accumulator);
+    const LightSH share = WeightedLightSH(SHReceiver(node), active, weight);
+    accumulator.Add(share.amount, share.basis);
     accumulator.AddTo(sh);
 }
 
@@ -215,22 +532,14 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
                                   const ColorRGBAf& ambient)
 {
     // Lights from outside the view reach only the vertex-lit passes.
-    int lightCount = std::max(count, 0);
-    if (!vertexLitPass)
-        for (int i = 0; i < lightCount; ++i)
-            if (activeLights.lights[indices[i]].isOffscreenVertexLight)
-            {
-                lightCount = i;
-                break;
-            }
-
-    LightScratch<LightImportance> sorted(lightCount);
-    SortLightsByImportance(sorted.data(), indices, lightCount, activeLights, node.transformInfo.worldAABB.m_Center);
+    const SHReceiver receiver(node);
+    const ObjectLightTable table(indices, std::max(count, 0), activeLights, receiver.center, receiver.size,
+                                 vertexLitPass, lightmapped);
+    const int lightCount = table.Count();
 
     // Room for every light, and one more: the last pixel light may also be a vertex light.
     const size_t offset = AppendRecord(buffer, sizeof(ObjectForwardLights), (size_t)lightCount + 1);
     ObjectForwardLights* record = reinterpret_cast<ObjectForwardLights*>(buffer.data() + offset);
-    std::memset(record->sh, 0, sizeof(record->sh));
     record->mainLight = nullptr;
     record->pixelLightCount = 0;
     record->vertexLightCount = 0;
@@ -241,9 +550,10 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
     if (vertexLitPass)
     {
         const int used = FixedFunctionLightLimit(lightCount);
+        std::fill(record->sh, record->sh + kSHCoefficientCount, 0.0f);
         record->vertexLightCount = used;
         for (int i = 0; i < used; ++i)
-            lights[i] = &activeLights.lights[sorted[i].index];
+            lights[i] = &activeLights.lights[table.IndexAt(i)];
         buffer.resize_uninitialized(offset + sizeof(ObjectForwardLights) + (size_t)used * sizeof(const ActiveLight*));
         return offset;
     }
@@ -258,42 +568,37 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
             record->mainLight = &first;
     }
 
-    for (int c = 0; c < 3; ++c)
-        record->sh[c] = (&ambient.r)[c] * kAmbientToSH;
     // The pixel lights go straight to the record; the vertex lights wait for the last pixel
     // light's place among them.
-    const SHReceiver receiver(node);
     SHAccumulator lightsSH;
     int pixelCount = 0;
     const ActiveLight* vertexLights[kMaxForwardVertexLights + 1];
     int vertexCount = 0;
     int lastAutoPixel = -1;
-    for (int i = 0; i < lightCount; ++i)
+    for (int rank = 0; rank < lightCount; ++rank)
     {
-        const uint32_t index = sorted[i].index;
-        const ActiveLight& active = activeLights.lights[index];
-        const int mode = active.lightRenderMode;
-        const bool realtimeOnBaked = lightmapped && active.lightmappedMode == Light::kLightmappingRealtimeOnly;
-        if (index == 0 && record->mainLight != nullptr && !realtimeOnBaked)
+        const int place = table.PlaceAt(rank);
+        const int flags = table.Flags(place);
+        const ActiveLight& active = activeLights.lights[indices[place]];
+        if ((flags & kLightSceneMainLight) != 0 && record->mainLight != nullptr)
             continue;
-        if (record->mainLight == nullptr && active.lightType == Light::kDirectional &&
-            mode != Light::kRenderNotImportant && !active.hasCookie && !realtimeOnBaked)
+        if (record->mainLight == nullptr && (flags & kLightMainCandidate) != 0)
         {
             record->mainLight = &active;
             continue;
         }
-        const bool perPixel = mode == Light::kRenderImportant ||
-                              (mode != Light::kRenderNotImportant && pixelCount < pixelLightCount);
+        const bool perPixel = (flags & kLightIsImportant) != 0 ||
+                              ((flags & kLightIsNotImportant) == 0 && pixelCount < pixelLightCount);
         if (perPixel && !noAdditivePass)
         {
             lights[pixelCount++] = &active;
-            if (pixelCount == pixelLightCount && mode != Light::kRenderImportant)
-                lastAutoPixel = i;
+            if (pixelCount == pixelLightCount && (flags & kLightIsImportant) == 0)
+                lastAutoPixel = rank;
         }
         else if (lightmapped)
             continue;
-        else if (active.lightType == Light::kDirectional || vertexCount >= kMaxForwardVertexLights)
-            AccumulateLightSH(receiver, active, 1.0f, lightsSH);
+        else if ((flags & kLightIsDirectional) != 0 || vertexCount >= kMaxForwardVertexLights)
+            lightsSH.Add(FinalColorLanes(*active.light) * Broadcast(table.SHScale(place)), table.SHBasisOf(place));
         else
             vertexLights[vertexCount++] = &active;
     }
@@ -303,14 +608,17 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
     const int vertexCountBeforeInsert = vertexCount;
     bool insertDropped = false;
     float fade = 1.0f;
-    if (FadeBetweenNeighbours(sorted.data(), lightCount, lastAutoPixel, fade))
+    if (FadeBetweenNeighbours(table, lastAutoPixel, fade))
     {
         record->lastPixelLightFade = fade;
         if (!lightmapped)
         {
-            const ActiveLight& last = activeLights.lights[sorted[lastAutoPixel].index];
+            const ActiveLight& last = activeLights.lights[table.IndexAt(lastAutoPixel)];
             if (last.lightType == Light::kDirectional)
-                AccumulateLightSH(receiver, last, 1.0f - fade, lightsSH);
+            {
+                const LightSH share = WeightedLightSH(receiver, last, 1.0f - fade);
+                lightsSH.Add(share.amount, share.basis);
+            }
             else
             {
                 insertDropped = vertexCount == kMaxForwardVertexLights;
@@ -327,11 +635,12 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
     {
         const int lastVertex = pixelCount + vertexCountBeforeInsert - 1 - (insertDropped ? 1 : 0);
         float vertexFade = 1.0f;
-        if (FadeBetweenNeighbours(sorted.data(), lightCount, lastVertex, vertexFade))
+        if (FadeBetweenNeighbours(table, lastVertex, vertexFade))
             record->lastVertexLightFade = vertexFade;
     }
 
-    lightsSH.AddTo(record->sh);
+    const float ambientSH[3] = {ambient.r * kAmbientToSH, ambient.g * kAmbientToSH, ambient.b * kAmbientToSH};
+    lightsSH.AddToConstant(ambientSH, record->sh);
     record->pixelLightCount = pixelCount;
     record->vertexLightCount = vertexCount;
     for (int i = 0; i < vertexCount; ++i)
@@ -344,17 +653,16 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
 size_t ComputeObjectVertexLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
                                  const ActiveLights& activeLights, const VisibleNode& node)
 {
-    const int lightCount = std::max(count, 0);
-    LightScratch<LightImportance> sorted(lightCount);
-    SortLightsByImportance(sorted.data(), indices, lightCount, activeLights, node.transformInfo.worldAABB.m_Center);
-    const int used = FixedFunctionLightLimit(lightCount);
+    const ObjectLightTable table(indices, std::max(count, 0), activeLights, node.transformInfo.worldAABB.m_Center,
+                                 0.0f, true, false);
+    const int used = FixedFunctionLightLimit(table.Count());
     const size_t offset = AppendRecord(buffer, sizeof(ObjectVertexLights), (size_t)used);
     ObjectVertexLights* record = reinterpret_cast<ObjectVertexLights*>(buffer.data() + offset);
     record->lightCount = used;
     record->reserved = 0;
     const ActiveLight** lights = reinterpret_cast<const ActiveLight**>(record + 1);
     for (int i = 0; i < used; ++i)
-        lights[i] = &activeLights.lights[sorted[i].index];
+        lights[i] = &activeLights.lights[table.IndexAt(i)];
     return offset;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
@@ -10,6 +12,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "Runtime/GfxDevice/TextureCombinerStage.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/RenderingSurface.h"
 
@@ -70,13 +73,51 @@ int ComputeGfxDeviceCreationFlags(int processorCount, bool interactive)
     return flags;
 }
 
-GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t, void*)
+GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t ringSize, void* sharedBlock)
 {
     if (flags & kGfxCreateDirectly)
         return CreateRealGfxDevice(kind, (flags & kGfxCreatePassedOn) != 0);
-    // A client device would stand in front of the real one here; device creation never asks
-    // for one on this platform.
-    return nullptr;
+
+    const bool threaded = (flags & kGfxCreateThreaded) != 0;
+    const bool noLocalWorker = (flags & kGfxCreateNoLocalWorker) != 0;
+    // Commands in a ring that nothing reads would wait for room for ever; without a worker
+    // and without a ring there is nothing to forward to.
+    if (threaded && !noLocalWorker && (flags & kGfxCreateWorkerWithoutThread))
+    {
+        ErrorString("GfxDevice: a threaded device client needs its worker's thread");
+        return nullptr;
+    }
+    if (noLocalWorker && (!threaded || sharedBlock == nullptr))
+    {
+        ErrorString("GfxDevice: a device client without a worker of its own needs a threaded ring in a shared block");
+        return nullptr;
+    }
+    if (ringSize > 0x7fffffffu)
+    {
+        ErrorString(FormatString("GfxDevice: a ring of %zu bytes is larger than a ring can be", ringSize).c_str());
+        return nullptr;
+    }
+
+    PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
+    SetGfxThreadingMode(threaded ? 1 : 2);
+    GfxDeviceClient* client = new GfxDeviceClient(threaded, noLocalWorker, (uint32_t)ringSize, sharedBlock);
+    if (noLocalWorker)
+    {
+        client->RequestCapabilities();
+        return client;
+    }
+    // The OpenGL ES 3 device finds the client current while it is made.
+    if (kind == kGfxRendererOpenGLES30)
+        SetGfxDevice(client);
+    if (!client->StartWorker(kind, threaded && (flags & kGfxCreateWorkerWithoutThread) == 0))
+    {
+        if (PeekGfxDevice() == client)
+            SetGfxDevice(nullptr);
+        SetGfxThreadingMode(0);
+        delete client;
+        return nullptr;
+    }
+    return client;
 }
 
 GfxDevice* CreateRealGfxDevice(GfxRendererKind kind, bool)

@@ -28,8 +28,12 @@ enum : int
 // The flags device creation asks for: threaded with more than one processor in an
 // interactive run, and always directly.
 int ComputeGfxDeviceCreationFlags(int processorCount, bool interactive);
-// With kGfxCreateDirectly: the real device of that kind at once. Without it a threaded
-// client would stand in front; no client exists on this platform, so the answer is null.
+// With kGfxCreateDirectly: the real device of that kind at once (device creation always
+// asks for it). Without it a client device stands in front of the real one, threaded or
+// not (threading mode 1 or 2), with a ring of ringSize bytes (0: 8 MiB); null, with the
+// threading mode back at 0, for a kind without a device. A threaded client whose worker has
+// no thread, and a client without a worker of its own but without a threaded ring in a
+// shared block, are refused.
 GfxDevice* CreateGfxDevice(GfxRendererKind kind, int flags, size_t ringSize, void* sharedBlock);
 // The device of a kind, or null for a kind without one (an OpenGL ES kind without a context,
 // Metal's kind without the shell's Metal device).

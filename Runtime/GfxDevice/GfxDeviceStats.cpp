@@ -89,6 +89,12 @@ void GfxDeviceStats::EndFrame()
     m_FrameCPUTime += (float)(GetTimeSinceStartup() - m_FrameStart);
 }
 
+void GfxDeviceStats::EndFrameExcluding(double waitedSeconds)
+{
+    m_Timing = false;
+    m_FrameCPUTime += (float)(GetTimeSinceStartup() - m_FrameStart - waitedSeconds);
+}
+
 void GfxDeviceStats::EndWorkerFrame(double waitedSeconds)
 {
     m_Timing = false;

@@ -60,6 +60,9 @@ public:
     // Timing runs from BeginFrame to EndFrame and adds to the frame's CPU time.
     void BeginFrame();
     void EndFrame();
+    // EndFrame, less the seconds the frame spent waiting (a client device's waits for room
+    // in its ring).
+    void EndFrameExcluding(double waitedSeconds);
     // Every counter and time and both CPU times, from the other record.
     void CopyCountersFrom(const GfxDeviceStats& other);
 
@@ -74,6 +77,7 @@ public:
     void AddRenderTextureBytes(int64_t bytes) { m_RenderTextureBytes += bytes; }
     double GetFrameStart() const { return m_FrameStart; }
     float GetFrameCPUTime() const { return m_FrameCPUTime; }
+    void SetFrameCPUTime(float seconds) { m_FrameCPUTime = seconds; }
     float GetClientCPUTime() const { return m_ClientCPUTime; }
     void AddClientCPUTime(float seconds) { m_ClientCPUTime += seconds; }
     void SetClientCPUTime(float seconds) { m_ClientCPUTime = seconds; }

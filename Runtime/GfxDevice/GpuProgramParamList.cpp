@@ -293,11 +293,7 @@ uint8_t* GpuProgramParamList::WriteParamValues(const Glintmark::PropertySheet* s
                 *outUnbound = true;
             continue;
         }
-        uint32_t flags = 0;
-        if (source == kPropertyFromGlobalSheet || source == kPropertyFromBuiltins)
-            flags |= kTexturePatchTexture;
-        if (IsPatchedSource(GetTextureMatrixPropertyKind(*record, sheet)))
-            flags |= kTexturePatchMatrix;
+        const uint32_t flags = TexturePatchFlags(source, *record, sheet);
         if (flags != 0)
             patches->textures.push_back({param.nameID, param.index, record, flags, offset});
     }
@@ -311,6 +307,17 @@ uint8_t* GpuProgramParamList::WriteParamValues(const Glintmark::PropertySheet* s
         AddPatch(patches != nullptr ? &patches->buffers : nullptr, param.nameID, source, value, offset);
     }
     return out;
+}
+
+uint32_t TexturePatchFlags(ShaderPropertySource source, const TexturePropertyRecord& record,
+                           const Glintmark::PropertySheet* sheet)
+{
+    uint32_t flags = 0;
+    if (source == kPropertyFromGlobalSheet || source == kPropertyFromBuiltins)
+        flags |= kTexturePatchTexture;
+    if (IsPatchedSource(GetTextureMatrixPropertyKind(record, sheet)))
+        flags |= kTexturePatchMatrix;
+    return flags;
 }
 
 float ResolveFloatRef(const FloatPropertyRef& ref, const Glintmark::PropertySheet* sheet, ParamPatchList* patches,

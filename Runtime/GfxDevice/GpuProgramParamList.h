@@ -191,6 +191,12 @@ private:
     State m_State = kStateNew;
 };
 
+// What of a resolved texture record a recording must refresh at replay: the texture when it
+// came from the global sheet or the built-in values, the matrix when its property did or
+// was found nowhere.
+uint32_t TexturePatchFlags(ShaderPropertySource source, const TexturePropertyRecord& record,
+                           const Glintmark::PropertySheet* sheet);
+
 // The references of the recording setters: the constant when the identifier is -1, else
 // the property's value. A colour naming a vector property takes the whole vector, otherwise
 // each component resolves on its own. With a patch list, values from the global sheet, the

@@ -99,3 +99,19 @@ void DestroyShaderSubProgram(Glintmark::SubProgram* subProgram)
     if (s_Access != nullptr && subProgram != nullptr)
         s_Access->DestroySubProgram(subProgram);
 }
+
+GpuProgram* GetSubProgramGpuProgram(Glintmark::SubProgram* subProgram)
+{
+    return s_Access != nullptr && subProgram != nullptr ? s_Access->GetSubProgramGpuProgram(subProgram) : nullptr;
+}
+
+GpuProgramParamList* GetSubProgramParams(Glintmark::SubProgram* subProgram, FogMode fogMode)
+{
+    return s_Access != nullptr && subProgram != nullptr ? s_Access->GetSubProgramParams(subProgram, fogMode)
+                                                        : nullptr;
+}
+
+const VertexChannelMap* GetSubProgramChannels(Glintmark::SubProgram* subProgram)
+{
+    return s_Access != nullptr && subProgram != nullptr ? s_Access->GetSubProgramChannels(subProgram) : nullptr;
+}

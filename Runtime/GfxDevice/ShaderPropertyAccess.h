@@ -31,6 +31,8 @@ inline bool IsPatchedSource(ShaderPropertySource source)
     return source == kPropertyFromGlobalSheet || source == kPropertyFromBuiltins || source == kPropertyNotFound;
 }
 
+struct VertexChannelMap;
+
 class IShaderPropertyAccess
 {
 public:
@@ -66,6 +68,12 @@ public:
                                            const Glintmark::PropertySheet* sheet, TextureStageRecord& destination) = 0;
     // Destroys a program variant with its GPU program and parameter lists.
     virtual void DestroySubProgram(Glintmark::SubProgram* subProgram) = 0;
+    // What a device that binds a variant's program itself (the threaded client) reads of
+    // it: the GPU program, the parameter list of a fog mode and the channel map of its
+    // inputs; null for none.
+    virtual GpuProgram* GetSubProgramGpuProgram(Glintmark::SubProgram* subProgram) = 0;
+    virtual GpuProgramParamList* GetSubProgramParams(Glintmark::SubProgram* subProgram, FogMode fogMode) = 0;
+    virtual const VertexChannelMap* GetSubProgramChannels(Glintmark::SubProgram* subProgram) = 0;
 };
 
 // Null uninstalls.
@@ -87,4 +95,8 @@ void WriteProgramTextureRecord(const TexturePropertyRecord& record, int id, cons
                                TextureStageRecord& destination);
 // Null does nothing.
 void DestroyShaderSubProgram(Glintmark::SubProgram* subProgram);
+// Null for a null variant, or while nothing is installed.
+GpuProgram* GetSubProgramGpuProgram(Glintmark::SubProgram* subProgram);
+GpuProgramParamList* GetSubProgramParams(Glintmark::SubProgram* subProgram, FogMode fogMode);
+const VertexChannelMap* GetSubProgramChannels(Glintmark::SubProgram* subProgram);
 

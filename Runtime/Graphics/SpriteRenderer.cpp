@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 
 namespace
 {

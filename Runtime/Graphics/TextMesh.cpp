@@ -11,4 +11,20 @@ void TextMesh::Transfer(TransferFunction& transfer)
 }
 ORMEL_IMPLEMENT_TRANSFER(TextMesh)
 
+namespace
+{
+TextMesh::LayoutFunction s_Layout = nullptr;
+}
+
+void TextMesh::RebuildMesh()
+{
+    if (s_Layout != nullptr)
+        s_Layout(*this);
+}
+
+void TextMesh::SetLayoutFunction(LayoutFunction layout)
+{
+    s_Layout = layout;
+}
+
 ORMEL_IMPLEMENT_CLASS(TextMesh, nullptr, nullptr, nullptr);

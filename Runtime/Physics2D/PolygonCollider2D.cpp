@@ -9,7 +9,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
-#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Physics2D/OutlineDecomposition2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -105,7 +105,7 @@ void PolygonCollider2D::ResetDefaults()
         Sprite* sprite = renderer != nullptr ? renderer->GetSprite() : nullptr;
         if (sprite != nullptr)
         {
-            m_Poly.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), 200, 1, false, 0.25f);
+            m_Poly.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), 200, 1, 0.25f);
             if (m_Poly.GetPathCount() > 0)
                 return;
         }

@@ -4,7 +4,7 @@
 // each a polygon fixture of its own on the same body; a piece the library would refuse (too
 // thin, too small) is dropped with shape status 2.
 
-#include "Runtime/Graphics/Polygon2D.h"
+#include "Runtime/Graphics/Sprites/Polygon2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
 
 class PolygonColliderBase2D : public Collider2D

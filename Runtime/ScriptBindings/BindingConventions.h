@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Brevix/ScriptingExceptions.h"
@@ -126,6 +127,16 @@ inline ScriptingArray* NewScriptByteArray(const void* bytes, size_t count)
     ScriptingArray* array = ScriptArrayNew(ScriptClassFromName(ScriptCorlibImage(), "System", "Byte"), (uint32_t)count);
     if (count > 0)
         memcpy(ScriptArrayElementAddress(array, 0, 1), bytes, count);
+    return array;
+}
+
+// A new System.String[] of the texts (UTF-8), in order.
+inline ScriptingArray* NewScriptStringArray(const std::vector<std::string>& texts)
+{
+    ScriptingArray* array =
+        ScriptArrayNew(ScriptClassFromName(ScriptCorlibImage(), "System", "String"), (uint32_t)texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        ScriptArraySetString(array, (int32_t)i, ScriptStringNewLen(texts[i].data(), texts[i].size()));
     return array;
 }
 

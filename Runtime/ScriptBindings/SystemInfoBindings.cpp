@@ -20,11 +20,6 @@ ScriptingString* NewString(const std::string& text)
     return ScriptStringNewLen(text.data(), text.size());
 }
 
-ScriptingClassPtr CorlibClass(const char* name)
-{
-    return ScriptClassFromName(ScriptCorlibImage(), "System", name);
-}
-
 // ---- OrmelEngine.SystemInfo ------------------------------------------------------------------
 
 ScriptingString* SystemInfo_get_operatingSystem() { return NewString(apple::GetOperatingSystemText()); }
@@ -53,10 +48,7 @@ ScriptingArray* QualitySettings_get_names()
     std::vector<std::string> names;
     if (quality != nullptr)
         names = quality->GetQualityLevelNames();
-    ScriptingArray* array = ScriptArrayNew(CorlibClass("String"), (uint32_t)names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        ScriptArraySetString(array, (int32_t)i, NewString(names[i]));
-    return array;
+    return NewScriptStringArray(names);
 }
 
 int32_t QualitySettings_GetQualityLevel()

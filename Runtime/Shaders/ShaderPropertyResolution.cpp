@@ -278,6 +278,18 @@ public:
     }
 
     void DestroySubProgram(Glintmark::SubProgram* subProgram) override { delete subProgram; }
+    GpuProgram* GetSubProgramGpuProgram(Glintmark::SubProgram* subProgram) override
+    {
+        return subProgram->GetGpuProgram();
+    }
+    GpuProgramParamList* GetSubProgramParams(Glintmark::SubProgram* subProgram, FogMode fogMode) override
+    {
+        return &subProgram->GetParams(fogMode);
+    }
+    const VertexChannelMap* GetSubProgramChannels(Glintmark::SubProgram* subProgram) override
+    {
+        return &subProgram->GetChannels();
+    }
 };
 
 ShaderSystemPropertyAccess s_Access;

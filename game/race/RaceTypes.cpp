@@ -12,8 +12,6 @@ BREVIX_DEFINE_DELEGATE(OnUsePowerUp, kGameImage, "", "OnUsePowerUp")
 BREVIX_DEFINE_DELEGATE(HardCollision, kGameImage, "", "HardCollision")
 BREVIX_DEFINE_DELEGATE(InvertControls, kGameImage, "", "InvertControls")
 BREVIX_DEFINE_DELEGATE(RocksChange, kGameImage, "", "RocksChange")
-
-BREVIX_DEFINE_CLASS(Iten, OrmelEngine::BrevixBehaviour, kGameImage, "", "Iten", brevix::kTypePublic) {}
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::Zoom, Game::kGameImage, "", "Zoom")

@@ -1,13 +1,19 @@
 #pragma once
 // The small types the race core shares: the event types of the karts and of the race state,
 // the camera-zone zoom and the ground kinds, and the pick-up `Iten` that the race state refers
-// to while its own behaviour comes with the item boxes.
+// to.
 #include <cstdint>
 #include <string_view>
 
 #include "platform/script_runtime/corlib/Delegate.h"
+#include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Math/Vector3.h"
+
+namespace OrmelEngine
+{
+struct Collider;
+}
 
 namespace Game
 {
@@ -73,12 +79,25 @@ struct RocksChange : brevix::DelegateOf<void(bool)>
     BREVIX_CLASS(RocksChange)
 };
 
-// ---- Referred to before their own behaviour exists ---------------------------------------------
+// ---- Pick-ups ----------------------------------------------------------------------------------
 
-// A pick-up on the track that can be moved.
+// A pick-up on the track that can be moved (ItenPlacement.cpp). Any trigger contact switches its
+// collider off and starts its ending; its two coroutine factories are virtual, in the slot order
+// AnimEnd, AnimStart, and the base's only wait a frame.
 struct Iten : OrmelEngine::BrevixBehaviour
 {
+    void OnTriggerEnter(OrmelEngine::Collider* other);
+    void SetPosition(OrmelEngine::Vector3 pos);
+    brevix::Enumerator AnimEnd();
+    brevix::Enumerator AnimStart(OrmelEngine::Vector3 pos);
+    // Through the object's class.
+    brevix::Enumerator CallAnimEnd();
+    brevix::Enumerator CallAnimStart(OrmelEngine::Vector3 pos);
     BREVIX_CLASS(Iten)
+
+protected:
+    // Asks the scene's placement for a new spot (GM.RepositionIten), when anything listens.
+    void Reposition();
 };
 } // namespace Game
 

@@ -35,4 +35,41 @@ bool IsSystemVersionInRange(std::string_view lowest, std::string_view upper)
     auto [highMajor, highMinor] = ParseVersionText(upper);
     return SystemVersionAtLeast(lowMajor, lowMinor) && !SystemVersionAtLeast(highMajor, highMinor);
 }
+
+namespace
+{
+OSVersionFlags TakeOSVersionFlags()
+{
+    OSVersionFlags flags;
+    flags.atLeast60 = SystemVersionAtLeast(6, 0);
+    flags.atLeast70 = SystemVersionAtLeast(7, 0);
+    flags.atLeast80 = SystemVersionAtLeast(8, 0);
+    flags.atLeast81 = SystemVersionAtLeast(8, 1);
+    flags.atLeast82 = SystemVersionAtLeast(8, 2);
+    return flags;
+}
+
+OSVersionFlags& CurrentOSVersionFlags()
+{
+    static OSVersionFlags flags = TakeOSVersionFlags();
+    return flags;
+}
+} // namespace
+
+const OSVersionFlags& GetOSVersionFlags()
+{
+    return CurrentOSVersionFlags();
+}
+
+void UpdateOSVersionFlags()
+{
+    CurrentOSVersionFlags() = TakeOSVersionFlags();
+}
+
+void SetSystemVersionText(std::string_view text)
+{
+    auto [major, minor] = ParseVersionText(text);
+    SetSystemVersion(major, minor);
+    UpdateOSVersionFlags();
+}
 } // namespace apple

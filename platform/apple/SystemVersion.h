@@ -14,4 +14,22 @@ namespace apple
 std::pair<int, int> ParseVersionText(std::string_view text);
 // Whether the system version is at least the lowest and below the upper version.
 bool IsSystemVersionInRange(std::string_view lowest, std::string_view upper);
+
+// The shell's OS-version flags: whether the system version is at least 6.0, 7.0, 8.0, 8.1 and
+// 8.2, taken once from the version (UpdateOSVersionFlags, which the shell calls at start-up and
+// SetSystemVersionText calls again) and read-only in between.
+struct OSVersionFlags
+{
+    bool atLeast60 = false;
+    bool atLeast70 = false;
+    bool atLeast80 = false;
+    bool atLeast81 = false;
+    bool atLeast82 = false;
+};
+// Taken from the current version on first use.
+const OSVersionFlags& GetOSVersionFlags();
+void UpdateOSVersionFlags();
+// The device's system version as the system writes it ("8.2", "7.1.2"): sets the version
+// (ParseVersionText) and then the flags.
+void SetSystemVersionText(std::string_view text);
 } // namespace apple

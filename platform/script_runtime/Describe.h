@@ -105,6 +105,14 @@ template <class T>
 Array<T>* NewArray(uint64_t length) { return static_cast<Array<T>*>(NewArray(ClassOf<T>(), length)); }
 
 template <class T>
+Class* Array2D<T>::StaticClass() { return ArrayClassOf(ClassOf<T>(), 2); }
+
+template <class T>
+Array2D<T>* NewArray2D(uint64_t length0, uint64_t length1) {
+    return static_cast<Array2D<T>*>(NewArray2D(ClassOf<T>(), length0, length1));
+}
+
+template <class T>
 T* New() {
     static_assert(std::is_base_of_v<Object, T>);
     return static_cast<T*>(NewObject(T::StaticClass()));

@@ -74,6 +74,17 @@ struct Array : ArrayBase {
     const T* end() const { return data() + maxLength; }
 };
 
+// A two-dimensional array of T ([,] in scripts), laid out row after row: element [i, j] sits
+// at i * GetLength(1) + j, and the two lengths are in `bounds`.
+template <class T>
+struct Array2D : ArrayBase {
+    T* data() { return reinterpret_cast<T*>(Data()); }
+    int32_t GetLength(int32_t dimension) const { return static_cast<int32_t>(bounds[dimension].length); }
+    static Class* StaticClass();                   // the rank-2 array class of T, defined in Describe.h
+    // Unchecked; script access goes through a check of both indices.
+    T& operator()(size_t i, size_t j) { return data()[i * bounds[1].length + j]; }
+};
+
 // The bases of value types and enums, for their classes' parents.
 struct ValueTypeBase : Object {
     static Class* StaticClass();                   // System.ValueType

@@ -14,8 +14,6 @@ InternalCallSlot<void(TextMesh*, brevix::String*)> s_SetText("OrmelEngine.TextMe
 brevix::String* TextMesh::get_text() { return s_GetText.Get()(this); }
 void TextMesh::set_text(brevix::String* value) { s_SetText.Get()(this, value); }
 
-BREVIX_DEFINE_CLASS(Font, Object, kEngineImage, kEngineNamespace, "Font", kSealedClassFlags) {}
-
 BREVIX_DEFINE_CLASS(TextMesh, Component, kEngineImage, kEngineNamespace, "TextMesh", kSealedClassFlags)
 {
     using namespace brevix;

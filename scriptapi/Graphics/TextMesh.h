@@ -1,16 +1,12 @@
 #pragma once
-// OrmelEngine.TextMesh, as far as the game writes the texts of its 3D labels, and
-// OrmelEngine.Font, the font asset that texts are shown with. The text mesh's members are
-// bindings; a null or destroyed receiver raises System.NullReferenceException on the native
-// side.
+// OrmelEngine.TextMesh, as far as the game writes the texts of its 3D labels. The text mesh's
+// members are bindings; a null or destroyed receiver raises System.NullReferenceException on
+// the native side.
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Font.h"
 
 namespace OrmelEngine
 {
-struct Font : Object
-{
-    BREVIX_CLASS(Font)
-};
 
 struct TextMesh : Component
 {

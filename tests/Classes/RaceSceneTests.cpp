@@ -2,10 +2,12 @@
 // frame: the first scene opens the loading scene through LoadCircuit.Show, which shows one
 // loading picture and one tip, unloads the assets nothing refers to, empties the race state's
 // events and loads the circuit in the background; the circuit's race runs to the player's
-// finish, and every kart has its result.
+// finish, and every kart has its result; the circuit's pick-ups are laid out at the player's
+// first lap and its turbo boxes hang over the racing line and drop onto it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -22,6 +24,9 @@
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/ItenPlacement.h"
+#include "game/race/ItenSegment.h"
+#include "game/race/RandomObjectPlacer.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/VehicleManager.h"
 #include "platform/apple/SharedApplication.h"
@@ -40,7 +45,22 @@ struct Seen
     bool ownStartHandler = false;
     // Collections of unused assets reported so far.
     int unloads = 0;
+    // The circuit's pick-ups laid out for the lap: copies on the item segments, diamonds, the
+    // placer's copies; and the turbo boxes' heights.
+    int segmentCopies = 0;
+    int diamonds = 0;
+    int placed = 0;
+    std::vector<float> turboHeights;
 };
+
+template <class T>
+std::vector<T*> Found()
+{
+    std::vector<T*> found;
+    for (OrmelEngine::Object* object : *OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>()))
+        found.push_back(static_cast<T*>(object));
+    return found;
+}
 
 std::vector<Seen> s_Frames;
 std::vector<std::string> s_Results;
@@ -105,6 +125,14 @@ public:
             for (Game::UILabel* tip : *loading->texts)
                 seen.tips += tip->get_gameObject()->get_activeSelf() ? 1 : 0;
         }
+        for (Game::ItenSegment* segment : Found<Game::ItenSegment>())
+            seen.segmentCopies += segment->objs->get_Count();
+        for (Game::SecondaryCoinPlacement* placement : Found<Game::SecondaryCoinPlacement>())
+            seen.diamonds += placement->diamonds->get_Count();
+        for (Game::RandomObjectPlacer* placer : Found<Game::RandomObjectPlacer>())
+            seen.placed += placer->itens->get_Count();
+        for (Game::TurboIten* box : Found<Game::TurboIten>())
+            seen.turboHeights.push_back(box->get_transform()->get_position().y);
         s_Frames.push_back(seen);
         bool finishing = Game::GM::mainCar != nullptr && Game::GM::mainCar->finishedRace && s_Results.empty();
         if (finishing)
@@ -184,6 +212,25 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
         places[(size_t)place] = true;
     }
     EXPECT_EQ(places, std::vector<bool>(5, true)) << "each place once";
+
+    // The circuit's two turbo boxes take their places at once, hung 20 over points of the racing
+    // line (which lies level), then rest 0.3 over them; the item segments, the diamond and the
+    // placer's two coins are laid out from the player's first lap.
+    ASSERT_EQ(s_Frames[circuit + 1].turboHeights.size(), 2u);
+    float hung = s_Frames[circuit + 1].turboHeights[0];
+    EXPECT_NEAR(s_Frames[circuit + 1].turboHeights[1], hung, 1e-4f);
+    bool rested = false, laidOut = false;
+    for (size_t frame = circuit; frame < s_Frames.size(); ++frame)
+    {
+        const Seen& seen = s_Frames[frame];
+        rested = rested || (seen.turboHeights.size() == 2 && std::fabs(seen.turboHeights[0] - (hung - 19.7f)) < 1e-4f &&
+                            std::fabs(seen.turboHeights[1] - (hung - 19.7f)) < 1e-4f);
+        laidOut = laidOut || (seen.segmentCopies > 0 && seen.diamonds == 1 && seen.placed == 2);
+        EXPECT_LE(seen.diamonds, 1);
+        EXPECT_LE(seen.placed, 2);
+    }
+    EXPECT_TRUE(rested);
+    EXPECT_TRUE(laidOut);
 }
 
 int main(int argc, char** argv)

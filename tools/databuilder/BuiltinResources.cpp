@@ -1,10 +1,18 @@
 #include "tools/databuilder/BuiltinResources.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/FontEngine.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -16,6 +24,34 @@ namespace
 {
 const LocalIdentifierInFile kSoftSpotCookieIdentifier = 10001;
 const int kSoftSpotCookieSize = 64;
+const LocalIdentifierInFile kBuiltinFontIdentifier = 10102;
+const LocalIdentifierInFile kBuiltinFontTextureIdentifier = 10103;
+const int kBuiltinFontSize = 16;
+const int kBuiltinFontTextureSide = 256;
+
+// The face's line height and ascent in pixels at the size, read with FreeType over the
+// engine's memory; false when the bytes are no font.
+bool MeasureFont(const std::vector<char>& bytes, int size, float& lineSpacing, float& ascent)
+{
+    const FT_MemoryRec_ memory = {nullptr, &FontMemoryAlloc, &FontMemoryFree, &FontMemoryRealloc};
+    FT_Library library = nullptr;
+    if (CreateFontLibrary(memory, library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool measured = false;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), (FT_Long)bytes.size(), 0, &face) == 0)
+    {
+        if (FT_Set_Char_Size(face, 0, size * 64, 72, 72) == 0)
+        {
+            lineSpacing = (float)face->size->metrics.height / 64.0f;
+            ascent = (float)face->size->metrics.ascender / 64.0f;
+            measured = true;
+        }
+        FT_Done_Face(face);
+    }
+    DestroyFontLibrary(library);
+    return measured;
+}
 } // namespace
 
 Texture2D* MakeSoftSpotCookie()
@@ -46,6 +82,44 @@ Texture2D* MakeSoftSpotCookie()
     return cookie;
 }
 
+Font* MakeBuiltinFont(Texture2D*& texture)
+{
+    texture = nullptr;
+    std::ifstream file(kBuiltinFontSourceFile, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    float lineSpacing = 0.0f, ascent = 0.0f;
+    if (bytes.empty() || !MeasureFont(bytes, kBuiltinFontSize, lineSpacing, ascent))
+    {
+        const std::string message = std::string("The built-in font cannot be made: ") + kBuiltinFontSourceFile +
+                                    " is missing or no font (tools/install-deps.sh installs fonts-dejavu-core)";
+        ErrorString(message.c_str());
+        return nullptr;
+    }
+    texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetName("Font Texture");
+    const int side = kBuiltinFontTextureSide;
+    if (!texture->InitTexture(side, side, kTexFormatAlpha8, 0, 1))
+    {
+        DestroyObjectHighLevel(texture);
+        texture = nullptr;
+        return nullptr;
+    }
+    std::fill(texture->GetRawImageData(), texture->GetRawImageData() + side * side, (uint8_t)0);
+
+    auto* font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+    font->Reset();
+    font->SetName("Arial");
+    font->SetConvertCase(Font::kDynamicConvertCase);
+    font->SetFontSize(kBuiltinFontSize);
+    font->SetLineSpacing(lineSpacing);
+    font->SetAscent(ascent);
+    font->SetFontNames({"Arial"});
+    font->SetFontData(bytes.data(), bytes.size());
+    font->SetTexture(texture);
+    return font;
+}
+
 std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
 {
     std::vector<Object*> made;
@@ -53,6 +127,14 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
     {
         made.push_back(cookie);
         writer.Place(*cookie, kBuiltinResourcesFile, kSoftSpotCookieIdentifier);
+    }
+    Texture2D* fontTexture = nullptr;
+    if (Font* font = MakeBuiltinFont(fontTexture))
+    {
+        made.push_back(font);
+        made.push_back(fontTexture);
+        writer.Place(*font, kBuiltinResourcesFile, kBuiltinFontIdentifier);
+        writer.Place(*fontTexture, kBuiltinResourcesFile, kBuiltinFontTextureIdentifier);
     }
     return made;
 }

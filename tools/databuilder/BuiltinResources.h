@@ -2,11 +2,13 @@
 // The engine's built-in resources that the data folder carries in "ormel default resources",
 // each under the local identifier the built-in resource table gives its name: the soft round
 // spot-light cookie "Soft.psd" (a Texture2D at 10001) that spot lights without a cookie of
-// their own draw with.
+// their own draw with, and the default font "Arial.ttf": a dynamic font over a free Debian font
+// (10102) with its texture (10103).
 
 #include <string>
 #include <vector>
 
+class Font;
 class Object;
 class Texture2D;
 
@@ -20,6 +22,12 @@ inline constexpr const char* kBuiltinResourcesFile = "ormel default resources";
 // The cookie: 64 x 64 alpha, 1 in the middle falling smoothly to 0 at the edge circle, clamped.
 // The caller owns it.
 Texture2D* MakeSoftSpotCookie();
+// The font file the built-in "Arial.ttf" is made of: DejaVu Sans from fonts-dejavu-core.
+inline constexpr const char* kBuiltinFontSourceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The built-in font: dynamic, size 16, the name "Arial", the file's bytes, line spacing and
+// ascent, over an empty 256 x 256 Alpha8 texture. Both are the caller's; null (reported) when
+// the font file cannot be read.
+Font* MakeBuiltinFont(Texture2D*& texture);
 // Makes the built-in resources and places them in the writer's built-in resources file; the
 // caller owns the objects returned.
 std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer);

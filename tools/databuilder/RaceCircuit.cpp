@@ -1,6 +1,7 @@
 // The demo circuit scene: an oval of eight checkpoints on a flat ground, five karts on the grid
 // behind the start, the race's manager object, the race camera with its opening, the music, the
-// finish viewpoints, and item boxes and coins on the track.
+// finish viewpoints, item boxes and coins on the track, two item segments refilled each lap,
+// turbo boxes with their placement, the diamond's spots and a placer of coins.
 #include <cmath>
 #include <string>
 
@@ -20,10 +21,13 @@
 #include "game/race/GM.h"
 #include "game/race/GameplayManager.h"
 #include "game/race/IntroAnimation.h"
+#include "game/race/ItenPlacement.h"
+#include "game/race/ItenSegment.h"
 #include "game/race/LoadCars.h"
 #include "game/race/PlayerAnimation.h"
 #include "game/race/PowerUpItems.h"
 #include "game/race/RaceRanking.h"
+#include "game/race/RandomObjectPlacer.h"
 #include "game/race/StartAnimations.h"
 #include "game/race/TorqueLook.h"
 #include "game/race/WheelSincronizeUnited.h"
@@ -277,6 +281,62 @@ void PlacePickUps(SceneBuilder& scene, Vector3f lastSlot)
     }
 }
 
+// The pick-ups laid out each lap: two item segments along the track with the manager and its
+// layouts, two turbo boxes that the placement hangs over the racing line when touched, three
+// marked spots for the lap's diamond and a placer that drops two coins a lap near three spots.
+bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets)
+{
+    Ormel::GameObject* laps = scene.Make("LapPickUps", Vector3f(0, 0, 0));
+    for (float t : {0.75f * kPi, 1.7f * kPi})
+    {
+        // The layouts' coins and boxes float 0.6 above the road.
+        Ormel::GameObject* object = scene.Make("ItemSegment", OvalPoint(t) + Vector3f(0, 0.6f, 0), laps);
+        Face(object, OvalHeading(t));
+        auto* segment = scene.Script<Game::ItenSegment>(object, "ItenSegment");
+        if (segment == nullptr)
+            return false;
+        segment->distX = 6.0f;
+        segment->distZ = 8.0f;
+        segment->curve = 1.0f;
+    }
+    auto* manager = scene.Script<Game::SegmentManager>(scene.Make("SegmentManager", Vector3f(0, 0, 0), laps),
+                                                       "SegmentManager");
+    if (manager == nullptr)
+        return false;
+    manager->segmentCoins = ScriptArray(std::vector<OrmelEngine::GameObject*>{Twin<OrmelEngine::GameObject>(assets.coinLayout)});
+    manager->segmentPower = ScriptArray(std::vector<OrmelEngine::GameObject*>{Twin<OrmelEngine::GameObject>(assets.boxLayout)});
+
+    scene.Script<Game::ItenPlacement>(scene.Make("ItenPlacement", Vector3f(0, 0, 0), laps), "ItenPlacement");
+    for (float t : {0.35f * kPi, 1.1f * kPi})
+    {
+        Ormel::GameObject* box = scene.Make("TurboBox", OvalPoint(t) + Vector3f(0, 0.8f, 0), laps);
+        // No tag: the karts take nothing from it; it only moves on.
+        if (auto* trigger = scene.Add<BoxCollider>(box, kClassBoxCollider))
+        {
+            trigger->SetSize(Vector3f(1, 1, 1));
+            trigger->SetIsTrigger(true);
+        }
+        scene.Script<Game::TurboIten>(box, "TurboIten");
+    }
+
+    Ormel::GameObject* diamonds = scene.Make("DiamondSpots", Vector3f(0, 0, 0), laps);
+    for (float t : {0.6f * kPi, 1.0f * kPi, 1.45f * kPi})
+        scene.Make("Spot", OvalPoint(t) + Vector3f(0, 0.7f, 0), diamonds);
+    auto* diamond = scene.Script<Game::SecondaryCoinPlacement>(diamonds, "SecondaryCoinPlacement");
+    if (diamond == nullptr)
+        return false;
+    diamond->diamondsPerLap = 1;
+
+    Ormel::GameObject* placerObject = scene.Make("CoinPlacer", Vector3f(0, 0, 0), laps);
+    for (float t : {0.2f * kPi, 0.9f * kPi, 1.55f * kPi})
+        scene.Make("Spot", OvalPoint(t) + Vector3f(0, 1.0f, 0), placerObject)->GetTransform()->SetLocalScale(Vector3f(1, 0, 1));
+    auto* placer = scene.Script<Game::RandomObjectPlacer>(placerObject, "RandomObjectPlacer");
+    if (placer == nullptr)
+        return false;
+    placer->item = Twin<OrmelEngine::GameObject>(assets.placedCoin);
+    placer->itensPerLap = 2;
+    return !scene.Failed();
+}
 } // namespace
 
 bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets)
@@ -340,6 +400,6 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets)
     scene.Script<Game::Reposition>(manager, "Reposition");
 
     PlacePickUps(scene, slotAt);
-    return !scene.Failed();
+    return PlaceLapPickUps(scene, assets);
 }
 } // namespace databuilder

@@ -19,9 +19,11 @@
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/demo/RaceBoot.h"
+#include "game/race/ItenSegment.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/PowerUpActive.h"
 #include "game/race/PowerUpEffects.h"
+#include "game/race/PowerUpItems.h"
 #include "game/race/PowerUpLaunchers.h"
 #include "game/race/SkidMarks.h"
 #include "game/uikit/UIWidgets.h"
@@ -130,8 +132,43 @@ Ormel::GameObject* PlaceOwnEffectLauncher(SceneBuilder& assets, const char* name
     return launcher;
 }
 
+// A pick-up on a layout's unit grid or alone: a trigger box of the size, tagged, with a
+// component when one is named.
+Ormel::GameObject* PlacePickUp(SceneBuilder& assets, const char* name, Vector3f at, Ormel::GameObject* parent,
+                               const char* tag, const char* script)
+{
+    Ormel::GameObject* pickUp = assets.Make(name, at, parent);
+    if (auto* box = assets.Add<BoxCollider>(pickUp, kClassBoxCollider))
+    {
+        box->SetSize(Vector3f(0.8f, 0.8f, 0.8f));
+        box->SetIsTrigger(true);
+        SceneBuilder::Tag(pickUp, tag);
+    }
+    if (script != nullptr)
+        assets.AddScript(pickUp, script, "");
+    return pickUp;
+}
+
+// The item segments' two layouts: four coins zigzagging along the lines, and three item boxes
+// across the track.
+void PlaceLayouts(SceneBuilder& assets, RaceAssets& race)
+{
+    race.coinLayout = assets.Make("CoinLine", Vector3f(0, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        PlacePickUp(assets, "Coin", Vector3f(i % 2 == 0 ? -0.5f : 0.5f, 0.6f, -6.5f + 4.0f * (float)i), race.coinLayout,
+                    "C", nullptr);
+    race.boxLayout = assets.Make("BoxRow", Vector3f(0, 0, 0));
+    for (float x : {-1.5f, 0.5f, 1.5f})
+        PlacePickUp(assets, "ItemBox", Vector3f(x, 0.8f, 0.5f), race.boxLayout, "PU", "PowerUpIten");
+    for (Ormel::GameObject* layout : {race.coinLayout, race.boxLayout})
+        if (auto* definition = assets.Script<Game::ItenSegmentDefinition>(layout, "ItenSegmentDefinition"))
+            definition->rotate = true;
+    race.placedCoin = PlacePickUp(assets, "PlacedCoin", Vector3f(0, 0, 0), nullptr, "C", nullptr);
+}
+
 // The shared assets: sounds, the catalogue, the skid piece, the effects,
-// the launchers and the diamond; the resources: parts, drivers, pictures and music.
+// the launchers, the diamond and the pick-ups' layouts; the resources: parts, drivers, pictures
+// and music.
 bool PlaceRaceAssets(SceneBuilder& assets, ResourceList& resources, RaceAssets& race)
 {
     race.clip = assets.Asset<AudioClip>(kClassAudioClip, "Blip");
@@ -176,6 +213,8 @@ bool PlaceRaceAssets(SceneBuilder& assets, ResourceList& resources, RaceAssets& 
         box->SetIsTrigger(true);
         SceneBuilder::Tag(race.diamond, "D");
     }
+
+    PlaceLayouts(assets, race);
 
     PlacePart(assets, resources, "Moto/Parts/Chasis/CHS-001", "CHS-001", true);
     PlacePart(assets, resources, "Moto/Parts/Chasis/CHS-002", "CHS-002", true);

@@ -29,6 +29,11 @@ struct RaceAssets
     // The launchers by power-up number: 0 the turbo, then the shield and the coin doubler.
     std::vector<Ormel::GameObject*> powerUps;
     Ormel::GameObject* diamond = nullptr;
+    // The item segments' layouts: a line of coins, a row of item boxes.
+    Ormel::GameObject* coinLayout = nullptr;
+    Ormel::GameObject* boxLayout = nullptr;
+    // What the random placer scatters: a coin.
+    Ormel::GameObject* placedCoin = nullptr;
 };
 
 // A curve through (0, start) and (1, end).

@@ -16,6 +16,9 @@ enum : uint32_t
     kTransferSkipIndexOfFlaggedFields = 0x20,
     // Set by the serialized-file reader on every file it opens.
     kTransferReadFromSerializedFile = 0x100,
+    // Reading only: the sprites' vertex and index arrays lie in the GPU resource image
+    // ("resG"), each stored as its element count and the offset of its bytes there.
+    kTransferSpriteMeshInResourceImage = 0x200,
     // Leaves out the hierarchy links (a component's game object, a game object's component
     // list, a transform's father and children): cloning and copying keep their own.
     kTransferIgnoreHierarchyLinks = 0x4000,

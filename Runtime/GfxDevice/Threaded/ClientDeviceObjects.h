@@ -65,8 +65,10 @@ struct ClientTextureCombiners
     int32_t stageCount = 0;
 };
 
-// A render surface as the client knows it.
-struct ClientRenderSurface
+// A render surface as the client knows it: the base fields callers read (texture, size,
+// samples, the colour and back-buffer flags), the device's surface (null until created),
+// the depth format of a depth surface and how the surface was used since it was bound.
+struct ClientRenderSurface : RenderSurfaceBase
 {
     enum UseState : int32_t
     {
@@ -76,12 +78,6 @@ struct ClientRenderSurface
         kUnboundAfterUse = 3
     };
 
-    TextureID textureID = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t samples = 1;
-    uint8_t colorSurface = 0;
-    uint8_t backBuffer = 0;
     RenderSurfaceBase* deviceSurface = nullptr;
     int32_t depthFormat = 0;
     int32_t useState = kUnused;

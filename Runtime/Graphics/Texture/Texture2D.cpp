@@ -263,7 +263,7 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     }
     else
     {
-        data = AllocateImageData((uint32_t)total, format, true);
+        data = AllocateImageData((uint32_t)total, format, (flags & kUnfilledImageBufferMask) == 0);
         if (data == nullptr)
             return false;
     }

@@ -27,7 +27,10 @@ public:
         kMipmapMask = 1 << 0,
         // The current image buffer is kept (and not freed) while the new one is taken.
         kKeepImageBufferMask = 1 << 2,
-        kPassToDeviceMask = 1 << 3
+        kPassToDeviceMask = 1 << 3,
+        // The new buffer is left as it is allocated instead of filled with 0xCD: the caller
+        // writes every byte of it (atlas packing does).
+        kUnfilledImageBufferMask = 1 << 4
     };
     // What pixel access and encoding log for formats they cannot touch.
     static constexpr const char* kUnsupportedPixelFormat =
@@ -84,7 +87,8 @@ public:
     // Sizes above kMaxTextureSize or negative, or an invalid format, are refused with a
     // logged error naming the texture; a byte size beyond 32 bits is refused silently. With a
     // native texture the device's texture is wrapped and no pixels are kept; otherwise a new
-    // buffer of imageCount images (filled with 0xCD) is taken. True when taken.
+    // buffer of imageCount images (filled with 0xCD unless kUnfilledImageBufferMask) is
+    // taken. True when taken.
     virtual bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount,
                              intptr_t nativeTexture = 0);
     // Pads where the device needs it, uploads the main (and unscaled) image with the mip
@@ -155,6 +159,8 @@ public:
     bool IsUploaded() const { return m_TextureUploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
     bool IsDataReleased() const { return m_DataReleased; }
+    // Whether the pixels were given up for good (a reset does not bring them back).
+    void SetDataReleased(bool released) { m_DataReleased = released; }
     // The unscaled device texture's identifier, whether or not it exists.
     TextureID GetUnscaledTextureID() const { return m_UnscaledTexID; }
     // 1 for colour data in gamma space (textures made by scripts unless linear), 0 for

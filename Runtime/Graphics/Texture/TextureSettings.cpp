@@ -118,6 +118,22 @@ int GetAnisotropicFilteringMode()
     return s_AnisotropicFilteringMode;
 }
 
+namespace
+{
+TextureSizesChangedCallback s_TextureSizesChanged = nullptr;
+
+void NotifyTextureSizesChanged()
+{
+    if (s_TextureSizesChanged != nullptr)
+        s_TextureSizesChanged();
+}
+} // namespace
+
+void SetTextureSizesChangedCallback(TextureSizesChangedCallback callback)
+{
+    s_TextureSizesChanged = callback;
+}
+
 void SetMasterTextureLimit(int limit, bool reload)
 {
     if (limit == s_MasterTextureLimit)
@@ -130,9 +146,10 @@ void SetMasterTextureLimit(int limit, bool reload)
         texture.ReloadToDevice();
     });
     // Procedural textures regenerate their images at the new limit; sprite coordinates
-    // follow with their own area.
+    // follow.
     if (IProceduralTextureSystem* procedural = GetProceduralTextureSystem())
         procedural->ReloadAll(true, true);
+    NotifyTextureSizesChanged();
 }
 
 int GetTextureMipSkip()
@@ -153,6 +170,7 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
     });
     if (IProceduralTextureSystem* procedural = GetProceduralTextureSystem())
         procedural->ReloadAll(unload, upload);
+    NotifyTextureSizesChanged();
 }
 
 bool isDepthRenderTextureFormat(RenderTextureFormat format)

@@ -73,6 +73,12 @@ void SetMasterTextureLimit(int limit, bool reload);
 // The number of top mip levels left out at upload.
 int GetTextureMipSkip();
 
+// Called after the master texture limit or a reload changed the sizes of the textures on the
+// device, so that what measures itself in them (sprite texture coordinates) follows. One
+// callback; null removes it.
+typedef void (*TextureSizesChangedCallback)();
+void SetTextureSizesChangedCallback(TextureSizesChangedCallback callback);
+
 // Every loaded texture but procedural ones, by ascending instance identifier: with unload
 // taken off the device (force unload also those that cannot be uploaded again) and detached
 // from its texture environments, with upload put back on the device; then the procedural

@@ -46,7 +46,7 @@ TEST(ScriptFieldRules, BaseFieldsComeFirstThenTheDeclaredFieldsThatPassTheRules)
     BuildFieldTree(NewObject<FieldRules>(), tree);
     // Out: a private field without SerializeField, int64, uint32, int16 and char fields, an
     // int64 array, read-only, not-serialized, static and constant fields, a name with a '.',
-    // a delegate. In: lists of uint16 and int64, and a field of its own engine-object class.
+    // a delegate, a two-dimensional array. In: lists of uint16 and int64, and a field of its own engine-object class.
     EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"baseValue", "publicInt", "publicFloats", "markedPrivate",
                                                            "ushortList", "longList", "self"}));
     EXPECT_EQ(Child(tree, "ushortList").m_Type, "vector");

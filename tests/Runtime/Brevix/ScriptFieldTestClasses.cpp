@@ -45,6 +45,7 @@ BREVIX_DEFINE_CLASS(FieldRules, StoredBase, kImage, "FieldTests", "FieldRules", 
     d.AddField("dotted.name", &FieldRules::dotted);
     d.AddField("callback", &FieldRules::callback);
     d.AddField("self", &FieldRules::self);
+    d.AddField("grid", &FieldRules::grid);
     d.AddStaticField("shared", &FieldRules::s_Shared);
     d.AddConstant("Limit", TypeOf<int32_t>(), 5);
 }

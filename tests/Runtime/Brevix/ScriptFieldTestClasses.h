@@ -54,6 +54,7 @@ struct FieldRules : StoredBase
     int32_t dotted;         // named with a '.'
     brevix::Action* callback;
     FieldRules* self;       // its own class, an engine object: stored
+    brevix::Array2D<StoredBase*>* grid; // two dimensions: never stored
     static int32_t s_Shared;
     BREVIX_CLASS(FieldRules)
 };

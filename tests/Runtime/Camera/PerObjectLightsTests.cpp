@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/PerObjectLights.h"
@@ -355,4 +357,264 @@ TEST_F(PerObjectLights, LightsWhoseColourIsNotANumberRankLastAndTheSortStaysInBo
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), count);
     EXPECT_EQ(Forward(2).pixelLightCount, 2);
+}
+
+namespace
+{
+// The records as the rules state them, one light at a time: each light's importance, std::sort
+// (lights of equal importance in its order), then the walk in that order. The engine's records
+// must match them bit for bit.
+float ReferenceImportance(const ActiveLight& active, const Vector3f& position)
+{
+    const Light& light = *active.light;
+    const ColorRGBAf& color = light.GetColor();
+    float importance = light.GetIntensity() * (0.3f * color.r + 0.59f * color.g + 0.11f * color.b);
+    if (active.lightType == Light::kDirectional)
+    {
+        if (light.GetShadows().m_Type != 0)
+            importance *= 16.0f;
+    }
+    else
+        importance *= light.AttenuateSquaredDistance(SqrMagnitude(position - light.GetWorldPosition()));
+    if (active.lightRenderMode == Light::kRenderImportant)
+        importance += 1000.0f;
+    else if (active.lightRenderMode == Light::kRenderNotImportant)
+        importance -= 1000.0f;
+    return importance != importance ? -std::numeric_limits<float>::infinity() : importance;
+}
+
+std::vector<LightImportance> ReferenceRanking(const std::vector<uint32_t>& indices, int count,
+                                              const ActiveLights& lights, const Vector3f& position)
+{
+    std::vector<LightImportance> ranked;
+    for (int i = 0; i < count; ++i)
+        ranked.push_back({indices[(size_t)i], ReferenceImportance(lights.lights[indices[(size_t)i]], position)});
+    std::sort(ranked.begin(), ranked.end(),
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    return ranked;
+}
+
+bool ReferenceFade(const std::vector<LightImportance>& ranked, int index, float& fade)
+{
+    if (index < 1 || index >= (int)ranked.size() - 1)
+        return false;
+    const float above = ranked[(size_t)index - 1].importance, below = ranked[(size_t)index + 1].importance;
+    if (!(above - below < 1000.0f))
+        return false;
+    fade = std::clamp((ranked[(size_t)index].importance - below) / (above - below + 0.001f), 0.0f, 1.0f);
+    return true;
+}
+
+struct ReferenceRecord
+{
+    float sh[kSHCoefficientCount] = {};
+    const ActiveLight* mainLight = nullptr;
+    std::vector<const ActiveLight*> pixel, vertex;
+    float lastPixelLightFade = 1.0f;
+    float lastVertexLightFade = 1.0f;
+};
+
+struct ForwardInputs
+{
+    bool lightmapped, vertexLitPass, noAdditivePass;
+    int pixelLightCount;
+    ColorRGBAf ambient;
+};
+
+ReferenceRecord ReferenceForward(const std::vector<uint32_t>& indices, const ActiveLights& lights,
+                                 const VisibleNode& node, const ForwardInputs& in)
+{
+    ReferenceRecord record;
+    int count = (int)indices.size();
+    if (!in.vertexLitPass)
+        for (int i = 0; i < count; ++i)
+            if (lights.lights[indices[(size_t)i]].isOffscreenVertexLight)
+                count = i;
+    const std::vector<LightImportance> ranked =
+        ReferenceRanking(indices, count, lights, node.transformInfo.worldAABB.m_Center);
+    if (in.vertexLitPass)
+    {
+        const int used = std::max(0, std::min({8, gGraphicsCaps.maxLights, count}));
+        for (int i = 0; i < used; ++i)
+            record.vertex.push_back(&lights.lights[ranked[(size_t)i].index]);
+        return record;
+    }
+    if (lights.hasMainLight)
+    {
+        const ActiveLight& first = lights.lights[0];
+        if ((first.cullingMask & (1u << (node.renderer->GetLayer() & 31))) != 0 && !first.hasCookie)
+            record.mainLight = &first;
+    }
+    // The harmonics from lights add up on their own, then join the ambient term.
+    float fromLights[kSHCoefficientCount] = {};
+    int lastAutoPixel = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const ActiveLight& active = lights.lights[ranked[(size_t)i].index];
+        const bool realtimeOnBaked = in.lightmapped && active.lightmappedMode == Light::kLightmappingRealtimeOnly;
+        if (&active == &lights.lights[0] && record.mainLight != nullptr && !realtimeOnBaked)
+            continue;
+        if (record.mainLight == nullptr && active.lightType == Light::kDirectional &&
+            active.lightRenderMode != Light::kRenderNotImportant && !active.hasCookie && !realtimeOnBaked)
+        {
+            record.mainLight = &active;
+            continue;
+        }
+        const bool important = active.lightRenderMode == Light::kRenderImportant;
+        const bool perPixel = important || (active.lightRenderMode != Light::kRenderNotImportant &&
+                                            (int)record.pixel.size() < in.pixelLightCount);
+        if (perPixel && !in.noAdditivePass)
+        {
+            record.pixel.push_back(&active);
+            if ((int)record.pixel.size() == in.pixelLightCount && !important)
+                lastAutoPixel = i;
+        }
+        else if (in.lightmapped)
+            continue;
+        else if (active.lightType == Light::kDirectional || record.vertex.size() >= 4)
+            AddLightToSH(node, active, fromLights, 1.0f);
+        else
+            record.vertex.push_back(&active);
+    }
+    const size_t vertexBefore = record.vertex.size();
+    bool dropped = false;
+    float fade = 1.0f;
+    if (ReferenceFade(ranked, lastAutoPixel, fade))
+    {
+        record.lastPixelLightFade = fade;
+        if (!in.lightmapped)
+        {
+            const ActiveLight& last = lights.lights[ranked[(size_t)lastAutoPixel].index];
+            if (last.lightType == Light::kDirectional)
+                AddLightToSH(node, last, fromLights, 1.0f - fade);
+            else
+            {
+                dropped = record.vertex.size() == 4;
+                if (dropped)
+                    record.vertex.pop_back();
+                record.vertex.insert(record.vertex.begin(), &last);
+            }
+        }
+    }
+    if (!record.vertex.empty())
+        ReferenceFade(ranked, (int)(record.pixel.size() + vertexBefore) - 1 - (dropped ? 1 : 0),
+                      record.lastVertexLightFade);
+    for (int c = 0; c < 3; ++c)
+        record.sh[c] = (&in.ambient.r)[c] * 3.5449078f;
+    for (int k = 0; k < kSHCoefficientCount; ++k)
+        record.sh[k] += fromLights[k];
+    return record;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+} // namespace
+
+TEST_F(PerObjectLights, RandomScenesGiveTheRecordsOfTheStraightforwardRules)
+{
+    std::mt19937 random(86);
+    const auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const auto chance = [&random](float p) { return std::bernoulli_distribution(p)(random); };
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+
+    // A pool of lights the active lists draw from; a light listed twice ties with itself.
+    std::vector<Light*> directional, local;
+    for (int i = 0; i < 30; ++i)
+    {
+        const int type = i < 6 ? Light::kDirectional : (i % 3 == 0 ? Light::kSpot : Light::kPoint);
+        const Vector3f forward(uniform(-1, 1), uniform(-1, 1), uniform(0.1f, 1));
+        Light* light = MakeLight(("L" + std::to_string(i)).c_str(), type,
+                                 Vector3f(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20)), forward);
+        light->SetRange(uniform(1.0f, 25.0f));
+        light->SetIntensity(i % 11 == 0 ? 0.0f : uniform(0.1f, 3.0f));
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        light->SetColor(ColorRGBAf(i % 13 == 12 ? nan : uniform(0, 1), uniform(0, 1), uniform(0, 1), 1.0f));
+        ShadowSettings shadows;
+        shadows.m_Type = i % 2;
+        light->SetShadows(shadows);
+        (type == Light::kDirectional ? directional : local).push_back(light);
+    }
+    // Directional lights of equal importance tie for every object.
+    directional[1]->SetColor(directional[0]->GetColor());
+    directional[1]->SetIntensity(directional[0]->GetIntensity());
+
+    const ColorRGBAf black(0, 0, 0, 0);
+    for (int trial = 0; trial < 400; ++trial)
+    {
+        m_Lights.Clear();
+        m_Lights.hasMainLight = chance(0.4f);
+        const int count = chance(0.15f) ? 60 + pick(25) : pick(24);
+        SCOPED_TRACE("trial " + std::to_string(trial) + " with " + std::to_string(count) + " lights");
+        const int offScreenFrom = chance(0.3f) ? pick(count + 1) : count;
+        for (int i = 0; i < count; ++i)
+        {
+            const bool sun = (i == 0 && m_Lights.hasMainLight) || chance(0.15f);
+            Light* light = sun ? directional[(size_t)pick((int)directional.size())] : local[(size_t)pick((int)local.size())];
+            ActiveLight& active = m_Lights.lights.emplace_back();
+            active.light = light;
+            active.lightType = light->GetType();
+            const int mode = pick(10);
+            active.lightRenderMode = mode < 7 ? Light::kRenderAuto : mode < 9 ? Light::kRenderImportant : Light::kRenderNotImportant;
+            active.lightmappedMode = pick(3);
+            active.hasCookie = chance(0.1f);
+            active.cullingMask = chance(0.2f) ? 0u : ~0u;
+            active.isOffscreenVertexLight = i >= offScreenFrom;
+        }
+        std::vector<uint32_t> indices = All();
+        if (chance(0.3f))
+            std::shuffle(indices.begin(), indices.end(), random);
+
+        // Objects small and large, some centred on a light.
+        m_Node.transformInfo.worldAABB.m_Center =
+            count > 0 && chance(0.1f) ? m_Lights.lights[(size_t)pick(count)].light->GetWorldPosition()
+                                      : Vector3f(uniform(-15, 15), uniform(-15, 15), uniform(-15, 15));
+        const float extent = chance(0.2f) ? uniform(5, 30) : uniform(0.1f, 2);
+        m_Node.transformInfo.localAABB.m_Extent = Vector3f(extent, extent * 0.5f, extent);
+        m_Node.transformInfo.invScale = chance(0.5f) ? 1.0f : uniform(0.25f, 2.0f);
+        gGraphicsCaps.maxLights = chance(0.5f) ? 8 : 4;
+        const ForwardInputs in{chance(0.3f), chance(0.1f), chance(0.1f), pick(5),
+                               chance(0.8f) ? ColorRGBAf(uniform(0, 1), uniform(0, 1), uniform(0, 1), 1) : black};
+
+        const ReferenceRecord expected = ReferenceForward(indices, m_Lights, m_Node, in);
+        const size_t offset =
+            ComputeObjectForwardLights(m_Buffer, indices.data(), count, m_Lights, m_Node, in.lightmapped, false,
+                                       in.vertexLitPass, in.pixelLightCount, in.noAdditivePass, in.ambient);
+        ASSERT_EQ(offset % 8, 0u);
+        const auto& record = *reinterpret_cast<const ObjectForwardLights*>(m_Buffer.data() + offset);
+        EXPECT_EQ(record.mainLight, expected.mainLight);
+        EXPECT_EQ(std::vector<const ActiveLight*>(record.GetLights(), record.GetLights() + record.pixelLightCount),
+                  expected.pixel);
+        EXPECT_EQ(std::vector<const ActiveLight*>(record.GetVertexLights(),
+                                                  record.GetVertexLights() + record.vertexLightCount),
+                  expected.vertex);
+        EXPECT_TRUE(SameBits(record.lastPixelLightFade, expected.lastPixelLightFade))
+            << record.lastPixelLightFade << " " << expected.lastPixelLightFade;
+        EXPECT_TRUE(SameBits(record.lastVertexLightFade, expected.lastVertexLightFade))
+            << record.lastVertexLightFade << " " << expected.lastVertexLightFade;
+        for (int k = 0; k < kSHCoefficientCount; ++k)
+            EXPECT_TRUE(SameBits(record.sh[k], expected.sh[k])) << k << ": " << record.sh[k] << " " << expected.sh[k];
+        EXPECT_EQ(m_Buffer.size(), offset + sizeof(ObjectForwardLights) +
+                                       (expected.pixel.size() + expected.vertex.size()) * sizeof(const ActiveLight*));
+
+        // The ranking itself, and the vertex-lit record that keeps its head.
+        const Vector3f& centre = m_Node.transformInfo.worldAABB.m_Center;
+        const std::vector<LightImportance> ranked = ReferenceRanking(indices, count, m_Lights, centre);
+        std::vector<LightImportance> sorted((size_t)count);
+        SortLightsByImportance(sorted.data(), indices.data(), count, m_Lights, centre);
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(sorted[(size_t)i].index, ranked[(size_t)i].index) << i;
+            EXPECT_TRUE(SameBits(sorted[(size_t)i].importance, ranked[(size_t)i].importance)) << i;
+        }
+        const size_t vertexOffset = ComputeObjectVertexLights(m_Buffer, indices.data(), count, m_Lights, m_Node);
+        const auto& vertexRecord = *reinterpret_cast<const ObjectVertexLights*>(m_Buffer.data() + vertexOffset);
+        const int used = std::max(0, std::min({8, gGraphicsCaps.maxLights, count}));
+        ASSERT_EQ(vertexRecord.lightCount, used);
+        for (int i = 0; i < used; ++i)
+            EXPECT_EQ(vertexRecord.GetLights()[i], &m_Lights.lights[ranked[(size_t)i].index]) << i;
+    }
 }

@@ -28,38 +28,10 @@
 #include "tests/Runtime/Camera/StoredObjectFile.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
-#include "tools/databuilder/BuiltinResources.h"
+#include "tests/common/BuiltinResourcesEnvironment.h"
 
 namespace
 {
-// The built-in resources file as the data builder writes it, registered before any test runs:
-// the render settings look "Soft.psd" up once for the process's life.
-class BuiltinResourcesEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(databuilder::WriteBuiltinResourcesFile(m_Folder.path, error)) << error;
-        SetBaseFolderPath(m_Folder.path);
-        new PathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("library/ormel default resources",
-                                            JoinPath(m_Folder.path, databuilder::kBuiltinResourcesFile));
-        GetBuiltinResourceManager().RegisterResources();
-    }
-    void TearDown() override
-    {
-        // What the tests loaded from the file goes with it.
-        for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
-            if (Object* loaded = FindObjectByInstanceID(resource.instanceID))
-                DestroyObjectHighLevel(loaded);
-        DestroyPersistentManager();
-        SetBaseFolderPath("");
-    }
-
-private:
-    TemporaryDirectory m_Folder;
-};
 ::testing::Environment* const s_BuiltinResources =
     ::testing::AddGlobalTestEnvironment(new BuiltinResourcesEnvironment());
 

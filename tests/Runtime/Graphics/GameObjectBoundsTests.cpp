@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -107,10 +107,10 @@ TEST_F(GameObjectBounds, WithoutAVisibleRendererTheMeshOrSpriteIsUsed)
     spriteObject->QueryComponent<SpriteRenderer>()->SetSprite(sprite->GetInstanceID());
     spriteObject->GetTransform()->SetLocalPosition(Vector3f(0, 0, 3));
     ASSERT_TRUE(CalculateWorldBounds(*spriteObject, bounds));
-    ExpectBox(bounds, {1, 0, 3}, {1, 0.5f, 0});
+    ExpectBox(bounds, {1, 0, 3}, {1, 0.5f, 0.1f});
     spriteObject->Deactivate(kNormalDeactivate);
     ASSERT_TRUE(CalculateWorldBounds(*spriteObject, bounds));
-    ExpectBox(bounds, {1, 0, 3}, {1, 0.5f, 0});
+    ExpectBox(bounds, {1, 0, 3}, {1, 0.5f, 0.1f});
     DestroyObjectHighLevel(sprite);
 }
 
@@ -143,10 +143,10 @@ TEST(Sprite, BoundsPlaceThePivotAtTheOrigin)
         Vector3f center, extent;
     };
     const Case cases[] = {
-        {{0, 0, 64, 32}, {0.5f, 0.5f}, 32, {0, 0, 0}, {1, 0.5f, 0}},
-        {{10, 20, 64, 32}, {0, 0}, 32, {1, 0.5f, 0}, {1, 0.5f, 0}},
-        {{0, 0, 64, 32}, {1, 1}, 64, {-0.5f, -0.25f, 0}, {0.5f, 0.25f, 0}},
-        {{0, 0, 64, 32}, {0.5f, 0.5f}, 0, {0, 0, 0}, {0, 0, 0}},
+        {{0, 0, 64, 32}, {0.5f, 0.5f}, 32, {0, 0, 0}, {1, 0.5f, 0.1f}},
+        {{10, 20, 64, 32}, {0, 0}, 32, {1, 0.5f, 0}, {1, 0.5f, 0.1f}},
+        {{0, 0, 64, 32}, {1, 1}, 64, {-0.5f, -0.25f, 0}, {0.5f, 0.25f, 0.1f}},
+        {{0, 0, 64, 32}, {0.5f, 0.5f}, 0, {0, 0, 0}, {0, 0, 0.1f}},
     };
     for (const Case& c : cases)
     {

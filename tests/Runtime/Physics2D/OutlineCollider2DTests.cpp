@@ -8,8 +8,9 @@
 #include <box2d/b2_edge_shape.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/OutlineDecomposition2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
@@ -250,7 +251,7 @@ TEST_F(OutlineCollider2DTest, ResetDefaultsFitWhatTheGameObjectShows)
     ASSERT_EQ(edge->GetFixtureCount(), 1);
     EXPECT_FLOAT_EQ(static_cast<const b2EdgeShape*>(edge->GetFixture(0)->GetShape())->m_vertex2.x, 2.0f);
 
-    // The sprite gives no outline yet: a pentagon over the bounds, of the larger extent.
+    // The sprite has no texture to trace: a pentagon over the bounds, of the larger extent.
     PolygonCollider2D* polygon = Get<PolygonCollider2D>(shown);
     polygon->ResetDefaults();
     const Polygon2D::Path& path = polygon->GetPaths()[0];
@@ -258,6 +259,39 @@ TEST_F(OutlineCollider2DTest, ResetDefaultsFitWhatTheGameObjectShows)
     EXPECT_NEAR(path[0].x, 1.0f, 1e-6f);
     EXPECT_NEAR(path[0].y, 1.0f, 1e-6f);
     DestroyObjectHighLevel(sprite);
+}
+
+TEST_F(OutlineCollider2DTest, ResetOnASpriteWithReadablePixelsTracesItsOpaqueArea)
+{
+    // A 32 x 32 texture, opaque in its middle 16 x 16, at 16 pixels a unit: one unit square
+    // around the pivot, grown by the outline's pixel of extrude and its outward push.
+    Texture2D* texture = CreateTexture2DObject(kMemTexture);
+    ASSERT_TRUE(texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1));
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[(y * 32 + x) * 4 + 3] = (x >= 8 && x < 24 && y >= 8 && y < 24) ? 255 : 0;
+    Sprite* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->Initialize(Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 16.0f);
+    sprite->GetTexture() = texture;
+    GameObject* shown = Make("Shown", {kClassSpriteRenderer, kClassPolygonCollider2D});
+    Get<SpriteRenderer>(shown)->SetSprite(sprite->GetInstanceID());
+
+    PolygonCollider2D* polygon = Get<PolygonCollider2D>(shown);
+    polygon->ResetDefaults();
+    ASSERT_EQ(polygon->GetPaths().size(), 1u);
+    for (const Vector2f& point : polygon->GetPaths()[0])
+    {
+        EXPECT_LE(std::fabs(point.x), (8.0f + 1.0f + 1.5f) / 16.0f);
+        EXPECT_GE(std::max(std::fabs(point.x), std::fabs(point.y)), 8.0f / 16.0f);
+    }
+    // Reset leaves the fixtures alone; built again, they cover the traced octagon.
+    polygon->Recreate(false, nullptr);
+    EXPECT_GE(polygon->GetFixtureCount(), 1);
+    EXPECT_GT(TotalArea(polygon), 1.0f);
+    EXPECT_LT(TotalArea(polygon), 1.7f);
+    DestroyObjectHighLevel(sprite);
+    DestroyObjectHighLevel(texture);
 }
 
 TEST_F(OutlineCollider2DTest, APolygonsPathsAreSetWithinTheirCount)

@@ -1,9 +1,16 @@
-#include "Runtime/Graphics/Polygon2D.h"
+#include "Runtime/Graphics/Sprites/Polygon2D.h"
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 
 Polygon2D::Polygon2D()
 {
+    Reset();
+}
+
+void Polygon2D::Reset()
+{
+    m_Paths.clear();
     const Vector2f square[] = {Vector2f(-1.0f, -1.0f), Vector2f(-1.0f, 1.0f), Vector2f(1.0f, 1.0f), Vector2f(1.0f, -1.0f)};
     SetPath(0, square, 4);
 }
@@ -26,9 +33,17 @@ void Polygon2D::SetPath(int index, const Vector2f* points, size_t count)
     path.assign(points, points + count);
 }
 
-void Polygon2D::GenerateFromSprite(const Sprite&, const Vector2f&, unsigned, unsigned, bool, float)
+void Polygon2D::GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, unsigned alphaThreshold,
+                                   unsigned holeFlag, float detail)
 {
-    // The outline tracing needs the texture's pixels; until sprites reach them the outline
-    // is empty, and the offset has no point to move.
     m_Paths.clear();
+    sprite.GenerateOutlinePaths(alphaThreshold, holeFlag, m_Paths, 0, detail);
+    if (offset.x == 0.0f && offset.y == 0.0f)
+        return;
+    for (Path& path : m_Paths)
+        for (Vector2f& point : path)
+        {
+            point.x += offset.x;
+            point.y += offset.y;
+        }
 }

@@ -18,6 +18,8 @@ public:
 
     // One path: the square (-1, -1), (-1, 1), (1, 1), (1, -1).
     Polygon2D();
+    // Back to the one path of the square.
+    void Reset();
 
     static const char* GetTypeString() { return "Polygon2D"; }
     template <class TransferFunction>
@@ -36,11 +38,12 @@ public:
     void SetPath(int index, const Vector2f* points, size_t count);
     void Clear() { m_Paths.clear(); }
 
-    // Replaces the paths by the outline of the sprite's opaque area in its own units, moved
-    // by the offset. Outlines come from the texture pixels, which sprites do not hold yet: the
-    // result is no path.
-    void GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, unsigned detail, unsigned alphaTolerance,
-                            bool holeDetection, float extrude);
+    // Replaces the paths by the outlines of the sprite's opaque pixels (alpha above the
+    // threshold) in its own units, moved by the offset; holes are kept with bit 0 of
+    // holeFlag, detail 0..1 from coarse to fine. No texture, unreadable pixels or nothing
+    // opaque leave no path.
+    void GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, unsigned alphaThreshold, unsigned holeFlag,
+                            float detail);
 
 private:
     Paths m_Paths;

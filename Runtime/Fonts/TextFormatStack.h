@@ -1,0 +1,46 @@
+#pragma once
+// The styles open at a point of a rich text: one entry per open change, the top entry being the
+// current style. The fonts' character requests and the text layout walk a string's changes
+// through it.
+
+#include <cstdint>
+
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/IMGUI/TextFormatChange.h"
+
+struct TextFormatEntry
+{
+    // 1 bold, 2 italic.
+    int32_t style = 0;
+    // A ColorRGBA32 word.
+    uint32_t color = 0xFFFFFFFFu;
+    // Pixels; 0 is the font's own size.
+    int32_t size = 0;
+    // The index of the material that draws the text.
+    int32_t material = 0;
+    // Carried with the entry for the text layout; the fonts neither read nor change them.
+    int32_t quadIndex = 0;
+    float quadWidth = 0.0f;
+    float quadScaleX = 1.0f;
+    float quadScaleY = 1.0f;
+};
+
+class TextFormatStack
+{
+public:
+    TextFormatStack() : m_Entries(kMemFont) {}
+
+    // One entry: the colour (-1 as opaque white), the size and the style, material 0.
+    void Init(uint32_t color, int32_t size, int32_t style);
+    // A closing change removes the top entry, unless only the first is left (it stays: a
+    // stray closing change from the markup must not leave the walk without a style). Any other
+    // change puts a copy of the top entry on top with the change's bold, italic, colour, size
+    // and material applied as its flags say.
+    void Apply(const TextFormatChange& change);
+
+    const TextFormatEntry& Top() const { return m_Entries.back(); }
+    size_t Depth() const { return m_Entries.size(); }
+
+private:
+    dynamic_array<TextFormatEntry> m_Entries;
+};

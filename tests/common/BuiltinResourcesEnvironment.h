@@ -1,0 +1,43 @@
+#pragma once
+// The built-in resources file as the data builder writes it, written into a temporary folder and
+// registered before any test of the program runs (programs that look built-in resources up
+// once for the process's life need it so); the loaded resources go with it at the end.
+// A program that uses it links ormel_databuilder and ormel_serialize.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tools/databuilder/BuiltinResources.h"
+
+class BuiltinResourcesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(databuilder::WriteBuiltinResourcesFile(m_Folder.path, error)) << error;
+        SetBaseFolderPath(m_Folder.path);
+        new PathNamePersistentManager();
+        GetPersistentManager().SetPathRemap("library/ormel default resources",
+                                            JoinPath(m_Folder.path, databuilder::kBuiltinResourcesFile));
+        GetBuiltinResourceManager().RegisterResources();
+    }
+    void TearDown() override
+    {
+        // What the tests loaded from the file goes with it.
+        for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
+            if (Object* loaded = FindObjectByInstanceID(resource.instanceID))
+                DestroyObjectHighLevel(loaded);
+        DestroyPersistentManager();
+        SetBaseFolderPath("");
+    }
+
+private:
+    TemporaryDirectory m_Folder;
+};

@@ -1,0 +1,166 @@
+// OrmelEngine.Font: the calls registered under their script names, a dynamic font asked for its
+// characters from a script and described in a script CharacterInfo, a bitmap font answering from
+// its table, and the script's rebuild callback heard once when the font rebuilds its texture.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/SystemFonts.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "platform/apple/FontFolders.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Graphics/Font.h"
+#include "support/InternalCallTexts.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+using coretest::RaisedBy;
+
+namespace
+{
+int s_Rebuilds = 0;
+
+brevix::String* S(const char* text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
+struct FontListeners : brevix::Object
+{
+    static void Rebuilt() { ++s_Rebuilds; }
+    BREVIX_CLASS(FontListeners)
+};
+} // namespace
+
+BREVIX_DEFINE_CLASS(FontListeners, brevix::Object, bridgetest::kImage, "Tests", "FontListeners", brevix::kTypePublic)
+{
+    d.AddMethod<&FontListeners::Rebuilt>("Rebuilt", brevix::kMethodPublic);
+}
+
+namespace
+{
+class FontScript : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // No device here: the largest texture side of the devices the game runs on.
+        m_SavedCaps = gGraphicsCaps;
+        gGraphicsCaps.maxTextureSize = 4096;
+        apple::SetLinuxFontFolders({});
+        m_Texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Texture->Reset();
+        m_Font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+        m_Font->Reset();
+        m_Font->SetConvertCase(Font::kDynamicConvertCase);
+        m_Font->SetFontSize(16);
+        m_Font->SetFontNames({"Arial"});
+        std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        m_Font->SetFontData(bytes.data(), bytes.size());
+        m_Font->SetTexture(m_Texture);
+        m_Font->AfterLoad(kAfterLoadFromDisk);
+    }
+    void TearDown() override
+    {
+        DestroyObjectHighLevel(m_Font);
+        DestroyObjectHighLevel(m_Texture);
+        apple::ResetLinuxFontFolders();
+        DestroySystemFontMap();
+        gGraphicsCaps = m_SavedCaps;
+    }
+
+    OrmelEngine::Font* Script() { return static_cast<OrmelEngine::Font*>(ScriptObjectFor(m_Font)); }
+
+    Font* m_Font = nullptr;
+    Texture2D* m_Texture = nullptr;
+    GraphicsCaps m_SavedCaps;
+};
+} // namespace
+
+TEST_F(FontScript, EveryCallIsRegisteredUnderItsScriptName)
+{
+    const std::set<std::string> expected = {
+        "OrmelEngine.Font::get_material()",
+        "OrmelEngine.Font::get_fontNames()",
+        "OrmelEngine.Font::HasCharacter(System.Char)",
+        "OrmelEngine.Font::get_dynamic()",
+        "OrmelEngine.Font::get_fontSize()",
+        "OrmelEngine.Font::RequestCharactersInTexture(System.String,System.Int32,OrmelEngine.FontStyle)",
+        "OrmelEngine.Font::GetCharacterInfo(System.Char,OrmelEngine.CharacterInfo&,System.Int32,OrmelEngine.FontStyle)",
+    };
+    EXPECT_EQ(ormel::support::DescribedInternalCalls({OrmelEngine::Font::StaticClass()}), expected);
+    for (const std::string& text : expected)
+        EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
+    auto dynamic = reinterpret_cast<bool (*)(OrmelEngine::Font*)>(
+        brevix::ResolveInternalCall("OrmelEngine.Font::get_dynamic()"));
+    EXPECT_EQ(RaisedBy([&] { dynamic(nullptr); }), "NullReferenceException: ");
+}
+
+TEST_F(FontScript, ADynamicFontRendersWhatAScriptAsksFor)
+{
+    OrmelEngine::Font* font = Script();
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->get_dynamic());
+    EXPECT_EQ(font->get_fontSize(), 16);
+    EXPECT_EQ(font->get_material(), nullptr);
+    brevix::Array<brevix::String*>* names = font->get_fontNames();
+    ASSERT_EQ(names->Length(), 2u);
+    EXPECT_EQ(brevix::ToUtf8((*names)[0]), "DejaVu Sans");
+    EXPECT_EQ(brevix::ToUtf8((*names)[1]), "Arial");
+    EXPECT_TRUE(font->HasCharacter(u'Q'));
+    EXPECT_FALSE(font->HasCharacter(u'\n'));
+
+    OrmelEngine::CharacterInfo info{};
+    EXPECT_FALSE(font->GetCharacterInfo(u'H', info, 24, OrmelEngine::FontStyle::Bold));
+    font->RequestCharactersInTexture(S("H\u00e9"), 24, OrmelEngine::FontStyle::Bold);
+    ASSERT_TRUE(font->GetCharacterInfo(u'H', info, 24, OrmelEngine::FontStyle::Bold));
+    EXPECT_EQ(info.index, 'H');
+    EXPECT_EQ(info.size, 24);
+    EXPECT_EQ(info.style, OrmelEngine::FontStyle::Bold);
+    EXPECT_GT(info.width, 10.0f);
+    EXPECT_LT(info.vert.m_Height, -10.0f);
+    EXPECT_GT(info.uv.m_Width, 0.0f);
+    EXPECT_TRUE(font->GetCharacterInfo(u'\u00e9', info, 24, OrmelEngine::FontStyle::Bold));
+    // A null text asks for nothing.
+    font->RequestCharactersInTexture(nullptr, 24, OrmelEngine::FontStyle::Normal);
+}
+
+TEST_F(FontScript, ABitmapFontAnswersFromItsTable)
+{
+    m_Font->SetConvertCase(0);
+    m_Font->GetCharacterRects().clear();
+    m_Font->AddCharacter('A', Rectf(0, 0, 0.5f, 0.5f), Rectf(0, 0, 8, -8), 9.0f, 0, 0, false);
+    OrmelEngine::Font* font = Script();
+    EXPECT_FALSE(font->get_dynamic());
+    EXPECT_TRUE(font->HasCharacter(u'A'));
+    EXPECT_FALSE(font->HasCharacter(u'B'));
+    OrmelEngine::CharacterInfo info{};
+    ASSERT_TRUE(font->GetCharacterInfo(u'A', info, 0, OrmelEngine::FontStyle::Normal));
+    EXPECT_EQ(info.width, 9.0f);
+    EXPECT_EQ(info.uv.m_Width, 0.5f);
+}
+
+TEST_F(FontScript, TheRebuildCallbackIsHeardOncePerRebuild)
+{
+    OrmelEngine::Font* font = Script();
+    s_Rebuilds = 0;
+    font->textureRebuildCallback = brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
+        nullptr, brevix::ClassFindMethod(FontListeners::StaticClass(), "Rebuilt", 0));
+    m_Font->SetCharacterPadding(4);
+    // Ever larger characters until the texture must be made again.
+    for (int size = 48; size < 300 && s_Rebuilds == 0; ++size)
+        font->RequestCharactersInTexture(S("W"), size, OrmelEngine::FontStyle::Normal);
+    EXPECT_EQ(s_Rebuilds, 1);
+    font->textureRebuildCallback = nullptr;
+}
