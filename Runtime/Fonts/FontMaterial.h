@@ -5,7 +5,7 @@
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Shaders/Material.h"
 
-typedef Material FontMaterial;
+typedef Ormel::Material FontMaterial;
 
 // The instance identifier of the material's "_MainTex" texture; 0 for none or no material.
 InstanceID GetFontMaterialMainTexture(const FontMaterial* material);

@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Image/ImageOperations.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/Material.h"
 #include "tools/databuilder/DataFileWriter.h"
 
 namespace databuilder
@@ -24,6 +25,7 @@ namespace
 {
 const LocalIdentifierInFile kSoftSpotCookieIdentifier = 10001;
 const int kSoftSpotCookieSize = 64;
+const LocalIdentifierInFile kBuiltinFontMaterialIdentifier = 10100;
 const LocalIdentifierInFile kBuiltinFontIdentifier = 10102;
 const LocalIdentifierInFile kBuiltinFontTextureIdentifier = 10103;
 const int kBuiltinFontSize = 16;
@@ -135,6 +137,16 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
         made.push_back(fontTexture);
         writer.Place(*font, kBuiltinResourcesFile, kBuiltinFontIdentifier);
         writer.Place(*fontTexture, kBuiltinResourcesFile, kBuiltinFontTextureIdentifier);
+        // The font's text material samples its texture; the saved entry is written directly
+        // so it holds whatever shader the material later draws with.
+        if (Ormel::Material* material = Ormel::Material::CreateObject())
+        {
+            material->SetName("Font Material");
+            material->GetWritableSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].texture = fontTexture;
+            font->SetDefaultMaterial(material);
+            made.push_back(material);
+            writer.Place(*material, kBuiltinResourcesFile, kBuiltinFontMaterialIdentifier);
+        }
     }
     return made;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/FontMaterial.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
@@ -76,6 +77,11 @@ TEST_P(BuiltinFontOnMesa, RendersTextIntoItsTextureWithCoverageInsideTheGlyphsOn
     Texture2D* texture = dynamic_pptr_cast<Texture2D>(font->GetTexture().Resolve());
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->GetTextureFormat(), kTexFormatAlpha8);
+    // Its text material, the built-in material of the same name, samples that texture.
+    FontMaterial* material = font->GetDefaultMaterial().Resolve();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, GetBuiltinResource<Ormel::Material>("Arial.ttf"));
+    EXPECT_EQ(GetFontMaterialMainTexture(material), texture->GetInstanceID());
     const int width = texture->GetDataWidth(), height = texture->GetDataHeight();
     GfxDevice& device = GetGfxDevice();
     device.SetTextureParams(texture->GetTextureID(), kTexDim2D, 0, kTexWrapClamp, 1, false, 0);
