@@ -1,0 +1,430 @@
+// What the render loops share: the four draw orders of pass entries on a table of entry
+// pairs, the per-pass state comparison that decides batching, the inverse scale and LOD fade
+// set before each pass, and camera renderables interleaved with the passes by queue.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/PerObjectLights.h"
+#include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "support/CurrentRecordingDevice.h"
+#include "tests/Runtime/Camera/DrawingTestSupport.h"
+
+namespace
+{
+// ---------------------------------------------------------------- sort orders
+
+struct SortCase
+{
+    const char* name;
+    // Changes to the two objects and entries from the shared base.
+    void (*change)(RenderObjectData& a, RenderObjectData& b, int& passA, int& passB, bool& firstA, bool& firstB);
+    // Whether A draws first, per order: forward opaque, forward transparent, vertex-lit
+    // opaque, vertex-lit transparent.
+    bool aFirst[4];
+};
+
+class RenderPassSorting : public ::testing::Test
+{
+protected:
+    RenderPassSorting()
+    {
+        Ormel::Material* m1 = MakeObject<Ormel::Material>();
+        Ormel::Material* m2 = MakeObject<Ormel::Material>();
+        Shader* s1 = MakeObject<Shader>();
+        Shader* s2 = MakeObject<Shader>();
+        lowMaterial = m1->GetInstanceID() < m2->GetInstanceID() ? m1 : m2;
+        highMaterial = lowMaterial == m1 ? m2 : m1;
+        lowShader = s1->GetInstanceID() < s2->GetInstanceID() ? s1 : s2;
+        highShader = lowShader == s1 ? s2 : s1;
+        s_Low = lowMaterial;
+        s_High = highMaterial;
+        s_LowShader = lowShader;
+        s_HighShader = highShader;
+    }
+    ~RenderPassSorting() override
+    {
+        for (Object* object : std::initializer_list<Object*>{lowMaterial, highMaterial, lowShader, highShader})
+            DestroyObjectHighLevel(object);
+    }
+
+    RenderObjectData Base() const
+    {
+        RenderObjectData data{};
+        data.material = lowMaterial;
+        data.queue = 2000;
+        data.subShaderIndex = -1;
+        data.lightmapIndex = 255;
+        data.distance = -10.0f;
+        data.distanceAlongView = 10.0f;
+        data.shader = lowShader;
+        return data;
+    }
+
+    Ormel::Material* lowMaterial;
+    Ormel::Material* highMaterial;
+    Shader* lowShader;
+    Shader* highShader;
+
+public:
+    static Ormel::Material* s_Low;
+    static Ormel::Material* s_High;
+    static Shader* s_LowShader;
+    static Shader* s_HighShader;
+};
+Ormel::Material* RenderPassSorting::s_Low;
+Ormel::Material* RenderPassSorting::s_High;
+Shader* RenderPassSorting::s_LowShader;
+Shader* RenderPassSorting::s_HighShader;
+
+using O = RenderObjectData;
+using S = RenderPassSorting;
+
+const SortCase kSortCases[] = {
+    {"sorting layer is signed", [](O& a, O&, int&, int&, bool&, bool&) { a.sortingWord = 0xFFFFu; },
+     {true, true, true, true}},
+    {"sorting order is signed", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.sortingWord = 1u << 16;
+         b.sortingWord = 0xFFFEu << 16;
+     },
+     {false, false, false, false}},
+    {"lower queue first", [](O& a, O& b, int&, int&, bool&, bool&) { b.queue = 1999; a.distance = -50.0f; },
+     {false, false, false, false}},
+    {"first pass before far in opaque, far before first pass in transparent",
+     [](O& a, O& b, int&, int&, bool& fa, bool&) {
+         fa = true;
+         a.distance = -5.0f;
+         b.distance = -10.0f;
+     },
+     {true, false, true, false}},
+    {"lightmap ascending; transparent by distance first", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.lightmapIndex = 3;
+         b.distance = -20.0f;
+     },
+     {true, false, true, false}},
+    {"lightmap ascending", [](O& a, O&, int&, int&, bool&, bool&) { a.lightmapIndex = 3; }, {true, true, true, true}},
+    {"static batch descending forward, ascending vertex-lit", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.staticBatchIndex = 5;
+         b.staticBatchIndex = 7;
+     },
+     {false, false, true, true}},
+    {"static batch ids are signed", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.staticBatchIndex = -5;
+         b.staticBatchIndex = 7;
+     },
+     {false, false, true, true}},
+    {"material index when neither is batched", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.materialIndex = 2;
+         b.materialIndex = 1;
+     },
+     {false, false, false, false}},
+    {"material index skipped within one static batch", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.materialIndex = 2;
+         b.materialIndex = 1;
+         a.staticBatchIndex = b.staticBatchIndex = 9;
+     },
+     {true, true, true, true}},
+    {"forward by shader before material, vertex-lit by material", [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.shader = S::s_HighShader;
+         b.material = S::s_High;
+     },
+     {false, false, true, true}},
+    {"material instance id", [](O&, O& b, int&, int&, bool&, bool&) { b.material = S::s_High; },
+     {true, true, true, true}},
+    {"material before pass", [](O&, O& b, int& pa, int&, bool&, bool&) {
+         pa = 1;
+         b.material = S::s_High;
+     },
+     {true, true, true, true}},
+    {"pass index before distance", [](O& a, O&, int& pa, int&, bool&, bool&) {
+         pa = 1;
+         a.distance = -1.0f;
+     },
+     {false, false, false, false}},
+    {"near first in opaque, far first in transparent", [](O& a, O&, int&, int&, bool&, bool&) { a.distance = -5.0f; },
+     {true, false, true, false}},
+    {"distance sort order descending in opaque, ascending in transparent",
+     [](O& a, O& b, int&, int&, bool&, bool&) {
+         a.distanceSortOrder = 2;
+         b.distanceSortOrder = 1;
+     },
+     {true, false, true, false}},
+    {"object index last", [](O&, O&, int&, int&, bool&, bool&) {}, {true, true, true, true}},
+};
+
+TEST_F(RenderPassSorting, EachOrderOnTableOfPairs)
+{
+    const RenderPassSortOrder orders[] = {kSortForwardOpaque, kSortForwardTransparent, kSortVertexLitOpaque,
+                                          kSortVertexLitTransparent};
+    for (const SortCase& c : kSortCases)
+    {
+        RenderObjectData objects[2] = {Base(), Base()};
+        int passA = 0, passB = 0;
+        bool firstA = false, firstB = false;
+        c.change(objects[0], objects[1], passA, passB, firstA, firstB);
+        for (int o = 0; o < 4; ++o)
+        {
+            const bool forward = o < 2;
+            const uint32_t firstBit = forward ? kForwardFirstPassBit : kVertexFirstPassBit;
+            const RenderPassEntry a{0, (uint32_t)passA | (firstA ? firstBit : 0u)};
+            const RenderPassEntry b{1, (uint32_t)passB | (firstB ? firstBit : 0u)};
+            EXPECT_EQ(c.aFirst[o], RenderPassEntryLess(orders[o], objects, a, b)) << c.name << ", order " << o;
+            EXPECT_EQ(!c.aFirst[o], RenderPassEntryLess(orders[o], objects, b, a)) << c.name << ", order " << o;
+        }
+    }
+}
+
+TEST_F(RenderPassSorting, FirstPassBitOfTheOtherLoopIsIgnored)
+{
+    RenderObjectData objects[2] = {Base(), Base()};
+    // The vertex-lit bit on a forward entry and the forward bit on a vertex-lit entry mean
+    // nothing: the object index decides.
+    EXPECT_FALSE(RenderPassEntryLess(kSortForwardOpaque, objects, {1, kVertexFirstPassBit}, {0, 0}));
+    EXPECT_FALSE(RenderPassEntryLess(kSortVertexLitOpaque, objects, {1, kForwardFirstPassBit}, {0, 0}));
+}
+
+TEST_F(RenderPassSorting, SortGroupsPassesOfOneMaterial)
+{
+    // Opaque forward: two objects with two passes each draw every first pass before the
+    // second passes, near object first within a pass.
+    RenderObjectData objects[2] = {Base(), Base()};
+    objects[1].distance = -2.0f;
+    std::vector<RenderPassEntry> entries = {
+        {0, 0 | kForwardFirstPassBit | kForwardMultiPassBit},
+        {0, 1 | kForwardMultiPassBit},
+        {1, 0 | kForwardFirstPassBit | kForwardMultiPassBit},
+        {1, 1 | kForwardMultiPassBit},
+    };
+    SortRenderPassEntries(kSortForwardOpaque, objects, entries.data(), entries.data() + entries.size());
+    std::vector<std::pair<int, int>> order;
+    for (const RenderPassEntry& e : entries)
+        order.emplace_back(e.roIndex, e.GetPassIndex());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {1, 1}, {0, 1}}), order);
+}
+
+// ---------------------------------------------------------------- pass state
+
+struct ForwardLightRecord
+{
+    ObjectForwardLights head;
+    const ActiveLight* lights[2];
+};
+
+struct VertexLightRecord
+{
+    ObjectVertexLights head;
+    const ActiveLight* lights[2];
+};
+
+ForwardPassDrawState ForwardState(const ObjectForwardLights* lights)
+{
+    ForwardPassDrawState state;
+    state.Reset();
+    state.rendererType = 1;
+    state.transformType = 0;
+    state.invScale = 1.0f;
+    state.lodFade = 0.0f;
+    state.material = nullptr;
+    state.shader = nullptr;
+    state.subShaderIndex = 0;
+    state.lightMode = 4;
+    state.passIndex = 0;
+    state.lights = lights;
+    state.receiveShadows = 1;
+    state.lightmapIndex = 255;
+    const float st[4] = {1, 1, 0, 0};
+    std::copy(st, st + 4, state.lightmapST);
+    state.customPropsHash = 7;
+    return state;
+}
+
+TEST(PassDrawState, ForwardEqualityRules)
+{
+    ActiveLight lightA{}, lightB{};
+    ForwardLightRecord recordA{}, recordB{};
+    for (ForwardLightRecord* r : {&recordA, &recordB})
+    {
+        r->head.mainLight = &lightA;
+        r->head.pixelLightCount = 1;
+        r->head.vertexLightCount = 1;
+        r->head.sh[5] = 0.25f;
+        r->lights[0] = &lightA;
+        r->lights[1] = &lightB;
+    }
+    const ForwardPassDrawState base = ForwardState(&recordA.head);
+
+    struct Case
+    {
+        const char* name;
+        void (*change)(ForwardPassDrawState& s, ForwardLightRecord& other, const ActiveLight* light);
+        bool equal;
+    };
+    using F = ForwardPassDrawState;
+    using R = ForwardLightRecord;
+    using L = const ActiveLight*;
+    const Case cases[] = {
+        {"same values in another record", [](F&, R&, L) {}, true},
+        {"inverse scale within 1e-6", [](F& s, R&, L) { s.invScale = 1.0f + 5e-7f; }, true},
+        {"inverse scale 2e-6 apart", [](F& s, R&, L) { s.invScale = 1.0f + 2e-6f; }, false},
+        {"LOD fade within 0.0625", [](F& s, R&, L) { s.lodFade = 0.06f; }, true},
+        {"LOD fade 0.0625 apart", [](F& s, R&, L) { s.lodFade = 0.0625f; }, false},
+        {"renderer type", [](F& s, R&, L) { s.rendererType = 2; }, false},
+        {"transform type", [](F& s, R&, L) { s.transformType = 1; }, false},
+        {"material", [](F& s, R&, L l) { s.material = reinterpret_cast<const Ormel::Material*>(l); }, false},
+        {"shader", [](F& s, R&, L l) { s.shader = reinterpret_cast<const Shader*>(l); }, false},
+        {"sub-shader", [](F& s, R&, L) { s.subShaderIndex = 1; }, false},
+        {"pass", [](F& s, R&, L) { s.passIndex = 1; }, false},
+        {"light mode", [](F& s, R&, L) { s.lightMode = 5; }, false},
+        {"receives shadows", [](F& s, R&, L) { s.receiveShadows = 0; }, false},
+        {"lightmap index", [](F& s, R&, L) { s.lightmapIndex = 0; }, false},
+        {"lightmap offset exact", [](F& s, R&, L) { s.lightmapST[3] = 1e-7f; }, false},
+        {"custom properties", [](F& s, R&, L) { s.customPropsHash = 8; }, false},
+        {"absent light record", [](F& s, R&, L) { s.lights = nullptr; }, false},
+        {"main light", [](F&, R& r, L l) { r.head.mainLight = l; }, false},
+        {"pixel light count", [](F&, R& r, L) { r.head.pixelLightCount = 2, r.head.vertexLightCount = 0; }, false},
+        {"light pointer", [](F&, R& r, L l) { r.lights[0] = l; }, false},
+        {"harmonics", [](F&, R& r, L) { r.head.sh[26] = 1e-9f; }, false},
+        {"last pixel light fade within 1e-6", [](F&, R& r, L) { r.head.lastPixelLightFade = 5e-7f; }, true},
+        {"last vertex light fade 1e-5 apart", [](F&, R& r, L) { r.head.lastVertexLightFade = 1e-5f; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        ForwardLightRecord other = recordB;
+        ForwardPassDrawState state = ForwardState(&other.head);
+        c.change(state, other, &lightB);
+        EXPECT_EQ(c.equal, ArePassDrawStatesEqual(base, state)) << c.name;
+        EXPECT_EQ(c.equal, ArePassDrawStatesEqual(state, base)) << c.name;
+    }
+
+    ForwardPassDrawState reset;
+    reset.Reset();
+    EXPECT_FALSE(ArePassDrawStatesEqual(reset, reset)) << "the reset state matches nothing";
+    ForwardPassDrawState noLights = base;
+    noLights.lights = nullptr;
+    EXPECT_FALSE(ArePassDrawStatesEqual(noLights, noLights));
+}
+
+TEST(PassDrawState, VertexLitComparesLightCountAndPointers)
+{
+    ActiveLight lightA{}, lightB{};
+    VertexLightRecord a{}, b{};
+    a.head.lightCount = b.head.lightCount = 2;
+    a.lights[0] = b.lights[0] = &lightA;
+    a.lights[1] = b.lights[1] = &lightB;
+    VertexLitPassDrawState sa;
+    sa.Reset();
+    sa.rendererType = 1;
+    sa.transformType = 0;
+    sa.invScale = 1.0f;
+    sa.subShaderIndex = 0;
+    sa.passIndex = 0;
+    sa.lights = &a.head;
+    VertexLitPassDrawState sb = sa;
+    sb.lights = &b.head;
+    EXPECT_TRUE(ArePassDrawStatesEqual(sa, sb));
+    b.lights[1] = &lightA;
+    EXPECT_FALSE(ArePassDrawStatesEqual(sa, sb));
+    b.lights[1] = &lightB;
+    b.head.lightCount = 1;
+    EXPECT_FALSE(ArePassDrawStatesEqual(sa, sb));
+    sb.lights = nullptr;
+    EXPECT_FALSE(ArePassDrawStatesEqual(sa, sb));
+}
+
+// ---------------------------------------------------------------- inverse scale and LOD fade
+
+std::vector<float> Components(const Vector4f& v)
+{
+    return {v.x, v.y, v.z, v.w};
+}
+
+TEST(InverseScaleAndLODFade, ScaleVectorAndKeyword)
+{
+    CurrentRecordingDevice device;
+    const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    ShaderKeywordSet& keywords = GetGlobalShaderKeywords();
+    const ShaderKeywordSet saved = keywords;
+
+    SetInverseScaleAndLODFade(*device, 0.0f, 0.5f);
+    EXPECT_EQ((std::vector<float>{0, 0, 0, 0.5f}), Components(device->GetBuiltinParamValues().GetInstanceScale()));
+    EXPECT_TRUE(keywords.IsEnabled(keyword)) << "culling's fade of 0 differs from 0.999";
+
+    SetInverseScaleAndLODFade(*device, 0.999f, 2.0f);
+    EXPECT_EQ((std::vector<float>{0, 0, 0.999f, 2.0f}), Components(device->GetBuiltinParamValues().GetInstanceScale()));
+    EXPECT_FALSE(keywords.IsEnabled(keyword));
+
+    SetInverseScaleAndLODFade(*device, 0.9989f, 1.0f);
+    EXPECT_TRUE(keywords.IsEnabled(keyword)) << "off only at exactly 0.999";
+    SetInverseScaleAndLODFade(*device, 1.0f, 1.0f);
+    EXPECT_TRUE(keywords.IsEnabled(keyword));
+    keywords = saved;
+}
+
+// ---------------------------------------------------------------- renderables by queue
+
+class LoggingRenderable : public Renderable
+{
+public:
+    LoggingRenderable(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
+    void RenderRenderable(const CullResults&) override { m_Log.push_back(m_Name); }
+
+private:
+    std::vector<std::string>& m_Log;
+    std::string m_Name;
+};
+
+// Walks one half the way a loop does, logging its objects' queues between the renderables.
+std::vector<std::string> WalkHalf(const RenderableQueueWalker::Renderables& renderables, int start, int end,
+                                  const std::vector<int>& objectQueues, std::vector<std::string>& log)
+{
+    CullResults results;
+    RenderableQueueWalker walker(renderables, results, start, end);
+    for (int queue : objectQueues)
+    {
+        if (walker.NeedsAdvance(queue))
+        {
+            log.push_back("flush");
+            walker.AdvanceTo(queue);
+        }
+        log.push_back("object " + std::to_string(queue));
+    }
+    log.push_back("flush");
+    walker.Finish();
+    return log;
+}
+
+TEST(RenderableInterleaving, RenderablesDrawBeforeTheirQueueAndOnlyInTheirHalf)
+{
+    std::vector<std::string> log;
+    LoggingRenderable r1000(log, "r1000"), r2500(log, "r2500"), r3000(log, "r3000"), r4999(log, "r4999"),
+        r5000(log, "r5000"), rNegative(log, "r-1");
+    RenderableQueueWalker::Renderables renderables = {{3000, &r3000}, {1000, &r1000}, {5000, &r5000},
+                                                      {2500, &r2500}, {4999, &r4999}, {-1, &rNegative}};
+
+    WalkHalf(renderables, kQueueOpaqueStart, kQueueTransparentStart, {2000, 2500}, log);
+    EXPECT_EQ((std::vector<std::string>{"flush", "r1000", "object 2000", "flush", "r2500", "object 2500", "flush"}),
+              log);
+
+    log.clear();
+    WalkHalf(renderables, kQueueTransparentStart, kQueueRangeEnd, {2999, 3000, 3000}, log);
+    EXPECT_EQ((std::vector<std::string>{"flush", "object 2999", "flush", "r3000", "object 3000", "object 3000",
+                                        "flush", "r4999"}),
+              log)
+        << "r3000 draws after 2999's objects and before 3000's; 5000 never draws";
+}
+
+TEST(RenderQueues, HalvesSplitAbove2500)
+{
+    EXPECT_FALSE(IsTransparentQueue(2500));
+    EXPECT_TRUE(IsTransparentQueue(2501));
+    EXPECT_FALSE(IsTransparentQueue(-1));
+}
+} // namespace
