@@ -1,20 +1,24 @@
 // What the render loops share: the four draw orders of pass entries on a table of entry
 // pairs, the per-pass state comparison that decides batching, the inverse scale and LOD fade
-// set before each pass, and camera renderables interleaved with the passes by queue.
+// set before each pass, camera renderables interleaved with the passes by queue, and the
+// render objects made from cull results.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/PerObjectLights.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "support/CurrentRecordingDevice.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
 
@@ -426,5 +430,180 @@ TEST(RenderQueues, HalvesSplitAbove2500)
     EXPECT_FALSE(IsTransparentQueue(2500));
     EXPECT_TRUE(IsTransparentQueue(2501));
     EXPECT_FALSE(IsTransparentQueue(-1));
+}
+// ---------------------------------------------------------------- render objects
+
+// A renderer of the test's own: its material slots, sorting fudge and static batch.
+class SlotsRenderer : public BaseRenderer
+{
+public:
+    SlotsRenderer(std::vector<Ormel::Material*> materials, float fudge = 0.0f)
+        : BaseRenderer(kRendererMesh), m_Materials(std::move(materials)), m_Fudge(fudge)
+    {
+    }
+    void Render(int, const VertexChannelMap&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    float GetSortingFudge() const override { return m_Fudge; }
+    int GetMaterialCount() const override { return (int)m_Materials.size(); }
+    PPtr<Ormel::Material> GetMaterial(int index) const override { return PPtr<Ormel::Material>(m_Materials[index]); }
+
+private:
+    std::vector<Ormel::Material*> m_Materials;
+    float m_Fudge;
+};
+
+const char kOpaqueText[] = R"(Shader "Test/Opaque" { SubShader { Tags { "RenderType" = "Opaque" } Pass { } } })";
+const char kUntaggedText[] = R"(Shader "Test/Untagged" { SubShader { Pass { } } })";
+const char kReplacementText[] = R"(Shader "Test/Replacement" {
+    SubShader { Tags { "RenderType" = "Transparent" } Pass { } }
+    SubShader { Tags { "RenderType" = "Opaque" "Queue" = "Overlay" } Pass { } }
+})";
+
+class RenderObjects : public ::testing::Test
+{
+protected:
+    ~RenderObjects() override
+    {
+        for (Ormel::Material* material : made)
+        {
+            Shader* shader = material->GetShader();
+            DestroyObjectHighLevel(material);
+            DestroyObjectHighLevel(shader);
+        }
+    }
+
+    Ormel::Material* MakeMaterial(const char* text, int queue = -1)
+    {
+        Ormel::Material* material = Ormel::Material::CreateFromShaderSource(text, 0);
+        made.push_back(material);
+        material->SetCustomRenderQueue(queue);
+        return material;
+    }
+
+    void AddNode(BaseRenderer& renderer, const Vector3f& center, float invScale = 1.0f)
+    {
+        VisibleNode& node = results.nodes.emplace_back();
+        node.transformInfo = TransformInfo{};
+        Matrix4x4SetIdentity(node.transformInfo.worldMatrix);
+        node.transformInfo.worldAABB = AABB(center, Vector3f(1, 1, 1));
+        node.transformInfo.invScale = invScale;
+        node.renderer = &renderer;
+        node.renderLoopData = 0;
+    }
+
+    // Shaders parse against the current device's abilities.
+    CurrentRecordingDevice device;
+    std::vector<Ormel::Material*> made;
+    CullResults results;
+    RenderLoop loop{nullptr};
+};
+
+TEST_F(RenderObjects, QueuesSplitTheHalvesAndBadScalesAreLeftOut)
+{
+    Ormel::Material* at2500 = MakeMaterial(kOpaqueText, 2500);
+    Ormel::Material* at2501 = MakeMaterial(kOpaqueText, 2501);
+    Ormel::Material* byShader = MakeMaterial(kOpaqueText);
+    SlotsRenderer renderer({at2500, at2501, byShader});
+    SlotsRenderer infinite({at2500}), notANumber({at2500});
+    AddNode(renderer, Vector3f(0, 0, -5));
+    AddNode(infinite, Vector3f(0, 0, -5), std::numeric_limits<float>::infinity());
+    AddNode(notANumber, Vector3f(0, 0, -5), std::numeric_limits<float>::quiet_NaN());
+
+    BuildRenderObjects(loop, results);
+    ASSERT_EQ(2u, loop.opaqueObjects.size());
+    ASSERT_EQ(1u, loop.transparentObjects.size());
+    EXPECT_EQ(at2500, loop.opaqueObjects[0].material);
+    EXPECT_EQ(2500, loop.opaqueObjects[0].queue);
+    EXPECT_EQ(byShader, loop.opaqueObjects[1].material);
+    EXPECT_EQ(2000, loop.opaqueObjects[1].queue) << "the shader's Geometry queue";
+    EXPECT_EQ(2, loop.opaqueObjects[1].materialIndex);
+    EXPECT_EQ(-1, loop.opaqueObjects[1].subShaderIndex);
+    EXPECT_EQ(at2501, loop.transparentObjects[0].material);
+    EXPECT_EQ(2501, loop.transparentObjects[0].queue);
+    EXPECT_EQ(at2501->GetShader(), loop.transparentObjects[0].shader);
+    EXPECT_EQ(&results.nodes[0], loop.transparentObjects[0].visibleNode);
+    EXPECT_EQ(255, loop.transparentObjects[0].lightmapIndex);
+
+    BuildRenderObjects(loop, results);
+    EXPECT_EQ(2u, loop.opaqueObjects.size()) << "the lists start empty on each call";
+}
+
+TEST_F(RenderObjects, DistanceKeysBySortModeAndFudge)
+{
+    Ormel::Material* material = MakeMaterial(kOpaqueText, 3000);
+    SlotsRenderer aside({material}), ahead({material}), particles({material}, 4.0f);
+    AddNode(aside, Vector3f(10, 0, -1));
+    AddNode(ahead, Vector3f(0, 0, -5));
+    AddNode(particles, Vector3f(0, 0, -5));
+
+    // The camera at the origin looking down -z: view matrix identity.
+    BuildRenderObjects(loop, results);
+    ASSERT_EQ(3u, loop.transparentObjects.size());
+    EXPECT_FLOAT_EQ(-101.0f, loop.transparentObjects[0].distance);
+    EXPECT_FLOAT_EQ(-25.0f, loop.transparentObjects[1].distance);
+    EXPECT_FLOAT_EQ(-29.0f, loop.transparentObjects[2].distance) << "a positive fudge sorts farther away";
+    EXPECT_FLOAT_EQ(1.0f, loop.transparentObjects[0].distanceAlongView);
+    EXPECT_FLOAT_EQ(5.0f, loop.transparentObjects[1].distanceAlongView);
+
+    loop.orthoSort = true;
+    BuildRenderObjects(loop, results);
+    EXPECT_FLOAT_EQ(-1.0f, loop.transparentObjects[0].distance) << "camera-space z";
+    EXPECT_FLOAT_EQ(-5.0f, loop.transparentObjects[1].distance);
+    EXPECT_FLOAT_EQ(-9.0f, loop.transparentObjects[2].distance);
+
+    // Sorted far to near: by distance the aside object is farthest; by z it is the nearest.
+    auto farToNear = [&] {
+        std::vector<RenderPassEntry> entries;
+        for (int i = 0; i < 3; ++i)
+            entries.push_back({i, 0});
+        SortRenderPassEntries(kSortForwardTransparent, loop.transparentObjects.data(), entries.data(),
+                              entries.data() + entries.size());
+        std::vector<int> order;
+        for (const RenderPassEntry& e : entries)
+            order.push_back(e.roIndex);
+        return order;
+    };
+    EXPECT_EQ((std::vector<int>{2, 1, 0}), farToNear());
+    loop.orthoSort = false;
+    BuildRenderObjects(loop, results);
+    EXPECT_EQ((std::vector<int>{0, 2, 1}), farToNear());
+}
+
+TEST(RenderObjectsSortMode, TransparencySortModeChoosesOrthographicSort)
+{
+    EXPECT_TRUE(UsesOrthographicSort(2, false));
+    EXPECT_FALSE(UsesOrthographicSort(1, true));
+    EXPECT_TRUE(UsesOrthographicSort(0, true));
+    EXPECT_FALSE(UsesOrthographicSort(0, false));
+}
+
+TEST_F(RenderObjects, ReplacementShaderChoosesSubShadersByTag)
+{
+    Ormel::Material* opaque = MakeMaterial(kOpaqueText);
+    Ormel::Material* untagged = MakeMaterial(kUntaggedText);
+    Ormel::Material* replacementMaterial = MakeMaterial(kReplacementText);
+    Shader* replacement = replacementMaterial->GetShader();
+    SlotsRenderer renderer({opaque, untagged});
+    AddNode(renderer, Vector3f(0, 0, -5));
+
+    results.shaderReplace = replacement;
+    results.replacementTagID = GetShaderTagID("RenderType");
+    results.replacementHasTag = true;
+    BuildRenderObjects(loop, results);
+    EXPECT_TRUE(loop.hasReplacement);
+    EXPECT_EQ(0u, loop.opaqueObjects.size()) << "the shader without the tag is left out";
+    ASSERT_EQ(1u, loop.transparentObjects.size()) << "the replacement's Overlay queue";
+    EXPECT_EQ(opaque, loop.transparentObjects[0].material);
+    EXPECT_EQ(1, loop.transparentObjects[0].subShaderIndex);
+    EXPECT_EQ(replacement, loop.transparentObjects[0].shader);
+    EXPECT_EQ(4000, loop.transparentObjects[0].queue);
+
+    results.replacementHasTag = false;
+    BuildRenderObjects(loop, results);
+    EXPECT_EQ(2u, loop.opaqueObjects.size() + loop.transparentObjects.size()) << "without a tag every slot draws";
+    for (const RenderObjectData& data : loop.opaqueObjects)
+        EXPECT_EQ(0, data.subShaderIndex);
+    results.shaderReplace = nullptr;
 }
 } // namespace

@@ -1,0 +1,158 @@
+// The camera's render loop object and the render objects it makes from the cull results.
+
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
+#include "Runtime/Shaders/GrabTextures.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/SubShader.h"
+
+RenderLoop::RenderLoop(Camera* owner) : camera(owner), cameraPosition(0.0f, 0.0f, 0.0f)
+{
+    Matrix4x4SetIdentity(worldToCamera);
+}
+
+void RenderLoop::AddTemporaryTexture(RenderTexture* texture)
+{
+    if (temporaryTextureCount < kMaxRenderLoopTemporaryTextures)
+        temporaryTextures[temporaryTextureCount++] = texture;
+}
+
+void RenderLoop::ReleaseTemporaryTextures()
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    for (int i = 0; i < temporaryTextureCount; ++i)
+    {
+        if (pool != nullptr && temporaryTextures[i] != nullptr)
+            pool->ReleaseTempBuffer(temporaryTextures[i]);
+        temporaryTextures[i] = nullptr;
+    }
+    temporaryTextureCount = 0;
+    Glintmark::ReleaseGrabTextures();
+}
+
+RenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return new RenderLoop(&camera);
+}
+
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    delete loop;
+}
+
+bool UsesOrthographicSort(int transparencySortMode, bool orthographicCamera)
+{
+    if (transparencySortMode == 2)
+        return true;
+    if (transparencySortMode == 1)
+        return false;
+    return orthographicCamera;
+}
+
+namespace
+{
+// The value of the tag in the shader's first sub-shader; -1 without it.
+ShaderTagID FirstSubShaderTag(const Shader& shader, ShaderTagID tag)
+{
+    const Glintmark::RuntimeShader* runtime = shader.GetRuntimeShader();
+    if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
+        return -1;
+    return Glintmark::FindShaderTag(runtime->GetSubShader(0)->GetTags(), tag);
+}
+
+// Queues beyond int16 keep their order at its ends.
+int16_t StoredQueue(int queue)
+{
+    if (queue > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    if (queue < std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
+    return (int16_t)queue;
+}
+} // namespace
+
+void BuildRenderObjects(RenderLoop& loop, const CullResults& results)
+{
+    Shader* replacement = results.shaderReplace;
+    const Glintmark::RuntimeShader* replacementRuntime =
+        replacement != nullptr ? replacement->GetRuntimeShader() : nullptr;
+    const ShaderTagID tag = results.replacementTagID;
+    const bool hasTag = results.replacementHasTag;
+    const Vector4f row2(loop.worldToCamera.Get(2, 0), loop.worldToCamera.Get(2, 1), loop.worldToCamera.Get(2, 2),
+                        loop.worldToCamera.Get(2, 3));
+    loop.hasReplacement = replacement != nullptr;
+    loop.opaqueObjects.resize_uninitialized(0);
+    loop.transparentObjects.resize_uninitialized(0);
+
+    for (const VisibleNode& node : results.nodes)
+    {
+        if (!std::isfinite(node.transformInfo.invScale))
+            continue;
+        const Vector3f center = node.transformInfo.worldAABB.m_Center;
+        const float viewZ = row2.x * center.x + row2.y * center.y + row2.z * center.z + row2.w;
+        const float key = loop.orthoSort ? viewZ : -SqrMagnitude(loop.cameraPosition - center);
+        BaseRenderer* renderer = node.renderer;
+        const float fudge = renderer->GetSortingFudge();
+        const int materialCount = renderer->GetMaterialCount();
+        const int staticBatch = renderer->GetStaticBatchIndex();
+        const uint8_t lightmapIndex = renderer->GetLightmapIndex();
+        const uint32_t sortingWord = renderer->GetSortingWord();
+        const uint16_t distanceSortOrder = renderer->GetDistanceSortOrder();
+
+        for (int slot = 0; slot < materialCount; ++slot)
+        {
+            Ormel::Material* material = renderer->GetMaterial(slot);
+            if (material == nullptr)
+                material = Ormel::Material::GetDefaultMaterial();
+            if (material == nullptr)
+                continue;
+            Shader* shader = material->GetShader();
+            if (shader == nullptr)
+                continue;
+
+            int subShader = -1;
+            if (replacement != nullptr)
+            {
+                subShader = 0;
+                if (hasTag)
+                {
+                    const ShaderTagID value = FirstSubShaderTag(*shader, tag);
+                    if (value < 0)
+                        continue;
+                    subShader = replacement->GetSubShaderWithTagValue(tag, value);
+                    if (subShader < 0)
+                        continue;
+                }
+            }
+
+            // The material's own queue wins; else the replacement's sub-shader, else the shader's.
+            int queue = material->GetRenderQueue();
+            if (replacementRuntime != nullptr && material->GetCustomRenderQueue() < 0)
+                queue = replacementRuntime->GetSubShaderRenderQueue(subShader);
+
+            RenderObjectData& data =
+                IsTransparentQueue(queue) ? loop.transparentObjects.emplace_back() : loop.opaqueObjects.emplace_back();
+            data.material = material;
+            data.queue = StoredQueue(queue);
+            data.subsetIndex = (int16_t)renderer->GetSubsetIndex(slot);
+            data.subShaderIndex = (int16_t)subShader;
+            data.materialIndex = (uint16_t)slot;
+            data.lightmapIndex = lightmapIndex;
+            data.distanceSortOrder = distanceSortOrder;
+            data.staticBatchIndex = staticBatch;
+            data.distance = key - fudge;
+            data.distanceAlongView = -viewZ;
+            data.visibleNode = &node;
+            data.shader = replacement != nullptr ? replacement : shader;
+            data.sortingWord = sortingWord;
+        }
+    }
+}
