@@ -57,17 +57,31 @@ bool UsesOrthographicSort(int transparencySortMode, bool orthographicCamera)
     return orthographicCamera;
 }
 
-namespace
+bool ResolveRenderSlot(const BaseRenderer& renderer, int slot, const Shader* replacement, bool hasTag, int tag,
+                       Ormel::Material*& outMaterial, int& outSubShader)
 {
-// The value of the tag in the shader's first sub-shader; -1 without it.
-ShaderTagID FirstSubShaderTag(const Shader& shader, ShaderTagID tag)
-{
-    const Glintmark::RuntimeShader* runtime = shader.GetRuntimeShader();
+    Ormel::Material* material = renderer.GetMaterial(slot);
+    if (material == nullptr)
+        material = Ormel::Material::GetDefaultMaterial();
+    if (material == nullptr)
+        return false;
+    outMaterial = material;
+    outSubShader = replacement != nullptr ? 0 : -1;
+    if (replacement == nullptr || !hasTag)
+        return true;
+    const Shader* shader = material->GetShader();
+    const Glintmark::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
-        return -1;
-    return Glintmark::FindShaderTag(runtime->GetSubShader(0)->GetTags(), tag);
+        return false;
+    const ShaderTagID value = Glintmark::FindShaderTag(runtime->GetSubShader(0)->GetTags(), tag);
+    if (value < 0)
+        return false;
+    outSubShader = replacement->GetSubShaderWithTagValue(tag, value);
+    return outSubShader >= 0;
 }
 
+namespace
+{
 // Queues beyond int16 keep their order at its ends.
 int16_t StoredQueue(int queue)
 {
@@ -109,29 +123,13 @@ void BuildRenderObjects(RenderLoop& loop, const CullResults& results)
 
         for (int slot = 0; slot < materialCount; ++slot)
         {
-            Ormel::Material* material = renderer->GetMaterial(slot);
-            if (material == nullptr)
-                material = Ormel::Material::GetDefaultMaterial();
-            if (material == nullptr)
+            Ormel::Material* material;
+            int subShader;
+            if (!ResolveRenderSlot(*renderer, slot, replacement, hasTag, tag, material, subShader))
                 continue;
             Shader* shader = material->GetShader();
             if (shader == nullptr)
                 continue;
-
-            int subShader = -1;
-            if (replacement != nullptr)
-            {
-                subShader = 0;
-                if (hasTag)
-                {
-                    const ShaderTagID value = FirstSubShaderTag(*shader, tag);
-                    if (value < 0)
-                        continue;
-                    subShader = replacement->GetSubShaderWithTagValue(tag, value);
-                    if (subShader < 0)
-                        continue;
-                }
-            }
 
             // The material's own queue wins; else the replacement's sub-shader, else the shader's.
             int queue = material->GetRenderQueue();

@@ -115,6 +115,14 @@ inline void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectD
     });
 }
 
+// A renderer's material slot as the loops draw it: its material, or the default material when
+// it does not resolve; and the sub-shader of the replacement shader: -1 without one, 0 with
+// one but no tag, else the first of its sub-shaders whose tag value is that of the slot
+// shader's first sub-shader. False when the slot does not draw (no material at all, or no
+// tag match).
+bool ResolveRenderSlot(const BaseRenderer& renderer, int slot, const Shader* replacement, bool hasTag, int tag,
+                       Ormel::Material*& outMaterial, int& outSubShader);
+
 // Calls the camera renderables of one half in step with its passes: a renderable draws before
 // the objects of its own queue, and only in the half whose range holds its key.
 class RenderableQueueWalker

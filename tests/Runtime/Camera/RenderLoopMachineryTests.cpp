@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -433,7 +434,8 @@ TEST(RenderQueues, HalvesSplitAbove2500)
 }
 // ---------------------------------------------------------------- render objects
 
-// A renderer of the test's own: its material slots, sorting fudge and static batch.
+// A renderer of the test's own: its material slots and sorting fudge; its draws go to a log
+// when it has one.
 class SlotsRenderer : public BaseRenderer
 {
 public:
@@ -441,12 +443,19 @@ public:
         : BaseRenderer(kRendererMesh), m_Materials(std::move(materials)), m_Fudge(fudge)
     {
     }
-    void Render(int, const VertexChannelMap&) override {}
+    void Render(int subset, const VertexChannelMap&) override
+    {
+        if (log != nullptr)
+            log->push_back(name + " " + std::to_string(subset));
+    }
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
     float GetSortingFudge() const override { return m_Fudge; }
     int GetMaterialCount() const override { return (int)m_Materials.size(); }
     PPtr<Ormel::Material> GetMaterial(int index) const override { return PPtr<Ormel::Material>(m_Materials[index]); }
+
+    std::vector<std::string>* log = nullptr;
+    std::string name;
 
 private:
     std::vector<Ormel::Material*> m_Materials;
@@ -456,7 +465,7 @@ private:
 const char kOpaqueText[] = R"(Shader "Test/Opaque" { SubShader { Tags { "RenderType" = "Opaque" } Pass { } } })";
 const char kUntaggedText[] = R"(Shader "Test/Untagged" { SubShader { Pass { } } })";
 const char kReplacementText[] = R"(Shader "Test/Replacement" {
-    SubShader { Tags { "RenderType" = "Transparent" } Pass { } }
+    SubShader { Tags { "RenderType" = "Transparent" } Pass { } Pass { } }
     SubShader { Tags { "RenderType" = "Opaque" "Queue" = "Overlay" } Pass { } }
 })";
 
@@ -605,5 +614,39 @@ TEST_F(RenderObjects, ReplacementShaderChoosesSubShadersByTag)
     for (const RenderObjectData& data : loop.opaqueObjects)
         EXPECT_EQ(0, data.subShaderIndex);
     results.shaderReplace = nullptr;
+}
+TEST_F(RenderObjects, ReplacementDrawingNearestFirstWithEveryPass)
+{
+    Ormel::Material* opaque = MakeMaterial(kOpaqueText);
+    Ormel::Material* untagged = MakeMaterial(kUntaggedText);
+    Shader* replacement = MakeMaterial(kReplacementText)->GetShader();
+    std::vector<std::string> log;
+    SlotsRenderer far({opaque}), near({opaque}), plain({untagged, opaque});
+    far.name = "far", near.name = "near", plain.name = "plain";
+    for (SlotsRenderer* r : {&far, &near, &plain})
+        r->log = &log;
+    AddNode(far, Vector3f(0, 0, -5));
+    AddNode(near, Vector3f(0, 0, -2));
+    AddNode(plain, Vector3f(0, 0, -8));
+
+    // With no current camera the view is the identity: depth is the centre's z.
+    RenderNodesWithReplacement(results.nodes.data(), results.nodes.size(), *replacement, "RenderType");
+    EXPECT_EQ((std::vector<std::string>{"near 0", "far 0", "plain 1"}), log)
+        << "the untagged slot is left out; the Opaque sub-shader has one pass";
+
+    log.clear();
+    RenderNodesWithReplacement(results.nodes.data(), results.nodes.size(), *replacement, "");
+    // The two slots of one renderer tie; their order is free.
+    ASSERT_EQ(8u, log.size()) << "without a tag every slot draws every pass of sub-shader 0";
+    std::sort(log.begin() + 4, log.end());
+    EXPECT_EQ((std::vector<std::string>{"near 0", "near 0", "far 0", "far 0", "plain 0", "plain 0", "plain 1",
+                                        "plain 1"}),
+              log);
+
+    // Objects sort by their distance key, larger nearer.
+    BuildRenderObjects(loop, results);
+    log.clear();
+    RenderObjectsWithReplacement(loop.opaqueObjects.data(), loop.opaqueObjects.size(), *replacement, "RenderType");
+    EXPECT_EQ((std::vector<std::string>{"near 0", "far 0", "plain 1"}), log);
 }
 } // namespace
