@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "support/CurrentRecordingDevice.h"
+#include "support/EngineAllocationCounter.h"
+#include "support/OperatorNewCounter.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
 
 namespace
@@ -648,5 +651,34 @@ TEST_F(RenderObjects, ReplacementDrawingNearestFirstWithEveryPass)
     log.clear();
     RenderObjectsWithReplacement(loop.opaqueObjects.data(), loop.opaqueObjects.size(), *replacement, "RenderType");
     EXPECT_EQ((std::vector<std::string>{"near 0", "far 0", "plain 1"}), log);
+}
+TEST_F(RenderObjects, RebuildingAndSortingTakesNoMemoryAfterWarmUp)
+{
+    Ormel::Material* opaque = MakeMaterial(kOpaqueText);
+    Ormel::Material* transparent = MakeMaterial(kOpaqueText, 3000);
+    std::vector<std::unique_ptr<SlotsRenderer>> renderers;
+    for (int i = 0; i < 2000; ++i)
+    {
+        renderers.push_back(std::make_unique<SlotsRenderer>(std::vector<Ormel::Material*>{i % 3 ? opaque : transparent}));
+        AddNode(*renderers.back(), Vector3f((float)(i % 40), 0, -(float)(i / 40)));
+    }
+    std::vector<RenderPassEntry> entries;
+    entries.reserve(renderers.size());
+    auto frame = [&] {
+        BuildRenderObjects(loop, results);
+        entries.clear();
+        for (int i = 0; i < (int)loop.opaqueObjects.size(); ++i)
+            entries.push_back({i, kForwardFirstPassBit});
+        SortRenderPassEntries(kSortForwardOpaque, loop.opaqueObjects.data(), entries.data(),
+                              entries.data() + entries.size());
+    };
+    frame();
+    const int64_t heap = OperatorNewCount();
+    const int64_t engine = EngineAllocationCount();
+    frame();
+    EXPECT_EQ(OperatorNewCount(), heap);
+    EXPECT_EQ(EngineAllocationCount(), engine);
+    EXPECT_EQ(1333u, loop.opaqueObjects.size());
+    EXPECT_EQ(667u, loop.transparentObjects.size());
 }
 } // namespace
