@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -44,6 +45,7 @@ struct RenderLoop
     int queueEnd = kQueueTransparentStart;
     dynamic_array<RenderObjectData> opaqueObjects;
     dynamic_array<RenderObjectData> transparentObjects;
+    ImageFilters imageFilters;
     RenderTexture* temporaryTextures[kMaxRenderLoopTemporaryTextures] = {};
     int temporaryTextureCount = 0;
 };

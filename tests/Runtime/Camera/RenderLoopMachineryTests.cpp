@@ -14,9 +14,13 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/PerObjectLights.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -680,5 +684,53 @@ TEST_F(RenderObjects, RebuildingAndSortingTakesNoMemoryAfterWarmUp)
     EXPECT_EQ(EngineAllocationCount(), engine);
     EXPECT_EQ(1333u, loop.opaqueObjects.size());
     EXPECT_EQ(667u, loop.transparentObjects.size());
+}
+// ---------------------------------------------------------------- image filter order
+
+void FilterA(Ormel::Component*, RenderTexture*, RenderTexture*) {}
+void FilterB(Ormel::Component*, RenderTexture*, RenderTexture*) {}
+
+TEST(ImageFilterOrder, ComponentOrderAddingTwiceAndRemovingAll)
+{
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Filters", "Transform", nullptr);
+    std::vector<Ormel::Component*> components = {gameObject->GetComponentAtIndex(0)};
+    for (int i = 1; i < 6; ++i)
+    {
+        MeshFilter* filter = MakeObject<MeshFilter>();
+        gameObject->AddComponentInternal(filter);
+        components.push_back(filter);
+    }
+    ASSERT_EQ(3, GetComponentIndexInGameObject(*components[3]));
+    MeshFilter* loose = MakeObject<MeshFilter>();
+    EXPECT_EQ(-1, GetComponentIndexInGameObject(*loose));
+
+    ImageFilters chain;
+    auto names = [&](const dynamic_array<ImageFilter>& list) {
+        std::vector<std::string> out;
+        for (const ImageFilter& f : list)
+        {
+            const int index = GetComponentIndexInGameObject(*f.behaviour);
+            out.push_back(std::to_string(index) + (f.callback == FilterA ? "a" : "b"));
+        }
+        return out;
+    };
+    chain.AddImageFilter({components[5], FilterA, false, false});
+    chain.AddImageFilter({components[1], FilterA, false, false});
+    chain.AddImageFilter({components[3], FilterA, false, false});
+    chain.AddImageFilter({components[5], FilterB, false, false});
+    chain.AddImageFilter({components[5], FilterA, false, false});
+    chain.AddImageFilter({components[2], FilterA, false, true});
+    EXPECT_EQ((std::vector<std::string>{"1a", "3a", "5a", "5b", "5a"}), names(chain.GetFilters()))
+        << "3 between 1 and 5; a later 5 after the first; adding twice gives two entries";
+    EXPECT_EQ((std::vector<std::string>{"2a"}), names(chain.GetAfterOpaqueFilters()));
+
+    // The flags are not compared; both lists lose the behaviour's entries with that callback.
+    chain.AddImageFilter({components[5], FilterA, true, true});
+    chain.RemoveImageFilter({components[5], FilterA, false, false});
+    EXPECT_EQ((std::vector<std::string>{"1a", "3a", "5b"}), names(chain.GetFilters()));
+    EXPECT_EQ((std::vector<std::string>{"2a"}), names(chain.GetAfterOpaqueFilters()));
+
+    DestroyObjectHighLevel(loose);
+    DestroyObjectHighLevel(gameObject);
 }
 } // namespace
