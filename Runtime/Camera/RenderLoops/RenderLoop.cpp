@@ -127,8 +127,9 @@ void BuildRenderObjects(RenderLoop& loop, const CullResults& results)
             int subShader;
             if (!ResolveRenderSlot(*renderer, slot, replacement, hasTag, tag, material, subShader))
                 continue;
+            // Without even the error shader only a replacement can draw the slot.
             Shader* shader = material->GetShader();
-            if (shader == nullptr)
+            if (shader == nullptr && replacement == nullptr)
                 continue;
 
             // The material's own queue wins; else the replacement's sub-shader, else the shader's.
