@@ -68,7 +68,7 @@ protected:
     void GiveMaterial(Ormel::GameObject* gameObject)
     {
         auto* material =
-            static_cast<Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+            static_cast<Ormel::Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
         m_Made.push_back(material->GetInstanceID());
         static_cast<Renderer*>(gameObject->QueryComponent(kClassRenderer))->SetMaterialAt(material->GetInstanceID(), 0);
     }
