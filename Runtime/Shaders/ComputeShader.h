@@ -75,7 +75,7 @@ struct ComputeShaderKernel
     std::vector<ComputeShaderResource> inBuffers;
     std::vector<ComputeShaderResource> outBuffers;
     // The device code of the kernel.
-    dynamic_array<uint8_t> code;
+    dynamic_array<uint8_t> code{kMemDynamicArray};
 
     static const char* GetTypeString() { return "ComputeShaderKernel"; }
     template <class TransferFunction>
