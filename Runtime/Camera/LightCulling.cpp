@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/FrustumGeometry.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/MinMaxAABB.h"
@@ -43,11 +44,6 @@ int LightmappedMode(const Light& light)
 bool IsBakedOnly(const Light& light)
 {
     return light.GetActuallyLightmapped() && light.GetLightmappingForBake() == Light::kLightmappingBakedOnly;
-}
-
-float Luminance(const ColorRGBAf& color)
-{
-    return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
 }
 
 // How much a directional light is the view's main light; 0 never.

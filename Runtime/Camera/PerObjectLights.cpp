@@ -16,6 +16,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
@@ -26,11 +27,6 @@ const float kAmbientToSH = 3.5449078f;
 const float kLightToSH = 2.956793f;
 // The render-mode bias: important lights come before every automatic one.
 const float kImportantBias = 1000.0f;
-
-float Luminance(const ColorRGBAf& color)
-{
-    return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-}
 
 int FixedFunctionLightLimit(int count)
 {

@@ -70,3 +70,9 @@ inline ColorRGBAf LinearToGammaSpace(const ColorRGBAf& color)
 {
     return ColorRGBAf(LinearToGammaSpace(color.r), LinearToGammaSpace(color.g), LinearToGammaSpace(color.b), color.a);
 }
+
+// The colour's brightness as lights are ranked by it; alpha does not count.
+inline float Luminance(const ColorRGBAf& color)
+{
+    return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+}
