@@ -241,6 +241,15 @@ public:
     // Takes the render target, pixel rectangle and matrices for rendering.
     void PrepareRender(int renderFlags);
     bool IsRendering() const { return m_IsRendering; }
+    // Clears the target rectangle as the clear flags say (1 and 2: colour, depth and stencil;
+    // 3: depth and stencil; 4: nothing) with the background colour, linear in the linear
+    // colour space; colorOnly keeps only the colour part.
+    void ClearWithBackground(bool colorOnly);
+    // The clear mask the clear flags ask for (before colorOnly).
+    static uint32_t ClearMaskForFlags(uint32_t clearFlags);
+    // The rectangle the camera draws into on its current target: the whole current target
+    // texture when that is not the camera's own target texture, else the render rectangle.
+    Rectf GetCameraTargetRect() const;
 
 private:
     void MarkProjectionDirty()

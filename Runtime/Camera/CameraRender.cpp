@@ -8,17 +8,37 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
+#include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Shaders/GrabTextures.h"
 
+#include <chrono>
+#include <cmath>
+
 namespace
 {
+float GammaToLinear(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value >= 1.0f)
+        return std::pow(value, 2.4f);
+    return std::pow((value + 0.055f) / 1.055f, 2.4f);
+}
+
+int64_t NowTicks()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void SendToGameObject(Camera& camera, const MessageIdentifier& message)
 {
     MessageData data;
@@ -112,4 +132,45 @@ void Camera::ActivateTarget()
     m_CurrentTargetTexture = m_TargetBuffersOriginatingTexture;
     RenderTexture::SetActiveSurfaces(m_TargetColorBufferCount, m_TargetColorBuffer, m_TargetDepthBuffer,
                                      m_CurrentTargetTexture, 0, -1, RenderTexture::kActivateKeepViewport);
+}
+
+uint32_t Camera::ClearMaskForFlags(uint32_t clearFlags)
+{
+    switch (clearFlags)
+    {
+    case kDepthOnly:
+        return kGfxClearDepth | kGfxClearStencil;
+    case kDontClear:
+        return 0;
+    default:
+        return kGfxClearAll;
+    }
+}
+
+Rectf Camera::GetCameraTargetRect() const
+{
+    RenderTexture* current = m_CurrentTargetTexture;
+    if (current != nullptr && current != GetTargetTexturePtr())
+        return Rectf(0.0f, 0.0f, (float)current->GetWidth(), (float)current->GetHeight());
+    return GetRenderRectangle(false);
+}
+
+void Camera::ClearWithBackground(bool colorOnly)
+{
+    uint32_t mask = ClearMaskForFlags(m_ClearFlags);
+    if (colorOnly)
+        mask &= kGfxClearColor;
+    GfxDevice* device = PeekGfxDevice();
+    if (mask == 0 || device == nullptr)
+        return;
+    ColorRGBAf color = m_BackGroundColor;
+    if (GetActiveColorSpace() == 1) // linear
+        color = ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+    RectInt rect = RoundRectToInt(GetCameraTargetRect());
+    FlipRectForDevice(*device, rect);
+    const int64_t start = NowTicks();
+    device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    ClearRenderTarget(mask, color, 1.0f, 0);
+    device->DisableScissor();
+    device->GetFrameStats().GetCounters().clearTime += NowTicks() - start;
 }
