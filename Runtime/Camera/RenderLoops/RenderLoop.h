@@ -63,3 +63,13 @@ bool UsesOrthographicSort(int transparencySortMode, bool orthographicCamera);
 // NaN inverse scale, and with a replacement tag the slots whose shader has no match, are left
 // out.
 void BuildRenderObjects(RenderLoop& loop, const CullResults& results);
+
+// Draws the cull results through the loops of the rendering path: the opaque half, the skybox,
+// the after-opaque image filters, the transparent half and, on the pre-pass path, the depth
+// textures of the objects the pre-pass could not draw.
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results);
+
+// Runs one stage of the camera's image filters into destination (the camera's target texture;
+// null: the back buffer), reading the back buffer back first when the camera drew straight
+// into it; after the after-opaque stage the transparent half draws into what it produced.
+void RunImageFilters(RenderLoop& loop, RenderTexture* destination, bool afterOpaque);
