@@ -21,7 +21,7 @@ struct BuiltinShaderText
     LocalIdentifierInFile localIdentifier;
     const char* text;
 };
-// "Internal-ErrorShader.shader" (17), then "Internal-Clear.shader" (68).
+// "Internal-ErrorShader.shader" (17) first, then the others tools/databuilder/CMakeLists.txt lists.
 const std::vector<BuiltinShaderText>& GetBuiltinShaderTexts();
 
 // Places a shader asset of each built-in text and the other built-in resources in the built-in

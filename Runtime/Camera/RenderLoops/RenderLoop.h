@@ -69,6 +69,14 @@ void BuildRenderObjects(RenderLoop& loop, const CullResults& results);
 // textures of the objects the pre-pass could not draw.
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results);
 
+// Whether the camera draws the scene into an intermediate texture for its image filters:
+// always on the pre-pass path, never while multisampling is active, else when it has filters.
+bool CameraNeedsIntermediateTexture(Camera& camera);
+// Whether the camera draws straight into the back buffer: no intermediate texture, no target
+// texture, the back buffer as first target colour surface, and multisampling active or clear
+// flags that keep the earlier picture.
+bool CameraRendersStraightIntoBackBuffer(Camera& camera, bool forceTexture);
+
 // Runs one stage of the camera's image filters into destination (the camera's target texture;
 // null: the back buffer), reading the back buffer back first when the camera drew straight
 // into it; after the after-opaque stage the transparent half draws into what it produced.
