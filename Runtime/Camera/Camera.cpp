@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -109,11 +110,15 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
         m_TargetColorBuffer[i] = nullptr;
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
     std::fill(m_LayerCullDistances, m_LayerCullDistances + 32, 0.0f);
+    m_RenderLoop = CreateRenderLoop(*this);
 }
 
-// The depth textures, the intermediate renderers and the render loop come with camera
-// rendering; nothing is held yet.
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    ReleaseDepthTextures();
+    m_IntermediateRenderers.Clear(0);
+    DeleteRenderLoop(m_RenderLoop);
+}
 
 void Camera::Reset()
 {
@@ -187,6 +192,8 @@ void Camera::AfterLoad(AfterLoadMode mode)
     m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        CheckHDRSupport();
 }
 
 void Camera::AddToManager()
@@ -285,6 +292,22 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
         m_CullingProjectionMatrix = matrix;
         m_ImplicitCullingMatrix = false;
     }
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldToCameraMatrix = matrix;
+    m_ImplicitWorldToCameraMatrix = false;
+    m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetImplicitMatrices(bool implicitView, bool implicitProjection)
+{
+    m_ImplicitWorldToCameraMatrix = implicitView;
+    m_ImplicitProjectionMatrix = implicitProjection;
+    if (implicitProjection)
+        m_ImplicitCullingMatrix = true;
+    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
 }
 
 namespace

@@ -212,6 +212,7 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
             VisibleNode& visible = results.nodes.emplace_back();
             visible.renderer = node.renderer;
             visible.renderLoopData = 0;
+            visible.lodFade = 0.0f;
             if (node.wantsWillRenderObject && kind <= kDynamicRenderers)
                 willRender.push_back({list.indices[i] + (kind == kDynamicRenderers ? parameters.renderers[0].count : 0),
                                       node.renderer});

@@ -506,6 +506,7 @@ protected:
         node.transformInfo.invScale = invScale;
         node.renderer = &renderer;
         node.renderLoopData = 0;
+        node.lodFade = 0.0f;
     }
 
     // Shaders parse against the current device's abilities.
