@@ -7,38 +7,6 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 
-namespace
-{
-template <class T>
-T* InstallManager(int slot, ClassID classID)
-{
-    T* manager = static_cast<T*>(CreateGameManagerFromCode(classID));
-    SetManagerInContext(slot, manager);
-    return manager;
-}
-
-void RemoveManager(int slot)
-{
-    Object* manager = GetManagerFromContext(slot);
-    SetManagerInContext(slot, nullptr);
-    if (manager != nullptr)
-        DestroyObjectHighLevel(manager);
-}
-} // namespace
-
-ColorSpaceScope::ColorSpaceScope(int colorSpace)
-    : m_Settings(kMemBaseObject), m_Previous(GetManagerFromContext(kPlayerSettingsSlot)), m_Caps(gGraphicsCaps)
-{
-    m_Settings.m_ActiveColorSpace = colorSpace;
-    gGraphicsCaps.hasSRGBFormats = true;
-    SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
-}
-
-ColorSpaceScope::~ColorSpaceScope()
-{
-    SetManagerInContext(kPlayerSettingsSlot, m_Previous);
-    gGraphicsCaps = m_Caps;
-}
 
 Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point)
 {

@@ -15,22 +15,6 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "tests/Runtime/Camera/CullingTestSupport.h"
 
-// Player settings in their slot while the scope lives, asking for the colour space (1 linear),
-// with a device able to draw in linear space.
-class ColorSpaceScope
-{
-public:
-    explicit ColorSpaceScope(int colorSpace);
-    ~ColorSpaceScope();
-    ColorSpaceScope(const ColorSpaceScope&) = delete;
-    ColorSpaceScope& operator=(const ColorSpaceScope&) = delete;
-
-private:
-    PlayerSettings m_Settings;
-    Object* m_Previous;
-    GraphicsCaps m_Caps;
-};
-
 // The point carried by an affine matrix.
 Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point);
 

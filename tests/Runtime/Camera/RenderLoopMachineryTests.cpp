@@ -382,17 +382,6 @@ TEST(InverseScaleAndLODFade, ScaleVectorAndKeyword)
 
 // ---------------------------------------------------------------- renderables by queue
 
-class LoggingRenderable : public Renderable
-{
-public:
-    LoggingRenderable(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
-    void RenderRenderable(const CullResults&) override { m_Log.push_back(m_Name); }
-
-private:
-    std::vector<std::string>& m_Log;
-    std::string m_Name;
-};
-
 // Walks one half the way a loop does, logging its objects' queues between the renderables.
 std::vector<std::string> WalkHalf(const RenderableQueueWalker::Renderables& renderables, int start, int end,
                                   const std::vector<int>& objectQueues, std::vector<std::string>& log)
@@ -440,34 +429,6 @@ TEST(RenderQueues, HalvesSplitAbove2500)
     EXPECT_FALSE(IsTransparentQueue(-1));
 }
 // ---------------------------------------------------------------- render objects
-
-// A renderer of the test's own: its material slots and sorting fudge; its draws go to a log
-// when it has one.
-class SlotsRenderer : public BaseRenderer
-{
-public:
-    SlotsRenderer(std::vector<Ormel::Material*> materials, float fudge = 0.0f)
-        : BaseRenderer(kRendererMesh), m_Materials(std::move(materials)), m_Fudge(fudge)
-    {
-    }
-    void Render(int subset, const VertexChannelMap&) override
-    {
-        if (log != nullptr)
-            log->push_back(name + " " + std::to_string(subset));
-    }
-    void UpdateTransformInfo() override {}
-    int GetLayer() const override { return 0; }
-    float GetSortingFudge() const override { return m_Fudge; }
-    int GetMaterialCount() const override { return (int)m_Materials.size(); }
-    PPtr<Ormel::Material> GetMaterial(int index) const override { return PPtr<Ormel::Material>(m_Materials[index]); }
-
-    std::vector<std::string>* log = nullptr;
-    std::string name;
-
-private:
-    std::vector<Ormel::Material*> m_Materials;
-    float m_Fudge;
-};
 
 const char kOpaqueText[] = R"(Shader "Test/Opaque" { SubShader { Tags { "RenderType" = "Opaque" } Pass { } } })";
 const char kUntaggedText[] = R"(Shader "Test/Untagged" { SubShader { Pass { } } })";
