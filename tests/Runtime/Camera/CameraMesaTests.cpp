@@ -3,6 +3,8 @@
 // flags, keeps the red (3), clears to blue (2), or draws its skybox behind the quad (1), a cube
 // ten times as large as the far plane that its projection still shows whole.
 //
+// The data builder's depth and depth-normals shaders build and run on both devices.
+//
 // Set ORMEL_WRITE_TEST_IMAGES to a folder to write each frame as a PNG file.
 
 #include <gtest/gtest.h>
@@ -25,9 +27,12 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Pass.h"
+#include "Runtime/Shaders/SubShader.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
+#include "tools/databuilder/BuiltinShaders.h"
 
 namespace
 {
@@ -227,6 +232,25 @@ TEST_P(CamerasOnMesa, ASecondCameraKeepsClearsOrDrawsItsSkyboxBehindWhatTheFirst
         ExpectPixel(frame, kWidth - 1, kHeight - 1, c.right, c.name);
         DestroyObjectHighLevel(second->GetGameObject());
     }
+}
+
+TEST_P(CamerasOnMesa, TheBuiltInDepthShadersRunOnTheDevice)
+{
+    int found = 0;
+    for (const databuilder::BuiltinShaderText& text : databuilder::GetBuiltinShaderTexts())
+    {
+        const std::string name = text.resourceName;
+        if (name != "Camera-DepthTexture.shader" && name != "Camera-DepthNormalTexture.shader")
+            continue;
+        ++found;
+        Ormel::Material* material = MakeMaterial(text.text);
+        Shader* shader = material->GetShader();
+        EXPECT_TRUE(shader->IsSupported()) << name << m_Console.GetText();
+        ASSERT_NE(shader->GetActiveSubShader(), nullptr) << name;
+        EXPECT_FALSE(shader->GetActiveSubShader()->GetPass(0)->GetState().HasInvalidProgram()) << name;
+        EXPECT_NE(shader->GetRuntimeShader(), Shader::GetDefaultRuntimeShader()) << name;
+    }
+    EXPECT_EQ(found, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, CamerasOnMesa,

@@ -21,7 +21,7 @@ uniform highp vec4 _ProjectionParams;
 varying highp vec4 xlv_DEPTHNORMAL;
 void main() {
 	gl_Position = glstate_matrix_mvp * _glesVertex;
-	xlv_DEPTHNORMAL.xyz = normalize(mat3(glstate_matrix_invtrans_modelview0) * _glesNormal);
+	xlv_DEPTHNORMAL.xyz = normalize((glstate_matrix_invtrans_modelview0 * vec4(_glesNormal, 0.0)).xyz);
 	xlv_DEPTHNORMAL.w = -(glstate_matrix_modelview0 * _glesVertex).z * _ProjectionParams.w;
 }
 #endif
@@ -51,7 +51,7 @@ uniform highp vec4 _ProjectionParams;
 out highp vec4 xlv_DEPTHNORMAL;
 void main() {
 	gl_Position = glstate_matrix_mvp * _glesVertex;
-	xlv_DEPTHNORMAL.xyz = normalize(mat3(glstate_matrix_invtrans_modelview0) * _glesNormal);
+	xlv_DEPTHNORMAL.xyz = normalize((glstate_matrix_invtrans_modelview0 * vec4(_glesNormal, 0.0)).xyz);
 	xlv_DEPTHNORMAL.w = -(glstate_matrix_modelview0 * _glesVertex).z * _ProjectionParams.w;
 }
 #endif
