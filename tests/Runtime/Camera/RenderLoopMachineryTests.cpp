@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/PerObjectLights.h"
 #include "Runtime/Camera/Renderable.h"
@@ -646,6 +647,43 @@ TEST_F(RenderObjects, RebuildingAndSortingTakesNoMemoryAfterWarmUp)
     EXPECT_EQ(EngineAllocationCount(), engine);
     EXPECT_EQ(1333u, loop.opaqueObjects.size());
     EXPECT_EQ(667u, loop.transparentObjects.size());
+}
+TEST_F(RenderObjects, AWholeFrameOfTheRenderLoopTakesNoMemoryAfterWarmUp)
+{
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Cam", "Transform", nullptr);
+    std::string error;
+    Camera* camera = static_cast<Camera*>(AddComponentByClassName(*gameObject, "Camera", error));
+    ASSERT_NE(camera, nullptr) << error;
+    camera->SetClearFlags(Camera::kSolidColor);
+    device->SetCallKeeping(RecordingGfxDevice::kKeepNoCalls);
+    Ormel::Material* opaque = MakeMaterial(kOpaqueText);
+    Ormel::Material* transparent = MakeMaterial(kOpaqueText, 3000);
+    std::vector<std::unique_ptr<SlotsRenderer>> renderers;
+    for (int i = 0; i < 2000; ++i)
+    {
+        renderers.push_back(std::make_unique<SlotsRenderer>(std::vector<Ormel::Material*>{i % 3 ? opaque : transparent}));
+        AddNode(*renderers.back(), Vector3f((float)(i % 40), 0, (float)(1 + i / 40)));
+    }
+    results.isValid = true;
+    // One renderer says it was drawn (a short name: no memory for the text).
+    std::vector<std::string> drawn;
+    drawn.reserve(4);
+    renderers[0]->name = "r";
+    renderers[0]->log = &drawn;
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
+    {
+        DoRenderLoop(camera->GetRenderLoop(), path, results);
+        drawn.clear();
+        const int64_t heap = OperatorNewCount();
+        const int64_t engine = EngineAllocationCount();
+        DoRenderLoop(camera->GetRenderLoop(), path, results);
+        EXPECT_EQ(OperatorNewCount(), heap) << path;
+        EXPECT_EQ(EngineAllocationCount(), engine) << path;
+        EXPECT_EQ(drawn, (std::vector<std::string>{"r 0"}));
+        EXPECT_EQ(camera->GetRenderLoop().opaqueObjects.size() + camera->GetRenderLoop().transparentObjects.size(),
+                  2000u);
+    }
+    DestroyObjectHighLevel(gameObject);
 }
 // ---------------------------------------------------------------- image filter order
 
