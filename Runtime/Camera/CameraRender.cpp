@@ -22,6 +22,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -82,6 +83,26 @@ bool SupportsRenderTextureFormat(RenderTextureFormat format)
 float ClampedDelta(float dt)
 {
     return dt < 0.005f ? 0.005f : (dt > 0.2f ? 0.2f : dt);
+}
+
+// The camera's vectors without a number of their own, found by name once.
+struct CameraVectorIndices
+{
+    int sinTime = -1, cosTime = -1, piTime = -1, deltaTime = -1, colorSpaceGrey = -1;
+    CameraVectorIndices()
+    {
+        FindBuiltinVector("_SinTime", sinTime);
+        FindBuiltinVector("_CosTime", cosTime);
+        FindBuiltinVector("_PiTime", piTime);
+        FindBuiltinVector("ormel_DeltaTime", deltaTime);
+        FindBuiltinVector("ormel_ColorSpaceGrey", colorSpaceGrey);
+    }
+};
+
+void SetVectorIfKnown(BuiltinParamValues& params, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        params.SetVectorParam(index, value);
 }
 
 void SetGlobalMatrix(const char* name, const Matrix4x4f& matrix)
@@ -345,13 +366,14 @@ void Camera::SetCameraShaderProps()
     const float dt = ClampedDelta(time != nullptr ? time->GetDeltaTime() : 0.0f);
     const float sdt = ClampedDelta(time != nullptr ? time->GetSmoothDeltaTime() : 0.0f);
     params.SetVectorParam(kShaderVecTime, Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t));
-    params.SetVectorParam(kShaderVecSinTime,
+    static const CameraVectorIndices vectors;
+    SetVectorIfKnown(params, vectors.sinTime,
                           Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
-    params.SetVectorParam(kShaderVecCosTime,
+    SetVectorIfKnown(params, vectors.cosTime,
                           Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
-    params.SetVectorParam(kShaderVecPiTime, Vector4f(std::fmod(t, kPi), std::fmod(2.0f * t, kPi),
+    SetVectorIfKnown(params, vectors.piTime, Vector4f(std::fmod(t, kPi), std::fmod(2.0f * t, kPi),
                                                      std::fmod(3.0f * t, kPi), std::fmod(4.0f * t, kPi)));
-    params.SetVectorParam(kShaderVecDeltaTime, Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
+    SetVectorIfKnown(params, vectors.deltaTime, Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
 
     const float nearPlane = GetProjectionNear();
     const float farPlane = GetProjectionFar();
@@ -364,7 +386,7 @@ void Camera::SetCameraShaderProps()
     params.SetVectorParam(kShaderVecZBufferParams, Vector4f(1.0f - farOverNear, farOverNear,
                                                             (1.0f - farOverNear) / farPlane, farOverNear / farPlane));
     const float grey = GetActiveColorSpace() == 1 ? kLinearGrey : 0.5f;
-    params.SetVectorParam(kShaderVecColorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
+    SetVectorIfKnown(params, vectors.colorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
 }
 
 void Camera::ActivateTarget()

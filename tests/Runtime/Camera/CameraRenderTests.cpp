@@ -13,6 +13,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Misc/ICanvasManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -83,6 +84,12 @@ protected:
     }
 
     Vector4f BuiltinVector(int index) { return Device().GetBuiltinParamValues().GetVectorParam(index); }
+    Vector4f BuiltinVector(const char* name)
+    {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, index)) << name;
+        return index >= 0 ? BuiltinVector(index) : Vector4f(0, 0, 0, 0);
+    }
 
     GraphicsCaps m_Caps;
 };
@@ -171,7 +178,7 @@ TEST_F(CameraRendering, ShaderValuesOfTheRectangleThePlanesAndTheColourSpace)
         EXPECT_EQ(screen.y, 384.0f);
         EXPECT_FLOAT_EQ(screen.z, 1.001953125f);
         EXPECT_FLOAT_EQ(screen.w, 1.0026041f);
-        const Vector4f grey = BuiltinVector(kShaderVecColorSpaceGrey);
+        const Vector4f grey = BuiltinVector("ormel_ColorSpaceGrey");
         EXPECT_FLOAT_EQ(grey.x, c.grey) << c.colorSpace;
         EXPECT_FLOAT_EQ(grey.z, c.grey);
         EXPECT_EQ(grey.w, 0.5f);
@@ -186,7 +193,7 @@ TEST_F(CameraRendering, ShaderValuesOfTheRectangleThePlanesAndTheColourSpace)
     EXPECT_FLOAT_EQ(zBuffer.z, -1.99f);
     EXPECT_FLOAT_EQ(zBuffer.w, 2.0f);
     // Without a time manager the deltas clamp to their smallest.
-    const Vector4f delta = BuiltinVector(kShaderVecDeltaTime);
+    const Vector4f delta = BuiltinVector("ormel_DeltaTime");
     EXPECT_FLOAT_EQ(delta.x, 0.005f);
     EXPECT_FLOAT_EQ(delta.y, 200.0f);
 }
