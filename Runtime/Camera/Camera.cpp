@@ -4,17 +4,21 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/ColorTransfer.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
@@ -110,14 +114,14 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
         m_TargetColorBuffer[i] = nullptr;
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
     std::fill(m_LayerCullDistances, m_LayerCullDistances + 32, 0.0f);
-    m_RenderLoop = CreateRenderLoop(*this);
 }
 
 Camera::~Camera()
 {
     ReleaseDepthTextures();
     m_IntermediateRenderers.Clear(0);
-    DeleteRenderLoop(m_RenderLoop);
+    if (m_RenderLoop != nullptr)
+        m_RenderLoopDeleter(m_RenderLoop);
 }
 
 void Camera::Reset()
@@ -692,6 +696,66 @@ const char* GetAllCameras(Camera** destination, int capacity, int* written)
     if (written != nullptr)
         *written = (int)cameras.size();
     return nullptr;
+}
+
+namespace
+{
+int QualityAntiAliasing()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+} // namespace
+
+int Camera::GetRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+    {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        path = settings != nullptr ? settings->GetMobileRenderingPath() : kRenderPathForward;
+    }
+    if (path == kRenderPathPrePass &&
+        (m_Orthographic || !gGraphicsCaps.hasPrePassRenderLoop || !RenderTexture::IsEnabled()))
+        path = kRenderPathForward;
+    if (path == kRenderPathForward && gGraphicsCaps.shaderCaps < 20)
+        path = kRenderPathVertex;
+    return path;
+}
+
+bool Camera::GetUsingHDR() const
+{
+    if (!m_HDR)
+        return false;
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr || !IsRenderTextureFormatSupported(device->GetDefaultHDRRenderTextureFormat()))
+        return false;
+    return QualityAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass;
+}
+
+void Camera::CheckHDRSupport() const
+{
+    if (QualityAntiAliasing() > 0 && GetRenderingPath() == kRenderPathForward)
+        ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
+                         "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use "
+                         "HDR.",
+                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
+    GfxDevice* device = PeekGfxDevice();
+    if (device != nullptr && !IsRenderTextureFormatSupported(device->GetDefaultHDRRenderTextureFormat()))
+        ReportLogMessage("HDR RenderTexture format is not supported on this platform. This camera will render without "
+                         "HDR buffers.",
+                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    for (RenderTexture** texture : {&m_DepthTexture, &m_DepthNormalsTexture})
+    {
+        if (*texture != nullptr && pool != nullptr)
+            pool->ReleaseTempBuffer(*texture);
+        *texture = nullptr;
+    }
 }
 
 ORMEL_IMPLEMENT_CLASS(Camera, Camera::InitializeClass, nullptr, nullptr);

@@ -249,6 +249,9 @@ public:
     // Set while a replacement render runs (null after it): culling hands it on.
     void SetReplacementShader(Shader* shader, int tagID, bool hasTag);
 
+    // Rendering, preparing, clearing, the skybox, the image filters, the depth textures and
+    // the render loop below are built with the render loops (ormel_render_loops), which
+    // install Render into the render manager; the HDR and path decisions stay here.
     // Renders culled results: the depth textures, the target and shader values set up, the
     // messages sent around the render loop, then flares, the OnRenderObject callbacks, the
     // final image filters and the GUI layer; the render's textures go back to the pool.
@@ -280,7 +283,8 @@ public:
     void RenderSkybox();
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const ImageFilter& filter);
-    RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    // Made on first use by the render loops, which hand the camera its deleter.
+    RenderLoop& GetRenderLoop();
     // Rendered at the start of the current render and given back to the pool at its end.
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
@@ -320,6 +324,7 @@ private:
     PPtr<RenderTexture> m_TargetTexture;
     IntermediateRenderers m_IntermediateRenderers;
     RenderLoop* m_RenderLoop = nullptr;
+    void (*m_RenderLoopDeleter)(RenderLoop*) = nullptr;
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
     RenderTexture* m_LastRenderedTarget = nullptr;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -223,4 +224,9 @@ bool CanRunShaderPassAtQuality(uint32_t passRequirements)
 {
     const uint32_t available = GetSoftVegetationSetting() ? 1u : 0u;
     return (passRequirements & 0xFFFFu & ~available) == 0;
+}
+
+bool IsRenderTextureFormatSupported(int format)
+{
+    return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format];
 }

@@ -37,6 +37,9 @@ void LoadWindowPixelMatrix();
 bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset,
                              bool setMatrix);
 
+// Whether the device can render into textures of the format (the capabilities' table).
+bool IsRenderTextureFormatSupported(int format);
+
 // The current quality level's soft-vegetation flag; false without quality settings.
 bool GetSoftVegetationSetting();
 // Whether a pass with these requirement bits (the low 16 bits of its pass word) may run at

@@ -2,7 +2,9 @@
 // render target (through the image filters' intermediate texture when needed), the pixel
 // rectangle, the matrices and the camera's shader values are set up; the render loop draws
 // between the camera's messages; flares, the OnRenderObject callbacks and the final image
-// filters follow; the render's temporary textures go back to the pool at the end.
+// filters follow; the render's temporary textures go back to the pool at the end. It is built
+// with the render loops, which install it into the render manager; the camera library alone
+// culls without drawing.
 
 #include "Runtime/Camera/Camera.h"
 
@@ -63,21 +65,10 @@ void SendToGameObject(Camera& camera, const MessageIdentifier& message)
     camera.SendMessageAny(message, data);
 }
 
-int QualityAntiAliasing()
-{
-    QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
-}
-
 bool QualitySoftParticles()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && quality->GetCurrent().softParticles;
-}
-
-bool SupportsRenderTextureFormat(RenderTextureFormat format)
-{
-    return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format];
 }
 
 float ClampedDelta(float dt)
@@ -111,44 +102,24 @@ void SetGlobalMatrix(const char* name, const Matrix4x4f& matrix)
 }
 } // namespace
 
-int Camera::GetRenderingPath() const
+namespace
 {
-    int path = m_RenderingPath;
-    if (path == kRenderPathUsePlayerSettings)
+void RenderCulledCamera(Camera& camera, CullResults& results, int renderFlags)
+{
+    camera.Render(results, renderFlags);
+}
+const bool s_CameraRenderInstalled = (RenderManager::SetCameraRenderCall(RenderCulledCamera), true);
+
+} // namespace
+
+RenderLoop& Camera::GetRenderLoop()
+{
+    if (m_RenderLoop == nullptr)
     {
-        PlayerSettings* settings = GetPlayerSettingsPtr();
-        path = settings != nullptr ? settings->GetMobileRenderingPath() : kRenderPathForward;
+        m_RenderLoop = CreateRenderLoop(*this);
+        m_RenderLoopDeleter = DeleteRenderLoop;
     }
-    if (path == kRenderPathPrePass &&
-        (m_Orthographic || !gGraphicsCaps.hasPrePassRenderLoop || !RenderTexture::IsEnabled()))
-        path = kRenderPathForward;
-    if (path == kRenderPathForward && gGraphicsCaps.shaderCaps < 20)
-        path = kRenderPathVertex;
-    return path;
-}
-
-bool Camera::GetUsingHDR() const
-{
-    if (!m_HDR)
-        return false;
-    GfxDevice* device = PeekGfxDevice();
-    if (device == nullptr || !SupportsRenderTextureFormat(device->GetDefaultHDRRenderTextureFormat()))
-        return false;
-    return QualityAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass;
-}
-
-void Camera::CheckHDRSupport() const
-{
-    if (QualityAntiAliasing() > 0 && GetRenderingPath() == kRenderPathForward)
-        ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
-                         "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use "
-                         "HDR.",
-                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
-    GfxDevice* device = PeekGfxDevice();
-    if (device != nullptr && !SupportsRenderTextureFormat(device->GetDefaultHDRRenderTextureFormat()))
-        ReportLogMessage("HDR RenderTexture format is not supported on this platform. This camera will render without "
-                         "HDR buffers.",
-                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
+    return *m_RenderLoop;
 }
 
 void Camera::Render(CullResults& results, int renderFlags)
@@ -177,7 +148,7 @@ void Camera::Render(CullResults& results, int renderFlags)
         PrepareRender(renderFlags | kRenderFlagPrepareImageFilters);
         if (sendMessages)
             SendToGameObject(*this, kPreRender);
-        DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderPath, results);
+        DoRenderLoop(GetRenderLoop(), results.sceneCullParameters.renderPath, results);
         if (sendMessages)
             SendToGameObject(*this, kPostRender);
         if (GfxDevice* device = PeekGfxDevice())
@@ -190,26 +161,15 @@ void Camera::Render(CullResults& results, int renderFlags)
             if (results.shaderReplace == nullptr)
                 if (RenderManager* manager = GetRenderManagerPtr())
                     manager->InvokeOnRenderObjectCallbacks();
-            RunImageFilters(*m_RenderLoop, GetTargetTexturePtr(), false);
+            RunImageFilters(GetRenderLoop(), GetTargetTexturePtr(), false);
         }
         m_LastRenderedTarget = GetTargetTexturePtr();
     }
     // The camera's own renderers without a component were for this render.
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
         m_IntermediateRenderers.Clear(0);
-    m_RenderLoop->ReleaseTemporaryTextures();
+    GetRenderLoop().ReleaseTemporaryTextures();
     ReleaseDepthTextures();
-}
-
-void Camera::ReleaseDepthTextures()
-{
-    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-    for (RenderTexture** texture : {&m_DepthTexture, &m_DepthNormalsTexture})
-    {
-        if (*texture != nullptr && pool != nullptr)
-            pool->ReleaseTempBuffer(*texture);
-        *texture = nullptr;
-    }
 }
 
 void Camera::RenderDepthTextures(CullResults& results)
@@ -234,7 +194,7 @@ void Camera::RenderDepthTextures(CullResults& results)
     }
     GfxDevice* device = PeekGfxDevice();
     if (mode == 0 || device == nullptr || !RenderTexture::IsEnabled() || gGraphicsCaps.shaderCaps < 20 ||
-        !SupportsRenderTextureFormat(kRTFormatDepth))
+        !IsRenderTextureFormatSupported(kRTFormatDepth))
         return;
     if ((mode & 1) != 0 && soft)
         keywords.Enable(softParticles);
@@ -280,7 +240,7 @@ void Camera::PrepareRender(int renderFlags)
     m_UsingHDR = GetUsingHDR();
     const int path = GetRenderingPath();
     RenderTexture* target = GetTargetTexturePtr();
-    ImageFilters& filters = m_RenderLoop->imageFilters;
+    ImageFilters& filters = GetRenderLoop().imageFilters;
     if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
     {
         const int antiAliasing = target != nullptr && gGraphicsCaps.hasMultiSample && path != kRenderPathPrePass
@@ -467,10 +427,10 @@ void Camera::RenderSkybox()
 
 void Camera::AddImageFilter(const ImageFilter& filter)
 {
-    m_RenderLoop->imageFilters.AddImageFilter(filter);
+    GetRenderLoop().imageFilters.AddImageFilter(filter);
 }
 
 void Camera::RemoveImageFilter(const ImageFilter& filter)
 {
-    m_RenderLoop->imageFilters.RemoveImageFilter(filter);
+    GetRenderLoop().imageFilters.RemoveImageFilter(filter);
 }
