@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,52 @@ TEST_F(RenderPassSorting, EachOrderOnTableOfPairs)
             const RenderPassEntry b{1, (uint32_t)passB | (firstB ? firstBit : 0u)};
             EXPECT_EQ(c.aFirst[o], RenderPassEntryLess(orders[o], objects, a, b)) << c.name << ", order " << o;
             EXPECT_EQ(!c.aFirst[o], RenderPassEntryLess(orders[o], objects, b, a)) << c.name << ", order " << o;
+            // The sort's packed keys agree, whichever way round the pair starts.
+            for (bool swapped : {false, true})
+            {
+                RenderPassEntry pair[2] = {swapped ? b : a, swapped ? a : b};
+                SortRenderPassEntries(orders[o], objects, pair, pair + 2);
+                EXPECT_EQ(pair[0].roIndex, c.aFirst[o] ? 0 : 1) << c.name << ", sorted in order " << o;
+            }
         }
+    }
+}
+
+TEST_F(RenderPassSorting, SortingAgreesWithTheComparisonOnManyTies)
+{
+    // Few values per key, so that every key decides somewhere; signed and zero-crossing ones.
+    std::mt19937 random(5);
+    auto pick = [&](std::initializer_list<int> values) { return *(values.begin() + random() % values.size()); };
+    std::vector<RenderObjectData> objects;
+    for (int i = 0; i < 400; ++i)
+    {
+        RenderObjectData data = Base();
+        data.sortingWord = (uint32_t)(uint16_t)pick({-1, 0, 3}) | (uint32_t)(uint16_t)pick({-2, 0, 1}) << 16;
+        data.queue = (int16_t)pick({-5, 2000, 2500, 3000});
+        data.lightmapIndex = (uint16_t)pick({0, 1, 255});
+        data.staticBatchIndex = pick({-7, 0, 0, 9});
+        data.materialIndex = (uint16_t)pick({0, 1, 2});
+        data.material = random() % 2 ? lowMaterial : highMaterial;
+        data.shader = random() % 2 ? lowShader : highShader;
+        data.distance = (float)pick({-3, 0, 2}) * (random() % 2 ? 1.0f : -1.0f) * 0.5f;
+        data.distanceSortOrder = (uint16_t)pick({0, 1, 65535});
+        objects.push_back(data);
+    }
+    for (RenderPassSortOrder order :
+         {kSortForwardOpaque, kSortForwardTransparent, kSortVertexLitOpaque, kSortVertexLitTransparent})
+    {
+        const uint32_t firstBit =
+            order == kSortForwardOpaque || order == kSortForwardTransparent ? kForwardFirstPassBit : kVertexFirstPassBit;
+        std::vector<RenderPassEntry> entries;
+        for (int i = 0; i < (int)objects.size(); ++i)
+            entries.push_back({i, (uint32_t)(random() % 3) | (random() % 2 ? firstBit : 0u)});
+        std::vector<RenderPassEntry> expected = entries;
+        std::sort(expected.begin(), expected.end(), [&](const RenderPassEntry& a, const RenderPassEntry& b) {
+            return RenderPassEntryLess(order, objects.data(), a, b);
+        });
+        SortRenderPassEntries(order, objects.data(), entries.data(), entries.data() + entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            ASSERT_EQ(entries[i].roIndex, expected[i].roIndex) << "order " << order << ", position " << i;
     }
 }
 
