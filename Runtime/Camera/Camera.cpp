@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -63,6 +64,7 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
+      m_RenderLoop(CreateRenderLoop(*this)),
       m_TargetColorBufferCount(1),
       m_TargetDepthBuffer(DeviceBackBufferDepth()),
       m_TargetBuffersOriginatingTexture(nullptr),
@@ -111,9 +113,11 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     std::fill(m_LayerCullDistances, m_LayerCullDistances + 32, 0.0f);
 }
 
-// The depth textures, the intermediate renderers and the render loop come with camera
-// rendering; nothing is held yet.
-Camera::~Camera() = default;
+// The depth textures and the intermediate renderers come with camera rendering.
+Camera::~Camera()
+{
+    DeleteRenderLoop(m_RenderLoop);
+}
 
 void Camera::Reset()
 {

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -304,6 +305,7 @@ void InitializeRenderManager()
 
 void CleanupRenderManager()
 {
+    ReleaseBlitCopyMaterial();
     SetWindowRectSetter(nullptr);
     SetRenderTextureScreen(nullptr);
     Glintmark::SetPassCameraServices(nullptr);
