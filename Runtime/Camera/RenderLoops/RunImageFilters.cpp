@@ -32,8 +32,7 @@ bool CameraRendersStraightIntoBackBuffer(Camera& camera, bool forceTexture)
     if (forceTexture || camera.GetTargetTexturePtr() != nullptr)
         return false;
     GfxDevice* device = PeekGfxDevice();
-    RenderSurfaceBase* color = camera.GetTargetColorBuffer(0);
-    if (device == nullptr || color == nullptr || color != device->GetBackBufferColorSurface())
+    if (device == nullptr || camera.GetTargetColorBuffer(0) != device->GetBackBufferColorSurface())
         return false;
     // A camera that keeps the earlier picture draws over it where it is.
     const uint32_t clearFlags = camera.GetClearFlags();

@@ -14,6 +14,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
@@ -23,13 +25,15 @@
 namespace
 {
 // What one filter call saw: its textures, the depth the device tested against after the
-// filter bound its destination, and how many textures the pool had lent out.
+// filter bound its destination, how many textures the pool had lent out, and whether the
+// source stood upside down.
 struct FilterStep
 {
     RenderTexture* source;
     RenderTexture* destination;
     RenderSurfaceBase* boundDepth;
     int lent;
+    bool sourceFlipped;
 };
 
 std::vector<FilterStep>& Steps()
@@ -47,7 +51,8 @@ TemporaryRenderTexturePool& Pool()
 void RecordingFilter(Ormel::Component*, RenderTexture* source, RenderTexture* destination)
 {
     SetRenderTargetForBlit(destination, 0);
-    Steps().push_back({source, destination, GetGfxDevice().GetActiveRenderDepthSurface(), Pool().GetTakenCount()});
+    Steps().push_back({source, destination, GetGfxDevice().GetActiveRenderDepthSurface(), Pool().GetTakenCount(),
+                       source != nullptr && source->GetTexelSizeY() < 0.0f});
 }
 
 ImageFilter Filter(bool afterOpaque = false, bool toLDR = false)
@@ -221,6 +226,102 @@ TEST_F(ImageFilterStages, WithoutNonPowerOfTwoRenderTexturesTheRefusalIsLoggedOn
     EXPECT_EQ(Filters().GetSceneTarget(), nullptr);
     EXPECT_TRUE(Steps().empty());
     EXPECT_EQ(Pool().GetCreatedCount(), 0);
+}
+
+TEST_F(ImageFilterStages, TargetsHeldFromARenderWithoutItsFinalStageGoBackAtTheNextPrepare)
+{
+    Filters().AddImageFilter(Filter());
+    Filters().Prepare(false, false, 1);
+    Filters().Prepare(false, false, 1);
+    EXPECT_EQ(Pool().GetTakenCount(), 2) << "one scene and one second target lent, not two of each";
+}
+
+namespace
+{
+// Quality settings of one anti-aliasing value at every level while it lives.
+class QualityAntiAliasing
+{
+public:
+    explicit QualityAntiAliasing(int samples) : m_Settings(CreateGameManagerFromCode(kClassQualitySettings))
+    {
+        SetManagerInContext(kQualitySettingsSlot, m_Settings);
+        for (QualitySetting& level : GetQualitySettings().GetLevels())
+            level.antiAliasing = samples;
+    }
+    ~QualityAntiAliasing()
+    {
+        SetManagerInContext(kQualitySettingsSlot, nullptr);
+        DeleteObject(m_Settings);
+    }
+    QualityAntiAliasing(const QualityAntiAliasing&) = delete;
+    QualityAntiAliasing& operator=(const QualityAntiAliasing&) = delete;
+
+private:
+    Object* m_Settings;
+};
+} // namespace
+
+TEST_F(ImageFilterStages, TheCameraDrawsIntoAnIntermediateOrStraightIntoTheBackBufferAsItsStateSays)
+{
+    struct Case
+    {
+        const char* name;
+        int path;
+        bool filter;
+        int antiAliasing;
+        uint32_t clearFlags;
+        bool targetTexture;
+        bool intermediate;
+        bool straight;
+    };
+    const Case cases[] = {
+        {"nothing asks for a texture", 1, false, 0, Camera::kSkybox, false, false, false},
+        {"a filter asks for one", 1, true, 0, Camera::kSkybox, false, true, false},
+        {"multisampling draws straight, filters read back", 1, true, 2, Camera::kSkybox, false, false, true},
+        {"keeping the earlier picture draws over it", 1, false, 0, Camera::kDepthOnly, false, false, true},
+        {"nor without clearing", 1, false, 0, Camera::kDontClear, false, false, true},
+        {"a target texture is never the back buffer", 1, false, 0, Camera::kDepthOnly, true, false, false},
+        {"the pre-pass path always draws into a texture", 2, false, 2, Camera::kSkybox, false, true, false},
+    };
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    for (const Case& c : cases)
+    {
+        QualityAntiAliasing quality(c.antiAliasing);
+        Camera* subject = MakeCamera(c.name);
+        subject->SetRenderingPath(c.path);
+        subject->SetClearFlags(c.clearFlags);
+        if (c.targetTexture)
+            subject->SetTargetBuffers(MakeRenderTexture(64, 64));
+        if (c.filter)
+            subject->GetRenderLoop().imageFilters.AddImageFilter(Filter());
+        const bool intermediate = CameraNeedsIntermediateTexture(*subject);
+        EXPECT_EQ(intermediate, c.intermediate) << c.name;
+        EXPECT_EQ(CameraRendersStraightIntoBackBuffer(*subject, intermediate), c.straight) << c.name;
+        EXPECT_FALSE(CameraRendersStraightIntoBackBuffer(*subject, true)) << c.name;
+    }
+}
+
+TEST_F(ImageFilterStages, AMultisampledCameraOnTheBackBufferHandsItsFiltersACopyOfIt)
+{
+    QualityAntiAliasing quality(2);
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 0.5f));
+    Filters().AddImageFilter(Filter());
+    const bool force = CameraNeedsIntermediateTexture(*camera);
+    ASSERT_FALSE(force);
+    Filters().Prepare(force, false, 1);
+    RenderTexture* scene = Filters().GetSceneTarget();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetWidth(), 512) << "the camera's pixel size";
+
+    RunImageFilters(camera->GetRenderLoop(), nullptr, false);
+    const std::vector<GfxCall> grabs = Device().GetCalls().Calls("GrabIntoRenderTexture");
+    ASSERT_EQ(grabs.size(), 1u);
+    EXPECT_EQ((std::vector<int64_t>{grabs[0].Int(2), grabs[0].Int(3), grabs[0].Int(4), grabs[0].Int(5)}),
+              (std::vector<int64_t>{0, 0, 512, 384}));
+    ASSERT_EQ(Steps().size(), 1u);
+    EXPECT_EQ(Steps()[0].source, scene);
+    EXPECT_TRUE(Steps()[0].sourceFlipped) << "the copy stands upside down";
+    EXPECT_EQ(Steps()[0].destination, nullptr) << "the filter writes the back buffer";
 }
 
 // ---------------------------------------------------------------- blits
