@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -64,7 +63,6 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
-      m_RenderLoop(CreateRenderLoop(*this)),
       m_TargetColorBufferCount(1),
       m_TargetDepthBuffer(DeviceBackBufferDepth()),
       m_TargetBuffersOriginatingTexture(nullptr),
@@ -113,10 +111,21 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     std::fill(m_LayerCullDistances, m_LayerCullDistances + 32, 0.0f);
 }
 
+namespace
+{
+Camera::RenderLoopDeleter s_RenderLoopDeleter = nullptr;
+}
+
+void Camera::SetRenderLoopDeleter(RenderLoopDeleter deleter)
+{
+    s_RenderLoopDeleter = deleter;
+}
+
 // The depth textures and the intermediate renderers come with camera rendering.
 Camera::~Camera()
 {
-    DeleteRenderLoop(m_RenderLoop);
+    if (m_RenderLoop != nullptr && s_RenderLoopDeleter != nullptr)
+        s_RenderLoopDeleter(m_RenderLoop);
 }
 
 void Camera::Reset()

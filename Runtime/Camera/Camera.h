@@ -239,13 +239,19 @@ public:
     // HDR asked for, the device's HDR render-texture format supported, and no multisampling
     // unless on the pre-pass path.
     bool GetUsingHDR() const;
-    // The render loop the camera draws through, with its image filters; lives with the camera.
-    RenderLoop& GetRenderLoop() const { return *m_RenderLoop; }
+    // The render loop the camera draws through, with its image filters: the render loops make
+    // it on first use (GetCameraRenderLoop) and install how it goes with the camera.
+    RenderLoop* GetRenderLoopPtr() const { return m_RenderLoop; }
+    void SetRenderLoop(RenderLoop* loop) { m_RenderLoop = loop; }
+    typedef void (*RenderLoopDeleter)(RenderLoop* loop);
+    static void SetRenderLoopDeleter(RenderLoopDeleter deleter);
     // Renderers without a component that this camera alone draws; the render clears them.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     // Set while a replacement render runs (null after it): culling hands it on.
     void SetReplacementShader(Shader* shader, int tagID, bool hasTag);
 
+    // The render members below are built with the render loops (ormel_render_loops), which
+    // install Render into the render manager.
     // Renders culled results: the target set up, the messages sent, the OnRenderObject
     // callbacks run.
     void Render(CullResults& results, int renderFlags);
@@ -281,7 +287,7 @@ private:
     Matrix4x4f m_CullingProjectionMatrix;
 
     PPtr<RenderTexture> m_TargetTexture;
-    RenderLoop* m_RenderLoop;
+    RenderLoop* m_RenderLoop = nullptr;
     IntermediateRenderers m_IntermediateRenderers;
     // Only while a replacement render runs.
     Shader* m_ReplacementShader = nullptr;

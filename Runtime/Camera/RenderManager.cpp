@@ -6,7 +6,6 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FlagScope.h"
-#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -19,6 +18,7 @@ namespace
 {
 RenderManager* s_RenderManager = nullptr;
 RenderManager::RenderObjectCall s_RenderObjectCall = nullptr;
+RenderManager::CameraRenderCall s_CameraRenderCall = nullptr;
 
 // Lists keep identifiers; a camera that is gone, or an identifier now naming something
 // else, resolves to null.
@@ -36,8 +36,8 @@ void CullAndRender(Camera& camera)
     if (!camera.GetEnabled())
         return;
     camera.Cull(cullResults);
-    if (camera.GetEnabled())
-        camera.Render(cullResults, Camera::kRenderFlagSetRenderTarget);
+    if (camera.GetEnabled() && s_CameraRenderCall != nullptr)
+        s_CameraRenderCall(camera, cullResults, Camera::kRenderFlagSetRenderTarget);
 }
 } // namespace
 
@@ -224,6 +224,11 @@ void RenderManager::SetOnRenderObjectCall(RenderObjectCall call)
     s_RenderObjectCall = call;
 }
 
+void RenderManager::SetCameraRenderCall(CameraRenderCall call)
+{
+    s_CameraRenderCall = call;
+}
+
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
     if (s_RenderObjectCall != nullptr)
@@ -305,7 +310,6 @@ void InitializeRenderManager()
 
 void CleanupRenderManager()
 {
-    ReleaseBlitCopyMaterial();
     SetWindowRectSetter(nullptr);
     SetRenderTextureScreen(nullptr);
     Glintmark::SetPassCameraServices(nullptr);

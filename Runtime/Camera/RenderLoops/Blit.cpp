@@ -6,6 +6,7 @@
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Math/Vector2.h"
@@ -26,6 +27,16 @@ const float kBlitFar = 100.0f;
 FastPropertyName s_MainTex;
 FastPropertyName s_BlurOffsets;
 InstanceID s_BlitCopyMaterial = 0;
+
+// The material lives as long as the process. Freed at its end before the object tables go:
+// a later order key puts it at the end of the start-up table, whose clean-ups run backwards.
+void ReleaseBlitCopyMaterial()
+{
+    if (Object* material = FindObjectByInstanceID(s_BlitCopyMaterial))
+        DeleteObject(material);
+    s_BlitCopyMaterial = 0;
+}
+const bool s_BlitCallbacks = (AddStartupCallback(nullptr, ReleaseBlitCopyMaterial, 1), true);
 
 FastPropertyName& MainTexName()
 {
@@ -231,11 +242,4 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Ormel::Material* 
         }
         device->ImmediateEnd();
     }
-}
-
-void ReleaseBlitCopyMaterial()
-{
-    if (Object* material = FindObjectByInstanceID(s_BlitCopyMaterial))
-        DeleteObject(material);
-    s_BlitCopyMaterial = 0;
 }

@@ -104,10 +104,9 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Ormel::Materi
 // bottom edge when flipped; uScale and vScale shrink the range to the part of a device texture
 // that holds the picture.
 void DrawBlitQuad(bool flipped, float uScale, float vScale);
-// A copy through the built-in "Hidden/BlitCopy" material, made on first use.
+// A copy through the built-in "Hidden/BlitCopy" material, made on first use and kept for the
+// process.
 void BlitTexture(Texture* source, RenderTexture* destination);
-// The copy material lives until the engine's cameras go.
-void ReleaseBlitCopyMaterial();
 // Every pass of the material over a full-screen quad, texture unit j sampling at tap j's offset.
 void BlitMultiTap(Texture* source, RenderTexture* destination, Ormel::Material* material, const Vector2f* offsets,
                   int offsetCount);

@@ -24,7 +24,7 @@ bool CameraNeedsIntermediateTexture(Camera& camera)
     // The multisampled target resolves only as a whole: filters then read the back buffer.
     if (IsMultisamplingActive())
         return false;
-    return HasImageFilters(camera.GetRenderLoop().imageFilters);
+    return HasImageFilters(GetCameraRenderLoop(camera).imageFilters);
 }
 
 bool CameraRendersStraightIntoBackBuffer(Camera& camera, bool forceTexture)

@@ -81,7 +81,7 @@ protected:
         CameraScene::TearDown();
     }
 
-    ImageFilters& Filters() { return camera->GetRenderLoop().imageFilters; }
+    ImageFilters& Filters() { return GetCameraRenderLoop(*camera).imageFilters; }
     bool Lent(RenderTexture* texture) { return texture != nullptr && Pool().IsTaken(texture->GetInstanceID()); }
 
     Camera* camera = nullptr;
@@ -169,7 +169,7 @@ TEST_F(ImageFilterStages, AfterOpaqueFilterWritesTheSecondTargetOnTheScenesDepth
     names.Add(copy->GetShader(), "Hidden/BlitCopy");
 
     Filters().AddImageFilter(Filter(true));
-    RenderLoop& loop = camera->GetRenderLoop();
+    RenderLoop& loop = GetCameraRenderLoop(*camera);
     const bool force = CameraNeedsIntermediateTexture(*camera);
     EXPECT_TRUE(force) << "an after-opaque filter needs the scene in a texture";
     EXPECT_FALSE(CameraRendersStraightIntoBackBuffer(*camera, force));
@@ -293,7 +293,7 @@ TEST_F(ImageFilterStages, TheCameraDrawsIntoAnIntermediateOrStraightIntoTheBackB
         if (c.targetTexture)
             subject->SetTargetBuffers(MakeRenderTexture(64, 64));
         if (c.filter)
-            subject->GetRenderLoop().imageFilters.AddImageFilter(Filter());
+            GetCameraRenderLoop(*subject).imageFilters.AddImageFilter(Filter());
         const bool intermediate = CameraNeedsIntermediateTexture(*subject);
         EXPECT_EQ(intermediate, c.intermediate) << c.name;
         EXPECT_EQ(CameraRendersStraightIntoBackBuffer(*subject, intermediate), c.straight) << c.name;
@@ -313,7 +313,7 @@ TEST_F(ImageFilterStages, AMultisampledCameraOnTheBackBufferHandsItsFiltersACopy
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetWidth(), 512) << "the camera's pixel size";
 
-    RunImageFilters(camera->GetRenderLoop(), nullptr, false);
+    RunImageFilters(GetCameraRenderLoop(*camera), nullptr, false);
     const std::vector<GfxCall> grabs = Device().GetCalls().Calls("GrabIntoRenderTexture");
     ASSERT_EQ(grabs.size(), 1u);
     EXPECT_EQ((std::vector<int64_t>{grabs[0].Int(2), grabs[0].Int(3), grabs[0].Int(4), grabs[0].Int(5)}),
