@@ -18,7 +18,6 @@
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
@@ -116,12 +115,22 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     std::fill(m_LayerCullDistances, m_LayerCullDistances + 32, 0.0f);
 }
 
+namespace
+{
+Camera::RenderLoopDeleter s_RenderLoopDeleter = nullptr;
+}
+
+void Camera::SetRenderLoopDeleter(RenderLoopDeleter deleter)
+{
+    s_RenderLoopDeleter = deleter;
+}
+
 Camera::~Camera()
 {
     ReleaseDepthTextures();
     m_IntermediateRenderers.Clear(0);
-    if (m_RenderLoop != nullptr)
-        m_RenderLoopDeleter(m_RenderLoop);
+    if (m_RenderLoop != nullptr && s_RenderLoopDeleter != nullptr)
+        s_RenderLoopDeleter(m_RenderLoop);
 }
 
 void Camera::Reset()
@@ -698,15 +707,6 @@ const char* GetAllCameras(Camera** destination, int capacity, int* written)
     return nullptr;
 }
 
-namespace
-{
-int QualityAntiAliasing()
-{
-    QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
-}
-} // namespace
-
 int Camera::GetRenderingPath() const
 {
     int path = m_RenderingPath;
@@ -730,12 +730,12 @@ bool Camera::GetUsingHDR() const
     GfxDevice* device = PeekGfxDevice();
     if (device == nullptr || !IsRenderTextureFormatSupported(device->GetDefaultHDRRenderTextureFormat()))
         return false;
-    return QualityAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass;
+    return GetQualityAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass;
 }
 
 void Camera::CheckHDRSupport() const
 {
-    if (QualityAntiAliasing() > 0 && GetRenderingPath() == kRenderPathForward)
+    if (GetQualityAntiAliasing() > 0 && GetRenderingPath() == kRenderPathForward)
         ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
                          "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use "
                          "HDR.",

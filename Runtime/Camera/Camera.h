@@ -198,6 +198,8 @@ public:
     RenderSurfaceBase* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     // Where the render under way writes; null for the back buffer.
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // After the after-opaque image filters the transparent half draws into what they made.
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
 
     // ---- Coordinates ------------------------------------------------------------------------
     // Pixels of the window-relative render rectangle and the distance in front of the
@@ -244,6 +246,12 @@ public:
     // pre-pass falls back to forward for an orthographic camera, without the device's pre-pass
     // support or without render textures, and forward to vertex-lit below shader level 20.
     int GetRenderingPath() const;
+    // The render loop the camera draws through, with its image filters: the render loops make
+    // it on first use (GetCameraRenderLoop) and install how it goes with the camera.
+    RenderLoop* GetRenderLoopPtr() const { return m_RenderLoop; }
+    void SetRenderLoop(RenderLoop* loop) { m_RenderLoop = loop; }
+    typedef void (*RenderLoopDeleter)(RenderLoop* loop);
+    static void SetRenderLoopDeleter(RenderLoopDeleter deleter);
     // Renderers without a component that this camera alone draws; the render clears them.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     // Set while a replacement render runs (null after it): culling hands it on.
@@ -283,8 +291,6 @@ public:
     void RenderSkybox();
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const ImageFilter& filter);
-    // Made on first use by the render loops, which hand the camera its deleter.
-    RenderLoop& GetRenderLoop();
     // Rendered at the start of the current render and given back to the pool at its end.
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
@@ -322,9 +328,8 @@ private:
     Matrix4x4f m_CullingProjectionMatrix;
 
     PPtr<RenderTexture> m_TargetTexture;
-    IntermediateRenderers m_IntermediateRenderers;
     RenderLoop* m_RenderLoop = nullptr;
-    void (*m_RenderLoopDeleter)(RenderLoop*) = nullptr;
+    IntermediateRenderers m_IntermediateRenderers;
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
     RenderTexture* m_LastRenderedTarget = nullptr;

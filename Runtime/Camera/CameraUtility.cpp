@@ -220,6 +220,17 @@ bool GetSoftVegetationSetting()
     return quality != nullptr && !quality->GetLevels().empty() && quality->GetCurrent().softVegetation;
 }
 
+int GetQualityAntiAliasing()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetLevels().empty() ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool IsMultisamplingActive()
+{
+    return gGraphicsCaps.hasMultiSample && GetQualityAntiAliasing() > 1;
+}
+
 bool CanRunShaderPassAtQuality(uint32_t passRequirements)
 {
     const uint32_t available = GetSoftVegetationSetting() ? 1u : 0u;

@@ -112,16 +112,6 @@ const bool s_CameraRenderInstalled = (RenderManager::SetCameraRenderCall(RenderC
 
 } // namespace
 
-RenderLoop& Camera::GetRenderLoop()
-{
-    if (m_RenderLoop == nullptr)
-    {
-        m_RenderLoop = CreateRenderLoop(*this);
-        m_RenderLoopDeleter = DeleteRenderLoop;
-    }
-    return *m_RenderLoop;
-}
-
 void Camera::Render(CullResults& results, int renderFlags)
 {
     if (!IsValidToRender() || !results.isValid)
@@ -148,7 +138,7 @@ void Camera::Render(CullResults& results, int renderFlags)
         PrepareRender(renderFlags | kRenderFlagPrepareImageFilters);
         if (sendMessages)
             SendToGameObject(*this, kPreRender);
-        DoRenderLoop(GetRenderLoop(), results.sceneCullParameters.renderPath, results);
+        DoRenderLoop(GetCameraRenderLoop(*this), results.sceneCullParameters.renderPath, results);
         if (sendMessages)
             SendToGameObject(*this, kPostRender);
         if (GfxDevice* device = PeekGfxDevice())
@@ -161,14 +151,14 @@ void Camera::Render(CullResults& results, int renderFlags)
             if (results.shaderReplace == nullptr)
                 if (RenderManager* manager = GetRenderManagerPtr())
                     manager->InvokeOnRenderObjectCallbacks();
-            RunImageFilters(GetRenderLoop(), GetTargetTexturePtr(), false);
+            RunImageFilters(GetCameraRenderLoop(*this), GetTargetTexturePtr(), false);
         }
         m_LastRenderedTarget = GetTargetTexturePtr();
     }
     // The camera's own renderers without a component were for this render.
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
         m_IntermediateRenderers.Clear(0);
-    GetRenderLoop().ReleaseTemporaryTextures();
+    GetCameraRenderLoop(*this).ReleaseTemporaryTextures();
     ReleaseDepthTextures();
 }
 
@@ -240,7 +230,7 @@ void Camera::PrepareRender(int renderFlags)
     m_UsingHDR = GetUsingHDR();
     const int path = GetRenderingPath();
     RenderTexture* target = GetTargetTexturePtr();
-    ImageFilters& filters = GetRenderLoop().imageFilters;
+    ImageFilters& filters = GetCameraRenderLoop(*this).imageFilters;
     if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
     {
         const int antiAliasing = target != nullptr && gGraphicsCaps.hasMultiSample && path != kRenderPathPrePass
@@ -427,10 +417,10 @@ void Camera::RenderSkybox()
 
 void Camera::AddImageFilter(const ImageFilter& filter)
 {
-    GetRenderLoop().imageFilters.AddImageFilter(filter);
+    GetCameraRenderLoop(*this).imageFilters.AddImageFilter(filter);
 }
 
 void Camera::RemoveImageFilter(const ImageFilter& filter)
 {
-    GetRenderLoop().imageFilters.RemoveImageFilter(filter);
+    GetCameraRenderLoop(*this).imageFilters.RemoveImageFilter(filter);
 }

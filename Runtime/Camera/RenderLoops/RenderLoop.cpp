@@ -53,6 +53,22 @@ void DeleteRenderLoop(RenderLoop* loop)
     delete loop;
 }
 
+namespace
+{
+const bool s_RenderLoopDeleterInstalled = (Camera::SetRenderLoopDeleter(DeleteRenderLoop), true);
+}
+
+RenderLoop& GetCameraRenderLoop(Camera& camera)
+{
+    RenderLoop* loop = camera.GetRenderLoopPtr();
+    if (loop == nullptr)
+    {
+        loop = CreateRenderLoop(camera);
+        camera.SetRenderLoop(loop);
+    }
+    return *loop;
+}
+
 bool UsesOrthographicSort(int transparencySortMode, bool orthographicCamera)
 {
     if (transparencySortMode == 2)

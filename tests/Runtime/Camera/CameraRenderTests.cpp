@@ -121,7 +121,7 @@ TEST_F(CameraRendering, HalvesSplitAt2500AndRenderablesDrawBeforeTheirQueueOnlyB
     std::vector<GfxCall> clears = Device().GetCalls().Calls("Clear");
     ASSERT_EQ(clears.size(), 1u) << "the opaque half clears first";
     EXPECT_EQ(clears[0].Int(0), 7);
-    EXPECT_EQ(camera->GetRenderLoop().cullResults, nullptr) << "the loop holds the results for one call";
+    EXPECT_EQ(GetCameraRenderLoop(*camera).cullResults, nullptr) << "the loop holds the results for one call";
 }
 
 TEST_F(CameraRendering, WireframeIsRestoredAndSRGBWritesFrameTheSkybox)
@@ -129,13 +129,15 @@ TEST_F(CameraRendering, WireframeIsRestoredAndSRGBWritesFrameTheSkybox)
     Camera* camera = MakeCamera("Cam");
     CullResults results;
     MarkCulled(results, Camera::kRenderPathVertex);
+    ColorSpaceScope linear(1);
     Device().SetWireframe(true);
     Device().GetCalls().Clear();
-    DoRenderLoop(camera->GetRenderLoop(), Camera::kRenderPathVertex, results);
+    DoRenderLoop(GetCameraRenderLoop(*camera), Camera::kRenderPathVertex, results);
     EXPECT_TRUE(Device().GetWireframe());
     std::vector<GfxCall> writes = Device().GetCalls().Calls("SetSRGBWrite");
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[1].Int(0), 0) << "off again after the skybox";
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0].Int(0), 1) << "on in the linear colour space for the skybox";
+    EXPECT_EQ(writes[1].Int(0), 0) << "off again after it";
 }
 
 TEST_F(CameraRendering, ReentryIsRefusedWithAWarningNamingTheCamera)

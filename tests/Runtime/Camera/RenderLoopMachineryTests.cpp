@@ -718,15 +718,15 @@ TEST_F(RenderObjects, AWholeFrameOfTheRenderLoopTakesNoMemoryAfterWarmUp)
     renderers[0]->log = &drawn;
     for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
     {
-        DoRenderLoop(camera->GetRenderLoop(), path, results);
+        DoRenderLoop(GetCameraRenderLoop(*camera), path, results);
         drawn.clear();
         const int64_t heap = OperatorNewCount();
         const int64_t engine = EngineAllocationCount();
-        DoRenderLoop(camera->GetRenderLoop(), path, results);
+        DoRenderLoop(GetCameraRenderLoop(*camera), path, results);
         EXPECT_EQ(OperatorNewCount(), heap) << path;
         EXPECT_EQ(EngineAllocationCount(), engine) << path;
         EXPECT_EQ(drawn, (std::vector<std::string>{"r 0"}));
-        EXPECT_EQ(camera->GetRenderLoop().opaqueObjects.size() + camera->GetRenderLoop().transparentObjects.size(),
+        EXPECT_EQ(GetCameraRenderLoop(*camera).opaqueObjects.size() + GetCameraRenderLoop(*camera).transparentObjects.size(),
                   2000u);
     }
     DestroyObjectHighLevel(gameObject);
