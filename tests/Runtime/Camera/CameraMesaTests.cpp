@@ -3,7 +3,9 @@
 // flags, keeps the red (3), clears to blue (2), or draws its skybox behind the quad (1), a cube
 // ten times as large as the far plane that its projection still shows whole.
 //
-// The data builder's depth and depth-normals shaders build and run on both devices.
+// A solid-colour camera whose script filter blits through an inverting material leaves the
+// inverted colour. The data builder's depth and depth-normals shaders build and run on both
+// devices.
 //
 // Set ORMEL_WRITE_TEST_IMAGES to a folder to write each frame as a PNG file.
 
@@ -14,6 +16,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -21,6 +24,7 @@
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -30,6 +34,7 @@
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/SubShader.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "tests/Runtime/Camera/InvertShaderText.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tools/databuilder/BuiltinShaders.h"
@@ -232,6 +237,39 @@ TEST_P(CamerasOnMesa, ASecondCameraKeepsClearsOrDrawsItsSkyboxBehindWhatTheFirst
         ExpectPixel(frame, kWidth - 1, kHeight - 1, c.right, c.name);
         DestroyObjectHighLevel(second->GetGameObject());
     }
+}
+
+Ormel::Material* s_Inverting = nullptr;
+
+// A script's "OnRenderImage" as the chain calls it: the source through the inverting material.
+void InvertingFilter(Ormel::Component*, RenderTexture* source, RenderTexture* destination)
+{
+    BlitWithMaterial(source, destination, s_Inverting, -1, true);
+}
+
+TEST_P(CamerasOnMesa, ASolidColourCameraWithAnInvertingFilterLeavesTheInvertedColour)
+{
+    const bool hadPool = GetTemporaryRenderTexturePool() != nullptr;
+    CreateTemporaryRenderTexturePool();
+    s_Inverting = MakeMaterial(kInvertText);
+    Camera* camera = MakeCamera("Filtered", Camera::kSolidColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    camera->AddImageFilter(ImageFilter{camera, InvertingFilter, false, false});
+
+    CullResults nothing;
+    Render(*camera, nothing);
+    const ImageBuffer frame = ReadTarget(std::string("camera_inverted") + (IsGLES30() ? "_gles30" : "_gles20"));
+    const uint8_t inverted[3] = {204, 153, 102};
+    ExpectPixel(frame, 1, 1, inverted, "corner");
+    ExpectPixel(frame, kWidth / 2, kHeight / 2, inverted, "centre");
+
+    // Without the filter the camera leaves its own colour.
+    camera->RemoveImageFilter(ImageFilter{camera, InvertingFilter, false, false});
+    Render(*camera, nothing);
+    const uint8_t plain[3] = {51, 102, 153};
+    ExpectPixel(ReadTarget("camera_plain"), kWidth / 2, kHeight / 2, plain, "unfiltered");
+    s_Inverting = nullptr;
+    if (!hadPool)
+        DestroyTemporaryRenderTexturePool();
 }
 
 TEST_P(CamerasOnMesa, TheBuiltInDepthShadersRunOnTheDevice)
