@@ -269,7 +269,10 @@ TEST_P(CamerasOnMesa, ASolidColourCameraWithAnInvertingFilterLeavesTheInvertedCo
     ExpectPixel(ReadTarget("camera_plain"), kWidth / 2, kHeight / 2, plain, "unfiltered");
     s_Inverting = nullptr;
     if (!hadPool)
+    {
+        GetTemporaryRenderTexturePool()->ReleaseAllTempBuffers();
         DestroyTemporaryRenderTexturePool();
+    }
 }
 
 TEST_P(CamerasOnMesa, TheBuiltInDepthShadersRunOnTheDevice)
