@@ -18,6 +18,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/Runtime/Graphics/MeshUsers.h"
+#include "tests/Runtime/Graphics/RendererTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
@@ -44,58 +45,6 @@ void CountEvent(void* counts, Object*, int kind)
 {
     static_cast<std::vector<int>*>(counts)->push_back(kind);
 }
-
-class RendererTest : public MeshTest
-{
-protected:
-    void TearDown() override
-    {
-        Renderer::UpdateAllRenderers();
-        for (Ormel::GameObject* gameObject : m_GameObjects)
-            DestroyObjectHighLevel(gameObject);
-        for (Object* object : m_Objects)
-            DestroyObjectHighLevel(object);
-        MeshTest::TearDown();
-    }
-    Ormel::GameObject* NewGameObject(bool active, const char* component = "MeshRenderer")
-    {
-        Ormel::GameObject* gameObject =
-            CreateGameObjectWithComponentsAndFlags("renderer", active, 0, "Transform", "MeshFilter", component, nullptr);
-        m_GameObjects.push_back(gameObject);
-        return gameObject;
-    }
-    MeshRenderer* NewRenderer(Mesh* mesh = nullptr)
-    {
-        Ormel::GameObject* gameObject = NewGameObject(true);
-        if (mesh != nullptr)
-            gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(mesh->GetInstanceID());
-        return gameObject->QueryComponent<MeshRenderer>();
-    }
-    // A box mesh of eight corners around centre with the extent, one sub-mesh per entry of
-    // corners (each a triangle list over those corners).
-    Mesh* BoxMesh(const Vector3f& center, const Vector3f& extent)
-    {
-        std::vector<Vector3f> corners;
-        for (int i = 0; i < 8; ++i)
-            corners.push_back(center + Vector3f(i & 1 ? extent.x : -extent.x, i & 2 ? extent.y : -extent.y,
-                                                i & 4 ? extent.z : -extent.z));
-        Mesh* mesh = MeshWithPositions(corners, kPosition | kNormal);
-        EXPECT_TRUE(SetIndices(*mesh, {0, 1, 2, 5, 6, 7}));
-        mesh->RecalculateBounds();
-        return mesh;
-    }
-    template <class T>
-    T* Keep(T* object)
-    {
-        m_Objects.push_back(object);
-        return object;
-    }
-    static RendererScene& Scene() { return GetRendererScene(); }
-
-private:
-    std::vector<Ormel::GameObject*> m_GameObjects;
-    std::vector<Object*> m_Objects;
-};
 
 // ---- Scene ----------------------------------------------------------------------------------
 
