@@ -417,7 +417,8 @@ template <class TransferFunction>
 void Renderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", kHideInEditor);
+    bool enabled = m_Enabled != 0;
+    transfer.Transfer(enabled, "m_Enabled", kHideInEditor);
     bool castShadows = GetCastShadows();
     bool receiveShadows = GetReceiveShadows();
     uint8_t lightmapIndex = GetLightmapIndex();
@@ -425,7 +426,7 @@ void Renderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(castShadows, "m_CastShadows");
     transfer.Transfer(receiveShadows, "m_ReceiveShadows");
     transfer.Transfer(lightmapIndex, "m_LightmapIndex", kLightmapMetaFlags);
-    transfer.Transfer(tilingOffset, "m_LightmapTilingOffset", kLightmapMetaFlags);
+    transfer.Transfer(tilingOffset, "m_LightmapTilingOffset", kLightmapMetaFlags | kVectorLikeFlag);
 
     StoredMaterials materials(m_Materials.size());
     for (size_t i = 0; i < m_Materials.size(); ++i)
@@ -444,6 +445,7 @@ void Renderer::Transfer(TransferFunction& transfer)
     // Remapping writes references back; the type tree leaves the values as they were.
     if constexpr (!TransferFunction::kIsWriting)
     {
+        m_Enabled = enabled ? 1 : 0;
         SetCastShadows(castShadows);
         SetReceiveShadows(receiveShadows);
         SetLightmapIndex(lightmapIndex);
@@ -453,7 +455,12 @@ void Renderer::Transfer(TransferFunction& transfer)
             m_Materials[i] = materials[i].GetInstanceID();
     }
     if constexpr (TransferFunction::kIsReading)
+    {
         m_SortingLayerIndex = (int16_t)SortingLayerIDToIndex(m_SortingLayerID);
+        // A file may hold more or fewer sub-mesh indices than materials: material i must
+        // always have one.
+        FitSubsetIndices();
+    }
 }
 ORMEL_IMPLEMENT_TRANSFER(Renderer)
 
