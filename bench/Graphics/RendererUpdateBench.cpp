@@ -68,6 +68,8 @@ void UpdateAllRenderers(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
+        // The frame's cull has taken the marked bounds since the last update.
+        GetRendererScene().RecalculateDirtyBounds();
         // What a move does to each: its matrix out of date, its node marked, its update queued.
         for (MeshRenderer* renderer : f.renderers)
         {
