@@ -280,7 +280,7 @@ TEST_F(CullingScene, RenderersWithoutAComponentAreCulledForTheFrameAndForTheirCa
     {
         CullResults results;
         camera->Cull(results);
-        EXPECT_EQ(results.visibleLists[kSceneIntermediateRenderers].size, 1) << "a layer past 31 is on no mask";
+        EXPECT_EQ(results.visibleLists[kSceneIntermediateRenderers].size, 2) << "a layer past 31 is layer 0";
         EXPECT_EQ(results.visibleLists[kCameraIntermediateRenderers].size, 1);
         CullResults otherResults;
         other->Cull(otherResults);
