@@ -26,6 +26,26 @@ void RemoveManager(int slot)
 }
 } // namespace
 
+QualityScope::QualityScope(const QualitySetting& level)
+    : m_Settings(static_cast<QualitySettings*>(
+          CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault))),
+      m_Previous(GetManagerFromContext(kQualitySettingsSlot))
+{
+    m_Settings->GetLevels() = {level};
+    SetManagerInContext(kQualitySettingsSlot, m_Settings);
+}
+
+QualityScope::~QualityScope()
+{
+    SetManagerInContext(kQualitySettingsSlot, m_Previous);
+    DeleteObject(m_Settings);
+}
+
+QualitySetting& QualityScope::Level()
+{
+    return m_Settings->GetLevels()[0];
+}
+
 ColorSpaceScope::ColorSpaceScope(int colorSpace)
     : m_Settings(kMemBaseObject), m_Previous(GetManagerFromContext(kPlayerSettingsSlot)), m_Caps(gGraphicsCaps)
 {

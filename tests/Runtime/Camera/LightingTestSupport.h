@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "tests/Runtime/Camera/CullingTestSupport.h"
 
 // Player settings in their slot while the scope lives, asking for the colour space (1 linear),
@@ -29,6 +30,21 @@ private:
     PlayerSettings m_Settings;
     Object* m_Previous;
     GraphicsCaps m_Caps;
+};
+
+// Quality settings of one level in their slot while the scope lives.
+class QualityScope
+{
+public:
+    explicit QualityScope(const QualitySetting& level);
+    ~QualityScope();
+    QualityScope(const QualityScope&) = delete;
+    QualityScope& operator=(const QualityScope&) = delete;
+    QualitySetting& Level();
+
+private:
+    QualitySettings* m_Settings;
+    Object* m_Previous;
 };
 
 // The point carried by an affine matrix.
