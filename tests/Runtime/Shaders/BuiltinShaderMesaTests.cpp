@@ -51,7 +51,8 @@ protected:
     {
         if (GetPersistentManagerPtr() != nullptr)
         {
-            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader"})
+            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Shadow-ScreenBlur.shader",
+                                     "Shadow-ScreenBlurRotated.shader"})
                 if (Object* shader = FindObjectByInstanceID(ResourceID(name)))
                     DeleteObject(shader);
             Shader::DestroyDefaultRuntimeShader();
@@ -101,6 +102,19 @@ TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBeco
         EXPECT_EQ(blend.renderTargetWriteMask, (index & 1) != 0 ? 15u : 0u) << index;
         EXPECT_EQ(pass.ResolveDepthState(nullptr).depthWrite, (index & 2) != 0 ? 1 : 0) << index;
         EXPECT_EQ(pass.ResolveStencilState(nullptr).stencilEnable, (index & 4) != 0 ? 1 : 0) << index;
+    }
+
+    // The soft-shadow blurs: one pass each, its programs built for this device.
+    for (const char* name : {"Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
+    {
+        Shader* blur = PPtr<Shader>::FromInstanceID(ResourceID(name));
+        ASSERT_NE(blur, nullptr) << name;
+        EXPECT_TRUE(blur->IsSupported()) << name << console.GetText();
+        ASSERT_NE(blur->GetActiveSubShader(), nullptr) << name;
+        ASSERT_EQ(blur->GetActiveSubShader()->GetPassCount(), 1) << name;
+        const Glintmark::ShaderState& pass = blur->GetActiveSubShader()->GetPass(0)->GetState();
+        EXPECT_FALSE(pass.HasInvalidProgram()) << name;
+        EXPECT_NE(pass.GetProgram(kShaderVertex), nullptr) << name;
     }
     EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
 
