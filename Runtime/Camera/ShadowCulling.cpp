@@ -121,7 +121,14 @@ struct CasterPlaneBuilder
         else
             normal = Normalize(Cross(ends[1] - ends[0], lightVector - ends[0]));
         Plane plane(normal, -Dot(normal, ends[0]));
-        if (Dot(normal, frustumPlanes[a].m_Normal) < 0.0f)
+        // The plane faces the frustum as plane a does. A directional light along the view
+        // leaves the edge plane of the near or far plane square to it, which says nothing of
+        // the side: the side plane b says it then, else half the edges would face away and cull
+        // every caster in view.
+        float facing = Dot(normal, frustumPlanes[a].m_Normal);
+        if (std::fabs(facing) < 1e-4f)
+            facing = Dot(normal, frustumPlanes[b].m_Normal);
+        if (facing < 0.0f)
             plane = Plane(-plane.m_Normal, -plane.m_Distance);
         out[count++] = plane;
     }

@@ -75,7 +75,8 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* source, float cameraFar, fl
     const bool rotated = s_RotatedMaterial != nullptr && s_RotatedMaterial->GetShader() != nullptr &&
                          s_RotatedMaterial->GetShader()->IsSupported();
     Ormel::Material* material = rotated ? s_RotatedMaterial : s_PlainMaterial;
-    if (material == nullptr)
+    Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    if (shader == nullptr)
         return source;
 
     RenderTexture* target = pool->GetTempBuffer(-1, -1, 0, kRTFormatARGB32, 0,
@@ -98,7 +99,7 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* source, float cameraFar, fl
         for (int i = 0; i < 8; ++i)
             properties.SetVector(FastPropertyName(kOffsetNames[i]), Vector4f(offsets[i][0], offsets[i][1], 0.0f, 0.0f));
         material->SetTexture(FastPropertyName("_MainTex"), source);
-        material->SetPass(0);
+        material->SetPass(0, shader->GetActiveSubShaderIndex());
 
         device.ImmediateBegin(kPrimitiveQuads);
         const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};

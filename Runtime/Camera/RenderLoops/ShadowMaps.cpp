@@ -699,7 +699,9 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
         });
         device.GetFrameStats().GetCounters().shadowCasters += (int32_t)count;
 
-        DrawCallBatcher batcher;
+        // Kept between calls (the main thread's alone): its entry array keeps its room, so a map
+        // of thousands of casters does not grow it again for every cascade and face.
+        static DrawCallBatcher batcher;
         const ShadowCasterPass* current = &passes[(size_t)items[0].passIndex];
         const VertexChannelMap* channels =
             current->material->SetShadowCasterPassWithShader(current->shader, current->subShaderIndex);

@@ -307,6 +307,12 @@ TEST(ShadowCasterPlanes, LightsInsideJustOutsideAndAlongTheViewBoundTheirCasters
     EXPECT_TRUE(same(out[0], frustum[kPlaneFrustumFar]));
     for (int i = 0; i < count; ++i)
         EXPECT_FALSE(same(out[i], frustum[kPlaneFrustumNear])) << i;
+    // Every point of the view stays inside the planes (the edges face the frustum), and a point
+    // past the far plane or beside the far corners does not.
+    for (const Vector3f& point : {Vector3f(0, 0, -99), Vector3f(0, 0, -0.5f), Vector3f(50, 50, -99.5f)})
+        EXPECT_EQ(DistanceOutsidePlanes(point, out, count), 0.0f) << point.x << " " << point.z;
+    for (const Vector3f& point : {Vector3f(0, 0, -101), Vector3f(70, 0, -99.0f), Vector3f(0, -70, -50.0f)})
+        EXPECT_GT(DistanceOutsidePlanes(point, out, count), 0.0f) << point.x << " " << point.y << " " << point.z;
 }
 
 TEST_F(Shadows, CastersAreRenderersWithCasterPassesWithinTheirLayerDistanceAndLightmapRules)
@@ -723,6 +729,7 @@ TEST_F(Shadows, TheScreenSpaceBlurScalesItsDiscByTheRectangleAndPrefersTheRotate
         EXPECT_NEAR(offset.x, radius / 256.0f * -0.799006f, 1e-6f);
         EXPECT_NEAR(offset.y, radius / 128.0f * 0.953368f, 1e-6f);
         EXPECT_EQ(Device().GetCalls().Count("ImmediateBegin"), 1);
+        EXPECT_GT(Device().GetCalls().Count("SetDepthState"), 0) << "the blur's pass is applied";
         Device().GetCalls().Clear();
     };
     Device().GetCalls().Clear();
