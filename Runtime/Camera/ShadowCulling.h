@@ -186,10 +186,6 @@ bool IsShadowCasterCandidate(const ShadowCullData& data, bool skipLightmapped, u
 // The light's casters among the scene's five renderer sets into lists, each allocated by the
 // caller to its set's size.
 void CullShadowCasters(const Light& light, const ShadowCullData& data, bool skipLightmapped, IndexList lists[]);
-// The casters of the lists that have a shadow caster pass, their passes, and (directional
-// lights) the union of the bounds of those inside the camera's view.
-void CollectShadowCasters(const Light& light, const ShadowCullData& data, const IndexList lists[],
-                          MinMaxAABB& castersInViewBounds, ShadowCasterPasses& passes, ShadowCasters& casters);
 // Clears the bit of each cascade a caster cannot reach: outside the cascade's sphere seen
 // along the light (stable fit), or outside the cascade's caster planes (several cascades).
 void CalculateCascadeCasterMasks(ShadowCasters& casters, const ShadowCascadeInfo* cascades, int cascadeCount,

@@ -29,8 +29,10 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/SubShader.h"
 
 namespace
 {
@@ -645,6 +647,70 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active, 
     else if (type == Light::kSpot)
         RenderSpotMap(data, light, *transform, *map, casters, passes, outMatrices);
     return map;
+}
+
+void CollectShadowCasters(const Light& light, const ShadowCullData& data, const IndexList lists[],
+                          MinMaxAABB& castersInViewBounds, ShadowCasterPasses& passes, ShadowCasters& casters)
+{
+    if (data.sceneCullParameters == nullptr)
+        return;
+    const bool directional = light.GetType() == Light::kDirectional;
+    for (int kind = 0; kind < kVisibleListCount; ++kind)
+    {
+        const CullingRendererSet& set = data.sceneCullParameters->renderers[kind];
+        const IndexList& list = lists[kind];
+        for (int i = 0; i < list.size; ++i)
+        {
+            const int index = list.indices[i];
+            if (index < 0 || index >= set.count || set.nodes[index].renderer == nullptr)
+                continue;
+            const SceneNode& node = set.nodes[index];
+            const AABB& bounds = set.bounds[index];
+            const BaseRenderer& renderer = *node.renderer;
+            const bool inView = directional && IntersectAABBFrustumFull(bounds, data.cameraCullPlanes);
+            const uint64_t firstPass = passes.size();
+            for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+            {
+                Ormel::Material* material = renderer.GetMaterial(slot);
+                if (material == nullptr)
+                    continue;
+                Shader* shader = material->GetShader();
+                int subShader = -1;
+                if (data.replacementShader != nullptr)
+                {
+                    subShader = 0;
+                    if (data.hasReplacementTag)
+                    {
+                        const Glintmark::RuntimeShader* runtime =
+                            shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+                        if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
+                            continue;
+                        const ShaderTagID value =
+                            Glintmark::FindShaderTag(runtime->GetSubShader(0)->GetTags(), data.replacementTag);
+                        if (value < 0)
+                            continue;
+                        subShader = data.replacementShader->GetSubShaderWithTagValue(data.replacementTag, value);
+                        if (subShader < 0)
+                            continue;
+                    }
+                    shader = data.replacementShader;
+                }
+                else if (shader != nullptr)
+                    subShader = shader->GetActiveSubShaderIndex();
+                if (shader == nullptr || subShader < 0 || shader->GetShadowCasterPassToUse(subShader) == nullptr)
+                    continue;
+                passes.push_back({renderer.GetSubsetIndex(slot), subShader, shader, material});
+            }
+            if (passes.size() == firstPass)
+                continue;
+            casters.push_back({&node, &bounds, firstPass, (uint64_t)passes.size(), 1});
+            if (inView)
+            {
+                castersInViewBounds.Encapsulate(bounds.m_Center - bounds.m_Extent);
+                castersInViewBounds.Encapsulate(bounds.m_Center + bounds.m_Extent);
+            }
+        }
+    }
 }
 
 void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const ShadowCasterPasses& passes,

@@ -23,6 +23,11 @@ struct MinMaxAABB;
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& light, const MinMaxAABB& receiverBounds,
                                Matrix4x4f outMatrices[4]);
 
+// The casters of the lists that have a shadow caster pass, their passes, and (directional
+// lights) the union of the bounds of those inside the camera's view.
+void CollectShadowCasters(const Light& light, const ShadowCullData& data, const IndexList lists[],
+                          MinMaxAABB& castersInViewBounds, ShadowCasterPasses& passes, ShadowCasters& casters);
+
 // One caster pass to draw: the sort key (material caster hash in the high 32 bits, then the
 // renderer's batching mesh identifier, transform type and the quantised depth of its box
 // centre), and the caster and pass it draws.
