@@ -539,8 +539,6 @@ void FitShadowMapToMemoryBudget(int& width, int& height, RenderTextureFormat for
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active, const MinMaxAABB& receiverBounds,
                                Matrix4x4f outMatrices[4])
 {
-    for (int i = 0; i < 4; ++i)
-        outMatrices[i] = Zero();
     if (receiverBounds.IsEmpty() || active.light == nullptr || data.camera == nullptr ||
         data.sceneCullParameters == nullptr)
         return nullptr;
@@ -580,6 +578,10 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active, 
         data.splitFractions[0] = 0.0f;
         data.splitFractions[1] = 1.0f;
     }
+
+    // A point light writes no matrix: the first stays as the caller passed it.
+    for (int i = data.cascadeCount; i < 4; ++i)
+        outMatrices[i] = Zero();
 
     const int size = CalculateShadowMapSize(type, data.viewWidth, data.viewHeight, active.screenRect,
                                             data.resolutionShift);

@@ -18,8 +18,9 @@ struct MinMaxAABB;
 
 // Renders the light's shadow map (its cascades for a directional light) for the receivers
 // within receiverBounds; matrices receive the world-to-shadow matrix of each cascade or of the
-// light (zero beyond the cascade count, identity for a cascade that covers nothing). Null when
-// no map could be rendered; the caller gives a map back to the temporary pool when done.
+// light (zero beyond the cascade count, identity for a cascade that covers nothing; a point
+// light leaves the first as it was). Null when no map could be rendered; the caller gives a map
+// back to the temporary pool when done.
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& light, const MinMaxAABB& receiverBounds,
                                Matrix4x4f outMatrices[4]);
 

@@ -580,7 +580,10 @@ TEST_F(Shadows, EachLightTypeSetsItsBiasAndProjectionRange)
         Light* bulb = ShadowedLight("Bulb", Light::kPoint, Vector3f(0, 0.6f, 10), Vector3f(0, 0, 1));
         bulb->SetRange(c.range);
         Cull(camera);
+        Matrix4x4SetTranslate(m_Matrices[0], Vector3f(7, 8, 9));
         ASSERT_NE(Render(bulb, receivers), nullptr) << c.range;
+        EXPECT_EQ(m_Matrices[0].Get(0, 3), 7.0f) << "a point light writes no matrix";
+        EXPECT_EQ(m_Matrices[1].m_Data[15], 0.0f);
         const std::vector<float> params = projection();
         EXPECT_FLOAT_EQ(params[1], c.nearPlane) << c.range;
         EXPECT_FLOAT_EQ(params[2], c.farPlane) << c.range;
