@@ -62,6 +62,10 @@ struct ShadowParams
     int splitSqRadii = -1;
     int lightShadowBias = -1;
     int lightPositionRange = -1;
+    int lightmapFade = -1;
+    int lightShadowData = -1;
+    int fadeCenterAndType = -1;
+    int shadowOffsets[4] = {-1, -1, -1, -1};
 
     ShadowParams()
     {
@@ -78,6 +82,12 @@ struct ShadowParams
         FindBuiltinVector("ormel_ShadowSplitSqRadii", splitSqRadii);
         FindBuiltinVector("ormel_LightShadowBias", lightShadowBias);
         FindBuiltinVector("_LightPositionRange", lightPositionRange);
+        FindBuiltinVector("ormel_LightmapFade", lightmapFade);
+        FindBuiltinVector("_LightShadowData", lightShadowData);
+        FindBuiltinVector("ormel_ShadowFadeCenterAndType", fadeCenterAndType);
+        const char* const offsets[] = {"_ShadowOffsets0", "_ShadowOffsets1", "_ShadowOffsets2", "_ShadowOffsets3"};
+        for (int i = 0; i < 4; ++i)
+            FindBuiltinVector(offsets[i], shadowOffsets[i]);
     }
 };
 
@@ -485,6 +495,35 @@ void SetShadowDeviceParams(const Matrix4x4f matrices[4], const float splitDistan
         SetVector(device, params.splitSpheres[i], splitSpheres[i]);
     SetVector(device, params.splitSqRadii,
               Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
+}
+
+void SetShadowSampling(const Camera& camera, const Light& light, RenderTexture* shadowMap,
+                       const Matrix4x4f& worldToShadow, bool zeroFade)
+{
+    static const FastPropertyName mapName("_ShadowMapTexture");
+    GfxDevice& device = GetGfxDevice();
+    const ShadowParams& params = Params();
+    if (params.world2Shadow[0] >= 0)
+        device.GetBuiltinParamValues().SetMatrixParam(params.world2Shadow[0], worldToShadow);
+    Glintmark::GetGlobalProperties().SetTexture(mapName, shadowMap);
+    if (light.GetType() == Light::kPoint)
+    {
+        const Vector3f position = light.GetWorldPosition();
+        SetVector(device, params.lightPositionRange,
+                  Vector4f(position.x, position.y, position.z, 1.0f / light.GetRange()));
+    }
+    Vector4f fade, centre;
+    CalculateShadowFadeParams(camera, fade, centre, light.GetShadows().m_Strength);
+    SetVector(device, params.lightmapFade, fade);
+    SetVector(device, params.lightShadowData, zeroFade ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
+    SetVector(device, params.fadeCenterAndType, centre);
+    if (shadowMap == nullptr)
+        return;
+    const float x = 0.5f / (float)shadowMap->GetWidth();
+    const float y = 0.5f / (float)shadowMap->GetHeight();
+    const float signs[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i)
+        SetVector(device, params.shadowOffsets[i], Vector4f(signs[i][0] * x, signs[i][1] * y, 0.0f, 0.0f));
 }
 
 int CalculateShadowMapSize(int lightType, float viewWidth, float viewHeight, const Rectf& lightScreenRect,

@@ -12,6 +12,8 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 
+class Camera;
+class Light;
 class RenderTexture;
 struct ActiveLight;
 struct MinMaxAABB;
@@ -52,6 +54,13 @@ void SetShadowKeywords(int lightType, int shadowType, bool screen, bool softAllo
 // The cascades' matrices (beyond the first), split distances and spheres into the device's
 // built-in shadow parameters.
 void SetShadowDeviceParams(const Matrix4x4f matrices[4], const float splitDistances[5], const Vector4f splitSpheres[4]);
+
+// What lit passes sample a light's map with: "_World2Shadow", the global "_ShadowMapTexture", a
+// point light's position and range, the fade of shadows towards the shadow distance
+// ("ormel_LightmapFade", "_LightShadowData" without its ramp when zeroFade, and its centre) and
+// the four half-texel offsets of the map.
+void SetShadowSampling(const Camera& camera, const Light& light, RenderTexture* shadowMap,
+                       const Matrix4x4f& worldToShadow, bool zeroFade);
 
 // The side of the shadow map of a light of the type for a view of that size: for a spot or
 // point light the larger side of its screen rectangle (viewport fractions) counts; the light's

@@ -1,7 +1,8 @@
 // A shadow map rendered on the OpenGL ES 3 device over Mesa: a cube above a plane under a
-// directional light shining straight down casts into the light's map, and the plane drawn from
-// a camera above with a shader that samples the map through "_World2Shadow" reads back darker
-// under the cube than beside it. Set ORMEL_WRITE_TEST_IMAGES to write the picture as a PNG file.
+// directional light shining straight down casts into the light's map, and the plane, drawn from
+// a camera above with a shader that samples the map as lit passes are set up to sample it
+// ("_World2Shadow", "_ShadowMapTexture"), reads back darker under the cube than beside it. Set
+// ORMEL_WRITE_TEST_IMAGES to write the picture as a PNG file.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
-#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -32,9 +32,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
@@ -246,10 +244,7 @@ TEST_P(ShadowMapOnMesa, ACubeShadowsThePlaneBelowIt)
     device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
     device.SetProjectionMatrix(camera->GetProjectionMatrix());
     device.SetViewMatrix(camera->GetWorldToCameraMatrix());
-    int world2Shadow = -1;
-    ASSERT_TRUE(FindBuiltinMatrix("_World2Shadow", world2Shadow));
-    device.GetBuiltinParamValues().SetMatrixParam(world2Shadow, matrices[0]);
-    Glintmark::GetGlobalProperties().SetTexture(FastPropertyName("_ShadowMapTexture"), map);
+    SetShadowSampling(*camera, *light, map, matrices[0], false);
     const VertexChannelMap* channels = receiver->SetPass(0, receiver->GetShader()->GetActiveSubShaderIndex());
     ASSERT_NE(channels, nullptr) << log.Texts();
     const TransformInfo& info = plane->GetUpdatedTransformInfo();

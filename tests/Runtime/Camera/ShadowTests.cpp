@@ -619,6 +619,40 @@ TEST_F(Shadows, KeywordsFollowTheLightAndResetLeavesOnlyShadowsOff)
     ResetShadowKeywords();
 }
 
+TEST_F(Shadows, SamplingSetsTheMapItsMatrixTheFadeAndHalfTexelOffsets)
+{
+    Camera* camera = MakeViewer("Viewer", Vector3f(1, 2, 3));
+    Level().shadowProjection = 0;
+    RenderTexture* map = GetTemporaryRenderTexturePool()->GetTempBuffer(256, 128, 1, kRTFormatDepth, 0, 1, 1);
+    ASSERT_NE(map, nullptr);
+    m_Taken.push_back(map);
+    Light* bulb = ShadowedLight("Bulb", Light::kPoint, Vector3f(4, 5, 6), Vector3f(0, 0, 1));
+    bulb->SetRange(8.0f);
+    ShadowSettings shadows = bulb->GetShadows();
+    shadows.m_Strength = 0.75f;
+    bulb->SetShadows(shadows);
+    Matrix4x4f worldToShadow;
+    Matrix4x4SetTranslate(worldToShadow, Vector3f(0.5f, 0.25f, 0.125f));
+
+    for (bool zeroFade : {false, true})
+    {
+        SetShadowSampling(*camera, *bulb, map, worldToShadow, zeroFade);
+        int matrix = -1;
+        ASSERT_TRUE(FindBuiltinMatrix("_World2Shadow", matrix));
+        EXPECT_TRUE(Matrix4x4CompareApproximately(Device().GetBuiltinParamValues().GetMatrixParam(matrix),
+                                                  worldToShadow, 1e-9f));
+        EXPECT_EQ(Components(BuiltinVector("_LightPositionRange")), (std::vector<float>{4, 5, 6, 0.125f}));
+        // Close fit over a shadow distance of 40: the ramp runs from 32 to 40.
+        const std::vector<float> fade = {0.25f, 1000.0f / 40.0f, 0.125f, -4.0f};
+        EXPECT_EQ(Components(BuiltinVector("ormel_LightmapFade")), fade);
+        EXPECT_EQ(Components(BuiltinVector("_LightShadowData")),
+                  zeroFade ? (std::vector<float>{0.25f, 25.0f, 0.0f, 0.0f}) : fade);
+        EXPECT_EQ(Components(BuiltinVector("ormel_ShadowFadeCenterAndType")), (std::vector<float>{1, 2, 3, 0}));
+        EXPECT_EQ(Components(BuiltinVector("_ShadowOffsets0")), (std::vector<float>{-0.5f / 256, -0.5f / 128, 0, 0}));
+        EXPECT_EQ(Components(BuiltinVector("_ShadowOffsets3")), (std::vector<float>{0.5f / 256, 0.5f / 128, 0, 0}));
+    }
+}
+
 TEST_F(Shadows, StoredResolutionLevelsBeyondTheirRangeAreClamped)
 {
     Camera* camera = MakeViewer("Viewer");
