@@ -51,8 +51,8 @@ protected:
     {
         if (GetPersistentManagerPtr() != nullptr)
         {
-            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Shadow-ScreenBlur.shader",
-                                     "Shadow-ScreenBlurRotated.shader"})
+            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-BlitCopy.shader",
+                                     "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
                 if (Object* shader = FindObjectByInstanceID(ResourceID(name)))
                     DeleteObject(shader);
             Shader::DestroyDefaultRuntimeShader();
@@ -103,18 +103,29 @@ TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBeco
         EXPECT_EQ(pass.ResolveDepthState(nullptr).depthWrite, (index & 2) != 0 ? 1 : 0) << index;
         EXPECT_EQ(pass.ResolveStencilState(nullptr).stencilEnable, (index & 4) != 0 ? 1 : 0) << index;
     }
+    // The copy image filters and the shell blit with: one pass that runs here.
+    Shader* copy = GetBuiltinResource<Shader>("Internal-BlitCopy.shader");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->GetName(), "Hidden/BlitCopy");
+    EXPECT_TRUE(copy->IsSupported()) << console.GetText();
+    ASSERT_NE(copy->GetActiveSubShader(), nullptr);
+    ASSERT_EQ(copy->GetActiveSubShader()->GetPassCount(), 1);
+    EXPECT_FALSE(copy->GetActiveSubShader()->GetPass(0)->GetState().HasInvalidProgram());
 
-    // The soft-shadow blurs: one pass each, its programs built for this device.
-    for (const char* name : {"Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
+    // The soft-shadow blurs, found by their hidden names: one pass each, built for this device.
+    const char* const blurs[][2] = {{"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
+                                    {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"}};
+    for (const auto& entry : blurs)
     {
-        Shader* blur = PPtr<Shader>::FromInstanceID(ResourceID(name));
-        ASSERT_NE(blur, nullptr) << name;
-        EXPECT_TRUE(blur->IsSupported()) << name << console.GetText();
-        ASSERT_NE(blur->GetActiveSubShader(), nullptr) << name;
-        ASSERT_EQ(blur->GetActiveSubShader()->GetPassCount(), 1) << name;
+        Shader* blur = GetBuiltinResource<Shader>(entry[0]);
+        ASSERT_NE(blur, nullptr) << entry[0];
+        EXPECT_STREQ(blur->GetName(), entry[1]);
+        EXPECT_TRUE(blur->IsSupported()) << entry[0] << console.GetText();
+        ASSERT_NE(blur->GetActiveSubShader(), nullptr) << entry[0];
+        ASSERT_EQ(blur->GetActiveSubShader()->GetPassCount(), 1) << entry[0];
         const Glintmark::ShaderState& pass = blur->GetActiveSubShader()->GetPass(0)->GetState();
-        EXPECT_FALSE(pass.HasInvalidProgram()) << name;
-        EXPECT_NE(pass.GetProgram(kShaderVertex), nullptr) << name;
+        EXPECT_FALSE(pass.HasInvalidProgram()) << entry[0];
+        EXPECT_NE(pass.GetProgram(kShaderVertex), nullptr) << entry[0];
     }
     EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
 
