@@ -7,6 +7,26 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 
+QualityScope::QualityScope(const QualitySetting& level)
+    : m_Settings(static_cast<QualitySettings*>(
+          CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault))),
+      m_Previous(GetManagerFromContext(kQualitySettingsSlot))
+{
+    m_Settings->GetLevels() = {level};
+    SetManagerInContext(kQualitySettingsSlot, m_Settings);
+}
+
+QualityScope::~QualityScope()
+{
+    SetManagerInContext(kQualitySettingsSlot, m_Previous);
+    DeleteObject(m_Settings);
+}
+
+QualitySetting& QualityScope::Level()
+{
+    return m_Settings->GetLevels()[0];
+}
+
 
 Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point)
 {

@@ -13,7 +13,23 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "tests/Runtime/Camera/CullingTestSupport.h"
+
+// Quality settings of one level in their slot while the scope lives.
+class QualityScope
+{
+public:
+    explicit QualityScope(const QualitySetting& level);
+    ~QualityScope();
+    QualityScope(const QualityScope&) = delete;
+    QualityScope& operator=(const QualityScope&) = delete;
+    QualitySetting& Level();
+
+private:
+    QualitySettings* m_Settings;
+    Object* m_Previous;
+};
 
 // The point carried by an affine matrix.
 Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point);
