@@ -106,6 +106,8 @@ void RecordingGfxDevice::FillCapabilities(GraphicsCaps& caps)
     caps.hasNativeShadowMap = true;
     // As the Metal device it stands in for: clears of part of a target draw a quad.
     caps.clearClipsToViewport = false;
+    caps.hasRGBMLightmapPasses = false;
+    caps.hasScreenSpaceShadows = false;
 }
 
 void RecordingGfxDevice::SetCallKeeping(CallKeeping keeping)

@@ -405,6 +405,8 @@ void InitGLES20Caps(GraphicsCaps& caps)
     caps.hasRenderToCubemap = true;
     caps.skipNativeShadowKeyword = false;
     caps.lightingPassFlag = false;
+    caps.hasRGBMLightmapPasses = false;
+    caps.hasScreenSpaceShadows = false;
 
     bool* formats = caps.supportsTextureFormat;
     formats[kTexFormatARGB32] = false;
@@ -483,6 +485,7 @@ void InitGLES30Caps(GraphicsCaps& caps)
     caps.skipNativeShadowKeyword = false;
     caps.hasTwoSidedStencil = true;
     caps.lightingPassFlag = false;
+    caps.hasScreenSpaceShadows = false;
     caps.hasVertexHalfFloat = true;
     caps.meshStreamFlag = false;
     caps.disablesAntiAliasedBackBuffer = false;

@@ -55,6 +55,8 @@ void InitMetalCaps(GraphicsCaps& caps, const char* deviceName)
     caps.hasNativeShadowMap = true;
     caps.skipNativeShadowKeyword = false;
     caps.lightingPassFlag = false;
+    caps.hasRGBMLightmapPasses = false;
+    caps.hasScreenSpaceShadows = false;
     caps.meshStreamFlag = false;
     caps.disablesAntiAliasedBackBuffer = false;
     caps.clearsBackBufferAtFrameStart = true;
