@@ -60,6 +60,10 @@ TEST_F(GLESCreation, FillsTheCapabilitiesAndLogsTheImplementationBeforeNamingThe
         bool gles20 = test.kind == kGfxRendererOpenGLES20;
         EXPECT_EQ(gGraphicsCaps.dynamicGeometryInClientMemory, gles20);
         EXPECT_EQ(gGraphicsCaps.dropAlphaGreaterNearZero, gles20);
+        // Lightmapped vertex-lit objects draw their RGBM passes on OpenGL ES 3 only; neither
+        // device collects shadows in screen space.
+        EXPECT_EQ(gGraphicsCaps.hasRGBMLightmapPasses, !gles20);
+        EXPECT_FALSE(gGraphicsCaps.hasScreenSpaceShadows);
     }
 }
 
