@@ -214,7 +214,7 @@ void LoopPassDriver::AddToBatch(const RenderObjectData& object)
     // Renderers without a component have no batch drawing of their kind: they draw alone.
     if (Renderer* renderer = dynamic_cast<Renderer*>(node.renderer))
     {
-        m_Batcher.Add(renderer, object.subsetIndex, m_KeptPass, node.transformInfo.worldMatrix,
+        m_Batcher.Add(renderer, object.subsetIndex, m_KeptPass, *m_KeptChannels, node.transformInfo.worldMatrix,
                       node.transformInfo.transformType);
         return;
     }
