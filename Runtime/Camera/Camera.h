@@ -235,6 +235,8 @@ public:
     // Set while a replacement render runs (null after it): culling hands it on.
     void SetReplacementShader(Shader* shader, int tagID, bool hasTag);
 
+    // The render members below are built with the render loops (ormel_render_loops), which
+    // install Render into the render manager.
     // Renders culled results: the target set up, the messages sent, the OnRenderObject
     // callbacks run.
     void Render(CullResults& results, int renderFlags);

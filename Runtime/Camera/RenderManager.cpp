@@ -18,6 +18,7 @@ namespace
 {
 RenderManager* s_RenderManager = nullptr;
 RenderManager::RenderObjectCall s_RenderObjectCall = nullptr;
+RenderManager::CameraRenderCall s_CameraRenderCall = nullptr;
 
 // Lists keep identifiers; a camera that is gone, or an identifier now naming something
 // else, resolves to null.
@@ -35,8 +36,8 @@ void CullAndRender(Camera& camera)
     if (!camera.GetEnabled())
         return;
     camera.Cull(cullResults);
-    if (camera.GetEnabled())
-        camera.Render(cullResults, Camera::kRenderFlagSetRenderTarget);
+    if (camera.GetEnabled() && s_CameraRenderCall != nullptr)
+        s_CameraRenderCall(camera, cullResults, Camera::kRenderFlagSetRenderTarget);
 }
 } // namespace
 
@@ -221,6 +222,11 @@ void RenderManager::AddOnRenderObject(BehaviourListNode& node)
 void RenderManager::SetOnRenderObjectCall(RenderObjectCall call)
 {
     s_RenderObjectCall = call;
+}
+
+void RenderManager::SetCameraRenderCall(CameraRenderCall call)
+{
+    s_CameraRenderCall = call;
 }
 
 void RenderManager::InvokeOnRenderObjectCallbacks()

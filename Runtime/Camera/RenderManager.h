@@ -32,6 +32,9 @@ public:
     typedef std::multimap<int, Renderable*> Renderables;
     // How a member of the OnRenderObject list is called; the scripting bridge installs it.
     typedef void (*RenderObjectCall)(Behaviour& behaviour);
+    // How a culled camera is rendered; the render loops install it (Camera::Render), so
+    // that programs with the cameras but without the loops cull without drawing.
+    typedef void (*CameraRenderCall)(Camera& camera, CullResults& results, int renderFlags);
 
     RenderManager();
     // Unlinks every member of the OnRenderObject list.
@@ -89,6 +92,7 @@ public:
     void AddOnRenderObject(BehaviourListNode& node);
     void RemoveOnRenderObject(BehaviourListNode& node) { node.RemoveFromList(); }
     static void SetOnRenderObjectCall(RenderObjectCall call);
+    static void SetCameraRenderCall(CameraRenderCall call);
     // Every member once, in list order, after a camera's render loop; members that join
     // during the walk wait for the next one, members that leave are not called.
     void InvokeOnRenderObjectCallbacks();

@@ -1,7 +1,7 @@
 // A camera's part in the frame's passes: rendering cull results. What runs here is the frame
 // around the render loop: the camera's messages, the render target, the pixel rectangle and
-// the matrices, and the OnRenderObject callbacks. The render loop between the messages comes
-// with the render loops.
+// the matrices, and the OnRenderObject callbacks. It is built with the render loops, which
+// install it into the render manager; the camera library alone culls without drawing.
 
 #include "Runtime/Camera/Camera.h"
 
@@ -44,6 +44,15 @@ void SendToGameObject(Camera& camera, const MessageIdentifier& message)
     MessageData data;
     camera.SendMessageAny(message, data);
 }
+} // namespace
+
+namespace
+{
+void RenderCulledCamera(Camera& camera, CullResults& results, int renderFlags)
+{
+    camera.Render(results, renderFlags);
+}
+const bool s_CameraRenderInstalled = (RenderManager::SetCameraRenderCall(RenderCulledCamera), true);
 } // namespace
 
 void Camera::Render(CullResults& results, int renderFlags)
