@@ -111,9 +111,22 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     std::fill(m_LayerCullDistances, m_LayerCullDistances + 32, 0.0f);
 }
 
-// The depth textures, the intermediate renderers and the render loop come with camera
-// rendering; nothing is held yet.
-Camera::~Camera() = default;
+namespace
+{
+Camera::RenderLoopDeleter s_RenderLoopDeleter = nullptr;
+}
+
+void Camera::SetRenderLoopDeleter(RenderLoopDeleter deleter)
+{
+    s_RenderLoopDeleter = deleter;
+}
+
+// The depth textures and the intermediate renderers come with camera rendering.
+Camera::~Camera()
+{
+    if (m_RenderLoop != nullptr && s_RenderLoopDeleter != nullptr)
+        s_RenderLoopDeleter(m_RenderLoop);
+}
 
 void Camera::Reset()
 {

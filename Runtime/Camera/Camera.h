@@ -24,6 +24,7 @@
 
 class RenderTexture;
 class Shader;
+struct RenderLoop;
 struct RenderSurfaceBase;
 struct CullResults;
 struct SceneCullingParameters;
@@ -186,6 +187,8 @@ public:
     RenderSurfaceBase* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     // Where the render under way writes; null for the back buffer.
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // After the after-opaque image filters the transparent half draws into what they made.
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
 
     // ---- Coordinates ------------------------------------------------------------------------
     // Pixels of the window-relative render rectangle and the distance in front of the
@@ -230,6 +233,18 @@ public:
     bool IsCulling() const { return m_IsCulling; }
     // The path this camera renders with: its own, or the player settings' when -1.
     int CalculateRenderingPath() const;
+    // The path it can render with: the pre-pass path needs a perspective camera, the device's
+    // support and render textures, else forward; forward needs shader level 20, else vertex-lit.
+    int GetResolvedRenderingPath() const;
+    // HDR asked for, the device's HDR render-texture format supported, and no multisampling
+    // unless on the pre-pass path.
+    bool GetUsingHDR() const;
+    // The render loop the camera draws through, with its image filters: the render loops make
+    // it on first use (GetCameraRenderLoop) and install how it goes with the camera.
+    RenderLoop* GetRenderLoopPtr() const { return m_RenderLoop; }
+    void SetRenderLoop(RenderLoop* loop) { m_RenderLoop = loop; }
+    typedef void (*RenderLoopDeleter)(RenderLoop* loop);
+    static void SetRenderLoopDeleter(RenderLoopDeleter deleter);
     // Renderers without a component that this camera alone draws; the render clears them.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     // Set while a replacement render runs (null after it): culling hands it on.
@@ -272,6 +287,7 @@ private:
     Matrix4x4f m_CullingProjectionMatrix;
 
     PPtr<RenderTexture> m_TargetTexture;
+    RenderLoop* m_RenderLoop = nullptr;
     IntermediateRenderers m_IntermediateRenderers;
     // Only while a replacement render runs.
     Shader* m_ReplacementShader = nullptr;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -217,6 +218,17 @@ bool GetSoftVegetationSetting()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && !quality->GetLevels().empty() && quality->GetCurrent().softVegetation;
+}
+
+int GetQualityAntiAliasing()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetLevels().empty() ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool IsMultisamplingActive()
+{
+    return gGraphicsCaps.hasMultiSample && GetQualityAntiAliasing() > 1;
 }
 
 bool CanRunShaderPassAtQuality(uint32_t passRequirements)

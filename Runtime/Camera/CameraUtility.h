@@ -39,6 +39,11 @@ bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex
 
 // The current quality level's soft-vegetation flag; false without quality settings.
 bool GetSoftVegetationSetting();
+// The current quality level's anti-aliasing; 0 without quality settings.
+int GetQualityAntiAliasing();
+// The device renders into multisampled render textures and the quality level asks for two
+// samples or more.
+bool IsMultisamplingActive();
 // Whether a pass with these requirement bits (the low 16 bits of its pass word) may run at
 // the current quality level: bit 0 needs soft vegetation; any other bit never runs.
 bool CanRunShaderPassAtQuality(uint32_t passRequirements);

@@ -372,6 +372,10 @@ public:
     // the screen is sampled through a projection with y scaled by +0.5, else by -0.5.
     bool TexturesStartAtBottom() const { return m_TexturesStartAtBottom; }
     bool IsInsideFrame() const { return m_InsideFrame; }
+    // Hints for tile-based GPUs: the bound target is about to be read back, or the surface's
+    // contents need not be resolved to memory. The devices of this platform ignore both.
+    void PrepareTargetReadBack() {}
+    void IgnoreSurfaceResolve(RenderSurfaceBase* /*surface*/) {}
     // True while a recording device records a display list.
     bool IsRecording() const { return m_IsRecording; }
     // A GfxThreadableDevice: shaders are bound through SetShadersThreadable.
@@ -501,3 +505,28 @@ int GetGfxThreadingMode();
 // each plug-in's callback with BeginExternalCalls and EndExternalCalls on the real device.
 typedef void (*PluginRenderEventDispatch)(int eventId);
 void SetPluginRenderEventDispatch(PluginRenderEventDispatch dispatch);
+
+// Begins a frame when the device is not inside one, and ends the frame it began when the scope
+// is left, however it is left: drawing outside the frame's passes (blits from scripts and the
+// shell) brackets itself.
+class GfxDeviceFrameScope
+{
+public:
+    explicit GfxDeviceFrameScope(GfxDevice& device) : m_Device(device), m_Began(!device.IsInsideFrame())
+    {
+        if (m_Began)
+            m_Device.BeginFrame();
+    }
+    ~GfxDeviceFrameScope()
+    {
+        if (m_Began)
+            m_Device.EndFrame();
+    }
+    GfxDeviceFrameScope(const GfxDeviceFrameScope&) = delete;
+    GfxDeviceFrameScope& operator=(const GfxDeviceFrameScope&) = delete;
+    bool Began() const { return m_Began; }
+
+private:
+    GfxDevice& m_Device;
+    bool m_Began;
+};

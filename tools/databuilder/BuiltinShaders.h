@@ -1,5 +1,5 @@
 #pragma once
-// The engine's built-in resources that the data builder writes: the error and clear shaders,
+// The engine's built-in resources that the data builder writes: the error, clear and copy shaders,
 // whose texts (tools/databuilder/shaders) are built into the program, stored in "ormel default
 // resources" under the local identifiers the engine's table of built-in resources gives them,
 // beside the other built-in resources (BuiltinResources.h).

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Shaders/GrabTextures.h"
@@ -182,4 +183,28 @@ void Camera::ClearWithBackground(bool colorOnly)
     ClearRenderTarget(mask, color, 1.0f, 0);
     device->DisableScissor();
     device->GetFrameStats().GetCounters().clearTime += NowTicks() - start;
+}
+
+int Camera::GetResolvedRenderingPath() const
+{
+    int path = CalculateRenderingPath();
+    if (path == kRenderPathPrePass &&
+        (m_Orthographic || !gGraphicsCaps.hasPrePassRenderLoop || !RenderTexture::IsEnabled()))
+        path = kRenderPathForward;
+    if (path == kRenderPathForward && gGraphicsCaps.shaderCaps < 20)
+        path = kRenderPathVertex;
+    return path;
+}
+
+bool Camera::GetUsingHDR() const
+{
+    if (!m_HDR)
+        return false;
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr)
+        return false;
+    const RenderTextureFormat format = device->GetDefaultHDRRenderTextureFormat();
+    if (format < 0 || format >= kRenderTextureFormatCount || !gGraphicsCaps.supportsRenderTextureFormat[format])
+        return false;
+    return GetQualityAntiAliasing() == 0 || GetResolvedRenderingPath() == kRenderPathPrePass;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Shaders/GrabTextures.h"
@@ -46,6 +47,22 @@ RenderLoop* CreateRenderLoop(Camera& camera)
 void DeleteRenderLoop(RenderLoop* loop)
 {
     delete loop;
+}
+
+namespace
+{
+const bool s_RenderLoopDeleterInstalled = (Camera::SetRenderLoopDeleter(DeleteRenderLoop), true);
+}
+
+RenderLoop& GetCameraRenderLoop(Camera& camera)
+{
+    RenderLoop* loop = camera.GetRenderLoopPtr();
+    if (loop == nullptr)
+    {
+        loop = CreateRenderLoop(camera);
+        camera.SetRenderLoop(loop);
+    }
+    return *loop;
 }
 
 bool UsesOrthographicSort(int transparencySortMode, bool orthographicCamera)

@@ -52,6 +52,8 @@ struct RenderLoop
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
+// The camera's own loop, made on first use; it goes with the camera.
+RenderLoop& GetCameraRenderLoop(Camera& camera);
 
 // The transparency sort mode's choice: 2 sorts by camera-space z, 1 by distance, anything
 // else as the camera's projection suggests.

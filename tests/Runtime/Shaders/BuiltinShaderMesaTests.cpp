@@ -51,7 +51,7 @@ protected:
     {
         if (GetPersistentManagerPtr() != nullptr)
         {
-            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader"})
+            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-BlitCopy.shader"})
                 if (Object* shader = FindObjectByInstanceID(ResourceID(name)))
                     DeleteObject(shader);
             Shader::DestroyDefaultRuntimeShader();
@@ -102,6 +102,14 @@ TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBeco
         EXPECT_EQ(pass.ResolveDepthState(nullptr).depthWrite, (index & 2) != 0 ? 1 : 0) << index;
         EXPECT_EQ(pass.ResolveStencilState(nullptr).stencilEnable, (index & 4) != 0 ? 1 : 0) << index;
     }
+    // The copy image filters and the shell blit with: one pass that runs here.
+    Shader* copy = GetBuiltinResource<Shader>("Internal-BlitCopy.shader");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->GetName(), "Hidden/BlitCopy");
+    EXPECT_TRUE(copy->IsSupported()) << console.GetText();
+    ASSERT_NE(copy->GetActiveSubShader(), nullptr);
+    ASSERT_EQ(copy->GetActiveSubShader()->GetPassCount(), 1);
+    EXPECT_FALSE(copy->GetActiveSubShader()->GetPass(0)->GetState().HasInvalidProgram());
     EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
 
     // A text that cannot run here draws with the error shader's runtime shader.
