@@ -36,11 +36,6 @@ const size_t kForwardRecordRoom = sizeof(ObjectForwardLights) + 8 * sizeof(const
 // Receiver bounds are grown by this on every side before a map is rendered for them.
 const float kReceiverBoundsMargin = 0.01f;
 
-ObjectForwardLights& RecordAt(dynamic_array<uint8_t>& buffer, uint64_t offset)
-{
-    return *reinterpret_cast<ObjectForwardLights*>(buffer.data() + offset);
-}
-
 void GrowBy(MinMaxAABB& bounds, const AABB& box)
 {
     bounds.Encapsulate(box.m_Center - box.m_Extent);
@@ -246,7 +241,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     {
         const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
         const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
-        const ObjectForwardLights& lights = RecordAt(state.lightData, loopData.lightsDataOffset);
+        const ObjectForwardLights& lights = state.LightsOf(loopData);
         const VisibleNode& node = *object.visibleNode;
         const BaseRenderer& renderer = *node.renderer;
         driver.BeforePass(object);
@@ -352,17 +347,10 @@ bool IsForwardPassEligible(uint32_t optionsMask, uint32_t requirementBits, int l
 }
 
 ForwardLoopState::ForwardLoopState(RenderLoop& inLoop, dynamic_array<RenderObjectData>& inObjects)
-    : loop(inLoop),
-      objects(inObjects),
-      loopData(kMemTempAlloc),
-      lightData(kMemTempAlloc),
-      entries(kMemTempAlloc),
+    : LoopObjectRecords(inLoop, inObjects, kForwardRecordRoom, 2),
       shadowedLights(kMemTempAlloc),
       shadowReceivers(kMemTempAlloc)
 {
-    loopData.reserve(objects.size());
-    lightData.reserve(objects.size() * kForwardRecordRoom);
-    entries.reserve(objects.size() * 2);
 }
 
 void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& activeLights, bool linearLighting)
@@ -386,10 +374,7 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
     {
         const RenderObjectData& object = state.objects[i];
         const VisibleNode& node = *object.visibleNode;
-        RenderObjectLoopData& loopData = state.loopData.emplace_back();
-        loopData.invScale = node.transformInfo.invScale;
-        loopData.lodFade = GetNodeLODFade(node);
-        loopData.lightsDataOffset = 0;
+        RenderObjectLoopData& loopData = state.AppendLoopData(node);
         const bool lightmapped = node.renderer->IsLightmappedForRendering();
 
         int subShaderIndex =
@@ -401,13 +386,10 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
                                                                          : Glintmark::kPathVertexLit);
             vertexLit = true;
         }
-        loopData.subShaderIndex = subShaderIndex;
         const Glintmark::SubShader* subShader = GetLoopSubShader(object.shader, subShaderIndex);
         if (subShader == nullptr)
-        {
-            loopData.subShaderIndex = -1;
             continue;
-        }
+        loopData.subShaderIndex = subShaderIndex;
         const bool noAdditivePass = !vertexLit && !subShader->HasForwardAddPass();
 
         const uint32_t* indices;
@@ -416,7 +398,7 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
         loopData.lightsDataOffset =
             ComputeObjectForwardLights(state.lightData, indices, count, activeLights, node, lightmapped, dualLightmaps,
                                        vertexLit, pixelLightCount, noAdditivePass, ambient);
-        const ObjectForwardLights& lights = RecordAt(state.lightData, loopData.lightsDataOffset);
+        const ObjectForwardLights& lights = state.LightsOf(loopData);
         if (shadowsOn)
             GatherShadows(state, (int)i, lights, *subShader, shadowDistance);
 

@@ -5,15 +5,14 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/PerObjectLights.h"
+#include "Runtime/Camera/RenderLoops/LoopPassDriver.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/MinMaxAABB.h"
 
 class RenderTexture;
-struct ActiveLight;
-struct ActiveLights;
-struct RenderLoop;
 
 // One light whose shadow map the call renders.
 struct ShadowedLight
@@ -27,16 +26,10 @@ struct ShadowedLight
     MinMaxAABB receiverBounds;
 };
 
-struct ForwardLoopState
+struct ForwardLoopState : LoopObjectRecords<ObjectForwardLights>
 {
     ForwardLoopState(RenderLoop& loop, dynamic_array<RenderObjectData>& objects);
 
-    RenderLoop& loop;
-    dynamic_array<RenderObjectData>& objects;
-    dynamic_array<RenderObjectLoopData> loopData;
-    // One ObjectForwardLights record per drawn object, at the offsets in loopData.
-    dynamic_array<uint8_t> lightData;
-    dynamic_array<RenderPassEntry> entries;
     MinMaxAABB mainReceiverBounds;
     // The first receiver's main light that casts shadows; null when none.
     const ActiveLight* mainShadowLight = nullptr;

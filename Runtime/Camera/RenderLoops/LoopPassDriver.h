@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -58,6 +59,45 @@ Vector4f GetPassLightmapST(const RenderObjectData& object);
 template <class LightRecord>
 void FillPassDrawState(PassDrawState<LightRecord>& state, const RenderObjectData& object,
                        const RenderObjectLoopData& loopData, int passIndex, const LightRecord* lights);
+
+// What both loops make per call and free at its end: a record per render object (also for
+// objects left out, so indices stay aligned), one light record per drawn object in the
+// light-data buffer at the offset its record keeps, and the pass entries; room for the object
+// count is made first.
+template <class LightRecord>
+struct LoopObjectRecords
+{
+    LoopObjectRecords(RenderLoop& inLoop, dynamic_array<RenderObjectData>& inObjects, size_t lightRecordRoom,
+                      size_t entriesPerObject)
+        : loop(inLoop), objects(inObjects), loopData(kMemTempAlloc), lightData(kMemTempAlloc), entries(kMemTempAlloc)
+    {
+        loopData.reserve(objects.size());
+        lightData.reserve(objects.size() * lightRecordRoom);
+        entries.reserve(objects.size() * entriesPerObject);
+    }
+
+    // The next object's record with its node's inverse scale and LOD fade, no sub-shader and no
+    // light record yet.
+    RenderObjectLoopData& AppendLoopData(const VisibleNode& node)
+    {
+        RenderObjectLoopData& data = loopData.emplace_back();
+        data.invScale = node.transformInfo.invScale;
+        data.lodFade = GetNodeLODFade(node);
+        data.lightsDataOffset = 0;
+        data.subShaderIndex = -1;
+        return data;
+    }
+    const LightRecord& LightsOf(const RenderObjectLoopData& data) const
+    {
+        return *reinterpret_cast<const LightRecord*>(lightData.data() + data.lightsDataOffset);
+    }
+
+    RenderLoop& loop;
+    dynamic_array<RenderObjectData>& objects;
+    dynamic_array<RenderObjectLoopData> loopData;
+    dynamic_array<uint8_t> lightData;
+    dynamic_array<RenderPassEntry> entries;
+};
 
 // The active-light indices culling listed for the node: none when the cull results keep no
 // per-object lists (or the loop has no cull results).

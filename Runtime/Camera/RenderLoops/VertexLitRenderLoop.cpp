@@ -28,22 +28,7 @@ bool IsLightmappedForVertexLit(const LightmapSettings* settings, int lightmapInd
 // The record of one light pointer per device light, as the vertex-lit path keeps them.
 const size_t kVertexRecordRoom = sizeof(ObjectVertexLights) + kMaxVertexLitLights * sizeof(const ActiveLight*);
 
-struct VertexLitLoopState
-{
-    explicit VertexLitLoopState(RenderLoop& inLoop, dynamic_array<RenderObjectData>& inObjects)
-        : loop(inLoop), objects(inObjects), loopData(kMemTempAlloc), lightData(kMemTempAlloc), entries(kMemTempAlloc)
-    {
-        loopData.reserve(objects.size());
-        lightData.reserve(objects.size() * kVertexRecordRoom);
-        entries.reserve(objects.size());
-    }
-
-    RenderLoop& loop;
-    dynamic_array<RenderObjectData>& objects;
-    dynamic_array<RenderObjectLoopData> loopData;
-    dynamic_array<uint8_t> lightData;
-    dynamic_array<RenderPassEntry> entries;
-};
+typedef LoopObjectRecords<ObjectVertexLights> VertexLitLoopState;
 
 void RenderVertexLitObjects(VertexLitLoopState& state, bool opaque, bool sRGBWrite, bool clearFirst)
 {
@@ -64,14 +49,13 @@ void RenderVertexLitObjects(VertexLitLoopState& state, bool opaque, bool sRGBWri
     {
         const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
         const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
-        const ObjectVertexLights* lights =
-            reinterpret_cast<const ObjectVertexLights*>(state.lightData.data() + loopData.lightsDataOffset);
+        const ObjectVertexLights& lights = state.LightsOf(loopData);
         driver.BeforePass(object);
 
         VertexLitPassDrawState current;
         current.Reset();
         const int passIndex = entry.GetPassIndex();
-        FillPassDrawState(current, object, loopData, passIndex, lights);
+        FillPassDrawState(current, object, loopData, passIndex, &lights);
 
         // A multi-pass object outside a static batch applies its state for each pass, even
         // when consecutive passes compare equal.
@@ -91,7 +75,7 @@ void RenderVertexLitObjects(VertexLitLoopState& state, bool opaque, bool sRGBWri
         if (changed)
         {
             BindLightmapForRenderer(lightmaps, object.lightmapIndex, GetPassLightmapST(object), true);
-            SetFixedFunctionLights(lights->lightCount, lights->GetLights());
+            SetFixedFunctionLights(lights.lightCount, lights.GetLights());
             driver.ApplyPass(object, passIndex, loopData.subShaderIndex);
         }
         driver.AddToBatch(object);
@@ -107,7 +91,7 @@ void RenderVertexLitObjects(VertexLitLoopState& state, bool opaque, bool sRGBWri
 void DoVertexLitRenderLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool opaque,
                            ActiveLights& activeLights, bool linearLighting, bool clearFirst)
 {
-    VertexLitLoopState state(loop, objects);
+    VertexLitLoopState state(loop, objects, kVertexRecordRoom, 1);
     const uint32_t options = GetPassOptionsMask();
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
     const bool rgbm = UsesRGBMLightmapPasses();
@@ -116,10 +100,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& ob
     {
         const RenderObjectData& object = objects[i];
         const VisibleNode& node = *object.visibleNode;
-        RenderObjectLoopData& loopData = state.loopData.emplace_back();
-        loopData.invScale = node.transformInfo.invScale;
-        loopData.lodFade = GetNodeLODFade(node);
-        loopData.lightsDataOffset = 0;
+        RenderObjectLoopData& loopData = state.AppendLoopData(node);
 
         // Unlike the forward loop, an index whose lightmap has no texture counts as none.
         const bool lightmapped = IsLightmappedForVertexLit(lightmaps, node.renderer->GetLightmapIndexInt());
@@ -127,10 +108,10 @@ void DoVertexLitRenderLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& ob
                                        ? object.subShaderIndex
                                        : GetPathSubShader(object.shader, lightmapped ? Glintmark::kPathLightmappedVertexLit
                                                                                      : Glintmark::kPathVertexLit);
-        loopData.subShaderIndex = subShaderIndex;
         const Glintmark::SubShader* subShader = GetLoopSubShader(object.shader, subShaderIndex);
         if (subShader == nullptr)
             continue;
+        loopData.subShaderIndex = subShaderIndex;
 
         const uint32_t* indices;
         int count;
