@@ -64,6 +64,13 @@ struct GraphicsCaps
     bool hasVertexHalfFloat = false;
     // Derived when the device is created: the pre-pass lighting render path can run.
     bool hasPrePassRenderLoop = false;
+    // Lightmapped vertex-lit objects draw their "VERTEXLMRGBM" passes (with three texture
+    // units) rather than "VERTEXLM": the OpenGL ES 3 device keeps it, the OpenGL ES 2 and Metal
+    // devices clear it.
+    bool hasRGBMLightmapPasses = true;
+    // The main light's shadow is collected into a screen-sized texture before the forward
+    // passes sample it; every device of this system clears it and samples its maps directly.
+    bool hasScreenSpaceShadows = true;
 
     // What the OpenGL ES and Metal devices fill beyond the facts above; every field keeps
     // its start value on a device that leaves it alone.
@@ -101,9 +108,6 @@ struct GraphicsCaps
     bool nativeShadowMapsUnusableForSpot = false;
     bool noShadowMapFiltering = false;
     bool softShadowsUnsupported = false;
-    // A directional light's shadows are collected into a screen-sized texture before the lit
-    // passes; every device of this platform clears it and samples the maps directly.
-    bool hasScreenSpaceShadows = true;
     bool clearsBackBufferAtFrameStart = false;
     bool hasTwoSidedStencil = false;
     bool lightingPassFlag = true;

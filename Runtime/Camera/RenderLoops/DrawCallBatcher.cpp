@@ -34,13 +34,21 @@ DrawCallBatcher::DrawCallBatcher()
 void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark::Pass* pass,
                           const Matrix4x4f& matrix, TransformType type)
 {
+    if (pass != nullptr)
+        Add(renderer, subMeshIndex, pass, pass->GetChannelMap(), matrix, type);
+}
+
+void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark::Pass* pass,
+                          const VertexChannelMap& channels, const Matrix4x4f& matrix, TransformType type)
+{
     if (renderer == nullptr || pass == nullptr)
         return;
     RendererType kind = renderer->GetRendererType();
-    if (pass != m_Pass || kind != m_Kind)
+    if (pass != m_Pass || &channels != m_Channels || kind != m_Kind)
     {
         Flush();
         m_Pass = pass;
+        m_Channels = &channels;
         m_Kind = kind;
     }
     GfxDevice& device = GetGfxDevice();
@@ -49,7 +57,7 @@ void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark:
     if (!batchable)
     {
         DeviceSetWorldMatrixAndScaleMode(matrix, type);
-        renderer->Render(subMeshIndex, pass->GetChannelMap());
+        renderer->Render(subMeshIndex, channels);
         return;
     }
     m_Entries.push_back({matrix, renderer, subMeshIndex, type});
@@ -61,20 +69,20 @@ void DrawCallBatcher::Flush()
     {
         const BatchInstanceData& entry = m_Entries[0];
         DeviceSetWorldMatrixAndScaleMode(entry.matrix, entry.transformType);
-        entry.renderer->Render(entry.subMeshIndex, m_Pass->GetChannelMap());
+        entry.renderer->Render(entry.subMeshIndex, *m_Channels);
     }
     else if (m_Entries.size() > 1)
     {
         switch (m_Kind)
         {
         case kRendererMesh:
-            MeshRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->GetChannelMap());
+            MeshRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), *m_Channels);
             break;
         case kRendererSprite:
-            SpriteRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->GetChannelMap());
+            SpriteRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), *m_Channels);
             break;
         case kRendererParticleSystem:
-            ParticleSystemRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), m_Pass->GetChannelMap());
+            ParticleSystemRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), *m_Channels);
             break;
         default:
             break;
@@ -82,5 +90,6 @@ void DrawCallBatcher::Flush()
     }
     m_Entries.clear();
     m_Pass = nullptr;
+    m_Channels = nullptr;
     m_Kind = kRendererUnknown;
 }

@@ -20,6 +20,11 @@ class DrawCallBatcher
 public:
     DrawCallBatcher();
 
+    // Draws with the channel map the pass's application answered: a pass with programs reads
+    // the channels its vertex program binds, which the pass's own map need not hold.
+    void Add(Renderer* renderer, int subMeshIndex, const Glintmark::Pass* pass, const VertexChannelMap& channels,
+             const Matrix4x4f& matrix, TransformType type);
+    // With the pass's own channel map.
     void Add(Renderer* renderer, int subMeshIndex, const Glintmark::Pass* pass, const Matrix4x4f& matrix,
              TransformType type);
     // One entry draws alone through its renderer; more through the kind's batch drawing.
@@ -31,5 +36,6 @@ public:
 private:
     std::vector<BatchInstanceData> m_Entries;
     const Glintmark::Pass* m_Pass = nullptr;
+    const VertexChannelMap* m_Channels = nullptr;
     RendererType m_Kind = kRendererUnknown;
 };

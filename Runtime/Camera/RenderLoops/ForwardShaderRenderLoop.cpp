@@ -1,52 +1,412 @@
-// The forward loop in its least form until the forward passes arrive: the target cleared when
-// asked, then every object's passes of its sub-shader drawn unlit in list order, with the
-// camera renderables of the half in step with the queues.
+// The forward loop: a base pass per object lit by its main directional light, vertex lights
+// and harmonics, an additive pass per extra pixel light drawn one by one, unlit "ALWAYS"
+// passes, and the vertex-lit passes of shaders without a forward sub-shader. In the opaque
+// half the shadow maps of the shadowed lights are rendered first.
 
-#include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+
+#include <cmath>
+
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/DeviceMatrices.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Shaders/Material.h"
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/PerObjectLights.h"
+#include "Runtime/Camera/RenderLoops/LoopPassDriver.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
+#include "Runtime/Camera/RenderLoops/ShadowMaps.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/SubShader.h"
 
-void DoForwardShaderRenderLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool opaque,
-                               bool /*disableDynamicBatching*/, RenderTexture* /*mainShadowMap*/,
-                               ActiveLights& /*activeLights*/, bool /*linearLighting*/, bool clearFirst)
+namespace
 {
-    if (clearFirst && loop.camera != nullptr)
-        loop.camera->ClearWithBackground(false);
-    GfxDevice* device = PeekGfxDevice();
-    if (device == nullptr || loop.cullResults == nullptr)
+// Room made up front per object: the record and a handful of light pointers; more lights
+// grow the buffer.
+const size_t kForwardRecordRoom = sizeof(ObjectForwardLights) + 8 * sizeof(const ActiveLight*);
+// Receiver bounds are grown by this on every side before a map is rendered for them.
+const float kReceiverBoundsMargin = 0.01f;
+
+void GrowBy(MinMaxAABB& bounds, const AABB& box)
+{
+    bounds.Encapsulate(box.m_Center - box.m_Extent);
+    bounds.Encapsulate(box.m_Center + box.m_Extent);
+}
+
+MinMaxAABB GrownByMargin(const MinMaxAABB& bounds)
+{
+    const Vector3f margin(kReceiverBoundsMargin, kReceiverBoundsMargin, kReceiverBoundsMargin);
+    return MinMaxAABB(bounds.minimum - margin, bounds.maximum + margin);
+}
+
+int ShadowTypeOf(const ActiveLight* light)
+{
+    return light != nullptr && light->light != nullptr ? light->light->GetShadows().m_Type : 0;
+}
+
+bool ShadowsOnForHalf(bool opaque)
+{
+    if (!opaque || !IsShadowSupportedByDevice())
+        return false;
+    QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality == nullptr || quality->GetLevels().empty() || quality->GetCurrent().shadows == 0)
+        return false;
+    return GetCurrentShadowDistance() > 0.0f;
+}
+
+bool InShadowRange(const RenderLoop& loop, const VisibleNode& node)
+{
+    return loop.shadowCullData != nullptr && IsInShadowRange(*loop.shadowCullData, node.transformInfo.worldAABB);
+}
+
+ShadowedLight* FindShadowedLight(dynamic_array<ShadowedLight>& lights, const ActiveLight* light)
+{
+    for (ShadowedLight& shadowed : lights)
+        if (shadowed.light == light)
+            return &shadowed;
+    return nullptr;
+}
+
+// A local light lies too far to shadow anything when everything it reaches is beyond the
+// shadow distance in front of the camera.
+bool LocalLightTooFar(const RenderLoop& loop, const ActiveLight& light, float shadowDistance)
+{
+    const Light& source = *light.light;
+    if (source.GetType() == Light::kDirectional)
+        return false;
+    const Vector3f& position = source.GetWorldPosition();
+    const Matrix4x4f& view = loop.worldToCamera;
+    const float depth = -(view.Get(2, 0) * position.x + view.Get(2, 1) * position.y + view.Get(2, 2) * position.z +
+                          view.Get(2, 3));
+    return shadowDistance < depth - source.GetRange();
+}
+
+void GatherShadows(ForwardLoopState& state, int objectIndex, const ObjectForwardLights& lights,
+                   const Glintmark::SubShader& subShader, float shadowDistance)
+{
+    const VisibleNode& node = *state.objects[(size_t)objectIndex].visibleNode;
+    if (!InShadowRange(state.loop, node))
         return;
-    static const RenderManager::Renderables kNoRenderables;
-    RenderManager* manager = GetRenderManagerPtr();
-    RenderableQueueWalker renderables(manager != nullptr ? manager->GetRenderables() : kNoRenderables,
-                                      *loop.cullResults, opaque ? kQueueOpaqueStart : kQueueTransparentStart,
-                                      opaque ? kQueueTransparentStart : kQueueRangeEnd);
-    for (const RenderObjectData& object : objects)
+    state.shadowReceivers.push_back(objectIndex);
+    if (!node.renderer->GetReceiveShadows())
+        return;
+
+    const AABB& bounds = node.transformInfo.worldAABB;
+    if (state.mainShadowLight == nullptr && ShadowTypeOf(lights.mainLight) != 0)
+        state.mainShadowLight = lights.mainLight;
+    if (lights.mainLight != nullptr && lights.mainLight == state.mainShadowLight)
+        GrowBy(state.mainReceiverBounds, bounds);
+
+    if (!subShader.ForwardAddSupportsShadows())
+        return;
+    for (int k = 0; k < lights.pixelLightCount; ++k)
     {
-        if (renderables.NeedsAdvance(object.queue))
-            renderables.AdvanceTo(object.queue);
-        const Glintmark::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
-        if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
+        const ActiveLight* light = lights.GetLights()[k];
+        if (ShadowTypeOf(light) == 0)
             continue;
-        const int subShader = object.subShaderIndex >= 0 ? object.subShaderIndex : runtime->GetActiveSubShaderIndex();
-        if (subShader < 0 || subShader >= runtime->GetSubShaderCount())
-            continue;
-        const VisibleNode& node = *object.visibleNode;
-        const int passCount = runtime->GetSubShader(subShader)->GetPassCount();
-        for (int pass = 0; pass < passCount; ++pass)
+        if (ShadowedLight* known = FindShadowedLight(state.shadowedLights, light))
         {
-            SetInverseScaleAndLODFade(*device, node.lodFade, node.transformInfo.invScale);
-            const VertexChannelMap* channels = object.material->SetPassWithShader(pass, object.shader, subShader);
-            if (channels == nullptr)
-                continue;
-            DeviceSetWorldMatrixAndScaleMode(node.transformInfo.worldMatrix, node.transformInfo.transformType);
-            node.renderer->Render(object.subsetIndex, *channels);
+            GrowBy(known->receiverBounds, bounds);
+            continue;
         }
+        if (LocalLightTooFar(state.loop, *light, shadowDistance))
+            continue;
+        ShadowedLight& added = state.shadowedLights.emplace_back();
+        added.light = light;
+        added.texture = nullptr;
+        Matrix4x4SetIdentity(added.worldToShadow);
+        added.receiverBounds = MinMaxAABB();
+        GrowBy(added.receiverBounds, bounds);
     }
-    renderables.Finish();
+}
+
+void AppendForwardPassEntries(ForwardLoopState& state, int objectIndex, const Glintmark::SubShader& subShader,
+                              uint32_t options, bool lightmapped, bool rgbm, bool vertexLit, bool hasPixelLights)
+{
+    auto eligible = [&](int pass, int& lightMode) {
+        const uint32_t word = (uint32_t)subShader.GetPass(pass)->GetLightModeAndOptions();
+        lightMode = (int)(word >> 16);
+        return IsForwardPassEligible(options, word & 0xFFFFu, lightMode, lightmapped, rgbm, vertexLit, hasPixelLights);
+    };
+    const int passCount = std::min(subShader.GetPassCount(), (int)kPassEntryPassMask + 1);
+    int found = 0;
+    for (int j = 0; j < passCount && found < 2; ++j)
+    {
+        int lightMode;
+        found += eligible(j, lightMode);
+    }
+    const uint32_t multi = found > 1 ? kForwardMultiPassBit : 0u;
+    uint32_t first = kForwardFirstPassBit;
+    for (int j = 0; j < passCount; ++j)
+    {
+        int lightMode;
+        if (!eligible(j, lightMode))
+            continue;
+        state.entries.push_back(
+            {objectIndex, (uint32_t)j | ((uint32_t)lightMode << kPassEntryLightModeShift) | first | multi});
+        first = 0;
+    }
+}
+
+// Renders one light's shadow map for its receivers; the record keeps the map and its first
+// matrix. Shadow keywords and screen-space collection come with the shadow maps.
+void RenderLightShadow(ForwardLoopState& state, ShadowedLight& shadowed, ShadowCullData& cullCopy)
+{
+    if (GfxDevice* device = PeekGfxDevice())
+        device->SetViewMatrix(state.loop.worldToCamera);
+    Matrix4x4f matrices[4];
+    shadowed.texture = RenderShadowMap(cullCopy, *shadowed.light, shadowed.receiverBounds, matrices);
+    shadowed.worldToShadow = matrices[0];
+}
+
+void ReleaseShadowTexture(RenderTexture* texture)
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    if (texture != nullptr && pool != nullptr)
+        pool->ReleaseTempBuffer(texture);
+}
+
+void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* mainShadowMap,
+                          bool disableDynamicBatching, bool sRGBWrite, bool clearFirst)
+{
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr)
+        return;
+    RenderLoop& loop = state.loop;
+    LoopPassDriver driver(loop, opaque);
+    int savedScissor[4];
+    device->GetScissorRect(savedScissor);
+    const RectInt savedScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
+    const bool savedScissorEnabled = device->IsScissorEnabled();
+
+    // The maps: the main light's (or the screen-space texture the pre-pass collected), then
+    // each shadowed pixel light's, on a copy of the view's shadow data that rendering extends.
+    ShadowedLight mainShadow{state.mainShadowLight, nullptr, Matrix4x4f(), MinMaxAABB()};
+    Matrix4x4SetIdentity(mainShadow.worldToShadow);
+    const ActiveLight* mainShadowLight = state.mainShadowLight;
+    const bool anyShadows = mainShadowLight != nullptr || !state.shadowedLights.empty();
+    if (anyShadows && loop.shadowCullData != nullptr)
+    {
+        ShadowCullData cullCopy = *loop.shadowCullData;
+        RenderTexture* givenMap = gGraphicsCaps.hasScreenSpaceShadows ? mainShadowMap : nullptr;
+        if (mainShadowLight != nullptr && givenMap != nullptr)
+            mainShadow.texture = givenMap;
+        else if (mainShadowLight != nullptr)
+        {
+            mainShadow.receiverBounds = GrownByMargin(state.mainReceiverBounds);
+            RenderLightShadow(state, mainShadow, cullCopy);
+            // A main light whose map failed draws unshadowed.
+            if (mainShadow.texture == nullptr)
+                mainShadowLight = nullptr;
+        }
+        for (ShadowedLight& shadowed : state.shadowedLights)
+        {
+            shadowed.receiverBounds = GrownByMargin(shadowed.receiverBounds);
+            RenderLightShadow(state, shadowed, cullCopy);
+        }
+        // The maps took the target, viewport and matrices.
+        if (loop.camera != nullptr)
+            loop.camera->PrepareRender(2);
+    }
+
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
+    const Rectf viewport(loop.renderRect[0], loop.renderRect[1], loop.renderRect[2], loop.renderRect[3]);
+    const float noHarmonics[kSHCoefficientCount] = {};
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+
+    ForwardPassDrawState previous;
+    previous.Reset();
+    driver.BeginPasses(*device, sRGBWrite, clearFirst);
+
+    for (const RenderPassEntry& entry : state.entries)
+    {
+        const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
+        const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
+        const ObjectForwardLights& lights = state.LightsOf(loopData);
+        const VisibleNode& node = *object.visibleNode;
+        const BaseRenderer& renderer = *node.renderer;
+        driver.BeforePass(object);
+
+        const int passIndex = entry.GetPassIndex();
+        const int lightMode = (int)((entry.flags >> kPassEntryLightModeShift) & 0xFF);
+        ForwardPassDrawState current;
+        current.Reset();
+        FillPassDrawState(current, object, loopData, passIndex, &lights);
+        current.lightMode = lightMode;
+        current.receiveShadows = anyShadows && renderer.GetReceiveShadows() && InShadowRange(loop, node);
+
+        bool changed = true;
+        if (lightMode != Glintmark::kLightModeForwardAdd && ArePassDrawStatesEqual(current, previous))
+        {
+            changed = false;
+            // Same state, but the draws must not merge: the pre-pass leftovers, the passes of
+            // one object (which read what the pass before wrote), and shadow casters under a
+            // shadowed main light.
+            if (object.staticBatchIndex == 0 &&
+                (disableDynamicBatching || (entry.flags & kForwardMultiPassBit) != 0 ||
+                 (mainShadowLight != nullptr && renderer.GetCastShadows())))
+                driver.Flush();
+        }
+        if (changed)
+        {
+            driver.Flush();
+            previous = current;
+        }
+
+        if (renderSettings != nullptr)
+            renderSettings->ApplyAmbient();
+        driver.SetObjectValues(*device, object, loopData, loopData.subShaderIndex);
+
+        if (lightMode == Glintmark::kLightModeForwardAdd)
+        {
+            // One draw per pixel light, each inside the light's scissor, never batched.
+            driver.ForgetPass();
+            for (int k = 0; k < lights.pixelLightCount; ++k)
+            {
+                const ActiveLight& light = *lights.GetLights()[k];
+                const float fade = k == lights.pixelLightCount - 1 ? lights.lastPixelLightFade : 1.0f;
+                light.light->SetPixelLightParams(fade);
+                const bool local = light.lightType != Light::kDirectional;
+                if (local)
+                    SetLightScissorRect(light.screenRect, viewport, false, *device);
+                driver.ApplyPassAndDrawAlone(object, passIndex, loopData.subShaderIndex);
+                if (local)
+                    SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
+            }
+            continue;
+        }
+
+        if (changed)
+        {
+            const Vector4f lightmapST = GetPassLightmapST(object);
+            switch (lightMode)
+            {
+            case Glintmark::kLightModeVertex:
+            case Glintmark::kLightModeVertexLM:
+            case Glintmark::kLightModeVertexLMRGBM:
+                device->SetWorldMatrix(identity);
+                BindLightmapForRenderer(lightmaps, object.lightmapIndex, lightmapST, true);
+                SetFixedFunctionLights(lights.vertexLightCount, lights.GetLights());
+                break;
+            case Glintmark::kLightModeForwardBase:
+                device->SetWorldMatrix(identity);
+                SetForwardBaseLightParams(lights);
+                BindLightmapForRenderer(lightmaps, object.lightmapIndex, lightmapST, false);
+                break;
+            default:
+                device->DisableLights(0);
+                SetSHShaderConstants(noHarmonics);
+                BindLightmapForRenderer(lightmaps, object.lightmapIndex, lightmapST, false);
+                break;
+            }
+            driver.ApplyPass(object, passIndex, loopData.subShaderIndex);
+        }
+        driver.AddToBatch(object);
+    }
+
+    driver.Flush();
+    SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
+    if (mainShadow.texture != mainShadowMap)
+        ReleaseShadowTexture(mainShadow.texture);
+    for (ShadowedLight& shadowed : state.shadowedLights)
+        ReleaseShadowTexture(shadowed.texture);
+    driver.Finish();
+    device->SetSRGBWrite(false);
+    device->SetViewMatrix(loop.worldToCamera);
+}
+} // namespace
+
+bool IsForwardPassEligible(uint32_t optionsMask, uint32_t requirementBits, int lightMode, bool lightmapped,
+                           bool rgbm, bool vertexLitSubShader, bool hasPixelLights)
+{
+    if (vertexLitSubShader)
+        return IsVertexLitPassEligible(optionsMask, requirementBits, lightMode, lightmapped, rgbm);
+    if (!PassRequirementsMet(optionsMask, requirementBits))
+        return false;
+    return lightMode == Glintmark::kLightModeAlways || lightMode == Glintmark::kLightModeForwardBase ||
+           (lightMode == Glintmark::kLightModeForwardAdd && hasPixelLights);
+}
+
+ForwardLoopState::ForwardLoopState(RenderLoop& inLoop, dynamic_array<RenderObjectData>& inObjects)
+    : LoopObjectRecords(inLoop, inObjects, kForwardRecordRoom, 2),
+      shadowedLights(kMemTempAlloc),
+      shadowReceivers(kMemTempAlloc)
+{
+}
+
+void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& activeLights, bool linearLighting)
+{
+    const bool shadowsOn = ShadowsOnForHalf(opaque);
+    const float shadowDistance = GetCurrentShadowDistance();
+    const bool rgbm = UsesRGBMLightmapPasses();
+    const uint32_t options = GetPassOptionsMask();
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const int pixelLightCount =
+        quality != nullptr && !quality->GetLevels().empty() ? quality->GetCurrent().pixelLightCount : 0;
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    const bool dualLightmaps =
+        lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
+    ColorRGBAf ambient = renderSettings != nullptr ? renderSettings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 0);
+    if (linearLighting)
+        ambient = GammaToLinearSpace(ambient);
+
+    for (size_t i = 0; i < state.objects.size(); ++i)
+    {
+        const RenderObjectData& object = state.objects[i];
+        const VisibleNode& node = *object.visibleNode;
+        RenderObjectLoopData& loopData = state.AppendLoopData(node);
+        const bool lightmapped = node.renderer->IsLightmappedForRendering();
+
+        int subShaderIndex =
+            object.subShaderIndex != -1 ? object.subShaderIndex : GetPathSubShader(object.shader, Glintmark::kPathForward);
+        bool vertexLit = false;
+        if (subShaderIndex == -1)
+        {
+            subShaderIndex = GetPathSubShader(object.shader, lightmapped ? Glintmark::kPathLightmappedVertexLit
+                                                                         : Glintmark::kPathVertexLit);
+            vertexLit = true;
+        }
+        const Glintmark::SubShader* subShader = GetLoopSubShader(object.shader, subShaderIndex);
+        if (subShader == nullptr)
+            continue;
+        loopData.subShaderIndex = subShaderIndex;
+        const bool noAdditivePass = !vertexLit && !subShader->HasForwardAddPass();
+
+        const uint32_t* indices;
+        int count;
+        GetNodeLightIndices(state.loop, node, indices, count);
+        loopData.lightsDataOffset =
+            ComputeObjectForwardLights(state.lightData, indices, count, activeLights, node, lightmapped, dualLightmaps,
+                                       vertexLit, pixelLightCount, noAdditivePass, ambient);
+        const ObjectForwardLights& lights = state.LightsOf(loopData);
+        if (shadowsOn)
+            GatherShadows(state, (int)i, lights, *subShader, shadowDistance);
+
+        AppendForwardPassEntries(state, (int)i, *subShader, options, lightmapped, rgbm, vertexLit,
+                                 lights.pixelLightCount > 0);
+    }
+    SortRenderPassEntries(opaque ? kSortForwardOpaque : kSortForwardTransparent, state.objects.data(),
+                          state.entries.begin(), state.entries.end());
+}
+
+void DoForwardShaderRenderLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool opaque,
+                               bool disableDynamicBatching, RenderTexture* mainShadowMap, ActiveLights& activeLights,
+                               bool linearLighting, bool clearFirst)
+{
+    ForwardLoopState state(loop, objects);
+    PrepareForwardObjects(state, opaque, activeLights, linearLighting);
+    RenderForwardObjects(state, opaque, mainShadowMap, disableDynamicBatching, LoopWritesSRGB(loop, linearLighting),
+                         clearFirst);
 }

@@ -405,6 +405,8 @@ void InitGLES20Caps(GraphicsCaps& caps)
     caps.hasRenderToCubemap = true;
     caps.skipNativeShadowKeyword = false;
     caps.lightingPassFlag = false;
+    caps.hasRGBMLightmapPasses = false;
+    caps.hasScreenSpaceShadows = false;
 
     bool* formats = caps.supportsTextureFormat;
     formats[kTexFormatARGB32] = false;
@@ -424,7 +426,6 @@ void InitGLES20Caps(GraphicsCaps& caps)
     caps.hasNativeShadowMap = Ext("GL_EXT_shadow_samplers");
     caps.supportsRenderTextureFormat[3] = caps.hasNativeShadowMap;
     caps.softShadowsUnsupported = true;
-    caps.hasScreenSpaceShadows = false;
     caps.hasVertexHalfFloat = Ext("GL_OES_vertex_half_float");
     caps.meshStreamFlag = false;
     caps.hasSRGBFormats = Ext("GL_EXT_sRGB") && Ext("GL_NV_sRGB_formats");
@@ -483,9 +484,9 @@ void InitGLES30Caps(GraphicsCaps& caps)
     caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
     caps.skipNativeShadowKeyword = false;
-    caps.hasScreenSpaceShadows = false;
     caps.hasTwoSidedStencil = true;
     caps.lightingPassFlag = false;
+    caps.hasScreenSpaceShadows = false;
     caps.hasVertexHalfFloat = true;
     caps.meshStreamFlag = false;
     caps.disablesAntiAliasedBackBuffer = false;

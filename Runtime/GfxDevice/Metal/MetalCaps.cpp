@@ -53,9 +53,10 @@ void InitMetalCaps(GraphicsCaps& caps, const char* deviceName)
     caps.hasNativeDepthTexture = true;
     caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
-    caps.hasScreenSpaceShadows = false;
     caps.skipNativeShadowKeyword = false;
     caps.lightingPassFlag = false;
+    caps.hasRGBMLightmapPasses = false;
+    caps.hasScreenSpaceShadows = false;
     caps.meshStreamFlag = false;
     caps.disablesAntiAliasedBackBuffer = false;
     caps.clearsBackBufferAtFrameStart = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,25 @@ TEST_F(DrawCalls, AChangeOfPassOrKindFlushesTheGatheredDrawsFirst)
     batcher.Add(SpriteDrawer(), 0, second.get(), Translation(3), 0);
     EXPECT_EQ(device.Calls().Count("VBO::DrawVBO"), 1) << "a sprite after a mesh flushes the mesh";
     EXPECT_EQ(batcher.GetEntryCount(), 1u);
+    batcher.Flush();
+}
+
+TEST_F(DrawCalls, DrawsUseTheChannelMapThePassApplicationAnswered)
+{
+    // A pass with programs answers its vertex program's channels, which its own map lacks.
+    VertexChannelMap withNormals = PositionsOnly();
+    withNormals.Bind(kShaderChannelNormal, 3);
+    MeshRenderer* a = MeshDrawer();
+    batcher.Add(a, 0, first.get(), withNormals, Translation(1), 0);
+    device.Calls().Clear();
+    batcher.Add(a, 0, first.get(), Translation(2), 0);
+    const std::vector<GfxCall> draws = device.Calls().Calls("VBO::DrawVBO");
+    ASSERT_EQ(draws.size(), 1u) << "another channel map flushes the draw gathered with the first";
+    VertexChannelMap drawn;
+    ASSERT_EQ(draws[0].ByteCount(1), sizeof(drawn));
+    std::memcpy(&drawn, draws[0].Bytes(1), sizeof(drawn));
+    EXPECT_EQ(drawn.sourceMask, withNormals.sourceMask);
+    EXPECT_NE(drawn.sourceMask, first->GetChannelMap().sourceMask);
     batcher.Flush();
 }
 

@@ -34,6 +34,28 @@ Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point)
     return Vector3f(carried.x, carried.y, carried.z);
 }
 
+ActiveLight& AppendActiveLight(ActiveLights& lights, Light* light, const Vector3f& position, bool offScreen)
+{
+    const int type = light->GetType();
+    ActiveLight& active = lights.lights.emplace_back();
+    active.light = light;
+    active.lightType = type;
+    active.lightRenderMode = light->GetRenderMode();
+    active.cullingMask = light->GetCullingMask();
+    active.isOnScreen = !offScreen;
+    active.isOffscreenVertexLight = offScreen;
+    active.visibilityFade = offScreen ? 0.5f : 1.0f;
+    const float range = light->GetRange();
+    active.boundingBox = AABB(position, Vector3f(range, range, range));
+    if (type == Light::kDirectional)
+        ++lights.numDirLights;
+    else if (offScreen)
+        ++lights.numOffScreenPointLights;
+    else
+        ++lights.numPointLights;
+    return active;
+}
+
 void LightingScene::SetUp()
 {
     CullingScene::SetUp();

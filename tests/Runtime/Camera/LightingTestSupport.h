@@ -31,6 +31,11 @@ private:
     Object* m_Previous;
 };
 
+// Appends the light to the active lights as culling records one, counted in its group: on
+// screen, or from outside the view as a vertex light at half visibility; its bounds the cube
+// of its range around position. Directional lights must come first.
+ActiveLight& AppendActiveLight(ActiveLights& lights, Light* light, const Vector3f& position, bool offScreen = false);
+
 // The point carried by an affine matrix.
 Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point);
 

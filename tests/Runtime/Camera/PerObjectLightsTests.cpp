@@ -50,22 +50,7 @@ protected:
     {
         Light* light = MakeLight(name, type, position, type == Light::kDirectional ? Vector3f(0, -1, 0) : Vector3f(0, 0, 1));
         light->SetRenderMode(renderMode);
-        ActiveLight& active = m_Lights.lights.emplace_back();
-        active.light = light;
-        active.lightType = type;
-        active.lightRenderMode = renderMode;
-        active.cullingMask = light->GetCullingMask();
-        active.isOnScreen = !offScreen;
-        active.isOffscreenVertexLight = offScreen;
-        active.visibilityFade = offScreen ? 0.5f : 1.0f;
-        const float range = light->GetRange();
-        active.boundingBox = AABB(position, Vector3f(range, range, range));
-        if (type == Light::kDirectional)
-            ++m_Lights.numDirLights;
-        else if (offScreen)
-            ++m_Lights.numOffScreenPointLights;
-        else
-            ++m_Lights.numPointLights;
+        AppendActiveLight(m_Lights, light, position, offScreen);
         return light;
     }
     // Every active light, in order.

@@ -119,7 +119,8 @@ TEST_F(MetalCreation, TheCapabilitiesAreMetals)
         EXPECT_TRUE(caps.*flag);
     for (bool GraphicsCaps::*flag :
          {&GraphicsCaps::skipNativeShadowKeyword, &GraphicsCaps::lightingPassFlag, &GraphicsCaps::meshStreamFlag,
-          &GraphicsCaps::disablesAntiAliasedBackBuffer, &GraphicsCaps::clearClipsToViewport})
+          &GraphicsCaps::disablesAntiAliasedBackBuffer, &GraphicsCaps::clearClipsToViewport,
+          &GraphicsCaps::hasRGBMLightmapPasses, &GraphicsCaps::hasScreenSpaceShadows})
         EXPECT_FALSE(caps.*flag);
 
     for (TextureFormat format = 0; format < kTexFormatTotalCount; ++format)

@@ -1,0 +1,144 @@
+#pragma once
+// The per-pass walk the forward and vertex-lit loops share: camera renderables called between
+// the passes by queue, the pass state built from an entry, the inverse scale, LOD fade and
+// the renderer's own values set before every pass, the material pass applied for a changed
+// pass and kept for the unchanged ones that follow, and the draws handed to the draw-call
+// batcher. Each loop decides for itself whether a pass is changed and what lights and
+// lightmaps it sets up.
+
+#include <cstdint>
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Math/Vector4.h"
+
+class GfxDevice;
+struct RenderLoop;
+namespace Glintmark
+{
+class Pass;
+class RuntimeShader;
+class SubShader;
+} // namespace Glintmark
+
+// The options a pass may require: bit 0 soft vegetation, from the current quality level.
+uint32_t GetPassOptionsMask();
+// A pass's requirement bits are all among the options.
+inline bool PassRequirementsMet(uint32_t optionsMask, uint32_t requirementBits)
+{
+    return (requirementBits & ~optionsMask) == 0;
+}
+// Whether the device draws lightmapped vertex-lit objects with their "VERTEXLMRGBM" passes
+// instead of "VERTEXLM": at least three texture units and the capability.
+bool UsesRGBMLightmapPasses();
+
+// The vertex-lit passes' rule, in both loops: "ALWAYS" always, "VERTEX" only unlightmapped,
+// "VERTEXLM" lightmapped without RGBM and "VERTEXLMRGBM" lightmapped with it; no other light
+// mode.
+bool IsVertexLitPassEligible(uint32_t optionsMask, uint32_t requirementBits, int lightMode, bool lightmapped,
+                             bool rgbm);
+// The sub-shader the shader chose for a render path (Glintmark::RenderPathIndex); -1 for none.
+int GetPathSubShader(const Shader* shader, int path);
+// The node's LOD cross-fade; culling gives every node 0.
+inline float GetNodeLODFade(const VisibleNode&)
+{
+    return 0.0f;
+}
+
+// The sub-shader of a shader, or null for an index it does not have.
+const Glintmark::SubShader* GetLoopSubShader(const Shader* shader, int subShaderIndex);
+
+// The lightmap scale-and-offset a pass draws with: identity for a statically batched
+// renderer, whose combined mesh carries scaled coordinates already.
+Vector4f GetPassLightmapST(const RenderObjectData& object);
+
+// Fills the words both loops' states share from an entry's object, its loop record and its
+// light record.
+template <class LightRecord>
+void FillPassDrawState(PassDrawState<LightRecord>& state, const RenderObjectData& object,
+                       const RenderObjectLoopData& loopData, int passIndex, const LightRecord* lights);
+
+// What both loops make per call and free at its end: a record per render object (also for
+// objects left out, so indices stay aligned), one light record per drawn object in the
+// light-data buffer at the offset its record keeps, and the pass entries; room for the object
+// count is made first.
+template <class LightRecord>
+struct LoopObjectRecords
+{
+    LoopObjectRecords(RenderLoop& inLoop, dynamic_array<RenderObjectData>& inObjects, size_t lightRecordRoom,
+                      size_t entriesPerObject)
+        : loop(inLoop), objects(inObjects), loopData(kMemTempAlloc), lightData(kMemTempAlloc), entries(kMemTempAlloc)
+    {
+        loopData.reserve(objects.size());
+        lightData.reserve(objects.size() * lightRecordRoom);
+        entries.reserve(objects.size() * entriesPerObject);
+    }
+
+    // The next object's record with its node's inverse scale and LOD fade, no sub-shader and no
+    // light record yet.
+    RenderObjectLoopData& AppendLoopData(const VisibleNode& node)
+    {
+        RenderObjectLoopData& data = loopData.emplace_back();
+        data.invScale = node.transformInfo.invScale;
+        data.lodFade = GetNodeLODFade(node);
+        data.lightsDataOffset = 0;
+        data.subShaderIndex = -1;
+        return data;
+    }
+    const LightRecord& LightsOf(const RenderObjectLoopData& data) const
+    {
+        return *reinterpret_cast<const LightRecord*>(lightData.data() + data.lightsDataOffset);
+    }
+
+    RenderLoop& loop;
+    dynamic_array<RenderObjectData>& objects;
+    dynamic_array<RenderObjectLoopData> loopData;
+    dynamic_array<uint8_t> lightData;
+    dynamic_array<RenderPassEntry> entries;
+};
+
+// The active-light indices culling listed for the node: none when the cull results keep no
+// per-object lists (or the loop has no cull results).
+void GetNodeLightIndices(const RenderLoop& loop, const VisibleNode& node, const uint32_t*& indices, int& count);
+// sRGB writes while drawing: in the linear colour space, into the back buffer or an sRGB
+// texture.
+bool LoopWritesSRGB(const RenderLoop& loop, bool linearLighting);
+
+class LoopPassDriver
+{
+public:
+    // Draws one half: the opaque one ([0, 2501)) or the transparent one ([2501, 5000)).
+    LoopPassDriver(RenderLoop& loop, bool opaque);
+    LoopPassDriver(const LoopPassDriver&) = delete;
+    LoopPassDriver& operator=(const LoopPassDriver&) = delete;
+
+    // Before the first pass: the loop's view, sRGB writes, and with clearFirst the camera's
+    // target cleared with its background.
+    void BeginPasses(GfxDevice& device, bool sRGBWrite, bool clearFirst);
+    // Before each pass: the renderables up to the object's queue, the batch flushed first.
+    void BeforePass(const RenderObjectData& object);
+    // For every pass, changed or not: inverse scale and LOD fade, and the renderer's values.
+    void SetObjectValues(GfxDevice& device, const RenderObjectData& object, const RenderObjectLoopData& loopData,
+                         int subShaderIndex);
+    // Applies the material's pass and keeps it for the unchanged passes after it; the kept
+    // pass is null when it cannot be applied (nothing of it draws).
+    void ApplyPass(const RenderObjectData& object, int passIndex, int subShaderIndex);
+    // Applies the pass and draws the object with it at once, outside the batch; false when
+    // the pass cannot be applied.
+    bool ApplyPassAndDrawAlone(const RenderObjectData& object, int passIndex, int subShaderIndex);
+    void ForgetPass() { m_KeptPass = nullptr, m_KeptChannels = nullptr; }
+    // The object goes to the batch with the kept pass, when there is one.
+    void AddToBatch(const RenderObjectData& object);
+    void Flush() { m_Batcher.Flush(); }
+    // After the last pass: flush, then the renderables left in the half.
+    void Finish();
+
+private:
+    RenderLoop& m_Loop;
+    RenderableQueueWalker m_Walker;
+    DrawCallBatcher m_Batcher;
+    const Glintmark::Pass* m_KeptPass = nullptr;
+    const VertexChannelMap* m_KeptChannels = nullptr;
+};

@@ -1,0 +1,133 @@
+#include "tools/databuilder/LitScene.h"
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Mesh.h"
+
+namespace databuilder
+{
+namespace
+{
+// Both OpenGL ES dialects of one program: the second stage's inputs and the output differ.
+std::string Program(const std::string& vertexBody, const std::string& fragmentBody)
+{
+    auto dialect = [&](bool gles3) {
+        const std::string attribute = gles3 ? "in" : "attribute";
+        const std::string toFragment = gles3 ? "out" : "varying";
+        const std::string fromVertex = gles3 ? "in" : "varying";
+        std::string text = gles3 ? "!!GLES3#version 300 es\n" : "!!GLES\n";
+        text += "#ifdef VERTEX\n" + attribute + " vec4 _glesVertex;\n" + attribute + " vec3 _glesNormal;\n" +
+                toFragment + " lowp vec4 xlv_COLOR;\n" + vertexBody + "#endif\n";
+        text += "#ifdef FRAGMENT\n" + fromVertex + " lowp vec4 xlv_COLOR;\n" +
+                (gles3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = " + fragmentBody + "; }\n"
+                       : "void main() { gl_FragData[0] = " + fragmentBody + "; }\n") +
+                "#endif\n";
+        return std::string("SubProgram \"") + (gles3 ? "gles3 " : "gles ") +
+               "\" { Bind \"vertex\" Vertex Bind \"normal\" Normal \"" + text + "\" }\n";
+    };
+    return "Program \"vp\" {\n" + dialect(false) + dialect(true) +
+           "}\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } SubProgram \"gles3 \" { \"!!GLES3\" } }\n";
+}
+
+const char kCommonUniforms[] = R"(uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform lowp vec4 _Color;
+)";
+
+// The main light on the surface's world normal, and the harmonics' constant term.
+const char kBaseVertex[] = R"(uniform mediump vec4 ormel_SHAr;
+uniform mediump vec4 ormel_SHAg;
+uniform mediump vec4 ormel_SHAb;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    float facing = max(0.0, dot(normal, normalize(_WorldSpaceLightPos0.xyz)));
+    vec3 ambient = vec3(ormel_SHAr.w, ormel_SHAg.w, ormel_SHAb.w);
+    xlv_COLOR = vec4(_Color.rgb * (_LightColor0.rgb * facing + ambient), 1.0);
+}
+)";
+
+// A directional light (w 0) by its direction; a local one (w 1) from its position, fading with
+// the squared distance.
+const char kAddVertex[] = R"(void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 position = (_Object2World * _glesVertex).xyz;
+    vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    vec3 towards = _WorldSpaceLightPos0.xyz - position * _WorldSpaceLightPos0.w;
+    float fade = 1.0 / (1.0 + dot(towards, towards) * _WorldSpaceLightPos0.w);
+    float facing = max(0.0, dot(normal, normalize(towards)));
+    xlv_COLOR = vec4(_Color.rgb * _LightColor0.rgb * facing * fade, 1.0);
+}
+)";
+} // namespace
+
+std::string LitShaderText()
+{
+    return std::string("Shader \"Demo/Lit\" {\n"
+                       "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+                       "SubShader {\n"
+                       "Pass { Tags { \"LightMode\" = \"ForwardBase\" }\n") +
+           Program(kCommonUniforms + std::string(kBaseVertex), "xlv_COLOR") +
+           "}\n"
+           "Pass { Tags { \"LightMode\" = \"ForwardAdd\" } Blend One One ZWrite Off\n" +
+           Program(kCommonUniforms + std::string(kAddVertex), "xlv_COLOR") +
+           "}\n"
+           "}\n"
+           "SubShader {\n"
+           "Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting On Material { Diffuse [_Color] Ambient [_Color] } }\n"
+           "}\n"
+           "Fallback Off\n"
+           "}\n";
+}
+
+Mesh* MakeLitCubeMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->Reset();
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal);
+    mesh->ResizeVertices(24, channels);
+    std::vector<uint16_t> indices;
+    for (int face = 0; face < 6; ++face)
+    {
+        // The face's normal along one axis, and two axes across it; the corners turn
+        // counter-clockwise seen from outside, and the triangles take them clockwise, the
+        // engine's front faces.
+        const int axis = face / 2;
+        const float sign = face % 2 == 0 ? 1.0f : -1.0f;
+        float normal[4] = {0, 0, 0, 0};
+        normal[axis] = sign;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        for (int c = 0; c < 4; ++c)
+        {
+            float position[4] = {0, 0, 0, 0};
+            position[axis] = 0.5f * sign;
+            position[u] = corners[c][0] * sign;
+            position[v] = corners[c][1];
+            const uint32_t vertex = (uint32_t)(face * 4 + c);
+            SetVertexChannelValues(mesh->GetVertexData(), kShaderChannelVertex, vertex, position);
+            SetVertexChannelValues(mesh->GetVertexData(), kShaderChannelNormal, vertex, normal);
+        }
+        const uint16_t first = (uint16_t)(face * 4);
+        for (uint16_t i : {0, 2, 1, 0, 3, 2})
+            indices.push_back((uint16_t)(first + i));
+    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices.data());
+    mesh->GetIndexBuffer().assign(bytes, bytes + indices.size() * sizeof(uint16_t));
+    SubMesh all;
+    all.firstByte = 0;
+    all.indexCount = (uint32_t)indices.size();
+    all.topology = kPrimitiveTriangles;
+    all.firstVertex = 0;
+    all.vertexCount = 24;
+    mesh->GetSubMeshes().assign(1, all);
+    mesh->SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    mesh->SetChannelsDirty(channels, true);
+    return mesh;
+}
+} // namespace databuilder

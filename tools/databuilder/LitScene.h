@@ -1,0 +1,19 @@
+#pragma once
+// What the demo's lit level draws with: a unit cube with a normal per face, and the shader
+// "Demo/Lit" of our own GLSL. Its first sub-shader lights per pixel on the forward path: a
+// "FORWARDBASE" pass with the main directional light, the harmonics' constant term as ambient
+// and the material's "_Color", and an additive "FORWARDADD" pass per extra light, fading with
+// the squared distance from a local light. Its second sub-shader is vertex-lit: a "VERTEX"
+// pass lit by the device's fixed-function lights.
+
+#include <string>
+
+class Mesh;
+
+namespace databuilder
+{
+std::string LitShaderText();
+// A new mesh (24 vertices, positions and normals, 12 triangles in one sub-mesh) from -0.5 to
+// 0.5 on each axis; the caller places or destroys it.
+Mesh* MakeLitCubeMesh();
+} // namespace databuilder
