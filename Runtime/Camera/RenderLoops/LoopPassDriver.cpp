@@ -150,7 +150,8 @@ const CullResults& LoopCullResults(const RenderLoop& loop)
 LoopPassDriver::LoopPassDriver(RenderLoop& loop, bool opaque)
     : m_Loop(loop),
       m_Walker(LoopRenderables(), LoopCullResults(loop), opaque ? kQueueOpaqueStart : kQueueTransparentStart,
-               opaque ? kQueueTransparentStart : kQueueRangeEnd)
+               opaque ? kQueueTransparentStart : kQueueRangeEnd),
+      m_Batcher(loop.batcher)
 {
     m_Loop.queueStart = opaque ? kQueueOpaqueStart : kQueueTransparentStart;
     m_Loop.queueEnd = opaque ? kQueueTransparentStart : kQueueRangeEnd;

@@ -60,17 +60,25 @@ template <class LightRecord>
 void FillPassDrawState(PassDrawState<LightRecord>& state, const RenderObjectData& object,
                        const RenderObjectLoopData& loopData, int passIndex, const LightRecord* lights);
 
-// What both loops make per call and free at its end: a record per render object (also for
-// objects left out, so indices stay aligned), one light record per drawn object in the
-// light-data buffer at the offset its record keeps, and the pass entries; room for the object
-// count is made first.
+// What both loops fill per call: a record per render object (also for objects left out, so
+// indices stay aligned), one light record per drawn object in the light-data buffer at the
+// offset its record keeps, and the pass entries; room for the object count is made first. The
+// arrays are the render loop's, emptied here and kept with their room between calls, so that
+// a frame takes no memory (one path loop runs at a time).
 template <class LightRecord>
 struct LoopObjectRecords
 {
     LoopObjectRecords(RenderLoop& inLoop, dynamic_array<RenderObjectData>& inObjects, size_t lightRecordRoom,
                       size_t entriesPerObject)
-        : loop(inLoop), objects(inObjects), loopData(kMemTempAlloc), lightData(kMemTempAlloc), entries(kMemTempAlloc)
+        : loop(inLoop),
+          objects(inObjects),
+          loopData(inLoop.loopDataScratch),
+          lightData(inLoop.lightDataScratch),
+          entries(inLoop.passEntryScratch)
     {
+        loopData.resize_uninitialized(0);
+        lightData.resize_uninitialized(0);
+        entries.resize_uninitialized(0);
         loopData.reserve(objects.size());
         lightData.reserve(objects.size() * lightRecordRoom);
         entries.reserve(objects.size() * entriesPerObject);
@@ -94,9 +102,9 @@ struct LoopObjectRecords
 
     RenderLoop& loop;
     dynamic_array<RenderObjectData>& objects;
-    dynamic_array<RenderObjectLoopData> loopData;
-    dynamic_array<uint8_t> lightData;
-    dynamic_array<RenderPassEntry> entries;
+    dynamic_array<RenderObjectLoopData>& loopData;
+    dynamic_array<uint8_t>& lightData;
+    dynamic_array<RenderPassEntry>& entries;
 };
 
 // The active-light indices culling listed for the node: none when the cull results keep no
@@ -138,7 +146,8 @@ public:
 private:
     RenderLoop& m_Loop;
     RenderableQueueWalker m_Walker;
-    DrawCallBatcher m_Batcher;
+    // The render loop's, kept with its room between calls.
+    DrawCallBatcher& m_Batcher;
     const Glintmark::Pass* m_KeptPass = nullptr;
     const VertexChannelMap* m_KeptChannels = nullptr;
 };

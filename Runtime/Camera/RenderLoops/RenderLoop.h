@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -45,6 +46,12 @@ struct RenderLoop
     int queueEnd = kQueueTransparentStart;
     dynamic_array<RenderObjectData> opaqueObjects;
     dynamic_array<RenderObjectData> transparentObjects;
+    // The path loops' per-object records, light records and pass entries, kept with their room
+    // between calls (LoopObjectRecords).
+    dynamic_array<RenderObjectLoopData> loopDataScratch;
+    dynamic_array<uint8_t> lightDataScratch;
+    dynamic_array<RenderPassEntry> passEntryScratch;
+    DrawCallBatcher batcher;
     ImageFilters imageFilters;
     RenderTexture* temporaryTextures[kMaxRenderLoopTemporaryTextures] = {};
     int temporaryTextureCount = 0;

@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -223,6 +224,8 @@ TEST_P(ShadowMapOnMesa, ACubeShadowsThePlaneBelowIt)
     camera->SetFov(60.0f);
     camera->SetFar(20.0f);
 
+    // Renderers join the scene at the renderer update before culling, as in a frame.
+    Renderer::UpdateAllRenderers();
     CullResults results;
     camera->Cull(results);
     ASSERT_NE(results.shadowCullData, nullptr);
