@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/RenderLoops/HaloRendering.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -31,6 +35,11 @@ std::vector<int32_t> Handles(const HaloManager& manager)
     for (const HaloManager::Entry& entry : manager.GetEntries())
         handles.push_back(entry.handle);
     return handles;
+}
+
+std::vector<float> Xyz(const Vector3f& v)
+{
+    return {v.x, v.y, v.z};
 }
 
 HaloManager* MakeHaloManager()
@@ -249,4 +258,35 @@ TEST_F(HaloDrawing, TheManagerIsACameraRenderableAtQueue3000UntilDestroyed)
     halos = nullptr;
     for (const auto& renderable : Manager().GetRenderables())
         EXPECT_NE(renderable.second, gone);
+}
+
+TEST_F(HaloDrawing, AHaloComponentKeepsAnEntryAtItsTransformWhileEnabled)
+{
+    Object* previous = GetManagerPtrFromContext(kHaloManagerSlot);
+    SetManagerInContext(kHaloManagerSlot, halos);
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Glow", "Transform", nullptr);
+    Track(gameObject);
+    gameObject->SetLayer(3);
+    gameObject->GetTransform()->SetWorldPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    std::string error;
+    auto* halo = static_cast<Halo*>(AddComponentByClassName(*gameObject, "Halo", error));
+    ASSERT_NE(halo, nullptr) << error;
+
+    const HaloManager::Entry* entry = halos->FindHalo(halo->GetHandle());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Xyz(entry->position), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    const ColorRGBA32 grey(128, 128, 128, 255);
+    EXPECT_EQ(std::memcmp(&entry->color, &grey, sizeof(grey)), 0);
+    EXPECT_EQ(entry->size, 5.0f);
+    EXPECT_EQ(entry->layerBit, 1u << 3);
+
+    gameObject->GetTransform()->SetWorldPosition(Vector3f(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(Xyz(halos->FindHalo(halo->GetHandle())->position), (std::vector<float>{4.0f, 5.0f, 6.0f})) << "follows its transform";
+
+    halo->SetEnabled(false);
+    EXPECT_EQ(halo->GetHandle(), 0);
+    EXPECT_TRUE(halos->GetEntries().empty());
+    halo->SetEnabled(true);
+    EXPECT_EQ(halos->GetEntries().size(), 1u);
+    SetManagerInContext(kHaloManagerSlot, previous);
 }
