@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -137,10 +138,11 @@ TEST(CameraStoredForms, AColourCutShortIsReportedAndTheReadRefused)
     EXPECT_FALSE(camera->IsValidToRender()) << "its viewport read as zeros";
 }
 
-// LOD groups, wind zones, a portal and an area whose stored values no setter would take: the
-// groups load cut to eight levels and link no renderer through references that name nothing or
-// another class, the levels chosen for them are plain bits, the winds are numbers or none.
-TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFault)
+// LOD groups, wind zones, a portal, an area and halos whose stored values no setter would take:
+// the groups load cut to eight levels and link no renderer through references that name nothing
+// or another class, the levels chosen for them are plain bits, the winds are numbers or none, the
+// halos keep their values and take no entry while they have no game object.
+TEST(CameraStoredForms, DamagedLODGroupsWindZonesPortalsAndHalosLoadAndWorkWithoutAFault)
 {
     dynamic_array<uint8_t> seed;
     for (auto& [name, bytes] : MakeSerializedFileSeeds())
@@ -150,8 +152,8 @@ TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFa
     LogRecorder log;
     ReadObjects read;
     ReadFile(seed, read);
-    ASSERT_EQ(read.objects.size(), 6u);
-    EXPECT_EQ(read.exact, std::vector<bool>(6, true));
+    ASSERT_EQ(read.objects.size(), 10u);
+    EXPECT_EQ(read.exact, std::vector<bool>(10, true));
 
     LODGroupManager& manager = GetLODGroupManager();
     auto* many = dynamic_pptr_cast<LODGroup>(read.objects[0]);
@@ -188,4 +190,15 @@ TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFa
     auto* area = dynamic_pptr_cast<OcclusionArea>(read.objects[5]);
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(area->IsViewVolume());
+
+    for (size_t i = 6; i < 9; ++i)
+    {
+        auto* halo = dynamic_pptr_cast<Halo>(read.objects[i]);
+        ASSERT_NE(halo, nullptr) << i;
+        halo->UpdateEntry();
+        EXPECT_EQ(halo->GetHandle(), 0) << i;
+    }
+    EXPECT_TRUE(std::isnan(dynamic_pptr_cast<Halo>(read.objects[6])->GetSize()));
+    EXPECT_EQ(dynamic_pptr_cast<Halo>(read.objects[8])->GetSize(), 1e30f);
+    EXPECT_NE(dynamic_pptr_cast<HaloLayer>(read.objects[9]), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LODGroup.h"
@@ -80,6 +81,8 @@ void UseCameraComponent(Object& object)
         zone->ComputeWindForce(AABB(Vector3f(0.0f, 1.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)), 3.0f);
     if (OcclusionPortal* portal = dynamic_pptr_cast<OcclusionPortal>(&object))
         portal->IsOpen();
+    if (Halo* halo = dynamic_pptr_cast<Halo>(&object))
+        halo->UpdateEntry();
 }
 
 // A light read is used as the render loops would: its fixed-function record, its shader values

@@ -429,7 +429,8 @@ void AddCameras(SerializedFileWriter& writer)
 // (the wind zone at 3, the group itself) or a file outside the table, an enabled byte out of
 // range; wind zones of unknown modes with a radius of
 // 0 or not a number; a portal and an area with bytes out of range and sizes that are not
-// numbers.
+// numbers; halos of sizes that are not numbers, infinite or negative, one naming a game object
+// outside the table, and a halo layer with an enabled byte out of range.
 void AddCameraComponents(SerializedFileWriter& writer)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -464,6 +465,12 @@ void AddCameraComponents(SerializedFileWriter& writer)
     const float size[3] = {-1.0f, 1e30f, nan};
     AddStored(writer, 5, kClassOcclusionPortal, StoredOcclusionPortal(0, 9, center, size));
     AddStored(writer, 6, kClassOcclusionArea, StoredOcclusionArea(0, size, center, 0xFF));
+    AddStored(writer, 7, kClassHalo, StoredHalo(0, 3, 0xFFFFFFFFu, nan));
+    AddStored(writer, 8, kClassHalo, StoredHalo(0, 1, 0x80808080u, -infinity));
+    AddStored(writer, 9, kClassHalo, StoredHalo(44, 1, 0u, 1e30f));
+    dynamic_array<uint8_t> layer = StoredHalo(0, 9, 0u, 0.0f);
+    layer.resize(12);
+    AddStored(writer, 10, kClassHaloLayer, layer);
 }
 
 struct StoredRenderTextureValues

@@ -130,3 +130,11 @@ inline dynamic_array<uint8_t> StoredWindZone(const StoredWindZoneValues& v)
     stored.Floats({v.radius, v.main, v.turbulence, v.pulseMagnitude, v.pulseFrequency});
     return stored.Bytes();
 }
+
+// A halo's: the behaviour's fields, the colour's four bytes and the size.
+inline dynamic_array<uint8_t> StoredHalo(int32_t gameObject, uint8_t enabled, uint32_t rgba, float size)
+{
+    StoredFormBuilder stored;
+    stored.Reference(gameObject, 0).Byte(enabled).Align().UInt(rgba).Float(size);
+    return stored.Bytes();
+}
