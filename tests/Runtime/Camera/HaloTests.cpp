@@ -17,6 +17,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tests/Runtime/Camera/BuiltinDrawingSupport.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
 
@@ -76,26 +77,13 @@ TEST(HaloEntries, HandlesCountUpFromTheLastEntryAndUnknownHandlesChangeNothing)
 class HaloDrawing : public CameraScene
 {
 protected:
-    // The halo material lives for the process, so its shader lives as long as the tests; it is
-    // parsed once a device exists.
-    static void TearDownTestSuite()
-    {
-        DeleteObject(s_Shader);
-        s_Shader = nullptr;
-    }
+    static void TearDownTestSuite() { s_Shader.Release(); }
 
     void SetUp() override
     {
         CameraScene::SetUp();
         camera = MakeCamera("Eye");
-        if (s_Shader == nullptr)
-        {
-            Ormel::Material* material = Ormel::Material::CreateFromShaderSource(
-                R"(Shader "Hidden/Internal-Halo" { SubShader { Pass { } } })", 0);
-            s_Shader = material->GetShader();
-            DeleteObject(material);
-        }
-        names.Add(s_Shader, "Hidden/Internal-Halo");
+        s_Shader.AddTo(names);
         halos = MakeHaloManager();
         Manager().SetCurrentCamera(camera);
     }
@@ -116,28 +104,16 @@ protected:
         return handle;
     }
 
-    // The vertices of the last chunk released.
-    std::vector<HaloVertex> Drawn()
-    {
-        std::vector<HaloVertex> vertices;
-        const std::vector<GfxCall> releases = Device().GetCalls().Calls("DynamicVBO::ReleaseChunk");
-        if (releases.empty())
-            return vertices;
-        const GfxCall& release = releases.back();
-        vertices.resize(release.ByteCount(2) / sizeof(HaloVertex));
-        if (!vertices.empty())
-            std::memcpy(vertices.data(), release.Bytes(2), vertices.size() * sizeof(HaloVertex));
-        return vertices;
-    }
+    std::vector<HaloVertex> Drawn() { return ReleasedVertices<HaloVertex>(Device().GetCalls()); }
 
-    static Shader* s_Shader;
+    static SuiteShader s_Shader;
     TestShaderNameMap names;
     Camera* camera = nullptr;
     HaloManager* halos = nullptr;
     CullResults cullResults;
 };
 
-Shader* HaloDrawing::s_Shader = nullptr;
+SuiteShader HaloDrawing::s_Shader("Hidden/Internal-Halo");
 
 TEST_F(HaloDrawing, ColourFadesWithinTwoSizesAndNothingWithinOne)
 {
@@ -225,7 +201,7 @@ TEST_F(HaloDrawing, LayersOutsideTheCullingMaskReplacementShadersAndTheCapLeaveH
 
     Device().GetCalls().Clear();
     CullResults replaced;
-    replaced.shaderReplace = names.Mapper().FindShader("Hidden/Internal-Halo");
+    replaced.shaderReplace = s_Shader.Get();
     DrawHalos(*halos, replaced);
     EXPECT_EQ(Device().GetCalls().Count("DynamicVBO::GetChunk"), 0);
 
