@@ -45,4 +45,6 @@ done
 # The collector must see real stack frames: no fake stacks for use-after-return.
 export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks inside third-party libraries the tests load (Mesa's LLVM), never the engine's.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"

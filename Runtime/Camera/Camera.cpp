@@ -6,14 +6,18 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/ColorTransfer.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
@@ -121,9 +125,10 @@ void Camera::SetRenderLoopDeleter(RenderLoopDeleter deleter)
     s_RenderLoopDeleter = deleter;
 }
 
-// The depth textures and the intermediate renderers come with camera rendering.
 Camera::~Camera()
 {
+    ReleaseDepthTextures();
+    m_IntermediateRenderers.Clear(0);
     if (m_RenderLoop != nullptr && s_RenderLoopDeleter != nullptr)
         s_RenderLoopDeleter(m_RenderLoop);
 }
@@ -200,6 +205,8 @@ void Camera::AfterLoad(AfterLoadMode mode)
     m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        CheckHDRSupport();
 }
 
 void Camera::AddToManager()
@@ -298,6 +305,22 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
         m_CullingProjectionMatrix = matrix;
         m_ImplicitCullingMatrix = false;
     }
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldToCameraMatrix = matrix;
+    m_ImplicitWorldToCameraMatrix = false;
+    m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetImplicitMatrices(bool implicitView, bool implicitProjection)
+{
+    m_ImplicitWorldToCameraMatrix = implicitView;
+    m_ImplicitProjectionMatrix = implicitProjection;
+    if (implicitProjection)
+        m_ImplicitCullingMatrix = true;
+    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
 }
 
 namespace
@@ -682,6 +705,57 @@ const char* GetAllCameras(Camera** destination, int capacity, int* written)
     if (written != nullptr)
         *written = (int)cameras.size();
     return nullptr;
+}
+
+int Camera::GetRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+    {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        path = settings != nullptr ? settings->GetMobileRenderingPath() : kRenderPathForward;
+    }
+    if (path == kRenderPathPrePass &&
+        (m_Orthographic || !gGraphicsCaps.hasPrePassRenderLoop || !RenderTexture::IsEnabled()))
+        path = kRenderPathForward;
+    if (path == kRenderPathForward && gGraphicsCaps.shaderCaps < 20)
+        path = kRenderPathVertex;
+    return path;
+}
+
+bool Camera::GetUsingHDR() const
+{
+    if (!m_HDR)
+        return false;
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr || !IsRenderTextureFormatSupported(device->GetDefaultHDRRenderTextureFormat()))
+        return false;
+    return GetQualityAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass;
+}
+
+void Camera::CheckHDRSupport() const
+{
+    if (GetQualityAntiAliasing() > 0 && GetRenderingPath() == kRenderPathForward)
+        ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
+                         "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use "
+                         "HDR.",
+                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
+    GfxDevice* device = PeekGfxDevice();
+    if (device != nullptr && !IsRenderTextureFormatSupported(device->GetDefaultHDRRenderTextureFormat()))
+        ReportLogMessage("HDR RenderTexture format is not supported on this platform. This camera will render without "
+                         "HDR buffers.",
+                         0, "", 0, kLogModeWarning, GetInstanceID(), 0);
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    for (RenderTexture** texture : {&m_DepthTexture, &m_DepthNormalsTexture})
+    {
+        if (*texture != nullptr && pool != nullptr)
+            pool->ReleaseTempBuffer(*texture);
+        *texture = nullptr;
+    }
 }
 
 ORMEL_IMPLEMENT_CLASS(Camera, Camera::InitializeClass, nullptr, nullptr);

@@ -24,8 +24,13 @@
 
 class RenderTexture;
 class Shader;
+struct ImageFilter;
 struct RenderLoop;
 struct RenderSurfaceBase;
+namespace Ormel
+{
+class Material;
+}
 struct CullResults;
 struct SceneCullingParameters;
 struct Plane;
@@ -100,6 +105,11 @@ public:
     // projection culling works from.
     void SetProjectionMatrix(const Matrix4x4f& matrix);
     bool IsImplicitProjection() const { return m_ImplicitProjectionMatrix; }
+    // An explicit view, kept until the implicit one is asked for again.
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    bool IsImplicitWorldToCamera() const { return m_ImplicitWorldToCameraMatrix; }
+    // Back to (or away from) the matrices the camera computes from its transform and fields.
+    void SetImplicitMatrices(bool implicitView, bool implicitProjection);
     // The clip planes of the projection in use (the fields, unless an explicit projection
     // with a diagonal upper-left block says otherwise).
     float GetProjectionNear() const;
@@ -155,7 +165,8 @@ public:
     float GetDepth() const { return m_Depth; }
     // Stores the depth; an enabled camera on an active game object is sorted in again.
     void SetDepth(float depth);
-    int GetRenderingPath() const { return m_RenderingPath; }
+    // The stored path; -1 takes the player settings'.
+    int GetStoredRenderingPath() const { return m_RenderingPath; }
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
@@ -231,14 +242,10 @@ public:
                                                  const Plane* planes, int planeCount, uint32_t cullingMask,
                                                  bool orthographic, const Matrix4x4f& worldToClip);
     bool IsCulling() const { return m_IsCulling; }
-    // The path this camera renders with: its own, or the player settings' when -1.
-    int CalculateRenderingPath() const;
-    // The path it can render with: the pre-pass path needs a perspective camera, the device's
-    // support and render textures, else forward; forward needs shader level 20, else vertex-lit.
-    int GetResolvedRenderingPath() const;
-    // HDR asked for, the device's HDR render-texture format supported, and no multisampling
-    // unless on the pre-pass path.
-    bool GetUsingHDR() const;
+    // The path this camera renders with: its own, or the player settings' when -1; the
+    // pre-pass falls back to forward for an orthographic camera, without the device's pre-pass
+    // support or without render textures, and forward to vertex-lit below shader level 20.
+    int GetRenderingPath() const;
     // The render loop the camera draws through, with its image filters: the render loops make
     // it on first use (GetCameraRenderLoop) and install how it goes with the camera.
     RenderLoop* GetRenderLoopPtr() const { return m_RenderLoop; }
@@ -250,14 +257,45 @@ public:
     // Set while a replacement render runs (null after it): culling hands it on.
     void SetReplacementShader(Shader* shader, int tagID, bool hasTag);
 
-    // The render members below are built with the render loops (ormel_render_loops), which
-    // install Render into the render manager.
-    // Renders culled results: the target set up, the messages sent, the OnRenderObject
-    // callbacks run.
+    // Rendering, preparing, clearing, the skybox, the image filters, the depth textures and
+    // the render loop below are built with the render loops (ormel_render_loops), which
+    // install Render into the render manager; the HDR and path decisions stay here.
+    // Renders culled results: the depth textures, the target and shader values set up, the
+    // messages sent around the render loop, then flares, the OnRenderObject callbacks, the
+    // final image filters and the GUI layer; the render's textures go back to the pool.
     void Render(CullResults& results, int renderFlags);
-    // Takes the render target, pixel rectangle and matrices for rendering.
+    // Decides HDR, prepares the image filters (with kRenderFlagPrepareImageFilters), chooses
+    // the texture to draw into, activates it with its viewport (kRenderFlagSetRenderTarget),
+    // and loads the matrices and the camera's shader values.
     void PrepareRender(int renderFlags);
+    // A render outside the frame's passes (scripts, terrain imposters), optionally with a
+    // replacement shader and tag: culls, renders within a frame of its own when none is under
+    // way, and puts the device state back unless kRenderFlagDontRestoreRenderState.
+    void StandaloneRender(int renderFlags, Shader* replacement, const std::string& replacementTag);
+    // Both eyes, each with its view shifted by half the separation and its projection skewed
+    // towards the convergence distance; only when the screen shows stereo.
+    void RenderStereo(int renderFlags);
     bool IsRendering() const { return m_IsRendering; }
+    // The device's built-in camera vectors and matrices: position, view, clip planes, time,
+    // projection, screen and depth-buffer parameters, the colour space's grey.
+    void SetCameraShaderProps();
+    // HDR asked for, the device's HDR format supported, and no anti-aliasing unless on the
+    // pre-pass path.
+    bool GetUsingHDR() const;
+    bool IsUsingHDRNow() const { return m_UsingHDR; }
+    // Warns about an HDR request the camera cannot honour.
+    void CheckHDRSupport() const;
+    // The enabled Skybox component's material, else the render settings' skybox.
+    Ormel::Material* GetSkyboxMaterial() const;
+    // Only with clear flags 1: the skybox material drawn behind the opaque geometry.
+    void RenderSkybox();
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
+    // Rendered at the start of the current render and given back to the pool at its end.
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+    // The target texture of the latest finished render.
+    RenderTexture* GetLastRenderedTarget() const { return m_LastRenderedTarget; }
     // Clears the target rectangle as the clear flags say (1 and 2: colour, depth and stencil;
     // 3: depth and stencil; 4: nothing) with the background colour, linear in the linear
     // colour space; colorOnly keeps only the colour part.
@@ -275,6 +313,9 @@ private:
         m_DirtyWorldToClipMatrix = true;
     }
     void ActivateTarget();
+    void RenderDepthTextures(CullResults& results);
+    void RenderDepthTexture(CullResults& results, RenderTexture*& texture, bool normals);
+    void ReleaseDepthTextures();
     void CullWith(int flags, Shader* replacement, int replacementTagID, bool hasTag, CullResults& results);
     void FillCullingParameters(int flags, CullResults& results);
     Matrix4x4f StandardProjection(float nearPlane, float farPlane) const;
@@ -289,6 +330,9 @@ private:
     PPtr<RenderTexture> m_TargetTexture;
     RenderLoop* m_RenderLoop = nullptr;
     IntermediateRenderers m_IntermediateRenderers;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    RenderTexture* m_LastRenderedTarget = nullptr;
     // Only while a replacement render runs.
     Shader* m_ReplacementShader = nullptr;
     int m_ReplacementTagID = 0;
@@ -330,6 +374,7 @@ private:
     bool m_OcclusionCulling;
     bool m_LayerCullSpherical;
     bool m_HDR;
+    bool m_UsingHDR = false;
     bool m_IsRendering;
     bool m_IsCulling;
 

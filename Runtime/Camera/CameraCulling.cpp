@@ -64,14 +64,6 @@ void Camera::SetReplacementShader(Shader* shader, int tagID, bool hasTag)
     m_ReplacementHasTag = hasTag;
 }
 
-int Camera::CalculateRenderingPath() const
-{
-    if (m_RenderingPath != kRenderPathUsePlayerSettings)
-        return m_RenderingPath;
-    PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? settings->GetMobileRenderingPath() : kRenderPathForward;
-}
-
 void Camera::CullWith(int flags, Shader* replacement, int replacementTagID, bool hasTag, CullResults& results)
 {
     if (m_IsCulling)
@@ -168,7 +160,7 @@ void Camera::FillCullingParameters(int flags, CullResults& results)
     parameters.useLightOcclusionCulling = parameters.useOcclusionCulling;
     parameters.computeLights = (flags & kCullFlagNeedsLighting) != 0;
 
-    const int path = CalculateRenderingPath();
+    const int path = GetRenderingPath();
     parameters.renderPath = path;
     parameters.singleLightmapsInForward = false;
     parameters.needsPerObjectLights = true;

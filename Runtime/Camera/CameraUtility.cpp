@@ -236,3 +236,8 @@ bool CanRunShaderPassAtQuality(uint32_t passRequirements)
     const uint32_t available = GetSoftVegetationSetting() ? 1u : 0u;
     return (passRequirements & 0xFFFFu & ~available) == 0;
 }
+
+bool IsRenderTextureFormatSupported(int format)
+{
+    return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format];
+}

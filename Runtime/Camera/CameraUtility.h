@@ -37,6 +37,9 @@ void LoadWindowPixelMatrix();
 bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset,
                              bool setMatrix);
 
+// Whether the device can render into textures of the format (the capabilities' table).
+bool IsRenderTextureFormatSupported(int format);
+
 // The current quality level's soft-vegetation flag; false without quality settings.
 bool GetSoftVegetationSetting();
 // The current quality level's anti-aliasing; 0 without quality settings.

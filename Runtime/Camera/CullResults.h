@@ -72,6 +72,8 @@ struct VisibleNode
     BaseRenderer* renderer;
     // Free for the render loops; culling clears it.
     uint64_t renderLoopData;
+    // The renderer's fade between LOD levels as the loops hand it to shaders; culling writes 0.
+    float lodFade;
 };
 
 // One kind's renderers as culling walks them: parallel bounds and nodes.

@@ -187,6 +187,21 @@ void RendererScene::SetNodeLayer(int handle, int layer)
         m_Nodes[(size_t)handle].layer = layer;
 }
 
+void RendererScene::UpdateNode(int handle, const AABB& bounds, int layer, bool wantsWillRenderObject,
+                               int lodGroupIndex, uint32_t lodMask)
+{
+    if (!IsValidHandle(handle))
+        return;
+    SceneNode& node = m_Nodes[(size_t)handle];
+    m_Bounds[(size_t)handle] = bounds;
+    // Still listed for the refresh; the refresh passes over a node that is no longer marked.
+    node.boundsDirty = false;
+    node.wantsWillRenderObject = wantsWillRenderObject;
+    node.layer = layer;
+    node.lodGroupIndex = lodGroupIndex;
+    node.lodMask = lodMask;
+}
+
 void RendererScene::SetNodeLOD(int handle, int groupIndex, uint32_t mask)
 {
     if (!IsValidHandle(handle))

@@ -51,13 +51,15 @@ public:
     void SetNodeBoundsDirty(int handle) override;
     void SetNodeWantsWillRenderObject(int handle, bool wants) override;
     void SetNodeLayer(int handle, int layer) override;
+    void UpdateNode(int handle, const AABB& bounds, int layer, bool wantsWillRenderObject, int lodGroupIndex,
+                    uint32_t lodMask) override;
     // The node's LOD group index and level bits, as its renderer's LOD group writes them.
     void SetNodeLOD(int handle, int groupIndex, uint32_t mask);
 
     // ---- Culling's bracket -----------------------------------------------------------------
     // True adds one to the lock count, false takes one away.
     void SetLocked(bool locked);
-    bool IsLocked() const { return m_LockCount > 0; }
+    bool IsLocked() const override { return m_LockCount > 0; }
     // The bounds of every node marked dirty, taken from their renderers again.
     void RecalculateDirtyBounds();
     // Rebuilds the occlusion structures when marked for it.
@@ -99,7 +101,7 @@ public:
     const AABB* GetDynamicBounds() const { return m_Bounds.data() + m_StaticCount; }
     const SceneNode& GetNode(int handle) const { return m_Nodes[(size_t)handle]; }
     const AABB& GetNodeBounds(int handle) const { return m_Bounds[(size_t)handle]; }
-    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    IntermediateRenderers& GetIntermediateRenderers() override { return m_IntermediateRenderers; }
 
 private:
     bool IsValidHandle(int handle) const { return handle >= 0 && (size_t)handle < m_Nodes.size(); }

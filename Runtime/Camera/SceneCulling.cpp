@@ -17,17 +17,7 @@ namespace
 // The renderers of the five sets the camera sees, by its planes alone.
 void FrustumPass(const SceneCullingParameters& parameters, CullResults& results)
 {
-    for (int kind = 0; kind < kVisibleListCount; ++kind)
-    {
-        const CullingRendererSet& set = parameters.renderers[kind];
-        IndexList& list = results.visibleLists[kind];
-        int size = 0;
-        for (int i = 0; i < set.count; ++i)
-            if (IntersectAABBPlaneBounds(set.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
-                IsNodeVisible(set.nodes[i], set.bounds[i], parameters))
-                list.indices[size++] = i;
-        list.size = size;
-    }
+    CullRendererSetsByPlanes(parameters, results.visibleLists);
 }
 
 // Keeps the entries that pass the node test, in order.
@@ -180,6 +170,21 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCulling
     return true;
 }
 
+void CullRendererSetsByPlanes(const SceneCullingParameters& parameters, IndexList lists[])
+{
+    for (int kind = 0; kind < kVisibleListCount; ++kind)
+    {
+        const CullingRendererSet& set = parameters.renderers[kind];
+        IndexList& list = lists[kind];
+        int size = 0;
+        for (int i = 0; i < set.count && size < list.reservedSize; ++i)
+            if (IntersectAABBPlaneBounds(set.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
+                IsNodeVisible(set.nodes[i], set.bounds[i], parameters))
+                list.indices[size++] = i;
+        list.size = size;
+    }
+}
+
 void CullRendererSets(SceneCullingParameters& parameters, CullResults& results)
 {
     if (parameters.useOcclusionCulling)
@@ -212,6 +217,7 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
             VisibleNode& visible = results.nodes.emplace_back();
             visible.renderer = node.renderer;
             visible.renderLoopData = 0;
+            visible.lodFade = 0.0f;
             if (node.wantsWillRenderObject && kind <= kDynamicRenderers)
                 willRender.push_back({list.indices[i] + (kind == kDynamicRenderers ? parameters.renderers[0].count : 0),
                                       node.renderer});

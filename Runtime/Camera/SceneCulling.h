@@ -11,6 +11,9 @@
 // A camera outside the baked cells turns occlusion culling off in the parameters and takes
 // the frustum pass.
 void CullRendererSets(SceneCullingParameters& parameters, CullResults& results);
+// The frustum pass alone into lists, each allocated to its set's size: the indices whose
+// bounds pass the parameters' planes and the node test, in order.
+void CullRendererSetsByPlanes(const SceneCullingParameters& parameters, IndexList lists[]);
 
 // Whether the node passes: its layer in the culling mask, a renderer not removed, its LOD
 // group showing its level, and within its layer's distance.

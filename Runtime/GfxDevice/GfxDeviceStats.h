@@ -28,6 +28,8 @@ struct GfxFrameCounters
     // Added to by the render loops.
     int64_t frameCounters[3] = {};
     int64_t clearTime = 0;
+    // Shadow caster passes drawn into shadow maps.
+    int32_t shadowCasters = 0;
 
     bool operator==(const GfxFrameCounters& other) const = default;
 };

@@ -96,6 +96,14 @@ struct GraphicsCaps
     bool hasStencilInDepthTexture = false;
     bool hasNativeShadowMap = false;
     bool skipNativeShadowKeyword = true;
+    // Shadows: native shadow maps that spot lights must not use, shadow maps that may not be
+    // filtered bilinearly, and soft shadows the device cannot draw (the OpenGL ES 2 device).
+    bool nativeShadowMapsUnusableForSpot = false;
+    bool noShadowMapFiltering = false;
+    bool softShadowsUnsupported = false;
+    // A directional light's shadows are collected into a screen-sized texture before the lit
+    // passes; every device of this platform clears it and samples the maps directly.
+    bool hasScreenSpaceShadows = true;
     bool clearsBackBufferAtFrameStart = false;
     bool hasTwoSidedStencil = false;
     bool lightingPassFlag = true;

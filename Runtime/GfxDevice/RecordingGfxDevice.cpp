@@ -104,6 +104,7 @@ void RecordingGfxDevice::FillCapabilities(GraphicsCaps& caps)
     caps.hasMipMappedRenderTextures = true;
     caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
+    caps.hasScreenSpaceShadows = false;
     // As the Metal device it stands in for: clears of part of a target draw a quad.
     caps.clearClipsToViewport = false;
 }

@@ -132,6 +132,12 @@ public:
 
 protected:
     void SetTransformInfoDirty() { m_TransformDirty = m_BoundsDirty = true; }
+    // The matrix must be taken again.
+    void SetTransformDirty() { m_TransformDirty = true; }
+    // The local bounds must be taken again.
+    void SetBoundsOutOfDate() { m_BoundsDirty = true; }
+    bool IsTransformOutOfDate() const { return m_TransformDirty; }
+    bool AreBoundsOutOfDate() const { return m_BoundsDirty; }
     TransformInfo m_TransformInfo;
 
 private:

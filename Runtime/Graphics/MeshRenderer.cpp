@@ -1,103 +1,451 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshDrawing.h"
-#include "Runtime/Graphics/MeshFilter.h"
-#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Scene/Transform.h"
+
+struct MeshRenderer::ScaledMeshData
+{
+    // The scale the copy was made with.
+    Matrix4x4f scaleMatrix;
+    Mesh* mesh = nullptr;
+};
 
 namespace
 {
-const SubMesh* GetBatchSubMesh(const BatchInstanceData& instance, Mesh*& mesh)
+const int kHiddenEngineObject = 13;
+// A scale matrix this close to the stored one, element by element, reuses the copy.
+const float kScaleMatrixEpsilon = 0.00001f;
+// Dynamic batches stay within 16-bit indices and what the device's batch buffer takes.
+const uint32_t kDynamicBatchVertexLimit = 65536;
+const uint32_t kDynamicBatchIndexLimit = 32000;
+const uint32_t kDynamicBatchMaxVertices = 300;
+const uint32_t kDynamicBatchMaxChannelVertices = 900;
+
+bool ScaleMatricesClose(const Matrix4x4f& a, const Matrix4x4f& b)
 {
-    mesh = static_cast<MeshRenderer*>(instance.renderer)->GetMesh();
-    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
-        return nullptr;
-    int index = std::clamp(instance.subMeshIndex, 0, (int)mesh->GetSubMeshCount() - 1);
-    const SubMesh& subMesh = mesh->GetSubMesh((size_t)index);
-    return subMesh.topology >= kPrimitiveTriangles && subMesh.topology <= kPrimitivePoints ? &subMesh : nullptr;
+    for (int i = 0; i < 16; ++i)
+        if (!(std::fabs(a.m_Data[i] - b.m_Data[i]) < kScaleMatrixEpsilon))
+            return false;
+    return true;
 }
 
-void RenderEachAlone(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels)
+// What one batch item draws: its mesh, the mesh's buffer and sub-mesh, and the channels the
+// buffer holds of those the pass reads.
+struct BatchPart
+{
+    Mesh* mesh = nullptr;
+    VBO* vbo = nullptr;
+    const SubMesh* subMesh = nullptr;
+    uint32_t channelsUsed = 0;
+};
+
+bool PrepareItem(const BatchInstanceData& item, uint32_t passMask, BatchPart& part)
+{
+    part.mesh = static_cast<MeshRenderer*>(item.renderer)->GetMeshForRendering();
+    if (part.mesh == nullptr)
+        return false;
+    part.vbo = part.mesh->GetSharedVBO(passMask);
+    part.subMesh = GetSubMeshClamped(*part.mesh, (uint32_t)item.subMeshIndex);
+    if (part.vbo == nullptr || part.subMesh == nullptr)
+        return false;
+    part.channelsUsed = part.mesh->GetVBOChannels() & passMask;
+    return true;
+}
+
+// Strips are joined with degenerate triangles: one more index for the first, three for each
+// one after.
+uint32_t FirstIndexCount(const SubMesh& subMesh)
+{
+    return subMesh.indexCount + (subMesh.topology == kPrimitiveTriangleStrip ? 1 : 0);
+}
+
+uint32_t NextIndexCount(const SubMesh& subMesh)
+{
+    return subMesh.indexCount + (subMesh.topology == kPrimitiveTriangleStrip ? 3 : 0);
+}
+
+void DrawItemAlone(const BatchInstanceData& item, const VertexChannelMap& channels, float inverseScale)
+{
+    BatchPart part;
+    if (!PrepareItem(item, channels.sourceMask, part))
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetInstanceScale(inverseScale);
+    device.SetWorldMatrixWithKind(item.matrix, item.transformType);
+    DrawVBOSubMesh(*part.vbo, *part.mesh, channels, item.subMeshIndex);
+}
+
+// The items of one static batch that follow first and may join it; answers the end of the run.
+size_t ExtendStaticRun(const BatchInstanceData* items, size_t begin, size_t count, const BatchPart& first,
+                       uint32_t passMask)
+{
+    const int staticID = items[begin].renderer->GetStaticBatchIndex();
+    uint32_t indexTotal = FirstIndexCount(*first.subMesh);
+    size_t end = begin + 1;
+    for (; end < count; ++end)
+    {
+        const BatchInstanceData& item = items[end];
+        BatchPart part;
+        if (item.transformType != items[begin].transformType || item.renderer->GetStaticBatchIndex() != staticID ||
+            !PrepareItem(item, passMask, part) || part.subMesh->topology != first.subMesh->topology ||
+            part.vbo != first.vbo || part.channelsUsed != first.channelsUsed)
+            break;
+        const uint32_t added = NextIndexCount(*part.subMesh);
+        if (indexTotal + added > kStaticBatchMaxIndices)
+            break;
+        indexTotal += added;
+    }
+    return end;
+}
+
+void DrawStaticRun(const BatchInstanceData* items, size_t begin, size_t end, const BatchPart& first,
+                   const VertexChannelMap& channels)
 {
     GfxDevice& device = GetGfxDevice();
-    for (size_t i = 0; i < count; ++i)
+    IndexBufferData indices;
+    first.mesh->GetIndexBufferData(indices);
+    device.BeginStaticBatching(channels, (GfxPrimitiveType)first.subMesh->topology);
+    for (size_t i = begin; i < end; ++i)
     {
-        device.SetWorldMatrixWithKind(instances[i].matrix, instances[i].transformType);
-        instances[i].renderer->Render(instances[i].subMeshIndex, channels);
+        // Members share the combined mesh: each names its sub-mesh of it.
+        const SubMesh& subMesh = *GetSubMeshClamped(*first.mesh, (uint32_t)items[i].subMeshIndex);
+        device.StaticBatchMesh(subMesh.firstVertex, subMesh.vertexCount, indices, subMesh.firstByte,
+                               subMesh.indexCount);
     }
+    device.EndStaticBatching(*first.vbo, items[begin].matrix, items[begin].transformType,
+                             (int)first.mesh->GetVBOChannels());
+    first.mesh->SetCurrentCPUFence(device.InsertCPUFence());
+}
+
+// The items that may follow first into one dynamic batch; answers the end of the run and the
+// totals.
+size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t count, const BatchPart& first,
+                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal)
+{
+    size_t end = begin + 1;
+    for (; end < count; ++end)
+    {
+        const BatchInstanceData& item = items[end];
+        BatchPart part;
+        if (item.transformType != items[begin].transformType || !item.renderer->GetSubsetIndices().empty() ||
+            !PrepareItem(item, passMask, part) || part.subMesh->topology != first.subMesh->topology ||
+            !CanDynamicBatchMesh(*part.mesh, passMask, part.subMesh->vertexCount))
+            break;
+        const uint32_t added = NextIndexCount(*part.subMesh);
+        if (vertexTotal + part.subMesh->vertexCount >= kDynamicBatchVertexLimit ||
+            indexTotal + added > kDynamicBatchIndexLimit || part.channelsUsed != first.channelsUsed)
+            break;
+        vertexTotal += part.subMesh->vertexCount;
+        indexTotal += added;
+    }
+    return end;
+}
+
+void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, const BatchPart& first,
+                    const VertexChannelMap& channels, uint32_t vertexTotal, uint32_t indexTotal)
+{
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t fence = device.GetNextCPUFence();
+    device.BeginDynamicBatching(channels, first.channelsUsed, vertexTotal, indexTotal,
+                                (GfxPrimitiveType)first.subMesh->topology);
+    // None drawn counts as -1.
+    TransformType type = (TransformType)-1;
+    for (size_t i = begin; i < end; ++i)
+    {
+        Mesh* mesh = static_cast<MeshRenderer*>(items[i].renderer)->GetMeshForRendering();
+        if (mesh == nullptr)
+            continue;
+        const SubMesh& subMesh = *GetSubMeshClamped(*mesh, (uint32_t)items[i].subMeshIndex);
+        VertexBufferData vertices = {};
+        mesh->FillVertexBufferData(vertices, first.channelsUsed);
+        IndexBufferData indices;
+        mesh->GetIndexBufferData(indices);
+        mesh->SetCurrentCPUFence(fence);
+        device.DynamicBatchMesh(items[i].matrix, vertices, subMesh.firstVertex, subMesh.vertexCount, indices,
+                                subMesh.firstByte, subMesh.indexCount);
+        type = items[i].transformType;
+    }
+    // The batched normals already carry a uniform scale: they only need normalising.
+    if ((type & kUniformScaleTransform) != 0)
+        type = (type & ~(TransformType)kTransformNormalizationMask) | kNonUniformScaleTransform;
+    device.SetInstanceScale(1.0f);
+    device.EndDynamicBatching(type);
+    device.InsertCPUFence();
 }
 } // namespace
 
-Mesh* MeshRenderer::GetMesh() const
+const SubMesh* GetSubMeshClamped(const Mesh& mesh, uint32_t index)
 {
-    Ormel::GameObject* gameObject = GetGameObject();
-    MeshFilter* filter = gameObject != nullptr ? gameObject->QueryComponent<MeshFilter>() : nullptr;
-    return filter != nullptr ? filter->GetSharedMeshPointer() : nullptr;
+    const size_t count = mesh.GetSubMeshCount();
+    if (count == 0)
+        return nullptr;
+    return &mesh.GetSubMesh(std::min<size_t>(index, count - 1));
+}
+
+bool CanDynamicBatchMesh(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount)
+{
+    return mesh.GetStreamCompression() == 0 && !mesh.GetIndexBuffer().empty() &&
+           vertexCount <= kDynamicBatchMaxVertices &&
+           (uint32_t)std::popcount(channelMask) * vertexCount <= kDynamicBatchMaxChannelVertices;
+}
+
+MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode)
+    : Renderer(kRendererMesh, label, mode), m_MeshNode(this), m_CachedMesh(nullptr), m_ScaledMeshDirty(true),
+      m_MeshWasModified(false)
+{
+}
+
+MeshRenderer::~MeshRenderer()
+{
+    FreeScaledMesh();
+    m_MeshNode.RemoveFromList();
+}
+
+void MeshRenderer::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    UpdateCachedMesh();
+}
+
+void MeshRenderer::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    FreeScaledMesh();
+}
+
+void MeshRenderer::SetSubsetIndex(int index, int subset)
+{
+    Super::SetSubsetIndex(index, subset);
+    FreeScaledMesh();
 }
 
 AABB MeshRenderer::GetLocalAABB()
 {
-    Mesh* mesh = GetMesh();
-    return mesh != nullptr ? mesh->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    return m_CachedMesh != nullptr ? m_CachedMesh->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
 
-void MeshRenderer::Render(int subMeshIndex, const VertexChannelMap& channels)
+void MeshRenderer::UpdateLocalAABB()
 {
-    if (Mesh* mesh = GetMesh())
-        DrawMeshSubMesh(channels, *mesh, subMeshIndex);
-}
-
-void MeshRenderer::RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels)
-{
-    uint64_t vertices = 0;
-    uint64_t indices = 0;
-    uint32_t channelMask = channels.sourceMask;
-    const SubMesh* first = nullptr;
-    for (size_t i = 0; i < count; ++i)
+    AABB& local = m_TransformInfo.localAABB;
+    const int materialCount = GetMaterialCount();
+    if (m_CachedMesh == nullptr || GetSubsetIndices().empty() || m_CachedMesh->GetSubMeshCount() == 0)
     {
-        Mesh* mesh;
-        const SubMesh* subMesh = GetBatchSubMesh(instances[i], mesh);
-        if (subMesh == nullptr)
-            continue;
-        if (first == nullptr)
-            first = subMesh;
-        if (subMesh->topology != first->topology)
+        local = GetLocalAABB();
+        return;
+    }
+    // Stored subset indices may name sub-meshes the mesh does not have: clamped as drawing
+    // clamps them.
+    if (materialCount == 1)
+    {
+        local = GetSubMeshClamped(*m_CachedMesh, (uint32_t)GetSubsetIndex(0))->localAABB;
+        return;
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    Vector3f minimum(infinity, infinity, infinity);
+    Vector3f maximum(-infinity, -infinity, -infinity);
+    for (int i = 0; i < materialCount; ++i)
+    {
+        const AABB& box = GetSubMeshClamped(*m_CachedMesh, (uint32_t)GetSubsetIndex(i))->localAABB;
+        const Vector3f low = box.GetMin(), high = box.GetMax();
+        for (int axis = 0; axis < 3; ++axis)
         {
-            RenderEachAlone(instances, count, channels);
-            return;
+            minimum[axis] = std::min(minimum[axis], low[axis]);
+            maximum[axis] = std::max(maximum[axis], high[axis]);
         }
-        vertices += subMesh->vertexCount;
-        // Strips may add three indices each where they join.
-        indices += subMesh->indexCount + 3;
     }
-    if (first == nullptr)
-        return;
-    if (vertices > 0xFFFF)
-    {
-        RenderEachAlone(instances, count, channels);
-        return;
-    }
-    GfxDevice& device = GetGfxDevice();
-    device.BeginDynamicBatching(channels, channelMask, (size_t)vertices, (size_t)indices,
-                                (GfxPrimitiveType)first->topology);
-    for (size_t i = 0; i < count; ++i)
-    {
-        Mesh* mesh;
-        const SubMesh* subMesh = GetBatchSubMesh(instances[i], mesh);
-        if (subMesh == nullptr)
-            continue;
-        VertexBufferData vertexData;
-        mesh->FillVertexBufferData(vertexData, channelMask);
-        IndexBufferData indexData;
-        mesh->GetIndexBufferData(indexData);
-        device.DynamicBatchMesh(instances[i].matrix, vertexData, subMesh->firstVertex, subMesh->vertexCount,
-                                indexData, subMesh->firstByte, subMesh->indexCount);
-    }
-    device.EndDynamicBatching(instances[0].transformType);
+    local = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
 }
 
-ORMEL_IMPLEMENT_CLASS(MeshRenderer, nullptr, nullptr, nullptr);
+void MeshRenderer::Render(int subsetIndex, const VertexChannelMap& channels)
+{
+    if (Mesh* mesh = GetMeshForRendering())
+        DrawMeshSubMesh(channels, *mesh, subsetIndex);
+}
+
+int MeshRenderer::GetStaticBatchIndex() const
+{
+    return !GetSubsetIndices().empty() && m_CachedMesh != nullptr ? m_CachedMesh->GetInstanceID() : 0;
+}
+
+int MeshRenderer::GetBatchingMeshID() const
+{
+    return m_CachedMesh != nullptr ? (int)m_CachedMesh->GetMeshID() : 0;
+}
+
+void MeshRenderer::SetSharedMesh(InstanceID mesh)
+{
+    m_Mesh.SetInstanceID(mesh);
+    UpdateCachedMesh();
+}
+
+void MeshRenderer::UpdateCachedMesh()
+{
+    Mesh* resolved = dynamic_pptr_cast<Mesh>(PPtrToObject(m_Mesh.GetInstanceID()));
+    if (resolved == m_CachedMesh)
+        return;
+    // A renderer whose mesh changes leaves its static batch.
+    if (m_CachedMesh != nullptr)
+        ClearSubsetIndices();
+    m_ScaledMeshDirty = true;
+    m_MeshWasModified = true;
+    m_CachedMesh = resolved;
+    SetMatrixDirty();
+    m_MeshNode.RemoveFromList();
+    if (resolved != nullptr)
+        resolved->AddObjectUser(m_MeshNode);
+}
+
+Mesh* MeshRenderer::GetScaledMesh() const
+{
+    return m_ScaledMeshData != nullptr ? m_ScaledMeshData->mesh : nullptr;
+}
+
+Mesh* MeshRenderer::GetMeshForRendering()
+{
+    if (m_CachedMesh == nullptr)
+        return nullptr;
+    if (!m_ScaledMeshDirty || !GetSubsetIndices().empty())
+        return m_ScaledMeshData != nullptr ? m_ScaledMeshData->mesh : m_CachedMesh;
+
+    m_ScaledMeshDirty = false;
+    Transform* transform = GetTransformForRendering();
+    Matrix4x4f matrix, scaleMatrix;
+    float uniformScale = 1.0f;
+    const TransformScaleKind kind =
+        transform != nullptr ? transform->GetRendererMatrixAndScale(matrix, scaleMatrix, uniformScale) : kNoScaleTransform;
+    if ((kind & kNonUniformScaleTransform) == 0 || m_CachedMesh->GetVertexData().GetDataPtr() == nullptr)
+    {
+        FreeScaledMesh();
+        m_MeshWasModified = false;
+        return m_CachedMesh;
+    }
+    if (m_ScaledMeshData != nullptr && !m_MeshWasModified &&
+        ScaleMatricesClose(m_ScaledMeshData->scaleMatrix, scaleMatrix))
+        return m_ScaledMeshData->mesh;
+    if (m_ScaledMeshData == nullptr)
+    {
+        m_ScaledMeshData = std::make_unique<ScaledMeshData>();
+        Mesh* copy = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+        copy->Reset();
+        copy->AfterLoad(kAfterLoadInstantiate);
+        copy->SetHideFlags(kHiddenEngineObject);
+        m_ScaledMeshData->mesh = copy;
+    }
+    m_MeshWasModified = false;
+    m_ScaledMeshData->scaleMatrix = scaleMatrix;
+    m_ScaledMeshData->mesh->CopyTransformed(*m_CachedMesh, scaleMatrix);
+    return m_ScaledMeshData->mesh;
+}
+
+void MeshRenderer::FreeScaledMesh()
+{
+    if (m_ScaledMeshData == nullptr)
+        return;
+    DeleteObject(m_ScaledMeshData->mesh);
+    m_ScaledMeshData.reset();
+    m_ScaledMeshDirty = false;
+}
+
+void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, const VertexChannelMap& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const float inverseScale = device.GetBuiltinParamValues().GetInstanceScale().w;
+    const uint32_t passMask = channels.sourceMask;
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
+
+    size_t begin = 0;
+    while (begin < count)
+    {
+        BatchPart first;
+        if (!PrepareItem(items[begin], passMask, first))
+        {
+            ++begin;
+            continue;
+        }
+        size_t end;
+        if (items[begin].renderer->GetStaticBatchIndex() != 0)
+        {
+            end = ExtendStaticRun(items, begin, count, first, passMask);
+            if (end - begin >= 2 && !first.mesh->GetIndexBuffer().empty())
+                DrawStaticRun(items, begin, end, first, channels);
+            else
+                for (size_t i = begin; i < end; ++i)
+                    DrawItemAlone(items[i], channels, inverseScale);
+        }
+        else if (!dynamicBatching || !CanDynamicBatchMesh(*first.mesh, passMask, first.subMesh->vertexCount) ||
+                 FirstIndexCount(*first.subMesh) > kDynamicBatchIndexLimit - 1 ||
+                 first.subMesh->topology == kPrimitiveLineStrip)
+        {
+            end = begin + 1;
+            DrawItemAlone(items[begin], channels, inverseScale);
+        }
+        else
+        {
+            uint32_t vertexTotal = first.subMesh->vertexCount;
+            uint32_t indexTotal = FirstIndexCount(*first.subMesh);
+            end = ExtendDynamicRun(items, begin, count, first, passMask, vertexTotal, indexTotal);
+            if (vertexTotal == 0 || indexTotal == 0)
+                ;
+            else if (end - begin == 1)
+                DrawItemAlone(items[begin], channels, inverseScale);
+            else
+                DrawDynamicRun(items, begin, end, first, channels, vertexTotal, indexTotal);
+        }
+        begin = end;
+    }
+}
+
+// ---- Messages from the transform and the mesh ---------------------------------------------------
+
+void MeshRenderer::OnTransformChanged(Object* receiver, int, MessageData& data)
+{
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(receiver);
+    if ((data.GetData<int32_t>() & kScaleChanged) != 0)
+        renderer->m_ScaledMeshDirty = true;
+    renderer->SetMatrixDirty();
+}
+
+void MeshRenderer::OnDidModifyMeshBounds(Object* receiver, int, MessageData&)
+{
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(receiver);
+    renderer->SetMatrixDirty();
+}
+
+void MeshRenderer::OnDidModifyMeshDelete(Object* receiver, int, MessageData&)
+{
+    // The reference stays: a later hand-over or load resolves it again.
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(receiver);
+    renderer->m_CachedMesh = nullptr;
+    renderer->m_MeshNode.RemoveFromList();
+}
+
+void MeshRenderer::OnDidModifyMesh(Object* receiver, int, MessageData&)
+{
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(receiver);
+    renderer->m_MeshWasModified = true;
+    renderer->m_ScaledMeshDirty = true;
+    renderer->SetMatrixDirty();
+}
+
+void MeshRenderer::InitializeClass()
+{
+    RegisterMessageHandler(kClassMeshRenderer, kTransformChanged, OnTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(kClassMeshRenderer, kDidModifyMeshBounds, OnDidModifyMeshBounds, kMessageParameterNone);
+    RegisterMessageHandler(kClassMeshRenderer, kDidModifyMeshDelete, OnDidModifyMeshDelete, kClassMesh);
+    RegisterMessageHandler(kClassMeshRenderer, kDidModifyMesh, OnDidModifyMesh, kMessageParameterNone);
+}
+
+ORMEL_IMPLEMENT_CLASS(MeshRenderer, MeshRenderer::InitializeClass, nullptr, nullptr);

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include "Runtime/Math/AABB.h"
+
 class BaseRenderer;
+class IntermediateRenderers;
 class Renderer;
 
 class IRendererScene
@@ -22,6 +25,13 @@ public:
     virtual void SetNodeWantsWillRenderObject(int handle, bool wants) = 0;
     // The renderer's game object changed layer.
     virtual void SetNodeLayer(int handle, int layer) = 0;
+    // What the renderer's update writes into its node: the world bounds (the refresh no longer
+    // pending), the layer, whether "OnWillRenderObject" is wanted and the LOD state.
+    virtual void UpdateNode(int handle, const AABB& bounds, int layer, bool wantsWillRenderObject, int lodGroupIndex,
+                            uint32_t lodMask) = 0;
+    virtual bool IsLocked() const = 0;
+    // The frame's renderers without a component.
+    virtual IntermediateRenderers& GetIntermediateRenderers() = 0;
 };
 
 // Null while no scene exists.

@@ -1,6 +1,7 @@
 #pragma once
 // What materials answer to the areas that hold renderers' material references without the
-// shaders (culling asks it of every renderer on the pre-pass path). Materials live with the
+// shaders (culling asks it of every renderer on the pre-pass path; renderers ask for their own
+// copies). Materials live with the
 // shaders, which register this with SetMaterialQueries (ModuleInterfaces.h) when their library
 // is in the program; without it no material exists to ask about.
 
@@ -14,4 +15,8 @@ public:
     // sub-shader, so that its renderer needs the forward loop on the pre-pass path. A material
     // without a shader draws with the error shader, which has none; no material, false.
     virtual bool NeedsForwardOnPrePass(InstanceID material) const = 0;
+    // The renderer's own copy of the material (of the default material for none), made on
+    // first use and named "<name> (Instance)"; the material itself when it already is that
+    // copy. 0 when none can be made.
+    virtual InstanceID GetInstantiated(InstanceID material, Object& renderer, int mode) const = 0;
 };

@@ -14,6 +14,7 @@ IAnimation* s_Animation = nullptr;
 IProceduralTextureSystem* s_ProceduralTextures = nullptr;
 const IMaterialQueries* s_MaterialQueries = nullptr;
 ILightmapMerging* s_LightmapMerging = nullptr;
+ICanvasManager* s_CanvasManager = nullptr;
 }
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
@@ -36,6 +37,8 @@ const IMaterialQueries* GetMaterialQueries() { return s_MaterialQueries; }
 const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries) { return s_MaterialQueries = queries; }
 ILightmapMerging* GetLightmapMerging() { return s_LightmapMerging; }
 ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging) { return s_LightmapMerging = merging; }
+ICanvasManager* GetCanvasManager() { return s_CanvasManager; }
+ICanvasManager* SetCanvasManager(ICanvasManager* manager) { return s_CanvasManager = manager; }
 
 bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count)
 {

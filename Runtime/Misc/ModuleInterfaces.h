@@ -18,6 +18,7 @@ class IAnimation;
 class IProceduralTextureSystem;
 class IMaterialQueries;
 class ILightmapMerging;
+class ICanvasManager;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 IAnimationStateNetworkProvider* SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
@@ -39,6 +40,9 @@ const IMaterialQueries* GetMaterialQueries();
 const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries);
 ILightmapMerging* GetLightmapMerging();
 ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging);
+// The canvas UI's rendering manager (ICanvasManager.h); null while the canvas UI is absent.
+ICanvasManager* GetCanvasManager();
+ICanvasManager* SetCanvasManager(ICanvasManager* manager);
 
 // Bounds helpers of the ray-cast interface.
 inline constexpr float kSegmentBoundsInfinity = std::numeric_limits<float>::infinity();

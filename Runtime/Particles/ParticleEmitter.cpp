@@ -41,3 +41,4 @@ void ParticleEmitter::SetMaxEnergy(float energy)
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(ParticleEmitter, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(EllipsoidParticleEmitter, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(MeshParticleEmitter, nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Scene/Component.h"
 
 class ParticleEmitter : public Ormel::Component
@@ -43,4 +44,24 @@ public:
         : ParticleEmitter(label, mode)
     {
     }
+};
+
+// An emitter that emits from the mesh its game object's mesh filter names; it keeps the mesh
+// reference the filter hands it.
+class MeshParticleEmitter : public ParticleEmitter, public IMeshFilterReceiver
+{
+    ORMEL_DECLARE_OBJECT(MeshParticleEmitter, ParticleEmitter)
+public:
+    explicit MeshParticleEmitter(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
+        : ParticleEmitter(label, mode)
+    {
+    }
+
+    void SetMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    PPtr<Mesh> GetMesh() const { return m_Mesh; }
+    InstanceID GetFilterMesh() const override { return m_Mesh.GetInstanceID(); }
+    void SetFilterMesh(InstanceID mesh) override { m_Mesh.SetInstanceID(mesh); }
+
+private:
+    PPtr<Mesh> m_Mesh;
 };

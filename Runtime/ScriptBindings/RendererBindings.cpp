@@ -29,19 +29,12 @@ bool Renderer_get_isVisible(ScriptingObject* self)
 }
 
 // The first material, copied for this renderer the first time a script asks for it: changing
-// it then changes no other renderer that shares the original.
+// it then changes no other renderer that shares the original. A renderer without materials
+// gets a copy of the default material.
 ScriptingObject* Renderer_get_material(ScriptingObject* self)
 {
-    Renderer* renderer = GetNativeObjectOrThrow<Renderer>(self);
-    auto* shared = dynamic_pptr_cast<Material>(PPtrToObject(renderer->GetMaterialAt(0)));
-    if (shared == nullptr)
-        return nullptr;
-    Material* own = Material::GetInstantiated(shared, renderer, 0);
-    if (own == nullptr)
-        return nullptr;
-    if (own != shared)
-        renderer->SetMaterialAt(own->GetInstanceID(), 0);
-    return ScriptObjectFor(own);
+    Object* own = GetNativeObjectOrThrow<Renderer>(self)->GetInstantiatedMaterial(0);
+    return own != nullptr ? ScriptObjectFor(own) : nullptr;
 }
 
 FastPropertyName PropertyNamed(ScriptingString* propertyName)

@@ -38,6 +38,12 @@ public:
         Shader* shader = material->GetShaderPPtr().Resolve();
         return shader == nullptr || shader->GetDefaultPrePassSubShaderIndex() == -1;
     }
+    InstanceID GetInstantiated(InstanceID identifier, Object& renderer, int mode) const override
+    {
+        auto* material = dynamic_pptr_cast<Ormel::Material>(PPtrToObject(identifier));
+        Ormel::Material* own = Ormel::Material::GetInstantiated(material, &renderer, mode);
+        return own != nullptr ? own->GetInstanceID() : 0;
+    }
 };
 
 const MaterialQueries s_MaterialQueries;

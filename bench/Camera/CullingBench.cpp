@@ -50,6 +50,8 @@ struct Fixture
             box->GetTransform()->SetWorldPosition(Vector3f(position(random), position(random), position(random)));
             box->QueryComponent<MeshFilter>()->SetSharedMesh(mesh->GetInstanceID());
         }
+        // The renderers join the scene at the frame's renderer update.
+        Renderer::UpdateAllRenderers();
         Ormel::GameObject* viewer = CreateGameObjectWithComponents("Viewer", "Transform", "Camera", nullptr);
         camera = viewer->QueryComponent<Camera>();
         camera->SetFar(100.0f);

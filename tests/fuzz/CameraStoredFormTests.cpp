@@ -87,8 +87,8 @@ TEST(CameraStoredForms, DamagedCamerasLoadConsistentAndRenderOrRefuseWithoutAFau
         Camera* camera = dynamic_pptr_cast<Camera>(object);
         if (camera == nullptr)
             continue;
-        EXPECT_GE(camera->GetRenderingPath(), -1);
-        EXPECT_LE(camera->GetRenderingPath(), 2);
+        EXPECT_GE(camera->GetStoredRenderingPath(), -1);
+        EXPECT_LE(camera->GetStoredRenderingPath(), 2);
         EXPECT_EQ(camera->GetTargetTextureID(), 0) << "a file the reader has no reference to names nothing";
         valid.push_back(camera->IsValidToRender());
         // Culled and rendered as the frame's passes would; an invalid camera does neither.

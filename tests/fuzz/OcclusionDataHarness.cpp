@@ -46,6 +46,8 @@ Rooms& GetRooms()
     rooms = new Rooms();
     std::string error;
     Check(databuilder::BuildOcclusionScene(rooms->scene, error));
+    // The rooms' renderers join the scene at the frame's renderer update.
+    Renderer::UpdateAllRenderers();
     Ormel::GameObject* viewer = CreateGameObjectWithComponents("Viewer", "Transform", "Camera", nullptr);
     viewer->GetTransform()->SetWorldPosition(Vector3f(0.0f, 2.0f, 3.0f));
     rooms->camera = viewer->QueryComponent<Camera>();

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "tests/fuzz/ScriptEventHarness.h"
@@ -40,6 +41,29 @@ void UseMesh(Mesh& mesh)
     mesh.GetTriangles(triangles);
     mesh.RecalculateBounds();
     mesh.GetSharedVBO(0x3F);
+}
+
+// A renderer read is drawn as a render loop would, after a filter handed it the file's last
+// mesh: its bounds over every material's sub-mesh, a draw of each, and a batch of it twice.
+void UseRenderer(Renderer& renderer, Mesh* mesh)
+{
+    MeshRenderer* meshRenderer = dynamic_pptr_cast<MeshRenderer>(&renderer);
+    if (meshRenderer != nullptr && mesh != nullptr)
+        meshRenderer->SetSharedMesh(mesh->GetInstanceID());
+    AABB bounds;
+    renderer.GetWorldAABB(bounds);
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+        renderer.Render(renderer.GetSubsetIndex(i), channels);
+    if (meshRenderer != nullptr && renderer.GetMaterialCount() > 0)
+    {
+        Matrix4x4f matrix;
+        Matrix4x4SetIdentity(matrix);
+        const BatchInstanceData items[2] = {{matrix, meshRenderer, renderer.GetSubsetIndex(0), 0},
+                                            {matrix, meshRenderer, renderer.GetSubsetIndex(0), 1}};
+        MeshRenderer::RenderMultiple(items, 2, channels);
+    }
 }
 
 // A render texture read is used as a camera would: made the target (created on the way),
@@ -146,6 +170,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
     report.objects = (int)identifiers.size();
     fuzzevents::ReservedReferences references;
     std::vector<Object*> objects;
+    Mesh* lastMesh = nullptr;
     for (LocalIdentifierInFile identifier : identifiers)
     {
         Object* object = nullptr;
@@ -160,7 +185,12 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             if (BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(object))
                 report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
+            {
                 UseMesh(*mesh);
+                lastMesh = mesh;
+            }
+            if (Renderer* renderer = dynamic_pptr_cast<Renderer>(object))
+                UseRenderer(*renderer, lastMesh);
             if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
                 UseRenderTexture(*texture);
             UseCameraComponent(*object);

@@ -664,6 +664,77 @@ void AddMeshes(SerializedFileWriter& writer)
         DeleteObject(mesh);
 }
 
+// A renderer's stored form: on no game object, flags, lightmap index and tiling, materials,
+// sub-mesh indices, batch root, probes and sorting.
+struct StoredRendererValues
+{
+    uint8_t enabled = 1, lightmapIndex = 255;
+    float tiling[4] = {1, 1, 0, 0};
+    std::vector<int32_t> materialPaths;
+    std::vector<uint32_t> subsetIndices;
+    int32_t staticBatchRoot = 0;
+    uint32_t sortingLayerID = 0;
+    int16_t sortingOrder = 0;
+};
+
+dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference().Byte(v.enabled).Byte(1).Byte(0).Byte(v.lightmapIndex);
+    stored.Floats({v.tiling[0], v.tiling[1], v.tiling[2], v.tiling[3]});
+    stored.Int((int32_t)v.materialPaths.size());
+    for (int32_t path : v.materialPaths)
+        stored.Reference(0, path);
+    stored.Int((int32_t)v.subsetIndices.size());
+    for (uint32_t index : v.subsetIndices)
+        stored.UInt(index);
+    stored.Reference(0, v.staticBatchRoot).Byte(1).Align().Reference().Align();
+    stored.UInt(v.sortingLayerID).Byte((uint8_t)(v.sortingOrder & 0xFF)).Byte((uint8_t)((uint16_t)v.sortingOrder >> 8));
+    return stored.Align().Bytes();
+}
+
+// Mesh filters and mesh renderers around a two-part mesh: sub-mesh indices past its parts
+// (7, the largest unsigned), more and fewer of them than materials, references to meshes,
+// materials and batch roots the file does not hold, a tiling that is not a number and a
+// lightmap index of 254.
+void AddRenderers(SerializedFileWriter& writer)
+{
+    Mesh* mesh = NewMesh("TwoParts", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2});
+    mesh->SetSubMeshCount(2, false);
+    const uint32_t second[3] = {1, 2, 3};
+    mesh->SetTriangles(second, 3, 1, kPrimitiveTriangles, 0);
+    writer.AddObject(1, *mesh);
+    DeleteObject(mesh);
+
+    StoredRendererValues past;
+    past.materialPaths = {0, 99};
+    past.subsetIndices = {0, 7};
+    past.sortingOrder = -3;
+    AddStored(writer, 2, kClassMeshRenderer, StoredRenderer(past));
+    StoredRendererValues huge;
+    huge.materialPaths = {5};
+    huge.subsetIndices = {0xFFFFFFFFu};
+    huge.staticBatchRoot = 42;
+    huge.tiling[0] = std::numeric_limits<float>::quiet_NaN();
+    huge.lightmapIndex = 254;
+    AddStored(writer, 3, kClassMeshRenderer, StoredRenderer(huge));
+    StoredRendererValues fewer;
+    fewer.materialPaths = {0, 0, 0};
+    fewer.subsetIndices = {1};
+    fewer.sortingLayerID = 0xDEADBEEF;
+    AddStored(writer, 4, kClassMeshRenderer, StoredRenderer(fewer));
+    StoredRendererValues more;
+    more.enabled = 0xFF;
+    more.subsetIndices = {3, 2, 1};
+    AddStored(writer, 5, kClassMeshRenderer, StoredRenderer(more));
+
+    StoredFormBuilder present, missing;
+    present.Reference().Reference(0, 1);
+    AddStored(writer, 6, kClassMeshFilter, present.Bytes());
+    missing.Reference(0, 77).Reference(0, 1234);
+    AddStored(writer, 7, kClassMeshFilter, missing.Bytes());
+}
+
 // A shader's stored form: the text asset's name, text and path, the dependencies as (file,
 // path) references, the baked byte and padding.
 dynamic_array<uint8_t> StoredShader(const char* name, const char* text, std::initializer_list<int32_t> dependencies,
@@ -995,6 +1066,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter shaders;
     AddShaders(shaders);
     seeds.emplace_back("shaders", Finish(shaders));
+
+    SerializedFileWriter renderers;
+    AddRenderers(renderers);
+    seeds.emplace_back("renderers", Finish(renderers));
 
     SerializedFileWriter lights;
     AddLights(lights);

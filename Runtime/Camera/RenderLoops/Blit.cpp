@@ -193,6 +193,9 @@ void BlitTexture(Texture* source, RenderTexture* destination)
     {
         const ScriptMapper* mapper = GetScriptMapper();
         Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
+        // Without the shader the copy draws nothing; the material is made on a later use.
+        if (shader == nullptr)
+            return;
         material = Ormel::Material::CreateFromShader(shader, kBlitMaterialHideFlags);
         s_BlitCopyMaterial = material != nullptr ? material->GetInstanceID() : 0;
     }

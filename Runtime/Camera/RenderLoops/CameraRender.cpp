@@ -1,30 +1,50 @@
-// A camera's part in the frame's passes: rendering cull results. What runs here is the frame
-// around the render loop: the camera's messages, the render target, the pixel rectangle and
-// the matrices, and the OnRenderObject callbacks. It is built with the render loops, which
-// install it into the render manager; the camera library alone culls without drawing.
+// A camera's part in the frame's passes: rendering cull results. The depth textures, the
+// render target (through the image filters' intermediate texture when needed), the pixel
+// rectangle, the matrices and the camera's shader values are set up; the render loop draws
+// between the camera's messages; flares, the OnRenderObject callbacks and the final image
+// filters follow; the render's temporary textures go back to the pool at the end. It is built
+// with the render loops, which install it into the render manager; the camera library alone
+// culls without drawing.
 
 #include "Runtime/Camera/Camera.h"
-
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/FlagScope.h"
-#include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/GameCode/TimeManager.h"
-#include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Core/Messages/MessageIdentifiers.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Scene/GameObject.h"
-#include "Runtime/Shaders/GrabTextures.h"
 
 #include <chrono>
 #include <cmath>
 
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlagScope.h"
+#include "Runtime/Camera/RenderLoops/DepthTextures.h"
+#include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRendering.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
 namespace
 {
+// 0.5 in the linear colour space.
+const float kLinearGrey = 0.21404114f;
+const float kPi = 3.1415927f;
+
 float GammaToLinear(float value)
 {
     if (value <= 0.04045f)
@@ -45,6 +65,42 @@ void SendToGameObject(Camera& camera, const MessageIdentifier& message)
     MessageData data;
     camera.SendMessageAny(message, data);
 }
+
+bool QualitySoftParticles()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().softParticles;
+}
+
+float ClampedDelta(float dt)
+{
+    return dt < 0.005f ? 0.005f : (dt > 0.2f ? 0.2f : dt);
+}
+
+// The camera's vectors without a number of their own, found by name once.
+struct CameraVectorIndices
+{
+    int sinTime = -1, cosTime = -1, piTime = -1, deltaTime = -1, colorSpaceGrey = -1;
+    CameraVectorIndices()
+    {
+        FindBuiltinVector("_SinTime", sinTime);
+        FindBuiltinVector("_CosTime", cosTime);
+        FindBuiltinVector("_PiTime", piTime);
+        FindBuiltinVector("ormel_DeltaTime", deltaTime);
+        FindBuiltinVector("ormel_ColorSpaceGrey", colorSpaceGrey);
+    }
+};
+
+void SetVectorIfKnown(BuiltinParamValues& params, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        params.SetVectorParam(index, value);
+}
+
+void SetGlobalMatrix(const char* name, const Matrix4x4f& matrix)
+{
+    Glintmark::GetGlobalProperties().SetArray(FastPropertyName(name), 16, matrix.m_Data);
+}
 } // namespace
 
 namespace
@@ -54,6 +110,7 @@ void RenderCulledCamera(Camera& camera, CullResults& results, int renderFlags)
     camera.Render(results, renderFlags);
 }
 const bool s_CameraRenderInstalled = (RenderManager::SetCameraRenderCall(RenderCulledCamera), true);
+
 } // namespace
 
 void Camera::Render(CullResults& results, int renderFlags)
@@ -67,6 +124,7 @@ void Camera::Render(CullResults& results, int renderFlags)
                          0, "", 0, kLogModeWarning, GetInstanceID(), 0);
         return;
     }
+    const bool sendMessages = (renderFlags & kRenderFlagDontSendMessages) == 0;
     {
         FlagScope rendering(m_IsRendering);
         const Vector3f position = GetPosition();
@@ -77,46 +135,150 @@ void Camera::Render(CullResults& results, int renderFlags)
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->SetCurrentCamera(this);
 
+        RenderDepthTextures(results);
         PrepareRender(renderFlags | kRenderFlagPrepareImageFilters);
-        const bool sendMessages = (renderFlags & kRenderFlagDontSendMessages) == 0;
         if (sendMessages)
             SendToGameObject(*this, kPreRender);
+        DoRenderLoop(GetCameraRenderLoop(*this), results.sceneCullParameters.renderPath, results);
         if (sendMessages)
             SendToGameObject(*this, kPostRender);
         if (GfxDevice* device = PeekGfxDevice())
             device->SetNormalizeAndFlip(0, false);
+        Shader::FlushPendingUnloads();
 
         if ((renderFlags & kRenderFlagStandalone) != 0 || GetEnabled())
-            if (RenderManager* manager = GetRenderManagerPtr())
-                manager->InvokeOnRenderObjectCallbacks();
-        // The screen copies of this camera's grab passes go back to the pool.
-        Glintmark::ReleaseGrabTextures();
+        {
+            // A camera with an enabled flare layer draws the flares over its picture; the
+            // callbacks run for every render.
+            Ormel::GameObject* gameObject = GetGameObject();
+            const FlareLayer* flareLayer = gameObject != nullptr ? gameObject->QueryComponent<FlareLayer>() : nullptr;
+            if (results.shaderReplace == nullptr && flareLayer != nullptr && flareLayer->GetEnabled())
+                GetFlareManager().RenderFlares();
+            if (results.shaderReplace == nullptr)
+                if (RenderManager* manager = GetRenderManagerPtr())
+                    manager->InvokeOnRenderObjectCallbacks();
+            RunImageFilters(GetCameraRenderLoop(*this), GetTargetTexturePtr(), false);
+        }
+        m_LastRenderedTarget = GetTargetTexturePtr();
     }
     // The camera's own renderers without a component were for this render.
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
         m_IntermediateRenderers.Clear(0);
+    GetCameraRenderLoop(*this).ReleaseTemporaryTextures();
+    ReleaseDepthTextures();
+}
+
+void Camera::RenderDepthTextures(CullResults& results)
+{
+    static const int softParticles = GetShaderKeywordIndex("SOFTPARTICLES_ON");
+    ShaderKeywordSet& keywords = GetGlobalShaderKeywords();
+    keywords.Disable(softParticles);
+    const bool soft = QualitySoftParticles();
+    const int path = GetRenderingPath();
+    int mode = m_DepthTextureMode;
+    if (path == kRenderPathPrePass)
+    {
+        if (soft)
+            keywords.Enable(softParticles);
+        // The pre-pass draws depth and normals itself; depth then needs a pass of its own
+        // only where the device cannot read its depth buffer.
+        if (gGraphicsCaps.hasNativeDepthTexture)
+            mode &= ~1;
+        else
+            mode |= 1;
+        mode &= ~2;
+    }
+    GfxDevice* device = PeekGfxDevice();
+    if (mode == 0 || device == nullptr || !RenderTexture::IsEnabled() || gGraphicsCaps.shaderCaps < 20 ||
+        !IsRenderTextureFormatSupported(kRTFormatDepth))
+        return;
+    if ((mode & 1) != 0 && soft)
+        keywords.Enable(softParticles);
+    if (!IsValidToRender())
+        return;
+    bool rendered = false;
+    if ((mode & 1) != 0)
+        rendered |= (RenderDepthTexture(results, m_DepthTexture, false), m_DepthTexture != nullptr);
+    if ((mode & 2) != 0)
+        rendered |= (RenderDepthTexture(results, m_DepthNormalsTexture, true), m_DepthNormalsTexture != nullptr);
+    const GfxRendererKind kind = device->GetRenderer();
+    if (rendered && (kind == kGfxRendererOpenGLES20 || kind == kGfxRendererOpenGLES20Alternate ||
+                     kind == kGfxRendererOpenGLES30))
+        RenderTexture::SetActive(m_LastRenderedTarget, 0, -1, 0);
+}
+
+void Camera::RenderDepthTexture(CullResults& results, RenderTexture*& texture, bool normals)
+{
+    Shader* shader = FindCameraDepthShader(normals);
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    if (shader == nullptr || pool == nullptr)
+        return;
+    if (texture != nullptr)
+        pool->ReleaseTempBuffer(texture);
+    texture = pool->GetTempBuffer(-1, -1, 1, normals ? kRTFormatARGB32 : kRTFormatDepth, 0,
+                                  TemporaryRenderTexturePool::kReadWriteLinear, 1);
+    if (texture == nullptr)
+        return;
+    texture->SetFilterMode(0);
+    RenderTexture::SetActive(texture, 0, -1, 0);
+    const ColorRGBAf clear = normals ? ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    GetGfxDevice().Clear(kGfxClearAll, clear, 1.0f, 0);
+    PrepareRender(0);
+    RenderNodesWithReplacement(results.nodes.data(), results.nodes.size(), *shader, "RenderType");
+    GetGfxDevice().SetNormalizeAndFlip(0, false);
+    SetGlobalShaderTexture(normals ? "_CameraDepthNormalsTexture" : "_CameraDepthTexture", texture);
 }
 
 void Camera::PrepareRender(int renderFlags)
 {
     GfxDevice* device = PeekGfxDevice();
     RenderManager* manager = GetRenderManagerPtr();
-    // Without image filters the camera draws straight into its target.
-    m_CurrentTargetTexture = GetTargetTexturePtr();
+    m_UsingHDR = GetUsingHDR();
+    const int path = GetRenderingPath();
+    RenderTexture* target = GetTargetTexturePtr();
+    ImageFilters& filters = GetCameraRenderLoop(*this).imageFilters;
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+    {
+        const int antiAliasing = target != nullptr && gGraphicsCaps.hasMultiSample && path != kRenderPathPrePass
+                                     ? target->GetAntiAliasing()
+                                     : 1;
+        filters.Prepare(CameraNeedsIntermediateTexture(*this), m_UsingHDR, antiAliasing);
+    }
+
+    m_CurrentTargetTexture = nullptr;
+    const bool forceTexture = CameraNeedsIntermediateTexture(*this);
+    if (!CameraRendersStraightIntoBackBuffer(*this, forceTexture))
+    {
+        if ((renderFlags & kRenderFlagSetRenderTargetFinal) != 0)
+            m_CurrentTargetTexture = filters.GetResultTarget();
+        else
+        {
+            m_CurrentTargetTexture = filters.GetSceneTarget();
+            // Clear flags that keep the earlier picture draw over it: the intermediate starts
+            // as a copy of the target.
+            if (m_CurrentTargetTexture != nullptr && target != nullptr &&
+                (m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear))
+                BlitTexture(target, m_CurrentTargetTexture);
+        }
+    }
+    if (m_CurrentTargetTexture == nullptr)
+        m_CurrentTargetTexture = target;
+
     const RectInt pixelRect = RoundRectToInt(GetRenderRectangle(false));
     if (manager != nullptr)
         manager->SetCurrentViewPort(pixelRect);
 
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0 && device != nullptr)
     {
+        // Other displays are not drawn to on this platform: every camera draws on the main one.
         m_CurrentTargetTexture = RenderTexture::EnsureCreatedForActivation(m_CurrentTargetTexture);
         ActivateTarget();
-        // Another display would be its own target with its own viewport; this platform
-        // draws every camera on the main one.
-        // Without an intermediate texture the target rectangle is the render rectangle.
         if (m_TargetDisplay == 0)
         {
-            RectInt viewport = pixelRect;
+            RectInt viewport =
+                m_TargetColorBuffer[0] != nullptr && m_TargetColorBuffer[0]->backBuffer
+                    ? pixelRect
+                    : RoundRectToInt(GetCameraTargetRect());
             FlipRectForDevice(*device, viewport);
             device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
         }
@@ -125,8 +287,62 @@ void Camera::PrepareRender(int renderFlags)
     {
         device->SetProjectionMatrix(GetProjectionMatrix());
         device->SetViewMatrix(GetWorldToCameraMatrix());
-        SetCameraWorldClipPlanes(*device);
+        SetCameraShaderProps();
     }
+}
+
+void Camera::SetCameraShaderProps()
+{
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr)
+        return;
+    BuiltinParamValues& params = device->GetBuiltinParamValues();
+    const Vector3f position = GetPosition();
+    params.SetVectorParam(kShaderVecWorldSpaceCameraPos, Vector4f(position.x, position.y, position.z, 0.0f));
+
+    // The transform's rotation and position without its scale, and its inverse.
+    Matrix4x4f cameraToWorld, worldToCamera;
+    Matrix4x4SetIdentity(cameraToWorld);
+    Matrix4x4SetIdentity(worldToCamera);
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr)
+    {
+        worldToCamera = transform->GetWorldRotationTranslationInverse();
+        cameraToWorld = transform->GetWorldRotationTranslation();
+    }
+    params.SetMatrixParam(kShaderMatWorldToCamera, worldToCamera);
+    params.SetMatrixParam(kShaderMatCameraToWorld, cameraToWorld);
+    Matrix4x4f reflection = cameraToWorld;
+    Matrix4x4Scale(reflection, Vector3f(1.0f, -1.0f, 1.0f));
+    SetGlobalMatrix("_Reflection", reflection);
+    SetCameraWorldClipPlanes(*device);
+
+    TimeManager* time = GetTimeManagerPtr();
+    const float t = time != nullptr ? (float)time->GetTimeSinceLevelLoad() : 0.0f;
+    const float dt = ClampedDelta(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    const float sdt = ClampedDelta(time != nullptr ? time->GetSmoothDeltaTime() : 0.0f);
+    params.SetVectorParam(kShaderVecTime, Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t));
+    static const CameraVectorIndices vectors;
+    SetVectorIfKnown(params, vectors.sinTime,
+                          Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
+    SetVectorIfKnown(params, vectors.cosTime,
+                          Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
+    SetVectorIfKnown(params, vectors.piTime, Vector4f(std::fmod(t, kPi), std::fmod(2.0f * t, kPi),
+                                                     std::fmod(3.0f * t, kPi), std::fmod(4.0f * t, kPi)));
+    SetVectorIfKnown(params, vectors.deltaTime, Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
+
+    const float nearPlane = GetProjectionNear();
+    const float farPlane = GetProjectionFar();
+    params.SetVectorParam(kShaderVecProjectionParams,
+                          Vector4f(device->GetInvertProjection() ? -1.0f : 1.0f, nearPlane, farPlane, 1.0f / farPlane));
+    const Rectf rect = GetRenderRectangle(true);
+    params.SetVectorParam(kShaderVecScreenParams,
+                          Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
+    const float farOverNear = farPlane / nearPlane;
+    params.SetVectorParam(kShaderVecZBufferParams, Vector4f(1.0f - farOverNear, farOverNear,
+                                                            (1.0f - farOverNear) / farPlane, farOverNear / farPlane));
+    const float grey = GetActiveColorSpace() == 1 ? kLinearGrey : 0.5f;
+    SetVectorIfKnown(params, vectors.colorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
 }
 
 void Camera::ActivateTarget()
@@ -185,26 +401,32 @@ void Camera::ClearWithBackground(bool colorOnly)
     device->GetFrameStats().GetCounters().clearTime += NowTicks() - start;
 }
 
-int Camera::GetResolvedRenderingPath() const
+Ormel::Material* Camera::GetSkyboxMaterial() const
 {
-    int path = CalculateRenderingPath();
-    if (path == kRenderPathPrePass &&
-        (m_Orthographic || !gGraphicsCaps.hasPrePassRenderLoop || !RenderTexture::IsEnabled()))
-        path = kRenderPathForward;
-    if (path == kRenderPathForward && gGraphicsCaps.shaderCaps < 20)
-        path = kRenderPathVertex;
-    return path;
+    if (Ormel::GameObject* gameObject = GetGameObject())
+        if (Skybox* skybox = gameObject->QueryComponent<Skybox>())
+            if (skybox->GetEnabled())
+                if (Ormel::Material* material = skybox->GetMaterial())
+                    return material;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings == nullptr)
+        return nullptr;
+    return PPtr<Ormel::Material>::FromInstanceID(settings->GetSkyboxMaterialID()).Resolve();
 }
 
-bool Camera::GetUsingHDR() const
+void Camera::RenderSkybox()
 {
-    if (!m_HDR)
-        return false;
-    GfxDevice* device = PeekGfxDevice();
-    if (device == nullptr)
-        return false;
-    const RenderTextureFormat format = device->GetDefaultHDRRenderTextureFormat();
-    if (format < 0 || format >= kRenderTextureFormatCount || !gGraphicsCaps.supportsRenderTextureFormat[format])
-        return false;
-    return GetQualityAntiAliasing() == 0 || GetResolvedRenderingPath() == kRenderPathPrePass;
+    if (m_ClearFlags != kSkybox)
+        return;
+    DrawSkybox(GetSkyboxMaterial(), *this);
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetCameraRenderLoop(*this).imageFilters.AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    GetCameraRenderLoop(*this).imageFilters.RemoveImageFilter(filter);
 }

@@ -74,10 +74,9 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color)
     GfxDevice& device = GetGfxDevice();
     subShader->GetPass((int)(clearFlags & kGfxClearAll))->Apply(0, nullptr, shader);
 
-    bool wireframe = device.GetWireframe();
-    device.SetWireframe(false);
+    DeviceMatricesGuard matrices;
     {
-        DeviceMatricesGuard matrices;
+        WireframeOffScope wireframe(device);
         LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
         device.ImmediateBegin(kPrimitiveQuads);
         device.ImmediateColor(color.r, color.g, color.b, color.a);
@@ -86,6 +85,5 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color)
         device.ImmediateVertex(1.0f, 1.0f, kClearQuadDepth);
         device.ImmediateVertex(1.0f, 0.0f, kClearQuadDepth);
         device.ImmediateEnd();
-        device.SetWireframe(wireframe);
     }
 }

@@ -17,6 +17,24 @@ void DrawMeshWithMatrix(const VertexChannelMap& channels, Mesh& mesh, const Matr
 void DrawMeshWithPositionRotation(const VertexChannelMap& channels, Mesh& mesh, const Vector3f& position,
                                   const Quaternionf& rotation, int subMeshIndex, TransformType type = 0);
 
+// The device's wireframe mode off for the scope's life, and back as it was on every path out:
+// the engine's own full-screen and shadow draws are never wireframe.
+class WireframeOffScope
+{
+public:
+    explicit WireframeOffScope(GfxDevice& device) : m_Device(device), m_Saved(device.GetWireframe())
+    {
+        device.SetWireframe(false);
+    }
+    ~WireframeOffScope() { m_Device.SetWireframe(m_Saved); }
+    WireframeOffScope(const WireframeOffScope&) = delete;
+    WireframeOffScope& operator=(const WireframeOffScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    bool m_Saved;
+};
+
 // With the device when it clears any viewport, or when the viewport covers the whole target;
 // otherwise with a quad (depth and stencil values unused).
 void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);

@@ -7,6 +7,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/DepthTextures.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Shaders/GrabTextures.h"
 #include "Runtime/Shaders/Material.h"
@@ -171,4 +175,96 @@ void BuildRenderObjects(RenderLoop& loop, const CullResults& results)
             data.sortingWord = sortingWord;
         }
     }
+}
+
+namespace
+{
+// The wireframe flag as the render found it, also when a loop throws; the cull results are
+// the loop's for one render only.
+class RenderLoopCallScope
+{
+public:
+    RenderLoopCallScope(RenderLoop& loop, CullResults& results, GfxDevice& device)
+        : m_Loop(loop), m_Device(device), m_Wireframe(device.GetWireframe())
+    {
+        loop.cullResults = &results;
+        loop.shadowCullData = results.shadowCullData;
+    }
+    ~RenderLoopCallScope()
+    {
+        m_Loop.cullResults = nullptr;
+        m_Loop.shadowCullData = nullptr;
+        m_Device.SetWireframe(m_Wireframe);
+    }
+    RenderLoopCallScope(const RenderLoopCallScope&) = delete;
+    RenderLoopCallScope& operator=(const RenderLoopCallScope&) = delete;
+
+private:
+    RenderLoop& m_Loop;
+    GfxDevice& m_Device;
+    bool m_Wireframe;
+};
+
+void CacheCameraState(RenderLoop& loop, Camera& camera)
+{
+    loop.worldToCamera = camera.GetWorldToCameraMatrix();
+    const Rectf rect = camera.GetCameraTargetRect();
+    loop.renderRect[0] = rect.x;
+    loop.renderRect[1] = rect.y;
+    loop.renderRect[2] = rect.width;
+    loop.renderRect[3] = rect.height;
+    loop.cameraPosition = camera.GetPosition();
+    loop.orthoSort = UsesOrthographicSort(camera.GetTransparencySortMode(), camera.GetOrthographic());
+}
+} // namespace
+
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results)
+{
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr || loop.camera == nullptr)
+        return;
+    Camera& camera = *loop.camera;
+    RenderLoopCallScope scope(loop, results, *device);
+    CacheCameraState(loop, camera);
+    BuildRenderObjects(loop, results);
+    const bool linear = GetActiveColorSpace() == 1;
+    ActiveLights& lights = results.activeLights;
+
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthTextureIsSeparate = false;
+    loop.queueStart = kQueueOpaqueStart;
+    loop.queueEnd = kQueueTransparentStart;
+    if (renderingPath == Camera::kRenderPathPrePass)
+    {
+        dynamic_array<RenderObjectData> leftover(kMemTempAlloc);
+        RenderTexture* mainShadow = nullptr;
+        DoPrePassRenderLoop(loop, loop.opaqueObjects, leftover, depthTexture, depthNormalsTexture, mainShadow, lights,
+                            linear, depthTextureIsSeparate);
+        if (!leftover.empty())
+        {
+            DoForwardShaderRenderLoop(loop, leftover, true, true, mainShadow, lights, linear, false);
+            AddDepthTexturesByReplacement(camera, depthTexture, depthNormalsTexture, leftover, depthTextureIsSeparate,
+                                          true, true);
+        }
+    }
+    else if (renderingPath == Camera::kRenderPathForward)
+        DoForwardShaderRenderLoop(loop, loop.opaqueObjects, true, false, nullptr, lights, linear, true);
+    else
+        DoVertexLitRenderLoop(loop, loop.opaqueObjects, true, lights, linear, true);
+
+    device->SetSRGBWrite(linear);
+    camera.RenderSkybox();
+    device->SetSRGBWrite(false);
+
+    RunImageFilters(loop, camera.GetTargetTexturePtr(), true);
+
+    loop.queueStart = kQueueTransparentStart;
+    loop.queueEnd = kQueueRangeEnd;
+    if (renderingPath == Camera::kRenderPathPrePass || renderingPath == Camera::kRenderPathForward)
+        DoForwardShaderRenderLoop(loop, loop.transparentObjects, false, false, nullptr, lights, linear, false);
+    else
+        DoVertexLitRenderLoop(loop, loop.transparentObjects, false, lights, linear, false);
+    AddDepthTexturesByReplacement(camera, depthTexture, depthNormalsTexture, loop.transparentObjects,
+                                  depthTextureIsSeparate, false, false);
 }

@@ -107,13 +107,11 @@ enum RenderPassSortOrder
 bool RenderPassEntryLess(RenderPassSortOrder order, const RenderObjectData* objects, const RenderPassEntry& a,
                          const RenderPassEntry& b);
 
-inline void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* objects, RenderPassEntry* begin,
-                                  RenderPassEntry* end)
-{
-    std::sort(begin, end, [order, objects](const RenderPassEntry& a, const RenderPassEntry& b) {
-        return RenderPassEntryLess(order, objects, a, b);
-    });
-}
+// Sorts by RenderPassEntryLess. The leading keys of each entry are packed into words first, so
+// that most comparisons read neither the objects nor their materials; main thread only (the
+// packed entries live in a buffer kept from call to call).
+void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* objects, RenderPassEntry* begin,
+                           RenderPassEntry* end);
 
 // A renderer's material slot as the loops draw it: its material, or the default material when
 // it does not resolve; and the sub-shader of the replacement shader: -1 without one, 0 with

@@ -4,6 +4,10 @@
 
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 
+#include <cstring>
+
+#include "Runtime/Core/Containers/DynamicArray.h"
+
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -122,4 +126,98 @@ bool RenderPassEntryLess(RenderPassSortOrder order, const RenderObjectData* obje
     }
 #undef KEY
     return false;
+}
+
+namespace
+{
+// Order-preserving unsigned forms of the keys: signed values biased, floats by their bits
+// (negative ones reversed, both zeros alike), descending keys inverted.
+uint64_t Biased16(int16_t value)
+{
+    return (uint16_t)((uint16_t)value ^ 0x8000u);
+}
+uint64_t Biased32(int32_t value)
+{
+    return (uint32_t)value ^ 0x80000000u;
+}
+uint64_t FloatKey(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+uint64_t IDKey(const Object* object)
+{
+    return Biased32(object != nullptr ? object->GetInstanceID() : 0);
+}
+
+// An entry with the leading keys of its order packed into four words, compared in turn; equal
+// words leave the decision to the full comparison.
+struct PackedEntry
+{
+    uint64_t words[4];
+    RenderPassEntry entry;
+};
+
+PackedEntry Pack(RenderPassSortOrder order, const RenderObjectData& o, const RenderPassEntry& e)
+{
+    const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
+    const uint32_t firstPassBit = forward ? (uint32_t)kForwardFirstPassBit : (uint32_t)kVertexFirstPassBit;
+    const uint64_t notFirst = (e.flags & firstPassBit) != 0 ? 0 : 1;
+    const uint64_t head = Biased16(SortingLayerOf(o.sortingWord)) << 48 | Biased16(SortingOrderOf(o.sortingWord)) << 32 |
+                          Biased16(o.queue) << 16;
+    const uint64_t staticBatch = forward ? (~Biased32(o.staticBatchIndex) & 0xFFFFFFFFu) : Biased32(o.staticBatchIndex);
+    // The material index counts only outside static batches; equal batches reach it.
+    const uint64_t materialIndex = o.staticBatchIndex == 0 ? o.materialIndex : 0;
+    const uint64_t batching = (uint64_t)o.lightmapIndex << 48 | staticBatch << 16 | materialIndex;
+    const uint64_t pass = (uint64_t)e.GetPassIndex();
+    const uint64_t nearFirst = ~FloatKey(o.distance) & 0xFFFFFFFFu;
+    const uint64_t distanceOrderDescending = (uint16_t)~o.distanceSortOrder;
+    PackedEntry packed{{0, 0, 0, 0}, e};
+    switch (order)
+    {
+    case kSortForwardOpaque:
+        packed.words[0] = head | notFirst << 15;
+        packed.words[1] = batching;
+        packed.words[2] = IDKey(o.shader) << 32 | IDKey(o.material);
+        packed.words[3] = pass << 56 | nearFirst << 24 | distanceOrderDescending << 8;
+        break;
+    case kSortVertexLitOpaque:
+        packed.words[0] = head | notFirst << 15;
+        packed.words[1] = batching;
+        packed.words[2] = IDKey(o.material) << 32 | pass << 24;
+        packed.words[3] = nearFirst << 32 | distanceOrderDescending << 16;
+        break;
+    case kSortForwardTransparent:
+    case kSortVertexLitTransparent:
+        packed.words[0] = head;
+        packed.words[1] = FloatKey(o.distance) << 32 | (uint64_t)o.distanceSortOrder << 16 | notFirst << 15;
+        packed.words[2] = batching;
+        packed.words[3] = order == kSortForwardTransparent ? IDKey(o.shader) << 32 | IDKey(o.material)
+                                                            : IDKey(o.material) << 32 | pass << 24;
+        break;
+    }
+    return packed;
+}
+} // namespace
+
+void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* objects, RenderPassEntry* begin,
+                           RenderPassEntry* end)
+{
+    // Kept for the process: a frame sorts without taking memory once the buffer has grown.
+    static dynamic_array<PackedEntry>& packed = *new dynamic_array<PackedEntry>();
+    const size_t count = (size_t)(end - begin);
+    packed.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+        packed[i] = Pack(order, objects[begin[i].roIndex], begin[i]);
+    std::sort(packed.begin(), packed.end(), [order, objects](const PackedEntry& a, const PackedEntry& b) {
+        for (int w = 0; w < 4; ++w)
+            if (a.words[w] != b.words[w])
+                return a.words[w] < b.words[w];
+        return RenderPassEntryLess(order, objects, a.entry, b.entry);
+    });
+    for (size_t i = 0; i < count; ++i)
+        begin[i] = packed[i].entry;
 }

@@ -19,7 +19,7 @@ bool HasImageFilters(const ImageFilters& filters)
 
 bool CameraNeedsIntermediateTexture(Camera& camera)
 {
-    if (camera.GetResolvedRenderingPath() == Camera::kRenderPathPrePass)
+    if (camera.GetRenderingPath() == Camera::kRenderPathPrePass)
         return true;
     // The multisampled target resolves only as a whole: filters then read the back buffer.
     if (IsMultisamplingActive())

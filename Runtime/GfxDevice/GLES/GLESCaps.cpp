@@ -423,6 +423,8 @@ void InitGLES20Caps(GraphicsCaps& caps)
     caps.supportsRenderTextureFormat[1] = caps.hasNativeDepthTexture;
     caps.hasNativeShadowMap = Ext("GL_EXT_shadow_samplers");
     caps.supportsRenderTextureFormat[3] = caps.hasNativeShadowMap;
+    caps.softShadowsUnsupported = true;
+    caps.hasScreenSpaceShadows = false;
     caps.hasVertexHalfFloat = Ext("GL_OES_vertex_half_float");
     caps.meshStreamFlag = false;
     caps.hasSRGBFormats = Ext("GL_EXT_sRGB") && Ext("GL_NV_sRGB_formats");
@@ -481,6 +483,7 @@ void InitGLES30Caps(GraphicsCaps& caps)
     caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
     caps.skipNativeShadowKeyword = false;
+    caps.hasScreenSpaceShadows = false;
     caps.hasTwoSidedStencil = true;
     caps.lightingPassFlag = false;
     caps.hasVertexHalfFloat = true;

@@ -53,6 +53,7 @@ void InitMetalCaps(GraphicsCaps& caps, const char* deviceName)
     caps.hasNativeDepthTexture = true;
     caps.hasStencilInDepthTexture = true;
     caps.hasNativeShadowMap = true;
+    caps.hasScreenSpaceShadows = false;
     caps.skipNativeShadowKeyword = false;
     caps.lightingPassFlag = false;
     caps.meshStreamFlag = false;

@@ -843,6 +843,7 @@ void GfxDeviceClient::ResetFrameStats()
     counters.frameCounters[1] = 0;
     counters.frameCounters[2] = 0;
     counters.clearTime = 0;
+    counters.shadowCasters = 0;
     m_Stats.SetFrameCPUTime(0.0f);
     if (m_Serialize)
         W::ResetFrameStats(Stream());
@@ -911,10 +912,13 @@ void GfxDeviceClient::SynchronizeStats()
     GfxFrameCounters& to = m_Stats.GetCounters();
     const GfxFrameCounters& from = live.GetCounters();
     const int64_t kept[3] = {to.frameCounters[1], to.frameCounters[2], to.clearTime};
+    const int32_t shadowCasters = to.shadowCasters;
     to = from;
     to.frameCounters[1] = kept[0];
     to.frameCounters[2] = kept[1];
     to.clearTime = kept[2];
+    // Counted by the render loops on this side, like the clear time.
+    to.shadowCasters = shadowCasters;
     m_Stats.SetClientCPUTime(live.GetClientCPUTime());
 }
 

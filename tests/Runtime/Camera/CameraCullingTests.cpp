@@ -167,10 +167,15 @@ TEST_F(CullingScene, ThePrePassPathBuildsPerObjectLightListsOnlyForRenderersThat
     a->SetMaterialAt(deferredMaterial->GetInstanceID(), 0);
     b->SetMaterialAt(deferredMaterial->GetInstanceID(), 0);
 
+    // A device on which the pre-pass path does not fall back to forward.
+    const GraphicsCaps caps = gGraphicsCaps;
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    gGraphicsCaps.hasRenderToTexture = true;
     camera->SetRenderingPath(Camera::kRenderPathPrePass);
     {
         CullResults results;
         camera->Cull(results);
+        EXPECT_EQ(results.sceneCullParameters.renderPath, Camera::kRenderPathPrePass);
         EXPECT_EQ(Seen(results).size(), 2u);
         EXPECT_FALSE(results.sceneCullParameters.needsPerObjectLights);
         EXPECT_TRUE(results.perObjectLightOffsets.empty()) << "no per-object light lists";
@@ -185,6 +190,15 @@ TEST_F(CullingScene, ThePrePassPathBuildsPerObjectLightListsOnlyForRenderersThat
         EXPECT_FALSE(a->GetForwardMark());
         EXPECT_TRUE(b->GetForwardMark());
     }
+    // An orthographic camera cannot take the pre-pass: culled as forward.
+    camera->SetOrthographic(true);
+    {
+        CullResults results;
+        camera->Cull(results);
+        EXPECT_EQ(results.sceneCullParameters.renderPath, Camera::kRenderPathForward);
+    }
+    camera->SetOrthographic(false);
+    gGraphicsCaps = caps;
     camera->SetRenderingPath(Camera::kRenderPathForward);
     CullResults results;
     camera->Cull(results);
@@ -266,7 +280,7 @@ TEST_F(CullingScene, RenderersWithoutAComponentAreCulledForTheFrameAndForTheirCa
     {
         CullResults results;
         camera->Cull(results);
-        EXPECT_EQ(results.visibleLists[kSceneIntermediateRenderers].size, 1) << "a layer past 31 is on no mask";
+        EXPECT_EQ(results.visibleLists[kSceneIntermediateRenderers].size, 2) << "a layer past 31 is layer 0";
         EXPECT_EQ(results.visibleLists[kCameraIntermediateRenderers].size, 1);
         CullResults otherResults;
         other->Cull(otherResults);

@@ -127,3 +127,25 @@ std::vector<std::vector<int>> CameraScene::Viewports()
         viewports.push_back({(int)call.Int(0), (int)call.Int(1), (int)call.Int(2), (int)call.Int(3)});
     return viewports;
 }
+
+void RemoveManager(int slot)
+{
+    Object* manager = GetManagerFromContext(slot);
+    SetManagerInContext(slot, nullptr);
+    if (manager != nullptr)
+        DestroyObjectHighLevel(manager);
+}
+
+ColorSpaceScope::ColorSpaceScope(int colorSpace)
+    : m_Settings(kMemBaseObject), m_Previous(GetManagerFromContext(kPlayerSettingsSlot)), m_Caps(gGraphicsCaps)
+{
+    m_Settings.m_ActiveColorSpace = colorSpace;
+    gGraphicsCaps.hasSRGBFormats = true;
+    SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
+}
+
+ColorSpaceScope::~ColorSpaceScope()
+{
+    SetManagerInContext(kPlayerSettingsSlot, m_Previous);
+    gGraphicsCaps = m_Caps;
+}

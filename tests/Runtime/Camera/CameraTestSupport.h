@@ -12,7 +12,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
@@ -38,6 +40,32 @@ public:
 
 // Every message the probes received, in order.
 std::vector<std::string>& CameraMessages();
+
+// Player settings in their slot while the scope lives, asking for the colour space (1 linear),
+// with a device able to draw in linear space.
+class ColorSpaceScope
+{
+public:
+    explicit ColorSpaceScope(int colorSpace);
+    ~ColorSpaceScope();
+    ColorSpaceScope(const ColorSpaceScope&) = delete;
+    ColorSpaceScope& operator=(const ColorSpaceScope&) = delete;
+
+private:
+    PlayerSettings m_Settings;
+    Object* m_Previous;
+    GraphicsCaps m_Caps;
+};
+
+// A manager made from code and put in its context slot; removal destroys it.
+template <class T>
+T* InstallManager(int slot, ClassID classID)
+{
+    T* manager = static_cast<T*>(CreateGameManagerFromCode(classID));
+    SetManagerInContext(slot, manager);
+    return manager;
+}
+void RemoveManager(int slot);
 
 class CameraScene : public ::testing::Test
 {

@@ -72,7 +72,7 @@ TEST_F(CameraScene, ANewCameraHasItsDefaultsAndResetRestoresThemButNotTheMasksOr
     EXPECT_FLOAT_EQ(camera->GetFov(), 60.0f);
     EXPECT_FLOAT_EQ(camera->GetOrthographicSize(), 5.0f);
     EXPECT_EQ(camera->GetClearFlags(), 1u);
-    EXPECT_EQ(camera->GetRenderingPath(), -1);
+    EXPECT_EQ(camera->GetStoredRenderingPath(), -1);
     EXPECT_FLOAT_EQ(camera->GetStereoSeparation(), 0.022f);
     EXPECT_FLOAT_EQ(camera->GetStereoConvergence(), 10.0f);
     EXPECT_EQ(camera->GetCullingMask(), 0xFFFFFFFFu);
@@ -126,7 +126,7 @@ TEST_F(CameraScene, TheConsistencyCheckKeepsPlanesApartAndThePathInRange)
         camera->CheckConsistency();
         EXPECT_FLOAT_EQ(camera->GetNear(), c.expectedNear) << c.nearClip;
         EXPECT_FLOAT_EQ(camera->GetFar(), c.expectedFar) << c.farClip;
-        EXPECT_EQ(camera->GetRenderingPath(), c.expectedPath) << c.path;
+        EXPECT_EQ(camera->GetStoredRenderingPath(), c.expectedPath) << c.path;
         DeleteObject(camera);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(CameraScene, AFileStoringIsOrthoGraphicLoadsAnOrthographicCameraMadeConsi
     ASSERT_NE(perspective, nullptr);
     EXPECT_FLOAT_EQ(perspective->GetNear(), 0.01f);
     EXPECT_FLOAT_EQ(perspective->GetFar(), 0.02f);
-    EXPECT_EQ(perspective->GetRenderingPath(), 2);
+    EXPECT_EQ(perspective->GetStoredRenderingPath(), 2);
     DeleteObject(orthographic);
     DeleteObject(perspective);
 }

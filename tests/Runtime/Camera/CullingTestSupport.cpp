@@ -35,6 +35,8 @@ MeshRenderer* CullingScene::MakeBox(const char* name, const Vector3f& position, 
     gameObject->SetLayer(layer);
     gameObject->GetTransform()->SetWorldPosition(position);
     gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(m_Mesh->GetInstanceID());
+    // A new renderer joins the scene at the frame's renderer update.
+    Renderer::UpdateAllRenderers();
     return gameObject->QueryComponent<MeshRenderer>();
 }
 

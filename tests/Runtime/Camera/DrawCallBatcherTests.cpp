@@ -82,7 +82,8 @@ protected:
 
 const std::vector<std::string> kQuiet = {"AnyTexGenNeedsPosition", "AnyTexGenNeedsNormal", "SetWorldMatrix",
                                          "SetNormalizeAndFlip", "CreateVBO", "VBO::UpdateVertexData",
-                                         "VBO::UpdateIndexData", "GetWorldMatrix", "GetDynamicVBO"};
+                                         "VBO::UpdateIndexData", "GetWorldMatrix", "GetDynamicVBO",
+                                         "GetNextCPUFence", "InsertCPUFence", "SetInstanceScale"};
 } // namespace
 
 TEST_F(DrawCalls, OneEntryDrawsThroughItsRendererAndMoreThroughTheirBatch)

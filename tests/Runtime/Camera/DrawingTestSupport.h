@@ -2,10 +2,14 @@
 // Meshes and objects the drawing tests share: a mesh of positions in sub-meshes, made as
 // engine objects and destroyed with the test.
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Camera/Renderable.h"
+#include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 
 template <class T>
@@ -56,3 +60,43 @@ inline VertexChannelMap PositionsOnly()
     channels.Bind(kShaderChannelVertex, 1);
     return channels;
 }
+
+// A renderer of the test's own: its material slots and sorting fudge; its draws go to a log
+// when it has one.
+class SlotsRenderer : public BaseRenderer
+{
+public:
+    SlotsRenderer(std::vector<Ormel::Material*> materials, float fudge = 0.0f)
+        : BaseRenderer(kRendererMesh), m_Materials(std::move(materials)), m_Fudge(fudge)
+    {
+    }
+    void Render(int subset, const VertexChannelMap&) override
+    {
+        if (log != nullptr)
+            log->push_back(name + " " + std::to_string(subset));
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    float GetSortingFudge() const override { return m_Fudge; }
+    int GetMaterialCount() const override { return (int)m_Materials.size(); }
+    PPtr<Ormel::Material> GetMaterial(int index) const override { return PPtr<Ormel::Material>(m_Materials[index]); }
+
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+
+private:
+    std::vector<Ormel::Material*> m_Materials;
+    float m_Fudge;
+};
+
+// Logs its name when drawn.
+class LoggingRenderable : public Renderable
+{
+public:
+    LoggingRenderable(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
+    void RenderRenderable(const CullResults&) override { m_Log.push_back(m_Name); }
+
+private:
+    std::vector<std::string>& m_Log;
+    std::string m_Name;
+};

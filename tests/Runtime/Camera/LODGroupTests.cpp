@@ -168,6 +168,7 @@ TEST_F(LODGroups, ARendererListedInLevelsZeroAndTwoGetsBothBitsAndItsGroupsIndex
     shared->SetEnabled(false);
     EXPECT_FALSE(shared->IsInScene());
     shared->SetEnabled(true);
+    Renderer::UpdateAllRenderers();
     EXPECT_EQ(NodeOf(shared).lodMask, 0b101u);
     EXPECT_EQ(NodeOf(shared).lodGroupIndex, group->GetManagerIndex());
 

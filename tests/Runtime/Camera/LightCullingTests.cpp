@@ -17,30 +17,6 @@ namespace
 {
 typedef std::vector<std::string> Strings;
 
-// Quality settings of one level in their slot while the scope lives.
-class QualityScope
-{
-public:
-    explicit QualityScope(const QualitySetting& level)
-        : m_Settings(static_cast<QualitySettings*>(
-              CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault))),
-          m_Previous(GetManagerFromContext(kQualitySettingsSlot))
-    {
-        m_Settings->GetLevels() = {level};
-        SetManagerInContext(kQualitySettingsSlot, m_Settings);
-    }
-    ~QualityScope()
-    {
-        SetManagerInContext(kQualitySettingsSlot, m_Previous);
-        DeleteObject(m_Settings);
-    }
-    QualitySetting& Level() { return m_Settings->GetLevels()[0]; }
-
-private:
-    QualitySettings* m_Settings;
-    Object* m_Previous;
-};
-
 class LightCulling : public LightingScene
 {
 protected:

@@ -7,38 +7,26 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 
-namespace
+QualityScope::QualityScope(const QualitySetting& level)
+    : m_Settings(static_cast<QualitySettings*>(
+          CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault))),
+      m_Previous(GetManagerFromContext(kQualitySettingsSlot))
 {
-template <class T>
-T* InstallManager(int slot, ClassID classID)
-{
-    T* manager = static_cast<T*>(CreateGameManagerFromCode(classID));
-    SetManagerInContext(slot, manager);
-    return manager;
+    m_Settings->GetLevels() = {level};
+    SetManagerInContext(kQualitySettingsSlot, m_Settings);
 }
 
-void RemoveManager(int slot)
+QualityScope::~QualityScope()
 {
-    Object* manager = GetManagerFromContext(slot);
-    SetManagerInContext(slot, nullptr);
-    if (manager != nullptr)
-        DestroyObjectHighLevel(manager);
-}
-} // namespace
-
-ColorSpaceScope::ColorSpaceScope(int colorSpace)
-    : m_Settings(kMemBaseObject), m_Previous(GetManagerFromContext(kPlayerSettingsSlot)), m_Caps(gGraphicsCaps)
-{
-    m_Settings.m_ActiveColorSpace = colorSpace;
-    gGraphicsCaps.hasSRGBFormats = true;
-    SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
+    SetManagerInContext(kQualitySettingsSlot, m_Previous);
+    DeleteObject(m_Settings);
 }
 
-ColorSpaceScope::~ColorSpaceScope()
+QualitySetting& QualityScope::Level()
 {
-    SetManagerInContext(kPlayerSettingsSlot, m_Previous);
-    gGraphicsCaps = m_Caps;
+    return m_Settings->GetLevels()[0];
 }
+
 
 Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point)
 {

@@ -13,22 +13,22 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "tests/Runtime/Camera/CullingTestSupport.h"
 
-// Player settings in their slot while the scope lives, asking for the colour space (1 linear),
-// with a device able to draw in linear space.
-class ColorSpaceScope
+// Quality settings of one level in their slot while the scope lives.
+class QualityScope
 {
 public:
-    explicit ColorSpaceScope(int colorSpace);
-    ~ColorSpaceScope();
-    ColorSpaceScope(const ColorSpaceScope&) = delete;
-    ColorSpaceScope& operator=(const ColorSpaceScope&) = delete;
+    explicit QualityScope(const QualitySetting& level);
+    ~QualityScope();
+    QualityScope(const QualityScope&) = delete;
+    QualityScope& operator=(const QualityScope&) = delete;
+    QualitySetting& Level();
 
 private:
-    PlayerSettings m_Settings;
+    QualitySettings* m_Settings;
     Object* m_Previous;
-    GraphicsCaps m_Caps;
 };
 
 // The point carried by an affine matrix.

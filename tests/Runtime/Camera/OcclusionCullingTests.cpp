@@ -34,6 +34,8 @@ protected:
         CullingScene::SetUp();
         std::string error;
         ASSERT_TRUE(databuilder::BuildOcclusionScene(m_Rooms, error)) << error;
+        // The rooms' renderers join the scene at the frame's renderer update.
+        Renderer::UpdateAllRenderers();
         Install(m_Rooms.settings);
         // In room 0, looking along +z through both doors and at the wall before room 3.
         m_Camera = MakeViewer("Viewer", Vector3f(0, 2, 3));

@@ -33,6 +33,7 @@ protected:
         m_Node.renderer = box;
         m_Node.transformInfo = box->GetUpdatedTransformInfo();
         m_Node.renderLoopData = 0;
+        m_Node.lodFade = 0.0f;
         m_Lights.Clear();
         m_Caps = gGraphicsCaps;
     }

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/PerObjectLights.h"
 #include "Runtime/Camera/Renderable.h"
@@ -190,7 +192,52 @@ TEST_F(RenderPassSorting, EachOrderOnTableOfPairs)
             const RenderPassEntry b{1, (uint32_t)passB | (firstB ? firstBit : 0u)};
             EXPECT_EQ(c.aFirst[o], RenderPassEntryLess(orders[o], objects, a, b)) << c.name << ", order " << o;
             EXPECT_EQ(!c.aFirst[o], RenderPassEntryLess(orders[o], objects, b, a)) << c.name << ", order " << o;
+            // The sort's packed keys agree, whichever way round the pair starts.
+            for (bool swapped : {false, true})
+            {
+                RenderPassEntry pair[2] = {swapped ? b : a, swapped ? a : b};
+                SortRenderPassEntries(orders[o], objects, pair, pair + 2);
+                EXPECT_EQ(pair[0].roIndex, c.aFirst[o] ? 0 : 1) << c.name << ", sorted in order " << o;
+            }
         }
+    }
+}
+
+TEST_F(RenderPassSorting, SortingAgreesWithTheComparisonOnManyTies)
+{
+    // Few values per key, so that every key decides somewhere; signed and zero-crossing ones.
+    std::mt19937 random(5);
+    auto pick = [&](std::initializer_list<int> values) { return *(values.begin() + random() % values.size()); };
+    std::vector<RenderObjectData> objects;
+    for (int i = 0; i < 400; ++i)
+    {
+        RenderObjectData data = Base();
+        data.sortingWord = (uint32_t)(uint16_t)pick({-1, 0, 3}) | (uint32_t)(uint16_t)pick({-2, 0, 1}) << 16;
+        data.queue = (int16_t)pick({-5, 2000, 2500, 3000});
+        data.lightmapIndex = (uint16_t)pick({0, 1, 255});
+        data.staticBatchIndex = pick({-7, 0, 0, 9});
+        data.materialIndex = (uint16_t)pick({0, 1, 2});
+        data.material = random() % 2 ? lowMaterial : highMaterial;
+        data.shader = random() % 2 ? lowShader : highShader;
+        data.distance = (float)pick({-3, 0, 2}) * (random() % 2 ? 1.0f : -1.0f) * 0.5f;
+        data.distanceSortOrder = (uint16_t)pick({0, 1, 65535});
+        objects.push_back(data);
+    }
+    for (RenderPassSortOrder order :
+         {kSortForwardOpaque, kSortForwardTransparent, kSortVertexLitOpaque, kSortVertexLitTransparent})
+    {
+        const uint32_t firstBit =
+            order == kSortForwardOpaque || order == kSortForwardTransparent ? kForwardFirstPassBit : kVertexFirstPassBit;
+        std::vector<RenderPassEntry> entries;
+        for (int i = 0; i < (int)objects.size(); ++i)
+            entries.push_back({i, (uint32_t)(random() % 3) | (random() % 2 ? firstBit : 0u)});
+        std::vector<RenderPassEntry> expected = entries;
+        std::sort(expected.begin(), expected.end(), [&](const RenderPassEntry& a, const RenderPassEntry& b) {
+            return RenderPassEntryLess(order, objects.data(), a, b);
+        });
+        SortRenderPassEntries(order, objects.data(), entries.data(), entries.data() + entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            ASSERT_EQ(entries[i].roIndex, expected[i].roIndex) << "order " << order << ", position " << i;
     }
 }
 
@@ -382,17 +429,6 @@ TEST(InverseScaleAndLODFade, ScaleVectorAndKeyword)
 
 // ---------------------------------------------------------------- renderables by queue
 
-class LoggingRenderable : public Renderable
-{
-public:
-    LoggingRenderable(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
-    void RenderRenderable(const CullResults&) override { m_Log.push_back(m_Name); }
-
-private:
-    std::vector<std::string>& m_Log;
-    std::string m_Name;
-};
-
 // Walks one half the way a loop does, logging its objects' queues between the renderables.
 std::vector<std::string> WalkHalf(const RenderableQueueWalker::Renderables& renderables, int start, int end,
                                   const std::vector<int>& objectQueues, std::vector<std::string>& log)
@@ -441,34 +477,6 @@ TEST(RenderQueues, HalvesSplitAbove2500)
 }
 // ---------------------------------------------------------------- render objects
 
-// A renderer of the test's own: its material slots and sorting fudge; its draws go to a log
-// when it has one.
-class SlotsRenderer : public BaseRenderer
-{
-public:
-    SlotsRenderer(std::vector<Ormel::Material*> materials, float fudge = 0.0f)
-        : BaseRenderer(kRendererMesh), m_Materials(std::move(materials)), m_Fudge(fudge)
-    {
-    }
-    void Render(int subset, const VertexChannelMap&) override
-    {
-        if (log != nullptr)
-            log->push_back(name + " " + std::to_string(subset));
-    }
-    void UpdateTransformInfo() override {}
-    int GetLayer() const override { return 0; }
-    float GetSortingFudge() const override { return m_Fudge; }
-    int GetMaterialCount() const override { return (int)m_Materials.size(); }
-    PPtr<Ormel::Material> GetMaterial(int index) const override { return PPtr<Ormel::Material>(m_Materials[index]); }
-
-    std::vector<std::string>* log = nullptr;
-    std::string name;
-
-private:
-    std::vector<Ormel::Material*> m_Materials;
-    float m_Fudge;
-};
-
 const char kOpaqueText[] = R"(Shader "Test/Opaque" { SubShader { Tags { "RenderType" = "Opaque" } Pass { } } })";
 const char kUntaggedText[] = R"(Shader "Test/Untagged" { SubShader { Pass { } } })";
 const char kReplacementText[] = R"(Shader "Test/Replacement" {
@@ -506,6 +514,7 @@ protected:
         node.transformInfo.invScale = invScale;
         node.renderer = &renderer;
         node.renderLoopData = 0;
+        node.lodFade = 0.0f;
     }
 
     // Shaders parse against the current device's abilities.
@@ -684,6 +693,43 @@ TEST_F(RenderObjects, RebuildingAndSortingTakesNoMemoryAfterWarmUp)
     EXPECT_EQ(EngineAllocationCount(), engine);
     EXPECT_EQ(1333u, loop.opaqueObjects.size());
     EXPECT_EQ(667u, loop.transparentObjects.size());
+}
+TEST_F(RenderObjects, AWholeFrameOfTheRenderLoopTakesNoMemoryAfterWarmUp)
+{
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Cam", "Transform", nullptr);
+    std::string error;
+    Camera* camera = static_cast<Camera*>(AddComponentByClassName(*gameObject, "Camera", error));
+    ASSERT_NE(camera, nullptr) << error;
+    camera->SetClearFlags(Camera::kSolidColor);
+    device->SetCallKeeping(RecordingGfxDevice::kKeepNoCalls);
+    Ormel::Material* opaque = MakeMaterial(kOpaqueText);
+    Ormel::Material* transparent = MakeMaterial(kOpaqueText, 3000);
+    std::vector<std::unique_ptr<SlotsRenderer>> renderers;
+    for (int i = 0; i < 2000; ++i)
+    {
+        renderers.push_back(std::make_unique<SlotsRenderer>(std::vector<Ormel::Material*>{i % 3 ? opaque : transparent}));
+        AddNode(*renderers.back(), Vector3f((float)(i % 40), 0, (float)(1 + i / 40)));
+    }
+    results.isValid = true;
+    // One renderer says it was drawn (a short name: no memory for the text).
+    std::vector<std::string> drawn;
+    drawn.reserve(4);
+    renderers[0]->name = "r";
+    renderers[0]->log = &drawn;
+    for (int path : {Camera::kRenderPathForward, Camera::kRenderPathVertex})
+    {
+        DoRenderLoop(GetCameraRenderLoop(*camera), path, results);
+        drawn.clear();
+        const int64_t heap = OperatorNewCount();
+        const int64_t engine = EngineAllocationCount();
+        DoRenderLoop(GetCameraRenderLoop(*camera), path, results);
+        EXPECT_EQ(OperatorNewCount(), heap) << path;
+        EXPECT_EQ(EngineAllocationCount(), engine) << path;
+        EXPECT_EQ(drawn, (std::vector<std::string>{"r 0"}));
+        EXPECT_EQ(GetCameraRenderLoop(*camera).opaqueObjects.size() + GetCameraRenderLoop(*camera).transparentObjects.size(),
+                  2000u);
+    }
+    DestroyObjectHighLevel(gameObject);
 }
 // ---------------------------------------------------------------- image filter order
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
@@ -224,25 +225,24 @@ TEST_F(CameraScene, ARenderableUnderTwoQueuesDrawsAtBothAndOneRemovalRemovesBoth
     EXPECT_TRUE(Manager().GetRenderables().empty());
 }
 
-TEST_F(CameraScene, UpdateAllRenderersRefreshesTheRenderersWhoseTransformChanged)
+TEST_F(CameraScene, UpdateAllRenderersBringsQueuedRenderersIntoTheScene)
 {
     auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
     mesh->SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
     Ormel::GameObject* moved = CreateGameObjectWithComponents("Moved", "Transform", "MeshFilter", "MeshRenderer", nullptr);
     moved->QueryComponent<MeshFilter>()->SetSharedMesh(mesh->GetInstanceID());
     auto* renderer = moved->QueryComponent<MeshRenderer>();
-    UpdateAllRenderers();
-    EXPECT_FALSE(renderer->IsTransformInfoOutOfDate());
-
-    moved->GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
     EXPECT_TRUE(renderer->IsQueuedForTransformUpdate());
+    moved->GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
     UpdateAllRenderers();
     EXPECT_FALSE(renderer->IsQueuedForTransformUpdate());
     EXPECT_FALSE(renderer->IsTransformInfoOutOfDate());
-    EXPECT_FLOAT_EQ(renderer->GetTransformInfo().worldAABB.m_Center.x, 5.0f);
+    ASSERT_TRUE(renderer->IsInScene());
+    EXPECT_FLOAT_EQ(GetRendererScene().GetNodeBounds(renderer->GetSceneHandle()).m_Center.x, 5.0f);
 
     // A renderer destroyed while queued leaves the queue with it.
-    moved->GetTransform()->SetLocalPosition(Vector3f(6, 0, 0));
+    renderer->SetEnabled(false);
+    renderer->SetEnabled(true);
     DestroyObjectHighLevel(moved);
     UpdateAllRenderers();
     DestroyObjectHighLevel(mesh);

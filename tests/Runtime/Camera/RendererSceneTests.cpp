@@ -69,6 +69,8 @@ TEST_F(RendererSceneTest, RemovingANodeMovesTheLastIntoItsSlotAndTellsItsRendere
     DestroyObjectHighLevel(boxes[4]->GetGameObject());
     EXPECT_EQ(NodeNames(), (Strings{"A", "B", "C"})) << "the last node leaves without a move";
     boxes[3]->SetEnabled(true);
+    EXPECT_EQ(NodeNames(), (Strings{"A", "B", "C"})) << "it joins at the next renderer update";
+    Renderer::UpdateAllRenderers();
     EXPECT_EQ(NodeNames(), (Strings{"A", "B", "C", "D"}));
 }
 
@@ -82,6 +84,7 @@ TEST_F(RendererSceneTest, RemovalsWhileLockedWaitForTheEndOfTheCameraAndAddition
     boxes[4]->SetEnabled(false);
     boxes[2]->SetEnabled(false);
     late->SetEnabled(true);
+    Renderer::UpdateAllRenderers();
     EXPECT_EQ(late->GetSceneHandle(), -1) << "refused while locked";
     EXPECT_EQ(Scene().GetNodeCount(), 5);
     EXPECT_TRUE(Scene().GetNode(2).pendingRemoval);
@@ -90,8 +93,11 @@ TEST_F(RendererSceneTest, RemovalsWhileLockedWaitForTheEndOfTheCameraAndAddition
 
     EXPECT_EQ(NodeNames(), (Strings{"A", "B", "D"})) << "the renderer of old node 3 at handle 2";
     EXPECT_EQ(late->GetSceneHandle(), -1) << "it stays out until it is added again";
+    Renderer::UpdateAllRenderers();
+    EXPECT_EQ(late->GetSceneHandle(), -1) << "nothing queued it again";
     late->SetEnabled(false);
     late->SetEnabled(true);
+    Renderer::UpdateAllRenderers();
     EXPECT_EQ(late->GetSceneHandle(), 3);
 }
 

@@ -25,6 +25,9 @@ void InitializeMeshUser()
     RegisterMessageHandler(kClassMeshCollider, kDidModifyMesh, Hear, kMessageParameterNone);
     RegisterMessageHandler(kClassMeshCollider, kDidModifyMeshBounds, Hear, kMessageParameterNone);
     RegisterMessageHandler(kClassMeshCollider, kDidModifyMeshDelete, Hear, kClassMesh);
+    // What a renderer on the same game object sends when cameras start or stop seeing it.
+    RegisterMessageHandler(kClassMeshCollider, kBecameVisible, Hear, kMessageParameterNone);
+    RegisterMessageHandler(kClassMeshCollider, kBecameInvisible, Hear, kMessageParameterNone);
 }
 } // namespace
 

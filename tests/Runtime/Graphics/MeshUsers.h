@@ -11,9 +11,9 @@
 #include "Runtime/Scene/Component.h"
 #include "tests/Runtime/Graphics/MeshTestSupport.h"
 
-// Stands in for the mesh collider (which the graphics tests do not link). What it heard goes
-// into its list; one may let the mesh go from inside its handler, as a component that
-// re-reads its mesh does.
+// Stands in for the mesh collider (which the graphics tests do not link). What it heard of the
+// mesh's messages and of a renderer's visibility messages goes into its list; one may let the
+// mesh go from inside its handler, as a component that re-reads its mesh does.
 class MeshUser : public Ormel::Component
 {
     ORMEL_DECLARE_OBJECT(MeshCollider, Ormel::Component)

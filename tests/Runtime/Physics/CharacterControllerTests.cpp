@@ -37,7 +37,7 @@ struct HeardHit
 // runs the test's action. It takes the slot of a class no library of the program implements.
 class HitListener : public Ormel::Component
 {
-    ORMEL_DECLARE_OBJECT(Pipeline, Ormel::Component)
+    ORMEL_DECLARE_OBJECT(WorldParticleCollider, Ormel::Component)
 public:
     HitListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     static std::vector<HeardHit>& Heard()
@@ -61,7 +61,7 @@ void HearHit(Object* receiver, int, MessageData& data)
 
 void RegisterHitListener()
 {
-    RegisterMessageHandler(kClassPipeline, kControllerColliderHit, HearHit, kMessageParameterScriptObject);
+    RegisterMessageHandler(HitListener::kClassID, kControllerColliderHit, HearHit, kMessageParameterScriptObject);
 }
 } // namespace
 
@@ -93,7 +93,7 @@ protected:
     }
     HitListener* Listen(Ormel::GameObject& gameObject)
     {
-        return static_cast<HitListener*>(CreateAndAddComponent(gameObject, kClassPipeline, nullptr));
+        return static_cast<HitListener*>(CreateAndAddComponent(gameObject, HitListener::kClassID, nullptr));
     }
     static float Y(const Collider& c) { return c.GetGameObject()->GetTransform()->GetWorldPosition().y; }
     static float X(const Collider& c) { return c.GetGameObject()->GetTransform()->GetWorldPosition().x; }

@@ -48,7 +48,12 @@ TEST_F(ClothTest, TheClothsAndTheirRendererStoreTheirFieldsInOrder)
         std::vector<std::string> fields;
     } cases[] = {{kClassInteractiveCloth, interactive},
                  {kClassSkinnedCloth, skinned},
-                 {kClassClothRenderer, {component, "m_PauseWhenNotVisible:bool"}}};
+                 {kClassClothRenderer,
+                  {component, "m_Enabled:bool:1", "m_CastShadows:bool", "m_ReceiveShadows:bool",
+                   "m_LightmapIndex:UInt8:8388609", "m_LightmapTilingOffset:Vector4f:10485761", "m_Materials:vector",
+                   "m_SubsetIndices:vector:1", "m_StaticBatchRoot:PPtr<Transform>:1", "m_UseLightProbes:bool",
+                   "m_LightProbeAnchor:PPtr<Transform>", "m_SortingLayerID:unsigned int:1", "m_SortingOrder:SInt16:1",
+                   "m_PauseWhenNotVisible:bool"}}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.classID);

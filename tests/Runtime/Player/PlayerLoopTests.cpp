@@ -735,7 +735,7 @@ TEST_F(PlayerLoopTest, TheStartUpsRenderingHooksUpdateTheRenderersAndRenderEvery
     for (int frame = 0; frame < 2; ++frame)
     {
         moving->GetTransform()->SetLocalPosition(Vector3f((float)frame, 0.0f, 0.0f));
-        ASSERT_TRUE(renderer->IsQueuedForTransformUpdate());
+        ASSERT_TRUE(renderer->IsTransformInfoOutOfDate());
         ASSERT_TRUE(Advance(0.02));
         EXPECT_FALSE(renderer->IsQueuedForTransformUpdate()) << frame;
         EXPECT_FALSE(renderer->IsTransformInfoOutOfDate()) << frame;

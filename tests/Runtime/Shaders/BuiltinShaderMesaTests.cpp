@@ -51,7 +51,8 @@ protected:
     {
         if (GetPersistentManagerPtr() != nullptr)
         {
-            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-BlitCopy.shader"})
+            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-BlitCopy.shader",
+                                     "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
                 if (Object* shader = FindObjectByInstanceID(ResourceID(name)))
                     DeleteObject(shader);
             Shader::DestroyDefaultRuntimeShader();
@@ -110,6 +111,22 @@ TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBeco
     ASSERT_NE(copy->GetActiveSubShader(), nullptr);
     ASSERT_EQ(copy->GetActiveSubShader()->GetPassCount(), 1);
     EXPECT_FALSE(copy->GetActiveSubShader()->GetPass(0)->GetState().HasInvalidProgram());
+
+    // The soft-shadow blurs, found by their hidden names: one pass each, built for this device.
+    const char* const blurs[][2] = {{"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
+                                    {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"}};
+    for (const auto& entry : blurs)
+    {
+        Shader* blur = GetBuiltinResource<Shader>(entry[0]);
+        ASSERT_NE(blur, nullptr) << entry[0];
+        EXPECT_STREQ(blur->GetName(), entry[1]);
+        EXPECT_TRUE(blur->IsSupported()) << entry[0] << console.GetText();
+        ASSERT_NE(blur->GetActiveSubShader(), nullptr) << entry[0];
+        ASSERT_EQ(blur->GetActiveSubShader()->GetPassCount(), 1) << entry[0];
+        const Glintmark::ShaderState& pass = blur->GetActiveSubShader()->GetPass(0)->GetState();
+        EXPECT_FALSE(pass.HasInvalidProgram()) << entry[0];
+        EXPECT_NE(pass.GetProgram(kShaderVertex), nullptr) << entry[0];
+    }
     EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
 
     // A text that cannot run here draws with the error shader's runtime shader.

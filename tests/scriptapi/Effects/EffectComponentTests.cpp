@@ -161,8 +161,15 @@ TEST_F(EffectComponentTest, ARenderersOwnMaterialIsACopyMadeOnceThatNoOtherRende
     EXPECT_EQ(shared->GetColor(FastPropertyName("_Color")).a, 1.0f) << "the shared material is untouched";
     EXPECT_EQ(second->GetMaterialAt(0), shared->GetInstanceID());
 
+    // A renderer without materials gets its own copy of the default material.
     auto* bare = Native<TrailRenderer>(Make(kClassTrailRenderer));
-    EXPECT_EQ(Twin<OrmelEngine::TrailRenderer>(bare)->get_material(), nullptr);
+    bare->SetMaterialCount(0);
+    OrmelEngine::Material* fallback = Twin<OrmelEngine::TrailRenderer>(bare)->get_material();
+    ASSERT_NE(fallback, nullptr);
+    m_Made.push_back(fallback->GetInstanceID());
+    EXPECT_EQ(bare->GetMaterialCount(), 1);
+    EXPECT_EQ(bare->GetMaterialAt(0), fallback->GetInstanceID());
+    EXPECT_NE(fallback->GetInstanceID(), Material::GetDefaultMaterial()->GetInstanceID());
 }
 
 TEST_F(EffectComponentTest, AMaterialKeepsFloatsAndTexturesByNameAndItsCopiesTakeThem)

@@ -60,6 +60,9 @@ TEST_F(GLESCreation, FillsTheCapabilitiesAndLogsTheImplementationBeforeNamingThe
         bool gles20 = test.kind == kGfxRendererOpenGLES20;
         EXPECT_EQ(gGraphicsCaps.dynamicGeometryInClientMemory, gles20);
         EXPECT_EQ(gGraphicsCaps.dropAlphaGreaterNearZero, gles20);
+        // Soft shadows are the OpenGL ES 3 device's only; neither collects shadows on screen.
+        EXPECT_EQ(gGraphicsCaps.softShadowsUnsupported, gles20);
+        EXPECT_FALSE(gGraphicsCaps.hasScreenSpaceShadows);
     }
 }
 

@@ -1,0 +1,172 @@
+// 5,000 shadow caster passes drawn into a shadow map on the recording device: RenderShadowCasters
+// keys, sorts and batches them (four caster materials, casters at every depth) against a plain
+// std::sort of 5,000 random 64-bit keys (goal: at most three times its time). The items fit no
+// stack scratch array at this count, so the temporary allocator serves them. Ratios are printed
+// last.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/ShadowMaps.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "bench/common/RatioMain.h"
+#include "support/EngineStart.h"
+
+namespace
+{
+const int kCasterCount = 5000;
+const int kMaterialCount = 4;
+
+// A cube's eight corners and twelve triangles.
+Mesh* MakeCube()
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    const uint32_t position = 1u << kShaderChannelVertex;
+    mesh->ResizeVertices(8, position);
+    for (uint32_t v = 0; v < 8; ++v)
+    {
+        const float values[4] = {(v & 1) ? 0.5f : -0.5f, (v & 2) ? 0.5f : -0.5f, (v & 4) ? 0.5f : -0.5f, 0.0f};
+        SetVertexChannelValues(mesh->GetVertexData(), kShaderChannelVertex, v, values);
+    }
+    static const uint16_t indices[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                         2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
+    mesh->GetIndexBuffer().assign(bytes, bytes + sizeof(indices));
+    SubMesh subMesh;
+    subMesh.firstByte = 0;
+    subMesh.indexCount = 36;
+    subMesh.topology = kPrimitiveTriangles;
+    subMesh.firstVertex = 0;
+    subMesh.vertexCount = 8;
+    mesh->GetSubMeshes().assign(1, subMesh);
+    mesh->SetChannelsDirty(position, true);
+    mesh->SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    return mesh;
+}
+
+struct Fixture
+{
+    RecordingGfxDevice device{kGfxRendererOpenGLES30};
+    ShadowCullData data;
+    CullResults results;
+    ShadowCasterPasses passes{kMemTempAlloc};
+    ShadowCasters casters{kMemTempAlloc};
+    std::vector<int64_t> keys;
+    std::vector<int64_t> scratch;
+
+    Fixture()
+    {
+        ormel::bench::StartEngineWithClasses();
+        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+        device.SetCallKeeping(RecordingGfxDevice::kKeepNoCalls);
+        SetGfxDevice(&device);
+        QualitySettings* quality = static_cast<QualitySettings*>(
+            CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault));
+        QualitySetting level;
+        level.shadows = 2;
+        level.shadowDistance = 150.0f;
+        quality->GetLevels() = {level};
+        SetManagerInContext(kQualitySettingsSlot, quality);
+
+        Ormel::Material* materials[kMaterialCount];
+        for (int m = 0; m < kMaterialCount; ++m)
+        {
+            Shader* shader = static_cast<Shader*>(CreateObjectOfClass(kClassShader, 0, kMemBaseObject, kCreateObjectDefault));
+            shader->SetScript("Shader \"Bench/Caster" + std::to_string(m) +
+                              "\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Offset " +
+                              std::to_string(m) + ", 1 } } }");
+            materials[m] = Ormel::Material::CreateFromShader(shader, 0);
+        }
+        Mesh* cube = MakeCube();
+        // Casters in front of a camera at the origin looking along +z, out to the shadow distance.
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> side(-40.0f, 40.0f);
+        std::uniform_real_distribution<float> depth(2.0f, 140.0f);
+        std::uniform_int_distribution<int> material(0, kMaterialCount - 1);
+        for (int i = 0; i < kCasterCount; ++i)
+        {
+            Ormel::GameObject* box = CreateGameObjectWithComponents("Box", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+            const float z = depth(random);
+            box->GetTransform()->SetWorldPosition(Vector3f(side(random) * z / 140.0f, side(random) * z / 140.0f, z));
+            box->QueryComponent<MeshFilter>()->SetSharedMesh(cube->GetInstanceID());
+            MeshRenderer* renderer = box->QueryComponent<MeshRenderer>();
+            renderer->SetMaterialAt(materials[material(random)]->GetInstanceID(), 0);
+            renderer->SetCastShadows(true);
+        }
+        Ormel::GameObject* viewer = CreateGameObjectWithComponents("Viewer", "Transform", "Camera", nullptr);
+        Camera* camera = viewer->QueryComponent<Camera>();
+        camera->SetFar(200.0f);
+        Ormel::GameObject* sun = CreateGameObjectWithComponents("Sun", "Transform", "Light", nullptr);
+        sun->GetTransform()->SetWorldRotation(Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f));
+        Light* light = sun->QueryComponent<Light>();
+        light->SetType(Light::kDirectional);
+
+        camera->Cull(results);
+        data = *results.shadowCullData;
+        IndexList lists[kVisibleListCount];
+        for (int kind = 0; kind < kVisibleListCount; ++kind)
+            lists[kind].Allocate(data.sceneCullParameters->renderers[kind].count);
+        CullShadowCasters(*light, data, false, lists);
+        MinMaxAABB inView;
+        CollectShadowCasters(*light, data, lists, inView, passes, casters);
+
+        std::uniform_int_distribution<int64_t> key;
+        for (int i = 0; i < kCasterCount; ++i)
+            keys.push_back(key(random));
+    }
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void RenderCasters(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    for (auto _ : state)
+        RenderShadowCasters(0, f.casters, f.passes, f.data);
+    state.counters["passes"] = (double)f.passes.size();
+    state.SetItemsProcessed(state.iterations() * (int64_t)f.passes.size());
+}
+
+void SortKeys(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    for (auto _ : state)
+    {
+        f.scratch = f.keys;
+        std::sort(f.scratch.begin(), f.scratch.end());
+        benchmark::DoNotOptimize(f.scratch.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCasterCount);
+}
+
+BENCHMARK(RenderCasters);
+BENCHMARK(SortKeys);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return ormel::bench::RunWithRatios(argc, argv, {{"RenderCasters", "SortKeys", 3.0}});
+}

@@ -1,0 +1,489 @@
+// Renderer components: joining and leaving the renderer scene through the update list, the
+// visibility messages and events, materials with their sub-mesh mapping and own copies, the
+// sorting word, the stored record, the transform data under scales, the mesh renderer's scaled
+// copy, and the mesh filter handing its mesh over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TagManager.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "tests/Runtime/Graphics/MeshUsers.h"
+#include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+
+namespace
+{
+// Stands in for the trail renderer, which lists itself again from its own update.
+class RelistingRenderer : public Renderer
+{
+    ORMEL_DECLARE_OBJECT(ClothRenderer, Renderer)
+public:
+    RelistingRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererTrail, label, mode) {}
+    AABB GetLocalAABB() override { return AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
+    void Render(int, const VertexChannelMap&) override {}
+    void UpdateRenderer() override
+    {
+        ++updates;
+        Renderer::UpdateRenderer();
+        SetNeedsUpdate(true);
+    }
+    int updates = 0;
+};
+
+// Counts the object events a renderer raises, by kind.
+void CountEvent(void* counts, Object*, int kind)
+{
+    static_cast<std::vector<int>*>(counts)->push_back(kind);
+}
+
+// ---- Scene ----------------------------------------------------------------------------------
+
+TEST_F(RendererTest, ARendererJoinsTheSceneAtTheNextUpdateOnlyWhenItShouldBeThere)
+{
+    struct Case
+    {
+        bool active, enabled, drawable;
+        bool listed, inScene;
+    } cases[] = {
+        {true, true, true, true, true},
+        {false, true, true, false, false},
+        {true, false, true, false, false},
+        {true, true, false, false, false},
+    };
+    Mesh* mesh = BoxMesh(Vector3f(1, 0, 0), Vector3f(1, 2, 3));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.active << c.enabled << c.drawable);
+        Ormel::GameObject* gameObject = NewGameObject(c.active);
+        gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(mesh->GetInstanceID());
+        MeshRenderer* renderer = gameObject->QueryComponent<MeshRenderer>();
+        Renderer::UpdateAllRenderers();
+        renderer->SetEnabled(c.enabled);
+        renderer->SetDrawable(c.drawable);
+        Renderer::UpdateAllRenderers();
+        // As read from a file: the after-load step decides.
+        renderer->AfterLoad(kAfterLoadFromDisk);
+        EXPECT_EQ(renderer->IsInUpdateList(), c.active);
+        Renderer::UpdateAllRenderers();
+        EXPECT_FALSE(renderer->IsInUpdateList());
+        ASSERT_EQ(renderer->IsInScene(), c.inScene);
+        if (c.inScene)
+        {
+            EXPECT_EQ(Scene().GetNode(renderer->GetSceneHandle()).renderer, renderer);
+            const AABB& bounds = Scene().GetNodeBounds(renderer->GetSceneHandle());
+            ExpectBox(bounds, Vector3f(1, 0, 0), Vector3f(1, 2, 3));
+        }
+    }
+}
+
+TEST_F(RendererTest, DisablingAVisibleRendererLeavesAtOnceWithOneMessageAndTwoEvents)
+{
+    MeshRenderer* renderer = NewRenderer(BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    std::string error;
+    auto* listener = static_cast<MeshUser*>(AddComponentByClassName(*renderer->GetGameObject(), "MeshCollider", error));
+    ASSERT_NE(listener, nullptr) << error;
+    Renderer::UpdateAllRenderers();
+    ASSERT_TRUE(renderer->IsInScene());
+    const int nodes = Scene().GetNodeCount();
+    std::vector<int> events;
+    renderer->RendererBecameVisible();
+    renderer->AddEventCallback(CountEvent, &events);
+    listener->heard.clear();
+
+    renderer->SetEnabled(false);
+    EXPECT_FALSE(renderer->IsInScene());
+    EXPECT_FALSE(renderer->IsVisible());
+    EXPECT_EQ(Scene().GetNodeCount(), nodes - 1);
+    EXPECT_EQ(listener->heard, Heard{"OnBecameInvisible"});
+    EXPECT_EQ(events, (std::vector<int>{1, 1})) << "once from becoming invisible, once from leaving";
+
+    // Enabled again it only queues; seen again it says so with event 0.
+    renderer->SetEnabled(true);
+    EXPECT_FALSE(renderer->IsInScene());
+    EXPECT_TRUE(renderer->IsInUpdateList());
+    Renderer::UpdateAllRenderers();
+    EXPECT_TRUE(renderer->IsInScene());
+    renderer->RendererBecameVisible();
+    EXPECT_EQ(listener->heard, (Heard{"OnBecameInvisible", "OnBecameVisible"}));
+    EXPECT_EQ(events, (std::vector<int>{1, 1, 0}));
+    renderer->RemoveEventCallback(CountEvent, &events);
+}
+
+TEST_F(RendererTest, ARendererThatListsItselfAgainIsUpdatedOncePerWalk)
+{
+    // Added without the cloth the real class asks for.
+    Ormel::GameObject* gameObject = NewGameObject(true, nullptr);
+    std::string error;
+    auto* renderer = static_cast<RelistingRenderer*>(CreateAndAddComponent(*gameObject, kClassClothRenderer, &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    for (int walk = 1; walk <= 3; ++walk)
+    {
+        Renderer::UpdateAllRenderers();
+        EXPECT_EQ(renderer->updates, walk);
+        EXPECT_TRUE(renderer->IsInUpdateList());
+        EXPECT_TRUE(renderer->IsInScene());
+    }
+    renderer->SetEnabled(false);
+}
+
+TEST_F(RendererTest, ALockedSceneKeepsANewRendererOutUntilItIsListedAgain)
+{
+    Scene().SetLocked(true);
+    MeshRenderer* renderer = NewRenderer(BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    Renderer::UpdateAllRenderers();
+    Scene().SetLocked(false);
+    EXPECT_FALSE(renderer->IsInScene());
+    EXPECT_FALSE(renderer->IsInUpdateList());
+    Renderer::UpdateAllRenderers();
+    EXPECT_FALSE(renderer->IsInScene()) << "nothing queued it again";
+    renderer->SetNeedsUpdate(true);
+    Renderer::UpdateAllRenderers();
+    EXPECT_TRUE(renderer->IsInScene());
+}
+
+TEST_F(RendererTest, AMovedRendererMarksItsNodeAndTheSceneTakesTheBoundsBeforeCulling)
+{
+    MeshRenderer* renderer = NewRenderer(BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    Renderer::UpdateAllRenderers();
+    const int handle = renderer->GetSceneHandle();
+    renderer->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
+    EXPECT_TRUE(Scene().GetNode(handle).boundsDirty);
+    EXPECT_FALSE(renderer->IsInUpdateList()) << "a move costs a mark, not an update";
+    Scene().RecalculateDirtyBounds();
+    EXPECT_FALSE(Scene().GetNode(handle).boundsDirty);
+    ExpectBox(Scene().GetNodeBounds(handle), Vector3f(5, 0, 0), Vector3f(1, 1, 1));
+}
+
+// ---- Materials and sorting --------------------------------------------------------------------
+
+TEST_F(RendererTest, SubsetIndicesFollowTheMaterialCount)
+{
+    const InstanceID m0 = 1000, m1 = 1002;
+    struct Case
+    {
+        bool withSubsets;
+        std::vector<uint32_t> subsets;
+    } cases[] = {{true, {0, 1, 2}}, {false, {}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.withSubsets);
+        MeshRenderer* renderer = NewRenderer();
+        renderer->SetMaterialCount(2);
+        renderer->SetMaterialAt(m0, 0);
+        renderer->SetMaterialAt(m1, 1);
+        if (c.withSubsets)
+            renderer->SetSubsetIndex(0, 0);
+        renderer->SetMaterialCount(3);
+        EXPECT_EQ(renderer->GetMaterialAt(0), m0);
+        EXPECT_EQ(renderer->GetMaterialAt(1), m1);
+        EXPECT_EQ(renderer->GetMaterialAt(2), 0);
+        EXPECT_EQ(renderer->GetSubsetIndices(), c.subsets);
+        EXPECT_EQ(renderer->GetSubsetIndex(2), 2);
+    }
+
+    MeshRenderer* renderer = NewRenderer();
+    renderer->SetMaterialCount(2);
+    renderer->SetSubsetIndex(5, 2);
+    EXPECT_EQ(renderer->GetSubsetIndices(), (std::vector<uint32_t>{0, 1})) << "filled, the store outside ignored";
+    renderer->SetSubsetIndex(1, 7);
+    EXPECT_EQ(renderer->GetSubsetIndex(1), 7);
+    renderer->ClearSubsetIndices();
+    EXPECT_EQ(renderer->GetSubsetIndex(1), 1);
+}
+
+TEST_F(RendererTest, MaterialReadTwiceAnswersTheRenderersOneCopy)
+{
+    auto* shared = Keep(static_cast<Ormel::Material*>(
+        CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault)));
+    shared->SetName("Paint");
+    MeshRenderer* renderer = NewRenderer();
+    renderer->SetMaterialAt(shared->GetInstanceID(), 0);
+    Object* first = renderer->GetInstantiatedMaterial(0, 1);
+    ASSERT_NE(first, nullptr);
+    Keep(first);
+    EXPECT_NE(first, shared);
+    EXPECT_STREQ(first->GetName(), "Paint (Instance)");
+    EXPECT_EQ(renderer->GetMaterialAt(0), first->GetInstanceID());
+    EXPECT_EQ(renderer->GetInstantiatedMaterial(0, 1), first);
+
+    MeshRenderer* bare = NewRenderer();
+    bare->SetMaterialCount(0);
+    Object* copy = bare->GetInstantiatedMaterial(0, 1);
+    ASSERT_NE(copy, nullptr);
+    Keep(copy);
+    EXPECT_EQ(bare->GetMaterialCount(), 1);
+    EXPECT_EQ(bare->GetMaterialAt(0), copy->GetInstanceID());
+    EXPECT_NE(copy, Ormel::Material::GetDefaultMaterial());
+    EXPECT_EQ(std::string(copy->GetName()), std::string(Ormel::Material::GetDefaultMaterial()->GetName()) + " (Instance)");
+}
+
+// The stored form of a tag manager with sorting layers.
+struct StoredLayers
+{
+    std::vector<std::string> tags;
+    std::string layers[kNumLayers];
+    std::vector<SortingLayerEntry> sortingLayers;
+    static const char* GetTypeString() { return "StoredLayers"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(tags, "tags");
+        for (std::string& layer : layers)
+            transfer.Transfer(layer, "layer");
+        transfer.Transfer(sortingLayers, "m_SortingLayers");
+    }
+};
+
+// A tag manager with the sorting layers "Default" and "Front" (identifier 77).
+class SortingLayers : public RendererTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        m_Previous = GetManagerFromContext(kTagManagerSlot);
+        m_Tags = static_cast<TagManager*>(CreateObjectOfClass(kClassTagManager, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Tags->ResetSortingLayers();
+        SetManagerInContext(kTagManagerSlot, m_Tags);
+        StoredLayers stored;
+        stored.sortingLayers = {SortingLayerEntry{EngineString("Default"), 0, 0, false},
+                                SortingLayerEntry{EngineString("Front"), 77, 77, false}};
+        ByteBuffer bytes = WriteStream(stored);
+        ReadStream(*m_Tags, bytes);
+        ASSERT_EQ(SortingLayerIDToIndex(77), 1);
+    }
+    void TearDown() override
+    {
+        SetManagerInContext(kTagManagerSlot, m_Previous);
+        DeleteObject(m_Tags);
+        ResetTagsAndLayers();
+        RendererTest::TearDown();
+    }
+
+private:
+    TagManager* m_Tags = nullptr;
+    Object* m_Previous = nullptr;
+};
+
+TEST_F(SortingLayers, TheSortingWordIsTheOrderOverTheLayerIndex)
+{
+    struct Case
+    {
+        uint32_t layerID;
+        int16_t order;
+        uint32_t word;
+    } cases[] = {{77, 3, 0x00030001}, {0, 3, 0x00030000}, {77, -1, 0xFFFF0001}, {12345, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.order);
+        MeshRenderer* renderer = NewRenderer();
+        renderer->SetSortingLayerID(c.layerID);
+        renderer->SetSortingOrder(c.order);
+        EXPECT_EQ(renderer->GetSortingWord(), c.word);
+        EXPECT_EQ(renderer->GetSortingLayerID(), c.layerID == 77 ? 77u : 0u);
+    }
+}
+
+TEST_F(SortingLayers, TheStoredRecordComesBackWhole)
+{
+    MeshRenderer* written = NewRenderer();
+    written->SetEnabled(false);
+    written->SetCastShadows(false);
+    written->SetLightmapIndex(7);
+    written->SetLightmapST(Vector4f(2, 3, 0.5f, 0.25f));
+    written->SetMaterialCount(2);
+    written->SetSubsetIndex(1, 4);
+    written->SetUseLightProbes(true);
+    written->SetSortingLayerID(77);
+    written->SetSortingOrder(-5);
+    ByteBuffer bytes = WriteStream(*written);
+    // Four flag bytes, the tiling (16), two materials (4 + 2 x 8), two subset indices (4 + 2 x 4),
+    // the batch root (8), the probe flag padded to 4, the anchor (8), the layer and the order
+    // padded to 4, after the game object (8).
+    EXPECT_EQ(bytes.size(), 8u + 4 + 16 + 20 + 12 + 8 + 4 + 8 + 4 + 4);
+
+    MeshRenderer* read = NewRenderer();
+    bool outOfBounds = true;
+    EXPECT_EQ(ReadStream(*read, bytes, kNoTransferFlags, &outOfBounds), bytes.size());
+    EXPECT_FALSE(outOfBounds);
+    read->AfterLoad(kAfterLoadFromDisk);
+    EXPECT_FALSE(read->IsEnabled());
+    EXPECT_FALSE(read->GetCastShadows());
+    EXPECT_TRUE(read->GetReceiveShadows());
+    EXPECT_EQ(read->GetLightmapIndex(), 7);
+    EXPECT_EQ(read->GetLightmapST().x, 2.0f);
+    EXPECT_EQ(read->GetLightmapST().w, 0.25f);
+    EXPECT_EQ(read->GetMaterialCount(), 2);
+    EXPECT_EQ(read->GetSubsetIndices(), (std::vector<uint32_t>{0, 4}));
+    EXPECT_TRUE(read->GetUseLightProbes());
+    EXPECT_EQ(read->GetSortingLayerIndex(), 1);
+    EXPECT_EQ(read->GetSortingWord(), 0xFFFB0001u);
+}
+
+// ---- Transforms ---------------------------------------------------------------------------------
+
+TEST_F(RendererTest, TransformDataUnderScales)
+{
+    struct Case
+    {
+        Vector3f scale;
+        Vector3f worldCenter, worldExtent, localCenter, localExtent;
+        float matrixScaleX, invScale;
+        bool nonUniform;
+    } cases[] = {
+        {Vector3f(1, 1, 1), Vector3f(11, 0, 0), Vector3f(1, 2, 3), Vector3f(1, 0, 0), Vector3f(1, 2, 3), 1, 1, false},
+        {Vector3f(2, 2, 2), Vector3f(12, 0, 0), Vector3f(2, 4, 6), Vector3f(1, 0, 0), Vector3f(1, 2, 3), 2, 0.5f, false},
+        // Bounds by the full matrix; the local bounds pre-scaled; the matrix without scale.
+        {Vector3f(2, 1, 3), Vector3f(12, 0, 0), Vector3f(2, 2, 9), Vector3f(2, 0, 0), Vector3f(2, 2, 9), 1, 1, true},
+    };
+    Mesh* mesh = BoxMesh(Vector3f(1, 0, 0), Vector3f(1, 2, 3));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale.x);
+        MeshRenderer* renderer = NewRenderer(mesh);
+        renderer->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(10, 0, 0));
+        renderer->GetGameObject()->GetTransform()->SetLocalScale(c.scale);
+        AABB world;
+        renderer->GetWorldAABB(world);
+        const TransformInfo& info = renderer->GetTransformInfo();
+        ExpectBox(world, c.worldCenter, c.worldExtent);
+        ExpectBox(info.localAABB, c.localCenter, c.localExtent);
+        EXPECT_NEAR(info.worldMatrix.m_Data[0], c.matrixScaleX, 1e-5f);
+        EXPECT_NEAR(info.worldMatrix.m_Data[12], 10.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(info.invScale, c.invScale);
+        EXPECT_EQ((info.transformType & kNonUniformScaleTransform) != 0, c.nonUniform);
+    }
+}
+
+TEST_F(RendererTest, TheScaledCopyIsMadeOnlyUnderANonUniformScaleAndRebuiltWhenItMustBe)
+{
+    Mesh* mesh = BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    MeshRenderer* renderer = NewRenderer(mesh);
+    Transform* transform = renderer->GetGameObject()->GetTransform();
+    // Vertex 7 is the corner (1, 1, 1).
+    auto cornerX = [&] { return Values(*renderer->GetMeshForRendering(), kShaderChannelVertex, 7)[0]; };
+
+    for (const Vector3f& scale : {Vector3f(1, 1, 1), Vector3f(3, 3, 3)})
+    {
+        transform->SetLocalScale(scale);
+        EXPECT_EQ(renderer->GetMeshForRendering(), mesh);
+        EXPECT_EQ(renderer->GetScaledMesh(), nullptr);
+    }
+
+    transform->SetLocalScale(Vector3f(2, 1, 1));
+    Mesh* copy = renderer->GetMeshForRendering();
+    ASSERT_NE(copy, mesh);
+    EXPECT_EQ(copy->GetHideFlags(), 13);
+    EXPECT_FLOAT_EQ(cornerX(), 2.0f);
+
+    struct Step
+    {
+        float scaleX;
+        float cornerX;
+    } steps[] = {{2.000005f, 2.0f}, {2.00002f, 2.00002f}, {2.00002f, 2.00002f}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.scaleX);
+        transform->SetLocalScale(Vector3f(step.scaleX, 1, 1));
+        EXPECT_EQ(renderer->GetMeshForRendering(), copy);
+        EXPECT_FLOAT_EQ(cornerX(), step.cornerX) << "reused within 0.00001, rebuilt beyond";
+    }
+
+    // The shared mesh changed: rebuilt at the same scale.
+    const float moved[4] = {5, 1, 1, 0};
+    SetVertexChannelValues(mesh->GetVertexData(), kShaderChannelVertex, 7, moved);
+    mesh->SetChannelsDirty(kPosition, false);
+    EXPECT_FLOAT_EQ(cornerX(), 5 * 2.00002f);
+
+    // Back to a uniform scale: let go at the next draw.
+    transform->SetLocalScale(Vector3f(2, 2, 2));
+    EXPECT_EQ(renderer->GetMeshForRendering(), mesh);
+    EXPECT_EQ(renderer->GetScaledMesh(), nullptr);
+
+    // A static batch member draws the combined mesh as it is.
+    transform->SetLocalScale(Vector3f(2, 1, 1));
+    renderer->SetMaterialCount(1);
+    renderer->SetSubsetIndex(0, 0);
+    EXPECT_EQ(renderer->GetMeshForRendering(), mesh);
+    EXPECT_EQ(renderer->GetScaledMesh(), nullptr);
+    EXPECT_EQ(renderer->GetStaticBatchIndex(), mesh->GetInstanceID());
+}
+
+TEST_F(RendererTest, TheFilterHandsItsMeshToTheRendererAndTheEmitter)
+{
+    Mesh* first = BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    Mesh* second = BoxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
+    Ormel::GameObject* gameObject = NewGameObject(true);
+    std::string error;
+    auto* emitter = static_cast<MeshParticleEmitter*>(AddComponentByClassName(*gameObject, "MeshParticleEmitter", error));
+    ASSERT_NE(emitter, nullptr) << error;
+    auto* filter = gameObject->QueryComponent<MeshFilter>();
+    auto* renderer = gameObject->QueryComponent<MeshRenderer>();
+    for (Mesh* mesh : {first, second})
+    {
+        filter->SetSharedMesh(mesh->GetInstanceID());
+        EXPECT_EQ(renderer->GetMesh(), mesh);
+        EXPECT_EQ(renderer->GetSharedMesh(), mesh->GetInstanceID());
+        EXPECT_EQ(emitter->GetMesh().GetInstanceID(), mesh->GetInstanceID());
+        EXPECT_EQ(renderer->GetMeshID(), (int)mesh->GetMeshID());
+    }
+
+    // The filter's own copy: the renderer follows it.
+    Mesh* own = filter->GetInstantiatedMesh();
+    ASSERT_NE(own, second);
+    Keep(own);
+    EXPECT_EQ(renderer->GetMesh(), own);
+    EXPECT_EQ(filter->GetInstantiatedMesh(), own);
+
+    // A deleted mesh is let go; the reference stays until it is handed over again.
+    const InstanceID deleted = first->GetInstanceID();
+    filter->SetSharedMesh(deleted);
+    DeleteMesh(first);
+    EXPECT_EQ(renderer->GetMesh(), nullptr);
+    EXPECT_EQ(renderer->GetMeshForRendering(), nullptr);
+    EXPECT_EQ(renderer->GetSharedMesh(), deleted);
+}
+
+TEST_F(RendererTest, LocalBoundsOfAStaticBatchMemberClampTheStoredSubsetIndices)
+{
+    Mesh* mesh = BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    mesh->SetSubMeshCount(2, false);
+    ASSERT_TRUE(SetIndices(*mesh, {0, 1, 2}, 0));
+    ASSERT_TRUE(SetIndices(*mesh, {5, 6, 7}, 1));
+    const AABB low = mesh->GetSubMesh(0).localAABB, high = mesh->GetSubMesh(1).localAABB;
+    struct Case
+    {
+        std::vector<int> subsets;
+        AABB expected;
+    } cases[] = {
+        {{0}, low},
+        {{1}, high},
+        {{9}, high},
+        {{0, 1}, AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1))},
+        {{0, 0}, low},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.subsets.back());
+        MeshRenderer* renderer = NewRenderer(mesh);
+        renderer->SetMaterialCount((int)c.subsets.size());
+        for (size_t i = 0; i < c.subsets.size(); ++i)
+            renderer->SetSubsetIndex((int)i, c.subsets[i]);
+        AABB world;
+        renderer->GetWorldAABB(world);
+        ExpectBox(renderer->GetTransformInfo().localAABB, c.expected.m_Center, c.expected.m_Extent);
+    }
+}
+} // namespace
+
+ORMEL_IMPLEMENT_CLASS(RelistingRenderer, nullptr, nullptr, nullptr);
