@@ -1,9 +1,41 @@
 #include "Runtime/Camera/HaloManager.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+
+namespace
+{
+HaloManager::DrawCall s_DrawCall = nullptr;
+}
 
 HaloManager::HaloManager(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode), m_Halos(label)
 {
+}
+
+HaloManager::~HaloManager()
+{
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->RemoveCameraRenderable(this);
+}
+
+void HaloManager::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    // Loading twice must not draw the halos twice.
+    RenderManager& renderManager = GetRenderManager();
+    renderManager.RemoveCameraRenderable(this);
+    renderManager.AddCameraRenderable(this, kRenderQueue);
+}
+
+void HaloManager::SetDrawCall(DrawCall call)
+{
+    s_DrawCall = call;
+}
+
+void HaloManager::RenderRenderable(const CullResults& cullResults)
+{
+    if (s_DrawCall != nullptr && !m_Halos.empty())
+        s_DrawCall(*this, cullResults);
 }
 
 int32_t HaloManager::AddHalo()

@@ -4,8 +4,9 @@
 // and the layer bit of its owner; handles count up from 1 and stay unique while their entry
 // exists. The manager stores nothing in files.
 //
-// Drawing the halos (the manager is a camera renderable) comes with the halo components;
-// here the entries are kept for their owners.
+// The manager is a camera renderable at queue 3000: every camera's loop draws all halos in one
+// strip there. The drawing needs shaders and the dynamic buffer, so the render loops install
+// it; without them the halos are kept but not drawn.
 
 #include <cstdint>
 
@@ -13,8 +14,9 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Camera/Renderable.h"
 
-class HaloManager : public LevelGameManager
+class HaloManager : public LevelGameManager, public Renderable
 {
     ORMEL_DECLARE_OBJECT(HaloManager, LevelGameManager)
 public:
@@ -28,7 +30,18 @@ public:
         uint32_t layerBit;
     };
 
+    // How the halos are drawn for a camera; the render loops install it.
+    typedef void (*DrawCall)(const HaloManager& manager, const CullResults& cullResults);
+    static constexpr int kRenderQueue = 3000;
+
     explicit HaloManager(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    // Leaves the render manager's camera renderables.
+    ~HaloManager() override;
+
+    // Joins the render manager's camera renderables at queue 3000.
+    void AfterLoad(AfterLoadMode mode) override;
+    void RenderRenderable(const CullResults& cullResults) override;
+    static void SetDrawCall(DrawCall call);
 
     // Appends an entry at the origin, coloured (0, 0, 0, 255), of size 1 on layer 0; its handle
     // is 1 for the first entry, else the last entry's handle + 1.

@@ -13,10 +13,14 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/WindZone.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -40,9 +44,13 @@ struct ReadObjects
 
 void ReadFile(const dynamic_array<uint8_t>& bytes, ReadObjects& read)
 {
-    const uint8_t* block = bytes.data();
+    // The reader takes the bytes in blocks of the memory cache's size.
+    std::vector<const uint8_t*> blocks;
+    for (size_t offset = 0; offset < bytes.size(); offset += kMemoryCacheBlockSize)
+        blocks.push_back(bytes.data() + offset);
+    ASSERT_FALSE(blocks.empty());
     SerializedFile file;
-    ASSERT_TRUE(file.OpenFromMemoryBlocks(&block, bytes.size(), 0, 0));
+    ASSERT_TRUE(file.OpenFromMemoryBlocks(blocks.data(), bytes.size(), 0, 0));
     dynamic_array<LocalIdentifierInFile> identifiers;
     file.ListLoadableObjectIds(identifiers);
     for (LocalIdentifierInFile identifier : identifiers)
@@ -137,10 +145,11 @@ TEST(CameraStoredForms, AColourCutShortIsReportedAndTheReadRefused)
     EXPECT_FALSE(camera->IsValidToRender()) << "its viewport read as zeros";
 }
 
-// LOD groups, wind zones, a portal and an area whose stored values no setter would take: the
-// groups load cut to eight levels and link no renderer through references that name nothing or
-// another class, the levels chosen for them are plain bits, the winds are numbers or none.
-TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFault)
+// LOD groups, wind zones, a portal, an area and halos whose stored values no setter would take:
+// the groups load cut to eight levels and link no renderer through references that name nothing
+// or another class, the levels chosen for them are plain bits, the winds are numbers or none, the
+// halos keep their values and take no entry while they have no game object.
+TEST(CameraStoredForms, DamagedLODGroupsWindZonesPortalsAndHalosLoadAndWorkWithoutAFault)
 {
     dynamic_array<uint8_t> seed;
     for (auto& [name, bytes] : MakeSerializedFileSeeds())
@@ -150,8 +159,8 @@ TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFa
     LogRecorder log;
     ReadObjects read;
     ReadFile(seed, read);
-    ASSERT_EQ(read.objects.size(), 6u);
-    EXPECT_EQ(read.exact, std::vector<bool>(6, true));
+    ASSERT_EQ(read.objects.size(), 10u);
+    EXPECT_EQ(read.exact, std::vector<bool>(10, true));
 
     LODGroupManager& manager = GetLODGroupManager();
     auto* many = dynamic_pptr_cast<LODGroup>(read.objects[0]);
@@ -188,4 +197,102 @@ TEST(CameraStoredForms, DamagedLODGroupsWindZonesAndPortalsLoadAndWorkWithoutAFa
     auto* area = dynamic_pptr_cast<OcclusionArea>(read.objects[5]);
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(area->IsViewVolume());
+
+    for (size_t i = 6; i < 9; ++i)
+    {
+        auto* halo = dynamic_pptr_cast<Halo>(read.objects[i]);
+        ASSERT_NE(halo, nullptr) << i;
+        halo->UpdateEntry();
+        EXPECT_EQ(halo->GetHandle(), 0) << i;
+    }
+    EXPECT_TRUE(std::isnan(dynamic_pptr_cast<Halo>(read.objects[6])->GetSize()));
+    EXPECT_EQ(dynamic_pptr_cast<Halo>(read.objects[8])->GetSize(), 1e30f);
+    EXPECT_NE(dynamic_pptr_cast<HaloLayer>(read.objects[9]), nullptr);
+}
+
+// Flares with layouts, image indices, sizes and colours no setter would take, and thousands of
+// elements: each loads whole and draws four vertices an element without a fault; lens flares
+// naming nothing or another class take no flare.
+TEST(CameraStoredForms, DamagedFlaresLoadWholeAndDrawEveryElement)
+{
+    dynamic_array<uint8_t> seed;
+    for (auto& [name, bytes] : MakeSerializedFileSeeds())
+        if (name == "flares")
+            seed = bytes;
+    ASSERT_FALSE(seed.empty());
+    LogRecorder log;
+    ReadObjects read;
+    ReadFile(seed, read);
+    ASSERT_EQ(read.objects.size(), 12u);
+    // The empty flare (8) is read but reported short; every other object is read exactly.
+    std::vector<bool> exact(12, true);
+    exact[8] = read.exact[8];
+    EXPECT_EQ(read.exact, exact);
+
+    std::unique_ptr<RecordingGfxDevice> device(new RecordingGfxDevice(kGfxRendererMetal));
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+    GfxDevice* previous = PeekGfxDevice();
+    SetGfxDevice(device.get());
+    FlareManager::Entry entry;
+    entry.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    VertexChannelMap channels;
+    for (size_t i = 0; i < 9; ++i)
+    {
+        auto* flare = dynamic_pptr_cast<Flare>(read.objects[i]);
+        ASSERT_NE(flare, nullptr) << i;
+        const size_t elements = flare->GetElements().size();
+        EXPECT_EQ(elements, i == 7 ? 5000u : i == 8 ? 0u : 4u) << i;
+        device->GetCalls().Clear();
+        flare->Render(Vector3f(1.0f, 2.0f, -10.0f), entry, channels, 0.5f);
+        const std::vector<GfxCall> releases = device->GetCalls().Calls("DynamicVBO::ReleaseChunk");
+        if (elements == 0)
+            EXPECT_TRUE(releases.empty());
+        else
+        {
+            ASSERT_EQ(releases.size(), 1u) << i;
+            EXPECT_EQ(releases[0].Int(0), (int64_t)elements * 4) << i;
+        }
+    }
+    EXPECT_EQ(dynamic_pptr_cast<Flare>(read.objects[4])->GetTextureLayout(), -5);
+    for (size_t i = 9; i < 11; ++i)
+    {
+        auto* lens = dynamic_pptr_cast<LensFlare>(read.objects[i]);
+        ASSERT_NE(lens, nullptr) << i;
+        lens->UpdateEntry();
+        EXPECT_EQ(lens->GetEntryIndex(), -1) << "no entry without a game object";
+    }
+    EXPECT_NE(dynamic_pptr_cast<FlareLayer>(read.objects[11]), nullptr);
+    SetGfxDevice(previous);
+}
+
+// Projectors whose stored planes and sizes no setter would take load made usable: the planes
+// apart and in order, every size at least 1e-8 in magnitude, matrices without a fault.
+TEST(CameraStoredForms, DamagedProjectorsLoadWithUsablePlanesAndSizes)
+{
+    dynamic_array<uint8_t> seed;
+    for (auto& [name, bytes] : MakeSerializedFileSeeds())
+        if (name == "projectors")
+            seed = bytes;
+
+    ASSERT_FALSE(seed.empty());
+    LogRecorder log;
+    ReadObjects read;
+    ReadFile(seed, read);
+    ASSERT_EQ(read.objects.size(), 3u);
+    for (Object* object : read.objects)
+    {
+        auto* projector = dynamic_pptr_cast<Projector>(object);
+        ASSERT_NE(projector, nullptr);
+        projector->CheckConsistency();
+        EXPECT_EQ(projector->GetMaterial(), nullptr);
+        EXPECT_GE(std::fabs(projector->GetAspectRatio()), 1e-8f);
+        EXPECT_GE(std::fabs(projector->GetOrthographicSize()), 1e-8f);
+        ProjectorMatrices matrices;
+        projector->CalculateMatrices(matrices);
+        EXPECT_EQ(matrices.passCount, 0);
+    }
+    auto* crossed = dynamic_pptr_cast<Projector>(read.objects[1]);
+    EXPECT_TRUE(crossed->GetOrthographic());
+    EXPECT_FLOAT_EQ(crossed->GetFar(), 4.99f) << "kept 0.01 below the near plane";
+    EXPECT_EQ(crossed->GetAspectRatio(), -1e-8f);
 }

@@ -4,10 +4,13 @@
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/WindZone.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -104,6 +107,24 @@ void UseCameraComponent(Object& object)
         zone->ComputeWindForce(AABB(Vector3f(0.0f, 1.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)), 3.0f);
     if (OcclusionPortal* portal = dynamic_pptr_cast<OcclusionPortal>(&object))
         portal->IsOpen();
+    if (Halo* halo = dynamic_pptr_cast<Halo>(&object))
+        halo->UpdateEntry();
+    if (LensFlare* lens = dynamic_pptr_cast<LensFlare>(&object))
+        lens->UpdateEntry();
+    // A projector read works out its matrices.
+    if (Projector* projector = dynamic_pptr_cast<Projector>(&object))
+    {
+        ProjectorMatrices matrices;
+        projector->CalculateMatrices(matrices);
+    }
+    // A flare read is drawn once in front of the camera, with every element on its atlas.
+    if (Flare* flare = dynamic_pptr_cast<Flare>(&object))
+    {
+        FlareManager::Entry entry;
+        entry.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        VertexChannelMap channels;
+        flare->Render(Vector3f(0.5f, -0.25f, -10.0f), entry, channels, 0.75f);
+    }
 }
 
 // A light read is used as the render loops would: its fixed-function record, its shader values

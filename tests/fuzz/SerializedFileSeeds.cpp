@@ -429,7 +429,8 @@ void AddCameras(SerializedFileWriter& writer)
 // (the wind zone at 3, the group itself) or a file outside the table, an enabled byte out of
 // range; wind zones of unknown modes with a radius of
 // 0 or not a number; a portal and an area with bytes out of range and sizes that are not
-// numbers.
+// numbers; halos of sizes that are not numbers, infinite or negative, one naming a game object
+// outside the table, and a halo layer with an enabled byte out of range.
 void AddCameraComponents(SerializedFileWriter& writer)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -464,6 +465,77 @@ void AddCameraComponents(SerializedFileWriter& writer)
     const float size[3] = {-1.0f, 1e30f, nan};
     AddStored(writer, 5, kClassOcclusionPortal, StoredOcclusionPortal(0, 9, center, size));
     AddStored(writer, 6, kClassOcclusionArea, StoredOcclusionArea(0, size, center, 0xFF));
+    AddStored(writer, 7, kClassHalo, StoredHalo(0, 3, 0xFFFFFFFFu, nan));
+    AddStored(writer, 8, kClassHalo, StoredHalo(0, 1, 0x80808080u, -infinity));
+    AddStored(writer, 9, kClassHalo, StoredHalo(44, 1, 0u, 1e30f));
+    AddStored(writer, 10, kClassHaloLayer, StoredBehaviour(0, 9));
+}
+
+// Flares of every layout kind and of negative and huge ones, image indices far past any atlas,
+// sizes and colours that are not numbers, thousands of elements, an empty flare; lens flares naming a flare outside the table or of another class, with
+// colours and speeds that are not numbers.
+void AddFlares(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<StoredFlareElementValues> odd(4);
+    odd[0].image = 0xFFFFFFFFu;
+    odd[0].position = nan;
+    odd[1].image = 123456789;
+    odd[1].size = infinity;
+    odd[1].rotate = 7;
+    odd[2].color = ColorRGBAf(nan, -infinity, 1e30f, -1.0f);
+    odd[2].zoom = 0;
+    odd[3].useLightColor = 0;
+    odd[3].size = -1e30f;
+    const int32_t layouts[] = {0, 1, 2, 3, -5, 0x7FFFFFFF, (int32_t)0x80000000};
+    LocalIdentifierInFile identifier = 1;
+    for (int32_t layout : layouts)
+        AddStored(writer, identifier++, kClassFlare, StoredFlare("Odd", layout, odd));
+    std::vector<StoredFlareElementValues> many(5000);
+    for (size_t i = 0; i < many.size(); ++i)
+    {
+        many[i].image = (uint32_t)i;
+        many[i].position = (float)i * 0.001f;
+        many[i].rotate = (uint8_t)(i & 1);
+    }
+    AddStored(writer, identifier++, kClassFlare, StoredFlare("Many", 4, many));
+    AddStored(writer, identifier++, kClassFlare, StoredFlare("Empty", 0, {}, 0, 0));
+    AddStored(writer, identifier++, kClassLensFlare,
+              StoredLensFlare(0, {0, 3}, ColorRGBAf(nan, 1, 1, 1), infinity, nan, 0xFFFFFFFFu, 9));
+    AddStored(writer, identifier++, kClassLensFlare,
+              StoredLensFlare(0, {7, 1}, ColorRGBAf(1, 1, 1, 0), -1.0f, -infinity, 0u, 1));
+    AddStored(writer, identifier++, kClassFlareLayer, StoredBehaviour(0, 2));
+}
+
+// Projectors whose planes, field of view, aspect and size are not numbers, infinite, zero,
+// negative or crossed, with a material reference outside the table or of another class and an
+// orthographic byte out of range.
+void AddProjectors(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    StoredProjectorValues notNumbers;
+    notNumbers.nearClip = nan;
+    notNumbers.farClip = nan;
+    notNumbers.fieldOfView = nan;
+    notNumbers.aspect = infinity;
+    notNumbers.material = {5, 77};
+    AddStored(writer, 1, kClassProjector, StoredProjector(notNumbers));
+    StoredProjectorValues crossed;
+    crossed.orthographic = 9;
+    crossed.nearClip = 5.0f;
+    crossed.farClip = 4.999f;
+    crossed.orthographicSize = 0.0f;
+    crossed.aspect = -1e-30f;
+    crossed.material = {0, 1};
+    AddStored(writer, 2, kClassProjector, StoredProjector(crossed));
+    StoredProjectorValues huge;
+    huge.nearClip = -1e30f;
+    huge.farClip = infinity;
+    huge.fieldOfView = 1e30f;
+    huge.ignoreLayers = 0xFFFFFFFFu;
+    AddStored(writer, 3, kClassProjector, StoredProjector(huge));
 }
 
 struct StoredRenderTextureValues
@@ -978,6 +1050,14 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter cameraComponents;
     AddCameraComponents(cameraComponents);
     seeds.emplace_back("camera_components", Finish(cameraComponents));
+
+    SerializedFileWriter flares;
+    AddFlares(flares);
+    seeds.emplace_back("flares", Finish(flares));
+
+    SerializedFileWriter projectors;
+    AddProjectors(projectors);
+    seeds.emplace_back("projectors", Finish(projectors));
 
     SerializedFileWriter renderTextures;
     AddRenderTextures(renderTextures);

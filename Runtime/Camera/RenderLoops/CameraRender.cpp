@@ -13,6 +13,7 @@
 
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/FlagScope.h"
 #include "Runtime/Camera/RenderLoops/DepthTextures.h"
 #include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
@@ -147,7 +148,12 @@ void Camera::Render(CullResults& results, int renderFlags)
 
         if ((renderFlags & kRenderFlagStandalone) != 0 || GetEnabled())
         {
-            // Flares wait for the flare layer's drawing; the callbacks run for every render.
+            // A camera with an enabled flare layer draws the flares over its picture; the
+            // callbacks run for every render.
+            Ormel::GameObject* gameObject = GetGameObject();
+            const FlareLayer* flareLayer = gameObject != nullptr ? gameObject->QueryComponent<FlareLayer>() : nullptr;
+            if (results.shaderReplace == nullptr && flareLayer != nullptr && flareLayer->GetEnabled())
+                GetFlareManager().RenderFlares();
             if (results.shaderReplace == nullptr)
                 if (RenderManager* manager = GetRenderManagerPtr())
                     manager->InvokeOnRenderObjectCallbacks();

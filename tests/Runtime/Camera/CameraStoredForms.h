@@ -130,3 +130,78 @@ inline dynamic_array<uint8_t> StoredWindZone(const StoredWindZoneValues& v)
     stored.Floats({v.radius, v.main, v.turbulence, v.pulseMagnitude, v.pulseFrequency});
     return stored.Bytes();
 }
+
+// A behaviour without fields of its own: its game object and enabled byte.
+inline dynamic_array<uint8_t> StoredBehaviour(int32_t gameObject, uint8_t enabled)
+{
+    StoredFormBuilder stored;
+    stored.Reference(gameObject, 0).Byte(enabled).Align();
+    return stored.Bytes();
+}
+
+// A halo's: the behaviour's fields, the colour's four bytes and the size.
+inline dynamic_array<uint8_t> StoredHalo(int32_t gameObject, uint8_t enabled, uint32_t rgba, float size)
+{
+    StoredFormBuilder stored;
+    stored.Reference(gameObject, 0).Byte(enabled).Align().UInt(rgba).Float(size);
+    return stored.Bytes();
+}
+
+struct StoredFlareElementValues
+{
+    uint32_t image = 0;
+    float position = 0.0f, size = 0.5f;
+    ColorRGBAf color = ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f);
+    uint8_t useLightColor = 1, rotate = 0, zoom = 1, fade = 1;
+};
+
+// A flare's: its name, the atlas reference, the layout, the elements (each padded after its four
+// flags) and the fog flag with its padding; count overrides the number of elements stored.
+inline dynamic_array<uint8_t> StoredFlare(const char* name, int32_t layout,
+                                          const std::vector<StoredFlareElementValues>& elements, int32_t count = -1,
+                                          uint8_t useFog = 1)
+{
+    StoredFormBuilder stored;
+    stored.String(name).Align().Reference(0, 0).Int(layout).Int(count >= 0 ? count : (int32_t)elements.size());
+    for (const StoredFlareElementValues& e : elements)
+    {
+        stored.UInt(e.image).Floats({e.position, e.size, e.color.r, e.color.g, e.color.b, e.color.a});
+        stored.Byte(e.useLightColor).Byte(e.rotate).Byte(e.zoom).Byte(e.fade).Align();
+    }
+    stored.Byte(useFog).Align();
+    return stored.Bytes();
+}
+
+// A lens flare's: the behaviour's fields, the flare reference, colour, brightness, fade speed,
+// ignore layers and the directional flag with its padding.
+inline dynamic_array<uint8_t> StoredLensFlare(int32_t gameObject, std::pair<int32_t, int32_t> flare,
+                                              const ColorRGBAf& color, float brightness, float fadeSpeed,
+                                              uint32_t ignoreLayers, uint8_t directional)
+{
+    StoredFormBuilder stored;
+    stored.Reference(gameObject, 0).Byte(1).Align().Reference(flare.first, flare.second);
+    stored.Floats({color.r, color.g, color.b, color.a, brightness, fadeSpeed}).UInt(ignoreLayers).Byte(directional).Align();
+    return stored.Bytes();
+}
+
+struct StoredProjectorValues
+{
+    int32_t gameObject = 0;
+    uint8_t enabled = 1;
+    float nearClip = 0.1f, farClip = 100.0f, fieldOfView = 60.0f, aspect = 1.0f;
+    uint8_t orthographic = 0;
+    float orthographicSize = 10.0f;
+    std::pair<int32_t, int32_t> material = {0, 0};
+    uint32_t ignoreLayers = 0;
+};
+
+// A projector's: the behaviour's fields, four floats, the orthographic flag with its padding,
+// the size, the material reference and the ignored layers.
+inline dynamic_array<uint8_t> StoredProjector(const StoredProjectorValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference(v.gameObject, 0).Byte(v.enabled).Align();
+    stored.Floats({v.nearClip, v.farClip, v.fieldOfView, v.aspect}).Byte(v.orthographic).Align();
+    stored.Float(v.orthographicSize).Reference(v.material.first, v.material.second).UInt(v.ignoreLayers);
+    return stored.Bytes();
+}

@@ -1,6 +1,7 @@
 // Ray casts of the physics manager and the ray-cast interface, and the module interface's
 // operations: the nearest hit and all hits with triggers and the infinite distance, the batch
-// cast's limits, and what other areas reach through IPhysics and IRaycast.
+// cast's limits, and what other areas reach through IPhysics and IRaycast (lens flares hidden
+// by a box).
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Misc/IRaycast.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
 
 namespace
@@ -223,4 +227,25 @@ TEST_F(RaycastTest, TheModuleInterfaceAnswersItsOperations)
     physics->DeleteMemoryStream(nullptr);
     physics->ReleaseHeightField(nullptr);
     DeleteObject(mesh);
+}
+
+// A lens flare seen by a camera fades in while nothing lies on the ray to it and out once a
+// box stands between them.
+TEST_F(RaycastTest, AFlareBehindABoxFadesOut)
+{
+    Ormel::GameObject* eye = MakeGameObject("Eye", Vector3f(0, 0, 0));
+    std::string error;
+    auto* camera = static_cast<Camera*>(AddComponentByClassName(*eye, "Camera", error));
+    ASSERT_NE(camera, nullptr) << error;
+    ASSERT_NE(AddComponentByClassName(*eye, "FlareLayer", error), nullptr) << error;
+    FlareManager& flares = GetFlareManager();
+    const int32_t index = flares.AddFlare();
+    flares.UpdateFlare(index, nullptr, Vector3f(0, 0, 20), false, ColorRGBAf(1, 1, 1, 1), 1u, 6u, 1.0f, 3.0f);
+
+    flares.UpdateVisibility(*camera, 1.0f);
+    EXPECT_EQ((*flares.GetVisibilities(*camera))[(size_t)index], 1.0f) << "nothing on the ray";
+    MakeBox("Wall", Vector3f(0, 0, 10));
+    flares.UpdateVisibility(*camera, 1.0f);
+    EXPECT_EQ((*flares.GetVisibilities(*camera))[(size_t)index], 0.0f) << "the box hides it";
+    flares.RemoveFlare(index);
 }
