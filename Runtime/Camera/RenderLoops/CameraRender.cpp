@@ -30,6 +30,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
@@ -44,15 +45,6 @@ namespace
 // 0.5 in the linear colour space.
 const float kLinearGrey = 0.21404114f;
 const float kPi = 3.1415927f;
-
-float GammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value >= 1.0f)
-        return std::pow(value, 2.4f);
-    return std::pow((value + 0.055f) / 1.055f, 2.4f);
-}
 
 int64_t NowTicks()
 {
@@ -391,7 +383,7 @@ void Camera::ClearWithBackground(bool colorOnly)
         return;
     ColorRGBAf color = m_BackGroundColor;
     if (GetActiveColorSpace() == 1) // linear
-        color = ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+        color = GammaToLinearSpace(color);
     RectInt rect = RoundRectToInt(GetCameraTargetRect());
     FlipRectForDevice(*device, rect);
     const int64_t start = NowTicks();
