@@ -1,5 +1,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 
+#include "Runtime/Camera/LightProbes.h"
+
 #include <algorithm>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -64,6 +66,11 @@ void LightmapSettings::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     UpdateLightmapTextureIDs();
+}
+
+LightProbes* LightmapSettings::GetLightProbes() const
+{
+    return m_LightProbes.Resolve();
 }
 
 const char* LightmapSettings::GetLightmapsModeName(int mode)

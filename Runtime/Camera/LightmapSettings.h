@@ -28,12 +28,6 @@ struct LightmapData
     void Transfer(TransferFunction& transfer);
 };
 
-// The scene's light probes asset, as the settings name it.
-struct LightProbesReference
-{
-    static constexpr const char* GetClassStringStatic() { return "LightProbes"; }
-};
-
 class LightmapSettings : public LevelGameManager
 {
     ORMEL_DECLARE_OBJECT(LightmapSettings, LevelGameManager)
@@ -89,9 +83,8 @@ public:
     bool UseDualLightmapsInForward() const { return m_LightmapsMode == kDualLightmapsMode && m_UseDualLightmapsInForward; }
     void SetUseDualLightmapsInForward(bool use) { m_UseDualLightmapsInForward = use; }
 
-    // The scene's light probes. The light probes asset is not part of the engine yet: no
-    // reference resolves, and the answer is null.
-    LightProbes* GetLightProbes() const { return nullptr; }
+    // The scene's light probes, loaded when not in memory; null when the reference names none.
+    LightProbes* GetLightProbes() const;
     InstanceID GetLightProbesID() const { return m_LightProbes.GetInstanceID(); }
     void SetLightProbesID(InstanceID probes) { m_LightProbes.SetInstanceID(probes); }
 
@@ -100,7 +93,7 @@ private:
 
     TextureIDs* m_TextureIDs;
     int m_TextureIDCount;
-    PPtr<LightProbesReference> m_LightProbes;
+    PPtr<LightProbes> m_LightProbes;
     std::vector<LightmapData> m_Lightmaps;
     int32_t m_LightmapsMode;
     int32_t m_BakedColorSpace;

@@ -13,9 +13,11 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightingShaderParams.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
@@ -31,16 +33,6 @@ const float kImportantBias = 1000.0f;
 int FixedFunctionLightLimit(int count)
 {
     return std::max(0, std::min({kMaxVertexLitLights, gGraphicsCaps.maxLights, count}));
-}
-
-// Objects take light probes only where the scene has probes with cells; the scene's probes
-// asset is not loaded yet, so no object does.
-bool UsesLightProbes(const BaseRenderer* renderer)
-{
-    if (renderer == nullptr || renderer->GetRendererType() == kRendererIntermediate)
-        return false;
-    const LightmapSettings* settings = GetLightmapSettingsPtr();
-    return settings != nullptr && settings->GetLightProbes() != nullptr;
 }
 
 // Room for a record and its pointers at the end of the buffer, at a multiple of 8.
@@ -565,7 +557,7 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
         const ActiveLight& first = activeLights.lights[0];
         const uint32_t layerBit = node.renderer != nullptr ? 1u << ((uint32_t)node.renderer->GetLayer() & 31u) : 1u;
         const bool bakedForProbes = !dualLightmaps && first.lightmappedMode == Light::kLightmappingAuto &&
-                                    UsesLightProbes(node.renderer);
+                                    GetLightProbesFor(node.renderer) != nullptr;
         if ((first.cullingMask & layerBit) != 0 && !first.hasCookie && !bakedForProbes)
             record->mainLight = &first;
     }
@@ -643,6 +635,18 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
 
     const float ambientSH[3] = {ambient.r * kAmbientToSH, ambient.g * kAmbientToSH, ambient.b * kAmbientToSH};
     lightsSH.AddToConstant(ambientSH, record->sh);
+    if (LightProbes* probes = GetLightProbesFor(node.renderer))
+    {
+        // The lookup starts from, and updates, the renderer's last cell.
+        Renderer& renderer = *dynamic_cast<Renderer*>(node.renderer);
+        float probeSH[LightProbeCoefficients::kCount];
+        float weights[4];
+        int cell = -1;
+        probes->GetInterpolatedProbe(renderer.GetLightProbePosition(receiver.center), &renderer, probeSH, cell,
+                                     weights);
+        for (int i = 0; i < LightProbeCoefficients::kCount; ++i)
+            record->sh[i] += probeSH[i];
+    }
     record->pixelLightCount = pixelCount;
     record->vertexLightCount = vertexCount;
     for (int i = 0; i < vertexCount; ++i)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -109,8 +110,7 @@ void LightPass(const SceneCullingParameters& parameters, CullResults& results)
         const bool dualLightmaps =
             lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
         // Objects lit by probes count as baked where the probes stand for baked lights.
-        const bool probesBake = lightmaps != nullptr && lightmaps->GetLightProbes() != nullptr && !dualLightmaps &&
-                                parameters.renderPath != Camera::kRenderPathVertex;
+        const bool probesBake = !dualLightmaps && parameters.renderPath != Camera::kRenderPathVertex;
         dynamic_array<uint32_t>& indices = results.perObjectLightIndices;
         dynamic_array<uint32_t>& offsets = results.perObjectLightOffsets;
         offsets.resize_uninitialized(results.nodes.size() + 1);
@@ -122,7 +122,7 @@ void LightPass(const SceneCullingParameters& parameters, CullResults& results)
                 continue;
             const uint32_t layer = (uint32_t)renderer.GetLayer();
             const bool baked = renderer.IsLightmappedForRendering() ||
-                               (probesBake && renderer.GetRendererType() != kRendererIntermediate);
+                               (probesBake && GetLightProbesFor(&renderer) != nullptr);
             FindLightsForObject(activeLights, renderer.GetUpdatedTransformInfo(), renderer.GetRendererType(),
                                 layer < 32 ? 1u << layer : 0u, baked, dualLightmaps, indices);
         }

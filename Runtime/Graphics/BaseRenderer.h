@@ -115,6 +115,10 @@ public:
     // Set by culling on the pre-pass path for renderers that need the forward loop.
     bool GetForwardMark() const { return m_ForwardMark; }
     void SetForwardMark(bool mark) { m_ForwardMark = mark; }
+    // The light-probe cell the renderer's last probe lookup ended in, where the next starts; -1
+    // until the first.
+    int32_t GetLastLightProbeTetIndex() const { return m_LastLightProbeTetIndex; }
+    void SetLastLightProbeTetIndex(int32_t cell) { m_LastLightProbeTetIndex = cell; }
     // Low 16 bits the order index of the sorting layer, high 16 bits the sorting order.
     uint32_t GetSortingWord() const { return m_SortingWord; }
     void SetSortingWord(uint32_t word) { m_SortingWord = word; }
@@ -153,4 +157,5 @@ private:
     std::unique_ptr<PropertyBlock> m_CustomProperties;
     uint32_t m_CustomPropertiesHash;
     uint32_t m_SortingWord;
+    int32_t m_LastLightProbeTetIndex = -1;
 };

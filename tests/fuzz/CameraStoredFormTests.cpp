@@ -17,6 +17,7 @@
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/WindZone.h"
@@ -295,4 +296,40 @@ TEST(CameraStoredForms, DamagedProjectorsLoadWithUsablePlanesAndSizes)
     EXPECT_TRUE(crossed->GetOrthographic());
     EXPECT_FLOAT_EQ(crossed->GetFar(), 4.99f) << "kept 0.01 below the near plane";
     EXPECT_EQ(crossed->GetAspectRatio(), -1e-8f);
+}
+
+// Damaged light probes: a probe index past the probes or a per-probe array shorter than the
+// positions leaves the asset without cells (one error each, naming it); neighbour cycles,
+// neighbours past the table and matrices that are not numbers keep their cells, and lookups
+// anywhere end within the table or with no cell.
+TEST(CameraStoredForms, DamagedLightProbesLoadWithoutCellsOrWalkWithinTheTable)
+{
+    dynamic_array<uint8_t> seed;
+    for (auto& [name, bytes] : MakeSerializedFileSeeds())
+        if (name == "light_probes")
+            seed = bytes;
+    ASSERT_FALSE(seed.empty());
+    LogRecorder log;
+    ReadObjects read;
+    ReadFile(seed, read);
+    ASSERT_EQ(read.objects.size(), 7u);
+    EXPECT_EQ(read.exact, std::vector<bool>(7, true));
+    const int cells[7] = {5, 0, 0, 0, 5, 5, 0};
+    for (size_t i = 0; i < read.objects.size(); ++i)
+    {
+        auto* probes = dynamic_pptr_cast<LightProbes>(read.objects[i]);
+        ASSERT_NE(probes, nullptr);
+        EXPECT_EQ(probes->GetTetrahedraCount(), cells[i]) << probes->GetName();
+        for (int j = 0; j < 27; ++j)
+        {
+            const Vector3f position((float)(j % 3) * 2.0f - 2.0f, (float)(j / 3 % 3) * 2.0f - 2.0f,
+                                    (float)(j / 9) * 2.0f - 2.0f);
+            float coefficients[LightProbeCoefficients::kCount];
+            float weights[4];
+            int cell = j * 7 - 20;
+            probes->GetInterpolatedProbe(position, nullptr, coefficients, cell, weights);
+            EXPECT_TRUE(cell >= -1 && cell < cells[i]) << probes->GetName() << " at " << j;
+        }
+    }
+    EXPECT_EQ(log.CountContaining("are damaged"), 3) << log.Texts();
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -141,6 +142,28 @@ void UseLight(Light& light)
     light.AttenuateSquaredDistance(4.0f);
 }
 
+// Light probes read are looked up at positions spread over and beyond the probes, each walk
+// starting where the one before ended, as a moving object's would, and from cells past the
+// table.
+void UseLightProbes(LightProbes& probes)
+{
+    uint32_t state = 0x9E3779B9u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (float)(state >> 8) / (float)(1u << 24) * 8.0f - 4.0f;
+    };
+    float coefficients[LightProbeCoefficients::kCount];
+    float weights[4];
+    int cell = -1;
+    for (int i = 0; i < 64; ++i)
+    {
+        const Vector3f position(next(), next(), next());
+        if (i % 16 == 0)
+            cell = 1 << 20;
+        probes.GetInterpolatedProbe(position, nullptr, coefficients, cell, weights);
+    }
+}
+
 // Render settings read write the ambient and fog; lightmap settings take their own lightmaps
 // appended, up to the limit.
 void UseLightingSettings(Object& object)
@@ -196,6 +219,8 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             UseCameraComponent(*object);
             if (Light* light = dynamic_pptr_cast<Light>(object))
                 UseLight(*light);
+            if (LightProbes* probes = dynamic_pptr_cast<LightProbes>(object))
+                UseLightProbes(*probes);
             UseLightingSettings(*object);
         }
     }

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "tests/Runtime/Camera/CameraStoredForms.h"
+#include "tests/Runtime/Camera/LightProbeStoredForms.h"
 #include "tests/Runtime/Camera/LightStoredForms.h"
 #include "tests/Runtime/Physics/JointStoredForms.h"
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
@@ -381,6 +382,43 @@ void AddJointKindsAndForces(SerializedFileWriter& writer)
     StoredConstantForceValues huge;
     huge.force = huge.relativeForce = huge.torque = huge.relativeTorque = Vector3f(1e30f, -1e30f, 1e30f);
     AddStored(writer, 9, kClassConstantForce, StoredConstantForce(0, huge));
+}
+
+// Light probes as the baking tools write them, then damaged: a probe index past the probes,
+// coefficients and hull rays shorter than the positions, neighbour cycles and neighbours past
+// the table, matrices that are not numbers, and probes without cells.
+void AddLightProbes(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const LightProbeFixture whole = MakeTetrahedronProbes();
+    AddStored(writer, 1, kClassLightProbes, StoredLightProbes("Whole", whole));
+    LightProbeFixture pastTheProbes = whole;
+    pastTheProbes.tetrahedra[0].indices[2] = 4;
+    pastTheProbes.tetrahedra[3].indices[0] = 0x7FFFFFFF;
+    AddStored(writer, 2, kClassLightProbes, StoredLightProbes("Past the probes", pastTheProbes));
+    LightProbeFixture shortCoefficients = whole;
+    shortCoefficients.coefficients.resize_uninitialized(3);
+    AddStored(writer, 3, kClassLightProbes, StoredLightProbes("Short coefficients", shortCoefficients));
+    LightProbeFixture shortRays = whole;
+    shortRays.hullRays.resize_uninitialized(1);
+    AddStored(writer, 4, kClassLightProbes, StoredLightProbes("Short rays", shortRays));
+    LightProbeFixture cycles = whole;
+    for (size_t i = 0; i < cycles.tetrahedra.size(); ++i)
+        for (int j = 0; j < 4; ++j)
+            cycles.tetrahedra[i].neighbors[j] = j % 2 == 0 ? (int32_t)i : (int32_t)((i + 1) % cycles.tetrahedra.size());
+    cycles.tetrahedra[2].neighbors[1] = -5;
+    cycles.tetrahedra[4].neighbors[0] = 1000;
+    AddStored(writer, 5, kClassLightProbes, StoredLightProbes("Cycles", cycles));
+    LightProbeFixture notNumbers = whole;
+    notNumbers.tetrahedra[0].matrix.Get(1, 1) = nan;
+    notNumbers.tetrahedra[1].matrix.Get(0, 3) = nan;
+    notNumbers.tetrahedra[2].indices[3] = -2;
+    notNumbers.tetrahedra[2].matrix.Get(0, 3) = std::numeric_limits<float>::infinity();
+    notNumbers.positions[3].x = nan;
+    AddStored(writer, 6, kClassLightProbes, StoredLightProbes("Not numbers", notNumbers));
+    LightProbeFixture noCells = whole;
+    noCells.tetrahedra.clear();
+    AddStored(writer, 7, kClassLightProbes, StoredLightProbes("No cells", noCells));
 }
 
 // Cameras whose planes, field of view, viewport and sizes are not numbers, infinite, huge or
@@ -1050,6 +1088,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter cameraComponents;
     AddCameraComponents(cameraComponents);
     seeds.emplace_back("camera_components", Finish(cameraComponents));
+
+    SerializedFileWriter lightProbes;
+    AddLightProbes(lightProbes);
+    seeds.emplace_back("light_probes", Finish(lightProbes));
 
     SerializedFileWriter flares;
     AddFlares(flares);
