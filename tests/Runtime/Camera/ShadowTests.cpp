@@ -318,6 +318,34 @@ TEST(ShadowCasterPlanes, LightsInsideJustOutsideAndAlongTheViewBoundTheirCasters
         EXPECT_EQ(DistanceOutsidePlanes(point, out, count), 0.0f) << point.x << " " << point.z;
     for (const Vector3f& point : {Vector3f(0, 0, -101), Vector3f(70, 0, -99.0f), Vector3f(0, -70, -50.0f)})
         EXPECT_GT(DistanceOutsidePlanes(point, out, count), 0.0f) << point.x << " " << point.y << " " << point.z;
+
+    // Oblique directional lights and point lights outside the view: whatever edges bound the
+    // casters, nothing in the view and nothing between it and the light is culled; what lies
+    // downstream of the view is.
+    struct Oblique
+    {
+        int type;
+        Vector3f light;
+    } lights[] = {{1, Vector3f(0.5f, 0, -1)}, {1, Vector3f(0, -0.3f, -1)}, {1, Vector3f(1, 0, 0.2f)},
+                  {1, Vector3f(0, 1, 0)},     {1, Vector3f(-0.3f, 0.3f, 1)}, {2, Vector3f(80, 0, -50)},
+                  {2, Vector3f(0, 10, 20)}};
+    const Vector3f inView[] = {Vector3f(0, 0, -50), Vector3f(25, 25, -50), Vector3f(-25, 0, -50),
+                               Vector3f(0, 0.5f, -1.5f), Vector3f(-50, -50, -95)};
+    for (const Oblique& o : lights)
+    {
+        const Vector3f light = o.type == 1 ? Normalize(o.light) : o.light;
+        const int planes = CalculateShadowCasterCullPlanes(frustum, clipToWorld, eye, o.type, light, out, none, 1.0f, 1.0f);
+        for (const Vector3f& point : inView)
+        {
+            EXPECT_EQ(DistanceOutsidePlanes(point, out, planes), 0.0f) << light.x << " " << light.y << " " << light.z;
+            const Vector3f upstream = o.type == 1 ? point - light * 30.0f : point + (light - point) * 0.5f;
+            EXPECT_EQ(DistanceOutsidePlanes(upstream, out, planes), 0.0f)
+                << "between the light and the view: " << light.x << " " << light.y << " " << light.z;
+        }
+        if (o.type == 1)
+            EXPECT_GT(DistanceOutsidePlanes(Vector3f(0, 0, -50) + light * 200.0f, out, planes), 0.0f)
+                << "downstream: " << light.x << " " << light.y << " " << light.z;
+    }
 }
 
 TEST_F(Shadows, CastersAreRenderersWithCasterPassesWithinTheirLayerDistanceAndLightmapRules)
