@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -14,10 +15,12 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/FontEngine.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/LightMeshes.h"
 
 namespace databuilder
 {
@@ -30,6 +33,9 @@ const LocalIdentifierInFile kBuiltinFontIdentifier = 10102;
 const LocalIdentifierInFile kBuiltinFontTextureIdentifier = 10103;
 const int kBuiltinFontSize = 16;
 const int kBuiltinFontTextureSide = 256;
+const LocalIdentifierInFile kIcosphereIdentifier = 10211;
+const LocalIdentifierInFile kIcosahedronIdentifier = 10212;
+const LocalIdentifierInFile kPyramidIdentifier = 10213;
 
 // The face's line height and ascent in pixels at the size, read with FreeType over the
 // engine's memory; false when the bytes are no font.
@@ -129,6 +135,15 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
     {
         made.push_back(cookie);
         writer.Place(*cookie, kBuiltinResourcesFile, kSoftSpotCookieIdentifier);
+    }
+    // The light volumes of the pre-pass lighting.
+    const std::pair<Mesh*, LocalIdentifierInFile> lightMeshes[] = {{MakeIcosphereMesh(), kIcosphereIdentifier},
+                                                                    {MakeIcosahedronMesh(), kIcosahedronIdentifier},
+                                                                    {MakePyramidMesh(), kPyramidIdentifier}};
+    for (const auto& [mesh, identifier] : lightMeshes)
+    {
+        made.push_back(mesh);
+        writer.Place(*mesh, kBuiltinResourcesFile, identifier);
     }
     Texture2D* fontTexture = nullptr;
     if (Font* font = MakeBuiltinFont(fontTexture))

@@ -2,7 +2,8 @@
 // The engine's built-in resources that the data folder carries in "ormel default resources",
 // each under the local identifier the built-in resource table gives its name: the soft round
 // spot-light cookie "Soft.psd" (a Texture2D at 10001) that spot lights without a cookie of
-// their own draw with, and the default font "Arial.ttf": a dynamic font over a free Debian font
+// their own draw with, the pre-pass lighting's light meshes "icosphere.fbx", "icosahedron.fbx"
+// and "pyramid.fbx" (10211 to 10213, LightMeshes.h), and the default font "Arial.ttf": a dynamic font over a free Debian font
 // (10102) with its texture (10103).
 
 #include <string>
