@@ -4,6 +4,8 @@
 // directional light's shadows are collected into a screen-space texture that the forward
 // leftovers read afterwards.
 
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
 #include "Runtime/Camera/RenderLoops/LoopPassDriver.h"
-#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/RenderLoops/ShadowMaps.h"
