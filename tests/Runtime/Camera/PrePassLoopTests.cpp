@@ -441,3 +441,64 @@ TEST_F(PrePassLoop, WithoutTheCombiningShaderThereIsNoDepthNormalsTextureAndNoEr
         errors += (message.mode & kLogModeError) != 0 && message.text.find("could not be loaded") == std::string::npos;
     EXPECT_EQ(errors, 0) << log.Texts();
 }
+
+// The main directional light's shadows: collected into a screen texture (one full-screen quad),
+// blurred when soft (a second), handed back for the forward loop; quality shadows 1 makes the
+// soft light's shadows hard (no blur) and 0 switches them off.
+TEST_F(PrePassLoop, TheMainLightsShadowsAreCollectedBlurredWhenSoftAndFollowTheQualitySetting)
+{
+    Ormel::Material* caster = Material(
+        "Shader \"Test/PrePassCaster\" { SubShader {"
+        " Pass { Tags { \"LightMode\" = \"PREPASSBASE\" } Color (0.25, 0, 0, 1) }"
+        " Pass { Tags { \"LightMode\" = \"PREPASSFINAL\" } Color (0.5, 0, 0, 1) }"
+        " Pass { Tags { \"LightMode\" = \"SHADOWCASTER\" } Color (0.375, 0, 0, 1) } } }");
+    m_Mapper->AddShader(Material("Shader \"Hidden/Internal-PrePassCollectShadows\" { SubShader { Pass { } } }")
+                            ->GetShader(),
+                        "Hidden/Internal-PrePassCollectShadows");
+    m_Mapper->AddShader(Material("Shader \"Hidden/Shadow-ScreenBlur\" { SubShader { Pass { } } }")->GetShader(),
+                        "Hidden/Shadow-ScreenBlur");
+    Light* sun = MakeLight("Sun", Light::kDirectional, Vector3f(0, 10, 5), Vector3f(0, -1, 0.2f));
+    ShadowSettings soft = sun->GetShadows();
+    soft.m_Type = 2;
+    sun->SetShadows(soft);
+    MeshRenderer* ground = MakeBox("Ground", Vector3f(0, -1, 6));
+    ground->SetMaterialAt(caster->GetInstanceID(), 0);
+    MeshRenderer* box = MakeBox("Box", Vector3f(0, 0, 6));
+    box->SetMaterialAt(caster->GetInstanceID(), 0);
+    box->SetCastShadows(true);
+    Level().shadowDistance = 40.0f;
+    Level().shadowResolution = 1;
+    gGraphicsCaps.softShadowsUnsupported = false;
+    // The blur takes a texture of the current camera's size.
+    Manager().SetCurrentViewPort(RectInt(0, 0, 64, 48));
+    Manager().SetCurrentCamera(m_Camera);
+    struct Case
+    {
+        int quality;
+        int quads;
+        bool shadow;
+    };
+    const Case cases[] = {{2, 3, true}, {1, 2, true}, {0, 1, false}};
+    for (const Case& c : cases)
+    {
+        Level().shadows = c.quality;
+        CullResults results;
+        m_Camera->Cull(results);
+        ASSERT_TRUE(results.activeLights.hasMainLight) << c.quality;
+        m_Loop->ReleaseTemporaryTextures();
+        m_Loop->cullResults = &results;
+        m_Loop->shadowCullData = results.shadowCullData;
+        BuildRenderObjects(*m_Loop, results);
+        Device().GetCalls().Clear();
+        Output out;
+        DoPrePassRenderLoop(*m_Loop, m_Loop->opaqueObjects, out.leftover, out.depth, out.depthNormals,
+                            out.mainShadow, results.activeLights, false, out.separate);
+        EXPECT_EQ(Device().GetCalls().Count("ImmediateBegin"), c.quads) << "quality " << c.quality;
+        EXPECT_EQ(out.mainShadow != nullptr, c.shadow) << "quality " << c.quality;
+        if (out.mainShadow != nullptr)
+            EXPECT_EQ(m_Loop->temporaryTextures[m_Loop->temporaryTextureCount - 2], out.mainShadow)
+                << "the screen texture waits for the camera's release with the others";
+        m_Loop->cullResults = &m_Results;
+        m_Loop->shadowCullData = nullptr;
+    }
+}
