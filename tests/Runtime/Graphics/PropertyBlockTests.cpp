@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/PropertyBlock.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Graphics/LinearColorSpace.h"
 
 namespace
 {
@@ -27,26 +28,6 @@ int32_t Name(const char* text)
     return -1;
 }
 
-// The player settings asking for linear rendering, in their slot while it lives.
-class LinearColorSpace
-{
-public:
-    LinearColorSpace() : m_Settings(kMemBaseObject), m_Caps(gGraphicsCaps)
-    {
-        m_Settings.m_ActiveColorSpace = 1;
-        gGraphicsCaps.hasSRGBFormats = true;
-        SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
-    }
-    ~LinearColorSpace()
-    {
-        SetManagerInContext(kPlayerSettingsSlot, nullptr);
-        gGraphicsCaps = m_Caps;
-    }
-
-private:
-    PlayerSettings m_Settings;
-    GraphicsCaps m_Caps;
-};
 } // namespace
 
 TEST(PropertyBlock, ReplacingUpdatesTheFirstRecordAndAddingAppends)
