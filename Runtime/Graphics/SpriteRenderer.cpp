@@ -55,6 +55,19 @@ ColorRGBA32 VertexColor(const ColorRGBAf& color)
     return ColorToColor32(IsLinearColorSpace() ? GammaToLinearSpace(color) : color);
 }
 
+// The renderer's own values (the sprite's texture among them) to the device for its next draw.
+void HandPropertiesToDevice(GfxDevice& device, const SpriteRenderer& renderer)
+{
+    const PropertyBlock* block = renderer.GetCustomProperties();
+    if (block == nullptr)
+        return;
+    // Kept between draws so that drawing takes no memory once warm; main thread only.
+    static dynamic_array<RendererPropertyEntry> entries(kMemGfxDevice);
+    RendererPropertyList list;
+    block->GetRendererProperties(entries, list);
+    device.SetRendererProperties(list);
+}
+
 SpriteRenderer* SpriteRendererOf(const BatchInstanceData& entry)
 {
     return static_cast<SpriteRenderer*>(entry.renderer);
@@ -65,9 +78,9 @@ SpriteRenderer* SpriteRendererOf(const BatchInstanceData& entry)
 void RenderBatch(const BatchInstanceData* first, size_t count, uint32_t vertexTotal, uint32_t indexTotal,
                  const VertexChannelMap& channels)
 {
-    // The render loop has applied the first renderer's property values for the pass: they
-    // hold for the whole batch.
+    // Only the first renderer's values apply to the whole batch.
     GfxDevice& device = GetGfxDevice();
+    HandPropertiesToDevice(device, *SpriteRendererOf(first[0]));
     const uint32_t channelMask = GetSpriteVertexChannels(channels);
     const uint32_t fence = device.GetNextCPUFence();
     device.BeginDynamicBatching(channels, channelMask, vertexTotal, indexTotal, kPrimitiveTriangles);
@@ -216,6 +229,7 @@ void SpriteRenderer::Render(int, const VertexChannelMap& channels)
                             (channelMask & (1u << kShaderChannelTangent)) != 0);
     std::memcpy(indices, data.indices.data(), (size_t)indexCount * sizeof(uint16_t));
     vbo.ReleaseChunk(vertexCount, indexCount);
+    HandPropertiesToDevice(GetGfxDevice(), *this);
     vbo.DrawChunk(channels);
 }
 

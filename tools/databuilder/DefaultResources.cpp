@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
@@ -9,8 +10,15 @@
 
 namespace databuilder
 {
+namespace
+{
+const LocalIdentifierInFile kSpritesDefaultShaderIdentifier = 10753;
+const LocalIdentifierInFile kSpritesDefaultMaterialIdentifier = 10754;
+} // namespace
+
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
 {
+    Shader* spritesShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
     {
         auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
@@ -19,7 +27,19 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
         const std::string name = builtin.resourceName;
         shader->SetName(name.substr(0, name.rfind('.')).c_str());
         writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
+        if (builtin.localIdentifier == kSpritesDefaultShaderIdentifier)
+            spritesShader = shader;
     }
+    // The material every sprite renderer starts with; each renderer hands it its sprite's
+    // texture through its own property values.
+    if (spritesShader != nullptr)
+        if (Ormel::Material* material = Ormel::Material::CreateObject())
+        {
+            material->SetName("Sprites-Default");
+            material->SetShader(spritesShader);
+            made.Add(material);
+            writer.Place(*material, kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier);
+        }
     for (Object* resource : PlaceBuiltinResources(writer))
         made.Add(resource);
 }

@@ -177,6 +177,8 @@ TEST_F(SpriteRendering, RunsAreBatchedWithinTwoThousandAndFortyEightIndices)
         SpriteRenderer::RenderMultiple(entries.data(), entries.size(), channels);
         EXPECT_EQ(BatchIndexTotals(), c.batches);
         EXPECT_EQ(device.GetCalls().Count("EndDynamicBatching"), (int)c.batches.size());
+        // Each batch draws with its first renderer's own values.
+        EXPECT_EQ(device.GetCalls().Count("SetRendererProperties"), (int)c.batches.size());
         size_t sprites = 0;
         for (uint32_t count : c.indexCounts)
             sprites += count != 0 ? 1 : 0;
@@ -240,6 +242,7 @@ TEST_F(SpriteRendering, TheColourReachesTheVerticesInLinearSpaceWhenTheColourSpa
             EXPECT_EQ(std::memcmp(vertices + v * 24 + 12, expected, 4), 0) << v;
         }
         EXPECT_EQ(device.GetCalls().Count("DynamicVBO::DrawChunk"), 1);
+        EXPECT_EQ(device.GetCalls().Count("SetRendererProperties"), 1);
     }
 }
 
