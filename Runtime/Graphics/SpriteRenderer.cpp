@@ -49,10 +49,16 @@ int MainTexTexelSizeProperty()
     return PropertyID(id, "_MainTex_TexelSize");
 }
 
-// The colour the vertices get: in linear space when the colour space is linear.
-ColorRGBA32 VertexColor(const ColorRGBAf& color)
+// The colour the vertices get: in linear space when the colour space is linear. The
+// conversion stays out of line so that the common case inlines into the batch loop.
+[[gnu::noinline]] ColorRGBA32 LinearVertexColor(const ColorRGBAf& color)
 {
-    return ColorToColor32(IsLinearColorSpace() ? GammaToLinearSpace(color) : color);
+    return ColorToColor32(GammaToLinearSpace(color));
+}
+
+inline ColorRGBA32 VertexColor(const ColorRGBAf& color, bool linear)
+{
+    return linear ? LinearVertexColor(color) : ColorToColor32(color);
 }
 
 // The renderer's own values (the sprite's texture among them) to the device for its next draw.
@@ -73,27 +79,28 @@ SpriteRenderer* SpriteRendererOf(const BatchInstanceData& entry)
     return static_cast<SpriteRenderer*>(entry.renderer);
 }
 
-// Draws entries [first, first + count) as one dynamic batch of their sprites placed in world
-// space; entries without a sprite or without indices add nothing.
-void RenderBatch(const BatchInstanceData* first, size_t count, uint32_t vertexTotal, uint32_t indexTotal,
-                 const VertexChannelMap& channels)
+// Draws entries [first, first + count) with their resolved sprites as one dynamic batch placed
+// in world space; entries without a sprite or without indices add nothing.
+void RenderBatch(const BatchInstanceData* first, Sprite* const* sprites, size_t count, uint32_t vertexTotal,
+                 uint32_t indexTotal, const VertexChannelMap& channels)
 {
     // Only the first renderer's values apply to the whole batch.
     GfxDevice& device = GetGfxDevice();
     HandPropertiesToDevice(device, *SpriteRendererOf(first[0]));
     const uint32_t channelMask = GetSpriteVertexChannels(channels);
     const uint32_t fence = device.GetNextCPUFence();
+    const bool linear = IsLinearColorSpace();
     device.BeginDynamicBatching(channels, channelMask, vertexTotal, indexTotal, kPrimitiveTriangles);
     for (size_t i = 0; i < count; ++i)
     {
-        SpriteRenderer* renderer = SpriteRendererOf(first[i]);
-        Sprite* sprite = renderer->GetSprite();
+        Sprite* sprite = sprites[i];
         if (sprite == nullptr || sprite->GetRenderData().indices.empty())
             continue;
         const SpriteRenderData& data = sprite->GetRenderData();
         sprite->SetPendingFence(fence);
         device.DynamicBatchSprite(&first[i].matrix, data.vertices.data(), (int)data.vertices.size(),
-                                  data.indices.data(), (int)data.indices.size(), VertexColor(renderer->GetColor()));
+                                  data.indices.data(), (int)data.indices.size(),
+                                  VertexColor(SpriteRendererOf(first[i])->GetColor(), linear));
     }
     device.SetInstanceScale(1.0f);
     device.EndDynamicBatching(0);
@@ -143,7 +150,9 @@ void SpriteRenderer::SetSprite(InstanceID sprite)
 
 Sprite* SpriteRenderer::GetSprite() const
 {
-    return dynamic_pptr_cast<Sprite>(PPtrToObject(m_Sprite.GetInstanceID()));
+    // Sprites have no derived classes: the class identifier says it all.
+    Object* object = PPtrToObject(m_Sprite.GetInstanceID());
+    return object != nullptr && object->GetClassID() == Sprite::kClassID ? static_cast<Sprite*>(object) : nullptr;
 }
 
 void SetSpriteTextureProperties(PropertyBlock& block, Texture2D* texture)
@@ -220,7 +229,7 @@ void SpriteRenderer::Render(int, const VertexChannelMap& channels)
     // Positions as they are: the render loop has set the world matrix.
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
-    const ColorRGBA32 color = VertexColor(m_Color);
+    const ColorRGBA32 color = VertexColor(m_Color, IsLinearColorSpace());
     uint32_t packedColor;
     std::memcpy(&packedColor, &color, sizeof(packedColor));
     const SpriteRenderData& data = sprite->GetRenderData();
@@ -235,20 +244,27 @@ void SpriteRenderer::Render(int, const VertexChannelMap& channels)
 
 void SpriteRenderer::RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels)
 {
+    // Each entry's sprite resolved once for the walk and the batches; kept between calls so
+    // that drawing takes no memory once warm (main thread only).
+    static dynamic_array<Sprite*> sprites(kMemGfxDevice);
+    sprites.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+        sprites[i] = SpriteRendererOf(instances[i])->GetSprite();
+
     size_t batchStart = 0;
     uint32_t indexTotal = 0;
     uint32_t vertexTotal = 0;
     size_t i = 0;
     while (i < count)
     {
-        uint32_t indexCount, vertexCount;
-        SpriteRenderer* renderer = SpriteRendererOf(instances[i]);
-        if (renderer->GetSprite() == nullptr)
+        const Sprite* sprite = sprites[i];
+        if (sprite == nullptr)
         {
             ++i;
             continue;
         }
-        renderer->GetDrawCounts(indexCount, vertexCount);
+        const uint32_t indexCount = (uint32_t)sprite->GetRenderData().indices.size();
+        const uint32_t vertexCount = indexCount != 0 ? (uint32_t)sprite->GetRenderData().vertices.size() : 0;
         if (indexTotal + indexCount <= kMaxBatchIndices)
         {
             indexTotal += indexCount;
@@ -258,19 +274,21 @@ void SpriteRenderer::RenderMultiple(const BatchInstanceData* instances, size_t c
         else if (indexTotal == 0)
         {
             // Too large for any batch: a batch of its own.
-            RenderBatch(instances + i, 1, vertexCount, indexCount, channels);
+            RenderBatch(instances + i, sprites.data() + i, 1, vertexCount, indexCount, channels);
             batchStart = ++i;
         }
         else
         {
             // The batch is full: drawn, and this entry starts the next one.
-            RenderBatch(instances + batchStart, i - batchStart, vertexTotal, indexTotal, channels);
+            RenderBatch(instances + batchStart, sprites.data() + batchStart, i - batchStart, vertexTotal, indexTotal,
+                        channels);
             indexTotal = vertexTotal = 0;
             batchStart = i;
         }
     }
     if (indexTotal != 0)
-        RenderBatch(instances + batchStart, count - batchStart, vertexTotal, indexTotal, channels);
+        RenderBatch(instances + batchStart, sprites.data() + batchStart, count - batchStart, vertexTotal, indexTotal,
+                    channels);
 }
 
 void SpriteRenderer::InitializeClass()
