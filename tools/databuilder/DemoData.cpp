@@ -143,7 +143,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     std::vector<std::string> scenes = {"Main", "Level0"};
     for (const DemoLevel& level : GetDemoLevels())
         scenes.push_back(level.name);
-    if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error))
+    ScriptMapper* shaderNames = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error, nullptr, &shaderNames))
         return false;
     Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
     if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||
@@ -202,7 +203,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
             !GetDemoLevels()[i].place(writer, made, files, error))
             return false;
     }
-    PlaceDefaultResources(writer, made);
+    PlaceDefaultResources(writer, made, shaderNames);
 
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }
@@ -218,10 +219,11 @@ bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& le
     MadeObjects made;
     DataFileWriter writer;
     BrevixManager* scripts = MakeScriptManager(made);
-    if (!PlaceMainDataManagers(writer, made, *scripts, {levelName}, error) ||
+    ScriptMapper* shaderNames = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, {levelName}, error, nullptr, &shaderNames) ||
         !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets"}, error))
         return false;
-    PlaceDefaultResources(writer, made);
+    PlaceDefaultResources(writer, made, shaderNames);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }
 } // namespace databuilder
