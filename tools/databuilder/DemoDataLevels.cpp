@@ -370,8 +370,9 @@ bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
         return (error = builder.GetError(), false);
     lensFlare->SetFlare(flare);
     lensFlare->SetColor(ColorRGBAf(1.0f, 0.9f, 0.7f, 1.0f));
-    // Fully in within a frame or two whatever the frame time, so that the frames show it.
-    lensFlare->SetFadeSpeed(50.0f);
+    // Fully in after a millisecond of frames, so that the first frames show it however fast
+    // they run.
+    lensFlare->SetFadeSpeed(1000.0f);
     projector->SetFieldOfView(30.0f);
     projector->SetNear(0.5f);
     projector->SetFar(10.0f);
