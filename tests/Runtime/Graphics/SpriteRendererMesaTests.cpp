@@ -37,10 +37,7 @@
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
-#include "tools/databuilder/BuiltinResources.h"
-#include "tools/databuilder/BuiltinShaders.h"
-#include "tools/databuilder/DataFileWriter.h"
-#include "tools/databuilder/SceneBuilder.h"
+#include "tests/common/BuiltinResourcesEnvironment.h"
 
 namespace
 {
@@ -55,17 +52,9 @@ protected:
         GLESOnMesaTest::SetUp();
         if (IsSkipped())
             return;
-        {
-            databuilder::MadeObjects made;
-            databuilder::DataFileWriter writer;
-            databuilder::PlaceDefaultResources(writer, made);
-            std::string error;
-            ASSERT_TRUE(writer.WriteAll(m_Folder.path, error)) << error;
-        }
-        new PathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("Library/ormel default resources",
-                                            m_Folder.path + "/" + databuilder::kBuiltinResourcesFile);
-        GetBuiltinResourceManager().RegisterResources();
+        InstallDefaultResourcesFolder(m_Folder.path);
+        if (HasFatalFailure())
+            return;
         Shader::LoadDefaultShaders();
         // As at the end of graphics start-up: the sprite renderers find their material.
         GetGlobalCallbacks()[kGlobalCallbackInitializedEngineGraphics].Invoke();
