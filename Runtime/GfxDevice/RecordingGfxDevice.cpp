@@ -573,7 +573,7 @@ void RecordingGfxDevice::BeginSkinning(int jobCount)
     GfxDevice::BeginSkinning(jobCount);
 }
 
-bool RecordingGfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+bool RecordingGfxDevice::SkinMesh(const SkinJob& job, VBO* destination)
 {
     m_Calls.Begin(68, "SkinMesh").Pointer(&job).Pointer(destination);
     return GfxDevice::SkinMesh(job, destination);
