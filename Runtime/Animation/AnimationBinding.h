@@ -27,6 +27,8 @@ struct BoundCurve
 {
     Object* targetObject = nullptr;
     int32_t customType = 0;
+    // What the binding found in the target (a blend-shape channel's index).
+    int32_t boundIndex = 0;
 };
 
 class IAnimationBinding
