@@ -27,6 +27,7 @@
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -213,12 +214,19 @@ void ClearFrameIntermediateRenderers()
         scene->GetIntermediateRenderers().Clear(0);
 }
 
+// The frame's skinning pass: the visible skinned meshes without playing cloth.
+void UpdateVisibleSkinnedMeshes()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+}
+
 void SetRenderingLoopHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.RendererSceneFlagPassHook = installed ? UpdateRendererSceneVisibility : nullptr;
     hooks.RendererSceneCleanupHook = installed ? ClearFrameIntermediateRenderers : nullptr;
     hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
+    hooks.SkinnedMeshUpdateHook = installed ? UpdateVisibleSkinnedMeshes : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
