@@ -615,6 +615,14 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channels, int flags, SkinJob& job
     const uint32_t vertexCount = mesh->GetVertexCount();
     if (!layout.valid || vertexCount == 0 || vertices.GetDataPtr() == nullptr)
         return false;
+    // A stored skin may hold another count of influences than the vertices: the kernels read
+    // one per vertex.
+    if (skinned && mesh->GetSkin().size() != vertexCount)
+    {
+        ReportFor(this, FormatString("Skinned mesh '%s' has %u bone influences for %u vertices", mesh->GetName(),
+                                     (unsigned)mesh->GetSkin().size(), (unsigned)vertexCount));
+        return false;
+    }
     (void)channels;
     m_ChannelMask = mesh->GetAvailableChannels();
     if (!PrepareVBO(skinned, blendActive, gpu, flags))

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "tests/fuzz/ScriptEventHarness.h"
@@ -52,6 +53,20 @@ void UseRenderer(Renderer& renderer, Mesh* mesh)
         meshRenderer->SetSharedMesh(mesh->GetInstanceID());
     AABB bounds;
     renderer.GetWorldAABB(bounds);
+    // A skinned renderer read becomes visible with every blend shape half on and one past the
+    // channels, and goes through the frame's skinning pass.
+    if (SkinnedMeshRenderer* skinned = dynamic_pptr_cast<SkinnedMeshRenderer>(&renderer))
+    {
+        if (skinned->GetMesh() == nullptr && mesh != nullptr)
+            skinned->SetMesh(mesh->GetInstanceID());
+        for (int i = 0; i <= skinned->GetBlendShapeChannelCount(); ++i)
+            skinned->SetBlendShapeWeight((uint32_t)i, 60.0f);
+        skinned->OnBecameVisibleHandler();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        skinned->OnBecameVisibleHandler();
+        skinned->Render(0, VertexChannelMap());
+        skinned->OnBecameInvisibleHandler();
+    }
     VertexChannelMap channels;
     channels.Bind(kShaderChannelVertex, 0);
     for (int i = 0; i < renderer.GetMaterialCount(); ++i)

@@ -735,6 +735,126 @@ void AddRenderers(SerializedFileWriter& writer)
     AddStored(writer, 7, kClassMeshFilter, missing.Bytes());
 }
 
+// A skinned mesh renderer's stored form after the renderer's: quality, the offscreen flag, the
+// mesh, the bones, the weights, the root bone, the stored box and its dirty byte.
+struct StoredSkinnedValues
+{
+    int32_t quality = 0;
+    uint8_t updateWhenOffscreen = 0;
+    int32_t meshPath = 0;
+    std::vector<int32_t> bonePaths;
+    std::vector<float> weights;
+    int32_t rootPath = 0;
+    float box[6] = {0, 0, 0, 1, 1, 1};
+    uint8_t dirty = 1;
+};
+
+dynamic_array<uint8_t> StoredSkinnedRenderer(const StoredSkinnedValues& v)
+{
+    StoredRendererValues renderer;
+    renderer.materialPaths = {0};
+    dynamic_array<uint8_t> bytes = StoredRenderer(renderer);
+    StoredFormBuilder stored;
+    stored.Int(v.quality).Byte(v.updateWhenOffscreen).Align().Reference(0, v.meshPath);
+    stored.Int((int32_t)v.bonePaths.size());
+    for (int32_t path : v.bonePaths)
+        stored.Reference(0, path);
+    stored.Align().Int((int32_t)v.weights.size());
+    for (float weight : v.weights)
+        stored.Float(weight);
+    stored.Reference(0, v.rootPath);
+    for (float value : v.box)
+        stored.Float(value);
+    stored.Byte(v.dirty).Align();
+    const dynamic_array<uint8_t>& tail = stored.Bytes();
+    for (uint8_t byte : tail)
+        bytes.push_back(byte);
+    return bytes;
+}
+
+// Skinned meshes as the mesh's checks let them through (which refuse blend shapes and skins
+// that do not fit): blend shapes without bones, an influence naming bone 9 of 2 bind poses, and
+// a skin the loader refuses; renderers over them with qualities no kernel has, weights that are
+// not numbers, huge or negative, more weights than channels, bones and roots the file does not
+// hold, a box that is not a number and a dirty byte out of range.
+void AddSkinnedMeshRenderers(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<Vector3f> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    Mesh* mesh = NewMesh("Odd", quad, {0, 1, 2, 0, 2, 3});
+    BoneInfluence influence;
+    influence.weight[0] = 0.5f;
+    influence.weight[1] = 0.5f;
+    influence.boneIndex[1] = 1;
+    mesh->GetSkin().resize_initialized(4, influence);
+    Matrix4x4f pose;
+    Matrix4x4SetIdentity(pose);
+    mesh->GetBindPoses().resize_initialized(2, pose);
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    BlendShapeVertex delta;
+    delta.vertex = Vector3f(0, 0, 1);
+    delta.index = 2;
+    shapes.vertices.push_back(delta);
+    delta.index = 3;
+    shapes.vertices.push_back(delta);
+    shapes.shapes.push_back(MeshBlendShape{0, 2, true, true});
+    shapes.shapes.push_back(MeshBlendShape{1, 1, true, false});
+    shapes.shapes.push_back(MeshBlendShape{0, 1, false, false});
+    shapes.fullWeights.push_back(10.0f);
+    shapes.fullWeights.push_back(50.0f);
+    shapes.fullWeights.push_back(100.0f);
+    const int32_t frames[][2] = {{0, 3}, {1, 2}, {2, 1}};
+    for (const auto& frame : frames)
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.AssignCString("odd", kMemGeometry);
+        channel.frameIndex = frame[0];
+        channel.frameCount = frame[1];
+        shapes.channels.push_back(channel);
+    }
+    // Each renderer follows the mesh it is drawn with.
+    BlendShapeData blendOnly = shapes;
+    Mesh* shapesOnly = NewMesh("Shapes", quad, {0, 1, 2, 0, 2, 3});
+    shapesOnly->GetBlendShapeData() = blendOnly;
+    writer.AddObject(1, *shapesOnly);
+    DeleteObject(shapesOnly);
+    StoredSkinnedValues plain;
+    plain.meshPath = 1;
+    plain.bonePaths = {0, 55};
+    plain.weights = {50, 150, nan, -infinity, 1e30f, 75};
+    AddStored(writer, 2, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(plain));
+
+    mesh->GetSkin()[3].boneIndex[0] = 9;
+    writer.AddObject(3, *mesh);
+    StoredSkinnedValues odd;
+    odd.quality = 3;
+    odd.updateWhenOffscreen = 9;
+    odd.meshPath = 3;
+    odd.weights = {infinity};
+    odd.rootPath = 77;
+    odd.box[0] = nan;
+    odd.box[4] = -infinity;
+    odd.dirty = 0;
+    AddStored(writer, 4, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(odd));
+
+    mesh->GetSkin().resize_initialized(2);
+    mesh->GetSkin()[0].boneIndex[0] = -1;
+    writer.AddObject(5, *mesh);
+    DeleteObject(mesh);
+    StoredSkinnedValues shortSkin;
+    shortSkin.quality = -7;
+    shortSkin.meshPath = 5;
+    shortSkin.bonePaths = {2, 2, 2};
+    shortSkin.weights = std::vector<float>(40, 100.0f);
+    AddStored(writer, 6, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(shortSkin));
+    StoredSkinnedValues noMesh;
+    noMesh.quality = 2;
+    noMesh.meshPath = 999;
+    noMesh.updateWhenOffscreen = 1;
+    AddStored(writer, 7, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(noMesh));
+}
+
 // A shader's stored form: the text asset's name, text and path, the dependencies as (file,
 // path) references, the baked byte and padding.
 dynamic_array<uint8_t> StoredShader(const char* name, const char* text, std::initializer_list<int32_t> dependencies,
@@ -1058,6 +1178,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter projectors;
     AddProjectors(projectors);
     seeds.emplace_back("projectors", Finish(projectors));
+
+    SerializedFileWriter skinnedRenderers;
+    AddSkinnedMeshRenderers(skinnedRenderers);
+    seeds.emplace_back("skinned_renderers", Finish(skinnedRenderers));
 
     SerializedFileWriter renderTextures;
     AddRenderTextures(renderTextures);
