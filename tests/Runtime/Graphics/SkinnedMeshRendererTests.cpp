@@ -23,6 +23,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
 {
@@ -480,4 +481,34 @@ TEST_F(SkinnedMeshRendererTest, OnlyVisibleActiveEnabledRenderersAreSkinnedByThe
     device.GetCalls().Clear();
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
     EXPECT_EQ(device.GetCalls().Count("SkinMesh"), 0);
+}
+
+TEST_F(SkinnedMeshRendererTest, TheStoredRecordComesBackWholeAndItsWeightsFitTheMesh)
+{
+    Mesh* mesh = SkinnedMesh(2, 2);
+    SkinnedMeshRenderer* written = NewSkinned(mesh, 2);
+    written->SetQuality(2);
+    written->SetUpdateWhenOffscreen(true);
+    written->SetBlendShapeWeight(1, 30.0f);
+    written->SetStoredAABB(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
+    written->SetRootBone(written->GetBones()[1].GetInstanceID());
+    // Three weights for a mesh of two channels: the extra one is dropped after loading.
+    const_cast<dynamic_array<float>&>(written->GetBlendShapeWeights()).push_back(9.0f);
+    ByteBuffer bytes = WriteStream(*written);
+
+    SkinnedMeshRenderer* read = NewSkinned(nullptr, 0);
+    bool outOfBounds = true;
+    EXPECT_EQ(ReadStream(*read, bytes, kNoTransferFlags, &outOfBounds), bytes.size());
+    EXPECT_FALSE(outOfBounds);
+    read->AfterLoad(kAfterLoadFromDisk);
+    EXPECT_EQ(read->GetQuality(), 2);
+    EXPECT_TRUE(read->GetUpdateWhenOffscreen());
+    EXPECT_EQ(read->GetMesh(), mesh);
+    ASSERT_EQ(read->GetBones().size(), 2u);
+    EXPECT_EQ(read->GetBones()[1], written->GetBones()[1]);
+    EXPECT_EQ(read->GetRootBone(), written->GetBones()[1].Resolve());
+    EXPECT_EQ(std::vector<float>(read->GetBlendShapeWeights().begin(), read->GetBlendShapeWeights().end()),
+              (std::vector<float>{0, 30}));
+    ExpectBox(read->GetStoredAABB(), Vector3f(1, 2, 3), Vector3f(4, 5, 6));
+    EXPECT_FALSE(read->IsAABBDirty());
 }
