@@ -17,7 +17,10 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/LineRenderer.h"
+#include "Runtime/Graphics/RenderingCameraInterface.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
@@ -64,6 +67,41 @@ void UseRenderer(Renderer& renderer, Mesh* mesh)
                                             {matrix, meshRenderer, renderer.GetSubsetIndex(0), 1}};
         MeshRenderer::RenderMultiple(items, 2, channels);
     }
+}
+
+// A camera 10 units back from the origin looking along +z, rendering while a strip is drawn.
+class FixedRenderingCamera : public IRenderingCamera
+{
+public:
+    bool GetRenderingCameraMatrices(Matrix4x4f& worldToCamera, Matrix4x4f& cameraToWorld) const override
+    {
+        Matrix4x4SetIdentity(worldToCamera);
+        worldToCamera.m_Data[10] = -1.0f;
+        worldToCamera.m_Data[14] = -10.0f;
+        Matrix4x4SetIdentity(cameraToWorld);
+        cameraToWorld.m_Data[10] = -1.0f;
+        cameraToWorld.m_Data[14] = -10.0f;
+        return true;
+    }
+};
+
+// A line or trail renderer read builds its strip for a camera; a trail is updated first, so
+// that it expires and drops points by what it read.
+void UseStripRenderer(Renderer& renderer)
+{
+    if (dynamic_pptr_cast<LineRenderer>(&renderer) == nullptr && dynamic_pptr_cast<TrailRenderer>(&renderer) == nullptr)
+        return;
+    IRenderingCamera* previous = GetIRenderingCamera();
+    FixedRenderingCamera camera;
+    SetIRenderingCamera(&camera);
+    if (TrailRenderer* trail = dynamic_pptr_cast<TrailRenderer>(&renderer))
+        trail->UpdateRenderer();
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    renderer.Render(0, channels);
+    AABB bounds;
+    renderer.GetWorldAABB(bounds);
+    SetIRenderingCamera(previous);
 }
 
 // A render texture read is used as a camera would: made the target (created on the way),
@@ -190,7 +228,10 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 lastMesh = mesh;
             }
             if (Renderer* renderer = dynamic_pptr_cast<Renderer>(object))
+            {
                 UseRenderer(*renderer, lastMesh);
+                UseStripRenderer(*renderer);
+            }
             if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
                 UseRenderTexture(*texture);
             UseCameraComponent(*object);

@@ -677,9 +677,8 @@ struct StoredRendererValues
     int16_t sortingOrder = 0;
 };
 
-dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
+StoredFormBuilder& PutRenderer(StoredFormBuilder& stored, const StoredRendererValues& v)
 {
-    StoredFormBuilder stored;
     stored.Reference().Byte(v.enabled).Byte(1).Byte(0).Byte(v.lightmapIndex);
     stored.Floats({v.tiling[0], v.tiling[1], v.tiling[2], v.tiling[3]});
     stored.Int((int32_t)v.materialPaths.size());
@@ -690,7 +689,13 @@ dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
         stored.UInt(index);
     stored.Reference(0, v.staticBatchRoot).Byte(1).Align().Reference().Align();
     stored.UInt(v.sortingLayerID).Byte((uint8_t)(v.sortingOrder & 0xFF)).Byte((uint8_t)((uint16_t)v.sortingOrder >> 8));
-    return stored.Align().Bytes();
+    return stored.Align();
+}
+
+dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
+{
+    StoredFormBuilder stored;
+    return PutRenderer(stored, v).Bytes();
 }
 
 // Mesh filters and mesh renderers around a two-part mesh: sub-mesh indices past its parts
@@ -733,6 +738,54 @@ void AddRenderers(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassMeshFilter, present.Bytes());
     missing.Reference(0, 77).Reference(0, 1234);
     AddStored(writer, 7, kClassMeshFilter, missing.Bytes());
+}
+
+// A line renderer's stored form after the renderer's: the points, the widths, the two colours
+// and the world-space byte.
+dynamic_array<uint8_t> StoredLine(const std::vector<Vector3f>& points, float startWidth, float endWidth,
+                                  uint8_t worldSpace)
+{
+    StoredFormBuilder stored;
+    PutRenderer(stored, StoredRendererValues());
+    stored.Int((int32_t)points.size());
+    for (const Vector3f& point : points)
+        stored.Floats({point.x, point.y, point.z});
+    stored.Floats({startWidth, endWidth}).UInt(0xFF0000FFu).UInt(0x80FF0000u);
+    return stored.Byte(worldSpace).Bytes();
+}
+
+// A trail renderer's: time, widths, five colours, minimum distance and the autodestruct byte.
+dynamic_array<uint8_t> StoredTrail(float time, float startWidth, float endWidth, float minimumDistance,
+                                   uint8_t autodestruct)
+{
+    StoredFormBuilder stored;
+    PutRenderer(stored, StoredRendererValues());
+    stored.Floats({time, startWidth, endWidth});
+    for (uint32_t color : {0xFFFFFFFFu, 0u, 0x12345678u, 0xFFFFFFFFu, 0x00FFFFFFu})
+        stored.UInt(color);
+    return stored.Float(minimumDistance).Byte(autodestruct).Bytes();
+}
+
+// Line renderers of thousands of points, of points that are not numbers or huge, of one point
+// and none, with widths that are not numbers and a world-space byte out of range; trail
+// renderers whose time, widths and minimum distance are not numbers, infinite or negative, with
+// an autodestruct byte out of range.
+void AddStripRenderers(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<Vector3f> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(Vector3f((float)i * 0.01f, (float)(i % 5), 10.0f));
+    LocalIdentifierInFile identifier = 1;
+    AddStored(writer, identifier++, kClassLineRenderer, StoredLine(many, 1.0f, 0.0f, 1));
+    AddStored(writer, identifier++, kClassLineRenderer,
+              StoredLine({{nan, 0, 0}, {1e30f, -infinity, 0}, {0, 0, 0}, {0, 0, 0}}, nan, infinity, 7));
+    AddStored(writer, identifier++, kClassLineRenderer, StoredLine({{1, 2, 3}}, 1.0f, 1.0f, 0));
+    AddStored(writer, identifier++, kClassLineRenderer, StoredLine({}, -1.0f, 1e30f, 0));
+    AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(nan, nan, infinity, nan, 0xFF));
+    AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(-infinity, -1.0f, 1e30f, -infinity, 1));
+    AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(5.0f, 1.0f, 0.5f, 0.0f, 0));
 }
 
 // A shader's stored form: the text asset's name, text and path, the dependencies as (file,
@@ -1070,6 +1123,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter renderers;
     AddRenderers(renderers);
     seeds.emplace_back("renderers", Finish(renderers));
+
+    SerializedFileWriter strips;
+    AddStripRenderers(strips);
+    seeds.emplace_back("strip_renderers", Finish(strips));
 
     SerializedFileWriter lights;
     AddLights(lights);
