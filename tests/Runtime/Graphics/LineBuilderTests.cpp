@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -28,10 +30,11 @@ std::vector<StripVertex> Build(LineParameters parameters, const std::vector<Vect
     return vertices;
 }
 
+// The side offsets come from a reciprocal square root estimate: within a 2000th of the width.
 void ExpectPosition(const StripVertex& vertex, float x, float y, float z)
 {
-    EXPECT_NEAR(vertex.position.x, x, 1e-6f);
-    EXPECT_NEAR(vertex.position.y, y, 1e-6f);
+    EXPECT_NEAR(vertex.position.x, x, 1e-3f);
+    EXPECT_NEAR(vertex.position.y, y, 1e-3f);
     EXPECT_NEAR(vertex.position.z, z, 1e-6f);
 }
 
@@ -138,6 +141,93 @@ TEST(LineBuilder, BoundsTakeTheUntransformedPoints)
     EXPECT_EQ(bounds.maximum.x, 4.0f);
     EXPECT_EQ(bounds.maximum.y, 2.0f);
     EXPECT_EQ(bounds.maximum.z, 6.0f);
+}
+
+TEST(LineBuilder, EveryLengthFollowsTheFormulaPointByPoint)
+{
+    // Lengths around the builder's groups of four and eight points, on a winding line seen by a
+    // turned camera, checked against the formula in double precision.
+    Matrix4x4f matrix;
+    Matrix4x4SetIdentity(matrix);
+    const float c = std::cos(0.4f), s = std::sin(0.4f);
+    matrix.m_Data[0] = c;
+    matrix.m_Data[2] = s;
+    matrix.m_Data[8] = s;
+    matrix.m_Data[10] = -c;
+    matrix.m_Data[13] = 1.5f;
+    const ColorRGBA32 table[5] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 200), ColorRGBA32(0, 0, 255, 100),
+                                  ColorRGBA32(9, 9, 9, 50), ColorRGBA32(255, 255, 255, 0)};
+    for (int count : {2, 3, 4, 5, 6, 8, 9, 12, 13, 16, 17, 25, 41})
+        for (bool withTable : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << count << " points, table " << withTable);
+            std::vector<Vector3f> points;
+            for (int i = 0; i < count; ++i)
+                points.push_back(Vector3f(std::sin(i * 0.7f) * 3.0f, (float)(i % 4) - 1.5f, 6.0f + (float)i * 0.5f));
+            LineParameters parameters;
+            parameters.matrix = matrix;
+            parameters.startWidth = 2.0f;
+            parameters.endWidth = 0.25f;
+            parameters.startColor = ColorRGBA32(10, 250, 128, 255);
+            parameters.endColor = ColorRGBA32(200, 0, 3, 17);
+            parameters.colorTable = withTable ? table : nullptr;
+            MinMaxAABB bounds;
+            parameters.bounds = &bounds;
+            const std::vector<StripVertex> strip = Build(parameters, points);
+            MinMaxAABB expectedBounds;
+            for (int i = 0; i < count; ++i)
+            {
+                SCOPED_TRACE(i);
+                expectedBounds.Encapsulate(points[(size_t)i]);
+                const auto camera = [&](int k) {
+                    const float* m = matrix.m_Data;
+                    const Vector3f& p = points[(size_t)k];
+                    return std::array<double, 3>{m[0] * (double)p.x + m[4] * (double)p.y + m[8] * (double)p.z + m[12],
+                                                 m[1] * (double)p.x + m[5] * (double)p.y + m[9] * (double)p.z + m[13],
+                                                 m[2] * (double)p.x + m[6] * (double)p.y + m[10] * (double)p.z + m[14]};
+                };
+                const std::array<double, 3> here = camera(i);
+                const std::array<double, 3> a = camera(i + 1 < count ? i : count - 2);
+                const std::array<double, 3> b = camera(i + 1 < count ? i + 1 : count - 1);
+                const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+                double sx = here[1] * d[2] - here[2] * d[1], sy = here[2] * d[0] - here[0] * d[2];
+                const double length = std::sqrt(sx * sx + sy * sy);
+                sx /= length;
+                sy /= length;
+                const float t = (float)i / (float)(count - 1);
+                const double half = ((1.0 - t) * 2.0 + t * 0.25) * 0.5;
+                const StripVertex& first = strip[2 * (size_t)i];
+                const StripVertex& second = strip[2 * (size_t)i + 1];
+                EXPECT_NEAR(first.position.x, here[0] - half * sx, 1e-3);
+                EXPECT_NEAR(first.position.y, here[1] - half * sy, 1e-3);
+                EXPECT_NEAR(second.position.x, here[0] + half * sx, 1e-3);
+                EXPECT_NEAR(second.position.y, here[1] + half * sy, 1e-3);
+                EXPECT_NEAR(first.position.z, here[2], 1e-4);
+                EXPECT_EQ(first.uv.x, t);
+                EXPECT_EQ(second.uv.x, t);
+                EXPECT_EQ(first.uv.y, 1.0f);
+                EXPECT_EQ(second.uv.y, 0.0f);
+                EXPECT_EQ(Packed(first.color), Packed(second.color));
+                if (withTable)
+                    EXPECT_EQ(Packed(first.color), Packed(SampleColorTable(table, (uint32_t)(t * 262143.0f))));
+                else
+                {
+                    const ColorRGBA32& from = parameters.startColor;
+                    const ColorRGBA32& to = parameters.endColor;
+                    const uint8_t channels[4][3] = {{first.color.r, from.r, to.r},
+                                                    {first.color.g, from.g, to.g},
+                                                    {first.color.b, from.b, to.b},
+                                                    {first.color.a, from.a, to.a}};
+                    for (const auto& channel : channels)
+                        EXPECT_NEAR(channel[0], (1.0 - t) * channel[1] + t * channel[2], 0.5 + 1e-3);
+                }
+            }
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_EQ(bounds.minimum[axis], expectedBounds.minimum[axis]);
+                EXPECT_EQ(bounds.maximum[axis], expectedBounds.maximum[axis]);
+            }
+        }
 }
 
 TEST(LineBuilder, LongStripsCopyTheirPointsToTheHeap)
