@@ -19,9 +19,11 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/RenderingCameraInterface.h"
+#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "support/FixedGlyphFonts.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -102,6 +104,18 @@ void UseStripRenderer(Renderer& renderer)
     AABB bounds;
     renderer.GetWorldAABB(bounds);
     SetIRenderingCamera(previous);
+}
+
+// A text mesh read lays its text out over fixed glyph quads and writes its mesh.
+void UseTextMesh(Object& object)
+{
+    TextMesh* text = dynamic_pptr_cast<TextMesh>(&object);
+    if (text == nullptr)
+        return;
+    FixedGlyphFonts fonts;
+    text->ApplyToMesh();
+    text->RebuildMesh();
+    TextLayoutCache::Clear();
 }
 
 // A render texture read is used as a camera would: made the target (created on the way),
@@ -235,6 +249,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
                 UseRenderTexture(*texture);
             UseCameraComponent(*object);
+            UseTextMesh(*object);
             if (Light* light = dynamic_pptr_cast<Light>(object))
                 UseLight(*light);
             UseLightingSettings(*object);

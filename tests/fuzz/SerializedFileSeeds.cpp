@@ -788,6 +788,60 @@ void AddStripRenderers(SerializedFileWriter& writer)
     AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(5.0f, 1.0f, 0.5f, 0.0f, 0));
 }
 
+// A text mesh's: on no game object, the text, three floats, anchor and alignment, the tab size,
+// font size and style, the rich-text byte (padded), the font reference and the colour.
+struct StoredTextMeshValues
+{
+    std::string text;
+    float offsetZ = 0.0f, characterSize = 1.0f, lineSpacing = 1.0f, tabSize = 4.0f;
+    int16_t anchor = 0, alignment = 0;
+    int32_t fontSize = 0, fontStyle = 0, fontPath = 0;
+    uint8_t richText = 1;
+};
+
+dynamic_array<uint8_t> StoredTextMesh(const StoredTextMeshValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference().String(v.text.c_str()).Floats({v.offsetZ, v.characterSize, v.lineSpacing});
+    for (int16_t value : {v.anchor, v.alignment})
+        stored.Byte((uint8_t)(value & 0xFF)).Byte((uint8_t)((uint16_t)value >> 8));
+    stored.Float(v.tabSize).Int(v.fontSize).Int(v.fontStyle).Byte(v.richText).Align();
+    return stored.Reference(0, v.fontPath).UInt(0x80FF40FFu).Bytes();
+}
+
+// Text meshes with empty, long (past what a mesh holds), malformed UTF-8 and rich texts, anchors
+// and alignments out of range, sizes and spacings that are not numbers, infinite or negative,
+// font sizes and styles far out, and a font reference the file does not hold.
+void AddTextMeshes(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<StoredTextMeshValues> meshes(6);
+    meshes[0].text = "";
+    meshes[1].text = std::string(20000, 'W');
+    meshes[2].text = "\xC3\x28 broken \xF0\x9F";
+    meshes[2].anchor = 99;
+    meshes[2].alignment = -7;
+    meshes[3].text = "<b>bold</b>\n<size=999999>huge</size>\t<color=#zz>";
+    meshes[3].characterSize = nan;
+    meshes[3].lineSpacing = infinity;
+    meshes[3].tabSize = nan;
+    meshes[3].fontSize = 0x7FFFFFFF;
+    meshes[3].fontStyle = -1;
+    meshes[4].text = "tabs\t\t\tand\nlines\n\n";
+    meshes[4].offsetZ = -infinity;
+    meshes[4].characterSize = -1e30f;
+    meshes[4].tabSize = -4.0f;
+    meshes[4].anchor = 8;
+    meshes[4].alignment = 2;
+    meshes[4].richText = 0xFF;
+    meshes[5].text = "font";
+    meshes[5].fontPath = 4242;
+    LocalIdentifierInFile identifier = 1;
+    for (const StoredTextMeshValues& values : meshes)
+        AddStored(writer, identifier++, kClassTextMesh, StoredTextMesh(values));
+}
+
 // A shader's stored form: the text asset's name, text and path, the dependencies as (file,
 // path) references, the baked byte and padding.
 dynamic_array<uint8_t> StoredShader(const char* name, const char* text, std::initializer_list<int32_t> dependencies,
@@ -1128,6 +1182,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     AddStripRenderers(strips);
     seeds.emplace_back("strip_renderers", Finish(strips));
 
+    SerializedFileWriter textMeshes;
+    AddTextMeshes(textMeshes);
+    seeds.emplace_back("text_meshes", Finish(textMeshes));
+
     SerializedFileWriter lights;
     AddLights(lights);
     seeds.emplace_back("lights", Finish(lights));
@@ -1141,7 +1199,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
 std::vector<Object*> ReadSeed(const char* seedName)
 {
     std::vector<Object*> objects;
-    for (const auto& [name, bytes] : MakeSerializedFileSeeds())
+    // Made once for the program: making them all takes seconds under the sanitizers.
+    static const SerializedFileSeeds s_Seeds = MakeSerializedFileSeeds();
+    for (const auto& [name, bytes] : s_Seeds)
         if (name == seedName)
         {
             const uint8_t* block = bytes.data();

@@ -1,7 +1,8 @@
-// The strip renderers' seeds of the serialized-file corpus read for real: lines of thousands of
-// points, of points that are not numbers and of one point or none, and trails with times, widths
-// and distances that are not numbers, load and draw for a camera without a fault; what cannot
-// draw is not drawable or draws nothing.
+// The strip renderers' and text meshes' seeds of the serialized-file corpus read for real: lines
+// of thousands of points, of points that are not numbers and of one point or none, and trails
+// with times, widths and distances that are not numbers, load and draw for a camera without a
+// fault, what cannot draw is not drawable or draws nothing; text meshes with empty, long and
+// malformed texts and settings out of range lay out over fixed glyph quads.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/LineRenderer.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/RenderingCameraInterface.h"
+#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Graphics/TrailRenderer.h"
+#include "support/FixedGlyphFonts.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/fuzz/SerializedFileSeeds.h"
 
 namespace
@@ -69,4 +74,34 @@ TEST(StripStoredForms, DamagedLinesAndTrailsLoadAndDrawWithoutAFault)
         DeleteObject(object);
     SetIRenderingCamera(previousCamera);
     SetGfxDevice(previousDevice);
+}
+
+TEST(TextMeshStoredForms, DamagedTextMeshesLayOutWithoutAFault)
+{
+    LogRecorder log;
+    FixedGlyphFonts fonts;
+    std::vector<Object*> read = ReadSeed("text_meshes");
+    ASSERT_EQ(read.size(), 6u);
+    std::vector<uint32_t> vertices;
+    for (Object* object : read)
+    {
+        object->AfterLoad(kAfterLoadFromDisk);
+        TextMesh* text = static_cast<TextMesh*>(object);
+        EXPECT_EQ(text->PeekMesh(), nullptr) << "on no game object nothing is built at load";
+        text->ApplyToMesh();
+        ASSERT_NE(text->PeekMesh(), nullptr);
+        vertices.push_back(text->PeekMesh()->GetVertexCount());
+    }
+    // Empty; too long for a mesh (reported); malformed UTF-8 (no text); the rich text's glyphs
+    // at sizes far out; tabs and lines; a font the file lacks (the built-in one instead).
+    EXPECT_EQ(vertices[0], 0u);
+    EXPECT_EQ(vertices[1], 0u);
+    EXPECT_EQ(log.CountContaining("more than a mesh holds"), 1) << log.Texts();
+    EXPECT_EQ(vertices[2], 0u);
+    EXPECT_GT(vertices[3], 0u);
+    EXPECT_EQ(vertices[4], 12u * 4);
+    EXPECT_EQ(vertices[5], 4u * 4);
+    for (Object* object : read)
+        DeleteObject(object);
+    TextLayoutCache::Clear();
 }

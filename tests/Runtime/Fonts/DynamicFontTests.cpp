@@ -12,6 +12,7 @@
 #include "Runtime/Fonts/DynamicFontGlyphs.h"
 #include "Runtime/Fonts/TextFormatStack.h"
 #include "Runtime/Graphics/TextMesh.h"
+#include "support/FixedGlyphFonts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Fonts/FontTestSupport.h"
 
@@ -50,7 +51,6 @@ protected:
     void TearDown() override
     {
         SetFontTextureRebuiltCallback(nullptr);
-        TextMesh::SetLayoutFunction(nullptr);
         FontTest::TearDown();
     }
 
@@ -323,21 +323,27 @@ TEST_F(DynamicFontTest, NestedRebuildsCallTheScriptsOnce)
     Font* font = MakeDynamicFont(16);
     font->SetCharacterPadding(4);
     static Font* s_Font;
+    static bool s_Armed;
     static bool s_Inner;
     static bool s_InnerSucceeded;
     s_Font = font;
+    s_Armed = false;
     s_Inner = false;
     s_InnerSucceeded = false;
-    // The text mesh lays out a huge character, which fits no block of the current texture.
-    TextMesh::SetLayoutFunction([](TextMesh&) {
-        if (s_Inner)
+    // The text mesh lays out again when the font rebuilds; its layout then asks for a huge
+    // character, which fits no block of the current texture.
+    FixedGlyphFonts layoutFonts;
+    layoutFonts.onRequest = [] {
+        if (!s_Armed || s_Inner)
             return;
         s_Inner = true;
         uint16_t unit = 'Q';
         s_InnerSucceeded = s_Font->RequestCharactersInTexture(&unit, 1, 200, 0);
-    });
+    };
     auto* mesh = static_cast<TextMesh*>(CreateObjectOfClass(kClassTextMesh, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(mesh, nullptr);
+    mesh->SetText("W");
+    s_Armed = true;
     int size = 48;
     RequestUntilRebuild(*font, 'W', size);
     EXPECT_TRUE(s_Inner);
@@ -345,6 +351,7 @@ TEST_F(DynamicFontTest, NestedRebuildsCallTheScriptsOnce)
     EXPECT_TRUE(font->HasCharacter('Q', 200, 0));
     EXPECT_EQ(s_RebuildCallbacks, 1);
     DeleteObject(mesh);
+    TextLayoutCache::Clear();
 }
 
 TEST_F(DynamicFontTest, RichTextChangesSetTheSizeAndStyleOfTheCharactersAfterThem)
