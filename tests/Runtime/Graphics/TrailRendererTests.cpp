@@ -188,6 +188,32 @@ TEST_F(TrailRendererTest, OnePointDrawsNothingAndTheHeadIsDrawnAtTheObject)
     EXPECT_FLOAT_EQ(trail->GetBounds().minimum.y, -0.5f);
 }
 
+TEST_F(TrailRendererTest, ARefusedChunkOrNoCameraDrawsNothingAndLeavesTheBounds)
+{
+    TrailRenderer* trail = Make<TrailRenderer>("TrailRenderer", Vector3f(0, 0, 10));
+    trail->UpdateRenderer();
+    MoveTo(trail, Vector3f(0, 2, 10));
+    trail->UpdateRenderer();
+    const MinMaxAABB grown = trail->GetBounds();
+    for (bool refuse : {true, false})
+    {
+        SCOPED_TRACE(refuse);
+        Device().SetChunkFailure(refuse);
+        Manager().SetCurrentCamera(refuse ? camera : nullptr);
+        trail->Render(0, Channels());
+        EXPECT_EQ(Device().GetCalls().Count("DynamicVBO::DrawChunk"), 0);
+        // The updates grew the box from the origin's empty one: its z starts at 0.
+        EXPECT_EQ(trail->GetBounds().minimum.z, grown.minimum.z) << "the update's box stays";
+        EXPECT_EQ(trail->GetBounds().maximum.y, grown.maximum.y);
+    }
+    Device().SetChunkFailure(false);
+    Manager().SetCurrentCamera(camera);
+    trail->Render(0, Channels());
+    EXPECT_EQ(Device().GetCalls().Count("DynamicVBO::DrawChunk"), 1);
+    EXPECT_EQ(grown.minimum.z, 0.0f);
+    EXPECT_EQ(trail->GetBounds().minimum.z, 9.5f) << "a draw tightens the box to its points";
+}
+
 TEST_F(TrailRendererTest, AutodestructTakesAnArmedTrailThatShrankWhileTheWorldPlays)
 {
     DelayedCallManager* calls = InstallManager<DelayedCallManager>(kDelayedCallManagerSlot, kClassDelayedCallManager);
