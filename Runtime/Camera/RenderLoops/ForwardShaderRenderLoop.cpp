@@ -403,8 +403,10 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     previous.Reset();
     driver.BeginPasses(*device, sRGBWrite, clearFirst);
 
-    for (const RenderPassEntry& entry : state.entries)
+    for (size_t e = 0; e < state.entries.size(); ++e)
     {
+        state.PrefetchForEntry(e);
+        const RenderPassEntry& entry = state.entries[e];
         const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
         const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
         const ObjectForwardLights& lights = state.LightsOf(loopData);
