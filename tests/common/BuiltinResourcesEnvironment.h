@@ -14,6 +14,27 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/BuiltinShaders.h"
+#include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/SceneBuilder.h"
+
+// The data builder's default resources (the built-in shaders and materials with the rest)
+// written into the folder, a new persistent manager reading "Library/ormel default resources"
+// from there, and the built-in resources registered; for a test that starts a device first.
+inline void InstallDefaultResourcesFolder(const std::string& folder)
+{
+    {
+        databuilder::MadeObjects made;
+        databuilder::DataFileWriter writer;
+        databuilder::PlaceDefaultResources(writer, made);
+        std::string error;
+        ASSERT_TRUE(writer.WriteAll(folder, error)) << error;
+    }
+    new PathNamePersistentManager();
+    GetPersistentManager().SetPathRemap("Library/ormel default resources",
+                                        JoinPath(folder, databuilder::kBuiltinResourcesFile));
+    GetBuiltinResourceManager().RegisterResources();
+}
 
 class BuiltinResourcesEnvironment : public ::testing::Environment
 {

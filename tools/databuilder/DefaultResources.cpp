@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/BuiltinResources.h"
@@ -10,6 +11,12 @@
 
 namespace databuilder
 {
+namespace
+{
+const LocalIdentifierInFile kSpritesDefaultShaderIdentifier = 10753;
+const LocalIdentifierInFile kSpritesDefaultMaterialIdentifier = 10754;
+} // namespace
+
 std::string DeclaredShaderName(const std::string& text)
 {
     // The first line that opens with the keyword; comments before it may name anything.
@@ -29,6 +36,7 @@ std::string DeclaredShaderName(const std::string& text)
 
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames)
 {
+    Shader* spritesShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
     {
         auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
@@ -40,7 +48,19 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapp
         const std::string declared = DeclaredShaderName(builtin.text);
         if (shaderNames != nullptr && !declared.empty())
             shaderNames->AddShader(PPtr<Shader>(shader), declared);
+        if (builtin.localIdentifier == kSpritesDefaultShaderIdentifier)
+            spritesShader = shader;
     }
+    // The material every sprite renderer starts with; each renderer hands it its sprite's
+    // texture through its own property values.
+    if (spritesShader != nullptr)
+        if (Ormel::Material* material = Ormel::Material::CreateObject())
+        {
+            material->SetName("Sprites-Default");
+            material->SetShader(spritesShader);
+            made.Add(material);
+            writer.Place(*material, kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier);
+        }
     for (Object* resource : PlaceBuiltinResources(writer))
         made.Add(resource);
 }
