@@ -11,6 +11,7 @@ namespace databuilder
 {
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
 {
+    Shader* textShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
     {
         auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
@@ -19,8 +20,10 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
         const std::string name = builtin.resourceName;
         shader->SetName(name.substr(0, name.rfind('.')).c_str());
         writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
+        if (name == "Font.shader")
+            textShader = shader;
     }
-    for (Object* resource : PlaceBuiltinResources(writer))
+    for (Object* resource : PlaceBuiltinResources(writer, textShader))
         made.Add(resource);
 }
 } // namespace databuilder
