@@ -297,7 +297,7 @@ void Light::ComputeDerivedValues()
         break;
     }
 
-    const ColorRGBAf color = GetActiveColorSpace() == 1 ? GammaToLinearSpace(m_Color) : m_Color;
+    const ColorRGBAf color = IsLinearColorSpace() ? GammaToLinearSpace(m_Color) : m_Color;
     m_FinalColor = ColorRGBAf(color.r * m_Intensity, color.g * m_Intensity, color.b * m_Intensity,
                               color.a * m_Intensity);
 

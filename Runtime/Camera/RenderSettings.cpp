@@ -33,7 +33,7 @@ bool s_BuiltinSpotCookieLookedUp = false;
 
 ColorRGBAf ToActiveColorSpace(const ColorRGBAf& color)
 {
-    return GetActiveColorSpace() == 1 ? GammaToLinearSpace(color) : color;
+    return IsLinearColorSpace() ? GammaToLinearSpace(color) : color;
 }
 
 void SetVector(GfxDevice& device, int index, const Vector4f& value)

@@ -117,16 +117,23 @@ struct CasterPlaneBuilder
         else
             normal = Normalize(Cross(ends[1] - ends[0], lightVector - ends[0]));
         Plane plane(normal, -Dot(normal, ends[0]));
-        // The plane faces the frustum as plane a does. A directional light along the view
-        // leaves the edge plane of the near or far plane square to it, which says nothing of
-        // the side: the side plane b says it then, else half the edges would face away and cull
-        // every caster in view.
-        float facing = Dot(normal, frustumPlanes[a].m_Normal);
-        if (std::fabs(facing) < 1e-4f)
-            facing = Dot(normal, frustumPlanes[b].m_Normal);
-        if (facing < 0.0f)
+        // The plane runs along a silhouette edge, so the whole frustum lies on one side of it:
+        // the side of a point inside. (Neither plane a's nor plane b's normal tells the side
+        // for every light direction; a plane facing away culls every caster in view.)
+        if (Dot(plane.m_Normal, Inside()) + plane.m_Distance < 0.0f)
             plane = Plane(-plane.m_Normal, -plane.m_Distance);
         out[count++] = plane;
+    }
+
+    // Halfway between the centres of the near and far planes, scaled as the edges are.
+    Vector3f Inside() const
+    {
+        Vector3f nearCentre, farCentre;
+        PerspectiveMultiplyPoint3(*clipToWorld, Vector3f(0.0f, 0.0f, -1.0f), nearCentre);
+        PerspectiveMultiplyPoint3(*clipToWorld, Vector3f(0.0f, 0.0f, 1.0f), farCentre);
+        nearCentre = cameraPosition + (nearCentre - cameraPosition) * nearScale;
+        farCentre = cameraPosition + (farCentre - cameraPosition) * farScale;
+        return (nearCentre + farCentre) * 0.5f;
     }
 };
 

@@ -5,7 +5,6 @@
 // own mapped destination.
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -20,12 +19,6 @@
 namespace
 {
 SkinJobRoutines s_SkinRoutines;
-
-int64_t NowTicks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool IsStrip(GfxPrimitiveType topology)
 {
@@ -292,7 +285,7 @@ void GfxDevice::BeginStaticBatching(const VertexChannelMap& channels, GfxPrimiti
     if (s_Static.indices == nullptr)
         s_Static.indices = (uint16_t*)NewWithLabel(kStaticBatchMaxIndices * sizeof(uint16_t), kMemBatchedGeometry, 32,
                                                    "", __LINE__);
-    s_Static.startTicks = NowTicks();
+    s_Static.startTicks = GetGfxStatsTicks();
     s_Static.channels = channels;
     s_Static.topology = topology;
     s_Static.indexCount = 0;
@@ -357,13 +350,13 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, TransformT
     vbo.DrawCustomIndexed(s_Static.channels, s_Static.indices, s_Static.indexCount, s_Static.topology,
                           s_Static.firstVertex, s_Static.endVertex, s_Static.vertexCount);
     m_Stats.AddBatch((int32_t)s_Static.meshCount, GetPrimitiveCount((int32_t)s_Static.indexCount, s_Static.topology),
-                     (int32_t)s_Static.vertexCount, NowTicks() - s_Static.startTicks);
+                     (int32_t)s_Static.vertexCount, GetGfxStatsTicks() - s_Static.startTicks);
 }
 
 void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, size_t vertexCount,
                                      size_t indexCount, GfxPrimitiveType topology)
 {
-    s_Dynamic.startTicks = NowTicks();
+    s_Dynamic.startTicks = GetGfxStatsTicks();
     s_Dynamic.channels = channels;
     if (topology == kPrimitiveQuads)
         indexCount = (indexCount / 4) * 6;
@@ -489,7 +482,7 @@ void GfxDevice::EndDynamicBatching(TransformType type)
     // Quads were written as triangles.
     GfxPrimitiveType written = s_Dynamic.topology == kPrimitiveQuads ? kPrimitiveTriangles : s_Dynamic.topology;
     m_Stats.AddBatch((int32_t)s_Dynamic.meshCount, GetPrimitiveCount((int32_t)s_Dynamic.writtenIndices, written),
-                     (int32_t)s_Dynamic.writtenVertices, NowTicks() - s_Dynamic.startTicks);
+                     (int32_t)s_Dynamic.writtenVertices, GetGfxStatsTicks() - s_Dynamic.startTicks);
 }
 
 void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex* vertices, int vertexCount,

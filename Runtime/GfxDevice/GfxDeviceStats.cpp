@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -107,4 +108,10 @@ void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
     m_Counters = other.m_Counters;
     m_FrameCPUTime = other.m_FrameCPUTime;
     m_ClientCPUTime = other.m_ClientCPUTime;
+}
+
+int64_t GetGfxStatsTicks()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

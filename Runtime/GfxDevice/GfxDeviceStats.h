@@ -34,6 +34,10 @@ struct GfxFrameCounters
     bool operator==(const GfxFrameCounters& other) const = default;
 };
 
+// The system ticks the frame's draw, batching and clear times count in (nanoseconds of a steady
+// clock).
+int64_t GetGfxStatsTicks();
+
 // The number of primitives an indexed draw of that many indices makes.
 int32_t GetPrimitiveCount(int32_t indexCount, int32_t topology);
 

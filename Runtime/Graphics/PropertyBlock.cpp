@@ -34,11 +34,6 @@ void PropertyBlock::AddTexture(int32_t name, int dimension, TextureID texture)
 
 namespace
 {
-bool IsLinearColorSpace()
-{
-    return GetActiveColorSpace() == 1;
-}
-
 void ReportShapeMismatch()
 {
     ErrorString("The material property is different from already stored property.");

@@ -112,6 +112,11 @@ PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
 // -1 while there are no player settings, otherwise GetDesiredColorSpace.
 int GetActiveColorSpace();
+// Colours go to the device in linear space (colour space 1).
+inline bool IsLinearColorSpace()
+{
+    return GetActiveColorSpace() == 1;
+}
 
 // The engine's cursor state takes the default cursor through this setter; the graphics
 // layer installs it when its device starts, so a null setter also means no device yet.

@@ -68,11 +68,6 @@ uint32_t ShadowPassHash(Glintmark::Pass* pass, ShaderKeywordSet keywords, const 
     return Glintmark::ComputePassValuesHash(pass, programs, keywords, sheet);
 }
 
-bool IsLinearColorSpace()
-{
-    return GetActiveColorSpace() == 1;
-}
-
 // Keeps the global keywords of the moment and puts them back on every way out.
 class MaterialKeywordScope
 {

@@ -161,7 +161,7 @@ void ApplySavedProperties(const OrmelPropertySheet& saved, Glintmark::PropertySh
             live.SetFloat(name, found->second);
     }
 
-    const bool linear = GetActiveColorSpace() == 1;
+    const bool linear = IsLinearColorSpace();
     const auto& vectors = live.GetVectors();
     for (size_t i = 0; i < vectors.Size(); ++i)
     {

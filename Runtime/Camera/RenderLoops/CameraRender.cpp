@@ -8,7 +8,6 @@
 
 #include "Runtime/Camera/Camera.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "Runtime/Camera/CameraUtility.h"
@@ -45,12 +44,6 @@ namespace
 // 0.5 in the linear colour space.
 const float kLinearGrey = 0.21404114f;
 const float kPi = 3.1415927f;
-
-int64_t NowTicks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void SendToGameObject(Camera& camera, const MessageIdentifier& message)
 {
@@ -345,7 +338,7 @@ void Camera::SetCameraShaderProps()
     const float farOverNear = farPlane / nearPlane;
     params.SetVectorParam(kShaderVecZBufferParams, Vector4f(1.0f - farOverNear, farOverNear,
                                                             (1.0f - farOverNear) / farPlane, farOverNear / farPlane));
-    const float grey = GetActiveColorSpace() == 1 ? kLinearGrey : 0.5f;
+    const float grey = IsLinearColorSpace() ? kLinearGrey : 0.5f;
     SetVectorIfKnown(params, vectors.colorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
 }
 
@@ -394,15 +387,15 @@ void Camera::ClearWithBackground(bool colorOnly)
     if (mask == 0 || device == nullptr)
         return;
     ColorRGBAf color = m_BackGroundColor;
-    if (GetActiveColorSpace() == 1) // linear
+    if (IsLinearColorSpace()) // linear
         color = GammaToLinearSpace(color);
     RectInt rect = RoundRectToInt(GetCameraTargetRect());
     FlipRectForDevice(*device, rect);
-    const int64_t start = NowTicks();
+    const int64_t start = GetGfxStatsTicks();
     device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
     ClearRenderTarget(mask, color, 1.0f, 0);
     device->DisableScissor();
-    device->GetFrameStats().GetCounters().clearTime += NowTicks() - start;
+    device->GetFrameStats().GetCounters().clearTime += GetGfxStatsTicks() - start;
 }
 
 Ormel::Material* Camera::GetSkyboxMaterial() const

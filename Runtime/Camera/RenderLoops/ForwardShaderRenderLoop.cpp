@@ -5,24 +5,31 @@
 
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/PerObjectLights.h"
 #include "Runtime/Camera/RenderLoops/LoopPassDriver.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
+#include "Runtime/Camera/RenderLoops/CustomProperties.h"
+#include "Runtime/Camera/RenderLoops/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/RenderLoops/ShadowMaps.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -61,6 +68,12 @@ bool ShadowsOnForHalf(bool opaque)
     if (quality == nullptr || quality->GetLevels().empty() || quality->GetCurrent().shadows == 0)
         return false;
     return GetCurrentShadowDistance() > 0.0f;
+}
+
+bool UsesDualLightmaps()
+{
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    return lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
 }
 
 bool InShadowRange(const RenderLoop& loop, const VisibleNode& node)
@@ -157,15 +170,169 @@ void AppendForwardPassEntries(ForwardLoopState& state, int objectIndex, const Gl
     }
 }
 
-// Renders one light's shadow map for its receivers; the record keeps the map and its first
-// matrix. Shadow keywords and screen-space collection come with the shadow maps.
-void RenderLightShadow(ForwardLoopState& state, ShadowedLight& shadowed, ShadowCullData& cullCopy)
+// One receiver's draw in the screen-space collection: the sort key (the material's collector
+// hash in the high 32 bits, then as for caster passes) and the render object.
+struct ShadowCollectorItem
 {
-    if (GfxDevice* device = PeekGfxDevice())
-        device->SetViewMatrix(state.loop.worldToCamera);
+    uint64_t key;
+    int32_t objectIndex;
+};
+
+// Draws the shadow receivers' "SHADOWCOLLECTOR" passes into a texture of the camera's size that
+// then holds the light's shadow term per pixel, blurred for soft shadows; the map goes back to
+// the pool. Null when no texture could be had.
+RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderTexture* shadowMap, const Light& light,
+                                         const Matrix4x4f matrices[4], const ShadowCullData& data, bool soft,
+                                         bool dual, bool clearFirst)
+{
+    RenderLoop& loop = state.loop;
+    Camera& camera = *loop.camera;
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    GfxDevice& device = GetGfxDevice();
+
+    const Matrix4x4f& worldToClip = camera.GetWorldToClipMatrix();
+    ShadowDrawItemBuffer<ShadowCollectorItem> buffer(state.shadowReceivers.size());
+    ShadowCollectorItem* items = buffer.Items();
+    size_t count = 0;
+    for (int32_t index : state.shadowReceivers)
+    {
+        const RenderObjectData& object = state.objects[(size_t)index];
+        const int subShader = state.loopData[(size_t)index].subShaderIndex;
+        if (object.shader == nullptr || object.shader->GetShadowCollectorPassToUse(subShader) == nullptr)
+            continue;
+        BaseRenderer& renderer = *object.visibleNode->renderer;
+        const TransformInfo& info = renderer.GetUpdatedTransformInfo();
+        const uint64_t hash = object.material->GetShadowCollectorHash();
+        items[count++] = {(hash << 32) | ShadowDrawKeyLow(renderer, info.transformType, worldToClip,
+                                                          object.visibleNode->transformInfo.worldAABB.m_Center),
+                          index};
+    }
+    std::sort(items, items + count,
+              [](const ShadowCollectorItem& a, const ShadowCollectorItem& b) { return a.key < b.key; });
+
+    // Sharing the camera target's depth keeps the scene's depth test for the receivers.
+    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
+    const bool shareDepth =
+        cameraTarget != nullptr && cameraTarget->GetDepthFormat() != 0 && cameraTarget->GetAntiAliasing() <= 1;
+    if (shareDepth && !cameraTarget->IsCreated())
+        cameraTarget->Create();
+    const Rectf size = camera.GetRenderRectangle(false);
+    RenderTexture* collected =
+        pool != nullptr ? pool->GetTempBuffer((int)size.width, (int)size.height, shareDepth ? 0 : 2, kRTFormatARGB32,
+                                              0, TemporaryRenderTexturePool::kReadWriteLinear, 1)
+                        : nullptr;
+    if (collected == nullptr || (shareDepth && RenderTexture::EnsureCreatedForActivation(collected) == nullptr))
+    {
+        if (pool != nullptr)
+        {
+            pool->ReleaseTempBuffer(collected);
+            pool->ReleaseTempBuffer(shadowMap);
+        }
+        return nullptr;
+    }
+    if (shareDepth)
+    {
+        RenderSurfaceBase* colour = collected->GetColorSurface();
+        RenderTexture::SetActiveSurfaces(1, &colour, cameraTarget->GetDepthSurface(), collected, 0, -1, 0);
+    }
+    else
+        RenderTexture::SetActive(collected, 0, -1, 0);
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 0.0f);
+    if (shareDepth && !clearFirst)
+    {
+        device.Clear(kGfxClearColor, white, 1.0f, 0);
+        device.PrepareTargetReadBack();
+    }
+    else
+        device.Clear(kGfxClearAll, white, 1.0f, 0);
+
+    camera.PrepareRender(0);
+    SetShadowSampling(camera, light, shadowMap, matrices[0], dual);
+    SetShadowDeviceParams(matrices, data.splitDistances, data.splitSpheres);
+    light.SetLightColorAndTexture(1.0f);
+    device.SetViewMatrix(loop.worldToCamera);
+    device.SetInstanceScale(1.0f);
+    DrawCallBatcher& batcher = loop.batcher;
+    batcher.Flush();
+
+    // The collector pass is set for the first item, and again where the state changes: a
+    // receiver of its own property values draws alone, as does every receiver when depth is
+    // shared (the batch would lose the shared depth's order).
+    const VertexChannelMap* channels = nullptr;
+    const Glintmark::Pass* pass = nullptr;
+    auto setPass = [&](const RenderObjectData& object, int subShader) {
+        channels = object.material->SetShadowCollectorPassWithShader(object.shader, subShader);
+        pass = object.shader->GetShadowCollectorPassToUse(subShader);
+    };
+    uint64_t previousState = count != 0 ? items[0].key >> 14 : 0;
+    uint32_t previousHash = 0;
+    if (count != 0)
+        setPass(state.objects[(size_t)items[0].objectIndex], state.loopData[(size_t)items[0].objectIndex].subShaderIndex);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RenderObjectData& object = state.objects[(size_t)items[i].objectIndex];
+        const int subShader = state.loopData[(size_t)items[i].objectIndex].subShaderIndex;
+        BaseRenderer& renderer = *object.visibleNode->renderer;
+        const TransformInfo& info = renderer.GetUpdatedTransformInfo();
+        ApplyCustomProperties(renderer, *object.material, *object.shader, subShader);
+        const uint32_t hash = renderer.GetCustomPropertiesHash();
+        const uint64_t itemState = items[i].key >> 14;
+        Renderer* batchable = renderer.GetRendererType() != kRendererIntermediate ? static_cast<Renderer*>(&renderer)
+                                                                                  : nullptr;
+        if (shareDepth || hash != previousHash || batchable == nullptr)
+        {
+            batcher.Flush();
+            setPass(object, subShader);
+            if (channels != nullptr)
+            {
+                DeviceSetWorldMatrixAndScaleMode(info.worldMatrix, info.transformType);
+                renderer.Render(object.subsetIndex, *channels);
+            }
+        }
+        else
+        {
+            if (itemState != previousState)
+            {
+                batcher.Flush();
+                setPass(object, subShader);
+            }
+            if (channels != nullptr && pass != nullptr)
+                batcher.Add(batchable, object.subsetIndex, pass, *channels, info.worldMatrix, info.transformType);
+        }
+        previousState = itemState;
+        previousHash = hash;
+    }
+    batcher.Flush();
+    if (pool != nullptr)
+        pool->ReleaseTempBuffer(shadowMap);
+    if (light.GetShadows().m_Type == 2 && soft)
+        return BlurScreenSpaceShadows(collected, camera.GetFar(), light.GetShadows().m_Softness,
+                                      light.GetShadows().m_SoftnessFade);
+    return collected;
+}
+
+// Renders one light's shadow map for its receivers; the record keeps the map (or, for a
+// directional light on a device that collects screen-space shadows, the collected texture) and
+// its first matrix. The light's keywords are on while its casters draw.
+void RenderLightShadow(ForwardLoopState& state, ShadowedLight& shadowed, ShadowCullData& cullCopy, bool soft,
+                       bool dual, bool clearFirst)
+{
+    const Light& light = *shadowed.light->light;
+    const int shadowType = light.GetShadows().m_Type;
+    SetShadowKeywords(light.GetType(), shadowType, false, soft);
+    GetGfxDevice().SetViewMatrix(state.loop.worldToCamera);
     Matrix4x4f matrices[4];
+    Matrix4x4SetIdentity(matrices[0]);
     shadowed.texture = RenderShadowMap(cullCopy, *shadowed.light, shadowed.receiverBounds, matrices);
     shadowed.worldToShadow = matrices[0];
+    if (gGraphicsCaps.hasScreenSpaceShadows && shadowed.texture != nullptr && light.GetType() == Light::kDirectional)
+    {
+        SetShadowKeywords(Light::kDirectional, shadowType, false, soft);
+        shadowed.texture =
+            CollectScreenSpaceShadows(state, shadowed.texture, light, matrices, cullCopy, soft, dual, clearFirst);
+    }
+    else
+        ResetShadowKeywords();
 }
 
 void ReleaseShadowTexture(RenderTexture* texture)
@@ -183,10 +350,12 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         return;
     RenderLoop& loop = state.loop;
     LoopPassDriver driver(loop, opaque);
+    ResetShadowKeywords();
     int savedScissor[4];
     device->GetScissorRect(savedScissor);
     const RectInt savedScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
     const bool savedScissorEnabled = device->IsScissorEnabled();
+    const bool soft = IsSoftShadowEnabled();
 
     // The maps: the main light's (or the screen-space texture the pre-pass collected), then
     // each shadowed pixel light's, on a copy of the view's shadow data that rendering extends.
@@ -194,8 +363,13 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     Matrix4x4SetIdentity(mainShadow.worldToShadow);
     const ActiveLight* mainShadowLight = state.mainShadowLight;
     const bool anyShadows = mainShadowLight != nullptr || !state.shadowedLights.empty();
-    if (anyShadows && loop.shadowCullData != nullptr)
+    // Maps are drawn for a camera's view only.
+    const bool canShadow = loop.shadowCullData != nullptr && loop.camera != nullptr;
+    if (!canShadow)
+        mainShadowLight = nullptr;
+    if (anyShadows && canShadow)
     {
+        const bool dual = UsesDualLightmaps();
         ShadowCullData cullCopy = *loop.shadowCullData;
         RenderTexture* givenMap = gGraphicsCaps.hasScreenSpaceShadows ? mainShadowMap : nullptr;
         if (mainShadowLight != nullptr && givenMap != nullptr)
@@ -203,7 +377,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         else if (mainShadowLight != nullptr)
         {
             mainShadow.receiverBounds = GrownByMargin(state.mainReceiverBounds);
-            RenderLightShadow(state, mainShadow, cullCopy);
+            RenderLightShadow(state, mainShadow, cullCopy, soft, dual, clearFirst);
             // A main light whose map failed draws unshadowed.
             if (mainShadow.texture == nullptr)
                 mainShadowLight = nullptr;
@@ -211,11 +385,11 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         for (ShadowedLight& shadowed : state.shadowedLights)
         {
             shadowed.receiverBounds = GrownByMargin(shadowed.receiverBounds);
-            RenderLightShadow(state, shadowed, cullCopy);
+            RenderLightShadow(state, shadowed, cullCopy, soft, false, clearFirst);
         }
         // The maps took the target, viewport and matrices.
-        if (loop.camera != nullptr)
-            loop.camera->PrepareRender(2);
+        loop.camera->PrepareRender(2);
+        ResetShadowKeywords();
     }
 
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
@@ -280,7 +454,19 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 const bool local = light.lightType != Light::kDirectional;
                 if (local)
                     SetLightScissorRect(light.screenRect, viewport, false, *device);
+                const ShadowedLight* shadowed =
+                    current.receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
+                        ? FindShadowedLight(state.shadowedLights, &light)
+                        : nullptr;
+                const bool sampled = shadowed != nullptr && shadowed->texture != nullptr;
+                if (sampled)
+                {
+                    SetShadowSampling(*loop.camera, *light.light, shadowed->texture, shadowed->worldToShadow, false);
+                    SetShadowKeywords(light.lightType, ShadowTypeOf(&light), !local, soft);
+                }
                 driver.ApplyPassAndDrawAlone(object, passIndex, loopData.subShaderIndex);
+                if (sampled)
+                    ResetShadowKeywords();
                 if (local)
                     SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
             }
@@ -303,6 +489,12 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 device->SetWorldMatrix(identity);
                 SetForwardBaseLightParams(lights);
                 BindLightmapForRenderer(lightmaps, object.lightmapIndex, lightmapST, false);
+                if (current.receiveShadows && mainShadowLight != nullptr && mainShadowLight == lights.mainLight)
+                {
+                    const Light& sun = *mainShadowLight->light;
+                    SetShadowSampling(*loop.camera, sun, mainShadow.texture, mainShadow.worldToShadow, false);
+                    SetShadowKeywords(sun.GetType(), sun.GetShadows().m_Type, true, soft);
+                }
                 break;
             default:
                 device->DisableLights(0);
@@ -313,9 +505,12 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             driver.ApplyPass(object, passIndex, loopData.subShaderIndex);
         }
         driver.AddToBatch(object);
+        if (lightMode == Glintmark::kLightModeForwardBase)
+            ResetShadowKeywords();
     }
 
     driver.Flush();
+    ResetShadowKeywords();
     SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
     if (mainShadow.texture != mainShadowMap)
         ReleaseShadowTexture(mainShadow.texture);
@@ -355,9 +550,7 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
     QualitySettings* quality = GetQualitySettingsPtr();
     const int pixelLightCount =
         quality != nullptr && !quality->GetLevels().empty() ? quality->GetCurrent().pixelLightCount : 0;
-    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
-    const bool dualLightmaps =
-        lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
+    const bool dualLightmaps = UsesDualLightmaps();
     ColorRGBAf ambient = renderSettings != nullptr ? renderSettings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 0);
     if (linearLighting)
         ambient = GammaToLinearSpace(ambient);

@@ -24,11 +24,6 @@ bool CanUseImageFilters()
     return gGraphicsCaps.npotRT > 0 && RenderTexture::IsEnabled();
 }
 
-bool IsLinearColorSpace()
-{
-    return GetActiveColorSpace() == 1;
-}
-
 void ReleaseToPool(RenderTexture* texture)
 {
     if (texture == nullptr)

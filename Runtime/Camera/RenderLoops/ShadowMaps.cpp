@@ -754,6 +754,16 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data, const 
     }
 }
 
+uint32_t ShadowDrawKeyLow(const BaseRenderer& renderer, int transformType, const Matrix4x4f& worldToClip,
+                          const Vector3f& centre)
+{
+    const Vector4f clip = MultiplyPoint4(worldToClip, centre);
+    const float depth = clip.z / clip.w;
+    const uint32_t depthBits = depth < 0.0f ? 0u : (depth > 1.0f ? 16383u : (uint32_t)(depth * 16383.0f));
+    return ((uint32_t)(renderer.GetBatchingMeshID() & 0xFFFF) << 16) | ((uint32_t)(transformType & 3) << 14) |
+           depthBits;
+}
+
 void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const ShadowCasterPasses& passes,
                          const ShadowCullData& data)
 {
@@ -766,16 +776,8 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
     size_t total = 0;
     for (const ShadowCasterEntry& caster : casters)
         total += (size_t)(caster.endPass - caster.firstPass);
-    // Up to 1,999 bytes of items (alignment slack included) stay on the stack.
-    const size_t kStackItems = (1999 - 15) / sizeof(ShadowCasterDrawItem);
-    ShadowCasterDrawItem stackItems[kStackItems];
-    dynamic_array<ShadowCasterDrawItem> heapItems(kMemTempAlloc);
-    ShadowCasterDrawItem* items = stackItems;
-    if (total > kStackItems)
-    {
-        heapItems.resize_uninitialized(total);
-        items = heapItems.data();
-    }
+    ShadowDrawItemBuffer<ShadowCasterDrawItem> buffer(total);
+    ShadowCasterDrawItem* items = buffer.Items();
 
     const int bit = 1 << cascadeIndex;
     size_t count = 0;
@@ -786,11 +788,8 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
             continue;
         BaseRenderer& renderer = *caster.node->renderer;
         const TransformInfo& info = renderer.GetUpdatedTransformInfo();
-        const Vector4f clip = MultiplyPoint4(data.shadowWorldToClip, caster.worldAABB->m_Center);
-        const float depth = clip.z / clip.w;
-        const int64_t depthBits = depth < 0.0f ? 0 : (depth > 1.0f ? 16383 : (int64_t)(depth * 16383.0f));
-        const int64_t low = ((int64_t)(renderer.GetBatchingMeshID() & 0xFFFF) << 16) |
-                            ((int64_t)(info.transformType & 3) << 14) | depthBits;
+        const int64_t low =
+            ShadowDrawKeyLow(renderer, info.transformType, data.shadowWorldToClip, caster.worldAABB->m_Center);
         for (uint64_t p = caster.firstPass; p < caster.endPass; ++p)
         {
             Ormel::Material& material = *passes[(size_t)p].material;

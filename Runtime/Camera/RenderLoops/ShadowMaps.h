@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 
+class BaseRenderer;
 class Camera;
 class Light;
 class RenderTexture;
@@ -39,6 +41,38 @@ struct ShadowCasterDrawItem
     int64_t key;
     int32_t casterIndex;
     int32_t passIndex;
+};
+
+// The low 32 bits of a shadow pass's sort key: the renderer's batching mesh identifier (bits
+// 16-31), its transform type (14-15) and the depth z/w of centre in that clip space, 0 below 0
+// and 16383 above 1 (0-13). The high bits carry the material's state hash.
+uint32_t ShadowDrawKeyLow(const BaseRenderer& renderer, int transformType, const Matrix4x4f& worldToClip,
+                          const Vector3f& centre);
+
+// Scratch room for the sort items of one shadow draw: on the stack while the items (with 15
+// bytes of alignment slack) fit in 1,999 bytes, else from the temporary allocator.
+template <class Item>
+class ShadowDrawItemBuffer
+{
+public:
+    explicit ShadowDrawItemBuffer(size_t count) : m_Heap(kMemTempAlloc), m_Items(m_Stack)
+    {
+        if (count > kStackItems)
+        {
+            m_Heap.resize_uninitialized(count);
+            m_Items = m_Heap.data();
+        }
+    }
+    ShadowDrawItemBuffer(const ShadowDrawItemBuffer&) = delete;
+    ShadowDrawItemBuffer& operator=(const ShadowDrawItemBuffer&) = delete;
+    Item* Items() { return m_Items; }
+    bool OnStack() const { return m_Items == m_Stack; }
+
+private:
+    static const size_t kStackItems = (1999 - 15) / sizeof(Item);
+    Item m_Stack[kStackItems];
+    dynamic_array<Item> m_Heap;
+    Item* m_Items;
 };
 
 // Draws the passes of the casters whose mask has bit cascadeIndex into the active target with

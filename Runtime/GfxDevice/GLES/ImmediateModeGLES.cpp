@@ -6,7 +6,6 @@
 // indexed triangles from the device's quad index buffer.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -176,7 +175,7 @@ void GfxDeviceGLES::ImmediateEnd()
     SetPrimitiveType(type == kPrimitiveQuads ? kPrimitiveTriangles : type);
     PrepareDrawState(true);
 
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t start = GetGfxStatsTicks();
     if (type == kPrimitiveQuads)
     {
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
@@ -187,8 +186,7 @@ void GfxDeviceGLES::ImmediateEnd()
     {
         gGL.glDrawArrays(mode, 0, vertices);
     }
-    const int64_t ticks =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    const int64_t ticks = GetGfxStatsTicks() - start;
     m_Stats.AddDraw(primitives, (int32_t)vertices, ticks);
     FinishImmediateDraw();
     m_Immediate.Clear();

@@ -1,7 +1,6 @@
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
@@ -208,13 +207,12 @@ void DrawIndexedGLES(GfxDeviceGLES& device, const VertexChannelMap& channels, co
     const GLenum mode = GLESPrimitiveMode(draw.topology);
     if (draw.elementBuffer != 0)
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.elementBuffer);
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t start = GetGfxStatsTicks();
     if (draw.arrays)
         gGL.glDrawArrays(mode, 0, (GLsizei)draw.vertexCount);
     else
         gGL.glDrawElements(mode, (GLsizei)draw.indexCount, GL_UNSIGNED_SHORT, draw.indices);
-    const int64_t ticks =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    const int64_t ticks = GetGfxStatsTicks() - start;
     if (draw.elementBuffer != 0)
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     device.GetFrameStats().AddDraw(std::max(draw.primitives, 0), (int32_t)draw.vertexCount, ticks);

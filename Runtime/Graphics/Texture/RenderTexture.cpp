@@ -305,7 +305,7 @@ void RenderTexture::SetSRGBReadWrite(bool srgb)
         return;
     GfxDevice* device = GetTextureDevice();
     const RenderTextureFormat hdr = device != nullptr ? device->GetDefaultHDRRenderTextureFormat() : kRTFormatARGBHalf;
-    m_SRGB = srgb && GetActiveColorSpace() == 1 && m_ColorFormat != hdr;
+    m_SRGB = srgb && IsLinearColorSpace() && m_ColorFormat != hdr;
 }
 
 void RenderTexture::ApplySettings()
@@ -660,7 +660,7 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
 void RenderTexture::ApplySRGBWrite(RenderTexture* texture)
 {
     if (GfxDevice* device = PeekGfxDevice())
-        device->SetSRGBWrite(GetActiveColorSpace() == 1 && (texture == nullptr || texture->m_SRGB));
+        device->SetSRGBWrite(IsLinearColorSpace() && (texture == nullptr || texture->m_SRGB));
 }
 
 void RenderTexture::ReleaseAll()

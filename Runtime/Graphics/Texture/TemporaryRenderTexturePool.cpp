@@ -109,7 +109,7 @@ RenderTexture* TemporaryRenderTexturePool::GetTempBuffer(int width, int height, 
     const int dimension = cubeMap ? kTexDimCube : kTexDim2D;
 
     const bool wantSRGB =
-        readWrite == kReadWriteSRGB || (readWrite == kReadWriteDefault && GetActiveColorSpace() == 1);
+        readWrite == kReadWriteSRGB || (readWrite == kReadWriteDefault && IsLinearColorSpace());
     const RenderTextureFormat hdrFormat =
         device != nullptr ? device->GetDefaultHDRRenderTextureFormat() : kRTFormatARGBHalf;
     const bool srgb = wantSRGB && format != hdrFormat;

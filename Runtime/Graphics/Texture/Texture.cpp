@@ -182,7 +182,7 @@ void Texture::NotifyUVScaleChanged()
 
 int Texture::GetColorSpaceForDevice() const
 {
-    return GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
+    return IsLinearColorSpace() ? m_ColorSpace : 0;
 }
 
 void Texture::ApplySettingsTo(TextureID texture)

@@ -6,18 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadowBlur.h"
 #include "Runtime/Camera/RenderLoops/ShadowMaps.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/RecordingGpuProgram.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Math/FrustumGeometry.h"
 #include "Runtime/Math/MatrixKernels.h"
@@ -29,6 +33,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "tests/Runtime/Camera/LightingTestSupport.h"
 #include "tests/Runtime/Shaders/RuntimeShaderTestSupport.h"
@@ -313,6 +318,34 @@ TEST(ShadowCasterPlanes, LightsInsideJustOutsideAndAlongTheViewBoundTheirCasters
         EXPECT_EQ(DistanceOutsidePlanes(point, out, count), 0.0f) << point.x << " " << point.z;
     for (const Vector3f& point : {Vector3f(0, 0, -101), Vector3f(70, 0, -99.0f), Vector3f(0, -70, -50.0f)})
         EXPECT_GT(DistanceOutsidePlanes(point, out, count), 0.0f) << point.x << " " << point.y << " " << point.z;
+
+    // Oblique directional lights and point lights outside the view: whatever edges bound the
+    // casters, nothing in the view and nothing between it and the light is culled; what lies
+    // downstream of the view is.
+    struct Oblique
+    {
+        int type;
+        Vector3f light;
+    } lights[] = {{1, Vector3f(0.5f, 0, -1)}, {1, Vector3f(0, -0.3f, -1)}, {1, Vector3f(1, 0, 0.2f)},
+                  {1, Vector3f(0, 1, 0)},     {1, Vector3f(-0.3f, 0.3f, 1)}, {2, Vector3f(80, 0, -50)},
+                  {2, Vector3f(0, 10, 20)}};
+    const Vector3f inView[] = {Vector3f(0, 0, -50), Vector3f(25, 25, -50), Vector3f(-25, 0, -50),
+                               Vector3f(0, 0.5f, -1.5f), Vector3f(-50, -50, -95)};
+    for (const Oblique& o : lights)
+    {
+        const Vector3f light = o.type == 1 ? Normalize(o.light) : o.light;
+        const int planes = CalculateShadowCasterCullPlanes(frustum, clipToWorld, eye, o.type, light, out, none, 1.0f, 1.0f);
+        for (const Vector3f& point : inView)
+        {
+            EXPECT_EQ(DistanceOutsidePlanes(point, out, planes), 0.0f) << light.x << " " << light.y << " " << light.z;
+            const Vector3f upstream = o.type == 1 ? point - light * 30.0f : point + (light - point) * 0.5f;
+            EXPECT_EQ(DistanceOutsidePlanes(upstream, out, planes), 0.0f)
+                << "between the light and the view: " << light.x << " " << light.y << " " << light.z;
+        }
+        if (o.type == 1)
+            EXPECT_GT(DistanceOutsidePlanes(Vector3f(0, 0, -50) + light * 200.0f, out, planes), 0.0f)
+                << "downstream: " << light.x << " " << light.y << " " << light.z;
+    }
 }
 
 TEST_F(Shadows, CastersAreRenderersWithCasterPassesWithinTheirLayerDistanceAndLightmapRules)
@@ -780,4 +813,129 @@ TEST_F(Shadows, TheScreenSpaceBlurScalesItsDiscByTheRectangleAndPrefersTheRotate
     Manager().SetCurrentCamera(nullptr);
     SetManagerInContext(kScriptMapperSlot, previousMapper);
     DestroyObjectHighLevel(mapper);
+}
+
+namespace
+{
+// Each pass's vertex program has a variant per shadow keyword that concerns it, named by it, so
+// the programs bound tell which keywords were on when a pass was set up.
+std::string VariantsOf(const char* pass, const Strings& keywords)
+{
+    std::string text = "Program \"vp\" {";
+    for (const std::string& keyword : keywords)
+        text += " SubProgram \"gles3 \" { Keywords { \"" + keyword + "\" } \"!!GLES3" + pass + " " + keyword + "\" }";
+    return text + " } Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } }";
+}
+
+std::string ShadowedLoopShader(bool collector)
+{
+    std::string text = "Shader \"Test/ShadowedLoop\" { SubShader {";
+    text += " Pass { Tags { \"LightMode\" = \"ForwardBase\" } " +
+            VariantsOf("base", {"SHADOWS_OFF", "SHADOWS_SCREEN"}) + " }";
+    text += " Pass { Tags { \"LightMode\" = \"ForwardAdd\" \"ShadowSupport\" = \"True\" } " +
+            VariantsOf("add", {"SHADOWS_OFF", "SHADOWS_DEPTH", "SHADOWS_CUBE"}) + " }";
+    text += " Pass { Tags { \"LightMode\" = \"ShadowCaster\" } " +
+            VariantsOf("caster", {"SHADOWS_OFF", "SHADOWS_DEPTH", "SHADOWS_CUBE"}) + " }";
+    if (collector)
+        text += " Pass { Tags { \"LightMode\" = \"ShadowCollector\" } " +
+                VariantsOf("collector", {"SHADOWS_OFF", "SHADOWS_DEPTH", "SHADOWS_SCREEN"}) + " }";
+    return text + " } }";
+}
+} // namespace
+
+TEST_F(Shadows, TheForwardLoopDrawsItsMapsAndSamplesThemUnderTheirKeywords)
+{
+    UseDevice(kGfxRendererOpenGLES30);
+    Level().pixelLightCount = 4;
+    const GraphicsCaps device = gGraphicsCaps;
+    struct Case
+    {
+        const char* name;
+        bool opaque;
+        bool receiverCasts;
+        bool screenSpace;
+        // The vertex programs bound, in order, named by pass and keyword.
+        Strings programs;
+    } cases[] = {
+        {"opaque", true, true, false,
+         {"caster SHADOWS_DEPTH", "caster SHADOWS_CUBE", "base SHADOWS_SCREEN", "add SHADOWS_CUBE"}},
+        {"transparent: no maps, nothing sampled", false, true, false, {"base SHADOWS_OFF", "add SHADOWS_OFF"}},
+        {"no caster: the lights draw unshadowed", true, false, false, {"base SHADOWS_OFF", "add SHADOWS_OFF"}},
+        {"screen-space collection", true, true, true,
+         {"caster SHADOWS_DEPTH", "collector SHADOWS_DEPTH", "caster SHADOWS_CUBE", "base SHADOWS_SCREEN",
+          "add SHADOWS_CUBE"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gGraphicsCaps = device;
+        gGraphicsCaps.hasScreenSpaceShadows = c.screenSpace;
+        Ormel::Material* material =
+            Ormel::Material::CreateFromShaderSource(ShadowedLoopShader(c.screenSpace).c_str(), 0);
+        Track(material->GetShader());
+        Track(material);
+        Camera* camera = MakeViewer("Viewer");
+        camera->SetTargetBuffers(MakeRenderTexture(320, 240));
+        MeshRenderer* receiver = MakeCaster("Receiver", Vector3f(0, 0, 10), material);
+        receiver->SetCastShadows(c.receiverCasts);
+        Light* sun = ShadowedLight("Sun", Light::kDirectional, Vector3f(0, 10, 0), Vector3f(0, -1, 0.2f));
+        Light* lamp = ShadowedLight("Lamp", Light::kPoint, Vector3f(0, 2, 9), Vector3f(0, 0, 1));
+        lamp->SetRange(10.0f);
+        lamp->SetRenderMode(Light::kRenderImportant);
+        Cull(camera);
+
+        ActiveLights lights(kMemTempAlloc);
+        AppendActiveLight(lights, sun, sun->GetWorldPosition());
+        AppendActiveLight(lights, lamp, lamp->GetWorldPosition()).screenRect = Rectf(0.25f, 0.25f, 0.5f, 0.5f);
+        lights.hasMainLight = true;
+        const uint32_t offsets[] = {0, 2}, indices[] = {0, 1};
+        m_Results->perObjectLightOffsets.assign(offsets, offsets + 2);
+        m_Results->perObjectLightIndices.assign(indices, indices + 2);
+        RenderLoop loop(camera);
+        loop.cullResults = m_Results.get();
+        loop.shadowCullData = m_Results->shadowCullData;
+        loop.worldToCamera = camera->GetWorldToCameraMatrix();
+        loop.renderRect[2] = 320.0f;
+        loop.renderRect[3] = 240.0f;
+        BuildRenderObjects(loop, *m_Results);
+        dynamic_array<RenderObjectData>& objects = loop.opaqueObjects;
+        ASSERT_EQ(objects.size(), 1u);
+
+        Device().GetCalls().Clear();
+        DoForwardShaderRenderLoop(loop, objects, c.opaque, false, nullptr, lights, false, false);
+        Strings programs;
+        for (const GfxCall& call : Device().GetCalls().Calls("SetShadersThreadable"))
+            if (const void* program = call.Pointer(1 + 3 * kShaderVertex))
+                programs.push_back(static_cast<const RecordingGpuProgram*>(program)->GetSourceText());
+        // Caster passes repeat per cascade and cube face; each map's keywords show once.
+        programs.erase(std::unique(programs.begin(), programs.end()), programs.end());
+        EXPECT_EQ(programs, c.programs);
+        EXPECT_EQ(ShadowKeywordsOn(), Strings{"SHADOWS_OFF"}) << "reset after the passes";
+
+        // Every map and collected texture went back to the pool; the last one sampled was the
+        // lamp's cube map, a screen-space main light's texture is the camera's size.
+        const TexEnv* env = Glintmark::GetGlobalProperties().FindTexEnv(FastPropertyName("_ShadowMapTexture").index);
+        const Texture* sampled = env != nullptr ? env->GetTextureObject() : nullptr;
+        if (c.opaque && c.receiverCasts)
+        {
+            ASSERT_NE(sampled, nullptr);
+            EXPECT_EQ(sampled->GetDimension(), kTexDimCube);
+        }
+        dynamic_array<Object*> textures(kMemTempAlloc);
+        FindObjectsOfClass(kClassRenderTexture, &textures, false);
+        for (Object* texture : textures)
+            EXPECT_FALSE(GetTemporaryRenderTexturePool()->IsTaken(texture->GetInstanceID())) << texture->GetName();
+        if (c.screenSpace)
+        {
+            const std::vector<GfxCall> clears = Device().GetCalls().Calls("Clear");
+            const bool collectedCleared = std::any_of(clears.begin(), clears.end(), [](const GfxCall& clear) {
+                return clear.Floats(1)[0] == 1.0f && clear.Floats(1)[3] == 0.0f && clear.Int(0) == kGfxClearAll;
+            });
+            EXPECT_TRUE(collectedCleared) << "the collected texture starts white, alpha 0";
+        }
+        Glintmark::GetGlobalProperties().SetTexture(FastPropertyName("_ShadowMapTexture"), nullptr);
+        for (Object* object : {(Object*)receiver->GetGameObject(), (Object*)sun->GetGameObject(),
+                               (Object*)lamp->GetGameObject(), (Object*)camera->GetGameObject()})
+            DestroyObjectHighLevel(object);
+    }
 }
