@@ -122,7 +122,11 @@ std::pair<Font*, Ormel::Material*> GUIText::GetFontAndMaterial()
 
 Ormel::Material* GUIText::GetMaterialForScripts()
 {
-    Ormel::Material* material = GetMaterial();
+    // The text's own material first: without the built-in font GetMaterial answers null even
+    // when the text has one, and a copy made at every call would pile up.
+    Ormel::Material* material = m_Material.Resolve();
+    if (material == nullptr)
+        material = GetMaterial();
     if (material == nullptr)
         material = GetBuiltinResource<Ormel::Material>("Font.mat");
     if (material == nullptr)

@@ -41,6 +41,8 @@ public:
     // had). Either may be null.
     std::pair<Font*, Ormel::Material*> GetFontAndMaterial();
     Ormel::Material* GetMaterial() { return GetFontAndMaterial().second; }
+    // The stored reference alone.
+    PPtr<Ormel::Material> GetMaterialPPtr() const { return m_Material; }
     void SetMaterial(Ormel::Material* material);
     // What scripts read as the text's material: the material, else the built-in "Font.mat",
     // as a copy of the text's own, stored as its material when it differs.

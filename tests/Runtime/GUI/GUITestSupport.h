@@ -1,8 +1,9 @@
 #pragma once
 // The legacy GUI on the recording device: a 1024 x 768 window with a camera that carries a GUI
 // layer, elements on game objects placed by their transforms, and a built-in resources file
-// that holds only the error shader and a stand-in of "Internal-GUITexture.shader" (one pass, no
-// programs): the built-in font is registered but missing, as on a data folder without it.
+// that holds only the error shader, a stand-in of "Internal-GUITexture.shader" (one pass, no
+// programs) and "Font.mat": the built-in font is registered but missing, as on a data folder
+// without it.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -49,6 +51,9 @@ protected:
         errorShader->SetScriptText(databuilder::GetBuiltinShaderTexts()[0].text);
         errorShader->SetName("Internal-ErrorShader");
         writer.Place(*errorShader, databuilder::kBuiltinResourcesFile, 17);
+        auto* fontMat = static_cast<Ormel::Material*>(databuilder::MakeObject(kClassMaterial, made));
+        fontMat->SetName("Font Material");
+        writer.Place(*fontMat, databuilder::kBuiltinResourcesFile, 10104);
         return writer.WriteAll(folder, error);
     }
 };

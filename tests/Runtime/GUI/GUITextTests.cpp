@@ -240,3 +240,32 @@ TEST_F(GUITextTest, StoredFormIsVersionThreeEndingRightAfterTheRichTextByte)
                                         "m_Color:ColorRGBA:0", "m_PixelCorrect:bool:0", "m_RichText:bool:0"}),
               fields);
 }
+
+TEST_F(GUITextTest, TheScriptMaterialOfATextWithoutAnyIsItsOwnCopyOfFontMat)
+{
+    // No font, and the built-in font is missing: the material falls back to "Font.mat".
+    GUIText::ForgetDefaultFont();
+    LogRecorder log;
+    GUIText* text = MakeText("abc");
+    text->SetFont(nullptr);
+    Ormel::Material* copy = text->GetMaterialForScripts();
+    ASSERT_NE(nullptr, copy);
+    Track(copy);
+    Ormel::Material* builtin = GetBuiltinResource<Ormel::Material>("Font.mat");
+    ASSERT_NE(nullptr, builtin);
+    EXPECT_NE(builtin, copy);
+    EXPECT_EQ("Font Material (Instance)", std::string(copy->GetName()));
+    EXPECT_EQ(text->GetInstanceID(), copy->GetInstantiatedFor());
+    // Stored as the text's material, and made once (also while the built-in font is missing).
+    EXPECT_EQ(copy->GetInstanceID(), text->GetMaterialPPtr().GetInstanceID());
+    EXPECT_EQ(copy, text->GetMaterialForScripts());
+    EXPECT_EQ(copy, text->GetMaterialForScripts());
+
+    // With a material of its own, that one's copy.
+    GUIText* other = MakeText("abc");
+    other->SetMaterial(material);
+    Ormel::Material* own = other->GetMaterialForScripts();
+    Track(own);
+    EXPECT_NE(material, own);
+    EXPECT_EQ(own, other->GetMaterial());
+}
