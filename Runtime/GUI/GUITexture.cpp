@@ -65,13 +65,6 @@ const NineCellIndices kNineCellIndices;
 
 InstanceID s_GUITextureMaterial = 0;
 
-void ForgetGUITextureMaterial()
-{
-    if (Object* material = FindObjectByInstanceID(s_GUITextureMaterial))
-        DeleteObject(material);
-    s_GUITextureMaterial = 0;
-}
-
 bool IsPowerOfTwoOrZero(int32_t value)
 {
     return value <= 0 || (value & (value - 1)) == 0;
@@ -136,6 +129,13 @@ Shader* GUITextureShader()
     return material != nullptr ? material->GetShader() : nullptr;
 }
 } // namespace
+
+void ReleaseGUITextureMaterial()
+{
+    if (Object* material = FindObjectByInstanceID(s_GUITextureMaterial))
+        DeleteObject(material);
+    s_GUITextureMaterial = 0;
+}
 
 Ormel::Material* EnsureGUITextureMaterial()
 {
@@ -392,4 +392,4 @@ void DrawGUITexture(const Rectf& rect, Texture* texture, int32_t left, int32_t r
     DrawGUITexture(rect, texture, Rectf(0.0f, 0.0f, 1.0f, 1.0f), left, right, top, bottom, color, material);
 }
 
-ORMEL_IMPLEMENT_CLASS(GUITexture, nullptr, nullptr, ForgetGUITextureMaterial);
+ORMEL_IMPLEMENT_CLASS(GUITexture, nullptr, nullptr, ReleaseGUITextureMaterial);

@@ -74,6 +74,8 @@ private:
 // The shared material of "Internal-GUITexture.shader" (hide flags 13), made on first need and
 // kept for the process; null while the shader cannot be had.
 Ormel::Material* EnsureGUITextureMaterial();
+// Destroys the shared material (the class's clean-up; tests between devices).
+void ReleaseGUITextureMaterial();
 
 // Draws the texture into the pixel rectangle (y growing downwards: the row at r.y + r.height
 // takes the source's lower edge and the bottom border), the source rectangle in texture
