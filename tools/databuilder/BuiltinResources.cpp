@@ -69,18 +69,13 @@ Texture2D* MakeSoftSpotCookie()
         return nullptr;
     }
     uint8_t* pixels = cookie->GetRawImageData();
-    const float half = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            // Distance from the centre of the pixel to the middle, 1 at the edge circle.
-            const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
-            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
-            // Smooth both ways: flat in the middle, easing into 0 at the rim.
-            const float t = 1.0f - r;
-            const float value = t * t * (3.0f - 2.0f * t);
-            pixels[y * size + x] = (uint8_t)(value * 255.0f + 0.5f);
-        }
+    ForEachRadialTexel(size, [&](size_t index, float distance) {
+        const float r = std::min(distance, 1.0f);
+        // Smooth both ways: flat in the middle, easing into 0 at the rim.
+        const float t = 1.0f - r;
+        const float value = t * t * (3.0f - 2.0f * t);
+        pixels[index] = (uint8_t)(value * 255.0f + 0.5f);
+    });
     cookie->SetWrapMode(kTexWrapClamp);
     return cookie;
 }

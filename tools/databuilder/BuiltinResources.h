@@ -5,6 +5,8 @@
 // their own draw with, the default font "Arial.ttf": a dynamic font over a free Debian font
 // (10102) with its texture (10103) and material (10100), and the text material "Font.mat" (10104).
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,20 @@ class DataFileWriter;
 
 // The built-in resources' file name inside the data folder.
 inline constexpr const char* kBuiltinResourcesFile = "ormel default resources";
+
+// Calls texel(index, r) for each texel of a square image `size` texels wide, row by row: r is
+// the distance of the texel's middle from the image's, 1 on the rim of the inscribed circle.
+template <class Texel>
+void ForEachRadialTexel(int size, Texel texel)
+{
+    const float half = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+            texel((size_t)y * size + x, std::sqrt(dx * dx + dy * dy));
+        }
+}
 
 // The cookie: 64 x 64 alpha, 1 in the middle falling smoothly to 0 at the edge circle, clamped.
 // The caller owns it.

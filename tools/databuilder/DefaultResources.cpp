@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
@@ -9,7 +10,24 @@
 
 namespace databuilder
 {
-void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
+std::string DeclaredShaderName(const std::string& text)
+{
+    // The first line that opens with the keyword; comments before it may name anything.
+    for (size_t line = 0; line < text.size(); line = text.find('\n', line) + 1)
+    {
+        const size_t start = text.find_first_not_of(" \t", line);
+        if (start != std::string::npos && text.compare(start, 8, "Shader \"") == 0)
+        {
+            const size_t end = text.find('"', start + 8);
+            return end == std::string::npos ? std::string() : text.substr(start + 8, end - start - 8);
+        }
+        if (text.find('\n', line) == std::string::npos)
+            break;
+    }
+    return std::string();
+}
+
+void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames)
 {
     Shader* textShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
@@ -22,6 +40,9 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
         writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
         if (name == "Font.shader")
             textShader = shader;
+        const std::string declared = DeclaredShaderName(builtin.text);
+        if (shaderNames != nullptr && !declared.empty())
+            shaderNames->AddShader(PPtr<Shader>(shader), declared);
     }
     for (Object* resource : PlaceBuiltinResources(writer, textShader))
         made.Add(resource);
