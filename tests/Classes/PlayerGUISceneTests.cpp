@@ -17,13 +17,6 @@ namespace
 const int kWidth = 240;
 const int kHeight = 160;
 
-template <class T>
-T* Find(const char* gameObject)
-{
-    Transform* transform = FindGameObjectByPath(gameObject);
-    return transform != nullptr ? transform->GetGameObject()->QueryComponent<T>() : nullptr;
-}
-
 bool IsNearWhite(const uint8_t* pixel)
 {
     return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
