@@ -29,6 +29,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -59,10 +60,11 @@ void ReleaseAllTemporaryRenderTextures()
         pool->ReleaseAllTempBuffers();
 }
 
-// The temporary render textures' steps and the built-in shaders are the engine's own; the
-// other neighbours install theirs as they are built.
+// The temporary render textures' steps, the built-in shaders and the text layouts are the
+// engine's own; the other neighbours install theirs as they are built.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
+                                   .TextLayoutCacheClearHook = TextLayoutCache::Clear,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
 
@@ -221,6 +223,7 @@ void SetRenderingLoopHooks(bool installed)
     hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
+    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::Expire : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 

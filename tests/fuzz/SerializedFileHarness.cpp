@@ -4,6 +4,7 @@
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
@@ -13,6 +14,9 @@
 #include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/WindZone.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/GUI/GUIText.h"
+#include "Runtime/GUI/GUITexture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -23,6 +27,8 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "support/FixedGlyphFonts.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
@@ -211,6 +217,32 @@ void UseLightingSettings(Object& object)
     }
 }
 
+// A GUI element read reports its screen rectangle and draws for a camera; a text is laid out
+// over fixed glyph quads in a font of the harness's own, so that what it stored (its text,
+// anchor, alignment, spacing, sizes) reaches the layout.
+void UseGUIElement(Object& object)
+{
+    GUIElement* element = dynamic_pptr_cast<GUIElement>(&object);
+    if (element == nullptr)
+        return;
+    auto* font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+    font->Reset();
+    Ormel::Material* material =
+        Ormel::Material::CreateFromShaderSource("Shader \"Fuzz/Text\" { SubShader { Pass { } } }", 0);
+    font->SetDefaultMaterial(material);
+    FixedGlyphFonts glyphs;
+    if (GUIText* text = dynamic_pptr_cast<GUIText>(element))
+        text->SetFont(font);
+    const Rectf camera(0.0f, 0.0f, 1024.0f, 768.0f);
+    element->GetScreenRect(camera);
+    element->Draw(camera);
+    if (GUIText* text = dynamic_pptr_cast<GUIText>(element))
+        text->SetFont(nullptr);
+    DeleteObject(material->GetShader());
+    DeleteObject(material);
+    DeleteObject(font);
+}
+
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
 {
     GfxDevice* previousDevice = PeekGfxDevice();
@@ -253,6 +285,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             if (Light* light = dynamic_pptr_cast<Light>(object))
                 UseLight(*light);
             UseLightingSettings(*object);
+            UseGUIElement(*object);
         }
     }
     for (Object* object : objects)

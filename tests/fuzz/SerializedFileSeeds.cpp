@@ -1053,6 +1053,92 @@ void AddLights(SerializedFileWriter& writer)
     AddStored(writer, 12, kClassLightmapSettings, StoredLightmapSettings(many));
 }
 
+struct StoredGUITextValues
+{
+    std::string text = "GUI";
+    int16_t anchor = 0, alignment = 0;
+    float offsetX = 0.0f, offsetY = 0.0f, lineSpacing = 1.0f, tabSize = 4.0f;
+    int32_t fontSize = 0, fontStyle = 0;
+    uint32_t color = 0xFFFFFFFFu;
+    uint8_t pixelCorrect = 1, richText = 1;
+};
+
+// The behaviour's fields, then the text's in their stored order, no padding after the last byte.
+dynamic_array<uint8_t> StoredGUIText(const StoredGUITextValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference(0, 0).Byte(1).Align();
+    stored.Int((int32_t)v.text.size());
+    for (char c : v.text)
+        stored.Byte((uint8_t)c);
+    stored.Align();
+    uint32_t anchorAndAlignment = (uint16_t)v.anchor | ((uint32_t)(uint16_t)v.alignment << 16);
+    stored.UInt(anchorAndAlignment).Floats({v.offsetX, v.offsetY, v.lineSpacing, v.tabSize});
+    stored.Reference(0, 7).Reference(0, 0).Int(v.fontSize).Int(v.fontStyle).UInt(v.color);
+    stored.Byte(v.pixelCorrect).Byte(v.richText);
+    return stored.Bytes();
+}
+
+dynamic_array<uint8_t> StoredGUITexture(int32_t texturePath, std::initializer_list<float> colorAndInset,
+                                        std::initializer_list<int32_t> borders)
+{
+    StoredFormBuilder stored;
+    stored.Reference(0, 0).Byte(1).Align().Reference(0, texturePath).Floats(colorAndInset);
+    for (int32_t border : borders)
+        stored.Int(border);
+    return stored.Bytes();
+}
+
+// GUI texts whose text is not UTF-8, long, or full of line breaks and tabs, with anchors and
+// alignments out of range, spacing and offsets that are not numbers and sizes and styles no
+// font has; GUI textures naming missing textures with colours and insets that are not numbers
+// and borders far beyond any texture; a GUI layer.
+void AddGUIElements(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    LocalIdentifierInFile identifier = 1;
+    StoredGUITextValues invalid;
+    invalid.text = "ok \xC3\x28 \xED\xA0\x80 \xF4\x90\x80\x80 \xFF";
+    invalid.anchor = -1;
+    invalid.alignment = 9;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(invalid));
+    StoredGUITextValues longText;
+    longText.text.assign(3000, 'W');
+    for (size_t i = 0; i < longText.text.size(); i += 97)
+        longText.text[i] = i % 2 == 0 ? '\n' : '\t';
+    longText.anchor = 32767;
+    longText.alignment = -32768;
+    longText.pixelCorrect = 0;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(longText));
+    StoredGUITextValues wild;
+    wild.text = "\t\t\n\n<b>x</b>\xF0\x9F\x98\x80";
+    wild.anchor = 4;
+    wild.alignment = 1;
+    wild.offsetX = nan;
+    wild.offsetY = infinity;
+    wild.lineSpacing = nan;
+    wild.tabSize = -infinity;
+    wild.fontSize = -5;
+    wild.fontStyle = 0x7FFFFFFF;
+    wild.pixelCorrect = 0xFF;
+    wild.richText = 7;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(wild));
+    StoredGUITextValues huge;
+    huge.anchor = 8;
+    huge.alignment = 2;
+    huge.lineSpacing = 1e30f;
+    huge.tabSize = 1e-30f;
+    huge.fontSize = 0x7FFFFFFF;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(huge));
+    AddStored(writer, identifier++, kClassGUITexture,
+              StoredGUITexture(77, {nan, 1.0f, -1.0f, infinity, nan, -infinity, 1e30f, -1e30f}, {0, 0, 0, 0}));
+    AddStored(writer, identifier++, kClassGUITexture,
+              StoredGUITexture(0, {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 64.0f, 64.0f},
+                               {0x7FFFFFFF, -0x7FFFFFFF - 1, -1, 1 << 30}));
+    AddStored(writer, identifier++, kClassGUILayer, StoredBehaviour(0, 3));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -1193,6 +1279,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter materials;
     AddMaterials(materials);
     seeds.emplace_back("materials", Finish(materials));
+
+    SerializedFileWriter gui;
+    AddGUIElements(gui);
+    seeds.emplace_back("gui", Finish(gui));
     return seeds;
 }
 
