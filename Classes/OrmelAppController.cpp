@@ -105,6 +105,10 @@ void SetShellServiceHooks(bool installed)
 void EndGraphicsContext()
 {
     s_OwnBackBuffer.reset();
+    // The device lets go of what it pooled in this context (buffers kept for reuse are still
+    // on the books of the graphics memory record) before the context and the engine go.
+    if (IsGfxDevicePresent())
+        DestroyGfxDevice();
     apple::DestroyGLESContext();
 }
 } // namespace

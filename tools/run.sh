@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the release configuration, writes the demo data folder
-# and runs the player on it: in a window when a display exists, otherwise headless.
-# Arguments go to the player (for example -batchmode to stay headless).
+# Installs what is needed, builds the release configuration, writes a data folder and runs the
+# player on it. With a display it shows a demo level in a window until the window is closed:
+# "GUI" (a lit cube throwing a hard shadow, with a GUI text and a GUI texture over it) unless
+# -scene names another ("Lit", the lit cube with its lamp's halo, a lens flare and a projected
+# ring under a skybox; "Level1", the coloured quad). Without one it runs the scripted
+# demo folder headless, which quits by itself after some three seconds: a level alone never
+# ends. Further arguments go to the player (for example -batchmode to stay headless).
+#
+#   tools/run.sh [-scene <level>] [player arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
+scene=GUI
+if [ "${1:-}" = "-scene" ]; then
+  [ $# -ge 2 ] || { echo "usage: tools/run.sh [-scene <level>] [player arguments]" >&2; exit 2; }
+  scene=$2
+  shift 2
+fi
+
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target ormel_player_app ormel_databuilder_app
 
-# The player's bundle folder: Data with mainData, level0 and their shared assets.
+# The player's bundle folder: Data with mainData, its shared assets and the other scenes.
 bundle=build/release/demo
-build/release/tools/databuilder/ormel_databuilder "$bundle"
-
+rm -rf "$bundle"
 args=()
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+headless=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then headless=1; fi
+for arg in "$@"; do [ "$arg" = "-batchmode" ] && headless=1; done
+if [ $headless -eq 1 ]; then
+  build/release/tools/databuilder/ormel_databuilder "$bundle"
   args+=(-batchmode)
+else
+  build/release/tools/databuilder/ormel_databuilder -scene "$scene" "$bundle"
 fi
 exec build/release/Classes/ormel_player -bundle "$bundle" "${args[@]}" "$@"

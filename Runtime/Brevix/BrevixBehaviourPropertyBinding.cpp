@@ -20,30 +20,24 @@ void BrevixBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bound, floa
         behaviour->SetEnabled(value > kEnabledThreshold || value < -kEnabledThreshold);
 }
 
-bool BrevixBehaviourPropertyBinding::GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
-                                                     GenericBinding&) const
+bool BrevixBehaviourPropertyBinding::ParseAttribute(const std::string& attribute, bool isObjectReferenceCurve,
+                                                    GenericBinding&) const
 {
     return attribute == "m_Enabled" && !isObjectReferenceCurve;
 }
 
-ClassID BrevixBehaviourPropertyBinding::BindValue(Object&, const GenericBinding&, BoundCurve&) const
+ClassID BrevixBehaviourPropertyBinding::BindCurve(Object&, const GenericBinding&, BoundCurve&) const
 {
     return kBoundBooleanValueType;
 }
 
 BrevixBehaviourPropertyBinding* CreateBrevixBehaviourPropertyBinding()
 {
-    void* memory = NewWithLabel(sizeof(BrevixBehaviourPropertyBinding), kMemAnimation, 16, "", __LINE__);
-    auto* binding = new (memory) BrevixBehaviourPropertyBinding();
-    GetAnimationBindingRegistry().Register(BrevixBehaviour::kClassID, kBrevixBehaviourEnabledBindingType, binding);
-    return binding;
+    return CreateRegisteredAnimationBinding<BrevixBehaviourPropertyBinding>(BrevixBehaviour::kClassID,
+                                                                           kBrevixBehaviourEnabledBindingType);
 }
 
 void DestroyBrevixBehaviourPropertyBinding(BrevixBehaviourPropertyBinding* binding)
 {
-    if (binding == nullptr)
-        return;
-    GetAnimationBindingRegistry().Register(BrevixBehaviour::kClassID, kBrevixBehaviourEnabledBindingType, nullptr);
-    binding->~BrevixBehaviourPropertyBinding();
-    FreeWithLabel(binding, kMemAnimation);
+    DestroyRegisteredAnimationBinding(binding, BrevixBehaviour::kClassID, kBrevixBehaviourEnabledBindingType);
 }

@@ -8,8 +8,6 @@
 
 // The custom binding type under which the binding is registered for class 114.
 const int32_t kBrevixBehaviourEnabledBindingType = 24;
-// What the binding reports as the bound value's type: a boolean.
-const ClassID kBoundBooleanValueType = 100001;
 
 class BrevixBehaviourPropertyBinding : public IAnimationBinding
 {
@@ -18,12 +16,13 @@ public:
     float GetFloatValue(const BoundCurve& bound) const override;
     // Enabled when the value's magnitude is above 0.001.
     void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, InstanceID) const override {}
-    InstanceID GetPPtrValue(const BoundCurve&) const override { return 0; }
+    void SetObjectReference(const BoundCurve&, InstanceID) const override {}
+    InstanceID GetObjectReference(const BoundCurve&) const override { return 0; }
     // Exactly "m_Enabled" on a float curve.
-    bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
-                         GenericBinding& outputBinding) const override;
-    ClassID BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+    bool ParseAttribute(const std::string& attribute, bool isObjectReferenceCurve,
+                        GenericBinding& outputBinding) const override;
+    // A boolean.
+    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
 };
 
 // Made on the label "Animation" and registered for class 114; the class's clean-up

@@ -108,16 +108,28 @@ uint32_t DynamicRenderMode(GfxPrimitiveType topology)
 }
 
 // Whether the chunk holds the vertices and indices; refuses the mesh with an error if not.
+// Out of line and cold: the refusals' text work stays out of the per-mesh paths.
+[[gnu::cold]] [[gnu::noinline]] void ReportNoDynamicRoom(uint32_t vertexCount, uint32_t indexCount)
+{
+    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh of %u vertices and %u indices: %u of %u vertices "
+                                   "and %u of %u indices are taken",
+                                   vertexCount, indexCount, s_Dynamic.writtenVertices, s_Dynamic.vertexCount,
+                                   s_Dynamic.writtenIndices, s_Dynamic.indexCount));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportRefusedSpriteLayout(uint32_t channelMask)
+{
+    ReportRefusedMesh(
+        FormatString("Dynamic batch refused a sprite: channels 0x%x are not a sprite's layout", channelMask));
+}
+
 bool DynamicRoomFor(uint32_t vertexCount, uint32_t indexCount)
 {
     uint64_t vertices = (uint64_t)s_Dynamic.writtenVertices + vertexCount;
     uint64_t indices = (uint64_t)s_Dynamic.writtenIndices + indexCount;
     if (vertices <= s_Dynamic.vertexCount && indices <= s_Dynamic.indexCount)
         return true;
-    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh of %u vertices and %u indices: %u of %u vertices "
-                                   "and %u of %u indices are taken",
-                                   vertexCount, indexCount, s_Dynamic.writtenVertices, s_Dynamic.vertexCount,
-                                   s_Dynamic.writtenIndices, s_Dynamic.indexCount));
+    ReportNoDynamicRoom(vertexCount, indexCount);
     return false;
 }
 
@@ -494,8 +506,7 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex*
         return;
     if (!SpriteLayoutFits(s_Dynamic.channelMask))
     {
-        ReportRefusedMesh(FormatString("Dynamic batch refused a sprite: channels 0x%x are not a sprite's layout",
-                                       s_Dynamic.channelMask));
+        ReportRefusedSpriteLayout(s_Dynamic.channelMask);
         return;
     }
     if (!DynamicRoomFor((uint32_t)vertexCount, (uint32_t)indexCount))

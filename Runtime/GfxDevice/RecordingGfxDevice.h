@@ -304,6 +304,10 @@ private:
     // Texture-coordinate generation of each unit, as SetTextureTransform last set it.
     static constexpr int kTexGenUnitCount = 16;
     TexGenMode m_TexGen[kTexGenUnitCount] = {};
+    // The units whose generated coordinates read positions, and normals: asked for every draw
+    // a batch gathers.
+    uint32_t m_TexGenPositionUnits = 0;
+    uint32_t m_TexGenNormalUnits = 0;
     RenderSurfaceBase* m_ActiveColors[4] = {};
     RenderSurfaceBase* m_ActiveDepth = nullptr;
     uint32_t m_FenceCounter = 0;

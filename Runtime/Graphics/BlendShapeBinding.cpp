@@ -34,9 +34,9 @@ public:
         if (SkinnedMeshRenderer* renderer = dynamic_pptr_cast<SkinnedMeshRenderer>(bound.targetObject))
             renderer->SetBlendShapeWeight((uint32_t)bound.boundIndex, value);
     }
-    void SetPPtrValue(const BoundCurve&, InstanceID) const override {}
-    InstanceID GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
+    void SetObjectReference(const BoundCurve&, InstanceID) const override {}
+    InstanceID GetObjectReference(const BoundCurve&) const override { return 0; }
+    bool ParseAttribute(const std::string& attribute, bool isObjectReferenceCurve,
                          GenericBinding& outputBinding) const override
     {
         const size_t prefix = sizeof(kAttributePrefix) - 1;
@@ -47,7 +47,7 @@ public:
             (uint32_t)crc32(0L, reinterpret_cast<const Bytef*>(name), (uInt)(attribute.size() - prefix));
         return true;
     }
-    ClassID BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override
+    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override
     {
         SkinnedMeshRenderer* renderer = dynamic_pptr_cast<SkinnedMeshRenderer>(&target);
         Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
@@ -57,7 +57,7 @@ public:
         bound.boundIndex = channel;
         return kBoundFloatValueType;
     }
-    std::string SerializedPropertyPathToCurveAttribute(Object& target, const char* path) const override
+    std::string PropertyPathToAttributeName(Object& target, const char* path) const override
     {
         const size_t prefix = sizeof(kWeightPathPrefix) - 1;
         if (std::strncmp(path, kWeightPathPrefix, prefix) != 0)
@@ -69,7 +69,7 @@ public:
             return std::string();
         return std::string(kAttributePrefix) + mesh->GetBlendShapeData().GetChannelName((int)index);
     }
-    std::string CurveAttributeToSerializedPath(const BoundCurve& bound) const override
+    std::string AttributeToPropertyPath(const BoundCurve& bound) const override
     {
         return std::string(kWeightPathPrefix) + std::to_string(bound.boundIndex) + "]";
     }

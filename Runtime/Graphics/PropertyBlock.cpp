@@ -157,3 +157,34 @@ void PropertyBlock::AssignExternal(PropertyBlockRecord* records, size_t recordCo
     m_Records.assign_external(records, records + recordCount);
     m_Values.assign_external(values, values + valueCount);
 }
+
+void PropertyBlock::GetRendererProperties(dynamic_array<RendererPropertyEntry>& entries, RendererPropertyList& list) const
+{
+    entries.resize_uninitialized(m_Records.size());
+    for (size_t i = 0; i < m_Records.size(); ++i)
+    {
+        const PropertyBlockRecord& record = m_Records[i];
+        RendererPropertyEntry& entry = entries[i];
+        entry.words[0] = record.name;
+        if (record.textureDimension != 0)
+        {
+            entry.words[1] = kRendererPropertyTexture;
+            entry.words[2] = record.textureDimension;
+        }
+        else if (record.rows == 4)
+        {
+            entry.words[1] = kRendererPropertyMatrix;
+            entry.words[2] = 0;
+        }
+        else
+        {
+            entry.words[1] = kRendererPropertyVector;
+            entry.words[2] = record.columns == 1 ? 1 : 4;
+        }
+        entry.words[3] = record.offset;
+    }
+    list.entries = entries.data();
+    list.entryCount = (int32_t)entries.size();
+    list.values = m_Values.data();
+    list.valueCount = (int32_t)m_Values.size();
+}

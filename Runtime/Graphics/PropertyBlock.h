@@ -71,6 +71,11 @@ public:
     // copies it first.
     void AssignExternal(PropertyBlockRecord* records, size_t recordCount, float* values, size_t valueCount);
 
+    // The records as the device takes a renderer's properties for its next draw (kind,
+    // dimension or value count, first value), pointing into this block's values: valid while
+    // the block is unchanged.
+    void GetRendererProperties(dynamic_array<RendererPropertyEntry>& entries, RendererPropertyList& list) const;
+
     bool IsEmpty() const { return m_Records.empty(); }
     const dynamic_array<PropertyBlockRecord>& GetRecords() const { return m_Records; }
     const dynamic_array<float>& GetValues() const { return m_Values; }

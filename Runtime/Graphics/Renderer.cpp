@@ -8,6 +8,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/LODGroupInterface.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererSceneInterface.h"
 #include "Runtime/Misc/IMaterialQueries.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -477,12 +478,19 @@ void OnTransformChanged(Object* receiver, int, MessageData&)
 {
     static_cast<Renderer*>(receiver)->SetMatrixDirty();
 }
+
+RendererAnimationBinding* s_MaterialSlotBinding = nullptr;
+RendererMaterialAnimationBinding* s_MaterialPropertyBinding = nullptr;
 } // namespace
 
 void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kClassRenderer, kTransformChanged, OnTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(kClassRenderer, kLayersChanged, OnLayersChanged, kMessageParameterNone);
+    s_MaterialSlotBinding =
+        CreateRegisteredAnimationBinding<RendererAnimationBinding>(kClassRenderer, kRendererMaterialSlotBindingType);
+    s_MaterialPropertyBinding = CreateRegisteredAnimationBinding<RendererMaterialAnimationBinding>(
+        kClassRenderer, kRendererMaterialPropertyBindingType);
 }
 
 void Renderer::InitializeGraphicsClass()
@@ -494,6 +502,10 @@ void Renderer::InitializeGraphicsClass()
 
 void Renderer::CleanupClass()
 {
+    DestroyRegisteredAnimationBinding(s_MaterialSlotBinding, kClassRenderer, kRendererMaterialSlotBindingType);
+    DestroyRegisteredAnimationBinding(s_MaterialPropertyBinding, kClassRenderer, kRendererMaterialPropertyBindingType);
+    s_MaterialSlotBinding = nullptr;
+    s_MaterialPropertyBinding = nullptr;
     // Destroyed with its holder rather than only forgotten, so that nothing outlives the engine.
     if (Transform* transform = s_IdentityTransform.Resolve())
         if (Ormel::GameObject* holder = transform->GetGameObject())

@@ -5,7 +5,10 @@
 // shaders, which register this with SetMaterialQueries (ModuleInterfaces.h) when their library
 // is in the program; without it no material exists to ask about.
 
+#include <cstdint>
+
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Math/Color.h"
 
 class IMaterialQueries
 {
@@ -19,4 +22,14 @@ public:
     // first use and named "<name> (Instance)"; the material itself when it already is that
     // copy. 0 when none can be made.
     virtual InstanceID GetInstantiated(InstanceID material, Object& renderer, int mode) const = 0;
+
+    // What renderers' animation bindings read of materials, by property identifier: the
+    // registered property name whose name hash (the CRC-32 of the name kept to its low 28
+    // bits) is the given one, -1 when none is; whether the material has the property; its
+    // colour (a colour property back in gamma space when the colour space is linear, a vector
+    // as it is) and its float. No material, false and zeros.
+    virtual int FindPropertyByNameHash(uint32_t hash) const = 0;
+    virtual bool HasProperty(InstanceID material, int property) const = 0;
+    virtual ColorRGBAf GetColor(InstanceID material, int property) const = 0;
+    virtual float GetFloat(InstanceID material, int property) const = 0;
 };

@@ -30,6 +30,7 @@
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -60,10 +61,11 @@ void ReleaseAllTemporaryRenderTextures()
         pool->ReleaseAllTempBuffers();
 }
 
-// The temporary render textures' steps and the built-in shaders are the engine's own; the
-// other neighbours install theirs as they are built.
+// The temporary render textures' steps, the built-in shaders and the text layouts are the
+// engine's own; the other neighbours install theirs as they are built.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
+                                   .TextLayoutCacheClearHook = TextLayoutCache::Clear,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
 
@@ -229,6 +231,7 @@ void SetRenderingLoopHooks(bool installed)
     hooks.SkinnedMeshUpdateHook = installed ? UpdateVisibleSkinnedMeshes : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
+    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::Expire : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 

@@ -1,13 +1,12 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 
 namespace
@@ -132,8 +131,5 @@ void FastPropertyName::Cleanup()
 
 uint32_t ComputePropertyNameHash(const char* name)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    if (name != nullptr)
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(name), (uInt)std::strlen(name));
-    return (uint32_t)crc & 0x0FFFFFFFu;
+    return ComputeCRC32(name, name != nullptr ? std::strlen(name) : 0) & 0x0FFFFFFFu;
 }

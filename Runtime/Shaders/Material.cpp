@@ -44,6 +44,34 @@ public:
         Ormel::Material* own = Ormel::Material::GetInstantiated(material, &renderer, mode);
         return own != nullptr ? own->GetInstanceID() : 0;
     }
+    int FindPropertyByNameHash(uint32_t hash) const override { return FastPropertyName::FindByHash(hash).index; }
+    bool HasProperty(InstanceID identifier, int property) const override
+    {
+        Ormel::Material* material = Resolve(identifier);
+        return material != nullptr && material->HasProperty(Name(property));
+    }
+    ColorRGBAf GetColor(InstanceID identifier, int property) const override
+    {
+        Ormel::Material* material = Resolve(identifier);
+        return material != nullptr ? material->GetColor(Name(property)) : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    float GetFloat(InstanceID identifier, int property) const override
+    {
+        Ormel::Material* material = Resolve(identifier);
+        return material != nullptr ? material->GetFloat(Name(property)) : 0.0f;
+    }
+
+private:
+    static Ormel::Material* Resolve(InstanceID identifier)
+    {
+        return dynamic_pptr_cast<Ormel::Material>(PPtrToObject(identifier));
+    }
+    static FastPropertyName Name(int property)
+    {
+        FastPropertyName name;
+        name.index = property;
+        return name;
+    }
 };
 
 const MaterialQueries s_MaterialQueries;

@@ -197,6 +197,24 @@ TEST_F(PlayerRunTest, CutDataFilesAreReportedByNameAndNeverTakenForLoaded)
                                "   engine intialization failed\n"});
 }
 
+// A folder of one demo level starts on it: its objects in "mainData", its assets in the first
+// shared assets, no other scene; a level name the demo lacks is refused by name.
+TEST_F(PlayerRunTest, AFolderOfOneDemoLevelHoldsThatLevelAloneAndAnUnknownLevelIsRefused)
+{
+    std::string error;
+    ASSERT_TRUE(databuilder::BuildDemoLevelFolder(m_Bundle, "Lit", error)) << error;
+    const std::string data = JoinPath(m_Bundle, "Data");
+    for (const char* file : {"mainData", "sharedassets0.assets", "ormel default resources"})
+        EXPECT_TRUE(RegularFileExists(JoinPath(data, file))) << file;
+    for (const char* file : {"level0", "level1", "sharedassets1.assets"})
+        EXPECT_FALSE(RegularFileExists(JoinPath(data, file))) << file;
+
+    TemporaryDirectory other;
+    EXPECT_FALSE(databuilder::BuildDemoLevelFolder(other.path, "Level9", error));
+    EXPECT_EQ(error, "no demo level is called \"Level9\"");
+    EXPECT_FALSE(RegularFileExists(JoinPath(JoinPath(other.path, "Data"), "mainData")));
+}
+
 // The program's own operator new and delete are the engine's, which allocate through the
 // memory manager and report a failure with its out-of-memory report; the C++ library's
 // would bypass both.

@@ -14,6 +14,27 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/BuiltinShaders.h"
+#include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/SceneBuilder.h"
+
+// The data builder's default resources (the built-in shaders and materials with the rest)
+// written into the folder, a new persistent manager reading "Library/ormel default resources"
+// from there, and the built-in resources registered; for a test that starts a device first.
+inline void InstallDefaultResourcesFolder(const std::string& folder)
+{
+    {
+        databuilder::MadeObjects made;
+        databuilder::DataFileWriter writer;
+        databuilder::PlaceDefaultResources(writer, made);
+        std::string error;
+        ASSERT_TRUE(writer.WriteAll(folder, error)) << error;
+    }
+    new PathNamePersistentManager();
+    GetPersistentManager().SetPathRemap("Library/ormel default resources",
+                                        JoinPath(folder, databuilder::kBuiltinResourcesFile));
+    GetBuiltinResourceManager().RegisterResources();
+}
 
 class BuiltinResourcesEnvironment : public ::testing::Environment
 {
@@ -21,7 +42,7 @@ public:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(databuilder::WriteBuiltinResourcesFile(m_Folder.path, error)) << error;
+        ASSERT_TRUE(WriteResources(m_Folder.path, error)) << error;
         SetBaseFolderPath(m_Folder.path);
         new PathNamePersistentManager();
         GetPersistentManager().SetPathRemap("library/ormel default resources",
@@ -36,6 +57,13 @@ public:
                 DestroyObjectHighLevel(loaded);
         DestroyPersistentManager();
         SetBaseFolderPath("");
+    }
+
+protected:
+    // Writes the built-in resources file into the folder.
+    virtual bool WriteResources(const std::string& folder, std::string& error)
+    {
+        return databuilder::WriteBuiltinResourcesFile(folder, error);
     }
 
 private:

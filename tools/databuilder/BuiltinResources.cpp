@@ -28,6 +28,7 @@ const int kSoftSpotCookieSize = 64;
 const LocalIdentifierInFile kBuiltinFontMaterialIdentifier = 10100;
 const LocalIdentifierInFile kBuiltinFontIdentifier = 10102;
 const LocalIdentifierInFile kBuiltinFontTextureIdentifier = 10103;
+const LocalIdentifierInFile kFontMatIdentifier = 10104;
 const int kBuiltinFontSize = 16;
 const int kBuiltinFontTextureSide = 256;
 
@@ -68,18 +69,13 @@ Texture2D* MakeSoftSpotCookie()
         return nullptr;
     }
     uint8_t* pixels = cookie->GetRawImageData();
-    const float half = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            // Distance from the centre of the pixel to the middle, 1 at the edge circle.
-            const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
-            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
-            // Smooth both ways: flat in the middle, easing into 0 at the rim.
-            const float t = 1.0f - r;
-            const float value = t * t * (3.0f - 2.0f * t);
-            pixels[y * size + x] = (uint8_t)(value * 255.0f + 0.5f);
-        }
+    ForEachRadialTexel(size, [&](size_t index, float distance) {
+        const float r = std::min(distance, 1.0f);
+        // Smooth both ways: flat in the middle, easing into 0 at the rim.
+        const float t = 1.0f - r;
+        const float value = t * t * (3.0f - 2.0f * t);
+        pixels[index] = (uint8_t)(value * 255.0f + 0.5f);
+    });
     cookie->SetWrapMode(kTexWrapClamp);
     return cookie;
 }
@@ -122,7 +118,7 @@ Font* MakeBuiltinFont(Texture2D*& texture)
     return font;
 }
 
-std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
+std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textShader)
 {
     std::vector<Object*> made;
     if (Texture2D* cookie = MakeSoftSpotCookie())
@@ -142,11 +138,23 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
         if (Ormel::Material* material = Ormel::Material::CreateObject())
         {
             material->SetName("Font Material");
+            if (textShader != nullptr)
+                material->SetShader(textShader);
             material->GetWritableSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].texture = fontTexture;
             font->SetDefaultMaterial(material);
             made.push_back(material);
             writer.Place(*material, kBuiltinResourcesFile, kBuiltinFontMaterialIdentifier);
         }
+    }
+    // "Font.mat": the text material that legacy GUI text asks for by name, without a texture
+    // of its own.
+    if (Ormel::Material* material = Ormel::Material::CreateObject())
+    {
+        material->SetName("Font Material");
+        if (textShader != nullptr)
+            material->SetShader(textShader);
+        made.push_back(material);
+        writer.Place(*material, kBuiltinResourcesFile, kFontMatIdentifier);
     }
     return made;
 }

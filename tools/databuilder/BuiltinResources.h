@@ -2,14 +2,17 @@
 // The engine's built-in resources that the data folder carries in "ormel default resources",
 // each under the local identifier the built-in resource table gives its name: the soft round
 // spot-light cookie "Soft.psd" (a Texture2D at 10001) that spot lights without a cookie of
-// their own draw with, and the default font "Arial.ttf": a dynamic font over a free Debian font
-// (10102) with its texture (10103).
+// their own draw with, the default font "Arial.ttf": a dynamic font over a free Debian font
+// (10102) with its texture (10103) and material (10100), and the text material "Font.mat" (10104).
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class Font;
 class Object;
+class Shader;
 class Texture2D;
 
 namespace databuilder
@@ -18,6 +21,20 @@ class DataFileWriter;
 
 // The built-in resources' file name inside the data folder.
 inline constexpr const char* kBuiltinResourcesFile = "ormel default resources";
+
+// Calls texel(index, r) for each texel of a square image `size` texels wide, row by row: r is
+// the distance of the texel's middle from the image's, 1 on the rim of the inscribed circle.
+template <class Texel>
+void ForEachRadialTexel(int size, Texel texel)
+{
+    const float half = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+            texel((size_t)y * size + x, std::sqrt(dx * dx + dy * dy));
+        }
+}
 
 // The cookie: 64 x 64 alpha, 1 in the middle falling smoothly to 0 at the edge circle, clamped.
 // The caller owns it.
@@ -29,8 +46,9 @@ inline constexpr const char* kBuiltinFontSourceFile = "/usr/share/fonts/truetype
 // the font file cannot be read.
 Font* MakeBuiltinFont(Texture2D*& texture);
 // Makes the built-in resources and places them in the writer's built-in resources file; the
-// caller owns the objects returned.
-std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer);
+// caller owns the objects returned. The font's material and "Font.mat" (10104) draw with the
+// text shader when one is given.
+std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textShader = nullptr);
 // Writes the built-in resources file alone into the folder; false with the reason in error.
 bool WriteBuiltinResourcesFile(const std::string& folder, std::string& error);
 } // namespace databuilder

@@ -9,6 +9,8 @@
 
 #include "Runtime/Core/BaseClasses/Object.h"
 
+class ScriptMapper;
+
 namespace databuilder
 {
 class DataFileWriter;
@@ -25,6 +27,10 @@ struct BuiltinShaderText
 const std::vector<BuiltinShaderText>& GetBuiltinShaderTexts();
 
 // Places a shader asset of each built-in text and the other built-in resources in the built-in
-// resources file.
-void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made);
+// resources file. With a table of shaders by name, each built-in shader is entered under the
+// name its text declares, so that the engine finds the ones it looks up by name (the halo,
+// flare and copy shaders).
+void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames = nullptr);
+// The name a shader text declares ("Shader \"<name>\" {"); empty without one.
+std::string DeclaredShaderName(const std::string& text);
 } // namespace databuilder

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
@@ -9,8 +11,33 @@
 
 namespace databuilder
 {
-void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
+namespace
 {
+const LocalIdentifierInFile kSpritesDefaultShaderIdentifier = 10753;
+const LocalIdentifierInFile kSpritesDefaultMaterialIdentifier = 10754;
+} // namespace
+
+std::string DeclaredShaderName(const std::string& text)
+{
+    // The first line that opens with the keyword; comments before it may name anything.
+    for (size_t line = 0; line < text.size(); line = text.find('\n', line) + 1)
+    {
+        const size_t start = text.find_first_not_of(" \t", line);
+        if (start != std::string::npos && text.compare(start, 8, "Shader \"") == 0)
+        {
+            const size_t end = text.find('"', start + 8);
+            return end == std::string::npos ? std::string() : text.substr(start + 8, end - start - 8);
+        }
+        if (text.find('\n', line) == std::string::npos)
+            break;
+    }
+    return std::string();
+}
+
+void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames)
+{
+    Shader* spritesShader = nullptr;
+    Shader* textShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
     {
         auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
@@ -19,8 +46,25 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made)
         const std::string name = builtin.resourceName;
         shader->SetName(name.substr(0, name.rfind('.')).c_str());
         writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
+        if (name == "Font.shader")
+            textShader = shader;
+        const std::string declared = DeclaredShaderName(builtin.text);
+        if (shaderNames != nullptr && !declared.empty())
+            shaderNames->AddShader(PPtr<Shader>(shader), declared);
+        if (builtin.localIdentifier == kSpritesDefaultShaderIdentifier)
+            spritesShader = shader;
     }
-    for (Object* resource : PlaceBuiltinResources(writer))
+    // The material every sprite renderer starts with; each renderer hands it its sprite's
+    // texture through its own property values.
+    if (spritesShader != nullptr)
+        if (Ormel::Material* material = Ormel::Material::CreateObject())
+        {
+            material->SetName("Sprites-Default");
+            material->SetShader(spritesShader);
+            made.Add(material);
+            writer.Place(*material, kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier);
+        }
+    for (Object* resource : PlaceBuiltinResources(writer, textShader))
         made.Add(resource);
 }
 } // namespace databuilder

@@ -17,12 +17,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/MeshFilter.h"
-#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
@@ -31,6 +26,7 @@
 #include "game/demo/KartDriver.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/SceneBuilder.h"
 
 namespace databuilder
@@ -50,129 +46,6 @@ bool PlaceGround(DataFileWriter& writer, const std::string& file, MadeObjects& m
     return true;
 }
 
-// A camera on a game object of its own, looking at the origin from behind and above.
-Camera* PlaceCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
-                    std::string& error)
-{
-    Ormel::GameObject* gameObject = PlaceGameObject(writer, name, file, made);
-    gameObject->GetTransform()->SetWorldPosition(Vector3f(0.0f, 1.0f, -10.0f));
-    auto* camera = static_cast<Camera*>(CreateAndAddComponent(*gameObject, kClassCamera, nullptr, &error));
-    if (camera != nullptr)
-        writer.Place(*camera, file);
-    return camera;
-}
-
-// Scene 2's shader: each vertex's colour times the material's "_Color", unlit, both faces.
-const char* const kUnlitColorShader = R"(Shader "Demo/UnlitColor" {
-	Properties {
-		_Color ("Color", Color) = (1,1,1,1)
-	}
-	SubShader {
-		Pass {
-			Cull Off
-			Program "vp" {
-				SubProgram "gles " {
-					Bind "vertex" Vertex
-					Bind "color" Color
-					"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 xlv_COLOR;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-varying lowp vec4 xlv_COLOR;
-void main() { gl_FragData[0] = xlv_COLOR * _Color; }
-#endif
-"
-				}
-				SubProgram "gles3 " {
-					Bind "vertex" Vertex
-					Bind "color" Color
-					"!!GLES3#version 300 es
-#ifdef VERTEX
-in vec4 _glesVertex;
-in vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-out lowp vec4 xlv_COLOR;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-in lowp vec4 xlv_COLOR;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = xlv_COLOR * _Color; }
-#endif
-"
-				}
-			}
-			Program "fp" {
-				SubProgram "gles " { "!!GLES" }
-				SubProgram "gles3 " { "!!GLES3" }
-			}
-		}
-	}
-	Fallback Off
-}
-)";
-
-// Scene 2: a camera and, in front of it, a quad whose corners are red, green, blue and white,
-// drawn by a mesh renderer with a material of the unlit colour shader; the assets go into the
-// scene's shared assets.
-bool PlaceColouredQuadScene(DataFileWriter& writer, MadeObjects& made, std::string& error)
-{
-    const std::string level = "level1";
-    const std::string assets = "sharedassets2.assets";
-    if (!PlaceLevelManagers(writer, level, made, error))
-        return false;
-    if (PlaceCamera(writer, "Quad Camera", level, made, error) == nullptr)
-        return false;
-
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    shader->SetScriptText(kUnlitColorShader);
-    shader->SetName("Demo/UnlitColor");
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName("Quad");
-    material->SetShader(shader);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 1.0f, 0.5f, 1.0f));
-    auto* mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
-    mesh->SetName("ColouredQuad");
-    const Vector3f corners[4] = {{-2, -1, 0}, {2, -1, 0}, {2, 3, 0}, {-2, 3, 0}};
-    const ColorRGBA32 colours[4] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
-                                    ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 255, 255)};
-    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    mesh->SetVertices(corners, 4);
-    mesh->SetColors32(colours, 4);
-    if (!mesh->SetTriangles(triangles, 6, 0, kPrimitiveTriangles, 0))
-    {
-        error = "the quad's triangles cannot be set";
-        return false;
-    }
-    mesh->RecalculateBounds();
-
-    Ormel::GameObject* quad = PlaceGameObject(writer, "Coloured Quad", level, made);
-    auto* filter = static_cast<MeshFilter*>(CreateAndAddComponent(*quad, kClassMeshFilter, nullptr, &error));
-    auto* renderer = static_cast<MeshRenderer*>(CreateAndAddComponent(*quad, kClassMeshRenderer, nullptr, &error));
-    if (filter == nullptr || renderer == nullptr)
-        return false;
-    filter->SetSharedMesh(mesh->GetInstanceID());
-    renderer->SetMaterialAt(material->GetInstanceID(), 0);
-    writer.Place(*filter, level);
-    writer.Place(*renderer, level);
-
-    auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
-    for (Object* asset : std::initializer_list<Object*>{shader, material, mesh})
-        preload->m_Assets.push_back(PPtr<Object>(asset));
-    writer.Place(*preload, assets, 1);
-    writer.Place(*shader, assets);
-    writer.Place(*material, assets);
-    writer.Place(*mesh, assets);
-    return true;
-}
-
 // Scene 0's cameras: the main camera draws to the screen, a second one into a render texture
 // of the shared assets. The texture's camera renders first although its depth is higher. The
 // texture; null when a camera cannot be made.
@@ -184,8 +57,8 @@ RenderTexture* PlaceCameras(DataFileWriter& writer, MadeObjects& made, std::stri
     texture->SetWidth(256);
     texture->SetHeight(128);
     writer.Place(*texture, "sharedassets0.assets");
-    Camera* main = PlaceCamera(writer, "Main Camera", "mainData", made, error);
-    Camera* textured = PlaceCamera(writer, "Texture Camera", "mainData", made, error);
+    Camera* main = PlaceDemoCamera(writer, "Main Camera", "mainData", made, error);
+    Camera* textured = PlaceDemoCamera(writer, "Texture Camera", "mainData", made, error);
     if (main == nullptr || textured == nullptr)
         return nullptr;
     main->GetGameObject()->SetTag(kMainCameraTag);
@@ -267,7 +140,11 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         return false;
 
     // Scene 0: the global managers first, as the player looks for them in file order.
-    if (!PlaceMainDataManagers(writer, made, *scripts, {"Main", "Level0", "Level1"}, error))
+    std::vector<std::string> scenes = {"Main", "Level0"};
+    for (const DemoLevel& level : GetDemoLevels())
+        scenes.push_back(level.name);
+    ScriptMapper* shaderNames = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error, nullptr, &shaderNames))
         return false;
     Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
     if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||
@@ -311,17 +188,42 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceLevelManagers(writer, "level0", made, error))
         return false;
     PlaceGameObject(writer, "Level", "level0", made);
-    if (PlaceCamera(writer, "Level Camera", "level0", made, error) == nullptr)
+    if (PlaceDemoCamera(writer, "Level Camera", "level0", made, error) == nullptr)
         return false;
     // The falling body is kept across the load: the next scene has the same ground.
     if (!PlaceGround(writer, "level0", made, error))
         return false;
     auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload1, "sharedassets1.assets", 1);
-    if (!PlaceColouredQuadScene(writer, made, error))
-        return false;
-    PlaceDefaultResources(writer, made);
+    // The rendered levels follow as scenes 2, 3, ...: "level<n>" with "sharedassets<n + 1>.assets".
+    for (size_t i = 0; i < GetDemoLevels().size(); ++i)
+    {
+        const DemoLevelFiles files{"level" + std::to_string(i + 1), "sharedassets" + std::to_string(i + 2) + ".assets"};
+        if (!PlaceLevelManagers(writer, files.level, made, error) ||
+            !GetDemoLevels()[i].place(writer, made, files, error))
+            return false;
+    }
+    PlaceDefaultResources(writer, made, shaderNames);
 
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
+}
+
+bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error)
+{
+    const DemoLevel* level = FindDemoLevel(levelName);
+    if (level == nullptr)
+    {
+        error = "no demo level is called \"" + levelName + "\"";
+        return false;
+    }
+    MadeObjects made;
+    DataFileWriter writer;
+    BrevixManager* scripts = MakeScriptManager(made);
+    ScriptMapper* shaderNames = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, {levelName}, error, nullptr, &shaderNames) ||
+        !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets"}, error))
+        return false;
+    PlaceDefaultResources(writer, made, shaderNames);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
 }
 } // namespace databuilder

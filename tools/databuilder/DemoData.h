@@ -7,10 +7,10 @@
 // handler and loads scene 1 ("Level0") in the background at its start, waiting for the load
 // by yielding its operation. Its shared assets "sharedassets0.assets" hold the preload list
 // and the script assets. "level0" is scene 1 with its own managers and a game object "Level",
-// with "sharedassets1.assets". "level1" is scene 2 ("Level1"): a camera looking at a quad whose
-// mesh filter holds a mesh with vertex colours and whose mesh renderer draws it with a material
-// of the unlit "_Color" shader "Demo/UnlitColor", all three in "sharedassets2.assets". Beside them "ormel default resources" holds the built-in error and
-// clear shaders and the spot-light cookie (tools/databuilder/BuiltinShaders.h).
+// with "sharedassets1.assets". The rendered levels of tools/databuilder/DemoDataLevels.h follow
+// as scenes 2, 3, ... ("Level1", "Lit"): "level<n>" with "sharedassets<n + 1>.assets". Beside
+// them "ormel default resources" holds the built-in shaders and the spot-light cookie
+// (tools/databuilder/BuiltinShaders.h).
 
 #include <string>
 
@@ -23,4 +23,7 @@ void StartDataBuilderEngine();
 
 // Writes bundleFolder/Data with its files; false with the reason in error.
 bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error);
+// Writes bundleFolder/Data whose only scene is the rendered demo level of that name: its
+// objects in "mainData" after the managers, its assets in "sharedassets0.assets".
+bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error);
 } // namespace databuilder

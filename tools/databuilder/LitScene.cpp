@@ -94,9 +94,9 @@ Mesh* MakeLitCubeMesh()
     std::vector<uint16_t> indices;
     for (int face = 0; face < 6; ++face)
     {
-        // The face's normal along one axis, and two axes across it; the corners turn
-        // counter-clockwise seen from outside, and the triangles take them clockwise, the
-        // engine's front faces.
+        // The face's normal along one axis, and two axes across it. In the engine's
+        // left-handed space the corners turn clockwise seen from outside, the way its cameras
+        // see front faces, and the triangles take them in that order.
         const int axis = face / 2;
         const float sign = face % 2 == 0 ? 1.0f : -1.0f;
         float normal[4] = {0, 0, 0, 0};
@@ -114,7 +114,7 @@ Mesh* MakeLitCubeMesh()
             SetVertexChannelValues(mesh->GetVertexData(), kShaderChannelNormal, vertex, normal);
         }
         const uint16_t first = (uint16_t)(face * 4);
-        for (uint16_t i : {0, 2, 1, 0, 3, 2})
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
             indices.push_back((uint16_t)(first + i));
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices.data());

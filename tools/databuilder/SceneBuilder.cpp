@@ -4,6 +4,7 @@
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "tools/databuilder/ConsoleSilence.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -54,7 +55,8 @@ BrevixManager* MakeScriptManager(MadeObjects& made)
 }
 
 bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
-                           const std::vector<std::string>& scenes, std::string& error, ResourceManager** resources)
+                           const std::vector<std::string>& scenes, std::string& error, ResourceManager** resources,
+                           ScriptMapper** shaderNames)
 {
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
     {
@@ -73,6 +75,8 @@ bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixMana
         }
         if (slot == kResourceManagerSlot && resources != nullptr)
             *resources = static_cast<ResourceManager*>(manager);
+        if (slot == kScriptMapperSlot && shaderNames != nullptr)
+            *shaderNames = static_cast<ScriptMapper*>(manager);
         writer.Place(*manager, "mainData");
     }
     return PlaceLevelManagers(writer, "mainData", made, error);

@@ -17,6 +17,7 @@
 #include "tools/databuilder/DataFileWriter.h"
 
 class ResourceManager;
+class ScriptMapper;
 
 namespace databuilder
 {
@@ -39,11 +40,11 @@ Object* MakeManager(int slot, MadeObjects& made);
 BrevixManager* MakeScriptManager(MadeObjects& made);
 // Scene 0's global managers into "mainData", in slot order as the player looks for them: the
 // script manager given, the build settings with the scenes by name and the engine's version;
-// then the scene's own managers. The resource manager comes back through `resources` when
-// asked for.
+// then the scene's own managers. The resource manager and the table of shaders by name come
+// back through `resources` and `shaderNames` when asked for.
 bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
                            const std::vector<std::string>& scenes, std::string& error,
-                           ResourceManager** resources = nullptr);
+                           ResourceManager** resources = nullptr, ScriptMapper** shaderNames = nullptr);
 // The per-scene managers of a level file.
 bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error);
 // An active game object with a transform, placed with its components.

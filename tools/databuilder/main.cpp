@@ -1,8 +1,10 @@
 // Writes a data folder into a bundle folder: by default the demo's, <bundle>/Data with
-// "mainData", "sharedassets0.assets", "level0" and "sharedassets1.assets"; with -race the race
-// bundle's (tools/databuilder/RaceData.h).
+// "mainData", "sharedassets0.assets", "level0" and "sharedassets1.assets" and the rendered
+// levels after them; with -scene one rendered demo level alone, the folder's first and only
+// scene (tools/databuilder/DemoDataLevels.h); with -race the race bundle's
+// (tools/databuilder/RaceData.h).
 //
-//   ormel_databuilder [-race] <bundle folder>
+//   ormel_databuilder [-race | -scene <level>] <bundle folder>
 
 #include <cstdio>
 #include <cstring>
@@ -15,25 +17,31 @@
 int main(int argc, char** argv)
 {
     const char* bundle = nullptr;
+    const char* scene = nullptr;
     bool race = false;
-    for (int i = 1; i < argc; ++i)
+    bool usage = false;
+    for (int i = 1; i < argc && !usage; ++i)
     {
         if (std::strcmp(argv[i], "-race") == 0)
             race = true;
+        else if (std::strcmp(argv[i], "-scene") == 0 && i + 1 < argc && scene == nullptr)
+            scene = argv[++i];
         else if (argv[i][0] != '-' && bundle == nullptr)
             bundle = argv[i];
         else
-            bundle = nullptr, i = argc;
+            usage = true;
     }
-    if (bundle == nullptr)
+    if (usage || bundle == nullptr || (race && scene != nullptr))
     {
-        std::fprintf(stderr, "usage: %s [-race] <bundle folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-race | -scene <level>] <bundle folder>\n", argv[0]);
         return 2;
     }
     SetCommandLineArguments(argc, argv);
     databuilder::StartDataBuilderEngine();
     std::string error;
-    bool built = race ? databuilder::BuildRaceDataFolder(bundle, error) : databuilder::BuildDemoDataFolder(bundle, error);
+    bool built = race            ? databuilder::BuildRaceDataFolder(bundle, error)
+                 : scene != nullptr ? databuilder::BuildDemoLevelFolder(bundle, scene, error)
+                                    : databuilder::BuildDemoDataFolder(bundle, error);
     if (!built)
     {
         std::fprintf(stderr, "ormel_databuilder: %s\n", error.c_str());

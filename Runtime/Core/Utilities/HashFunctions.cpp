@@ -1,5 +1,8 @@
 #include "Runtime/Core/Utilities/HashFunctions.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -83,4 +86,19 @@ uint64_t MurmurHash64A(const void* data, size_t length, uint64_t seed)
     hash *= kMurmur64Multiplier;
     hash ^= hash >> kMurmur64Shift;
     return hash;
+}
+
+uint32_t ComputeCRC32(const void* data, size_t length)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const Bytef* bytes = static_cast<const Bytef*>(data);
+    // zlib takes lengths in 32-bit pieces.
+    while (length > 0)
+    {
+        const uInt piece = (uInt)std::min<size_t>(length, 0x40000000u);
+        crc = crc32(crc, bytes, piece);
+        bytes += piece;
+        length -= piece;
+    }
+    return (uint32_t)crc;
 }

@@ -43,6 +43,8 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     ClearTFSkinningPrograms();
     DestroyDynamicVBO();
     ReleaseImmediateQuadIndices(false);
+    // Buffers released in the last frames and those kept for reuse are of this context.
+    Pool().ForgetAll();
     m_FramebufferCache.reset();
     m_BackBufferColor = nullptr;
     m_BackBufferDepth = nullptr;

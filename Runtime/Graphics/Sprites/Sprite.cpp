@@ -207,6 +207,19 @@ void Sprite::Initialize(const Rectf& rect, const Vector2f& pivot, float pixelsTo
     m_PixelsToUnits = pixelsToUnits;
     m_RD.textureRect = rect;
     m_RD.textureRectOffset = Vector2f(0.0f, 0.0f);
+
+    const AABB bounds = GetBounds();
+    const Vector3f low = bounds.GetMin();
+    const Vector3f size = bounds.GetMax() - low;
+    const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    m_RD.vertices.resize_uninitialized(4);
+    for (int i = 0; i < 4; ++i)
+    {
+        m_RD.vertices[i].position = Vector3f(low.x + corners[i][0] * size.x, low.y + corners[i][1] * size.y, 0.0f);
+        m_RD.vertices[i].uv = Vector2f(corners[i][0], corners[i][1]);
+    }
+    const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
+    m_RD.indices.assign(quad, quad + 6);
 }
 
 AABB Sprite::GetBounds(const Vector2f& offset) const
@@ -276,21 +289,6 @@ void Sprite::GenerateOutlinePaths(unsigned alphaThreshold, unsigned holeFlag, Po
     unsigned used = extrude < 0 ? m_Extrude : (unsigned)extrude;
     GenerateSpriteOutline(m_RD.texture, m_Rect, m_Offset, alphaThreshold, holeFlag, used, m_PixelsToUnits, detail,
                           paths);
-}
-
-void Sprite::GetQuad(SpriteVertex vertices[kQuadVertexCount], uint16_t indices[kQuadIndexCount]) const
-{
-    AABB bounds = GetBounds();
-    Vector3f low = bounds.GetMin();
-    Vector3f size = bounds.GetMax() - low;
-    const float corners[kQuadVertexCount][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (int i = 0; i < kQuadVertexCount; ++i)
-    {
-        vertices[i].position = Vector3f(low.x + corners[i][0] * size.x, low.y + corners[i][1] * size.y, 0.0f);
-        vertices[i].uv = Vector2f(corners[i][0], corners[i][1]);
-    }
-    const uint16_t quad[kQuadIndexCount] = {0, 1, 2, 2, 3, 0};
-    std::copy(quad, quad + kQuadIndexCount, indices);
 }
 
 uint32_t GetSpriteVertexChannels(const VertexChannelMap& channels)

@@ -81,7 +81,8 @@ public:
     void AfterLoad(AfterLoadMode mode) override;
 
     // A sprite made in code: the rectangle in pixels with the pivot as a fraction of it (0.5
-    // is the centre), the whole rectangle as its texture rectangle.
+    // is the centre), the whole rectangle as its texture rectangle, and as its mesh the quad
+    // of its bounds with the whole texture across it (two triangles).
     void Initialize(const Rectf& rect, const Vector2f& pivot, float pixelsToUnits);
 
     PPtr<Texture2D>& GetTexture() { return m_RD.texture; }
@@ -114,12 +115,6 @@ public:
     // in units around the pivot. An extrude below 0 means the sprite's own.
     void GenerateOutlinePaths(unsigned alphaThreshold, unsigned holeFlag, Polygon2D::Paths& paths, int extrude,
                               float detail) const;
-
-    // The quad that draws the sprite: its rectangle in units around the pivot, the whole
-    // texture across it, two triangles.
-    static constexpr int kQuadVertexCount = 4;
-    static constexpr int kQuadIndexCount = 6;
-    void GetQuad(SpriteVertex vertices[kQuadVertexCount], uint16_t indices[kQuadIndexCount]) const;
 
     // The renderer that batches the vertex data keeps the device fence here and inserts it
     // after the draw; destruction waits for it.

@@ -11,6 +11,9 @@
 
 namespace
 {
+// The largest growth of the opaque area, in pixels.
+const unsigned kMaxOutlineExtrude = 32;
+
 // Pixel buffers of the outline step: 16-byte aligned, freed when the step ends.
 struct PixelBuffer
 {
@@ -74,22 +77,22 @@ void GenerateSpriteOutline(const PPtr<Texture2D>& texture, const Rectf& rect, co
                whole.data + ((size_t)(crop.y0 + row) * textureWidth + crop.x0) * 4, (size_t)w * 4);
     whole.Free();
 
-    const unsigned generatorExtrude = extrude == 0 ? 1u : std::min(extrude, SpriteOutlineGenerator::kMaxExtrude);
-    const float generatorDetail = detail >= 0.0f ? std::clamp(1.0f - detail, 0.0f, 1.0f) : detail;
+    const unsigned generatorExtrude = extrude == 0 ? 1u : std::min(extrude, kMaxOutlineExtrude);
+    const float reduction = detail >= 0.0f ? 1.0f - std::clamp(detail, 0.0f, 1.0f) : detail;
     SpriteOutlineGenerator generator;
-    generator.Decompose(cropped.data, w, h, alphaThreshold, holeFlag, generatorExtrude,
-                        SpriteOutlineGenerator::kGrowPastImageEdges, generatorDetail, 1.0f);
+    generator.Generate(cropped.data, w, h, alphaThreshold, (holeFlag & 1) != 0, generatorExtrude,
+                       SpriteOutlineGenerator::kModeCostRemoval, reduction, 1.0f);
+    cropped.Free();
 
     const float px = (float)w / 2.0f + pivotOffset.x - (rect.x - (float)crop.x0);
     const float py = (float)h / 2.0f + pivotOffset.y - (rect.y - (float)crop.y0);
-    for (size_t i = 0; i < generator.GetOutlineCount(); ++i)
+    for (int i = 0; i < generator.GetOutlineCount(); ++i)
     {
-        const dynamic_array<Vector2f>& outline = generator.GetPath(i);
+        const SpriteOutline outline = generator.GetOutline((size_t)i);
         Polygon2D::Path path;
-        path.reserve(outline.size());
-        for (const Vector2f& point : outline)
+        path.reserve(outline.points.size());
+        for (const SpriteOutlinePoint& point : outline.points)
             path.push_back(Vector2f((point.x - px) / pixelsToUnits, (point.y - py) / pixelsToUnits));
         paths.push_back(std::move(path));
     }
-    generator.ReleaseOutlines();
 }

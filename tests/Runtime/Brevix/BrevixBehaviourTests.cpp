@@ -312,11 +312,11 @@ TEST(BrevixBehaviourPropertyBinding, AnimatesTheEnabledFlagThroughSetEnabled)
         << "an animated change has the full enable and disable order";
 
     GenericBinding generic;
-    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false, generic));
-    EXPECT_FALSE(binding->GenerateBinding("m_enabled", false, generic));
-    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic));
-    EXPECT_EQ(binding->BindValue(*behaviour, generic, bound), 100001);
-    EXPECT_EQ(binding->GetPPtrValue(bound), 0);
+    EXPECT_TRUE(binding->ParseAttribute("m_Enabled", false, generic));
+    EXPECT_FALSE(binding->ParseAttribute("m_enabled", false, generic));
+    EXPECT_FALSE(binding->ParseAttribute("m_Enabled", true, generic));
+    EXPECT_EQ(binding->BindCurve(*behaviour, generic, bound), 100001);
+    EXPECT_EQ(binding->GetObjectReference(bound), 0);
 }
 
 TEST(BrevixBehaviour, ReadingItsScriptReferenceMakesTheScriptObject)

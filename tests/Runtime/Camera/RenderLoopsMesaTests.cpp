@@ -68,14 +68,16 @@ protected:
 
         // The sun shines from the right and a little from the front; the lamp stands by the
         // left face.
-        AddLight("Sun", Light::kDirectional, Vector3f(0, 0, 0), Vector3f(-1, 0, -0.3f));
-        AddLight("Lamp", Light::kPoint, Vector3f(-1.3f, 0, 0.9f), Vector3f(0, 0, 1));
+        AddLight("Sun", Light::kDirectional, Vector3f(0, 0, 0), Vector3f(-1, 0, 0.3f));
+        AddLight("Lamp", Light::kPoint, Vector3f(-1.3f, 0, -0.9f), Vector3f(0, 0, 1));
         m_Lights.hasMainLight = true;
         m_Results.perObjectLightOffsets.push_back(0);
         m_Results.perObjectLightOffsets.push_back(0);
 
-        // The camera 3 units in front of the cube, looking along -z.
-        Matrix4x4SetTranslate(m_Loop.worldToCamera, Vector3f(0, 0, -3));
+        // The camera 3 units in front of the cube, looking along z, with a camera's view: the
+        // engine's left-handed world seen down the view space's -z.
+        Matrix4x4SetScale(m_Loop.worldToCamera, Vector3f(1, 1, -1));
+        m_Loop.worldToCamera.Get(2, 3) = -3.0f;
         m_Loop.cullResults = &m_Results;
         m_Loop.renderRect[2] = m_Loop.renderRect[3] = (float)kSize;
         BuildRenderObjects(m_Loop, m_Results);

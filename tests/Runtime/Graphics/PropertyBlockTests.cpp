@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/PropertyBlock.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Graphics/LinearColorSpace.h"
 
 namespace
 {
@@ -27,26 +28,6 @@ int32_t Name(const char* text)
     return -1;
 }
 
-// The player settings asking for linear rendering, in their slot while it lives.
-class LinearColorSpace
-{
-public:
-    LinearColorSpace() : m_Settings(kMemBaseObject), m_Caps(gGraphicsCaps)
-    {
-        m_Settings.m_ActiveColorSpace = 1;
-        gGraphicsCaps.hasSRGBFormats = true;
-        SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
-    }
-    ~LinearColorSpace()
-    {
-        SetManagerInContext(kPlayerSettingsSlot, nullptr);
-        gGraphicsCaps = m_Caps;
-    }
-
-private:
-    PlayerSettings m_Settings;
-    GraphicsCaps m_Caps;
-};
 } // namespace
 
 TEST(PropertyBlock, ReplacingUpdatesTheFirstRecordAndAddingAppends)
@@ -141,4 +122,32 @@ TEST(PropertyBlock, ABlockOverForeignMemoryCopiesItBeforeGrowing)
     EXPECT_NE(block.GetValues().data(), values);
     EXPECT_EQ(*block.GetFloat(Name("_Level")), 0.5f);
     EXPECT_EQ(*block.GetFloat(Name("_Other")), 2.0f);
+}
+
+TEST(PropertyBlock, TheDeviceGetsEachRecordsKindDetailAndFirstValue)
+{
+    PropertyBlock block;
+    block.AddFloat(Name("_Level"), 0.5f);
+    block.AddTexture(Name("_MainTex"), kTexDim2D, 42);
+    block.AddVector(Name("_Tint"), Vector4f(1, 2, 3, 4));
+    Matrix4x4f matrix;
+    Matrix4x4SetIdentity(matrix);
+    block.AddMatrix(Name("_Warp"), matrix);
+    dynamic_array<RendererPropertyEntry> entries;
+    RendererPropertyList list;
+    block.GetRendererProperties(entries, list);
+    ASSERT_EQ(list.entryCount, 4);
+    ASSERT_EQ(list.valueCount, 1 + 1 + 4 + 16);
+    EXPECT_EQ(list.values, block.GetValues().data());
+    const int32_t expected[4][4] = {{Name("_Level"), kRendererPropertyVector, 1, 0},
+                                    {Name("_MainTex"), kRendererPropertyTexture, kTexDim2D, 1},
+                                    {Name("_Tint"), kRendererPropertyVector, 4, 2},
+                                    {Name("_Warp"), kRendererPropertyMatrix, 0, 6}};
+    for (int i = 0; i < 4; ++i)
+        for (int word = 0; word < 4; ++word)
+            EXPECT_EQ(list.entries[i].words[word], expected[i][word]) << i << ", " << word;
+    TextureID texture = 0;
+    std::memcpy(&texture, list.values + 1, sizeof(texture));
+    EXPECT_EQ(texture, 42u);
+    EXPECT_EQ(list.values[2 + 3], 4.0f);
 }

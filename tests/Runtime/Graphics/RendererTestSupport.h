@@ -1,6 +1,7 @@
 #pragma once
 // Renderer components on game objects for the renderer tests: a fixture that makes game objects
-// with a mesh filter and a renderer, box meshes, and frees what a test made.
+// with a mesh filter and a renderer (or with a sprite renderer), box meshes, and frees what a
+// test made.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Graphics/MeshTestSupport.h"
@@ -31,6 +33,14 @@ protected:
             CreateGameObjectWithComponentsAndFlags("renderer", active, 0, "Transform", "MeshFilter", component, nullptr);
         m_GameObjects.push_back(gameObject);
         return gameObject;
+    }
+    // A sprite renderer on a game object of its own (it cannot stand beside a mesh filter).
+    SpriteRenderer* NewSpriteRendererObject()
+    {
+        Ormel::GameObject* gameObject =
+            CreateGameObjectWithComponentsAndFlags("sprite", true, 0, "Transform", "SpriteRenderer", nullptr);
+        m_GameObjects.push_back(gameObject);
+        return gameObject->QueryComponent<SpriteRenderer>();
     }
     MeshRenderer* NewRenderer(Mesh* mesh = nullptr)
     {

@@ -20,10 +20,7 @@
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
-#include "tools/databuilder/BuiltinResources.h"
-#include "tools/databuilder/BuiltinShaders.h"
-#include "tools/databuilder/DataFileWriter.h"
-#include "tools/databuilder/SceneBuilder.h"
+#include "tests/common/BuiltinResourcesEnvironment.h"
 
 namespace
 {
@@ -35,17 +32,9 @@ protected:
         GLESOnMesaTest::SetUp();
         if (IsSkipped())
             return;
-        {
-            databuilder::MadeObjects made;
-            databuilder::DataFileWriter writer;
-            databuilder::PlaceDefaultResources(writer, made);
-            std::string error;
-            ASSERT_TRUE(writer.WriteAll(m_Folder.path, error)) << error;
-        }
-        new PathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("Library/ormel default resources",
-                                            m_Folder.path + "/" + databuilder::kBuiltinResourcesFile);
-        GetBuiltinResourceManager().RegisterResources();
+        InstallDefaultResourcesFolder(m_Folder.path);
+        if (HasFatalFailure())
+            return;
     }
     void TearDown() override
     {

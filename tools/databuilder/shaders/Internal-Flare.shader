@@ -1,9 +1,7 @@
 // Lens flares: the flare manager's quads of atlas images in view space, coloured per element,
-// added over the picture without depth test or write.
+// added over the picture without depth test or write. The atlas is the global "_FlareTexture"
+// the flare drawing sets per texture: a material property of that name would hide it.
 Shader "Hidden/Internal-Flare" {
-	Properties {
-		_FlareTexture ("Atlas", 2D) = "white" {}
-	}
 	SubShader {
 		Tags { "IgnoreProjector" = "True" }
 		Pass {

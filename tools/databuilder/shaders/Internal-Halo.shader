@@ -1,10 +1,8 @@
 // Halos: the halo manager's strip of camera-facing squares, each vertex in view space with the
 // halo's colour. The falloff texture's alpha shapes the glow, added to what is behind it; the
-// glow is tested against the scene's depth but does not write it.
+// glow is tested against the scene's depth but does not write it. The falloff is the global
+// "_HaloFalloff" the render settings set: a material property of that name would hide it.
 Shader "Hidden/Internal-Halo" {
-	Properties {
-		_HaloFalloff ("Falloff", 2D) = "white" {}
-	}
 	SubShader {
 		Tags { "IgnoreProjector" = "True" }
 		Pass {

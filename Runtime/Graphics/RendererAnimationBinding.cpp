@@ -1,0 +1,214 @@
+#include "Runtime/Graphics/RendererAnimationBinding.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Utilities/HashFunctions.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Misc/IMaterialQueries.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+
+namespace
+{
+const char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
+const char kMaterialPropertyPrefix[] = "material.";
+const ClassID kMaterialClass = 21;
+const ClassID kSpriteClass = 213;
+
+Renderer* RendererOf(const BoundCurve& bound)
+{
+    return dynamic_pptr_cast<Renderer>(bound.targetObject);
+}
+
+float Component(const ColorRGBAf& color, uint32_t component)
+{
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    return values[component & 3u];
+}
+
+// The property identifier a bound attribute holds: its low 28 bits.
+int PropertyOf(uint32_t word)
+{
+    return (int)(word & kMaterialCurvePropertyMask);
+}
+} // namespace
+
+// ---- Material slots --------------------------------------------------------------------------
+
+bool RendererAnimationBinding::ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
+                                              GenericBinding& outputBinding) const
+{
+    if (!isObjectReferenceCurve || path.compare(0, sizeof(kMaterialSlotPrefix) - 1, kMaterialSlotPrefix) != 0)
+        return false;
+    const size_t open = path.find('[');
+    const size_t close = path.find(']', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return false;
+    // A slot is a plain decimal number; a sign (-1 is the stored "no slot") or anything else
+    // names no slot of the material array.
+    const std::string number = path.substr(open + 1, close - open - 1);
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    outputBinding.attribute = (uint32_t)std::stoul(number);
+    return true;
+}
+
+ClassID RendererAnimationBinding::BindCurve(Object&, const GenericBinding& inputBinding, BoundCurve& bound) const
+{
+    bound.targetWord = inputBinding.attribute;
+    return kMaterialClass;
+}
+
+InstanceID RendererAnimationBinding::GetObjectReference(const BoundCurve& bound) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (renderer == nullptr || bound.targetWord >= (uint32_t)renderer->GetMaterialCount())
+        return 0;
+    return renderer->GetMaterialAt((int)bound.targetWord);
+}
+
+void RendererAnimationBinding::SetObjectReference(const BoundCurve& bound, InstanceID value) const
+{
+    // The material array never grows here.
+    Renderer* renderer = RendererOf(bound);
+    if (renderer != nullptr && bound.targetWord < (uint32_t)renderer->GetMaterialCount())
+        renderer->SetMaterialAt(value, (int)bound.targetWord);
+}
+
+// ---- Material properties ---------------------------------------------------------------------
+
+bool RendererMaterialAnimationBinding::ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
+                                                      GenericBinding& outputBinding) const
+{
+    const size_t prefix = sizeof(kMaterialPropertyPrefix) - 1;
+    if (isObjectReferenceCurve || path.compare(0, prefix, kMaterialPropertyPrefix) != 0)
+        return false;
+    const std::string property = path.substr(prefix);
+    const size_t dot = property.find('.');
+    std::string name = property;
+    uint32_t component = 0;
+    uint32_t kind = kMaterialCurveFloat;
+    if (dot != std::string::npos)
+    {
+        if (property.size() != dot + 2)
+            return false;
+        name = property.substr(0, dot);
+        static const char kColorLetters[] = "rgba";
+        static const char kVectorLetters[] = "xyzw";
+        const char letter = property[dot + 1];
+        if (const char* at = std::strchr(kColorLetters, letter); at != nullptr && letter != '\0')
+            component = (uint32_t)(at - kColorLetters), kind = kMaterialCurveColor;
+        else if (const char* at = std::strchr(kVectorLetters, letter); at != nullptr && letter != '\0')
+            component = (uint32_t)(at - kVectorLetters), kind = kMaterialCurveVector;
+        else
+            return false;
+    }
+    const uint32_t hash = ComputeCRC32(name.data(), name.size()) & kMaterialCurvePropertyMask;
+    outputBinding.attribute = hash | component << 28 | kind << 30;
+    return true;
+}
+
+ClassID RendererMaterialAnimationBinding::BindCurve(Object&, const GenericBinding& inputBinding,
+                                                    BoundCurve& bound) const
+{
+    const IMaterialQueries* materials = GetMaterialQueries();
+    const int property =
+        materials != nullptr ? materials->FindPropertyByNameHash(inputBinding.attribute & kMaterialCurvePropertyMask) : -1;
+    bound.targetWord = (inputBinding.attribute & ~kMaterialCurvePropertyMask) |
+                       ((uint32_t)property & kMaterialCurvePropertyMask);
+    return kBoundFloatValueType;
+}
+
+float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (renderer == nullptr)
+        return 0.0f;
+    const int property = PropertyOf(bound.targetWord);
+    const uint32_t component = MaterialCurveComponent(bound.targetWord);
+    const uint32_t kind = MaterialCurveKindOf(bound.targetWord);
+    if (const PropertyBlock* block = renderer->GetCustomProperties())
+    {
+        if (kind == kMaterialCurveVector)
+        {
+            if (const float* vector = block->GetVector(property))
+                return vector[component];
+        }
+        else if (kind == kMaterialCurveColor)
+        {
+            ColorRGBAf color;
+            if (block->GetColor(property, color))
+                return Component(color, component);
+        }
+        else if (kind == kMaterialCurveFloat)
+        {
+            if (const float* value = block->GetFloat(property))
+                return *value;
+        }
+    }
+    const IMaterialQueries* materials = GetMaterialQueries();
+    if (materials == nullptr || kind > kMaterialCurveFloat)
+        return 0.0f;
+    for (int i = 0; i < renderer->GetMaterialCount(); ++i)
+    {
+        const InstanceID material = renderer->GetMaterialAt(i);
+        if (!materials->HasProperty(material, property))
+            continue;
+        return kind == kMaterialCurveFloat ? materials->GetFloat(material, property)
+                                           : Component(materials->GetColor(material, property), component);
+    }
+    return 0.0f;
+}
+
+void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (renderer == nullptr)
+        return;
+    const int property = PropertyOf(bound.targetWord);
+    const int component = (int)MaterialCurveComponent(bound.targetWord);
+    PropertyBlock& block = renderer->GetOrCreateCustomProperties();
+    switch (MaterialCurveKindOf(bound.targetWord))
+    {
+    case kMaterialCurveVector:
+        block.ReplaceComponent(property, 4, component, value);
+        break;
+    case kMaterialCurveColor:
+        block.ReplaceColorComponent(property, 4, component, value);
+        break;
+    case kMaterialCurveFloat:
+        block.ReplaceFloat(property, value);
+        break;
+    default:
+        break;
+    }
+    renderer->ComputeCustomPropertiesHash();
+}
+
+// ---- Sprites ---------------------------------------------------------------------------------
+
+bool SpriteRendererAnimationBinding::ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
+                                                    GenericBinding& outputBinding) const
+{
+    if (!isObjectReferenceCurve || path != "m_Sprite")
+        return false;
+    outputBinding.attribute = 0;
+    return true;
+}
+
+ClassID SpriteRendererAnimationBinding::BindCurve(Object&, const GenericBinding&, BoundCurve&) const
+{
+    return kSpriteClass;
+}
+
+InstanceID SpriteRendererAnimationBinding::GetObjectReference(const BoundCurve& bound) const
+{
+    SpriteRenderer* renderer = dynamic_pptr_cast<SpriteRenderer>(bound.targetObject);
+    return renderer != nullptr ? renderer->GetSpriteReference() : 0;
+}
+
+void SpriteRendererAnimationBinding::SetObjectReference(const BoundCurve& bound, InstanceID value) const
+{
+    if (SpriteRenderer* renderer = dynamic_pptr_cast<SpriteRenderer>(bound.targetObject))
+        renderer->SetSprite(value);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The player in the test's process, headless on the OpenGL ES 3 device over Mesa, on a data
+// folder whose only scene is one of the demo's rendered levels (the data builder's -scene):
+// frames are run, and the back buffer is read (GfxDevice::ReadbackImage) into a PNG file
+// with libpng, which is read again as rows from the top. One player per process: each level's
+// tests are a program of their own.
+//
+// The frames are written into the working folder as "player_<name>.png"; a comparison with a
+// reference that fails writes the expected, actual and difference pictures beside them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/OrmelAppController.h"
+#include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/ImageEncoding.h"
+#include "Runtime/Graphics/Image/ImageDescription.h"
+#include "platform/apple/GLESContext.h"
+#include "platform/apple/RenderingSurface.h"
+#include "tests/Runtime/Graphics/Image/TestPNG.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+
+// The test's working folder, taken before the engine starts (which moves into the data folder).
+inline std::string& PlayerSceneOutputFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// The component of the class on the game object at the path of the running level; null when
+// either is missing.
+template <class T>
+T* Find(const char* gameObject)
+{
+    Transform* transform = FindGameObjectByPath(gameObject);
+    return transform != nullptr ? transform->GetGameObject()->QueryComponent<T>() : nullptr;
+}
+
+// A picture read back: RGBA rows from the top.
+struct PlayerFrame
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* At(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+    int Sum(int x, int y) const { return At(x, y)[0] + At(x, y)[1] + At(x, y)[2]; }
+};
+
+// Starts the player on a folder of the level at the size; stops it when it goes.
+class PlayerOnDemoLevel
+{
+public:
+    PlayerOnDemoLevel(const std::string& level, int width, int height)
+    {
+        const std::string command =
+            std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene '" + level + "' '" + m_Bundle.path + "'";
+        m_Built = std::system(command.c_str()) == 0;
+        if (!m_Built)
+            return;
+        apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
+        apple::SetHeadlessGLESSurfaceSize(width, height);
+        ShellInitEngineNoGraphics(m_Bundle.path);
+        ShellSetDrawableSize(width, height);
+        ShellInitEngineGraphics();
+        ShellLoadFirstLevel();
+        m_Width = width;
+        m_Height = height;
+    }
+    ~PlayerOnDemoLevel()
+    {
+        if (m_Built)
+            ShellShutdown();
+    }
+    bool Started() const { return m_Built; }
+
+    void Frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            ASSERT_TRUE(ShellFrameStep()) << "the player quit at frame " << frame;
+    }
+
+    // The back buffer into "player_<name>.png" and back; false (with a failure) when a step
+    // fails.
+    bool ReadFrame(const std::string& name, PlayerFrame& frame) const
+    {
+        ImageBuffer pixels(m_Width, m_Height, kTexFormatRGBA32);
+        if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, m_Width, m_Height, 0, 0))
+        {
+            ADD_FAILURE() << "the back buffer cannot be read";
+            return false;
+        }
+        const std::string path = PlayerSceneOutputFolder() + "/player_" + name + ".png";
+        if (!EncodePNGToFile(pixels, path))
+        {
+            ADD_FAILURE() << path << " cannot be written";
+            return false;
+        }
+        if (!ReadTestPNG(path, frame.width, frame.height, frame.rgba))
+        {
+            ADD_FAILURE() << path << " cannot be read";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    TemporaryDirectory m_Bundle;
+    bool m_Built = false;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+// Every channel within 3 of the reference picture on at least 99.5% of the pixels; otherwise a
+// failure naming the share and where the pictures are.
+inline void ExpectLikeReference(const PlayerFrame& frame, const std::string& reference, const std::string& name)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadTestPNG(reference, width, height, expected))
+        << reference << " cannot be read; the frame is " << PlayerSceneOutputFolder() << "/player_" << name << ".png";
+    ASSERT_EQ(width, frame.width);
+    ASSERT_EQ(height, frame.height);
+    size_t close = 0;
+    const size_t pixels = (size_t)width * height;
+    for (size_t p = 0; p < pixels; ++p)
+    {
+        bool within = true;
+        for (int c = 0; c < 4; ++c)
+            within = within && std::abs((int)frame.rgba[p * 4 + c] - (int)expected[p * 4 + c]) <= 3;
+        close += within;
+    }
+    if (close * 1000 < pixels * 995)
+    {
+        const std::string stem = PlayerSceneOutputFolder() + "/player_" + name;
+        WriteComparisonPNGs(stem, width, height, expected, frame.rgba);
+        ADD_FAILURE() << close << " of " << pixels << " pixels within 3 of " << reference << "; pictures in " << stem
+                      << "_{expected,actual,difference}.png";
+    }
+}
+
+// The player program starts the engine this way; the graphics driver loads first.
+inline int RunPlayerSceneTests(int argc, char** argv)
+{
+    PlayerSceneOutputFolder() = std::filesystem::current_path().string();
+    apple::LoadGLESDriver();
+    EngineProcessSetup();
+    SetCommandLineArguments(argc, argv);
+    StartScriptRuntime();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,251 @@
+// The renderers' animation bindings: which paths they accept and how they encode them, material
+// slots within the renderer's materials, material properties written into the renderer's own
+// values (in linear space for colours when the colour space is linear) and never into the
+// shared material, and the sprite a sprite renderer shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Graphics/RendererAnimationBinding.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "tests/Runtime/Graphics/LinearColorSpace.h"
+#include "tests/Runtime/Graphics/RendererTestSupport.h"
+
+namespace
+{
+class RendererBindings : public RendererTest
+{
+protected:
+    IAnimationBinding& Binding(int32_t customType)
+    {
+        IAnimationBinding* binding = GetAnimationBindingRegistry().GetBinding(customType);
+        EXPECT_NE(binding, nullptr) << customType;
+        return *binding;
+    }
+    // The curve parsed and bound to the renderer; -1 when refused.
+    ClassID Bind(int32_t customType, const std::string& path, bool objectReference, Object& target, BoundCurve& bound)
+    {
+        GenericBinding generic;
+        if (!Binding(customType).ParseAttribute(path, objectReference, generic))
+            return -1;
+        bound.targetObject = &target;
+        bound.customType = customType;
+        return Binding(customType).BindCurve(target, generic, bound);
+    }
+    Ormel::Material* MaterialWithColor(const ColorRGBAf& color)
+    {
+        Ormel::Material* material = Keep(Ormel::Material::CreateObject());
+        material->SetColor(FastPropertyName("_Color"), color);
+        return material;
+    }
+};
+
+TEST_F(RendererBindings, EachRendererBindingIsRegisteredUnderItsTypeForItsClass)
+{
+    const AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    EXPECT_NE(dynamic_cast<RendererAnimationBinding*>(registry.GetBinding(21)), nullptr);
+    EXPECT_NE(dynamic_cast<RendererMaterialAnimationBinding*>(registry.GetBinding(22)), nullptr);
+    EXPECT_NE(dynamic_cast<SpriteRendererAnimationBinding*>(registry.GetBinding(23)), nullptr);
+    int found = 0;
+    for (const AnimationBindingRegistry::Entry& entry : registry.GetRegistered())
+    {
+        if (entry.customType < 21 || entry.customType > 23)
+            continue;
+        EXPECT_EQ(entry.classID, entry.customType == 23 ? 212 : 25) << entry.customType;
+        ++found;
+    }
+    EXPECT_EQ(found, 3);
+}
+
+TEST_F(RendererBindings, MaterialPropertyPathsGiveKindComponentAndTheNameHash)
+{
+    const struct
+    {
+        const char* path;
+        bool accepted;
+        uint32_t kind;
+        uint32_t component;
+        const char* name;
+    } cases[] = {
+        {"material._Color.a", true, kMaterialCurveColor, 3, "_Color"},
+        {"material._Color.r", true, kMaterialCurveColor, 0, "_Color"},
+        {"material._MainTex_ST.z", true, kMaterialCurveVector, 2, "_MainTex_ST"},
+        {"material._Tint.y", true, kMaterialCurveVector, 1, "_Tint"},
+        {"material._Cutoff", true, kMaterialCurveFloat, 0, "_Cutoff"},
+        {"material._Color.rgb", false, 0, 0, ""},
+        {"material._Color.q", false, 0, 0, ""},
+        {"material._Color.", false, 0, 0, ""},
+        {"material._Color.R", false, 0, 0, ""},
+        {"materials._Color.r", false, 0, 0, ""},
+        {"m_Color.r", false, 0, 0, ""},
+    };
+    IAnimationBinding& binding = Binding(kRendererMaterialPropertyBindingType);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        GenericBinding generic;
+        ASSERT_EQ(binding.ParseAttribute(c.path, false, generic), c.accepted);
+        EXPECT_FALSE(binding.ParseAttribute(c.path, true, generic)) << "object-reference curves are refused";
+        if (!c.accepted)
+            continue;
+        ASSERT_TRUE(binding.ParseAttribute(c.path, false, generic));
+        EXPECT_EQ(MaterialCurveKindOf(generic.attribute), c.kind);
+        EXPECT_EQ(MaterialCurveComponent(generic.attribute), c.component);
+        EXPECT_EQ(generic.attribute & kMaterialCurvePropertyMask, ComputePropertyNameHash(c.name));
+
+        // Binding puts the property's identifier where the hash was; always a float.
+        const FastPropertyName property(c.name);
+        BoundCurve bound;
+        EXPECT_EQ(binding.BindCurve(*NewGameObject(true), generic, bound), 100002);
+        EXPECT_EQ(bound.targetWord & kMaterialCurvePropertyMask, (uint32_t)property.index);
+        EXPECT_EQ(bound.targetWord & ~kMaterialCurvePropertyMask, generic.attribute & ~kMaterialCurvePropertyMask);
+    }
+    // A name nobody registered binds to all ones.
+    GenericBinding generic;
+    ASSERT_TRUE(binding.ParseAttribute("material._NeverRegisteredAnywhere", false, generic));
+    BoundCurve bound;
+    binding.BindCurve(*NewGameObject(true), generic, bound);
+    EXPECT_EQ(bound.targetWord & kMaterialCurvePropertyMask, kMaterialCurvePropertyMask);
+}
+
+TEST_F(RendererBindings, MaterialSlotsAreReadAndWrittenOnlyWithinTheRenderersMaterials)
+{
+    MeshRenderer* renderer = NewRenderer();
+    Ormel::Material* first = MaterialWithColor(ColorRGBAf(1, 0, 0, 1));
+    Ormel::Material* second = MaterialWithColor(ColorRGBAf(0, 1, 0, 1));
+    Ormel::Material* third = MaterialWithColor(ColorRGBAf(0, 0, 1, 1));
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterialAt(first->GetInstanceID(), 0);
+    renderer->SetMaterialAt(second->GetInstanceID(), 1);
+    IAnimationBinding& binding = Binding(kRendererMaterialSlotBindingType);
+
+    const struct
+    {
+        const char* path;
+        bool accepted;
+        uint32_t slot;
+    } paths[] = {
+        {"m_Materials.Array.data[2]", true, 2}, {"m_Materials.Array.data[1]", true, 1},
+        {"m_Materials.Array.data[0]", true, 0}, {"m_Materials.Array.data[-1]", false, 0},
+        {"m_Materials.Array.data[-3]", false, 0}, {"m_Materials.Array.data[x]", false, 0},
+        {"m_Materials.Array.data[]", false, 0},  {"m_Materials.Array.data[1", false, 0},
+        {"m_Materials.Array.size", false, 0},    {"material._Color", false, 0},
+    };
+    for (const auto& p : paths)
+    {
+        SCOPED_TRACE(p.path);
+        GenericBinding generic;
+        EXPECT_FALSE(binding.ParseAttribute(p.path, false, generic)) << "float curves are refused";
+        ASSERT_EQ(binding.ParseAttribute(p.path, true, generic), p.accepted);
+        if (p.accepted)
+            EXPECT_EQ(generic.attribute, p.slot);
+    }
+
+    BoundCurve beyond, last;
+    ASSERT_EQ(Bind(kRendererMaterialSlotBindingType, "m_Materials.Array.data[2]", true, *renderer, beyond), 21);
+    ASSERT_EQ(Bind(kRendererMaterialSlotBindingType, "m_Materials.Array.data[1]", true, *renderer, last), 21);
+    EXPECT_EQ(beyond.targetWord, 2u);
+    EXPECT_EQ(binding.GetObjectReference(beyond), 0);
+    binding.SetObjectReference(beyond, third->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterialCount(), 2);
+    EXPECT_EQ(renderer->GetMaterialAt(0), first->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterialAt(1), second->GetInstanceID());
+
+    EXPECT_EQ(binding.GetObjectReference(last), second->GetInstanceID());
+    binding.SetObjectReference(last, third->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterialAt(1), third->GetInstanceID());
+    EXPECT_EQ(binding.GetFloatValue(last), 0.0f);
+}
+
+TEST_F(RendererBindings, AnimatingAPropertyWritesTheRenderersOwnValuesAndNeverTheSharedMaterial)
+{
+    MeshRenderer* renderer = NewRenderer();
+    MeshRenderer* neighbour = NewRenderer();
+    Ormel::Material* shared = MaterialWithColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    shared->SetFloat(FastPropertyName("_Cutoff"), 0.3f);
+    for (MeshRenderer* r : {renderer, neighbour})
+    {
+        r->SetMaterialCount(2);
+        r->SetMaterialAt(0, 0);
+        r->SetMaterialAt(shared->GetInstanceID(), 1);
+    }
+    IAnimationBinding& binding = Binding(kRendererMaterialPropertyBindingType);
+    BoundCurve red, green, cutoff, tint;
+    ASSERT_EQ(Bind(22, "material._Color.r", false, *renderer, red), 100002);
+    ASSERT_EQ(Bind(22, "material._Color.g", false, *renderer, green), 100002);
+    ASSERT_EQ(Bind(22, "material._Cutoff", false, *renderer, cutoff), 100002);
+    ASSERT_EQ(Bind(22, "material._Tint.x", false, *renderer, tint), 100002);
+
+    // Read through the first material that has the property; a property nobody has reads 0.
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(red), 0.25f);
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(green), 0.5f);
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(cutoff), 0.3f);
+    EXPECT_EQ(binding.GetFloatValue(tint), 0.0f);
+    EXPECT_EQ(renderer->GetCustomProperties(), nullptr);
+
+    // Red alone: the entry is made as zeros and only red is set.
+    binding.SetFloatValue(red, 0.9f);
+    const float* color = renderer->GetCustomProperties()->GetVector(FastPropertyName("_Color").index);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color[0], 0.9f);
+    EXPECT_EQ(color[1], 0.0f);
+    EXPECT_EQ(color[2], 0.0f);
+    EXPECT_EQ(color[3], 0.0f);
+    EXPECT_NE(renderer->GetCustomPropertiesHash(), 0u);
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(red), 0.9f);
+    EXPECT_EQ(binding.GetFloatValue(green), 0.0f) << "the renderer's own entry hides the material's";
+    binding.SetFloatValue(cutoff, 0.7f);
+    binding.SetFloatValue(tint, 2.0f);
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(cutoff), 0.7f);
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(tint), 2.0f);
+
+    // The shared material and the other renderer are untouched.
+    EXPECT_FLOAT_EQ(shared->GetColor(FastPropertyName("_Color")).r, 0.25f);
+    EXPECT_FLOAT_EQ(shared->GetFloat(FastPropertyName("_Cutoff")), 0.3f);
+    EXPECT_EQ(neighbour->GetCustomProperties(), nullptr);
+    BoundCurve neighbourRed;
+    Bind(22, "material._Color.r", false, *neighbour, neighbourRed);
+    EXPECT_FLOAT_EQ(binding.GetFloatValue(neighbourRed), 0.25f);
+}
+
+TEST_F(RendererBindings, ColourComponentsAreStoredInLinearSpaceAndReadBackInGammaSpace)
+{
+    LinearColorSpace linear;
+    MeshRenderer* renderer = NewRenderer();
+    IAnimationBinding& binding = Binding(kRendererMaterialPropertyBindingType);
+    BoundCurve colorRed, vectorX;
+    Bind(22, "material._Color.r", false, *renderer, colorRed);
+    Bind(22, "material._Tint.x", false, *renderer, vectorX);
+    binding.SetFloatValue(colorRed, 0.5f);
+    binding.SetFloatValue(vectorX, 0.5f);
+    const PropertyBlock& block = *renderer->GetCustomProperties();
+    EXPECT_NEAR(block.GetVector(FastPropertyName("_Color").index)[0], 0.214f, 0.001f);
+    EXPECT_NEAR(binding.GetFloatValue(colorRed), 0.5f, 1e-4f);
+    // Vectors are no colours: stored and read as they are.
+    EXPECT_EQ(block.GetVector(FastPropertyName("_Tint").index)[0], 0.5f);
+    EXPECT_EQ(binding.GetFloatValue(vectorX), 0.5f);
+}
+
+TEST_F(RendererBindings, TheSpriteCurveSetsTheSpriteOfASpriteRenderer)
+{
+    SpriteRenderer* renderer = NewSpriteRendererObject();
+    Sprite* sprite = Keep(static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault)));
+    sprite->Initialize(Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 32);
+    IAnimationBinding& binding = Binding(kSpriteRendererSpriteBindingType);
+    GenericBinding generic;
+    EXPECT_FALSE(binding.ParseAttribute("m_Sprite", false, generic));
+    EXPECT_FALSE(binding.ParseAttribute("m_Sprites", true, generic));
+    EXPECT_FALSE(binding.ParseAttribute("m_sprite", true, generic));
+    BoundCurve bound;
+    ASSERT_EQ(Bind(kSpriteRendererSpriteBindingType, "m_Sprite", true, *renderer, bound), 213);
+    EXPECT_EQ(binding.GetObjectReference(bound), 0);
+    binding.SetObjectReference(bound, sprite->GetInstanceID());
+    EXPECT_EQ(renderer->GetSprite(), sprite);
+    EXPECT_EQ(binding.GetObjectReference(bound), sprite->GetInstanceID());
+    EXPECT_NE(renderer->GetCustomProperties(), nullptr) << "the texture went into the property values";
+}
+} // namespace

@@ -1,0 +1,547 @@
+#include "tools/databuilder/DemoDataLevels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/Projector.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/GUI/GUIText.h"
+#include "Runtime/GUI/GUITexture.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/LitScene.h"
+
+namespace databuilder
+{
+namespace
+{
+// The unlit quad's shader: each vertex's colour times the material's "_Color", both faces.
+const char* const kUnlitColorShader = R"(Shader "Demo/UnlitColor" {
+	Properties {
+		_Color ("Color", Color) = (1,1,1,1)
+	}
+	SubShader {
+		Pass {
+			Cull Off
+			Program "vp" {
+				SubProgram "gles " {
+					Bind "vertex" Vertex
+					Bind "color" Color
+					"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+varying lowp vec4 xlv_COLOR;
+void main() { gl_FragData[0] = xlv_COLOR * _Color; }
+#endif
+"
+				}
+				SubProgram "gles3 " {
+					Bind "vertex" Vertex
+					Bind "color" Color
+					"!!GLES3#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+in lowp vec4 xlv_COLOR;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = xlv_COLOR * _Color; }
+#endif
+"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { "!!GLES" }
+				SubProgram "gles3 " { "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}
+)";
+
+// The preload list of the level's assets at local identifier 1 of the shared assets, then the
+// assets themselves.
+void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                      std::initializer_list<Object*> assets)
+{
+    auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    for (Object* asset : assets)
+        preload->m_Assets.push_back(PPtr<Object>(asset));
+    writer.Place(*preload, files.assets, 1);
+    for (Object* asset : assets)
+        writer.Place(*asset, files.assets);
+}
+
+// A game object with a mesh filter holding the mesh and a mesh renderer drawing it with the
+// material; null (the reason in error) when the components cannot be made.
+Ormel::GameObject* PlaceMeshObject(DataFileWriter& writer, const char* name, const std::string& file, Mesh& mesh,
+                                   Ormel::Material& material, MadeObjects& made, std::string& error)
+{
+    Ormel::GameObject* gameObject = PlaceGameObject(writer, name, file, made);
+    auto* filter = static_cast<MeshFilter*>(CreateAndAddComponent(*gameObject, kClassMeshFilter, nullptr, &error));
+    auto* renderer = static_cast<MeshRenderer*>(CreateAndAddComponent(*gameObject, kClassMeshRenderer, nullptr, &error));
+    if (filter == nullptr || renderer == nullptr)
+        return nullptr;
+    filter->SetSharedMesh(mesh.GetInstanceID());
+    renderer->SetMaterialAt(material.GetInstanceID(), 0);
+    writer.Place(*filter, file);
+    writer.Place(*renderer, file);
+    return gameObject;
+}
+
+// A camera and, in front of it, a quad whose corners are red, green, blue and white.
+bool PlaceColouredQuadLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error)
+{
+    if (PlaceDemoCamera(writer, "Quad Camera", files.level, made, error) == nullptr)
+        return false;
+
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(kUnlitColorShader);
+    shader->SetName("Demo/UnlitColor");
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName("Quad");
+    material->SetShader(shader);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 1.0f, 0.5f, 1.0f));
+    auto* mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
+    mesh->SetName("ColouredQuad");
+    const Vector3f corners[4] = {{-2, -1, 0}, {2, -1, 0}, {2, 3, 0}, {-2, 3, 0}};
+    const ColorRGBA32 colours[4] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
+                                    ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(corners, 4);
+    mesh->SetColors32(colours, 4);
+    if (!mesh->SetTriangles(triangles, 6, 0, kPrimitiveTriangles, 0))
+    {
+        error = "the quad's triangles cannot be set";
+        return false;
+    }
+    mesh->RecalculateBounds();
+
+    if (PlaceMeshObject(writer, "Coloured Quad", files.level, *mesh, *material, made, error) == nullptr)
+        return false;
+    PlaceLevelAssets(writer, made, files, {shader, material, mesh});
+    return true;
+}
+
+// A program of our own GLSL written once in the OpenGL ES 2 dialect, with its OpenGL ES 3 form
+// derived: inputs and outputs renamed, the fragment output and texture reads of version 300.
+std::string BothDialects(const std::string& binds, const std::string& vertex, const std::string& fragment)
+{
+    auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string vertex3 = replaceAll(replaceAll(vertex, "attribute ", "in "), "varying ", "out ");
+    const std::string fragment3 =
+        "out mediump vec4 _glesFragData;\n" +
+        replaceAll(replaceAll(replaceAll(fragment, "varying ", "in "), "gl_FragData[0]", "_glesFragData"),
+                   "texture2D(", "texture(");
+    auto subProgram = [&](const char* dialect, const char* header, const std::string& v, const std::string& f) {
+        return std::string("SubProgram \"") + dialect + "\" { " + binds + " \"" + header + "#ifdef VERTEX\n" + v +
+               "#endif\n#ifdef FRAGMENT\n" + f + "#endif\n\" }\n";
+    };
+    return "Program \"vp\" {\n" + subProgram("gles ", "!!GLES\n", vertex, fragment) +
+           subProgram("gles3 ", "!!GLES3#version 300 es\n", vertex3, fragment3) +
+           "}\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } SubProgram \"gles3 \" { \"!!GLES3\" } }\n";
+}
+
+// The sky: pale at the horizon, deepening to blue overhead, a dull ground colour below, by the
+// direction of the skybox cube's position.
+std::string SkyShaderText()
+{
+    const char* vertex = R"(attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesVertex.xyz; }
+)";
+    const char* fragment = R"(varying highp vec3 xlv_TEXCOORD0;
+void main()
+{
+    highp float up = normalize(xlv_TEXCOORD0).y;
+    lowp vec3 horizon = vec3(0.85, 0.9, 0.95);
+    lowp vec3 colour = up >= 0.0 ? mix(horizon, vec3(0.2, 0.4, 0.85), sqrt(up)) : mix(horizon, vec3(0.35, 0.33, 0.3), sqrt(-up));
+    gl_FragData[0] = vec4(colour, 1.0);
+}
+)";
+    return "Shader \"Demo/Sky\" {\nSubShader {\nPass { ZWrite Off Cull Off\n" +
+           BothDialects("Bind \"vertex\" Vertex", vertex, fragment) + "}\n}\nFallback Off\n}\n";
+}
+
+// The projector's: "_ShadowTex" where "_Projector" puts it, added to what is there; nothing
+// behind the projector.
+std::string ProjectorShaderText()
+{
+    const char* vertex = R"(attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+varying highp vec4 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _Projector * _glesVertex; }
+)";
+    const char* fragment = R"(uniform sampler2D _ShadowTex;
+varying highp vec4 xlv_TEXCOORD0;
+void main()
+{
+    if (xlv_TEXCOORD0.w <= 0.0)
+        discard;
+    gl_FragData[0] = texture2D(_ShadowTex, xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w);
+}
+)";
+    return "Shader \"Demo/ProjectedRing\" {\nProperties { _ShadowTex (\"Cookie\", 2D) = \"black\" {} }\n"
+           "SubShader {\nPass { ZWrite Off Blend One One\n" +
+           BothDialects("Bind \"vertex\" Vertex", vertex, fragment) + "}\n}\nFallback Off\n}\n";
+}
+
+// A square RGBA texture of the colour scaled by a function of the distance r from its middle
+// (1 at the rim of the inscribed circle), clamped at its edges.
+template <class Shape>
+Texture2D* MakeRadialTexture(const char* name, int size, ColorRGBA32 colour, Shape shape, MadeObjects& made,
+                             std::string& error)
+{
+    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
+    texture->SetName(name);
+    if (!texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1))
+    {
+        error = std::string("the texture ") + name + " cannot be made";
+        return nullptr;
+    }
+    uint8_t* pixels = texture->GetRawImageData();
+    ForEachRadialTexel(size, [&](size_t index, float r) {
+        const float value = std::clamp(shape(r), 0.0f, 1.0f);
+        uint8_t* pixel = pixels + index * 4;
+        pixel[0] = (uint8_t)(colour.r * value + 0.5f);
+        pixel[1] = (uint8_t)(colour.g * value + 0.5f);
+        pixel[2] = (uint8_t)(colour.b * value + 0.5f);
+        pixel[3] = (uint8_t)(255.0f * value + 0.5f);
+    });
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0))
+{
+    Quaternionf rotation = Quaternionf::identity();
+    LookRotation(forward, up, rotation);
+    return rotation;
+}
+
+// A game object drawing the mesh with the material.
+Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
+                              Ormel::Material& material)
+{
+    Ormel::GameObject* gameObject = builder.Make(name, position);
+    auto* filter = builder.Add<MeshFilter>(gameObject, kClassMeshFilter);
+    auto* renderer = builder.Add<MeshRenderer>(gameObject, kClassMeshRenderer);
+    if (filter == nullptr || renderer == nullptr)
+        return nullptr;
+    filter->SetSharedMesh(mesh.GetInstanceID());
+    renderer->SetMaterialAt(material.GetInstanceID(), 0);
+    return gameObject;
+}
+
+Ormel::Material* MakeMaterial(const char* name, Shader& shader, MadeObjects& made)
+{
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName(name);
+    material->SetShader(&shader);
+    return material;
+}
+
+Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made)
+{
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(text);
+    shader->SetName(name);
+    return shader;
+}
+
+// The camera 4.5 back and 1.2 up, looking down a little at the cube turned 45 degrees on the
+// floor (top at -0.5) under a sky-gradient skybox; the sun from the right front, a blue lamp
+// with a halo by the cube's left face, a lens flare in the sky to the upper right, and a
+// projector 3 above the floor to the front right, looking down.
+bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    Shader* lit = MakeShader("Demo/Lit", LitShaderText(), made);
+    Shader* sky = MakeShader("Demo/Sky", SkyShaderText(), made);
+    Shader* projected = MakeShader("Demo/ProjectedRing", ProjectorShaderText(), made);
+    Ormel::Material* cubeMaterial = MakeMaterial("Cube", *lit, made);
+    cubeMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.9f, 0.9f, 1.0f));
+    Ormel::Material* floorMaterial = MakeMaterial("Floor", *lit, made);
+    floorMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.45f, 0.5f, 0.4f, 1.0f));
+    Ormel::Material* skyMaterial = MakeMaterial("Sky", *sky, made);
+    Ormel::Material* ringMaterial = MakeMaterial("ProjectedRing", *projected, made);
+    Mesh* cube = MakeLitCubeMesh();
+    if (cube == nullptr)
+    {
+        error = "the lit cube cannot be made";
+        return false;
+    }
+    made.Add(cube);
+    cube->SetName("LitCube");
+    // An orange ring inside a black rim: added to the floor it shows only where it falls.
+    Texture2D* ring = MakeRadialTexture(
+        "Ring", 64, ColorRGBA32(255, 140, 20, 255), [](float r) { return 1.0f - std::abs(r - 0.65f) * 6.0f; }, made,
+        error);
+    // A soft white glow for the flare.
+    Texture2D* glow = MakeRadialTexture(
+        "Glow", 64, ColorRGBA32(255, 255, 255, 255), [](float r) { return (1.0f - r) * (1.0f - r) * (1.0f - r); }, made, error);
+    if (ring == nullptr || glow == nullptr)
+        return false;
+    ringMaterial->SetTexture(FastPropertyName("_ShadowTex"), ring);
+    auto* flare = static_cast<Flare*>(MakeObject(kClassFlare, made));
+    flare->SetName("Sun Glint");
+    flare->SetTexture(glow);
+    // One image filling the texture: a glow at the source and a smaller one towards the centre.
+    flare->SetTextureLayout(2);
+    flare->GetElements().resize(2);
+    flare->GetElements()[0].size = 12.0f;
+    flare->GetElements()[0].color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    flare->GetElements()[1].position = 0.25f;
+    flare->GetElements()[1].size = 4.0f;
+    flare->GetElements()[1].color = ColorRGBAf(0.6f, 0.8f, 1.0f, 1.0f);
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* cameraObject = builder.Make("Lit Camera", Vector3f(0.0f, 1.2f, -4.5f));
+    cameraObject->GetTransform()->SetWorldRotation(Facing(Vector3f(0.0f, -1.1f, 4.5f)));
+    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
+    auto* skybox = builder.Add<Skybox>(cameraObject, kClassSkybox);
+    builder.Add<FlareLayer>(cameraObject, kClassFlareLayer);
+    if (camera == nullptr || skybox == nullptr)
+        return false;
+    camera->SetClearFlags(Camera::kSkybox);
+    skybox->SetMaterial(skyMaterial);
+
+    Ormel::GameObject* cubeObject = MeshObject(builder, "Lit Cube", Vector3f(0.0f, 0.0f, 0.0f), *cube, *cubeMaterial);
+    Ormel::GameObject* floorObject = MeshObject(builder, "Floor", Vector3f(0.0f, -0.6f, 0.0f), *cube, *floorMaterial);
+    if (cubeObject == nullptr || floorObject == nullptr)
+        return builder.Failed() ? (error = builder.GetError(), false) : false;
+    cubeObject->GetTransform()->SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.785398f, 0.0f)));
+    floorObject->GetTransform()->SetLocalScale(Vector3f(12.0f, 0.2f, 12.0f));
+
+    Ormel::GameObject* sunObject = builder.Make("Sun", Vector3f(0.0f, 5.0f, 0.0f));
+    sunObject->GetTransform()->SetWorldRotation(Facing(Vector3f(-1.0f, -0.6f, 0.35f)));
+    auto* sun = builder.Add<Light>(sunObject, kClassLight);
+    Ormel::GameObject* lampObject = builder.Make("Lamp", Vector3f(-1.1f, 0.2f, -1.0f));
+    auto* lamp = builder.Add<Light>(lampObject, kClassLight);
+    if (sun == nullptr || lamp == nullptr)
+        return (error = builder.GetError(), false);
+    sun->SetType(Light::kDirectional);
+    sun->SetColor(ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f));
+    sun->SetIntensity(0.8f);
+    lamp->SetType(Light::kPoint);
+    lamp->SetColor(ColorRGBAf(0.35f, 0.55f, 1.0f, 1.0f));
+    lamp->SetIntensity(1.2f);
+    lamp->SetRange(2.5f);
+    lamp->SetRenderMode(Light::kRenderImportant);
+    lamp->SetDrawHalo(true);
+
+    Ormel::GameObject* flareObject = builder.Make("Sun Glint", Vector3f(9.0f, 8.0f, 30.0f));
+    auto* lensFlare = builder.Add<LensFlare>(flareObject, kClassLensFlare);
+    Ormel::GameObject* projectorObject = builder.Make("Ring Projector", Vector3f(1.4f, 2.5f, -1.8f));
+    projectorObject->GetTransform()->SetWorldRotation(Facing(Vector3f(0.0f, -1.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f)));
+    auto* projector = builder.Add<Projector>(projectorObject, kClassProjector);
+    if (lensFlare == nullptr || projector == nullptr)
+        return (error = builder.GetError(), false);
+    lensFlare->SetFlare(flare);
+    lensFlare->SetColor(ColorRGBAf(1.0f, 0.9f, 0.7f, 1.0f));
+    // Fully in after a millisecond of frames, so that the first frames show it however fast
+    // they run.
+    lensFlare->SetFadeSpeed(1000.0f);
+    projector->SetFieldOfView(30.0f);
+    projector->SetNear(0.5f);
+    projector->SetFar(10.0f);
+    projector->SetMaterial(ringMaterial);
+    if (builder.Failed())
+        return (error = builder.GetError(), false);
+
+    PlaceLevelAssets(writer, made, files,
+                     {lit, sky, projected, cubeMaterial, floorMaterial, skyMaterial, ringMaterial, cube, ring, glow, flare});
+    return true;
+}
+// The lit colour of "Demo/Lit" on the forward path with the main light's shadow, for OpenGL ES
+// 3: the shadowed variant samples the shadow map through "_World2Shadow", and a depth-only
+// caster pass draws into it.
+std::string ShadowedLitShaderText()
+{
+    const std::string vertex = R"(in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform lowp vec4 _Color;
+uniform mediump vec4 ormel_SHAr;
+uniform mediump vec4 ormel_SHAg;
+uniform mediump vec4 ormel_SHAb;
+out lowp vec3 xlv_DIRECT;
+out lowp vec3 xlv_AMBIENT;
+out highp vec4 xlv_SHADOW;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    float facing = max(0.0, dot(normal, normalize(_WorldSpaceLightPos0.xyz)));
+    xlv_DIRECT = _Color.rgb * _LightColor0.rgb * facing;
+    xlv_AMBIENT = _Color.rgb * vec3(ormel_SHAr.w, ormel_SHAg.w, ormel_SHAb.w);
+    xlv_SHADOW = _World2Shadow * (_Object2World * _glesVertex);
+}
+)";
+    auto fragment = [](bool shadowed) {
+        return std::string("in lowp vec3 xlv_DIRECT;\nin lowp vec3 xlv_AMBIENT;\nin highp vec4 xlv_SHADOW;\n"
+                           "out mediump vec4 _glesFragData;\n") +
+               (shadowed ? "uniform highp sampler2DShadow _ShadowMapTexture;\n"
+                           "void main() { mediump float lit = texture(_ShadowMapTexture, xlv_SHADOW.xyz - "
+                           "vec3(0.0, 0.0, 0.01)); _glesFragData = vec4(xlv_AMBIENT + xlv_DIRECT * lit, 1.0); }\n"
+                         : "void main() { _glesFragData = vec4(xlv_AMBIENT + xlv_DIRECT, 1.0); }\n");
+    };
+    auto gles3 = [&](const char* keyword, const std::string& body) {
+        return std::string("SubProgram \"gles3 \" { Keywords { \"") + keyword +
+               "\" } Bind \"vertex\" Vertex Bind \"normal\" Normal \"!!GLES3#version 300 es\n#ifdef VERTEX\n" +
+               vertex + "#endif\n#ifdef FRAGMENT\n" + body + "#endif\n\" }\n";
+    };
+    const char* casterVertex = R"(attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+)";
+    const char* casterFragment = "void main() { gl_FragData[0] = vec4(1.0); }\n";
+    return "Shader \"Demo/LitShadowed\" {\nProperties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\nSubShader {\n"
+           "Pass { Tags { \"LightMode\" = \"ForwardBase\" }\nProgram \"vp\" {\n" +
+           gles3("SHADOWS_OFF", fragment(false)) + gles3("SHADOWS_SCREEN", fragment(true)) +
+           "}\nProgram \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } }\n}\n"
+           "Pass { Tags { \"LightMode\" = \"ShadowCaster\" }\n" +
+           BothDialects("Bind \"vertex\" Vertex", casterVertex, casterFragment) + "}\n}\nFallback Off\n}\n";
+}
+
+// The legacy GUI over a lit scene: the camera 5 back and 2.2 up looks down at the lit cube on a
+// floor under a sun from the upper left with hard shadows, which throws the cube's shadow to its
+// right; its GUI layer draws the text "Ormel GUI" in the built-in font hanging from the upper
+// left, and an orange disc 48 pixels wide in the upper right.
+bool PlaceGUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    Shader* lit = MakeShader("Demo/LitShadowed", ShadowedLitShaderText(), made);
+    Ormel::Material* cubeMaterial = MakeMaterial("Shadowed Cube", *lit, made);
+    cubeMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.85f, 0.8f, 1.0f));
+    Ormel::Material* floorMaterial = MakeMaterial("Shadowed Floor", *lit, made);
+    floorMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.55f, 0.6f, 0.5f, 1.0f));
+    Mesh* cube = MakeLitCubeMesh();
+    if (cube == nullptr)
+    {
+        error = "the lit cube cannot be made";
+        return false;
+    }
+    made.Add(cube);
+    cube->SetName("ShadowedCube");
+    Texture2D* disc = MakeRadialTexture(
+        "Disc", 32, ColorRGBA32(255, 150, 40, 255), [](float r) { return (1.0f - r) * 8.0f; }, made, error);
+    if (disc == nullptr)
+        return false;
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* cameraObject = builder.Make("GUI Camera", Vector3f(0.0f, 2.2f, -5.0f));
+    cameraObject->GetTransform()->SetWorldRotation(Facing(Vector3f(0.0f, -2.2f, 5.0f)));
+    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
+    auto* layer = builder.Add<GUILayer>(cameraObject, kClassGUILayer);
+    if (camera == nullptr || layer == nullptr)
+        return (error = builder.GetError(), false);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.2f, 0.25f, 0.35f, 1.0f));
+
+    Ormel::GameObject* cubeObject = MeshObject(builder, "Cube", Vector3f(0.0f, 0.0f, 0.0f), *cube, *cubeMaterial);
+    Ormel::GameObject* floorObject = MeshObject(builder, "Plane", Vector3f(0.0f, -0.6f, 0.0f), *cube, *floorMaterial);
+    if (cubeObject == nullptr || floorObject == nullptr)
+        return (error = builder.GetError(), false);
+    cubeObject->GetTransform()->SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.5f, 0.0f)));
+    floorObject->GetTransform()->SetLocalScale(Vector3f(12.0f, 0.2f, 12.0f));
+
+    Ormel::GameObject* sunObject = builder.Make("Sun", Vector3f(0.0f, 5.0f, 0.0f));
+    sunObject->GetTransform()->SetWorldRotation(Facing(Vector3f(1.0f, -1.0f, 0.3f)));
+    auto* sun = builder.Add<Light>(sunObject, kClassLight);
+    if (sun == nullptr)
+        return (error = builder.GetError(), false);
+    sun->SetType(Light::kDirectional);
+    sun->SetColor(ColorRGBAf(1.0f, 0.97f, 0.9f, 1.0f));
+    sun->SetIntensity(0.9f);
+    ShadowSettings hard;
+    hard.m_Type = 1;
+    sun->SetShadows(hard);
+
+    Ormel::GameObject* captionObject = builder.Make("Caption", Vector3f(0.04f, 0.95f, 1.0f));
+    auto* caption = builder.Add<GUIText>(captionObject, kClassGUIText);
+    Ormel::GameObject* badgeObject = builder.Make("Badge", Vector3f(0.88f, 0.84f, 0.0f));
+    badgeObject->GetTransform()->SetLocalScale(Vector3f(0.0f, 0.0f, 1.0f));
+    auto* badge = builder.Add<GUITexture>(badgeObject, kClassGUITexture);
+    if (caption == nullptr || badge == nullptr)
+        return (error = builder.GetError(), false);
+    caption->Reset();
+    caption->SetText("Ormel GUI");
+    badge->Reset();
+    badge->SetPixelInset(Rectf(-24.0f, -24.0f, 48.0f, 48.0f));
+    badge->SetTexture(disc);
+    if (builder.Failed())
+        return (error = builder.GetError(), false);
+
+    PlaceLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, disc});
+    return true;
+}
+
+} // namespace
+
+Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                        std::string& error)
+{
+    Ormel::GameObject* gameObject = PlaceGameObject(writer, name, file, made);
+    gameObject->GetTransform()->SetWorldPosition(Vector3f(0.0f, 1.0f, -10.0f));
+    auto* camera = static_cast<Camera*>(CreateAndAddComponent(*gameObject, kClassCamera, nullptr, &error));
+    if (camera != nullptr)
+        writer.Place(*camera, file);
+    return camera;
+}
+
+const std::vector<DemoLevel>& GetDemoLevels()
+{
+    static const std::vector<DemoLevel> levels = {
+        {"Level1", PlaceColouredQuadLevel},
+        {"Lit", PlaceLitLevel},
+        {"GUI", PlaceGUILevel},
+    };
+    return levels;
+}
+
+const DemoLevel* FindDemoLevel(const std::string& name)
+{
+    for (const DemoLevel& level : GetDemoLevels())
+        if (name == level.name)
+            return &level;
+    return nullptr;
+}
+} // namespace databuilder

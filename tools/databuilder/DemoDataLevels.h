@@ -1,0 +1,49 @@
+#pragma once
+// The demo's rendered levels, one function each. A level function places the level's game
+// objects into the level file and its assets, with their preload list at local identifier 1,
+// into the shared-assets file; the caller has placed the level's managers. The demo folder
+// holds every level after its scripted scenes; a folder of one level starts on it
+// (BuildDemoLevelFolder), which is how the player shows a level in a window and how the
+// rendered-scene tests run it.
+//
+// "Level1": a camera before a quad whose corners are red, green, blue and white, drawn by a
+// mesh renderer with the unlit "_Color" shader "Demo/UnlitColor".
+// "Lit": a camera with a sky-gradient skybox and a flare layer looking at the lit cube
+// ("Demo/Lit") turned 45 degrees on a lit floor; the sun shines on the cube's right face, a
+// point lamp with a halo stands by its left face; a lens flare hangs in the sky to the upper
+// right, and a projector casts an orange ring onto the floor in front of the cube, to the left.
+// "GUI": a camera looking down at a lit cube on a floor under a sun with hard shadows; its GUI
+// layer draws the text "Ormel GUI" in the built-in font at the upper left and an orange disc
+// (a GUI texture) at the upper right.
+
+#include <string>
+#include <vector>
+
+#include "tools/databuilder/DataFileWriter.h"
+#include "tools/databuilder/SceneBuilder.h"
+
+class Camera;
+
+namespace databuilder
+{
+struct DemoLevelFiles
+{
+    std::string level;
+    std::string assets;
+};
+
+struct DemoLevel
+{
+    const char* name;
+    bool (*place)(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+};
+
+// Every rendered level, in the order the demo folder lists them.
+const std::vector<DemoLevel>& GetDemoLevels();
+// The level of that scene name, or null.
+const DemoLevel* FindDemoLevel(const std::string& name);
+
+// A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
+Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                        std::string& error);
+} // namespace databuilder
