@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release configuration, writes a data folder and runs the
 # player on it. With a display it shows a demo level in a window until the window is closed:
-# "Lit" (the lit cube, its lamp's halo, a lens flare and a projected ring under a skybox)
-# unless -scene names another ("Level1", the coloured quad). Without one it runs the scripted
+# "GUI" (a lit cube throwing a hard shadow, with a GUI text and a GUI texture over it) unless
+# -scene names another ("Lit", the lit cube with its lamp's halo, a lens flare and a projected
+# ring under a skybox; "Level1", the coloured quad). Without one it runs the scripted
 # demo folder headless, which quits by itself after some three seconds: a level alone never
 # ends. Further arguments go to the player (for example -batchmode to stay headless).
 #
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
-scene=Lit
+scene=GUI
 if [ "${1:-}" = "-scene" ]; then
   [ $# -ge 2 ] || { echo "usage: tools/run.sh [-scene <level>] [player arguments]" >&2; exit 2; }
   scene=$2

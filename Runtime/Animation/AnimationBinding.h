@@ -30,6 +30,8 @@ struct BoundCurve
     Object* targetObject = nullptr;
     int32_t customType = 0;
     uint32_t targetWord = 0;
+    // What the binding found in the target (a blend-shape channel's index).
+    int32_t boundIndex = 0;
 };
 
 // What BindCurve answers for a float curve that drives a float, or a boolean.

@@ -264,6 +264,10 @@ public:
     // messages sent around the render loop, then flares, the OnRenderObject callbacks, the
     // final image filters and the GUI layer; the render's textures go back to the pool.
     void Render(CullResults& results, int renderFlags);
+    // What draws the camera's enabled GUILayer at the end of a render that sends messages:
+    // the legacy GUI, above this library, installs it; null draws nothing.
+    typedef void (*GUILayerRenderer)(Behaviour& layer);
+    static void SetGUILayerRenderer(GUILayerRenderer renderer);
     // Decides HDR, prepares the image filters (with kRenderFlagPrepareImageFilters), chooses
     // the texture to draw into, activates it with its viewport (kRenderFlagSetRenderTarget),
     // and loads the matrices and the camera's shader values.

@@ -426,11 +426,15 @@ void Light::SetPixelLightParams(float fade) const
         BuiltinParamValues& values = device->GetBuiltinParamValues();
         if (params.worldSpaceLightPos0 >= 0)
         {
-            const Vector3f towards = GetDirectionTowardsLight();
-            values.SetVectorParam(params.worldSpaceLightPos0,
-                                  m_Type == kDirectional
-                                      ? Vector4f(towards.x, towards.y, towards.z, 0.0f)
-                                      : Vector4f(m_WorldPosition.x, m_WorldPosition.y, m_WorldPosition.z, 1.0f));
+            // Only a directional light asks its transform (the costly part, once per additive
+            // pass); the others give their stored position.
+            Vector4f value(m_WorldPosition.x, m_WorldPosition.y, m_WorldPosition.z, 1.0f);
+            if (m_Type == kDirectional)
+            {
+                const Vector3f towards = GetDirectionTowardsLight();
+                value = Vector4f(towards.x, towards.y, towards.z, 0.0f);
+            }
+            values.SetVectorParam(params.worldSpaceLightPos0, value);
         }
         if (params.lightMatrix0 >= 0)
             GetLightMatrix(m_WorldToLightMatrix, values.GetWritableMatrixParam(params.lightMatrix0));

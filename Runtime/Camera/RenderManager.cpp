@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RenderingCameraInterface.h"
 #include "Runtime/Graphics/Texture/RenderTextureScreen.h"
 #include "Runtime/Shaders/PassCameraServices.h"
 
@@ -285,6 +286,22 @@ bool CurrentPassCamera(Glintmark::PassCamera& passCamera)
     return true;
 }
 
+// The camera that is rendering, for the renderers that build geometry facing it.
+class RenderingCameraMatrices : public IRenderingCamera
+{
+public:
+    bool GetRenderingCameraMatrices(Matrix4x4f& worldToCamera, Matrix4x4f& cameraToWorld) const override
+    {
+        Camera* camera = s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        worldToCamera = camera->GetWorldToCameraMatrix();
+        cameraToWorld = camera->GetCameraToWorldMatrix();
+        return true;
+    }
+};
+RenderingCameraMatrices s_RenderingCameraMatrices;
+
 // The fog mode the scene's render settings applied when they were loaded.
 FogMode SceneFogMode()
 {
@@ -306,6 +323,7 @@ void InitializeRenderManager()
     passServices.getCurrentCamera = CurrentPassCamera;
     passServices.getSceneFogMode = SceneFogMode;
     Glintmark::SetPassCameraServices(&passServices);
+    SetIRenderingCamera(&s_RenderingCameraMatrices);
 }
 
 void CleanupRenderManager()
@@ -313,6 +331,7 @@ void CleanupRenderManager()
     SetWindowRectSetter(nullptr);
     SetRenderTextureScreen(nullptr);
     Glintmark::SetPassCameraServices(nullptr);
+    SetIRenderingCamera(nullptr);
     delete s_RenderManager;
     s_RenderManager = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Fonts/FontEngine.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/IMGUI/TextLayout.h"
 
 namespace
 {
@@ -45,6 +46,8 @@ Font::Font(MemoryLabel label, ObjectCreationMode mode)
 Font::~Font()
 {
     CloseFaces();
+    // Layouts are cached by the font's address, which another font may take next.
+    TextLayoutCache::Clear();
 }
 
 void Font::CloseFaces()
@@ -319,6 +322,8 @@ void Font::RebuildCharacterLookup()
 
 void RefreshAllTextMeshes()
 {
+    // Every uv a layout holds may have moved.
+    TextLayoutCache::Clear();
     dynamic_array<Object*> meshes(kMemTempAlloc);
     FindObjectsOfClass(kClassTextMesh, &meshes, false);
     for (Object* mesh : meshes)

@@ -312,7 +312,8 @@ private:
     FontFaceMap m_Faces;
 };
 
-// Every text mesh lays out again (after a dynamic font rebuilt its texture).
+// The text layouts go and every text mesh lays out again (after a dynamic font rebuilt its
+// texture).
 void RefreshAllTextMeshes();
 
 // What a font does when its rebuilt texture makes laid-out text stale and the scripts must

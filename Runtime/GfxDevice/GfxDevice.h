@@ -186,7 +186,7 @@ public:
     virtual DynamicVBO& GetDynamicVBO() = 0;
     // 67 to 69: CPU skinning jobs.
     virtual void BeginSkinning(int jobCount);
-    virtual bool SkinMesh(const WorkerSkinJob& job, VBO* destination);
+    virtual bool SkinMesh(const SkinJob& job, VBO* destination);
     virtual void EndSkinning();
     // 70 to 76: static and dynamic batches.
     virtual void BeginStaticBatching(const VertexChannelMap& channels, GfxPrimitiveType topology);

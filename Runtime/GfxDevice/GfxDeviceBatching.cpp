@@ -158,7 +158,7 @@ bool ChannelReadable(const ChannelInfo& info, int channel)
            info.dimension >= kDimensions[channel];
 }
 
-void ReleaseSkinRecord(WorkerSkinJob& record)
+void ReleaseSkinRecord(SkinJob& record)
 {
     if (s_SkinRoutines.release != nullptr)
         s_SkinRoutines.release(record);
@@ -226,10 +226,10 @@ void SkinningPass::Begin(int jobCount)
     m_Room = room;
 }
 
-bool SkinningPass::Add(const WorkerSkinJob& job, VBO* destination)
+bool SkinningPass::Add(const SkinJob& job, VBO* destination)
 {
     Job record;
-    std::memcpy(record.skin, &job, kWorkerSkinJobSize);
+    std::memcpy(record.skin, &job, kSkinJobSize);
     record.destination = destination;
     record.mapped = nullptr;
     if (destination != nullptr)
@@ -241,7 +241,7 @@ bool SkinningPass::Add(const WorkerSkinJob& job, VBO* destination)
             return false;
         }
         record.mapped = stream.buffer;
-        std::memcpy(record.skin + kWorkerSkinJobDestinationOffset, &record.mapped, sizeof(void*));
+        std::memcpy(record.skin + kSkinJobDestinationOffset, &record.mapped, sizeof(void*));
     }
     if (m_Jobs.size() >= m_Room)
     {
@@ -282,7 +282,7 @@ void GfxDevice::BeginSkinning(int jobCount)
     s_Skinning.Begin(jobCount);
 }
 
-bool GfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+bool GfxDevice::SkinMesh(const SkinJob& job, VBO* destination)
 {
     return s_Skinning.Add(job, destination);
 }

@@ -11,20 +11,20 @@
 // The mesh code's CPU skinning record. The device copies it whole and knows two places in
 // it: the destination vertices, which it points at the mapped buffer, and the block of bone
 // matrices and blend-shape weights the caller allocated for the job.
-struct WorkerSkinJob;
+struct SkinJob;
 enum : size_t
 {
-    kWorkerSkinJobSize = 120,
-    kWorkerSkinJobDestinationOffset = 32,
-    kWorkerSkinJobBoneBlockOffset = 64
+    kSkinJobSize = 120,
+    kSkinJobDestinationOffset = 32,
+    kSkinJobBoneBlockOffset = 64
 };
 
 struct SkinJobRoutines
 {
     // Skins the record's vertices into its destination; runs on a worker thread.
-    void (*run)(WorkerSkinJob& job) = nullptr;
+    void (*run)(SkinJob& job) = nullptr;
     // Frees what the record owns.
-    void (*release)(WorkerSkinJob& job) = nullptr;
+    void (*release)(SkinJob& job) = nullptr;
 };
 
 void SetSkinJobRoutines(const SkinJobRoutines& routines);
@@ -51,18 +51,18 @@ public:
     // False, with the record released and no job left, when the destination's stream 0
     // cannot be mapped or the pass has no room left (the workers hold pointers into the
     // job list, which therefore never grows while jobs run).
-    bool Add(const WorkerSkinJob& job, VBO* destination);
+    bool Add(const SkinJob& job, VBO* destination);
     void End();
     size_t GetJobCount() const { return m_Jobs.size(); }
 
     // A job: the caller's record, its destination and the mapped vertices.
     struct Job
     {
-        alignas(16) uint8_t skin[kWorkerSkinJobSize];
+        alignas(16) uint8_t skin[kSkinJobSize];
         VBO* destination;
         void* mapped;
 
-        WorkerSkinJob& Record() { return *reinterpret_cast<WorkerSkinJob*>(skin); }
+        SkinJob& Record() { return *reinterpret_cast<SkinJob*>(skin); }
     };
 
 private:

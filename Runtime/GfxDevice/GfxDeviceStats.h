@@ -30,6 +30,9 @@ struct GfxFrameCounters
     int64_t clearTime = 0;
     // Shadow caster passes drawn into shadow maps.
     int32_t shadowCasters = 0;
+    // Meshes skinned on the device, and their vertices.
+    int32_t skinnedMeshes = 0;
+    int32_t skinnedVertices = 0;
 
     bool operator==(const GfxFrameCounters& other) const = default;
 };

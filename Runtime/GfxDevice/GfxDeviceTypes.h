@@ -369,7 +369,7 @@ class GpuProgram;
 class GpuProgramParamList;
 struct GpuProgramCreateResult;
 class GPUSkinningInfo;
-struct WorkerSkinJob;
+struct SkinJob;
 struct BoneInfluence;
 struct ImageDescription;
 namespace Glintmark

@@ -57,6 +57,18 @@ void LogColorRef(GfxCallLog::Writer& writer, const ColorPropertyRef& ref)
     LogFloatRef(writer, ref.a);
     writer.Int(ref.vectorPropertyID);
 }
+
+// Sphere maps, object and eye-linear generation and cube reflections read the vertex
+// position; sphere maps and both cube modes read the normal.
+bool TexGenReadsPosition(TexGenMode mode)
+{
+    return mode == kTexGenSphereMap || mode == kTexGenObject || mode == kTexGenEyeLinear || mode == kTexGenCubeReflect;
+}
+
+bool TexGenReadsNormal(TexGenMode mode)
+{
+    return mode == kTexGenSphereMap || mode == kTexGenCubeReflect || mode == kTexGenCubeNormal;
+}
 } // namespace
 
 RecordingGfxDevice::RecordingGfxDevice(GfxRendererKind kind)
@@ -446,7 +458,12 @@ void RecordingGfxDevice::SetTextureTransform(int unit, TextureDimension dimensio
 {
     m_Calls.Begin(49, "SetTextureTransform").Int(unit).Int(dimension).Int(texGen).Int(identity).Matrix(matrix);
     if (unit >= 0 && unit < kTexGenUnitCount)
+    {
         m_TexGen[unit] = texGen;
+        const uint32_t bit = 1u << unit;
+        m_TexGenPositionUnits = TexGenReadsPosition(texGen) ? m_TexGenPositionUnits | bit : m_TexGenPositionUnits & ~bit;
+        m_TexGenNormalUnits = TexGenReadsNormal(texGen) ? m_TexGenNormalUnits | bit : m_TexGenNormalUnits & ~bit;
+    }
 }
 
 void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name)
@@ -573,7 +590,7 @@ void RecordingGfxDevice::BeginSkinning(int jobCount)
     GfxDevice::BeginSkinning(jobCount);
 }
 
-bool RecordingGfxDevice::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+bool RecordingGfxDevice::SkinMesh(const SkinJob& job, VBO* destination)
 {
     m_Calls.Begin(68, "SkinMesh").Pointer(&job).Pointer(destination);
     return GfxDevice::SkinMesh(job, destination);
@@ -1119,20 +1136,6 @@ void RecordingGfxDevice::Spare138()
     m_Calls.Begin(138, "Spare138");
 }
 
-namespace
-{
-// Sphere maps, object and eye-linear generation and cube reflections read the vertex
-// position; sphere maps and both cube modes read the normal.
-bool TexGenReadsPosition(TexGenMode mode)
-{
-    return mode == kTexGenSphereMap || mode == kTexGenObject || mode == kTexGenEyeLinear || mode == kTexGenCubeReflect;
-}
-
-bool TexGenReadsNormal(TexGenMode mode)
-{
-    return mode == kTexGenSphereMap || mode == kTexGenCubeReflect || mode == kTexGenCubeNormal;
-}
-} // namespace
 
 bool RecordingGfxDevice::TexGenNeedsPosition(int unit)
 {
@@ -1149,13 +1152,13 @@ bool RecordingGfxDevice::TexGenNeedsNormal(int unit)
 bool RecordingGfxDevice::AnyTexGenNeedsPosition()
 {
     m_Calls.Begin(141, "AnyTexGenNeedsPosition");
-    return std::any_of(m_TexGen, m_TexGen + kTexGenUnitCount, TexGenReadsPosition);
+    return m_TexGenPositionUnits != 0;
 }
 
 bool RecordingGfxDevice::AnyTexGenNeedsNormal()
 {
     m_Calls.Begin(142, "AnyTexGenNeedsNormal");
-    return std::any_of(m_TexGen, m_TexGen + kTexGenUnitCount, TexGenReadsNormal);
+    return m_TexGenNormalUnits != 0;
 }
 
 void RecordingGfxDevice::Spare143(int64_t value)

@@ -131,7 +131,7 @@ public:
     DynamicVBO& GetDynamicVBO() override;
     // 67 to 82
     void BeginSkinning(int jobCount) override;
-    bool SkinMesh(const WorkerSkinJob& job, VBO* destination) override;
+    bool SkinMesh(const SkinJob& job, VBO* destination) override;
     void EndSkinning() override;
     void BeginStaticBatching(const VertexChannelMap& channels, GfxPrimitiveType topology) override;
     void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
@@ -304,6 +304,10 @@ private:
     // Texture-coordinate generation of each unit, as SetTextureTransform last set it.
     static constexpr int kTexGenUnitCount = 16;
     TexGenMode m_TexGen[kTexGenUnitCount] = {};
+    // The units whose generated coordinates read positions, and normals: asked for every draw
+    // a batch gathers.
+    uint32_t m_TexGenPositionUnits = 0;
+    uint32_t m_TexGenNormalUnits = 0;
     RenderSurfaceBase* m_ActiveColors[4] = {};
     RenderSurfaceBase* m_ActiveDepth = nullptr;
     uint32_t m_FenceCounter = 0;

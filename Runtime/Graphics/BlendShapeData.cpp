@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/BlendShapeData.h"
 
+#include <cstring>
+
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 
 template <class TransferFunction>
@@ -57,3 +59,26 @@ ORMEL_INSTANTIATE_RECORD_TRANSFERS(MeshBlendShape)
 ORMEL_INSTANTIATE_RECORD_TRANSFERS(MeshBlendShapeChannel)
 ORMEL_INSTANTIATE_RECORD_TRANSFERS(BlendShapeData)
 #undef ORMEL_INSTANTIATE_RECORD_TRANSFERS
+
+const char* BlendShapeData::GetChannelName(int index) const
+{
+    if (index < 0 || (size_t)index >= channels.size() || channels[index].name.IsNull())
+        return "";
+    return channels[index].name.c_str();
+}
+
+int BlendShapeData::FindChannelByName(const char* name) const
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (std::strcmp(GetChannelName((int)i), name) == 0)
+            return (int)i;
+    return -1;
+}
+
+int BlendShapeData::FindChannelByNameHash(uint32_t hash) const
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].nameHash == hash)
+            return (int)i;
+    return -1;
+}

@@ -60,6 +60,13 @@ struct BlendShapeData
     // Empties all four arrays and frees their memory.
     void Clear();
 
+    // The channel's name; "" for an index that names no channel.
+    const char* GetChannelName(int index) const;
+    // The first channel whose name is these bytes exactly, or whose name hash is this; -1
+    // when none.
+    int FindChannelByName(const char* name) const;
+    int FindChannelByNameHash(uint32_t hash) const;
+
     static const char* GetTypeString() { return "BlendShapeData"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

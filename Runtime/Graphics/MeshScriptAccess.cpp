@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/SkinJob.h"
 
 namespace
 {
@@ -207,25 +208,10 @@ void Mesh::RecalculateNormals()
         GetTriangles(triangles);
         dynamic_array<Vector3f> normals(count, Vector3f(0, 0, 0), kMemTempAlloc);
         const StrideIterator<Vector3f> positions = GetPositions();
+        // Indices a producer wrote itself may name vertices the mesh does not have: passed over.
         if (!positions.IsNull())
-            for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
-            {
-                const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
-                // Indices a producer wrote itself may name vertices the mesh does not have.
-                if (i0 >= count || i1 >= count || i2 >= count)
-                    continue;
-                const Vector3f p0 = positions.Load(i0);
-                const Vector3f face = Cross(positions.Load(i1) - p0, positions.Load(i2) - p0);
-                normals[i0] += face;
-                normals[i1] += face;
-                normals[i2] += face;
-            }
-        for (Vector3f& normal : normals)
-        {
-            const float length = Magnitude(normal);
-            if (length > 0.0f)
-                normal = normal / length;
-        }
+            CalculateVertexNormals(positions.GetPointer(), positions.GetStride(), triangles.data(), count,
+                                   triangles.size() / 3, normals.data(), sizeof(Vector3f));
         SetVertexChannelRange(m_VertexData, kShaderChannelNormal, 0, count, 3, reinterpret_cast<const float*>(normals.data()));
     }
     SetChannelsDirty(normalChannel, false);

@@ -1,30 +1,236 @@
 #include "Runtime/Graphics/TextMesh.h"
 
+#include <vector>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/VertexBuffer.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/IMGUI/TextLayout.h"
+#include "Runtime/Math/MinMaxAABB.h"
+#include "Runtime/Scene/GameObject.h"
+
+namespace
+{
+// Engine-made and never saved: hidden, not saved, not editable.
+const int kGeneratedMeshHideFlags = 13;
+// A mesh's 16-bit indices reach four vertices of at most this many glyphs.
+const size_t kMaxGlyphs = 16384;
+
+MeshRenderer* ExactMeshRenderer(Ormel::GameObject* gameObject)
+{
+    if (gameObject == nullptr)
+        return nullptr;
+    return static_cast<MeshRenderer*>(gameObject->QueryComponentExactClass(kClassMeshRenderer));
+}
+} // namespace
+
+TextMesh::TextMesh(MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode), m_OffsetZ(0.0f), m_Alignment(0), m_Anchor(0), m_CharacterSize(1.0f),
+      m_LineSpacing(1.0f), m_TabSize(4.0f), m_FontSize(0), m_FontStyle(0), m_Color(255, 255, 255, 255),
+      m_RichText(true), m_Mesh(nullptr)
+{
+}
+
+TextMesh::~TextMesh()
+{
+    if (m_Mesh != nullptr)
+        DeleteObject(m_Mesh);
+}
+
+void TextMesh::Reset()
+{
+    Super::Reset();
+    m_OffsetZ = 0.0f;
+    m_CharacterSize = 1.0f;
+    m_Alignment = 0;
+    m_Anchor = 0;
+    m_LineSpacing = 1.0f;
+    m_TabSize = 4.0f;
+}
+
+void TextMesh::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+        return;
+    AssignMeshToRenderer();
+    ApplyToMesh();
+}
+
+void TextMesh::SetText(const std::string& text)
+{
+    if (text == m_Text)
+        return;
+    m_Text = text;
+    ApplyToMesh();
+}
+
+void TextMesh::SetFont(InstanceID font)
+{
+    if (font == m_Font.reference.GetInstanceID())
+        return;
+    m_Font.reference.SetInstanceID(font);
+    ApplyToMesh();
+}
+
+void TextMesh::SetCharacterSize(float size)
+{
+    if (size == m_CharacterSize)
+        return;
+    m_CharacterSize = size;
+    ApplyToMesh();
+}
+
+Mesh* TextMesh::GetMesh()
+{
+    if (m_Mesh == nullptr)
+    {
+        m_Mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Mesh->Reset();
+        m_Mesh->AfterLoad(kAfterLoadInstantiate);
+        m_Mesh->SetHideFlags(kGeneratedMeshHideFlags);
+    }
+    return m_Mesh;
+}
+
+Font* TextMesh::GetFont() const
+{
+    TextLayoutFonts* fonts = GetTextLayoutFonts();
+    if (fonts == nullptr)
+        return nullptr;
+    if (Font* font = fonts->FindFont(PPtrToObject(m_Font.reference.GetInstanceID())))
+        return font;
+    return fonts->GetDefaultFont();
+}
+
+void TextMesh::AssignMeshToRenderer()
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+        return;
+    if (MeshRenderer* renderer = ExactMeshRenderer(gameObject))
+        renderer->SetSharedMesh(m_Mesh != nullptr ? m_Mesh->GetInstanceID() : 0);
+}
+
+void TextMesh::RebuildMesh()
+{
+    if (m_Mesh != nullptr)
+        ApplyToMesh();
+}
+
+void TextMesh::ApplyToMesh()
+{
+    Mesh& mesh = *GetMesh();
+    const UTF16String text(m_Text);
+    Font* font = GetFont();
+    TextLayout* layout = TextLayoutCache::Get(text.text(), text.length(), font, m_Anchor, m_Alignment, m_RichText,
+                                              false, m_Color, m_FontSize, 0.0f, m_TabSize, m_LineSpacing,
+                                              m_FontStyle);
+    const dynamic_array<TextLayoutVertex> none;
+    const dynamic_array<TextLayoutVertex>& glyphs = layout != nullptr ? layout->GetVertices() : none;
+    const size_t quads = glyphs.size() / 4;
+    if (quads > kMaxGlyphs - 1)
+        ErrorString(FormatString("TextMesh: a text of %zu glyphs is more than a mesh holds (%zu); nothing is shown.",
+                                 quads, kMaxGlyphs - 1)
+                        .c_str());
+
+    // Place the block: by its anchor in a rectangle as wide as the text to the left and twice as
+    // high, then by the alignment, in layout units; s carries layout units to the game object's
+    // space with y turned upwards.
+    Matrix4x4f placement;
+    Matrix4x4SetIdentity(placement);
+    if (layout != nullptr && font != nullptr)
+    {
+        const float width = layout->GetWidth();
+        const float height = layout->GetHeight();
+        const Vector2f aligned = layout->GetAlignedPosition(Rectf(0.0f, 0.0f, -width, 2.0f * height));
+        float x = aligned.x;
+        if (m_Alignment == kTextAlignmentCenter)
+            x += width * 0.5f;
+        else if (m_Alignment == kTextAlignmentRight)
+            x += width;
+        const float s = GetTextLayoutFonts()->GetPixelScale(*font) * m_CharacterSize;
+        placement.m_Data[0] = s;
+        placement.m_Data[5] = -s;
+        placement.m_Data[10] = s;
+        placement.m_Data[12] = x * s;
+        placement.m_Data[13] = aligned.y * s;
+        placement.m_Data[14] = m_OffsetZ;
+    }
+
+    mesh.Clear(false);
+    if (quads > 0 && quads < kMaxGlyphs)
+    {
+        const uint32_t count = (uint32_t)(quads * 4);
+        std::vector<Vector3f> positions(count);
+        std::vector<ColorRGBA32> colors(count);
+        std::vector<Vector2f> uvs(count);
+        MinMaxAABB box;
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            const TextLayoutVertex& glyph = glyphs[v];
+            box.Encapsulate(glyph.position);
+            const Vector4f placed = MultiplyPoint4(placement, glyph.position);
+            positions[v] = Vector3f(placed.x, placed.y, placed.z);
+            colors[v] = glyph.color;
+            uvs[v] = glyph.uv;
+        }
+        std::vector<uint16_t> indices(quads * 6);
+        FillQuadIndexPattern(indices.data(), (uint32_t)quads);
+        mesh.SetVertices(positions.data(), count);
+        mesh.SetColors32(colors.data(), count);
+        mesh.SetUV(0, uvs.data(), count);
+        mesh.SetTriangles(indices.data(), (uint32_t)indices.size(), 0, kPrimitiveTriangles, Mesh::kIndices16Bit);
+        AABB bounds;
+        TransformAABB(box.ToAABB(), placement, bounds);
+        mesh.SetBounds(bounds);
+    }
+    else
+        mesh.SetBounds(AABB::zero);
+
+    if (MeshRenderer* renderer = ExactMeshRenderer(GetGameObject()))
+        renderer->SetSharedMesh(mesh.GetInstanceID());
+}
 
 template <class TransferFunction>
 void TextMesh::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(3);
     transfer.Transfer(m_Text, "m_Text");
+    transfer.Transfer(m_OffsetZ, "m_OffsetZ");
+    transfer.Transfer(m_CharacterSize, "m_CharacterSize");
+    transfer.Transfer(m_LineSpacing, "m_LineSpacing");
+    transfer.Transfer(m_Anchor, "m_Anchor");
+    transfer.Transfer(m_Alignment, "m_Alignment");
+    transfer.Transfer(m_TabSize, "m_TabSize");
+    transfer.Transfer(m_FontSize, "m_FontSize");
+    transfer.Transfer(m_FontStyle, "m_FontStyle");
+    transfer.Transfer(m_RichText, "m_RichText");
+    transfer.Align();
+    transfer.Transfer(m_Font, "m_Font");
+    transfer.Transfer(m_Color, "m_Color");
 }
 ORMEL_IMPLEMENT_TRANSFER(TextMesh)
 
 namespace
 {
-TextMesh::LayoutFunction s_Layout = nullptr;
-}
-
-void TextMesh::RebuildMesh()
+void OnDidAddComponent(Object* receiver, int, MessageData&)
 {
-    if (s_Layout != nullptr)
-        s_Layout(*this);
+    static_cast<TextMesh*>(receiver)->AssignMeshToRenderer();
 }
+} // namespace
 
-void TextMesh::SetLayoutFunction(LayoutFunction layout)
+void TextMesh::InitializeClass()
 {
-    s_Layout = layout;
+    RegisterMessageHandler(kClassTextMesh, kDidAddComponent, OnDidAddComponent, kClassComponent);
 }
 
-ORMEL_IMPLEMENT_CLASS(TextMesh, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(TextMesh, TextMesh::InitializeClass, nullptr, nullptr);

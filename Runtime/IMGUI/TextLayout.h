@@ -28,6 +28,7 @@
 #include "Runtime/Math/Vector3.h"
 
 class Font;
+class Object;
 struct VertexChannelMap;
 
 // A temporary UTF-16 copy of a UTF-8 text. Malformed UTF-8 gives the empty text.
@@ -77,6 +78,13 @@ public:
     virtual float GetLineSpacing(Font& font, int32_t size) = 0;
     // Layout units to world units of text drawn in the world ("m_PixelScale").
     virtual float GetPixelScale(Font& font) = 0;
+    // The font the object is, null for none: users below the fonts hold fonts as references to
+    // any object (text meshes).
+    virtual Font* FindFont(Object* object)
+    {
+        (void)object;
+        return nullptr;
+    }
 };
 
 // Installs the fonts' access; answers the one it replaces. Null lays out nothing.

@@ -7,6 +7,8 @@
 // manager exists and outlives it. Without a kit SDK the manager stores its settings and
 // does nothing else.
 
+#include <vector>
+
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -16,6 +18,8 @@
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Physics/RaycastHit.h"
+
+class SkinnedMeshRenderer;
 
 class PhysicMaterial;
 class Rigidbody;
@@ -53,6 +57,9 @@ public:
     void ProcessReports();
     void RestoreBodyTransforms();
     void InterpolateBodies();
+    // The cloth pass: the skinned meshes of playing cloth are skinned into memory and handed to
+    // their cloth, the cloth scenes step on the job scheduler, and at the end the simulated
+    // vertices go into the meshes' vertex buffers.
     void BeginClothScenes();
     void EndClothScenes();
     // A scene for a new cloth: the first slot's scene without cloth (made when the slot is
@@ -121,6 +128,8 @@ private:
     float m_SmoothedFrameTime;
     IntrusiveList<RigidbodyOrderingLink> m_OrderingLists[kOrderingListCount];
     JobGroupID m_ClothJobGroup;
+    // The skinned meshes the cloth pass skinned, written back at its end.
+    std::vector<SkinnedMeshRenderer*> m_ClothRenderers;
     // The write-back's awake bodies, ordered by depth; kept between steps.
     dynamic_array<Rigidbody*> m_AwakeBodies;
     dynamic_array<Rigidbody*> m_AwakeBodiesByDepth;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
@@ -207,8 +208,10 @@ void PhysicsManager::BeginClothScenes()
 {
     float delta = GetTimeManager().GetDeltaTime();
     m_SmoothedFrameTime = m_SmoothedFrameTime == 0.0f ? delta : m_SmoothedFrameTime * 0.99f + delta * 0.01f;
-    // Skinned cloth reads this frame's skinned vertices from the skinned meshes' pre-pass, which
-    // comes with their skinning; until then whoever skins hands them over through the module.
+    // Skinned cloth follows this frame's skinned vertices: the pass hands them over through the
+    // module before any scene steps.
+    m_ClothRenderers.clear();
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &m_ClothRenderers);
     std::vector<physkit::Scene*>& slots = GetClothSceneSlots();
     physkit::Sdk* sdk = GetPhysicsSDK();
     JobScheduler* scheduler = GetJobScheduler();
@@ -240,6 +243,8 @@ void PhysicsManager::EndClothScenes()
         if (JobScheduler* scheduler = GetJobScheduler())
             scheduler->WaitForGroup(m_ClothJobGroup);
     m_ClothJobGroup = -1;
+    SkinnedMeshRenderer::UploadCPUSkinnedVertices(m_ClothRenderers);
+    m_ClothRenderers.clear();
 }
 
 physkit::Scene* PhysicsManager::GetClothScene()

@@ -27,8 +27,10 @@
 #include "Runtime/Core/WebFile/WebFileDecoder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -59,10 +61,11 @@ void ReleaseAllTemporaryRenderTextures()
         pool->ReleaseAllTempBuffers();
 }
 
-// The temporary render textures' steps and the built-in shaders are the engine's own; the
-// other neighbours install theirs as they are built.
+// The temporary render textures' steps, the built-in shaders and the text layouts are the
+// engine's own; the other neighbours install theirs as they are built.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
+                                   .TextLayoutCacheClearHook = TextLayoutCache::Clear,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
 
@@ -213,14 +216,22 @@ void ClearFrameIntermediateRenderers()
         scene->GetIntermediateRenderers().Clear(0);
 }
 
+// The frame's skinning pass: the visible skinned meshes without playing cloth.
+void UpdateVisibleSkinnedMeshes()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+}
+
 void SetRenderingLoopHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.RendererSceneFlagPassHook = installed ? UpdateRendererSceneVisibility : nullptr;
     hooks.RendererSceneCleanupHook = installed ? ClearFrameIntermediateRenderers : nullptr;
     hooks.RendererUpdateHook = installed ? UpdateAllRenderers : nullptr;
+    hooks.SkinnedMeshUpdateHook = installed ? UpdateVisibleSkinnedMeshes : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
+    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::Expire : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 

@@ -125,6 +125,26 @@ void TextMesh_set_text(ScriptingObject* self, ScriptingString* value)
     GetNativeObjectOrThrow<TextMesh>(self)->SetText(value != nullptr ? ScriptStringToUtf8(value) : std::string());
 }
 
+// Null takes the built-in font; a destroyed font raises.
+void TextMesh_set_font(ScriptingObject* self, ScriptingObject* font)
+{
+    TextMesh* text = GetNativeObjectOrThrow<TextMesh>(self);
+    InstanceID native = 0;
+    if (font != nullptr)
+    {
+        Object* object = GetNativeObject(font, kClassFont);
+        if (object == nullptr)
+            RaiseNullReferenceForObject(font);
+        native = object->GetInstanceID();
+    }
+    text->SetFont(native);
+}
+
+void TextMesh_set_characterSize(ScriptingObject* self, float value)
+{
+    GetNativeObjectOrThrow<TextMesh>(self)->SetCharacterSize(value);
+}
+
 const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Renderer, get_enabled),
     ORMEL_INTERNAL_CALL(Renderer, set_enabled),
@@ -138,6 +158,8 @@ const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Material, SetTexture),
     ORMEL_INTERNAL_CALL(TextMesh, get_text),
     ORMEL_INTERNAL_CALL(TextMesh, set_text),
+    ORMEL_INTERNAL_CALL(TextMesh, set_font),
+    ORMEL_INTERNAL_CALL(TextMesh, set_characterSize),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_time),
     ORMEL_INTERNAL_CALL(TrailRenderer, set_time),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_startWidth),

@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -120,6 +121,8 @@ struct Fixture
         Light* light = sun->QueryComponent<Light>();
         light->SetType(Light::kDirectional);
 
+        // Renderers join the scene at the frame's renderer update, before culling.
+        Renderer::UpdateAllRenderers();
         camera->Cull(results);
         data = *results.shadowCullData;
         IndexList lists[kVisibleListCount];
@@ -144,6 +147,11 @@ Fixture& GetFixture()
 void RenderCasters(benchmark::State& state)
 {
     Fixture& f = GetFixture();
+    if (f.passes.size() < (size_t)kCasterCount)
+    {
+        state.SkipWithError("the casters were culled: nothing to measure");
+        return;
+    }
     for (auto _ : state)
         RenderShadowCasters(0, f.casters, f.passes, f.data);
     state.counters["passes"] = (double)f.passes.size();

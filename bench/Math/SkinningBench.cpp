@@ -91,5 +91,5 @@ BENCHMARK(SkinFourBonesScalar);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"SkinFourBonesKernel", "SkinFourBonesScalar"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"SkinFourBonesKernel", "SkinFourBonesScalar", 0.8}});
 }

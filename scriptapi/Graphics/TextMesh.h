@@ -1,5 +1,5 @@
 #pragma once
-// OrmelEngine.TextMesh, as far as the game writes the texts of its 3D labels. The text mesh's
+// OrmelEngine.TextMesh: the text of a 3D label, its font and its character size. The text mesh's
 // members are bindings; a null or destroyed receiver raises System.NullReferenceException on
 // the native side.
 #include "scriptapi/Core/Object.h"
@@ -13,6 +13,9 @@ struct TextMesh : Component
     brevix::String* get_text();
     // Null shows nothing, as the empty text does.
     void set_text(brevix::String* value);
+    // Null: the built-in font.
+    void set_font(Font* value);
+    void set_characterSize(float value);
     BREVIX_CLASS(TextMesh)
 };
 } // namespace OrmelEngine

@@ -19,13 +19,6 @@ namespace
 const int kWidth = 160;
 const int kHeight = 120;
 
-template <class T>
-T* Find(const char* gameObject)
-{
-    Transform* transform = FindGameObjectByPath(gameObject);
-    return transform != nullptr ? transform->GetGameObject()->QueryComponent<T>() : nullptr;
-}
-
 Vector3f WorldPosition(const Ormel::Component& component)
 {
     return component.GetGameObject()->GetTransform()->GetWorldPosition();

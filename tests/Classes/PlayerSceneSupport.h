@@ -27,12 +27,23 @@
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 
 // The test's working folder, taken before the engine starts (which moves into the data folder).
 inline std::string& PlayerSceneOutputFolder()
 {
     static std::string folder;
     return folder;
+}
+
+// The component of the class on the game object at the path of the running level; null when
+// either is missing.
+template <class T>
+T* Find(const char* gameObject)
+{
+    Transform* transform = FindGameObjectByPath(gameObject);
+    return transform != nullptr ? transform->GetGameObject()->QueryComponent<T>() : nullptr;
 }
 
 // A picture read back: RGBA rows from the top.

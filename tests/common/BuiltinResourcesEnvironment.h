@@ -42,7 +42,7 @@ public:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(databuilder::WriteBuiltinResourcesFile(m_Folder.path, error)) << error;
+        ASSERT_TRUE(WriteResources(m_Folder.path, error)) << error;
         SetBaseFolderPath(m_Folder.path);
         new PathNamePersistentManager();
         GetPersistentManager().SetPathRemap("library/ormel default resources",
@@ -57,6 +57,13 @@ public:
                 DestroyObjectHighLevel(loaded);
         DestroyPersistentManager();
         SetBaseFolderPath("");
+    }
+
+protected:
+    // Writes the built-in resources file into the folder.
+    virtual bool WriteResources(const std::string& folder, std::string& error)
+    {
+        return databuilder::WriteBuiltinResourcesFile(folder, error);
     }
 
 private:

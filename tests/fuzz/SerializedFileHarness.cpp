@@ -4,6 +4,7 @@
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
@@ -14,12 +15,23 @@
 #include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/WindZone.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/GUI/GUIText.h"
+#include "Runtime/GUI/GUITexture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/LineRenderer.h"
+#include "Runtime/Graphics/RenderingCameraInterface.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "support/FixedGlyphFonts.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -53,6 +65,20 @@ void UseRenderer(Renderer& renderer, Mesh* mesh)
         meshRenderer->SetSharedMesh(mesh->GetInstanceID());
     AABB bounds;
     renderer.GetWorldAABB(bounds);
+    // A skinned renderer read becomes visible with every blend shape half on and one past the
+    // channels, and goes through the frame's skinning pass.
+    if (SkinnedMeshRenderer* skinned = dynamic_pptr_cast<SkinnedMeshRenderer>(&renderer))
+    {
+        if (skinned->GetMesh() == nullptr && mesh != nullptr)
+            skinned->SetMesh(mesh->GetInstanceID());
+        for (int i = 0; i <= skinned->GetBlendShapeChannelCount(); ++i)
+            skinned->SetBlendShapeWeight((uint32_t)i, 60.0f);
+        skinned->OnBecameVisibleHandler();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        skinned->OnBecameVisibleHandler();
+        skinned->Render(0, VertexChannelMap());
+        skinned->OnBecameInvisibleHandler();
+    }
     VertexChannelMap channels;
     channels.Bind(kShaderChannelVertex, 0);
     for (int i = 0; i < renderer.GetMaterialCount(); ++i)
@@ -65,6 +91,53 @@ void UseRenderer(Renderer& renderer, Mesh* mesh)
                                             {matrix, meshRenderer, renderer.GetSubsetIndex(0), 1}};
         MeshRenderer::RenderMultiple(items, 2, channels);
     }
+}
+
+// A camera 10 units back from the origin looking along +z, rendering while a strip is drawn.
+class FixedRenderingCamera : public IRenderingCamera
+{
+public:
+    bool GetRenderingCameraMatrices(Matrix4x4f& worldToCamera, Matrix4x4f& cameraToWorld) const override
+    {
+        Matrix4x4SetIdentity(worldToCamera);
+        worldToCamera.m_Data[10] = -1.0f;
+        worldToCamera.m_Data[14] = -10.0f;
+        Matrix4x4SetIdentity(cameraToWorld);
+        cameraToWorld.m_Data[10] = -1.0f;
+        cameraToWorld.m_Data[14] = -10.0f;
+        return true;
+    }
+};
+
+// A line or trail renderer read builds its strip for a camera; a trail is updated first, so
+// that it expires and drops points by what it read.
+void UseStripRenderer(Renderer& renderer)
+{
+    if (dynamic_pptr_cast<LineRenderer>(&renderer) == nullptr && dynamic_pptr_cast<TrailRenderer>(&renderer) == nullptr)
+        return;
+    IRenderingCamera* previous = GetIRenderingCamera();
+    FixedRenderingCamera camera;
+    SetIRenderingCamera(&camera);
+    if (TrailRenderer* trail = dynamic_pptr_cast<TrailRenderer>(&renderer))
+        trail->UpdateRenderer();
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    renderer.Render(0, channels);
+    AABB bounds;
+    renderer.GetWorldAABB(bounds);
+    SetIRenderingCamera(previous);
+}
+
+// A text mesh read lays its text out over fixed glyph quads and writes its mesh.
+void UseTextMesh(Object& object)
+{
+    TextMesh* text = dynamic_pptr_cast<TextMesh>(&object);
+    if (text == nullptr)
+        return;
+    FixedGlyphFonts fonts;
+    text->ApplyToMesh();
+    text->RebuildMesh();
+    TextLayoutCache::Clear();
 }
 
 // A render texture read is used as a camera would: made the target (created on the way),
@@ -182,6 +255,32 @@ void UseLightingSettings(Object& object)
     }
 }
 
+// A GUI element read reports its screen rectangle and draws for a camera; a text is laid out
+// over fixed glyph quads in a font of the harness's own, so that what it stored (its text,
+// anchor, alignment, spacing, sizes) reaches the layout.
+void UseGUIElement(Object& object)
+{
+    GUIElement* element = dynamic_pptr_cast<GUIElement>(&object);
+    if (element == nullptr)
+        return;
+    auto* font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+    font->Reset();
+    Ormel::Material* material =
+        Ormel::Material::CreateFromShaderSource("Shader \"Fuzz/Text\" { SubShader { Pass { } } }", 0);
+    font->SetDefaultMaterial(material);
+    FixedGlyphFonts glyphs;
+    if (GUIText* text = dynamic_pptr_cast<GUIText>(element))
+        text->SetFont(font);
+    const Rectf camera(0.0f, 0.0f, 1024.0f, 768.0f);
+    element->GetScreenRect(camera);
+    element->Draw(camera);
+    if (GUIText* text = dynamic_pptr_cast<GUIText>(element))
+        text->SetFont(nullptr);
+    DeleteObject(material->GetShader());
+    DeleteObject(material);
+    DeleteObject(font);
+}
+
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
 {
     GfxDevice* previousDevice = PeekGfxDevice();
@@ -213,15 +312,20 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 lastMesh = mesh;
             }
             if (Renderer* renderer = dynamic_pptr_cast<Renderer>(object))
+            {
                 UseRenderer(*renderer, lastMesh);
+                UseStripRenderer(*renderer);
+            }
             if (RenderTexture* texture = dynamic_pptr_cast<RenderTexture>(object))
                 UseRenderTexture(*texture);
             UseCameraComponent(*object);
+            UseTextMesh(*object);
             if (Light* light = dynamic_pptr_cast<Light>(object))
                 UseLight(*light);
             if (LightProbes* probes = dynamic_pptr_cast<LightProbes>(object))
                 UseLightProbes(*probes);
             UseLightingSettings(*object);
+            UseGUIElement(*object);
         }
     }
     for (Object* object : objects)

@@ -715,9 +715,8 @@ struct StoredRendererValues
     int16_t sortingOrder = 0;
 };
 
-dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
+StoredFormBuilder& PutRenderer(StoredFormBuilder& stored, const StoredRendererValues& v)
 {
-    StoredFormBuilder stored;
     stored.Reference().Byte(v.enabled).Byte(1).Byte(0).Byte(v.lightmapIndex);
     stored.Floats({v.tiling[0], v.tiling[1], v.tiling[2], v.tiling[3]});
     stored.Int((int32_t)v.materialPaths.size());
@@ -728,7 +727,13 @@ dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
         stored.UInt(index);
     stored.Reference(0, v.staticBatchRoot).Byte(1).Align().Reference().Align();
     stored.UInt(v.sortingLayerID).Byte((uint8_t)(v.sortingOrder & 0xFF)).Byte((uint8_t)((uint16_t)v.sortingOrder >> 8));
-    return stored.Align().Bytes();
+    return stored.Align();
+}
+
+dynamic_array<uint8_t> StoredRenderer(const StoredRendererValues& v)
+{
+    StoredFormBuilder stored;
+    return PutRenderer(stored, v).Bytes();
 }
 
 // Mesh filters and mesh renderers around a two-part mesh: sub-mesh indices past its parts
@@ -771,6 +776,228 @@ void AddRenderers(SerializedFileWriter& writer)
     AddStored(writer, 6, kClassMeshFilter, present.Bytes());
     missing.Reference(0, 77).Reference(0, 1234);
     AddStored(writer, 7, kClassMeshFilter, missing.Bytes());
+}
+
+// A line renderer's stored form after the renderer's: the points, the widths, the two colours
+// and the world-space byte.
+dynamic_array<uint8_t> StoredLine(const std::vector<Vector3f>& points, float startWidth, float endWidth,
+                                  uint8_t worldSpace)
+{
+    StoredFormBuilder stored;
+    PutRenderer(stored, StoredRendererValues());
+    stored.Int((int32_t)points.size());
+    for (const Vector3f& point : points)
+        stored.Floats({point.x, point.y, point.z});
+    stored.Floats({startWidth, endWidth}).UInt(0xFF0000FFu).UInt(0x80FF0000u);
+    return stored.Byte(worldSpace).Bytes();
+}
+
+// A trail renderer's: time, widths, five colours, minimum distance and the autodestruct byte.
+dynamic_array<uint8_t> StoredTrail(float time, float startWidth, float endWidth, float minimumDistance,
+                                   uint8_t autodestruct)
+{
+    StoredFormBuilder stored;
+    PutRenderer(stored, StoredRendererValues());
+    stored.Floats({time, startWidth, endWidth});
+    for (uint32_t color : {0xFFFFFFFFu, 0u, 0x12345678u, 0xFFFFFFFFu, 0x00FFFFFFu})
+        stored.UInt(color);
+    return stored.Float(minimumDistance).Byte(autodestruct).Bytes();
+}
+
+// Line renderers of thousands of points, of points that are not numbers or huge, of one point
+// and none, with widths that are not numbers and a world-space byte out of range; trail
+// renderers whose time, widths and minimum distance are not numbers, infinite or negative, with
+// an autodestruct byte out of range.
+void AddStripRenderers(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<Vector3f> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(Vector3f((float)i * 0.01f, (float)(i % 5), 10.0f));
+    LocalIdentifierInFile identifier = 1;
+    AddStored(writer, identifier++, kClassLineRenderer, StoredLine(many, 1.0f, 0.0f, 1));
+    AddStored(writer, identifier++, kClassLineRenderer,
+              StoredLine({{nan, 0, 0}, {1e30f, -infinity, 0}, {0, 0, 0}, {0, 0, 0}}, nan, infinity, 7));
+    AddStored(writer, identifier++, kClassLineRenderer, StoredLine({{1, 2, 3}}, 1.0f, 1.0f, 0));
+    AddStored(writer, identifier++, kClassLineRenderer, StoredLine({}, -1.0f, 1e30f, 0));
+    AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(nan, nan, infinity, nan, 0xFF));
+    AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(-infinity, -1.0f, 1e30f, -infinity, 1));
+    AddStored(writer, identifier++, kClassTrailRenderer, StoredTrail(5.0f, 1.0f, 0.5f, 0.0f, 0));
+}
+
+// A text mesh's: on no game object, the text, three floats, anchor and alignment, the tab size,
+// font size and style, the rich-text byte (padded), the font reference and the colour.
+struct StoredTextMeshValues
+{
+    std::string text;
+    float offsetZ = 0.0f, characterSize = 1.0f, lineSpacing = 1.0f, tabSize = 4.0f;
+    int16_t anchor = 0, alignment = 0;
+    int32_t fontSize = 0, fontStyle = 0, fontPath = 0;
+    uint8_t richText = 1;
+};
+
+dynamic_array<uint8_t> StoredTextMesh(const StoredTextMeshValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference().String(v.text.c_str()).Floats({v.offsetZ, v.characterSize, v.lineSpacing});
+    for (int16_t value : {v.anchor, v.alignment})
+        stored.Byte((uint8_t)(value & 0xFF)).Byte((uint8_t)((uint16_t)value >> 8));
+    stored.Float(v.tabSize).Int(v.fontSize).Int(v.fontStyle).Byte(v.richText).Align();
+    return stored.Reference(0, v.fontPath).UInt(0x80FF40FFu).Bytes();
+}
+
+// Text meshes with empty, long (past what a mesh holds), malformed UTF-8 and rich texts, anchors
+// and alignments out of range, sizes and spacings that are not numbers, infinite or negative,
+// font sizes and styles far out, and a font reference the file does not hold.
+void AddTextMeshes(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<StoredTextMeshValues> meshes(6);
+    meshes[0].text = "";
+    meshes[1].text = std::string(20000, 'W');
+    meshes[2].text = "\xC3\x28 broken \xF0\x9F";
+    meshes[2].anchor = 99;
+    meshes[2].alignment = -7;
+    meshes[3].text = "<b>bold</b>\n<size=999999>huge</size>\t<color=#zz>";
+    meshes[3].characterSize = nan;
+    meshes[3].lineSpacing = infinity;
+    meshes[3].tabSize = nan;
+    meshes[3].fontSize = 0x7FFFFFFF;
+    meshes[3].fontStyle = -1;
+    meshes[4].text = "tabs\t\t\tand\nlines\n\n";
+    meshes[4].offsetZ = -infinity;
+    meshes[4].characterSize = -1e30f;
+    meshes[4].tabSize = -4.0f;
+    meshes[4].anchor = 8;
+    meshes[4].alignment = 2;
+    meshes[4].richText = 0xFF;
+    meshes[5].text = "font";
+    meshes[5].fontPath = 4242;
+    LocalIdentifierInFile identifier = 1;
+    for (const StoredTextMeshValues& values : meshes)
+        AddStored(writer, identifier++, kClassTextMesh, StoredTextMesh(values));
+}
+
+// A skinned mesh renderer's stored form after the renderer's: quality, the offscreen flag, the
+// mesh, the bones, the weights, the root bone, the stored box and its dirty byte.
+struct StoredSkinnedValues
+{
+    int32_t quality = 0;
+    uint8_t updateWhenOffscreen = 0;
+    int32_t meshPath = 0;
+    std::vector<int32_t> bonePaths;
+    std::vector<float> weights;
+    int32_t rootPath = 0;
+    float box[6] = {0, 0, 0, 1, 1, 1};
+    uint8_t dirty = 1;
+};
+
+dynamic_array<uint8_t> StoredSkinnedRenderer(const StoredSkinnedValues& v)
+{
+    StoredRendererValues renderer;
+    renderer.materialPaths = {0};
+    dynamic_array<uint8_t> bytes = StoredRenderer(renderer);
+    StoredFormBuilder stored;
+    stored.Int(v.quality).Byte(v.updateWhenOffscreen).Align().Reference(0, v.meshPath);
+    stored.Int((int32_t)v.bonePaths.size());
+    for (int32_t path : v.bonePaths)
+        stored.Reference(0, path);
+    stored.Align().Int((int32_t)v.weights.size());
+    for (float weight : v.weights)
+        stored.Float(weight);
+    stored.Reference(0, v.rootPath);
+    for (float value : v.box)
+        stored.Float(value);
+    stored.Byte(v.dirty).Align();
+    const dynamic_array<uint8_t>& tail = stored.Bytes();
+    for (uint8_t byte : tail)
+        bytes.push_back(byte);
+    return bytes;
+}
+
+// Skinned meshes as the mesh's checks let them through (which refuse blend shapes and skins
+// that do not fit): blend shapes without bones, an influence naming bone 9 of 2 bind poses, and
+// a skin the loader refuses; renderers over them with qualities no kernel has, weights that are
+// not numbers, huge or negative, more weights than channels, bones and roots the file does not
+// hold, a box that is not a number and a dirty byte out of range.
+void AddSkinnedMeshRenderers(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<Vector3f> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    Mesh* mesh = NewMesh("Odd", quad, {0, 1, 2, 0, 2, 3});
+    BoneInfluence influence;
+    influence.weight[0] = 0.5f;
+    influence.weight[1] = 0.5f;
+    influence.boneIndex[1] = 1;
+    mesh->GetSkin().resize_initialized(4, influence);
+    Matrix4x4f pose;
+    Matrix4x4SetIdentity(pose);
+    mesh->GetBindPoses().resize_initialized(2, pose);
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    BlendShapeVertex delta;
+    delta.vertex = Vector3f(0, 0, 1);
+    delta.index = 2;
+    shapes.vertices.push_back(delta);
+    delta.index = 3;
+    shapes.vertices.push_back(delta);
+    shapes.shapes.push_back(MeshBlendShape{0, 2, true, true});
+    shapes.shapes.push_back(MeshBlendShape{1, 1, true, false});
+    shapes.shapes.push_back(MeshBlendShape{0, 1, false, false});
+    shapes.fullWeights.push_back(10.0f);
+    shapes.fullWeights.push_back(50.0f);
+    shapes.fullWeights.push_back(100.0f);
+    const int32_t frames[][2] = {{0, 3}, {1, 2}, {2, 1}};
+    for (const auto& frame : frames)
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.AssignCString("odd", kMemGeometry);
+        channel.frameIndex = frame[0];
+        channel.frameCount = frame[1];
+        shapes.channels.push_back(channel);
+    }
+    // Each renderer follows the mesh it is drawn with.
+    BlendShapeData blendOnly = shapes;
+    Mesh* shapesOnly = NewMesh("Shapes", quad, {0, 1, 2, 0, 2, 3});
+    shapesOnly->GetBlendShapeData() = blendOnly;
+    writer.AddObject(1, *shapesOnly);
+    DeleteObject(shapesOnly);
+    StoredSkinnedValues plain;
+    plain.meshPath = 1;
+    plain.bonePaths = {0, 55};
+    plain.weights = {50, 150, nan, -infinity, 1e30f, 75};
+    AddStored(writer, 2, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(plain));
+
+    mesh->GetSkin()[3].boneIndex[0] = 9;
+    writer.AddObject(3, *mesh);
+    StoredSkinnedValues odd;
+    odd.quality = 3;
+    odd.updateWhenOffscreen = 9;
+    odd.meshPath = 3;
+    odd.weights = {infinity};
+    odd.rootPath = 77;
+    odd.box[0] = nan;
+    odd.box[4] = -infinity;
+    odd.dirty = 0;
+    AddStored(writer, 4, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(odd));
+
+    mesh->GetSkin().resize_initialized(2);
+    mesh->GetSkin()[0].boneIndex[0] = -1;
+    writer.AddObject(5, *mesh);
+    DeleteObject(mesh);
+    StoredSkinnedValues shortSkin;
+    shortSkin.quality = -7;
+    shortSkin.meshPath = 5;
+    shortSkin.bonePaths = {2, 2, 2};
+    shortSkin.weights = std::vector<float>(40, 100.0f);
+    AddStored(writer, 6, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(shortSkin));
+    StoredSkinnedValues noMesh;
+    noMesh.quality = 2;
+    noMesh.meshPath = 999;
+    noMesh.updateWhenOffscreen = 1;
+    AddStored(writer, 7, kClassSkinnedMeshRenderer, StoredSkinnedRenderer(noMesh));
 }
 
 // A shader's stored form: the text asset's name, text and path, the dependencies as (file,
@@ -984,6 +1211,92 @@ void AddLights(SerializedFileWriter& writer)
     AddStored(writer, 12, kClassLightmapSettings, StoredLightmapSettings(many));
 }
 
+struct StoredGUITextValues
+{
+    std::string text = "GUI";
+    int16_t anchor = 0, alignment = 0;
+    float offsetX = 0.0f, offsetY = 0.0f, lineSpacing = 1.0f, tabSize = 4.0f;
+    int32_t fontSize = 0, fontStyle = 0;
+    uint32_t color = 0xFFFFFFFFu;
+    uint8_t pixelCorrect = 1, richText = 1;
+};
+
+// The behaviour's fields, then the text's in their stored order, no padding after the last byte.
+dynamic_array<uint8_t> StoredGUIText(const StoredGUITextValues& v)
+{
+    StoredFormBuilder stored;
+    stored.Reference(0, 0).Byte(1).Align();
+    stored.Int((int32_t)v.text.size());
+    for (char c : v.text)
+        stored.Byte((uint8_t)c);
+    stored.Align();
+    uint32_t anchorAndAlignment = (uint16_t)v.anchor | ((uint32_t)(uint16_t)v.alignment << 16);
+    stored.UInt(anchorAndAlignment).Floats({v.offsetX, v.offsetY, v.lineSpacing, v.tabSize});
+    stored.Reference(0, 7).Reference(0, 0).Int(v.fontSize).Int(v.fontStyle).UInt(v.color);
+    stored.Byte(v.pixelCorrect).Byte(v.richText);
+    return stored.Bytes();
+}
+
+dynamic_array<uint8_t> StoredGUITexture(int32_t texturePath, std::initializer_list<float> colorAndInset,
+                                        std::initializer_list<int32_t> borders)
+{
+    StoredFormBuilder stored;
+    stored.Reference(0, 0).Byte(1).Align().Reference(0, texturePath).Floats(colorAndInset);
+    for (int32_t border : borders)
+        stored.Int(border);
+    return stored.Bytes();
+}
+
+// GUI texts whose text is not UTF-8, long, or full of line breaks and tabs, with anchors and
+// alignments out of range, spacing and offsets that are not numbers and sizes and styles no
+// font has; GUI textures naming missing textures with colours and insets that are not numbers
+// and borders far beyond any texture; a GUI layer.
+void AddGUIElements(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    LocalIdentifierInFile identifier = 1;
+    StoredGUITextValues invalid;
+    invalid.text = "ok \xC3\x28 \xED\xA0\x80 \xF4\x90\x80\x80 \xFF";
+    invalid.anchor = -1;
+    invalid.alignment = 9;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(invalid));
+    StoredGUITextValues longText;
+    longText.text.assign(3000, 'W');
+    for (size_t i = 0; i < longText.text.size(); i += 97)
+        longText.text[i] = i % 2 == 0 ? '\n' : '\t';
+    longText.anchor = 32767;
+    longText.alignment = -32768;
+    longText.pixelCorrect = 0;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(longText));
+    StoredGUITextValues wild;
+    wild.text = "\t\t\n\n<b>x</b>\xF0\x9F\x98\x80";
+    wild.anchor = 4;
+    wild.alignment = 1;
+    wild.offsetX = nan;
+    wild.offsetY = infinity;
+    wild.lineSpacing = nan;
+    wild.tabSize = -infinity;
+    wild.fontSize = -5;
+    wild.fontStyle = 0x7FFFFFFF;
+    wild.pixelCorrect = 0xFF;
+    wild.richText = 7;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(wild));
+    StoredGUITextValues huge;
+    huge.anchor = 8;
+    huge.alignment = 2;
+    huge.lineSpacing = 1e30f;
+    huge.tabSize = 1e-30f;
+    huge.fontSize = 0x7FFFFFFF;
+    AddStored(writer, identifier++, kClassGUIText, StoredGUIText(huge));
+    AddStored(writer, identifier++, kClassGUITexture,
+              StoredGUITexture(77, {nan, 1.0f, -1.0f, infinity, nan, -infinity, 1e30f, -1e30f}, {0, 0, 0, 0}));
+    AddStored(writer, identifier++, kClassGUITexture,
+              StoredGUITexture(0, {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 64.0f, 64.0f},
+                               {0x7FFFFFFF, -0x7FFFFFFF - 1, -1, 1 << 30}));
+    AddStored(writer, identifier++, kClassGUILayer, StoredBehaviour(0, 3));
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -1101,6 +1414,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     AddProjectors(projectors);
     seeds.emplace_back("projectors", Finish(projectors));
 
+    SerializedFileWriter skinnedRenderers;
+    AddSkinnedMeshRenderers(skinnedRenderers);
+    seeds.emplace_back("skinned_renderers", Finish(skinnedRenderers));
+
     SerializedFileWriter renderTextures;
     AddRenderTextures(renderTextures);
     seeds.emplace_back("render_textures", Finish(renderTextures));
@@ -1113,6 +1430,14 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     AddRenderers(renderers);
     seeds.emplace_back("renderers", Finish(renderers));
 
+    SerializedFileWriter strips;
+    AddStripRenderers(strips);
+    seeds.emplace_back("strip_renderers", Finish(strips));
+
+    SerializedFileWriter textMeshes;
+    AddTextMeshes(textMeshes);
+    seeds.emplace_back("text_meshes", Finish(textMeshes));
+
     SerializedFileWriter lights;
     AddLights(lights);
     seeds.emplace_back("lights", Finish(lights));
@@ -1120,13 +1445,19 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter materials;
     AddMaterials(materials);
     seeds.emplace_back("materials", Finish(materials));
+
+    SerializedFileWriter gui;
+    AddGUIElements(gui);
+    seeds.emplace_back("gui", Finish(gui));
     return seeds;
 }
 
 std::vector<Object*> ReadSeed(const char* seedName)
 {
     std::vector<Object*> objects;
-    for (const auto& [name, bytes] : MakeSerializedFileSeeds())
+    // Made once for the program: making them all takes seconds under the sanitizers.
+    static const SerializedFileSeeds s_Seeds = MakeSerializedFileSeeds();
+    for (const auto& [name, bytes] : s_Seeds)
         if (name == seedName)
         {
             const uint8_t* block = bytes.data();

@@ -31,6 +31,7 @@ const int kSoftSpotCookieSize = 64;
 const LocalIdentifierInFile kBuiltinFontMaterialIdentifier = 10100;
 const LocalIdentifierInFile kBuiltinFontIdentifier = 10102;
 const LocalIdentifierInFile kBuiltinFontTextureIdentifier = 10103;
+const LocalIdentifierInFile kFontMatIdentifier = 10104;
 const int kBuiltinFontSize = 16;
 const int kBuiltinFontTextureSide = 256;
 const LocalIdentifierInFile kIcosphereIdentifier = 10211;
@@ -123,7 +124,7 @@ Font* MakeBuiltinFont(Texture2D*& texture)
     return font;
 }
 
-std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
+std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textShader)
 {
     std::vector<Object*> made;
     if (Texture2D* cookie = MakeSoftSpotCookie())
@@ -152,11 +153,23 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer)
         if (Ormel::Material* material = Ormel::Material::CreateObject())
         {
             material->SetName("Font Material");
+            if (textShader != nullptr)
+                material->SetShader(textShader);
             material->GetWritableSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].texture = fontTexture;
             font->SetDefaultMaterial(material);
             made.push_back(material);
             writer.Place(*material, kBuiltinResourcesFile, kBuiltinFontMaterialIdentifier);
         }
+    }
+    // "Font.mat": the text material that legacy GUI text asks for by name, without a texture
+    // of its own.
+    if (Ormel::Material* material = Ormel::Material::CreateObject())
+    {
+        material->SetName("Font Material");
+        if (textShader != nullptr)
+            material->SetShader(textShader);
+        made.push_back(material);
+        writer.Place(*material, kBuiltinResourcesFile, kFontMatIdentifier);
     }
     return made;
 }

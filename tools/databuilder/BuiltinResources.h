@@ -3,8 +3,9 @@
 // each under the local identifier the built-in resource table gives its name: the soft round
 // spot-light cookie "Soft.psd" (a Texture2D at 10001) that spot lights without a cookie of
 // their own draw with, the pre-pass lighting's light meshes "icosphere.fbx", "icosahedron.fbx"
-// and "pyramid.fbx" (10211 to 10213, LightMeshes.h), and the default font "Arial.ttf": a dynamic font over a free Debian font
-// (10102) with its texture (10103).
+// and "pyramid.fbx" (10211 to 10213, LightMeshes.h), and the default font "Arial.ttf": a dynamic
+// font over a free Debian font (10102) with its texture (10103) and material (10100), and the
+// text material "Font.mat" (10104).
 
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@
 
 class Font;
 class Object;
+class Shader;
 class Texture2D;
 
 namespace databuilder
@@ -46,8 +48,9 @@ inline constexpr const char* kBuiltinFontSourceFile = "/usr/share/fonts/truetype
 // the font file cannot be read.
 Font* MakeBuiltinFont(Texture2D*& texture);
 // Makes the built-in resources and places them in the writer's built-in resources file; the
-// caller owns the objects returned.
-std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer);
+// caller owns the objects returned. The font's material and "Font.mat" (10104) draw with the
+// text shader when one is given.
+std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textShader = nullptr);
 // Writes the built-in resources file alone into the folder; false with the reason in error.
 bool WriteBuiltinResourcesFile(const std::string& folder, std::string& error);
 } // namespace databuilder

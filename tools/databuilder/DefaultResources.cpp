@@ -37,6 +37,7 @@ std::string DeclaredShaderName(const std::string& text)
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames)
 {
     Shader* spritesShader = nullptr;
+    Shader* textShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
     {
         auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
@@ -45,6 +46,8 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapp
         const std::string name = builtin.resourceName;
         shader->SetName(name.substr(0, name.rfind('.')).c_str());
         writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
+        if (name == "Font.shader")
+            textShader = shader;
         const std::string declared = DeclaredShaderName(builtin.text);
         if (shaderNames != nullptr && !declared.empty())
             shaderNames->AddShader(PPtr<Shader>(shader), declared);
@@ -61,7 +64,7 @@ void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapp
             made.Add(material);
             writer.Place(*material, kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier);
         }
-    for (Object* resource : PlaceBuiltinResources(writer))
+    for (Object* resource : PlaceBuiltinResources(writer, textShader))
         made.Add(resource);
 }
 } // namespace databuilder

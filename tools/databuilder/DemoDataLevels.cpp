@@ -9,6 +9,8 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/GUI/GUIText.h"
+#include "Runtime/GUI/GUITexture.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -384,6 +386,134 @@ bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
                      {lit, sky, projected, cubeMaterial, floorMaterial, skyMaterial, ringMaterial, cube, ring, glow, flare});
     return true;
 }
+// The lit colour of "Demo/Lit" on the forward path with the main light's shadow, for OpenGL ES
+// 3: the shadowed variant samples the shadow map through "_World2Shadow", and a depth-only
+// caster pass draws into it.
+std::string ShadowedLitShaderText()
+{
+    const std::string vertex = R"(in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform lowp vec4 _Color;
+uniform mediump vec4 ormel_SHAr;
+uniform mediump vec4 ormel_SHAg;
+uniform mediump vec4 ormel_SHAb;
+out lowp vec3 xlv_DIRECT;
+out lowp vec3 xlv_AMBIENT;
+out highp vec4 xlv_SHADOW;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    float facing = max(0.0, dot(normal, normalize(_WorldSpaceLightPos0.xyz)));
+    xlv_DIRECT = _Color.rgb * _LightColor0.rgb * facing;
+    xlv_AMBIENT = _Color.rgb * vec3(ormel_SHAr.w, ormel_SHAg.w, ormel_SHAb.w);
+    xlv_SHADOW = _World2Shadow * (_Object2World * _glesVertex);
+}
+)";
+    auto fragment = [](bool shadowed) {
+        return std::string("in lowp vec3 xlv_DIRECT;\nin lowp vec3 xlv_AMBIENT;\nin highp vec4 xlv_SHADOW;\n"
+                           "out mediump vec4 _glesFragData;\n") +
+               (shadowed ? "uniform highp sampler2DShadow _ShadowMapTexture;\n"
+                           "void main() { mediump float lit = texture(_ShadowMapTexture, xlv_SHADOW.xyz - "
+                           "vec3(0.0, 0.0, 0.01)); _glesFragData = vec4(xlv_AMBIENT + xlv_DIRECT * lit, 1.0); }\n"
+                         : "void main() { _glesFragData = vec4(xlv_AMBIENT + xlv_DIRECT, 1.0); }\n");
+    };
+    auto gles3 = [&](const char* keyword, const std::string& body) {
+        return std::string("SubProgram \"gles3 \" { Keywords { \"") + keyword +
+               "\" } Bind \"vertex\" Vertex Bind \"normal\" Normal \"!!GLES3#version 300 es\n#ifdef VERTEX\n" +
+               vertex + "#endif\n#ifdef FRAGMENT\n" + body + "#endif\n\" }\n";
+    };
+    const char* casterVertex = R"(attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+)";
+    const char* casterFragment = "void main() { gl_FragData[0] = vec4(1.0); }\n";
+    return "Shader \"Demo/LitShadowed\" {\nProperties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\nSubShader {\n"
+           "Pass { Tags { \"LightMode\" = \"ForwardBase\" }\nProgram \"vp\" {\n" +
+           gles3("SHADOWS_OFF", fragment(false)) + gles3("SHADOWS_SCREEN", fragment(true)) +
+           "}\nProgram \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } }\n}\n"
+           "Pass { Tags { \"LightMode\" = \"ShadowCaster\" }\n" +
+           BothDialects("Bind \"vertex\" Vertex", casterVertex, casterFragment) + "}\n}\nFallback Off\n}\n";
+}
+
+// The legacy GUI over a lit scene: the camera 5 back and 2.2 up looks down at the lit cube on a
+// floor under a sun from the upper left with hard shadows, which throws the cube's shadow to its
+// right; its GUI layer draws the text "Ormel GUI" in the built-in font hanging from the upper
+// left, and an orange disc 48 pixels wide in the upper right.
+bool PlaceGUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    Shader* lit = MakeShader("Demo/LitShadowed", ShadowedLitShaderText(), made);
+    Ormel::Material* cubeMaterial = MakeMaterial("Shadowed Cube", *lit, made);
+    cubeMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.85f, 0.8f, 1.0f));
+    Ormel::Material* floorMaterial = MakeMaterial("Shadowed Floor", *lit, made);
+    floorMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.55f, 0.6f, 0.5f, 1.0f));
+    Mesh* cube = MakeLitCubeMesh();
+    if (cube == nullptr)
+    {
+        error = "the lit cube cannot be made";
+        return false;
+    }
+    made.Add(cube);
+    cube->SetName("ShadowedCube");
+    Texture2D* disc = MakeRadialTexture(
+        "Disc", 32, ColorRGBA32(255, 150, 40, 255), [](float r) { return (1.0f - r) * 8.0f; }, made, error);
+    if (disc == nullptr)
+        return false;
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* cameraObject = builder.Make("GUI Camera", Vector3f(0.0f, 2.2f, -5.0f));
+    cameraObject->GetTransform()->SetWorldRotation(Facing(Vector3f(0.0f, -2.2f, 5.0f)));
+    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
+    auto* layer = builder.Add<GUILayer>(cameraObject, kClassGUILayer);
+    if (camera == nullptr || layer == nullptr)
+        return (error = builder.GetError(), false);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.2f, 0.25f, 0.35f, 1.0f));
+
+    Ormel::GameObject* cubeObject = MeshObject(builder, "Cube", Vector3f(0.0f, 0.0f, 0.0f), *cube, *cubeMaterial);
+    Ormel::GameObject* floorObject = MeshObject(builder, "Plane", Vector3f(0.0f, -0.6f, 0.0f), *cube, *floorMaterial);
+    if (cubeObject == nullptr || floorObject == nullptr)
+        return (error = builder.GetError(), false);
+    cubeObject->GetTransform()->SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.5f, 0.0f)));
+    floorObject->GetTransform()->SetLocalScale(Vector3f(12.0f, 0.2f, 12.0f));
+
+    Ormel::GameObject* sunObject = builder.Make("Sun", Vector3f(0.0f, 5.0f, 0.0f));
+    sunObject->GetTransform()->SetWorldRotation(Facing(Vector3f(1.0f, -1.0f, 0.3f)));
+    auto* sun = builder.Add<Light>(sunObject, kClassLight);
+    if (sun == nullptr)
+        return (error = builder.GetError(), false);
+    sun->SetType(Light::kDirectional);
+    sun->SetColor(ColorRGBAf(1.0f, 0.97f, 0.9f, 1.0f));
+    sun->SetIntensity(0.9f);
+    ShadowSettings hard;
+    hard.m_Type = 1;
+    sun->SetShadows(hard);
+
+    Ormel::GameObject* captionObject = builder.Make("Caption", Vector3f(0.04f, 0.95f, 1.0f));
+    auto* caption = builder.Add<GUIText>(captionObject, kClassGUIText);
+    Ormel::GameObject* badgeObject = builder.Make("Badge", Vector3f(0.88f, 0.84f, 0.0f));
+    badgeObject->GetTransform()->SetLocalScale(Vector3f(0.0f, 0.0f, 1.0f));
+    auto* badge = builder.Add<GUITexture>(badgeObject, kClassGUITexture);
+    if (caption == nullptr || badge == nullptr)
+        return (error = builder.GetError(), false);
+    caption->Reset();
+    caption->SetText("Ormel GUI");
+    badge->Reset();
+    badge->SetPixelInset(Rectf(-24.0f, -24.0f, 48.0f, 48.0f));
+    badge->SetTexture(disc);
+    if (builder.Failed())
+        return (error = builder.GetError(), false);
+
+    PlaceLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, disc});
+    return true;
+}
+
 } // namespace
 
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
@@ -402,6 +532,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
     static const std::vector<DemoLevel> levels = {
         {"Level1", PlaceColouredQuadLevel},
         {"Lit", PlaceLitLevel},
+        {"GUI", PlaceGUILevel},
     };
     return levels;
 }

@@ -96,7 +96,13 @@ void RenderCulledCamera(Camera& camera, CullResults& results, int renderFlags)
 }
 const bool s_CameraRenderInstalled = (RenderManager::SetCameraRenderCall(RenderCulledCamera), true);
 
+Camera::GUILayerRenderer s_GUILayerRenderer = nullptr;
 } // namespace
+
+void Camera::SetGUILayerRenderer(GUILayerRenderer renderer)
+{
+    s_GUILayerRenderer = renderer;
+}
 
 void Camera::Render(CullResults& results, int renderFlags)
 {
@@ -143,6 +149,12 @@ void Camera::Render(CullResults& results, int renderFlags)
                 if (RenderManager* manager = GetRenderManagerPtr())
                     manager->InvokeOnRenderObjectCallbacks();
             RunImageFilters(GetCameraRenderLoop(*this), GetTargetTexturePtr(), false);
+            if (sendMessages && s_GUILayerRenderer != nullptr && gameObject != nullptr)
+            {
+                auto* layer = static_cast<Behaviour*>(gameObject->QueryComponent(kClassGUILayer));
+                if (layer != nullptr && layer->GetEnabled())
+                    s_GUILayerRenderer(*layer);
+            }
         }
         m_LastRenderedTarget = GetTargetTexturePtr();
     }

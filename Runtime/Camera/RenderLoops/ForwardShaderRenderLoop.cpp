@@ -202,6 +202,8 @@ RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderTexture*
             continue;
         BaseRenderer& renderer = *object.visibleNode->renderer;
         const TransformInfo& info = renderer.GetUpdatedTransformInfo();
+        // The hash comes with the material's property sheet, built here when missing.
+        object.material->GetProperties();
         const uint64_t hash = object.material->GetShadowCollectorHash();
         items[count++] = {(hash << 32) | ShadowDrawKeyLow(renderer, info.transformType, worldToClip,
                                                           object.visibleNode->transformInfo.worldAABB.m_Center),
@@ -255,9 +257,9 @@ RenderTexture* CollectScreenSpaceShadows(ForwardLoopState& state, RenderTexture*
     DrawCallBatcher& batcher = loop.batcher;
     batcher.Flush();
 
-    // The collector pass is set for the first item, and again where the state changes: a
-    // receiver of its own property values draws alone, as does every receiver when depth is
-    // shared (the batch would lose the shared depth's order).
+    // The collector pass is set for the first item, and again where the state changes. With
+    // the camera's depth shared every receiver draws alone, as does one whose own property
+    // values differ from the previous one's.
     const VertexChannelMap* channels = nullptr;
     const Glintmark::Pass* pass = nullptr;
     auto setPass = [&](const RenderObjectData& object, int subShader) {
@@ -403,8 +405,10 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     previous.Reset();
     driver.BeginPasses(*device, sRGBWrite, clearFirst);
 
-    for (const RenderPassEntry& entry : state.entries)
+    for (size_t e = 0; e < state.entries.size(); ++e)
     {
+        state.PrefetchForEntry(e);
+        const RenderPassEntry& entry = state.entries[e];
         const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
         const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
         const ObjectForwardLights& lights = state.LightsOf(loopData);

@@ -100,6 +100,36 @@ struct LoopObjectRecords
         return *reinterpret_cast<const LightRecord*>(lightData.data() + data.lightsDataOffset);
     }
 
+    // In draw order the records lie anywhere in memory: while entry i draws, those of later
+    // entries are asked for in steps, each reading only what an earlier step brought in: the
+    // object and loop records eight entries ahead, the node's matrix and renderer pointer six
+    // ahead, and the renderer (its class and its pass-state values) and the light record three
+    // ahead.
+    void PrefetchForEntry(size_t i) const
+    {
+        const size_t count = entries.size();
+        if (i + 8 < count)
+        {
+            const size_t object = (size_t)entries[i + 8].roIndex;
+            __builtin_prefetch(&objects[object]);
+            __builtin_prefetch(&loopData[object]);
+        }
+        if (i + 6 < count)
+        {
+            const VisibleNode* node = objects[(size_t)entries[i + 6].roIndex].visibleNode;
+            __builtin_prefetch(&node->transformInfo.worldMatrix);
+            __builtin_prefetch(&node->renderer);
+        }
+        if (i + 3 < count)
+        {
+            const size_t object = (size_t)entries[i + 3].roIndex;
+            const BaseRenderer* renderer = objects[object].visibleNode->renderer;
+            __builtin_prefetch(renderer);
+            __builtin_prefetch(&renderer->GetLightmapST());
+            __builtin_prefetch(lightData.data() + loopData[object].lightsDataOffset);
+        }
+    }
+
     RenderLoop& loop;
     dynamic_array<RenderObjectData>& objects;
     dynamic_array<RenderObjectLoopData>& loopData;

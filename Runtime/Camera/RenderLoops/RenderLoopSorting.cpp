@@ -209,15 +209,38 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
     // Kept for the process: a frame sorts without taking memory once the buffer has grown.
     static dynamic_array<PackedEntry>& packed = *new dynamic_array<PackedEntry>();
     const size_t count = (size_t)(end - begin);
+    if (count < 2)
+        return;
     packed.resize_uninitialized(count);
+    uint64_t varies[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < count; ++i)
+    {
         packed[i] = Pack(order, objects[begin[i].roIndex], begin[i]);
-    std::sort(packed.begin(), packed.end(), [order, objects](const PackedEntry& a, const PackedEntry& b) {
         for (int w = 0; w < 4; ++w)
+            varies[w] |= packed[i].words[w] ^ packed[0].words[w];
+    }
+    // A word equal in every entry decides nothing: the comparison reads only the others, moved
+    // to the front.
+    int used = 0;
+    for (int w = 0; w < 4; ++w)
+        if (varies[w] != 0)
+        {
+            for (size_t i = 0; i < count; ++i)
+                packed[i].words[used] = packed[i].words[w];
+            ++used;
+        }
+    // Pack holds every key of an order but the object index, except the forward transparent
+    // order's pass: with the words equal, the index decides, or the full comparison there.
+    const bool indexDecidesTies = order != kSortForwardTransparent;
+    auto less = [order, objects, used, indexDecidesTies](const PackedEntry& a, const PackedEntry& b) {
+        for (int w = 0; w < used; ++w)
             if (a.words[w] != b.words[w])
                 return a.words[w] < b.words[w];
+        if (indexDecidesTies)
+            return a.entry.roIndex < b.entry.roIndex;
         return RenderPassEntryLess(order, objects, a.entry, b.entry);
-    });
+    };
+    std::sort(packed.begin(), packed.end(), less);
     for (size_t i = 0; i < count; ++i)
         begin[i] = packed[i].entry;
 }

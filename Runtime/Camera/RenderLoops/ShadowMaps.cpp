@@ -795,7 +795,7 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
             Ormel::Material& material = *passes[(size_t)p].material;
             material.GetProperties();
             const uint64_t hash = material.GetShadowCasterHash();
-            items[count++] = {(int64_t)((hash << 32) | (uint64_t)low), (int32_t)c, (int32_t)p};
+            items[count++] = {(int64_t)((hash << 32) | (uint64_t)low), (int32_t)c, (int32_t)p, &renderer};
         }
     }
     if (count != 0)
@@ -813,12 +813,21 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
             current->material->SetShadowCasterPassWithShader(current->shader, current->subShaderIndex);
         const Glintmark::Pass* pass = current->shader->GetShadowCasterPassToUse(current->subShaderIndex);
         int64_t previousState = items[0].key >> 14;
-        uint32_t previousHash = casters[(size_t)items[0].casterIndex].node->renderer->GetCustomPropertiesHash();
+        uint32_t previousHash = items[0].renderer->GetCustomPropertiesHash();
+        // In key order the renderers and passes lie anywhere in memory: ask for those a few
+        // items ahead while this one draws.
+        const size_t kAhead = 4;
         for (size_t i = 0; i < count; ++i)
         {
+            if (i + kAhead < count)
+            {
+                const ShadowCasterDrawItem& ahead = items[i + kAhead];
+                __builtin_prefetch(&ahead.renderer->GetTransformInfo());
+                __builtin_prefetch(&passes[(size_t)ahead.passIndex]);
+            }
             const ShadowCasterDrawItem& item = items[i];
             const ShadowCasterPass& casterPass = passes[(size_t)item.passIndex];
-            BaseRenderer& renderer = *casters[(size_t)item.casterIndex].node->renderer;
+            BaseRenderer& renderer = *item.renderer;
             const TransformInfo& info = renderer.GetUpdatedTransformInfo();
             ApplyCustomProperties(renderer, *casterPass.material, *casterPass.shader, casterPass.subShaderIndex);
             const int64_t state = item.key >> 14;

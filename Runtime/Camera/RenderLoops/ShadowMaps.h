@@ -41,6 +41,8 @@ struct ShadowCasterDrawItem
     int64_t key;
     int32_t casterIndex;
     int32_t passIndex;
+    // The caster's renderer, kept so that the draw in key order does not go through its node.
+    BaseRenderer* renderer;
 };
 
 // The low 32 bits of a shadow pass's sort key: the renderer's batching mesh identifier (bits

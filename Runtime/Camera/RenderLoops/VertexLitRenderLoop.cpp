@@ -45,8 +45,10 @@ void RenderVertexLitObjects(VertexLitLoopState& state, bool opaque, bool sRGBWri
     previous.Reset();
     driver.BeginPasses(*device, sRGBWrite, clearFirst);
 
-    for (const RenderPassEntry& entry : state.entries)
+    for (size_t e = 0; e < state.entries.size(); ++e)
     {
+        state.PrefetchForEntry(e);
+        const RenderPassEntry& entry = state.entries[e];
         const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
         const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
         const ObjectVertexLights& lights = state.LightsOf(loopData);

@@ -266,7 +266,12 @@ void* JobScheduler::WorkerLoop(void* argument)
 
 void CreateJobScheduler()
 {
-    int workers = std::min(std::max(GetProcessorCount() - 1, 0), JobScheduler::kMaxWorkerThreads);
+    CreateJobScheduler(GetProcessorCount() - 1);
+}
+
+void CreateJobScheduler(int workerCount)
+{
+    const int workers = std::min(std::max(workerCount, 0), JobScheduler::kMaxWorkerThreads);
     void* memory = NewWithLabel(sizeof(JobScheduler), kMemThread, alignof(JobScheduler), "", __LINE__);
     s_Scheduler = new (memory) JobScheduler(workers, JobScheduler::kJobGroupCount, -1);
 }

@@ -100,6 +100,9 @@ private:
 // gives none, and jobs run on their callers), at most kMaxWorkerThreads, kJobGroupCount
 // groups, no processor binding.
 void CreateJobScheduler();
+// The same with this many workers (clamped to 0 .. kMaxWorkerThreads), for measurements that
+// compare worker counts.
+void CreateJobScheduler(int workerCount);
 void DestroyJobScheduler();
 // Null before CreateJobScheduler and after DestroyJobScheduler.
 JobScheduler* GetJobScheduler();

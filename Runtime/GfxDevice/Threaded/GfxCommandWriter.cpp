@@ -418,10 +418,10 @@ void BeginSkinning(ThreadedStreamBuffer& stream, int jobCount)
     ValueCommand(stream, kGfxCmdBeginSkinning, jobCount);
 }
 
-void SkinMesh(ThreadedStreamBuffer& stream, const WorkerSkinJob& job, ClientVBOCell* destination)
+void SkinMesh(ThreadedStreamBuffer& stream, const SkinJob& job, ClientVBOCell* destination)
 {
     Id(stream, kGfxCmdSkinMesh);
-    Bytes(stream, &job, kWorkerSkinJobSize, 8);
+    Bytes(stream, &job, kSkinJobSize, 8);
     Pointer(stream, destination);
     stream.WriteSubmitData();
 }

@@ -114,7 +114,7 @@ void DisableFog(ThreadedStreamBuffer& stream);
 
 // Skinning jobs and batching.
 void BeginSkinning(ThreadedStreamBuffer& stream, int jobCount);
-void SkinMesh(ThreadedStreamBuffer& stream, const WorkerSkinJob& job, ClientVBOCell* destination);
+void SkinMesh(ThreadedStreamBuffer& stream, const SkinJob& job, ClientVBOCell* destination);
 void EndSkinning(ThreadedStreamBuffer& stream);
 void BeginStaticBatching(ThreadedStreamBuffer& stream, const VertexChannelMap& channels, GfxPrimitiveType topology);
 void StaticBatchMesh(ThreadedStreamBuffer& stream, uint32_t firstVertex, uint32_t vertexCount,

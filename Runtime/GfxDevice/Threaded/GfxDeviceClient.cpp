@@ -470,11 +470,11 @@ void GfxDeviceClient::BeginSkinning(int jobCount)
     GfxDevice::BeginSkinning(jobCount);
 }
 
-bool GfxDeviceClient::SkinMesh(const WorkerSkinJob& job, VBO* destination)
+bool GfxDeviceClient::SkinMesh(const SkinJob& job, VBO* destination)
 {
     // A job that names its destination memory already skins where it stands.
     void* named = nullptr;
-    std::memcpy(&named, reinterpret_cast<const uint8_t*>(&job) + kWorkerSkinJobDestinationOffset, sizeof(named));
+    std::memcpy(&named, reinterpret_cast<const uint8_t*>(&job) + kSkinJobDestinationOffset, sizeof(named));
     if (!m_Threaded || named != nullptr || destination == nullptr || !m_Serialize)
         return GfxDevice::SkinMesh(job, destination);
     W::SkinMesh(Stream(), job, static_cast<ThreadedVBO*>(destination)->GetCell());

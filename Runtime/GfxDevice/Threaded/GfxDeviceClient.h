@@ -166,7 +166,7 @@ public:
     DynamicVBO& GetDynamicVBO() override;
     // 67 to 82
     void BeginSkinning(int jobCount) override;
-    bool SkinMesh(const WorkerSkinJob& job, VBO* destination) override;
+    bool SkinMesh(const SkinJob& job, VBO* destination) override;
     void EndSkinning() override;
     void BeginStaticBatching(const VertexChannelMap& channels, GfxPrimitiveType topology) override;
     void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,

@@ -730,17 +730,17 @@ void GfxDeviceWorker::SkinMeshCommand(ThreadedStreamBuffer& stream)
 {
     struct alignas(16) SkinRecord
     {
-        uint8_t bytes[kWorkerSkinJobSize];
+        uint8_t bytes[kSkinJobSize];
     };
     SkinRecord job;
-    const uint8_t* record = ReadInPlace(stream, kWorkerSkinJobSize, 8);
+    const uint8_t* record = ReadInPlace(stream, kSkinJobSize, 8);
     ClientVBOCell* cell = nullptr;
     if (record == nullptr || !ReadPointer(stream, cell))
         return;
     // The record outlives the command: the job runs after the read position moves on.
-    std::memcpy(job.bytes, record, kWorkerSkinJobSize);
+    std::memcpy(job.bytes, record, kSkinJobSize);
     stream.ReadReleaseData();
-    WorkerSkinJob& skin = *reinterpret_cast<WorkerSkinJob*>(job.bytes);
+    SkinJob& skin = *reinterpret_cast<SkinJob*>(job.bytes);
     VBO* destination = DeviceBufferOf(cell);
     if (destination == nullptr)
     {

@@ -12,6 +12,8 @@
 #include "Runtime/Fonts/DynamicFontGlyphs.h"
 #include "Runtime/Fonts/TextFormatStack.h"
 #include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/IMGUI/TextLayout.h"
+#include "support/FixedGlyphFonts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Fonts/FontTestSupport.h"
 
@@ -50,7 +52,6 @@ protected:
     void TearDown() override
     {
         SetFontTextureRebuiltCallback(nullptr);
-        TextMesh::SetLayoutFunction(nullptr);
         FontTest::TearDown();
     }
 
@@ -323,21 +324,27 @@ TEST_F(DynamicFontTest, NestedRebuildsCallTheScriptsOnce)
     Font* font = MakeDynamicFont(16);
     font->SetCharacterPadding(4);
     static Font* s_Font;
+    static bool s_Armed;
     static bool s_Inner;
     static bool s_InnerSucceeded;
     s_Font = font;
+    s_Armed = false;
     s_Inner = false;
     s_InnerSucceeded = false;
-    // The text mesh lays out a huge character, which fits no block of the current texture.
-    TextMesh::SetLayoutFunction([](TextMesh&) {
-        if (s_Inner)
+    // The text mesh lays out again when the font rebuilds; its layout then asks for a huge
+    // character, which fits no block of the current texture.
+    FixedGlyphFonts layoutFonts;
+    layoutFonts.onRequest = [] {
+        if (!s_Armed || s_Inner)
             return;
         s_Inner = true;
         uint16_t unit = 'Q';
         s_InnerSucceeded = s_Font->RequestCharactersInTexture(&unit, 1, 200, 0);
-    });
+    };
     auto* mesh = static_cast<TextMesh*>(CreateObjectOfClass(kClassTextMesh, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(mesh, nullptr);
+    mesh->SetText("W");
+    s_Armed = true;
     int size = 48;
     RequestUntilRebuild(*font, 'W', size);
     EXPECT_TRUE(s_Inner);
@@ -345,6 +352,7 @@ TEST_F(DynamicFontTest, NestedRebuildsCallTheScriptsOnce)
     EXPECT_TRUE(font->HasCharacter('Q', 200, 0));
     EXPECT_EQ(s_RebuildCallbacks, 1);
     DeleteObject(mesh);
+    TextLayoutCache::Clear();
 }
 
 TEST_F(DynamicFontTest, RichTextChangesSetTheSizeAndStyleOfTheCharactersAfterThem)
@@ -464,4 +472,51 @@ TEST_F(DynamicFontTest, DataFreeTypeCannotReadIsReported)
     font->AfterLoad(kAfterLoadFromDisk);
     EXPECT_EQ(log.CountContaining("Failed to load font from memory"), 1);
     EXPECT_TRUE(font->GetFaces().empty());
+}
+
+TEST_F(DynamicFontTest, TextLayoutsReadTheFontAndGoWhenItsCharactersMove)
+{
+    TextLayoutCache::Clear();
+    Font* font = MakeDynamicFont(16);
+    const UTF16String text("AV");
+    auto lay = [&](Font* f) {
+        return TextLayoutCache::Get(text.text(), text.length(), f, 0, 0, false, true, ColorRGBA32(255, 255, 255, 255),
+                                    0, 0.0f, 4.0f, 1.0f, 0);
+    };
+    TextLayout* layout = lay(font);
+    ASSERT_NE(nullptr, layout);
+    const CharacterInfo& a = Entry(*font, 'A');
+    const CharacterInfo& v = Entry(*font, 'V');
+    EXPECT_EQ(a.width + v.width, layout->GetWidth());
+    EXPECT_EQ(font->GetLineSpacing(0), layout->GetHeight());
+    const dynamic_array<TextLayoutVertex>& quads = layout->GetVertices();
+    ASSERT_EQ(8u, quads.size());
+    EXPECT_EQ(a.vert.x, quads[0].position.x);
+    EXPECT_EQ(-a.vert.y, quads[0].position.y);
+    EXPECT_EQ(a.width + v.vert.x + v.vert.width, quads[5].position.x);
+    EXPECT_EQ(-v.vert.y - v.vert.height, quads[6].position.y);
+    ASSERT_FALSE(a.flipped);
+    EXPECT_EQ(a.uv.x, quads[0].uv.x);
+    EXPECT_EQ(a.uv.y + a.uv.height, quads[0].uv.y);
+    EXPECT_EQ(1u, TextLayoutCache::GetCount());
+
+    // Unused for more than five frames, a layout expires.
+    for (int frame = 0; frame < 5; ++frame)
+        NextFrame();
+    TextLayoutCache::Expire();
+    EXPECT_EQ(1u, TextLayoutCache::GetCount());
+    NextFrame();
+    TextLayoutCache::Expire();
+    EXPECT_EQ(0u, TextLayoutCache::GetCount());
+
+    // A rebuilt texture moves every uv; a destroyed font frees its address.
+    ASSERT_NE(nullptr, lay(font));
+    int size = 48;
+    RequestUntilRebuild(*font, 'W', size);
+    EXPECT_EQ(0u, TextLayoutCache::GetCount());
+    Font* other = MakeDynamicFont(16);
+    ASSERT_NE(nullptr, lay(other));
+    ASSERT_EQ(1u, TextLayoutCache::GetCount());
+    m_Fonts.pop_back(); // the other font, destroyed
+    EXPECT_EQ(0u, TextLayoutCache::GetCount());
 }

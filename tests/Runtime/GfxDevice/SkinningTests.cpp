@@ -11,7 +11,7 @@
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/GfxDevice/RecordingVertexBuffers.h"
-#include "Runtime/Graphics/WorkerSkinJob.h"
+#include "Runtime/Graphics/SkinJob.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/CurrentRecordingDevice.h"
 
@@ -59,7 +59,7 @@ public:
 class SkinningRoutines
 {
 public:
-    SkinningRoutines(void (*run)(WorkerSkinJob&), void (*release)(WorkerSkinJob&)) : m_Saved(GetSkinJobRoutines())
+    SkinningRoutines(void (*run)(SkinJob&), void (*release)(SkinJob&)) : m_Saved(GetSkinJobRoutines())
     {
         SkinJobRoutines routines;
         routines.run = run;
@@ -75,26 +75,26 @@ private:
     SkinJobRoutines m_Saved;
 };
 
-void CountRun(WorkerSkinJob&)
+void CountRun(SkinJob&)
 {
     ++s_Runs;
 }
 
-void CountRelease(WorkerSkinJob&)
+void CountRelease(SkinJob&)
 {
     ++s_Releases;
 }
 
 // The mesh code's own routines, counting releases that really free a block.
-void ReleaseOwnedBones(WorkerSkinJob& job)
+void ReleaseOwnedBones(SkinJob& job)
 {
-    if (job.ownsBoneBlock != 0 && job.boneBlock != nullptr)
+    if (job.matrixBlock != nullptr)
         ++s_Releases;
-    ReleaseWorkerSkinJob(job);
+    job.FreeMatrices();
 }
 
 // Takes its time, then writes its destination.
-void SlowRun(WorkerSkinJob& job)
+void SlowRun(SkinJob& job)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     float written[3] = {7, 8, 9};
@@ -121,7 +121,7 @@ TEST_F(SkinningJobs, ADestinationThatCannotBeMappedAnswersFalseReleasesTheRecord
     Destination target(3);
     VBO* vbo = device->CreateVBO();
     target.Fill(*vbo, kStreamModeNoAccess);
-    WorkerSkinJob job = MakeWorkerSkinJob();
+    SkinJob job = SkinJob::Zeroed();
     device->BeginSkinning(2);
     EXPECT_FALSE(device->SkinMesh(job, vbo));
     EXPECT_EQ(s_Releases, 1);
@@ -140,7 +140,7 @@ TEST_F(SkinningJobs, EndSkinningWaitsForEveryJobBeforeItUnmaps)
     Destination target(1);
     WatchingVBO vbo(*device);
     target.Fill(vbo, kStreamModeDynamic);
-    WorkerSkinJob job = MakeWorkerSkinJob();
+    SkinJob job = SkinJob::Zeroed();
     device->BeginSkinning(1);
     ASSERT_TRUE(device->SkinMesh(job, &vbo));
     EXPECT_TRUE(vbo.IsMappedVertexStream(0));
@@ -158,7 +158,7 @@ TEST_F(SkinningJobs, EndSkinningWaitsForEveryJobBeforeItUnmaps)
 
 TEST_F(SkinningJobs, MeshesAreSkinnedIntoTheirBuffersAndTheirBonesFreed)
 {
-    SkinningRoutines routines(RunWorkerSkinJob, ReleaseOwnedBones);
+    SkinningRoutines routines(RunSkinJob, ReleaseOwnedBones);
     const float source[2][3] = {{1, 0, 0}, {0, 1, 0}};
     const uint32_t bones[2] = {1, 0};
     std::vector<Destination> targets;
@@ -170,13 +170,15 @@ TEST_F(SkinningJobs, MeshesAreSkinnedIntoTheirBuffersAndTheirBonesFreed)
         targets.emplace_back(2);
         buffers.push_back(device->CreateVBO());
         targets.back().Fill(*buffers.back(), kStreamModeWritePersist);
-        WorkerSkinJob job = MakeWorkerSkinJob();
+        SkinJob job = SkinJob::Zeroed();
         job.sourceVertices = source;
         job.influences = bones;
         job.vertexCount = 2;
         job.bonesPerVertex = 1;
-        job.channelSet = kVertexPositions;
-        Matrix4x4f* poses = AllocateWorkerSkinJobBones(job, 2, 0);
+        job.sourceStride = job.destinationStride = 12;
+        job.boneCount = 2;
+        job.AllocateMatrices();
+        Matrix4x4f* poses = job.skinMatrices;
         ASSERT_NE(poses, nullptr);
         Matrix4x4SetIdentity(poses[0]);
         Matrix4x4SetTranslate(poses[1], Vector3f(10.0f * (mesh + 1), 0, 0));
@@ -199,20 +201,23 @@ TEST_F(SkinningJobs, MeshesAreSkinnedIntoTheirBuffersAndTheirBonesFreed)
 
 TEST_F(SkinningJobs, JobsBeyondTheRoomOfThePassAndRecordsNamingMissingBonesAreRefused)
 {
-    SkinningRoutines routines(RunWorkerSkinJob, ReleaseOwnedBones);
+    SkinningRoutines routines(RunSkinJob, ReleaseOwnedBones);
     LogRecorder log;
     const float source[3] = {1, 2, 3};
     uint32_t bone = 2;
     float destination[3] = {-1, -1, -1};
     auto job = [&] {
-        WorkerSkinJob record = MakeWorkerSkinJob();
+        SkinJob record = SkinJob::Zeroed();
         record.sourceVertices = source;
         record.influences = &bone;
         record.vertexCount = 1;
         record.bonesPerVertex = 1;
-        record.channelSet = kVertexPositions;
+        record.sourceStride = record.destinationStride = 12;
         record.destination = destination;
-        Matrix4x4f* bones = AllocateWorkerSkinJobBones(record, 2, 1);
+        record.boneCount = 2;
+        record.activeBlendShapes = 1;
+        record.AllocateMatrices();
+        Matrix4x4f* bones = record.skinMatrices;
         Matrix4x4SetIdentity(bones[0]);
         Matrix4x4SetIdentity(bones[1]);
         return record;

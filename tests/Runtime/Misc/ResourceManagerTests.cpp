@@ -261,12 +261,13 @@ TEST_F(BuiltinResources, FindsExactlyTheRegisteredNameAndClass)
         {21, "Arial.ttf", 1, false},
         {21, "Sprites-Default.mat", 2, false},
         // No such entry: quiet.
-        {21, "Font.mat", 0, false},
         {27, "Soft.psd", 0, false},
         {21, "arial.ttf", 0, false},
         // Registered, but the file lacks the object, or holds one of another class.
         {48, "Font.shader", 0, true},
         {128, "Arial.ttf", 0, true},
+        // The legacy GUI text's material is registered too; this file lacks it.
+        {21, "Font.mat", 0, true},
     };
     for (const Case& c : cases)
     {
@@ -287,7 +288,7 @@ TEST_F(BuiltinResources, FindsExactlyTheRegisteredNameAndClass)
 TEST_F(BuiltinResources, TableIsSortedByNameThenClassAndUnloadedAssetsComeBack)
 {
     const std::vector<BuiltinResourceManager::Resource>& table = GetBuiltinResourceManager().GetResources();
-    ASSERT_EQ(70u, table.size());
+    ASSERT_EQ(71u, table.size());
     for (size_t i = 1; i < table.size(); ++i)
         EXPECT_TRUE(table[i - 1].name < table[i].name ||
                     (table[i - 1].name == table[i].name && table[i - 1].classID < table[i].classID))

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/RecordingVertexBuffers.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics/ClothTestSupport.h"
 
@@ -179,4 +182,60 @@ TEST_F(ClothTest, TheWriteBackTurnsVerticesIntoTheRootsFrameAndKeepsTheTangentsF
         EXPECT_NEAR(buffer[v].tangent.z, 1.0f, 1e-5f);
         EXPECT_EQ(buffer[v].tangent.w, -1.0f);
     }
+}
+
+TEST_F(ClothTest, TheClothPassSkinsTheRendererFeedsItsClothAndWritesTheSimulationBack)
+{
+    RecordingGfxDevice device;
+    GfxDevice* previousDevice = PeekGfxDevice();
+    SetGfxDevice(&device);
+    const bool wasPlaying = IsWorldPlaying();
+    SetIsWorldPlaying(true);
+
+    // A grid skinned to one bone that stands 3 above the character: the skin lifts it by 3.
+    const ClothMeshSpec spec = GridSpec(4, 1.0f);
+    auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Meshes.push_back(mesh->GetInstanceID());
+    mesh->GetSkin().resize_initialized(spec.positions.size());
+    for (BoneInfluence& influence : mesh->GetSkin())
+        influence.weight[0] = 1.0f;
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    mesh->GetBindPoses().push_back(identity);
+    mesh->SetVertices(spec.positions.data(), (uint32_t)spec.positions.size());
+    mesh->SetNormals(spec.normals.data(), (uint32_t)spec.normals.size());
+    ASSERT_TRUE(mesh->SetTriangles(spec.indices.data(), (uint32_t)spec.indices.size(), 0, kPrimitiveTriangles, 0));
+
+    Ormel::GameObject* character = MakeGameObject("Character", Vector3f(0.0f, 0.0f, 0.0f));
+    Ormel::GameObject* bone = MakeGameObject("Bone", Vector3f(0.0f, 3.0f, 0.0f), character);
+    Ormel::SkinnedCloth* cloth = AddSkinnedCloth(*character, mesh);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    SkinnedMeshRenderer* renderer = character->QueryComponent<SkinnedMeshRenderer>();
+    renderer->SetBones({PPtr<Transform>(bone->GetTransform())});
+    renderer->OnBecameVisibleHandler();
+    ASSERT_NE(renderer->GetCloth(), 0);
+
+    // The frame's pass leaves it to the cloth's; that one pins the enabled cloth to the pose.
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    EXPECT_EQ(device.GetCalls().Count("SkinMesh"), 0);
+    m_FrameTime += 0.02;
+    m_Time->SetTime(m_FrameTime);
+    GetPhysicsModule()->StepClothScenes();
+    EXPECT_EQ(device.GetCalls().Count("SkinMesh"), 1);
+    ASSERT_NE(renderer->GetSkinVBO(), nullptr);
+    int stride = 0;
+    const uint8_t* written = static_cast<const uint8_t*>(
+        static_cast<BufferedVBO*>(renderer->GetSkinVBO())->GetChannelData(kShaderChannelVertex, stride));
+    ASSERT_NE(written, nullptr);
+    for (size_t v = 0; v < spec.positions.size(); ++v)
+    {
+        Vector3f position;
+        std::memcpy(&position, written + v * (size_t)stride, sizeof(position));
+        EXPECT_TRUE(Near(position, spec.positions[v] + Vector3f(0.0f, 3.0f, 0.0f), 1e-3f)) << v;
+    }
+    // The renderer's buffer goes with the device it came from.
+    DestroyObjectHighLevel(cloth);
+    DestroyObjectHighLevel(renderer);
+    SetIsWorldPlaying(wasPlaying);
+    SetGfxDevice(previousDevice);
 }

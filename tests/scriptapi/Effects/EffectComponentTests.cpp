@@ -47,6 +47,8 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.Material::SetTexture(System.String,OrmelEngine.Texture)",
         "OrmelEngine.TextMesh::get_text()",
         "OrmelEngine.TextMesh::set_text(System.String)",
+        "OrmelEngine.TextMesh::set_font(OrmelEngine.Font)",
+        "OrmelEngine.TextMesh::set_characterSize(System.Single)",
         "OrmelEngine.TrailRenderer::get_time()",
         "OrmelEngine.TrailRenderer::set_time(System.Single)",
         "OrmelEngine.TrailRenderer::get_startWidth()",
@@ -221,6 +223,15 @@ TEST_F(EffectComponentTest, ATextMeshKeepsItsTextWhichCopiesTake)
     EXPECT_EQ(brevix::ToUtf8(text->get_text()), "");
     text->set_text(brevix::NewString(std::u16string(u"a\0b", 3)));
     EXPECT_EQ(text->get_text()->length, 3) << "an embedded nul is kept";
+
+    text->set_characterSize(2.5f);
+    EXPECT_EQ(Native<TextMesh>(original)->GetCharacterSize(), 2.5f);
+    Object* font = CreateObjectOfClass(kClassFont, 0, kMemBaseObject, kCreateObjectDefault);
+    m_Made.push_back(font->GetInstanceID());
+    text->set_font(Twin<OrmelEngine::Font>(font));
+    EXPECT_EQ(Native<TextMesh>(original)->GetFontReference(), font->GetInstanceID());
+    text->set_font(nullptr);
+    EXPECT_EQ(Native<TextMesh>(original)->GetFontReference(), 0);
 }
 
 TEST_F(EffectComponentTest, AParticleSystemKeepsItsPlayStateAndEmission)

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
-#include "Runtime/Graphics/WorkerSkinJob.h"
+#include "Runtime/Graphics/SkinJob.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/GfxDevice/Threaded/ThreadedTestSupport.h"
 
@@ -264,7 +264,7 @@ std::atomic<bool> s_SlowJobRan{false};
 std::atomic<int> s_Runs{0};
 std::atomic<int> s_Releases{0};
 
-void SlowRun(WorkerSkinJob& job)
+void SlowRun(SkinJob& job)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     float written[3] = {7, 8, 9};
@@ -273,7 +273,7 @@ void SlowRun(WorkerSkinJob& job)
     g_SlowJobFinished = true;
 }
 
-void CountRelease(WorkerSkinJob&)
+void CountRelease(SkinJob&)
 {
     ++s_Releases;
 }
@@ -305,7 +305,7 @@ TEST(GfxDeviceWorker, SkinningJobsRunOnTheSchedulerAndTheEndWaitsReleasesAndUnma
             W::SetVertexStreamMode(ring, cells[i], 0, i < 2 ? kStreamModeDynamic : kStreamModeNoAccess);
             W::UpdateVertexData(ring, cells[i], data);
         }
-        WorkerSkinJob job = MakeWorkerSkinJob();
+        SkinJob job = SkinJob::Zeroed();
         W::BeginSkinning(ring, 2);
         W::SkinMesh(ring, job, cells[0]);
         W::SkinMesh(ring, job, cells[2]);

@@ -1,0 +1,90 @@
+#include "scriptapi/Graphics/GUIElement.h"
+
+#include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+namespace
+{
+InternalCallSlot<Rect(GUIElement*, Camera*)> s_GetScreenRect(
+    "OrmelEngine.GUIElement::GetScreenRect(OrmelEngine.Camera)");
+InternalCallSlot<brevix::String*(GUIText*)> s_GetText("OrmelEngine.GUIText::get_text()");
+InternalCallSlot<void(GUIText*, brevix::String*)> s_SetText("OrmelEngine.GUIText::set_text(System.String)");
+InternalCallSlot<Material*(GUIText*)> s_GetMaterial("OrmelEngine.GUIText::get_material()");
+InternalCallSlot<void(GUIText*, Material*)> s_SetMaterial(
+    "OrmelEngine.GUIText::set_material(OrmelEngine.Material)");
+InternalCallSlot<Texture*(GUITexture*)> s_GetTexture("OrmelEngine.GUITexture::get_texture()");
+InternalCallSlot<void(GUITexture*, Texture*)> s_SetTexture(
+    "OrmelEngine.GUITexture::set_texture(OrmelEngine.Texture)");
+InternalCallSlot<void(GUITexture*, Color&)> s_GetColor(
+    "OrmelEngine.GUITexture::INTERNAL_get_color(OrmelEngine.Color&)");
+InternalCallSlot<void(GUITexture*, Color&)> s_SetColor(
+    "OrmelEngine.GUITexture::INTERNAL_set_color(OrmelEngine.Color&)");
+InternalCallSlot<GUIElement*(GUILayer*, Vector3&)> s_HitTest(
+    "OrmelEngine.GUILayer::INTERNAL_CALL_HitTest(OrmelEngine.GUILayer,OrmelEngine.Vector3&)");
+} // namespace
+
+Rect GUIElement::GetScreenRect(Camera* camera) { return s_GetScreenRect.Get()(this, camera); }
+
+brevix::String* GUIText::get_text() { return s_GetText.Get()(this); }
+void GUIText::set_text(brevix::String* value) { s_SetText.Get()(this, value); }
+Material* GUIText::get_material() { return s_GetMaterial.Get()(this); }
+void GUIText::set_material(Material* value) { s_SetMaterial.Get()(this, value); }
+
+Texture* GUITexture::get_texture() { return s_GetTexture.Get()(this); }
+void GUITexture::set_texture(Texture* value) { s_SetTexture.Get()(this, value); }
+Color GUITexture::get_color()
+{
+    Color value{};
+    INTERNAL_get_color(value);
+    return value;
+}
+void GUITexture::set_color(Color value) { INTERNAL_set_color(value); }
+void GUITexture::INTERNAL_get_color(Color& value) { s_GetColor.Get()(this, value); }
+void GUITexture::INTERNAL_set_color(Color& value) { s_SetColor.Get()(this, value); }
+
+GUIElement* GUILayer::INTERNAL_CALL_HitTest(GUILayer* self, Vector3& screenPosition)
+{
+    return s_HitTest.Get()(self, screenPosition);
+}
+
+BREVIX_DEFINE_CLASS(GUIElement, Behaviour, kEngineImage, kEngineNamespace, "GUIElement",
+                    brevix::kTypePublic | brevix::kTypeAbstract)
+{
+    using namespace brevix;
+    AddBinding<&GUIElement::GetScreenRect>(d, "GetScreenRect", kMethodPublic, {"camera"});
+}
+
+BREVIX_DEFINE_CLASS(GUIText, GUIElement, kEngineImage, kEngineNamespace, "GUIText", kSealedClassFlags)
+{
+    using namespace brevix;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    AddBinding<&GUIText::get_text>(d, "get_text", kProperty);
+    AddBinding<&GUIText::set_text>(d, "set_text", kProperty, {"value"});
+    AddBinding<&GUIText::get_material>(d, "get_material", kProperty);
+    AddBinding<&GUIText::set_material>(d, "set_material", kProperty, {"value"});
+}
+
+BREVIX_DEFINE_CLASS(GUITexture, GUIElement, kEngineImage, kEngineNamespace, "GUITexture", kSealedClassFlags)
+{
+    using namespace brevix;
+    using Self = GUITexture;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    AddBinding<&Self::get_texture>(d, "get_texture", kProperty);
+    AddBinding<&Self::set_texture>(d, "set_texture", kProperty, {"value"});
+    d.AddMethod<&Self::get_color>("get_color", kProperty);
+    d.AddMethod<&Self::set_color>("set_color", kProperty, {"value"});
+    AddBinding<&Self::INTERNAL_get_color>(d, "INTERNAL_get_color", kMethodPrivate, {"value"});
+    AddBinding<&Self::INTERNAL_set_color>(d, "INTERNAL_set_color", kMethodPrivate, {"value"});
+}
+
+BREVIX_DEFINE_CLASS(GUILayer, Behaviour, kEngineImage, kEngineNamespace, "GUILayer", kSealedClassFlags)
+{
+    using namespace brevix;
+    using Self = GUILayer;
+    d.AddMethod<&Self::HitTest>("HitTest", kMethodPublic, {"screenPosition"});
+    AddBinding<&Self::INTERNAL_CALL_HitTest>(d, "INTERNAL_CALL_HitTest", kMethodPrivate,
+                                              {"self", "screenPosition"});
+}
+} // namespace OrmelEngine

@@ -1,0 +1,82 @@
+// The demo level "GUI" in the player, headless on OpenGL ES 3 over Mesa: a camera looks down at
+// a lit cube on a floor under a sun with hard shadows, and its GUI layer draws the text
+// "Ormel GUI" in the built-in font and an orange disc. Three frames match the reference
+// picture; the cube's shadow darkens the floor where the sun's shadows do, the text's light
+// pixels lie in its screen rectangle and the disc shows its colour.
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/GUI/GUIText.h"
+#include "Runtime/GUI/GUITexture.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "tests/Classes/PlayerSceneSupport.h"
+
+namespace
+{
+const int kWidth = 240;
+const int kHeight = 160;
+
+bool IsNearWhite(const uint8_t* pixel)
+{
+    return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+}
+} // namespace
+
+TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoes)
+{
+    PlayerOnDemoLevel player("GUI", kWidth, kHeight);
+    ASSERT_TRUE(player.Started());
+    ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
+    Camera* camera = Find<Camera>("GUI Camera");
+    Light* sun = Find<Light>("Sun");
+    GUIText* caption = Find<GUIText>("Caption");
+    GUITexture* badge = Find<GUITexture>("Badge");
+    ASSERT_TRUE(camera != nullptr && sun != nullptr && caption != nullptr && badge != nullptr);
+
+    player.Frames(3);
+    PlayerFrame frame;
+    ASSERT_TRUE(player.ReadFrame("gui", frame));
+    ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/gui_frame.png", "gui");
+
+    // The floor below the cube's top centre along the sun's rays, to the cube's right.
+    const Vector3f viewport = camera->WorldToViewportPoint(Vector3f(1.0f, -0.5f, 0.3f));
+    const int shadowX = (int)(viewport.x * kWidth), shadowY = (int)((1.0f - viewport.y) * kHeight);
+    ASSERT_TRUE(shadowX > 0 && shadowX < kWidth && shadowY > 0 && shadowY < kHeight);
+    ShadowSettings none = sun->GetShadows();
+    none.m_Type = 0;
+    sun->SetShadows(none);
+    player.Frames(1);
+    PlayerFrame unshadowed;
+    ASSERT_TRUE(player.ReadFrame("gui_unshadowed", unshadowed));
+    EXPECT_GT(unshadowed.Sum(shadowX, shadowY), frame.Sum(shadowX, shadowY) + 120) << "the cube's shadow";
+
+    // The text: near-white pixels in its rectangle (rows from the top here), none elsewhere.
+    const Rectf text = caption->GetScreenRect(camera->GetRenderRectangle(true));
+    ASSERT_GT(text.width, 40.0f);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            if (!IsNearWhite(frame.At(x, y)))
+                continue;
+            const int fromBottom = kHeight - 1 - y;
+            const bool within = x >= text.x && x < text.x + text.width && fromBottom >= text.y &&
+                                fromBottom < text.y + text.height;
+            ++(within ? inside : outside);
+        }
+    EXPECT_GT(inside, 60);
+    EXPECT_EQ(0, outside);
+
+    // The disc's middle in its orange.
+    const Rectf disc = badge->GetScreenRect(camera->GetRenderRectangle(true));
+    const uint8_t* middle = frame.At((int)(disc.x + disc.width / 2), kHeight - 1 - (int)(disc.y + disc.height / 2));
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[0], middle[1] + 60);
+    EXPECT_GT(middle[1], middle[2] + 60);
+}
+
+int main(int argc, char** argv)
+{
+    return RunPlayerSceneTests(argc, argv);
+}

@@ -1,0 +1,133 @@
+// The legacy GUI's script side: the calls registered under their script names, a null receiver
+// raising, and a script driving a GUI texture and text and asking the camera's GUI layer what
+// lies under a point.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/GUI/GUIElement.h"
+#include "Runtime/GUI/GUIText.h"
+#include "Runtime/GUI/GUITexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Graphics/GUIElement.h"
+#include "support/InternalCallTexts.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+using coretest::RaisedBy;
+using OrmelEngine::Color;
+using OrmelEngine::Vector3;
+
+TEST(GUIScript, EveryCallIsRegisteredUnderItsScriptName)
+{
+    const std::set<std::string> expected = {
+        "OrmelEngine.GUIElement::GetScreenRect(OrmelEngine.Camera)",
+        "OrmelEngine.GUIText::get_text()",
+        "OrmelEngine.GUIText::set_text(System.String)",
+        "OrmelEngine.GUIText::get_material()",
+        "OrmelEngine.GUIText::set_material(OrmelEngine.Material)",
+        "OrmelEngine.GUITexture::get_texture()",
+        "OrmelEngine.GUITexture::set_texture(OrmelEngine.Texture)",
+        "OrmelEngine.GUITexture::INTERNAL_get_color(OrmelEngine.Color&)",
+        "OrmelEngine.GUITexture::INTERNAL_set_color(OrmelEngine.Color&)",
+        "OrmelEngine.GUILayer::INTERNAL_CALL_HitTest(OrmelEngine.GUILayer,OrmelEngine.Vector3&)",
+    };
+    EXPECT_EQ(ormel::support::DescribedInternalCalls(
+                  {OrmelEngine::GUIElement::StaticClass(), OrmelEngine::GUIText::StaticClass(),
+                   OrmelEngine::GUITexture::StaticClass(), OrmelEngine::GUILayer::StaticClass()}),
+              expected);
+    for (const std::string& text : expected)
+        EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
+    Vector3 point{0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(RaisedBy([&] { OrmelEngine::GUILayer::INTERNAL_CALL_HitTest(nullptr, point); }),
+              "NullReferenceException: ");
+    using TextCall = brevix::String* (*)(OrmelEngine::GUIText*);
+    auto getText = reinterpret_cast<TextCall>(brevix::ResolveInternalCall("OrmelEngine.GUIText::get_text()"));
+    EXPECT_EQ(RaisedBy([&] { getText(nullptr); }), "NullReferenceException: ");
+}
+
+TEST(GUIScript, AScriptSetsATexturesColourAndFindsItThroughTheLayer)
+{
+    InitializeRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+    Ormel::GameObject* eye = CreateGameObjectWithComponentsAndFlags("Eye", true, 0, "Transform", nullptr);
+    auto* camera = static_cast<Camera*>(CreateAndAddComponent(*eye, kClassCamera, nullptr));
+    auto* layer = static_cast<GUILayer*>(CreateAndAddComponent(*eye, kClassGUILayer, nullptr));
+    Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Badge", true, 0, "Transform", nullptr);
+    holder->GetTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+    holder->GetTransform()->SetLocalScale(Vector3f(0.25f, 0.5f, 1.0f));
+    auto* native = static_cast<GUITexture*>(CreateAndAddComponent(*holder, kClassGUITexture, nullptr));
+    native->Reset();
+    Texture2D* picture = CreateTexture2DObject(kMemTexture);
+    ASSERT_TRUE(picture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+
+    auto* texture = static_cast<OrmelEngine::GUITexture*>(ScriptObjectFor(native));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(0.5f, texture->get_color().r);
+    texture->set_color(Color{1.0f, 0.25f, 0.0f, 1.0f});
+    EXPECT_EQ(0.25f, native->GetColor().g);
+    EXPECT_EQ(nullptr, texture->get_texture());
+    texture->set_texture(static_cast<OrmelEngine::Texture*>(ScriptObjectFor(picture)));
+    EXPECT_EQ(picture, native->GetTexture().Resolve());
+    EXPECT_EQ(ScriptObjectFor(picture), reinterpret_cast<ScriptingObject*>(texture->get_texture()));
+
+    // The window's rectangle without a camera, the camera's with one.
+    const OrmelEngine::Rect inWindow = texture->GetScreenRect(nullptr);
+    EXPECT_EQ(384.0f, inWindow.m_XMin);
+    EXPECT_EQ(256.0f, inWindow.m_Width);
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    const OrmelEngine::Rect inCamera =
+        texture->GetScreenRect(static_cast<OrmelEngine::Camera*>(ScriptObjectFor(camera)));
+    EXPECT_EQ(192.0f, inCamera.m_XMin);
+    EXPECT_EQ(128.0f, inCamera.m_Width);
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+
+    auto* scriptLayer = static_cast<OrmelEngine::GUILayer*>(ScriptObjectFor(layer));
+    layer->RenderGUILayer();
+    EXPECT_EQ(static_cast<OrmelEngine::GUIElement*>(texture), scriptLayer->HitTest(Vector3{512.0f, 384.0f, 5.0f}));
+    EXPECT_EQ(nullptr, scriptLayer->HitTest(Vector3{10.0f, 10.0f, 0.0f}));
+
+    DestroyObjectHighLevel(holder);
+    DestroyObjectHighLevel(eye);
+    DestroyObjectHighLevel(picture);
+    layer = nullptr;
+}
+
+TEST(GUIScript, AScriptSetsATextAndItsMaterial)
+{
+    Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Caption", true, 0, "Transform", nullptr);
+    auto* native = static_cast<GUIText*>(CreateAndAddComponent(*holder, kClassGUIText, nullptr));
+    auto* text = static_cast<OrmelEngine::GUIText*>(ScriptObjectFor(native));
+    ASSERT_NE(nullptr, text);
+    text->set_text(brevix::NewString(u"Lap 2/3 \u00e9"));
+    EXPECT_EQ("Lap 2/3 \xC3\xA9", native->GetText());
+    text->set_text(nullptr);
+    EXPECT_EQ("", native->GetText());
+
+    Ormel::Material* material = Ormel::Material::CreateObject();
+    material->SetName("Caption");
+    text->set_material(static_cast<OrmelEngine::Material*>(ScriptObjectFor(material)));
+    EXPECT_EQ(material->GetInstanceID(), native->GetMaterialPPtr().GetInstanceID());
+    // The script reads the text's own copy, made once.
+    OrmelEngine::Material* own = text->get_material();
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(ScriptObjectFor(material), reinterpret_cast<ScriptingObject*>(own));
+    EXPECT_EQ(own, text->get_material());
+    text->set_material(nullptr);
+    EXPECT_EQ(0, native->GetMaterialPPtr().GetInstanceID());
+
+    Object* copy = FindObjectByInstanceID(ScriptObjectInstanceId(reinterpret_cast<ScriptingObject*>(own)));
+    DestroyObjectHighLevel(holder);
+    if (copy != nullptr)
+        DestroyObjectHighLevel(copy);
+    DestroyObjectHighLevel(material);
+}
