@@ -23,68 +23,12 @@
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/LitScene.h"
+#include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
 {
 namespace
 {
-// The unlit quad's shader: each vertex's colour times the material's "_Color", both faces.
-const char* const kUnlitColorShader = R"(Shader "Demo/UnlitColor" {
-	Properties {
-		_Color ("Color", Color) = (1,1,1,1)
-	}
-	SubShader {
-		Pass {
-			Cull Off
-			Program "vp" {
-				SubProgram "gles " {
-					Bind "vertex" Vertex
-					Bind "color" Color
-					"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 xlv_COLOR;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-varying lowp vec4 xlv_COLOR;
-void main() { gl_FragData[0] = xlv_COLOR * _Color; }
-#endif
-"
-				}
-				SubProgram "gles3 " {
-					Bind "vertex" Vertex
-					Bind "color" Color
-					"!!GLES3#version 300 es
-#ifdef VERTEX
-in vec4 _glesVertex;
-in vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-out lowp vec4 xlv_COLOR;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-in lowp vec4 xlv_COLOR;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = xlv_COLOR * _Color; }
-#endif
-"
-				}
-			}
-			Program "fp" {
-				SubProgram "gles " { "!!GLES" }
-				SubProgram "gles3 " { "!!GLES3" }
-			}
-		}
-	}
-	Fallback Off
-}
-)";
-
 // The preload list of the level's assets at local identifier 1 of the shared assets, then the
 // assets themselves.
 void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
