@@ -39,21 +39,6 @@ RenderTexture* Native(ScriptRenderTexture* texture)
     return static_cast<RenderTexture*>(ScriptTwinCachedPtr(texture));
 }
 
-// The player settings with the colour space while it lives.
-class ColorSpaceInSlot
-{
-public:
-    explicit ColorSpaceInSlot(int colorSpace) : m_Settings(kMemBaseObject)
-    {
-        m_Settings.m_ActiveColorSpace = colorSpace;
-        SetManagerInContext(kPlayerSettingsSlot, &m_Settings);
-    }
-    ~ColorSpaceInSlot() { SetManagerInContext(kPlayerSettingsSlot, nullptr); }
-
-private:
-    PlayerSettings m_Settings;
-};
-
 class ScriptRenderTextures : public TextureDeviceTest
 {
 protected:
@@ -153,15 +138,15 @@ TEST_F(ScriptRenderTextures, SRGBFollowsTheProjectsColourSpace)
 {
     // A device with sRGB formats renders in the colour space the project asks for.
     gGraphicsCaps.hasSRGBFormats = true;
+    PlayerSettings settings(kMemBaseObject);
+    SetManagerInContext(kPlayerSettingsSlot, &settings);
+    for (int space : {0, 1})
     {
-        ColorSpaceInSlot gamma(0);
-        EXPECT_FALSE(Native(Make(8, 8, 0))->GetSRGBReadWrite());
+        settings.m_ActiveColorSpace = space;
+        ASSERT_EQ((int)OrmelEngine::QualitySettings::get_activeColorSpace(), space);
+        EXPECT_EQ(Native(Make(8, 8, 0))->GetSRGBReadWrite(), space == 1) << space;
     }
-    {
-        ColorSpaceInSlot linear(1);
-        ASSERT_EQ(OrmelEngine::QualitySettings::get_activeColorSpace(), OrmelEngine::ColorSpace::Linear);
-        EXPECT_TRUE(Native(Make(8, 8, 0))->GetSRGBReadWrite());
-    }
+    SetManagerInContext(kPlayerSettingsSlot, nullptr);
 }
 
 TEST_F(ScriptRenderTextures, ACreatedRenderTextureLogsChangesAndIgnoresThem)
