@@ -229,6 +229,11 @@ TEST_F(ScriptRenderTextures, GetTemporaryAsksThePoolForTheDepthKindAndTheDefault
                                                 RenderTextureReadWrite::Default, 1),
               temp);
 
+    // A request the pool refuses answers null.
+    EXPECT_EQ(ScriptRenderTexture::GetTemporary(256, 256, 0, RenderTextureFormat::Default,
+                                                RenderTextureReadWrite::Default, 3),
+              nullptr);
+
     // Null and destroyed textures give the pool nothing; one it did not hand out is refused.
     LogRecorder log;
     ScriptRenderTexture::ReleaseTemporary(nullptr);
