@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scriptapi/Graphics/Material.h"
+#include "scriptapi/Graphics/RenderTexture.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/Math/Rect.h"
@@ -12,8 +13,6 @@
 
 namespace OrmelEngine
 {
-struct RenderTexture;
-
 // What Graphics.DrawTexture draws, passed by reference.
 struct InternalDrawTextureArguments
 {

@@ -1,4 +1,5 @@
-// GL, Gizmos and Screen as scripts see them on the recording device: the script modes and the
+// GL, Gizmos and Screen as scripts see them on the recording device (with Graphics' calls
+// registered under their script names): the script modes and the
 // device's primitive kinds, refused modes that leave the device and an open primitive alone,
 // what a clear asks of the device, plug-in events through the player's dispatch in order and
 // in the plug-in bracket, gizmos that reach nothing, and the screen manager's size and density.
@@ -14,6 +15,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Graphics/GL.h"
+#include "scriptapi/Graphics/Graphics.h"
 #include "scriptapi/Graphics/Gizmos.h"
 #include "support/InternalCallTexts.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -62,9 +64,16 @@ TEST_F(ScriptGL, EveryCallIsRegisteredUnderItsScriptName)
         "OrmelEngine.Screen::get_width()",
         "OrmelEngine.Screen::get_height()",
         "OrmelEngine.Screen::get_dpi()",
+        "OrmelEngine.Graphics::DrawTexture(OrmelEngine.InternalDrawTextureArguments&)",
+        "OrmelEngine.Graphics::Blit(OrmelEngine.Texture,OrmelEngine.RenderTexture)",
+        "OrmelEngine.Graphics::Internal_BlitMaterial(OrmelEngine.Texture,OrmelEngine.RenderTexture,OrmelEngine.Material,"
+        "System.Int32,System.Boolean)",
+        "OrmelEngine.Graphics::Internal_BlitMultiTap(OrmelEngine.Texture,OrmelEngine.RenderTexture,OrmelEngine.Material,"
+        "OrmelEngine.Vector2[])",
     };
     EXPECT_EQ(ormel::support::DescribedInternalCalls({GL::StaticClass(), OrmelEngine::Gizmos::StaticClass(),
-                                                      OrmelEngine::Screen::StaticClass()}),
+                                                      OrmelEngine::Screen::StaticClass(),
+                                                      OrmelEngine::Graphics::StaticClass()}),
               expected);
     for (const std::string& text : expected)
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;

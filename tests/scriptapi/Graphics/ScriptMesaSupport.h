@@ -66,7 +66,9 @@ protected:
     // The texture becomes the target, drawn into whole, with identity matrices.
     void ActivateTarget(RenderTexture* texture)
     {
-        ASSERT_TRUE(RenderTexture::SetActive(texture, 0, -1, 0));
+        // False when it already is the target: what counts is that it is.
+        RenderTexture::SetActive(texture, 0, -1, 0);
+        ASSERT_EQ(RenderTexture::GetActive(), texture);
         GfxDevice& device = GetGfxDevice();
         device.SetViewport(0, 0, kSide, kSide);
         Matrix4x4f identity;
