@@ -6,7 +6,10 @@
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Scene/CallDelayed.h"
@@ -89,6 +92,40 @@ void BrevixBehaviour::UnlinkFromManagers()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
+}
+
+namespace
+{
+void RenderImageFilterEntry(Ormel::Component* behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    BrevixBehaviour::RenderImageFilter(behaviour, source, destination);
+}
+
+Camera* CameraOfGameObject(const Ormel::Component& component)
+{
+    Ormel::GameObject* gameObject = component.GetGameObject();
+    return gameObject != nullptr ? gameObject->QueryComponent<Camera>() : nullptr;
+}
+} // namespace
+
+void BrevixBehaviour::AddImageFilterToCamera()
+{
+    Camera* camera = CameraOfGameObject(*this);
+    if (camera == nullptr || !HasMethod(kRenderImageFilterMethod))
+        return;
+    const ScriptingMethodPtr method = m_Methods[kRenderImageFilterMethod].method;
+    const ScriptingManager* manager = GetScriptingManagerPtr();
+    ScriptingClassPtr opaque = manager != nullptr ? manager->GetCommonClasses().imageEffectOpaque : nullptr;
+    ScriptingClassPtr toLDR = manager != nullptr ? manager->GetCommonClasses().imageEffectTransformsToLDR : nullptr;
+    ImageFilter filter{this, RenderImageFilterEntry, toLDR != nullptr && ScriptMethodHasAttribute(method, toLDR),
+                       opaque != nullptr && ScriptMethodHasAttribute(method, opaque)};
+    camera->AddImageFilter(filter);
+}
+
+void BrevixBehaviour::RemoveImageFilterFromCamera()
+{
+    if (Camera* camera = CameraOfGameObject(*this))
+        camera->RemoveImageFilter(ImageFilter{this, RenderImageFilterEntry, false, false});
 }
 
 bool BrevixBehaviour::MainThreadCleanup()
@@ -468,6 +505,7 @@ void BrevixBehaviour::AddToManager()
     if (HasMethod(kRenderObjectMethod))
         if (RenderManager* renderManager = GetRenderManagerPtr())
             renderManager->AddOnRenderObject(m_RenderObjectNode);
+    AddImageFilterToCamera();
 
     if (m_DidAwake == 0)
     {
@@ -486,6 +524,9 @@ void BrevixBehaviour::AddToManager()
 void BrevixBehaviour::RemoveFromManager()
 {
     UnlinkFromManagers();
+    // Here, not with the other lists: the destructor unlinks too, when the game object may be
+    // gone; a behaviour leaves its managers before it is destroyed.
+    RemoveImageFilterFromCamera();
     if (GetScriptObject() == nullptr)
         return;
     const InstanceID self = GetInstanceID();

@@ -168,6 +168,10 @@ private:
     void CallUpdateMethod(int index);
     void ReleaseScriptInstance();
     void UnlinkFromManagers();
+    // The camera of the behaviour's game object draws its picture through "OnRenderImage": the
+    // entry joins that camera's image filters and leaves them with the behaviour.
+    void AddImageFilterToCamera();
+    void RemoveImageFilterFromCamera();
     // The script asset m_Script names, resolved thread-safely.
     BrevixScript* ResolveScript() const;
     // The loaded asset m_Script names, without loading it.

@@ -21,6 +21,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/LitScene.h"
 #include "tools/databuilder/UnlitColorShader.h"
@@ -32,7 +33,7 @@ namespace
 // The preload list of the level's assets at local identifier 1 of the shared assets, then the
 // assets themselves.
 void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                      std::initializer_list<Object*> assets)
+                      const std::vector<Object*>& assets)
 {
     auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     for (Object* asset : assets)
@@ -59,38 +60,52 @@ Ormel::GameObject* PlaceMeshObject(DataFileWriter& writer, const char* name, con
     return gameObject;
 }
 
-// A camera and, in front of it, a quad whose corners are red, green, blue and white.
-bool PlaceColouredQuadLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                            std::string& error)
+// The quad whose corners are red, green, blue and white, drawn by a mesh renderer with the
+// unlit "_Color" material, placed in the level file; its shader, material and mesh are the
+// level's assets.
+struct ColouredQuad
 {
-    if (PlaceDemoCamera(writer, "Quad Camera", files.level, made, error) == nullptr)
-        return false;
+    Shader* shader = nullptr;
+    Ormel::Material* material = nullptr;
+    Mesh* mesh = nullptr;
+};
 
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    shader->SetScriptText(kUnlitColorShader);
-    shader->SetName("Demo/UnlitColor");
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName("Quad");
-    material->SetShader(shader);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 1.0f, 0.5f, 1.0f));
-    auto* mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
-    mesh->SetName("ColouredQuad");
+bool PlaceColouredQuad(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, ColouredQuad& quad,
+                       std::string& error)
+{
+    quad.shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    quad.shader->SetScriptText(kUnlitColorShader);
+    quad.shader->SetName("Demo/UnlitColor");
+    quad.material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    quad.material->SetName("Quad");
+    quad.material->SetShader(quad.shader);
+    quad.material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 1.0f, 0.5f, 1.0f));
+    quad.mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
+    quad.mesh->SetName("ColouredQuad");
     const Vector3f corners[4] = {{-2, -1, 0}, {2, -1, 0}, {2, 3, 0}, {-2, 3, 0}};
     const ColorRGBA32 colours[4] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
                                     ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 255, 255)};
     const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    mesh->SetVertices(corners, 4);
-    mesh->SetColors32(colours, 4);
-    if (!mesh->SetTriangles(triangles, 6, 0, kPrimitiveTriangles, 0))
+    quad.mesh->SetVertices(corners, 4);
+    quad.mesh->SetColors32(colours, 4);
+    if (!quad.mesh->SetTriangles(triangles, 6, 0, kPrimitiveTriangles, 0))
     {
         error = "the quad's triangles cannot be set";
         return false;
     }
-    mesh->RecalculateBounds();
+    quad.mesh->RecalculateBounds();
+    return PlaceMeshObject(writer, "Coloured Quad", files.level, *quad.mesh, *quad.material, made, error) != nullptr;
+}
 
-    if (PlaceMeshObject(writer, "Coloured Quad", files.level, *mesh, *material, made, error) == nullptr)
+// A camera and, in front of it, the coloured quad.
+bool PlaceColouredQuadLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error)
+{
+    ColouredQuad quad;
+    if (PlaceDemoCamera(writer, "Quad Camera", files.level, made, error) == nullptr ||
+        !PlaceColouredQuad(writer, made, files, quad, error))
         return false;
-    PlaceLevelAssets(writer, made, files, {shader, material, mesh});
+    PlaceLevelAssets(writer, made, files, {quad.shader, quad.material, quad.mesh});
     return true;
 }
 
@@ -458,6 +473,71 @@ bool PlaceGUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
     return true;
 }
 
+// The image effect of the overlay level: each pixel of "_MainTex" inverted.
+std::string InvertShaderText()
+{
+    const char* vertex = R"(attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }
+)";
+    const char* fragment = R"(uniform sampler2D _MainTex;
+varying highp vec2 xlv_TEXCOORD0;
+void main() { gl_FragData[0] = vec4(1.0 - texture2D(_MainTex, xlv_TEXCOORD0).rgb, 1.0); }
+)";
+    return std::string("Shader \"Demo/Invert\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+                       "SubShader { Pass { ZTest Always Cull Off ZWrite Off\n") +
+           BothDialects("Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0", vertex, fragment) +
+           "}\n}\nFallback Off\n}\n";
+}
+
+// Immediate-mode lines whose vertices are given in clip space, in their vertex colours, over
+// whatever is drawn.
+std::string ClipSpaceLinesShaderText()
+{
+    const char* vertex = R"(attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+varying lowp vec4 xlv_COLOR;
+void main() { gl_Position = vec4(_glesVertex.xy, 0.0, 1.0); xlv_COLOR = _glesColor; }
+)";
+    const char* fragment = R"(varying lowp vec4 xlv_COLOR;
+void main() { gl_FragData[0] = xlv_COLOR; }
+)";
+    return std::string("Shader \"Demo/ClipSpaceLines\" {\nSubShader { Pass { ZTest Always Cull Off ZWrite Off\n") +
+           BothDialects("Bind \"vertex\" Vertex Bind \"color\" Color", vertex, fragment) + "}\n}\nFallback Off\n}\n";
+}
+
+// The coloured quad seen through an inverting image effect, with immediate-mode lines drawn
+// over the effect's picture by the camera's script "Demo.ScreenOverlay": a yellow frame and a
+// cyan diagonal.
+bool PlaceOverlayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    ColouredQuad quad;
+    Camera* camera = PlaceDemoCamera(writer, "Overlay Camera", files.level, made, error);
+    if (camera == nullptr || !PlaceColouredQuad(writer, made, files, quad, error))
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.2f, 0.3f, 0.4f, 1.0f));
+    Shader* invert = MakeShader("Demo/Invert", InvertShaderText(), made);
+    Shader* lines = MakeShader("Demo/ClipSpaceLines", ClipSpaceLinesShaderText(), made);
+    Ormel::Material* effectMaterial = MakeMaterial("Invert", *invert, made);
+    Ormel::Material* linesMaterial = MakeMaterial("Lines", *lines, made);
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    auto* overlay = builder.Script<Demo::ScreenOverlay>(camera->GetGameObject(), "ScreenOverlay", "Demo");
+    if (overlay == nullptr)
+        return (error = builder.GetError(), false);
+    overlay->effect = Twin<OrmelEngine::Material>(effectMaterial);
+    overlay->lines = Twin<OrmelEngine::Material>(linesMaterial);
+
+    std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh, invert, lines, effectMaterial, linesMaterial};
+    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceLevelAssets(writer, made, files, assets);
+    return true;
+}
+
 } // namespace
 
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
@@ -477,6 +557,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Level1", PlaceColouredQuadLevel},
         {"Lit", PlaceLitLevel},
         {"GUI", PlaceGUILevel},
+        {"Overlay", PlaceOverlayLevel},
     };
     return levels;
 }

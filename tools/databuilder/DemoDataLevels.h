@@ -15,6 +15,10 @@
 // "GUI": a camera looking down at a lit cube on a floor under a sun with hard shadows; its GUI
 // layer draws the text "Ormel GUI" in the built-in font at the upper left and an orange disc
 // (a GUI texture) at the upper right.
+// "Overlay": the camera before the coloured quad, on a blue-grey background, its picture
+// inverted by an image effect that the camera's script "Demo.ScreenOverlay" blits, with
+// immediate-mode lines drawn over it: a yellow frame inset by a tenth of the screen and a cyan
+// diagonal from its lower left corner to its upper right.
 
 #include <string>
 #include <vector>

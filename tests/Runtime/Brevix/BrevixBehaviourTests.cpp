@@ -10,8 +10,12 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Brevix/BehaviourTestClasses.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -227,6 +231,38 @@ TEST(BrevixBehaviour, RenderCallsRunTheStartCallFirstAndFollowTheEnabledFlag)
     Calls().clear();
     GetRenderManager().InvokeOnRenderObjectCallbacks();
     EXPECT_TRUE(Calls().empty());
+}
+
+TEST(BrevixBehaviour, ARenderImageScriptOnACameraJoinsItsImageFiltersWhileEnabled)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(RenderRecorder::StaticClass(), true, false);
+    auto* camera = static_cast<Camera*>(CreateAndAddComponent(*behaviour->GetGameObject(), kClassCamera, nullptr));
+    ASSERT_NE(camera, nullptr);
+    const dynamic_array<ImageFilter>& filters = GetCameraRenderLoop(*camera).imageFilters.GetFilters();
+    EXPECT_TRUE(filters.empty());
+    behaviour->GetGameObject()->Activate();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].behaviour, behaviour);
+    EXPECT_FALSE(filters[0].afterOpaque);
+    EXPECT_FALSE(filters[0].transformsToLDR);
+    Calls().clear();
+    filters[0].callback(filters[0].behaviour, nullptr, nullptr);
+    EXPECT_EQ(Calls(), (Strings{"Start", "OnRenderImage"}));
+
+    behaviour->SetEnabled(false);
+    EXPECT_TRUE(filters.empty());
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(filters.size(), 1u);
+    // Gone with the behaviour: the camera keeps no entry of it.
+    DestroyObjectHighLevel(behaviour);
+    EXPECT_TRUE(filters.empty());
+
+    // A behaviour without "OnRenderImage" on a camera adds nothing.
+    BrevixBehaviour* plain = scene.Add(LifeCycle::StaticClass(), true, false);
+    auto* other = static_cast<Camera*>(CreateAndAddComponent(*plain->GetGameObject(), kClassCamera, nullptr));
+    plain->GetGameObject()->Activate();
+    EXPECT_TRUE(GetCameraRenderLoop(*other).imageFilters.GetFilters().empty());
 }
 
 TEST(BrevixBehaviour, ARedeclaredUpdateIsTheOneCalled)
