@@ -101,10 +101,11 @@ void RenderImageFilterEntry(Ormel::Component* behaviour, RenderTexture* source, 
     BrevixBehaviour::RenderImageFilter(behaviour, source, destination);
 }
 
+// A camera exactly, not a class derived from it.
 Camera* CameraOfGameObject(const Ormel::Component& component)
 {
     Ormel::GameObject* gameObject = component.GetGameObject();
-    return gameObject != nullptr ? gameObject->QueryComponent<Camera>() : nullptr;
+    return gameObject != nullptr ? static_cast<Camera*>(gameObject->QueryComponentExactClass(kClassCamera)) : nullptr;
 }
 } // namespace
 
@@ -124,6 +125,8 @@ void BrevixBehaviour::AddImageFilterToCamera()
 
 void BrevixBehaviour::RemoveImageFilterFromCamera()
 {
+    if (!HasMethod(kRenderImageFilterMethod))
+        return;
     if (Camera* camera = CameraOfGameObject(*this))
         camera->RemoveImageFilter(ImageFilter{this, RenderImageFilterEntry, false, false});
 }
@@ -505,7 +508,6 @@ void BrevixBehaviour::AddToManager()
     if (HasMethod(kRenderObjectMethod))
         if (RenderManager* renderManager = GetRenderManagerPtr())
             renderManager->AddOnRenderObject(m_RenderObjectNode);
-    AddImageFilterToCamera();
 
     if (m_DidAwake == 0)
     {
@@ -519,6 +521,7 @@ void BrevixBehaviour::AddToManager()
         if (!IsBrevixBehaviourAlive(self) || !GetEnabled())
             return;
     }
+    AddImageFilterToCamera();
 }
 
 void BrevixBehaviour::RemoveFromManager()
@@ -526,7 +529,8 @@ void BrevixBehaviour::RemoveFromManager()
     UnlinkFromManagers();
     // Here, not with the other lists: the destructor unlinks too, when the game object may be
     // gone; a behaviour leaves its managers before it is destroyed.
-    RemoveImageFilterFromCamera();
+    if (GetScriptObject() != nullptr)
+        RemoveImageFilterFromCamera();
     if (GetScriptObject() == nullptr)
         return;
     const InstanceID self = GetInstanceID();
