@@ -527,12 +527,11 @@ void BrevixBehaviour::AddToManager()
 void BrevixBehaviour::RemoveFromManager()
 {
     UnlinkFromManagers();
-    // Here, not with the other lists: the destructor unlinks too, when the game object may be
-    // gone; a behaviour leaves its managers before it is destroyed.
-    if (GetScriptObject() != nullptr)
-        RemoveImageFilterFromCamera();
     if (GetScriptObject() == nullptr)
         return;
+    // Here, not with the other lists: the destructor unlinks too, when the game object may be
+    // gone; a behaviour leaves its managers before it is destroyed.
+    RemoveImageFilterFromCamera();
     const InstanceID self = GetInstanceID();
     if (m_DidAwake != 0)
     {
