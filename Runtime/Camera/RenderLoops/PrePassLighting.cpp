@@ -65,13 +65,6 @@ Ormel::Material* MakeInternalMaterial(const char* shaderName)
     return shader != nullptr ? Ormel::Material::CreateFromShader(shader, kInternalHideFlags) : nullptr;
 }
 
-// Pass of the material's active sub-shader: without a sub-shader index a material applies nothing.
-void SetActivePass(Ormel::Material& material, int pass)
-{
-    Shader* shader = material.GetShader();
-    material.SetPass(pass, shader != nullptr ? shader->GetActiveSubShaderIndex() : -1);
-}
-
 // A light mesh, looked up again while it is not loaded.
 Mesh* LightMesh(int which)
 {
@@ -279,7 +272,7 @@ RenderTexture* CollectMainLightShadows(LightingContext& context, RenderTexture* 
     device.Clear(kGfxClearColor, ColorRGBAf(1.0f, 0.0f, 1.0f, 0.0f), 1.0f, 0);
     LoadFullScreenOrthoMatrix(false, device, -1.0f, 100.0f);
     s_CollectMaterial->SetTexture(FastPropertyName("_ShadowMapTexture"), shadowMap);
-    SetActivePass(*s_CollectMaterial, 0);
+    s_CollectMaterial->SetPass(0);
     const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
     Matrix4x4f worldToCamera;
     Matrix4x4Invert(cameraToWorld, worldToCamera);
@@ -431,7 +424,7 @@ RenderTexture* RenderPrePassLight(LightingContext& context, const ActiveLight& a
     const bool marking = !active.intersectsNear && !active.intersectsFar && baked == 0 && IsLocalVolume(light);
     if (marking)
     {
-        SetActivePass(*Ormel::Material::GetDefaultMaterial(), 0);
+        Ormel::Material::GetDefaultMaterial()->SetPass(0);
         SetColorWrite(0);
         SetRasterAndDepth(kCullOff, kCompareLessEqual);
         device.SetStencilState(StencilOf(0xFF, kPrePassStencilScratch,
@@ -458,7 +451,7 @@ RenderTexture* RenderPrePassLight(LightingContext& context, const ActiveLight& a
         if (TexEnv* environment =
                 s_LightingMaterial->GetProperties().GetTexEnv(FastPropertyName("_LightTexture0")))
             environment->SetMipBias(-8.0f);
-        SetActivePass(*s_LightingMaterial, lightingPass);
+        s_LightingMaterial->SetPass(lightingPass);
 
         uint32_t readMask = (second && baked != 0) ? 0xE0u : (baked != 0 ? 0xC0u : 0x80u);
         readMask |= exclusion;
