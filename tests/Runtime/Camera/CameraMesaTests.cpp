@@ -4,8 +4,8 @@
 // ten times as large as the far plane that its projection still shows whole.
 //
 // A solid-colour camera whose script filter blits through an inverting material leaves the
-// inverted colour. The data builder's depth and depth-normals shaders build and run on both
-// devices.
+// inverted colour. The data builder's depth, depth-normals and pre-pass shaders build and run
+// on both devices.
 //
 // Set ORMEL_WRITE_TEST_IMAGES to a folder to write each frame as a PNG file.
 
