@@ -196,7 +196,8 @@ TEST_F(PlayerLitScene, OnPath2ThePrePassLightsTheCubeAsTheForwardLoopDoesAndTheF
         {
             int difference = 0;
             for (int c = 0; c < 3; ++c)
-                difference = std::max(difference, std::abs(Channel(sun, Pixel{x, y}, c) - Channel(forward, Pixel{x, y}, c)));
+                difference =
+                    std::max(difference, std::abs(Channel(sun, Pixel{x, y}, c) - Channel(forward, Pixel{x, y}, c)));
             worst = std::max(worst, difference);
             far += difference > 3;
         }

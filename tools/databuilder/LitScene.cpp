@@ -7,8 +7,8 @@ namespace databuilder
 {
 namespace
 {
-// Both OpenGL ES dialects of one program: the second stage's inputs, the texture look-up and the
-// output differ. The vertex stage hands xlv_COLOR on, and xlv_SCREEN (its clip position) too.
+// Both OpenGL ES dialects of one program: the second stage's inputs, the texture look-up and
+// the output differ. The vertex stage hands xlv_COLOR on, and xlv_SCREEN (its clip position) too.
 std::string Program(const std::string& vertexBody, const std::string& fragmentBody,
                     const std::string& fragmentUniforms = "")
 {
@@ -23,8 +23,8 @@ std::string Program(const std::string& vertexBody, const std::string& fragmentBo
         text += "#ifdef VERTEX\n" + attribute + " vec4 _glesVertex;\n" + attribute + " vec3 _glesNormal;\n" +
                 toFragment + " lowp vec4 xlv_COLOR;\n" + toFragment + " highp vec4 xlv_SCREEN;\n" + vertexBody +
                 "#endif\n";
-        text += "#ifdef FRAGMENT\n" + fromVertex + " lowp vec4 xlv_COLOR;\n" + fromVertex + " highp vec4 xlv_SCREEN;\n" +
-                fragmentUniforms +
+        text += "#ifdef FRAGMENT\n" + fromVertex + " lowp vec4 xlv_COLOR;\n" + fromVertex +
+                " highp vec4 xlv_SCREEN;\n" + fragmentUniforms +
                 (gles3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = " + fragment + "; }\n"
                        : "void main() { gl_FragData[0] = " + fragment + "; }\n") +
                 "#endif\n";
