@@ -162,17 +162,25 @@ void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, co
                                 (GfxPrimitiveType)first.subMesh->topology);
     // None drawn counts as -1.
     TransformType type = (TransformType)-1;
+    // Runs are mostly many copies of one mesh: its buffers are described once for each stretch
+    // of items that share it.
+    const Mesh* described = nullptr;
+    VertexBufferData vertices = {};
+    IndexBufferData indices;
     for (size_t i = begin; i < end; ++i)
     {
         Mesh* mesh = static_cast<MeshRenderer*>(items[i].renderer)->GetMeshForRendering();
         if (mesh == nullptr)
             continue;
         const SubMesh& subMesh = *GetSubMeshClamped(*mesh, (uint32_t)items[i].subMeshIndex);
-        VertexBufferData vertices = {};
-        mesh->FillVertexBufferData(vertices, first.channelsUsed);
-        IndexBufferData indices;
-        mesh->GetIndexBufferData(indices);
-        mesh->SetCurrentCPUFence(fence);
+        if (mesh != described)
+        {
+            vertices = {};
+            mesh->FillVertexBufferData(vertices, first.channelsUsed);
+            mesh->GetIndexBufferData(indices);
+            mesh->SetCurrentCPUFence(fence);
+            described = mesh;
+        }
         device.DynamicBatchMesh(items[i].matrix, vertices, subMesh.firstVertex, subMesh.vertexCount, indices,
                                 subMesh.firstByte, subMesh.indexCount);
         type = items[i].transformType;
