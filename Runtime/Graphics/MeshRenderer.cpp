@@ -132,8 +132,10 @@ void DrawStaticRun(const BatchInstanceData* items, size_t begin, size_t end, con
 // The items that may follow first into one dynamic batch; answers the end of the run and the
 // totals.
 size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t count, const BatchPart& first,
-                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal)
+                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal, dynamic_array<BatchPart>& parts)
 {
+    parts.clear();
+    parts.push_back(first);
     size_t end = begin + 1;
     for (; end < count; ++end)
     {
@@ -149,13 +151,16 @@ size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t cou
             break;
         vertexTotal += part.subMesh->vertexCount;
         indexTotal += added;
+        parts.push_back(part);
     }
     return end;
 }
 
-void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, const BatchPart& first,
+// The parts are those the run's extension prepared, one per item from begin on.
+void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, const BatchPart* parts,
                     const VertexChannelMap& channels, uint32_t vertexTotal, uint32_t indexTotal)
 {
+    const BatchPart& first = parts[0];
     GfxDevice& device = GetGfxDevice();
     const uint32_t fence = device.GetNextCPUFence();
     device.BeginDynamicBatching(channels, first.channelsUsed, vertexTotal, indexTotal,
@@ -169,10 +174,8 @@ void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, co
     IndexBufferData indices;
     for (size_t i = begin; i < end; ++i)
     {
-        Mesh* mesh = static_cast<MeshRenderer*>(items[i].renderer)->GetMeshForRendering();
-        if (mesh == nullptr)
-            continue;
-        const SubMesh& subMesh = *GetSubMeshClamped(*mesh, (uint32_t)items[i].subMeshIndex);
+        Mesh* mesh = parts[i - begin].mesh;
+        const SubMesh& subMesh = *parts[i - begin].subMesh;
         if (mesh != described)
         {
             vertices = {};
@@ -374,6 +377,8 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
     const BuildSettings* settings = GetBuildSettingsPtr();
     const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
 
+    // What the items of the current dynamic run draw, found while the run is extended.
+    dynamic_array<BatchPart> parts(kMemTempAlloc);
     size_t begin = 0;
     while (begin < count)
     {
@@ -404,13 +409,15 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
         {
             uint32_t vertexTotal = first.subMesh->vertexCount;
             uint32_t indexTotal = FirstIndexCount(*first.subMesh);
-            end = ExtendDynamicRun(items, begin, count, first, passMask, vertexTotal, indexTotal);
+            if (parts.capacity() == 0)
+                parts.reserve(count - begin);
+            end = ExtendDynamicRun(items, begin, count, first, passMask, vertexTotal, indexTotal, parts);
             if (vertexTotal == 0 || indexTotal == 0)
                 ;
             else if (end - begin == 1)
                 DrawItemAlone(items[begin], channels, inverseScale);
             else
-                DrawDynamicRun(items, begin, end, first, channels, vertexTotal, indexTotal);
+                DrawDynamicRun(items, begin, end, parts.data(), channels, vertexTotal, indexTotal);
         }
         begin = end;
     }
