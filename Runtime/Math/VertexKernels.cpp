@@ -132,9 +132,17 @@ void TransformSpriteVertices(const void* source, const void* sourceEnd, const Ma
     }
 }
 
-// The blended bone matrix of one vertex, all sixteen elements.
+Float4 Load4(const float* source)
+{
+    Float4 value;
+    std::memcpy(&value, source, sizeof(value));
+    return value;
+}
+
+// The blended bone matrix of one vertex, all sixteen elements. Inlined and unrolled into the
+// vertex loop, so that the sums stay in registers.
 template <int Bones>
-Columns BlendBones(const Matrix4x4f* bones, const uint8_t* influence)
+[[gnu::always_inline]] inline Columns BlendBones(const Matrix4x4f* bones, const uint8_t* influence)
 {
     if constexpr (Bones == 1)
     {
@@ -148,20 +156,21 @@ Columns BlendBones(const Matrix4x4f* bones, const uint8_t* influence)
         uint32_t index[Bones];
         std::memcpy(weight, influence, sizeof(weight));
         std::memcpy(index, influence + sizeof(weight), sizeof(index));
-        Columns blended = LoadColumns(bones[index[0]]);
-        blended.c0 *= weight[0];
-        blended.c1 *= weight[0];
-        blended.c2 *= weight[0];
-        blended.c3 *= weight[0];
+        const float* first = bones[index[0]].m_Data;
+        Float4 c0 = Load4(first) * weight[0];
+        Float4 c1 = Load4(first + 4) * weight[0];
+        Float4 c2 = Load4(first + 8) * weight[0];
+        Float4 c3 = Load4(first + 12) * weight[0];
+#pragma GCC unroll 4
         for (int k = 1; k < Bones; ++k)
         {
-            Columns bone = LoadColumns(bones[index[k]]);
-            blended.c0 += bone.c0 * weight[k];
-            blended.c1 += bone.c1 * weight[k];
-            blended.c2 += bone.c2 * weight[k];
-            blended.c3 += bone.c3 * weight[k];
+            const float* bone = bones[index[k]].m_Data;
+            c0 += Load4(bone) * weight[k];
+            c1 += Load4(bone + 4) * weight[k];
+            c2 += Load4(bone + 8) * weight[k];
+            c3 += Load4(bone + 12) * weight[k];
         }
-        return blended;
+        return Columns{c0, c1, c2, c3};
     }
 }
 
