@@ -132,10 +132,9 @@ void DrawStaticRun(const BatchInstanceData* items, size_t begin, size_t end, con
 // The items that may follow first into one dynamic batch; answers the end of the run and the
 // totals.
 size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t count, const BatchPart& first,
-                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal, dynamic_array<BatchPart>& parts)
+                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal, BatchPart* parts)
 {
-    parts.clear();
-    parts.push_back(first);
+    parts[0] = first;
     size_t end = begin + 1;
     for (; end < count; ++end)
     {
@@ -151,7 +150,7 @@ size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t cou
             break;
         vertexTotal += part.subMesh->vertexCount;
         indexTotal += added;
-        parts.push_back(part);
+        parts[end - begin] = part;
     }
     return end;
 }
@@ -377,8 +376,13 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
     const BuildSettings* settings = GetBuildSettingsPtr();
     const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
 
-    // What the items of the current dynamic run draw, found while the run is extended.
-    dynamic_array<BatchPart> parts(kMemTempAlloc);
+    // What the items of the current dynamic run draw, found while the run is extended: on the
+    // stack for the short lists most passes hand over, else one temporary block for the call.
+    // BatchPart is an aggregate: the parts live in the raw storage as they are written.
+    const size_t kInlineParts = 48;
+    alignas(BatchPart) unsigned char inlineParts[kInlineParts * sizeof(BatchPart)];
+    dynamic_array<BatchPart> heapParts(kMemTempAlloc);
+    BatchPart* parts = nullptr;
     size_t begin = 0;
     while (begin < count)
     {
@@ -409,15 +413,20 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
         {
             uint32_t vertexTotal = first.subMesh->vertexCount;
             uint32_t indexTotal = FirstIndexCount(*first.subMesh);
-            if (parts.capacity() == 0)
-                parts.reserve(count - begin);
+            if (parts == nullptr && count - begin <= kInlineParts)
+                parts = reinterpret_cast<BatchPart*>(inlineParts);
+            else if (parts == nullptr)
+            {
+                heapParts.resize_uninitialized(count - begin);
+                parts = heapParts.data();
+            }
             end = ExtendDynamicRun(items, begin, count, first, passMask, vertexTotal, indexTotal, parts);
             if (vertexTotal == 0 || indexTotal == 0)
                 ;
             else if (end - begin == 1)
                 DrawItemAlone(items[begin], channels, inverseScale);
             else
-                DrawDynamicRun(items, begin, end, parts.data(), channels, vertexTotal, indexTotal);
+                DrawDynamicRun(items, begin, end, parts, channels, vertexTotal, indexTotal);
         }
         begin = end;
     }
