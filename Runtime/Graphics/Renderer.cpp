@@ -139,17 +139,21 @@ namespace
 const ListNode<Renderer>* PreviousQueued(const ListNode<Renderer>* node, const ListNode<Renderer>* end)
 {
     const ListNode<Renderer>* previous = node->GetPrevious();
-    return previous != end ? previous : nullptr;
+    return previous != nullptr && previous != end ? previous : nullptr;
 }
 } // namespace
 
 void Renderer::UpdateAllRenderers()
 {
     List<Renderer>& list = UpdateList();
-    ListNode<Renderer>* node = list.End()->GetPrevious();
-    while (node != list.End())
+    // The walk goes from the marker towards the front and takes the marker's neighbour afresh
+    // each time: an update may unlink any other renderer (a script disabling one in its
+    // messages, a destroyed object), and renderers that list themselves again land behind the
+    // marker, to wait for the next walk.
+    ListNode<Renderer> marker;
+    list.PushBack(marker);
+    for (ListNode<Renderer>* node = marker.GetPrevious(); node != list.End(); node = marker.GetPrevious())
     {
-        ListNode<Renderer>* previous = node->GetPrevious();
         // Renderers lie far apart in memory, each leading to its game object: the next ones
         // are fetched in stages while this one is updated (the list link three ahead, the
         // renderer two ahead, the game object of the next one).
@@ -166,8 +170,8 @@ void Renderer::UpdateAllRenderers()
         }
         node->RemoveFromList();
         node->GetOwner()->UpdateRenderer();
-        node = previous;
     }
+    marker.RemoveFromList();
 }
 
 void Renderer::UpdateRenderer()
