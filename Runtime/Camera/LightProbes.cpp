@@ -295,10 +295,14 @@ LightProbes* GetLightProbesFor(const BaseRenderer* renderer)
 {
     if (renderer == nullptr || renderer->GetRendererType() == kRendererIntermediate)
         return nullptr;
+    // Asked for every object every frame: a scene without probes answers before the cast.
+    LightProbes* probes = GetUsableLightProbes();
+    if (probes == nullptr)
+        return nullptr;
     const Renderer* component = dynamic_cast<const Renderer*>(renderer);
     if (component == nullptr || !component->GetUseLightProbes())
         return nullptr;
-    return GetUsableLightProbes();
+    return probes;
 }
 
 ORMEL_IMPLEMENT_CLASS(LightProbes, nullptr, nullptr, nullptr);

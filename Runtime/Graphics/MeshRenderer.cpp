@@ -132,8 +132,9 @@ void DrawStaticRun(const BatchInstanceData* items, size_t begin, size_t end, con
 // The items that may follow first into one dynamic batch; answers the end of the run and the
 // totals.
 size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t count, const BatchPart& first,
-                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal)
+                        uint32_t passMask, uint32_t& vertexTotal, uint32_t& indexTotal, BatchPart* parts)
 {
+    parts[0] = first;
     size_t end = begin + 1;
     for (; end < count; ++end)
     {
@@ -149,30 +150,39 @@ size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t cou
             break;
         vertexTotal += part.subMesh->vertexCount;
         indexTotal += added;
+        parts[end - begin] = part;
     }
     return end;
 }
 
-void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, const BatchPart& first,
+// The parts are those the run's extension prepared, one per item from begin on.
+void DrawDynamicRun(const BatchInstanceData* items, size_t begin, size_t end, const BatchPart* parts,
                     const VertexChannelMap& channels, uint32_t vertexTotal, uint32_t indexTotal)
 {
+    const BatchPart& first = parts[0];
     GfxDevice& device = GetGfxDevice();
     const uint32_t fence = device.GetNextCPUFence();
     device.BeginDynamicBatching(channels, first.channelsUsed, vertexTotal, indexTotal,
                                 (GfxPrimitiveType)first.subMesh->topology);
     // None drawn counts as -1.
     TransformType type = (TransformType)-1;
+    // Runs are mostly many copies of one mesh: its buffers are described once for each stretch
+    // of items that share it.
+    const Mesh* described = nullptr;
+    VertexBufferData vertices = {};
+    IndexBufferData indices;
     for (size_t i = begin; i < end; ++i)
     {
-        Mesh* mesh = static_cast<MeshRenderer*>(items[i].renderer)->GetMeshForRendering();
-        if (mesh == nullptr)
-            continue;
-        const SubMesh& subMesh = *GetSubMeshClamped(*mesh, (uint32_t)items[i].subMeshIndex);
-        VertexBufferData vertices = {};
-        mesh->FillVertexBufferData(vertices, first.channelsUsed);
-        IndexBufferData indices;
-        mesh->GetIndexBufferData(indices);
-        mesh->SetCurrentCPUFence(fence);
+        Mesh* mesh = parts[i - begin].mesh;
+        const SubMesh& subMesh = *parts[i - begin].subMesh;
+        if (mesh != described)
+        {
+            vertices = {};
+            mesh->FillVertexBufferData(vertices, first.channelsUsed);
+            mesh->GetIndexBufferData(indices);
+            mesh->SetCurrentCPUFence(fence);
+            described = mesh;
+        }
         device.DynamicBatchMesh(items[i].matrix, vertices, subMesh.firstVertex, subMesh.vertexCount, indices,
                                 subMesh.firstByte, subMesh.indexCount);
         type = items[i].transformType;
@@ -366,6 +376,13 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
     const BuildSettings* settings = GetBuildSettingsPtr();
     const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
 
+    // What the items of the current dynamic run draw, found while the run is extended: on the
+    // stack for the short lists most passes hand over, else one temporary block for the call.
+    // BatchPart is an aggregate: the parts live in the raw storage as they are written.
+    const size_t kInlineParts = 48;
+    alignas(BatchPart) unsigned char inlineParts[kInlineParts * sizeof(BatchPart)];
+    dynamic_array<BatchPart> heapParts(kMemTempAlloc);
+    BatchPart* parts = nullptr;
     size_t begin = 0;
     while (begin < count)
     {
@@ -396,13 +413,20 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
         {
             uint32_t vertexTotal = first.subMesh->vertexCount;
             uint32_t indexTotal = FirstIndexCount(*first.subMesh);
-            end = ExtendDynamicRun(items, begin, count, first, passMask, vertexTotal, indexTotal);
+            if (parts == nullptr && count - begin <= kInlineParts)
+                parts = reinterpret_cast<BatchPart*>(inlineParts);
+            else if (parts == nullptr)
+            {
+                heapParts.resize_uninitialized(count - begin);
+                parts = heapParts.data();
+            }
+            end = ExtendDynamicRun(items, begin, count, first, passMask, vertexTotal, indexTotal, parts);
             if (vertexTotal == 0 || indexTotal == 0)
                 ;
             else if (end - begin == 1)
                 DrawItemAlone(items[begin], channels, inverseScale);
             else
-                DrawDynamicRun(items, begin, end, first, channels, vertexTotal, indexTotal);
+                DrawDynamicRun(items, begin, end, parts, channels, vertexTotal, indexTotal);
         }
         begin = end;
     }

@@ -132,17 +132,46 @@ void Renderer::RemoveFromScene()
         RendererBecameInvisible();
 }
 
+namespace
+{
+// The node before this one in the update list, or null at the list's end or when the node has
+// left the list.
+const ListNode<Renderer>* PreviousQueued(const ListNode<Renderer>* node, const ListNode<Renderer>* end)
+{
+    const ListNode<Renderer>* previous = node->GetPrevious();
+    return previous != nullptr && previous != end ? previous : nullptr;
+}
+} // namespace
+
 void Renderer::UpdateAllRenderers()
 {
     List<Renderer>& list = UpdateList();
-    ListNode<Renderer>* node = list.End()->GetPrevious();
-    while (node != list.End())
+    // The walk goes from the marker towards the front and takes the marker's neighbour afresh
+    // each time: an update may unlink any other renderer (a script disabling one in its
+    // messages, a destroyed object), and renderers that list themselves again land behind the
+    // marker, to wait for the next walk.
+    ListNode<Renderer> marker;
+    list.PushBack(marker);
+    for (ListNode<Renderer>* node = marker.GetPrevious(); node != list.End(); node = marker.GetPrevious())
     {
-        ListNode<Renderer>* previous = node->GetPrevious();
+        // Renderers lie far apart in memory, each leading to its game object: the next ones
+        // are fetched in stages while this one is updated (the list link three ahead, the
+        // renderer two ahead, the game object of the next one).
+        if (const ListNode<Renderer>* next = PreviousQueued(node, list.End()))
+        {
+            __builtin_prefetch(next->GetOwner()->GetGameObject());
+            if (const ListNode<Renderer>* second = PreviousQueued(next, list.End()))
+            {
+                const char* renderer = reinterpret_cast<const char*>(second->GetOwner());
+                for (size_t line = 0; line < sizeof(Renderer); line += 64)
+                    __builtin_prefetch(renderer + line);
+                __builtin_prefetch(second->GetPrevious());
+            }
+        }
         node->RemoveFromList();
         node->GetOwner()->UpdateRenderer();
-        node = previous;
     }
+    marker.RemoveFromList();
 }
 
 void Renderer::UpdateRenderer()
@@ -161,8 +190,7 @@ void Renderer::UpdateSceneNode()
 {
     if (!IsInScene() || s_RendererScene == nullptr)
         return;
-    AABB bounds;
-    GetWorldAABB(bounds);
+    const AABB& bounds = GetUpdatedTransformInfo().worldAABB;
     Ormel::GameObject* gameObject = GetGameObject();
     const bool wants = gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsWillRenderObject) != 0;
     int groupIndex = 0;

@@ -11,26 +11,34 @@
 
 namespace
 {
-int InfluenceBytes(int bones)
+// Every bone index the influences name lies below the record's bone count. Every index is
+// looked at, without a branch per index: the check runs over each job's whole skin.
+template <int Bones>
+bool BonesInRangeOf(const uint8_t* influence, int vertexCount, uint32_t boneCount)
 {
-    return bones == 1 ? 4 : bones == 2 ? (int)sizeof(BoneInfluence2) : (int)sizeof(BoneInfluence4);
+    constexpr size_t kBytes = Bones == 1 ? 4 : Bones == 2 ? sizeof(BoneInfluence2) : sizeof(BoneInfluence4);
+    constexpr size_t kIndexOffset = Bones == 1 ? 0 : (size_t)Bones * sizeof(float);
+    uint32_t outside = 0;
+    for (int vertex = 0; vertex < vertexCount; ++vertex, influence += kBytes)
+    {
+        uint32_t bones[Bones];
+        std::memcpy(bones, influence + kIndexOffset, sizeof(bones));
+        for (int k = 0; k < Bones; ++k)
+            outside |= bones[k] >= boneCount ? 1u : 0u;
+    }
+    return outside == 0;
 }
 
-// Every bone index the influences name lies below the record's bone count.
 bool BonesInRange(const SkinJob& job)
 {
     const uint8_t* influence = static_cast<const uint8_t*>(job.influences);
-    const int bytes = InfluenceBytes(job.bonesPerVertex);
-    const size_t indexOffset = job.bonesPerVertex == 1 ? 0 : (size_t)job.bonesPerVertex * sizeof(float);
-    for (int vertex = 0; vertex < job.vertexCount; ++vertex, influence += bytes)
-        for (int k = 0; k < job.bonesPerVertex; ++k)
-        {
-            uint32_t bone;
-            std::memcpy(&bone, influence + indexOffset + (size_t)k * 4, 4);
-            if (bone >= (uint32_t)job.boneCount)
-                return false;
-        }
-    return true;
+    const uint32_t boneCount = (uint32_t)job.boneCount;
+    switch (job.bonesPerVertex)
+    {
+    case 1: return BonesInRangeOf<1>(influence, job.vertexCount, boneCount);
+    case 2: return BonesInRangeOf<2>(influence, job.vertexCount, boneCount);
+    default: return BonesInRangeOf<4>(influence, job.vertexCount, boneCount);
+    }
 }
 
 // The packed form of the job's channels (a vertex that is exactly position, normal, tangent

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
 // Four floats in one vector register.
@@ -19,28 +23,46 @@ Columns LoadColumns(const Matrix4x4f& m)
     return columns;
 }
 
-Float4 TransformPoint(const Columns& m, const float* p)
+// One float of the source, in every lane. Read straight from the vertex: a copy of the vertex
+// on the stack first costs more than the arithmetic.
+Float4 Broadcast(const uint8_t* source)
 {
-    return m.c0 * p[0] + m.c1 * p[1] + m.c2 * p[2] + m.c3;
+    float value;
+    std::memcpy(&value, source, sizeof(value));
+    return Float4{value, value, value, value};
 }
 
-Float4 TransformDirection(const Columns& m, const float* d)
+Float4 TransformPoint(const Columns& m, const uint8_t* p)
 {
-    return m.c0 * d[0] + m.c1 * d[1] + m.c2 * d[2];
+    return m.c0 * Broadcast(p) + m.c1 * Broadcast(p + 4) + m.c2 * Broadcast(p + 8) + m.c3;
+}
+
+Float4 TransformDirection(const Columns& m, const uint8_t* d)
+{
+    return m.c0 * Broadcast(d) + m.c1 * Broadcast(d + 4) + m.c2 * Broadcast(d + 8);
 }
 
 // Writes x, y, z: nothing lands past the vertex's last byte.
 void Store3(uint8_t*& out, Float4 v)
 {
+#if defined(__SSE2__)
+    // Straight from the register: 8 bytes, then the third lane.
+    const __m128 lanes = (__m128)v;
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), lanes);
+    _mm_store_ss(reinterpret_cast<float*>(out + 8), _mm_movehl_ps(lanes, lanes));
+#else
     std::memcpy(out, &v, 12);
+#endif
     out += 12;
 }
 
 // The tangent: its direction transformed, w passed through.
-void StoreTangent(uint8_t*& out, const Columns& m, const float* tangent)
+void StoreTangent(uint8_t*& out, const Columns& m, const uint8_t* tangent)
 {
     Float4 result = TransformDirection(m, tangent);
-    result[3] = tangent[3];
+    float w;
+    std::memcpy(&w, tangent + 12, sizeof(w));
+    result[3] = w;
     std::memcpy(out, &result, 16);
     out += 16;
 }
@@ -50,11 +72,14 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
                               const Matrix4x4f* matrix, void* destination, int sourceStride, const void* sourceTangents)
 {
     const Columns m = LoadColumns(*matrix);
-    const float scale = NormalTransformScale(*matrix);
     Columns n = m;
-    n.c0 *= scale;
-    n.c1 *= scale;
-    n.c2 *= scale;
+    if constexpr (Channels >= kVertexPositionsNormals)
+    {
+        const float scale = NormalTransformScale(*matrix);
+        n.c0 *= scale;
+        n.c1 *= scale;
+        n.c2 *= scale;
+    }
     const uint8_t* position = static_cast<const uint8_t*>(sourcePositions);
     const uint8_t* end = static_cast<const uint8_t*>(sourceEnd);
     const uint8_t* extra = static_cast<const uint8_t*>(sourceExtra);
@@ -62,11 +87,9 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
     uint8_t* out = static_cast<uint8_t*>(destination);
     while (position < end)
     {
-        float vertex[6];
-        std::memcpy(vertex, position, Channels >= kVertexPositionsNormals ? 24 : 12);
-        Store3(out, TransformPoint(m, vertex));
+        Store3(out, TransformPoint(m, position));
         if constexpr (Channels >= kVertexPositionsNormals)
-            Store3(out, TransformDirection(n, vertex + 3));
+            Store3(out, TransformDirection(n, position + 12));
         if constexpr (ExtraWords > 0)
         {
             std::memcpy(out, extra, ExtraWords * 4);
@@ -75,9 +98,7 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
         }
         if constexpr (Channels == kVertexPositionsNormalsTangents)
         {
-            float tangentValue[4];
-            std::memcpy(tangentValue, tangent, sizeof(tangentValue));
-            StoreTangent(out, n, tangentValue);
+            StoreTangent(out, n, tangent);
             tangent += sourceStride;
         }
         position += sourceStride;
@@ -97,9 +118,7 @@ void TransformSpriteVertices(const void* source, const void* sourceEnd, const Ma
     uint8_t* out = static_cast<uint8_t*>(destination);
     for (; vertex < end; vertex += 20)
     {
-        float position[3];
-        std::memcpy(position, vertex, sizeof(position));
-        Store3(out, TransformPoint(m, position));
+        Store3(out, TransformPoint(m, vertex));
         if constexpr (Channels >= kVertexPositionsNormals)
             Store3(out, normal);
         std::memcpy(out, &color, 4);
@@ -113,9 +132,17 @@ void TransformSpriteVertices(const void* source, const void* sourceEnd, const Ma
     }
 }
 
-// The blended bone matrix of one vertex, all sixteen elements.
+Float4 Load4(const float* source)
+{
+    Float4 value;
+    std::memcpy(&value, source, sizeof(value));
+    return value;
+}
+
+// The blended bone matrix of one vertex, all sixteen elements. Inlined and unrolled into the
+// vertex loop, so that the sums stay in registers.
 template <int Bones>
-Columns BlendBones(const Matrix4x4f* bones, const uint8_t* influence)
+[[gnu::always_inline]] inline Columns BlendBones(const Matrix4x4f* bones, const uint8_t* influence)
 {
     if constexpr (Bones == 1)
     {
@@ -129,20 +156,21 @@ Columns BlendBones(const Matrix4x4f* bones, const uint8_t* influence)
         uint32_t index[Bones];
         std::memcpy(weight, influence, sizeof(weight));
         std::memcpy(index, influence + sizeof(weight), sizeof(index));
-        Columns blended = LoadColumns(bones[index[0]]);
-        blended.c0 *= weight[0];
-        blended.c1 *= weight[0];
-        blended.c2 *= weight[0];
-        blended.c3 *= weight[0];
+        const float* first = bones[index[0]].m_Data;
+        Float4 c0 = Load4(first) * weight[0];
+        Float4 c1 = Load4(first + 4) * weight[0];
+        Float4 c2 = Load4(first + 8) * weight[0];
+        Float4 c3 = Load4(first + 12) * weight[0];
+#pragma GCC unroll 4
         for (int k = 1; k < Bones; ++k)
         {
-            Columns bone = LoadColumns(bones[index[k]]);
-            blended.c0 += bone.c0 * weight[k];
-            blended.c1 += bone.c1 * weight[k];
-            blended.c2 += bone.c2 * weight[k];
-            blended.c3 += bone.c3 * weight[k];
+            const float* bone = bones[index[k]].m_Data;
+            c0 += Load4(bone) * weight[k];
+            c1 += Load4(bone + 4) * weight[k];
+            c2 += Load4(bone + 8) * weight[k];
+            c3 += Load4(bone + 12) * weight[k];
         }
-        return blended;
+        return Columns{c0, c1, c2, c3};
     }
 }
 
@@ -159,13 +187,11 @@ void SkinVertices(const Matrix4x4f* bones, const void* source, const void* sourc
     for (; vertex < end; vertex += kVertexSize, influence += kInfluenceSize)
     {
         const Columns m = BlendBones<Bones>(bones, influence);
-        float value[10];
-        std::memcpy(value, vertex, kVertexSize);
-        Store3(out, TransformPoint(m, value));
+        Store3(out, TransformPoint(m, vertex));
         if constexpr (Channels >= kVertexPositionsNormals)
-            Store3(out, TransformDirection(m, value + 3));
+            Store3(out, TransformDirection(m, vertex + 12));
         if constexpr (Channels == kVertexPositionsNormalsTangents)
-            StoreTangent(out, m, value + 6);
+            StoreTangent(out, m, vertex + 24);
     }
 }
 }

@@ -167,4 +167,23 @@ TEST_F(Batching, AHundredIdenticalSmallMeshesMakeOneDraw)
     EXPECT_EQ(device.GetCalls().Calls("EndDynamicBatching")[0].Int(0), (int64_t)kNonUniformScaleTransform);
     EXPECT_EQ(Count("InsertCPUFence"), 1);
 }
+
+TEST_F(Batching, ARunOfDifferentMeshesGivesEachItemItsOwnVerticesAndIndices)
+{
+    Mesh* square = RunMesh(4, 6);
+    Mesh* strip = RunMesh(5, 9);
+    const std::vector<Mesh*> order = {square, strip, strip, square};
+    std::vector<MeshRenderer*> renderers;
+    for (Mesh* mesh : order)
+        renderers.push_back(NewRenderer(mesh));
+    Draw(Items(renderers));
+    ASSERT_EQ(Count("BeginDynamicBatching"), 1);
+    const auto calls = device.GetCalls().Calls("DynamicBatchMesh");
+    ASSERT_EQ(calls.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].Int(3), (int64_t)order[i]->GetVertexCount()) << i;
+        EXPECT_EQ(calls[i].Pointer(4), order[i]->GetIndexBuffer().data()) << i;
+    }
+}
 } // namespace

@@ -34,10 +34,13 @@ public:
     void UpdateRenderer() override
     {
         ++updates;
+        if (disableOnUpdate != nullptr)
+            disableOnUpdate->SetEnabled(false);
         Renderer::UpdateRenderer();
         SetNeedsUpdate(true);
     }
     int updates = 0;
+    Renderer* disableOnUpdate = nullptr;
 };
 
 // Counts the object events a renderer raises, by kind.
@@ -134,6 +137,43 @@ TEST_F(RendererTest, ARendererThatListsItselfAgainIsUpdatedOncePerWalk)
         EXPECT_TRUE(renderer->IsInScene());
     }
     renderer->SetEnabled(false);
+}
+
+TEST_F(RendererTest, AnUpdateThatUnlistsTheNextQueuedRendererEndsTheWalkCleanly)
+{
+    // Two renderers in the scene and queued again, each disabling the other from its update:
+    // whichever is walked first takes the one queued next to it out of the scene and the list.
+    RelistingRenderer* renderers[2];
+    for (RelistingRenderer*& renderer : renderers)
+    {
+        std::string error;
+        renderer = static_cast<RelistingRenderer*>(
+            CreateAndAddComponent(*NewGameObject(true, nullptr), kClassClothRenderer, &error));
+        ASSERT_NE(renderer, nullptr) << error;
+    }
+    Renderer::UpdateAllRenderers();
+    for (RelistingRenderer* renderer : renderers)
+    {
+        ASSERT_TRUE(renderer->IsInScene());
+        ASSERT_TRUE(renderer->IsInUpdateList());
+        renderer->updates = 0;
+    }
+    renderers[0]->disableOnUpdate = renderers[1];
+    renderers[1]->disableOnUpdate = renderers[0];
+
+    Renderer::UpdateAllRenderers();
+    RelistingRenderer* first = renderers[0]->updates == 1 ? renderers[0] : renderers[1];
+    RelistingRenderer* second = first == renderers[0] ? renderers[1] : renderers[0];
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_TRUE(first->IsInScene());
+    EXPECT_EQ(second->updates, 0) << "taken out of the list before its turn";
+    EXPECT_FALSE(second->IsInUpdateList());
+    EXPECT_FALSE(second->IsInScene());
+    for (RelistingRenderer* renderer : renderers)
+    {
+        renderer->disableOnUpdate = nullptr;
+        renderer->SetEnabled(false);
+    }
 }
 
 TEST_F(RendererTest, ALockedSceneKeepsANewRendererOutUntilItIsListedAgain)

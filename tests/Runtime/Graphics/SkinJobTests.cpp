@@ -189,6 +189,42 @@ TEST(SkinJob, RecordsTheKernelsCannotTakeAreReportedAndWriteNothing)
     EXPECT_EQ(f.destination[0], -7.0f);
 }
 
+// Each influence layout is checked at every index: one bad index anywhere, past the bones or
+// negative, refuses the whole job.
+TEST(SkinJob, AnInfluenceNamingABoneOutsideTheMatricesRefusesTheJob)
+{
+    const int kVertices = 6, kBones = 3;
+    for (int bones : {1, 2, 4})
+        for (int32_t bad : {kBones, -1, 0})
+        {
+            SCOPED_TRACE("bones " + std::to_string(bones) + ", last index " + std::to_string(bad));
+            LogRecorder log;
+            JobFixture f(kPositions, kVertices);
+            f.Bones(kBones);
+            std::vector<uint32_t> one(kVertices, 1);
+            std::vector<BoneInfluence2> two(kVertices);
+            std::vector<BoneInfluence> four(kVertices);
+            for (int v = 0; v < kVertices; ++v)
+            {
+                for (int k = 0; k < 2; ++k)
+                    two[v].weight[k] = 0.5f, two[v].boneIndex[k] = k;
+                for (int k = 0; k < 4; ++k)
+                    four[v].weight[k] = 0.25f, four[v].boneIndex[k] = k % kBones;
+            }
+            // The last slot of one vertex in the middle.
+            one[3] = (uint32_t)bad;
+            two[3].boneIndex[1] = bad;
+            four[3].boneIndex[3] = bad;
+            f.job.bonesPerVertex = bones;
+            f.job.influences = bones == 1 ? (const void*)one.data() : bones == 2 ? (const void*)two.data() : four.data();
+            RunSkinJob(f.job);
+            const bool refused = bad != 0;
+            EXPECT_EQ(log.CountContaining("an influence names a bone beyond its 3 bones"), refused ? 1 : 0)
+                << log.Texts();
+            EXPECT_EQ(f.Out(0)[0] == -7.0f, refused);
+        }
+}
+
 TEST(SkinJob, MatricesAndWeightsShareOneAlignedBlock)
 {
     SkinJob job = SkinJob::Zeroed();
