@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "scriptapi/Core/CoreCommon.h"
-#include "scriptapi/Core/GameObject.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Graphics/GUIElement.h"
 #include "scriptapi/Math/Mathf.h"
@@ -33,12 +32,12 @@ brevix::Array<Camera*>* SendMouseEvents::m_Cameras;
 
 bool HitInfo::op_Implicit(HitInfo exists)
 {
-    return Object::op_Implicit(exists.target) && Object::op_Implicit(exists.camera);
+    return OrmelEngine::Object::op_Implicit(exists.target) && OrmelEngine::Object::op_Implicit(exists.camera);
 }
 
 bool HitInfo::Compare(HitInfo lhs, HitInfo rhs)
 {
-    return Object::op_Equality(lhs.target, rhs.target) && Object::op_Equality(lhs.camera, rhs.camera);
+    return OrmelEngine::Object::op_Equality(lhs.target, rhs.target) && OrmelEngine::Object::op_Equality(lhs.camera, rhs.camera);
 }
 
 void HitInfo::SendMessage(brevix::String* name)
@@ -71,17 +70,17 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
         for (int32_t index = 0; index < written; ++index)
         {
             Camera* camera = (*m_Cameras)[(size_t)index];
-            if (!Object::op_Implicit(camera))
+            if (!OrmelEngine::Object::op_Implicit(camera))
                 continue;
-            if (skipRTCameras != 0 && Object::op_Implicit(camera->get_targetTexture()))
+            if (skipRTCameras != 0 && OrmelEngine::Object::op_Implicit(camera->get_targetTexture()))
                 continue;
             if (!camera->get_pixelRect().Contains(mousePosition))
                 continue;
 
-            if (GUILayer* layer = camera->GetComponent<GUILayer>(); Object::op_Implicit(layer))
+            if (GUILayer* layer = camera->GetComponent<GUILayer>(); OrmelEngine::Object::op_Implicit(layer))
             {
                 GUIElement* element = layer->HitTest(mousePosition);
-                if (Object::op_Implicit(element))
+                if (OrmelEngine::Object::op_Implicit(element))
                     (*m_CurrentHit)[m_HitIndexGUI] = HitInfo{element->get_gameObject(), camera};
                 else
                     (*m_CurrentHit)[m_HitIndexGUI] = HitInfo{};
@@ -103,7 +102,7 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
             {
                 Rigidbody* body = hit.get_rigidbody();
                 GameObject* target =
-                    Object::op_Implicit(body) ? body->get_gameObject() : hit.get_collider()->get_gameObject();
+                    OrmelEngine::Object::op_Implicit(body) ? body->get_gameObject() : hit.get_collider()->get_gameObject();
                 (*m_CurrentHit)[m_HitIndexPhysics3D] = HitInfo{target, camera};
             }
             else if (hides)
@@ -114,7 +113,7 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
                 RaycastHit2D& hit2D = (*m_MouseRayHits2D)[0];
                 Rigidbody2D* body = hit2D.get_rigidbody();
                 GameObject* target =
-                    Object::op_Implicit(body) ? body->get_gameObject() : hit2D.get_collider()->get_gameObject();
+                    OrmelEngine::Object::op_Implicit(body) ? body->get_gameObject() : hit2D.get_collider()->get_gameObject();
                 (*m_CurrentHit)[m_HitIndexPhysics2D] = HitInfo{target, camera};
             }
             else if (hides)
