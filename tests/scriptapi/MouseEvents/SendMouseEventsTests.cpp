@@ -18,6 +18,7 @@
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -83,6 +84,8 @@ protected:
             SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
         if (GetPhysicsManagerPtr() == nullptr)
             SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
+        if (GetPhysics2DSettingsPtr() == nullptr)
+            SetManagerInContext(kPhysics2DSettingsSlot, CreateGameManagerFromCode(kClassPhysics2DSettings));
         m_Input = static_cast<InputManager*>(CreateObjectOfClass(kClassInputManager, 0, kMemManager, kCreateObjectDefault));
         m_Input->Reset();
         SetManagerInContext(kInputManagerSlot, m_Input);
@@ -106,14 +109,14 @@ protected:
         camera->SetEventMask(0xffffffffu);
         return camera;
     }
-    // A box collider of side 2 at the position, with the recording script.
-    Ormel::GameObject* Box(const char* name, Vector3f position, int layer = 0)
+    // A box collider of side 2 at the position (a 2D one with flat), with the recording script.
+    Ormel::GameObject* Box(const char* name, Vector3f position, int layer = 0, bool flat = false)
     {
         Ormel::GameObject* box = m_Scene->NewGameObject(name, mousetest::MouseProbe::StaticClass(), false);
         box->GetTransform()->SetWorldPosition(position);
         box->GetTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
         box->SetLayer(layer);
-        CreateAndAddComponent(*box, kClassBoxCollider, nullptr);
+        CreateAndAddComponent(*box, flat ? kClassBoxCollider2D : kClassBoxCollider, nullptr);
         box->Activate();
         return box;
     }
@@ -153,6 +156,21 @@ TEST_F(MouseEvents, PressesAndReleasesOverTheObjectElsewhereAndFromEmptySpace)
     EXPECT_EQ(Frame(kLeftEdge, true), Strings{});
     EXPECT_EQ(Frame(kMiddle, true), (Strings{"Box Enter", "Box Over"}));
     EXPECT_EQ(Frame(kMiddle, false), (Strings{"Box Over"}));
+}
+
+// The 2D kind is tracked on its own: a flat box in front of a solid one gets its own messages.
+TEST_F(MouseEvents, TwoDimensionalCollidersAreAKindOfTheirOwn)
+{
+    Camera* camera = EventCamera("Camera");
+    Box("Solid", Vector3f(0.0f, 0.0f, 20.0f));
+    Box("Flat", Vector3f(0.0f, 0.0f, 10.0f), 0, true);
+    EXPECT_EQ(Frame(kMiddle, true), (Strings{"Solid Down", "Solid Enter", "Solid Over", "Flat Down", "Flat Enter",
+                                             "Flat Over"}));
+    EXPECT_EQ(Frame(kMiddle, false), (Strings{"Solid UpAsButton", "Solid Up", "Solid Over", "Flat UpAsButton",
+                                              "Flat Up", "Flat Over"}));
+    // Its cast reaches no farther than the camera's depth range.
+    camera->SetFar(5.0f);
+    EXPECT_EQ(Frame(kMiddle, false), (Strings{"Solid Exit", "Flat Exit"}));
 }
 
 TEST_F(MouseEvents, AnotherCameraIsAnotherHitAndOnlySkyboxOrColourCamerasHideEarlierHits)
