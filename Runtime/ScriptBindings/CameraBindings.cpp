@@ -26,7 +26,10 @@ void Camera_set_orthographicSize(ScriptingObject* self, float value) { Self(self
 bool Camera_get_orthographic(ScriptingObject* self) { return Self(self)->GetOrthographic(); }
 void Camera_set_orthographic(ScriptingObject* self, bool value) { Self(self)->SetOrthographic(value); }
 int32_t Camera_get_transparencySortMode(ScriptingObject* self) { return Self(self)->GetTransparencySortMode(); }
-void Camera_set_transparencySortMode(ScriptingObject* self, int32_t value) { Self(self)->SetTransparencySortMode(value); }
+void Camera_set_transparencySortMode(ScriptingObject* self, int32_t value)
+{
+    Self(self)->SetTransparencySortMode(value);
+}
 float Camera_get_depth(ScriptingObject* self) { return Self(self)->GetDepth(); }
 void Camera_set_depth(ScriptingObject* self, float value) { Self(self)->SetDepth(value); }
 void Camera_set_aspect(ScriptingObject* self, float value) { Self(self)->SetAspect(value); }

@@ -69,33 +69,21 @@ void Display::remove_onDisplaysUpdated(DisplaysUpdatedDelegate* value)
     onDisplaysUpdated = static_cast<DisplaysUpdatedDelegate*>(brevix::Delegate::Remove(onDisplaysUpdated, value));
 }
 
-int32_t Display::get_renderingWidth()
+namespace
+{
+// One side of a size call's answer, both outs starting at 0.
+int32_t SideOf(void (*call)(void*, int32_t&, int32_t&), void* handle, bool height)
 {
     int32_t w = 0, h = 0;
-    GetRenderingExtImpl(nativeDisplay, w, h);
-    return w;
+    call(handle, w, h);
+    return height ? h : w;
 }
+} // namespace
 
-int32_t Display::get_renderingHeight()
-{
-    int32_t w = 0, h = 0;
-    GetRenderingExtImpl(nativeDisplay, w, h);
-    return h;
-}
-
-int32_t Display::get_systemWidth()
-{
-    int32_t w = 0, h = 0;
-    GetSystemExtImpl(nativeDisplay, w, h);
-    return w;
-}
-
-int32_t Display::get_systemHeight()
-{
-    int32_t w = 0, h = 0;
-    GetSystemExtImpl(nativeDisplay, w, h);
-    return h;
-}
+int32_t Display::get_renderingWidth() { return SideOf(GetRenderingExtImpl, nativeDisplay, false); }
+int32_t Display::get_renderingHeight() { return SideOf(GetRenderingExtImpl, nativeDisplay, true); }
+int32_t Display::get_systemWidth() { return SideOf(GetSystemExtImpl, nativeDisplay, false); }
+int32_t Display::get_systemHeight() { return SideOf(GetSystemExtImpl, nativeDisplay, true); }
 
 RenderBuffer Display::get_colorBuffer()
 {

@@ -20,6 +20,12 @@ void Send(HitInfo& hit, const char* name)
     hit.SendMessage(brevix::NewStringUtf8(name));
 }
 
+// The object a cast hit: its rigid body's when the body lives, else its collider's.
+GameObject* HitObject(Component* body, Component* collider)
+{
+    return OrmelEngine::Object::op_Implicit(body) ? body->get_gameObject() : collider->get_gameObject();
+}
+
 // Layer 2, "Ignore Raycast", is never hit.
 const int32_t kIgnoreRaycastBit = 4;
 } // namespace
@@ -37,7 +43,8 @@ bool HitInfo::op_Implicit(HitInfo exists)
 
 bool HitInfo::Compare(HitInfo lhs, HitInfo rhs)
 {
-    return OrmelEngine::Object::op_Equality(lhs.target, rhs.target) && OrmelEngine::Object::op_Equality(lhs.camera, rhs.camera);
+    using OrmelEngine::Object;
+    return Object::op_Equality(lhs.target, rhs.target) && Object::op_Equality(lhs.camera, rhs.camera);
 }
 
 void HitInfo::SendMessage(brevix::String* name)
@@ -99,22 +106,16 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
 
             RaycastHit hit{};
             if (Physics::Raycast(ray, hit, distance + 1.0f, mask))
-            {
-                Rigidbody* body = hit.get_rigidbody();
-                GameObject* target =
-                    OrmelEngine::Object::op_Implicit(body) ? body->get_gameObject() : hit.get_collider()->get_gameObject();
-                (*m_CurrentHit)[m_HitIndexPhysics3D] = HitInfo{target, camera};
-            }
+                (*m_CurrentHit)[m_HitIndexPhysics3D] =
+                    HitInfo{HitObject(hit.get_rigidbody(), hit.get_collider()), camera};
             else if (hides)
                 (*m_CurrentHit)[m_HitIndexPhysics3D] = HitInfo{};
 
             if (Physics2D::GetRayIntersectionNonAlloc(ray, m_MouseRayHits2D, distance, mask) == 1)
             {
                 RaycastHit2D& hit2D = (*m_MouseRayHits2D)[0];
-                Rigidbody2D* body = hit2D.get_rigidbody();
-                GameObject* target =
-                    OrmelEngine::Object::op_Implicit(body) ? body->get_gameObject() : hit2D.get_collider()->get_gameObject();
-                (*m_CurrentHit)[m_HitIndexPhysics2D] = HitInfo{target, camera};
+                (*m_CurrentHit)[m_HitIndexPhysics2D] =
+                    HitInfo{HitObject(hit2D.get_rigidbody(), hit2D.get_collider()), camera};
             }
             else if (hides)
                 (*m_CurrentHit)[m_HitIndexPhysics2D] = HitInfo{};

@@ -79,7 +79,8 @@ TEST(ScriptDisplays, EveryCallIsRegisteredUnderItsScriptName)
     const std::set<std::string> expected = {
         "OrmelEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)",
         "OrmelEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)",
-        "OrmelEngine.Display::GetRenderingBuffersImpl(System.IntPtr,OrmelEngine.RenderBuffer&,OrmelEngine.RenderBuffer&)",
+        "OrmelEngine.Display::GetRenderingBuffersImpl(System.IntPtr,OrmelEngine.RenderBuffer&,"
+        "OrmelEngine.RenderBuffer&)",
         "OrmelEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)",
         "OrmelEngine.Display::ActivateDisplayImpl(System.IntPtr)",
     };
@@ -197,7 +198,8 @@ TEST_F(ShellDisplays, AnEmptyListIsStoredAndRaisesKeepingTheMainDisplayAndNullRa
 {
     Display* main = Display::get_main();
     auto* empty = brevix::NewArray<void*>(0);
-    EXPECT_EQ(RaisedBy([&] { Display::RecreateDisplayList(empty); }), "IndexOutOfRangeException: Array index is out of range.");
+    EXPECT_EQ(RaisedBy([&] { Display::RecreateDisplayList(empty); }),
+              "IndexOutOfRangeException: Array index is out of range.");
     EXPECT_EQ(Display::get_displays()->Count(), 0);
     EXPECT_EQ(Display::get_main(), main);
     EXPECT_EQ(RaisedBy([&] { Display::RecreateDisplayList(nullptr); }).rfind("NullReferenceException", 0), 0u);

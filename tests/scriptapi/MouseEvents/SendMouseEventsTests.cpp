@@ -86,7 +86,8 @@ protected:
             SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
         if (GetPhysics2DSettingsPtr() == nullptr)
             SetManagerInContext(kPhysics2DSettingsSlot, CreateGameManagerFromCode(kClassPhysics2DSettings));
-        m_Input = static_cast<InputManager*>(CreateObjectOfClass(kClassInputManager, 0, kMemManager, kCreateObjectDefault));
+        m_Input = static_cast<InputManager*>(
+            CreateObjectOfClass(kClassInputManager, 0, kMemManager, kCreateObjectDefault));
         m_Input->Reset();
         SetManagerInContext(kInputManagerSlot, m_Input);
         Heard().clear();
@@ -246,12 +247,13 @@ TEST_F(MouseEvents, ARayAlongTheScreenPlaneCastsWithoutLimit)
     // Looking along +x, rays through the middle have no z at all: a box beyond the far plane is
     // still hit. Looking along +z, the same distance is beyond the cast.
     Camera* sideways = EventCamera("Sideways");
-    sideways->GetGameObject()->GetTransform()->SetWorldRotation(FromToQuaternionSafe(Vector3f(0.0f, 0.0f, 1.0f), Vector3f(1.0f, 0.0f, 0.0f)));
+    Transform* transform = sideways->GetGameObject()->GetTransform();
+    transform->SetWorldRotation(FromToQuaternionSafe(Vector3f(0.0f, 0.0f, 1.0f), Vector3f(1.0f, 0.0f, 0.0f)));
     sideways->SetFar(100.0f);
     Box("Beyond", Vector3f(500.0f, 0.0f, 0.0f));
     EXPECT_EQ(Frame(kMiddle, false), (Strings{"Beyond Enter", "Beyond Over"}));
 
-    sideways->GetGameObject()->GetTransform()->SetWorldRotation(Quaternionf::identity());
+    transform->SetWorldRotation(Quaternionf::identity());
     Box("Ahead", Vector3f(0.0f, 0.0f, 500.0f));
     EXPECT_EQ(Frame(kMiddle, false), (Strings{"Beyond Exit"}));
 }
