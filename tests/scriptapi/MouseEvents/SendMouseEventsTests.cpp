@@ -14,6 +14,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/GUI/GUIElement.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Math/Quaternion.h"
@@ -157,6 +158,26 @@ TEST_F(MouseEvents, PressesAndReleasesOverTheObjectElsewhereAndFromEmptySpace)
     EXPECT_EQ(Frame(kLeftEdge, true), Strings{});
     EXPECT_EQ(Frame(kMiddle, true), (Strings{"Box Enter", "Box Over"}));
     EXPECT_EQ(Frame(kMiddle, false), (Strings{"Box Over"}));
+}
+
+// A camera's GUI layer finds the element under the pointer: a kind of its own, before the
+// colliders behind it.
+TEST_F(MouseEvents, TheGUILayersElementIsAKindOfItsOwn)
+{
+    Camera* camera = EventCamera("Camera");
+    auto* layer = static_cast<GUILayer*>(CreateAndAddComponent(*camera->GetGameObject(), kClassGUILayer, nullptr));
+    Box("Box", Vector3f(0.0f, 0.0f, 10.0f));
+    Ormel::GameObject* badge = m_Scene->NewGameObject("Badge", mousetest::MouseProbe::StaticClass(), false);
+    badge->GetTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+    badge->GetTransform()->SetLocalScale(Vector3f(0.25f, 0.5f, 1.0f));
+    CreateAndAddComponent(*badge, kClassGUITexture, nullptr)->Reset();
+    badge->Activate();
+    // The layer hit-tests what it drew last.
+    layer->RenderGUILayer();
+
+    EXPECT_EQ(Frame(kMiddle, true), (Strings{"Badge Down", "Badge Enter", "Badge Over", "Box Down", "Box Enter",
+                                             "Box Over"}));
+    EXPECT_EQ(Frame(kLeftEdge, false), (Strings{"Badge Up", "Badge Exit", "Box Up", "Box Exit"}));
 }
 
 // The 2D kind is tracked on its own: a flat box in front of a solid one gets its own messages.
