@@ -85,11 +85,11 @@ void BeforeOptionFrame()
         RequestScreenshot(s_Screenshot.path, s_Screenshot.superSize);
 }
 
+// The player's clean-up waits for the save, so the quit follows the capture at once.
 void AfterOptionFrame()
 {
     if (s_Screenshot.path.empty() || ++s_Screenshot.framesRun != s_Screenshot.frame)
         return;
-    WaitForScreenshotThread();
     if (InputManager* input = GetInputManagerPtr())
         input->RequestQuit();
 }

@@ -1,8 +1,7 @@
 // The player program's screenshot option on the demo level "Level1" (a quad with vertex
 // colours: yellow top left, blue top right, red bottom left, green bottom right), headless on
-// OpenGL ES 3 over Mesa: the saved frame has the window's size (without a factor) (twice each side with a
-// super-size factor of 2), its top row is the frame's top, and the player quits with status 0
-// once the file is written.
+// OpenGL ES 3 over Mesa: the saved frame has the window's size (times the super-size factor),
+// its top row is the frame's top, and the player quits with status 0 once the file is written.
 
 #include <gtest/gtest.h>
 
