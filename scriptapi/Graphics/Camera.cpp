@@ -38,7 +38,7 @@ InternalCallSlot<void(Camera*, Color&)> s_SetBackgroundColor(
 InternalCallSlot<void(Camera*, Rect&)> s_GetRect(ORMEL_CAMERA_CALL("INTERNAL_get_rect", "OrmelEngine.Rect&"));
 InternalCallSlot<void(Camera*, Rect&)> s_SetRect(ORMEL_CAMERA_CALL("INTERNAL_set_rect", "OrmelEngine.Rect&"));
 InternalCallSlot<void(Camera*, Rect&)> s_GetPixelRect(ORMEL_CAMERA_CALL("INTERNAL_get_pixelRect", "OrmelEngine.Rect&"));
-InternalCallSlot<Texture*(Camera*)> s_GetTargetTexture(ORMEL_CAMERA_CALL("get_targetTexture", ""));
+InternalCallSlot<RenderTexture*(Camera*)> s_GetTargetTexture(ORMEL_CAMERA_CALL("get_targetTexture", ""));
 InternalCallSlot<CameraClearFlags(Camera*)> s_GetClearFlags(ORMEL_CAMERA_CALL("get_clearFlags", ""));
 InternalCallSlot<void(Camera*, CameraClearFlags)> s_SetClearFlags(
     ORMEL_CAMERA_CALL("set_clearFlags", "OrmelEngine.CameraClearFlags"));
@@ -83,7 +83,7 @@ int32_t Camera::get_cullingMask() { return s_GetCullingMask.Get()(this); }
 void Camera::set_cullingMask(int32_t value) { s_SetCullingMask.Get()(this, value); }
 int32_t Camera::get_eventMask() { return s_GetEventMask.Get()(this); }
 void Camera::set_eventMask(int32_t value) { s_SetEventMask.Get()(this, value); }
-Texture* Camera::get_targetTexture() { return s_GetTargetTexture.Get()(this); }
+RenderTexture* Camera::get_targetTexture() { return s_GetTargetTexture.Get()(this); }
 CameraClearFlags Camera::get_clearFlags() { return s_GetClearFlags.Get()(this); }
 void Camera::set_clearFlags(CameraClearFlags value) { s_SetClearFlags.Get()(this, value); }
 

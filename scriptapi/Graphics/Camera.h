@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "scriptapi/Core/Object.h"
-#include "scriptapi/Graphics/Texture.h"
+#include "scriptapi/Graphics/RenderTexture.h"
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/Math/Ray.h"
 #include "scriptapi/Math/Rect.h"
@@ -64,7 +64,7 @@ struct Camera : Behaviour
     // The viewport in pixels of the camera's target, from the target's origin.
     Rect get_pixelRect();
     // The render texture the camera renders into; null when it renders to the screen.
-    Texture* get_targetTexture();
+    RenderTexture* get_targetTexture();
     CameraClearFlags get_clearFlags();
     void set_clearFlags(CameraClearFlags value);
 
