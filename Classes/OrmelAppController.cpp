@@ -23,8 +23,10 @@
 #include "Runtime/ScriptBindings/iOSServicesBindings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Classes/DisplayManager.h"
 #include "Classes/InputDevices.h"
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/GameCenter.h"
@@ -67,6 +69,38 @@ void ReleaseDriver()
     s_Driver.reset();
     TimeManager::SetRealtimeClock(nullptr);
 }
+// The screenshot option: the path (empty: none), the frame and the factor, and the frames run.
+struct ScreenshotOption
+{
+    std::string path;
+    int frame = 0;
+    int superSize = 0;
+    int framesRun = 0;
+};
+ScreenshotOption s_Screenshot;
+
+void BeforeOptionFrame()
+{
+    if (!s_Screenshot.path.empty() && s_Screenshot.framesRun + 1 == s_Screenshot.frame)
+        RequestScreenshot(s_Screenshot.path, s_Screenshot.superSize);
+}
+
+// The player's clean-up waits for the save, so the quit follows the capture at once.
+void AfterOptionFrame()
+{
+    if (s_Screenshot.path.empty() || ++s_Screenshot.framesRun != s_Screenshot.frame)
+        return;
+    if (InputManager* input = GetInputManagerPtr())
+        input->RequestQuit();
+}
+
+// Its text goes before the engine's memory does.
+void ReleaseScreenshotOption()
+{
+    s_Screenshot = ScreenshotOption();
+    std::string().swap(s_Screenshot.path);
+}
+
 // The back buffer the shell makes when its context has no surface to draw into.
 std::unique_ptr<GLESOffscreenBackBuffer> s_OwnBackBuffer;
 
@@ -87,12 +121,21 @@ void DeliverGameCenterResultEntry()
     apple::DeliverGameCenterResult();
 }
 
-// What the shell's services hand the scripts: banner reports with the shell's notifications,
-// Game Center results through their queue.
+// The shell's notifications of the frame: the services' reports, then a changed display list.
+void DeliverShellNotificationsEntry()
+{
+    DeliverShellNotifications();
+    DisplayManagerDeliverChange();
+}
+
+// What the shell's services hand the scripts: banner reports and display changes with the
+// shell's notifications, Game Center results through their queue.
 void SetShellServiceHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks.ShellNotificationsHook = installed ? DeliverShellNotifications : nullptr;
+    hooks.ShellNotificationsHook = installed ? DeliverShellNotificationsEntry : nullptr;
+    if (!installed)
+        DisplayManagerStop();
     hooks.GameCenterResultHook = installed ? DeliverGameCenterResultEntry : nullptr;
     if (installed)
         InstallGameCenterScriptAnswers();
@@ -165,6 +208,8 @@ void ShellInitEngineGraphics()
     }
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    // The scripts' display list before the first scene loads.
+    DisplayManagerStart();
 }
 
 void ShellLoadFirstLevel()
@@ -189,6 +234,7 @@ bool ShellFrameStep()
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
     ReleaseDriver();
+    ReleaseScreenshotOption();
     EndGraphicsContext();
     EngineProcessTeardown();
     return false;
@@ -218,12 +264,21 @@ void ShellSetFocus(bool focused)
     SetPlayerFocus(focused);
 }
 
+void ShellSetScreenshotOption(const std::string& path, int frame, int superSize)
+{
+    s_Screenshot.path = path;
+    s_Screenshot.frame = frame;
+    s_Screenshot.superSize = superSize;
+    s_Screenshot.framesRun = 0;
+}
+
 void ShellShutdown()
 {
     PlayerQuit(true, true);
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
     ReleaseDriver();
+    ReleaseScreenshotOption();
     EndGraphicsContext();
     EngineProcessTeardown();
 }
@@ -280,14 +335,18 @@ int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> drive
             s_DriverClock += frames->GetFrameSeconds();
             GetPreloadManager().WaitForAll();
             frames->BeforeFrame();
+            BeforeOptionFrame();
             if (!ShellFrameStep())
                 break;
+            AfterOptionFrame();
             frames->AfterFrame();
             apple::RunMainRunLoopOnce();
             continue;
         }
+        BeforeOptionFrame();
         if (!ShellFrameStep())
             break;
+        AfterOptionFrame();
         nextFrame += frameTime;
         auto now = std::chrono::steady_clock::now();
         // Between frames the main run loop delivers what the platform's services completed

@@ -55,6 +55,10 @@ void ShellSetPaused(bool paused);
 void ShellSetFocus(bool focused);
 // The player's shut-down and the process's teardown: every engine thread is joined.
 void ShellShutdown();
+// A test option: the frame numbered frame (1 the first) is saved as a PNG file at the path, at
+// the window's size times superSize (below 2: the window's size), and the player quits after
+// that frame (its clean-up waits for the file). The path is copied.
+void ShellSetScreenshotOption(const std::string& path, int frame, int superSize);
 
 // The whole life of the process after the engine process set-up: start-up on the
 // application bundle (apple::GetApplicationBundlePath), the display link's frames (or the

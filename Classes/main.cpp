@@ -4,6 +4,7 @@
 //   ormel_player [-batchmode] [-bundle <folder>]
 //                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
 //                [-record <file>] [-trace <file>]
+//                [-screenshot <file> [-screenshotframe <n>] [-supersize <n>]]
 //
 // The bundle folder holds "Data" with "mainData" and the level files; by default it is the
 // program's folder. -batchmode runs without a window, as does a machine without a display.
@@ -12,6 +13,8 @@
 // recording's, 1 when it differs or the recording cannot be used. -autopilot runs the race with
 // the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
 // writes the run as a recording with its result, -trace every fixed step's kart values.
+// -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
+// super-size factor, and quits once the file is written: a test option.
 
 #include <csignal>
 #include <cstdio>
@@ -77,6 +80,14 @@ int main(int argc, char** argv)
                                                  GetFirstValueForCommandLineArgument("trace"));
         race->SetAutopilot(autopilot);
         replay = std::move(race);
+    }
+
+    if (HasCommandLineArgument("screenshot"))
+    {
+        std::string frame = GetFirstValueForCommandLineArgument("screenshotframe");
+        std::string factor = GetFirstValueForCommandLineArgument("supersize");
+        ShellSetScreenshotOption(GetFirstValueForCommandLineArgument("screenshot"),
+                                 frame.empty() ? 1 : std::atoi(frame.c_str()), std::atoi(factor.c_str()));
     }
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;

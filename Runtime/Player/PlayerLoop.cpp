@@ -23,6 +23,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/GameObjectQueries.h"
@@ -105,6 +106,9 @@ void TimedDelayedCallPass(SectionClock& clock, int modeBits, bool followsTimedSe
 
 void Present(GfxDevice* device)
 {
+    // A requested screenshot reads the finished frame before it goes to the screen.
+    if (device != nullptr && IsScreenshotPending())
+        CaptureScreenshotIfPending();
     if (device != nullptr)
         device->PresentFrame(nullptr);
     s_FramePendingPresent = false;
@@ -360,6 +364,8 @@ void PlayerRenderFrame(bool present)
         if (device != nullptr)
         {
             device->EndFrame();
+            if (IsScreenshotPending())
+                CaptureScreenshotIfPending();
             device->PresentFrame(nullptr);
         }
         s_FramePendingPresent = false;

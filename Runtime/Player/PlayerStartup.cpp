@@ -37,6 +37,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -411,6 +412,8 @@ bool PlayerQuit(bool destroyWorld, bool force)
         return false;
     }
     DestroyPreloadManager();
+    // The last screenshot's file is written before the engine goes.
+    WaitForScreenshotThread();
     if (destroyWorld)
         EngineCleanup();
     DestroyPersistentManager();

@@ -1,21 +1,103 @@
 #include "platform/apple/Displays.h"
 
-#include <atomic>
+#include <algorithm>
 
 namespace apple
 {
 namespace
 {
-std::atomic<int> s_DisplayCount(1);
+// An external screen connected by count alone reports this size.
+const int kDefaultExternalWidth = 1920;
+const int kDefaultExternalHeight = 1080;
+
+// Fixed storage: the list lives as long as the process and takes nothing from the heap.
+struct ScreenList
+{
+    Screen builtIn{0, 0, true};
+    Screen external[kMaxExternalScreens];
+    // When each slot connected (0: free); the order of the list.
+    unsigned long connectedAt[kMaxExternalScreens] = {};
+    unsigned long connections = 0;
+    int lastSlot = -1;
+    ScreensChangedHandler handler = nullptr;
+};
+
+ScreenList s_Screens;
+
+void Changed()
+{
+    if (ScreensChangedHandler handler = s_Screens.handler)
+        handler();
+}
 } // namespace
+
+std::vector<Screen*> GetScreens()
+{
+    std::vector<int> slots;
+    for (int slot = 0; slot < kMaxExternalScreens; ++slot)
+        if (s_Screens.connectedAt[slot] != 0)
+            slots.push_back(slot);
+    std::sort(slots.begin(), slots.end(),
+              [](int a, int b) { return s_Screens.connectedAt[a] < s_Screens.connectedAt[b]; });
+    std::vector<Screen*> screens{&s_Screens.builtIn};
+    for (int slot : slots)
+        screens.push_back(&s_Screens.external[slot]);
+    return screens;
+}
+
+Screen* GetBuiltInScreen()
+{
+    return &s_Screens.builtIn;
+}
+
+Screen* ConnectScreen(int width, int height)
+{
+    for (int step = 1; step <= kMaxExternalScreens; ++step)
+    {
+        const int slot = (s_Screens.lastSlot + step) % kMaxExternalScreens;
+        if (s_Screens.connectedAt[slot] != 0)
+            continue;
+        s_Screens.lastSlot = slot;
+        s_Screens.connectedAt[slot] = ++s_Screens.connections;
+        s_Screens.external[slot] = Screen{width, height, false};
+        Changed();
+        return &s_Screens.external[slot];
+    }
+    return nullptr;
+}
+
+void DisconnectScreen(Screen* screen)
+{
+    for (int slot = 0; slot < kMaxExternalScreens; ++slot)
+    {
+        if (&s_Screens.external[slot] == screen && s_Screens.connectedAt[slot] != 0)
+        {
+            s_Screens.connectedAt[slot] = 0;
+            Changed();
+            return;
+        }
+    }
+}
+
+void SetScreensChangedHandler(ScreensChangedHandler handler)
+{
+    s_Screens.handler = handler;
+}
 
 int GetDisplayCount()
 {
-    return s_DisplayCount.load(std::memory_order_relaxed);
+    return (int)std::count_if(std::begin(s_Screens.connectedAt), std::end(s_Screens.connectedAt),
+                              [](unsigned long at) { return at != 0; }) +
+           1;
 }
 
 void SetDisplayCount(int count)
 {
-    s_DisplayCount.store(count < 1 ? 1 : count, std::memory_order_relaxed);
+    count = std::max(count, 1);
+    while (GetDisplayCount() < count)
+        if (ConnectScreen(kDefaultExternalWidth, kDefaultExternalHeight) == nullptr)
+            return;
+    while (GetDisplayCount() > count)
+        DisconnectScreen(GetScreens().back());
 }
 } // namespace apple

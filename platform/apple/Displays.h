@@ -1,12 +1,40 @@
 #pragma once
-// The screens connected to the device: the built-in screen always, and external screens
-// while the shell reports them. Headless there is the one built-in screen. Other displays
-// have no view or surface of their own on this platform.
+// The screens connected to the device: the built-in screen always, and external screens while
+// the shell reports them. A screen's address is the native handle the shell hands scripts; a
+// screen that disconnects is gone, and its handle names nothing from then on. Headless there is
+// the one built-in screen. Main thread only.
+
+#include <vector>
 
 namespace apple
 {
-// At least 1.
+struct Screen
+{
+    // Pixels the screen reports.
+    int width = 0;
+    int height = 0;
+    bool builtIn = false;
+};
+
+// External screens connected at once, at most.
+constexpr int kMaxExternalScreens = 8;
+
+// The screens available, the built-in one first, then the external ones in the order they
+// connected.
+std::vector<Screen*> GetScreens();
+Screen* GetBuiltInScreen();
+// An external screen of that size, and the change handler runs; null when kMaxExternalScreens
+// are connected. A slot that a screen left is taken again only after the others.
+Screen* ConnectScreen(int width, int height);
+// An external screen goes (the built-in one stays); the change handler runs.
+void DisconnectScreen(Screen* screen);
+// Runs after every connection and disconnection; null removes it.
+typedef void (*ScreensChangedHandler)();
+void SetScreensChangedHandler(ScreensChangedHandler handler);
+
+// The number of screens, at least 1.
 int GetDisplayCount();
-// The shell reports connections and disconnections; a count below 1 is taken as 1.
+// Connects or disconnects external screens until there are that many; a count below 1 is
+// taken as 1.
 void SetDisplayCount(int count);
 } // namespace apple

@@ -1,0 +1,207 @@
+// The scripts' displays over the shell's display manager: the placeholder before the shell's
+// first report, the list the manager reports at start and after screens connect and disconnect,
+// one change event at the next notification step however many changes came between, equal
+// rendering and system sizes, resolution requests for the main and another screen, handles that
+// name no screen, the list's refusals and the registered internal calls.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Classes/DisplayManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "platform/apple/Displays.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Graphics/Display.h"
+#include "support/InternalCallTexts.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+namespace displaytest
+{
+struct DisplayListeners : brevix::Object
+{
+    static int32_t calls;
+    static int32_t listLength;
+    static void Updated()
+    {
+        ++calls;
+        listLength = OrmelEngine::Display::get_displays()->Count();
+    }
+    BREVIX_CLASS(DisplayListeners)
+};
+int32_t DisplayListeners::calls;
+int32_t DisplayListeners::listLength;
+} // namespace displaytest
+
+BREVIX_DEFINE_CLASS(displaytest::DisplayListeners, brevix::Object, bridgetest::kImage, "Tests", "DisplayListeners",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&displaytest::DisplayListeners::Updated>("Updated", brevix::kMethodPublic);
+}
+
+namespace
+{
+using coretest::RaisedBy;
+using displaytest::DisplayListeners;
+using OrmelEngine::Display;
+
+Display::DisplaysUpdatedDelegate* Listener()
+{
+    return brevix::NewDelegate<Display::DisplaysUpdatedDelegate>(
+        nullptr, brevix::ClassFindMethod(DisplayListeners::StaticClass(), "Updated", 0));
+}
+
+void* Handle(apple::Screen* screen)
+{
+    return screen;
+}
+
+// Runs first: nothing has touched the class yet.
+TEST(ScriptDisplays, BeforeTheShellReportsTheListIsOnePlaceholderThatNamesNoScreen)
+{
+    ASSERT_EQ(Display::get_displays()->Count(), 1);
+    Display* placeholder = Display::get_main();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ((*Display::get_displays())[0], placeholder);
+    EXPECT_EQ(placeholder->nativeDisplay, nullptr);
+    EXPECT_EQ(placeholder->get_renderingWidth(), 0);
+    EXPECT_EQ(placeholder->get_systemHeight(), 0);
+    EXPECT_EQ(placeholder->get_colorBuffer().m_BufferPtr, nullptr);
+}
+
+TEST(ScriptDisplays, EveryCallIsRegisteredUnderItsScriptName)
+{
+    const std::set<std::string> expected = {
+        "OrmelEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)",
+        "OrmelEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)",
+        "OrmelEngine.Display::GetRenderingBuffersImpl(System.IntPtr,OrmelEngine.RenderBuffer&,"
+        "OrmelEngine.RenderBuffer&)",
+        "OrmelEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)",
+        "OrmelEngine.Display::ActivateDisplayImpl(System.IntPtr)",
+    };
+    EXPECT_EQ(ormel::support::DescribedInternalCalls({Display::StaticClass()}), expected);
+    for (const std::string& text : expected)
+        EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
+}
+
+class ShellDisplays : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Device = new RecordingGfxDevice(kGfxRendererOpenGLES30);
+        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+        SetGfxDevice(m_Device);
+        if (GetScreenManagerPtr() == nullptr)
+            CreateScreenManager();
+        GetScreenManager().SetScreenSize(320.0f, 480.0f);
+        static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(320, 480);
+        apple::SetDisplayCount(1);
+        DisplayManagerStart();
+        DisplayListeners::calls = 0;
+    }
+    void TearDown() override
+    {
+        DisplayManagerStop();
+        apple::SetDisplayCount(1);
+        GetScreenManager().ApplyPendingResolutionChange();
+        Display::onDisplaysUpdated = nullptr;
+        SetGfxDevice(nullptr);
+        delete m_Device;
+    }
+    RecordingGfxDevice* m_Device = nullptr;
+};
+
+TEST_F(ShellDisplays, ASecondScreenGivesTwoDisplaysAndOneEventAtTheNextNotificationStep)
+{
+    ASSERT_EQ(Display::get_displays()->Count(), 1);
+    EXPECT_EQ(Display::get_main()->nativeDisplay, Handle(apple::GetBuiltInScreen()));
+    Display::add_onDisplaysUpdated(Listener());
+    // The start's report is delivered like any change.
+    DisplayManagerDeliverChange();
+    EXPECT_EQ(DisplayListeners::calls, 1);
+
+    apple::Screen* second = apple::ConnectScreen(1280, 720);
+    apple::Screen* third = apple::ConnectScreen(800, 600);
+    apple::DisconnectScreen(third);
+    EXPECT_EQ(DisplayListeners::calls, 1) << "nothing before the notification step";
+    ASSERT_EQ(Display::get_displays()->Count(), 2) << "the list is replaced at once";
+    EXPECT_EQ((*Display::get_displays())[1]->nativeDisplay, Handle(second));
+    EXPECT_EQ(Display::get_main(), (*Display::get_displays())[0]);
+    EXPECT_EQ(Display::get_main()->nativeDisplay, Handle(apple::GetBuiltInScreen()));
+
+    DisplayManagerDeliverChange();
+    EXPECT_EQ(DisplayListeners::calls, 2);
+    EXPECT_EQ(DisplayListeners::listLength, 2);
+    DisplayManagerDeliverChange();
+    EXPECT_EQ(DisplayListeners::calls, 2) << "one event per change";
+
+    // Removing the only listener leaves none, and firing then does nothing.
+    Display::remove_onDisplaysUpdated(Display::onDisplaysUpdated);
+    EXPECT_EQ(Display::onDisplaysUpdated, nullptr);
+    Display::FireDisplaysUpdated();
+    EXPECT_EQ(DisplayListeners::calls, 2);
+}
+
+TEST_F(ShellDisplays, SizesBuffersAndResolutionsByHandleAndNothingForAHandleThatNamesNoScreen)
+{
+    apple::Screen* external = apple::ConnectScreen(1280, 720);
+    ASSERT_EQ(Display::get_displays()->Count(), 2);
+    Display* main = (*Display::get_displays())[0];
+    Display* second = (*Display::get_displays())[1];
+
+    EXPECT_EQ(main->get_renderingWidth(), 320);
+    EXPECT_EQ(main->get_renderingHeight(), 480);
+    for (Display* display : {main, second})
+    {
+        EXPECT_EQ(display->get_renderingWidth(), display->get_systemWidth());
+        EXPECT_EQ(display->get_renderingHeight(), display->get_systemHeight());
+    }
+    EXPECT_EQ(second->get_systemWidth(), 1280);
+    EXPECT_EQ(main->get_colorBuffer().m_BufferPtr, m_Device->GetBackBufferColorSurface());
+    EXPECT_EQ(main->get_depthBuffer().m_BufferPtr, m_Device->GetBackBufferDepthSurface());
+    EXPECT_EQ(main->get_colorBuffer().m_RenderTextureInstanceID, 0);
+
+    {
+        ConsoleCapture console;
+        main->SetRenderingResolution(640, 960);
+        EXPECT_EQ(console.GetText(), "Requesting Resolution: 640x960\n");
+        main->Activate();
+        EXPECT_EQ(console.GetText(), "Requesting Resolution: 640x960\n");
+    }
+    // The screen manager holds the request, in full screen, until the frame's end applies it.
+    EXPECT_EQ(GetScreenManager().GetRequestedWidth(), 640);
+    EXPECT_EQ(GetScreenManager().GetRequestedHeight(), 960);
+    EXPECT_EQ(GetScreenManager().GetRequestedFullscreen(), 1);
+
+    second->SetRenderingResolution(1024, 576);
+    EXPECT_EQ(second->get_renderingWidth(), 1024);
+    EXPECT_EQ(second->get_systemHeight(), 576);
+    EXPECT_EQ(GetScreenManager().GetRequestedWidth(), 640) << "another screen's request stays with it";
+
+    // The screen goes: the display handed out earlier keeps its handle, which names nothing.
+    apple::DisconnectScreen(external);
+    EXPECT_EQ(second->nativeDisplay, Handle(external));
+    EXPECT_EQ(second->get_renderingWidth(), 0);
+    EXPECT_EQ(second->get_systemHeight(), 0);
+    second->SetRenderingResolution(2000, 2000);
+    EXPECT_EQ(second->get_renderingWidth(), 0);
+    EXPECT_EQ(second->get_colorBuffer().m_BufferPtr, nullptr);
+}
+
+TEST_F(ShellDisplays, AnEmptyListIsStoredAndRaisesKeepingTheMainDisplayAndNullRaises)
+{
+    Display* main = Display::get_main();
+    auto* empty = brevix::NewArray<void*>(0);
+    EXPECT_EQ(RaisedBy([&] { Display::RecreateDisplayList(empty); }),
+              "IndexOutOfRangeException: Array index is out of range.");
+    EXPECT_EQ(Display::get_displays()->Count(), 0);
+    EXPECT_EQ(Display::get_main(), main);
+    EXPECT_EQ(RaisedBy([&] { Display::RecreateDisplayList(nullptr); }).rfind("NullReferenceException", 0), 0u);
+}
+} // namespace

@@ -1,0 +1,111 @@
+// The player program's screenshot option on the demo level "Level1" (a quad with vertex
+// colours: yellow top left, blue top right, red bottom left, green bottom right), headless on
+// OpenGL ES 3 over Mesa: the saved frame has the window's size (times the super-size factor),
+// its top row is the frame's top, and the player quits with status 0 once the file is written.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/Classes/PlayerProbeSupport.h"
+#include "tests/Runtime/Graphics/Image/TestPNG.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+
+namespace
+{
+struct Pixel
+{
+    int r, g, b;
+};
+
+Pixel At(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    const uint8_t* p = &rgba[((size_t)y * width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+// Whether the pixel differs clearly from the background, the colour of the top left corner.
+bool OnQuad(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    Pixel background = At(rgba, width, 0, 0);
+    Pixel p = At(rgba, width, x, y);
+    return std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 60;
+}
+
+// The quad's first and last rows from the top: those whose middle pixel is not background.
+void QuadRows(const std::vector<uint8_t>& rgba, int width, int height, int& top, int& bottom)
+{
+    top = bottom = -1;
+    for (int y = 0; y < height; ++y)
+    {
+        if (OnQuad(rgba, width, width / 2, y))
+        {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+}
+
+// The columns of the quad's row: its first and last pixel that is not the background.
+void QuadColumns(const std::vector<uint8_t>& rgba, int width, int y, int& left, int& right)
+{
+    left = right = -1;
+    for (int x = 0; x < width; ++x)
+    {
+        if (OnQuad(rgba, width, x, y))
+        {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+}
+} // namespace
+
+TEST(PlayerScreenshot, TheOptionSavesTheFrameTopRowFirstAtTheWindowsSizeOrTwiceItAndQuits)
+{
+    TemporaryDirectory bundle;
+    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene Level1 '" + bundle.path + "'";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+
+    struct Case
+    {
+        int factor;
+        int width;
+        int height;
+    };
+    // The headless player's window is 128 x 128.
+    for (Case c : {Case{0, 128, 128}, Case{2, 256, 256}})
+    {
+        const std::string file = bundle.path + "/frame" + std::to_string(c.factor) + ".png";
+        PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
+                                         "-screenshot '" + file + "' -screenshotframe 3 -supersize " +
+                                             std::to_string(c.factor),
+                                         120);
+        ASSERT_EQ(run.status, 0) << run.output;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadTestPNG(file, width, height, rgba)) << file << "\n" << run.output;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+
+        int top = -1, bottom = -1;
+        QuadRows(rgba, width, height, top, bottom);
+        ASSERT_GE(top, 0) << "no quad in " << file;
+        ASSERT_GT(bottom, top + 8) << file;
+        int left = -1, right = -1;
+        // A few rows in from the edges, where the colours are nearly the corners'.
+        const int inset = (bottom - top) / 10;
+        QuadColumns(rgba, width, top + inset, left, right);
+        Pixel topRight = At(rgba, width, right - inset, top + inset);
+        QuadColumns(rgba, width, bottom - inset, left, right);
+        Pixel bottomRight = At(rgba, width, right - inset, bottom - inset);
+        Pixel bottomLeft = At(rgba, width, left + inset, bottom - inset);
+        EXPECT_GT(topRight.b, topRight.g + 60) << file << ": blue at the top right";
+        EXPECT_GT(bottomRight.g, bottomRight.b + 60) << file << ": green at the bottom right";
+        EXPECT_GT(bottomLeft.r, bottomLeft.g + 60) << file << ": red at the bottom left";
+    }
+}
