@@ -15,6 +15,9 @@
 // "GUI": a camera looking down at a lit cube on a floor under a sun with hard shadows; its GUI
 // layer draws the text "Ormel GUI" in the built-in font at the upper left and an orange disc
 // (a GUI texture) at the upper right.
+// "Effects": a camera looking at a game object whose script builds a star mesh at Start,
+// brightens its renderer's own copy of the dim shared material and plays the spark effect of
+// its child.
 
 #include <string>
 #include <vector>
