@@ -1,8 +1,6 @@
 // The internal calls of OrmelEngine.Renderer (enabled, whether a camera saw it in the last
 // frame, its material slots shared and its own, its world bounds and its sorting),
-// OrmelEngine.TrailRenderer (its lifetime and widths) and the
-// colours, floats and textures of OrmelEngine.Material by property name, and the text of
-// OrmelEngine.TextMesh.
+// OrmelEngine.TrailRenderer (its lifetime and widths) and the text of OrmelEngine.TextMesh.
 
 #include <algorithm>
 
@@ -10,10 +8,7 @@
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
-#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Shaders/Material.h"
-
-using Ormel::Material;
 
 namespace
 {
@@ -136,53 +131,6 @@ void Renderer_set_sortingOrder(ScriptingObject* self, int32_t value)
     GetNativeObjectOrThrow<Renderer>(self)->SetSortingOrder((int16_t)(uint16_t)(uint32_t)value);
 }
 
-FastPropertyName PropertyNamed(ScriptingString* propertyName)
-{
-    return FastPropertyName(ScriptStringToUtf8(propertyName).c_str());
-}
-
-ColorRGBAf Material_GetColor(ScriptingObject* self, ScriptingString* propertyName)
-{
-    return GetNativeObjectOrThrow<Material>(self)->GetColor(PropertyNamed(propertyName));
-}
-
-void Material_INTERNAL_CALL_SetColor(ScriptingObject* self, ScriptingString* propertyName, ColorRGBAf& color)
-{
-    GetNativeObjectOrThrow<Material>(self)->SetColor(PropertyNamed(propertyName), color);
-}
-
-float Material_GetFloat(ScriptingObject* self, ScriptingString* propertyName)
-{
-    return GetNativeObjectOrThrow<Material>(self)->GetFloat(PropertyNamed(propertyName));
-}
-
-void Material_SetFloat(ScriptingObject* self, ScriptingString* propertyName, float value)
-{
-    GetNativeObjectOrThrow<Material>(self)->SetFloat(PropertyNamed(propertyName), value);
-}
-
-// Only textures are kept: another object handed in raises, as the script's typed argument
-// would refuse it.
-void Material_SetTexture(ScriptingObject* self, ScriptingString* propertyName, ScriptingObject* texture)
-{
-    Material* material = GetNativeObjectOrThrow<Material>(self);
-    Texture* native = nullptr;
-    if (texture != nullptr)
-    {
-        native = static_cast<Texture*>(GetNativeObject(texture, kClassTexture));
-        if (native == nullptr)
-            RaiseNullReferenceForObject(texture);
-    }
-    material->SetTexture(PropertyNamed(propertyName), native);
-}
-
-// Null for a texture property the material does not keep and for a texture that is gone.
-ScriptingObject* Material_GetTexture(ScriptingObject* self, ScriptingString* propertyName)
-{
-    Texture* texture = GetNativeObjectOrThrow<Material>(self)->GetTexture(PropertyNamed(propertyName));
-    return texture != nullptr ? ScriptObjectFor(texture) : nullptr;
-}
-
 float TrailRenderer_get_time(ScriptingObject* self)
 {
     return GetNativeObjectOrThrow<TrailRenderer>(self)->GetTime();
@@ -259,12 +207,6 @@ const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Renderer, get_sortingLayerID),
     ORMEL_INTERNAL_CALL(Renderer, get_sortingOrder),
     ORMEL_INTERNAL_CALL(Renderer, set_sortingOrder),
-    ORMEL_INTERNAL_CALL(Material, GetColor),
-    ORMEL_INTERNAL_CALL(Material, INTERNAL_CALL_SetColor),
-    ORMEL_INTERNAL_CALL(Material, GetFloat),
-    ORMEL_INTERNAL_CALL(Material, SetFloat),
-    ORMEL_INTERNAL_CALL(Material, GetTexture),
-    ORMEL_INTERNAL_CALL(Material, SetTexture),
     ORMEL_INTERNAL_CALL(TextMesh, get_text),
     ORMEL_INTERNAL_CALL(TextMesh, set_text),
     ORMEL_INTERNAL_CALL(TextMesh, set_font),

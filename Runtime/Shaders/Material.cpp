@@ -155,6 +155,8 @@ Material* Material::CreateObject(AfterLoadMode mode, MemoryLabel label)
 
 Material* Material::CreateFromShader(Shader* shader, int hideFlags)
 {
+    if (shader == nullptr)
+        return nullptr;
     Material* material = CreateObject();
     if (material == nullptr)
         return nullptr;
@@ -636,6 +638,8 @@ const VertexChannelMap* Material::SetPass(int passIndex, int subShaderIndex)
     if (m_Properties == nullptr)
         BuildProperties();
     Glintmark::RuntimeShader* runtime = RuntimeOf(shader);
+    if (runtime != nullptr && subShaderIndex < 0)
+        subShaderIndex = runtime->GetActiveSubShaderIndex();
     if (runtime == nullptr || subShaderIndex < 0 || subShaderIndex >= runtime->GetSubShaderCount())
         return nullptr;
     Glintmark::SubShader* subShader = runtime->GetSubShader(subShaderIndex);

@@ -52,7 +52,7 @@ public:
     // ---- Creation ---------------------------------------------------------------------------
     // A new material with a runtime identifier, reset and loaded.
     static Material* CreateObject(AfterLoadMode mode = kAfterLoadInstantiate, MemoryLabel label = kMemBaseObject);
-    // Named after the shader (which must not be null), with its sheet built.
+    // Named after the shader, with its sheet built; null, and nothing made, without a shader.
     static Material* CreateFromShader(Shader* shader, int hideFlags);
     // The source's name, shader and saved properties; keywords and queue are not copied.
     static Material* CreateFromMaterial(const Material& source, int hideFlags);
@@ -143,7 +143,8 @@ public:
     static Material* GetEmptyMaterial();
 
     // ---- Passes -------------------------------------------------------------------------------
-    // Apply a pass with the material's keywords added to the global set for the call.
+    // Apply a pass with the material's keywords added to the global set for the call; a
+    // negative sub-shader index is the shader's active one.
     const VertexChannelMap* SetPass(int passIndex, int subShaderIndex = -1);
     const VertexChannelMap* SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex);
     const VertexChannelMap* SetShadowCasterPass(int subShaderIndex);

@@ -49,12 +49,6 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.Renderer::get_sortingLayerID()",
         "OrmelEngine.Renderer::get_sortingOrder()",
         "OrmelEngine.Renderer::set_sortingOrder(System.Int32)",
-        "OrmelEngine.Material::GetColor(System.String)",
-        "OrmelEngine.Material::INTERNAL_CALL_SetColor(OrmelEngine.Material,System.String,OrmelEngine.Color&)",
-        "OrmelEngine.Material::GetFloat(System.String)",
-        "OrmelEngine.Material::SetFloat(System.String,System.Single)",
-        "OrmelEngine.Material::GetTexture(System.String)",
-        "OrmelEngine.Material::SetTexture(System.String,OrmelEngine.Texture)",
         "OrmelEngine.TextMesh::get_text()",
         "OrmelEngine.TextMesh::set_text(System.String)",
         "OrmelEngine.TextMesh::set_font(OrmelEngine.Font)",
@@ -101,7 +95,7 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
     };
     EXPECT_EQ(ormel::support::DescribedInternalCalls(
                   {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
-                   OrmelEngine::Material::StaticClass(), OrmelEngine::ParticleSystem::StaticClass(),
+                   OrmelEngine::ParticleSystem::StaticClass(),
                    OrmelEngine::ParticleEmitter::StaticClass(), OrmelEngine::AudioClip::StaticClass(),
                    OrmelEngine::AudioSource::StaticClass(), OrmelEngine::TextMesh::StaticClass()}),
               expected);
