@@ -250,9 +250,8 @@ ScriptingArray* Mesh_get_triangles(ScriptingObject* self)
 
 void SetSubMeshTriangles(Mesh& mesh, ScriptingArray* triangles, int32_t submesh)
 {
-    // A negative sub-mesh is out of range like one past the end, not a huge index.
-    const size_t index = submesh < 0 ? mesh.GetSubMeshCount() : (size_t)submesh;
-    mesh.SetTriangles(ArrayData<int32_t>(triangles), ArrayLength(triangles), index, kPrimitiveTriangles,
+    // A negative sub-mesh becomes an index far out of range, refused as such.
+    mesh.SetTriangles(ArrayData<int32_t>(triangles), ArrayLength(triangles), (size_t)submesh, kPrimitiveTriangles,
                       Mesh::kMarkPhysicsShapesDirty);
 }
 
@@ -271,7 +270,7 @@ ScriptingArray* Mesh_GetTriangles(ScriptingObject* self, int32_t submesh)
     if (mesh == nullptr)
         return EmptyArray(&CommonScriptingClasses::int32, sizeof(int32_t));
     dynamic_array<uint32_t> indices(kMemTempAlloc);
-    mesh->GetTriangles(indices, submesh < 0 ? mesh->GetSubMeshCount() : (size_t)submesh);
+    mesh->GetTriangles(indices, (size_t)submesh);
     return NewIndexArray(indices);
 }
 

@@ -14,6 +14,7 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "platform/script_runtime/Runtime.h"
@@ -321,6 +322,17 @@ TEST_F(ScriptMeshes, AFilterHasItsOwnCopyOrANewMeshAndItsSharedMeshUncopied)
     EXPECT_EQ(filter->get_sharedMesh(), nullptr);
     filter->set_mesh(shared);
     EXPECT_EQ(filter->get_sharedMesh(), shared);
+
+    // A skinned renderer holds its mesh itself.
+    Ormel::GameObject* skinnedObject = CreateGameObjectWithComponentsAndFlags("Driver", true, 0, "Transform", nullptr);
+    auto* nativeSkinned =
+        static_cast<::SkinnedMeshRenderer*>(CreateAndAddComponent(*skinnedObject, kClassSkinnedMeshRenderer, nullptr));
+    auto* skinned = static_cast<OrmelEngine::SkinnedMeshRenderer*>(ScriptObjectFor(nativeSkinned));
+    skinned->set_sharedMesh(shared);
+    EXPECT_EQ(nativeSkinned->GetMesh(), Native(shared));
+    skinned->set_sharedMesh(nullptr);
+    EXPECT_EQ(nativeSkinned->GetMesh(), nullptr);
+    DestroyObjectHighLevel(skinnedObject);
 
     DestroyObjectHighLevel(gameObject);
     EXPECT_EQ(RaisedBy([&] { filter->get_mesh(); }), "NullReferenceException: ");
