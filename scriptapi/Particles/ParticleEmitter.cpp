@@ -35,7 +35,8 @@ void ParticleEmitter::Emit2(int32_t count) { s_Emit2.Get()(this, count); }
 
 void ParticleEmitter::Emit()
 {
-    Emit2(static_cast<int32_t>(Random::Range(get_minEmission(), get_maxEmission())));
+    // A stored range may hold anything: the conversion never leaves the int range.
+    Emit2(SaturatingToInt(Random::Range(get_minEmission(), get_maxEmission())));
 }
 
 BREVIX_DEFINE_CLASS(ParticleEmitter, Component, kEngineImage, kEngineNamespace, "ParticleEmitter", brevix::kTypePublic)

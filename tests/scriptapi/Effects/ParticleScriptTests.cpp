@@ -196,6 +196,12 @@ TEST_F(EffectComponentTest, ALegacyEmitterKeepsItsEnergiesAndPlacesBurstsAtItsPo
         emitter->Emit();
     EXPECT_EQ(native->GetParticleCount(), 10);
 
+    // A stored range that is no number bursts nothing, a huge one no more than the limit.
+    native->SetMinEmission(NAN);
+    native->SetMaxEmission(NAN);
+    emitter->Emit();
+    EXPECT_EQ(native->GetParticleCount(), 10);
+
     // Nothing for no particles; never more than 16250.
     emitter->Emit2(0);
     emitter->Emit2(-4);
@@ -204,6 +210,10 @@ TEST_F(EffectComponentTest, ALegacyEmitterKeepsItsEnergiesAndPlacesBurstsAtItsPo
     EXPECT_EQ(native->GetParticleCount(), ParticleEmitter::kMaxParticles);
     EXPECT_EQ(ParticleEmitter::kMaxParticles, 16250);
     emitter->Emit2(1);
+    EXPECT_EQ(native->GetParticleCount(), 16250);
+    native->SetMinEmission(1e30f);
+    native->SetMaxEmission(1e30f);
+    emitter->Emit();
     EXPECT_EQ(native->GetParticleCount(), 16250);
 }
 
