@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
+#include "platform/script_runtime/ArrayFilling.h"
 
 namespace
 {
@@ -39,6 +40,12 @@ const char kUVRefusal[] = "Not allowed to access uv";
 const char kUV2Refusal[] = "Not allowed to access uv2";
 const char kColorsRefusal[] = "Not allowed to access colors";
 const char kTrianglesRefusal[] = "Not allowed to access triangles";
+
+// A new array whose every element the caller writes next.
+ScriptingArray* NewArrayToFill(ScriptingClassPtr elementClass, uint32_t length)
+{
+    return brevix::NewArrayForFilling(elementClass, length);
+}
 
 ScriptingClassPtr ElementClass(ScriptingClassPtr CommonScriptingClasses::*which, size_t size)
 {
@@ -68,7 +75,8 @@ ScriptingArray* CopyChannel(ScriptingObject* self, const char* refusal, ShaderCh
     const VertexData& vertices = mesh->GetVertexData();
     const ChannelInfo& info = vertices.GetChannel(channel);
     const uint32_t count = info.dimension != 0 && vertices.GetDataPtr() != nullptr ? vertices.GetVertexCount() : 0;
-    ScriptingArray* array = ScriptArrayNew(klass, count);
+    // Every element is written below.
+    ScriptingArray* array = NewArrayToFill(klass, count);
     if (count == 0)
         return array;
     T* out = static_cast<T*>(ScriptArrayElementAddress(array, 0, sizeof(T)));
@@ -105,7 +113,7 @@ ScriptingArray* NewIndexArray(const dynamic_array<uint32_t>& indices)
     ScriptingClassPtr klass = ElementClass(&CommonScriptingClasses::int32, sizeof(int32_t));
     if (klass == nullptr)
         return nullptr;
-    ScriptingArray* array = ScriptArrayNew(klass, (uint32_t)indices.size());
+    ScriptingArray* array = NewArrayToFill(klass, (uint32_t)indices.size());
     if (!indices.empty())
         std::memcpy(ScriptArrayElementAddress(array, 0, sizeof(int32_t)), indices.data(),
                     indices.size() * sizeof(uint32_t));
@@ -196,7 +204,7 @@ ScriptingArray* CopyColors(ScriptingObject* self, ScriptingClassPtr CommonScript
         return nullptr;
     const bool present = mesh->GetVertexData().GetChannel(kShaderChannelColor).dimension != 0 &&
                          mesh->GetVertexData().GetDataPtr() != nullptr;
-    ScriptingArray* array = ScriptArrayNew(klass, present ? mesh->GetVertexCount() : 0);
+    ScriptingArray* array = NewArrayToFill(klass, present ? mesh->GetVertexCount() : 0);
     if (ScriptArrayLength(array) > 0)
         getter(*mesh, static_cast<T*>(ScriptArrayElementAddress(array, 0, sizeof(T))));
     return array;

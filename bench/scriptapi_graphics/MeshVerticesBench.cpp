@@ -35,7 +35,15 @@ void ScriptGetVertices(benchmark::State& state)
         benchmark::DoNotOptimize(s_Mesh->get_vertices());
 }
 
+// The part of the read that is the new array alone.
+void NewVector3Array(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(brevix::NewArray<OrmelEngine::Vector3>(kVertexCount));
+}
+
 BENCHMARK(Memcpy);
+BENCHMARK(NewVector3Array);
 BENCHMARK(ScriptGetVertices);
 } // namespace
 
