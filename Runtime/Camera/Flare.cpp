@@ -13,6 +13,7 @@
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/PositionColorUVVertex.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Misc/IRaycast.h"
@@ -29,13 +30,7 @@ const float kDirectionalRayLength = 10000.0f;
 const uint32_t kFlareChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
 
-struct FlareVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    float u, v;
-};
-static_assert(sizeof(FlareVertex) == 24, "the flare vertex is the default layout of its channels");
+using FlareVertex = PositionColorUVVertex;
 
 uint32_t LayerBitOf(const Ormel::GameObject& gameObject)
 {
@@ -185,10 +180,11 @@ void Flare::Render(const Vector3f& p, const FlareManager::Entry& entry, const Ve
         const ColorRGBA32 bytes =
             ColorToColor32(ColorRGBAf(element.color.r * scale.r, element.color.g * scale.g, element.color.b * scale.b,
                                       element.color.a * scale.a));
-        *out++ = FlareVertex{Vector3f(centre.x - a, centre.y - b, centre.z), bytes, rect.uMax, 1.0f - rect.vMin};
-        *out++ = FlareVertex{Vector3f(centre.x + b, centre.y - a, centre.z), bytes, rect.uMin, 1.0f - rect.vMin};
-        *out++ = FlareVertex{Vector3f(centre.x + a, centre.y + b, centre.z), bytes, rect.uMin, 1.0f - rect.vMax};
-        *out++ = FlareVertex{Vector3f(centre.x - b, centre.y + a, centre.z), bytes, rect.uMax, 1.0f - rect.vMax};
+        const float vLow = 1.0f - rect.vMin, vHigh = 1.0f - rect.vMax;
+        *out++ = FlareVertex{Vector3f(centre.x - a, centre.y - b, centre.z), bytes, Vector2f(rect.uMax, vLow)};
+        *out++ = FlareVertex{Vector3f(centre.x + b, centre.y - a, centre.z), bytes, Vector2f(rect.uMin, vLow)};
+        *out++ = FlareVertex{Vector3f(centre.x + a, centre.y + b, centre.z), bytes, Vector2f(rect.uMin, vHigh)};
+        *out++ = FlareVertex{Vector3f(centre.x - b, centre.y + a, centre.z), bytes, Vector2f(rect.uMax, vHigh)};
     }
     vbo.ReleaseChunk((uint32_t)vertexCount, 0);
     vbo.DrawChunk(channels);

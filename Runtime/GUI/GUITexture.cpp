@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/PositionColorUVVertex.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/Texture/TextureSettings.h"
@@ -33,13 +34,7 @@ const uint32_t kGUIVertexChannels =
 // A texture whose "m_LightmapFormat" says it is drawn at its own size.
 const int kLightmapFormatUnpadded = 6;
 
-struct GUIVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    float u, v;
-};
-static_assert(sizeof(GUIVertex) == 24, "the default layout of position, colour and texture coordinate");
+using GUIVertex = PositionColorUVVertex;
 
 const uint16_t kQuadIndices[6] = {0, 2, 1, 1, 2, 3};
 
@@ -302,7 +297,7 @@ void GUITexture::DrawNineCells(const Rectf& q)
     GUIVertex* out = static_cast<GUIVertex*>(vertices);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
-            *out++ = GUIVertex{Vector3f(xs[column], ys[row], 0.0f), color, us[column], vs[row]};
+            *out++ = GUIVertex{Vector3f(xs[column], ys[row], 0.0f), color, Vector2f(us[column], vs[row])};
     std::memcpy(indices, kNineCellIndices.values, sizeof(kNineCellIndices.values));
     vbo.ReleaseChunk(16, 54);
 
@@ -350,10 +345,10 @@ void DrawGUITexture(const Rectf& r, Texture* texture, const Rectf& source, int32
         if (!vbo.GetChunk(kGUIVertexChannels, 4, 6, kPrimitiveTriangles, &vertices, &indices))
             return;
         GUIVertex* out = static_cast<GUIVertex*>(vertices);
-        out[0] = GUIVertex{Vector3f(x0, y0, 0.0f), color, s0, t0};
-        out[1] = GUIVertex{Vector3f(x3, y0, 0.0f), color, s3, t0};
-        out[2] = GUIVertex{Vector3f(x0, y3, 0.0f), color, s0, t3};
-        out[3] = GUIVertex{Vector3f(x3, y3, 0.0f), color, s3, t3};
+        out[0] = GUIVertex{Vector3f(x0, y0, 0.0f), color, Vector2f(s0, t0)};
+        out[1] = GUIVertex{Vector3f(x3, y0, 0.0f), color, Vector2f(s3, t0)};
+        out[2] = GUIVertex{Vector3f(x0, y3, 0.0f), color, Vector2f(s0, t3)};
+        out[3] = GUIVertex{Vector3f(x3, y3, 0.0f), color, Vector2f(s3, t3)};
         std::memcpy(indices, kQuadIndices, sizeof(kQuadIndices));
         vbo.ReleaseChunk(4, 6);
     }
@@ -368,7 +363,7 @@ void DrawGUITexture(const Rectf& r, Texture* texture, const Rectf& source, int32
         GUIVertex* out = static_cast<GUIVertex*>(vertices);
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column)
-                *out++ = GUIVertex{Vector3f(xs[column], ys[row], 0.0f), color, ss[column], ts[row]};
+                *out++ = GUIVertex{Vector3f(xs[column], ys[row], 0.0f), color, Vector2f(ss[column], ts[row])};
         std::memcpy(indices, kNineCellIndices.values, sizeof(kNineCellIndices.values));
         vbo.ReleaseChunk(16, 54);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Transfer/TransferOptions.h"
+#include "Runtime/GfxDevice/PositionColorUVVertex.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/MinMaxAABB.h"
@@ -17,13 +18,7 @@ struct VertexChannelMap;
 
 // One ribbon vertex as the dynamic buffer takes it (channels vertex, colour, first texture
 // coordinate): u is the point's parameter along the line, v 1 on one side and 0 on the other.
-struct StripVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    Vector2f uv;
-};
-static_assert(sizeof(StripVertex) == 24, "the dynamic buffer's stride");
+using StripVertex = PositionColorUVVertex;
 
 const uint32_t kStripChannels = 0x0D;
 

@@ -22,6 +22,7 @@
 #include <tuple>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/PositionColorUVVertex.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
@@ -91,15 +92,8 @@ public:
 TextLayoutFonts* SetTextLayoutFonts(TextLayoutFonts* fonts);
 TextLayoutFonts* GetTextLayoutFonts();
 
-// One vertex of the layout's mesh: position (z 0), colour, first texture coordinate; the
-// default layout of channels 1, 4 and 8 (24 bytes).
-struct TextLayoutVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    Vector2f uv;
-};
-static_assert(sizeof(TextLayoutVertex) == 24, "the default layout of position, colour and texture coordinate");
+// One vertex of the layout's mesh: position (z 0), colour, first texture coordinate.
+using TextLayoutVertex = PositionColorUVVertex;
 
 // Anchors 0 to 8, row by row: upper left, upper centre, upper right, middle ..., lower ...
 enum TextAnchor : int32_t

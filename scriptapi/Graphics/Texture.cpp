@@ -1,5 +1,7 @@
 #include "scriptapi/Graphics/Texture.h"
 
+#include "platform/script_runtime/Call.h"
+#include "platform/script_runtime/corlib/ObsoleteAttribute.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
@@ -31,7 +33,25 @@ InternalCallSlot<void(Texture2D*, Rect&, int32_t, int32_t, bool)> s_ReadPixels(
     "System.Boolean)");
 InternalCallSlot<brevix::Array<uint8_t>*(Texture2D*)> s_EncodeToPNG("OrmelEngine.Texture2D::EncodeToPNG()");
 InternalCallSlot<Texture2D*()> s_GetWhiteTexture("OrmelEngine.Texture2D::get_whiteTexture()");
+InternalCallSlot<void(Texture2D*, void*)> s_UpdateExternalTexture(
+    "OrmelEngine.Texture2D::UpdateExternalTexture(System.IntPtr)");
 } // namespace
+
+int32_t Texture::get_width() { return brevix::CallOverride<int32_t>(this, BREVIX_METHOD(Texture, "get_width", 0)); }
+
+int32_t Texture::get_height() { return brevix::CallOverride<int32_t>(this, BREVIX_METHOD(Texture, "get_height", 0)); }
+
+void Texture::set_width(int32_t value)
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(Texture, "set_width", 1), value);
+}
+
+void Texture::set_height(int32_t value)
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(Texture, "set_height", 1), value);
+}
+
+void Texture::RefuseSize(int32_t) { brevix::Raise(brevix::Exception::StaticClass(), "not implemented"); }
 
 int32_t Texture::Internal_GetWidth(Texture* t) { return s_GetWidth.Get()(t); }
 
@@ -52,6 +72,22 @@ void Texture2D::ctor_format(int32_t width, int32_t height, TextureFormat format,
 {
     Internal_Create(this, width, height, format, mipmap, false, nullptr);
 }
+
+void Texture2D::ctor_external(int32_t width, int32_t height, TextureFormat format, bool mipmap, bool linear,
+                              void* nativeTex)
+{
+    Internal_Create(this, width, height, format, mipmap, linear, nativeTex);
+}
+
+Texture2D* Texture2D::CreateExternalTexture(int32_t width, int32_t height, TextureFormat format, bool mipmap,
+                                            bool linear, void* nativeTex)
+{
+    Texture2D* texture = brevix::New<Texture2D>();
+    texture->ctor_external(width, height, format, mipmap, linear, nativeTex);
+    return texture;
+}
+
+void Texture2D::UpdateExternalTexture(void* nativeTex) { s_UpdateExternalTexture.Get()(this, nativeTex); }
 
 void Texture2D::Internal_Create(Texture2D* self, int32_t width, int32_t height, TextureFormat format, bool mipmap,
                                 bool linear, void* nativeTex)
@@ -104,8 +140,10 @@ BREVIX_DEFINE_CLASS(Texture, Object, kEngineImage, kEngineNamespace, "Texture", 
     d.template AddCtor<&Texture::ctor>();
     AddBinding<&Texture::Internal_GetWidth>(d, "Internal_GetWidth", kMethodPrivate, {"t"});
     AddBinding<&Texture::Internal_GetHeight>(d, "Internal_GetHeight", kMethodPrivate, {"t"});
-    d.AddMethod<&Texture::get_width>("get_width", kProperty);
-    d.AddMethod<&Texture::get_height>("get_height", kProperty);
+    d.AddMethod<&Texture::TextureWidth>("get_width", kProperty);
+    d.AddMethod<&Texture::TextureHeight>("get_height", kProperty);
+    d.AddMethod<&Texture::RefuseSize>("set_width", kProperty, {"value"});
+    d.AddMethod<&Texture::RefuseSize>("set_height", kProperty, {"value"});
     AddBinding<&Texture::set_filterMode>(d, "set_filterMode", kProperty, {"value"});
     AddBinding<&Texture::set_wrapMode>(d, "set_wrapMode", kProperty, {"value"});
     AddBinding<&Texture::GetNativeTextureID>(d, "GetNativeTextureID", kMethodPublic);
@@ -121,6 +159,10 @@ BREVIX_DEFINE_CLASS(Texture2D, Texture, kEngineImage, kEngineNamespace, "Texture
 
     d.AddCtor<&Self::ctor_size>(kMethodPublic, {"width", "height"});
     d.AddCtor<&Self::ctor_format>(kMethodPublic, {"width", "height", "format", "mipmap"});
+    d.AddCtor<&Self::ctor_external>(kMethodPublic, {"width", "height", "format", "mipmap", "linear", "nativeTex"});
+    d.AddMethod<&Self::CreateExternalTexture>("CreateExternalTexture", kMethodPublic | kMethodStatic,
+                                              {"width", "height", "format", "mipmap", "linear", "nativeTex"});
+    AddBinding<&Self::UpdateExternalTexture>(d, "UpdateExternalTexture", kMethodPublic, {"nativeTex"});
     MarkParameterWritable(AddBinding<&Self::Internal_Create>(d, "Internal_Create", kMethodPrivate,
                                                              {"self", "width", "height", "format", "mipmap", "linear",
                                                               "nativeTex"}),
@@ -196,6 +238,19 @@ BREVIX_DEFINE_ENUM(OrmelEngine::TextureFormat, OrmelEngine::kEngineImage, OrmelE
     BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_8x8);
     BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_10x10);
     BREVIX_ENUM_VALUE(OrmelEngine::TextureFormat, ASTC_RGBA_12x12);
+    // Second names of the PVRTC formats, kept for scripts written against them.
+    const struct
+    {
+        const char* name;
+        OrmelEngine::TextureFormat value;
+        const char* message;
+    } kObsoleteNames[] = {{"PVRTC_2BPP_RGB", OrmelEngine::TextureFormat::PVRTC_RGB2, "Use PVRTC_RGB2"},
+                          {"PVRTC_2BPP_RGBA", OrmelEngine::TextureFormat::PVRTC_RGBA2, "Use PVRTC_RGBA2"},
+                          {"PVRTC_4BPP_RGB", OrmelEngine::TextureFormat::PVRTC_RGB4, "Use PVRTC_RGB4"},
+                          {"PVRTC_4BPP_RGBA", OrmelEngine::TextureFormat::PVRTC_RGBA4, "Use PVRTC_RGBA4"}};
+    for (const auto& obsolete : kObsoleteNames)
+        d.AddConstant(obsolete.name, ::brevix::TypeOf<OrmelEngine::TextureFormat>(), (int64_t)obsolete.value)
+            .customAttributes.push_back(::brevix::ObsoleteFor(obsolete.message));
 }
 
 BREVIX_DEFINE_ENUM(OrmelEngine::FilterMode, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace, "FilterMode")

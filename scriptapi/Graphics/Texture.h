@@ -71,9 +71,12 @@ enum class TextureWrapMode : int32_t
 struct Texture : Object
 {
     void ctor() {}
-    // The size of the texture's data in pixels.
-    int32_t get_width() { return Internal_GetWidth(this); }
-    int32_t get_height() { return Internal_GetHeight(this); }
+    // The size of the texture's data in pixels. Virtual: a render texture answers and takes
+    // its own; these calls reach the override of the object's class.
+    int32_t get_width();
+    int32_t get_height();
+    void set_width(int32_t value);
+    void set_height(int32_t value);
     // The sampling settings; the device texture takes a changed value at once.
     void set_filterMode(FilterMode mode);
     void set_wrapMode(TextureWrapMode mode);
@@ -83,6 +86,12 @@ struct Texture : Object
     // The bindings themselves.
     static int32_t Internal_GetWidth(Texture* t);
     static int32_t Internal_GetHeight(Texture* t);
+
+    // Texture's own bodies of the virtual size properties: the data's size, and no setting
+    // (System.Exception "not implemented").
+    int32_t TextureWidth() { return Internal_GetWidth(this); }
+    int32_t TextureHeight() { return Internal_GetHeight(this); }
+    void RefuseSize(int32_t value);
     BREVIX_CLASS(Texture)
 };
 
@@ -91,6 +100,13 @@ struct Texture2D : Texture
     // ARGB32 with a mip chain.
     void ctor_size(int32_t width, int32_t height);
     void ctor_format(int32_t width, int32_t height, TextureFormat format, bool mipmap);
+    // linear: the pixels hold linear data rather than sRGB colours; a nativeTex that is not
+    // zero is a texture of the graphics interface the new texture stands for.
+    void ctor_external(int32_t width, int32_t height, TextureFormat format, bool mipmap, bool linear, void* nativeTex);
+    static Texture2D* CreateExternalTexture(int32_t width, int32_t height, TextureFormat format, bool mipmap,
+                                            bool linear, void* nativeTex);
+    // Points the texture at another texture of the graphics interface.
+    void UpdateExternalTexture(void* nativeTex);
 
     void SetPixel(int32_t x, int32_t y, Color color) { INTERNAL_CALL_SetPixel(this, x, y, color); }
     // u and v span the texture over 0 to 1; the colour filtered from the four nearest pixels.
@@ -105,7 +121,9 @@ struct Texture2D : Texture
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     void Apply() { Apply(true, false); }
     // PNG or JPEG bytes replace the texture's size, format and pixels; bytes that are
-    // neither give an 8 x 8 question mark. True.
+    // neither give an 8 x 8 question mark and false. False as well for a texture made in a
+    // DXT format: no device here compresses images as they load, so it holds the image
+    // uncompressed.
     bool LoadImage(brevix::Array<uint8_t>* data);
     // Pixels of the render target (the active render texture, else the screen) into the
     // texture at (destX, destY); Apply hands them to the device.

@@ -4,7 +4,12 @@
 // flare hangs in the sky to the upper right and a projector casts an orange ring onto the
 // floor to the front right. Each picture is looked at where a thing shows, against a picture
 // of the same frame without that thing. The same level with the camera on rendering path 0
-// draws through the vertex-lit loop and the fixed-function lights.
+// draws through the vertex-lit loop and the fixed-function lights, and on rendering path 2 the
+// cube goes through the pre-pass loop (its shader has pre-pass passes) while the floor's shader,
+// which has none, is drawn by the forward loop after it: the picture matches the forward one.
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
@@ -171,6 +176,43 @@ TEST_F(PlayerLitScene, OnPath0TheVertexLitLoopLightsTheCubeWithTheFixedFunctionL
     ExpectSame(lamp, sun, right, "the right face");
     // Another loop drew it: the fixed-function lighting is not the forward passes'.
     EXPECT_GT(std::abs(Sum(forward, left) - Sum(lamp, left)), 15);
+}
+
+TEST_F(PlayerLitScene, OnPath2ThePrePassLightsTheCubeAsTheForwardLoopDoesAndTheFloorIsStillDrawn)
+{
+    m_Lamp->SetDrawHalo(false);
+    m_Lamp->SetEnabled(false);
+    const PlayerFrame forward = Frame("lit_forward_sun");
+    m_Camera->SetRenderingPath(Camera::kRenderPathPrePass);
+    ASSERT_EQ(m_Camera->GetRenderingPath(), Camera::kRenderPathPrePass) << "the device takes the pre-pass path";
+    const PlayerFrame sun = Frame("lit_prepass_sun");
+
+    // The sun through the light buffer lights the cube as the forward base pass does, and the
+    // floor (forward leftovers) and sky are drawn as before: the golden-image rule, every channel
+    // within 3 on at least 99.5% of the pixels (here all are within 1).
+    int far = 0, worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference =
+                    std::max(difference, std::abs(Channel(sun, Pixel{x, y}, c) - Channel(forward, Pixel{x, y}, c)));
+            worst = std::max(worst, difference);
+            far += difference > 3;
+        }
+    EXPECT_LE(far, kWidth * kHeight / 200) << "pixels with a channel further than 3 apart; worst " << worst;
+    const Pixel left = At(m_LeftFace), right = At(m_RightFace);
+    EXPECT_GT(Sum(sun, right), Sum(sun, left) + 200) << "the face towards the sun";
+    ExpectSame(sun, forward, right, "the sunlit face");
+    ExpectSame(sun, forward, At(Vector3f(-1.5f, -0.5f, -1.0f)), "the floor beside the cube");
+
+    // The lamp's volume adds its blue to the left face and leaves the right one.
+    m_Lamp->SetEnabled(true);
+    const PlayerFrame lamp = Frame("lit_prepass_lamp");
+    EXPECT_GT(Channel(lamp, left, 2), Channel(sun, left, 2) + 20);
+    EXPECT_GT(Channel(lamp, left, 2) - Channel(sun, left, 2), Channel(lamp, left, 0) - Channel(sun, left, 0));
+    ExpectSame(lamp, sun, right, "the right face");
 }
 
 int main(int argc, char** argv)

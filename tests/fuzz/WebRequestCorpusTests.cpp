@@ -170,6 +170,18 @@ TEST_F(WebRequestCorpus, ImageSeedsDecodeAndEveryDamagedCopyGivesAnImageOrThePla
         EXPECT_EQ(report.height, seed.height);
         WriteSeed("image_decoding", seed.name, seed.bytes);
     }
+    // Each seed cut at seven lengths, and with a byte changed at the same places: an image or
+    // the placeholder, answered as such, and never a fault (the harness aborts on one).
+    for (const Seed& seed : seeds)
+        for (size_t eighth = 1; eighth < 8; ++eighth)
+        {
+            const size_t at = seed.bytes.size() * eighth / 8;
+            const std::string cut = seed.bytes.substr(0, at);
+            FuzzImageDecoding(Bytes(cut), cut.size());
+            std::string changed = seed.bytes;
+            changed[at] = char(changed[at] ^ 0x5A);
+            FuzzImageDecoding(Bytes(changed), changed.size());
+        }
     EXPECT_TRUE(FuzzImageDecoding(Bytes("neither"), 7).placeholder);
     int files = ReplayCorpus(ORMEL_IMAGE_DECODING_CORPUS,
                              [](const std::string& bytes) { FuzzImageDecoding(Bytes(bytes), bytes.size()); });

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -12,6 +13,7 @@
 #include "platform/apple/WWWConnection.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Graphics/Texture.h"
 #include "scriptapi/WebRequest/WWW.h"
 #include "scriptapi/WebRequest/WWWTranscoder.h"
 #include "support/ScriptProcessStart.h"
@@ -137,8 +139,26 @@ void FuzzWebRequestText(const uint8_t* data, size_t size)
 ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size)
 {
     ImageDecodeReport report;
-    Texture2D* texture = CreateTexture2DObject(kMemTexture);
-    Require(LoadImageIntoTexture(*texture, data, size, false, false));
+    // Through the script call, as a script loads bytes it was handed; a texture made in a DXT
+    // format takes the same image but answers false. Nothing a script hands in may raise.
+    OrmelEngine::Texture2D* script = nullptr;
+    bool loaded = false;
+    try
+    {
+        auto* compressed = brevix::New<OrmelEngine::Texture2D>();
+        compressed->ctor_format(4, 4, OrmelEngine::TextureFormat::DXT1, false);
+        Require(!compressed->LoadImage(ArrayOf(data, size)));
+        OrmelEngine::Object::DestroyImmediate(compressed);
+        script = brevix::New<OrmelEngine::Texture2D>();
+        script->ctor_size(1, 1);
+        loaded = script->LoadImage(ArrayOf(data, size));
+    }
+    catch (const brevix::ScriptException&)
+    {
+        std::abort();
+    }
+    Texture2D* texture = static_cast<Texture2D*>(ScriptTwinCachedPtr(script));
+    Require(texture != nullptr);
     report.width = texture->GetDataWidth();
     report.height = texture->GetDataHeight();
     Require(report.width >= 1 && report.height >= 1 && report.width <= Texture2D::kMaxTextureSize &&
@@ -148,6 +168,8 @@ ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size)
     Require(texture->GetRawImageData() != nullptr);
     report.placeholder = report.width == 8 && report.height == 8 && format == kTexFormatRGB24 &&
                          std::memcmp(texture->GetRawImageData(), GetPlaceholderImage(), 192) == 0;
+    // The placeholder answers false, an image true.
+    Require(loaded != report.placeholder);
 
     // Whatever was decoded encodes again: as PNG back to the same pixels (RGB gaining an
     // opaque alpha in front), as JPEG to an image of the same size.
@@ -170,6 +192,6 @@ ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size)
     Require(DecodeJPEGIntoTexture(*again, jpeg.data(), jpeg.size()));
     Require(again->GetDataWidth() == report.width && again->GetDataHeight() == report.height);
     DeleteObject(again);
-    DeleteObject(texture);
+    OrmelEngine::Object::DestroyImmediate(script);
     return report;
 }

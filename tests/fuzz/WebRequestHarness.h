@@ -3,8 +3,9 @@
 // response header lines the connection collects and the credential it takes out of a URL;
 // the script side's header parsing and charset choice with the text decoded by it; URL and
 // quoted-printable decoding, with encoding and decoding again giving back what went in; and
-// PNG and JPEG bytes into a texture, encoded again as PNG (which decodes to the same pixels)
-// and as JPEG. A broken promise of the code under test aborts.
+// PNG and JPEG bytes into a texture through the script's LoadImage (false for the placeholder
+// and for a texture made in a DXT format), encoded again as PNG (which decodes to the same
+// pixels) and as JPEG. A broken promise of the code under test aborts.
 
 #include <cstddef>
 #include <cstdint>

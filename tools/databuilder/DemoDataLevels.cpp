@@ -287,13 +287,15 @@ Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made)
 // The camera 4.5 back and 1.2 up, looking down a little at the cube turned 45 degrees on the
 // floor (top at -0.5) under a sky-gradient skybox; the sun from the right front, a blue lamp
 // with a halo by the cube's left face, a lens flare in the sky to the upper right, and a
-// projector 3 above the floor to the front right, looking down.
+// projector 3 above the floor to the front right, looking down. The cube's shader also draws on
+// the pre-pass path; the floor's does not, so there the forward loop draws it.
 bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     Shader* lit = MakeShader("Demo/Lit", LitShaderText(), made);
+    Shader* litPrePass = MakeShader("Demo/LitPrePass", LitShaderText(true), made);
     Shader* sky = MakeShader("Demo/Sky", SkyShaderText(), made);
     Shader* projected = MakeShader("Demo/ProjectedRing", ProjectorShaderText(), made);
-    Ormel::Material* cubeMaterial = MakeMaterial("Cube", *lit, made);
+    Ormel::Material* cubeMaterial = MakeMaterial("Cube", *litPrePass, made);
     cubeMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.9f, 0.9f, 1.0f));
     Ormel::Material* floorMaterial = MakeMaterial("Floor", *lit, made);
     floorMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.45f, 0.5f, 0.4f, 1.0f));
@@ -385,7 +387,8 @@ bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
         return (error = builder.GetError(), false);
 
     PlaceLevelAssets(writer, made, files,
-                     {lit, sky, projected, cubeMaterial, floorMaterial, skyMaterial, ringMaterial, cube, ring, glow, flare});
+                     {lit, litPrePass, sky, projected, cubeMaterial, floorMaterial, skyMaterial, ringMaterial, cube, ring,
+                      glow, flare});
     return true;
 }
 // The lit colour of "Demo/Lit" on the forward path with the main light's shadow, for OpenGL ES

@@ -7,19 +7,26 @@ namespace databuilder
 {
 namespace
 {
-// Both OpenGL ES dialects of one program: the second stage's inputs and the output differ.
-std::string Program(const std::string& vertexBody, const std::string& fragmentBody)
+// Both OpenGL ES dialects of one program: the second stage's inputs, the texture look-up and
+// the output differ. The vertex stage hands xlv_COLOR on, and xlv_SCREEN (its clip position) too.
+std::string Program(const std::string& vertexBody, const std::string& fragmentBody,
+                    const std::string& fragmentUniforms = "")
 {
     auto dialect = [&](bool gles3) {
         const std::string attribute = gles3 ? "in" : "attribute";
         const std::string toFragment = gles3 ? "out" : "varying";
         const std::string fromVertex = gles3 ? "in" : "varying";
+        std::string fragment = fragmentBody;
+        for (size_t at = 0; gles3 && (at = fragment.find("texture2D(", at)) != std::string::npos;)
+            fragment.replace(at, 10, "texture(");
         std::string text = gles3 ? "!!GLES3#version 300 es\n" : "!!GLES\n";
         text += "#ifdef VERTEX\n" + attribute + " vec4 _glesVertex;\n" + attribute + " vec3 _glesNormal;\n" +
-                toFragment + " lowp vec4 xlv_COLOR;\n" + vertexBody + "#endif\n";
-        text += "#ifdef FRAGMENT\n" + fromVertex + " lowp vec4 xlv_COLOR;\n" +
-                (gles3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = " + fragmentBody + "; }\n"
-                       : "void main() { gl_FragData[0] = " + fragmentBody + "; }\n") +
+                toFragment + " lowp vec4 xlv_COLOR;\n" + toFragment + " highp vec4 xlv_SCREEN;\n" + vertexBody +
+                "#endif\n";
+        text += "#ifdef FRAGMENT\n" + fromVertex + " lowp vec4 xlv_COLOR;\n" + fromVertex +
+                " highp vec4 xlv_SCREEN;\n" + fragmentUniforms +
+                (gles3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = " + fragment + "; }\n"
+                       : "void main() { gl_FragData[0] = " + fragment + "; }\n") +
                 "#endif\n";
         return std::string("SubProgram \"") + (gles3 ? "gles3 " : "gles ") +
                "\" { Bind \"vertex\" Vertex Bind \"normal\" Normal \"" + text + "\" }\n";
@@ -62,19 +69,56 @@ const char kAddVertex[] = R"(void main()
     xlv_COLOR = vec4(_Color.rgb * _LightColor0.rgb * facing * fade, 1.0);
 }
 )";
+// The pre-pass base pass: the view-space normal (z towards the viewer), for the lighting to read.
+const char kPrePassBaseVertex[] = R"(uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_invtrans_modelview0;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+    vec3 normal = normalize((glstate_matrix_invtrans_modelview0 * vec4(_glesNormal, 0.0)).xyz);
+    xlv_COLOR = vec4(normal * 0.5 + 0.5, 0.0);
+}
+)";
+
+// The pre-pass final pass: the lights summed in the (LDR) light buffer where this pixel lies, and
+// the harmonics' constant term as ambient. The buffer holds twice each light's colour; the
+// forward passes above take it once, so the sum is halved.
+const char kPrePassFinalVertex[] = R"(uniform highp mat4 glstate_matrix_mvp;
+uniform lowp vec4 _Color;
+uniform mediump vec4 ormel_SHAr;
+uniform mediump vec4 ormel_SHAg;
+uniform mediump vec4 ormel_SHAb;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+    xlv_COLOR = vec4(ormel_SHAr.w, ormel_SHAg.w, ormel_SHAb.w, 1.0);
+}
+)";
+const char kPrePassFinalUniforms[] = "uniform sampler2D _LightBuffer;\nuniform lowp vec4 _Color;\n";
+const char kPrePassFinalColour[] =
+    "vec4(_Color.rgb * (-0.5 * log2(texture2D(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5).rgb) + "
+    "xlv_COLOR.rgb), 1.0)";
 } // namespace
 
-std::string LitShaderText()
+std::string LitShaderText(bool withPrePass)
 {
-    return std::string("Shader \"Demo/Lit\" {\n"
-                       "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-                       "SubShader {\n"
-                       "Pass { Tags { \"LightMode\" = \"ForwardBase\" }\n") +
+    std::string prePass;
+    if (withPrePass)
+        prePass = "Pass { Tags { \"LightMode\" = \"PrePassBase\" }\n" + Program(kPrePassBaseVertex, "xlv_COLOR") +
+                  "}\n"
+                  "Pass { Tags { \"LightMode\" = \"PrePassFinal\" } ZWrite Off\n" +
+                  Program(kPrePassFinalVertex, kPrePassFinalColour, kPrePassFinalUniforms) + "}\n";
+    return std::string("Shader \"") + (withPrePass ? "Demo/LitPrePass" : "Demo/Lit") +
+           "\" {\n"
+           "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+           "SubShader {\n"
+           "Pass { Tags { \"LightMode\" = \"ForwardBase\" }\n" +
            Program(kCommonUniforms + std::string(kBaseVertex), "xlv_COLOR") +
            "}\n"
            "Pass { Tags { \"LightMode\" = \"ForwardAdd\" } Blend One One ZWrite Off\n" +
-           Program(kCommonUniforms + std::string(kAddVertex), "xlv_COLOR") +
-           "}\n"
+           Program(kCommonUniforms + std::string(kAddVertex), "xlv_COLOR") + "}\n" + prePass +
            "}\n"
            "SubShader {\n"
            "Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting On Material { Diffuse [_Color] Ambient [_Color] } }\n"

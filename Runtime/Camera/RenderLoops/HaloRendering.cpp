@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/PositionColorUVVertex.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -23,13 +24,7 @@ const uint32_t kHaloChannels =
 // The centre is pulled this share of the size towards the viewer.
 const float kCentreLift = 0.333f;
 
-struct HaloVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    float u, v;
-};
-static_assert(sizeof(HaloVertex) == 24, "the halo vertex is the default layout of its channels");
+using HaloVertex = PositionColorUVVertex;
 
 InstanceID s_HaloMaterial = 0;
 
@@ -60,13 +55,13 @@ HaloVertex* WriteHalo(HaloVertex* out, const Vector3f& p, float s, ColorRGBA32 c
     static const float kRing[9][4] = {{-1, 0, 0.0f, 0.5f}, {-1, -1, 0.0f, 0.0f}, {0, -1, 0.5f, 0.0f},
                                       {1, -1, 1.0f, 0.0f}, {1, 0, 1.0f, 0.5f},   {1, 1, 1.0f, 1.0f},
                                       {0, 1, 0.5f, 1.0f},  {-1, 1, 0.0f, 1.0f},  {-1, 0, 0.0f, 0.5f}};
-    const HaloVertex centre = {Vector3f(p.x, p.y, p.z + kCentreLift * s), color, 0.5f, 0.5f};
+    const HaloVertex centre = {Vector3f(p.x, p.y, p.z + kCentreLift * s), color, Vector2f(0.5f, 0.5f)};
     // The centre twice at the start and end joins consecutive halos by degenerate triangles.
     *out++ = centre;
     for (const float* ring : kRing)
     {
         *out++ = centre;
-        *out++ = HaloVertex{Vector3f(p.x + ring[0] * s, p.y + ring[1] * s, p.z), color, ring[2], ring[3]};
+        *out++ = HaloVertex{Vector3f(p.x + ring[0] * s, p.y + ring[1] * s, p.z), color, Vector2f(ring[2], ring[3])};
     }
     *out++ = centre;
     *out++ = centre;

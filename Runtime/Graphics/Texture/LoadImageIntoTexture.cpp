@@ -417,11 +417,13 @@ bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
     return decoded;
 }
 
-bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool, bool markNonReadable)
+bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool compress,
+                          bool markNonReadable)
 {
     std::string jpegFailure, pngFailure;
-    if (!DecodeJPEGIntoTexture(texture, bytes, count, &jpegFailure) &&
-        !DecodePNGIntoTexture(texture, bytes, count, &pngFailure))
+    bool decoded = DecodeJPEGIntoTexture(texture, bytes, count, &jpegFailure) ||
+                   DecodePNGIntoTexture(texture, bytes, count, &pngFailure);
+    if (!decoded)
     {
         if (count > 0)
             WarningString(FormatString("LoadImage: the %zu bytes given to texture '%s' are not a PNG or JPEG image that "
@@ -437,5 +439,7 @@ bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
     if (markNonReadable)
         texture.GiveUpReadability();
     texture.RebuildMipsAndUpload();
-    return true;
+    // The placeholder is no image of the caller's, and a texture asked for compressed holds
+    // its image uncompressed: neither is what the caller asked for.
+    return decoded && !compress;
 }

@@ -16,8 +16,9 @@ class Texture2D;
 
 // Decodes into the texture (JPEG, else PNG, else the placeholder); marks it non-readable
 // when asked, so its pixels go after the upload for good; rebuilds its mip levels when it
-// has them and uploads it. The compress request has no effect: no device here compresses at
-// load. True, the placeholder included.
+// has them and uploads it. No device here compresses at load: with compress requested the
+// image stays uncompressed and the answer is false. False as well for the placeholder; true
+// for an image decoded as asked.
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool compress,
                           bool markNonReadable);
 

@@ -535,3 +535,18 @@ Texture2D* CreateTexture2DObject(MemoryLabel label)
 
 ORMEL_IMPLEMENT_TRANSFER(Texture2D)
 ORMEL_IMPLEMENT_CLASS(Texture2D, InitializeTexture2DClass, nullptr, CleanupTexture2DClass);
+
+namespace
+{
+bool s_ScreenReadAllowed = true;
+} // namespace
+
+bool IsScreenReadAllowed()
+{
+    return s_ScreenReadAllowed;
+}
+
+void SetScreenReadAllowed(bool allowed)
+{
+    s_ScreenReadAllowed = allowed;
+}

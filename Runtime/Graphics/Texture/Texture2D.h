@@ -237,3 +237,9 @@ int ChooseSourceMipLevel(int sourceWidth, int sourceHeight, int destinationWidth
 void ProcessPendingTextureUploads();
 // How many textures wait on the pending-upload list.
 int CountPendingTextureUploads();
+
+// Whether scripts may read the screen back into a texture: true from start-up. Handing out a
+// downloaded texture without cross-domain authorisation clears it for the rest of the run;
+// nothing in the engine sets it again (tests do, to leave the process as they found it).
+bool IsScreenReadAllowed();
+void SetScreenReadAllowed(bool allowed);

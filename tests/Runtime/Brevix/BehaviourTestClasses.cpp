@@ -8,9 +8,6 @@
 
 namespace OrmelEngine
 {
-BREVIX_DEFINE_CLASS(RenderTexture, Object, bridgetest::kImage, "OrmelEngine", "RenderTexture", brevix::kTypePublic)
-{
-}
 BREVIX_DEFINE_CLASS(Collision, brevix::Object, bridgetest::kImage, "OrmelEngine", "Collision", brevix::kTypePublic)
 {
 }

@@ -2,19 +2,17 @@
 // Script classes for the script behaviour tests: behaviours that record their engine
 // calls, classes with refused signatures, two classes whose cache keys hash alike, and the
 // engine's parameter classes that signature checks name (in the tests' image, namespace
-// OrmelEngine, as the engine's script API would have them).
+// OrmelEngine, as the engine's script API would have them; RenderTexture is the script API's
+// own).
 #include <string>
 #include <vector>
 
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/RenderTexture.h"
 
 namespace OrmelEngine
 {
-struct RenderTexture : Object
-{
-    BREVIX_CLASS(RenderTexture)
-};
 struct Collision : brevix::Object
 {
     BREVIX_CLASS(Collision)

@@ -4,14 +4,15 @@
 // ten times as large as the far plane that its projection still shows whole.
 //
 // A solid-colour camera whose script filter blits through an inverting material leaves the
-// inverted colour. The data builder's depth and depth-normals shaders build and run on both
-// devices.
+// inverted colour. The data builder's depth, depth-normals and pre-pass shaders build and run
+// on both devices.
 //
 // Set ORMEL_WRITE_TEST_IMAGES to a folder to write each frame as a PNG file.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
@@ -275,23 +276,28 @@ TEST_P(CamerasOnMesa, ASolidColourCameraWithAnInvertingFilterLeavesTheInvertedCo
     }
 }
 
-TEST_P(CamerasOnMesa, TheBuiltInDepthShadersRunOnTheDevice)
+// Every variant of each pass compiles and links here, or the shader is not supported.
+TEST_P(CamerasOnMesa, TheBuiltInDepthAndPrePassShadersRunOnTheDevice)
 {
+    const std::set<std::string> names = {"Camera-DepthTexture.shader", "Camera-DepthNormalTexture.shader",
+                                         "Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader",
+                                         "Internal-CombineDepthNormals.shader"};
     int found = 0;
     for (const databuilder::BuiltinShaderText& text : databuilder::GetBuiltinShaderTexts())
     {
         const std::string name = text.resourceName;
-        if (name != "Camera-DepthTexture.shader" && name != "Camera-DepthNormalTexture.shader")
+        if (names.count(name) == 0)
             continue;
         ++found;
         Ormel::Material* material = MakeMaterial(text.text);
         Shader* shader = material->GetShader();
         EXPECT_TRUE(shader->IsSupported()) << name << m_Console.GetText();
         ASSERT_NE(shader->GetActiveSubShader(), nullptr) << name;
-        EXPECT_FALSE(shader->GetActiveSubShader()->GetPass(0)->GetState().HasInvalidProgram()) << name;
+        for (int pass = 0; pass < shader->GetActiveSubShader()->GetPassCount(); ++pass)
+            EXPECT_FALSE(shader->GetActiveSubShader()->GetPass(pass)->GetState().HasInvalidProgram()) << name;
         EXPECT_NE(shader->GetRuntimeShader(), Shader::GetDefaultRuntimeShader()) << name;
     }
-    EXPECT_EQ(found, 2);
+    EXPECT_EQ(found, (int)names.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, CamerasOnMesa,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +187,31 @@ protected:
                 lighting.push_back(use);
         return lighting;
     }
+    // The colours the texture was cleared to: clears made while its colour surface was active.
+    std::vector<std::vector<float>> ClearsOf(const RenderTexture& texture)
+    {
+        const GfxCallLog& calls = Device().GetCalls();
+        const std::vector<GfxCall> clears = calls.Calls("Clear");
+        const std::vector<GfxCall> plain = calls.Calls("SetRenderTargets");
+        const std::vector<GfxCall> flagged = calls.Calls("SetRenderTargetsWithFlags");
+        size_t clear = 0, set = 0, setWithFlags = 0;
+        const void* active = nullptr;
+        std::vector<std::vector<float>> colours;
+        auto firstColour = [](const GfxCall& call) {
+            const void* surface = nullptr;
+            if (call.Int(0) > 0)
+                std::memcpy(&surface, call.Bytes(1), sizeof(surface));
+            return surface;
+        };
+        for (const std::string& name : calls.Names())
+            if (name == "SetRenderTargets")
+                active = firstColour(plain[set++]);
+            else if (name == "SetRenderTargetsWithFlags")
+                active = firstColour(flagged[setWithFlags++]);
+            else if (name == "Clear" && clear++ < clears.size() && active == texture.GetColorSurface())
+                colours.push_back(clears[clear - 1].Floats(1));
+        return colours;
+    }
     // The index counts of the meshes drawn.
     std::vector<int64_t> MeshDraws()
     {
@@ -343,6 +369,35 @@ TEST_F(PrePassLoop, WithoutLightsTheFinalPassReadsASixteenSquareBufferOfNoLight)
     for (const GfxCall& call : Device().GetCalls().Calls("Clear"))
         clearedWhite |= call.Floats(1)[0] == 1.0f && call.Floats(1)[3] == 1.0f;
     EXPECT_TRUE(clearedWhite) << "no light reads white in LDR";
+}
+
+// No light reads white in LDR and black in HDR: the buffer the first light makes (the camera's
+// size, the device's HDR format for an HDR camera) starts so, and so does the 16 × 16 stand-in
+// the final pass reads when no light draws.
+TEST_F(PrePassLoop, TheLightBufferStartsWhiteInLDRAndBlackInHDR)
+{
+    See("Deferred", 6.0f, m_PrePass);
+    for (bool lit : {false, true})
+    {
+        if (lit)
+            AddLight("Lamp", Light::kPoint, Vector3f(0, 0, 6), Rectf(0.3f, 0.3f, 0.4f, 0.4f));
+        for (bool hdr : {false, true})
+        {
+            SCOPED_TRACE(std::string(lit ? "a light" : "no light") + (hdr ? ", HDR" : ", LDR"));
+            m_Camera->SetHDR(hdr);
+            m_Camera->PrepareRender(0);
+            ASSERT_EQ(m_Camera->IsUsingHDRNow(), hdr);
+            m_Loop->ReleaseTemporaryTextures();
+            Run();
+            ASSERT_GE(m_Loop->temporaryTextureCount, 1);
+            RenderTexture* buffer = m_Loop->temporaryTextures[m_Loop->temporaryTextureCount - 1];
+            EXPECT_EQ(buffer->GetWidth(), lit ? (int)m_Camera->GetRenderRectangle(false).width : 16);
+            EXPECT_EQ(buffer->GetColorFormat(),
+                      lit && hdr ? Device().GetDefaultHDRRenderTextureFormat() : kRTFormatARGB32);
+            const float none = hdr ? 0.0f : 1.0f;
+            EXPECT_EQ(ClearsOf(*buffer), std::vector<std::vector<float>>{std::vector<float>(4, none)});
+        }
+    }
 }
 
 TEST_F(PrePassLoop, ALightsPassesTestTheBitsOfItsBakedMode)

@@ -166,6 +166,27 @@ protected:
                 on.push_back(name);
         return on;
     }
+    // A 320 × 240 render loop of the camera over the last cull's results, its objects built.
+    void PrepareLoop(RenderLoop& loop, Camera* camera)
+    {
+        loop.cullResults = m_Results.get();
+        loop.shadowCullData = m_Results->shadowCullData;
+        loop.worldToCamera = camera->GetWorldToCameraMatrix();
+        loop.renderRect[2] = 320.0f;
+        loop.renderRect[3] = 240.0f;
+        BuildRenderObjects(loop, *m_Results);
+    }
+    // The vertex programs bound since the calls were cleared, by their source texts, runs of the
+    // same one kept once (caster passes repeat per cascade and cube face).
+    std::vector<std::string> VertexProgramsBound()
+    {
+        std::vector<std::string> programs;
+        for (const GfxCall& call : Device().GetCalls().Calls("SetShadersThreadable"))
+            if (const void* program = call.Pointer(1 + 3 * kShaderVertex))
+                programs.push_back(static_cast<const RecordingGpuProgram*>(program)->GetSourceText());
+        programs.erase(std::unique(programs.begin(), programs.end()), programs.end());
+        return programs;
+    }
 
     std::unique_ptr<QualityScope> m_Quality;
     std::unique_ptr<CullResults> m_Results;
@@ -892,24 +913,14 @@ TEST_F(Shadows, TheForwardLoopDrawsItsMapsAndSamplesThemUnderTheirKeywords)
         m_Results->perObjectLightOffsets.assign(offsets, offsets + 2);
         m_Results->perObjectLightIndices.assign(indices, indices + 2);
         RenderLoop loop(camera);
-        loop.cullResults = m_Results.get();
-        loop.shadowCullData = m_Results->shadowCullData;
-        loop.worldToCamera = camera->GetWorldToCameraMatrix();
-        loop.renderRect[2] = 320.0f;
-        loop.renderRect[3] = 240.0f;
-        BuildRenderObjects(loop, *m_Results);
+        PrepareLoop(loop, camera);
         dynamic_array<RenderObjectData>& objects = loop.opaqueObjects;
         ASSERT_EQ(objects.size(), 1u);
 
         Device().GetCalls().Clear();
         DoForwardShaderRenderLoop(loop, objects, c.opaque, false, nullptr, lights, false, false);
-        Strings programs;
-        for (const GfxCall& call : Device().GetCalls().Calls("SetShadersThreadable"))
-            if (const void* program = call.Pointer(1 + 3 * kShaderVertex))
-                programs.push_back(static_cast<const RecordingGpuProgram*>(program)->GetSourceText());
         // Caster passes repeat per cascade and cube face; each map's keywords show once.
-        programs.erase(std::unique(programs.begin(), programs.end()), programs.end());
-        EXPECT_EQ(programs, c.programs);
+        EXPECT_EQ(VertexProgramsBound(), c.programs);
         EXPECT_EQ(ShadowKeywordsOn(), Strings{"SHADOWS_OFF"}) << "reset after the passes";
 
         // Every map and collected texture went back to the pool; the last one sampled was the
@@ -936,6 +947,59 @@ TEST_F(Shadows, TheForwardLoopDrawsItsMapsAndSamplesThemUnderTheirKeywords)
         Glintmark::GetGlobalProperties().SetTexture(FastPropertyName("_ShadowMapTexture"), nullptr);
         for (Object* object : {(Object*)receiver->GetGameObject(), (Object*)sun->GetGameObject(),
                                (Object*)lamp->GetGameObject(), (Object*)camera->GetGameObject()})
+            DestroyObjectHighLevel(object);
+    }
+}
+
+// On the pre-pass path the forward loop is handed the main light's collected screen-space
+// texture. A device without the screen-space shadows capability (all three here) cannot sample
+// it, so the loop renders the light's map again; one with the capability samples what it was
+// given and renders no map for that light.
+TEST_F(Shadows, TheForwardLoopRendersTheMainLightsMapAgainUnlessItCanSampleTheGivenScreenTexture)
+{
+    UseDevice(kGfxRendererOpenGLES30);
+    const GraphicsCaps device = gGraphicsCaps;
+    for (bool screenSpace : {false, true})
+    {
+        SCOPED_TRACE(screenSpace ? "with the screen-space capability" : "without the screen-space capability");
+        gGraphicsCaps = device;
+        gGraphicsCaps.hasScreenSpaceShadows = screenSpace;
+        Ormel::Material* material = Ormel::Material::CreateFromShaderSource(ShadowedLoopShader(false).c_str(), 0);
+        Track(material->GetShader());
+        Track(material);
+        Camera* camera = MakeViewer("Viewer");
+        camera->SetTargetBuffers(MakeRenderTexture(320, 240));
+        MeshRenderer* receiver = MakeCaster("Receiver", Vector3f(0, 0, 10), material);
+        Light* sun = ShadowedLight("Sun", Light::kDirectional, Vector3f(0, 10, 0), Vector3f(0, -1, 0.2f));
+        Cull(camera);
+
+        ActiveLights lights(kMemTempAlloc);
+        AppendActiveLight(lights, sun, sun->GetWorldPosition());
+        lights.hasMainLight = true;
+        const uint32_t offsets[] = {0, 1}, indices[] = {0};
+        m_Results->perObjectLightOffsets.assign(offsets, offsets + 2);
+        m_Results->perObjectLightIndices.assign(indices, indices + 1);
+        RenderLoop loop(camera);
+        PrepareLoop(loop, camera);
+        ASSERT_EQ(loop.opaqueObjects.size(), 1u);
+        RenderTexture* given = GetTemporaryRenderTexturePool()->GetTempBuffer(
+            320, 240, 0, kRTFormatARGB32, 0, TemporaryRenderTexturePool::kReadWriteLinear, 1);
+        ASSERT_NE(given, nullptr);
+
+        Device().GetCalls().Clear();
+        DoForwardShaderRenderLoop(loop, loop.opaqueObjects, true, false, given, lights, false, false);
+        const Strings expected = screenSpace ? Strings{"base SHADOWS_SCREEN"}
+                                             : Strings{"caster SHADOWS_DEPTH", "base SHADOWS_SCREEN"};
+        EXPECT_EQ(VertexProgramsBound(), expected);
+        const TexEnv* env = Glintmark::GetGlobalProperties().FindTexEnv(FastPropertyName("_ShadowMapTexture").index);
+        const Texture* sampled = env != nullptr ? env->GetTextureObject() : nullptr;
+        EXPECT_EQ(sampled == given, screenSpace) << "the base pass samples the given texture";
+        EXPECT_TRUE(GetTemporaryRenderTexturePool()->IsTaken(given->GetInstanceID())) << "the caller releases it";
+
+        GetTemporaryRenderTexturePool()->ReleaseTempBuffer(given);
+        Glintmark::GetGlobalProperties().SetTexture(FastPropertyName("_ShadowMapTexture"), nullptr);
+        for (Object* object :
+             {(Object*)receiver->GetGameObject(), (Object*)sun->GetGameObject(), (Object*)camera->GetGameObject()})
             DestroyObjectHighLevel(object);
     }
 }

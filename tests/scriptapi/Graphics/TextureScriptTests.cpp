@@ -1,8 +1,9 @@
 // Textures as scripts see them: new Texture2D with its sizes and formats, the refusal of
 // parameters the engine cannot take (and no texture left behind), pixels written and read
-// through the internal calls, the readable guard, the script object the bridge makes for a
-// texture created natively, sampling settings and native textures on the recording device,
-// images loaded and encoded, pixels read back and the white texture.
+// through the internal calls, a mip level's block, the readable guard, the script object the
+// bridge makes for a texture created natively, sampling settings and native textures on the
+// recording device, images loaded (and what LoadImage answers) and encoded, pixels read back,
+// refused after an unauthorised download, and the white texture.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,6 +11,7 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "scriptapi/Graphics/Texture.h"
@@ -88,7 +90,8 @@ TEST_F(ScriptTextures, RefusedParametersRaiseAndLeaveNoTexture)
         int width, height;
         ScriptFormat format;
     };
-    const Case cases[] = {{-1, 4, ScriptFormat::ARGB32},
+    const Case cases[] = {{0, 4, ScriptFormat::ARGB32},
+                          {-1, 4, ScriptFormat::ARGB32},
                           {10001, 4, ScriptFormat::ARGB32},
                           {4, -3, ScriptFormat::ARGB32},
                           {4, 4, (ScriptFormat)0},
@@ -115,6 +118,18 @@ TEST_F(ScriptTextures, SamplingSettingsAndNativeTexturesReachTheDevice)
     ScriptTexture2D::Internal_Create(texture, 4, 4, ScriptFormat::ARGB32, false, false, (void*)(intptr_t)31);
     EXPECT_EQ(texture->GetNativeTextureID(), 31);
     EXPECT_EQ(Native(texture)->GetColorSpace(), 1);
+    // Pointed at another texture of the graphics interface.
+    texture->UpdateExternalTexture((void*)(intptr_t)47);
+    EXPECT_EQ(texture->GetNativeTextureID(), 47);
+    std::vector<GfxCall> registered = device.GetCalls().Calls("RegisterNativeTexture");
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].Int(0), (int64_t)Native(texture)->GetTextureID());
+    // Linear data, made through the static form.
+    ScriptTexture2D* linear =
+        ScriptTexture2D::CreateExternalTexture(4, 4, ScriptFormat::RGBA32, false, true, (void*)(intptr_t)52);
+    EXPECT_EQ(linear->GetNativeTextureID(), 52);
+    EXPECT_EQ(Native(linear)->GetColorSpace(), 0);
+    OrmelEngine::Object::DestroyImmediate(linear);
     texture->set_filterMode(OrmelEngine::FilterMode::Point);
     texture->set_wrapMode(OrmelEngine::TextureWrapMode::Clamp);
     std::vector<GfxCall> params = device.GetCalls().Calls("SetTextureParams");
@@ -149,8 +164,27 @@ TEST_F(ScriptTextures, PixelsWrittenByScriptsReadBack)
     LogRecorder log;
     EXPECT_EQ("", RaisedBy([&] { texture->SetPixels(0, 0, 2, 2, brevix::NewArray<Color>(3), 0); }));
     EXPECT_EQ("", RaisedBy([&] { texture->SetPixels(0, 0, 1, 1, nullptr, 0); }));
-    EXPECT_EQ(log.Count(), 2u) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Array size must be at least width*height"), 2) << log.Texts();
     EXPECT_NEAR(texture->GetPixelBilinear(0.5f, 0.5f).r, 1.0f, 0.01f);
+}
+
+TEST_F(ScriptTextures, SetPixelsOfAMipLevelWritesAtLeastOnePixelEachWay)
+{
+    // 4 x 16 with its mip chain: level 3 is 1 x 2, though 4 >> 3 is 0.
+    ScriptTexture2D* texture = Make(4, 16, ScriptFormat::RGBA32, true);
+    brevix::Array<Color>* colors = brevix::NewArray<Color>(2);
+    (*colors)[0] = Color{1, 0, 0, 1};
+    (*colors)[1] = Color{0, 0, 1, 1};
+    LogRecorder log;
+    texture->SetPixels(colors, 3);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+    const uint8_t* level = Native(texture)->GetRawImageData() + ComputeMipChainSize(4, 16, kTexFormatRGBA32, 3);
+    EXPECT_EQ((std::vector<int>{level[0], level[2], level[4], level[6]}), (std::vector<int>{255, 0, 0, 255}));
+    // The shift is taken modulo 32: 35 is level 3 as well.
+    (*colors)[0] = Color{0, 1, 0, 1};
+    texture->SetPixels(colors, 35);
+    EXPECT_EQ(log.CountContaining("Invalid mip level"), 1) << "the block is 1 x 2, the level refused";
+    EXPECT_EQ(level[1], 0);
 }
 
 TEST_F(ScriptTextures, PixelCallsOnANonReadableOrDestroyedTextureRaise)
@@ -205,12 +239,25 @@ TEST_F(ScriptTextures, ImagesLoadAndEncodeThroughTheScriptAPI)
     EXPECT_NEAR(corner.g, 1.0f, 0.01f);
     EXPECT_NEAR(corner.b, 0.5f, 0.01f);
 
-    // Bytes that are no image, and none at all, give the 8 x 8 question mark.
+    // Bytes that are no image, and none at all, give the 8 x 8 question mark, and false.
     LogRecorder log;
-    EXPECT_TRUE(loaded->LoadImage(brevix::NewArray<uint8_t>(5)));
+    EXPECT_FALSE(loaded->LoadImage(brevix::NewArray<uint8_t>(5)));
     EXPECT_EQ(loaded->get_width(), 8);
-    EXPECT_TRUE(loaded->LoadImage(nullptr));
+    EXPECT_FALSE(loaded->LoadImage(nullptr));
     EXPECT_EQ(loaded->get_height(), 8);
+    EXPECT_EQ(Native(loaded)->GetTextureFormat(), kTexFormatRGB24);
+
+    // A texture made in a DXT format asks for its image compressed, which no device here does
+    // as it loads: it takes the image uncompressed and answers false.
+    for (ScriptFormat format : {ScriptFormat::DXT1, (ScriptFormat)11, ScriptFormat::DXT5})
+    {
+        SCOPED_TRACE((int)format);
+        ScriptTexture2D* wanted = Make(4, 4, format, false);
+        EXPECT_FALSE(wanted->LoadImage(png));
+        EXPECT_EQ(wanted->get_width(), 3);
+        EXPECT_EQ(Native(wanted)->GetTextureFormat(), kTexFormatARGB32);
+        EXPECT_NEAR(wanted->GetPixelBilinear(2.0f / 3.0f, 0.5f).b, 0.5f, 0.01f);
+    }
 
     // A texture that cannot be encoded gives null, with the reason logged.
     ScriptTexture2D* compressed = Make(4, 4, ScriptFormat::DXT1, false);
@@ -251,6 +298,21 @@ TEST_F(ScriptTextures, ReadPixelsTakesWholePixelsOfTheRectangleAndTheDevicesFlip
     device.SetInvertProjectionMatrix(false);
     texture->ReadPixels(OrmelEngine::Rect{0, 0, 1, 2}, 0, 0, false);
     EXPECT_NEAR(texture->GetPixelBilinear(0, 0).b, 1.0f, 0.01f);
+
+    // Once a downloaded texture without cross-domain authorisation was handed out, the screen
+    // is not read again; the readable guard still comes first.
+    const size_t readsBefore = device.GetCalls().Calls("ReadbackImage").size();
+    SetScreenReadAllowed(false);
+    EXPECT_EQ("SecurityException: Reading from the screen is not allowed when you have used a downloaded texture "
+              "without proper crossdomain.xml authorization",
+              RaisedBy([&] { texture->ReadPixels(OrmelEngine::Rect{0, 0, 4, 4}, 0, 0); }));
+    ScriptTexture2D* locked = Make(4, 4);
+    Native(locked)->SetName("Locked");
+    locked->Apply(false, true);
+    EXPECT_NE(RaisedBy([&] { locked->ReadPixels(OrmelEngine::Rect{0, 0, 4, 4}, 0, 0); }).find("'Locked' is not readable"),
+              std::string::npos);
+    SetScreenReadAllowed(true);
+    EXPECT_EQ(device.GetCalls().Calls("ReadbackImage").size(), readsBefore);
     device.EndFrame();
     SetGfxDevice(nullptr);
 }

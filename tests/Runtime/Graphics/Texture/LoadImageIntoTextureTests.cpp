@@ -236,7 +236,8 @@ TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
         TextureHolder holder;
         holder.texture->SetName("Avatar");
         LogRecorder log;
-        EXPECT_TRUE(Load(*holder.texture, c.bytes));
+        // The placeholder is shown, but the load did not give the caller's image.
+        EXPECT_FALSE(Load(*holder.texture, c.bytes));
         EXPECT_TRUE(IsPlaceholder(*holder.texture));
         EXPECT_EQ(log.CountContaining("LoadImage: the " + std::to_string(c.bytes.size()) +
                                       " bytes given to texture 'Avatar' are not a PNG or JPEG image that can be read " +
@@ -247,10 +248,10 @@ TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
     // No bytes at all are no damaged image: the placeholder, without a report.
     LogRecorder log;
     TextureHolder none;
-    EXPECT_TRUE(LoadImageIntoTexture(*none.texture, nullptr, 0, false, false));
+    EXPECT_FALSE(LoadImageIntoTexture(*none.texture, nullptr, 0, false, false));
     EXPECT_TRUE(IsPlaceholder(*none.texture));
     TextureHolder empty;
-    EXPECT_TRUE(Load(*empty.texture, std::string()));
+    EXPECT_FALSE(Load(*empty.texture, std::string()));
     EXPECT_TRUE(IsPlaceholder(*empty.texture));
     EXPECT_TRUE(log.Empty()) << log.Texts();
 
