@@ -4,7 +4,8 @@
 # "GUI" (a lit cube throwing a hard shadow, with a GUI text and a GUI texture over it) unless
 # -scene names another ("Lit", the lit cube with its lamp's halo, a lens flare and a projected
 # ring under a skybox; "Level1", the coloured quad; "Overlay", the quad through an inverting
-# image effect with lines drawn over it by a script). Without one it runs the scripted
+# image effect with lines drawn over it by a script; "Effects", a star mesh a script builds and
+# tints through its renderer's own material). Without one it runs the scripted
 # demo folder headless, which quits by itself after some three seconds: a level alone never
 # ends. Further arguments go to the player (for example -batchmode to stay headless).
 #

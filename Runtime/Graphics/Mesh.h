@@ -336,3 +336,8 @@ private:
     bool m_IsDynamic;
     bool m_HiddenFromRuntimeStats;
 };
+
+// A new mesh made by code (scripts, the canvas, terrain): constructed under the label, given
+// an instance identifier, reset, then taken through its after-load step in the mode. No
+// script object is bound.
+Mesh* CreateMeshObject(AfterLoadMode mode, MemoryLabel label);

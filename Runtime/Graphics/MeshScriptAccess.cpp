@@ -251,3 +251,11 @@ Mesh* Mesh::GetInstantiatedMesh(Mesh* mesh, Object* owner)
     mesh->AfterLoad(kAfterLoadInstantiate);
     return mesh;
 }
+
+Mesh* CreateMeshObject(AfterLoadMode mode, MemoryLabel label)
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, label, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->AfterLoad(mode);
+    return mesh;
+}

@@ -1,5 +1,9 @@
-// The internal calls of OrmelEngine.ParticleSystem (play and stop, and its emission) and of the
-// legacy OrmelEngine.ParticleEmitter (emitting, the particles' energy range, bursts).
+// The internal calls of OrmelEngine.ParticleSystem (play and stop, bursts, its emission and
+// start colour) and of the legacy OrmelEngine.ParticleEmitter (emitting, the particles' energy
+// range, the emission range, bursts).
+//
+// Every particle-system call first waits for the frame's particle update jobs, so that a script
+// never reads or changes a system while a worker updates it.
 
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -7,39 +11,56 @@
 
 namespace
 {
-void ParticleSystem_Play(ScriptingObject* self)
+ParticleSystem* SettledSystem(ScriptingObject* self)
 {
-    GetNativeObjectOrThrow<ParticleSystem>(self)->Play();
+    ParticleSystem::SyncJobs();
+    return GetNativeObjectOrThrow<ParticleSystem>(self);
 }
 
-void ParticleSystem_Stop(ScriptingObject* self)
+void ParticleSystem_Internal_Play(ScriptingObject* self)
 {
-    GetNativeObjectOrThrow<ParticleSystem>(self)->Stop();
+    SettledSystem(self)->Play(true);
+}
+
+void ParticleSystem_Internal_Stop(ScriptingObject* self)
+{
+    SettledSystem(self)->Stop();
+}
+
+void ParticleSystem_INTERNAL_CALL_Emit(ScriptingObject* self, int32_t count)
+{
+    SettledSystem(self)->Emit(count);
 }
 
 bool ParticleSystem_get_isPlaying(ScriptingObject* self)
 {
-    return GetNativeObjectOrThrow<ParticleSystem>(self)->IsPlaying();
+    return SettledSystem(self)->IsPlaying();
 }
 
 bool ParticleSystem_get_enableEmission(ScriptingObject* self)
 {
-    return GetNativeObjectOrThrow<ParticleSystem>(self)->GetEmissionEnabled();
+    return SettledSystem(self)->GetEmissionEnabled();
 }
 
 void ParticleSystem_set_enableEmission(ScriptingObject* self, bool value)
 {
-    GetNativeObjectOrThrow<ParticleSystem>(self)->SetEmissionEnabled(value);
+    SettledSystem(self)->SetEmissionEnabled(value);
 }
 
 float ParticleSystem_get_emissionRate(ScriptingObject* self)
 {
-    return GetNativeObjectOrThrow<ParticleSystem>(self)->GetEmissionRate();
+    return SettledSystem(self)->GetEmissionRate();
 }
 
 void ParticleSystem_set_emissionRate(ScriptingObject* self, float value)
 {
-    GetNativeObjectOrThrow<ParticleSystem>(self)->SetEmissionRate(value);
+    SettledSystem(self)->SetEmissionRate(value);
+}
+
+// Clamped into bytes.
+void ParticleSystem_INTERNAL_set_startColor(ScriptingObject* self, const ColorRGBAf& value)
+{
+    SettledSystem(self)->SetStartColor(ColorToColor32(value));
 }
 
 bool ParticleEmitter_get_emit(ScriptingObject* self)
@@ -72,26 +93,42 @@ void ParticleEmitter_set_maxEnergy(ScriptingObject* self, float value)
     GetNativeObjectOrThrow<ParticleEmitter>(self)->SetMaxEnergy(value);
 }
 
-void ParticleEmitter_Emit(ScriptingObject* self)
+float ParticleEmitter_get_minEmission(ScriptingObject* self)
 {
-    GetNativeObjectOrThrow<ParticleEmitter>(self)->Emit();
+    return GetNativeObjectOrThrow<ParticleEmitter>(self)->GetMinEmission();
+}
+
+float ParticleEmitter_get_maxEmission(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<ParticleEmitter>(self)->GetMaxEmission();
+}
+
+void ParticleEmitter_Emit2(ScriptingObject* self, int32_t count)
+{
+    ParticleEmitter* emitter = GetNativeObjectOrThrow<ParticleEmitter>(self);
+    emitter->UpdateEmitterPosition();
+    emitter->Emit(count);
 }
 
 const InternalCallRegistration kParticleSystemInternalCalls[] = {
-    ORMEL_INTERNAL_CALL(ParticleSystem, Play),
-    ORMEL_INTERNAL_CALL(ParticleSystem, Stop),
+    ORMEL_INTERNAL_CALL(ParticleSystem, Internal_Play),
+    ORMEL_INTERNAL_CALL(ParticleSystem, Internal_Stop),
+    ORMEL_INTERNAL_CALL(ParticleSystem, INTERNAL_CALL_Emit),
     ORMEL_INTERNAL_CALL(ParticleSystem, get_isPlaying),
     ORMEL_INTERNAL_CALL(ParticleSystem, get_enableEmission),
     ORMEL_INTERNAL_CALL(ParticleSystem, set_enableEmission),
     ORMEL_INTERNAL_CALL(ParticleSystem, get_emissionRate),
     ORMEL_INTERNAL_CALL(ParticleSystem, set_emissionRate),
+    ORMEL_INTERNAL_CALL(ParticleSystem, INTERNAL_set_startColor),
     ORMEL_INTERNAL_CALL(ParticleEmitter, get_emit),
     ORMEL_INTERNAL_CALL(ParticleEmitter, set_emit),
     ORMEL_INTERNAL_CALL(ParticleEmitter, get_minEnergy),
     ORMEL_INTERNAL_CALL(ParticleEmitter, set_minEnergy),
     ORMEL_INTERNAL_CALL(ParticleEmitter, get_maxEnergy),
     ORMEL_INTERNAL_CALL(ParticleEmitter, set_maxEnergy),
-    ORMEL_INTERNAL_CALL(ParticleEmitter, Emit),
+    ORMEL_INTERNAL_CALL(ParticleEmitter, get_minEmission),
+    ORMEL_INTERNAL_CALL(ParticleEmitter, get_maxEmission),
+    ORMEL_INTERNAL_CALL(ParticleEmitter, Emit2),
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <iostream>
 
+#include "platform/script_runtime/ArrayFilling.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/RuntimeState.h"
 
@@ -238,13 +239,22 @@ static bool ElementsHoldReferences(Class* element) {
     return !(kind >= ElementKind::Boolean && kind <= ElementKind::R8) && kind != ElementKind::I && kind != ElementKind::U;
 }
 
-static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t boundsBytes) {
+static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t boundsBytes, bool clearElements = true) {
     Class* element = arrayClass->elementClass;
     EnsureMembers(element);
     uint32_t elementSize = element->valueType ? element->elementSize : 8;
     if (length > (uint64_t(1) << 31) / std::max<uint32_t>(elementSize, 1)) throw std::bad_alloc();
     size_t size = sizeof(ArrayBase) + boundsBytes + length * elementSize;
-    auto* a = static_cast<ArrayBase*>(AllocateZeroed(size, ElementsHoldReferences(element) || boundsBytes));
+    const bool scanned = ElementsHoldReferences(element) || boundsBytes;
+    ArrayBase* a;
+    if (scanned || clearElements) {
+        a = static_cast<ArrayBase*>(AllocateZeroed(size, scanned));
+    } else {
+        // The caller fills the elements: only the header is cleared.
+        a = static_cast<ArrayBase*>(GC_MALLOC_ATOMIC(size));
+        if (a == nullptr) throw std::bad_alloc();
+        std::memset(static_cast<void*>(a), 0, sizeof(ArrayBase));
+    }
     a->klass = arrayClass;
     a->maxLength = length;
     return a;
@@ -253,6 +263,11 @@ static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t bound
 ArrayBase* NewArray(Class* elementClass, uint64_t length) {
     if (elementClass == nullptr) return nullptr;
     return AllocateArray(ArrayClassOf(elementClass, 1), length, 0);
+}
+
+ArrayBase* NewArrayForFilling(Class* elementClass, uint64_t length) {
+    if (elementClass == nullptr) return nullptr;
+    return AllocateArray(ArrayClassOf(elementClass, 1), length, 0, false);
 }
 
 ArrayBase* NewArray2D(Class* elementClass, uint64_t length0, uint64_t length1) {

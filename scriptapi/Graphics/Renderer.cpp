@@ -13,6 +13,21 @@ InternalCallSlot<bool(Renderer*)> s_GetEnabled(ORMEL_RENDERER_CALL("Renderer", "
 InternalCallSlot<void(Renderer*, bool)> s_SetEnabled(ORMEL_RENDERER_CALL("Renderer", "set_enabled", "System.Boolean"));
 InternalCallSlot<bool(Renderer*)> s_GetIsVisible(ORMEL_RENDERER_CALL("Renderer", "get_isVisible", ""));
 InternalCallSlot<Material*(Renderer*)> s_GetMaterial(ORMEL_RENDERER_CALL("Renderer", "get_material", ""));
+InternalCallSlot<void(Renderer*, Material*)> s_SetMaterial(
+    ORMEL_RENDERER_CALL("Renderer", "set_material", "OrmelEngine.Material"));
+InternalCallSlot<Material*(Renderer*)> s_GetSharedMaterial(ORMEL_RENDERER_CALL("Renderer", "get_sharedMaterial", ""));
+InternalCallSlot<void(Renderer*, Material*)> s_SetSharedMaterial(
+    ORMEL_RENDERER_CALL("Renderer", "set_sharedMaterial", "OrmelEngine.Material"));
+InternalCallSlot<brevix::Array<Material*>*(Renderer*)> s_GetSharedMaterials(
+    ORMEL_RENDERER_CALL("Renderer", "get_sharedMaterials", ""));
+InternalCallSlot<void(Renderer*, brevix::Array<Material*>*)> s_SetSharedMaterials(
+    ORMEL_RENDERER_CALL("Renderer", "set_sharedMaterials", "OrmelEngine.Material[]"));
+InternalCallSlot<brevix::Array<Material*>*(Renderer*)> s_GetMaterials(ORMEL_RENDERER_CALL("Renderer", "get_materials", ""));
+InternalCallSlot<Bounds(Renderer*)> s_GetBounds(ORMEL_RENDERER_CALL("Renderer", "get_bounds", ""));
+InternalCallSlot<int32_t(Renderer*)> s_GetSortingLayerID(ORMEL_RENDERER_CALL("Renderer", "get_sortingLayerID", ""));
+InternalCallSlot<int32_t(Renderer*)> s_GetSortingOrder(ORMEL_RENDERER_CALL("Renderer", "get_sortingOrder", ""));
+InternalCallSlot<void(Renderer*, int32_t)> s_SetSortingOrder(
+    ORMEL_RENDERER_CALL("Renderer", "set_sortingOrder", "System.Int32"));
 InternalCallSlot<float(TrailRenderer*)> s_GetTime(ORMEL_RENDERER_CALL("TrailRenderer", "get_time", ""));
 InternalCallSlot<void(TrailRenderer*, float)> s_SetTime(ORMEL_RENDERER_CALL("TrailRenderer", "set_time", "System.Single"));
 InternalCallSlot<float(TrailRenderer*)> s_GetStartWidth(ORMEL_RENDERER_CALL("TrailRenderer", "get_startWidth", ""));
@@ -29,6 +44,16 @@ bool Renderer::get_enabled() { return s_GetEnabled.Get()(this); }
 void Renderer::set_enabled(bool value) { s_SetEnabled.Get()(this, value); }
 bool Renderer::get_isVisible() { return s_GetIsVisible.Get()(this); }
 Material* Renderer::get_material() { return s_GetMaterial.Get()(this); }
+void Renderer::set_material(Material* value) { s_SetMaterial.Get()(this, value); }
+Material* Renderer::get_sharedMaterial() { return s_GetSharedMaterial.Get()(this); }
+void Renderer::set_sharedMaterial(Material* value) { s_SetSharedMaterial.Get()(this, value); }
+brevix::Array<Material*>* Renderer::get_sharedMaterials() { return s_GetSharedMaterials.Get()(this); }
+void Renderer::set_sharedMaterials(brevix::Array<Material*>* value) { s_SetSharedMaterials.Get()(this, value); }
+brevix::Array<Material*>* Renderer::get_materials() { return s_GetMaterials.Get()(this); }
+Bounds Renderer::get_bounds() { return s_GetBounds.Get()(this); }
+int32_t Renderer::get_sortingLayerID() { return s_GetSortingLayerID.Get()(this); }
+int32_t Renderer::get_sortingOrder() { return s_GetSortingOrder.Get()(this); }
+void Renderer::set_sortingOrder(int32_t value) { s_SetSortingOrder.Get()(this, value); }
 float TrailRenderer::get_time() { return s_GetTime.Get()(this); }
 void TrailRenderer::set_time(float value) { s_SetTime.Get()(this, value); }
 float TrailRenderer::get_startWidth() { return s_GetStartWidth.Get()(this); }
@@ -43,6 +68,16 @@ BREVIX_DEFINE_CLASS(Renderer, Component, kEngineImage, kEngineNamespace, "Render
     AddBinding<&Renderer::set_enabled>(d, "set_enabled", kProperty, {"value"});
     AddBinding<&Renderer::get_isVisible>(d, "get_isVisible", kProperty);
     AddBinding<&Renderer::get_material>(d, "get_material", kProperty);
+    AddBinding<&Renderer::set_material>(d, "set_material", kProperty, {"value"});
+    AddBinding<&Renderer::get_sharedMaterial>(d, "get_sharedMaterial", kProperty);
+    AddBinding<&Renderer::set_sharedMaterial>(d, "set_sharedMaterial", kProperty, {"value"});
+    AddBinding<&Renderer::get_sharedMaterials>(d, "get_sharedMaterials", kProperty);
+    AddBinding<&Renderer::set_sharedMaterials>(d, "set_sharedMaterials", kProperty, {"value"});
+    AddBinding<&Renderer::get_materials>(d, "get_materials", kProperty);
+    AddBinding<&Renderer::get_bounds>(d, "get_bounds", kProperty);
+    AddBinding<&Renderer::get_sortingLayerID>(d, "get_sortingLayerID", kProperty);
+    AddBinding<&Renderer::get_sortingOrder>(d, "get_sortingOrder", kProperty);
+    AddBinding<&Renderer::set_sortingOrder>(d, "set_sortingOrder", kProperty, {"value"});
 }
 
 BREVIX_DEFINE_CLASS(TrailRenderer, Renderer, kEngineImage, kEngineNamespace, "TrailRenderer", kSealedClassFlags)

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,19 @@ private:
 inline bool SingleEquals(float a, float b)
 {
     return a == b || (a != a && b != b);
+}
+
+// A float made an int as scripts convert it: truncated toward zero and saturated at the int
+// range; a NaN gives 0.
+inline int32_t SaturatingToInt(float f)
+{
+    if (f != f)
+        return 0;
+    if (f >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (f <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(f);
 }
 
 // System.Single.GetHashCode: the float's 32-bit pattern.

@@ -18,17 +18,6 @@ float CurrentDeltaTime()
     return s_GetDeltaTime.Get()();
 }
 
-// Truncates toward zero and saturates at the int range; a NaN gives 0.
-int32_t SaturatingToInt(float f)
-{
-    if (f != f)
-        return 0;
-    if (f >= 2147483648.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (f <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(f);
-}
 } // namespace
 
 float Mathf::Sin(float f) { return static_cast<float>(std::sin(static_cast<double>(f))); }

@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
@@ -25,6 +26,7 @@
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/LitScene.h"
 #include "tools/databuilder/UnlitColorShader.h"
+#include "game/demo/MeshMaker.h"
 
 namespace databuilder
 {
@@ -541,6 +543,40 @@ bool PlaceOverlayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
     return true;
 }
 
+// Effects: the camera 10 back, clearing to a dark blue, looks at a game object with an empty mesh filter and a mesh
+// renderer whose shared material ("Demo/UnlitColor") is dim grey; its script builds a star
+// mesh, brightens the renderer's own copy of the material and plays the spark effect of its
+// child with a first burst.
+bool PlaceEffectsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    Camera* camera = PlaceDemoCamera(writer, "Effects Camera", files.level, made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
+    Shader* unlit = MakeShader("Demo/UnlitColor", kUnlitColorShader, made);
+    Ormel::Material* dim = MakeMaterial("Dim", *unlit, made);
+    dim->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* star = builder.Make("Star", Vector3f(0.0f, 1.0f, 0.0f));
+    auto* filter = builder.Add<MeshFilter>(star, kClassMeshFilter);
+    auto* renderer = builder.Add<MeshRenderer>(star, kClassMeshRenderer);
+    Ormel::GameObject* sparksObject = builder.Make("Sparks", Vector3f(0.0f, 1.0f, 0.0f), star);
+    auto* sparks = builder.Add<ParticleSystem>(sparksObject, kClassParticleSystem);
+    auto* maker = builder.Script<Demo::MeshMaker>(star, "MeshMaker", "Demo");
+    if (filter == nullptr || renderer == nullptr || sparks == nullptr || maker == nullptr)
+        return (error = builder.GetError(), false);
+    renderer->SetMaterialAt(dim->GetInstanceID(), 0);
+    maker->sparks = Twin<OrmelEngine::ParticleSystem>(sparks);
+    maker->tint = OrmelEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (builder.Failed())
+        return (error = builder.GetError(), false);
+
+    PlaceLevelAssets(writer, made, files, {unlit, dim, builder.GetScripts()[0]});
+    return true;
+}
 } // namespace
 
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
@@ -561,6 +597,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Lit", PlaceLitLevel},
         {"GUI", PlaceGUILevel},
         {"Overlay", PlaceOverlayLevel},
+        {"Effects", PlaceEffectsLevel},
     };
     return levels;
 }

@@ -19,6 +19,9 @@
 // inverted by an image effect that the camera's script "Demo.ScreenOverlay" blits, with
 // immediate-mode lines drawn over it: a yellow frame inset by a tenth of the screen and a cyan
 // diagonal from its lower left corner to its upper right.
+// "Effects": a camera looking at a game object whose script builds a star mesh at Start,
+// brightens its renderer's own copy of the dim shared material and plays the spark effect of
+// its child.
 
 #include <string>
 #include <vector>

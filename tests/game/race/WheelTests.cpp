@@ -450,7 +450,7 @@ TEST_F(WheelSincronizeTest, WaterSendsABurstWithoutEmittingAndDirtSpraysAtHalfEn
         }
         ParticleEmitter* chosen = Emitter(water ? legacy.wheel->effectWater : legacy.wheel->effectDirt);
         EXPECT_EQ(chosen->GetEmit(), !water);
-        EXPECT_EQ(chosen->GetBurstCount() > 0, water);
+        EXPECT_EQ(chosen->GetParticleCount() > 0, water);
         // Half of the prefab's energies, times the speed's share of full speed.
         float base = water ? 4.0f : 2.0f;
         EXPECT_GT(chosen->GetMinEnergy(), 0.0f);

@@ -1,0 +1,375 @@
+// The internal calls of OrmelEngine.Mesh (its vertex channels and index lists as arrays),
+// OrmelEngine.MeshFilter and the mesh of OrmelEngine.SkinnedMeshRenderer.
+//
+// A mesh whose data is not readable refuses every channel access: the call logs its own
+// message naming the mesh and answers an empty array, or changes nothing, so that scripts
+// never see or change the data of meshes that were imported without their CPU copy. Array
+// arguments are read in place; a null array counts as length 0.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
+#include "platform/script_runtime/ArrayFilling.h"
+
+namespace
+{
+// The mesh when its data is readable; otherwise the refusal, with the mesh's name, is logged
+// and null answered.
+Mesh* ReadableMesh(ScriptingObject* self, const char* refusal)
+{
+    Mesh* mesh = GetNativeObjectOrThrow<Mesh>(self);
+    if (mesh->IsReadable())
+        return mesh;
+    const char* name = mesh->GetName();
+    const std::string text = std::string(refusal) + " on mesh '" + (name != nullptr ? name : "") + "'";
+    ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeError, 0, 0);
+    return nullptr;
+}
+
+const char kVerticesRefusal[] = "Not allowed to access vertices";
+const char kNormalsRefusal[] = "Not allowed to access normals";
+const char kTangentsRefusal[] = "Not allowed to access tangents";
+const char kUVRefusal[] = "Not allowed to access uv";
+const char kUV2Refusal[] = "Not allowed to access uv2";
+const char kColorsRefusal[] = "Not allowed to access colors";
+const char kTrianglesRefusal[] = "Not allowed to access triangles";
+
+// A new array whose every element the caller writes next.
+ScriptingArray* NewArrayToFill(ScriptingClassPtr elementClass, uint32_t length)
+{
+    return brevix::NewArrayForFilling(elementClass, length);
+}
+
+ScriptingClassPtr ElementClass(ScriptingClassPtr CommonScriptingClasses::*which, size_t size)
+{
+    const CommonScriptingClasses* common = CommonClasses();
+    return common != nullptr ? ValueClassOfSize(common->*which, size) : nullptr;
+}
+
+ScriptingArray* EmptyArray(ScriptingClassPtr CommonScriptingClasses::*which, size_t size)
+{
+    ScriptingClassPtr klass = ElementClass(which, size);
+    return klass != nullptr ? ScriptArrayNew(klass, 0) : nullptr;
+}
+
+// A copy of one float channel, components floats a vertex; empty when the mesh lacks the
+// channel. Channels kept as floats are copied by their stride; another format goes through
+// the mesh's converting getter.
+template <class T, class ConvertingGetter>
+ScriptingArray* CopyChannel(ScriptingObject* self, const char* refusal, ShaderChannel channel,
+                            ScriptingClassPtr CommonScriptingClasses::*which, ConvertingGetter getter)
+{
+    Mesh* mesh = ReadableMesh(self, refusal);
+    if (mesh == nullptr)
+        return EmptyArray(which, sizeof(T));
+    ScriptingClassPtr klass = ElementClass(which, sizeof(T));
+    if (klass == nullptr)
+        return nullptr;
+    const VertexData& vertices = mesh->GetVertexData();
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    const uint32_t count = info.dimension != 0 && vertices.GetDataPtr() != nullptr ? vertices.GetVertexCount() : 0;
+    // Every element is written below.
+    ScriptingArray* array = NewArrayToFill(klass, count);
+    if (count == 0)
+        return array;
+    T* out = static_cast<T*>(ScriptArrayElementAddress(array, 0, sizeof(T)));
+    if (info.format == kChannelFormatFloat && info.dimension * sizeof(float) >= sizeof(T))
+    {
+        const StreamInfo& stream = vertices.GetStream(info.stream);
+        const uint8_t* source = vertices.GetDataPtr() + stream.offset + info.offset;
+        if (stream.stride == sizeof(T))
+            std::memcpy(out, source, (size_t)count * sizeof(T));
+        else
+            for (uint32_t v = 0; v < count; ++v, source += stream.stride)
+                std::memcpy(out + v, source, sizeof(T));
+    }
+    else
+        getter(*mesh, out);
+    return array;
+}
+
+template <class T>
+const T* ArrayData(ScriptingArray* array)
+{
+    return array != nullptr && ScriptArrayLength(array) > 0
+               ? static_cast<const T*>(ScriptArrayElementAddress(array, 0, sizeof(T)))
+               : nullptr;
+}
+
+uint32_t ArrayLength(ScriptingArray* array)
+{
+    return array != nullptr ? ScriptArrayLength(array) : 0;
+}
+
+ScriptingArray* NewIndexArray(const dynamic_array<uint32_t>& indices)
+{
+    ScriptingClassPtr klass = ElementClass(&CommonScriptingClasses::int32, sizeof(int32_t));
+    if (klass == nullptr)
+        return nullptr;
+    ScriptingArray* array = NewArrayToFill(klass, (uint32_t)indices.size());
+    if (!indices.empty())
+        std::memcpy(ScriptArrayElementAddress(array, 0, sizeof(int32_t)), indices.data(),
+                    indices.size() * sizeof(uint32_t));
+    return array;
+}
+
+// ---- OrmelEngine.Mesh ---------------------------------------------------------------------
+
+void Mesh_Internal_Create(ScriptingObject* self)
+{
+    BindScriptObject(self, CreateMeshObject(kAfterLoadInstantiate, kMemGeometry));
+}
+
+void Mesh_Clear(ScriptingObject* self, bool keepVertexLayout)
+{
+    GetNativeObjectOrThrow<Mesh>(self)->Clear(keepVertexLayout);
+}
+
+ScriptingArray* Mesh_get_vertices(ScriptingObject* self)
+{
+    return CopyChannel<Vector3f>(self, kVerticesRefusal, kShaderChannelVertex, &CommonScriptingClasses::vector3,
+                                 [](const Mesh& mesh, Vector3f* out) { mesh.GetVertices(out); });
+}
+
+void Mesh_set_vertices(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kVerticesRefusal))
+        mesh->SetVertices(ArrayData<Vector3f>(values), ArrayLength(values));
+}
+
+ScriptingArray* Mesh_get_normals(ScriptingObject* self)
+{
+    return CopyChannel<Vector3f>(self, kNormalsRefusal, kShaderChannelNormal, &CommonScriptingClasses::vector3,
+                                 [](const Mesh& mesh, Vector3f* out) { mesh.GetNormals(out); });
+}
+
+void Mesh_set_normals(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kNormalsRefusal))
+        mesh->SetNormals(ArrayData<Vector3f>(values), ArrayLength(values));
+}
+
+ScriptingArray* Mesh_get_tangents(ScriptingObject* self)
+{
+    return CopyChannel<Vector4f>(self, kTangentsRefusal, kShaderChannelTangent, &CommonScriptingClasses::vector4,
+                                 [](const Mesh& mesh, Vector4f* out) { mesh.GetTangents(out); });
+}
+
+void Mesh_set_tangents(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kTangentsRefusal))
+        mesh->SetTangents(ArrayData<Vector4f>(values), ArrayLength(values));
+}
+
+ScriptingArray* Mesh_get_uv(ScriptingObject* self)
+{
+    return CopyChannel<Vector2f>(self, kUVRefusal, kShaderChannelTexCoord0, &CommonScriptingClasses::vector2,
+                                 [](const Mesh& mesh, Vector2f* out) { mesh.GetUV(0, out); });
+}
+
+void Mesh_set_uv(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kUVRefusal))
+        mesh->SetUV(0, ArrayData<Vector2f>(values), ArrayLength(values));
+}
+
+ScriptingArray* Mesh_get_uv2(ScriptingObject* self)
+{
+    return CopyChannel<Vector2f>(self, kUV2Refusal, kShaderChannelTexCoord1, &CommonScriptingClasses::vector2,
+                                 [](const Mesh& mesh, Vector2f* out) { mesh.GetUV(1, out); });
+}
+
+void Mesh_set_uv2(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kUV2Refusal))
+        mesh->SetUV(1, ArrayData<Vector2f>(values), ArrayLength(values));
+}
+
+// Colours are kept as bytes: both getters convert, the float form dividing by 255.
+template <class T, class Getter>
+ScriptingArray* CopyColors(ScriptingObject* self, ScriptingClassPtr CommonScriptingClasses::*which, Getter getter)
+{
+    Mesh* mesh = ReadableMesh(self, kColorsRefusal);
+    if (mesh == nullptr)
+        return EmptyArray(which, sizeof(T));
+    ScriptingClassPtr klass = ElementClass(which, sizeof(T));
+    if (klass == nullptr)
+        return nullptr;
+    const bool present = mesh->GetVertexData().GetChannel(kShaderChannelColor).dimension != 0 &&
+                         mesh->GetVertexData().GetDataPtr() != nullptr;
+    ScriptingArray* array = NewArrayToFill(klass, present ? mesh->GetVertexCount() : 0);
+    if (ScriptArrayLength(array) > 0)
+        getter(*mesh, static_cast<T*>(ScriptArrayElementAddress(array, 0, sizeof(T))));
+    return array;
+}
+
+ScriptingArray* Mesh_get_colors(ScriptingObject* self)
+{
+    return CopyColors<ColorRGBAf>(self, &CommonScriptingClasses::color,
+                                  [](const Mesh& mesh, ColorRGBAf* out) { mesh.GetColors(out); });
+}
+
+void Mesh_set_colors(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kColorsRefusal))
+        mesh->SetColors(ArrayData<ColorRGBAf>(values), ArrayLength(values));
+}
+
+ScriptingArray* Mesh_get_colors32(ScriptingObject* self)
+{
+    return CopyColors<ColorRGBA32>(self, &CommonScriptingClasses::color32,
+                                   [](const Mesh& mesh, ColorRGBA32* out) { mesh.GetColors32(out); });
+}
+
+void Mesh_set_colors32(ScriptingObject* self, ScriptingArray* values)
+{
+    if (Mesh* mesh = ReadableMesh(self, kColorsRefusal))
+        mesh->SetColors32(ArrayData<ColorRGBA32>(values), ArrayLength(values));
+}
+
+void Mesh_RecalculateBounds(ScriptingObject* self)
+{
+    if (Mesh* mesh = ReadableMesh(self, "Not allowed to call RecalculateBounds()"))
+        mesh->RecalculateBounds();
+}
+
+void Mesh_RecalculateNormals(ScriptingObject* self)
+{
+    if (Mesh* mesh = ReadableMesh(self, "Not allowed to call RecalculateNormals()"))
+        mesh->RecalculateNormals();
+}
+
+ScriptingArray* Mesh_get_triangles(ScriptingObject* self)
+{
+    Mesh* mesh = ReadableMesh(self, kTrianglesRefusal);
+    if (mesh == nullptr)
+        return EmptyArray(&CommonScriptingClasses::int32, sizeof(int32_t));
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh->GetTriangles(indices);
+    return NewIndexArray(indices);
+}
+
+void SetSubMeshTriangles(Mesh& mesh, ScriptingArray* triangles, int32_t submesh)
+{
+    // A negative sub-mesh becomes an index far out of range, refused as such.
+    mesh.SetTriangles(ArrayData<int32_t>(triangles), ArrayLength(triangles), (size_t)submesh, kPrimitiveTriangles,
+                      Mesh::kMarkPhysicsShapesDirty);
+}
+
+void Mesh_set_triangles(ScriptingObject* self, ScriptingArray* triangles)
+{
+    if (Mesh* mesh = ReadableMesh(self, kTrianglesRefusal))
+    {
+        mesh->SetSubMeshCount(1, false);
+        SetSubMeshTriangles(*mesh, triangles, 0);
+    }
+}
+
+ScriptingArray* Mesh_GetTriangles(ScriptingObject* self, int32_t submesh)
+{
+    Mesh* mesh = ReadableMesh(self, "Not allowed to call GetTriangles()");
+    if (mesh == nullptr)
+        return EmptyArray(&CommonScriptingClasses::int32, sizeof(int32_t));
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh->GetTriangles(indices, (size_t)submesh);
+    return NewIndexArray(indices);
+}
+
+void Mesh_SetTriangles(ScriptingObject* self, ScriptingArray* triangles, int32_t submesh)
+{
+    if (Mesh* mesh = ReadableMesh(self, "Not allowed to call SetTriangles()"))
+        SetSubMeshTriangles(*mesh, triangles, submesh);
+}
+
+int32_t Mesh_get_vertexCount(ScriptingObject* self)
+{
+    return (int32_t)GetNativeObjectOrThrow<Mesh>(self)->GetVertexCount();
+}
+
+int32_t Mesh_get_subMeshCount(ScriptingObject* self)
+{
+    return (int32_t)GetNativeObjectOrThrow<Mesh>(self)->GetSubMeshCount();
+}
+
+void Mesh_MarkDynamic(ScriptingObject* self)
+{
+    Mesh* mesh = GetNativeObjectOrThrow<Mesh>(self);
+    if (mesh->IsReadable())
+        mesh->MarkDynamic();
+}
+
+// ---- OrmelEngine.MeshFilter and SkinnedMeshRenderer ----------------------------------------
+
+ScriptingObject* MeshFilter_get_mesh(ScriptingObject* self)
+{
+    Mesh* mesh = GetNativeObjectOrThrow<MeshFilter>(self)->GetInstantiatedMesh();
+    return mesh != nullptr ? ScriptObjectFor(mesh) : nullptr;
+}
+
+void MeshFilter_set_mesh(ScriptingObject* self, ScriptingObject* mesh)
+{
+    MeshFilter* filter = GetNativeObjectOrThrow<MeshFilter>(self);
+    Mesh* native = GetNativeObject<Mesh>(mesh);
+    filter->SetSharedMesh(native != nullptr ? native->GetInstanceID() : 0);
+}
+
+ScriptingObject* MeshFilter_get_sharedMesh(ScriptingObject* self)
+{
+    return ScriptObjectForInstanceID(GetNativeObjectOrThrow<MeshFilter>(self)->GetSharedMesh());
+}
+
+// The identifier the twin holds, unresolved.
+void MeshFilter_set_sharedMesh(ScriptingObject* self, ScriptingObject* mesh)
+{
+    GetNativeObjectOrThrow<MeshFilter>(self)->SetSharedMesh(ScriptObjectInstanceId(mesh));
+}
+
+void SkinnedMeshRenderer_set_sharedMesh(ScriptingObject* self, ScriptingObject* mesh)
+{
+    SkinnedMeshRenderer* renderer = GetNativeObjectOrThrow<SkinnedMeshRenderer>(self);
+    Mesh* native = GetNativeObject<Mesh>(mesh);
+    renderer->SetMesh(native != nullptr ? native->GetInstanceID() : 0);
+}
+
+const InternalCallRegistration kMeshInternalCalls[] = {
+    ORMEL_INTERNAL_CALL(Mesh, Internal_Create),
+    ORMEL_INTERNAL_CALL(Mesh, Clear),
+    ORMEL_INTERNAL_CALL(Mesh, get_vertices),
+    ORMEL_INTERNAL_CALL(Mesh, set_vertices),
+    ORMEL_INTERNAL_CALL(Mesh, get_normals),
+    ORMEL_INTERNAL_CALL(Mesh, set_normals),
+    ORMEL_INTERNAL_CALL(Mesh, get_tangents),
+    ORMEL_INTERNAL_CALL(Mesh, set_tangents),
+    ORMEL_INTERNAL_CALL(Mesh, get_uv),
+    ORMEL_INTERNAL_CALL(Mesh, set_uv),
+    ORMEL_INTERNAL_CALL(Mesh, get_uv2),
+    ORMEL_INTERNAL_CALL(Mesh, set_uv2),
+    ORMEL_INTERNAL_CALL(Mesh, get_colors),
+    ORMEL_INTERNAL_CALL(Mesh, set_colors),
+    ORMEL_INTERNAL_CALL(Mesh, get_colors32),
+    ORMEL_INTERNAL_CALL(Mesh, set_colors32),
+    ORMEL_INTERNAL_CALL(Mesh, RecalculateBounds),
+    ORMEL_INTERNAL_CALL(Mesh, RecalculateNormals),
+    ORMEL_INTERNAL_CALL(Mesh, get_triangles),
+    ORMEL_INTERNAL_CALL(Mesh, set_triangles),
+    ORMEL_INTERNAL_CALL(Mesh, GetTriangles),
+    ORMEL_INTERNAL_CALL(Mesh, SetTriangles),
+    ORMEL_INTERNAL_CALL(Mesh, get_vertexCount),
+    ORMEL_INTERNAL_CALL(Mesh, get_subMeshCount),
+    ORMEL_INTERNAL_CALL(Mesh, MarkDynamic),
+    ORMEL_INTERNAL_CALL(MeshFilter, get_mesh),
+    ORMEL_INTERNAL_CALL(MeshFilter, set_mesh),
+    ORMEL_INTERNAL_CALL(MeshFilter, get_sharedMesh),
+    ORMEL_INTERNAL_CALL(MeshFilter, set_sharedMesh),
+    ORMEL_INTERNAL_CALL(SkinnedMeshRenderer, set_sharedMesh),
+};
+} // namespace
+
+ORMEL_HAND_IN_INTERNAL_CALLS(kMeshInternalCalls);

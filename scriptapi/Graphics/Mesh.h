@@ -1,0 +1,79 @@
+#pragma once
+// OrmelEngine.Mesh, the vertex data of a mesh asset as arrays, and the components that show a
+// mesh: OrmelEngine.MeshFilter and OrmelEngine.SkinnedMeshRenderer. Every getter answers a new
+// array and every setter copies its array into the mesh, so the mesh is never aliased to a
+// script array. A mesh whose data is not readable refuses the channel members with a logged
+// error and an empty answer; a null or destroyed receiver raises
+// System.NullReferenceException on the native side.
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/Math/Color.h"
+#include "scriptapi/Math/Vector2.h"
+#include "scriptapi/Math/Vector3.h"
+#include "scriptapi/Math/Vector4.h"
+
+namespace OrmelEngine
+{
+struct Mesh : Object
+{
+    // A new, empty mesh made from code.
+    void ctor() { Internal_Create(this); }
+    static void Internal_Create(Mesh* self);
+
+    // Empties indices and sub-meshes; the vertices become 0, with their channels kept when
+    // keepVertexLayout.
+    void Clear(bool keepVertexLayout);
+    void Clear() { Clear(true); }
+
+    brevix::Array<Vector3>* get_vertices();
+    // More than 65535 positions are refused and the old ones kept.
+    void set_vertices(brevix::Array<Vector3>* value);
+    brevix::Array<Vector3>* get_normals();
+    void set_normals(brevix::Array<Vector3>* value);
+    brevix::Array<Vector4>* get_tangents();
+    void set_tangents(brevix::Array<Vector4>* value);
+    brevix::Array<Vector2>* get_uv();
+    void set_uv(brevix::Array<Vector2>* value);
+    brevix::Array<Vector2>* get_uv2();
+    void set_uv2(brevix::Array<Vector2>* value);
+    // The second texture coordinates under their other name.
+    brevix::Array<Vector2>* get_uv1() { return get_uv2(); }
+    void set_uv1(brevix::Array<Vector2>* value) { set_uv2(value); }
+    brevix::Array<Color>* get_colors();
+    void set_colors(brevix::Array<Color>* value);
+    brevix::Array<Color32>* get_colors32();
+    void set_colors32(brevix::Array<Color32>* value);
+    void RecalculateBounds();
+    void RecalculateNormals();
+    // The indices of every sub-mesh in order; the setter leaves one sub-mesh.
+    brevix::Array<int32_t>* get_triangles();
+    void set_triangles(brevix::Array<int32_t>* value);
+    brevix::Array<int32_t>* GetTriangles(int32_t submesh);
+    // Leaves the number of sub-meshes alone.
+    void SetTriangles(brevix::Array<int32_t>* triangles, int32_t submesh);
+    int32_t get_vertexCount();
+    int32_t get_subMeshCount();
+    // Keeps the mesh in buffers suited to frequent changes; nothing on a mesh that is not
+    // readable.
+    void MarkDynamic();
+    BREVIX_CLASS(Mesh)
+};
+
+struct MeshFilter : Component
+{
+    // The filter's own mesh: a copy of the shared mesh made once (named after it with
+    // " Instance"), or a new empty mesh named after the game object when there is none.
+    Mesh* get_mesh();
+    void set_mesh(Mesh* value);
+    // The stored mesh, without copying; null when there is none.
+    Mesh* get_sharedMesh();
+    void set_sharedMesh(Mesh* value);
+    BREVIX_CLASS(MeshFilter)
+};
+
+struct SkinnedMeshRenderer : Renderer
+{
+    void set_sharedMesh(Mesh* value);
+    BREVIX_CLASS(SkinnedMeshRenderer)
+};
+} // namespace OrmelEngine
