@@ -134,12 +134,12 @@ void Renderer::RemoveFromScene()
 
 namespace
 {
-// The node before this one in the update list, or null at the list's end or when the node has
-// left the list.
+// The node before this one in the update list, or null at the list's front. The walk asks only
+// of nodes still in the list.
 const ListNode<Renderer>* PreviousQueued(const ListNode<Renderer>* node, const ListNode<Renderer>* end)
 {
     const ListNode<Renderer>* previous = node->GetPrevious();
-    return previous != nullptr && previous != end ? previous : nullptr;
+    return previous != end ? previous : nullptr;
 }
 } // namespace
 
