@@ -628,8 +628,12 @@ Material* Material::GetEmptyMaterial()
 
 const VertexChannelMap* Material::SetPass(int passIndex, int subShaderIndex)
 {
+    return SetPassOfOwnShader(passIndex, GetShader(), subShaderIndex);
+}
+
+const VertexChannelMap* Material::SetPassOfOwnShader(int passIndex, Shader* shader, int subShaderIndex)
+{
     MaterialKeywordScope keywords(m_ShaderKeywordSet);
-    Shader* shader = GetShader();
     if (m_Properties == nullptr)
         BuildProperties();
     if (m_PropertiesChanged != 0)
@@ -650,8 +654,12 @@ const VertexChannelMap* Material::SetPass(int passIndex, int subShaderIndex)
 
 const VertexChannelMap* Material::SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex)
 {
-    if (shader == m_Shader.Resolve())
-        return SetPass(passIndex, subShaderIndex);
+    // The loops call this for every pass: a shader at hand is known as the material's own by
+    // its identifier, without resolving the material's reference.
+    const InstanceID ownID = m_Shader.GetInstanceID();
+    const bool own = shader != nullptr ? ownID != 0 && shader->GetInstanceID() == ownID : m_Shader.Resolve() == nullptr;
+    if (own)
+        return SetPassOfOwnShader(passIndex, shader != nullptr ? shader : Shader::GetErrorShader(), subShaderIndex);
     MaterialKeywordScope keywords(m_ShaderKeywordSet);
     PropertySheet& sheet = EnsureProperties();
     Glintmark::RuntimeShader* runtime = RuntimeOf(shader);

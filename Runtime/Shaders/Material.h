@@ -188,6 +188,8 @@ protected:
 
 private:
     void ReleaseLiveSheet();
+    // SetPass with the material's own shader already resolved (the error shader for none).
+    const VertexChannelMap* SetPassOfOwnShader(int passIndex, Shader* shader, int subShaderIndex);
     // A copy of the sheet becomes the material's live sheet.
     void AdoptCopyOfSheet(const Glintmark::PropertySheet& source, bool withoutShader);
     // The live sheet, built when missing; the start of every setter.

@@ -40,21 +40,22 @@ void CreateGlobalProperties()
     }
 }
 
-namespace
+void SetGlobalTexture(FastPropertyName name, Texture* texture)
 {
-// A render texture bound as a global texture draws whole: identity matrix, no tiling.
-void BindGlobalTexture(const char* name, Texture* texture)
-{
-    const FastPropertyName property(name);
-    PropertySheet& sheet = GetGlobalProperties();
-    TexEnv* environment = sheet.SetTexture(property, texture);
+    // One look-up of the entry: scale and offset go in with the texture.
+    TexEnv* environment = GetGlobalProperties().SetTextureWithPlacement(name, texture, 1.0f, 1.0f, 0.0f, 0.0f);
     if (environment == nullptr)
         return;
     Matrix4x4SetIdentity(environment->matrix);
     environment->matrixProperty = -1;
     environment->identityMatrix = 1;
-    sheet.SetTextureScale(property, 1.0f, 1.0f);
-    sheet.SetTextureOffset(property, 0.0f, 0.0f);
+}
+
+namespace
+{
+void BindGlobalTexture(const char* name, Texture* texture)
+{
+    SetGlobalTexture(FastPropertyName(name), texture);
 }
 
 const bool s_GlobalTextureBinder = (SetGlobalTextureBinder(BindGlobalTexture), true);

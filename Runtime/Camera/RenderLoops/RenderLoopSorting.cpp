@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 
@@ -161,6 +162,70 @@ struct PackedEntry
     RenderPassEntry entry;
 };
 
+// Below this many entries, or with more varying bytes than this, the comparison sort is as
+// quick.
+const size_t kRadixMinimumCount = 256;
+const int kRadixMostPasses = 10;
+
+// Orders the packed entries by their used words with a stable radix sort over only the bytes
+// that vary (least significant first): the places of the entries in draw order. Entries whose
+// words are equal keep the order they came in, which is the object index order when the
+// entries came in that order: null (nothing done) otherwise, or when the comparison sort would
+// be as quick.
+const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t count, const uint64_t varies[4],
+                                int used)
+{
+    if (count < kRadixMinimumCount || count > 0xFFFFFFFFu)
+        return nullptr;
+    for (size_t i = 1; i < count; ++i)
+        if (packed[i].entry.roIndex < packed[i - 1].entry.roIndex)
+            return nullptr;
+    // (word, shift) of each varying byte, the least significant first.
+    int passWords[kRadixMostPasses];
+    int passShifts[kRadixMostPasses];
+    int passes = 0;
+    for (int w = used - 1; w >= 0; --w)
+        for (int shift = 0; shift < 64; shift += 8)
+            if (((varies[w] >> shift) & 0xFFu) != 0)
+            {
+                if (passes == kRadixMostPasses)
+                    return nullptr;
+                passWords[passes] = w;
+                passShifts[passes] = shift;
+                ++passes;
+            }
+
+    // Kept for the process like the packed entries.
+    static dynamic_array<uint32_t>& buffers = *new dynamic_array<uint32_t>();
+    buffers.resize_uninitialized(count * 2);
+    uint32_t* from = buffers.data();
+    uint32_t* to = from + count;
+    for (size_t i = 0; i < count; ++i)
+        from[i] = (uint32_t)i;
+    for (int p = 0; p < passes; ++p)
+    {
+        const int w = passWords[p];
+        const int shift = passShifts[p];
+        uint32_t starts[256] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++starts[(packed[i].words[w] >> shift) & 0xFFu];
+        uint32_t sum = 0;
+        for (uint32_t& start : starts)
+        {
+            const uint32_t n = start;
+            start = sum;
+            sum += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint32_t place = from[i];
+            to[starts[(packed[place].words[w] >> shift) & 0xFFu]++] = place;
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
 PackedEntry Pack(RenderPassSortOrder order, const RenderObjectData& o, const RenderPassEntry& e)
 {
     const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
@@ -227,11 +292,18 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
         {
             for (size_t i = 0; i < count; ++i)
                 packed[i].words[used] = packed[i].words[w];
+            varies[used] = varies[w];
             ++used;
         }
     // Pack holds every key of an order but the object index, except the forward transparent
     // order's pass: with the words equal, the index decides, or the full comparison there.
     const bool indexDecidesTies = order != kSortForwardTransparent;
+    if (const uint32_t* places = indexDecidesTies ? RadixSortPacked(packed, count, varies, used) : nullptr)
+    {
+        for (size_t i = 0; i < count; ++i)
+            begin[i] = packed[places[i]].entry;
+        return;
+    }
     auto less = [order, objects, used, indexDecidesTies](const PackedEntry& a, const PackedEntry& b) {
         for (int w = 0; w < used; ++w)
             if (a.words[w] != b.words[w])

@@ -241,6 +241,53 @@ TEST_F(RenderPassSorting, SortingAgreesWithTheComparisonOnManyTies)
     }
 }
 
+TEST_F(RenderPassSorting, LargeFramesWithFewVaryingKeysAgreeWithTheComparison)
+{
+    // A frame's worth of entries whose keys differ in a few bytes only (pass, first-pass bit,
+    // distance and distance sort order), as most frames are: many equal distances leave the
+    // object index to decide, signed and both zero distances among them. Entries come in
+    // object order, as the loops build them, and also shuffled.
+    std::mt19937 random(11);
+    std::vector<RenderObjectData> objects;
+    for (int i = 0; i < 700; ++i)
+    {
+        RenderObjectData data = Base();
+        const int step = (int)(random() % 41) - 20;
+        data.distance = step == 0 ? (random() % 2 ? 0.0f : -0.0f) : (float)step * 0.75f;
+        data.distanceSortOrder = (uint16_t)(random() % 2);
+        objects.push_back(data);
+    }
+    for (RenderPassSortOrder order :
+         {kSortForwardOpaque, kSortForwardTransparent, kSortVertexLitOpaque, kSortVertexLitTransparent})
+        for (bool shuffled : {false, true})
+        {
+            const uint32_t firstBit = order == kSortForwardOpaque || order == kSortForwardTransparent
+                                          ? kForwardFirstPassBit
+                                          : kVertexFirstPassBit;
+            std::vector<RenderPassEntry> entries;
+            for (int i = 0; i < (int)objects.size(); ++i)
+            {
+                const int passes = 1 + (int)(random() % 3);
+                for (int pass = 0; pass < passes; ++pass)
+                    entries.push_back({i, (uint32_t)pass | (pass == 0 ? firstBit : 0u)});
+            }
+            if (shuffled)
+                std::shuffle(entries.begin(), entries.end(), random);
+            std::vector<RenderPassEntry> expected = entries;
+            std::sort(expected.begin(), expected.end(), [&](const RenderPassEntry& a, const RenderPassEntry& b) {
+                return RenderPassEntryLess(order, objects.data(), a, b);
+            });
+            SortRenderPassEntries(order, objects.data(), entries.data(), entries.data() + entries.size());
+            for (size_t i = 0; i < entries.size(); ++i)
+            {
+                ASSERT_EQ(entries[i].roIndex, expected[i].roIndex)
+                    << "order " << order << (shuffled ? ", shuffled" : "") << ", position " << i;
+                ASSERT_EQ(entries[i].flags, expected[i].flags)
+                    << "order " << order << (shuffled ? ", shuffled" : "") << ", position " << i;
+            }
+        }
+}
+
 TEST_F(RenderPassSorting, FirstPassBitOfTheOtherLoopIsIgnored)
 {
     RenderObjectData objects[2] = {Base(), Base()};

@@ -493,5 +493,11 @@ TEST_F(RenderTextureTest, AGlobalShaderPropertyDrawsTheWholeTexture)
     EXPECT_EQ(environment->scaleY, 1.0f);
     EXPECT_EQ(environment->offsetX, 0.0f);
     EXPECT_EQ(environment->offsetY, 0.0f);
+    // What shaders read as the tiling: whole.
+    const Vector4f placement = global.GetVector(FastPropertyName("_GrabTexture_ST"));
+    EXPECT_EQ(placement.x, texture->GetUVScaleX());
+    EXPECT_EQ(placement.y, texture->GetUVScaleY());
+    EXPECT_EQ(placement.z, 0.0f);
+    EXPECT_EQ(placement.w, 0.0f);
     global.SetTexture(name, nullptr);
 }
