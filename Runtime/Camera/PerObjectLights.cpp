@@ -247,6 +247,9 @@ struct LightBlock
     // Towards the light from the object's centre (a directional light: its direction back
     // towards the light), then the unit direction the harmonics take.
     float x[kLanes], y[kLanes], z[kLanes];
+    // The basis below is made when a light of the block first goes to the harmonics: most
+    // objects' lights are all pixel or vertex lights.
+    bool basisMade;
     // Intensity times luminance, 16 times for a shadowed directional light.
     float weight[kLanes];
     // The attenuation's factor of the squared distance and the squared range (0 for
@@ -309,7 +312,13 @@ public:
     int Flags(int place) const { return m_Flags[place]; }
     // The light's colour times this is what it adds to the harmonics with its basis.
     float SHScale(int place) const { return Block(place).shScale[Lane(place)]; }
-    const float* SHBasisOf(int place) const { return Block(place).basis[Lane(place)]; }
+    const float* SHBasisOf(int place) const
+    {
+        LightBlock& block = Block(place);
+        if (!block.basisMade)
+            MakeBasis(block);
+        return block.basis[Lane(place)];
+    }
 
 private:
     LightBlock& Block(int place) const { return m_Blocks[(unsigned)place / kLanes]; }
@@ -408,39 +417,49 @@ private:
             Lanes direction[3] = {x, y, z};
             for (Lanes& d : direction)
                 d = local ? (away ? d * inverse : zero) : d;
+            StoreLanes(block.x, direction[0]);
+            StoreLanes(block.y, direction[1]);
+            StoreLanes(block.z, direction[2]);
+            block.basisMade = false;
             const Lanes rangeSquared = LoadLanes<Lanes>(block.rangeSquared);
             const Lanes seen = one / (one + (size < squaredDistance ? squaredDistance : size) * quadratic);
             const Lanes attenuation = local ? (size > rangeSquared ? rangeSquared / size * seen : seen) : one;
             StoreLanes(block.shScale, 2.0f * attenuation * kLightToSH);
-
-            // The basis, turned from four lights per row to one light's row per light.
-            Lanes basis[12];
-            SHBasis(direction[0], direction[1], direction[2], basis);
-            basis[9] = basis[10] = basis[11] = zero;
-            for (int row = 0; row < 3; ++row)
-                Transpose(basis[row * 4], basis[row * 4 + 1], basis[row * 4 + 2], basis[row * 4 + 3]);
-            for (int lane = 0; lane < kLanes; ++lane)
-                for (int row = 0; row < 3; ++row)
-                    StoreLanes(block.basis[lane] + row * 4, basis[row * 4 + lane]);
         }
+    }
+
+    // The basis of the block's unit directions, turned from four lights per row to one light's
+    // row per light.
+    static void MakeBasis(LightBlock& block)
+    {
+        Lanes basis[12];
+        SHBasis(LoadLanes<Lanes>(block.x), LoadLanes<Lanes>(block.y), LoadLanes<Lanes>(block.z), basis);
+        basis[9] = basis[10] = basis[11] = Lanes{};
+        for (int row = 0; row < 3; ++row)
+            Transpose(basis[row * 4], basis[row * 4 + 1], basis[row * 4 + 2], basis[row * 4 + 3]);
+        for (int lane = 0; lane < kLanes; ++lane)
+            for (int row = 0; row < 3; ++row)
+                StoreLanes(block.basis[lane] + row * 4, basis[row * 4 + lane]);
+        block.basisMade = true;
     }
 
     // A light's rank is the number of lights more important than it; lights of equal
     // importance share it and take its places in their order. Lights past the count rank last.
     void RankByCounting()
     {
-        const int kBlocks = kRankedLights / kLanes;
+        // Only the blocks that hold lights, against only the lights: the keys past the count
+        // (minus infinity) are above none.
         const int blocks = (m_Count + kLanes - 1) / kLanes;
         float keys[kRankedLights];
-        for (int b = 0; b < kBlocks; ++b)
-            StoreLanes(keys + b * kLanes, b < blocks ? LoadLanes<Lanes>(m_Blocks[b].importance) : Lanes{});
-        std::fill(keys + m_Count, keys + kRankedLights, -std::numeric_limits<float>::infinity());
+        for (int b = 0; b < blocks; ++b)
+            StoreLanes(keys + b * kLanes, LoadLanes<Lanes>(m_Blocks[b].importance));
+        std::fill(keys + m_Count, keys + blocks * kLanes, -std::numeric_limits<float>::infinity());
         int32_t ranks[kRankedLights];
-        for (int b = 0; b < kBlocks; ++b)
+        for (int b = 0; b < blocks; ++b)
         {
             const Lanes block = LoadLanes<Lanes>(keys + b * kLanes);
             LaneMask above = LaneMask{};
-            for (int other = 0; other < kRankedLights; ++other)
+            for (int other = 0; other < m_Count; ++other)
                 above -= Broadcast(keys[other]) > block;
             StoreLanes(ranks + b * kLanes, above);
         }
