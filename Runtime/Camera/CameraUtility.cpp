@@ -60,6 +60,20 @@ int32_t SaturateToInt(double value)
     return (int32_t)value;
 }
 
+// SaturateToInt(std::floor(value)) without the library call: in range the truncation, one
+// less where it went up.
+int32_t SaturateFloorToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value <= (double)INT32_MIN)
+        return INT32_MIN;
+    if (value >= (double)INT32_MAX)
+        return INT32_MAX;
+    const int32_t truncated = (int32_t)value;
+    return (double)truncated > value ? truncated - 1 : truncated;
+}
+
 // The difference of two int32 edges, kept within int32.
 int32_t SaturatedDifference(int32_t a, int32_t b)
 {
@@ -96,8 +110,8 @@ void BindBuiltinTexture(GfxDevice& device, int index, const Texture2D* texture)
 
 RectInt RoundRectToInt(const Rectf& rect)
 {
-    const int32_t x = SaturateToInt(std::floor((double)rect.x + 0.5));
-    const int32_t y = SaturateToInt(std::floor((double)rect.y + 0.5));
+    const int32_t x = SaturateFloorToInt((double)rect.x + 0.5);
+    const int32_t y = SaturateFloorToInt((double)rect.y + 0.5);
     const int32_t right = SaturateToInt((double)rect.x + (double)rect.width + 0.5);
     const int32_t top = SaturateToInt((double)rect.y + (double)rect.height + 0.5);
     return RectInt(x, y, SaturatedDifference(right, x), SaturatedDifference(top, y));
@@ -130,7 +144,7 @@ void FlipRectForDevice(GfxDevice& device, RectInt& rect)
 void SetViewportFromRect(const Rectf& rect)
 {
     GfxDevice& device = GetGfxDevice();
-    RectInt viewport(SaturateToInt(std::floor((double)rect.x + 0.5)), SaturateToInt(std::floor((double)rect.y + 0.5)),
+    RectInt viewport(SaturateFloorToInt((double)rect.x + 0.5), SaturateFloorToInt((double)rect.y + 0.5),
                      SaturateToInt((double)rect.width + 0.5), SaturateToInt((double)rect.height + 0.5));
     FlipRectForDevice(device, viewport);
     device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);

@@ -38,6 +38,8 @@ enum RendererType : uint8_t
 };
 
 // The renderer's transform data as culling copies it into each visible node.
+class Renderer;
+
 struct TransformInfo
 {
     Matrix4x4f worldMatrix;
@@ -76,6 +78,9 @@ public:
     virtual int GetStaticBatchIndex() const { return 0; }
     virtual int GetBatchingMeshID() const { return 0; }
     virtual uint16_t GetDistanceSortOrder() const { return 0; }
+    // The renderer component this is, or null for a renderer without one: what a cast asks,
+    // without the cast's cost in the render loops' per-object walk.
+    virtual Renderer* GetRendererComponent() { return nullptr; }
 
     RendererType GetRendererType() const { return m_RendererType; }
 

@@ -44,6 +44,7 @@ public:
     Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
 
     ~Renderer() override;
+    Renderer* GetRendererComponent() override { return this; }
 
     // ---- Scene membership ---------------------------------------------------------------------
     bool IsEnabled() const { return m_Enabled != 0; }

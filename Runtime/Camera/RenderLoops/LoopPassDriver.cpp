@@ -213,7 +213,7 @@ void LoopPassDriver::AddToBatch(const RenderObjectData& object)
         return;
     const VisibleNode& node = *object.visibleNode;
     // Renderers without a component have no batch drawing of their kind: they draw alone.
-    if (Renderer* renderer = dynamic_cast<Renderer*>(node.renderer))
+    if (Renderer* renderer = node.renderer->GetRendererComponent())
     {
         m_Batcher.Add(renderer, object.subsetIndex, m_KeptPass, *m_KeptChannels, node.transformInfo.worldMatrix,
                       node.transformInfo.transformType);

@@ -104,8 +104,9 @@ struct LoopObjectRecords
     // entries are asked for in steps, each reading only what an earlier step brought in: the
     // object and loop records eight entries ahead, the node's matrix and renderer pointer six
     // ahead, and the renderer (its class and its pass-state values) and the light record three
-    // ahead.
-    void PrefetchForEntry(size_t i) const
+    // ahead. Always inlined: on its own the function does nothing the compiler must keep (it
+    // reads and writes nothing), so that calls to it were dropped.
+    [[gnu::always_inline]] void PrefetchForEntry(size_t i) const
     {
         const size_t count = entries.size();
         if (i + 8 < count)

@@ -63,6 +63,7 @@ TEST(BaseRenderer, DefaultsAndTheBaseAnswers)
     EXPECT_EQ(renderer.GetStaticBatchIndex(), 0);
     EXPECT_EQ(renderer.GetBatchingMeshID(), 0);
     EXPECT_EQ(renderer.GetDistanceSortOrder(), 0);
+    EXPECT_EQ(renderer.GetRendererComponent(), nullptr);
     renderer.RendererBecameVisible();
     EXPECT_TRUE(renderer.IsVisibleInScene());
     renderer.RendererBecameInvisible();
@@ -177,6 +178,9 @@ TEST_F(RendererBounds, WorldBoundsAfterTheTransformMoved)
     Renderer* renderer = gameObject->QueryComponent<Renderer>();
     EXPECT_EQ(renderer->GetRendererType(), kRendererMesh);
     EXPECT_EQ(renderer->GetLayer(), 5);
+    // Through the base interface, as the render loops hold it: the component itself.
+    BaseRenderer* base = renderer;
+    EXPECT_EQ(base->GetRendererComponent(), renderer);
 
     AABB bounds;
     renderer->GetWorldAABB(bounds);
@@ -254,6 +258,7 @@ TEST_F(MeshTest, AnIntermediateRendererLetsGoOfADeletedMesh)
     MeshIntermediateRenderer renderer;
     renderer.Initialize(matrix, mesh, PPtr<Ormel::Material>(), 4, false, true, 0);
     EXPECT_EQ(renderer.GetRendererType(), kRendererIntermediate);
+    EXPECT_EQ(renderer.GetRendererComponent(), nullptr);
     EXPECT_EQ(renderer.GetLayer(), 4);
     EXPECT_EQ(renderer.GetMaterialCount(), 1);
     EXPECT_FALSE(renderer.GetCastShadows());
