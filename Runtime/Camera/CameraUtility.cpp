@@ -64,14 +64,8 @@ int32_t SaturateToInt(double value)
 // less where it went up.
 int32_t SaturateFloorToInt(double value)
 {
-    if (!(value == value))
-        return 0;
-    if (value <= (double)INT32_MIN)
-        return INT32_MIN;
-    if (value >= (double)INT32_MAX)
-        return INT32_MAX;
-    const int32_t truncated = (int32_t)value;
-    return (double)truncated > value ? truncated - 1 : truncated;
+    const int32_t truncated = SaturateToInt(value);
+    return truncated > INT32_MIN && (double)truncated > value ? truncated - 1 : truncated;
 }
 
 // The difference of two int32 edges, kept within int32.
