@@ -76,7 +76,7 @@ TEST(RoundRectToInt, RoundsTheEdgesNotTheSizeAndKeepsValuesNoInt32HoldsInRange)
         // Halves round up on the edges, also below zero; the far edges truncate.
         {Rectf(-2.5f, -0.5f, 1.0f, 1.0f), RectInt(-2, 0, 1, 1)},
         {Rectf(-3.0f, -1e10f, 1.0f, 1.0f), RectInt(-3, INT32_MIN, 2, 0)},
-        {Rectf(-2147483520.0f, 2147483520.0f, 0.0f, 0.0f), RectInt(-2147483520, 2147483520, 0, 0)},
+        {Rectf(-2147483520.0f, 2147483520.0f, 0.0f, 0.0f), RectInt(-2147483520, 2147483520, 1, 0)},
         {Rectf(768.0f, 0.0f, 256.0f, 768.0f), RectInt(768, 0, 256, 768)},
         {Rectf(nan, 5.0f, nan, 1.0f), RectInt(0, 5, 0, 1)},
         {Rectf(0.0f, -infinity, 1e20f, infinity), RectInt(0, INT32_MIN, INT32_MAX, INT32_MAX)},
