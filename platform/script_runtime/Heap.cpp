@@ -290,13 +290,21 @@ static bool ElementsHoldReferences(Class* element) {
     return element->hasReferences;
 }
 
-static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t boundsBytes, bool clearElements = true) {
+// `dimensions` above 1 puts that many bounds after the elements, in the array's own block
+// (element 0 stays at +32): the array's pointer to them is to itself, so an array the collector
+// does not scan (of numbers, say) still keeps them.
+static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, int dimensions = 1, bool clearElements = true) {
     Class* element = arrayClass->elementClass;
     EnsureMembers(element);
     uint32_t elementSize = element->valueType ? element->elementSize : 8;
     if (length > (uint64_t(1) << 31) / std::max<uint32_t>(elementSize, 1)) throw std::bad_alloc();
-    size_t size = sizeof(ArrayBase) + boundsBytes + length * elementSize;
-    const bool scanned = ElementsHoldReferences(element) || boundsBytes;
+    size_t size = sizeof(ArrayBase) + length * elementSize;
+    size_t boundsOffset = 0;
+    if (dimensions > 1) {
+        boundsOffset = (size + alignof(ArrayBounds) - 1) / alignof(ArrayBounds) * alignof(ArrayBounds);
+        size = boundsOffset + dimensions * sizeof(ArrayBounds);
+    }
+    const bool scanned = ElementsHoldReferences(element);
     ArrayBase* a;
     if (scanned || clearElements) {
         a = static_cast<ArrayBase*>(AllocateZeroed(size, scanned));
@@ -308,28 +316,26 @@ static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t bound
     }
     a->klass = arrayClass;
     a->maxLength = length;
+    if (dimensions > 1) a->bounds = reinterpret_cast<ArrayBounds*>(reinterpret_cast<uint8_t*>(a) + boundsOffset);
     return a;
 }
 
 ArrayBase* NewArray(Class* elementClass, uint64_t length) {
     if (elementClass == nullptr) return nullptr;
-    return AllocateArray(ArrayClassOf(elementClass, 1), length, 0);
+    return AllocateArray(ArrayClassOf(elementClass, 1), length);
 }
 
 ArrayBase* NewArrayForFilling(Class* elementClass, uint64_t length) {
     if (elementClass == nullptr) return nullptr;
-    return AllocateArray(ArrayClassOf(elementClass, 1), length, 0, false);
+    return AllocateArray(ArrayClassOf(elementClass, 1), length, 1, false);
 }
 
 ArrayBase* NewArray2D(Class* elementClass, uint64_t length0, uint64_t length1) {
     if (elementClass == nullptr) return nullptr;
-    // The bounds sit after the elements so that element 0 stays at +32.
-    uint64_t total = length0 * length1;
-    ArrayBase* a = AllocateArray(ArrayClassOf(elementClass, 2), total, 0);
-    auto* bounds = static_cast<ArrayBounds*>(AllocateZeroed(2 * sizeof(ArrayBounds), false));
-    bounds[0].length = length0;
-    bounds[1].length = length1;
-    a->bounds = bounds;
+    if (length1 != 0 && length0 > UINT64_MAX / length1) throw std::bad_alloc();
+    ArrayBase* a = AllocateArray(ArrayClassOf(elementClass, 2), length0 * length1, 2);
+    a->bounds[0].length = length0;
+    a->bounds[1].length = length1;
     return a;
 }
 

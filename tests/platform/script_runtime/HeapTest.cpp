@@ -322,3 +322,36 @@ TEST(Heap, ManyLargeArraysWithoutReferencesKeepTheHeapBounded) {
     // that stay reachable by chance from the stack.
     EXPECT_LT(HeapSize(), before + (40u << 20)) << "heap grew from " << before;
 }
+
+namespace {
+// Makes a 3 x 5 array held only by a handle, leaves it to collections while small objects of
+// the bounds' size are made and dropped, and reads its lengths back.
+template <class T>
+void ExpectLengthsKeptAcrossCollections(const char* what) {
+    uint32_t handle = GCHandleNew(NewArray2D<T>(3, 5));
+    CollectAndFinalize();
+    for (int i = 0; i < 2000; ++i) {
+        NewArray<uint8_t>(1)->maxLength = 77;
+        New<Counter>()->count = 77;
+    }
+    auto* a = static_cast<Array2D<T>*>(GCHandleTarget(handle));
+    EXPECT_EQ(a->GetLength(0), 3) << what;
+    EXPECT_EQ(a->GetLength(1), 5) << what;
+    EXPECT_EQ(a->maxLength, 15u) << what;
+    GCHandleFree(handle);
+}
+} // namespace
+
+// The lengths of a [,] array live with its elements, so that they last as long as the array
+// whether or not the collector scans it.
+TEST(Heap, TwoDimensionalArraysKeepTheirLengthsAcrossCollections) {
+    ExpectLengthsKeptAcrossCollections<float>("float");
+    ExpectLengthsKeptAcrossCollections<uint8_t>("byte");
+    ExpectLengthsKeptAcrossCollections<Position3>("struct without references");
+    ExpectLengthsKeptAcrossCollections<Counter*>("class");
+    auto* bytes = NewArray2D<uint8_t>(3, 3);
+    for (int i = 0; i < 9; ++i) bytes->data()[i] = 0xFF;
+    EXPECT_EQ(bytes->GetLength(0), 3) << "elements written up to their end";
+    EXPECT_EQ(bytes->GetLength(1), 3);
+    EXPECT_THROW(NewArray2D<float>(uint64_t{1} << 32, uint64_t{1} << 32), std::bad_alloc) << "lengths whose product wraps";
+}
