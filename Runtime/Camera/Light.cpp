@@ -22,7 +22,6 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
@@ -381,10 +380,9 @@ void Light::SetLightColorAndTexture(float factor) const
                 index, Vector4f(m_FinalColor.r * factor, m_FinalColor.g * factor, m_FinalColor.b * factor,
                                 m_FinalColor.a * factor));
     }
-    // Set before every additive pass: the property name is looked up once.
-    static const FastPropertyName kLightTexture0("_LightTexture0");
+    // Through the binder the shaders install: this library does not link the shaders.
     if (Texture* texture = PPtr<Texture>::FromInstanceID(m_LightTexture).Resolve())
-        Glintmark::SetGlobalTexture(kLightTexture0, texture);
+        SetGlobalShaderTexture("_LightTexture0", texture);
 }
 
 void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) const

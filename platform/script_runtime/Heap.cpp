@@ -4,6 +4,9 @@
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 
+#include <link.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -16,6 +19,48 @@
 namespace brevix {
 using detail::State;
 
+// ---- Collector settings --------------------------------------------------------------
+// Decided once for every script, at start-up; docs/ARCHITECTURE.md ("The collector") says why.
+
+// Script references live in the engine's own statics (every library of ours is linked into the
+// program), on thread stacks, in script objects and in handles; no shared library of the
+// system keeps one in its data. So the collector scans the program's writable segments only,
+// registered once here, and not the megabytes of writable data the system libraries (and the
+// graphics driver's, loaded later) bring along, nor walks the library list at every
+// collection. The collector pushes its own structures itself when library data is not
+// scanned. The relocated read-only part (addresses fixed at load time) holds no heap pointer.
+static int AddProgramDataRoots(dl_phdr_info* info, size_t, void*) {
+    uintptr_t relroStart = 0, relroEnd = 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_GNU_RELRO) continue;
+        relroStart = info->dlpi_addr + segment.p_vaddr;
+        relroEnd = relroStart + segment.p_memsz;
+    }
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) == 0) continue;
+        uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        uintptr_t end = start + segment.p_memsz;
+        if (relroStart < end && start < relroEnd) {
+            if (start < relroStart) GC_add_roots(reinterpret_cast<void*>(start), reinterpret_cast<void*>(relroStart));
+            start = std::max(start, relroEnd);
+        }
+        if (start < end) GC_add_roots(reinterpret_cast<void*>(start), reinterpret_cast<void*>(end));
+    }
+    return 1; // the program comes first; the libraries that follow are not scanned
+}
+
+// The heap of script objects is small (a few megabytes): one thread marks it in a fraction of
+// the time it takes to wake helper threads, which would also take cores from the engine's jobs.
+constexpr unsigned kMarkerThreads = 1;
+
+// A collection costs about the same whatever was allocated since the last one (stopping the
+// threads, scanning stacks and statics, marking what lives): the heap may take this much new
+// memory between two collections, so that a script that reads a few large arrays a frame
+// (mesh channels, pixels) pays one collection per dozen of them, not one per four.
+constexpr size_t kMinBytesBetweenCollections = 8u << 20;
+
 // ---- Start-up ----------------------------------------------------------------------
 
 static void IgnoreCollectorWarning(char*, GC_word) {}
@@ -23,7 +68,11 @@ static void IgnoreCollectorWarning(char*, GC_word) {}
 void Initialize(const char* rootDomainName, int argc, char** argv) {
     detail::RuntimeState& s = State();
     if (s.initialized) return;
+    GC_set_markers_count(kMarkerThreads);
     GC_INIT();
+    dl_iterate_phdr(&AddProgramDataRoots, nullptr);
+    GC_set_no_dls(1);
+    GC_set_min_bytes_allocd(kMinBytesBetweenCollections);
     GC_set_finalize_on_demand(1);
     GC_allow_register_threads();
     GC_set_warn_proc(&IgnoreCollectorWarning);
@@ -232,20 +281,30 @@ String* Intern(std::u16string_view text) {
 
 // ---- Arrays ------------------------------------------------------------------------
 
+// A struct that says it holds no references (vectors, colours, bone weights, ...) is as
+// pointer-free as a number: its arrays are neither scanned nor cleared by the collector, as its
+// boxes are not (NewObject reads the same flag).
 static bool ElementsHoldReferences(Class* element) {
     if (!element->valueType) return true;
-    ElementKind kind = element->type.kind;
     if (element->enumType) return false;
-    return !(kind >= ElementKind::Boolean && kind <= ElementKind::R8) && kind != ElementKind::I && kind != ElementKind::U;
+    return element->hasReferences;
 }
 
-static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t boundsBytes, bool clearElements = true) {
+// `dimensions` above 1 puts that many bounds after the elements, in the array's own block
+// (element 0 stays at +32): the array's pointer to them is to itself, so an array the collector
+// does not scan (of numbers, say) still keeps them.
+static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, int dimensions = 1, bool clearElements = true) {
     Class* element = arrayClass->elementClass;
     EnsureMembers(element);
     uint32_t elementSize = element->valueType ? element->elementSize : 8;
     if (length > (uint64_t(1) << 31) / std::max<uint32_t>(elementSize, 1)) throw std::bad_alloc();
-    size_t size = sizeof(ArrayBase) + boundsBytes + length * elementSize;
-    const bool scanned = ElementsHoldReferences(element) || boundsBytes;
+    size_t size = sizeof(ArrayBase) + length * elementSize;
+    size_t boundsOffset = 0;
+    if (dimensions > 1) {
+        boundsOffset = (size + alignof(ArrayBounds) - 1) / alignof(ArrayBounds) * alignof(ArrayBounds);
+        size = boundsOffset + dimensions * sizeof(ArrayBounds);
+    }
+    const bool scanned = ElementsHoldReferences(element);
     ArrayBase* a;
     if (scanned || clearElements) {
         a = static_cast<ArrayBase*>(AllocateZeroed(size, scanned));
@@ -257,28 +316,26 @@ static ArrayBase* AllocateArray(Class* arrayClass, uint64_t length, size_t bound
     }
     a->klass = arrayClass;
     a->maxLength = length;
+    if (dimensions > 1) a->bounds = reinterpret_cast<ArrayBounds*>(reinterpret_cast<uint8_t*>(a) + boundsOffset);
     return a;
 }
 
 ArrayBase* NewArray(Class* elementClass, uint64_t length) {
     if (elementClass == nullptr) return nullptr;
-    return AllocateArray(ArrayClassOf(elementClass, 1), length, 0);
+    return AllocateArray(ArrayClassOf(elementClass, 1), length);
 }
 
 ArrayBase* NewArrayForFilling(Class* elementClass, uint64_t length) {
     if (elementClass == nullptr) return nullptr;
-    return AllocateArray(ArrayClassOf(elementClass, 1), length, 0, false);
+    return AllocateArray(ArrayClassOf(elementClass, 1), length, 1, false);
 }
 
 ArrayBase* NewArray2D(Class* elementClass, uint64_t length0, uint64_t length1) {
     if (elementClass == nullptr) return nullptr;
-    // The bounds sit after the elements so that element 0 stays at +32.
-    uint64_t total = length0 * length1;
-    ArrayBase* a = AllocateArray(ArrayClassOf(elementClass, 2), total, 0);
-    auto* bounds = static_cast<ArrayBounds*>(AllocateZeroed(2 * sizeof(ArrayBounds), false));
-    bounds[0].length = length0;
-    bounds[1].length = length1;
-    a->bounds = bounds;
+    if (length1 != 0 && length0 > UINT64_MAX / length1) throw std::bad_alloc();
+    ArrayBase* a = AllocateArray(ArrayClassOf(elementClass, 2), length0 * length1, 2);
+    a->bounds[0].length = length0;
+    a->bounds[1].length = length1;
     return a;
 }
 

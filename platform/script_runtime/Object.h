@@ -2,8 +2,8 @@
 // The fixed layouts of script objects that engine code reads by offset:
 //   object: class pointer, monitor (16 bytes); a boxed value starts at +16;
 //   string: header, 32-bit length in UTF-16 units at +16, units at +20;
-//   array:  header, bounds at +16 (null for one dimension), 64-bit length at +24,
-//           elements at +32.
+//   array:  header, bounds at +16 (null for one dimension; else they follow the elements in
+//           the array's own block), 64-bit length at +24, elements at +32.
 #include <cstddef>
 #include <cstdint>
 #include <string>
