@@ -5,6 +5,7 @@
 // own mapped destination.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +15,12 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
+#include "Runtime/Math/VertexKernels.h"
 #include "Runtime/Math/VertexTransform.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -165,6 +171,30 @@ void ReleaseSkinRecord(SkinJob& record)
 }
 
 SkinningPass s_Skinning;
+
+// out[i] = source[i] + offset for count indices (the two do not overlap), eight at a time where
+// the vector unit is there: a count that is no multiple of eight ends with the last eight again.
+void CopyIndicesWithOffset(uint16_t* out, const uint16_t* source, uint32_t count, uint16_t offset)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 8)
+    {
+        const __m128i add = _mm_set1_epi16((short)offset);
+        auto eight = [&](uint32_t at) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(values, add));
+        };
+        for (; i + 8 <= count; i += 8)
+            eight(i);
+        if (i < count)
+            eight(count - 8);
+        return;
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = (uint16_t)(source[i] + offset);
+}
 
 // Where a channel of the mesh's vertices starts, from the first vertex on.
 template <class T>
@@ -411,10 +441,10 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
     // The chunk's layout is the batch's channels: the mesh must give each of them.
     uint32_t missing = 0;
     bool multiStream = false;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    for (uint32_t wanted = s_Dynamic.channelMask & ((1u << kShaderChannelCount) - 1); wanted != 0;
+         wanted &= wanted - 1)
     {
-        if (!(s_Dynamic.channelMask & (1u << channel)))
-            continue;
+        const int channel = std::countr_zero(wanted);
         const ChannelInfo& info = vertices.channels[channel];
         if (!ChannelReadable(info, channel) || vertices.buffer == nullptr)
             missing |= 1u << channel;
@@ -450,8 +480,8 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
             *out++ = s_Dynamic.indices[s_Dynamic.writtenIndices - 1];
             *out++ = (uint16_t)(source[0] + offset);
         }
-        for (uint32_t i = 0; i < count; ++i)
-            *out++ = (uint16_t)(source[i] + offset);
+        CopyIndicesWithOffset(out, source, count, offset);
+        out += count;
         if (IsStrip(s_Dynamic.topology) && (count & 1) != 0)
         {
             *out = out[-1];
@@ -459,8 +489,22 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
         }
     }
 
+    uint8_t* destination = s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride;
+    const StrideIterator<Vector3f> positions = ChannelFrom<Vector3f>(vertices, kShaderChannelVertex, firstVertex);
+    // Positions alone (shadow casters, depth passes) go straight to their kernel.
+    if (s_Dynamic.channelMask == (1u << kShaderChannelVertex) && positions.GetStride() != 0)
+    {
+        const uint8_t* base = positions.GetPointer();
+        TransformVerticesStridedNEON[kVertexPositions][0](base, base + (size_t)vertexCount * positions.GetStride(),
+                                                          nullptr, &matrix, destination,
+                                                          (int)positions.GetStride(), nullptr);
+        s_Dynamic.writtenVertices += vertexCount;
+        s_Dynamic.writtenIndices = (uint32_t)(out - s_Dynamic.indices);
+        s_Dynamic.meshCount++;
+        return;
+    }
     auto channel = [&](int index) { return (s_Dynamic.channelMask & (1u << index)) != 0; };
-    TransformVertices(ChannelFrom<Vector3f>(vertices, kShaderChannelVertex, firstVertex),
+    TransformVertices(positions,
                       channel(kShaderChannelNormal) ? ChannelFrom<Vector3f>(vertices, kShaderChannelNormal, firstVertex)
                                                     : StrideIterator<Vector3f>(),
                       channel(kShaderChannelColor) ? ChannelFrom<ColorRGBA32>(vertices, kShaderChannelColor, firstVertex)
@@ -473,8 +517,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
                           : StrideIterator<Vector2f>(),
                       channel(kShaderChannelTangent) ? ChannelFrom<Vector4f>(vertices, kShaderChannelTangent, firstVertex)
                                                      : StrideIterator<Vector4f>(),
-                      s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride, matrix, vertexCount,
-                      multiStream);
+                      destination, matrix, vertexCount, multiStream);
     s_Dynamic.writtenVertices += vertexCount;
     s_Dynamic.writtenIndices = (uint32_t)(out - s_Dynamic.indices);
     s_Dynamic.meshCount++;
@@ -523,10 +566,8 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex*
                             (size_t)vertexCount * sizeof(SpriteVertex), *matrix, packedColor,
                             (s_Dynamic.channelMask & (1u << kShaderChannelNormal)) != 0,
                             (s_Dynamic.channelMask & (1u << kShaderChannelTangent)) != 0);
-    uint16_t* out = s_Dynamic.indices + s_Dynamic.writtenIndices;
-    uint16_t offset = (uint16_t)s_Dynamic.writtenVertices;
-    for (int i = 0; i < indexCount; ++i)
-        out[i] = (uint16_t)(indices[i] + offset);
+    CopyIndicesWithOffset(s_Dynamic.indices + s_Dynamic.writtenIndices, indices, (uint32_t)indexCount,
+                          (uint16_t)s_Dynamic.writtenVertices);
     s_Dynamic.writtenVertices += (uint32_t)vertexCount;
     s_Dynamic.writtenIndices += (uint32_t)indexCount;
     s_Dynamic.meshCount++;
