@@ -46,6 +46,13 @@ public:
     Mesh* GetScaledMesh() const;
 
     // A run of batch items collected for one pass (two or more).
+    // Asks for what a batch reads of the renderer, ahead of its turn.
+    void PrefetchForBatching() const
+    {
+        __builtin_prefetch(&GetSubsetIndices());
+        __builtin_prefetch(&m_CachedMesh);
+        __builtin_prefetch(&m_ScaledMeshDirty);
+    }
     static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);
 
     static void InitializeClass();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -67,6 +68,67 @@ void StoreTangent(uint8_t*& out, const Columns& m, const uint8_t* tangent)
     out += 16;
 }
 
+#if defined(__SSE2__)
+// Positions alone, four vertices at a time: their x, y and z gathered into one register each,
+// each output row a register, written back as three packed vertices' worth. Every lane adds
+// ((m0 x + m1 y) + m2 z) + m3 as the one-vertex code does, so the bytes are the same. Answers
+// where the vertices it left (fewer than four) begin.
+const uint8_t* TransformPositionsByFour(const Columns& m, const uint8_t* position, const uint8_t* end, size_t stride,
+                                        uint8_t*& out)
+{
+    // Each element spread from its column in a register: few vertices a call make this count.
+    const __m128 columns[4] = {(__m128)m.c0, (__m128)m.c1, (__m128)m.c2, (__m128)m.c3};
+    __m128 rows[3][4];
+    for (int column = 0; column < 4; ++column)
+    {
+        rows[0][column] = _mm_shuffle_ps(columns[column], columns[column], _MM_SHUFFLE(0, 0, 0, 0));
+        rows[1][column] = _mm_shuffle_ps(columns[column], columns[column], _MM_SHUFFLE(1, 1, 1, 1));
+        rows[2][column] = _mm_shuffle_ps(columns[column], columns[column], _MM_SHUFFLE(2, 2, 2, 2));
+    }
+    while ((size_t)(end - position) >= 4 * stride)
+    {
+        const uint8_t* p1 = position + stride;
+        const uint8_t* p2 = p1 + stride;
+        const uint8_t* p3 = p2 + stride;
+        // Through memcpy: vertices need not be aligned for 8-byte values.
+        auto xy = [](const uint8_t* p) {
+            double pair;
+            std::memcpy(&pair, p, sizeof(pair));
+            return _mm_castpd_ps(_mm_set_sd(pair));
+        };
+        auto z = [](const uint8_t* p) {
+            float value;
+            std::memcpy(&value, p + 8, sizeof(value));
+            return _mm_set_ss(value);
+        };
+        const __m128 xy01 = _mm_movelh_ps(xy(position), xy(p1));
+        const __m128 xy23 = _mm_movelh_ps(xy(p2), xy(p3));
+        const __m128 xs = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 ys = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 zs = _mm_movelh_ps(_mm_unpacklo_ps(z(position), z(p1)), _mm_unpacklo_ps(z(p2), z(p3)));
+        __m128 out3[3];
+        for (int row = 0; row < 3; ++row)
+            out3[row] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(rows[row][0], xs), _mm_mul_ps(rows[row][1], ys)),
+                                              _mm_mul_ps(rows[row][2], zs)),
+                                   rows[row][3]);
+        const __m128 x = out3[0], y = out3[1], zz = out3[2];
+        const __m128 xyLow = _mm_unpacklo_ps(x, y);
+        const __m128 xyHigh = _mm_unpackhi_ps(x, y);
+        // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+        const __m128 first = _mm_shuffle_ps(xyLow, _mm_shuffle_ps(zz, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0));
+        const __m128 second = _mm_shuffle_ps(_mm_shuffle_ps(y, zz, _MM_SHUFFLE(1, 1, 1, 1)), xyHigh, _MM_SHUFFLE(1, 0, 2, 0));
+        const __m128 zxy = _mm_shuffle_ps(zz, xyHigh, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m128 third = _mm_shuffle_ps(zxy, zxy, _MM_SHUFFLE(1, 3, 2, 0));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), first);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 16), second);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 32), third);
+        out += 48;
+        position = p3 + stride;
+    }
+    return position;
+}
+#endif
+
 template <int Channels, int ExtraWords>
 void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd, const void* sourceExtra,
                               const Matrix4x4f* matrix, void* destination, int sourceStride, const void* sourceTangents)
@@ -85,6 +147,10 @@ void TransformVerticesStrided(const void* sourcePositions, const void* sourceEnd
     const uint8_t* extra = static_cast<const uint8_t*>(sourceExtra);
     const uint8_t* tangent = static_cast<const uint8_t*>(sourceTangents);
     uint8_t* out = static_cast<uint8_t*>(destination);
+#if defined(__SSE2__)
+    if constexpr (Channels == kVertexPositions && ExtraWords == 0)
+        position = TransformPositionsByFour(m, position, end, (size_t)sourceStride, out);
+#endif
     while (position < end)
     {
         Store3(out, TransformPoint(m, position));

@@ -998,15 +998,21 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
         const Glintmark::Pass* pass = current->shader->GetShadowCasterPassToUse(current->subShaderIndex);
         int64_t previousState = firstItem.key >> 14;
         uint32_t previousHash = firstItem.renderer->GetCustomPropertiesHash();
-        // In key order the renderers and passes lie anywhere in memory: ask for those a few
-        // items ahead while this one draws.
-        const size_t kAhead = 4;
+        // In key order the items, and their renderers and passes, lie anywhere in memory: ask
+        // for an item well ahead, and for its renderer (its transform, flags and properties,
+        // three lines from the transform on) and pass once it is there.
+        const size_t kItemAhead = 16, kAhead = 6;
         for (size_t i = 0; i < count; ++i)
         {
+            if (i + kItemAhead < count)
+                __builtin_prefetch(&items[(uint32_t)sorted[i + kItemAhead]]);
             if (i + kAhead < count)
             {
                 const ShadowCasterDrawItem& ahead = items[(uint32_t)sorted[i + kAhead]];
-                __builtin_prefetch(&ahead.renderer->GetTransformInfo());
+                const char* transform = reinterpret_cast<const char*>(&ahead.renderer->GetTransformInfo());
+                __builtin_prefetch(transform);
+                __builtin_prefetch(transform + 64);
+                __builtin_prefetch(transform + 128);
                 __builtin_prefetch(&passes[(size_t)ahead.passIndex]);
             }
             const ShadowCasterDrawItem& item = items[(uint32_t)sorted[i]];
