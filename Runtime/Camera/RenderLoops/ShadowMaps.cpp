@@ -965,8 +965,18 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
 
     const int bit = 1 << cascadeIndex;
     size_t count = 0;
+    // The key reads the renderer's transform, flags and batching mesh, five lines from its
+    // transform on: asked for a few casters ahead.
+    const size_t kCasterAhead = 4;
     for (size_t c = 0; c < casters.size(); ++c)
     {
+        if (c + kCasterAhead < casters.size())
+        {
+            const char* transform =
+                reinterpret_cast<const char*>(&casters[c + kCasterAhead].node->renderer->GetTransformInfo());
+            for (int line = 0; line < 5; ++line)
+                __builtin_prefetch(transform + 64 * line);
+        }
         const ShadowCasterEntry& caster = casters[c];
         if ((caster.cascadeMask & bit) == 0)
             continue;

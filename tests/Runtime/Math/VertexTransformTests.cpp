@@ -135,10 +135,10 @@ TEST(VertexTransform, KernelsAndThePortableLoopWriteTheSameBytesForEveryLayoutTh
 
 TEST(VertexTransform, PositionsAloneFromWiderVerticesComeOutAsThePortableLoopWritesThem)
 {
-    // The positions kernel takes four vertices at a time: counts around four, from vertices
-    // whose other bytes it must skip.
+    // The positions kernel takes eight or four vertices at a time: counts around those, from
+    // vertices whose other bytes it must skip.
     for (size_t stride : {12u, 20u, 44u})
-        for (size_t count : {1u, 3u, 4u, 5u, 8u, 11u})
+        for (size_t count : {1u, 3u, 4u, 5u, 8u, 11u, 12u, 19u})
         {
             std::vector<uint8_t> source(stride * count);
             for (size_t i = 0; i + 4 <= source.size(); i += 4)
