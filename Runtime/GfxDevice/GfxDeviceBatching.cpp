@@ -45,14 +45,33 @@ void ReportRefusedMesh(const std::string& message)
     ErrorString(message.c_str());
 }
 
+// The refusals' text work stays out of line and cold, out of the per-mesh paths.
+[[gnu::cold]] [[gnu::noinline]] void ReportIndicesOutside(const char* batch, uint32_t first, uint64_t end,
+                                                          int32_t count)
+{
+    ReportRefusedMesh(FormatString("%s refused a mesh: indices %u to %llu lie outside its %d indices", batch, first,
+                                   (unsigned long long)end, count));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportVerticesOutside(uint32_t first, uint64_t end, int32_t count)
+{
+    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: vertices %u to %llu lie outside its %d vertices",
+                                   first, (unsigned long long)end, count));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportMissingChannels(uint32_t missing, uint32_t channelMask)
+{
+    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: it lacks channels 0x%x of the batch's 0x%x", missing,
+                                   channelMask));
+}
+
 // Whether the mesh's sub-range lies inside the index buffer it came with.
 bool IndicesInside(const IndexBufferData& indices, uint32_t firstIndexByte, uint32_t indexCount, const char* batch)
 {
     uint64_t end = (uint64_t)(firstIndexByte / 2) + indexCount;
     if (indexCount == 0 || (indices.indices != nullptr && indices.count >= 0 && end <= (uint64_t)indices.count))
         return true;
-    ReportRefusedMesh(FormatString("%s refused a mesh: indices %u to %llu lie outside its %d indices", batch,
-                                   firstIndexByte / 2, (unsigned long long)end, indices.count));
+    ReportIndicesOutside(batch, firstIndexByte / 2, end, indices.count);
     return false;
 }
 
@@ -433,9 +452,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
         return;
     if ((uint64_t)firstVertex + vertexCount > (uint64_t)std::max(vertices.vertexCount, 0))
     {
-        ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: vertices %u to %llu lie outside its %d vertices",
-                                       firstVertex, (unsigned long long)firstVertex + vertexCount,
-                                       vertices.vertexCount));
+        ReportVerticesOutside(firstVertex, (uint64_t)firstVertex + vertexCount, vertices.vertexCount);
         return;
     }
     // The chunk's layout is the batch's channels: the mesh must give each of them.
@@ -453,8 +470,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
     }
     if (missing != 0 || !(s_Dynamic.channelMask & (1u << kShaderChannelVertex)))
     {
-        ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: it lacks channels 0x%x of the batch's 0x%x",
-                                       missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask));
+        ReportMissingChannels(missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask);
         return;
     }
     const uint16_t* source = indices.indices != nullptr ? indices.indices + firstIndexByte / 2 : nullptr;
