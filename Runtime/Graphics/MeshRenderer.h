@@ -45,7 +45,6 @@ public:
     // The private scaled copy, null while there is none.
     Mesh* GetScaledMesh() const;
 
-    // A run of batch items collected for one pass (two or more).
     // Asks for what a batch reads of the renderer, ahead of its turn.
     void PrefetchForBatching() const
     {
@@ -53,6 +52,7 @@ public:
         __builtin_prefetch(&m_CachedMesh);
         __builtin_prefetch(&m_ScaledMeshDirty);
     }
+    // A run of batch items collected for one pass (two or more).
     static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);
 
     static void InitializeClass();
