@@ -148,10 +148,8 @@ bool GfxCall::operator==(const GfxCall& other) const
     return true;
 }
 
-GfxCallLog::Writer GfxCallLog::Begin(int slot, const char* name)
+GfxCallLog::Writer GfxCallLog::BeginRecord(int slot, const char* name)
 {
-    if (!m_Enabled)
-        return Writer(nullptr);
     m_Calls.push_back({slot, name, (uint32_t)m_Args.size(), 0});
     return Writer(this);
 }

@@ -106,8 +106,9 @@ public:
         GfxCallLog* m_Log;
     };
 
-    // A writer that logs nothing when the log is switched off.
-    Writer Begin(int slot, const char* name);
+    // A writer that logs nothing when the log is switched off; then inline, as the devices call
+    // it for every call they take.
+    Writer Begin(int slot, const char* name) { return m_Enabled ? BeginRecord(slot, name) : Writer(nullptr); }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     bool IsEnabled() const { return m_Enabled; }
     // Keeps the storage.
@@ -130,6 +131,7 @@ public:
 
 private:
     friend class GfxCall;
+    Writer BeginRecord(int slot, const char* name);
     struct CallRecord
     {
         int slot;

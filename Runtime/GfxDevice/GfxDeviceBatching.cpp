@@ -5,6 +5,7 @@
 // own mapped destination.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +15,12 @@
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
+#include "Runtime/Math/VertexKernels.h"
 #include "Runtime/Math/VertexTransform.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -39,14 +45,33 @@ void ReportRefusedMesh(const std::string& message)
     ErrorString(message.c_str());
 }
 
+// The refusals' text work stays out of line and cold, out of the per-mesh paths.
+[[gnu::cold]] [[gnu::noinline]] void ReportIndicesOutside(const char* batch, uint32_t first, uint64_t end,
+                                                          int32_t count)
+{
+    ReportRefusedMesh(FormatString("%s refused a mesh: indices %u to %llu lie outside its %d indices", batch, first,
+                                   (unsigned long long)end, count));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportVerticesOutside(uint32_t first, uint64_t end, int32_t count)
+{
+    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: vertices %u to %llu lie outside its %d vertices",
+                                   first, (unsigned long long)end, count));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportMissingChannels(uint32_t missing, uint32_t channelMask)
+{
+    ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: it lacks channels 0x%x of the batch's 0x%x", missing,
+                                   channelMask));
+}
+
 // Whether the mesh's sub-range lies inside the index buffer it came with.
 bool IndicesInside(const IndexBufferData& indices, uint32_t firstIndexByte, uint32_t indexCount, const char* batch)
 {
     uint64_t end = (uint64_t)(firstIndexByte / 2) + indexCount;
     if (indexCount == 0 || (indices.indices != nullptr && indices.count >= 0 && end <= (uint64_t)indices.count))
         return true;
-    ReportRefusedMesh(FormatString("%s refused a mesh: indices %u to %llu lie outside its %d indices", batch,
-                                   firstIndexByte / 2, (unsigned long long)end, indices.count));
+    ReportIndicesOutside(batch, firstIndexByte / 2, end, indices.count);
     return false;
 }
 
@@ -165,6 +190,30 @@ void ReleaseSkinRecord(SkinJob& record)
 }
 
 SkinningPass s_Skinning;
+
+// out[i] = source[i] + offset for count indices (the two do not overlap), eight at a time where
+// the vector unit is there: a count that is no multiple of eight ends with the last eight again.
+void CopyIndicesWithOffset(uint16_t* out, const uint16_t* source, uint32_t count, uint16_t offset)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 8)
+    {
+        const __m128i add = _mm_set1_epi16((short)offset);
+        auto eight = [&](uint32_t at) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi16(values, add));
+        };
+        for (; i + 8 <= count; i += 8)
+            eight(i);
+        if (i < count)
+            eight(count - 8);
+        return;
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = (uint16_t)(source[i] + offset);
+}
 
 // Where a channel of the mesh's vertices starts, from the first vertex on.
 template <class T>
@@ -403,18 +452,16 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
         return;
     if ((uint64_t)firstVertex + vertexCount > (uint64_t)std::max(vertices.vertexCount, 0))
     {
-        ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: vertices %u to %llu lie outside its %d vertices",
-                                       firstVertex, (unsigned long long)firstVertex + vertexCount,
-                                       vertices.vertexCount));
+        ReportVerticesOutside(firstVertex, (uint64_t)firstVertex + vertexCount, vertices.vertexCount);
         return;
     }
     // The chunk's layout is the batch's channels: the mesh must give each of them.
     uint32_t missing = 0;
     bool multiStream = false;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    for (uint32_t wanted = s_Dynamic.channelMask & ((1u << kShaderChannelCount) - 1); wanted != 0;
+         wanted &= wanted - 1)
     {
-        if (!(s_Dynamic.channelMask & (1u << channel)))
-            continue;
+        const int channel = std::countr_zero(wanted);
         const ChannelInfo& info = vertices.channels[channel];
         if (!ChannelReadable(info, channel) || vertices.buffer == nullptr)
             missing |= 1u << channel;
@@ -423,8 +470,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
     }
     if (missing != 0 || !(s_Dynamic.channelMask & (1u << kShaderChannelVertex)))
     {
-        ReportRefusedMesh(FormatString("Dynamic batch refused a mesh: it lacks channels 0x%x of the batch's 0x%x",
-                                       missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask));
+        ReportMissingChannels(missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask);
         return;
     }
     const uint16_t* source = indices.indices != nullptr ? indices.indices + firstIndexByte / 2 : nullptr;
@@ -450,8 +496,8 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
             *out++ = s_Dynamic.indices[s_Dynamic.writtenIndices - 1];
             *out++ = (uint16_t)(source[0] + offset);
         }
-        for (uint32_t i = 0; i < count; ++i)
-            *out++ = (uint16_t)(source[i] + offset);
+        CopyIndicesWithOffset(out, source, count, offset);
+        out += count;
         if (IsStrip(s_Dynamic.topology) && (count & 1) != 0)
         {
             *out = out[-1];
@@ -459,8 +505,22 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
         }
     }
 
+    uint8_t* destination = s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride;
+    const StrideIterator<Vector3f> positions = ChannelFrom<Vector3f>(vertices, kShaderChannelVertex, firstVertex);
+    // Positions alone (shadow casters, depth passes) go straight to their kernel.
+    if (s_Dynamic.channelMask == (1u << kShaderChannelVertex) && positions.GetStride() != 0)
+    {
+        const uint8_t* base = positions.GetPointer();
+        TransformVerticesStridedNEON[kVertexPositions][0](base, base + (size_t)vertexCount * positions.GetStride(),
+                                                          nullptr, &matrix, destination,
+                                                          (int)positions.GetStride(), nullptr);
+        s_Dynamic.writtenVertices += vertexCount;
+        s_Dynamic.writtenIndices = (uint32_t)(out - s_Dynamic.indices);
+        s_Dynamic.meshCount++;
+        return;
+    }
     auto channel = [&](int index) { return (s_Dynamic.channelMask & (1u << index)) != 0; };
-    TransformVertices(ChannelFrom<Vector3f>(vertices, kShaderChannelVertex, firstVertex),
+    TransformVertices(positions,
                       channel(kShaderChannelNormal) ? ChannelFrom<Vector3f>(vertices, kShaderChannelNormal, firstVertex)
                                                     : StrideIterator<Vector3f>(),
                       channel(kShaderChannelColor) ? ChannelFrom<ColorRGBA32>(vertices, kShaderChannelColor, firstVertex)
@@ -473,8 +533,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
                           : StrideIterator<Vector2f>(),
                       channel(kShaderChannelTangent) ? ChannelFrom<Vector4f>(vertices, kShaderChannelTangent, firstVertex)
                                                      : StrideIterator<Vector4f>(),
-                      s_Dynamic.vertices + (size_t)s_Dynamic.writtenVertices * s_Dynamic.stride, matrix, vertexCount,
-                      multiStream);
+                      destination, matrix, vertexCount, multiStream);
     s_Dynamic.writtenVertices += vertexCount;
     s_Dynamic.writtenIndices = (uint32_t)(out - s_Dynamic.indices);
     s_Dynamic.meshCount++;
@@ -523,10 +582,8 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertex*
                             (size_t)vertexCount * sizeof(SpriteVertex), *matrix, packedColor,
                             (s_Dynamic.channelMask & (1u << kShaderChannelNormal)) != 0,
                             (s_Dynamic.channelMask & (1u << kShaderChannelTangent)) != 0);
-    uint16_t* out = s_Dynamic.indices + s_Dynamic.writtenIndices;
-    uint16_t offset = (uint16_t)s_Dynamic.writtenVertices;
-    for (int i = 0; i < indexCount; ++i)
-        out[i] = (uint16_t)(indices[i] + offset);
+    CopyIndicesWithOffset(s_Dynamic.indices + s_Dynamic.writtenIndices, indices, (uint32_t)indexCount,
+                          (uint16_t)s_Dynamic.writtenVertices);
     s_Dynamic.writtenVertices += (uint32_t)vertexCount;
     s_Dynamic.writtenIndices += (uint32_t)indexCount;
     s_Dynamic.meshCount++;

@@ -117,8 +117,11 @@ bool RecordingDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, u
         .Int(granted ? 1 : 0);
     if (!granted)
         return false;
-    m_Vertices.resize((size_t)maxVertices * stride);
-    m_Indices.resize(maxIndices);
+    // Grown only: a smaller chunk after a larger one clears nothing it will not write.
+    if (m_Vertices.size() < (size_t)maxVertices * stride)
+        m_Vertices.resize((size_t)maxVertices * stride);
+    if (m_Indices.size() < maxIndices)
+        m_Indices.resize(maxIndices);
     m_MaxVertices = maxVertices;
     m_MaxIndices = maxIndices;
     m_LastChunkChannelMask = channelMask;

@@ -51,17 +51,24 @@ struct BatchPart
     uint32_t channelsUsed = 0;
 };
 
-bool PrepareItem(const BatchInstanceData& item, uint32_t passMask, BatchPart& part)
+// With the sub-mesh given, that of an item before on the same mesh.
+bool PrepareMeshPart(Mesh* mesh, const SubMesh* subMesh, uint32_t subMeshIndex, uint32_t passMask, BatchPart& part)
 {
-    part.mesh = static_cast<MeshRenderer*>(item.renderer)->GetMeshForRendering();
-    if (part.mesh == nullptr)
+    part.mesh = mesh;
+    if (mesh == nullptr)
         return false;
-    part.vbo = part.mesh->GetSharedVBO(passMask);
-    part.subMesh = GetSubMeshClamped(*part.mesh, (uint32_t)item.subMeshIndex);
+    part.vbo = mesh->GetSharedVBO(passMask);
+    part.subMesh = subMesh != nullptr ? subMesh : GetSubMeshClamped(*mesh, subMeshIndex);
     if (part.vbo == nullptr || part.subMesh == nullptr)
         return false;
-    part.channelsUsed = part.mesh->GetVBOChannels() & passMask;
+    part.channelsUsed = mesh->GetVBOChannels() & passMask;
     return true;
+}
+
+bool PrepareItem(const BatchInstanceData& item, uint32_t passMask, BatchPart& part)
+{
+    return PrepareMeshPart(static_cast<MeshRenderer*>(item.renderer)->GetMeshForRendering(), nullptr,
+                           (uint32_t)item.subMeshIndex, passMask, part);
 }
 
 // Strips are joined with degenerate triangles: one more index for the first, three for each
@@ -136,13 +143,27 @@ size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t cou
 {
     parts[0] = first;
     size_t end = begin + 1;
+    // The renderers of a sorted list lie anywhere in memory.
+    const size_t kAhead = 8;
     for (; end < count; ++end)
     {
+        if (end + kAhead < count)
+            static_cast<const MeshRenderer*>(items[end + kAhead].renderer)->PrefetchForBatching();
         const BatchInstanceData& item = items[end];
+        if (item.transformType != items[begin].transformType || !item.renderer->GetSubsetIndices().empty())
+            break;
+        // Runs are mostly copies of one mesh: the sub-mesh of the item before, and its tests
+        // (same topology as the first, small enough), serve while mesh and sub-mesh index are
+        // the same.
+        Mesh* mesh = static_cast<MeshRenderer*>(item.renderer)->GetMeshForRendering();
+        const BatchPart& previous = parts[end - 1 - begin];
+        const bool asBefore = mesh == previous.mesh && item.subMeshIndex == items[end - 1].subMeshIndex;
         BatchPart part;
-        if (item.transformType != items[begin].transformType || !item.renderer->GetSubsetIndices().empty() ||
-            !PrepareItem(item, passMask, part) || part.subMesh->topology != first.subMesh->topology ||
-            !CanDynamicBatchMesh(*part.mesh, passMask, part.subMesh->vertexCount))
+        if (!PrepareMeshPart(mesh, asBefore ? previous.subMesh : nullptr, (uint32_t)item.subMeshIndex, passMask,
+                             part))
+            break;
+        if (!asBefore && (part.subMesh->topology != first.subMesh->topology ||
+                          !CanDynamicBatchMesh(*part.mesh, passMask, part.subMesh->vertexCount)))
             break;
         const uint32_t added = NextIndexCount(*part.subMesh);
         if (vertexTotal + part.subMesh->vertexCount >= kDynamicBatchVertexLimit ||

@@ -45,6 +45,13 @@ public:
     // The private scaled copy, null while there is none.
     Mesh* GetScaledMesh() const;
 
+    // Asks for what a batch reads of the renderer, ahead of its turn.
+    void PrefetchForBatching() const
+    {
+        __builtin_prefetch(&GetSubsetIndices());
+        __builtin_prefetch(&m_CachedMesh);
+        __builtin_prefetch(&m_ScaledMeshDirty);
+    }
     // A run of batch items collected for one pass (two or more).
     static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);
 

@@ -764,6 +764,190 @@ uint32_t ShadowDrawKeyLow(const BaseRenderer& renderer, int transformType, const
            depthBits;
 }
 
+namespace
+{
+// The distinct draw states of one shadow draw, numbered as they first appear: open addressing in
+// a power-of-two table kept at most half full, whose first 64 slots need no memory of their own.
+class DrawStateNumbers
+{
+public:
+    static const uint32_t kNone = UINT32_MAX;
+
+    DrawStateNumbers()
+    {
+        for (Slot& slot : m_Inline)
+            slot.number = kNone;
+    }
+    DrawStateNumbers(const DrawStateNumbers&) = delete;
+    DrawStateNumbers& operator=(const DrawStateNumbers&) = delete;
+
+    uint32_t Number(int64_t state)
+    {
+        // Passes of one material follow each other often.
+        if (m_Last.number != kNone && m_Last.state == state)
+            return m_Last.number;
+        for (size_t i = Hash(state) & m_Mask;; i = (i + 1) & m_Mask)
+        {
+            Slot& slot = m_Slots[i];
+            if (slot.number == kNone)
+            {
+                slot = {state, m_Count++};
+                m_Last = slot;
+                if (2 * (size_t)m_Count > m_Mask + 1)
+                    Grow();
+                return m_Last.number;
+            }
+            if (slot.state == state)
+            {
+                m_Last = slot;
+                return slot.number;
+            }
+        }
+    }
+
+    uint32_t Count() const { return m_Count; }
+
+    // ranks[number] is the state's place among all of them in key order; answers whether every
+    // state's rank is its number.
+    bool Rank(uint32_t* ranks) const
+    {
+        ShadowDrawItemBuffer<Slot> buffer(m_Count);
+        Slot* sorted = buffer.Items();
+        size_t count = 0;
+        for (size_t i = 0; i <= m_Mask; ++i)
+            if (m_Slots[i].number != kNone)
+                sorted[count++] = m_Slots[i];
+        std::sort(sorted, sorted + count, [](const Slot& a, const Slot& b) { return a.state < b.state; });
+        bool same = true;
+        for (size_t i = 0; i < count; ++i)
+        {
+            ranks[sorted[i].number] = (uint32_t)i;
+            same = same && sorted[i].number == i;
+        }
+        return same;
+    }
+
+private:
+    struct Slot
+    {
+        int64_t state;
+        uint32_t number;
+    };
+
+    static size_t Hash(int64_t state)
+    {
+        const uint64_t mixed = (uint64_t)state * 0x9E3779B97F4A7C15ull;
+        return (size_t)(mixed ^ (mixed >> 32));
+    }
+
+    void Grow()
+    {
+        const size_t mask = 2 * (m_Mask + 1) - 1;
+        dynamic_array<Slot> grown(kMemTempAlloc);
+        grown.resize_uninitialized(mask + 1);
+        for (Slot& slot : grown)
+            slot.number = kNone;
+        for (size_t i = 0; i <= m_Mask; ++i)
+        {
+            if (m_Slots[i].number == kNone)
+                continue;
+            size_t j = Hash(m_Slots[i].state) & mask;
+            while (grown[j].number != kNone)
+                j = (j + 1) & mask;
+            grown[j] = m_Slots[i];
+        }
+        m_Heap = std::move(grown);
+        m_Slots = m_Heap.data();
+        m_Mask = mask;
+    }
+
+    Slot m_Inline[64];
+    dynamic_array<Slot> m_Heap{kMemTempAlloc};
+    Slot* m_Slots = m_Inline;
+    size_t m_Mask = 63;
+    uint32_t m_Count = 0;
+    Slot m_Last = {0, kNone};
+};
+} // namespace
+
+const uint64_t* SortShadowCasterDrawItems(const ShadowCasterDrawItem* items, size_t count, uint64_t* values)
+{
+    // A value is (rank << 14 | depth) << 32 | index: ranks up to 2^18 fit. Indices fit 32 bits
+    // (4 billion items would take 96 GB).
+    const uint32_t kRankLimit = 1u << 18;
+    DrawStateNumbers numbers;
+    bool ranked = true;
+    for (size_t i = 0; i < count && ranked; ++i)
+    {
+        const uint32_t number = numbers.Number(items[i].key >> 14);
+        ranked = number < kRankLimit;
+        values[i] = ((uint64_t)((number << 14) | (uint32_t)(items[i].key & 0x3FFF)) << 32) | (uint32_t)i;
+    }
+    if (!ranked)
+    {
+        for (size_t i = 0; i < count; ++i)
+            values[i] = (uint32_t)i;
+        std::sort(values, values + count, [items](uint64_t a, uint64_t b) {
+            const int64_t first = items[(uint32_t)a].key, second = items[(uint32_t)b].key;
+            return first < second || (first == second && (uint32_t)a < (uint32_t)b);
+        });
+        return values;
+    }
+
+    ShadowDrawItemBuffer<uint32_t> rankBuffer(numbers.Count());
+    uint32_t* ranks = rankBuffer.Items();
+    const bool numbersAreRanks = numbers.Rank(ranks);
+    uint64_t differing = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint64_t value = values[i];
+        if (!numbersAreRanks)
+        {
+            const uint32_t high = (uint32_t)(value >> 32);
+            value = ((uint64_t)((ranks[high >> 14] << 14) | (high & 0x3FFF)) << 32) | (uint32_t)value;
+            values[i] = value;
+        }
+        differing |= value ^ values[0];
+    }
+
+    // The whole value compares: equal ranks and depths keep the order of their indices.
+    if (count <= 64)
+    {
+        for (size_t i = 1; i < count; ++i)
+        {
+            const uint64_t moved = values[i];
+            size_t j = i;
+            for (; j > 0 && moved < values[j - 1]; --j)
+                values[j] = values[j - 1];
+            values[j] = moved;
+        }
+        return values;
+    }
+    // Least significant byte first, each pass keeping the order of the one before; the low 32
+    // bits are the indices, already in order.
+    uint64_t* from = values;
+    uint64_t* to = values + count;
+    for (int shift = 32; shift < 64; shift += 8)
+    {
+        if (((differing >> shift) & 0xFF) == 0)
+            continue;
+        uint32_t offsets[256] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++offsets[(from[i] >> shift) & 0xFF];
+        uint32_t sum = 0;
+        for (uint32_t& offset : offsets)
+        {
+            const uint32_t digits = offset;
+            offset = sum;
+            sum += digits;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[offsets[(from[i] >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    return from;
+}
+
 void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const ShadowCasterPasses& passes,
                          const ShadowCullData& data)
 {
@@ -781,8 +965,18 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
 
     const int bit = 1 << cascadeIndex;
     size_t count = 0;
+    // The key reads the renderer's transform, flags and batching mesh, five lines from its
+    // transform on: asked for a few casters ahead.
+    const size_t kCasterAhead = 4;
     for (size_t c = 0; c < casters.size(); ++c)
     {
+        if (c + kCasterAhead < casters.size())
+        {
+            const char* transform =
+                reinterpret_cast<const char*>(&casters[c + kCasterAhead].node->renderer->GetTransformInfo());
+            for (int line = 0; line < 5; ++line)
+                __builtin_prefetch(transform + 64 * line);
+        }
         const ShadowCasterEntry& caster = casters[c];
         if ((caster.cascadeMask & bit) == 0)
             continue;
@@ -800,32 +994,38 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
     }
     if (count != 0)
     {
-        std::sort(items, items + count, [](const ShadowCasterDrawItem& a, const ShadowCasterDrawItem& b) {
-            return a.key < b.key;
-        });
+        ShadowDrawItemBuffer<uint64_t> order(2 * count);
+        const uint64_t* sorted = SortShadowCasterDrawItems(items, count, order.Items());
         device.GetFrameStats().GetCounters().shadowCasters += (int32_t)count;
 
         // Kept between calls (the main thread's alone): its entry array keeps its room, so a map
         // of thousands of casters does not grow it again for every cascade and face.
         static DrawCallBatcher batcher;
-        const ShadowCasterPass* current = &passes[(size_t)items[0].passIndex];
+        const ShadowCasterDrawItem& firstItem = items[(uint32_t)sorted[0]];
+        const ShadowCasterPass* current = &passes[(size_t)firstItem.passIndex];
         const VertexChannelMap* channels =
             current->material->SetShadowCasterPassWithShader(current->shader, current->subShaderIndex);
         const Glintmark::Pass* pass = current->shader->GetShadowCasterPassToUse(current->subShaderIndex);
-        int64_t previousState = items[0].key >> 14;
-        uint32_t previousHash = items[0].renderer->GetCustomPropertiesHash();
-        // In key order the renderers and passes lie anywhere in memory: ask for those a few
-        // items ahead while this one draws.
-        const size_t kAhead = 4;
+        int64_t previousState = firstItem.key >> 14;
+        uint32_t previousHash = firstItem.renderer->GetCustomPropertiesHash();
+        // In key order the items, and their renderers and passes, lie anywhere in memory: ask
+        // for an item well ahead, and for its renderer (its transform, flags and properties,
+        // three lines from the transform on) and pass once it is there.
+        const size_t kItemAhead = 16, kAhead = 6;
         for (size_t i = 0; i < count; ++i)
         {
+            if (i + kItemAhead < count)
+                __builtin_prefetch(&items[(uint32_t)sorted[i + kItemAhead]]);
             if (i + kAhead < count)
             {
-                const ShadowCasterDrawItem& ahead = items[i + kAhead];
-                __builtin_prefetch(&ahead.renderer->GetTransformInfo());
+                const ShadowCasterDrawItem& ahead = items[(uint32_t)sorted[i + kAhead]];
+                const char* transform = reinterpret_cast<const char*>(&ahead.renderer->GetTransformInfo());
+                __builtin_prefetch(transform);
+                __builtin_prefetch(transform + 64);
+                __builtin_prefetch(transform + 128);
                 __builtin_prefetch(&passes[(size_t)ahead.passIndex]);
             }
-            const ShadowCasterDrawItem& item = items[i];
+            const ShadowCasterDrawItem& item = items[(uint32_t)sorted[i]];
             const ShadowCasterPass& casterPass = passes[(size_t)item.passIndex];
             BaseRenderer& renderer = *item.renderer;
             const TransformInfo& info = renderer.GetUpdatedTransformInfo();

@@ -77,6 +77,13 @@ private:
     Item* m_Items;
 };
 
+// The order in which the shadow draw takes its items: sorted by key, equal keys in the order of
+// items. values has room for 2 * count; answers the sorted values (inside values), each an
+// item's index in its low 32 bits. Each distinct state (a key without its 14 depth bits) is
+// replaced by its rank among them, so that rank and depth make the high 32 bits and a radix
+// sort needs a pass only for the bytes there that differ.
+const uint64_t* SortShadowCasterDrawItems(const ShadowCasterDrawItem* items, size_t count, uint64_t* values);
+
 // Draws the passes of the casters whose mask has bit cascadeIndex into the active target with
 // the device's current projection and view, sorted by key so that equal caster state batches.
 void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const ShadowCasterPasses& passes,

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -756,6 +758,54 @@ TEST_F(Shadows, CasterPassesDrawSortedAndRestoreTheView)
     RenderShadowCasters(1, casters, passes, data);
     EXPECT_EQ(Device().GetFrameStats().GetCounters().shadowCasters - before, 3);
     EXPECT_EQ(std::memcmp(Device().GetViewMatrix(), view.m_Data, sizeof(view.m_Data)), 0);
+}
+
+TEST(ShadowDrawOrder, ItemsSortByKeyWithEqualKeysInTheirOrder)
+{
+    // Keys are a state (a material hash, mesh and transform type, here random, some negative)
+    // above 14 depth bits; few depths make equal keys.
+    struct Case
+    {
+        const char* name;
+        size_t count;
+        uint32_t states;
+        bool statesInKeyOrder;
+    } cases[] = {
+        {"one item", 1, 1, false},
+        {"a few, insertion sorted", 60, 5, false},
+        {"many over few states", 5000, 4, false},
+        {"one state", 300, 1, false},
+        {"states met in key order", 2000, 40, true},
+        {"more states than the first table holds", 3000, 1500, false},
+        {"more states than the ranks' 18 bits", 263000, 263000, false},
+    };
+    std::mt19937_64 random(11);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<int64_t> states(c.states);
+        for (int64_t& state : states)
+            state = (int64_t)random() >> 14;
+        if (c.statesInKeyOrder)
+            std::sort(states.begin(), states.end());
+        std::vector<ShadowCasterDrawItem> items(c.count);
+        for (size_t i = 0; i < c.count; ++i)
+        {
+            const size_t state = c.statesInKeyOrder ? i * c.states / c.count : (size_t)(random() % c.states);
+            items[i] = {(states[state] << 14) | (int64_t)(random() % 7 * 2000), (int32_t)i, 0, nullptr};
+        }
+        std::vector<uint64_t> values(2 * c.count);
+        const uint64_t* sorted = SortShadowCasterDrawItems(items.data(), c.count, values.data());
+        ASSERT_TRUE(sorted == values.data() || sorted == values.data() + c.count);
+
+        std::vector<ShadowCasterDrawItem> expected = items;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const ShadowCasterDrawItem& a, const ShadowCasterDrawItem& b) { return a.key < b.key; });
+        size_t wrong = 0;
+        for (size_t k = 0; k < c.count; ++k)
+            wrong += (uint32_t)sorted[k] != (uint32_t)expected[k].casterIndex;
+        EXPECT_EQ(wrong, 0u);
+    }
 }
 
 TEST_F(Shadows, TheScreenSpaceBlurScalesItsDiscByTheRectangleAndPrefersTheRotatedShader)

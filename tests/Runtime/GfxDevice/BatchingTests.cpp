@@ -246,6 +246,53 @@ TEST_F(DynamicBatch, MeshesAreTransformedIntoTheChunkWithTheirIndicesMovedBehind
     EXPECT_EQ(counters.batchedVertices, 8);
 }
 
+TEST_F(DynamicBatch, PositionsAloneAndIndicesOfEveryCountMoveBehindTheVerticesBefore)
+{
+    // Positions read from 20-byte vertices into a chunk of positions alone; index counts below,
+    // at and between multiples of eight.
+    VertexChannelMap positions;
+    positions.Bind(kShaderChannelVertex, 1);
+    const uint32_t kPositions = 1u << kShaderChannelVertex;
+    Matrix4x4f turned = Translation(10, 20, 30);
+    // x to 2y, y to -x, z kept: exact in floats.
+    turned.m_Data[0] = 0;
+    turned.m_Data[1] = 2;
+    turned.m_Data[4] = -1;
+    turned.m_Data[5] = 0;
+    for (uint32_t count : {1u, 3u, 7u, 8u, 9u, 16u, 17u, 36u})
+    {
+        SCOPED_TRACE(count);
+        std::vector<uint16_t> source(count);
+        for (uint32_t i = 0; i < count; ++i)
+            source[i] = (uint16_t)(i * 5 % 6);
+        MeshData mesh(6, source);
+        device->BeginDynamicBatching(positions, kPositions, 11, 2 * count, kPrimitiveTriangles);
+        device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 6, mesh.IndexBuffer(), 0, count);
+        device->DynamicBatchMesh(turned, mesh.vertices, 1, 5, mesh.IndexBuffer(), 0, count);
+        device->EndDynamicBatching(0);
+
+        GfxCall release = device.Calls().Calls("DynamicVBO::ReleaseChunk").back();
+        std::vector<uint16_t> expected = source;
+        for (uint16_t index : source)
+            expected.push_back((uint16_t)(index + 5));
+        EXPECT_EQ(Indices(release, 3), expected) << "the second mesh's first vertex lands at 6";
+        const std::vector<float> written = release.Floats(2);
+        ASSERT_EQ(written.size(), 11u * 3);
+        // Mesh vertex v holds (10v, 10v + 1, 10v + 2).
+        for (int v = 0; v < 6; ++v)
+            EXPECT_EQ(std::vector<float>(written.begin() + 3 * v, written.begin() + 3 * v + 3),
+                      (std::vector<float>{10.0f * v, 10.0f * v + 1, 10.0f * v + 2}));
+        for (int v = 1; v < 6; ++v)
+        {
+            const float x = 10.0f * v, y = x + 1, z = x + 2;
+            const size_t at = 3 * (size_t)(5 + v);
+            EXPECT_EQ(std::vector<float>(written.begin() + at, written.begin() + at + 3),
+                      (std::vector<float>{10 - y, 20 + 2 * x, 30 + z}))
+                << "vertex " << v;
+        }
+    }
+}
+
 TEST_F(DynamicBatch, StripsJoinWithTheirOffsetAndRepeat)
 {
     MeshData strip(4, {0, 1, 2, 3, 0, 1, 2});

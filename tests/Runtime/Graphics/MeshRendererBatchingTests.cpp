@@ -186,4 +186,32 @@ TEST_F(Batching, ARunOfDifferentMeshesGivesEachItemItsOwnVerticesAndIndices)
         EXPECT_EQ(calls[i].Pointer(4), order[i]->GetIndexBuffer().data()) << i;
     }
 }
+TEST_F(Batching, ItemsOnOneMeshDrawTheirOwnSubMeshesAndALineSubMeshEndsTheRun)
+{
+    Mesh* mesh = RunMesh(8, 6);
+    mesh->SetSubMeshCount(3, false);
+    ASSERT_TRUE(SetIndices(*mesh, {3, 4, 5, 5, 6, 7}, 1));
+    ASSERT_TRUE(SetIndices(*mesh, {0, 7}, 2, kPrimitiveLines));
+    const int subMeshes[] = {0, 0, 1, 1, 0, 2};
+    std::vector<BatchInstanceData> items;
+    for (int subMesh : subMeshes)
+    {
+        Matrix4x4f matrix;
+        Matrix4x4SetIdentity(matrix);
+        items.push_back({matrix, NewRenderer(mesh), subMesh, 0});
+    }
+    Draw(items);
+    ASSERT_EQ(Count("BeginDynamicBatching"), 1);
+    const auto calls = device.GetCalls().Calls("DynamicBatchMesh");
+    ASSERT_EQ(calls.size(), 5u) << "the lines are another topology";
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        const SubMesh& subMesh = mesh->GetSubMesh((size_t)subMeshes[i]);
+        EXPECT_EQ(calls[i].Int(2), subMesh.firstVertex) << i;
+        EXPECT_EQ(calls[i].Int(3), subMesh.vertexCount) << i;
+        EXPECT_EQ(calls[i].Int(5), subMesh.firstByte) << i;
+        EXPECT_EQ(calls[i].Int(6), subMesh.indexCount) << i;
+    }
+    EXPECT_EQ(Count("VBO::DrawVBO"), 1) << "the line sub-mesh draws alone";
+}
 } // namespace

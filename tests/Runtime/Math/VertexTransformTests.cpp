@@ -133,6 +133,32 @@ TEST(VertexTransform, KernelsAndThePortableLoopWriteTheSameBytesForEveryLayoutTh
     EXPECT_EQ(kernelLayouts, 15);
 }
 
+TEST(VertexTransform, PositionsAloneFromWiderVerticesComeOutAsThePortableLoopWritesThem)
+{
+    // The positions kernel takes eight or four vertices at a time: counts around those, from
+    // vertices whose other bytes it must skip.
+    for (size_t stride : {12u, 20u, 44u})
+        for (size_t count : {1u, 3u, 4u, 5u, 8u, 11u, 12u, 19u})
+        {
+            std::vector<uint8_t> source(stride * count);
+            for (size_t i = 0; i + 4 <= source.size(); i += 4)
+            {
+                const float value = AnyFloat();
+                std::memcpy(&source[i], &value, 4);
+            }
+            const Matrix4x4f m = AnyMatrix();
+            std::vector<uint8_t> loop(12 * count + 32, kGuard), kernel(loop);
+            const StrideIterator<Vector3f> positions(source.data(), stride);
+            TransformVertices(positions, StrideIterator<Vector3f>(), StrideIterator<ColorRGBA32>(),
+                              StrideIterator<Vector2f>(), StrideIterator<Vector2f>(), StrideIterator<Vector4f>(),
+                              loop.data(), m, count, true);
+            TransformVerticesStridedNEON[kVertexPositions][0](source.data(), source.data() + source.size(), nullptr,
+                                                              &m, kernel.data(), (int)stride, nullptr);
+            EXPECT_TRUE(GuardIntact(kernel, 12 * count)) << stride << " " << count;
+            EXPECT_EQ(kernel, loop) << "stride " << stride << ", " << count << " vertices";
+        }
+}
+
 TEST(VertexTransform, NormalsFollowTheRotationOnlyAndTheOtherChannelsAreCopied)
 {
     // A rotation of 30 degrees about z, scaled by 2, moved by (1, 2, 3): the x axis is 2 long.
