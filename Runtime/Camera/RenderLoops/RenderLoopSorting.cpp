@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Utilities/RadixSort.h"
 
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -209,13 +210,7 @@ const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t
         uint32_t starts[256] = {};
         for (size_t i = 0; i < count; ++i)
             ++starts[(packed[i].words[w] >> shift) & 0xFFu];
-        uint32_t sum = 0;
-        for (uint32_t& start : starts)
-        {
-            const uint32_t n = start;
-            start = sum;
-            sum += n;
-        }
+        RadixCountsToStarts(starts);
         for (size_t i = 0; i < count; ++i)
         {
             const uint32_t place = from[i];

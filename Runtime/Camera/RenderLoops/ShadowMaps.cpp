@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
 #include "Runtime/Camera/RenderLoops/DrawingHelpers.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Utilities/RadixSort.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -934,13 +935,7 @@ const uint64_t* SortShadowCasterDrawItems(const ShadowCasterDrawItem* items, siz
         uint32_t offsets[256] = {};
         for (size_t i = 0; i < count; ++i)
             ++offsets[(from[i] >> shift) & 0xFF];
-        uint32_t sum = 0;
-        for (uint32_t& offset : offsets)
-        {
-            const uint32_t digits = offset;
-            offset = sum;
-            sum += digits;
-        }
+        RadixCountsToStarts(offsets);
         for (size_t i = 0; i < count; ++i)
             to[offsets[(from[i] >> shift) & 0xFF]++] = from[i];
         std::swap(from, to);
