@@ -249,12 +249,12 @@ AABB MeshRenderer::GetLocalAABB()
 void MeshRenderer::UpdateLocalAABB()
 {
     AABB& local = m_TransformInfo.localAABB;
-    const int materialCount = GetMaterialCount();
     if (m_CachedMesh == nullptr || GetSubsetIndices().empty() || m_CachedMesh->GetSubMeshCount() == 0)
     {
         local = GetLocalAABB();
         return;
     }
+    const int materialCount = GetMaterialCount();
     // Stored subset indices may name sub-meshes the mesh does not have: clamped as drawing
     // clamps them.
     if (materialCount == 1)
