@@ -1,6 +1,9 @@
 #include "Runtime/Graphics/Renderer.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TagManager.h"
@@ -453,6 +456,23 @@ void Renderer::UpdateLocalAABB()
     m_TransformInfo.localAABB = GetLocalAABB();
 }
 
+namespace
+{
+// Stores the box as one 16-byte and one 8-byte write. Its readers (the scene node's copy right
+// after the update) copy it in those two pieces; piece by piece as the transform writes it, each
+// copy would have to wait for the writes to reach the cache instead of taking them on the way.
+void StoreBounds(AABB& target, const AABB& box)
+{
+#if defined(__SSE2__)
+    float* out = &target.m_Center.x;
+    _mm_storeu_ps(out, _mm_setr_ps(box.m_Center.x, box.m_Center.y, box.m_Center.z, box.m_Extent.x));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm_setr_ps(box.m_Extent.y, box.m_Extent.z, 0.0f, 0.0f));
+#else
+    target = box;
+#endif
+}
+} // namespace
+
 void Renderer::UpdateTransformInfo()
 {
     Transform* transform = GetTransformForRendering();
@@ -468,7 +488,9 @@ void Renderer::UpdateTransformInfo()
     }
     if (AreBoundsOutOfDate())
         UpdateLocalAABB();
-    TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
+    AABB world;
+    TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, world);
+    StoreBounds(m_TransformInfo.worldAABB, world);
     if (m_TransformInfo.transformType == 0 || transform == nullptr)
         return;
     // Under a scale the renderer draws with the matrix the transform gives renderers: under a
