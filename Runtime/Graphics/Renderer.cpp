@@ -200,15 +200,15 @@ void FetchAhead(Renderer* const* slots, size_t turn)
                 __builtin_prefetch(reinterpret_cast<const char*>(renderer) + line);
     if (turn >= kGameObjectAhead)
         if (const Renderer* renderer = slots[turn - kGameObjectAhead])
-            if (Ormel::GameObject* gameObject = renderer->GetGameObject())
+            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
                 __builtin_prefetch(&gameObject->GetComponentListInternal());
     if (turn >= kComponentsAhead)
         if (const Renderer* renderer = slots[turn - kComponentsAhead])
-            if (Ormel::GameObject* gameObject = renderer->GetGameObject())
+            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
                 __builtin_prefetch(gameObject->GetComponentListInternal().data());
     if (turn >= kTransformAhead)
         if (const Renderer* renderer = slots[turn - kTransformAhead])
-            if (Ormel::GameObject* gameObject = renderer->GetGameObject())
+            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
             {
                 // Fix-ups keep the transform first in the list.
                 const Ormel::GameObject::ComponentList& components = gameObject->GetComponentListInternal();

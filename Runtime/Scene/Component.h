@@ -69,6 +69,12 @@ public:
         const uintptr_t raw = m_GameObject.GetRawValue();
         return m_GameObject.IsUnresolved() ? ResolveGameObject() : reinterpret_cast<GameObject*>(raw);
     }
+    // The game object while the link holds its address; null while it holds an identifier. Never
+    // resolves, so that a walk can look ahead at components without side effects.
+    GameObject* GetGameObjectIfResolved() const
+    {
+        return m_GameObject.IsUnresolved() ? nullptr : reinterpret_cast<GameObject*>(m_GameObject.GetRawValue());
+    }
     InstanceID GetGameObjectInstanceID() const;
     // The game object's list edits and activation write the link.
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
