@@ -192,7 +192,9 @@ const size_t kGameObjectAhead = 10;
 const size_t kComponentsAhead = 6;
 const size_t kTransformAhead = 3;
 
-void FetchAhead(Renderer* const* slots, size_t turn)
+// Inline in the walk: a function of nothing but prefetches would count as free of effects, and
+// calls to it be dropped.
+inline __attribute__((always_inline)) void FetchAhead(Renderer* const* slots, size_t turn)
 {
     if (turn >= kRendererAhead)
         if (const Renderer* renderer = slots[turn - kRendererAhead])
