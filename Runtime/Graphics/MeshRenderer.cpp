@@ -262,20 +262,29 @@ void MeshRenderer::SetSubsetIndex(int index, int subset)
     FreeScaledMesh();
 }
 
+namespace
+{
+// The mesh's bounds, zero without a mesh.
+AABB BoundsOf(const Mesh* mesh)
+{
+    return mesh != nullptr ? mesh->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+}
+} // namespace
+
 AABB MeshRenderer::GetLocalAABB()
 {
-    return m_CachedMesh != nullptr ? m_CachedMesh->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    return BoundsOf(m_CachedMesh);
 }
 
 void MeshRenderer::UpdateLocalAABB()
 {
     AABB& local = m_TransformInfo.localAABB;
-    const int materialCount = GetMaterialCount();
     if (m_CachedMesh == nullptr || GetSubsetIndices().empty() || m_CachedMesh->GetSubMeshCount() == 0)
     {
-        local = GetLocalAABB();
+        local = BoundsOf(m_CachedMesh);
         return;
     }
+    const int materialCount = GetMaterialCount();
     // Stored subset indices may name sub-meshes the mesh does not have: clamped as drawing
     // clamps them.
     if (materialCount == 1)

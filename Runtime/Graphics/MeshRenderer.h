@@ -12,7 +12,7 @@
 class Mesh;
 struct SubMesh;
 
-class MeshRenderer : public Renderer
+class MeshRenderer final : public Renderer
 {
     ORMEL_DECLARE_OBJECT(MeshRenderer, Renderer)
 public:

@@ -1,6 +1,9 @@
 #include "Runtime/Graphics/Renderer.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TagManager.h"
@@ -17,15 +20,58 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 
+// The update list: renderers in the order they were listed, walked from the back. Each renderer
+// knows its slot, so listing and unlisting cost a store each, and unlisting leaves the slot
+// empty. The walk streams the slots and can fetch renderers many turns ahead, where a linked
+// list would make it wait for each renderer's link before it could look at the next.
+struct RendererUpdateList
+{
+    std::vector<Renderer*> slots;
+    // Slots emptied by unlisting outside a walk's range.
+    size_t empty = 0;
+    bool walking = false;
+
+    static RendererUpdateList& Get()
+    {
+        // Never destroyed: renderers destroyed at exit still unlist themselves.
+        static RendererUpdateList* list = new RendererUpdateList;
+        return *list;
+    }
+
+    void Add(Renderer& renderer)
+    {
+        // Lists that keep being emptied without a walk (renderers enabled and disabled again)
+        // are packed before they grow.
+        if (!walking && empty >= 64 && empty * 2 >= slots.size())
+            KeepFrom(0);
+        renderer.m_UpdateSlot = (int32_t)slots.size();
+        slots.push_back(&renderer);
+    }
+
+    void Remove(Renderer& renderer)
+    {
+        slots[(size_t)renderer.m_UpdateSlot] = nullptr;
+        renderer.m_UpdateSlot = -1;
+        ++empty;
+    }
+
+    // Drops the slots before first and the empty ones, keeping the order of the rest.
+    void KeepFrom(size_t first)
+    {
+        size_t kept = 0;
+        for (size_t i = first; i < slots.size(); ++i)
+            if (Renderer* renderer = slots[i])
+            {
+                renderer->m_UpdateSlot = (int32_t)kept;
+                slots[kept++] = renderer;
+            }
+        slots.resize(kept);
+        empty = 0;
+    }
+};
+
 namespace
 {
-// Head of the update list; renderers are walked from the tail.
-List<Renderer>& UpdateList()
-{
-    static List<Renderer> list;
-    return list;
-}
-
 IRendererScene* s_RendererScene = nullptr;
 // What static batch members draw with when their batch root is gone.
 PPtr<Transform> s_IdentityTransform;
@@ -61,9 +107,8 @@ void SetIRendererScene(IRendererScene* scene)
 }
 
 Renderer::Renderer(RendererType type, MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), BaseRenderer(type), m_SceneHandle(-1), m_UpdateNode(this), m_LODGroup(nullptr),
-      m_Enabled(1), m_Drawable(true), m_UseLightProbes(false), m_SortingLayerID(0), m_SortingOrder(0),
-      m_SortingLayerIndex(0)
+    : Component(label, mode), BaseRenderer(type), m_SceneHandle(-1), m_UpdateSlot(-1), m_Enabled(1), m_Drawable(true),
+      m_UseLightProbes(false), m_LODGroup(nullptr), m_SortingLayerID(0), m_SortingOrder(0), m_SortingLayerIndex(0)
 {
 }
 
@@ -73,7 +118,7 @@ Renderer::~Renderer()
     // The group keeps a pointer to each renderer it claimed.
     if (m_LODGroup != nullptr)
         m_LODGroup->RemoveRenderer(*this);
-    m_UpdateNode.RemoveFromList();
+    SetNeedsUpdate(false);
     // Deactivation takes an active renderer out of the scene before it is destroyed; a
     // renderer destroyed some other way must not leave a node pointing at freed memory.
     if (IsInScene() && s_RendererScene != nullptr)
@@ -84,10 +129,12 @@ Renderer::~Renderer()
 
 bool Renderer::ShouldBeInScene() const
 {
-    if (m_Enabled == 0 || !m_Drawable)
-        return false;
-    Ormel::GameObject* gameObject = GetGameObject();
-    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+    return ShouldBeInScene(m_Enabled != 0 && m_Drawable ? GetGameObject() : nullptr);
+}
+
+bool Renderer::ShouldBeInScene(Ormel::GameObject* gameObject) const
+{
+    return m_Enabled != 0 && m_Drawable && gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
 void Renderer::SetEnabled(bool enabled)
@@ -114,10 +161,12 @@ void Renderer::SetDrawable(bool drawable)
 
 void Renderer::SetNeedsUpdate(bool needsUpdate)
 {
-    if (needsUpdate && !m_UpdateNode.IsInList())
-        UpdateList().PushBack(m_UpdateNode);
-    else if (!needsUpdate)
-        m_UpdateNode.RemoveFromList();
+    if (needsUpdate == IsInUpdateList())
+        return;
+    if (needsUpdate)
+        RendererUpdateList::Get().Add(*this);
+    else
+        RendererUpdateList::Get().Remove(*this);
 }
 
 void Renderer::RemoveFromScene()
@@ -134,70 +183,106 @@ void Renderer::RemoveFromScene()
 
 namespace
 {
-// The node before this one in the update list, or null at the list's front. The walk asks only
-// of nodes still in the list.
-const ListNode<Renderer>* PreviousQueued(const ListNode<Renderer>* node, const ListNode<Renderer>* end)
+// How many turns ahead the walk asks for each link on a renderer's way to its transform's
+// matrix: the renderer, its game object, the game object's component list, the transform
+// heading the list. Each stage reads only what the stage before asked for a few turns earlier,
+// so that no stage waits on memory itself.
+const size_t kRendererAhead = 14;
+const size_t kGameObjectAhead = 10;
+const size_t kComponentsAhead = 6;
+const size_t kTransformAhead = 3;
+
+// Inline in the walk: a function of nothing but prefetches would count as free of effects, and
+// calls to it be dropped.
+inline __attribute__((always_inline)) void FetchAhead(Renderer* const* slots, size_t turn)
 {
-    const ListNode<Renderer>* previous = node->GetPrevious();
-    return previous != end ? previous : nullptr;
+    if (turn >= kRendererAhead)
+        if (const Renderer* renderer = slots[turn - kRendererAhead])
+            for (size_t line = 0; line < sizeof(Renderer); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(renderer) + line);
+    if (turn >= kGameObjectAhead)
+        if (const Renderer* renderer = slots[turn - kGameObjectAhead])
+            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
+                __builtin_prefetch(&gameObject->GetComponentListInternal());
+    if (turn >= kComponentsAhead)
+        if (const Renderer* renderer = slots[turn - kComponentsAhead])
+            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
+                __builtin_prefetch(gameObject->GetComponentListInternal().data());
+    if (turn >= kTransformAhead)
+        if (const Renderer* renderer = slots[turn - kTransformAhead])
+            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
+            {
+                // Fix-ups keep the transform first in the list.
+                const Ormel::GameObject::ComponentList& components = gameObject->GetComponentListInternal();
+                if (!components.empty() &&
+                    (components[0].classID == kClassTransform || components[0].classID == kClassRectTransform) &&
+                    !components[0].component.IsUnresolved())
+                {
+                    const Transform* transform = static_cast<const Transform*>(
+                        reinterpret_cast<const Ormel::Component*>(components[0].component.GetRawValue()));
+                    for (size_t line = 0; line < sizeof(Transform); line += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(transform) + line);
+                }
+            }
 }
 } // namespace
 
 void Renderer::UpdateAllRenderers()
 {
-    List<Renderer>& list = UpdateList();
-    // The walk goes from the marker towards the front and takes the marker's neighbour afresh
-    // each time: an update may unlink any other renderer (a script disabling one in its
-    // messages, a destroyed object), and renderers that list themselves again land behind the
-    // marker, to wait for the next walk.
-    ListNode<Renderer> marker;
-    list.PushBack(marker);
-    for (ListNode<Renderer>* node = marker.GetPrevious(); node != list.End(); node = marker.GetPrevious())
+    RendererUpdateList& list = RendererUpdateList::Get();
+    if (list.walking)
+        return;
+    list.walking = true;
+    // The walk covers the renderers listed when it starts; those that list themselves (again)
+    // meanwhile land past them and wait for the next walk. An update may unlist any other
+    // renderer (a script disabling one in its messages, a destroyed object): its slot empties.
+    const size_t count = list.slots.size();
+    for (size_t turn = count; turn-- > 0;)
     {
-        // Renderers lie far apart in memory, each leading to its game object: the next ones
-        // are fetched in stages while this one is updated (the list link three ahead, the
-        // renderer two ahead, the game object of the next one).
-        if (const ListNode<Renderer>* next = PreviousQueued(node, list.End()))
-        {
-            __builtin_prefetch(next->GetOwner()->GetGameObject());
-            if (const ListNode<Renderer>* second = PreviousQueued(next, list.End()))
-            {
-                const char* renderer = reinterpret_cast<const char*>(second->GetOwner());
-                for (size_t line = 0; line < sizeof(Renderer); line += 64)
-                    __builtin_prefetch(renderer + line);
-                __builtin_prefetch(second->GetPrevious());
-            }
-        }
-        node->RemoveFromList();
-        node->GetOwner()->UpdateRenderer();
+        // Renderers lie far apart in memory, each leading through its game object to its
+        // transform: the chains of the next ones are fetched meanwhile.
+        FetchAhead(list.slots.data(), turn);
+        Renderer* renderer = list.slots[turn];
+        if (renderer == nullptr)
+            continue;
+        list.slots[turn] = nullptr;
+        renderer->m_UpdateSlot = -1;
+        renderer->UpdateRenderer();
     }
-    marker.RemoveFromList();
+    list.KeepFrom(count);
+    list.walking = false;
 }
 
 void Renderer::UpdateRenderer()
 {
-    if (!ShouldBeInScene())
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (!ShouldBeInScene(gameObject))
     {
         RemoveFromScene();
         return;
     }
     if (!IsInScene() && s_RendererScene != nullptr)
         m_SceneHandle = s_RendererScene->AddRenderer(*this);
-    UpdateSceneNode();
+    UpdateSceneNode(gameObject);
 }
 
-void Renderer::UpdateSceneNode()
+void Renderer::UpdateSceneNode(Ormel::GameObject* gameObject)
 {
     if (!IsInScene() || s_RendererScene == nullptr)
         return;
-    const AABB& bounds = GetUpdatedTransformInfo().worldAABB;
-    Ormel::GameObject* gameObject = GetGameObject();
-    const bool wants = gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsWillRenderObject) != 0;
+    // GetUpdatedTransformInfo's work, called on this class rather than through the base part.
+    if (IsTransformInfoOutOfDate())
+    {
+        UpdateTransformInfo();
+        ClearTransformInfoOutOfDate();
+    }
+    const AABB& bounds = m_TransformInfo.worldAABB;
+    const bool wants = (gameObject->GetSupportedMessages() & kSupportsWillRenderObject) != 0;
     int groupIndex = 0;
     uint32_t mask = 0;
     if (m_LODGroup != nullptr)
         m_LODGroup->GetRendererLODInfo(*this, groupIndex, mask);
-    s_RendererScene->UpdateNode(m_SceneHandle, bounds, GetLayer(), wants, groupIndex, mask);
+    s_RendererScene->UpdateNode(m_SceneHandle, bounds, (int)gameObject->GetLayer(), wants, groupIndex, mask);
 }
 
 void Renderer::AfterLoad(AfterLoadMode mode)
@@ -373,6 +458,23 @@ void Renderer::UpdateLocalAABB()
     m_TransformInfo.localAABB = GetLocalAABB();
 }
 
+namespace
+{
+// Stores the box as one 16-byte and one 8-byte write. Its readers (the scene node's copy right
+// after the update) copy it in those two pieces; piece by piece as the transform writes it, each
+// copy would have to wait for the writes to reach the cache instead of taking them on the way.
+void StoreBounds(AABB& target, const AABB& box)
+{
+#if defined(__SSE2__)
+    float* out = &target.m_Center.x;
+    _mm_storeu_ps(out, _mm_setr_ps(box.m_Center.x, box.m_Center.y, box.m_Center.z, box.m_Extent.x));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm_setr_ps(box.m_Extent.y, box.m_Extent.z, 0.0f, 0.0f));
+#else
+    target = box;
+#endif
+}
+} // namespace
+
 void Renderer::UpdateTransformInfo()
 {
     Transform* transform = GetTransformForRendering();
@@ -388,7 +490,9 @@ void Renderer::UpdateTransformInfo()
     }
     if (AreBoundsOutOfDate())
         UpdateLocalAABB();
-    TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
+    AABB world;
+    TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, world);
+    StoreBounds(m_TransformInfo.worldAABB, world);
     if (m_TransformInfo.transformType == 0 || transform == nullptr)
         return;
     // Under a scale the renderer draws with the matrix the transform gives renderers: under a

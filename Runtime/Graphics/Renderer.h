@@ -6,7 +6,7 @@
 // object is a node of the renderer scene that culling tests.
 //
 // Scene membership is kept current through the renderer update list: a renderer that may have
-// to join the scene (or refresh its node) links itself there, and the render manager walks the
+// to join the scene (or refresh its node) lists itself there, and the render manager walks the
 // list once a frame and before each camera renders. A move only marks the node's bounds for the
 // scene to refresh before culling, so that moving renderers cost a flag each.
 
@@ -56,9 +56,9 @@ public:
     void SetDrawable(bool drawable);
     // Enabled, drawable, on a game object active in the hierarchy.
     bool ShouldBeInScene() const;
-    // Links at the tail of the update list (true) or unlinks (false).
+    // Lists at the tail of the update list (true) or unlists (false).
     void SetNeedsUpdate(bool needsUpdate);
-    bool IsInUpdateList() const { return m_UpdateNode.IsInList(); }
+    bool IsInUpdateList() const { return m_UpdateSlot >= 0; }
     // Kept for callers that ask whether the renderer waits for the next update walk.
     bool IsQueuedForTransformUpdate() const { return IsInUpdateList(); }
     // Leaves the scene; a renderer seen by a camera becomes invisible.
@@ -80,8 +80,9 @@ public:
     // Whether the game object wants "OnWillRenderObject" reaches its node.
     void SupportedMessagesChanged(uint32_t mask) override;
 
-    // Walks the update list from the tail: each renderer is unlinked, then updated. One that
-    // links itself again meanwhile waits for the next walk.
+    // Walks the update list from the tail: each renderer is unlisted, then updated. One that
+    // lists itself again meanwhile waits for the next walk; one unlisted before its turn is not
+    // updated. A walk asked for while one runs (from a renderer's update) does nothing.
     static void UpdateAllRenderers();
     // Joins the scene, leaves it, or refreshes its node.
     virtual void UpdateRenderer();
@@ -111,7 +112,7 @@ public:
 
     // ---- Transform data ----------------------------------------------------------------------
     // The game object's layer.
-    int GetLayer() const override;
+    int GetLayer() const final;
     // Sets the visible flag, raises event 0 and sends "OnBecameVisible".
     void RendererBecameVisible() override;
     // Clears the flag, sends "OnBecameInvisible" and raises event 1.
@@ -154,19 +155,25 @@ public:
     static void CleanupClass();
 
 private:
-    void UpdateSceneNode();
+    friend struct RendererUpdateList;
+
+    bool ShouldBeInScene(Ormel::GameObject* gameObject) const;
+    void UpdateSceneNode(Ormel::GameObject* gameObject);
     void UpdateSortingWord();
     static void OnLayersChanged(Object* receiver, int messageID, MessageData& data);
 
+    // What the update walk reads first, together in the renderer's first line past the base
+    // parts.
     int m_SceneHandle;
-    ListNode<Renderer> m_UpdateNode;
-    std::vector<InstanceID> m_Materials;
-    std::vector<uint32_t> m_SubsetIndices;
-    PPtr<Transform> m_StaticBatchRoot;
-    ILODGroup* m_LODGroup;
+    // The renderer's slot in the update list; -1 while not listed.
+    int32_t m_UpdateSlot;
     uint8_t m_Enabled;
     bool m_Drawable;
     bool m_UseLightProbes;
+    ILODGroup* m_LODGroup;
+    std::vector<uint32_t> m_SubsetIndices;
+    std::vector<InstanceID> m_Materials;
+    PPtr<Transform> m_StaticBatchRoot;
     PPtr<Transform> m_LightProbeAnchor;
     uint32_t m_SortingLayerID;
     int16_t m_SortingOrder;

@@ -26,7 +26,7 @@ Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtensi
 {
 }
 
-GameObject* Component::GetGameObject() const
+GameObject* Component::ResolveGameObject() const
 {
     return m_GameObject.Resolve();
 }

@@ -62,8 +62,19 @@ public:
     // The component leaves the active state at once.
     virtual void Deactivate(DeactivateOperation operation);
 
-    // Resolves the link (storing the pointer back); null while on no game object.
-    GameObject* GetGameObject() const;
+    // Resolves the link (storing the pointer back); null while on no game object. Inline for
+    // the common case of a link already resolved: per-frame walks over components ask often.
+    GameObject* GetGameObject() const
+    {
+        const uintptr_t raw = m_GameObject.GetRawValue();
+        return m_GameObject.IsUnresolved() ? ResolveGameObject() : reinterpret_cast<GameObject*>(raw);
+    }
+    // The game object while the link holds its address; null while it holds an identifier. Never
+    // resolves, so that a walk can look ahead at components without side effects.
+    GameObject* GetGameObjectIfResolved() const
+    {
+        return m_GameObject.IsUnresolved() ? nullptr : reinterpret_cast<GameObject*>(m_GameObject.GetRawValue());
+    }
     InstanceID GetGameObjectInstanceID() const;
     // The game object's list edits and activation write the link.
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
@@ -74,6 +85,8 @@ public:
     void SendMessageAny(const MessageIdentifier& message, MessageData& data);
 
 private:
+    GameObject* ResolveGameObject() const;
+
     mutable LazyObjectPtr<GameObject> m_GameObject;
 };
 }

@@ -386,10 +386,8 @@ GameObject* ParentGameObject(GameObject& gameObject)
 }
 }
 
-bool GameObject::IsActiveInHierarchy()
+bool GameObject::ComputeActiveInHierarchy()
 {
-    if (m_IsActiveCached != kActiveUnknown)
-        return m_IsActiveCached != 0;
     // A game object read from an asset file (a prefab) is never active in the hierarchy.
     // Up the chain to the first ancestor that decides: one whose answer is known, one
     // inactive by its own flag, or the root. Then the answer is cached on the way up again.

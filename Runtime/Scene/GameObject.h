@@ -112,7 +112,8 @@ public:
 
     // ---- Activation ---------------------------------------------------------------------------
     bool IsActive() const { return m_IsActive != 0; }
-    bool IsActiveInHierarchy();
+    // Inline while the answer is cached, as it is between activation changes.
+    bool IsActiveInHierarchy() { return m_IsActiveCached != kActiveUnknown ? m_IsActiveCached != 0 : ComputeActiveInHierarchy(); }
     void Activate();
     void Deactivate(DeactivateOperation operation);
     void SetActive(bool active);
@@ -145,6 +146,8 @@ public:
     const GameObjectListNode& GetActiveListNode() const { return m_ActiveGONode; }
 
 private:
+    // IsActiveInHierarchy's work while the answer is not cached; caches it up the chain.
+    bool ComputeActiveInHierarchy();
     void ActivateHierarchy(DeactivateOperation operation);
     void ActivateRecursively(DeactivateOperation operation, ObjectActivationQueue& queue);
     // The activation walk's steps on one game object: marks it as activating and works out

@@ -470,14 +470,8 @@ const Matrix4x4f& Transform::GetLocalToWorldMatrix()
     return m_CachedLocalToWorld;
 }
 
-TransformScaleKind Transform::ComputeLocalToWorld(Matrix4x4f& matrix)
+TransformScaleKind Transform::RecomputeLocalToWorld(Matrix4x4f& matrix)
 {
-    if (m_MatrixValid)
-    {
-        matrix = m_CachedLocalToWorld;
-        return (TransformScaleKind)m_CachedScaleKind;
-    }
-
     // This transform and the invalid ancestors above it, at most 31 at a time.
     const int kMaxLevels = 31;
     Transform* chain[kMaxLevels];

@@ -131,7 +131,13 @@ public:
     // ---- Matrices (column by column) ----------------------------------------------------------
     const Matrix4x4f& GetLocalToWorldMatrix();
     // The cached matrix and the chain's combined scale kind, recomputed when invalid.
-    TransformScaleKind ComputeLocalToWorld(Matrix4x4f& matrix);
+    TransformScaleKind ComputeLocalToWorld(Matrix4x4f& matrix)
+    {
+        if (!m_MatrixValid)
+            return RecomputeLocalToWorld(matrix);
+        matrix = m_CachedLocalToWorld;
+        return (TransformScaleKind)m_CachedScaleKind;
+    }
     // The exact inverse, computed without the cache.
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetWorldRotationTranslation() const;
@@ -203,6 +209,8 @@ private:
     friend void MergeTransformInto(Transform& source, Transform& target, bool copyValues);
 
     void SetLocalScaleFromWorldMatrix(const Matrix3x3f& worldRotationAndScale);
+    // ComputeLocalToWorld's work while the cached matrix is invalid.
+    TransformScaleKind RecomputeLocalToWorld(Matrix4x4f& matrix);
     // Removes this transform from its parent's child list, keeping the others' order.
     void RemoveFromParentChildren();
     // Loaded data may close the parent chain into a loop; the loop is cut here.

@@ -4,6 +4,7 @@
 // copy, and the mesh filter handing its mesh over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,33 @@ public:
     void UpdateRenderer() override
     {
         ++updates;
+        if (order != nullptr)
+            order->push_back(this);
         if (disableOnUpdate != nullptr)
             disableOnUpdate->SetEnabled(false);
+        if (walkOnUpdate)
+            Renderer::UpdateAllRenderers();
         Renderer::UpdateRenderer();
-        SetNeedsUpdate(true);
+        if (relist)
+            SetNeedsUpdate(true);
     }
     int updates = 0;
     Renderer* disableOnUpdate = nullptr;
+    bool relist = true;
+    bool walkOnUpdate = false;
+    // Where the renderer notes itself each time it is updated, when set.
+    std::vector<Renderer*>* order = nullptr;
 };
+
+// A relisting renderer on the game object, added without the cloth the real class asks for;
+// null (with a failure) when it could not be added.
+RelistingRenderer* AddRelistingRenderer(Ormel::GameObject& gameObject)
+{
+    std::string error;
+    auto* renderer = static_cast<RelistingRenderer*>(CreateAndAddComponent(gameObject, kClassClothRenderer, &error));
+    EXPECT_NE(renderer, nullptr) << error;
+    return renderer;
+}
 
 // Counts the object events a renderer raises, by kind.
 void CountEvent(void* counts, Object*, int kind)
@@ -124,11 +144,8 @@ TEST_F(RendererTest, DisablingAVisibleRendererLeavesAtOnceWithOneMessageAndTwoEv
 
 TEST_F(RendererTest, ARendererThatListsItselfAgainIsUpdatedOncePerWalk)
 {
-    // Added without the cloth the real class asks for.
-    Ormel::GameObject* gameObject = NewGameObject(true, nullptr);
-    std::string error;
-    auto* renderer = static_cast<RelistingRenderer*>(CreateAndAddComponent(*gameObject, kClassClothRenderer, &error));
-    ASSERT_NE(renderer, nullptr) << error;
+    RelistingRenderer* renderer = AddRelistingRenderer(*NewGameObject(true, nullptr));
+    ASSERT_NE(renderer, nullptr);
     for (int walk = 1; walk <= 3; ++walk)
     {
         Renderer::UpdateAllRenderers();
@@ -146,10 +163,8 @@ TEST_F(RendererTest, AnUpdateThatUnlistsTheNextQueuedRendererEndsTheWalkCleanly)
     RelistingRenderer* renderers[2];
     for (RelistingRenderer*& renderer : renderers)
     {
-        std::string error;
-        renderer = static_cast<RelistingRenderer*>(
-            CreateAndAddComponent(*NewGameObject(true, nullptr), kClassClothRenderer, &error));
-        ASSERT_NE(renderer, nullptr) << error;
+        renderer = AddRelistingRenderer(*NewGameObject(true, nullptr));
+        ASSERT_NE(renderer, nullptr);
     }
     Renderer::UpdateAllRenderers();
     for (RelistingRenderer* renderer : renderers)
@@ -172,6 +187,82 @@ TEST_F(RendererTest, AnUpdateThatUnlistsTheNextQueuedRendererEndsTheWalkCleanly)
     for (RelistingRenderer* renderer : renderers)
     {
         renderer->disableOnUpdate = nullptr;
+        renderer->SetEnabled(false);
+    }
+}
+
+TEST_F(RendererTest, TheWalkTakesTheLastListedFirstAndOnlyThoseStillListed)
+{
+    // Enough renderers listed and unlisted again between walks that the list packs its emptied
+    // slots meanwhile; the walk must still see exactly the listed ones, last listed first.
+    const int kCount = 150;
+    std::vector<RelistingRenderer*> renderers;
+    std::vector<Renderer*> order;
+    for (int i = 0; i < kCount; ++i)
+    {
+        RelistingRenderer* renderer = AddRelistingRenderer(*NewGameObject(true, nullptr));
+        ASSERT_NE(renderer, nullptr);
+        renderer->relist = false;
+        renderer->order = &order;
+        renderers.push_back(renderer);
+    }
+    Renderer::UpdateAllRenderers();
+    order.clear();
+
+    // Every renderer listed, then every even one unlisted, every fourth listed and unlisted
+    // once more, and listed again: those land behind the rest.
+    for (RelistingRenderer* renderer : renderers)
+        renderer->SetNeedsUpdate(true);
+    for (int i = 0; i < kCount; i += 2)
+        renderers[(size_t)i]->SetNeedsUpdate(false);
+    for (int i = 0; i < kCount; i += 4)
+    {
+        renderers[(size_t)i]->SetNeedsUpdate(true);
+        renderers[(size_t)i]->SetNeedsUpdate(false);
+    }
+    for (int i = 0; i < kCount; i += 4)
+        renderers[(size_t)i]->SetNeedsUpdate(true);
+    std::vector<Renderer*> expected;
+    for (int i = ((kCount - 1) / 4) * 4; i >= 0; i -= 4)
+        expected.push_back(renderers[(size_t)i]);
+    for (int i = kCount - 1; i >= 0; --i)
+        if (i % 2 == 1)
+            expected.push_back(renderers[(size_t)i]);
+    for (RelistingRenderer* renderer : renderers)
+        EXPECT_EQ(renderer->IsInUpdateList(), std::find(expected.begin(), expected.end(), renderer) != expected.end());
+
+    Renderer::UpdateAllRenderers();
+    EXPECT_EQ(order, expected);
+    for (RelistingRenderer* renderer : renderers)
+    {
+        EXPECT_FALSE(renderer->IsInUpdateList());
+        renderer->order = nullptr;
+        renderer->SetEnabled(false);
+    }
+}
+
+TEST_F(RendererTest, AWalkAskedForFromARenderersUpdateLeavesTheRunningWalkToFinish)
+{
+    RelistingRenderer* renderers[3];
+    for (RelistingRenderer*& renderer : renderers)
+    {
+        renderer = AddRelistingRenderer(*NewGameObject(true, nullptr));
+        ASSERT_NE(renderer, nullptr);
+        renderer->walkOnUpdate = true;
+    }
+    for (int walk = 1; walk <= 2; ++walk)
+    {
+        Renderer::UpdateAllRenderers();
+        for (RelistingRenderer* renderer : renderers)
+        {
+            EXPECT_EQ(renderer->updates, walk);
+            EXPECT_TRUE(renderer->IsInScene());
+            EXPECT_TRUE(renderer->IsInUpdateList());
+        }
+    }
+    for (RelistingRenderer* renderer : renderers)
+    {
+        renderer->walkOnUpdate = false;
         renderer->SetEnabled(false);
     }
 }
