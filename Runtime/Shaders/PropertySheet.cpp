@@ -40,22 +40,19 @@ void CreateGlobalProperties()
     }
 }
 
-void SetGlobalTexture(FastPropertyName name, Texture* texture)
+namespace
 {
-    // One look-up of the entry: scale and offset go in with the texture.
-    TexEnv* environment = GetGlobalProperties().SetTextureWithPlacement(name, texture, 1.0f, 1.0f, 0.0f, 0.0f);
+// A render texture bound as a global texture draws whole: identity matrix, no tiling. One
+// look-up of the entry: scale and offset go in with the texture.
+void BindGlobalTexture(const char* name, Texture* texture)
+{
+    TexEnv* environment =
+        GetGlobalProperties().SetTextureWithPlacement(FastPropertyName(name), texture, 1.0f, 1.0f, 0.0f, 0.0f);
     if (environment == nullptr)
         return;
     Matrix4x4SetIdentity(environment->matrix);
     environment->matrixProperty = -1;
     environment->identityMatrix = 1;
-}
-
-namespace
-{
-void BindGlobalTexture(const char* name, Texture* texture)
-{
-    SetGlobalTexture(FastPropertyName(name), texture);
 }
 
 const bool s_GlobalTextureBinder = (SetGlobalTextureBinder(BindGlobalTexture), true);

@@ -271,9 +271,6 @@ void CreateGlobalProperties();
 // Releases the global sheet and the default texture environments (shutdown of the shader
 // language); the next use makes them again, empty.
 void CleanupGlobalProperties();
-// Binds a texture to a property of the global sheet, drawn whole: identity matrix, no tiling
-// (what SetGlobalShaderTexture does by name; callers that bind often keep the name).
-void SetGlobalTexture(FastPropertyName name, Texture* texture);
 
 // The texture environment of each dimension (0 "NONE" to 5 "any") that texture resolution
 // answers when nothing else holds a texture: nothing bound, both dimensions the index.
