@@ -3,10 +3,22 @@
 # UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each step prints its wall time on a line of its own ("ci-time: <step> <seconds> s"), which
+# tools/ci-time.sh collects.
+step_start=$(date +%s.%N)
+step_done() {
+  local now; now=$(date +%s.%N)
+  awk -v s="$step_start" -v e="$now" -v n="$1" 'BEGIN { printf "ci-time: %s %.1f s\n", n, e - s }'
+  step_start=$now
+}
+
 tools/install-deps.sh
+step_done install
 
 # Includes that break the layer table fail the run before anything is built.
 python3 tools/check-layers.py
+step_done layers
 
 # ORMEL_JOBS caps the parallel jobs when several builds share the machine.
 jobs=${ORMEL_JOBS:-$(nproc)}
@@ -16,6 +28,7 @@ cmake -S . -B build/asan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
   -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/asan -j "$jobs"
+step_done asan-build
 
 # Every test program that starts threads once more under ThreadSanitizer, each run three
 # times: threads and locks, the job scheduler and the threaded stream buffer, the loading
@@ -37,10 +50,12 @@ cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}"
+step_done tsan-build
 for test in "${tsan_tests[@]}"; do
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
     "build/tsan/tests/Runtime/$test" --gtest_brief=1 --gtest_repeat=3
 done
+step_done tsan-tests
 
 # The collector must see real stack frames: no fake stacks for use-after-return.
 export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
@@ -48,3 +63,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside third-party libraries the tests load (Mesa's LLVM), never the engine's.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"
+step_done asan-tests
