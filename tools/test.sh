@@ -62,5 +62,8 @@ export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_err
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside third-party libraries the tests load (Mesa's LLVM), never the engine's.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
-ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@" | tee build/asan/ctest.log
 step_done asan-tests
+echo "The ten slowest test programs:"
+grep -E 'Test +#[0-9]+: .* sec$' build/asan/ctest.log | awk '{ print $(NF-1), $4 }' | sort -rn | head -10 |
+  awk '{ printf "  %8.1f s  %s\n", $1, $2 }'

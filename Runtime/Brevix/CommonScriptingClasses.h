@@ -17,6 +17,7 @@
 #include "Runtime/Brevix/ScriptingApi.h"
 
 #define ORMEL_ENGINE_ASSEMBLY "OrmelEngine.dll"
+#define ORMEL_ENGINE_NAMESPACE "OrmelEngine"
 #define ORMEL_CORLIB_ASSEMBLY "mscorlib.dll"
 #define ORMEL_GAME_CENTER_NAMESPACE "OrmelEngine.SocialPlatforms.GameCenter"
 

@@ -10,7 +10,6 @@
 
 namespace
 {
-const char* const kEngineNamespace = "OrmelEngine";
 // Audio classes of the script API sit in a namespace of their own.
 const char* const kEngineAudioNamespace = "OrmelEngine.Audio";
 
@@ -148,7 +147,7 @@ void ScriptingManager::RebuildClassIDToScriptClass()
     m_ClassIDToScriptClass.assign((size_t)largest + 1, nullptr);
     m_ScriptClassToClassID.clear();
 
-    ScriptingClassPtr engineObject = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineNamespace, "Object");
+    ScriptingClassPtr engineObject = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, ORMEL_ENGINE_NAMESPACE, "Object");
     auto accepted = [engineObject](ScriptingClassPtr candidate) {
         return candidate != nullptr && engineObject != nullptr && ScriptClassIsSubclassOf(candidate, engineObject);
     };
@@ -158,7 +157,7 @@ void ScriptingManager::RebuildClassIDToScriptClass()
         for (ClassID tried = classID;; tried = GetBaseClassID(tried))
         {
             const char* name = ClassIDToClassName(tried);
-            ScriptingClassPtr candidate = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineNamespace, name);
+            ScriptingClassPtr candidate = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, ORMEL_ENGINE_NAMESPACE, name);
             if (!accepted(candidate))
                 candidate = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineAudioNamespace, name);
             if (accepted(candidate))

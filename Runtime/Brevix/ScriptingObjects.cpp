@@ -6,6 +6,7 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/CommonScriptingClasses.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Scene/GameObject.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-const char* const kEngineNamespace = "OrmelEngine";
-
 const ScriptHandleHooks kScriptHandles = {ScriptGCHandleNew, ScriptGCHandleFree};
 
 // Whoever can bind a twin links this file, so the object base has handles before the
@@ -28,7 +27,7 @@ const bool s_ScriptHandlesInstalled = (SetScriptHandleHooks(&kScriptHandles), tr
 
 ScriptingClassPtr FindEngineClass(const char* name)
 {
-    return FindScriptClass(ORMEL_ENGINE_ASSEMBLY, kEngineNamespace, name);
+    return FindScriptClass(ORMEL_ENGINE_ASSEMBLY, ORMEL_ENGINE_NAMESPACE, name);
 }
 
 // The script class named like the object's class or its nearest base; Object itself, the

@@ -74,13 +74,6 @@ int32_t SaturatedDifference(int32_t a, int32_t b)
     return SaturateToInt((double)a - (double)b);
 }
 
-Matrix4x4f Identity()
-{
-    Matrix4x4f identity;
-    Matrix4x4SetIdentity(identity);
-    return identity;
-}
-
 // The lightmap keywords, looked up once.
 struct LightmapKeywords
 {
@@ -153,7 +146,7 @@ void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewMatrix, b
     Matrix4x4SetOrtho(projection, rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
     device.SetProjectionMatrix(projection);
     if (setViewMatrix)
-        device.SetViewMatrix(Identity());
+        device.SetViewMatrix(Matrix4x4Identity());
 }
 
 void LoadWindowPixelMatrix()
@@ -210,7 +203,7 @@ bool BindLightmapForRenderer(const LightmapSettings* settings, int lightmapIndex
     values.SetVectorParam(params.scaleOffset, scaleOffset);
     if (setMatrix)
     {
-        Matrix4x4f matrix = Identity();
+        Matrix4x4f matrix = Matrix4x4Identity();
         matrix.Get(0, 0) = scaleOffset.x;
         matrix.Get(1, 1) = scaleOffset.y;
         matrix.Get(0, 3) = scaleOffset.z;

@@ -28,13 +28,6 @@ Matrix4x4f FromFloats(const float* values)
     std::memcpy(matrix.m_Data, values, sizeof(matrix.m_Data));
     return matrix;
 }
-
-Matrix4x4f Identity()
-{
-    Matrix4x4f identity;
-    Matrix4x4SetIdentity(identity);
-    return identity;
-}
 } // namespace
 
 DeviceMatricesGuard::DeviceMatricesGuard()
@@ -74,7 +67,7 @@ void LoadFullScreenOrthoMatrix(bool, GfxDevice& device, float zNear, float zFar)
     Matrix4x4f projection;
     Matrix4x4SetOrtho(projection, 0.0f, 1.0f, 0.0f, 1.0f, zNear, zFar);
     device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(Identity());
+    device.SetViewMatrix(Matrix4x4Identity());
 }
 
 void DeviceSetWorldMatrixAndScaleMode(const Matrix4x4f& matrix, TransformType type)

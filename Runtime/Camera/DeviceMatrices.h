@@ -5,7 +5,16 @@
 // (ExtractProjectionPlanes of Runtime/Math/FrustumGeometry.h).
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
+
+// The identity, as a matrix to load or to start from.
+inline Matrix4x4f Matrix4x4Identity()
+{
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    return identity;
+}
 
 // Keeps the current device's world, view and projection matrices; on leaving puts back the
 // projection, the view and then the world (loading a view resets the world), then the

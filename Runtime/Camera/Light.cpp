@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/DeviceMatrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +51,6 @@ uint32_t LayerBit(const Light& light)
 {
     Ormel::GameObject* gameObject = light.GetGameObject();
     return gameObject != nullptr ? 1u << ((uint32_t)gameObject->GetLayer() & 31u) : 1u;
-}
-
-Matrix4x4f Identity()
-{
-    Matrix4x4f identity;
-    Matrix4x4SetIdentity(identity);
-    return identity;
 }
 
 Matrix4x4f Scale(float x, float y, float z)
@@ -406,7 +400,7 @@ void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) c
     case kLightTextureSpot:
     {
         // w = 2z / cotangent: the cookie's projection.
-        Matrix4x4f projection = Identity();
+        Matrix4x4f projection = Matrix4x4Identity();
         projection.Get(3, 2) = 2.0f / m_CotanHalfSpotAngle;
         projection.Get(3, 3) = 0.0f;
         const float inverseRange = 1.0f / m_Range;
@@ -593,7 +587,7 @@ Vector3f Light::GetForward() const
 Matrix4x4f Light::GetLocalToWorldRotationTranslation() const
 {
     Transform* transform = TransformOf(*this);
-    return transform != nullptr ? transform->GetWorldRotationTranslation() : Identity();
+    return transform != nullptr ? transform->GetWorldRotationTranslation() : Matrix4x4Identity();
 }
 
 ORMEL_IMPLEMENT_CLASS(Light, Light::InitializeClass, nullptr, nullptr);

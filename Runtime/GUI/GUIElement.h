@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Runtime/Core/Transfer/TransferOptions.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
@@ -40,6 +41,9 @@ public:
     bool HitTest(const Vector2f& point, const Rectf& cameraRect);
 
 protected:
+    // The meta flags of the fields that text and texture elements show in the simple editor.
+    static constexpr TransferMetaFlags kSimpleEditorMetaFlags = 0x800;
+
     // The Transform's world position and lossy scale; (0, 0, 0) and (1, 1, 1) without one.
     Vector3f GetTransformPosition() const;
     Vector3f GetTransformScale() const;

@@ -20,7 +20,6 @@
 
 namespace
 {
-const TransferMetaFlags kSimpleEditorMetaFlags = 0x800;
 // Layout units per viewport unit of a font with pixel scale 1 drawn without pixel correction.
 const float kViewportUnitsPerLayoutUnit = 0.05f;
 

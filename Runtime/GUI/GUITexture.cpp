@@ -27,7 +27,6 @@ using Glintmark::PropertySheet;
 
 namespace
 {
-const TransferMetaFlags kSimpleEditorMetaFlags = 0x800;
 const int kGUITextureMaterialHideFlags = 13;
 const uint32_t kGUIVertexChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);

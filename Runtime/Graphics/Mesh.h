@@ -40,6 +40,8 @@ class TriangleMesh;
 }
 
 typedef std::vector<uint8_t, stl_allocator<uint8_t, kMemVertexData>> IndexContainer;
+// The index buffer holds 16-bit indices: the bytes of one.
+inline constexpr uint32_t kMeshIndexBytes = sizeof(uint16_t);
 typedef std::vector<SubMesh, stl_allocator<SubMesh, kMemGeometry>> SubMeshContainer;
 
 // The physics meshes made of a mesh, which its unscaled colliders share. Between the loading

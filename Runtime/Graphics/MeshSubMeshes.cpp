@@ -12,7 +12,6 @@
 
 namespace
 {
-const uint32_t kIndexSize = sizeof(uint16_t);
 // Offsets into the index buffer are 32-bit.
 const uint64_t kMaxIndexBufferBytes = UINT32_MAX;
 
@@ -27,8 +26,8 @@ const uint16_t* Mesh::GetSubMeshIndices(const SubMesh& subMesh) const
 {
     // Sub-meshes from files may name odd offsets and ranges past the buffer: such a one has
     // no indices to read.
-    if (subMesh.firstByte % kIndexSize != 0 ||
-        (uint64_t)subMesh.firstByte + (uint64_t)subMesh.indexCount * kIndexSize > m_IndexBuffer.size() ||
+    if (subMesh.firstByte % kMeshIndexBytes != 0 ||
+        (uint64_t)subMesh.firstByte + (uint64_t)subMesh.indexCount * kMeshIndexBytes > m_IndexBuffer.size() ||
         m_IndexBuffer.empty())
         return nullptr;
     return reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + subMesh.firstByte);
@@ -38,7 +37,7 @@ const uint16_t* Mesh::GetSubMeshIndexPointer(size_t subMeshIndex) const
 {
     const SubMesh& subMesh = m_SubMeshes[subMeshIndex];
     // An odd offset (possible from a file) cannot address 16-bit indices.
-    if (m_IndexBuffer.empty() || subMesh.firstByte >= m_IndexBuffer.size() || subMesh.firstByte % kIndexSize != 0)
+    if (m_IndexBuffer.empty() || subMesh.firstByte >= m_IndexBuffer.size() || subMesh.firstByte % kMeshIndexBytes != 0)
         return nullptr;
     return reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + subMesh.firstByte);
 }
@@ -121,8 +120,8 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, size_t subMeshIndex
     SubMesh& subMesh = m_SubMeshes[subMeshIndex];
     const uint64_t bufferBytes = m_IndexBuffer.size();
     const uint64_t start = std::min<uint64_t>(subMesh.firstByte & ~(uint32_t)1, bufferBytes & ~(uint64_t)1);
-    const uint64_t oldBytes = std::min<uint64_t>((uint64_t)subMesh.indexCount * kIndexSize, bufferBytes - start);
-    const uint64_t newBytes = (uint64_t)count * kIndexSize;
+    const uint64_t oldBytes = std::min<uint64_t>((uint64_t)subMesh.indexCount * kMeshIndexBytes, bufferBytes - start);
+    const uint64_t newBytes = (uint64_t)count * kMeshIndexBytes;
     if (bufferBytes - oldBytes + newBytes > kMaxIndexBufferBytes)
     {
         ErrorString("Failed setting triangles. The index buffer would pass 4 GB.");
@@ -137,13 +136,13 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, size_t subMeshIndex
     subMesh.indexCount = count;
     subMesh.topology = topology;
     for (size_t i = subMeshIndex + 1; i < m_SubMeshes.size(); ++i)
-        m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + m_SubMeshes[i - 1].indexCount * kIndexSize;
+        m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + m_SubMeshes[i - 1].indexCount * kMeshIndexBytes;
 
     if (!reserveOnly && count > 0)
     {
         uint16_t* destination = GetSubMeshIndexPointer(subMeshIndex);
         if (sixteenBit)
-            std::memcpy(destination, indices, (size_t)count * kIndexSize);
+            std::memcpy(destination, indices, (size_t)count * kMeshIndexBytes);
         else
             for (uint32_t i = 0; i < count; ++i)
                 destination[i] = (uint16_t)IndexAt(indices, i, false);

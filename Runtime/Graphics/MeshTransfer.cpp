@@ -11,8 +11,6 @@
 
 namespace
 {
-const size_t kIndexSize = sizeof(uint16_t);
-
 // A vertex count without any channel names no vertices: the mesh loads as having none.
 uint32_t StoredVertexCount(const Mesh& mesh)
 {
@@ -25,17 +23,17 @@ const char* CheckSubMeshes(const Mesh& mesh)
     const uint64_t vertexCount = StoredVertexCount(mesh);
     for (const SubMesh& subMesh : mesh.GetSubMeshes())
     {
-        if (subMesh.firstByte % kIndexSize != 0 ||
-            (uint64_t)subMesh.firstByte + (uint64_t)subMesh.indexCount * kIndexSize > bufferBytes)
+        if (subMesh.firstByte % kMeshIndexBytes != 0 ||
+            (uint64_t)subMesh.firstByte + (uint64_t)subMesh.indexCount * kMeshIndexBytes > bufferBytes)
             return "a sub-mesh's indices lie outside the index buffer";
         if ((uint64_t)subMesh.firstVertex + subMesh.vertexCount > vertexCount)
             return "a sub-mesh's vertex range reaches past the vertices";
     }
     const IndexContainer& buffer = mesh.GetIndexBuffer();
-    for (size_t at = 0; at + kIndexSize <= buffer.size(); at += kIndexSize)
+    for (size_t at = 0; at + kMeshIndexBytes <= buffer.size(); at += kMeshIndexBytes)
     {
         uint16_t index;
-        std::memcpy(&index, buffer.data() + at, kIndexSize);
+        std::memcpy(&index, buffer.data() + at, kMeshIndexBytes);
         if (index >= vertexCount)
             return "an index reaches past the vertices";
     }

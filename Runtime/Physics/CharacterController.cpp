@@ -13,6 +13,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Scene/GameObject.h"
@@ -21,7 +22,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
 const float kPi = 3.14159265358979f;
 const uint16_t kLastKitGroup = 31;
 
@@ -90,12 +90,6 @@ ControllerHitReport& HitReport()
 {
     static ControllerHitReport report;
     return report;
-}
-
-Transform* TransformOf(const Collider& collider)
-{
-    Ormel::GameObject* gameObject = collider.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 } // namespace
 

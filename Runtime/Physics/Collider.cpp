@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -22,9 +23,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
-const TransferMetaFlags kEnabledMetaFlags = 257;
-
 bool IsFinite(const physkit::Pose& pose)
 {
     const physkit::Quat& q = pose.rotation;

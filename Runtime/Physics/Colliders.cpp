@@ -6,6 +6,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -13,15 +14,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
-
-// The transform the shape's pose is taken from, or null.
-Transform* TransformOf(const Collider& collider)
-{
-    Ormel::GameObject* gameObject = collider.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-}
-
 // The self-raised re-pose of a centre setter: the shape follows at once and its body's mass
 // too, whether the value changed or not.
 void RePose(Collider& collider)

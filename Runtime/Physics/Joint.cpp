@@ -7,6 +7,7 @@
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
 const float kMinimumAxisSquared = 0.00001f;
 } // namespace
 

@@ -9,14 +9,10 @@
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "platform/physics_kit/PhysicsKit.h"
-
-namespace
-{
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
-} // namespace
 
 PhysicMaterial::PhysicMaterial(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode), frictionDirection2(0.0f, 0.0f, 0.0f), frictionCombine(0), bounceCombine(0),

@@ -9,12 +9,12 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
 const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 const int kLayerCount = 32;
 const float kDefaultMinPenetration = 0.01f;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -18,12 +19,6 @@
 
 namespace
 {
-Transform* TransformOf(Rigidbody& body)
-{
-    Ormel::GameObject* gameObject = body.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-}
-
 void SetRigidbodyTransformMessages(bool enabled)
 {
     if (MessageRegistry* registry = GetMessageRegistry())

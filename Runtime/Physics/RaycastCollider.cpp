@@ -8,6 +8,7 @@
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
 const float kLineRadius = 0.00001f;
 // A trigger needs some width to meet anything.
 const float kTriggerRadius = 0.05f;

@@ -12,6 +12,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Scene/Transform.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
 const TransferMetaFlags kConstraintsMetaFlags = 0x400001;
 const float kMinimumMass = 0.0000001f;
 
@@ -29,12 +29,6 @@ void KeepFinite(float& value, float fallback)
 {
     if (!std::isfinite(value))
         value = fallback;
-}
-
-Transform* TransformOf(const Rigidbody& body)
-{
-    Ormel::GameObject* gameObject = body.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 
 physkit::Scene* SceneFor(bool mainScene)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicsComponentSupport.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-const TransferMetaFlags kHiddenSettingMetaFlags = 0x800;
-const TransferMetaFlags kEnabledMetaFlags = 257;
 const float kMinWheelMass = 0.00001f;
 // The kit takes slip as velocities along and across the ground.
 const uint32_t kWheelFlags = physkit::kWheelInputLateralSlipVelocity | physkit::kWheelInputLongitudinalSlipVelocity;

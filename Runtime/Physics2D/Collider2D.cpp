@@ -276,7 +276,7 @@ bool Collider2D::OverlapPoint(const Vector2f& point) const
 
 namespace
 {
-void OnTransformChanged(Object* receiver, int, MessageData& data)
+void OnCollider2DTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Collider2D*>(receiver)->TransformChanged(data.GetData<int32_t>());
 }
@@ -289,7 +289,7 @@ void OnLayersChanged(Object* receiver, int, MessageData&)
 
 void Collider2D::InitializeClass()
 {
-    RegisterMessageHandler(kClassCollider2D, kTransformChanged, OnTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(kClassCollider2D, kTransformChanged, OnCollider2DTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(kClassCollider2D, kLayersChanged, OnLayersChanged, kMessageParameterNone);
 }
 

@@ -38,7 +38,6 @@ struct Physics2DModule
 };
 Physics2DModule s_Module;
 
-const float kDefaultFixedDeltaTime = 0.02f;
 const int kDefaultVelocityIterations = 8;
 const int kDefaultPositionIterations = 3;
 
@@ -139,7 +138,7 @@ void Physics2DManager::FixedUpdate()
 
     TimeManager* time = GetTimeManagerPtr();
     Physics2DSettings* settings = GetPhysics2DSettingsPtr();
-    world->Step(time != nullptr ? time->GetFixedDeltaTime() : kDefaultFixedDeltaTime,
+    world->Step(time != nullptr ? time->GetFixedDeltaTime() : kPhysics2DDefaultFixedDeltaTime,
                 settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations,
                 settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations);
     // The trigger pairs without a dynamic body join the step's contacts.

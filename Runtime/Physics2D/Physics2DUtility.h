@@ -11,6 +11,9 @@
 // Degrees to radians as the stored settings are converted.
 const float kPhysics2DDegreesToRadians = 0.017453292f;
 
+// The step the 2D world takes when no time manager gives the fixed delta time.
+const float kPhysics2DDefaultFixedDeltaTime = 0.02f;
+
 // The value within [lowest, highest]; a value that is not a number becomes lowest, so that
 // nothing a damaged file holds reaches the simulation as NaN.
 inline float ClampPhysics2DValue(float value, float lowest, float highest)

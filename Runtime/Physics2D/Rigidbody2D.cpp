@@ -26,12 +26,10 @@
 
 namespace
 {
-const float kDefaultFixedDeltaTime = 0.02f;
-
 float FixedDeltaTime()
 {
     TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFixedDeltaTime() : kDefaultFixedDeltaTime;
+    return time != nullptr ? time->GetFixedDeltaTime() : kPhysics2DDefaultFixedDeltaTime;
 }
 
 Vector2f Gravity()
@@ -504,7 +502,7 @@ void Rigidbody2D::AnimatorMove(RootMotionData& motion)
             Quaternionf rotation = GetGameObject()->GetTransform()->GetWorldRotation();
             Quaternionf inverse = Conjugate(rotation);
             TimeManager* time = GetTimeManagerPtr();
-            float k = SafeInverseDelta(time != nullptr ? time->GetDeltaTime() : kDefaultFixedDeltaTime);
+            float k = SafeInverseDelta(time != nullptr ? time->GetDeltaTime() : kPhysics2DDefaultFixedDeltaTime);
             const b2Vec2& velocity = m_Body->GetLinearVelocity();
             Vector3f desired = RotateVectorByQuat(inverse, motion.deltaPosition * k);
             Vector3f current = RotateVectorByQuat(inverse, Vector3f(velocity.x, velocity.y, 0.0f));
@@ -537,7 +535,7 @@ Rigidbody2D* FindAttachedRigidbody2D(Ormel::GameObject& gameObject, Rigidbody2D*
 
 namespace
 {
-void OnTransformChanged(Object* receiver, int, MessageData& data)
+void OnRigidbody2DTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetData<int32_t>());
 }
@@ -551,7 +549,7 @@ void OnAnimatorMove(Object* receiver, int, MessageData& data)
 
 void Rigidbody2D::InitializeClass()
 {
-    RegisterMessageHandler(kClassRigidbody2D, kTransformChanged, OnTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(kClassRigidbody2D, kTransformChanged, OnRigidbody2DTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(kClassRigidbody2D, kAnimatorMoveBuiltin, OnAnimatorMove, kMessageParameterAnimatorMove);
 }
 

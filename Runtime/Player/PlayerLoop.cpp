@@ -77,12 +77,6 @@ public:
     ~InLoopScope() { s_InLoop = false; }
 };
 
-inline void Call(PlayerLoopHook hook)
-{
-    if (hook != nullptr)
-        hook();
-}
-
 void DelayedCallPass(int modeBits)
 {
     if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
@@ -192,7 +186,7 @@ bool PlayerLoop()
     }
     auto deviceValid = [device] { return device == nullptr || device->IsValidState(); };
 
-    Call(hooks.ProceduralTextureUpdateHook);
+    CallPlayerLoopHook(hooks.ProceduralTextureUpdateHook);
     UpdateMouseInsideScreen();
 
     bool presentsAtFrameEnd = device == nullptr || device->PresentsAtFrameEnd();
@@ -210,10 +204,10 @@ bool PlayerLoop()
     UpdateWebFileDecoders();
     if (PreloadManager* preload = GetPreloadManagerPtr())
         preload->UpdateMainThread();
-    Call(hooks.RendererSceneFlagPassHook);
-    Call(hooks.RenderTexturePoolReleaseHook);
-    Call(hooks.TextLayoutCacheExpireHook);
-    Call(hooks.CanvasPreUpdateHook);
+    CallPlayerLoopHook(hooks.RendererSceneFlagPassHook);
+    CallPlayerLoopHook(hooks.RenderTexturePoolReleaseHook);
+    CallPlayerLoopHook(hooks.TextLayoutCacheExpireHook);
+    CallPlayerLoopHook(hooks.CanvasPreUpdateHook);
 
     InputManager* input = GetInputManagerPtr();
     if (playing && input != nullptr)
@@ -221,8 +215,8 @@ bool PlayerLoop()
     SectionClock clock;
     TimedDelayedCallPass(clock, DelayedCallManager::kRunStartupFrame, false);
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
-        Call(hooks.PhysicsStoppedTimeHook);
-    Call(hooks.ShellNotificationsHook);
+        CallPlayerLoopHook(hooks.PhysicsStoppedTimeHook);
+    CallPlayerLoopHook(hooks.ShellNotificationsHook);
 
     // The fixed steps: while not playing the fixed clock still catches up, nothing runs.
     IAudio* audio = GetAudioModule();
@@ -233,36 +227,36 @@ bool PlayerLoop()
         if (!playing)
             continue;
         if (fixedSteps == 1)
-            Call(hooks.PhysicsPreStepHook);
+            CallPlayerLoopHook(hooks.PhysicsPreStepHook);
         if (audio != nullptr)
             audio->FixedUpdate();
         clock.Start();
         GetFixedBehaviourManager().Update();
         clock.Lap(s_FrameStats.fixedBehaviourTicks);
-        Call(hooks.AnimatorFixedEvaluateHook);
-        Call(hooks.LegacyAnimationUpdateHook);
+        CallPlayerLoopHook(hooks.AnimatorFixedEvaluateHook);
+        CallPlayerLoopHook(hooks.LegacyAnimationUpdateHook);
         clock.Lap(s_FrameStats.animationTicks);
-        Call(hooks.PhysicsFixedStepHook);
-        Call(hooks.Physics2DFixedStepHook);
+        CallPlayerLoopHook(hooks.PhysicsFixedStepHook);
+        CallPlayerLoopHook(hooks.Physics2DFixedStepHook);
         clock.Lap(s_FrameStats.physicsTicks);
-        Call(hooks.AnimatorFixedApplyHook);
+        CallPlayerLoopHook(hooks.AnimatorFixedApplyHook);
         TimedDelayedCallPass(clock, DelayedCallManager::kRunFixedFrameRate, false);
     }
     s_FrameStats.fixedStepCount = fixedSteps;
 
     if (playing)
     {
-        Call(hooks.PhysicsInterpolateHook);
-        Call(hooks.Physics2DInterpolateHook);
+        CallPlayerLoopHook(hooks.PhysicsInterpolateHook);
+        CallPlayerLoopHook(hooks.Physics2DInterpolateHook);
     }
-    Call(hooks.IMGUIProcessEventQueueHook);
+    CallPlayerLoopHook(hooks.IMGUIProcessEventQueueHook);
     if (playing)
     {
         BuildSettings* build = GetBuildSettingsPtr();
         if (build != nullptr && build->usesOnMouseEvents)
             SendMouseEventsToScripts();
     }
-    Call(hooks.NavigationUpdateHook);
+    CallPlayerLoopHook(hooks.NavigationUpdateHook);
     clock.Start();
     GetBehaviourManager().Update();
     clock.Lap(s_FrameStats.behaviourTicks);
@@ -270,14 +264,14 @@ bool PlayerLoop()
     if (playing)
     {
         clock.Start();
-        Call(hooks.AnimatorEvaluateHook);
-        Call(hooks.LegacyAnimationUpdateHook);
-        Call(hooks.AnimatorApplyHook);
+        CallPlayerLoopHook(hooks.AnimatorEvaluateHook);
+        CallPlayerLoopHook(hooks.LegacyAnimationUpdateHook);
+        CallPlayerLoopHook(hooks.AnimatorApplyHook);
         clock.Lap(s_FrameStats.animationTicks);
         NetworkUpdate(kNetworkManagerSlot);
         NetworkUpdate(kMasterServerInterfaceSlot);
     }
-    Call(hooks.ParticleSystemBeginUpdateHook);
+    CallPlayerLoopHook(hooks.ParticleSystemBeginUpdateHook);
     clock.Start();
     GetLateBehaviourManager().Update();
     clock.Lap(s_FrameStats.behaviourTicks);
@@ -285,25 +279,25 @@ bool PlayerLoop()
     if (audio != nullptr)
         audio->Update();
     if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
-        Call(hooks.LegacyParticlesUpdateHook);
+        CallPlayerLoopHook(hooks.LegacyParticlesUpdateHook);
     if (playing && deviceValid())
-        Call(hooks.PhysicsFramePassHook);
-    Call(hooks.ParticleSystemEndUpdateHook);
-    Call(hooks.RendererUpdateHook);
+        CallPlayerLoopHook(hooks.PhysicsFramePassHook);
+    CallPlayerLoopHook(hooks.ParticleSystemEndUpdateHook);
+    CallPlayerLoopHook(hooks.RendererUpdateHook);
     if (deviceValid())
     {
         clock.Start();
-        Call(hooks.SkinnedMeshUpdateHook);
+        CallPlayerLoopHook(hooks.SkinnedMeshUpdateHook);
         clock.Lap(s_FrameStats.skinningTicks);
     }
     DeliverPluginMessages(GetPluginMessageQueue());
     GetUpdateManager().Update();
     if (audio != nullptr && deviceValid())
         audio->UpdateVideoTextures();
-    Call(hooks.CanvasCameraPlacementHook);
-    Call(hooks.CanvasWillRenderHook);
-    Call(hooks.CanvasWorldBatchHook);
-    Call(hooks.CanvasCameraBatchHook);
+    CallPlayerLoopHook(hooks.CanvasCameraPlacementHook);
+    CallPlayerLoopHook(hooks.CanvasWillRenderHook);
+    CallPlayerLoopHook(hooks.CanvasWorldBatchHook);
+    CallPlayerLoopHook(hooks.CanvasCameraBatchHook);
 
     // The present zeroes the record; the render section's time goes into the next one.
     clock.Start();
@@ -316,7 +310,7 @@ bool PlayerLoop()
         Present(device);
     s_PresentedOnce = true;
     clock.Lap(s_FrameStats.renderTicks);
-    Call(hooks.RendererSceneCleanupHook);
+    CallPlayerLoopHook(hooks.RendererSceneCleanupHook);
 
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
@@ -329,10 +323,10 @@ bool PlayerLoop()
     if (input != nullptr)
         input->InputEndFrame();
     GetInputEventQueue().Clear();
-    Call(hooks.ShaderFlushPendingUnloadsHook);
+    CallPlayerLoopHook(hooks.ShaderFlushPendingUnloadsHook);
 
     GetMemoryManager().FrameMaintenance(false);
-    Call(hooks.GameCenterResultHook);
+    CallPlayerLoopHook(hooks.GameCenterResultHook);
     if (presentsAtFrameEnd && device != nullptr)
         device->ResetFrameStats();
     return true;
@@ -355,9 +349,9 @@ void PlayerRenderFrame(bool present)
         }
     }
     const PlayerLoopHooks& hooks = s_Hooks;
-    Call(hooks.RenderCamerasHook);
-    Call(hooks.CanvasOverlayRenderHook);
-    Call(hooks.IMGUIRepaintHook);
+    CallPlayerLoopHook(hooks.RenderCamerasHook);
+    CallPlayerLoopHook(hooks.CanvasOverlayRenderHook);
+    CallPlayerLoopHook(hooks.IMGUIRepaintHook);
     s_FramePendingPresent = true;
     if (present)
     {

@@ -8,6 +8,13 @@
 
 typedef void (*PlayerLoopHook)();
 
+// Calls the hook when it is filled; an empty entry is skipped.
+inline void CallPlayerLoopHook(PlayerLoopHook hook)
+{
+    if (hook != nullptr)
+        hook();
+}
+
 struct PlayerLoopHooks
 {
     // Animator: write-back and evaluation halves of the fixed-step and per-frame animators.

@@ -70,12 +70,6 @@ PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = Creat
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
 
-inline void Call(PlayerLoopHook hook)
-{
-    if (hook != nullptr)
-        hook();
-}
-
 // Plug-in messages find their game object by path and reach the scripts by name.
 const PluginMessageDeliveryHooks kPluginMessageDelivery = {FindGameObjectForPluginMessage,
                                                            ScriptSendTextMessageToGameObject};
@@ -356,9 +350,9 @@ bool InitializeEngine()
     Thread::SetCurrentThreadAsMainThread();
     RunEngineClassRegistration();
     InitializeManagerContextClassIDs();
-    Call(s_EngineHooks.CreateTemporaryRenderTexturePoolHook);
+    CallPlayerLoopHook(s_EngineHooks.CreateTemporaryRenderTexturePoolHook);
     CreateScreenManager();
-    Call(s_EngineHooks.CreateIMGUIManagerHook);
+    CallPlayerLoopHook(s_EngineHooks.CreateIMGUIManagerHook);
     RunClassInitHooks();
     InstallPlayerHooks();
     return true;
@@ -377,14 +371,14 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
         return false;
     }
-    Call(s_EngineHooks.SendHardwareReportHook);
+    CallPlayerLoopHook(s_EngineHooks.SendHardwareReportHook);
     std::string error = PlayerLoadGlobalManagers("mainData");
     if (!error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    Call(s_EngineHooks.SetGUIDefaultFontHook);
+    CallPlayerLoopHook(s_EngineHooks.SetGUIDefaultFontHook);
     return true;
 }
 
@@ -397,7 +391,7 @@ bool InitializeEngineGraphics()
     InitializeGlintmark();
     RunEngineClassGraphicsPass();
     GetBuiltinResourceManager().RegisterResources();
-    Call(s_EngineHooks.LoadBuiltinShadersHook);
+    CallPlayerLoopHook(s_EngineHooks.LoadBuiltinShadersHook);
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks()[kGlobalCallbackInitializedEngineGraphics].Invoke();
     return true;
@@ -430,8 +424,8 @@ void DestroyAllObjects()
         kClassGameObject, [&](Object& object) { return notPersistent(object) && notDontSave(object); },
         destroyChecked);
     DestroyListed(kClassGameObject, notPersistent, destroyChecked);
-    Call(s_EngineHooks.TextLayoutCacheClearHook);
-    Call(s_EngineHooks.ReleaseTemporaryRenderTexturesHook);
+    CallPlayerLoopHook(s_EngineHooks.TextLayoutCacheClearHook);
+    CallPlayerLoopHook(s_EngineHooks.ReleaseTemporaryRenderTexturesHook);
 
     auto deleteInternal = [](Object* object) {
         ObjectRegistryLock();
@@ -457,23 +451,23 @@ void DestroyAllObjects()
         SetManagerInContext(slot, nullptr);
     }
     DestroyListed(kClassObject, [](Object&) { return true; }, deleteInternal);
-    Call(s_EngineHooks.MaterialCleanupHook);
-    Call(s_EngineHooks.ReleaseScreenshotStateHook);
+    CallPlayerLoopHook(s_EngineHooks.MaterialCleanupHook);
+    CallPlayerLoopHook(s_EngineHooks.ReleaseScreenshotStateHook);
 }
 
 void EngineCleanup()
 {
     if (IsGfxDevicePresent())
         GetGfxDevice().FinishRendering();
-    Call(s_EngineHooks.TextLayoutCacheClearHook);
+    CallPlayerLoopHook(s_EngineHooks.TextLayoutCacheClearHook);
     DestroyAllObjects();
     DestroyMessageRegistry();
     RunClassCleanupHooks();
     FreeMessageDefinitions();
     Shader::DestroyDefaultRuntimeShader();
     CleanupGlintmark();
-    Call(s_EngineHooks.DestroyTemporaryRenderTexturePoolHook);
-    Call(s_EngineHooks.DestroyIMGUIManagerHook);
+    CallPlayerLoopHook(s_EngineHooks.DestroyTemporaryRenderTexturePoolHook);
+    CallPlayerLoopHook(s_EngineHooks.DestroyIMGUIManagerHook);
     DestroyJobScheduler();
     ShutdownWebFileDecoders();
     ClearRenderingPlugins();

@@ -43,19 +43,13 @@ void* SaveScreenshot(void* data)
     return nullptr;
 }
 
-void CallHook(PlayerLoopHook hook)
-{
-    if (hook != nullptr)
-        hook();
-}
-
 // The frame rendered as the player renders it, into the back buffer.
 void RenderFrameAgain()
 {
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    CallHook(hooks.RenderCamerasHook);
-    CallHook(hooks.IMGUIRepaintHook);
-    CallHook(hooks.CanvasOverlayRenderHook);
+    CallPlayerLoopHook(hooks.RenderCamerasHook);
+    CallPlayerLoopHook(hooks.IMGUIRepaintHook);
+    CallPlayerLoopHook(hooks.CanvasOverlayRenderHook);
     RenderTexture::SetActive(nullptr, 0, 0, 0);
 }
 

@@ -24,7 +24,7 @@ NameTable* s_Table = nullptr;
 // Not reset by Cleanup: a number is never handed out twice in a process.
 int32_t s_NextOrdinary = 0;
 
-NameTable& GetTable()
+NameTable& GetNameTable()
 {
     if (s_Table == nullptr)
     {
@@ -53,7 +53,7 @@ void FastPropertyName::Init(const char* name)
     if (name == nullptr)
         return;
     std::lock_guard<std::mutex> lock(s_Mutex);
-    NameTable& table = GetTable();
+    NameTable& table = GetNameTable();
     auto found = table.ids.find(std::string_view(name));
     if (found != table.ids.end())
     {

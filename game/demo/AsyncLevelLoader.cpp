@@ -15,7 +15,7 @@ using OrmelEngine::Application;
 
 const char kPrefix[] = "AsyncLevelLoader: ";
 
-void Log(const std::string& text)
+void LoaderLog(const std::string& text)
 {
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(kPrefix + text));
 }
@@ -34,21 +34,21 @@ brevix::Enumerator AsyncLevelLoader::Start()
     // new Application.LogCallback(OnLog)
     const brevix::Method* onLog = brevix::ClassFindMethod(StaticClass(), "OnLog", 3, 0);
     Application::RegisterLogCallback(brevix::NewDelegate<Application::LogCallback>(this, onLog));
-    Log("log callback registered");
+    LoaderLog("log callback registered");
 
     // Nothing of the native heap is held across the yield: a coroutine whose load never ends
     // before the player quits is collected without running its destructors.
-    Log("loading " + brevix::ToUtf8(levelName) + " in the background");
+    LoaderLog("loading " + brevix::ToUtf8(levelName) + " in the background");
     OrmelEngine::AsyncOperation* loading = Application::LoadLevelAsync(levelName);
     if (loading == nullptr)
     {
-        Log(brevix::ToUtf8(levelName) + " is not in the build");
+        LoaderLog(brevix::ToUtf8(levelName) + " is not in the build");
         Application::RegisterLogCallback(nullptr);
         co_return;
     }
     co_yield loading;
 
-    Log(brevix::ToUtf8(levelName) + " loaded; the log callback heard " + std::to_string(linesHeard) +
+    LoaderLog(brevix::ToUtf8(levelName) + " loaded; the log callback heard " + std::to_string(linesHeard) +
         " lines of this script");
     Application::RegisterLogCallback(nullptr);
 }

@@ -13,7 +13,7 @@ namespace
 {
 using OrmelEngine::Application;
 
-void Log(const std::string& text)
+void CounterLog(const std::string& text)
 {
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(text));
 }
@@ -35,7 +35,7 @@ void FrameCounter::Start()
 {
     BREVIX_FRAME(FrameCounter, "Start");
     OrmelEngine::Object::DontDestroyOnLoad(get_gameObject());
-    Log("FrameCounter: started in scene " + LoadedLevelName());
+    CounterLog("FrameCounter: started in scene " + LoadedLevelName());
 }
 
 void FrameCounter::Update()
@@ -43,15 +43,15 @@ void FrameCounter::Update()
     BREVIX_FRAME(FrameCounter, "Update");
     ++frames;
     if (frames % 30 == 0)
-        Log("FrameCounter: frame " + std::to_string(frames));
+        CounterLog("FrameCounter: frame " + std::to_string(frames));
     if (frames == loadLevelAtFrame)
     {
-        Log("FrameCounter: loading scene 1");
+        CounterLog("FrameCounter: loading scene 1");
         Application::LoadLevel(1);
     }
     if (frames == quitAtFrame || (quitCancelled && frames == quitAtFrame + 10))
     {
-        Log("FrameCounter: quitting at frame " + std::to_string(frames));
+        CounterLog("FrameCounter: quitting at frame " + std::to_string(frames));
         Application::Quit();
     }
 }
@@ -59,7 +59,7 @@ void FrameCounter::Update()
 void FrameCounter::OnLevelWasLoaded(int32_t level)
 {
     BREVIX_FRAME(FrameCounter, "OnLevelWasLoaded");
-    Log("FrameCounter: scene " + std::to_string(level) + " (" + LoadedLevelName() + ") loaded at frame " +
+    CounterLog("FrameCounter: scene " + std::to_string(level) + " (" + LoadedLevelName() + ") loaded at frame " +
         std::to_string(frames));
 }
 
@@ -68,12 +68,12 @@ void FrameCounter::OnApplicationQuit()
     BREVIX_FRAME(FrameCounter, "OnApplicationQuit");
     if (quitCancelled)
     {
-        Log("FrameCounter: quit at frame " + std::to_string(frames));
+        CounterLog("FrameCounter: quit at frame " + std::to_string(frames));
         return;
     }
     quitCancelled = true;
     Application::CancelQuit();
-    Log("FrameCounter: quit cancelled at frame " + std::to_string(frames));
+    CounterLog("FrameCounter: quit cancelled at frame " + std::to_string(frames));
 }
 
 BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "FrameCounter",

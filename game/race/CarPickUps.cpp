@@ -11,6 +11,7 @@
 #include "game/race/PowerUpGround.h"
 #include "game/race/PowerUpItems.h"
 #include "game/race/PowerUpUser.h"
+#include "game/race/RaceLayers.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
@@ -29,7 +30,6 @@ using OrmelEngine::Vector3;
 namespace
 {
 // Layers of what a kart collides with.
-constexpr int32_t kKartLayer = 8;
 constexpr int32_t kHardObstacleLayer = 15;
 constexpr int32_t kSolidGroundPowerUpLayer = 18;
 

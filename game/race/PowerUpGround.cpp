@@ -4,6 +4,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/PowerUpEffects.h"
+#include "game/race/RaceLayers.h"
 #include "platform/script_runtime/Call.h"
 #include "platform/tween/iTween.h"
 #include "scriptapi/Core/Coroutine.h"
@@ -30,7 +31,6 @@ constexpr float kBurstRemoval = 5.0f;
 constexpr float kBubbleRemoval = 0.2f;
 constexpr float kBurstForce = 200.0f;
 constexpr float kBurstRadius = 10.0f;
-constexpr int32_t kKartLayer = 8;
 // Objects on this layer remove bubble, ice and water objects without effect.
 constexpr int32_t kRemoverLayer = 19;
 

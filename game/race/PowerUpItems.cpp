@@ -4,6 +4,7 @@
 
 #include "game/GameScripts.h"
 #include "game/race/GM.h"
+#include "game/race/RaceLayers.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
@@ -13,11 +14,6 @@
 namespace Game
 {
 using OrmelEngine::Vector3;
-
-namespace
-{
-constexpr int32_t kKartLayer = 8;
-}
 
 void PowerUpIten::Start()
 {

@@ -34,7 +34,7 @@ struct BannerState
     std::vector<AdBannerEvent> events;
 };
 
-BannerState& State()
+BannerState& GetBannerState()
 {
     static BannerState state;
     return state;
@@ -55,7 +55,7 @@ float Place(int place, float room, float size)
 
 void LayOut(AdBanner& banner)
 {
-    const BannerState& state = State();
+    const BannerState& state = GetBannerState();
     AdBannerFrame& frame = banner.frame;
     if (banner.type == kAdBannerTypeMediumRect)
     {
@@ -93,7 +93,7 @@ AdBanner* AdBannerCreate(int type, int layout)
     banner->type = type;
     banner->layout = layout;
     LayOut(*banner);
-    State().banners.push_back(banner);
+    GetBannerState().banners.push_back(banner);
     return banner;
 }
 
@@ -101,7 +101,7 @@ void AdBannerDestroy(AdBanner* banner)
 {
     if (banner == nullptr)
         return;
-    std::vector<AdBanner*>& banners = State().banners;
+    std::vector<AdBanner*>& banners = GetBannerState().banners;
     banners.erase(std::remove(banners.begin(), banners.end(), banner), banners.end());
     delete banner;
 }
@@ -155,7 +155,7 @@ bool AdBannerIsVisible(const AdBanner* banner)
 
 void AdBannerSetRootViewSize(float width, float height)
 {
-    BannerState& state = State();
+    BannerState& state = GetBannerState();
     state.rootWidth = width;
     state.rootHeight = height;
     for (AdBanner* banner : state.banners)
@@ -167,26 +167,26 @@ void AdBannerLoadAd(AdBanner* banner)
     if (banner == nullptr)
         return;
     banner->loaded = true;
-    State().events.push_back(AdBannerEvent::AdLoaded);
+    GetBannerState().events.push_back(AdBannerEvent::AdLoaded);
 }
 
 void AdBannerTap(AdBanner* banner)
 {
     if (banner == nullptr || !banner->loaded)
         return;
-    State().events.push_back(AdBannerEvent::ActionBegan);
+    GetBannerState().events.push_back(AdBannerEvent::ActionBegan);
 }
 
 std::vector<AdBannerEvent> AdBannerTakeEvents()
 {
     std::vector<AdBannerEvent> events;
-    events.swap(State().events);
+    events.swap(GetBannerState().events);
     return events;
 }
 
 void AdBannerReset()
 {
-    BannerState& state = State();
+    BannerState& state = GetBannerState();
     state.events.clear();
     AdBannerSetRootViewSize(320.0f, 480.0f);
 }

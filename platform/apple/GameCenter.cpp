@@ -31,7 +31,7 @@ struct GameCenterState
     size_t liveRecords = 0;
 };
 
-GameCenterState& State()
+GameCenterState& GetGameCenterState()
 {
     static GameCenterState state;
     return state;
@@ -39,7 +39,7 @@ GameCenterState& State()
 
 GameCenterAnswers* Answers()
 {
-    return State().answers;
+    return GetGameCenterState().answers;
 }
 
 int32_t Flag(bool value)
@@ -55,7 +55,7 @@ std::function<void(bool)> QueueOutcome(const char* method)
 
 void FreeRecord(GcLeaderboardRecord* record)
 {
-    --State().liveRecords;
+    --GetGameCenterState().liveRecords;
     delete record;
 }
 
@@ -70,26 +70,26 @@ void ReleaseOwner(GcLeaderboardRecord* record)
 
 void GameCenterSetAnswers(GameCenterAnswers* answers)
 {
-    State().answers = answers;
+    GetGameCenterState().answers = answers;
 }
 
 void GameCenterQueueResult(const char* method, int32_t argument)
 {
-    GameCenterState& state = State();
+    GameCenterState& state = GetGameCenterState();
     std::lock_guard<std::mutex> lock(state.queueLock);
     state.queue.push_back(QueuedResult{method, argument});
 }
 
 size_t GameCenterQueuedResultCount()
 {
-    GameCenterState& state = State();
+    GameCenterState& state = GetGameCenterState();
     std::lock_guard<std::mutex> lock(state.queueLock);
     return state.queue.size();
 }
 
 bool DeliverGameCenterResult()
 {
-    GameCenterState& state = State();
+    GameCenterState& state = GetGameCenterState();
     QueuedResult result;
     {
         std::lock_guard<std::mutex> lock(state.queueLock);
@@ -266,18 +266,18 @@ void GameCenterShowSpecificLeaderboardUI(const std::string& category, int32_t ti
 
 void GameCenterSetShowDefaultAchievementBanner(bool show)
 {
-    State().showDefaultBanner = show;
+    GetGameCenterState().showDefaultBanner = show;
 }
 
 bool GameCenterShowsDefaultAchievementBanner()
 {
-    return State().showDefaultBanner;
+    return GetGameCenterState().showDefaultBanner;
 }
 
 GcLeaderboardRecord* GcLeaderboardRecordLoad(const GameKitLeaderboardQuery& query, uint32_t owner)
 {
     auto* record = new GcLeaderboardRecord;
-    ++State().liveRecords;
+    ++GetGameCenterState().liveRecords;
     record->owner = owner;
     record->loading = true;
     GameKitLoadLeaderboard(query, [record](bool ok, GameKitLeaderboardResult result) {
@@ -318,12 +318,12 @@ void GcLeaderboardRecordRelease(GcLeaderboardRecord* record)
 
 size_t GcLeaderboardRecordCount()
 {
-    return State().liveRecords;
+    return GetGameCenterState().liveRecords;
 }
 
 void GameCenterReset()
 {
-    GameCenterState& state = State();
+    GameCenterState& state = GetGameCenterState();
     {
         std::lock_guard<std::mutex> lock(state.queueLock);
         state.queue.clear();

@@ -21,7 +21,7 @@ struct GameKitState
     std::vector<std::string> screens;
 };
 
-GameKitState& State()
+GameKitState& GetGameKitState()
 {
     static GameKitState state;
     return state;
@@ -29,7 +29,7 @@ GameKitState& State()
 
 void Wait(const char* name, Answer answer)
 {
-    GameKitState& state = State();
+    GameKitState& state = GetGameKitState();
     state.requestLog.push_back(name);
     state.waiting.push_back(std::move(answer));
 }
@@ -41,7 +41,7 @@ int64_t Now()
 
 const GameKitPlayer* FindPlayer(const std::string& playerID)
 {
-    for (const GameKitPlayer& player : State().service.players)
+    for (const GameKitPlayer& player : GetGameKitState().service.players)
         if (player.playerID == playerID)
             return &player;
     return nullptr;
@@ -49,7 +49,7 @@ const GameKitPlayer* FindPlayer(const std::string& playerID)
 
 GameKitLeaderboard* FindLeaderboard(const std::string& category)
 {
-    for (GameKitLeaderboard& board : State().service.leaderboards)
+    for (GameKitLeaderboard& board : GetGameKitState().service.leaderboards)
         if (board.category == category)
             return &board;
     return nullptr;
@@ -60,7 +60,7 @@ bool InScope(const GameKitLeaderboardQuery& query, const std::string& playerID)
     if (!query.playerIDs.empty())
         return std::find(query.playerIDs.begin(), query.playerIDs.end(), playerID) != query.playerIDs.end();
     if (query.playerScope == 1)
-        return playerID == State().service.localPlayer.playerID || GameKitIsFriend(playerID);
+        return playerID == GetGameKitState().service.localPlayer.playerID || GameKitIsFriend(playerID);
     return true;
 }
 
@@ -75,7 +75,7 @@ GameKitLeaderboardResult Rank(const GameKitLeaderboard& board, const GameKitLead
     GameKitLeaderboardResult result;
     result.title = board.title;
     result.maxRange = (uint32_t)ranked.size();
-    const std::string& local = State().service.localPlayer.playerID;
+    const std::string& local = GetGameKitState().service.localPlayer.playerID;
     int64_t first = std::max<int64_t>(query.rangeFrom, 1);
     int64_t last = first + std::max<int64_t>(query.rangeCount, 0) - 1;
     for (size_t i = 0; i < ranked.size(); ++i)
@@ -94,13 +94,13 @@ GameKitLeaderboardResult Rank(const GameKitLeaderboard& board, const GameKitLead
 
 GameKitService& GameKitGetService()
 {
-    return State().service;
+    return GetGameKitState().service;
 }
 
 void GameKitAuthenticateLocalPlayer(std::function<void(bool ok)> done)
 {
     Wait("authenticate", [done = std::move(done)](bool fail) {
-        GameKitState& state = State();
+        GameKitState& state = GetGameKitState();
         bool ok = !fail && state.service.available && state.service.signInAccepted;
         state.authenticated = ok;
         done(ok);
@@ -109,12 +109,12 @@ void GameKitAuthenticateLocalPlayer(std::function<void(bool ok)> done)
 
 bool GameKitLocalPlayerAuthenticated()
 {
-    return State().authenticated;
+    return GetGameKitState().authenticated;
 }
 
 bool GameKitIsFriend(const std::string& playerID)
 {
-    const std::vector<std::string>& friends = State().service.friendIDs;
+    const std::vector<std::string>& friends = GetGameKitState().service.friendIDs;
     return std::find(friends.begin(), friends.end(), playerID) != friends.end();
 }
 
@@ -124,7 +124,7 @@ void GameKitLoadFriends(std::function<void(bool ok, std::vector<GameKitPlayer> f
         std::vector<GameKitPlayer> friends;
         if (fail || !GameKitLocalPlayerAuthenticated())
             return done(false, friends);
-        for (const std::string& id : State().service.friendIDs)
+        for (const std::string& id : GetGameKitState().service.friendIDs)
             if (const GameKitPlayer* player = FindPlayer(id))
                 friends.push_back(*player);
         done(true, std::move(friends));
@@ -151,7 +151,7 @@ void GameKitLoadAchievementDescriptions(
     Wait("loadAchievementDescriptions", [done = std::move(done)](bool fail) {
         if (fail || !GameKitLocalPlayerAuthenticated())
             return done(false, {});
-        done(true, State().service.descriptions);
+        done(true, GetGameKitState().service.descriptions);
     });
 }
 
@@ -160,7 +160,7 @@ void GameKitLoadAchievements(std::function<void(bool ok, std::vector<GameKitAchi
     Wait("loadAchievements", [done = std::move(done)](bool fail) {
         if (fail || !GameKitLocalPlayerAuthenticated())
             return done(false, {});
-        done(true, State().service.achievements);
+        done(true, GetGameKitState().service.achievements);
     });
 }
 
@@ -169,7 +169,7 @@ void GameKitReportAchievement(const std::string& identifier, double percentCompl
     Wait("reportAchievement", [identifier, percentComplete, done = std::move(done)](bool fail) {
         if (fail || !GameKitLocalPlayerAuthenticated())
             return done(false);
-        std::vector<GameKitAchievement>& achievements = State().service.achievements;
+        std::vector<GameKitAchievement>& achievements = GetGameKitState().service.achievements;
         auto found = std::find_if(achievements.begin(), achievements.end(),
                                   [&](const GameKitAchievement& a) { return a.identifier == identifier; });
         if (found == achievements.end())
@@ -190,7 +190,7 @@ void GameKitReportScore(const std::string& category, int64_t value, std::functio
     Wait("reportScore", [category, value, done = std::move(done)](bool fail) {
         if (fail || !GameKitLocalPlayerAuthenticated())
             return done(false);
-        GameKitState& state = State();
+        GameKitState& state = GetGameKitState();
         GameKitLeaderboard* board = FindLeaderboard(category);
         if (board == nullptr)
         {
@@ -221,7 +221,7 @@ void GameKitResetAchievements(std::function<void(bool ok)> done)
     Wait("resetAchievements", [done = std::move(done)](bool fail) {
         if (fail || !GameKitLocalPlayerAuthenticated())
             return done(false);
-        State().service.achievements.clear();
+        GetGameKitState().service.achievements.clear();
         done(true);
     });
 }
@@ -229,7 +229,7 @@ void GameKitResetAchievements(std::function<void(bool ok)> done)
 void GameKitLoadLeaderboard(const GameKitLeaderboardQuery& query,
                             std::function<void(bool ok, GameKitLeaderboardResult result)> done)
 {
-    State().queries.push_back(query);
+    GetGameKitState().queries.push_back(query);
     Wait("loadLeaderboard", [query, done = std::move(done)](bool fail) {
         const GameKitLeaderboard* board = FindLeaderboard(query.category);
         if (fail || !GameKitLocalPlayerAuthenticated() || board == nullptr)
@@ -240,32 +240,32 @@ void GameKitLoadLeaderboard(const GameKitLeaderboardQuery& query,
 
 void GameKitShowScreen(const std::string& screen)
 {
-    State().screens.push_back(screen);
+    GetGameKitState().screens.push_back(screen);
 }
 
 std::vector<std::string> GameKitShownScreens()
 {
-    return State().screens;
+    return GetGameKitState().screens;
 }
 
 size_t GameKitPendingRequestCount()
 {
-    return State().waiting.size();
+    return GetGameKitState().waiting.size();
 }
 
 std::vector<std::string> GameKitRequestLog()
 {
-    return State().requestLog;
+    return GetGameKitState().requestLog;
 }
 
 std::vector<GameKitLeaderboardQuery> GameKitLeaderboardQueries()
 {
-    return State().queries;
+    return GetGameKitState().queries;
 }
 
 bool GameKitAnswerNextRequest(bool fail)
 {
-    GameKitState& state = State();
+    GameKitState& state = GetGameKitState();
     if (state.waiting.empty())
         return false;
     // Taken off first: the answer may make new requests.
@@ -277,7 +277,7 @@ bool GameKitAnswerNextRequest(bool fail)
 
 int GameKitAnswerAllRequests(bool fail)
 {
-    int count = (int)State().waiting.size();
+    int count = (int)GetGameKitState().waiting.size();
     for (int i = 0; i < count; ++i)
         GameKitAnswerNextRequest(fail);
     return count;
@@ -289,6 +289,6 @@ void GameKitReset()
     while (GameKitAnswerNextRequest(true))
     {
     }
-    State() = GameKitState();
+    GetGameKitState() = GameKitState();
 }
 } // namespace apple

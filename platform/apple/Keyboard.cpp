@@ -28,7 +28,7 @@ struct KeyboardState
     std::set<SDL_Keycode> swallowedKeys;
 };
 
-KeyboardState& State()
+KeyboardState& GetKeyboardState()
 {
     static KeyboardState state;
     return state;
@@ -146,7 +146,7 @@ void EndEntry(KeyboardState& state, bool canceled)
 void KeyboardShow(uint32_t keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
                   const char* text, const char* placeholder)
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     if (state.active)
         KeyboardHide();
     state.exists = true;
@@ -171,18 +171,18 @@ void KeyboardShow(uint32_t keyboardType, bool autocorrection, bool multiline, bo
 
 void KeyboardHide()
 {
-    EndEntry(State(), false);
+    EndEntry(GetKeyboardState(), false);
 }
 
 std::string KeyboardGetText()
 {
-    const KeyboardState& state = State();
+    const KeyboardState& state = GetKeyboardState();
     return state.canceled ? state.initialText : state.text;
 }
 
 void KeyboardSetText(const std::string& text)
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     if (!state.exists)
         return;
     state.text = text;
@@ -191,22 +191,22 @@ void KeyboardSetText(const std::string& text)
 
 bool KeyboardIsActive()
 {
-    return State().active;
+    return GetKeyboardState().active;
 }
 
 bool KeyboardIsDone()
 {
-    return State().done;
+    return GetKeyboardState().done;
 }
 
 bool KeyboardWasCanceled()
 {
-    return State().canceled;
+    return GetKeyboardState().canceled;
 }
 
 void KeyboardSetInputHidden(bool hidden)
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     state.hideInputSetting = hidden;
     if (state.active)
     {
@@ -217,12 +217,12 @@ void KeyboardSetInputHidden(bool hidden)
 
 KeyboardLook KeyboardGetLook()
 {
-    return State().look;
+    return GetKeyboardState().look;
 }
 
 void KeyboardTypeText(const std::string& text)
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     if (!state.active)
         return;
     state.text += WellFormedUtf8(text);
@@ -231,7 +231,7 @@ void KeyboardTypeText(const std::string& text)
 
 void KeyboardDeleteBackward()
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     if (!state.active || state.text.empty())
         return;
     size_t end = state.text.size() - 1;
@@ -243,7 +243,7 @@ void KeyboardDeleteBackward()
 
 void KeyboardReturn()
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     if (!state.active)
         return;
     if (state.look.multiline)
@@ -254,17 +254,17 @@ void KeyboardReturn()
 
 void KeyboardTapDone()
 {
-    EndEntry(State(), false);
+    EndEntry(GetKeyboardState(), false);
 }
 
 void KeyboardTapCancel()
 {
-    EndEntry(State(), true);
+    EndEntry(GetKeyboardState(), true);
 }
 
 void KeyboardSetWindow(SDL_Window* window)
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     RestoreWindow(state);
     state.window = window;
     if (state.active && WindowUsable(state))
@@ -276,7 +276,7 @@ void KeyboardSetWindow(SDL_Window* window)
 
 bool KeyboardHandleSdlEvent(const SDL_Event& event)
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     if (event.type == SDL_KEYUP)
         return state.swallowedKeys.erase(event.key.keysym.sym) != 0 || state.active;
     if (!state.active)
@@ -313,7 +313,7 @@ bool KeyboardHandleSdlEvent(const SDL_Event& event)
 
 void KeyboardReset()
 {
-    KeyboardState& state = State();
+    KeyboardState& state = GetKeyboardState();
     RestoreWindow(state);
     state = KeyboardState();
 }

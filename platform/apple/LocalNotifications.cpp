@@ -16,7 +16,7 @@ struct NotificationState
     std::string error;
 };
 
-NotificationState& State()
+NotificationState& GetNotificationState()
 {
     static NotificationState state;
     return state;
@@ -25,12 +25,12 @@ NotificationState& State()
 
 void ScheduleLocalNotification(const LocalNotification& notification)
 {
-    State().scheduled.push_back(notification);
+    GetNotificationState().scheduled.push_back(notification);
 }
 
 void CancelLocalNotification(const LocalNotification& notification)
 {
-    std::vector<LocalNotification>& scheduled = State().scheduled;
+    std::vector<LocalNotification>& scheduled = GetNotificationState().scheduled;
     auto found = std::find(scheduled.begin(), scheduled.end(), notification);
     if (found != scheduled.end())
         scheduled.erase(found);
@@ -38,12 +38,12 @@ void CancelLocalNotification(const LocalNotification& notification)
 
 std::vector<LocalNotification> ScheduledLocalNotifications()
 {
-    return State().scheduled;
+    return GetNotificationState().scheduled;
 }
 
 void RegisterForRemoteNotifications(int types)
 {
-    NotificationState& state = State();
+    NotificationState& state = GetNotificationState();
     state.deviceToken.clear();
     state.error.clear();
     state.registrations.push_back(NotificationRegistration{types, SystemVersionAtLeast(8, 0)});
@@ -51,31 +51,31 @@ void RegisterForRemoteNotifications(int types)
 
 std::vector<NotificationRegistration> GetNotificationRegistrations()
 {
-    return State().registrations;
+    return GetNotificationState().registrations;
 }
 
 void DidRegisterForRemoteNotifications(const std::string& deviceToken)
 {
-    State().deviceToken = deviceToken;
+    GetNotificationState().deviceToken = deviceToken;
 }
 
 void DidFailToRegisterForRemoteNotifications(const std::string& error)
 {
-    State().error = error;
+    GetNotificationState().error = error;
 }
 
 std::string GetRemoteNotificationDeviceToken()
 {
-    return State().deviceToken;
+    return GetNotificationState().deviceToken;
 }
 
 std::string GetRemoteNotificationError()
 {
-    return State().error;
+    return GetNotificationState().error;
 }
 
 void LocalNotificationsReset()
 {
-    State() = NotificationState();
+    GetNotificationState() = NotificationState();
 }
 } // namespace apple

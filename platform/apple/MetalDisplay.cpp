@@ -14,7 +14,7 @@ struct DisplayState
     mtl::Ref<mtl::CommandQueue> queue;
 };
 
-DisplayState& State()
+DisplayState& GetDisplayState()
 {
     // Kept for the process: the queue may outlive every caller.
     static DisplayState* state = new DisplayState();
@@ -24,7 +24,7 @@ DisplayState& State()
 
 void InitMainDisplayRendering(int& width, int& height)
 {
-    DisplayState& state = State();
+    DisplayState& state = GetDisplayState();
     std::lock_guard<std::mutex> lock(state.mutex);
     width = state.width;
     height = state.height;
@@ -34,7 +34,7 @@ void SetMainDisplaySize(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    DisplayState& state = State();
+    DisplayState& state = GetDisplayState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.width = width;
     state.height = height;
@@ -53,7 +53,7 @@ mtl::Ref<mtl::Device> GetMetalDevice()
 mtl::Ref<mtl::CommandQueue> GetMetalCommandQueue()
 {
     mtl::Ref<mtl::Device> device = GetMetalDevice();
-    DisplayState& state = State();
+    DisplayState& state = GetDisplayState();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!device)
         state.queue = nullptr;

@@ -14,7 +14,7 @@ struct MovieState
     MoviePlayback playback;
 };
 
-MovieState& State()
+MovieState& GetMovieState()
 {
     static MovieState state;
     return state;
@@ -23,7 +23,7 @@ MovieState& State()
 
 bool PlayFullScreenMovie(const std::string& path, const uint8_t background[4], int controlMode, int scalingMode)
 {
-    MovieState& state = State();
+    MovieState& state = GetMovieState();
     if (state.playing)
         return true;
     MoviePlayback playback;
@@ -42,28 +42,28 @@ bool PlayFullScreenMovie(const std::string& path, const uint8_t background[4], i
 
 bool MovieIsPlaying()
 {
-    return State().playing;
+    return GetMovieState().playing;
 }
 
 MoviePlayback GetMoviePlayback()
 {
-    return State().playback;
+    return GetMovieState().playback;
 }
 
 void MovieFinish()
 {
-    State().playing = false;
+    GetMovieState().playing = false;
 }
 
 void MovieTouch()
 {
-    MovieState& state = State();
+    MovieState& state = GetMovieState();
     if (state.playing && state.playback.controlMode == kMovieControlCancelOnInput)
         state.playing = false;
 }
 
 void MoviePlayerReset()
 {
-    State() = MovieState();
+    GetMovieState() = MovieState();
 }
 } // namespace apple

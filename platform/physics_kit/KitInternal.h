@@ -61,6 +61,13 @@ bool IsComputableLength(float length);
 bool IsComputable(const Vec3& v);
 // A rotation of unit length, within the kit's tolerance.
 bool IsUnit(const Quat& q);
+// Whether two world boxes overlap (touching faces count): the broad test of the queries and
+// of the trigger reports.
+inline bool BoxesOverlap(const Bounds& a, const Bounds& b)
+{
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
 
 // ---- Objects --------------------------------------------------------------------------------
 class MaterialImpl final : public Material, public KitObject

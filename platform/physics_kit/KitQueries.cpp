@@ -66,12 +66,6 @@ const ShapeImpl* NearestHit(const SceneImpl& scene, const btVector3& from, const
     });
     return nearest;
 }
-
-bool BoxesOverlap(const Bounds& a, const Bounds& b)
-{
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
-}
 } // namespace
 
 float SceneImpl::ClampToReach(const btVector3& from, float maxDistance) const

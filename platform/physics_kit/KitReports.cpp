@@ -15,12 +15,6 @@ namespace
 // Points of one patch share their normal within this (the cosine of about 0.8 degrees).
 const float kPatchNormalCosine = 0.9999f;
 
-bool BoxesOverlap(const Bounds& a, const Bounds& b)
-{
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
-}
-
 // Whether the narrow phase finds the two shapes, at their world poses, touching or overlapping.
 class OverlapResult final : public btCollisionWorld::ContactResultCallback
 {

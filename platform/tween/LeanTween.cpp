@@ -21,11 +21,6 @@ int32_t LeanTween::globalCounter;
 
 namespace
 {
-bool Alive(OrmelEngine::Object* object)
-{
-    return OrmelEngine::Object::op_Implicit(object);
-}
-
 // Times and delays that are negative or no number count as none.
 float NotNegative(float seconds)
 {

@@ -4,8 +4,16 @@
 // image, in no namespace, as the game's scripts name them.
 #include <cstdint>
 
+#include "scriptapi/Core/Object.h"
+
 namespace Tween
 {
 inline constexpr const char* kTweenImage = "Game.dll";
 inline constexpr const char* kTweenNamespace = "";
+
+// Whether an engine object is there and not destroyed, as the scripts' truth test of it.
+inline bool Alive(OrmelEngine::Object* object)
+{
+    return OrmelEngine::Object::op_Implicit(object);
+}
 } // namespace Tween

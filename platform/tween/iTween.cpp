@@ -26,11 +26,6 @@ const char* const kEaseNames[] = {
     "easeOutElastic", "easeInOutElastic", "punch"};
 constexpr int32_t kEaseCount = sizeof(kEaseNames) / sizeof(kEaseNames[0]);
 
-bool Alive(OrmelEngine::Object* object)
-{
-    return OrmelEngine::Object::op_Implicit(object);
-}
-
 template <class T>
 bool Holds(brevix::Object* value)
 {

@@ -6,7 +6,7 @@ namespace OrmelEngine
 {
 namespace
 {
-brevix::Array<brevix::Object*>* Arguments(brevix::Object* variable)
+brevix::Array<brevix::Object*>* InvokeArguments(brevix::Object* variable)
 {
     if (variable == nullptr)
         return nullptr;
@@ -18,14 +18,14 @@ brevix::Array<brevix::Object*>* Arguments(brevix::Object* variable)
 
 brevix::Object* SetupCoroutine::InvokeMember(brevix::Object* behaviour, brevix::String* name, brevix::Object* variable)
 {
-    brevix::Array<brevix::Object*>* args = Arguments(variable);
+    brevix::Array<brevix::Object*>* args = InvokeArguments(variable);
     auto* type = brevix::TypeOfClass(brevix::NotNull(behaviour)->klass);
     return type->InvokeMember(name, kInstanceFlags, nullptr, behaviour, args, nullptr, nullptr, nullptr);
 }
 
 brevix::Object* SetupCoroutine::InvokeStatic(brevix::SystemType* klass, brevix::String* name, brevix::Object* variable)
 {
-    brevix::Array<brevix::Object*>* args = Arguments(variable);
+    brevix::Array<brevix::Object*>* args = InvokeArguments(variable);
     return brevix::NotNull(klass)->InvokeMember(name, kStaticFlags, nullptr, nullptr, args, nullptr, nullptr, nullptr);
 }
 

@@ -9,17 +9,17 @@ namespace
 {
 InternalCallSlot<Rect(GUIElement*, Camera*)> s_GetScreenRect(
     "OrmelEngine.GUIElement::GetScreenRect(OrmelEngine.Camera)");
-InternalCallSlot<brevix::String*(GUIText*)> s_GetText("OrmelEngine.GUIText::get_text()");
-InternalCallSlot<void(GUIText*, brevix::String*)> s_SetText("OrmelEngine.GUIText::set_text(System.String)");
-InternalCallSlot<Material*(GUIText*)> s_GetMaterial("OrmelEngine.GUIText::get_material()");
-InternalCallSlot<void(GUIText*, Material*)> s_SetMaterial(
+InternalCallSlot<brevix::String*(GUIText*)> s_GUITextGetText("OrmelEngine.GUIText::get_text()");
+InternalCallSlot<void(GUIText*, brevix::String*)> s_GUITextSetText("OrmelEngine.GUIText::set_text(System.String)");
+InternalCallSlot<Material*(GUIText*)> s_GUITextGetMaterial("OrmelEngine.GUIText::get_material()");
+InternalCallSlot<void(GUIText*, Material*)> s_GUITextSetMaterial(
     "OrmelEngine.GUIText::set_material(OrmelEngine.Material)");
-InternalCallSlot<Texture*(GUITexture*)> s_GetTexture("OrmelEngine.GUITexture::get_texture()");
-InternalCallSlot<void(GUITexture*, Texture*)> s_SetTexture(
+InternalCallSlot<Texture*(GUITexture*)> s_GUITextureGetTexture("OrmelEngine.GUITexture::get_texture()");
+InternalCallSlot<void(GUITexture*, Texture*)> s_GUITextureSetTexture(
     "OrmelEngine.GUITexture::set_texture(OrmelEngine.Texture)");
-InternalCallSlot<void(GUITexture*, Color&)> s_GetColor(
+InternalCallSlot<void(GUITexture*, Color&)> s_GUITextureGetColor(
     "OrmelEngine.GUITexture::INTERNAL_get_color(OrmelEngine.Color&)");
-InternalCallSlot<void(GUITexture*, Color&)> s_SetColor(
+InternalCallSlot<void(GUITexture*, Color&)> s_GUITextureSetColor(
     "OrmelEngine.GUITexture::INTERNAL_set_color(OrmelEngine.Color&)");
 InternalCallSlot<GUIElement*(GUILayer*, Vector3&)> s_HitTest(
     "OrmelEngine.GUILayer::INTERNAL_CALL_HitTest(OrmelEngine.GUILayer,OrmelEngine.Vector3&)");
@@ -27,13 +27,13 @@ InternalCallSlot<GUIElement*(GUILayer*, Vector3&)> s_HitTest(
 
 Rect GUIElement::GetScreenRect(Camera* camera) { return s_GetScreenRect.Get()(this, camera); }
 
-brevix::String* GUIText::get_text() { return s_GetText.Get()(this); }
-void GUIText::set_text(brevix::String* value) { s_SetText.Get()(this, value); }
-Material* GUIText::get_material() { return s_GetMaterial.Get()(this); }
-void GUIText::set_material(Material* value) { s_SetMaterial.Get()(this, value); }
+brevix::String* GUIText::get_text() { return s_GUITextGetText.Get()(this); }
+void GUIText::set_text(brevix::String* value) { s_GUITextSetText.Get()(this, value); }
+Material* GUIText::get_material() { return s_GUITextGetMaterial.Get()(this); }
+void GUIText::set_material(Material* value) { s_GUITextSetMaterial.Get()(this, value); }
 
-Texture* GUITexture::get_texture() { return s_GetTexture.Get()(this); }
-void GUITexture::set_texture(Texture* value) { s_SetTexture.Get()(this, value); }
+Texture* GUITexture::get_texture() { return s_GUITextureGetTexture.Get()(this); }
+void GUITexture::set_texture(Texture* value) { s_GUITextureSetTexture.Get()(this, value); }
 Color GUITexture::get_color()
 {
     Color value{};
@@ -41,8 +41,8 @@ Color GUITexture::get_color()
     return value;
 }
 void GUITexture::set_color(Color value) { INTERNAL_set_color(value); }
-void GUITexture::INTERNAL_get_color(Color& value) { s_GetColor.Get()(this, value); }
-void GUITexture::INTERNAL_set_color(Color& value) { s_SetColor.Get()(this, value); }
+void GUITexture::INTERNAL_get_color(Color& value) { s_GUITextureGetColor.Get()(this, value); }
+void GUITexture::INTERNAL_set_color(Color& value) { s_GUITextureSetColor.Get()(this, value); }
 
 GUIElement* GUILayer::INTERNAL_CALL_HitTest(GUILayer* self, Vector3& screenPosition)
 {

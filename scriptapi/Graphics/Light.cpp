@@ -7,8 +7,8 @@ namespace OrmelEngine
 {
 namespace
 {
-InternalCallSlot<void(Light*, Color&)> s_GetColor("OrmelEngine.Light::INTERNAL_get_color(OrmelEngine.Color&)");
-InternalCallSlot<void(Light*, Color&)> s_SetColor("OrmelEngine.Light::INTERNAL_set_color(OrmelEngine.Color&)");
+InternalCallSlot<void(Light*, Color&)> s_LightGetColor("OrmelEngine.Light::INTERNAL_get_color(OrmelEngine.Color&)");
+InternalCallSlot<void(Light*, Color&)> s_LightSetColor("OrmelEngine.Light::INTERNAL_set_color(OrmelEngine.Color&)");
 } // namespace
 
 Color Light::get_color()
@@ -20,9 +20,9 @@ Color Light::get_color()
 
 void Light::set_color(Color value) { INTERNAL_set_color(value); }
 
-void Light::INTERNAL_get_color(Color& value) { s_GetColor.Get()(this, value); }
+void Light::INTERNAL_get_color(Color& value) { s_LightGetColor.Get()(this, value); }
 
-void Light::INTERNAL_set_color(Color& value) { s_SetColor.Get()(this, value); }
+void Light::INTERNAL_set_color(Color& value) { s_LightSetColor.Get()(this, value); }
 
 BREVIX_DEFINE_CLASS(Light, Behaviour, kEngineImage, kEngineNamespace, "Light", kSealedClassFlags)
 {

@@ -29,7 +29,8 @@ InternalCallSlot<void(RenderTexture*, bool)> s_SetIsPowerOfTwo(ORMEL_RT_CALL("se
 InternalCallSlot<void(RenderTexture*, RenderTextureFormat)> s_SetFormat(
     ORMEL_RT_CALL("set_format", "OrmelEngine.RenderTextureFormat"));
 InternalCallSlot<void(RenderTexture*, bool)> s_SetIsCubemap(ORMEL_RT_CALL("set_isCubemap", "System.Boolean"));
-InternalCallSlot<bool(RenderTexture*)> s_Create(ORMEL_RT_CALL("INTERNAL_CALL_Create", "OrmelEngine.RenderTexture"));
+InternalCallSlot<bool(RenderTexture*)> s_RenderTextureCreate(
+    ORMEL_RT_CALL("INTERNAL_CALL_Create", "OrmelEngine.RenderTexture"));
 InternalCallSlot<void(RenderTexture*)> s_Release(ORMEL_RT_CALL("INTERNAL_CALL_Release", "OrmelEngine.RenderTexture"));
 InternalCallSlot<void(RenderTexture*)> s_SetActive(ORMEL_RT_CALL("set_active", "OrmelEngine.RenderTexture"));
 
@@ -77,7 +78,7 @@ void RenderTexture::Internal_SetWidth(RenderTexture* rt, int32_t value) { s_SetW
 int32_t RenderTexture::Internal_GetHeight(RenderTexture* rt) { return s_GetHeight.Get()(rt); }
 void RenderTexture::Internal_SetHeight(RenderTexture* rt, int32_t value) { s_SetHeight.Get()(rt, value); }
 void RenderTexture::Internal_SetSRGBReadWrite(RenderTexture* rt, bool sRGB) { s_SetSRGBReadWrite.Get()(rt, sRGB); }
-bool RenderTexture::INTERNAL_CALL_Create(RenderTexture* self) { return s_Create.Get()(self); }
+bool RenderTexture::INTERNAL_CALL_Create(RenderTexture* self) { return s_RenderTextureCreate.Get()(self); }
 void RenderTexture::INTERNAL_CALL_Release(RenderTexture* self) { s_Release.Get()(self); }
 
 BREVIX_DEFINE_CLASS(RenderTexture, Texture, kEngineImage, kEngineNamespace, "RenderTexture", kSealedClassFlags)

@@ -9,7 +9,7 @@ namespace
 {
 InternalCallSlot<Rect(Sprite*)> s_GetRect("OrmelEngine.Sprite::get_rect()");
 InternalCallSlot<float(Sprite*)> s_GetPixelsPerUnit("OrmelEngine.Sprite::get_pixelsPerUnit()");
-InternalCallSlot<Texture2D*(Sprite*)> s_GetTexture("OrmelEngine.Sprite::get_texture()");
+InternalCallSlot<Texture2D*(Sprite*)> s_SpriteGetTexture("OrmelEngine.Sprite::get_texture()");
 InternalCallSlot<Rect(Sprite*)> s_GetTextureRect("OrmelEngine.Sprite::get_textureRect()");
 InternalCallSlot<void(Sprite*, Vector2&)> s_GetTextureRectOffset(
     "OrmelEngine.Sprite::Internal_GetTextureRectOffset(OrmelEngine.Sprite,OrmelEngine.Vector2&)");
@@ -17,9 +17,9 @@ InternalCallSlot<Vector4(Sprite*)> s_GetBorder("OrmelEngine.Sprite::get_border()
 InternalCallSlot<Sprite*(SpriteRenderer*)> s_GetSprite("OrmelEngine.SpriteRenderer::GetSprite_INTERNAL()");
 InternalCallSlot<void(SpriteRenderer*, Sprite*)> s_SetSprite(
     "OrmelEngine.SpriteRenderer::SetSprite_INTERNAL(OrmelEngine.Sprite)");
-InternalCallSlot<void(SpriteRenderer*, Color&)> s_GetColor(
+InternalCallSlot<void(SpriteRenderer*, Color&)> s_SpriteRendererGetColor(
     "OrmelEngine.SpriteRenderer::INTERNAL_get_color(OrmelEngine.Color&)");
-InternalCallSlot<void(SpriteRenderer*, Color&)> s_SetColor(
+InternalCallSlot<void(SpriteRenderer*, Color&)> s_SpriteRendererSetColor(
     "OrmelEngine.SpriteRenderer::INTERNAL_set_color(OrmelEngine.Color&)");
 InternalCallSlot<Vector4(Sprite*)> s_GetInnerUV("OrmelEngine.Sprites.DataUtility::GetInnerUV(OrmelEngine.Sprite)");
 InternalCallSlot<Vector4(Sprite*)> s_GetOuterUV("OrmelEngine.Sprites.DataUtility::GetOuterUV(OrmelEngine.Sprite)");
@@ -30,7 +30,7 @@ InternalCallSlot<void(Sprite*, Vector2&)> s_GetMinSize(
 
 Rect Sprite::get_rect() { return s_GetRect.Get()(this); }
 float Sprite::get_pixelsPerUnit() { return s_GetPixelsPerUnit.Get()(this); }
-Texture2D* Sprite::get_texture() { return s_GetTexture.Get()(this); }
+Texture2D* Sprite::get_texture() { return s_SpriteGetTexture.Get()(this); }
 Rect Sprite::get_textureRect() { return s_GetTextureRect.Get()(this); }
 void Sprite::Internal_GetTextureRectOffset(Sprite* sprite, Vector2& output)
 {
@@ -40,8 +40,8 @@ Vector4 Sprite::get_border() { return s_GetBorder.Get()(this); }
 
 Sprite* SpriteRenderer::GetSprite_INTERNAL() { return s_GetSprite.Get()(this); }
 void SpriteRenderer::SetSprite_INTERNAL(Sprite* sprite) { s_SetSprite.Get()(this, sprite); }
-void SpriteRenderer::INTERNAL_get_color(Color& value) { s_GetColor.Get()(this, value); }
-void SpriteRenderer::INTERNAL_set_color(Color& value) { s_SetColor.Get()(this, value); }
+void SpriteRenderer::INTERNAL_get_color(Color& value) { s_SpriteRendererGetColor.Get()(this, value); }
+void SpriteRenderer::INTERNAL_set_color(Color& value) { s_SpriteRendererSetColor.Get()(this, value); }
 
 namespace Sprites
 {

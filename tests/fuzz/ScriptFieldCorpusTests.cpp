@@ -21,7 +21,7 @@
 
 namespace
 {
-std::vector<std::string> CorpusFiles()
+std::vector<std::string> ScriptFieldCorpusFiles()
 {
     std::set<std::string> entries;
     GetDirectoryEntries(ORMEL_SCRIPT_FIELD_CORPUS, entries);
@@ -69,7 +69,7 @@ TEST(ScriptFieldSeeds, TheEventFileSeedsBehaviourBindsItsValidCallsOnly)
 
 TEST(ScriptFieldCorpus, CutAndChangedStreamsAreReadSafely)
 {
-    std::vector<std::string> files = CorpusFiles();
+    std::vector<std::string> files = ScriptFieldCorpusFiles();
     ASSERT_FALSE(files.empty()) << ORMEL_SCRIPT_FIELD_CORPUS;
     LogRecorder quiet;
     for (const std::string& path : files)

@@ -31,7 +31,7 @@ public:
     ~QuietConsole() { SetConsoleOutputHook(nullptr); }
 };
 
-std::vector<std::string> CorpusFiles()
+std::vector<std::string> SerializedFileCorpusFiles()
 {
     std::set<std::string> entries;
     GetDirectoryEntries(ORMEL_SERIALIZED_FILE_CORPUS, entries);
@@ -81,7 +81,7 @@ TEST(SerializedFileSeeds, DamagedObjectsAreRefusedAndTheRestRead)
 
 TEST(SerializedFileCorpus, EveryFileIsReadFromMemoryAndFromDisk)
 {
-    std::vector<std::string> files = CorpusFiles();
+    std::vector<std::string> files = SerializedFileCorpusFiles();
     ASSERT_FALSE(files.empty()) << ORMEL_SERIALIZED_FILE_CORPUS;
     QuietConsole quiet;
     for (const std::string& path : files)
@@ -102,7 +102,7 @@ TEST(SerializedFileCorpus, EveryFileIsReadFromMemoryAndFromDisk)
 TEST(SerializedFileCorpus, CutAndChangedFilesAreRefusedOrReadSafely)
 {
     QuietConsole quiet;
-    for (const std::string& path : CorpusFiles())
+    for (const std::string& path : SerializedFileCorpusFiles())
     {
         SCOPED_TRACE(path);
         std::string original;

@@ -43,12 +43,6 @@ const size_t kForwardRecordRoom = sizeof(ObjectForwardLights) + 8 * sizeof(const
 // Receiver bounds are grown by this on every side before a map is rendered for them.
 const float kReceiverBoundsMargin = 0.01f;
 
-void GrowBy(MinMaxAABB& bounds, const AABB& box)
-{
-    bounds.Encapsulate(box.m_Center - box.m_Extent);
-    bounds.Encapsulate(box.m_Center + box.m_Extent);
-}
-
 MinMaxAABB GrownByMargin(const MinMaxAABB& bounds)
 {
     const Vector3f margin(kReceiverBoundsMargin, kReceiverBoundsMargin, kReceiverBoundsMargin);
@@ -157,7 +151,7 @@ void AppendForwardPassEntries(ForwardLoopState& state, int objectIndex, const Gl
         int lightMode;
         found += eligible(j, lightMode);
     }
-    const uint32_t multi = found > 1 ? kForwardMultiPassBit : 0u;
+    const uint32_t multi = found > 1 ? (uint32_t)kForwardMultiPassBit : 0u;
     uint32_t first = kForwardFirstPassBit;
     for (int j = 0; j < passCount; ++j)
     {

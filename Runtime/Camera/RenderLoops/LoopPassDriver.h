@@ -10,12 +10,12 @@
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/DrawCallBatcher.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Math/Vector4.h"
 
 class GfxDevice;
-struct RenderLoop;
 namespace Glintmark
 {
 class Pass;

@@ -46,7 +46,6 @@
 
 namespace
 {
-const int kInternalHideFlags = 13;
 // Compare functions and stencil operations as the device states number them.
 const int kCompareGreater = 5, kCompareLessEqual = 4, kCompareEqual = 3, kCompareNotEqual = 6, kCompareAlways = 8;
 const int kStencilKeep = 0, kStencilZero = 1, kStencilInvert = 5;
@@ -62,7 +61,7 @@ Ormel::Material* MakeInternalMaterial(const char* shaderName)
 {
     ScriptMapper* mapper = GetScriptMapper();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
-    return shader != nullptr ? Ormel::Material::CreateFromShader(shader, kInternalHideFlags) : nullptr;
+    return shader != nullptr ? Ormel::Material::CreateFromShader(shader, Ormel::Material::kEngineHideFlags) : nullptr;
 }
 
 // A light mesh, looked up again while it is not loaded.
@@ -75,13 +74,6 @@ Mesh* LightMesh(int which)
         s_LightMeshes[which] = mesh != nullptr ? mesh->GetInstanceID() : 0;
     }
     return mesh;
-}
-
-void SetBuiltinVector(const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVector(name, index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 void SetBuiltinMatrix(const char* name, const Matrix4x4f& value)

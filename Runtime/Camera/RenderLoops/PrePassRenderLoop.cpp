@@ -47,8 +47,6 @@
 
 namespace
 {
-// Internal materials live for the process (hide flags 13).
-const int kInternalHideFlags = 13;
 // 2√π: the ambient colour as the harmonics' constant coefficient.
 const float kAmbientToSH = 3.5449077f;
 
@@ -57,13 +55,6 @@ Ormel::Material* s_CombineMaterial = nullptr;
 ColorRGBAf Linearised(const ColorRGBAf& color)
 {
     return IsLinearColorSpace() ? GammaToLinearSpace(color) : color;
-}
-
-void SetBuiltinVector(const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVector(name, index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 int PrePassSubShaderOf(const RenderObjectData& object)
@@ -81,12 +72,6 @@ bool HasForwardSubShader(const RenderObjectData& object)
 int PassLightMode(const Glintmark::SubShader& subShader, int pass)
 {
     return (int)((uint32_t)subShader.GetPass(pass)->GetLightModeAndOptions() >> 16) & 0xFF;
-}
-
-void GrowBy(MinMaxAABB& bounds, const AABB& box)
-{
-    bounds.Encapsulate(box.m_Center - box.m_Extent);
-    bounds.Encapsulate(box.m_Center + box.m_Extent);
 }
 
 // The texture that holds a render texture's depth: its depth surface's, else its own.
@@ -452,7 +437,7 @@ RenderTexture* RenderDepthNormals(RenderLoop& loop)
         ScriptMapper* mapper = GetScriptMapper();
         Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-CombineDepthNormals") : nullptr;
         if (shader != nullptr)
-            s_CombineMaterial = Ormel::Material::CreateFromShader(shader, kInternalHideFlags);
+            s_CombineMaterial = Ormel::Material::CreateFromShader(shader, Ormel::Material::kEngineHideFlags);
     }
     if (s_CombineMaterial == nullptr)
         return nullptr;

@@ -9,6 +9,8 @@
 
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/MinMaxAABB.h"
 #include "Runtime/Math/Rect.h"
@@ -80,3 +82,12 @@ public:
     PassStencilOffScope(const PassStencilOffScope&) = delete;
     PassStencilOffScope& operator=(const PassStencilOffScope&) = delete;
 };
+
+// Sets a built-in vector of the current device by its name; a name that is no built-in
+// vector sets nothing.
+inline void SetBuiltinVector(const char* name, const Vector4f& value)
+{
+    int index = -1;
+    if (FindBuiltinVector(name, index))
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
+}

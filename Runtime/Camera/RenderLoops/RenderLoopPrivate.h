@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 
+#include "Runtime/Math/MinMaxAABB.h"
+
 class BaseRenderer;
 class GfxDevice;
 class Renderable;
@@ -20,6 +22,13 @@ struct VisibleNode;
 namespace Ormel
 {
 class Material;
+}
+
+// Grows the bounds to hold the box: its lowest and its highest corner.
+inline void GrowBy(MinMaxAABB& bounds, const AABB& box)
+{
+    bounds.Encapsulate(box.m_Center - box.m_Extent);
+    bounds.Encapsulate(box.m_Center + box.m_Extent);
 }
 
 // Queues up to and including 2500 are the opaque half; the transparent half ends before 5000,

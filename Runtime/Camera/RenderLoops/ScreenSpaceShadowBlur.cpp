@@ -23,14 +23,12 @@ const float kPoissonDisc[8][2] = {
     {-0.288248f, -0.8555254f}, {0.038728f, 0.890072f},   {0.9541f, -0.130284f},  {-0.455428f, 0.317178f},
 };
 
-// Internal materials live for the process (hide flags 13).
-const int kInternalHideFlags = 13;
-
+// Internal materials live for the process (the engine's hide flags).
 Ormel::Material* MakeBlurMaterial(const char* shaderName)
 {
     ScriptMapper* mapper = GetScriptMapper();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
-    return shader != nullptr ? Ormel::Material::CreateFromShader(shader, kInternalHideFlags) : nullptr;
+    return shader != nullptr ? Ormel::Material::CreateFromShader(shader, Ormel::Material::kEngineHideFlags) : nullptr;
 }
 
 // The plain shader is looked for once; the rotated one on every call until it is found.

@@ -129,13 +129,6 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
     return result;
 }
 
-Matrix4x4f Identity()
-{
-    Matrix4x4f identity;
-    Matrix4x4SetIdentity(identity);
-    return identity;
-}
-
 Matrix4x4f Zero()
 {
     Matrix4x4f zero;
@@ -146,7 +139,7 @@ Matrix4x4f Zero()
 // Clip space to texture space: x, y and z from [-1, 1] to [0, 1].
 Matrix4x4f TextureBias()
 {
-    Matrix4x4f bias = Identity();
+    Matrix4x4f bias = Matrix4x4Identity();
     for (int axis = 0; axis < 3; ++axis)
     {
         bias.Get(axis, axis) = 0.5f;
@@ -239,7 +232,7 @@ bool FitCascade(const ShadowCullData& data, const Camera& camera, const LightFra
         ClipFrustumToBoxAlongDirection(slice, light.forward, receivers, points);
         if (points.empty())
         {
-            info.lightToWorld = Identity();
+            info.lightToWorld = Matrix4x4Identity();
             Matrix4x4SetOrtho(info.projection, -1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
             return false;
         }
@@ -359,7 +352,7 @@ void RenderDirectionalMap(ShadowCullData& data, const Light& light, const LightF
             const ShadowCascadeInfo& info = cascades[k];
             if (!info.valid)
             {
-                matrices[k] = Identity();
+                matrices[k] = Matrix4x4Identity();
                 continue;
             }
             LoadLightView(device, info.projection, info.view);
@@ -367,7 +360,7 @@ void RenderDirectionalMap(ShadowCullData& data, const Light& light, const LightF
             SetVector(device, Params().lightShadowBias, Vector4f(-bias * depthScale, 1.0f, 0.0f, 0.0f));
             SetProjectionParams(info.projectionNear, info.projectionFar);
             // Each cascade's matrix lands in its tile.
-            Matrix4x4f tile = Identity();
+            Matrix4x4f tile = Matrix4x4Identity();
             tile.Get(0, 0) = 1.0f / columns;
             tile.Get(1, 1) = 1.0f / rows;
             tile.Get(0, 3) = (float)column / columns;

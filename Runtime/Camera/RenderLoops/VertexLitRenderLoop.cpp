@@ -126,7 +126,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& ob
             const uint32_t word = (uint32_t)subShader->GetPass(j)->GetLightModeAndOptions();
             eligible += IsVertexLitPassEligible(options, word & 0xFFFFu, (int)(word >> 16), lightmapped, rgbm);
         }
-        const uint32_t multi = eligible > 1 ? kVertexMultiPassBit : 0u;
+        const uint32_t multi = eligible > 1 ? (uint32_t)kVertexMultiPassBit : 0u;
         uint32_t first = kVertexFirstPassBit;
         for (int j = 0; j < subShader->GetPassCount() && j <= kPassEntryPassMask; ++j)
         {

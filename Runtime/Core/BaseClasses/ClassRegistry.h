@@ -90,12 +90,13 @@ Object* ProduceNothing(MemoryLabel label, ObjectCreationMode mode);
 #define ORMEL_CLASS_IMPLEMENTATION_JOIN2(a, b) a##b
 #define ORMEL_CLASS_IMPLEMENTATION_JOIN(a, b) ORMEL_CLASS_IMPLEMENTATION_JOIN2(a, b)
 // In the class's source file: ORMEL_IMPLEMENT_CLASS(Type, init, graphicsInit, cleanup),
-// any hook may be nullptr.
+// any hook may be nullptr. The registration's name is numbered by the translation unit's
+// counter, not its line: a batched compilation puts several source files in one unit.
 #define ORMEL_IMPLEMENT_CLASS(Type, initialize, initializeGraphics, cleanup)                                  \
-    static const bool ORMEL_CLASS_IMPLEMENTATION_JOIN(s_ClassImplementation_, __LINE__) = AddClassImplementation( \
+    static const bool ORMEL_CLASS_IMPLEMENTATION_JOIN(s_ClassImplementation_, __COUNTER__) = AddClassImplementation( \
         Type::kClassID, ClassImplementation{&ProduceObject<Type>, (int32_t)sizeof(Type), initialize, initializeGraphics, cleanup})
 #define ORMEL_IMPLEMENT_ABSTRACT_CLASS(Type, initialize, initializeGraphics, cleanup)                         \
-    static const bool ORMEL_CLASS_IMPLEMENTATION_JOIN(s_ClassImplementation_, __LINE__) = AddClassImplementation( \
+    static const bool ORMEL_CLASS_IMPLEMENTATION_JOIN(s_ClassImplementation_, __COUNTER__) = AddClassImplementation( \
         Type::kClassID, ClassImplementation{&ProduceNothing, (int32_t)sizeof(Type), initialize, initializeGraphics, cleanup})
 
 // ---- Queueing and registration -------------------------------------------------------------

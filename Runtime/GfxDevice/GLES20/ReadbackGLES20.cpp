@@ -17,11 +17,6 @@
 
 namespace
 {
-RenderSurfaceGLES20* AsGLES20(RenderSurfaceBase* surface)
-{
-    return static_cast<RenderSurfaceGLES20*>(surface);
-}
-
 // The image formats a read-back serves, with the GL layout of each (format 0: GL has none
 // and the pixels are converted).
 struct ReadbackFormat

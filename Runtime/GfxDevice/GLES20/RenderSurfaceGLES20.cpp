@@ -26,11 +26,6 @@ bool IsDepthFormat(RenderTextureFormat format)
     return format == 1 || format == 3;
 }
 
-RenderSurfaceGLES20* AsGLES20(RenderSurfaceBase* surface)
-{
-    return static_cast<RenderSurfaceGLES20*>(surface);
-}
-
 // Face -1 reads as +X and faces past 5 as -Z.
 GLenum CubeFaceTarget(int face)
 {

@@ -29,6 +29,12 @@ struct RenderSurfaceGLES20 : RenderSurfaceBase
     bool hasStencil = false;
 };
 
+// A surface of this device as the record it is.
+inline RenderSurfaceGLES20* AsGLES20(RenderSurfaceBase* surface)
+{
+    return static_cast<RenderSurfaceGLES20*>(surface);
+}
+
 struct RenderTargetSetGLES20
 {
     RenderSurfaceGLES20* colors[4] = {};

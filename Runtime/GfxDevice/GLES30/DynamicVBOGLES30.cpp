@@ -18,11 +18,6 @@ uint32_t RoundUpTo64(uint64_t bytes)
 {
     return (uint32_t)std::min<uint64_t>((bytes + 63) & ~(uint64_t)63, 0x7FFFFFC0u);
 }
-
-DataBufferPoolGLES30& Pool()
-{
-    return GetDataBufferPoolGLES30();
-}
 } // namespace
 
 DynamicVBO* GfxDeviceGLES30::CreateDynamicVBO()
@@ -33,7 +28,7 @@ DynamicVBO* GfxDeviceGLES30::CreateDynamicVBO()
 DynamicGLES3VBO::~DynamicGLES3VBO()
 {
     ReleaseChunkBuffers();
-    Pool().Release(m_QuadIndexBuffer);
+    GetDataBufferPoolGLES30().Release(m_QuadIndexBuffer);
 }
 
 void DynamicGLES3VBO::ReleaseChunkBuffers()
@@ -42,7 +37,7 @@ void DynamicGLES3VBO::ReleaseChunkBuffers()
     {
         if (*buffer != nullptr && *mapped)
             (*buffer)->Unmap();
-        Pool().Release(*buffer);
+        GetDataBufferPoolGLES30().Release(*buffer);
         *buffer = nullptr;
         *mapped = false;
     }
@@ -50,13 +45,13 @@ void DynamicGLES3VBO::ReleaseChunkBuffers()
 
 DataBufferGLES30* DynamicGLES3VBO::MapNewBuffer(uint32_t bytes, int usage, void*& outMapping)
 {
-    DataBufferGLES30* buffer = Pool().Acquire((int)bytes, usage);
+    DataBufferGLES30* buffer = GetDataBufferPoolGLES30().Acquire((int)bytes, usage);
     buffer->EnsureStorage((int)bytes);
     outMapping = buffer->Map(0, (int)bytes, kChunkMapAccess);
     if (outMapping != nullptr)
         return buffer;
     // The chunk goes to client memory instead of being written through null.
-    Pool().Release(buffer);
+    GetDataBufferPoolGLES30().Release(buffer);
     return nullptr;
 }
 
@@ -129,7 +124,7 @@ void DynamicGLES3VBO::ClosePart(DataBufferGLES30*& buffer, bool& mapped, const v
     }
     if (buffer == nullptr && usedBytes >= kBufferThreshold)
     {
-        buffer = Pool().Acquire((int)usedBytes, usage);
+        buffer = GetDataBufferPoolGLES30().Acquire((int)usedBytes, usage);
         buffer->BufferData((int)usedBytes, client);
     }
 }
@@ -160,11 +155,11 @@ void DynamicGLES3VBO::PrepareQuadIndices(uint32_t quadCount)
         return;
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->IsInUse())
     {
-        Pool().Release(m_QuadIndexBuffer);
+        GetDataBufferPoolGLES30().Release(m_QuadIndexBuffer);
         m_QuadIndexBuffer = nullptr;
     }
     if (m_QuadIndexBuffer == nullptr)
-        m_QuadIndexBuffer = Pool().Acquire(bytes, kDataBufferStaticIndices);
+        m_QuadIndexBuffer = GetDataBufferPoolGLES30().Acquire(bytes, kDataBufferStaticIndices);
     std::vector<uint16_t> indices((size_t)quadCount * 6);
     FillQuadIndexPattern(indices.data(), quadCount);
     m_QuadIndexBuffer->BufferData(bytes, indices.data());
@@ -237,7 +232,7 @@ void DynamicGLES3VBO::Recreate()
 {
     for (DataBufferGLES30** buffer : {&m_VertexBuffer, &m_IndexBuffer, &m_QuadIndexBuffer})
     {
-        Pool().Forget(*buffer);
+        GetDataBufferPoolGLES30().Forget(*buffer);
         *buffer = nullptr;
     }
     m_VertexMapped = m_IndexMapped = false;

@@ -18,11 +18,6 @@ const size_t kImmediateBufferBytes = 2048;
 const uint32_t kImmediateQuads = 512;
 // The frame-start clear covers the largest back buffer.
 const int kFrameClearSize = 4096;
-
-DataBufferPoolGLES30& Pool()
-{
-    return GetDataBufferPoolGLES30();
-}
 } // namespace
 
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES(kGfxRendererOpenGLES30, ImmediateModeBufferGLES::kMaxTexCoords)
@@ -44,7 +39,7 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     DestroyDynamicVBO();
     ReleaseImmediateQuadIndices(false);
     // Buffers released in the last frames and those kept for reuse are of this context.
-    Pool().ForgetAll();
+    GetDataBufferPoolGLES30().ForgetAll();
     m_FramebufferCache.reset();
     m_BackBufferColor = nullptr;
     m_BackBufferDepth = nullptr;
@@ -101,7 +96,7 @@ void GfxDeviceGLES30::EndFrame()
         gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
     }
     GfxDeviceGLES::EndFrame();
-    Pool().AdvanceFrame();
+    GetDataBufferPoolGLES30().AdvanceFrame();
 }
 
 void GfxDeviceGLES30::ReloadResources()
@@ -109,9 +104,9 @@ void GfxDeviceGLES30::ReloadResources()
     // The old context's names are dead: everything is forgotten without a GL call, so that
     // no name of the new context is deleted by mistake.
     ReleaseImmediateQuadIndices(true);
-    Pool().Forget(m_ImmediateVertexBuffer);
+    GetDataBufferPoolGLES30().Forget(m_ImmediateVertexBuffer);
     m_ImmediateVertexBuffer = nullptr;
-    Pool().ForgetAll();
+    GetDataBufferPoolGLES30().ForgetAll();
     RecreateAllVBOs();
     ReloadGraphicsResources(kReloadAllGraphicsResources);
     ForgetFixedFunctionCaches(m_Renderer);
@@ -127,7 +122,7 @@ bool GfxDeviceGLES30::PlaceImmediateVertices(const uint8_t* data, size_t bytes, 
         outBase = reinterpret_cast<uintptr_t>(data);
         return true;
     }
-    m_ImmediateVertexBuffer = Pool().Acquire((int)bytes, kDataBufferDynamicVertices);
+    m_ImmediateVertexBuffer = GetDataBufferPoolGLES30().Acquire((int)bytes, kDataBufferDynamicVertices);
     m_ImmediateVertexBuffer->BufferData((int)bytes, data);
     outBuffer = m_ImmediateVertexBuffer->GetBuffer();
     outBase = 0;
@@ -140,7 +135,8 @@ GLuint GfxDeviceGLES30::GetImmediateQuadIndexBuffer()
     {
         std::vector<uint16_t> indices((size_t)kImmediateQuads * 6);
         FillQuadIndexPattern(indices.data(), kImmediateQuads);
-        m_ImmediateQuadBuffer = Pool().Acquire((int)(kImmediateQuads * 12), kDataBufferStaticIndices);
+        m_ImmediateQuadBuffer =
+            GetDataBufferPoolGLES30().Acquire((int)(kImmediateQuads * 12), kDataBufferStaticIndices);
         m_ImmediateQuadBuffer->BufferData((int)(kImmediateQuads * 12), indices.data());
     }
     return m_ImmediateQuadBuffer->GetBuffer();
@@ -153,7 +149,7 @@ void GfxDeviceGLES30::FinishImmediateDraw()
     if (m_ImmediateVertexBuffer != nullptr)
     {
         m_ImmediateVertexBuffer->MarkRendered();
-        Pool().Release(m_ImmediateVertexBuffer);
+        GetDataBufferPoolGLES30().Release(m_ImmediateVertexBuffer);
         m_ImmediateVertexBuffer = nullptr;
     }
 }
@@ -161,9 +157,9 @@ void GfxDeviceGLES30::FinishImmediateDraw()
 void GfxDeviceGLES30::ReleaseImmediateQuadIndices(bool forgetOnly)
 {
     if (forgetOnly)
-        Pool().Forget(m_ImmediateQuadBuffer);
+        GetDataBufferPoolGLES30().Forget(m_ImmediateQuadBuffer);
     else
-        Pool().Release(m_ImmediateQuadBuffer);
+        GetDataBufferPoolGLES30().Release(m_ImmediateQuadBuffer);
     m_ImmediateQuadBuffer = nullptr;
 }
 

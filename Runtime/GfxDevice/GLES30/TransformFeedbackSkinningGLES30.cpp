@@ -42,11 +42,6 @@ TFSkinningShared& Shared()
     return *s_Shared;
 }
 
-DataBufferPoolGLES30& Pool()
-{
-    return GetDataBufferPoolGLES30();
-}
-
 GfxDeviceGLES* DeviceGLES()
 {
     GfxDevice* device = PeekGfxDevice();
@@ -145,16 +140,16 @@ UniformBufferTFMethod::~UniformBufferTFMethod()
 {
     if (m_Buffer != nullptr && m_Mapped)
         m_Buffer->Unmap();
-    Pool().Release(m_Buffer);
+    GetDataBufferPoolGLES30().Release(m_Buffer);
 }
 
 float* UniformBufferTFMethod::BeginUpdate(int floatCount)
 {
     if (m_Buffer != nullptr && m_Mapped)
         m_Buffer->Unmap();
-    Pool().Release(m_Buffer);
+    GetDataBufferPoolGLES30().Release(m_Buffer);
     m_Bytes = std::max(floatCount, 0) * (int)sizeof(float);
-    m_Buffer = Pool().Acquire(m_Bytes, kDataBufferDynamicUniforms);
+    m_Buffer = GetDataBufferPoolGLES30().Acquire(m_Bytes, kDataBufferDynamicUniforms);
     m_Mapped = false;
     if (gGraphicsCaps.useBufferMapping && m_Bytes > 0)
     {
@@ -190,7 +185,7 @@ void UniformBufferTFMethod::AfterDraw()
     if (m_Buffer == nullptr)
         return;
     m_Buffer->MarkRendered();
-    Pool().Release(m_Buffer);
+    GetDataBufferPoolGLES30().Release(m_Buffer);
     m_Buffer = nullptr;
 }
 

@@ -17,20 +17,15 @@ GfxDeviceGLES& Device()
     return static_cast<GfxDeviceGLES&>(GetRealGfxDevice());
 }
 
-DataBufferPoolGLES30& Pool()
-{
-    return GetDataBufferPoolGLES30();
-}
-
 void ReleaseToPool(DataBufferGLES30*& buffer)
 {
-    Pool().Release(buffer);
+    GetDataBufferPoolGLES30().Release(buffer);
     buffer = nullptr;
 }
 
 void ForgetInPool(DataBufferGLES30*& buffer)
 {
-    Pool().Forget(buffer);
+    GetDataBufferPoolGLES30().Forget(buffer);
     buffer = nullptr;
 }
 
@@ -39,11 +34,11 @@ class TemporaryIndexBuffer
 {
 public:
     TemporaryIndexBuffer(const uint16_t* indices, uint32_t count)
-        : m_Buffer(Pool().Acquire((int)(count * 2), kDataBufferDynamicIndices))
+        : m_Buffer(GetDataBufferPoolGLES30().Acquire((int)(count * 2), kDataBufferDynamicIndices))
     {
         m_Buffer->BufferData((int)(count * 2), indices);
     }
-    ~TemporaryIndexBuffer() { Pool().Release(m_Buffer); }
+    ~TemporaryIndexBuffer() { GetDataBufferPoolGLES30().Release(m_Buffer); }
     TemporaryIndexBuffer(const TemporaryIndexBuffer&) = delete;
     TemporaryIndexBuffer& operator=(const TemporaryIndexBuffer&) = delete;
     DataBufferGLES30* Get() const { return m_Buffer; }
@@ -96,7 +91,7 @@ void GLES3VBO::FillStreamBuffer(int stream)
     const int usage = m_StreamModes[stream] == kStreamModeDynamic ? kDataBufferDynamicVertices : kDataBufferStaticVertices;
     DataBufferGLES30*& buffer = m_StreamBuffers[stream][m_CurrentSlot[stream]];
     if (buffer == nullptr)
-        buffer = Pool().Acquire(bytes, usage);
+        buffer = GetDataBufferPoolGLES30().Acquire(bytes, usage);
     buffer->BufferData(bytes, m_VertexData != nullptr ? m_VertexData + m_Streams[stream].offset : nullptr);
     Device().GetFrameStats().AddVertexUpload(bytes);
 }
@@ -118,7 +113,7 @@ void GLES3VBO::FillIndexBuffer()
     if (m_IndexBuffer != nullptr && (m_IndexBuffer->IsInUse() || m_IndexBuffer->GetUsage() != usage))
         ReleaseToPool(m_IndexBuffer);
     if (m_IndexBuffer == nullptr)
-        m_IndexBuffer = Pool().Acquire(bytes, usage);
+        m_IndexBuffer = GetDataBufferPoolGLES30().Acquire(bytes, usage);
     m_IndexBuffer->BufferData(bytes, m_Indices.data());
     Device().GetFrameStats().AddIndexUpload(bytes);
 }
@@ -164,7 +159,7 @@ bool GLES3VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
     {
         slot = (slot + 1) % kSlotCount;
         if (m_StreamBuffers[stream][slot] == nullptr)
-            m_StreamBuffers[stream][slot] = Pool().Acquire(
+            m_StreamBuffers[stream][slot] = GetDataBufferPoolGLES30().Acquire(
                 bytes, m_StreamModes[stream] == kStreamModeDynamic ? kDataBufferDynamicVertices : kDataBufferStaticVertices);
         buffer = m_StreamBuffers[stream][slot];
     }
@@ -212,7 +207,7 @@ GLuint GLES3VBO::GetStreamOutBuffer(int vertexCount)
     auto replace = [bytes](DataBufferGLES30*& buffer) {
         if (buffer != nullptr)
             ReleaseToPool(buffer);
-        buffer = Pool().Acquire(bytes, kDataBufferTransformFeedback);
+        buffer = GetDataBufferPoolGLES30().Acquire(bytes, kDataBufferTransformFeedback);
     };
     DataBufferGLES30*& current = m_StreamBuffers[0][slot];
     if (current == nullptr || current->GetUsage() != kDataBufferTransformFeedback)

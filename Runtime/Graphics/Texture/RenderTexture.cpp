@@ -25,11 +25,6 @@ List<RenderTexture>& RenderTextureList()
     return s_List;
 }
 
-bool IsPowerOfTwo(int32_t value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
 // Colour bytes per pixel of formats 0 to 20.
 int ColorBytesPerPixel(RenderTextureFormat format)
 {
@@ -181,8 +176,8 @@ void RenderTexture::AfterLoad(AfterLoadMode mode)
         m_MipMap = false;
     if (m_Dimension == kTexDimCube)
         m_Height = m_Width;
-    if (depthFormat ||
-        ((!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height)) && m_TextureSettings.m_WrapMode == kTexWrapRepeat))
+    if (depthFormat || ((!IsPositivePowerOfTwo(m_Width) || !IsPositivePowerOfTwo(m_Height)) &&
+                        m_TextureSettings.m_WrapMode == kTexWrapRepeat))
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
     if (IsDepthOrHalfRenderTextureFormat(m_ColorFormat) && !gGraphicsCaps.hasHalfFloatLinearFilter)
         m_TextureSettings.m_FilterMode = kTexFilterNearest;
@@ -342,14 +337,15 @@ bool RenderTexture::Create()
         ErrorString("RenderTexture.Create failed: width & height must be larger than 0");
         return false;
     }
-    if (m_Dimension == kTexDimCube && (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height) || m_Width != m_Height))
+    if (m_Dimension == kTexDimCube &&
+        (!IsPositivePowerOfTwo(m_Width) || !IsPositivePowerOfTwo(m_Height) || m_Width != m_Height))
     {
         ErrorString("RenderTexture.Create failed: cube maps must be power of two and width must match height");
         return false;
     }
     if (!device->IsRenderTargetSizeSupported(m_Width, m_Height, m_ColorFormat, m_DepthFormat))
     {
-        if (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height))
+        if (!IsPositivePowerOfTwo(m_Width) || !IsPositivePowerOfTwo(m_Height))
         {
             ErrorString("RenderTexture.Create failed: requested size is too large.");
             return false;
@@ -378,7 +374,7 @@ bool RenderTexture::Create()
         ErrorString("RenderTexture.Create failed: format unsupported.");
         return false;
     }
-    if ((!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height)) && gGraphicsCaps.npotRT == 0)
+    if ((!IsPositivePowerOfTwo(m_Width) || !IsPositivePowerOfTwo(m_Height)) && gGraphicsCaps.npotRT == 0)
     {
         ErrorString("RenderTexture.Create failed: non-power-of-two sizes not supported.");
         return false;
@@ -403,8 +399,8 @@ bool RenderTexture::Create()
     }
     const int samples =
         gGraphicsCaps.hasMultiSample && m_Dimension == kTexDim2D ? std::clamp(m_AntiAliasing, 1, 8) : 1;
-    const bool mipChain = m_MipMap && gGraphicsCaps.hasMipMappedRenderTextures && IsPowerOfTwo(m_Width) &&
-                          IsPowerOfTwo(m_Height) && samples < 2;
+    const bool mipChain = m_MipMap && gGraphicsCaps.hasMipMappedRenderTextures && IsPositivePowerOfTwo(m_Width) &&
+                          IsPositivePowerOfTwo(m_Height) && samples < 2;
 
     TextureID colorTexture = 0, depthTexture = 0;
     bool needsResolve = false;

@@ -28,6 +28,12 @@ enum : RenderTextureFormat
     kRTFormatARGBFloat = 11
 };
 
+// A side a render texture may be a power of two with: positive, a single bit set.
+inline bool IsPositivePowerOfTwo(int32_t value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
 // Bytes of one sample of a render texture; native depth textures keep no colour bytes, a cube
 // map counts six faces, a volume its depth, a mip chain a third more. Computed in 64 bits:
 // sizes whose bytes pass what 32 bits hold answer the largest 32-bit value.

@@ -22,11 +22,6 @@ const int kNodeBubbleBytes = 32768;
 
 TemporaryRenderTexturePool* s_Pool = nullptr;
 
-bool IsPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
 bool IsValidAntiAliasing(int samples)
 {
     return samples == 1 || samples == 2 || samples == 4 || samples == 8;
@@ -125,7 +120,7 @@ RenderTexture* TemporaryRenderTexturePool::GetTempBuffer(int width, int height, 
         width = CameraRelativeSide(width, camera.width);
         height = CameraRelativeSide(height, camera.height);
     }
-    if (cubeMap && (width != height || !IsPowerOfTwo(width)))
+    if (cubeMap && (width != height || !IsPositivePowerOfTwo(width)))
         return nullptr;
     if (!IsValidAntiAliasing(antiAliasing))
         return nullptr;

@@ -34,8 +34,6 @@ BREVIX_DEFINE_CLASS(RPC, brevix::Object, bridgetest::kImage, "OrmelEngine", "RPC
 
 namespace bridgetest
 {
-using namespace brevix;
-
 std::vector<std::string>& Calls()
 {
     static std::vector<std::string> calls;
@@ -55,7 +53,7 @@ void ThrowingAwake::Awake()
 {
     BREVIX_FRAME(ThrowingAwake, "Awake");
     Calls().push_back("Awake");
-    RaiseInvalidOperation("not today");
+    brevix::RaiseInvalidOperation("not today");
 }
 
 void RenderRecorder::OnRenderObject() { Calls().push_back("OnRenderObject"); }
@@ -88,7 +86,7 @@ void OnlyStart::Start() { Calls().push_back("OnlyStart.Start"); }
 void Twin90356::Update() { Calls().push_back("Twin90356.Update"); }
 void Twin131581::Update() { Calls().push_back("Twin131581.Update"); }
 
-BREVIX_DEFINE_CLASS(LifeCycle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "LifeCycle", kTypePublic)
+BREVIX_DEFINE_CLASS(LifeCycle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "LifeCycle", brevix::kTypePublic)
 {
     d.AddMethod<&LifeCycle::Awake>("Awake");
     d.AddMethod<&LifeCycle::OnEnable>("OnEnable");
@@ -100,88 +98,88 @@ BREVIX_DEFINE_CLASS(LifeCycle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "L
     d.AddMethod<&LifeCycle::OnDestroy>("OnDestroy");
 }
 
-BREVIX_DEFINE_CLASS(ThrowingAwake, LifeCycle, kImage, "Tests", "ThrowingAwake", kTypePublic)
+BREVIX_DEFINE_CLASS(ThrowingAwake, LifeCycle, kImage, "Tests", "ThrowingAwake", brevix::kTypePublic)
 {
     d.AddMethod<&ThrowingAwake::Awake>("Awake");
 }
 
-BREVIX_DEFINE_CLASS(MainAndStart, LifeCycle, kImage, "Tests", "MainAndStart", kTypePublic)
+BREVIX_DEFINE_CLASS(MainAndStart, LifeCycle, kImage, "Tests", "MainAndStart", brevix::kTypePublic)
 {
     d.AddMethod<&MainAndStart::Main>("Main");
 }
 
-BREVIX_DEFINE_CLASS(DerivedUpdate, LifeCycle, kImage, "Tests", "DerivedUpdate", kTypePublic)
+BREVIX_DEFINE_CLASS(DerivedUpdate, LifeCycle, kImage, "Tests", "DerivedUpdate", brevix::kTypePublic)
 {
     d.AddMethod<&DerivedUpdate::Update>("Update");
 }
 
-BREVIX_DEFINE_CLASS(OnlyStart, OrmelEngine::BrevixBehaviour, kImage, "Tests", "OnlyStart", kTypePublic)
+BREVIX_DEFINE_CLASS(OnlyStart, OrmelEngine::BrevixBehaviour, kImage, "Tests", "OnlyStart", brevix::kTypePublic)
 {
     d.AddMethod<&OnlyStart::Start>("Start");
 }
 
-BREVIX_DEFINE_CLASS(Idle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Idle", kTypePublic)
+BREVIX_DEFINE_CLASS(Idle, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Idle", brevix::kTypePublic)
 {
 }
 
-BREVIX_DEFINE_CLASS(Foo, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Foo", kTypePublic)
+BREVIX_DEFINE_CLASS(Foo, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Foo", brevix::kTypePublic)
 {
-    d.AddMethod<&Foo::Update>("Update", kMethodPublic, {"value"});
+    d.AddMethod<&Foo::Update>("Update", brevix::kMethodPublic, {"value"});
     d.AddMethod<&Foo::Awake>("Awake");
     d.AddMethod<&Foo::Start>("Start");
-    d.AddMethod<&Foo::OnRenderImage>("OnRenderImage", kMethodPublic, {"source"});
-    d.AddMethod<&Foo::OnNetworkInstantiate>("OnNetworkInstantiate", kMethodPublic, {"info"});
-    d.AddMethod<&Foo::OnSerializeNetworkView>("OnSerializeNetworkView", kMethodPublic, {"stream"});
-    d.AddMethod<&Foo::OnAudioFilterRead>("OnAudioFilterRead", kMethodPublic, {"data", "channels"});
-    d.AddMethod<&Foo::OnCollisionEnter>("OnCollisionEnter", kMethodPublic, {"other"});
-    d.AddMethod<&Foo::OnCollisionExit>("OnCollisionExit", kMethodPublic, {"other"});
-    d.AddMethod<&Foo::OnTriggerEnter>("OnTriggerEnter", kMethodPublic, {"other"});
-    d.AddMethod<&Foo::OnTriggerExit>("OnTriggerExit", kMethodPublic, {"other"});
-    d.AddMethod<&Foo::OnLevelWasLoaded>("OnLevelWasLoaded", kMethodPublic, {"level"});
-    d.AddMethod<&Foo::OnBecameVisible>("OnBecameVisible", kMethodPublic, {"value"});
-    d.AddMethod<&Foo::OnJointBreak>("OnJointBreak", kMethodPublic, {"force", "torque"});
-    d.AddMethod<&Foo::OnApplicationPause>("OnApplicationPause", kMethodPublic, {"paused"});
+    d.AddMethod<&Foo::OnRenderImage>("OnRenderImage", brevix::kMethodPublic, {"source"});
+    d.AddMethod<&Foo::OnNetworkInstantiate>("OnNetworkInstantiate", brevix::kMethodPublic, {"info"});
+    d.AddMethod<&Foo::OnSerializeNetworkView>("OnSerializeNetworkView", brevix::kMethodPublic, {"stream"});
+    d.AddMethod<&Foo::OnAudioFilterRead>("OnAudioFilterRead", brevix::kMethodPublic, {"data", "channels"});
+    d.AddMethod<&Foo::OnCollisionEnter>("OnCollisionEnter", brevix::kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnCollisionExit>("OnCollisionExit", brevix::kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnTriggerEnter>("OnTriggerEnter", brevix::kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnTriggerExit>("OnTriggerExit", brevix::kMethodPublic, {"other"});
+    d.AddMethod<&Foo::OnLevelWasLoaded>("OnLevelWasLoaded", brevix::kMethodPublic, {"level"});
+    d.AddMethod<&Foo::OnBecameVisible>("OnBecameVisible", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Foo::OnJointBreak>("OnJointBreak", brevix::kMethodPublic, {"force", "torque"});
+    d.AddMethod<&Foo::OnApplicationPause>("OnApplicationPause", brevix::kMethodPublic, {"paused"});
 }
 
-BREVIX_DEFINE_CLASS(Twin90356, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin90356", kTypePublic)
+BREVIX_DEFINE_CLASS(Twin90356, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin90356", brevix::kTypePublic)
 {
     d.AddMethod<&Twin90356::Update>("Update");
 }
 
-BREVIX_DEFINE_CLASS(Twin131581, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin131581", kTypePublic)
+BREVIX_DEFINE_CLASS(Twin131581, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Twin131581", brevix::kTypePublic)
 {
     d.AddMethod<&Twin131581::Update>("Update");
 }
 
-BREVIX_DEFINE_CLASS(RenderRecorder, LifeCycle, kImage, "Tests", "RenderRecorder", kTypePublic)
+BREVIX_DEFINE_CLASS(RenderRecorder, LifeCycle, kImage, "Tests", "RenderRecorder", brevix::kTypePublic)
 {
     d.AddMethod<&RenderRecorder::OnRenderObject>("OnRenderObject");
-    d.AddMethod<&RenderRecorder::OnRenderImage>("OnRenderImage", kMethodPublic, {"source", "destination"});
+    d.AddMethod<&RenderRecorder::OnRenderImage>("OnRenderImage", brevix::kMethodPublic, {"source", "destination"});
 }
 
-BREVIX_DEFINE_CLASS(DisablesInStart, LifeCycle, kImage, "Tests", "DisablesInStart", kTypePublic)
+BREVIX_DEFINE_CLASS(DisablesInStart, LifeCycle, kImage, "Tests", "DisablesInStart", brevix::kTypePublic)
 {
     d.AddMethod<&DisablesInStart::Start>("Start");
 }
 
-BREVIX_DEFINE_CLASS(DisablesInAwake, LifeCycle, kImage, "Tests", "DisablesInAwake", kTypePublic)
+BREVIX_DEFINE_CLASS(DisablesInAwake, LifeCycle, kImage, "Tests", "DisablesInAwake", brevix::kTypePublic)
 {
     d.AddMethod<&DisablesInAwake::Awake>("Awake");
 }
 
-BREVIX_DEFINE_CLASS(DestroysInOnDestroy, LifeCycle, kImage, "Tests", "DestroysInOnDestroy", kTypePublic)
+BREVIX_DEFINE_CLASS(DestroysInOnDestroy, LifeCycle, kImage, "Tests", "DestroysInOnDestroy", brevix::kTypePublic)
 {
     d.AddMethod<&DestroysInOnDestroy::OnDestroy>("OnDestroy");
 }
 
-BREVIX_DEFINE_CLASS(Networked, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Networked", kTypePublic)
+BREVIX_DEFINE_CLASS(Networked, OrmelEngine::BrevixBehaviour, kImage, "Tests", "Networked", brevix::kTypePublic)
 {
-    d.AddMethod<&Networked::Ping>("Ping").customAttributes.push_back(Attr<OrmelEngine::RPC>());
+    d.AddMethod<&Networked::Ping>("Ping").customAttributes.push_back(brevix::Attr<OrmelEngine::RPC>());
     d.AddMethod<&Networked::Pong>("Pong");
 }
 
 BREVIX_DEFINE_CLASS(AbstractBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "AbstractBehaviour",
-                    kTypePublic | kTypeAbstract)
+                    brevix::kTypePublic | brevix::kTypeAbstract)
 {
 }
 } // namespace bridgetest

@@ -11,6 +11,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Brevix/TextAssetTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
@@ -45,11 +46,6 @@ private:
     BrevixManager* m_Original;
     BrevixManager* m_Manager;
 };
-
-TextAsset* NewTextAsset()
-{
-    return static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault));
-}
 } // namespace
 
 TEST(BrevixManager, ClassesAreFoundInTheCoreLibraryFirstThenInEachAssembly)

@@ -12,8 +12,6 @@
 
 namespace bridgetest
 {
-using namespace brevix;
-
 int32_t Target::s_TenSum;
 
 void Target::One(int32_t value)
@@ -22,7 +20,8 @@ void Target::One(int32_t value)
     lastInt = value;
 }
 
-void Target::All(bool b, int32_t i, float f, String* s, Object* o, Pair& p, Array<int32_t>* a)
+void Target::All(bool b, int32_t i, float f, brevix::String* s, brevix::Object* o, Pair& p,
+                 brevix::Array<int32_t>* a)
 {
     ++calls;
     lastBool = b;
@@ -46,17 +45,17 @@ bool Target::IsPositive(int32_t value)
     return value > 0;
 }
 
-void Target::Fail(String* message)
+void Target::Fail(brevix::String* message)
 {
     BREVIX_FRAME(Target, "Fail");
     ++calls;
-    RaiseInvalidOperation(ToUtf8(message));
+    brevix::RaiseInvalidOperation(brevix::ToUtf8(message));
 }
 
-void Target::LogWhileRunning(String* message, int32_t mode)
+void Target::LogWhileRunning(brevix::String* message, int32_t mode)
 {
     BREVIX_FRAME(Target, "LogWhileRunning");
-    ReportLogMessage(ToUtf8(message).c_str(), 0, "Target.cs", 12, (uint32_t)mode, 0, 0);
+    ReportLogMessage(brevix::ToUtf8(message).c_str(), 0, "Target.cs", 12, (uint32_t)mode, 0, 0);
 }
 
 void Target::Ten(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h, int32_t i,
@@ -67,69 +66,70 @@ void Target::Ten(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t 
 
 void FailingConstructor::ctor()
 {
-    RaiseInvalidOperation("no construction today");
+    brevix::RaiseInvalidOperation("no construction today");
 }
 
-BREVIX_DEFINE_VALUETYPE(Pair, kImage, "Tests", "Pair", kTypePublic)
+BREVIX_DEFINE_VALUETYPE(Pair, kImage, "Tests", "Pair", brevix::kTypePublic)
 {
     d.AddField("first", &Pair::first);
     d.AddField("second", &Pair::second);
 }
 
-BREVIX_DEFINE_CLASS(Target, Object, kImage, "Tests", "Target", kTypePublic)
+BREVIX_DEFINE_CLASS(Target, brevix::Object, kImage, "Tests", "Target", brevix::kTypePublic)
 {
     d.AddField("calls", &Target::calls);
     d.AddField("lastString", &Target::lastString);
     d.AddField("lastObject", &Target::lastObject);
     d.AddField("lastArray", &Target::lastArray);
     d.AddMethod<&Target::Empty>("Empty");
-    d.AddMethod<&Target::Three>("Three", kMethodPublic, {"a", "b", "c"});
-    d.AddMethod<&Target::One>("One", kMethodPublic, {"value"});
-    d.AddMethod<&Target::All>("All", kMethodPublic, {"b", "i", "f", "s", "o", "p", "a"});
-    d.AddMethod<&Target::Long>("Long", kMethodPublic, {"value"});
-    d.AddMethod<&Target::IsPositive>("IsPositive", kMethodPublic, {"value"});
-    d.AddMethod<&Target::Fail>("Fail", kMethodPublic, {"message"});
-    d.AddMethod<&Target::LogWhileRunning>("LogWhileRunning", kMethodPublic, {"message", "mode"});
+    d.AddMethod<&Target::Three>("Three", brevix::kMethodPublic, {"a", "b", "c"});
+    d.AddMethod<&Target::One>("One", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Target::All>("All", brevix::kMethodPublic, {"b", "i", "f", "s", "o", "p", "a"});
+    d.AddMethod<&Target::Long>("Long", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Target::IsPositive>("IsPositive", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Target::Fail>("Fail", brevix::kMethodPublic, {"message"});
+    d.AddMethod<&Target::LogWhileRunning>("LogWhileRunning", brevix::kMethodPublic, {"message", "mode"});
     d.AddMethod<&Target::Ten>("Ten");
 }
 
-BREVIX_DEFINE_CLASS(FailingConstructor, Object, kImage, "Tests", "FailingConstructor", kTypePublic)
+BREVIX_DEFINE_CLASS(FailingConstructor, brevix::Object, kImage, "Tests", "FailingConstructor", brevix::kTypePublic)
 {
     d.AddCtor<&FailingConstructor::ctor>();
 }
 
-BREVIX_DEFINE_CLASS(Holder, Object, kImage, "Tests", "Holder", kTypePublic)
+BREVIX_DEFINE_CLASS(Holder, brevix::Object, kImage, "Tests", "Holder", brevix::kTypePublic)
 {
     d.AddField("count", &Holder::count);
 }
 
-BREVIX_DEFINE_CLASS(MeshFilterTwin, OrmelEngine::Component, kImage, "OrmelEngine", "MeshFilter", kTypePublic)
+BREVIX_DEFINE_CLASS(MeshFilterTwin, OrmelEngine::Component, kImage, "OrmelEngine", "MeshFilter", brevix::kTypePublic)
 {
 }
 
-BREVIX_DEFINE_CLASS(AudioSourceTwin, OrmelEngine::Behaviour, kImage, "OrmelEngine.Audio", "AudioSource", kTypePublic)
+BREVIX_DEFINE_CLASS(AudioSourceTwin, OrmelEngine::Behaviour, kImage, "OrmelEngine.Audio", "AudioSource",
+                    brevix::kTypePublic)
 {
 }
 
-BREVIX_DEFINE_CLASS(MyBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "MyBehaviour", kTypePublic)
+BREVIX_DEFINE_CLASS(MyBehaviour, OrmelEngine::BrevixBehaviour, kImage, "Tests", "MyBehaviour", brevix::kTypePublic)
 {
 }
 
-BREVIX_DEFINE_CLASS(MySettings, OrmelEngine::ScriptableObject, kImage, "Tests", "MySettings", kTypePublic)
+BREVIX_DEFINE_CLASS(MySettings, OrmelEngine::ScriptableObject, kImage, "Tests", "MySettings", brevix::kTypePublic)
 {
     d.AddField("level", &MySettings::level);
     d.AddCtor<&MySettings::ctor>();
 }
 
-BREVIX_DEFINE_CLASS(MathImpostor, Object, kImage, "System", "Math", kTypePublic)
+BREVIX_DEFINE_CLASS(MathImpostor, brevix::Object, kImage, "System", "Math", brevix::kTypePublic)
 {
 }
 
-BREVIX_DEFINE_CLASS(ListImpostor, Object, kImage, "System.Collections.Generic", "List`1", kTypePublic)
+BREVIX_DEFINE_CLASS(ListImpostor, brevix::Object, kImage, "System.Collections.Generic", "List`1", brevix::kTypePublic)
 {
 }
 
-BREVIX_DEFINE_CLASS(Moody, Object, kImage, "Tests", "Moody", kTypePublic)
+BREVIX_DEFINE_CLASS(Moody, brevix::Object, kImage, "Tests", "Moody", brevix::kTypePublic)
 {
     d.AddField("mood", &Moody::mood);
 }

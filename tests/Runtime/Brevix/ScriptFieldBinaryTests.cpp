@@ -20,12 +20,6 @@ namespace fieldtest
 {
 namespace
 {
-template <class T>
-T* NewObject()
-{
-    return brevix::New<T>();
-}
-
 template <class E>
 Array<E>* MakeArray(std::initializer_list<E> values)
 {

@@ -30,12 +30,6 @@ const TypeTree& Child(const TypeTree& node, const char* path)
     return found != nullptr ? *found : missing;
 }
 
-template <class T>
-T* NewObject()
-{
-    return brevix::New<T>();
-}
-
 const TransferKindKey kTypeTreeKey{kScriptTransferTypeTree, 0};
 const TransferKindKey kRemapKey{kScriptTransferRemap, 1};
 } // namespace

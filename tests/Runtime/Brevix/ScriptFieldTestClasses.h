@@ -258,6 +258,13 @@ inline std::vector<uint8_t> ToVector(const Bytes& bytes)
 {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
+
+// A new script object of the class.
+template <class T>
+T* NewObject()
+{
+    return brevix::New<T>();
+}
 } // namespace fieldtest
 
 BREVIX_ENUM_DECL(fieldtest::SmallMood)

@@ -21,6 +21,7 @@
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
+#include "tests/Runtime/Brevix/TextAssetTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 using namespace bridgetest;
@@ -50,11 +51,6 @@ BREVIX_DEFINE_CLASS(WakingSettings, OrmelEngine::ScriptableObject, kImage, "Test
 
 namespace
 {
-TextAsset* NewTextAsset(InstanceID identifier = 0)
-{
-    return static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, identifier, kMemBaseObject, kCreateObjectDefault));
-}
-
 ScriptingObject* TypeOf(brevix::Class* klass)
 {
     return ScriptClassTypeObject(klass);

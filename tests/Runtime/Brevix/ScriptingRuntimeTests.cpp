@@ -13,6 +13,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Brevix/RaisedScriptException.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 using namespace bridgetest;
@@ -22,25 +23,6 @@ namespace
 int32_t RenderMode()
 {
     return 2;
-}
-
-// The exception a raise operation threw, with its class's full name and message.
-struct Raised
-{
-    std::string className;
-    std::string message;
-};
-Raised RaisedBy(const std::function<void()>& raise)
-{
-    try
-    {
-        raise();
-    }
-    catch (const brevix::ScriptException& e)
-    {
-        return Raised{brevix::ClassTypeName(e.object()->klass), brevix::ExceptionMessage(e.object())};
-    }
-    return Raised{"nothing raised", ""};
 }
 } // namespace
 
@@ -95,7 +77,7 @@ TEST(ScriptingRuntime, RaiseOperationsThrowTheirClassWithTheFormattedMessage)
     };
     for (const Case& c : cases)
     {
-        Raised raised = RaisedBy(c.raise);
+        RaisedException raised = RaisedExceptionOf(c.raise);
         EXPECT_EQ(raised.className, c.className) << c.message.substr(0, 40);
         EXPECT_EQ(raised.message, c.message) << c.className;
     }

@@ -2,33 +2,12 @@
 // tag when no tag has the name.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "Runtime/Brevix/ScriptingTags.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
-
-namespace
-{
-struct Raised
-{
-    std::string className;
-    std::string message;
-};
-Raised RaisedBy(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const brevix::ScriptException& e)
-    {
-        return Raised{brevix::ClassTypeName(e.object()->klass), brevix::ExceptionMessage(e.object())};
-    }
-    return Raised{"nothing raised", ""};
-}
-} // namespace
+#include "tests/Runtime/Brevix/RaisedScriptException.h"
 
 TEST(ScriptingTags, DefinedTagNamesGiveTheirNumbers)
 {
@@ -64,7 +43,8 @@ TEST(ScriptingTags, UndefinedTagNamesRaiseOrmelExceptionNamingTheTag)
     for (const Case& c : cases)
     {
         int returned = -2;
-        Raised raised = RaisedBy([&] { returned = ScriptTagNameToTag(c.name); });
+        bridgetest::RaisedException raised =
+            bridgetest::RaisedExceptionOf([&] { returned = ScriptTagNameToTag(c.name); });
         EXPECT_EQ(raised.className, "OrmelEngine.OrmelException") << c.message;
         EXPECT_EQ(raised.message, c.message);
         // The script call ends at the raise: nothing comes back to set.

@@ -13,13 +13,6 @@
 
 namespace
 {
-struct GUIVertex
-{
-    float x, y, z;
-    uint8_t r, g, b, a;
-    float u, v;
-};
-
 class GUILayerTest : public GUIScene
 {
 protected:

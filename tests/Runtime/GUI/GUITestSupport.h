@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,14 @@ protected:
         writer.Place(*fontMat, databuilder::kBuiltinResourcesFile, 10104);
         return writer.WriteAll(folder, error);
     }
+};
+
+// A vertex of the quads the GUI draws, as the dynamic buffer's released chunk holds it.
+struct GUIVertex
+{
+    float x, y, z;
+    uint8_t r, g, b, a;
+    float u, v;
 };
 
 class GUIScene : public CameraScene

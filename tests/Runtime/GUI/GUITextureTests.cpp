@@ -14,13 +14,6 @@
 
 namespace
 {
-struct GUIVertex
-{
-    float x, y, z;
-    uint8_t r, g, b, a;
-    float u, v;
-};
-
 std::vector<float> Values(const Rectf& rect)
 {
     return {rect.x, rect.y, rect.width, rect.height};

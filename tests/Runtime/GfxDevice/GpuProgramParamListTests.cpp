@@ -11,15 +11,11 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/GfxDevice/PropertyNameTestSupport.h"
 #include "support/CurrentRecordingDevice.h"
 
 namespace
 {
-int ID(const char* name)
-{
-    return FastPropertyName(name).index;
-}
-
 std::vector<float> FloatsAt(const std::vector<uint8_t>& bytes, size_t offset, size_t count)
 {
     std::vector<float> values(count);

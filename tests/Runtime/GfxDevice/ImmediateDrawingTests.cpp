@@ -12,15 +12,11 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/GfxDevice/PropertyNameTestSupport.h"
 #include "support/CurrentRecordingDevice.h"
 
 namespace
 {
-int ID(const char* name)
-{
-    return FastPropertyName(name).index;
-}
-
 FloatPropertyRef Constant(float value)
 {
     return FloatPropertyRef{value, -1};

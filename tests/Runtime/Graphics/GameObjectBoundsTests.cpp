@@ -22,7 +22,7 @@ T* Make()
     return static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-void ExpectBox(const AABB& box, Vector3f center, Vector3f extent, float tolerance = 1e-4f)
+void ExpectBounds(const AABB& box, Vector3f center, Vector3f extent, float tolerance = 1e-4f)
 {
     for (int axis = 0; axis < 3; ++axis)
     {
@@ -66,15 +66,15 @@ TEST_F(GameObjectBounds, WorldBoundsFollowTheRendererAndTheTransform)
     Ormel::GameObject* gameObject = MeshObject(true);
     AABB bounds;
     ASSERT_TRUE(CalculateWorldBounds(*gameObject, bounds));
-    ExpectBox(bounds, {12, 0, 0}, {2, 4, 6});
+    ExpectBounds(bounds, {12, 0, 0}, {2, 4, 6});
 
     // Moved and turned a quarter about y: the renderer's cached data is refreshed.
     Transform* transform = gameObject->GetTransform();
     transform->SetLocalPosition(Vector3f(0, 5, 0));
     transform->SetLocalEulerAngles(Vector3f(0, 90, 0));
     ASSERT_TRUE(CalculateWorldBounds(*gameObject, bounds));
-    ExpectBox(bounds, {0, 5, -2}, {6, 4, 2});
-    ExpectBox(CalculateWorldBoundsOrEmpty(*gameObject), {0, 5, -2}, {6, 4, 2});
+    ExpectBounds(bounds, {0, 5, -2}, {6, 4, 2});
+    ExpectBounds(CalculateWorldBoundsOrEmpty(*gameObject), {0, 5, -2}, {6, 4, 2});
 }
 
 TEST_F(GameObjectBounds, WithoutAVisibleRendererTheMeshOrSpriteIsUsed)
@@ -86,18 +86,18 @@ TEST_F(GameObjectBounds, WithoutAVisibleRendererTheMeshOrSpriteIsUsed)
     disabled->QueryComponent<Renderer>()->SetEnabled(false);
     mesh->SetBounds(AABB(Vector3f(0, 1, 0), Vector3f(1, 1, 1)));
     ASSERT_TRUE(CalculateWorldBounds(*disabled, bounds));
-    ExpectBox(bounds, {10, 2, 0}, {2, 2, 2});
+    ExpectBounds(bounds, {10, 2, 0}, {2, 2, 2});
 
     // No renderer at all.
     Ormel::GameObject* filterOnly = MeshObject(false);
     ASSERT_TRUE(CalculateWorldBounds(*filterOnly, bounds));
-    ExpectBox(bounds, {10, 2, 0}, {2, 2, 2});
+    ExpectBounds(bounds, {10, 2, 0}, {2, 2, 2});
 
     // A mesh filter without a mesh and nothing else: nothing to bound.
     filterOnly->QueryComponent<MeshFilter>()->SetSharedMesh(0);
     bounds = AABB(Vector3f(5, 5, 5), Vector3f(5, 5, 5));
     EXPECT_FALSE(CalculateWorldBounds(*filterOnly, bounds));
-    ExpectBox(bounds, {0, 0, 0}, {0, 0, 0});
+    ExpectBounds(bounds, {0, 0, 0}, {0, 0, 0});
 
     // A sprite renderer on an inactive game object: the sprite's bounds.
     Sprite* sprite = Make<Sprite>();
@@ -107,10 +107,10 @@ TEST_F(GameObjectBounds, WithoutAVisibleRendererTheMeshOrSpriteIsUsed)
     spriteObject->QueryComponent<SpriteRenderer>()->SetSprite(sprite->GetInstanceID());
     spriteObject->GetTransform()->SetLocalPosition(Vector3f(0, 0, 3));
     ASSERT_TRUE(CalculateWorldBounds(*spriteObject, bounds));
-    ExpectBox(bounds, {1, 0, 3}, {1, 0.5f, 0.1f});
+    ExpectBounds(bounds, {1, 0, 3}, {1, 0.5f, 0.1f});
     spriteObject->Deactivate(kNormalDeactivate);
     ASSERT_TRUE(CalculateWorldBounds(*spriteObject, bounds));
-    ExpectBox(bounds, {1, 0, 3}, {1, 0.5f, 0.1f});
+    ExpectBounds(bounds, {1, 0, 3}, {1, 0.5f, 0.1f});
     DestroyObjectHighLevel(sprite);
 }
 
@@ -120,16 +120,16 @@ TEST_F(GameObjectBounds, LocalBoundsForFittingAreInTheGameObjectsOwnSpace)
     gameObject->GetTransform()->SetLocalEulerAngles(Vector3f(0, 90, 0));
     AABB bounds;
     ASSERT_TRUE(GetLocalBoundsForFitting(*gameObject, bounds));
-    ExpectBox(bounds, {1, 0, 0}, {1, 2, 3});
+    ExpectBounds(bounds, {1, 0, 0}, {1, 2, 3});
 
     gameObject->QueryComponent<Renderer>()->SetEnabled(false);
     ASSERT_TRUE(GetLocalBoundsForFitting(*gameObject, bounds));
-    ExpectBox(bounds, {1, 0, 0}, {1, 2, 3}, 0.0f);
+    ExpectBounds(bounds, {1, 0, 0}, {1, 2, 3}, 0.0f);
 
     gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(0);
     bounds = AABB(Vector3f(5, 5, 5), Vector3f(5, 5, 5));
     EXPECT_FALSE(GetLocalBoundsForFitting(*gameObject, bounds));
-    ExpectBox(bounds, {0, 0, 0}, {0, 0, 0}, 0.0f);
+    ExpectBounds(bounds, {0, 0, 0}, {0, 0, 0}, 0.0f);
 }
 
 TEST(Sprite, BoundsPlaceThePivotAtTheOrigin)
@@ -151,7 +151,7 @@ TEST(Sprite, BoundsPlaceThePivotAtTheOrigin)
     for (const Case& c : cases)
     {
         sprite->Initialize(c.rect, c.pivot, c.pixelsToUnits);
-        ExpectBox(sprite->GetBounds(), c.center, c.extent);
+        ExpectBounds(sprite->GetBounds(), c.center, c.extent);
     }
     DestroyObjectHighLevel(sprite);
 }

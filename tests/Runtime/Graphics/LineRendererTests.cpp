@@ -13,13 +13,6 @@
 
 namespace
 {
-uint32_t Packed(const ColorRGBA32& color)
-{
-    uint32_t value;
-    std::memcpy(&value, &color, sizeof(value));
-    return value;
-}
-
 std::vector<Vector3f> Row(int count)
 {
     std::vector<Vector3f> points;
@@ -38,8 +31,8 @@ TEST_F(LineRendererTest, ResetGivesAWhiteWorldSpaceLineAndFewerThanTwoPointsAreN
     ASSERT_EQ(line->GetPositions().size(), 2u);
     EXPECT_EQ(line->GetPositions()[0].z, 0.0f);
     EXPECT_EQ(line->GetPositions()[1].z, 1.0f);
-    EXPECT_EQ(Packed(line->GetParameters().startColor), 0xFFFFFFFFu);
-    EXPECT_EQ(Packed(line->GetParameters().endColor), 0xFFFFFFFFu);
+    EXPECT_EQ(PackedColor(line->GetParameters().startColor), 0xFFFFFFFFu);
+    EXPECT_EQ(PackedColor(line->GetParameters().endColor), 0xFFFFFFFFu);
     EXPECT_EQ(line->GetParameters().startWidth, 1.0f);
     EXPECT_TRUE(line->IsDrawable());
 
@@ -157,7 +150,7 @@ TEST_F(LineRendererTest, TheStoredRecordEndsWithTheWorldSpaceByte)
     ASSERT_EQ(read->GetPositions().size(), 3u);
     EXPECT_EQ(read->GetPositions()[2].z, points[2].z);
     EXPECT_EQ(read->GetParameters().endWidth, 0.5f);
-    EXPECT_EQ(Packed(read->GetParameters().endColor), Packed(ColorRGBA32(5, 6, 7, 8)));
+    EXPECT_EQ(PackedColor(read->GetParameters().endColor), PackedColor(ColorRGBA32(5, 6, 7, 8)));
     EXPECT_TRUE(read->IsDrawable());
 
     // A record without points loads not drawable.

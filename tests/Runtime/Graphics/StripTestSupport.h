@@ -4,16 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxCallLog.h"
 #include "Runtime/Graphics/LineBuilder.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
+
+// A colour's four bytes as one value, in memory order, for exact comparisons.
+inline uint32_t PackedColor(const ColorRGBA32& color)
+{
+    uint32_t value;
+    std::memcpy(&value, &color, sizeof(value));
+    return value;
+}
 
 class StripScene : public CameraScene
 {

@@ -13,16 +13,6 @@
 #include "tests/Runtime/Graphics/StripTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
-namespace
-{
-uint32_t Packed(const ColorRGBA32& color)
-{
-    uint32_t value;
-    std::memcpy(&value, &color, sizeof(value));
-    return value;
-}
-} // namespace
-
 class TrailRendererTest : public StripScene
 {
 protected:
@@ -50,8 +40,8 @@ TEST_F(TrailRendererTest, ResetGivesWhiteFadingToClearAndTheStoredRecordKeepsIts
 {
     TrailRenderer* trail = Make<TrailRenderer>("TrailRenderer");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Packed(trail->GetColors()[i]), 0xFFFFFFFFu) << i;
-    EXPECT_EQ(Packed(trail->GetColors()[4]), Packed(ColorRGBA32(255, 255, 255, 0)));
+        EXPECT_EQ(PackedColor(trail->GetColors()[i]), 0xFFFFFFFFu) << i;
+    EXPECT_EQ(PackedColor(trail->GetColors()[4]), PackedColor(ColorRGBA32(255, 255, 255, 0)));
     EXPECT_EQ(trail->GetTime(), 5.0f);
     EXPECT_FLOAT_EQ(trail->GetMinVertexDistance(), 0.1f);
     EXPECT_TRUE(trail->GetPoints().empty());
@@ -71,13 +61,13 @@ TEST_F(TrailRendererTest, ResetGivesWhiteFadingToClearAndTheStoredRecordKeepsIts
     EXPECT_EQ(widths[1], 0.25f);
     uint32_t third;
     std::memcpy(&third, &bytes[bytes.size() - tail + 12 + 8], sizeof(third));
-    EXPECT_EQ(third, Packed(ColorRGBA32(1, 2, 3, 4)));
+    EXPECT_EQ(third, PackedColor(ColorRGBA32(1, 2, 3, 4)));
 
     TrailRenderer* read = Make<TrailRenderer>("TrailRenderer");
     EXPECT_EQ(ReadStream(*read, bytes), bytes.size());
     read->AfterLoad(kAfterLoadFromDisk);
     EXPECT_EQ(read->GetEndWidth(), 0.25f);
-    EXPECT_EQ(Packed(read->GetColors()[2]), Packed(ColorRGBA32(1, 2, 3, 4)));
+    EXPECT_EQ(PackedColor(read->GetColors()[2]), PackedColor(ColorRGBA32(1, 2, 3, 4)));
     EXPECT_TRUE(read->GetAutodestruct());
 
     TypeTree tree;
@@ -178,7 +168,7 @@ TEST_F(TrailRendererTest, OnePointDrawsNothingAndTheHeadIsDrawnAtTheObject)
     EXPECT_FLOAT_EQ(strip[0].position.y, 2.05f);
     EXPECT_FLOAT_EQ(strip[0].position.z, -10.0f);
     EXPECT_EQ(strip[0].uv.x, 0.0f) << "the head is the start";
-    EXPECT_EQ(Packed(strip[0].color), 0xFFFFFFFFu);
+    EXPECT_EQ(PackedColor(strip[0].color), 0xFFFFFFFFu);
     EXPECT_EQ(strip[3].position.y, 0.0f);
     // The tail samples the table's last stretch at fraction 255: 255 + (-255 x 255 >> 8) = 0.
     EXPECT_EQ(strip[3].color.a, 0);

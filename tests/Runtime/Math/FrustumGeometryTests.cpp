@@ -12,7 +12,7 @@
 
 namespace
 {
-void ExpectVector(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-4f)
+void ExpectPoint(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -107,16 +107,16 @@ TEST_F(Frustum, CornersSubFrustumsAndSpheres)
     const Vector3f expected[8] = {{-1, -1, -1},  {1, -1, -1},  {1, 1, -1},  {-1, 1, -1},
                                   {-10, -10, -10}, {10, -10, -10}, {10, 10, -10}, {-10, 10, -10}};
     for (int i = 0; i < 8; ++i)
-        ExpectVector(corners[i], expected[i]);
+        ExpectPoint(corners[i], expected[i]);
 
     Vector3f same[8];
     GetSubFrustumCorners(corners, same, 0.0f, 1.0f);
     for (int i = 0; i < 8; ++i)
-        ExpectVector(same[i], corners[i], 0.0f);
+        ExpectPoint(same[i], corners[i], 0.0f);
     Vector3f half[8];
     GetSubFrustumCorners(corners, half, 0.5f, 0.5f);
-    ExpectVector(half[0], Vector3f(-5.5f, -5.5f, -5.5f));
-    ExpectVector(half[6], Vector3f(5.5f, 5.5f, -5.5f));
+    ExpectPoint(half[0], Vector3f(-5.5f, -5.5f, -5.5f));
+    ExpectPoint(half[6], Vector3f(5.5f, 5.5f, -5.5f));
 
     // The sphere holds every corner.
     Vector3f center;
@@ -137,7 +137,7 @@ TEST_F(Frustum, CornersSubFrustumsAndSpheres)
     for (int i = 0; i < 8; ++i)
     {
         SCOPED_TRACE(i);
-        ExpectVector(corners[i], clip[i].x < 0 ? Vector3f(0, 0, 0) : clip[i]);
+        ExpectPoint(corners[i], clip[i].x < 0 ? Vector3f(0, 0, 0) : clip[i]);
     }
 }
 
@@ -152,13 +152,13 @@ TEST(Spheres, FourPointsOnASphereOrOnAPlane)
     Vector3f found;
     float radius;
     CalculateCircumsphere(points, found, radius);
-    ExpectVector(found, center);
+    ExpectPoint(found, center);
     EXPECT_NEAR(radius, 2.5f, 1e-4f);
 
     // On one plane: the sphere around their box, finite.
     const Vector3f flat[4] = {{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 0}};
     CalculateCircumsphere(flat, found, radius);
-    ExpectVector(found, Vector3f(1, 2, 0));
+    ExpectPoint(found, Vector3f(1, 2, 0));
     EXPECT_NEAR(radius, std::sqrt(5.0f), 1e-5f);
 
     // A frustum collapsed to no depth whose diagonals hold no sphere around the others takes
@@ -178,7 +178,7 @@ TEST(Pyramids, ApexThenTheBaseInCyclicOrder)
     GetPyramidCorners(matrix, points, 4.0f, 2.0f);
     const Vector3f expected[5] = {{1, 2, 3}, {-1, 0, 7}, {3, 0, 7}, {3, 4, 7}, {-1, 4, 7}};
     for (int i = 0; i < 5; ++i)
-        ExpectVector(points[i], expected[i]);
+        ExpectPoint(points[i], expected[i]);
 }
 
 TEST(Polygons, ClippedByAPlane)
@@ -214,11 +214,11 @@ TEST(Polygons, ClippedByAPlane)
                   c.result);
         ASSERT_EQ(outCount, (int)c.expected.size());
         for (size_t i = 0; i < c.expected.size(); ++i)
-            ExpectVector(out[i], c.expected[i], 0.0f);
+            ExpectPoint(out[i], c.expected[i], 0.0f);
         ASSERT_EQ(cutCount, 1 + (int)c.cuts.size());
-        ExpectVector(cuts[0], Vector3f(9, 9, 9), 0.0f);
+        ExpectPoint(cuts[0], Vector3f(9, 9, 9), 0.0f);
         for (size_t i = 0; i < c.cuts.size(); ++i)
-            ExpectVector(cuts[1 + i], c.cuts[i], 0.0f);
+            ExpectPoint(cuts[1 + i], c.cuts[i], 0.0f);
     }
 }
 
@@ -231,8 +231,8 @@ TEST_F(Frustum, ProjectedPolygonsStayOnTheScreen)
     const uint8_t counts[2] = {4, 3};
     MinMaxAABB rect;
     ProjectClippedPolygonsToRect(points.data(), counts, 2, planes[kPlaneFrustumNear], projection, rect);
-    ExpectVector(rect.minimum, Vector3f(-1, -1, rect.minimum.z), 0.0f);
-    ExpectVector(rect.maximum, Vector3f(1, 1, rect.maximum.z), 0.0f);
+    ExpectPoint(rect.minimum, Vector3f(-1, -1, rect.minimum.z), 0.0f);
+    ExpectPoint(rect.maximum, Vector3f(1, 1, rect.maximum.z), 0.0f);
     // Depth is not cut: the quad's depth in clip space.
     EXPECT_NEAR(rect.minimum.z, 7.0f / 9.0f, 1e-5f);
     EXPECT_NEAR(rect.maximum.z, rect.minimum.z, 1e-6f);
@@ -242,8 +242,8 @@ TEST_F(Frustum, ProjectedPolygonsStayOnTheScreen)
                                          {0, 1, 5}};
     MinMaxAABB smallRect;
     ProjectClippedPolygonsToRect(small.data(), counts, 2, planes[kPlaneFrustumNear], projection, smallRect);
-    ExpectVector(smallRect.minimum, Vector3f(-0.2f, -0.2f, smallRect.minimum.z), 1e-6f);
-    ExpectVector(smallRect.maximum, Vector3f(0.4f, 0.2f, smallRect.maximum.z), 1e-6f);
+    ExpectPoint(smallRect.minimum, Vector3f(-0.2f, -0.2f, smallRect.minimum.z), 1e-6f);
+    ExpectPoint(smallRect.maximum, Vector3f(0.4f, 0.2f, smallRect.maximum.z), 1e-6f);
 }
 
 TEST_F(Frustum, ClippedToABoxAlongADirection)
@@ -261,7 +261,7 @@ TEST_F(Frustum, ClippedToABoxAlongADirection)
     std::vector<Vector3f> points(1, Vector3f(7, 7, 7));
     ClipFrustumToBoxAlongDirection(corners, down, box, points);
     ASSERT_GT(points.size(), 2u);
-    ExpectVector(points[0], Vector3f(7, 7, 7), 0.0f);
+    ExpectPoint(points[0], Vector3f(7, 7, 7), 0.0f);
     ASSERT_EQ(points.size() % 2, 1u);
     float highest = -1e9f;
     for (size_t i = 1; i < points.size(); i += 2)
@@ -273,7 +273,7 @@ TEST_F(Frustum, ClippedToABoxAlongADirection)
         EXPECT_GE(p.z, -10.0f - 1e-4f);
         EXPECT_LE(p.z, -1.0f + 1e-4f);
         highest = std::max(highest, p.y);
-        ExpectVector(points[i + 1], Vector3f(p.x, 2.0f, p.z));
+        ExpectPoint(points[i + 1], Vector3f(p.x, 2.0f, p.z));
     }
     EXPECT_NEAR(highest, 2.0f, 1e-4f);
 
@@ -320,13 +320,13 @@ TEST(Rays, AgainstPlanesSegmentsAndTriangles)
 
     Vector3f point(9, 9, 9);
     EXPECT_TRUE(IntersectSegmentPlane(Vector3f(0, 1, 0), Vector3f(0, 5, 0), plane, point));
-    ExpectVector(point, Vector3f(0, 1, 0), 0.0f);
+    ExpectPoint(point, Vector3f(0, 1, 0), 0.0f);
     EXPECT_TRUE(IntersectSegmentPlane(Vector3f(2, -3, 0), Vector3f(2, 1, 0), plane, point));
-    ExpectVector(point, Vector3f(2, 1, 0), 0.0f);
+    ExpectPoint(point, Vector3f(2, 1, 0), 0.0f);
     point = Vector3f(9, 9, 9);
     EXPECT_FALSE(IntersectSegmentPlane(Vector3f(0, 2, 0), Vector3f(0, 5, 0), plane, point));
     EXPECT_FALSE(IntersectSegmentPlane(Vector3f(0, 2, 0), Vector3f(5, 2, 0), plane, point));
-    ExpectVector(point, Vector3f(9, 9, 9), 0.0f);
+    ExpectPoint(point, Vector3f(9, 9, 9), 0.0f);
 
     const Vector3f a(0, 0, 0), b(2, 0, 0), c(0, 2, 0);
     float t = -1;

@@ -126,7 +126,7 @@ void ExpectNearMatrix(const Matrix4x4f& actual, const Matrix4x4f& expected, floa
         EXPECT_NEAR(actual.m_Data[i], expected.m_Data[i], tolerance) << "element " << i;
 }
 
-Quaternionf AxisAngle(Vector3f axis, float radians)
+Quaternionf RotationAboutAxis(Vector3f axis, float radians)
 {
     axis = Normalize(axis);
     float s = std::sin(radians * 0.5f);
@@ -182,7 +182,7 @@ TEST(Matrix3x3, InverseNormalMatrixAndSingularFallback)
 TEST(Matrix4x4, AffineInverseMatchesTheGeneralOneAndRefusesTinyScales)
 {
     Matrix4x4f trs;
-    Matrix4x4SetTRS(trs, Vector3f(3, -2, 7), AxisAngle(Vector3f(1, 2, -1), 0.8f), Vector3f(2, 0.5f, -3));
+    Matrix4x4SetTRS(trs, Vector3f(3, -2, 7), RotationAboutAxis(Vector3f(1, 2, -1), 0.8f), Vector3f(2, 0.5f, -3));
     Matrix4x4f affine, general;
     ASSERT_TRUE(Matrix4x4InvertAffine(trs, affine));
     ASSERT_TRUE(Matrix4x4Invert(trs, general));
@@ -251,7 +251,7 @@ TEST(Matrix4x4, TransformTypeFromTheAxisLengths)
     for (const Case& c : cases)
     {
         Matrix4x4f m;
-        Matrix4x4SetTRS(m, Vector3f(5, 6, 7), AxisAngle(Vector3f(0, 1, 1), 1.2f), c.scale);
+        Matrix4x4SetTRS(m, Vector3f(5, 6, 7), RotationAboutAxis(Vector3f(0, 1, 1), 1.2f), c.scale);
         float uniformScale = -1.0f;
         EXPECT_EQ(ComputeTransformType(m, uniformScale, 1e-5f), c.type) << c.scale.x << " " << c.scale.y;
         EXPECT_NEAR(uniformScale, c.uniformScale, 1e-5f);
@@ -261,7 +261,7 @@ TEST(Matrix4x4, TransformTypeFromTheAxisLengths)
 TEST(Matrix4x4, BuildersComposeAsTheirProducts)
 {
     Matrix4x4f m;
-    Matrix4x4SetTRS(m, Vector3f(1, 2, 3), AxisAngle(Vector3f(1, 1, 0), 0.6f), Vector3f(2, 3, 4));
+    Matrix4x4SetTRS(m, Vector3f(1, 2, 3), RotationAboutAxis(Vector3f(1, 1, 0), 0.6f), Vector3f(2, 3, 4));
     const Vector3f t(4, -5, 6);
     const Vector3f s(0.5f, -2, 3);
 
@@ -276,7 +276,7 @@ TEST(Matrix4x4, BuildersComposeAsTheirProducts)
     ExpectNearMatrix(scaled, Product(m, scale), 1e-5f);
 
     // TR and its inverse; the basis set by rows is the transpose of the one set by columns.
-    Quaternionf q = AxisAngle(Vector3f(-1, 2, 0.5f), 2.0f);
+    Quaternionf q = RotationAboutAxis(Vector3f(-1, 2, 0.5f), 2.0f);
     Matrix4x4f tr, trInverse;
     Matrix4x4SetTR(tr, t, q);
     Matrix4x4SetTRInverse(trInverse, t, q);
@@ -342,7 +342,7 @@ TEST(Matrix4x4, ProjectionsMapTheViewVolumeToClipSpace)
 TEST(Matrix4x4, ArrayTransformsPackedAndStrided)
 {
     Matrix4x4f m;
-    Matrix4x4SetTRS(m, Vector3f(1, -2, 3), AxisAngle(Vector3f(0, 0, 1), 1.5707964f), Vector3f(2, 2, 2));
+    Matrix4x4SetTRS(m, Vector3f(1, -2, 3), RotationAboutAxis(Vector3f(0, 0, 1), 1.5707964f), Vector3f(2, 2, 2));
     const Vector3f in[3] = {{1, 0, 0}, {0, 1, 0}, {1, 2, 3}};
     Vector3f points[3], directions[3];
     TransformPoints3x4(m, in, points, 3);

@@ -13,9 +13,9 @@
 
 namespace
 {
-const uint8_t kGuard = 0xA5;
+const uint8_t kVertexGuard = 0xA5;
 
-std::mt19937& Random()
+std::mt19937& VertexRandom()
 {
     static std::mt19937 random(21);
     return random;
@@ -26,7 +26,7 @@ float AnyFloat()
 {
     std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
     std::uniform_int_distribution<int> exponent(-12, 12);
-    return std::ldexp(mantissa(Random()), exponent(Random()));
+    return std::ldexp(mantissa(VertexRandom()), exponent(VertexRandom()));
 }
 
 Matrix4x4f AnyMatrix()
@@ -76,7 +76,7 @@ struct Vertices
     // Through TransformVertices into a buffer with a guard band behind the output.
     std::vector<uint8_t> Transform(const Matrix4x4f& m, bool severalStreams)
     {
-        std::vector<uint8_t> out(layout.OutputSize() * count + 32, kGuard);
+        std::vector<uint8_t> out(layout.OutputSize() * count + 32, kVertexGuard);
         TransformVertices(At<Vector3f>(true, 0), At<Vector3f>(layout.normal, layout.NormalOffset()),
                           At<ColorRGBA32>(layout.color, layout.ColorOffset()), At<Vector2f>(layout.uv0, layout.Uv0Offset()),
                           At<Vector2f>(layout.uv1, layout.Uv1Offset()), At<Vector4f>(layout.tangent, layout.TangentOffset()),
@@ -88,7 +88,7 @@ struct Vertices
 bool GuardIntact(const std::vector<uint8_t>& out, size_t written)
 {
     for (size_t i = written; i < out.size(); ++i)
-        if (out[i] != kGuard)
+        if (out[i] != kVertexGuard)
             return false;
     return true;
 }
@@ -115,7 +115,7 @@ TEST(VertexTransform, KernelsAndThePortableLoopWriteTheSameBytesForEveryLayoutTh
         const std::vector<uint8_t> dispatched = vertices.Transform(m, false);
 
         // The kernel itself, called as TransformVertices picks it.
-        std::vector<uint8_t> kernel(loop.size(), kGuard);
+        std::vector<uint8_t> kernel(loop.size(), kVertexGuard);
         const int channels = layout.tangent ? kVertexPositionsNormalsTangents
                                             : (layout.normal ? kVertexPositionsNormals : kVertexPositions);
         const int words = (layout.color ? 1 : 0) + (layout.uv0 ? 2 : 0) + (layout.uv1 ? 2 : 0);
@@ -147,7 +147,7 @@ TEST(VertexTransform, PositionsAloneFromWiderVerticesComeOutAsThePortableLoopWri
                 std::memcpy(&source[i], &value, 4);
             }
             const Matrix4x4f m = AnyMatrix();
-            std::vector<uint8_t> loop(12 * count + 32, kGuard), kernel(loop);
+            std::vector<uint8_t> loop(12 * count + 32, kVertexGuard), kernel(loop);
             const StrideIterator<Vector3f> positions(source.data(), stride);
             TransformVertices(positions, StrideIterator<Vector3f>(), StrideIterator<ColorRGBA32>(),
                               StrideIterator<Vector2f>(), StrideIterator<Vector2f>(), StrideIterator<Vector4f>(),
@@ -258,7 +258,7 @@ TEST(VertexTransform, SpriteVerticesComeOutAt24_36And52Bytes)
     for (const auto& c : kCases)
     {
         // One stray byte past the last whole vertex is not a vertex.
-        std::vector<uint8_t> out(c.size * kCount + 64, kGuard);
+        std::vector<uint8_t> out(c.size * kCount + 64, kVertexGuard);
         TransformSpriteVertices(out.data(), source.data(), kCount * 20 + 1, m, color, c.normal, c.tangent);
         EXPECT_TRUE(GuardIntact(out, c.size * kCount)) << c.size;
         for (size_t v = 0; v < kCount; ++v)

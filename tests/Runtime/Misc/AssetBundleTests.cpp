@@ -16,20 +16,12 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tests/Runtime/Misc/StoredStringTestSupport.h"
 
 using namespace persistenttest;
 
 namespace
 {
-void AppendString(ByteBuffer& buffer, const std::string& text)
-{
-    AppendValue(buffer, (int32_t)text.size());
-    for (char c : text)
-        buffer.push_back((uint8_t)c);
-    while (buffer.size() % 4 != 0)
-        buffer.push_back(0);
-}
-
 struct StoredElement
 {
     std::string name;

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tests/Runtime/Misc/StoredStringTestSupport.h"
 
 using namespace persistenttest;
 
@@ -36,15 +37,6 @@ struct ErrorLog
     }
     ~ErrorLog() { SetLogListener(nullptr); }
 };
-
-void AppendString(ByteBuffer& buffer, const std::string& text)
-{
-    AppendValue(buffer, (int32_t)text.size());
-    for (char c : text)
-        buffer.push_back((uint8_t)c);
-    while (buffer.size() % 4 != 0)
-        buffer.push_back(0);
-}
 
 void AppendReference(ByteBuffer& buffer, InstanceID identifier)
 {

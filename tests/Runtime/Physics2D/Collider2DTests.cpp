@@ -17,9 +17,6 @@ using Ormel::GameObject;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInfinity = std::numeric_limits<float>::infinity();
-
 b2Fixture* OnlyFixture(Collider2D* collider)
 {
     return collider->GetFixtureCount() == 1 ? collider->GetFixture(0) : nullptr;

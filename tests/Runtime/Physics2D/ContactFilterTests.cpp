@@ -27,7 +27,7 @@ struct Side
     bool trigger;
 };
 
-const std::vector<std::string> kTriggerEnter = {"A OnTriggerEnter2D B", "B OnTriggerEnter2D A"};
+const std::vector<std::string> kBothEnter = {"A OnTriggerEnter2D B", "B OnTriggerEnter2D A"};
 const std::vector<std::string> kNothing = {};
 }
 
@@ -75,12 +75,12 @@ TEST_F(ContactFilterTest, OverlappingPairsTouchByTheirBodiesAndTriggers)
         {"a static trigger and a static collider", {BodyKind::Static, true}, {BodyKind::Static, false}, kNothing},
         {"a kinematic and a static collider", {BodyKind::Kinematic, false}, {BodyKind::Static, false}, kNothing},
         {"two kinematic colliders", {BodyKind::Kinematic, false}, {BodyKind::Kinematic, false}, kNothing},
-        {"a static trigger and a kinematic body", {BodyKind::Static, true}, {BodyKind::Kinematic, false}, kTriggerEnter},
-        {"a kinematic trigger and a static collider", {BodyKind::Kinematic, true}, {BodyKind::Static, false}, kTriggerEnter},
-        {"a kinematic trigger and a kinematic body", {BodyKind::Kinematic, true}, {BodyKind::Kinematic, false}, kTriggerEnter},
-        {"two kinematic triggers", {BodyKind::Kinematic, true}, {BodyKind::Kinematic, true}, kTriggerEnter},
-        {"a static trigger and a dynamic body", {BodyKind::Static, true}, {BodyKind::Dynamic, false}, kTriggerEnter},
-        {"a kinematic trigger and a dynamic body", {BodyKind::Kinematic, true}, {BodyKind::Dynamic, false}, kTriggerEnter},
+        {"a static trigger and a kinematic body", {BodyKind::Static, true}, {BodyKind::Kinematic, false}, kBothEnter},
+        {"a kinematic trigger and a static collider", {BodyKind::Kinematic, true}, {BodyKind::Static, false}, kBothEnter},
+        {"a kinematic trigger and a kinematic body", {BodyKind::Kinematic, true}, {BodyKind::Kinematic, false}, kBothEnter},
+        {"two kinematic triggers", {BodyKind::Kinematic, true}, {BodyKind::Kinematic, true}, kBothEnter},
+        {"a static trigger and a dynamic body", {BodyKind::Static, true}, {BodyKind::Dynamic, false}, kBothEnter},
+        {"a kinematic trigger and a dynamic body", {BodyKind::Kinematic, true}, {BodyKind::Dynamic, false}, kBothEnter},
     };
     for (const Case& c : cases)
     {
@@ -130,7 +130,7 @@ TEST_F(ContactFilterTest, ADisabledColliderAndLayersThatIgnoreEachOtherNeverTouc
             Step();
             heard = TakeContacts();
         }
-        EXPECT_EQ(heard, kTriggerEnter);
+        EXPECT_EQ(heard, kBothEnter);
         b->SetLayer(9);
         Step();
         EXPECT_EQ(TakeContacts(), (std::vector<std::string>{"A OnTriggerExit2D B", "B OnTriggerExit2D A"}));
@@ -166,7 +166,7 @@ TEST_F(ContactFilterTest, TrackedPairsFollowRebuildsAndBodyKindChanges)
     GameObject* zone = MakeSide("A", {BodyKind::Static, true}, 0.0f);
     GameObject* mover = MakeSide("B", {BodyKind::Kinematic, false}, 0.5f);
     Step();
-    EXPECT_EQ(TakeContacts(), kTriggerEnter);
+    EXPECT_EQ(TakeContacts(), kBothEnter);
     EXPECT_EQ(GetTriggerOverlaps2D().GetPairCount(), 1u);
 
     // Rebuilt while touching: the pair stays, without exit or enter.
@@ -184,7 +184,7 @@ TEST_F(ContactFilterTest, TrackedPairsFollowRebuildsAndBodyKindChanges)
     EXPECT_EQ(TakeContacts(), (std::vector<std::string>{"A OnTriggerExit2D B", "B OnTriggerExit2D A"}));
     EXPECT_EQ(GetTriggerOverlaps2D().GetPairCount(), 0u);
     Step();
-    EXPECT_EQ(TakeContacts(), kTriggerEnter);
+    EXPECT_EQ(TakeContacts(), kBothEnter);
     const ContactRecord2D* record = GetCollisionListener2D().FindPair(*Get<BoxCollider2D>(zone), *Get<BoxCollider2D>(mover));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->contactCount, 1);
@@ -216,7 +216,7 @@ TEST_F(ContactFilterTest, AJointThatKeepsItsBodiesApartKeepsTheirTrackedTriggers
     hinge->SetCollideConnected(true);
     hinge->Recreate(false);
     Step();
-    EXPECT_EQ(TakeContacts(), kTriggerEnter);
+    EXPECT_EQ(TakeContacts(), kBothEnter);
     hinge->SetCollideConnected(false);
     hinge->Recreate(false);
     Step();

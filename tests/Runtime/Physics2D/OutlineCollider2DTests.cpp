@@ -24,8 +24,6 @@ using Ormel::GameObject;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 typedef std::vector<std::vector<Vector2f>> Paths;
 
 float PolygonArea(const std::vector<b2Vec2>& vertices)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -74,6 +76,16 @@ inline Transform* T(Ormel::GameObject* gameObject)
 {
     return gameObject->GetTransform();
 }
+
+// The library body of the game object's rigid body.
+inline b2Body* BodyOf(Ormel::GameObject* gameObject)
+{
+    return Get<Rigidbody2D>(gameObject)->GetBody();
+}
+
+// The float values that are not finite.
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInfinity = std::numeric_limits<float>::infinity();
 
 // The trigger and collision messages heard since the last call, and forgotten: sorted (each
 // side hears its own, in an order the library decides) or in the order heard.

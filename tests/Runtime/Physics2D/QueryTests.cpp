@@ -15,8 +15,6 @@ using Ormel::GameObject;
 
 namespace
 {
-const float kInfinity = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const int32_t kAllLayers = -1;
 }
 

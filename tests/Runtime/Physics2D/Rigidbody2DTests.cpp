@@ -17,16 +17,6 @@
 
 using Ormel::GameObject;
 
-namespace
-{
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-b2Body* BodyOf(GameObject* gameObject)
-{
-    return Get<Rigidbody2D>(gameObject)->GetBody();
-}
-}
-
 class Rigidbody2DTest : public Physics2DTest
 {
 protected:

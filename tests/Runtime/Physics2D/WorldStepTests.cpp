@@ -23,13 +23,6 @@ using Ormel::GameObject;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-b2Body* BodyOf(GameObject* gameObject)
-{
-    return Get<Rigidbody2D>(gameObject)->GetBody();
-}
-
 // The game objects whose rigid body wrote its own transform, in order.
 std::vector<std::string> OwnWrites()
 {

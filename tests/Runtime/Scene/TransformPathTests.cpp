@@ -12,16 +12,12 @@
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "support/GameObjectTestSupport.h"
+#include "tests/Runtime/Scene/TransformTestSupport.h"
 
 using Ormel::GameObject;
 
 namespace
 {
-Transform* T(GameObject* gameObject)
-{
-    return gameObject->GetTransform();
-}
-
 GameObject* Child(const char* name, GameObject* parent, bool activate = true)
 {
     GameObject* child = MakeGameObject(name, {}, activate);

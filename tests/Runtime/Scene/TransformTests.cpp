@@ -10,6 +10,7 @@
 #include "Runtime/Math/MatrixKernels.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "support/GameObjectTestSupport.h"
+#include "tests/Runtime/Scene/TransformTestSupport.h"
 
 using Ormel::GameObject;
 
@@ -41,11 +42,6 @@ Quaternionf AxisAngle(const Vector3f& axis, float angle)
     Vector3f n = Normalize(axis);
     float s = std::sin(angle * 0.5f);
     return Quaternionf(n.x * s, n.y * s, n.z * s, std::cos(angle * 0.5f));
-}
-
-Transform* T(GameObject* gameObject)
-{
-    return gameObject->GetTransform();
 }
 }
 

@@ -18,7 +18,7 @@ using namespace webtest;
 
 namespace
 {
-WWW* Get(const std::string& url)
+WWW* StartGet(const std::string& url)
 {
     return WWW::Create(url.c_str(), nullptr, -1, {}, false, 0, 0);
 }
@@ -63,7 +63,7 @@ protected:
 TEST_F(WWWWebFile, ADownloadThatIsNoWebFileGetsNoDecoderAndFollowsTheTransfer)
 {
     LoopbackHttpServer server(Serves("just some bytes, not a web file"));
-    WWW* request = Get(server.Url("/plain"));
+    WWW* request = StartGet(server.Url("/plain"));
     ASSERT_TRUE(RunLoopUntil([&] { return request->IsDone(); }));
     EXPECT_TRUE(request->IsDecoderDecided());
     EXPECT_EQ(request->GetWebFileDecoder(), nullptr);
@@ -85,7 +85,7 @@ TEST_F(WWWWebFile, AHeaderSplitAcrossChunksIsParsedAgainFromTheFirstByteAndTheDe
         connection.WaitUntil([&] { return more.load(); }, 10);
         connection.Send(std::string_view(reply).substr(head + kFirst));
     });
-    WWW* request = Get(server.Url("/split.webfile"));
+    WWW* request = StartGet(server.Url("/split.webfile"));
     ASSERT_TRUE(RunLoopUntil([&] { return request->GetSize() == int32_t(kFirst); }));
     // Part of a header: the question stays open, nothing is fed.
     EXPECT_FALSE(request->IsDecoderDecided());
@@ -113,7 +113,7 @@ TEST_F(WWWWebFile, WithADecoderTheRequestIsDoneOnlyWhenTheDecoderIs)
         connection.WaitUntil([&] { return first.load(); }, 10);
         connection.Send(std::string_view(reply).substr(reply.size() - file.size() + 200));
     });
-    WWW* request = Get(server.Url("/held.webfile"));
+    WWW* request = StartGet(server.Url("/held.webfile"));
     ASSERT_TRUE(RunLoopUntil([&] { return request->GetWebFileDecoder() != nullptr; }));
     WebFileDecoder* decoder = request->GetWebFileDecoder();
     // The decoder takes no chunk while held: the transfer ends first.
@@ -141,7 +141,7 @@ TEST_F(WWWWebFile, AFailedDecodeIsTheRequestsErrorWithItsUrl)
     // The URL the error names is the one without the credential.
     std::string url = server.Url("/short.webfile");
     url.insert(url.find("//") + 2, "ann:secret@");
-    WWW* request = Get(url);
+    WWW* request = StartGet(url);
     ASSERT_TRUE(RunLoopUntil([&] { return request->IsDone(); }));
     ASSERT_NE(request->GetWebFileDecoder(), nullptr);
     ASSERT_NE(request->GetError(), nullptr);
@@ -152,7 +152,7 @@ TEST_F(WWWWebFile, AFailedDecodeIsTheRequestsErrorWithItsUrl)
 TEST_F(WWWWebFile, BytesThatOnlyBeginLikeAHeaderLeaveTheRequestWithoutADecoder)
 {
     LoopbackHttpServer server(Serves("OrmelRaw"));
-    WWW* request = Get(server.Url("/stub"));
+    WWW* request = StartGet(server.Url("/stub"));
     ASSERT_TRUE(RunLoopUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(request->GetWebFileDecoder(), nullptr);
     EXPECT_FALSE(request->IsDecoderDecided());

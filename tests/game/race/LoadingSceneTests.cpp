@@ -21,7 +21,7 @@ using namespace Game;
 
 namespace
 {
-std::string Name(OrmelEngine::Object* object)
+std::string NameOrNone(OrmelEngine::Object* object)
 {
     return object != nullptr ? brevix::ToUtf8(object->get_name()) : "none";
 }
@@ -146,7 +146,7 @@ TEST_F(LoadingSceneTest, EachLoadingShowsTheNextPictureOfOneOrderAndOneTipAndThe
     for (int load = 0; load < 14; ++load)
     {
         LoadCircuit* loading = OpenLoadingScene();
-        shown.push_back(Name(loading->BG->get_sprite2D()));
+        shown.push_back(NameOrNone(loading->BG->get_sprite2D()));
         EXPECT_EQ(ActiveTips(), 1) << load;
         EXPECT_TRUE(m_Badge->IsActive());
         EXPECT_FALSE(m_Spinner->IsActive());

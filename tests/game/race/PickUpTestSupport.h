@@ -16,17 +16,10 @@
 #include "Runtime/Shaders/Material.h"
 #include "game/race/GM.h"
 #include "tests/game/race/PowerUpTestSupport.h"
+#include "tests/game/race/VectorTestSupport.h"
 
 namespace racetest
 {
-inline void ExpectNear(OrmelEngine::Vector3 actual, OrmelEngine::Vector3 expected, float tolerance,
-                       const std::string& what = "")
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
 inline OrmelEngine::Vector3 V(Vector3f v) { return OrmelEngine::Vector3{v.x, v.y, v.z}; }
 
 class PickUpTest : public PowerUpTest

@@ -34,8 +34,8 @@ using States = TurboButton::States;
 
 namespace
 {
-constexpr float kWidth = 1000.0f;
-constexpr float kHeight = 500.0f;
+constexpr float kWindowWidth = 1000.0f;
+constexpr float kWindowHeight = 500.0f;
 
 class PowerUpButtonTest : public PowerUpTest
 {
@@ -44,7 +44,7 @@ protected:
     {
         PowerUpTest::SetUp();
         m_Window = GetRenderManager().GetWindowRect();
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, kWindowWidth, kWindowHeight));
         Ormel::GameObject* view = Make("View", Vector3f(0, 0, -10), {kClassCamera});
         view->SetTag(StringToTag("MainCamera"));
         m_Camera = Native<Camera>(view);
@@ -232,12 +232,12 @@ TEST_F(PowerUpIconTest, AFingerThatLeavesTheIconAndTheButtonsReturnToNormalFireT
     EventRecorder::Lines().clear();
     Finger(m_Left, kTouchBegan);
     // Slid off, away from every button: no announcement for a roll-off.
-    Touch({inputtest::MakeTouch(0, kWidth * 0.5f, kHeight * 0.5f, kTouchMoved)});
-    Touch({inputtest::MakeTouch(0, kWidth * 0.5f, kHeight * 0.5f, kTouchMoved)});
+    Touch({inputtest::MakeTouch(0, kWindowWidth * 0.5f, kWindowHeight * 0.5f, kTouchMoved)});
+    Touch({inputtest::MakeTouch(0, kWindowWidth * 0.5f, kWindowHeight * 0.5f, kTouchMoved)});
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"press"}));
     EXPECT_NE(m_Player.car->powerUp, nullptr);
     // Lifted elsewhere: the button falls back to Normal, which releases and fires.
-    Touch({inputtest::MakeTouch(0, kWidth * 0.5f, kHeight * 0.5f, kTouchEnded)});
+    Touch({inputtest::MakeTouch(0, kWindowWidth * 0.5f, kWindowHeight * 0.5f, kTouchEnded)});
     Released();
     Released();
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"press", "release", "icon Thrown(Clone)"}));
@@ -377,7 +377,7 @@ TEST_F(TurboButtonTest, BeforeTheRaceTheButtonsAreHiddenAndTheStartShowsThemOnTh
     GM::lastTouchSide = false;
     Finger(NativeObject(m_Button), kTouchBegan);
     EXPECT_TRUE(m_Left->IsActive());
-    Touch({inputtest::MakeTouch(0, kWidth * 0.9f, kHeight * 0.5f, kTouchBegan)});
+    Touch({inputtest::MakeTouch(0, kWindowWidth * 0.9f, kWindowHeight * 0.5f, kTouchBegan)});
     EXPECT_FALSE(m_Left->IsActive());
     EXPECT_TRUE(m_Right->IsActive());
     Raise(GM::EndRace);

@@ -15,6 +15,7 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/race/Cam.h"
 #include "tests/game/race/RaceTestSupport.h"
+#include "tests/game/race/VectorTestSupport.h"
 
 namespace racetest
 {
@@ -26,13 +27,6 @@ namespace
 constexpr float kWidth = 1024.0f;
 constexpr float kHeight = 768.0f;
 constexpr float kPi = 3.14159265f;
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class RaceCameraTest : public RaceTest
 {

@@ -20,7 +20,7 @@ using namespace physkit;
 
 namespace
 {
-const float kStep = 1.0f / 60.0f;
+const float kClothStep = 1.0f / 60.0f;
 const float kGravity = 9.81f;
 
 struct Grid
@@ -205,7 +205,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            Step(kStep);
+            Step(kClothStep);
     }
     std::vector<Vec3> Positions(Cloth& cloth)
     {
@@ -353,7 +353,7 @@ TEST_F(KitClothTest, ParticlesFallAtGravityAndTheReceiveBuffersGetEveryStep)
     Steps(steps);
     // Each step adds g dt to the speed before it moves: after n steps the fall is
     // g dt² n (n + 1) / 2.
-    const float fall = kGravity * kStep * kStep * steps * (steps + 1) / 2.0f;
+    const float fall = kGravity * kClothStep * kClothStep * steps * (steps + 1) / 2.0f;
     ASSERT_EQ(m_Buffers->vertexCount, 16u);
     for (uint32_t i = 0; i < 16; ++i)
     {
@@ -374,9 +374,9 @@ TEST_F(KitClothTest, ParticlesFallAtGravityAndTheReceiveBuffersGetEveryStep)
     Steps(1);
     const std::vector<Vec3> after = Positions(*cloth);
     // Still falling at the speed it had, and pushed along x.
-    const float speed = kGravity * kStep * steps;
-    EXPECT_NEAR(after[0].y, before[0].y - speed * kStep, 1e-4f);
-    EXPECT_NEAR(after[0].x, before[0].x + kGravity * kStep * kStep, 1e-5f);
+    const float speed = kGravity * kClothStep * steps;
+    EXPECT_NEAR(after[0].y, before[0].y - speed * kClothStep, 1e-4f);
+    EXPECT_NEAR(after[0].x, before[0].x + kGravity * kClothStep * kClothStep, 1e-5f);
 }
 
 TEST_F(KitClothTest, AClothComesToRestOnEveryKindOfShapeAtItsThickness)
@@ -581,7 +581,7 @@ TEST_F(KitClothTest, AttachedParticlesFollowTheirShapeAndTearableAttachmentsLetG
     for (int i = 1; i <= 10; ++i)
     {
         mover->MoveGlobalPosition(Vec3{-0.5f, 0.0f, 0.01f * (float)i});
-        Step(kStep);
+        Step(kClothStep);
     }
     const std::vector<Vec3> held = Positions(*cloth);
     EXPECT_NEAR(held[0].z, -0.5f + 0.1f, 1e-4f);
@@ -591,12 +591,12 @@ TEST_F(KitClothTest, AttachedParticlesFollowTheirShapeAndTearableAttachmentsLetG
     // Away fast: the cloth next to it stretches past the factor and the attachments let go,
     // the first of them at once; the fixed ones hold.
     mover->MoveGlobalPosition(Vec3{-3.0f, 0.0f, 0.1f});
-    Step(kStep);
+    Step(kClothStep);
     EXPECT_LT(cloth->GetAttachedParticleCount(), attached);
     for (int i = 1; i <= 10; ++i)
     {
         mover->MoveGlobalPosition(Vec3{-3.0f - 0.5f * (float)i, 0.0f, 0.1f});
-        Step(kStep);
+        Step(kClothStep);
     }
     EXPECT_EQ(cloth->GetAttachedParticleCount(), 5u);
     const std::vector<Vec3> left = Positions(*cloth);
@@ -630,7 +630,7 @@ TEST_F(KitClothTest, TearingSplitsParticlesUpToTheCapacityAndNamesTheirParents)
         for (int i = 1; i <= 30; ++i)
         {
             mover->MoveGlobalPosition(Vec3{1.0f + 0.1f * (float)i, 0.0f, 0.0f});
-            Step(kStep);
+            Step(kClothStep);
         }
         const uint32_t count = cloth->GetNumberOfParticles();
         if (c.flags & kClothTearable)
@@ -727,7 +727,7 @@ TEST_F(KitClothTest, ConstraintPositionsHoldParticlesWithinTheirDistancesAndOutO
     cloth->SetConstrainPositions(targets.data(), sizeof(Vec3));
     cloth->SetConstrainNormals(normals.data(), sizeof(Vec3));
     cloth->SetConstrainCoefficients(coefficients.data(), sizeof(ClothConstrainCoefficients));
-    Step(kStep);
+    Step(kClothStep);
     std::vector<Vec3> now = Positions(*cloth);
     for (size_t i = 0; i < 9; ++i)
         EXPECT_TRUE(now[i].x == targets[i].x && now[i].y == targets[i].y && now[i].z == targets[i].z)
@@ -773,7 +773,7 @@ TEST_F(KitClothTest, ARestingClothFallsAsleepAndWakesForBodiesAndTheHost)
     int steps = 0;
     while (!cloth->IsSleeping() && steps < 600)
     {
-        Step(kStep);
+        Step(kClothStep);
         ++steps;
     }
     ASSERT_TRUE(cloth->IsSleeping());

@@ -17,8 +17,6 @@ using namespace physkit;
 
 namespace
 {
-constexpr float kStep = 0.02f;
-
 Vec3 Sub(const Vec3& a, const Vec3& b)
 {
     return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
@@ -60,7 +58,7 @@ float TurnAbout(const Actor& actor, int axis)
     return 2.0f * std::atan2(component, q.w);
 }
 
-class BreakRecorder : public UserNotify
+class BreakForceRecorder : public UserNotify
 {
 public:
     bool OnJointBreak(float impulse, Joint&) override
@@ -571,7 +569,7 @@ TEST_F(KitD6JointTest, ProjectionPutsABodyFarOutOfALockedJointBackAtOnce)
 
 TEST_F(KitD6JointTest, DistanceAndSixDegreeJointsBreakAboveTheirMaximumForce)
 {
-    BreakRecorder notify;
+    BreakForceRecorder notify;
     m_Scene->SetUserNotify(&notify);
     for (float maxForce : {1000.0f, 5.0f})
         for (JointType type : {kJointDistance, kJointD6})

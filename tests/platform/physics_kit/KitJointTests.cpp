@@ -16,7 +16,6 @@ using namespace physkit;
 
 namespace
 {
-constexpr float kStep = 0.02f;
 constexpr float kPi = 3.14159265f;
 
 class BreakRecorder : public UserNotify
@@ -41,11 +40,6 @@ float TurnAboutZ(const Actor& actor)
 {
     Quat q = actor.GetGlobalOrientation();
     return 2.0f * std::atan2(q.z, q.w);
-}
-
-float Distance(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 } // namespace
 

@@ -27,11 +27,6 @@ Quat AboutZ(float degrees)
     return Quat{0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
 
-float Distance(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
-
 // An octahedron of the radius about the origin, wound as the engine winds it.
 struct Octahedron
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,15 @@
 
 namespace physkit
 {
+// The time step of the joint tests.
+inline constexpr float kStep = 0.02f;
+
+// The distance between two points.
+inline float Distance(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
 // Counts what passes; 16-byte aligned blocks.
 class CountingAllocator : public Allocator
 {

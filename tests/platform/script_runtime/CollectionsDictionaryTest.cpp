@@ -9,12 +9,11 @@
 
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
+#include "tests/platform/script_runtime/RuntimeTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
-using namespace brevix;
-using namespace rtest;
-
 namespace rtest {
+using namespace brevix;
 
 // A key with value equality whose hash is only its x, so that keys share chains. A key
 // may be told to change a dictionary from inside its Equals.
@@ -50,11 +49,7 @@ BREVIX_DEFINE_CLASS(GridKey, Object, kImage, "Tests.Collections", "GridKey", kTy
     d.AddMethod<&GridKey::GetHashCode>("GetHashCode", kMethodPublic | kMethodVirtual);
 }
 
-} // namespace rtest
-
 namespace {
-
-String* S(const char* text) { return NewStringUtf8(text); }
 
 template <class V>
 std::vector<std::pair<std::string, V>> Pairs(Dictionary<String*, V>* d) {
@@ -359,3 +354,5 @@ TEST(Hashtable, AnswersTheNonGenericDictionaryInterface) {
     CallVirtual<void>(table, ClassFindMethod(dictionary, "Clear", 0));
     EXPECT_EQ(table->get_Count(), 0);
 }
+
+} // namespace rtest

@@ -10,9 +10,8 @@
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
-using namespace brevix;
-
 namespace rtest {
+using namespace brevix;
 
 BREVIX_DEFINE_CLASS(Tracked, Object, kImage, "Tests.Collections", "Tracked", kTypePublic) {
     d.AddField("id", &Tracked::id);
@@ -55,21 +54,11 @@ BREVIX_DEFINE_CLASS(ListProbe, Object, kImage, "Tests.Collections", "ListProbe",
     d.AddMethod<&ListProbe::CompareTo>("CompareTo", kMethodPublic | kMethodVirtual, {"obj"});
 }
 
-} // namespace rtest
-
-using namespace rtest;
-
 namespace {
 
 template <class D>
 D* Bind(const char* name) {
     return NewDelegate<D>(nullptr, ClassFindMethod(ListProbe::StaticClass(), name));
-}
-
-std::vector<int32_t> Items(List<int32_t>* list) {
-    std::vector<int32_t> out;
-    for (int32_t v : *list) out.push_back(v);
-    return out;
 }
 
 List<int32_t>* ListOf(std::initializer_list<int32_t> values) {
@@ -417,3 +406,5 @@ TEST(List, KeepsItsElementsAliveAcrossCollections) {
     }
     GCHandleFree(handle);
 }
+
+} // namespace rtest

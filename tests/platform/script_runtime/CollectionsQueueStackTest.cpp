@@ -9,17 +9,10 @@
 #include "platform/script_runtime/corlib/Collections/Stack.h"
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 namespace {
-
-template <class C>
-std::vector<int32_t> Items(C* collection) {
-    std::vector<int32_t> out;
-    for (int32_t v : *collection) out.push_back(v);
-    return out;
-}
 
 std::vector<int32_t> Elements(Array<int32_t>* array) { return {array->begin(), array->end()}; }
 
@@ -129,3 +122,5 @@ TEST(QueueAndStack, EnumerationNoticesChangesAndFeedsLists) {
     for (int32_t v : *list) items.push_back(v);
     EXPECT_EQ(items, (std::vector<int32_t>{6, 7, 1, 1})); // the push made before the change was noticed stays
 }
+
+} // namespace rtest

@@ -1,8 +1,10 @@
 #pragma once
 // What the class library's tests share: catching script exceptions, and objects whose
 // finalization shows whether the collector still saw them.
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/script_runtime/Exception.h"
 
@@ -45,6 +47,14 @@ struct Tracked : brevix::Object {
     }
     BREVIX_CLASS(Tracked)
 };
+
+// The elements of a collection of int32 in its enumeration order.
+template <class C>
+std::vector<int32_t> Items(C* collection) {
+    std::vector<int32_t> out;
+    for (int32_t v : *collection) out.push_back(v);
+    return out;
+}
 
 // Collects after wiping the stack below the caller, so that stale copies of pointers
 // there do not keep dead objects alive, and runs the finalizers.

@@ -4,10 +4,11 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/platform/script_runtime/RuntimeTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 namespace {
 Notify* Bind(Listener* target) {
@@ -159,10 +160,6 @@ Enumerator HoldsLocal() {
     Enumerator e = HoldsLocal();
     e.MoveNext();
 }
-[[gnu::noinline]] void ClobberStack() {
-    volatile char buffer[16384];
-    for (auto& b : buffer) b = 0;
-}
 } // namespace
 
 TEST(Enumerators, CoroutineBodiesAnswerMoveNextAndCurrent) {
@@ -206,3 +203,5 @@ TEST(Enumerators, UnfinishedBodiesUnwindTheirLocalsOnDisposeOrCollection) {
     RunPendingFinalizers();
     EXPECT_GT(DestructionCounter::Count(), 10);
 }
+
+} // namespace rtest

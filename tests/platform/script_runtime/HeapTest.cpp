@@ -11,10 +11,11 @@
 #include <thread>
 
 #include "platform/script_runtime/ArrayFilling.h"
+#include "tests/platform/script_runtime/RuntimeTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 namespace {
 
@@ -28,11 +29,6 @@ namespace {
 
 [[gnu::noinline]] void MakeGarbage(int32_t first, int32_t n) {
     for (int32_t i = 0; i < n; ++i) New<Finalized>()->id = first + i;
-}
-
-[[gnu::noinline]] void ClobberStack() {
-    volatile char buffer[16384];
-    for (auto& b : buffer) b = 0;
 }
 
 // Collections with nothing of the caller's left on the stack, each followed by the safe point.
@@ -206,7 +202,7 @@ struct Found {
     std::vector<Object*> objects;
     std::vector<size_t> batches;
 };
-void Collect(Object** objects, size_t n, void* user) {
+void RecordFound(Object** objects, size_t n, void* user) {
     auto* f = static_cast<Found*>(user);
     f->batches.push_back(n);
     f->objects.insert(f->objects.end(), objects, objects + n);
@@ -221,7 +217,7 @@ TEST(Heap, ReachabilityWalkFindsObjectsHeldByStaticsAndFields) {
     auto* loose = New<Counter>();
 
     Found fromStatics;
-    ReachabilityWalk* walk = ReachabilityBegin(Counter::StaticClass(), 1, &Collect, &fromStatics);
+    ReachabilityWalk* walk = ReachabilityBegin(Counter::StaticClass(), 1, &RecordFound, &fromStatics);
     ReachabilityFromStatics(walk);
     ReachabilityEnd(walk);
     EXPECT_TRUE(Contains(fromStatics, kept));
@@ -234,7 +230,7 @@ TEST(Heap, ReachabilityWalkFindsObjectsHeldByStaticsAndFields) {
     (*holder->counters)[0] = loose;
     (*holder->counters)[2] = kept;
     Found fromHolder;
-    walk = ReachabilityBegin(Counter::StaticClass(), 2, &Collect, &fromHolder);
+    walk = ReachabilityBegin(Counter::StaticClass(), 2, &RecordFound, &fromHolder);
     ReachabilityFromObject(holder, walk);
     ReachabilityEnd(walk);
     EXPECT_TRUE(Contains(fromHolder, loose));
@@ -355,3 +351,5 @@ TEST(Heap, TwoDimensionalArraysKeepTheirLengthsAcrossCollections) {
     EXPECT_EQ(bytes->GetLength(1), 3);
     EXPECT_THROW(NewArray2D<float>(uint64_t{1} << 32, uint64_t{1} << 32), std::bad_alloc) << "lengths whose product wraps";
 }
+
+} // namespace rtest

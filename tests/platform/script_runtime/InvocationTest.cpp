@@ -5,8 +5,8 @@
 #include "platform/script_runtime/StackFrames.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 TEST(Invocation, ValueAndReferenceArgumentsAndBoxedResults) {
     auto* c = New<Counter>();
@@ -108,3 +108,5 @@ TEST(Invocation, InternalCallsResolveByFullTextThenByNameBeforeParameters) {
     EXPECT_EQ(ResolveInternalCall("Tests.Canvas::get_sortingOrder()"), nullptr);
     EXPECT_EQ(ResolveInternalCall(""), nullptr);
 }
+
+} // namespace rtest

@@ -11,10 +11,8 @@
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
-using namespace brevix;
-using namespace rtest;
-
 namespace rtest {
+using namespace brevix;
 
 // A stream that overrides only Read and Write: its bytes count up from `next`, and what
 // is written adds up in `sum`.
@@ -51,8 +49,6 @@ BREVIX_DEFINE_CLASS(CharSource, TextReader, kImage, "Tests.IO", "CharSource", kT
     d.AddMethod<&CharSource::Peek>("Peek", kMethodPublic | kMethodVirtual);
     d.AddMethod<&CharSource::Read>("Read", kMethodPublic | kMethodVirtual);
 }
-
-} // namespace rtest
 
 namespace {
 
@@ -278,3 +274,5 @@ TEST(StringReader, ReadsCharactersAndBlocksUntilClosed) {
     DisposeObject(disposed);
     EXPECT_EQ(RaisedBy([&] { disposed->Read(); }).klass, ObjectDisposedException::StaticClass());
 }
+
+} // namespace rtest

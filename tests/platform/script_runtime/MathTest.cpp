@@ -9,8 +9,8 @@
 #include "platform/script_runtime/corlib/System/Random.h"
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 TEST(Math, RoundsHalvesToEvenOrAwayFromZero) {
     struct Case {
@@ -164,3 +164,5 @@ TEST(Random, RangesAndErrors) {
     Object* next = Invoke(ClassFindMethod(k, "Next", 0), random, nullptr, &exception);
     EXPECT_EQ(*static_cast<int32_t*>(Unbox(next)), 1559595546);
 }
+
+} // namespace rtest

@@ -8,10 +8,11 @@
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "platform/script_runtime/corlib/Reflection.h"
+#include "tests/platform/script_runtime/RuntimeTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 namespace {
 // Overloads to choose among. Take(object) in Picker and private Take(int) in its base: a
@@ -107,8 +108,6 @@ BREVIX_GENERIC_INSTANCE(ActionOf<SharedReference*>)
 
 namespace {
 constexpr int32_t kInstanceAll = kBindingInstance | kBindingPublic | kBindingNonPublic;
-
-String* S(const char* text) { return NewStringUtf8(text); }
 
 std::string Selected(Class* k, const char* name, std::vector<Class*> types) {
     const Method* m = SelectMethod(k, name, kInstanceAll, types);
@@ -229,3 +228,5 @@ TEST(TypeNames, DeepOrBrokenNamesResolveToNothingWithoutRaising) {
     for (const std::string& text : cases) EXPECT_EQ(ClassFromTypeName(text), nullptr) << text.substr(0, 60);
     EXPECT_EQ(SystemType::GetTypeByName(S("Tests.Slot`1[[Tests.Nothing]]")), nullptr);
 }
+
+} // namespace rtest

@@ -4,8 +4,8 @@
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 TEST(ObjectModel, ClassLookUpNamesAndImages) {
     Image* image = FindImage(kImage);
@@ -210,3 +210,5 @@ TEST(ObjectModel, ABoxedEnumPrintsItsMembersNameOrItsNumber) {
     EXPECT_EQ(ToUtf8(ObjectToString(BoxValue(static_cast<Mood>(-7)))), "-7");
     EXPECT_EQ(ToUtf8(ObjectToString(BoxValue(static_cast<Small>(200)))), "200");
 }
+
+} // namespace rtest

@@ -3,14 +3,13 @@
 
 #include "platform/script_runtime/corlib/AttributeUsage.h"
 #include "platform/script_runtime/corlib/Reflection.h"
+#include "tests/platform/script_runtime/RuntimeTestSupport.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 namespace {
-String* S(const char* text) { return NewStringUtf8(text); }
-
 // Attribute classes of each usage, and classes that carry them.
 struct OnceMark : Attribute {
     void ctor() {}
@@ -219,3 +218,5 @@ TEST(Reflection, StackTraceCapturesTheScriptFrames) {
     EXPECT_EQ(noFiles->GetFrame(0)->GetFileName(), nullptr);
     EXPECT_EQ(noFiles->GetFrame(5), nullptr);
 }
+
+} // namespace rtest

@@ -7,8 +7,8 @@
 #include "platform/script_runtime/corlib/Text/StringBuilder.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
+namespace ttext {
 using namespace brevix;
-using namespace ttext;
 
 TEST(Convert, Base64RoundTrips) {
     struct Case {
@@ -175,3 +175,5 @@ TEST(BitConverter, BytesAsText) {
     void* args[] = {bytes};
     EXPECT_EQ(V(static_cast<String*>(InvokeChecked(toString, nullptr, args))), u"01-AB-FF");
 }
+
+} // namespace ttext

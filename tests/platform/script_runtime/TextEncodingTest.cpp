@@ -4,8 +4,8 @@
 #include "platform/script_runtime/corlib/Text/Encoding.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
+namespace ttext {
 using namespace brevix;
-using namespace ttext;
 
 namespace {
 const std::u16string kLoneHigh(1, char16_t(0xD83D));
@@ -124,3 +124,5 @@ TEST(Encoding, GetEncodingFindsEachEncodingByItsNamesWhateverTheCase) {
     EXPECT_RAISES(ArgumentException, Encoding::GetEncoding(S(u" utf-8")));
     EXPECT_RAISES(ArgumentNullException, Encoding::GetEncoding(nullptr));
 }
+
+} // namespace ttext

@@ -4,10 +4,9 @@
 #include "tests/platform/script_runtime/TestClasses.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
-using namespace brevix;
-using namespace ttext;
-
 namespace ttext {
+using namespace brevix;
+
 // A script class with a ToString(String) of its own, as value types of the engine have.
 struct Temperature : Object {
     double degrees;
@@ -23,7 +22,6 @@ BREVIX_DEFINE_CLASS(Temperature, Object, rtest::kImage, "Tests", "Temperature", 
     d.AddMethod<&Temperature::ToString>("ToString", kMethodPublic | kMethodVirtual);
     d.AddMethod<&Temperature::ToStringFormat>("ToString", kMethodPublic, {"format"});
 }
-} // namespace ttext
 
 TEST(StringFormat, ItemsAlignmentAndNumericFormats) {
     struct Case {
@@ -95,3 +93,5 @@ TEST(StringFormat, FormatThroughTheDescription) {
     InvokeChecked(format, nullptr, bad, &raised);
     EXPECT_EQ(raised, NameOf<FormatException>());
 }
+
+} // namespace ttext

@@ -11,8 +11,8 @@
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
+namespace ttext {
 using namespace brevix;
-using namespace ttext;
 
 namespace {
 template <class T>
@@ -342,3 +342,5 @@ TEST(NumberFormat, ToStringThroughTheClassesAndTheirDescriptions) {
     InvokeChecked(toStringFormat, &value, bad, &raised);
     EXPECT_EQ(raised, NameOf<FormatException>());
 }
+
+} // namespace ttext

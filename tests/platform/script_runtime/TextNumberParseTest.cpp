@@ -7,8 +7,8 @@
 #include "platform/script_runtime/corlib/Text/Char.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
+namespace ttext {
 using namespace brevix;
-using namespace ttext;
 using namespace std::literals;
 
 namespace {
@@ -262,3 +262,5 @@ TEST(CharMembers, InvariantCaseMapping) {
     void* args[] = {&seven};
     EXPECT_TRUE(*static_cast<bool*>(Unbox(InvokeChecked(isDigit, nullptr, args))));
 }
+
+} // namespace ttext

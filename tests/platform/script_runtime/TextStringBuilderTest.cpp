@@ -4,8 +4,8 @@
 #include "platform/script_runtime/corlib/Text/StringBuilder.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
+namespace ttext {
 using namespace brevix;
-using namespace ttext;
 
 TEST(StringBuilder, AppendsEveryKindOfValue) {
     StringBuilder* sb = StringBuilder::New(1);
@@ -95,3 +95,5 @@ TEST(StringBuilder, ScriptsReachItThroughItsDescription) {
     InvokeChecked(FindMethod(k, "set_Length", {ClassOf<int32_t>()}), sb, badArgs, &raised);
     EXPECT_EQ(raised, NameOf<ArgumentOutOfRangeException>());
 }
+
+} // namespace ttext

@@ -6,8 +6,8 @@
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "tests/platform/script_runtime/TextTestSupport.h"
 
+namespace ttext {
 using namespace brevix;
-using namespace ttext;
 
 namespace {
 Array<char16_t>* Chars(std::u16string_view text) {
@@ -297,3 +297,5 @@ TEST(StringMembers, TheDescriptionReachesTheOverloads) {
     EXPECT_TRUE(ObjectEquals(S(u"x"), S(u"x")));
     EXPECT_EQ(ObjectGetHashCode(S(u"x")), ObjectGetHashCode(S(u"x")));
 }
+
+} // namespace ttext

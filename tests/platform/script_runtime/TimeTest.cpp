@@ -14,8 +14,8 @@
 #include "platform/script_runtime/corlib/System/DateTime.h"
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
 
+namespace rtest {
 using namespace brevix;
-using namespace rtest;
 
 namespace {
 
@@ -433,3 +433,5 @@ TEST(TimeSpan, ParsesTheConstantForm) {
     for (const Bad& b : bad) EXPECT_EQ(RaisedBy([&] { TimeSpan::Parse(NewStringUtf8(b.text)); }).klass, b.klass) << b.text;
     EXPECT_EQ(RaisedBy([] { TimeSpan::Parse(nullptr); }).klass, ArgumentNullException::StaticClass());
 }
+
+} // namespace rtest

@@ -20,11 +20,12 @@
 #include "scriptapi/Math/Vector4.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
+namespace attributetest
+{
 using namespace OrmelEngine;
+using namespace coretest;
 using brevix::SystemType;
 
-namespace coretest
-{
 // Components that script classes may require.
 struct PartA : Component
 {
@@ -150,12 +151,9 @@ BREVIX_DEFINE_CLASS(Hinted, brevix::Object, kImage, "Tests", "Hinted", brevix::k
     field.customAttributes.push_back(brevix::CustomAttribute{TooltipAttribute::StaticClass(), {"tip"}, {}, {}});
     field.customAttributes.push_back(brevix::CustomAttribute{SpaceAttribute::StaticClass(), {}, {10.0}, {}});
 }
-} // namespace coretest
 
 namespace
 {
-using namespace coretest;
-
 template <class T>
 SystemType* TypeOf()
 {
@@ -399,3 +397,4 @@ TEST(ScriptAttributes, TheApiMarksItsOwnMembers)
     }
     EXPECT_TRUE(brevix::ClassHasAttribute(NotRenamedAttribute::StaticClass(), NotConvertedAttribute::StaticClass()));
 }
+} // namespace attributetest

@@ -5,11 +5,23 @@
 #include <string>
 
 #include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/Runtime.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 
 namespace coretest
 {
 inline constexpr const char* kImage = bridgetest::kImage;
+
+// Script strings from UTF-8 text and back.
+inline brevix::String* S(const std::string& text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
+inline std::string U(brevix::String* text)
+{
+    return brevix::ToUtf8(text);
+}
 
 // Runs the call and answers the class name and message of the script exception it raised,
 // or "" when it raised none.

@@ -15,15 +15,8 @@ using OrmelEngine::StackTraceUtility;
 
 namespace
 {
-brevix::String* S(const std::string& text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return brevix::ToUtf8(text);
-}
+using coretest::S;
+using coretest::U;
 
 // An engine object's twin as the bridge binds it.
 OrmelEngine::Object* TwinWithIdentifier(int32_t instanceID)

@@ -13,6 +13,8 @@
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
+namespace gradienttest
+{
 using namespace OrmelEngine;
 
 namespace
@@ -125,3 +127,4 @@ TEST(ScriptSerializePrivateVariables, CarriesItsObsolescenceMessage)
     brevix::Object* marker = brevix::InstantiateAttribute(brevix::Attr<SerializePrivateVariables>());
     EXPECT_EQ(marker->klass, SerializePrivateVariables::StaticClass());
 }
+} // namespace gradienttest

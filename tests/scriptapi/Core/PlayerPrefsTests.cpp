@@ -15,21 +15,14 @@
 #include "platform/apple/UserDefaults.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
 
 namespace
 {
 using OrmelEngine::PlayerPrefs;
+using coretest::S;
+using coretest::U;
 namespace fs = std::filesystem;
-
-brevix::String* S(const char* text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return brevix::ToUtf8(text);
-}
 
 class PlayerPrefsTest : public ::testing::Test
 {

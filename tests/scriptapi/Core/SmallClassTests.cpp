@@ -12,6 +12,8 @@
 #include "scriptapi/Core/TrackedReference.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
+namespace smallclasstest
+{
 using namespace OrmelEngine;
 
 namespace
@@ -88,3 +90,4 @@ TEST(ComponentMenus, AddComponentMenuOrdersZeroUnlessGivenAndContextMenuKeepsIts
     EXPECT_TRUE(usage.allowMultiple);
     EXPECT_FALSE(usage.inherited);
 }
+} // namespace smallclasstest

@@ -5,8 +5,6 @@
 
 namespace eventtest
 {
-using namespace brevix;
-
 std::vector<std::string>& Journal()
 {
     static std::vector<std::string> journal;
@@ -17,10 +15,10 @@ OrmelEngine::Events::PersistentCall* AddPersistentCall(OrmelEngine::Events::Orme
                                                       OrmelEngine::Object* target, const char* method,
                                                       OrmelEngine::Events::PersistentListenerMode mode)
 {
-    auto* call = New<OrmelEngine::Events::PersistentCall>();
+    auto* call = brevix::New<OrmelEngine::Events::PersistentCall>();
     call->ctor();
     call->m_Target = target;
-    call->m_MethodName = method != nullptr ? NewStringUtf8(method) : nullptr;
+    call->m_MethodName = method != nullptr ? brevix::NewStringUtf8(method) : nullptr;
     call->m_Mode = mode;
     event->m_PersistentCalls->m_Calls->Add(call);
     return call;
@@ -30,16 +28,16 @@ namespace
 {
 void Record(OrmelEngine::Object* self, const char* method, const std::string& argument)
 {
-    Journal().push_back(ToUtf8(self->get_name()) + "." + method + "(" + argument + ")");
+    Journal().push_back(brevix::ToUtf8(self->get_name()) + "." + method + "(" + argument + ")");
 }
 
 std::string Text(brevix::Object* value)
 {
     if (value == nullptr)
         return "null";
-    if (value->klass == String::StaticClass())
-        return ToUtf8(static_cast<String*>(value));
-    return ToUtf8(static_cast<OrmelEngine::Object*>(value)->get_name());
+    if (value->klass == brevix::String::StaticClass())
+        return brevix::ToUtf8(static_cast<brevix::String*>(value));
+    return brevix::ToUtf8(static_cast<OrmelEngine::Object*>(value)->get_name());
 }
 
 std::string Number(double value)
@@ -62,7 +60,7 @@ void Listener::TakeFloat(float value)
 {
     Record(this, "TakeFloat", Number(value));
 }
-void Listener::TakeString(String* value)
+void Listener::TakeString(brevix::String* value)
 {
     Record(this, "TakeString", Text(value));
 }
@@ -86,7 +84,7 @@ void Listener::Fail(float value)
 {
     Record(this, "Fail", Number(value));
     if (failing)
-        RaiseInvalidOperation("listener failed");
+        brevix::RaiseInvalidOperation("listener failed");
 }
 void Listener::Reenter(float value)
 {
@@ -96,8 +94,9 @@ void Listener::Reenter(float value)
     if (again == nullptr)
         return;
     if (leaving)
-        again->RemoveListener(static_cast<OrmelEngine::Events::OrmelActionOf<float>*>(NewDelegate(
-            OrmelEngine::Events::OrmelActionOf<float>::StaticClass(), this, ClassFindMethod(StaticClass(), "Reenter"))));
+        again->RemoveListener(static_cast<OrmelEngine::Events::OrmelActionOf<float>*>(
+            brevix::NewDelegate(OrmelEngine::Events::OrmelActionOf<float>::StaticClass(), this,
+                                brevix::ClassFindMethod(StaticClass(), "Reenter"))));
     again->Invoke(value + 1);
 }
 void Listener::AddTakeFloat(float value)
@@ -107,8 +106,8 @@ void Listener::AddTakeFloat(float value)
     addTo = nullptr;
     if (target != nullptr)
         target->AddListener(static_cast<OrmelEngine::Events::OrmelActionOf<float>*>(
-            NewDelegate(OrmelEngine::Events::OrmelActionOf<float>::StaticClass(), this,
-                        ClassFindMethod(StaticClass(), "TakeFloat"))));
+            brevix::NewDelegate(OrmelEngine::Events::OrmelActionOf<float>::StaticClass(), this,
+                                brevix::ClassFindMethod(StaticClass(), "TakeFloat"))));
 }
 void Listener::Shout(float value)
 {
@@ -125,46 +124,47 @@ void Receiver::HandleObject(brevix::Object* value)
 }
 
 BREVIX_DEFINE_CLASS(FloatEvent, OrmelEngine::Events::OrmelEventOf<float>, bridgetest::kImage, "Tests", "FloatEvent",
-                    kTypePublic | kTypeSerializable)
+                    brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddCtor<&FloatEvent::ctor>();
 }
 
 BREVIX_DEFINE_CLASS(TextEvent, OrmelEngine::Events::OrmelEventOf<brevix::String*>, bridgetest::kImage, "Tests",
-                    "TextEvent", kTypePublic | kTypeSerializable)
+                    "TextEvent", brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddCtor<&TextEvent::ctor>();
 }
 
-BREVIX_DEFINE_CLASS(Listener, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "Listener", kTypePublic)
+BREVIX_DEFINE_CLASS(Listener, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "Listener",
+                    brevix::kTypePublic)
 {
-    d.AddField("failing", &Listener::failing, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("reenter", &Listener::reenter, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("leaving", &Listener::leaving, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("addTo", &Listener::addTo, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("failing", &Listener::failing, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
+    d.AddField("reenter", &Listener::reenter, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
+    d.AddField("leaving", &Listener::leaving, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
+    d.AddField("addTo", &Listener::addTo, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
     d.AddMethod<&Listener::Ping>("Ping");
-    d.AddMethod<&Listener::TakeInt>("TakeInt", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::TakeFloat>("TakeFloat", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::TakeString>("TakeString", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::TakeBool>("TakeBool", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::TakeObject>("TakeObject", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::TakeComponent>("TakeComponent", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::TakeLong>("TakeLong", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::Fail>("Fail", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::Reenter>("Reenter", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::AddTakeFloat>("AddTakeFloat", kMethodPublic, {"value"});
-    d.AddMethod<&Listener::Shout>("Shout", kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeInt>("TakeInt", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeFloat>("TakeFloat", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeString>("TakeString", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeBool>("TakeBool", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeObject>("TakeObject", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeComponent>("TakeComponent", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::TakeLong>("TakeLong", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::Fail>("Fail", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::Reenter>("Reenter", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::AddTakeFloat>("AddTakeFloat", brevix::kMethodPublic, {"value"});
+    d.AddMethod<&Listener::Shout>("Shout", brevix::kMethodPublic, {"value"});
 }
 
 BREVIX_DEFINE_CLASS(ReceiverBase, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "ReceiverBase",
-                    kTypePublic)
+                    brevix::kTypePublic)
 {
-    d.AddMethod<&ReceiverBase::HandleInt>("Handle", kMethodPrivate, {"value"});
+    d.AddMethod<&ReceiverBase::HandleInt>("Handle", brevix::kMethodPrivate, {"value"});
 }
 
-BREVIX_DEFINE_CLASS(Receiver, ReceiverBase, bridgetest::kImage, "Tests", "Receiver", kTypePublic)
+BREVIX_DEFINE_CLASS(Receiver, ReceiverBase, bridgetest::kImage, "Tests", "Receiver", brevix::kTypePublic)
 {
-    d.AddMethod<&Receiver::HandleObject>("Handle", kMethodPublic, {"value"});
+    d.AddMethod<&Receiver::HandleObject>("Handle", brevix::kMethodPublic, {"value"});
 }
 
 void EventHolder::ctor()
@@ -175,14 +175,14 @@ void EventHolder::ctor()
 
 void EventHolder::MakeEvents()
 {
-    onClick = New<OrmelEngine::Events::OrmelEvent>();
+    onClick = brevix::New<OrmelEngine::Events::OrmelEvent>();
     onClick->ctor();
-    onValue = New<FloatEvent>();
+    onValue = brevix::New<FloatEvent>();
     onValue->ctor();
 }
 
 BREVIX_DEFINE_CLASS(OldArgumentCache, brevix::Object, bridgetest::kImage, "Tests.Old", "ArgumentCache",
-                    kTypePublic | kTypeSerializable)
+                    brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddField("stringArgument", &OldArgumentCache::stringArgument);
     d.AddField("intArgument", &OldArgumentCache::intArgument);
@@ -194,7 +194,7 @@ BREVIX_DEFINE_CLASS(OldArgumentCache, brevix::Object, bridgetest::kImage, "Tests
 }
 
 BREVIX_DEFINE_CLASS(OldPersistentCall, brevix::Object, bridgetest::kImage, "Tests.Old", "PersistentCall",
-                    kTypePublic | kTypeSerializable)
+                    brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddField("methodName", &OldPersistentCall::methodName);
     d.AddField("instance", &OldPersistentCall::instance);
@@ -204,24 +204,26 @@ BREVIX_DEFINE_CLASS(OldPersistentCall, brevix::Object, bridgetest::kImage, "Test
 }
 
 BREVIX_DEFINE_CLASS(OldPersistentCallGroup, brevix::Object, bridgetest::kImage, "Tests.Old", "PersistentCallGroup",
-                    kTypePublic | kTypeSerializable)
+                    brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddField("m_Listeners", &OldPersistentCallGroup::m_Listeners);
 }
 
-BREVIX_DEFINE_CLASS(OldEvent, brevix::Object, bridgetest::kImage, "Tests.Old", "Event", kTypePublic | kTypeSerializable)
+BREVIX_DEFINE_CLASS(OldEvent, brevix::Object, bridgetest::kImage, "Tests.Old", "Event",
+                    brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddField("m_TypeName", &OldEvent::m_TypeName);
     d.AddField("m_PersistentListeners", &OldEvent::m_PersistentListeners);
 }
 
-BREVIX_DEFINE_CLASS(OldHolder, brevix::Object, bridgetest::kImage, "Tests.Old", "Holder", kTypePublic)
+BREVIX_DEFINE_CLASS(OldHolder, brevix::Object, bridgetest::kImage, "Tests.Old", "Holder", brevix::kTypePublic)
 {
     d.AddField("extra", &OldHolder::extra);
     d.AddField("onValue", &OldHolder::onValue);
 }
 
-BREVIX_DEFINE_CLASS(EventHolder, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "EventHolder", kTypePublic)
+BREVIX_DEFINE_CLASS(EventHolder, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "EventHolder",
+                    brevix::kTypePublic)
 {
     d.AddField("onClick", &EventHolder::onClick);
     d.AddField("onValue", &EventHolder::onValue);

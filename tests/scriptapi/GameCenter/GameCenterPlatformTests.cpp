@@ -7,6 +7,8 @@
 #include "scriptapi/SocialPlatforms/SocialPlatformsCommon.h"
 #include "tests/scriptapi/GameCenter/GameCenterTestSupport.h"
 
+namespace gcplatformtest
+{
 using namespace gctest;
 using namespace OrmelEngine::SocialPlatforms::Impl;
 
@@ -384,3 +386,4 @@ TEST_F(PlatformTest, ASecondLoadLetsGoOfTheFirstRecordOnlyOnceItsAnswerIsIn)
     EXPECT_EQ(before, apple::GcLeaderboardRecordCount());
     gcBoard->Finalize();
 }
+} // namespace gcplatformtest

@@ -6,6 +6,8 @@
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "tests/scriptapi/GameCenter/GameCenterTestSupport.h"
 
+namespace gcrecordstest
+{
 using namespace gctest;
 using namespace OrmelEngine::SocialPlatforms::Impl;
 
@@ -184,3 +186,4 @@ TEST_F(RecordsTest, ScriptsReadTheRecordsThroughTheirInterfaces)
         EXPECT_TRUE(brevix::FieldHasAttribute(stored, brevix::CompilerGeneratedAttribute::StaticClass())) << field;
     }
 }
+} // namespace gcrecordstest

@@ -12,6 +12,8 @@
 #include "scriptapi/Core/TouchScreenKeyboard.h"
 #include "tests/scriptapi/Input/InputTestSupport.h"
 
+namespace keyboardtest
+{
 using namespace OrmelEngine;
 using namespace inputtest;
 
@@ -190,3 +192,4 @@ TEST_F(ScriptKeyboard, AfterReleaseTheHandleReadsEmptyAndFalseAndItsSettersDoNot
     EXPECT_FALSE(unopened->get_active());
     unopened->Finalize();
 }
+} // namespace keyboardtest

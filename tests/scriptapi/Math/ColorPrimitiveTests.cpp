@@ -8,14 +8,15 @@
 #include "scriptapi/Math/Rect.h"
 #include "tests/scriptapi/Math/MathTestSupport.h"
 
+namespace colorprimitivetest
+{
 using namespace OrmelEngine;
 using mathtest::ExpectNear;
 using mathtest::Text;
+using mathtest::kNaN;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 TEST(Colors, ByteConversionClampsAndTruncates)
 {
     struct Case
@@ -245,3 +246,4 @@ TEST(Planes, ConstructorsNormaliseTheNormal)
     EXPECT_FLOAT_EQ(p.get_distance(), -1.0f);
 }
 } // namespace
+} // namespace colorprimitivetest

@@ -16,6 +16,8 @@
 #include "scriptapi/Math/Rect.h"
 #include "tests/scriptapi/Math/MathTestSupport.h"
 
+namespace descriptiontest
+{
 using namespace OrmelEngine;
 using mathtest::RaisedBy;
 
@@ -142,3 +144,4 @@ TEST(MathDescriptions, AnUnregisteredInternalCallRaisesNamingIt)
     EXPECT_NE(raised.message.find("OrmelEngine.Nowhere::Missing()"), std::string::npos) << raised.message;
 }
 } // namespace
+} // namespace descriptiontest

@@ -2,6 +2,7 @@
 // Helpers of the script math tests: what a call raises, texts and near comparisons.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/script_runtime/Exception.h"
@@ -11,6 +12,8 @@
 
 namespace mathtest
 {
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 struct Raised
 {
     brevix::Class* klass = nullptr;

@@ -7,12 +7,14 @@
 #include "scriptapi/Math/Mathf.h"
 #include "tests/scriptapi/Math/MathTestSupport.h"
 
+namespace mathftest
+{
 using namespace OrmelEngine;
 using mathtest::RaisedBy;
+using mathtest::kNaN;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
@@ -219,3 +221,4 @@ TEST(Mathf, ShortDampingFormsStepByTheFrameTime)
     EXPECT_EQ(shortVelocity, longVelocity);
 }
 } // namespace
+} // namespace mathftest

@@ -7,6 +7,8 @@
 #include "scriptapi/Math/Matrix4x4.h"
 #include "tests/scriptapi/Math/MathTestSupport.h"
 
+namespace rotationmatrixtest
+{
 using namespace OrmelEngine;
 using mathtest::ExpectNear;
 using mathtest::RaisedBy;
@@ -274,3 +276,4 @@ TEST(Matrices, TextIsFourTabSeparatedRowsWithFiveDecimals)
               "0.0\t4.0\t8.0\t12.0\n1.0\t5.0\t9.0\t13.0\n2.0\t6.0\t10.0\t14.0\n3.0\t7.0\t11.0\t15.0\n");
 }
 } // namespace
+} // namespace rotationmatrixtest

@@ -7,15 +7,16 @@
 #include "scriptapi/Math/Vector4.h"
 #include "tests/scriptapi/Math/MathTestSupport.h"
 
+namespace vectortest
+{
 using namespace OrmelEngine;
 using mathtest::ExpectNear;
 using mathtest::RaisedBy;
 using mathtest::Text;
+using mathtest::kNaN;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 TEST(Vectors, EqualityUsesTheSquaredThresholdJustBelowOneTenBillionth)
 {
     struct Case
@@ -177,3 +178,4 @@ TEST(Vectors, ConversionsDropOrZeroTheMissingComponents)
     EXPECT_TRUE(toFour.x == 6 && toFour.y == 7 && toFour.z == 0 && toFour.w == 0);
 }
 } // namespace
+} // namespace vectortest

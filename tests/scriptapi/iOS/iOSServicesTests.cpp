@@ -18,9 +18,6 @@
 #include "scriptapi/iOS/LocalNotification.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
-using namespace OrmelEngine;
-using coretest::RaisedBy;
-
 namespace iostest
 {
 // Handlers for the banner events: each counts its calls.
@@ -43,10 +40,13 @@ BREVIX_DEFINE_CLASS(iostest::BannerListeners, brevix::Object, bridgetest::kImage
     d.AddMethod<&iostest::BannerListeners::Clicked>("Clicked", brevix::kMethodPublic);
 }
 
+namespace iostest
+{
+using namespace OrmelEngine;
+using coretest::RaisedBy;
+
 namespace
 {
-using iostest::BannerListeners;
-
 template <class D>
 D* Handler(const char* name)
 {
@@ -352,3 +352,4 @@ TEST_F(ScriptNotifications, ThePermissionRequestAsksForTheTypes)
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ(5, asked[0].types);
 }
+} // namespace iostest

@@ -20,17 +20,12 @@
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/GfxDevice/GLES/ColoredVertex.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
 {
-const int kSize = 32;
-
-struct ColoredVertex
-{
-    float x, y, z;
-    uint8_t rgba[4];
-};
+const int kFrameSize = 32;
 
 // The frame, drawn through the device given, read back with CaptureScreenshot (rows from
 // the bottom).
@@ -39,7 +34,7 @@ std::vector<uint8_t> DrawFrame(GfxDevice& device)
     device.BeginFrame();
     RenderSurfaceBase* backBuffer = device.GetBackBufferColorSurface();
     device.SetRenderTargets(1, &backBuffer, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
-    device.SetViewport(0, 0, kSize, kSize);
+    device.SetViewport(0, 0, kFrameSize, kFrameSize);
     device.DisableScissor();
     device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f), 1.0f, 0);
     device.SetScissorRect(20, 20, 10, 8);
@@ -98,8 +93,8 @@ std::vector<uint8_t> DrawFrame(GfxDevice& device)
         dynamic.DrawChunk(channels);
     }
 
-    std::vector<uint8_t> pixels((size_t)kSize * kSize * 4);
-    EXPECT_TRUE(device.CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
+    std::vector<uint8_t> pixels((size_t)kFrameSize * kFrameSize * 4);
+    EXPECT_TRUE(device.CaptureScreenshot(0, 0, kFrameSize, kFrameSize, pixels.data()));
     device.EndFrame();
     device.PresentBackBuffer();
     return pixels;
@@ -108,9 +103,10 @@ std::vector<uint8_t> DrawFrame(GfxDevice& device)
 void WriteFrame(const std::string& name, const std::vector<uint8_t>& bottomUp)
 {
     std::vector<uint8_t> rows(bottomUp.size());
-    for (int row = 0; row < kSize; ++row)
-        std::memcpy(&rows[(size_t)row * kSize * 4], &bottomUp[(size_t)(kSize - 1 - row) * kSize * 4], kSize * 4);
-    WriteTestPNG(name, kSize, kSize, rows.data());
+    for (int row = 0; row < kFrameSize; ++row)
+        std::memcpy(&rows[(size_t)row * kFrameSize * 4], &bottomUp[(size_t)(kFrameSize - 1 - row) * kFrameSize * 4],
+                    kFrameSize * 4);
+    WriteTestPNG(name, kFrameSize, kFrameSize, rows.data());
 }
 
 class ClientDeviceOnMesa : public ::testing::Test
@@ -120,7 +116,7 @@ protected:
     {
         m_Choice = apple::GetRenderingAPIChoice();
         gGraphicsCaps = GraphicsCaps();
-        apple::SetHeadlessGLESSurfaceSize(kSize, kSize);
+        apple::SetHeadlessGLESSurfaceSize(kFrameSize, kFrameSize);
         apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
         if (!InitializeGfxDevice())
             GTEST_SKIP() << "no OpenGL ES context: " << apple::GetGLESContextFailure();
@@ -160,7 +156,7 @@ TEST_F(ClientDeviceOnMesa, AFrameThroughTheThreadedClientReadsBackAsTheDirectFra
     EXPECT_EQ(threaded, direct);
     // What the frame shows: grey, the red clear, the blended green half, the blue chunk.
     auto at = [&](int x, int y) {
-        const uint8_t* p = &direct[((size_t)y * kSize + x) * 4];
+        const uint8_t* p = &direct[((size_t)y * kFrameSize + x) * 4];
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };
     EXPECT_EQ(at(28, 4), (std::vector<int>{0, 0, 255, 255}));

@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "tests/Runtime/GfxDevice/GLES/ColoredVertex.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
 {
 const int kSize = 16;
-
-struct ColoredVertex
-{
-    float x, y, z;
-    uint8_t rgba[4];
-};
 
 class DynamicGeometryOnMesa : public GLESOnMesaTest
 {

@@ -123,6 +123,11 @@ protected:
     ScopedCachesFolder m_Caches;
 };
 
+// The smallest program the tests build: the position passed through, and white.
+inline const std::string kPassThroughVertex =
+    "attribute vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n";
+inline const std::string kWhiteFragment = "void main() {\n  gl_FragColor = vec4(1.0);\n}\n";
+
 // Both sections around a shared part, for the recorder: it compiles what it is given.
 inline std::string SectionedText(const std::string& vertex, const std::string& fragment)
 {

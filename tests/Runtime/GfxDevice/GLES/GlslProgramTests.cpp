@@ -20,9 +20,6 @@
 
 namespace
 {
-const std::string kVertex = "attribute vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n";
-const std::string kFragment = "void main() {\n  gl_FragColor = vec4(1.0);\n}\n";
-
 // The parameters of a list by name.
 std::map<std::string, ValueParameter> ValueParamsByName(const std::vector<ValueParameter>& params)
 {
@@ -52,7 +49,7 @@ TEST_F(GlslProgramTest, AttributesTakeTheEnginesLocationsAndTheirChannelsTheirIn
                          "attribute vec4 _glesMultiTexCoord7; attribute vec4 _gles_unused__;\n"
                          "attribute vec4 _glesTANGENT;\nvoid main() { gl_Position = _glesTANGENT; }\n";
     GpuProgramCreateResult result;
-    auto program = Build(SectionedText(vertex, kFragment), result);
+    auto program = Build(SectionedText(vertex, kWhiteFragment), result);
     ASSERT_TRUE(program->IsSupported()) << m_Console.GetText();
     const GLuint gl = program->GetGLProgram(0);
     std::string prefix = "glBindAttribLocation(" + std::to_string(gl) + ", ";
@@ -93,7 +90,7 @@ TEST_F(GlslProgramTest, AnAttributeBeyondTheLimitIsReportedAndTheBuildGoesOn)
     std::string vertex = "attribute vec4 _glesVertex; attribute vec4 _glesMultiTexCoord5;\n"
                          "void main() { gl_Position = _glesVertex + _glesMultiTexCoord5; }\n";
     GpuProgramCreateResult result;
-    auto program = Build(SectionedText(vertex, kFragment), result);
+    auto program = Build(SectionedText(vertex, kWhiteFragment), result);
     EXPECT_TRUE(program->IsSupported());
     EXPECT_EQ(m_Console.GetText().find("Shader uses too many vertex attributes for this platform") != std::string::npos,
               true)
@@ -133,7 +130,7 @@ TEST_F(GlslProgramTest, UniformsBecomeParametersByTheirTypeArrayAndBlock)
     GpuProgramCreateResult result;
     ProgramPropertySet usage;
     result.propertyUsage = &usage;
-    auto program = Build(SectionedText(kVertex, kFragment), result);
+    auto program = Build(SectionedText(kPassThroughVertex, kWhiteFragment), result);
     ASSERT_TRUE(program->IsSupported()) << m_Console.GetText();
     const GpuProgramParamList& params = *result.params;
 
@@ -217,17 +214,17 @@ TEST_F(GlslProgramTest, RefusalsLeaveTheProgramUnsupported)
         std::vector<std::string> lines;
         bool created;
     } cases[] = {
-        {"more samplers than units", kGfxRendererOpenGLES30, SectionedText(kVertex, kFragment),
+        {"more samplers than units", kGfxRendererOpenGLES30, SectionedText(kPassThroughVertex, kWhiteFragment),
          {"Warning: Shader 'Test/Recorded' exceeds the number of texture image units, marking as unsupported."},
          true},
         {"vertex textures without vertex texture units", kGfxRendererOpenGLES20,
          SectionedText("uniform sampler2D _Height;\nvoid main() { gl_Position = texture2D(_Height, vec2(0.0)); }\n",
-                       kFragment),
+                       kWhiteFragment),
          {"GLES20: Test/Recorded:\n", "GLES20: vprog textures are used, but not supported.\n",
           "Warning: Creation of shader 'Test/Recorded' failed."},
          false},
         {"a fragment stage the driver refuses", kGfxRendererOpenGLES30,
-         SectionedText(kVertex, "#error no\nvoid main() {}\n"),
+         SectionedText(kPassThroughVertex, "#error no\nvoid main() {}\n"),
          {"-------- Test/Recorded\n", "-------- failed compiling fragment shader:\n", "#error no\n",
           "-------- GLSL error: ERROR: 0:1: the driver refuses this shader\n\n",
           "Warning: Creation of shader 'Test/Recorded' failed."},
@@ -256,7 +253,7 @@ TEST_F(GlslProgramTest, RefusalsLeaveTheProgramUnsupported)
     Make(kGfxRendererOpenGLES30, refusing);
     m_Console.Clear();
     GpuProgramCreateResult result;
-    auto program = Build(SectionedText(kVertex, kFragment), result);
+    auto program = Build(SectionedText(kPassThroughVertex, kWhiteFragment), result);
     EXPECT_FALSE(program->IsSupported());
     EXPECT_TRUE(m_Console.Contains("-------- GLSL error: error: the program did not link\n\n"));
     EXPECT_FALSE(m_Console.Contains("-------- failed compiling"));
@@ -282,7 +279,7 @@ TEST_F(GlslProgramTest, ValuesReachGLOnceAndInTheirType)
                         Uniform("_Scalar", GL_FLOAT, 7),     Uniform("_Tex", GL_SAMPLER_2D, 8)};
     Make(kGfxRendererOpenGLES20, profile);
     GpuProgramCreateResult result;
-    auto program = Build(SectionedText(kVertex, kFragment), result);
+    auto program = Build(SectionedText(kPassThroughVertex, kWhiteFragment), result);
     ASSERT_TRUE(program->IsSupported());
     GpuProgramParamList& params = *result.params;
 
@@ -344,7 +341,7 @@ TEST_F(GlslProgramTest, FogVariantsAreBuiltOnFirstUseAndTakeTheDevicesFog)
     profile.uniforms = {Uniform("_ormel_FogParams", GL_FLOAT_VEC4, 60), Uniform("_ormel_FogColor", GL_FLOAT_VEC4, 61)};
     GfxDeviceGLES& device = Make(kGfxRendererOpenGLES30, profile);
     GpuProgramCreateResult result;
-    auto program = Build(SectionedText(kVertex, kFragment), result);
+    auto program = Build(SectionedText(kPassThroughVertex, kWhiteFragment), result);
     ASSERT_TRUE(program->IsSupported());
     EXPECT_EQ(program->GetFogParamsLocation(0), -1);
 
@@ -413,7 +410,7 @@ TEST_F(GlslProgramTest, AFogVariantThatFailsIsNeverTriedAgainAndDrawsUseVariantZ
         const char* line;
     } cases[] = {
         {"patch", "void main() {}\n", "#error", "failed to patch fog code into shader"},
-        {"build", kVertex, "_ormel_FogVar", "-------- failed compiling vertex program:"},
+        {"build", kPassThroughVertex, "_ormel_FogVar", "-------- failed compiling vertex program:"},
     };
     for (const Case& c : cases)
     {
@@ -421,7 +418,7 @@ TEST_F(GlslProgramTest, AFogVariantThatFailsIsNeverTriedAgainAndDrawsUseVariantZ
         GfxDeviceGLES& device = Make(kGfxRendererOpenGLES30, GLESProfile::GLES30());
         m_Recorder.Profile().refusedSourceText = c.refused;
         GpuProgramCreateResult result;
-        auto program = Build(SectionedText(c.vertex, kFragment), result);
+        auto program = Build(SectionedText(c.vertex, kWhiteFragment), result);
         ASSERT_TRUE(program->IsSupported());
         GpuProgramParamList list;
         VertexChannelMap channels;
@@ -467,7 +464,7 @@ TEST_F(GlslProgramTest, ACubeLodFragmentCompilesAgainWithCoreNamesWhereTheDriver
         std::string fragment = "#extension GL_EXT_shader_texture_lod : enable\nuniform samplerCube _Sky;\n"
                                "void main() { gl_FragColor = textureCubeLodEXT(_Sky, vec3(1.0), 0.0); }\n";
         GpuProgramCreateResult result;
-        auto program = Build(SectionedText(kVertex, fragment), result);
+        auto program = Build(SectionedText(kPassThroughVertex, fragment), result);
         EXPECT_EQ(program->IsSupported(), workaround) << m_Console.GetText();
         EXPECT_EQ(m_Console.Contains("GL_EXT_shader_texture_lod extension is buggy on PowerVR drivers.\n"), workaround);
         if (workaround)
@@ -489,10 +486,10 @@ TEST_F(GlslProgramTest, ShaderParametersOfAFogModeAreTheVariantsOwnOrThoseWithou
                         Uniform("_ormel_FogColor", GL_FLOAT_VEC4, 61)};
     GfxDeviceGLES& device = Make(kGfxRendererOpenGLES30, profile);
     // No gl_Position to put the fog after: that variant cannot be built.
-    for (const std::string& vertex : {kVertex, std::string("void main() {}\n")})
+    for (const std::string& vertex : {kPassThroughVertex, std::string("void main() {}\n")})
     {
-        const bool builds = vertex == kVertex;
-        Glintmark::SubProgram variant(("!!GLES3" + SectionedText(vertex, kFragment)).c_str(), nullptr);
+        const bool builds = vertex == kPassThroughVertex;
+        Glintmark::SubProgram variant(("!!GLES3" + SectionedText(vertex, kWhiteFragment)).c_str(), nullptr);
         ASSERT_TRUE(variant.HasSeparateFogParams());
         auto* program = static_cast<GlslGpuProgramGLES*>(variant.GetGpuProgram());
         ASSERT_NE(program, nullptr);

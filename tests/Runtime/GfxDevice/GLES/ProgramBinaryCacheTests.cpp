@@ -15,8 +15,6 @@
 
 namespace
 {
-const std::string kVertex = "attribute vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n";
-const std::string kFragment = "void main() {\n  gl_FragColor = vec4(1.0);\n}\n";
 const char kBinaryEntryPoints[] = "glGetProgramBinaryOES glProgramBinaryOES";
 
 // A profile that offers one binary format.
@@ -104,7 +102,7 @@ TEST_F(ProgramBinaryCacheTest, ASecondBuildOfAProgramAndOfItsFogVariantLoadsThei
     Make(kGfxRendererOpenGLES30, WithBinaries(GLESProfile::GLES30()));
     // The program with its linear fog variant.
     auto buildWithFog = [&](GpuProgramCreateResult& result, GpuProgramParamList& fogList) {
-        auto program = Build(SectionedText(kVertex, kFragment), result);
+        auto program = Build(SectionedText(kPassThroughVertex, kWhiteFragment), result);
         VertexChannelMap fogChannels;
         EXPECT_TRUE(program->IsSupported());
         EXPECT_EQ(program->GetFogVariant(kFogLinear, fogList, fogChannels), kFogLinear);
@@ -153,14 +151,14 @@ TEST_F(ProgramBinaryCacheTest, WhatTheCacheCannotUseOrWriteOnlyCostsACompile)
     std::string vertex = "attribute vec4 _glesVertex; attribute vec4 _glesMultiTexCoord5;\n"
                          "void main() { gl_Position = _glesVertex + _glesMultiTexCoord5; }\n";
     GpuProgramCreateResult first;
-    auto compiled = Build(SectionedText(vertex, kFragment), first);
+    auto compiled = Build(SectionedText(vertex, kWhiteFragment), first);
     ASSERT_TRUE(compiled->IsSupported());
     ASSERT_EQ(m_Caches.CacheFiles().size(), 1u);
     const std::string file = m_Caches.CacheFiles()[0];
     m_Recorder.Clear();
     m_Console.Clear();
     GpuProgramCreateResult second;
-    auto again = Build(SectionedText(vertex, kFragment), second);
+    auto again = Build(SectionedText(vertex, kWhiteFragment), second);
     EXPECT_TRUE(again->IsSupported());
     EXPECT_EQ(m_Recorder.Count("glProgramBinary"), 0);
     EXPECT_NE(again->GetVertexShader(0), 0u);
@@ -175,12 +173,12 @@ TEST_F(ProgramBinaryCacheTest, WhatTheCacheCannotUseOrWriteOnlyCostsACompile)
     std::string tangent = "attribute vec4 _glesVertex; attribute vec4 _glesTANGENT;\n"
                           "void main() { gl_Position = _glesVertex + _glesTANGENT; }\n";
     GpuProgramCreateResult stored;
-    auto storing = Build(SectionedText(tangent, kFragment), stored);
+    auto storing = Build(SectionedText(tangent, kWhiteFragment), stored);
     ASSERT_EQ(m_Caches.CacheFiles().size(), 2u);
     m_Recorder.Profile().binaryFormat = 0x9131;
     m_Recorder.Clear();
     GpuProgramCreateResult refused;
-    auto recompiled = Build(SectionedText(tangent, kFragment), refused);
+    auto recompiled = Build(SectionedText(tangent, kWhiteFragment), refused);
     EXPECT_EQ(m_Recorder.Count("glProgramBinary"), 1);
     EXPECT_NE(recompiled->GetVertexShader(0), 0u);
     EXPECT_EQ(m_Recorder.CallsTo("glBindAttribLocation"),
@@ -197,7 +195,7 @@ TEST_F(ProgramBinaryCacheTest, WhatTheCacheCannotUseOrWriteOnlyCostsACompile)
     m_Console.Clear();
     m_Recorder.Clear();
     GpuProgramCreateResult third;
-    auto blocked = Build(SectionedText(vertex, kFragment), third);
+    auto blocked = Build(SectionedText(vertex, kWhiteFragment), third);
     EXPECT_TRUE(blocked->IsSupported());
     EXPECT_EQ(m_Recorder.Count("glProgramBinary") + m_Recorder.Count("glGetProgramBinary"), 1)
         << "fetched to be stored, never loaded";

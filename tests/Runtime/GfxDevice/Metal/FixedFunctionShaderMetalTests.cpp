@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/ShaderPropertyResolution.h"
 #include "platform/metal/MetalLibrarySource.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/Runtime/GfxDevice/Metal/MetalCombinerWords.h"
 
 namespace
 {
@@ -26,7 +27,6 @@ uint32_t Word(int operation, int sourceA, int sourceB, int scale = 1)
 {
     return ((uint32_t)scale << 24) | ((uint32_t)sourceA << 16) | ((uint32_t)operation << 8) | (uint32_t)sourceB;
 }
-const uint32_t kModulateTexturePrimary = Word(1, 1, 3);
 const uint32_t kReplacePrevious = Word(0, 0, 0);
 
 FixedFunctionState Key()

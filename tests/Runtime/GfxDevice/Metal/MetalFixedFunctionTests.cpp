@@ -10,14 +10,11 @@
 #include "Runtime/GfxDevice/TextureCombinerStage.h"
 #include "platform/apple/MetalDisplay.h"
 #include "platform/apple/RenderingSurface.h"
+#include "tests/Runtime/GfxDevice/Metal/MetalCombinerWords.h"
 #include "tests/Runtime/GfxDevice/Metal/MetalDrawFixture.h"
 
 namespace
 {
-// Modulate the texture with the vertex colour: bytes from the top are the scale, operand A
-// (source 1, the texture), the operation (1) and operand B (source 3, the vertex colour).
-const uint32_t kModulateTexturePrimary = 0x01010103u;
-
 class MetalFixedFunction : public MetalDrawTest
 {
 protected:

@@ -7,12 +7,11 @@
 
 #include "Runtime/Graphics/Image/ETC2Decompression.h"
 #include "Runtime/Graphics/Image/ImageDecompression.h"
+#include "tests/Runtime/Graphics/Image/DecoderTestSupport.h"
 #include "tests/Runtime/Graphics/Image/ETC2TestBlocks.h"
 
 namespace
 {
-const uint8_t kUntouched = 0xCD;
-
 // A differential block of base colour (16, 8, 4) in 5 bits, modifier table 0, whose
 // pixel indices equal their rows; bit 33 set or clear.
 uint64_t RowIndexedBlock(bool differentialBit)

@@ -11,10 +11,10 @@
 
 #include "Runtime/Graphics/Image/ImageDecompression.h"
 #include "Runtime/Graphics/Image/PVRTCDecompression.h"
+#include "tests/Runtime/Graphics/Image/DecoderTestSupport.h"
 
 namespace
 {
-const uint8_t kUntouched = 0xCD;
 // Colour words: A in the low half, B in the high half, bit 0 the modulation mode.
 const uint32_t kBlackBlock = 0x80008000;
 const uint32_t kWhiteBlock = 0xFFFFFFFE;

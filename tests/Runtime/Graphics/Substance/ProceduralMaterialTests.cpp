@@ -8,8 +8,6 @@
 
 namespace
 {
-const float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-
 SubstanceInput NumberInput(const char* name, int32_t internalType, uint32_t flags, float minimum = 0.0f,
                            float maximum = 1.0f)
 {

@@ -13,8 +13,6 @@
 
 namespace
 {
-const float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-
 // An output record of the size over a buffer of its chain's bytes, filled with a pattern.
 struct Output
 {

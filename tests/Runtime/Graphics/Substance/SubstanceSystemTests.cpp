@@ -18,7 +18,6 @@
 namespace
 {
 const float kTeal[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 
 // The names of the process's threads as the platform keeps them.
 std::set<std::string> ThreadNames()

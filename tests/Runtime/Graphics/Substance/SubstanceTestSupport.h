@@ -25,6 +25,10 @@
 const int kFormatPVRTC = 0;
 const int kFormatRGBA = 1;
 
+// Colours of constant-colour graphs that several tests compute.
+const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+const float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+
 struct ColorGraphSpec
 {
     const char* name;

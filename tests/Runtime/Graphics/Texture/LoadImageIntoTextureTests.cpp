@@ -34,7 +34,7 @@ bool Load(Texture2D& texture, const std::string& bytes, bool markNonReadable = f
 }
 
 // The bytes of a pixel of level 0, by memory row.
-std::vector<uint8_t> PixelAt(Texture2D& texture, int x, int memoryRow)
+std::vector<uint8_t> PixelBytesAt(Texture2D& texture, int x, int memoryRow)
 {
     int size = TextureFormatBytesPerPixel(texture.GetTextureFormat());
     const uint8_t* pixel = texture.GetRawImageData() + (memoryRow * texture.GetDataWidth() + x) * size;
@@ -78,9 +78,9 @@ TEST(LoadImageIntoTexture, APngBecomesARGB32WithItsFirstRowLastInMemory)
     EXPECT_EQ(texture.GetDataWidth(), 3);
     EXPECT_EQ(texture.GetDataHeight(), 2);
     EXPECT_EQ(texture.GetTextureFormat(), kTexFormatARGB32);
-    EXPECT_EQ(PixelAt(texture, 0, 1), (std::vector<uint8_t>{255, 255, 0, 0}));
-    EXPECT_EQ(PixelAt(texture, 2, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(PixelAt(texture, 2, 0), (std::vector<uint8_t>{255, 128, 128, 128}));
+    EXPECT_EQ(PixelBytesAt(texture, 0, 1), (std::vector<uint8_t>{255, 255, 0, 0}));
+    EXPECT_EQ(PixelBytesAt(texture, 2, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelBytesAt(texture, 2, 0), (std::vector<uint8_t>{255, 128, 128, 128}));
     EXPECT_TRUE(texture.GetIsReadable());
 }
 
@@ -144,8 +144,8 @@ TEST(LoadImageIntoTexture, PngTransformationsGiveARGBBytes)
         ASSERT_EQ(texture.GetTextureFormat(), kTexFormatARGB32);
         int lastRow = 0;
         int lastColumn = texture.GetDataWidth() - 1;
-        EXPECT_EQ(PixelAt(texture, 0, texture.GetDataHeight() - 1), c.firstPixel);
-        EXPECT_EQ(PixelAt(texture, lastColumn, lastRow), c.lastPixel);
+        EXPECT_EQ(PixelBytesAt(texture, 0, texture.GetDataHeight() - 1), c.firstPixel);
+        EXPECT_EQ(PixelBytesAt(texture, lastColumn, lastRow), c.lastPixel);
     }
 }
 
@@ -162,8 +162,8 @@ TEST(LoadImageIntoTexture, AJpegBecomesRGB24InColourOrGreyAndACutFileStillFillsT
     ASSERT_TRUE(Load(texture, jpeg));
     EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
     EXPECT_EQ(texture.GetDataWidth(), 16);
-    EXPECT_TRUE(Near(PixelAt(texture, 3, 15), {250, 0, 0}, 8));
-    EXPECT_TRUE(Near(PixelAt(texture, 3, 0), {0, 0, 250}, 8));
+    EXPECT_TRUE(Near(PixelBytesAt(texture, 3, 15), {250, 0, 0}, 8));
+    EXPECT_TRUE(Near(PixelBytesAt(texture, 3, 0), {0, 0, 250}, 8));
 
     // Red and blue trade places from the library's blue, green, red scanlines, sixteen
     // pixels at a time and one by one for the rest: 37 x 3 pixels are both.
@@ -173,12 +173,12 @@ TEST(LoadImageIntoTexture, AJpegBecomesRGB24InColourOrGreyAndACutFileStillFillsT
     ASSERT_TRUE(Load(texture, EncodeJPEGFixture(37, 3, 3, orange)));
     for (int row = 0; row < 3; ++row)
         for (int x = 0; x < 37; ++x)
-            ASSERT_TRUE(Near(PixelAt(texture, x, row), {240, 120, 16}, 6)) << x << ", " << row;
+            ASSERT_TRUE(Near(PixelBytesAt(texture, x, row), {240, 120, 16}, 6)) << x << ", " << row;
 
     std::vector<uint8_t> grey(8 * 8, 90);
     ASSERT_TRUE(Load(texture, EncodeJPEGFixture(8, 8, 1, grey)));
-    EXPECT_TRUE(Near(PixelAt(texture, 5, 5), {90, 90, 90}, 2));
-    std::vector<uint8_t> pixel = PixelAt(texture, 5, 5);
+    EXPECT_TRUE(Near(PixelBytesAt(texture, 5, 5), {90, 90, 90}, 2));
+    std::vector<uint8_t> pixel = PixelBytesAt(texture, 5, 5);
     EXPECT_TRUE(pixel[0] == pixel[1] && pixel[1] == pixel[2]);
 
     // A file cut off in its image data is still a whole image, with the library's warning.

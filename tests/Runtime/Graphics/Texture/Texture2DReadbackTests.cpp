@@ -16,7 +16,7 @@
 
 namespace
 {
-typedef std::vector<uint8_t> Bytes;
+typedef std::vector<uint8_t> ByteVector;
 
 ObjectHandle<Texture2D> Make(int width, int height, TextureFormat format, bool mipmapped = false)
 {
@@ -36,17 +36,17 @@ void FillPattern(Texture2D& texture)
             image.RowPointer(row)[i] = uint8_t(row * 31 + i * 7 + 1);
 }
 
-Bytes LevelBytes(Texture2D& texture, int level = 0)
+ByteVector LevelBytes(Texture2D& texture, int level = 0)
 {
     ImageDescription image;
     EXPECT_TRUE(texture.GetWritableImage(image, 0, level));
-    return Bytes(image.pixels, image.pixels + (size_t)image.rowBytes * image.height);
+    return ByteVector(image.pixels, image.pixels + (size_t)image.rowBytes * image.height);
 }
 
 // Eight ETC2 blocks of varied modes.
-Bytes ETC2Blocks()
+ByteVector ETC2Blocks()
 {
-    Bytes bytes;
+    ByteVector bytes;
     for (int i = 0; i < 64; ++i)
         bytes.push_back(uint8_t(i * 53 + 17));
     return bytes;
@@ -58,12 +58,12 @@ TEST(Texture2DReadMip, UncompressedLevelsBecomeRGBA32OfTheLevelsSize)
     ObjectHandle<Texture2D> texture = Make(4, 4, kTexFormatRGB24, true);
     FillPattern(*texture);
     texture->RebuildMipMap();
-    Bytes level1 = LevelBytes(*texture, 1);
-    Bytes rgba(2 * 2 * 4);
+    ByteVector level1 = LevelBytes(*texture, 1);
+    ByteVector rgba(2 * 2 * 4);
     ASSERT_TRUE(texture->ReadMipAsRGBA32(1, rgba.data()));
     for (int pixel = 0; pixel < 4; ++pixel)
-        EXPECT_EQ(Bytes(rgba.begin() + pixel * 4, rgba.begin() + pixel * 4 + 4),
-                  (Bytes{level1[pixel * 3], level1[pixel * 3 + 1], level1[pixel * 3 + 2], 255}));
+        EXPECT_EQ(ByteVector(rgba.begin() + pixel * 4, rgba.begin() + pixel * 4 + 4),
+                  (ByteVector{level1[pixel * 3], level1[pixel * 3 + 1], level1[pixel * 3 + 2], 255}));
     EXPECT_FALSE(texture->ReadMipAsRGBA32(texture->CountDataMipmaps(), rgba.data()));
     EXPECT_FALSE(texture->ReadMipAsRGBA32(-1, rgba.data()));
     texture->Apply(false, true);
@@ -72,13 +72,13 @@ TEST(Texture2DReadMip, UncompressedLevelsBecomeRGBA32OfTheLevelsSize)
 
 TEST(Texture2DReadMip, CompressedLevelsDecodeThroughWholeBlocksIntoTheLevelsSize)
 {
-    const Bytes blocks = ETC2Blocks();
+    const ByteVector blocks = ETC2Blocks();
     // A 6 x 6 level is stored in 18 bytes: its first two blocks. It decodes into 8 x 8, whose
     // 6 x 6 corner the buffer receives; the blocks it does not hold read 0.
     ObjectHandle<Texture2D> six = Make(6, 6, kTexFormatETC2_RGB);
     ASSERT_EQ(six->GetCompleteImageSize(), 18);
     std::memcpy(six->GetRawImageData(), blocks.data(), 18);
-    Bytes reference(8 * 4 * 4);
+    ByteVector reference(8 * 4 * 4);
     ASSERT_TRUE(DecompressPVRTCAndETC2(kTexFormatETC2_RGB, 8, 4, blocks.data(), 8, 4, reference.data()));
     // Exactly the level's size: a decode straight into it would run past its end.
     auto* buffer = new uint8_t[6 * 6 * 4];
@@ -94,17 +94,17 @@ TEST(Texture2DReadMip, CompressedLevelsDecodeThroughWholeBlocksIntoTheLevelsSize
     ObjectHandle<Texture2D> chain = Make(8, 8, kTexFormatETC2_RGB, true);
     const int level2 = 32 + 8;
     std::memcpy(chain->GetRawImageData() + level2, blocks.data() + 24, 8);
-    Bytes block(4 * 4 * 4);
+    ByteVector block(4 * 4 * 4);
     ASSERT_TRUE(DecompressPVRTCAndETC2(kTexFormatETC2_RGB, 4, 4, blocks.data() + 24, 4, 4, block.data()));
     auto* small = new uint8_t[2 * 2 * 4];
     ASSERT_TRUE(chain->ReadMipAsRGBA32(2, small));
-    EXPECT_EQ(Bytes(small, small + 8), Bytes(block.begin(), block.begin() + 8));
-    EXPECT_EQ(Bytes(small + 8, small + 16), Bytes(block.begin() + 16, block.begin() + 24));
+    EXPECT_EQ(ByteVector(small, small + 8), ByteVector(block.begin(), block.begin() + 8));
+    EXPECT_EQ(ByteVector(small + 8, small + 16), ByteVector(block.begin() + 16, block.begin() + 24));
     delete[] small;
 
     // Formats without a decoder, and sizes a decoder refuses, answer false; a PVRTC level
     // below its smallest side decodes as that side.
-    Bytes out(12 * 12 * 4);
+    ByteVector out(12 * 12 * 4);
     EXPECT_FALSE(Make(8, 8, kTexFormatDXT1)->ReadMipAsRGBA32(0, out.data()));
     EXPECT_FALSE(Make(12, 12, kTexFormatPVRTC_RGB4)->ReadMipAsRGBA32(0, out.data()));
     EXPECT_TRUE(Make(6, 6, kTexFormatPVRTC_RGB4)->ReadMipAsRGBA32(0, out.data()));
@@ -200,11 +200,11 @@ TEST_F(Texture2DReadPixels, TheFlipMirrorsOnlyTheRectangleWrittenAndMipsAreRebui
     ObjectHandle<Texture2D> texture = MakeTexture2D(4, 5, kTexFormatRGB24, true);
     FillPattern(*texture);
     texture->RebuildMipMap();
-    const Bytes before = LevelBytes(*texture);
-    const Bytes level1 = LevelBytes(*texture, 1);
+    const ByteVector before = LevelBytes(*texture);
+    const ByteVector level1 = LevelBytes(*texture, 1);
     m_Device->BeginFrame();
     texture->ReadPixels(0, 0, 0, 2, 3, 1, 1, true, false);
-    Bytes after = LevelBytes(*texture);
+    ByteVector after = LevelBytes(*texture);
     for (int row = 0; row < 5; ++row)
         for (int x = 0; x < 4; ++x)
         {
@@ -250,14 +250,15 @@ TEST(Texture2DEncoding, PNGRoundTripsKeepPixelsAndRowOrder)
         ASSERT_EQ(decoded->GetTextureFormat(), kTexFormatARGB32);
         ASSERT_EQ(decoded->GetDataWidth(), 5);
         ASSERT_EQ(decoded->GetDataHeight(), 3);
-        Bytes original = LevelBytes(*texture);
-        Bytes back = LevelBytes(*decoded);
+        ByteVector original = LevelBytes(*texture);
+        ByteVector back = LevelBytes(*decoded);
         for (int pixel = 0; pixel < 15; ++pixel)
         {
-            Bytes expected = format == kTexFormatARGB32
-                                 ? Bytes(original.begin() + pixel * 4, original.begin() + pixel * 4 + 4)
-                                 : Bytes{255, original[pixel * 3], original[pixel * 3 + 1], original[pixel * 3 + 2]};
-            EXPECT_EQ(Bytes(back.begin() + pixel * 4, back.begin() + pixel * 4 + 4), expected) << pixel;
+            ByteVector expected =
+                format == kTexFormatARGB32
+                    ? ByteVector(original.begin() + pixel * 4, original.begin() + pixel * 4 + 4)
+                    : ByteVector{255, original[pixel * 3], original[pixel * 3 + 1], original[pixel * 3 + 2]};
+            EXPECT_EQ(ByteVector(back.begin() + pixel * 4, back.begin() + pixel * 4 + 4), expected) << pixel;
         }
     }
 }
@@ -282,8 +283,8 @@ TEST(Texture2DEncoding, AJPEGRoundTripAtQuality90StaysClose)
     ASSERT_TRUE(DecodeJPEGIntoTexture(*decoded, jpeg.data(), jpeg.size()));
     ASSERT_EQ(decoded->GetDataWidth(), 32);
     ASSERT_EQ(decoded->GetDataHeight(), 24);
-    Bytes original = LevelBytes(*texture);
-    Bytes back = LevelBytes(*decoded);
+    ByteVector original = LevelBytes(*texture);
+    ByteVector back = LevelBytes(*decoded);
     ASSERT_EQ(back.size(), original.size());
     int largest = 0;
     long total = 0;
