@@ -135,11 +135,40 @@ function(ormel_unity_target target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# Batches every target defined in a folder and its sub-folders.
+# A test program learns where its data, corpora and helper programs are through compile
+# definitions. Written absolute, they would make its objects differ from clone to clone and the
+# compiler cache would never serve them; they are handed over relative to the folder the test
+# runs in, its build folder, where ctest starts it (run a test program by hand from there too).
+function(ormel_relative_test_paths target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(NOT type STREQUAL "EXECUTABLE" OR NOT definitions)
+    return()
+  endif()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(rewritten "")
+  foreach(definition IN LISTS definitions)
+    if(definition MATCHES "^([A-Za-z0-9_]+)=\"(.*)\"$")
+      set(name "${CMAKE_MATCH_1}")
+      set(value "${CMAKE_MATCH_2}")
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${value}" in_tree)
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${value}" in_build)
+      if(in_tree OR in_build OR value MATCHES "^\\$<TARGET_FILE:[^>]*>$")
+        set(definition "${name}=\"$<PATH:RELATIVE_PATH,${value},${binary_dir}>\"")
+      endif()
+    endif()
+    list(APPEND rewritten "${definition}")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
+endfunction()
+
+# Batches every target defined in a folder and its sub-folders and makes their test paths
+# relative.
 function(ormel_unity_folder folder)
   get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     ormel_unity_target(${target})
+    ormel_relative_test_paths(${target})
   endforeach()
   get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
   foreach(child IN LISTS children)

@@ -4,6 +4,7 @@
 // references as two 32-bit words (0, 0 for none). Tests and fuzz seeds build the stored form
 // of an object with values its own setters would refuse: damaged data as a file could hold it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -44,6 +45,10 @@ private:
     StoredFormBuilder& Raw(const void* data, size_t size)
     {
         size_t at = m_Bytes.size();
+        // Resizing keeps the exact size asked for: the room doubles here, or a stored form of
+        // many values is copied once a value.
+        if (at + size > m_Bytes.capacity())
+            m_Bytes.reserve(std::max(at + size, m_Bytes.capacity() * 2));
         m_Bytes.resize_initialized(at + size, 0);
         std::memcpy(m_Bytes.data() + at, data, size);
         return *this;
