@@ -76,7 +76,7 @@ endmacro()
 # A source that cannot share a translation unit carries SKIP_UNITY_BUILD_INCLUSION, set next
 # to it with a one-line reason.
 option(ORMEL_UNITY "Compile sources in batches, one translation unit a batch" ON)
-set(ORMEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources in one batch of a batched compilation")
+set(ORMEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a batched compilation")
 
 function(ormel_unity_target target)
   get_target_property(type ${target} TYPE)

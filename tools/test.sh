@@ -26,7 +26,7 @@ jobs=${ORMEL_JOBS:-$(nproc)}
 # half the time it takes at -O1, which is most of a cold run.
 cmake -S . -B build/asan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
-  -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON >/dev/null
+  -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 step_done asan-build
 
@@ -48,7 +48,7 @@ tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Mi
 cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}"
 step_done tsan-build
 for test in "${tsan_tests[@]}"; do

@@ -7,16 +7,10 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshChannelMasks.h"
 
 namespace
 {
-const uint32_t kPositionChannel = 1u << kShaderChannelVertex;
-const uint32_t kNormalChannel = 1u << kShaderChannelNormal;
-const uint32_t kColorChannel = 1u << kShaderChannelColor;
-const uint32_t kUV0Channel = 1u << kShaderChannelTexCoord0;
-const uint32_t kUV1Channel = 1u << kShaderChannelTexCoord1;
-const uint32_t kTangentChannel = 1u << kShaderChannelTangent;
-
 // Weights are stored in 31sts: a vertex's weights add up to 31.
 const uint32_t kWeightSteps = 31;
 // Values in no bits are all equal and claim no bytes, so nothing bounds their count but this:

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Utilities/FreeIndexList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/MeshChannelMasks.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Misc/IPhysics.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -20,8 +21,6 @@ FreeIndexList& MeshIDs()
     static FreeIndexList ids;
     return ids;
 }
-
-const uint32_t kPositionChannel = 1u << kShaderChannelVertex;
 
 // Normals and tangents shorter than this after the normal matrix have no direction left.
 const float kShortestNormal = 0.00001f;

@@ -74,7 +74,7 @@ void MeshFilter::SetInstantiatedMesh(Mesh* mesh)
 
 namespace
 {
-void OnDidAddComponent(Object* receiver, int, MessageData&)
+void OnMeshFilterDidAddComponent(Object* receiver, int, MessageData&)
 {
     static_cast<MeshFilter*>(receiver)->AssignMeshToRenderers();
 }
@@ -82,7 +82,7 @@ void OnDidAddComponent(Object* receiver, int, MessageData&)
 
 void MeshFilter::InitializeClass()
 {
-    RegisterMessageHandler(kClassMeshFilter, kDidAddComponent, OnDidAddComponent, kClassComponent);
+    RegisterMessageHandler(kClassMeshFilter, kDidAddComponent, OnMeshFilterDidAddComponent, kClassComponent);
     // Older records name the mesh as the level-of-detail mesh.
     RegisterRenamedField("MeshFilter", "m_LodMesh", "m_Mesh");
 }

@@ -10,11 +10,11 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshChannelMasks.h"
 #include "Runtime/Graphics/SkinJob.h"
 
 namespace
 {
-const uint32_t kPositionChannel = 1u << kShaderChannelVertex;
 // Indices are 16-bit: a mesh never has more vertices than they can name.
 const uint32_t kMaxScriptVertices = 65535;
 

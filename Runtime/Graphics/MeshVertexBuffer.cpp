@@ -6,11 +6,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
-
-namespace
-{
-const uint32_t kColorChannel = 1u << kShaderChannelColor;
-} // namespace
+#include "Runtime/Graphics/MeshChannelMasks.h"
 
 VBO* Mesh::GetSharedVBO(uint32_t channels)
 {

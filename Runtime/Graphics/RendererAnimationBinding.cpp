@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -12,7 +13,6 @@ namespace
 {
 const char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
 const char kMaterialPropertyPrefix[] = "material.";
-const ClassID kMaterialClass = 21;
 const ClassID kSpriteClass = 213;
 
 Renderer* RendererOf(const BoundCurve& bound)
@@ -56,7 +56,7 @@ bool RendererAnimationBinding::ParseAttribute(const std::string& path, bool isOb
 ClassID RendererAnimationBinding::BindCurve(Object&, const GenericBinding& inputBinding, BoundCurve& bound) const
 {
     bound.targetWord = inputBinding.attribute;
-    return kMaterialClass;
+    return kClassMaterial;
 }
 
 InstanceID RendererAnimationBinding::GetObjectReference(const BoundCurve& bound) const

@@ -18,14 +18,13 @@
 namespace
 {
 const char kDefaultSpriteMaterial[] = "Sprites-Default.mat";
-const ClassID kMaterialClass = 21;
 
 InstanceID s_DefaultSpriteMaterial = 0;
 SpriteRendererAnimationBinding* s_SpriteBinding = nullptr;
 
 void LoadDefaultSpriteMaterial()
 {
-    Object* material = GetBuiltinResource(kMaterialClass, kDefaultSpriteMaterial);
+    Object* material = GetBuiltinResource(kClassMaterial, kDefaultSpriteMaterial);
     s_DefaultSpriteMaterial = material != nullptr ? material->GetInstanceID() : 0;
 }
 

@@ -222,7 +222,7 @@ ORMEL_IMPLEMENT_TRANSFER(TextMesh)
 
 namespace
 {
-void OnDidAddComponent(Object* receiver, int, MessageData&)
+void OnTextMeshDidAddComponent(Object* receiver, int, MessageData&)
 {
     static_cast<TextMesh*>(receiver)->AssignMeshToRenderer();
 }
@@ -230,7 +230,7 @@ void OnDidAddComponent(Object* receiver, int, MessageData&)
 
 void TextMesh::InitializeClass()
 {
-    RegisterMessageHandler(kClassTextMesh, kDidAddComponent, OnDidAddComponent, kClassComponent);
+    RegisterMessageHandler(kClassTextMesh, kDidAddComponent, OnTextMeshDidAddComponent, kClassComponent);
 }
 
 ORMEL_IMPLEMENT_CLASS(TextMesh, TextMesh::InitializeClass, nullptr, nullptr);

@@ -5,20 +5,10 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 
 namespace
 {
-// Only ASCII: paths are stored lowered this way, and other bytes of a UTF-8 path must
-// compare unchanged.
-std::string ToLowerAscii(const std::string& path)
-{
-    std::string lowered(path);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c - 'A' + 'a');
-    return lowered;
-}
-
 bool DependencyKeyLess(const ResourceManager::Dependency& dependency, InstanceID instanceID)
 {
     return dependency.m_Object.GetInstanceID() < instanceID;

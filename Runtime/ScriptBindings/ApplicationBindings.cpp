@@ -22,11 +22,6 @@
 
 namespace
 {
-ScriptingString* NewString(const std::string& text)
-{
-    return ScriptStringNewLen(text.data(), text.size());
-}
-
 // The log's hook while a script handler is registered: hands every message it is given to
 // Application.CallLogCallback. The log calls it inside its own guard, so a message that the
 // handler logs, and the report of an exception it throws, are dropped there and never reach
@@ -67,7 +62,7 @@ bool Application_get_isEditor()
 
 ScriptingString* Application_get_loadedLevelName()
 {
-    return NewString(GetLoadedLevelName());
+    return NewScriptString(GetLoadedLevelName());
 }
 
 ScriptingObject* Application_LoadLevelAsync(ScriptingString* levelName, int32_t index, bool additive,
@@ -87,17 +82,17 @@ ScriptingObject* Application_LoadLevelAsync(ScriptingString* levelName, int32_t 
 
 ScriptingString* Application_get_dataPath()
 {
-    return NewString(GetDataPath());
+    return NewScriptString(GetDataPath());
 }
 
 ScriptingString* Application_get_streamingAssetsPath()
 {
-    return NewString(GetStreamingAssetsPath());
+    return NewScriptString(GetStreamingAssetsPath());
 }
 
 ScriptingString* Application_get_persistentDataPath()
 {
-    return NewString(GetPersistentDataPath());
+    return NewScriptString(GetPersistentDataPath());
 }
 
 ScriptingString* Application_get_absoluteURL()

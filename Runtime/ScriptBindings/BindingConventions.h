@@ -130,6 +130,12 @@ inline ScriptingArray* NewScriptByteArray(const void* bytes, size_t count)
     return array;
 }
 
+// A new System.String of the text (UTF-8).
+inline ScriptingString* NewScriptString(const std::string& text)
+{
+    return ScriptStringNewLen(text.data(), text.size());
+}
+
 // A new System.String[] of the texts (UTF-8), in order.
 inline ScriptingArray* NewScriptStringArray(const std::vector<std::string>& texts)
 {

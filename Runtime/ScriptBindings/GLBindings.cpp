@@ -58,7 +58,7 @@ void GL_INTERNAL_CALL_Internal_Clear(bool clearDepth, bool clearColor, const Col
 {
     if (PeekGfxDevice() == nullptr)
         return;
-    const uint32_t flags = (clearColor ? kGfxClearColor : 0) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0);
+    const uint32_t flags = (clearColor ? (uint32_t)kGfxClearColor : 0u) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0);
     ClearRenderTarget(flags, backgroundColor, depth, 0);
 }
 

@@ -68,11 +68,6 @@ struct GcScoreData
     int32_t m_Rank;
 };
 
-ScriptingString* NewString(const std::string& text)
-{
-    return ScriptStringNewLen(text.data(), text.size());
-}
-
 // Dates travel as whole seconds in 32 bits; a date beyond them is held at the edge.
 int32_t Seconds32(int64_t seconds)
 {
@@ -193,10 +188,10 @@ public:
     void SetAchievementDescription(const apple::GameKitAchievementDescription& description, int32_t index) override
     {
         GcAchievementDescriptionData data = {};
-        data.m_Identifier = NewString(description.identifier);
-        data.m_Title = NewString(description.title);
-        data.m_AchievedDescription = NewString(description.achievedDescription);
-        data.m_UnachievedDescription = NewString(description.unachievedDescription);
+        data.m_Identifier = NewScriptString(description.identifier);
+        data.m_Title = NewScriptString(description.title);
+        data.m_AchievedDescription = NewScriptString(description.achievedDescription);
+        data.m_UnachievedDescription = NewScriptString(description.unachievedDescription);
         data.m_Hidden = description.hidden ? 1 : 0;
         data.m_Points = description.maximumPoints;
         ScriptingInvocation invocation = Entry("SetAchievementDescription");
@@ -221,7 +216,7 @@ public:
             const apple::GameKitAchievement& achievement = achievements[i];
             auto* data = static_cast<GcAchievementData*>(
                 ScriptArrayElementAddress(array, (int32_t)i, sizeof(GcAchievementData)));
-            data->m_Identifier = NewString(achievement.identifier);
+            data->m_Identifier = NewScriptString(achievement.identifier);
             data->m_PercentCompleted = achievement.percentComplete;
             data->m_Completed = achievement.completed ? 1 : 0;
             data->m_Hidden = achievement.hidden ? 1 : 0;
@@ -267,7 +262,7 @@ public:
         setMaxRange.Call();
         ScriptingInvocation setTitle(klass, "SetTitle");
         setTitle.target = board;
-        setTitle.arguments.AddObject(NewString(result.title));
+        setTitle.arguments.AddObject(NewScriptString(result.title));
         setTitle.Call();
     }
 
@@ -297,8 +292,8 @@ private:
     static void CallWithProfile(const char* method, const apple::GameKitPlayer& player, bool isFriend, int32_t index)
     {
         GcUserProfileData data = {};
-        data.userName = NewString(player.alias);
-        data.userID = NewString(player.playerID);
+        data.userName = NewScriptString(player.alias);
+        data.userID = NewScriptString(player.playerID);
         data.isFriend = isFriend ? 1 : 0;
         ScriptingInvocation invocation = Entry(method);
         invocation.arguments.AddValueAddress(&data);
@@ -317,12 +312,12 @@ private:
     static GcScoreData ScoreData(const apple::GameKitScore& score)
     {
         GcScoreData data = {};
-        data.m_Category = NewString(score.category);
+        data.m_Category = NewScriptString(score.category);
         data.m_ValueLow = (int32_t)(uint32_t)((uint64_t)score.value & 0xFFFFFFFFu);
         data.m_ValueHigh = (int32_t)(uint32_t)((uint64_t)score.value >> 32);
         data.m_Date = Seconds32(score.date);
-        data.m_FormattedValue = NewString(score.formattedValue);
-        data.m_PlayerID = NewString(score.playerID);
+        data.m_FormattedValue = NewScriptString(score.formattedValue);
+        data.m_PlayerID = NewScriptString(score.playerID);
         data.m_Rank = score.rank;
         return data;
     }
@@ -344,8 +339,8 @@ private:
 
 void GameCenterPlatform_Internal_Authenticate() { apple::GameCenterAuthenticate(); }
 bool GameCenterPlatform_Internal_Authenticated() { return apple::GameCenterAuthenticated(); }
-ScriptingString* GameCenterPlatform_Internal_UserName() { return NewString(apple::GameCenterPlayerAlias()); }
-ScriptingString* GameCenterPlatform_Internal_UserID() { return NewString(apple::GameCenterPlayerID()); }
+ScriptingString* GameCenterPlatform_Internal_UserName() { return NewScriptString(apple::GameCenterPlayerAlias()); }
+ScriptingString* GameCenterPlatform_Internal_UserID() { return NewScriptString(apple::GameCenterPlayerID()); }
 bool GameCenterPlatform_Internal_Underage() { return apple::GameCenterPlayerUnderage(); }
 
 ScriptingObject* GameCenterPlatform_Internal_UserImage()

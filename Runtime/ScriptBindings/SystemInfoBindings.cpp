@@ -15,15 +15,10 @@
 
 namespace
 {
-ScriptingString* NewString(const std::string& text)
-{
-    return ScriptStringNewLen(text.data(), text.size());
-}
-
 // ---- OrmelEngine.SystemInfo ------------------------------------------------------------------
 
-ScriptingString* SystemInfo_get_operatingSystem() { return NewString(apple::GetOperatingSystemText()); }
-ScriptingString* SystemInfo_get_processorType() { return NewString(apple::GetProcessorTypeText()); }
+ScriptingString* SystemInfo_get_operatingSystem() { return NewScriptString(apple::GetOperatingSystemText()); }
+ScriptingString* SystemInfo_get_processorType() { return NewScriptString(apple::GetProcessorTypeText()); }
 int32_t SystemInfo_get_processorCount() { return apple::GetProcessorCount(); }
 int32_t SystemInfo_get_systemMemorySize() { return apple::GetPhysicalMemoryMB(); }
 int32_t SystemInfo_get_graphicsMemorySize() { return gGraphicsCaps.videoMemoryMB; }
@@ -36,9 +31,9 @@ int32_t SystemInfo_get_graphicsShaderLevel() { return gGraphicsCaps.shaderCaps; 
 // Render textures are usable exactly when the device can render into textures.
 bool SystemInfo_get_supportsRenderTextures() { return gGraphicsCaps.hasRenderToTexture; }
 bool SystemInfo_get_supportsImageEffects() { return gGraphicsCaps.hasRenderToTexture && gGraphicsCaps.npotRT > 0; }
-ScriptingString* SystemInfo_get_deviceUniqueIdentifier() { return NewString(apple::GetDeviceUniqueIdentifier()); }
-ScriptingString* SystemInfo_get_deviceName() { return NewString(apple::GetDeviceName()); }
-ScriptingString* SystemInfo_get_deviceModel() { return NewString(apple::GetDeviceModel()); }
+ScriptingString* SystemInfo_get_deviceUniqueIdentifier() { return NewScriptString(apple::GetDeviceUniqueIdentifier()); }
+ScriptingString* SystemInfo_get_deviceName() { return NewScriptString(apple::GetDeviceName()); }
+ScriptingString* SystemInfo_get_deviceModel() { return NewScriptString(apple::GetDeviceModel()); }
 
 // ---- OrmelEngine.QualitySettings -------------------------------------------------------------
 

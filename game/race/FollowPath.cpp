@@ -4,6 +4,7 @@
 #include "game/race/AITarget.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/RaceAxes.h"
 #include "platform/tween/LTSpline.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Time.h"
@@ -25,7 +26,6 @@ constexpr float kMaxHeight = 0.75f;
 constexpr float kAvoidRange = 5.0f;
 constexpr float kAvoidFactor = 0.1f;
 constexpr float kKartsIgnoredFor = 0.5f;
-const Vector3 kUp{0.0f, 1.0f, 0.0f};
 
 bool GroundBelow(Vector3 from, OrmelEngine::RaycastHit& hit)
 {
@@ -38,7 +38,7 @@ Vector3 SidePoint(Array<Vector3>* path, int32_t i, float distance, Vector3 refer
 {
     Vector3 c = At(path, i);
     Vector3 n = At(path, (i + 1) % path->Count());
-    Vector3 side = Vector3::Cross(kUp, n - c).get_normalized();
+    Vector3 side = Vector3::Cross(kWorldUp, n - c).get_normalized();
     if (Vector3::Dot(side, reference - c) < 0.0f)
         side = -side;
     return c + side * distance;
@@ -195,7 +195,7 @@ void PathPreview::FixedUpdate()
     Tween::LTSpline* spline = Tween::LTSpline::Create(positions);
     int32_t markers = brevix::NotNull(pathPoints)->Count();
     for (int32_t k = 0; k < markers; ++k)
-        spline->place((*pathPoints)[k], (float)k / (float)markers, kUp);
+        spline->place((*pathPoints)[k], (float)k / (float)markers, kWorldUp);
 }
 
 // ---- Descriptions ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "game/race/Cam.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/RaceAxes.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -24,7 +25,6 @@ constexpr float kFlightGap = 0.1f;
 constexpr float kBlendSeconds = 4.0f;
 constexpr float kFinishDelay = 4.1f;
 constexpr float kOrbitDegreesPerSecond = 60.0f;
-const Vector3 kUp{0.0f, 1.0f, 0.0f};
 
 brevix::Action* SkipHandler(IntroAnimation* intro)
 {
@@ -110,8 +110,8 @@ void IntroAnimation::EndAnim()
     Transform* kart = Kart();
     Vector3 center = kart->get_position();
     Transform* orbit = brevix::NotNull(endDummie);
-    orbit->set_position(center - kart->get_right() * 0.75f + kUp * 0.2f);
-    orbit->LookAt(center + kUp * 0.3f);
+    orbit->set_position(center - kart->get_right() * 0.75f + kWorldUp * 0.2f);
+    orbit->LookAt(center + kWorldUp * 0.3f);
     auto* onUpdate = Handler<brevix::ActionOf<float>>(StaticClass(), this, "EndAnimStep", 1);
     LeanTween::value(get_gameObject(), onUpdate, 0.0f, 1.0f, kBlendSeconds);
     Invoke(brevix::Intern(u"Finish"), kFinishDelay);
@@ -120,7 +120,7 @@ void IntroAnimation::EndAnim()
 void IntroAnimation::EndAnimStep(float share)
 {
     Transform* orbit = brevix::NotNull(endDummie);
-    orbit->RotateAround(Kart()->get_position(), kUp, kOrbitDegreesPerSecond * OrmelEngine::Time::get_deltaTime());
+    orbit->RotateAround(Kart()->get_position(), kWorldUp, kOrbitDegreesPerSecond * OrmelEngine::Time::get_deltaTime());
     float blend = brevix::NotNull(endCurve)->Evaluate(share);
     Cam* camera = brevix::NotNull(gameCam);
     // The blend ends exactly on the race camera's start pose, whatever rounding the mix has.

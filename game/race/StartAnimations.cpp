@@ -5,6 +5,7 @@
 #include "game/race/Cam.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/RaceAxes.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Core/Coroutine.h"
@@ -23,7 +24,6 @@ using OrmelEngine::Vector3;
 using Tween::LeanTween;
 
 constexpr float kFadeSeconds = 1.0f;
-const Vector3 kUp{0.0f, 1.0f, 0.0f};
 
 brevix::Action* Handler0(StartAnimations* self, const char* method)
 {
@@ -152,9 +152,9 @@ void FinishAnimation::LateUpdate()
     }
     else
     {
-        Vector3 target = kartPosition + kart->get_forward() * 0.85f + kart->get_right() * 0.6f + kUp * 0.35f;
+        Vector3 target = kartPosition + kart->get_forward() * 0.85f + kart->get_right() * 0.6f + kWorldUp * 0.35f;
         camera->set_position(Vector3::Lerp(camera->get_position(), target, index));
-        Quaternion look = Quaternion::LookRotation(kartPosition + kUp * 0.25f - camera->get_position());
+        Quaternion look = Quaternion::LookRotation(kartPosition + kWorldUp * 0.25f - camera->get_position());
         camera->set_rotation(Quaternion::Slerp(camera->get_rotation(), look, index));
     }
     index += 0.5f * OrmelEngine::Time::get_deltaTime();

@@ -19,24 +19,26 @@ InternalCallSlot<void(GameObject*, String*)> s_CreateGameObject(
 InternalCallSlot<GameObject*(PrimitiveType)> s_CreatePrimitive(
     "OrmelEngine.GameObject::CreatePrimitive(OrmelEngine.PrimitiveType)");
 InternalCallSlot<Transform*(GameObject*)> s_GetTransform("OrmelEngine.GameObject::get_transform()");
-InternalCallSlot<Component*(GameObject*, SystemType*)> s_GetComponent("OrmelEngine.GameObject::GetComponent(System.Type)");
+InternalCallSlot<Component*(GameObject*, SystemType*)> s_GameObjectGetComponent(
+    "OrmelEngine.GameObject::GetComponent(System.Type)");
 InternalCallSlot<Component*(GameObject*, String*)> s_GetComponentByName(
     "OrmelEngine.GameObject::GetComponentByName(System.String)");
 InternalCallSlot<ComponentArray*(GameObject*, SystemType*, bool, bool, bool, bool)> s_GetComponentsInternal(
     "OrmelEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,"
     "System.Boolean)");
 InternalCallSlot<void(GameObject*, SystemType*, SystemType*, bool, bool, bool, brevix::Object*)>
-    s_GetComponentsForListInternal("OrmelEngine.GameObject::GetComponentsForListInternal(System.Type,System.Type,"
-                                   "System.Boolean,System.Boolean,System.Boolean,System.Object)");
+    s_GameObjectGetComponentsForListInternal(
+        "OrmelEngine.GameObject::GetComponentsForListInternal(System.Type,System.Type,System.Boolean,System.Boolean,"
+        "System.Boolean,System.Object)");
 InternalCallSlot<void(GameObject*, bool)> s_SetIsStatic("OrmelEngine.GameObject::set_isStatic(System.Boolean)");
 InternalCallSlot<int32_t(GameObject*)> s_GetLayer("OrmelEngine.GameObject::get_layer()");
 InternalCallSlot<void(GameObject*, int32_t)> s_SetLayer("OrmelEngine.GameObject::set_layer(System.Int32)");
 InternalCallSlot<void(GameObject*, bool)> s_SetActive("OrmelEngine.GameObject::SetActive(System.Boolean)");
 InternalCallSlot<bool(GameObject*)> s_GetActiveSelf("OrmelEngine.GameObject::get_activeSelf()");
 InternalCallSlot<bool(GameObject*)> s_GetActiveInHierarchy("OrmelEngine.GameObject::get_activeInHierarchy()");
-InternalCallSlot<String*(GameObject*)> s_GetTag("OrmelEngine.GameObject::get_tag()");
-InternalCallSlot<void(GameObject*, String*)> s_SetTag("OrmelEngine.GameObject::set_tag(System.String)");
-InternalCallSlot<void(GameObject*, String*, brevix::Object*, SendMessageOptions)> s_SendMessage(
+InternalCallSlot<String*(GameObject*)> s_GameObjectGetTag("OrmelEngine.GameObject::get_tag()");
+InternalCallSlot<void(GameObject*, String*)> s_GameObjectSetTag("OrmelEngine.GameObject::set_tag(System.String)");
+InternalCallSlot<void(GameObject*, String*, brevix::Object*, SendMessageOptions)> s_GameObjectSendMessage(
     "OrmelEngine.GameObject::SendMessage(System.String,System.Object,OrmelEngine.SendMessageOptions)");
 InternalCallSlot<Component*(GameObject*, String*)> s_AddComponent("OrmelEngine.GameObject::AddComponent(System.String)");
 InternalCallSlot<Component*(GameObject*, SystemType*)> s_AddComponentWithType(
@@ -126,7 +128,7 @@ Component* GameObject::GetComponentInChildren(SystemType* type)
 
 Component* GameObject::GetComponent(SystemType* type)
 {
-    return s_GetComponent.Get()(this, type);
+    return s_GameObjectGetComponent.Get()(this, type);
 }
 
 Component* GameObject::GetComponent(String* type)
@@ -163,8 +165,8 @@ ComponentArray* GameObject::GetComponentsInternal(SystemType* type, bool isGener
 void GameObject::GetComponentsForListInternal(SystemType* searchType, SystemType* listElementType, bool recursive,
                                               bool includeInactive, bool reverse, brevix::Object* resultList)
 {
-    s_GetComponentsForListInternal.Get()(this, searchType, listElementType, recursive, includeInactive, reverse,
-                                         resultList);
+    s_GameObjectGetComponentsForListInternal.Get()(this, searchType, listElementType, recursive, includeInactive,
+                                                   reverse, resultList);
 }
 
 void GameObject::set_isStatic(bool value)
@@ -199,17 +201,17 @@ bool GameObject::get_activeInHierarchy()
 
 String* GameObject::get_tag()
 {
-    return s_GetTag.Get()(this);
+    return s_GameObjectGetTag.Get()(this);
 }
 
 void GameObject::set_tag(String* value)
 {
-    s_SetTag.Get()(this, value);
+    s_GameObjectSetTag.Get()(this, value);
 }
 
 void GameObject::SendMessage(String* methodName, brevix::Object* value, SendMessageOptions options)
 {
-    s_SendMessage.Get()(this, methodName, value, options);
+    s_GameObjectSendMessage.Get()(this, methodName, value, options);
 }
 
 void GameObject::SendMessage(String* methodName)

@@ -17,8 +17,8 @@ InternalCallSlot<void(Material*, Material*)> s_CreateWithMaterial(
     ORMEL_MATERIAL_CALL("Internal_CreateWithMaterial", "OrmelEngine.Material,OrmelEngine.Material"));
 InternalCallSlot<Shader*(Material*)> s_GetShader(ORMEL_MATERIAL_CALL("get_shader", ""));
 InternalCallSlot<void(Material*, Shader*)> s_SetShader(ORMEL_MATERIAL_CALL("set_shader", "OrmelEngine.Shader"));
-InternalCallSlot<Color(Material*, int32_t)> s_GetColor(ORMEL_MATERIAL_CALL("GetColor", "System.Int32"));
-InternalCallSlot<void(Material*, int32_t, Color&)> s_SetColor(
+InternalCallSlot<Color(Material*, int32_t)> s_MaterialGetColor(ORMEL_MATERIAL_CALL("GetColor", "System.Int32"));
+InternalCallSlot<void(Material*, int32_t, Color&)> s_MaterialSetColor(
     ORMEL_MATERIAL_CALL("INTERNAL_CALL_SetColor", "OrmelEngine.Material,System.Int32,OrmelEngine.Color&"));
 InternalCallSlot<Texture*(Material*, int32_t)> s_GetTexture(ORMEL_MATERIAL_CALL("GetTexture", "System.Int32"));
 InternalCallSlot<void(Material*, int32_t, Texture*)> s_SetTexture(
@@ -77,14 +77,14 @@ void Material::set_shader(Shader* value) { s_SetShader.Get()(this, value); }
 Color Material::get_color() { return GetColor(MainColorName()); }
 void Material::set_color(Color value) { SetColor(MainColorName(), value); }
 Color Material::GetColor(brevix::String* propertyName) { return GetColor(Shader::PropertyToID(propertyName)); }
-Color Material::GetColor(int32_t nameID) { return s_GetColor.Get()(this, nameID); }
+Color Material::GetColor(int32_t nameID) { return s_MaterialGetColor.Get()(this, nameID); }
 void Material::SetColor(brevix::String* propertyName, Color color)
 {
     SetColor(Shader::PropertyToID(propertyName), color);
 }
 void Material::INTERNAL_CALL_SetColor(Material* self, int32_t nameID, Color& color)
 {
-    s_SetColor.Get()(self, nameID, color);
+    s_MaterialSetColor.Get()(self, nameID, color);
 }
 void Material::SetVector(brevix::String* propertyName, Vector4 vector) { SetColor(propertyName, AsColor(vector)); }
 void Material::SetVector(int32_t nameID, Vector4 vector)

@@ -10,7 +10,7 @@ namespace
 #define ORMEL_MESH_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"
 
 InternalCallSlot<void(Mesh*)> s_Create(ORMEL_MESH_CALL("Mesh", "Internal_Create", "OrmelEngine.Mesh"));
-InternalCallSlot<void(Mesh*, bool)> s_Clear(ORMEL_MESH_CALL("Mesh", "Clear", "System.Boolean"));
+InternalCallSlot<void(Mesh*, bool)> s_MeshClear(ORMEL_MESH_CALL("Mesh", "Clear", "System.Boolean"));
 InternalCallSlot<brevix::Array<Vector3>*(Mesh*)> s_GetVertices(ORMEL_MESH_CALL("Mesh", "get_vertices", ""));
 InternalCallSlot<void(Mesh*, brevix::Array<Vector3>*)> s_SetVertices(
     ORMEL_MESH_CALL("Mesh", "set_vertices", "OrmelEngine.Vector3[]"));
@@ -56,7 +56,7 @@ InternalCallSlot<void(SkinnedMeshRenderer*, Mesh*)> s_SetSkinnedSharedMesh(
 } // namespace
 
 void Mesh::Internal_Create(Mesh* self) { s_Create.Get()(self); }
-void Mesh::Clear(bool keepVertexLayout) { s_Clear.Get()(this, keepVertexLayout); }
+void Mesh::Clear(bool keepVertexLayout) { s_MeshClear.Get()(this, keepVertexLayout); }
 brevix::Array<Vector3>* Mesh::get_vertices() { return s_GetVertices.Get()(this); }
 void Mesh::set_vertices(brevix::Array<Vector3>* value) { s_SetVertices.Get()(this, value); }
 brevix::Array<Vector3>* Mesh::get_normals() { return s_GetNormals.Get()(this); }

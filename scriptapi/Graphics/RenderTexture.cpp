@@ -24,7 +24,7 @@ InternalCallSlot<void(RenderTexture*, int32_t)> s_SetHeight(
     ORMEL_RT_CALL("Internal_SetHeight", "OrmelEngine.RenderTexture,System.Int32"));
 InternalCallSlot<void(RenderTexture*, bool)> s_SetSRGBReadWrite(
     ORMEL_RT_CALL("Internal_SetSRGBReadWrite", "OrmelEngine.RenderTexture,System.Boolean"));
-InternalCallSlot<void(RenderTexture*, int32_t)> s_SetDepth(ORMEL_RT_CALL("set_depth", "System.Int32"));
+InternalCallSlot<void(RenderTexture*, int32_t)> s_RenderTextureSetDepth(ORMEL_RT_CALL("set_depth", "System.Int32"));
 InternalCallSlot<void(RenderTexture*, bool)> s_SetIsPowerOfTwo(ORMEL_RT_CALL("set_isPowerOfTwo", "System.Boolean"));
 InternalCallSlot<void(RenderTexture*, RenderTextureFormat)> s_SetFormat(
     ORMEL_RT_CALL("set_format", "OrmelEngine.RenderTextureFormat"));
@@ -53,7 +53,7 @@ void RenderTexture::ctor(int32_t width, int32_t height, int32_t depth)
     ctor_format(width, height, depth, RenderTextureFormat::Default);
 }
 
-void RenderTexture::set_depth(int32_t value) { s_SetDepth.Get()(this, value); }
+void RenderTexture::set_depth(int32_t value) { s_RenderTextureSetDepth.Get()(this, value); }
 void RenderTexture::set_format(RenderTextureFormat value) { s_SetFormat.Get()(this, value); }
 void RenderTexture::set_isPowerOfTwo(bool value) { s_SetIsPowerOfTwo.Get()(this, value); }
 void RenderTexture::set_isCubemap(bool value) { s_SetIsCubemap.Get()(this, value); }

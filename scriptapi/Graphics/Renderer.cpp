@@ -12,8 +12,8 @@ namespace
 InternalCallSlot<bool(Renderer*)> s_GetEnabled(ORMEL_RENDERER_CALL("Renderer", "get_enabled", ""));
 InternalCallSlot<void(Renderer*, bool)> s_SetEnabled(ORMEL_RENDERER_CALL("Renderer", "set_enabled", "System.Boolean"));
 InternalCallSlot<bool(Renderer*)> s_GetIsVisible(ORMEL_RENDERER_CALL("Renderer", "get_isVisible", ""));
-InternalCallSlot<Material*(Renderer*)> s_GetMaterial(ORMEL_RENDERER_CALL("Renderer", "get_material", ""));
-InternalCallSlot<void(Renderer*, Material*)> s_SetMaterial(
+InternalCallSlot<Material*(Renderer*)> s_RendererGetMaterial(ORMEL_RENDERER_CALL("Renderer", "get_material", ""));
+InternalCallSlot<void(Renderer*, Material*)> s_RendererSetMaterial(
     ORMEL_RENDERER_CALL("Renderer", "set_material", "OrmelEngine.Material"));
 InternalCallSlot<Material*(Renderer*)> s_GetSharedMaterial(ORMEL_RENDERER_CALL("Renderer", "get_sharedMaterial", ""));
 InternalCallSlot<void(Renderer*, Material*)> s_SetSharedMaterial(
@@ -43,8 +43,8 @@ InternalCallSlot<void(TrailRenderer*, float)> s_SetEndWidth(
 bool Renderer::get_enabled() { return s_GetEnabled.Get()(this); }
 void Renderer::set_enabled(bool value) { s_SetEnabled.Get()(this, value); }
 bool Renderer::get_isVisible() { return s_GetIsVisible.Get()(this); }
-Material* Renderer::get_material() { return s_GetMaterial.Get()(this); }
-void Renderer::set_material(Material* value) { s_SetMaterial.Get()(this, value); }
+Material* Renderer::get_material() { return s_RendererGetMaterial.Get()(this); }
+void Renderer::set_material(Material* value) { s_RendererSetMaterial.Get()(this, value); }
 Material* Renderer::get_sharedMaterial() { return s_GetSharedMaterial.Get()(this); }
 void Renderer::set_sharedMaterial(Material* value) { s_SetSharedMaterial.Get()(this, value); }
 brevix::Array<Material*>* Renderer::get_sharedMaterials() { return s_GetSharedMaterials.Get()(this); }

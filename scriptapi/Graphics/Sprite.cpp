@@ -7,7 +7,7 @@ namespace OrmelEngine
 {
 namespace
 {
-InternalCallSlot<Rect(Sprite*)> s_GetRect("OrmelEngine.Sprite::get_rect()");
+InternalCallSlot<Rect(Sprite*)> s_SpriteGetRect("OrmelEngine.Sprite::get_rect()");
 InternalCallSlot<float(Sprite*)> s_GetPixelsPerUnit("OrmelEngine.Sprite::get_pixelsPerUnit()");
 InternalCallSlot<Texture2D*(Sprite*)> s_SpriteGetTexture("OrmelEngine.Sprite::get_texture()");
 InternalCallSlot<Rect(Sprite*)> s_GetTextureRect("OrmelEngine.Sprite::get_textureRect()");
@@ -28,7 +28,7 @@ InternalCallSlot<void(Sprite*, Vector2&)> s_GetMinSize(
     "OrmelEngine.Sprites.DataUtility::Internal_GetMinSize(OrmelEngine.Sprite,OrmelEngine.Vector2&)");
 } // namespace
 
-Rect Sprite::get_rect() { return s_GetRect.Get()(this); }
+Rect Sprite::get_rect() { return s_SpriteGetRect.Get()(this); }
 float Sprite::get_pixelsPerUnit() { return s_GetPixelsPerUnit.Get()(this); }
 Texture2D* Sprite::get_texture() { return s_SpriteGetTexture.Get()(this); }
 Rect Sprite::get_textureRect() { return s_GetTextureRect.Get()(this); }

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,33 +40,41 @@ PlayerRun RunPlayer(const std::string& bundle, const std::string& arguments)
 class RaceReplay : public ::testing::Test
 {
 protected:
-    // The race bundle, written once for every test.
+    // The race bundle, written once for every test, and one traced replay of the demo circuit's
+    // recording that two tests read: a whole race under the sanitizers takes seconds.
     static void SetUpTestSuite()
     {
         s_Bundle = new TemporaryFolder();
         std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + s_Bundle->path + "'";
         s_Built = std::system(command.c_str()) == 0;
+        if (s_Built)
+            s_DemoRun = new PlayerRun(Replay(Recording("demo_circuit.recording"), DemoTrace()));
     }
     static void TearDownTestSuite()
     {
+        delete s_DemoRun;
+        s_DemoRun = nullptr;
         delete s_Bundle;
         s_Bundle = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(s_Built); }
 
-    PlayerRun Replay(const std::string& recording, const std::string& trace = "")
+    static PlayerRun Replay(const std::string& recording, const std::string& trace = "")
     {
         return RunPlayer(s_Bundle->path, "-replay '" + recording + "'" + (trace.empty() ? "" : " -trace '" + trace + "'"));
     }
     static std::string Recording(const char* name) { return std::string(ORMEL_RACE_RECORDINGS) + "/" + name; }
+    static std::string DemoTrace() { return s_Bundle->path + "/demo_circuit.trace"; }
 
     TemporaryFolder m_Folder;
     static TemporaryFolder* s_Bundle;
     static bool s_Built;
+    static PlayerRun* s_DemoRun;
 };
 
 TemporaryFolder* RaceReplay::s_Bundle = nullptr;
 bool RaceReplay::s_Built = false;
+PlayerRun* RaceReplay::s_DemoRun = nullptr;
 } // namespace
 
 TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKartsPlaceAndTime)
@@ -82,7 +90,8 @@ TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKarts
         std::string error;
         ASSERT_TRUE(ReadRaceRecording(entry.path().string(), recording, error)) << error;
         ASSERT_TRUE(recording.hasResult);
-        PlayerRun run = Replay(entry.path().string());
+        // The demo circuit's recording was replayed once for the suite (with a trace).
+        PlayerRun run = entry.path().filename() == "demo_circuit.recording" ? *s_DemoRun : Replay(entry.path().string());
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("Race replay: the result matches the recording's"), std::string::npos);
         for (const RaceFinish& finish : recording.finish)
@@ -100,9 +109,9 @@ TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKarts
 TEST_F(RaceReplay, TwoRunsTraceAlikeBitForBitAndOneChangedInputFrameChangesTheTraceAndTheResult)
 {
     std::string recording = Recording("demo_circuit.recording");
-    std::string first = m_Folder.path + "/first.trace";
+    std::string first = DemoTrace();
     std::string second = m_Folder.path + "/second.trace";
-    PlayerRun one = Replay(recording, first);
+    const PlayerRun& one = *s_DemoRun;
     PlayerRun two = Replay(recording, second);
     EXPECT_EQ(one.status, 0) << one.output;
     EXPECT_EQ(two.status, 0) << two.output;

@@ -157,7 +157,9 @@ TEST(FontSeeds, EverySeedDoesWhatItShould)
         EXPECT_GE(report.characters, seed.minimumCharacters);
         EXPECT_EQ(report.systemFaces, seed.systemFaces);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(seed.bytes.data(), seed.bytes.size(), JoinPath(folder, seed.name + ".font")));
+        }
     }
     SetConsoleOutputHook(nullptr);
 }

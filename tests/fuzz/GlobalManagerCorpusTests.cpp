@@ -73,7 +73,9 @@ TEST(GlobalManagerSeeds, EverySeedReadsWhole)
         EXPECT_EQ(report.elements, seed.elements);
         EXPECT_TRUE(log.Empty()) << log.Texts();
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(tagged.data(), tagged.size(), JoinPath(folder, seed.name + ".stored")));
+        }
     }
 }
 

@@ -98,7 +98,9 @@ TEST(PlayerStoredFormSeeds, EverySeedReadsWhole)
         EXPECT_EQ(report.elements, seed.elements);
         EXPECT_EQ(report.stretchesInside, seed.stretchesInside);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(tagged.data(), tagged.size(), JoinPath(folder, seed.name + ".stored")));
+        }
     }
 }
 

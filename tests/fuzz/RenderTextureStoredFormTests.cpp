@@ -62,7 +62,9 @@ TEST(RenderTextureStoredForms, DamagedRenderTexturesLoadInRangeAndAreCreatedOrRe
         }
         for (const LoggedMessage& message : log.GetMessages())
             if (message.mode == kLogModeError)
+            {
                 EXPECT_EQ(refusals.count(message.text), 1u) << message.text;
+            }
         DeleteObject(texture);
     }
     // None, the billion halved to the largest size, the negative (its format), too large,

@@ -47,7 +47,9 @@ TEST(ScriptFieldSeeds, EverySeedReadsWholeAndBindsItsValidCalls)
         size_t calls = fuzzevents::ReadEventFieldsFromMemory(bytes.data(), bytes.size(), &inBounds);
         EXPECT_GE(calls, expectedAtLeast[i]);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".fields")));
+        }
     }
 }
 

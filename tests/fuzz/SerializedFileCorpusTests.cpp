@@ -42,7 +42,9 @@ void ExpectConsistent(const SerializedFileReadReport& report)
 {
     EXPECT_LE(report.objectsRead, report.objects);
     if (!report.opened)
+    {
         EXPECT_EQ(report.objects, 0);
+    }
 }
 }
 
@@ -59,7 +61,9 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
         EXPECT_GT(report.objects, 0);
         EXPECT_EQ(report.objectsRead, report.objects);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));
+        }
     }
 }
 
@@ -75,7 +79,9 @@ TEST(SerializedFileSeeds, DamagedObjectsAreRefusedAndTheRestRead)
         EXPECT_GT(report.objectsRead, 0);
         EXPECT_LT(report.objectsRead, report.objects);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));
+        }
     }
 }
 

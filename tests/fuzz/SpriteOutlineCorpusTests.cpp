@@ -21,9 +21,13 @@ TEST(SpriteOutlineFuzzSeeds, EverySeedGivesOutlinesAndTriangles)
         EXPECT_TRUE(report.bounds) << name;
         EXPECT_GT(report.triangles, 0) << name;
         if (std::string(name) == "ring")
+        {
             EXPECT_EQ(report.holes, 1) << name;
+        }
         if (std::string(name) == "ring_automatic")
+        {
             EXPECT_EQ(report.holes, 0) << name;
+        }
     }
     WriteSeedFiles(SpriteOutlineSeeds(), "sprite_outline");
 }

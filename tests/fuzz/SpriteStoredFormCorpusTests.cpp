@@ -109,7 +109,9 @@ TEST(SpriteStoredFormSeeds, EverySeedReadsWholeAndTracesItsOutline)
         EXPECT_EQ(report.paths > 0, seed.traced);
         EXPECT_TRUE(report.rewrittenReadsBack);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(tagged.data(), tagged.size(), JoinPath(folder, seed.name + ".stored")));
+        }
     }
     SetConsoleOutputHook(nullptr);
 }

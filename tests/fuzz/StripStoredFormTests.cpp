@@ -62,7 +62,9 @@ TEST(StripStoredForms, DamagedLinesAndTrailsLoadAndDrawWithoutAFault)
         AABB bounds;
         renderer->GetWorldAABB(bounds);
         if (LineRenderer* line = dynamic_pptr_cast<LineRenderer>(object))
+        {
             EXPECT_EQ(line->IsDrawable(), line->GetPositions().size() >= 2);
+        }
     }
     // The long line and the line with four points draw; one point, none and trails on no game
     // object (no point dropped) draw nothing.

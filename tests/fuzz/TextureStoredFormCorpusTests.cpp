@@ -109,7 +109,9 @@ TEST(TextureStoredFormSeeds, EverySeedReadsWholeAndUploads)
         EXPECT_TRUE(report.uploadsWithinData);
         EXPECT_TRUE(report.rewrittenReadsBack);
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(tagged.data(), tagged.size(), JoinPath(folder, seed.name + ".stored")));
+        }
     }
     SetConsoleOutputHook(nullptr);
 }

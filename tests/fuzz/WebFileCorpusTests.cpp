@@ -53,7 +53,9 @@ TEST(WebFileSeeds, EverySeedDecodes)
         EXPECT_TRUE(report.complete);
         EXPECT_EQ(report.files, name == "large" ? large.size() : files.size());
         if (folder != nullptr)
+        {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".webfile")));
+        }
     }
 }
 
@@ -81,7 +83,9 @@ TEST(WebFileCorpus, CutAndChangedFilesFailOrDecodeSafely)
             changed[at] = char(changed[at] ^ 0x5a);
             WebFileDecodeReport report = DecodeWebFile(Bytes(changed), changed.size(), changed.size());
             if (report.failed)
+            {
                 EXPECT_TRUE(report.complete || report.files == 0);
+            }
         }
     }
     SetConsoleOutputHook(nullptr);

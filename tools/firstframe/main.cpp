@@ -183,7 +183,7 @@ bool DrawFirstFrame(const Request& request)
         TextureCombiners* combiners = device.CreateTextureCombiners(1, &stage, nullptr, false, false);
         TextureStageRecord record;
         record.textureID = texture->GetTextureID();
-        record.flags = kTexDim2D | kTextureStageIdentityMatrix;
+        record.flags = (uint32_t)kTexDim2D | kTextureStageIdentityMatrix;
         Matrix4x4SetIdentity(record.matrix);
         const Vector4f stageColor(request.color[0], request.color[1], request.color[2], request.color[3]);
         static_cast<GfxThreadableDevice&>(device).SetTextureCombinersThreadable(combiners, &record, &stageColor);

@@ -15,7 +15,7 @@ typedef std::map<uint64_t, GpuAllocationRecord, std::less<uint64_t>,
                  stl_allocator<std::pair<const uint64_t, GpuAllocationRecord>, kMemMemoryProfiler>>
     GpuAllocationMap;
 
-Mutex& RegistryMutex()
+Mutex& GpuRegistryMutex()
 {
     static Mutex mutex;
     return mutex;
@@ -38,7 +38,7 @@ GpuAllocationMap& GpuAllocations()
 
 void RegisterGpuMemory(uint64_t key, uint64_t size, const void* owner, const char* file, int line)
 {
-    MutexAutoLock lock(RegistryMutex());
+    MutexAutoLock lock(GpuRegistryMutex());
     GpuAllocationMap& allocations = GpuAllocations();
     GpuAllocationMap::iterator found = allocations.find(key);
     if (found != allocations.end())
@@ -58,13 +58,13 @@ void UnregisterGpuMemory(uint64_t key)
 {
     if (key == 0)
         return;
-    MutexAutoLock lock(RegistryMutex());
+    MutexAutoLock lock(GpuRegistryMutex());
     GpuAllocations().erase(key);
 }
 
 bool FindGpuMemory(uint64_t key, GpuAllocationRecord& record)
 {
-    MutexAutoLock lock(RegistryMutex());
+    MutexAutoLock lock(GpuRegistryMutex());
     GpuAllocationMap& allocations = GpuAllocations();
     GpuAllocationMap::iterator found = allocations.find(key);
     if (found == allocations.end())

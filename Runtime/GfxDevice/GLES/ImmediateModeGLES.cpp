@@ -15,14 +15,6 @@
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
-namespace
-{
-const GLuint kPositionAttribute = 0;
-const GLuint kColorAttribute = 1;
-const GLuint kNormalAttribute = 2;
-const GLuint kFirstTexCoordAttribute = 3;
-} // namespace
-
 ImmediateModeBufferGLES::ImmediateModeBufferGLES(int texCoordCount)
     : m_TexCoordCount(std::clamp(texCoordCount, 1, kMaxTexCoords)),
       m_RecordBytes(kTexCoordOffset + 12 * (size_t)m_TexCoordCount)
@@ -161,14 +153,14 @@ void GfxDeviceGLES::ImmediateEnd()
         source.stride = (GLsizei)stride;
         enabled |= 1u << attribute;
     };
-    point(kPositionAttribute, ImmediateModeBufferGLES::kPositionOffset, 3, GL_FLOAT, GL_FALSE);
-    point(kNormalAttribute, ImmediateModeBufferGLES::kNormalOffset, 3, GL_FLOAT, GL_FALSE);
-    point(kColorAttribute, ImmediateModeBufferGLES::kColorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    point(kGLESPositionAttribute, ImmediateModeBufferGLES::kPositionOffset, 3, GL_FLOAT, GL_FALSE);
+    point(kGLESNormalAttribute, ImmediateModeBufferGLES::kNormalOffset, 3, GL_FLOAT, GL_FALSE);
+    point(kGLESColorAttribute, ImmediateModeBufferGLES::kColorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
     const int units = std::min({ImmediateModeBufferGLES::kDrawnTexCoords, gGraphicsCaps.maxTexImageUnits,
                                 m_Immediate.GetTexCoordCount()});
     for (int unit = 0; unit < units; ++unit)
-        point(kFirstTexCoordAttribute + (GLuint)unit, ImmediateModeBufferGLES::kTexCoordOffset + 12 * (size_t)unit, 3,
-              GL_FLOAT, GL_FALSE);
+        point(kGLESFirstTexCoordAttribute + (GLuint)unit, ImmediateModeBufferGLES::kTexCoordOffset + 12 * (size_t)unit,
+              3, GL_FLOAT, GL_FALSE);
     ApplyVertexAttributesGLES(m_State, enabled, sources);
 
     SetVertexHasColors(true);

@@ -12,8 +12,6 @@
 namespace
 {
 const int kAttributeInputs[kGLESDrawAttributeCount] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
-const int kColorAttribute = 1;
-const int kFirstTexCoordAttribute = 3;
 
 } // namespace
 
@@ -107,14 +105,14 @@ uint32_t BuildVertexAttributesGLES(const GLESDeviceState& state, const VertexCha
 {
     uint32_t enabled = 0;
     const bool generates = state.currentProgram == nullptr;
-    texGenUnits = std::clamp(texGenUnits, 0, kGLESDrawAttributeCount - kFirstTexCoordAttribute);
+    texGenUnits = std::clamp(texGenUnits, 0, kGLESDrawAttributeCount - kGLESFirstTexCoordAttribute);
     for (int attribute = 0; attribute < kGLESDrawAttributeCount; ++attribute)
     {
         const int input = kAttributeInputs[attribute];
         if ((channels.targetMask & (1u << input)) == 0)
             continue;
         ShaderChannel channel = channels.GetSourceForInput(input);
-        const int unit = attribute - kFirstTexCoordAttribute;
+        const int unit = attribute - kGLESFirstTexCoordAttribute;
         if (generates && unit >= 0 && unit < texGenUnits)
         {
             const GLESTextureUnitState& record = state.textureUnits[unit];
@@ -140,7 +138,7 @@ uint32_t BuildVertexAttributesGLES(const GLESDeviceState& state, const VertexCha
         if (normalizeByteFormats)
             source.normalized = byteFormat && attribute != 0 ? GL_TRUE : GL_FALSE;
         else
-            source.normalized = attribute == kColorAttribute || type == GL_BYTE ? GL_TRUE : GL_FALSE;
+            source.normalized = attribute == kGLESColorAttribute || type == GL_BYTE ? GL_TRUE : GL_FALSE;
         enabled |= 1u << attribute;
     }
     return enabled;
@@ -195,7 +193,8 @@ void DrawIndexedGLES(GfxDeviceGLES& device, const VertexChannelMap& channels, co
                      bool normalizeByteFormats, const GLESIndexedDraw& draw)
 {
     GLESDeviceState& state = device.GetState();
-    device.SetVertexHasColors(channels.GetSourceForInput(GLESAttributeInput(kColorAttribute)) == kShaderChannelColor &&
+    device.SetVertexHasColors(channels.GetSourceForInput(GLESAttributeInput(kGLESColorAttribute)) ==
+                                  kShaderChannelColor &&
                               layout.present[kShaderChannelColor]);
     device.SetPrimitiveType(draw.topology);
     GLESAttributeSource sources[kGLESDrawAttributeCount];

@@ -12,6 +12,11 @@
 #include "Runtime/GfxDevice/VertexBuffer.h"
 
 const int kGLESDrawAttributeCount = 11;
+// The attributes of the channels with a fixed place; texture coordinates follow in unit order.
+const int kGLESPositionAttribute = 0;
+const int kGLESColorAttribute = 1;
+const int kGLESNormalAttribute = 2;
+const int kGLESFirstTexCoordAttribute = 3;
 
 
 // The channel map's input that attribute i serves.

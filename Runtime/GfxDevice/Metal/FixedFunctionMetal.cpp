@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Metal/FixedFunctionShaderMetal.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/Metal/VertexBufferMetal.h"
 #include "Runtime/GfxDevice/ShaderPropertyAccess.h"
 #include "Runtime/GfxDevice/TextureCombinerStage.h"
 
@@ -21,9 +22,6 @@ const char kFragmentEntry[] = "ffpMtlFShaderMain";
 // A stage whose texture dimension is not known when the combiners are made.
 const uint64_t kUnknownDimension = 15;
 const int kAlphaTestAlways = 8;
-// Fixed-function shader inputs 1 to 12.
-const int kFirstFixedFunctionInput = 1;
-const int kLastFixedFunctionInput = 12;
 
 Vector4f ToVector(const float values[4])
 {
@@ -342,7 +340,7 @@ FixedFunctionState GfxDeviceMetal::FillFixedFunctionStateMetal(const VertexChann
     inputs.lightCount = m_LightCount;
     inputs.lightTypes = m_LightTypes;
     inputs.noVertexColors = !m_VertexColorBound;
-    for (int input = kFirstFixedFunctionInput; input <= kLastFixedFunctionInput; ++input)
+    for (int input = kFirstFixedFunctionInputMetal; input <= kLastFixedFunctionInputMetal; ++input)
         inputs.vertexHasNormals = inputs.vertexHasNormals || channels.sources[input] == kShaderChannelNormal;
     inputs.unitCount = m_TextureUnitCount;
     inputs.fogMode = m_FogParams.mode;

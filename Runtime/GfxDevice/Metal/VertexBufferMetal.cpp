@@ -13,8 +13,6 @@ namespace
 {
 // Buffer indices: streams at 1 to 4, the constant attribute at 5.
 const int kConstantAttributeBuffer = 5;
-const int kFirstFixedFunctionInput = 1;
-const int kLastFixedFunctionInput = 12;
 const int kFirstTexCoordInput = 5;
 const int kFirstGenericInput = 13;
 const int kLastGenericInput = 28;
@@ -168,10 +166,10 @@ MetalVertexDescriptorRecord BuildLayoutDescriptorMetal(const MetalLayoutKey& key
 {
     const VertexChannelMap& map = key.channels;
     bool fixedFunction = false;
-    for (int input = kFirstFixedFunctionInput; input <= kLastFixedFunctionInput; ++input)
+    for (int input = kFirstFixedFunctionInputMetal; input <= kLastFixedFunctionInputMetal; ++input)
         fixedFunction = fixedFunction || IsChannelSource(map.sources[input]);
-    const int first = fixedFunction ? kFirstFixedFunctionInput : kFirstGenericInput;
-    const int last = fixedFunction ? kLastFixedFunctionInput : kLastGenericInput;
+    const int first = fixedFunction ? kFirstFixedFunctionInputMetal : kFirstGenericInput;
+    const int last = fixedFunction ? kLastFixedFunctionInputMetal : kLastGenericInput;
 
     DescriptorBuilder builder;
     bool streamUsed[kMaxVertexStreams] = {};

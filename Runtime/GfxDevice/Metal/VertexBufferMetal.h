@@ -30,6 +30,10 @@ struct MetalLayoutKey
 };
 static_assert(sizeof(MetalLayoutKey) == 76, "a layout key has no padding of its own");
 
+// The shader inputs the fixed-function programs read.
+const int kFirstFixedFunctionInputMetal = 1;
+const int kLastFixedFunctionInputMetal = 12;
+
 // The vertex descriptor of a layout: fixed-function inputs (1 to 12) when any is fed by a
 // channel, each with the next attribute index, else the generic inputs 13 to 28 at indices
 // 0 to 15. Texture-coordinate inputs of units whose generation needs positions or normals

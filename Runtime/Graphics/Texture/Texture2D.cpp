@@ -13,20 +13,12 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/Graphics/Texture/TextureHelpers.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
-// Stored meta flags of the fields that are shown but not edited.
-const TransferMetaFlags kNotEditableMask = 16;
-
-bool IsPowerOfTwoSide(int size)
-{
-    // 0 counts as a power of two: an empty texture needs no padding.
-    return (size & (size - 1)) == 0;
-}
-
 int NextPowerOfTwo(int size)
 {
     int power = 1;

@@ -11,17 +11,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/Graphics/Texture/TextureHelpers.h"
 
 namespace
 {
-const TransferMetaFlags kNotEditableMask = 16;
-
-bool IsPowerOfTwoSide(int size)
-{
-    // 0 counts as a power of two.
-    return (size & (size - 1)) == 0;
-}
-
 bool IsVolumeFormat(TextureFormat format)
 {
     return format >= kTexFormatAlpha8 && format <= kTexFormatAlpha16 && IsValidTextureFormat(format);

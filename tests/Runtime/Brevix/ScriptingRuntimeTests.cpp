@@ -120,7 +120,9 @@ TEST(ScriptingRuntime, AFifthNativeThreadIsRefusedAndCountsNeedAsManyDetaches)
         EXPECT_EQ(self, Thread::GetCurrentThreadID());
         EXPECT_NE(ScriptCurrentThread(), nullptr);
         if (attachTwice)
+        {
             EXPECT_EQ(AttachNativeThreadToScripts(), self);
+        }
         ++attached;
         while (!release)
             std::this_thread::yield();

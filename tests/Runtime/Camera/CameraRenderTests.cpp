@@ -270,10 +270,12 @@ TEST_F(CameraRendering, HDRWithAntiAliasingOnTheForwardPathRendersWithoutHDR)
         camera->CheckHDRSupport();
         EXPECT_EQ(recorder.Count(), c.warnings);
         if (c.warnings != 0)
+        {
             EXPECT_EQ(recorder.GetMessages()[0].text.rfind("HDR and MultisampleAntiAliasing (in Forward Rendering "
                                                            "Path) is not supported.",
                                                            0),
                       0u);
+        }
     }
     gGraphicsCaps.supportsRenderTextureFormat[Device().GetDefaultHDRRenderTextureFormat()] = false;
     level.antiAliasing = 0;

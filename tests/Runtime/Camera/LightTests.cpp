@@ -178,7 +178,9 @@ TEST_F(LightTest, TheStoredFormRoundTripsAndAFileIsMadeConsistent)
         EXPECT_EQ(read->GetShadows().m_Softness, c.expectedSoftness);
         EXPECT_EQ(read->GetShadows().m_SoftnessFade, 5.0f);
         if (c.expectedAngle == 179.0f)
+        {
             EXPECT_NEAR(read->GetCotanHalfSpotAngle(), 0.0087f, 0.0001f);
+        }
         EXPECT_EQ(Listed(), Strings{"Lamp"}) << "a light read without a game object joins nothing";
         DeleteObject(read);
     }
@@ -212,7 +214,9 @@ TEST_F(LightTest, CookiesThatBreakTheirLightsRuleAreCleared)
                   c.reported ? 1 : 0)
             << log.Texts();
         if (c.reported)
+        {
             EXPECT_EQ(log.GetMessages()[0].instanceID, light->GetInstanceID());
+        }
         DestroyObjectHighLevel(light->GetGameObject());
     }
 }

@@ -247,7 +247,9 @@ TEST_F(PerObjectLights, ALightmappedObjectGetsRealTimeLightsOnlyPerPixel)
     EXPECT_FLOAT_EQ(unlit.sh[0], 0.5f * 3.5449078f);
     for (int k = 1; k < kSHCoefficientCount; ++k)
         if (k > 2)
+        {
             EXPECT_EQ(unlit.sh[k], 0.0f) << k;
+        }
     const ObjectForwardLights& pixel = Forward(2, true, false, false, ambient);
     EXPECT_EQ(PixelNames(pixel), (Strings{"Sun", "P1"}));
     EXPECT_EQ(pixel.vertexLightCount, 0);
@@ -337,7 +339,9 @@ TEST_F(PerObjectLights, LightsWhoseColourIsNotANumberRankLastAndTheSortStaysInBo
         ASSERT_LT(sorted[i].index, (uint32_t)count);
         seen[sorted[i].index] = true;
         if (i > 0)
+        {
             EXPECT_GE(sorted[i - 1].importance, sorted[i].importance) << i;
+        }
         // The fourteen broken lights come last.
         EXPECT_EQ(i >= count - 14, sorted[i].index % 5 == 0) << i;
     }

@@ -551,8 +551,10 @@ TEST_F(PrePassLoop, TheMainLightsShadowsAreCollectedBlurredWhenSoftAndFollowTheQ
         EXPECT_EQ(Device().GetCalls().Count("ImmediateBegin"), c.quads) << "quality " << c.quality;
         EXPECT_EQ(out.mainShadow != nullptr, c.shadow) << "quality " << c.quality;
         if (out.mainShadow != nullptr)
+        {
             EXPECT_EQ(m_Loop->temporaryTextures[m_Loop->temporaryTextureCount - 2], out.mainShadow)
                 << "the screen texture waits for the camera's release with the others";
+        }
         m_Loop->cullResults = &m_Results;
         m_Loop->shadowCullData = nullptr;
     }

@@ -159,10 +159,11 @@ TEST_F(ProjectorScene, APointOnTheAxisMapsToTheCentreAndItsShareOfTheDepthRange)
 namespace
 {
 // Records the sub-meshes drawn, as "<name> <subset>".
-class SlotsRenderer : public BaseRenderer
+class LayeredSlotsRenderer : public BaseRenderer
 {
 public:
-    SlotsRenderer(std::string name, std::vector<Ormel::Material*> materials, int layer, std::vector<std::string>& log)
+    LayeredSlotsRenderer(std::string name, std::vector<Ormel::Material*> materials, int layer,
+                         std::vector<std::string>& log)
         : BaseRenderer(kRendererMesh), m_Name(std::move(name)), m_Materials(std::move(materials)), m_Layer(layer),
           m_Log(log)
     {
@@ -200,9 +201,9 @@ TEST_F(ProjectorScene, EachPassDrawsTheRenderersInItsFrustumSkippingSlotsThatIgn
     projector->SetIgnoreLayers(1u << 3);
 
     std::vector<std::string> log;
-    SlotsRenderer floor("floor", {plain, ignoring, plain}, 0, log);
-    SlotsRenderer behind("behind", {plain}, 0, log);
-    SlotsRenderer ignored("ignored", {plain}, 3, log);
+    LayeredSlotsRenderer floor("floor", {plain, ignoring, plain}, 0, log);
+    LayeredSlotsRenderer behind("behind", {plain}, 0, log);
+    LayeredSlotsRenderer ignored("ignored", {plain}, 3, log);
     CullResults results;
     auto add = [&results](BaseRenderer& renderer, const Vector3f& center) {
         VisibleNode& node = results.nodes.emplace_back();

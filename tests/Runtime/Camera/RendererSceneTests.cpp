@@ -36,7 +36,9 @@ protected:
             Renderer* renderer = dynamic_cast<Renderer*>(Scene().GetNode(handle).renderer);
             names.push_back(renderer != nullptr ? renderer->GetName() : "-");
             if (renderer != nullptr)
+            {
                 EXPECT_EQ(renderer->GetSceneHandle(), handle) << names.back();
+            }
         }
         return names;
     }

@@ -366,8 +366,10 @@ TEST(ShadowCasterPlanes, LightsInsideJustOutsideAndAlongTheViewBoundTheirCasters
                 << "between the light and the view: " << light.x << " " << light.y << " " << light.z;
         }
         if (o.type == 1)
+        {
             EXPECT_GT(DistanceOutsidePlanes(Vector3f(0, 0, -50) + light * 200.0f, out, planes), 0.0f)
                 << "downstream: " << light.x << " " << light.y << " " << light.z;
+        }
     }
 }
 
@@ -827,8 +829,10 @@ TEST_F(Shadows, TheScreenSpaceBlurScalesItsDiscByTheRectangleAndPrefersTheRotate
         EXPECT_NEAR(offsets[0][0], c.radius * 0.5f * -0.957152f, 1e-5f) << c.width << " " << c.rotated;
         EXPECT_NEAR(offsets[3][1], c.radius * 0.25f * -0.8810998f, 1e-5f) << c.width << " " << c.rotated;
         if (c.softness == 0.0f)
+        {
             for (const auto& offset : offsets)
                 EXPECT_TRUE(offset[0] == 0.0f && offset[1] == 0.0f);
+        }
     }
 
     // The blur itself, with both shaders known by name and the rotated one not yet supported.

@@ -121,7 +121,9 @@ protected:
         ImageBuffer frame(kWidth, kHeight, kTexFormatRGBA32);
         EXPECT_TRUE(GetGfxDevice().ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0));
         if (const char* folder = std::getenv("ORMEL_WRITE_TEST_IMAGES"))
+        {
             EXPECT_TRUE(EncodePNGToFile(frame, std::string(folder) + "/" + name + ".png"));
+        }
         return frame;
     }
 

@@ -20,17 +20,6 @@ std::vector<uint32_t> Unpacked(const PackedIntVector& vector)
     return values;
 }
 
-BoneInfluence Influence(std::vector<float> weights, std::vector<int32_t> bones)
-{
-    BoneInfluence influence;
-    for (size_t i = 0; i < 4; ++i)
-    {
-        influence.weight[i] = weights[i];
-        influence.boneIndex[i] = bones[i];
-    }
-    return influence;
-}
-
 class CompressedMeshes : public MeshTest
 {
 protected:

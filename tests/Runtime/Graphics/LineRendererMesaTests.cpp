@@ -133,7 +133,9 @@ TEST_P(LineOnMesa, TheStripLandsWhereTheCameraSeesTheLineWithItsColours)
     ImageBuffer frame(kWidth, kHeight, kTexFormatRGBA32);
     ASSERT_TRUE(GetGfxDevice().ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0));
     if (const char* folder = getenv("ORMEL_WRITE_TEST_IMAGES"))
+    {
         EXPECT_TRUE(EncodePNGToFile(frame, std::string(folder) + "/line_renderer_gles30.png"));
+    }
 
     // 12 pixels a unit: the line runs from x 8 to 56 across the middle rows, 12 pixels high.
     const int middle = kHeight / 2;

@@ -28,7 +28,7 @@ std::string OutOfBounds(const char* name)
            " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.";
 }
 
-std::vector<Vector3f> Line(uint32_t count)
+std::vector<Vector3f> LineAlongX(uint32_t count)
 {
     std::vector<Vector3f> positions;
     for (uint32_t v = 0; v < count; ++v)
@@ -42,7 +42,7 @@ protected:
     Mesh* ScriptMesh(uint32_t count)
     {
         Mesh* mesh = NewMesh();
-        const std::vector<Vector3f> positions = Line(count);
+        const std::vector<Vector3f> positions = LineAlongX(count);
         mesh->SetVertices(positions.data(), count);
         return mesh;
     }
@@ -79,7 +79,7 @@ TEST_F(MeshScriptAccess, FewerVerticesThanTheIndicesNameAreRefused)
     LogRecorder log;
     Mesh* mesh = ScriptMesh(10);
     ASSERT_TRUE(SetIndices(*mesh, {0, 7, 2}));
-    const std::vector<Vector3f> positions = Line(8);
+    const std::vector<Vector3f> positions = LineAlongX(8);
 
     mesh->SetVertices(positions.data(), 6);
     EXPECT_EQ(log.CountContaining(kTooSmall), 1) << log.Texts();
@@ -96,7 +96,7 @@ TEST_F(MeshScriptAccess, NewVerticesTakeDefaultsInTheOtherChannels)
     Mesh* mesh = ScriptMesh(4);
     const std::vector<ColorRGBA32> red(4, ColorRGBA32(255, 0, 0, 255));
     mesh->SetColors32(red.data(), 4);
-    const std::vector<Vector3f> positions = Line(6);
+    const std::vector<Vector3f> positions = LineAlongX(6);
     mesh->SetVertices(positions.data(), 6);
     const std::vector<ColorRGBA32> colors = Colors32(*mesh);
     ASSERT_EQ(colors.size(), 6u);

@@ -10,17 +10,6 @@
 
 namespace
 {
-BoneInfluence Influence(std::vector<float> weights, std::vector<int32_t> bones)
-{
-    BoneInfluence influence;
-    for (int i = 0; i < 4; ++i)
-    {
-        influence.weight[i] = weights[i];
-        influence.boneIndex[i] = bones[i];
-    }
-    return influence;
-}
-
 Matrix4x4f Translation(const Vector3f& t)
 {
     Matrix4x4f matrix;

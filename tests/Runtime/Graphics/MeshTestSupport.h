@@ -35,6 +35,18 @@ inline void ExpectBox(const AABB& box, const Vector3f& center, const Vector3f& e
     ExpectVector(box.m_Extent, extent);
 }
 
+// A vertex's skinning: four weights and the bones they are of.
+inline BoneInfluence Influence(std::vector<float> weights, std::vector<int32_t> bones)
+{
+    BoneInfluence influence;
+    for (int i = 0; i < 4; ++i)
+    {
+        influence.weight[i] = weights[i];
+        influence.boneIndex[i] = bones[i];
+    }
+    return influence;
+}
+
 // One vertex's channel as floats.
 inline std::vector<float> Values(const Mesh& mesh, ShaderChannel channel, uint32_t vertex)
 {

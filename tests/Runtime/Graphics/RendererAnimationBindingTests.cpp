@@ -142,7 +142,9 @@ TEST_F(RendererBindings, MaterialSlotsAreReadAndWrittenOnlyWithinTheRenderersMat
         EXPECT_FALSE(binding.ParseAttribute(p.path, false, generic)) << "float curves are refused";
         ASSERT_EQ(binding.ParseAttribute(p.path, true, generic), p.accepted);
         if (p.accepted)
+        {
             EXPECT_EQ(generic.attribute, p.slot);
+        }
     }
 
     BoundCurve beyond, last;

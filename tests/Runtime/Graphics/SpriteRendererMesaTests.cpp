@@ -179,9 +179,11 @@ TEST_P(SpritesOnMesa, SpritesDrawTheirTexturesTintedWithTheDefaultSpriteMaterial
     camera->Render(results, Camera::kRenderFlagSetRenderTarget);
     const std::vector<uint8_t> actual = ReadTarget();
     if (const char* folder = std::getenv("ORMEL_WRITE_TEST_IMAGES"))
+    {
         EXPECT_TRUE(WriteTestPNG(std::string(folder) + "/sprite_renderer_frame" + (IsGLES30() ? "_gles30" : "_gles20") +
                                      ".png",
                                  kWidth, kHeight, actual.data()));
+    }
 
     int width = 0, height = 0;
     std::vector<uint8_t> expected;

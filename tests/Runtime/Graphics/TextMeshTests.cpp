@@ -177,8 +177,10 @@ TEST_F(TextMeshTest, ARendererAddedLaterTakesTheMeshAndInactiveLoadsBuildNothing
         EXPECT_EQ(loaded->GetText(), "late");
         EXPECT_EQ(loaded->PeekMesh() != nullptr, active);
         if (active)
+        {
             EXPECT_EQ(loaded->GetGameObject()->QueryComponent<MeshRenderer>()->GetSharedMesh(),
                       loaded->PeekMesh()->GetInstanceID());
+        }
     }
 
     // The mesh goes with its text mesh.

@@ -20,7 +20,6 @@
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInfinity = std::numeric_limits<float>::infinity();
 
 Vector3f ShapePosition(const Collider& collider)
 {

@@ -65,7 +65,9 @@ protected:
         physkit::RevoluteJointDesc desc;
         EXPECT_NE(joint.GetKitJoint(), nullptr);
         if (joint.GetKitJoint() != nullptr)
+        {
             EXPECT_TRUE(joint.GetKitJoint()->SaveToDesc(desc));
+        }
         return desc;
     }
     static Rigidbody* BodyOf(Ormel::Joint& joint) { return joint.GetGameObject()->QueryComponent<Rigidbody>(); }

@@ -69,7 +69,9 @@ protected:
         m_Meshes.push_back(mesh->GetInstanceID());
         SetPositions(*mesh, positions);
         if (!indices.empty())
+        {
             EXPECT_TRUE(mesh->SetTriangles(indices.data(), (uint32_t)indices.size(), 0, topology, 0));
+        }
         return mesh;
     }
     Mesh* MakeSquare() { return MakeMesh(kSquare, {0, 2, 1, 4, 3, 2}); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@
 
 // The kit's record of the start-up (InitializePhysics), taken by the test program's main.
 physkit::KitRecord& StartupKitRecord();
+
+inline const float kInfinity = std::numeric_limits<float>::infinity();
 
 inline bool Near(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f)
 {

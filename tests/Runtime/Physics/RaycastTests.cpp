@@ -18,12 +18,6 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
 
-namespace
-{
-const float kInfinity = std::numeric_limits<float>::infinity();
-
-} // namespace
-
 class RaycastTest : public PhysicsTest
 {
 protected:

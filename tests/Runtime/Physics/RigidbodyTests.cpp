@@ -70,7 +70,9 @@ TEST_F(PhysicsTest, ABodyDroppedFromRestFallsOneFixedStepInOneKitStep)
         calls.push_back(call.call);
         EXPECT_EQ(call.scene, call.call == "flushCaches" ? GetInactiveScene() : GetDynamicsScene());
         if (call.call == "simulate")
+        {
             EXPECT_FLOAT_EQ(call.value, 0.02f);
+        }
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"flushCaches", "simulate", "flushStream", "fetch"}));
     physkit::ClearKitRecord();

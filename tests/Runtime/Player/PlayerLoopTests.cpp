@@ -444,7 +444,9 @@ TEST_F(PlayerLoopTest, OneFrameRunsItsStepsInTheFixedOrder)
         ASSERT_TRUE(Advance(0.05));
         int steps = m_Device->presentedFixedSteps;
         if (c.timeScale > 0.0f)
+        {
             EXPECT_GE(steps, 2) << "0.05 s hold two fixed steps of 0.02 s";
+        }
         EXPECT_EQ(s_Trace, ExpectedFrame(steps, c.hooks, c.playing, c.timeScale == 0.0f));
         EXPECT_FALSE(GetInputManager().GetKeyDown(RightKey())) << "the frame's input ends with the frame";
 
@@ -508,7 +510,9 @@ TEST_F(PlayerLoopTest, FrameRecordSectionsTakeTheirOwnWorkAndNotTheirNeighbours)
         EXPECT_GE(stats.*c.section, ownWork);
         EXPECT_LT(stats.*c.section, ownWork + neighbourWork);
         if (c.beside != nullptr)
+        {
             EXPECT_LT(stats.*c.beside, neighbourWork);
+        }
     }
 }
 

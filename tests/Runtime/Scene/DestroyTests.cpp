@@ -257,7 +257,9 @@ TEST(DestroyGameObject, AMemberUnderActivationSurvivesAsARoot)
     EXPECT_GE(log.CountContaining(kGameObjectActivating), 1) << log.Texts();
     for (const LoggedMessage& message : log.GetMessages())
         if (message.text == kGameObjectActivating)
+        {
             EXPECT_EQ(message.instanceID, child->GetInstanceID());
+        }
     DestroyHierarchy(child);
 }
 

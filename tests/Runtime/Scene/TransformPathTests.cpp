@@ -90,7 +90,7 @@ TEST(TransformPath, FromTheRoots)
     GameObject* holder = MakeGameObject("PathHolder");
     GameObject* childPlayer = Child("PathPlayer", holder);
     GameObject* gun = Child("Gun", childPlayer);
-    GameObject* off = Child("Off", holder, false);
+    Child("Off", holder, false);
     GameObject* crate = MakeGameObject("PathCrate", {}, false);
     GameObject* lid = Child("Lid", crate);
     GameObject* cart = MakeGameObject("PathCart");

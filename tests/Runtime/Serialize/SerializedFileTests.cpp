@@ -92,7 +92,7 @@ TEST(SerializedFile, WrittenFilesReadBackInEveryFormat)
         LogRecorder log;
         MemoryFile memory(bytes);
         // Below format 7 a file names no engine version: only built-in resources pass.
-        ASSERT_TRUE(memory.Open(c.version < 7 ? kTransferBuiltinResources : 0)) << log.Texts();
+        ASSERT_TRUE(memory.Open(c.version < 7 ? (uint32_t)kTransferBuiltinResources : 0u)) << log.Texts();
         SerializedFile& file = memory.file;
         EXPECT_EQ(file.GetBuildTarget(), c.version >= 8 ? 9 : -2);
         ASSERT_EQ(file.GetObjectTable().size(), 2u);

@@ -201,7 +201,9 @@ TEST_F(DriverAnimationTest, AtTurboSpeedTheTurboPoseHoldsAndTheTurnsWait)
         EXPECT_EQ(driver->state, step.after);
         EXPECT_EQ(Played(), step.played);
         if (step.speed >= 6.0f)
+        {
             EXPECT_EQ(driver->angle, 20.0f) << "the angle is not followed at turbo speed";
+        }
     }
 
     // A driver without the pose keeps his and still does not turn.

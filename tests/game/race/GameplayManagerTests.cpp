@@ -29,11 +29,6 @@ namespace
 {
 const std::vector<std::string> kFiveKarts = {"Kart1", "Kart2", "Kart3", "Kart4", "Kart5"};
 
-std::string Name(OrmelEngine::Object* object)
-{
-    return brevix::ToUtf8(object->get_name());
-}
-
 class GameplayManagerTest : public CircuitTest
 {
 protected:

@@ -27,11 +27,6 @@ namespace
 {
 using OrmelEngine::Vector3;
 
-std::string Name(OrmelEngine::Object* object)
-{
-    return brevix::ToUtf8(object->get_name());
-}
-
 std::string Tag(OrmelEngine::Transform* transform)
 {
     return brevix::ToUtf8(transform->get_tag());

@@ -154,7 +154,9 @@ TEST_F(KartControllerTest, TheDriveScalesWithTheWheelsOnTheGroundAndStopsWhileCo
         RunFor(0.5);
         float forward = Velocity(kart).z;
         if (c.inTheAir)
+        {
             EXPECT_EQ(kart.wheels->get_grounded(), 0.0f);
+        }
         if (c.control && !c.inTheAir)
             EXPECT_GT(forward, 0.5f);
         else

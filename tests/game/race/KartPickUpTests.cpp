@@ -123,7 +123,9 @@ TEST_F(KartPickUpTest, AnItemBoxGivesTheKartAPowerUpForItsPlaceAndNeverTheTurbo)
         RunFrame(0.02);
         EXPECT_FALSE(Exists(box)) << "the box goes";
         if (before != nullptr)
+        {
             EXPECT_FALSE(Alive(before)) << "the one held before is lost";
+        }
     }
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"icon 1", "icon 1", "icon 2"}));
     // A computer-driven kart draws the same way, without the icon.

@@ -20,8 +20,6 @@
 
 namespace racetest
 {
-inline OrmelEngine::Vector3 V(Vector3f v) { return OrmelEngine::Vector3{v.x, v.y, v.z}; }
-
 class PickUpTest : public PowerUpTest
 {
 protected:

@@ -30,11 +30,6 @@ bool Near(OrmelEngine::Vector3 a, Vector3f b, float tolerance)
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
-std::string Name(OrmelEngine::Object* object)
-{
-    return brevix::ToUtf8(object->get_name());
-}
-
 class RaceRankingTest : public RaceTest
 {
 protected:

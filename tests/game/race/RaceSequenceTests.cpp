@@ -18,6 +18,7 @@
 #include "game/race/StartAnimations.h"
 #include "scriptapi/Core/Time.h"
 #include "tests/game/race/RaceTestSupport.h"
+#include "tests/game/race/VectorTestSupport.h"
 
 namespace racetest
 {
@@ -28,18 +29,6 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-Vector3 V(Vector3f v)
-{
-    return Vector3{v.x, v.y, v.z};
-}
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
 float Now()
 {
     return OrmelEngine::Time::get_time();

@@ -318,7 +318,7 @@ Ormel::GameObject* RaceTest::MakeCheckpoints(const std::vector<Vector3f>& positi
     std::vector<std::pair<std::string, Vector3f>> named;
     for (size_t i = 0; i < positions.size(); ++i)
     {
-        char name[16];
+        char name[24];
         snprintf(name, sizeof(name), "CP%02zu", i);
         named.emplace_back(name, positions[i]);
     }

@@ -49,6 +49,12 @@ inline brevix::String* Text(const std::string& text)
     return brevix::NewStringUtf8(text);
 }
 
+// The object's name in UTF-8.
+inline std::string Name(OrmelEngine::Object* object)
+{
+    return brevix::ToUtf8(object->get_name());
+}
+
 // Handlers that write what they were called with into one list of lines; tests subscribe
 // them to events and read the lines.
 struct EventRecorder : brevix::Object

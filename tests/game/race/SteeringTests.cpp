@@ -17,6 +17,7 @@
 #include "platform/apple/DeviceInfo.h"
 #include "scriptapi/iOS/Handheld.h"
 #include "tests/game/race/RaceTestSupport.h"
+#include "tests/game/race/VectorTestSupport.h"
 
 namespace racetest
 {
@@ -26,13 +27,6 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 brevix::Array<Vector3>* Path(std::initializer_list<Vector3> points)
 {
     auto* path = brevix::NewArray<Vector3>(points.size());

@@ -216,7 +216,9 @@ TEST_F(WheelTest, TheGroundTagUnderTheLastWheelChoosesTheParticles)
         EXPECT_LE(chosen->GetEmissionRate(), baseRates[c.effect] * c.rateShare + 1e-3f);
         for (int other = 0; other < 4; ++other)
             if (other != c.effect)
+            {
                 EXPECT_FALSE(Effect(effects[other])->GetEmissionEnabled()) << other;
+            }
     }
 }
 

@@ -178,7 +178,9 @@ protected:
         desc.userData = m_Buffers.get();
         Cloth* cloth = m_Scene->CreateCloth(desc);
         if (cloth != nullptr)
+        {
             EXPECT_EQ(cloth->userData, m_Buffers.get()) << "the descriptor's user data";
+        }
         return cloth;
     }
     Actor* MakeBox(const Vec3& halfExtents, const Pose& pose, uint16_t group = 0)
@@ -541,11 +543,11 @@ TEST_F(KitClothTest, TwoWayContactsAndAttachmentsPushBodiesAndOneWayOnesDoNot)
         desc.attachmentResponseCoefficient = 1.0f;
         // Hanging: the grid's middle row passes through the box's top face.
         Cloth* cloth = MakeCloth(MakeGrid(5, 1.0f, c.attach ? 0.3f : 0.5f),
-                                 kClothGravity | (c.twoWay && !c.attach ? kClothCollisionTwoWay : 0), 0, 0, &desc);
+                                 kClothGravity | (c.twoWay && !c.attach ? (uint32_t)kClothCollisionTwoWay : 0u), 0, 0, &desc);
         ASSERT_NE(cloth, nullptr);
         if (c.attach)
         {
-            EXPECT_TRUE(cloth->AttachToShape(*actor->GetShape(0), c.twoWay ? kClothAttachmentTwoWay : 0));
+            EXPECT_TRUE(cloth->AttachToShape(*actor->GetShape(0), c.twoWay ? (uint32_t)kClothAttachmentTwoWay : 0u));
             EXPECT_GT(cloth->GetAttachedParticleCount(), 0u);
         }
         Steps(40);
@@ -697,7 +699,7 @@ TEST_F(KitClothTest, SelfCollisionKeepsTheThicknessBetweenLayers)
         ClothDesc desc;
         desc.thickness = 0.02f;
         desc.selfCollisionThickness = 0.1f;
-        Cloth* cloth = MakeCloth(grid, kClothGravity | kClothDamping | (self ? kClothSelfCollision : 0), 0, 0, &desc);
+        Cloth* cloth = MakeCloth(grid, kClothGravity | kClothDamping | (self ? (uint32_t)kClothSelfCollision : 0u), 0, 0, &desc);
         ASSERT_NE(cloth, nullptr);
         ASSERT_TRUE(cloth->AttachToShape(*box->GetShape(0), 0));
         EXPECT_EQ(cloth->GetAttachedParticleCount(), 25u);

@@ -30,7 +30,9 @@ void ExpectParses(std::initializer_list<ParseCase<T>> cases) {
         T value{};
         std::string raised = RaisedBy([&] { value = Primitive<T>::Parse(S(c.text), c.styles); });
         EXPECT_EQ(raised, c.raised);
-        if (c.raised == kOk) EXPECT_EQ(value, c.expected);
+        if (c.raised == kOk) {
+            EXPECT_EQ(value, c.expected);
+        }
         T tried{};
         EXPECT_EQ(Primitive<T>::TryParse(S(c.text), c.styles, tried), c.raised == kOk);
         EXPECT_EQ(tried, c.raised == kOk ? c.expected : T());

@@ -230,8 +230,9 @@ TEST(StringMembers, Split) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(std::u16string_view(c.text)));
         EXPECT_EQ(Pieces(Strings::Split(S(c.text), c.separators, c.count, c.options)), c.expected);
-        if (c.separators[0] != 0)
+        if (c.separators[0] != 0) {
             EXPECT_EQ(Pieces(Strings::Split(S(c.text), Chars(c.separators), c.count, c.options)), c.expected);
+        }
     }
     // Separator strings are tried in their order at each position; empty ones never match.
     EXPECT_EQ(Pieces(Strings::Split(S(u"a--b-c"), Texts({u"--", u"-"}), remove)), (Pieces_{u"a", u"b", u"c"}));

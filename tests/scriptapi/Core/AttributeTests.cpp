@@ -368,7 +368,9 @@ TEST(ScriptAttributes, TheApiMarksItsOwnMembers)
     // Min(float[]) and Max(float[]) take their values as a parameter array.
     for (const brevix::Method* method : brevix::ClassMethods(mathf))
         if ((method->name == "Min" || method->name == "Max") && method->ParameterCount() == 1)
+        {
             EXPECT_EQ(Names{"ParamArrayAttribute"}, parameterAttributes(method, 0)) << method->name;
+        }
 
     auto has = [](const brevix::Method* method, brevix::Class* attribute) {
         return brevix::MethodHasAttribute(method, attribute);

@@ -25,11 +25,6 @@ using scriptfields::WriteFields;
 
 namespace
 {
-brevix::String* S(const char* text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
 template <class T>
 T* Twin(Ormel::GameObject* gameObject)
 {

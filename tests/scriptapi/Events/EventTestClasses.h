@@ -4,13 +4,21 @@
 // a receiver whose base hides a private overload, concrete event classes, and a behaviour
 // that stores events in its fields.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Events/OrmelEvent.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 
 namespace eventtest
 {
+// A script string of the text.
+inline brevix::String* S(std::string_view text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
 std::vector<std::string>& Journal();
 
 // Appends a persistent call of the target's method in the mode to the event's stored calls.

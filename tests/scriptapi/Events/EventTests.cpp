@@ -22,16 +22,12 @@ using coretest::RaisedBy;
 using eventtest::FloatEvent;
 using eventtest::Journal;
 using eventtest::Listener;
+using eventtest::S;
 using eventtest::TextEvent;
 using Lines = std::vector<std::string>;
 
 namespace
 {
-brevix::String* S(const std::string& text)
-{
-    return NewStringUtf8(text);
-}
-
 class Events : public ::testing::Test
 {
 protected:
@@ -153,8 +149,10 @@ TEST_F(Events, TheObjectModeBindsByTheStoredTypeAndHandsAnObjectOfAnotherTypeAsN
         brevix::List<BaseInvokableCall*>* bound = event->m_Calls->m_PersistentCalls;
         ASSERT_EQ(bound->_size, c.callClass != nullptr ? 1 : 0);
         if (c.callClass != nullptr)
+        {
             EXPECT_EQ(brevix::ClassTypeName((*bound->_items)[0]->klass),
                       std::string("OrmelEngine.Events.CachedInvokableCall`1<") + c.callClass + ">");
+        }
     }
 }
 

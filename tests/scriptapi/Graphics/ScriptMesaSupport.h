@@ -102,8 +102,10 @@ protected:
         ImageBuffer image(kSide, kSide, kTexFormatRGBA32);
         EXPECT_TRUE(GetGfxDevice().ReadbackImage(image, 0, 0, kSide, kSide, 0, 0));
         if (const char* folder = std::getenv("ORMEL_WRITE_TEST_IMAGES"))
+        {
             EXPECT_TRUE(EncodePNGToFile(image, std::string(folder) + "/" + name + "_" +
                                                    MesaChoiceName({GetParam(), 0}) + ".png"));
+        }
         return image;
     }
     // The pixel at (x, y), y from the bottom, each channel within 2 of the expected.

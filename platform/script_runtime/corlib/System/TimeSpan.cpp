@@ -14,14 +14,14 @@ TimeSpan TimeSpan::MaxValue{std::numeric_limits<int64_t>::max()};
 TimeSpan TimeSpan::MinValue{std::numeric_limits<int64_t>::min()};
 
 namespace {
-constexpr int64_t kMaxMilliseconds = std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerMillisecond;
-constexpr int64_t kMinMilliseconds = -kMaxMilliseconds;
-const char* const kTooLong = "TimeSpan overflowed because the duration is too long.";
+constexpr int64_t kMaxTimeSpanMilliseconds = std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerMillisecond;
+constexpr int64_t kMinTimeSpanMilliseconds = -kMaxTimeSpanMilliseconds;
+const char* const kTimeSpanTooLong = "TimeSpan overflowed because the duration is too long.";
 
 TimeSpan FromMillisecondsScaled(double value, int64_t scale) {
     if (std::isnan(value)) RaiseArgument("TimeSpan does not accept floating point Not-a-Number values.");
     int64_t ticks;
-    if (!detail::RoundedMillisecondTicks(value, scale, kMaxMilliseconds, ticks)) RaiseOverflow(kTooLong);
+    if (!detail::RoundedMillisecondTicks(value, scale, kMaxTimeSpanMilliseconds, ticks)) RaiseOverflow(kTimeSpanTooLong);
     return TimeSpan::FromTicks(ticks);
 }
 } // namespace
@@ -38,14 +38,14 @@ bool RoundedMillisecondTicks(double value, int64_t scale, int64_t limit, int64_t
 TimeSpan TimeSpan::Create(int32_t hours, int32_t minutes, int32_t seconds) {
     int64_t total = int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds;
     if (total > std::numeric_limits<int64_t>::max() / TicksPerSecond || total < std::numeric_limits<int64_t>::min() / TicksPerSecond)
-        RaiseArgumentOutOfRange("", kTooLong);
+        RaiseArgumentOutOfRange("", kTimeSpanTooLong);
     return FromTicks(total * TicksPerSecond);
 }
 
 TimeSpan TimeSpan::Create(int32_t days, int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds) {
     // Every part fits 32 bits, so the sum in milliseconds cannot overflow 64.
     int64_t total = (int64_t{days} * 86400 + int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds) * 1000 + milliseconds;
-    if (total > kMaxMilliseconds || total < kMinMilliseconds) RaiseArgumentOutOfRange("", kTooLong);
+    if (total > kMaxTimeSpanMilliseconds || total < kMinTimeSpanMilliseconds) RaiseArgumentOutOfRange("", kTimeSpanTooLong);
     return FromTicks(total * TicksPerMillisecond);
 }
 
@@ -57,20 +57,20 @@ TimeSpan TimeSpan::FromMilliseconds(double value) { return FromMillisecondsScale
 
 double TimeSpan::get_TotalMilliseconds() const {
     double total = static_cast<double>(_ticks) / TicksPerMillisecond;
-    if (total > kMaxMilliseconds) return static_cast<double>(kMaxMilliseconds);
-    if (total < kMinMilliseconds) return static_cast<double>(kMinMilliseconds);
+    if (total > kMaxTimeSpanMilliseconds) return static_cast<double>(kMaxTimeSpanMilliseconds);
+    if (total < kMinTimeSpanMilliseconds) return static_cast<double>(kMinTimeSpanMilliseconds);
     return total;
 }
 
 TimeSpan TimeSpan::Add(TimeSpan other) const {
     int64_t sum;
-    if (__builtin_add_overflow(_ticks, other._ticks, &sum)) RaiseOverflow(kTooLong);
+    if (__builtin_add_overflow(_ticks, other._ticks, &sum)) RaiseOverflow(kTimeSpanTooLong);
     return FromTicks(sum);
 }
 
 TimeSpan TimeSpan::Subtract(TimeSpan other) const {
     int64_t difference;
-    if (__builtin_sub_overflow(_ticks, other._ticks, &difference)) RaiseOverflow(kTooLong);
+    if (__builtin_sub_overflow(_ticks, other._ticks, &difference)) RaiseOverflow(kTimeSpanTooLong);
     return FromTicks(difference);
 }
 

@@ -231,7 +231,7 @@ protected:
         ASSERT_NE(m_Combiners, nullptr);
         TextureStageRecord record;
         record.textureID = texture;
-        record.flags = kTexDim2D | kTextureStageIdentityMatrix;
+        record.flags = (uint32_t)kTexDim2D | kTextureStageIdentityMatrix;
         Matrix4x4SetIdentity(record.matrix);
         const Vector4f color(1, 1, 1, 1);
         Device().SetTextureCombinersThreadable(m_Combiners, &record, &color);

@@ -296,7 +296,9 @@ TEST_F(FixedFunctionShader, AlphaTestsWriteAReferenceAndADiscardOnlyWhenTheyCanF
         EXPECT_EQ(Has(fragment, "_glesAlphaTestReference;"), c.discard != nullptr) << c.function;
         EXPECT_EQ(Has(fragment, "discard"), c.discard != nullptr) << c.function;
         if (c.discard != nullptr)
+        {
             EXPECT_TRUE(Has(fragment, c.discard)) << fragment;
+        }
     }
 }
 

@@ -127,7 +127,9 @@ protected:
     void TearDown() override
     {
         if (IsGfxDevicePresent())
+        {
             EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        }
         if (GetParam().ownBackBuffer)
         {
             m_BackBuffer.reset();

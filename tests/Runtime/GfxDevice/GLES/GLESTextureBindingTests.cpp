@@ -135,7 +135,9 @@ TEST_P(GLESTextureBinding, TheMaliEmulatorGetsOneSpareNameAfterADeletionOnOpenGL
     ASSERT_EQ(calls.size(), IsGLES30() ? 2u : 1u) << m_Recorder.Text();
     EXPECT_EQ(calls[0], "glDeleteTextures(1, [7])");
     if (IsGLES30())
+    {
         EXPECT_EQ(calls[1].rfind("glGenTextures(1, [", 0), 0u) << calls[1];
+    }
 }
 
 TEST_P(GLESTextureBinding, SamplerSettingsOfFilterWrapAndAnisotropy)
@@ -225,7 +227,7 @@ TEST_P(GLESTextureBinding, CombinersBindTheirStagesOnTheFirstUnitsAndLeaveTheFix
     for (int i = 0; i < 3; ++i)
     {
         records[i].textureID = Named(20 + (uint32_t)i);
-        records[i].flags = kTexDim2D | kTextureStageIdentityMatrix;
+        records[i].flags = (uint32_t)kTexDim2D | kTextureStageIdentityMatrix;
         colors[i] = Vector4f(0.1f * (float)i, 0.2f, 0.3f, 1.0f);
     }
     // Stage 1 generates coordinates from object positions.

@@ -327,7 +327,9 @@ TEST_P(GLESTexturesOnMesa, CombinersFitMesasVertexAttributes)
     GfxDevice& device = GetGfxDevice();
     int fitting = gGraphicsCaps.maxVertexAttribs - 4;
     if (IsGLES30())
+    {
         EXPECT_EQ(fitting, 7) << "Mesa's 16 attributes, of which the device uses 11";
+    }
     TextureCombiners* combiners = device.CreateTextureCombiners(fitting, nullptr, nullptr, false, false);
     EXPECT_NE(combiners, nullptr);
     device.DeleteTextureCombiners(combiners);

@@ -204,7 +204,9 @@ TEST_P(GLESTextureUploads, FormatsWithoutALayoutOfTheirOwnAreConverted)
     Bytes argb = {0x40, 0x10, 0x20, 0x30, 0x80, 0x50, 0x60, 0x70};
     Upload2D(device, texture, argb, 2, 1, kTexFormatARGB32, 1);
     if (IsGLES30())
+    {
         EXPECT_TRUE(Console("WARNING: no native support for texture format 5, converting to 4!\n"));
+    }
     ASSERT_EQ(m_Recorder.Uploads().size(), 1u);
     const GLESTextureUpload& upload = m_Recorder.Uploads()[0];
     EXPECT_EQ(upload.internalFormat, IsGLES30() ? (GLenum)GL_RGBA8 : (GLenum)GL_RGBA);
@@ -327,8 +329,10 @@ TEST_P(GLESTextureUploads, CubeFacesGoUpInOrderFromTheirOffsets)
         }
     EXPECT_EQ(GpuBytes(texture), 6 * 20);
     if (IsGLES30())
+    {
         EXPECT_EQ(m_Recorder.CallsTo("glTexParameteri").back(),
                   "glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 1)");
+    }
 
     // The last face's chain must lie within the data.
     m_Recorder.Clear();

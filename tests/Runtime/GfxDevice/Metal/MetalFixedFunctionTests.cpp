@@ -154,7 +154,7 @@ TEST_F(MetalFixedFunction, SixteenStagesFillTheEightUnitRecordsOnly)
     std::vector<TextureStageRecord> records(16);
     std::vector<Vector4f> colors(16, Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
     for (TextureStageRecord& record : records)
-        record.flags = kTexDim2D | kTextureStageIdentityMatrix;
+        record.flags = (uint32_t)kTexDim2D | kTextureStageIdentityMatrix;
     device.SetTextureCombinersThreadable(combiners, records.data(), colors.data());
     EXPECT_EQ(device.GetTextureUnitCount(), 8);
     EXPECT_EQ(device.GetTextureUnit(7).color[0], 0.5f);
@@ -292,7 +292,7 @@ TEST_F(MetalFixedFunction, AFrameDrawingATexturedQuadInImmediateModeRecordsItsCa
     TextureCombiners* combiners = Combiners(1);
     TextureStageRecord record;
     record.textureID = SmallTexture();
-    record.flags = kTexDim2D | kTextureStageIdentityMatrix;
+    record.flags = (uint32_t)kTexDim2D | kTextureStageIdentityMatrix;
     const Vector4f white(1.0f, 1.0f, 1.0f, 1.0f);
     device.SetTextureCombinersThreadable(combiners, &record, &white);
     device.ImmediateBegin(kPrimitiveQuads);

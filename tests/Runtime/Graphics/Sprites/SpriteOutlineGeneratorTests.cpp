@@ -224,7 +224,9 @@ TEST(SpriteOutlineGenerator, ReductionLimitsTheVertexCountInBothModes)
         EXPECT_LE(hole.points.size(), c.most);
         EXPECT_GE(hole.points.size(), c.least);
         if (c.mode != 1 && c.reduction == 1.0f)
+        {
             EXPECT_LE(generator.GetOutlines()[0].points.size(), 4u);
+        }
         // Removal by cost only grows the covered area: the ring's pixels stay inside the
         // outer outline and outside the hole (subdivision keeps traced points and may cut).
         if (c.mode != 1)

@@ -80,7 +80,9 @@ protected:
         m_Frame = ImageBuffer(kWidth, kHeight, kTexFormatRGBA32);
         ASSERT_TRUE(device.ReadbackImage(m_Frame, 0, 0, kWidth, kHeight, 0, 0));
         if (const char* folder = getenv("ORMEL_WRITE_TEST_IMAGES"))
+        {
             EXPECT_TRUE(EncodePNGToFile(m_Frame, std::string(folder) + "/read_pixels_frame.png"));
+        }
     }
 
     // An RGB24 texture of the size with every byte 0.
