@@ -111,7 +111,7 @@ struct BatchKey
     float lodFade = 0.0f;
     uint32_t hash = 0;
     int lightmapIndex = -1;
-    Vector4f lightmapST;
+    Vector4f lightmapST{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 BatchKey KeyOf(const RenderObjectData& object, int subShader)
