@@ -31,7 +31,8 @@ run() {
   local status=0
   /usr/bin/time -f "%e %U %S" -o "$work/$name.time" \
     env ORMEL_JOBS=2 taskset -c "$cores" "$clone/.ci/run" >"$work/$name.log" 2>&1 || status=$?
-  read -r wall user sys <"$work/$name.time"
+  # time writes a line of its own before the figures when the command fails.
+  read -r wall user sys < <(tail -n 1 "$work/$name.time")
   echo "== $name run: $(fmt "$wall") wall, $(fmt "$user") user CPU, $(fmt "$sys") system CPU, exit status $status"
   grep '^ci-time: ' "$work/$name.log" | sed 's/^ci-time: /   /' || true
   grep -E '^[0-9]+% tests passed|tests? failed out of' "$work/$name.log" | sed 's/^/   /' || true
