@@ -51,10 +51,19 @@ cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}"
 step_done tsan-build
-for test in "${tsan_tests[@]}"; do
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-    "build/tsan/tests/Runtime/$test" --gtest_brief=1 --gtest_repeat=3
-done
+# The programs run side by side, as many as the build's jobs; each one's output is shown when
+# it fails.
+run_tsan_test() {
+  local log="build/tsan/${1##*/}.log"
+  if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    "build/tsan/tests/Runtime/$1" --gtest_brief=1 --gtest_repeat=3 >"$log" 2>&1; then
+    cat "$log"
+    echo "ThreadSanitizer run failed: $1"
+    return 1
+  fi
+}
+export -f run_tsan_test
+printf '%s\n' "${tsan_tests[@]}" | xargs -P "$jobs" -n 1 bash -c 'run_tsan_test "$0"'
 step_done tsan-tests
 
 # The collector must see real stack frames: no fake stacks for use-after-return.
