@@ -67,24 +67,21 @@ macro(ormel_add_subdirectories)
   endforeach()
 endmacro()
 
-# Batched ("jumbo") compilation: the C++ sources of every library and program of the project
-# are compiled in batches of ORMEL_UNITY_BATCH_SIZE, each batch one translation unit that
-# includes its sources, so that the heavy common headers are read once a batch instead of
-# once a file. CMake's own UNITY_BUILD does the same but writes absolute paths into its batch
-# files, so a clone in another folder never meets the compiler cache; these batches include
-# their sources by their path below the source tree, and read the same wherever it lies.
-# A source that cannot share a translation unit carries SKIP_UNITY_BUILD_INCLUSION, set next
-# to it with a one-line reason.
-option(ORMEL_UNITY "Compile sources in batches, one translation unit a batch" ON)
-set(ORMEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a batched compilation")
+# Batched compilation: the C++ sources of every library and program of the project are
+# compiled in batches of ORMEL_BATCH_SIZE, each batch one translation unit that includes its
+# sources, so that the code of the headers' inline functions and templates is generated once
+# a batch instead of once a file. CMake's own batched-build option does the same but writes
+# absolute paths into its batch files, so a clone in another folder never meets the compiler
+# cache; these batches include their sources by their path below the source tree, and read
+# the same wherever it lies. A source that cannot share a translation unit carries the source
+# property ORMEL_NOT_BATCHED, set next to it with a one-line reason.
+option(ORMEL_BATCHED "Compile sources in batches, one translation unit a batch" ON)
+set(ORMEL_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a batched compilation")
 
-function(ormel_unity_target target)
+function(ormel_batch_target target)
   get_target_property(type ${target} TYPE)
-  if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|SHARED_LIBRARY)$")
-    return()
-  endif()
   get_target_property(imported ${target} IMPORTED)
-  if(imported)
+  if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|SHARED_LIBRARY)$")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -98,8 +95,8 @@ function(ormel_unity_target target)
     endif()
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
     cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE inside)
-    get_source_file_property(skip "${path}" DIRECTORY "${dir}" SKIP_UNITY_BUILD_INCLUSION)
-    if(inside AND path MATCHES "\\.(cpp|cc|cxx)$" AND NOT skip)
+    get_source_file_property(alone "${path}" DIRECTORY "${dir}" ORMEL_NOT_BATCHED)
+    if(inside AND path MATCHES "\\.(cpp|cc|cxx)$" AND NOT alone)
       list(APPEND batched "${path}")
     else()
       list(APPEND kept "${path}")
@@ -110,27 +107,19 @@ function(ormel_unity_target target)
     return()
   endif()
   set(batch_files "")
-  set(index 0)
-  set(in_batch 0)
-  set(content "")
-  foreach(path IN LISTS batched)
-    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
-    string(APPEND content "#include \"${relative}\"\n")
-    math(EXPR in_batch "${in_batch} + 1")
-    if(in_batch EQUAL ORMEL_UNITY_BATCH_SIZE)
-      set(file "${PROJECT_BINARY_DIR}/unity/${target}/batch_${index}.cpp")
-      file(CONFIGURE OUTPUT "${file}" CONTENT "${content}")
-      list(APPEND batch_files "${file}")
-      math(EXPR index "${index} + 1")
-      set(in_batch 0)
-      set(content "")
-    endif()
-  endforeach()
-  if(in_batch GREATER 0)
-    set(file "${PROJECT_BINARY_DIR}/unity/${target}/batch_${index}.cpp")
+  math(EXPR last "(${count} - 1) / ${ORMEL_BATCH_SIZE}")
+  foreach(index RANGE ${last})
+    math(EXPR first "${index} * ${ORMEL_BATCH_SIZE}")
+    list(SUBLIST batched ${first} ${ORMEL_BATCH_SIZE} members)
+    set(content "")
+    foreach(path IN LISTS members)
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(file "${PROJECT_BINARY_DIR}/batches/${target}/batch_${index}.cpp")
     file(CONFIGURE OUTPUT "${file}" CONTENT "${content}")
     list(APPEND batch_files "${file}")
-  endif()
+  endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batch_files})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
@@ -164,14 +153,14 @@ endfunction()
 
 # Batches every target defined in a folder and its sub-folders and makes their test paths
 # relative.
-function(ormel_unity_folder folder)
+function(ormel_batch_folder folder)
   get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
-    ormel_unity_target(${target})
+    ormel_batch_target(${target})
     ormel_relative_test_paths(${target})
   endforeach()
   get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
   foreach(child IN LISTS children)
-    ormel_unity_folder("${child}")
+    ormel_batch_folder("${child}")
   endforeach()
 endfunction()
