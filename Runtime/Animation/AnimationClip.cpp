@@ -175,7 +175,7 @@ float AnimationClip::GetLength()
     return GetRange().second;
 }
 
-void AnimationClip::FireAnimationEvents(Component& component, float from, float to)
+void AnimationClip::FireAnimationEvents(Ormel::Component& component, float from, float to)
 {
     if (from == to)
         return;

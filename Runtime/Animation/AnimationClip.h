@@ -160,7 +160,7 @@ public:
     // from below to fires from < time <= to, and an event at exactly 0 when from is 0; from
     // above to (wrapped past the end) fires time > from, then time < to. Only called when
     // the clip has events.
-    void FireAnimationEvents(Component& component, float from, float to);
+    void FireAnimationEvents(Ormel::Component& component, float from, float to);
 
     // None when the clip has no muscle clip or its size is 0.
     corvane::animation::ClipMuscleConstant* GetMuscleClip() const

@@ -15,7 +15,7 @@ AnimationEventFireFunction GetAnimationEventFireFunction()
     return s_FireFunction;
 }
 
-bool FireEvent(AnimationEvent& event, AnimationState* state, Component& component)
+bool FireEvent(AnimationEvent& event, AnimationState* state, Ormel::Component& component)
 {
     return s_FireFunction != nullptr && s_FireFunction(event, state, component);
 }

@@ -17,7 +17,10 @@
 #include "Runtime/Core/Transfer/SerializeTraits.h"
 
 class AnimationState;
+namespace Ormel
+{
 class Component;
+}
 
 struct AnimationEvent
 {
@@ -46,8 +49,8 @@ struct AnimationEvent
 
 // Calls the event's function on the script behaviours of the component's game object, with
 // the state (or none) as the event's sender; false when the game object is not active.
-typedef bool (*AnimationEventFireFunction)(AnimationEvent& event, AnimationState* state, Component& component);
+typedef bool (*AnimationEventFireFunction)(AnimationEvent& event, AnimationState* state, Ormel::Component& component);
 void SetAnimationEventFireFunction(AnimationEventFireFunction function);
 AnimationEventFireFunction GetAnimationEventFireFunction();
 // Through the installed function; false when none is installed.
-bool FireEvent(AnimationEvent& event, AnimationState* state, Component& component);
+bool FireEvent(AnimationEvent& event, AnimationState* state, Ormel::Component& component);
