@@ -10,6 +10,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/CallDelayed.h"
@@ -149,7 +150,14 @@ RaceReplay::~RaceReplay()
 void RaceReplay::Start()
 {
     GetScriptingRand().SetSeed(m_Recording.seed);
-    // The race bundle's first scene opens the circuit of the recording.
+    // The race bundle's first scene opens the circuit of the recording, which the bundle must
+    // have.
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr || build->FindLevelIndexByName(m_Recording.level) < 0)
+    {
+        Fail("Race replay: the recording is of " + m_Recording.level + ", which this bundle does not have");
+        return;
+    }
     Demo::RaceBoot::requestedLevel = brevix::NewStringUtf8(m_Recording.level);
     if (TimeManager* time = GetTimeManagerPtr())
         m_FrameSeconds = time->GetFixedDeltaTime();

@@ -69,6 +69,8 @@ std::vector<T*> Found()
 std::vector<Seen> s_Frames;
 std::vector<std::string> s_Results;
 int s_Unloads = 0;
+// The autopilot's run has no stored result to compare with, and says so.
+bool s_NothingCompared = false;
 // The collections reported before each scene was unloaded for the next.
 std::vector<int> s_UnloadsAtSceneChanges;
 // The loading scene's class-level values at the race's finish.
@@ -88,6 +90,8 @@ int CountUnloads(int, const char* format, va_list arguments)
     std::string text = line;
     if (text.find("unused Assets to reduce memory usage") != std::string::npos)
         ++s_Unloads;
+    if (text.find("Race replay: no stored result: nothing compared") != std::string::npos)
+        s_NothingCompared = true;
     if (text.rfind("UnloadTime: ", 0) == 0)
         s_UnloadsAtSceneChanges.push_back(s_Unloads);
     return 0;
@@ -189,6 +193,7 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
     int status = RunOrmelApplication(false, std::make_unique<Observer>());
     SetConsoleOutputHook(nullptr);
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(s_NothingCompared);
 
     // Boot, then the loading scene, then the circuit.
     ASSERT_FALSE(s_Frames.empty());
