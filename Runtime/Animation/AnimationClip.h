@@ -1,5 +1,5 @@
 #pragma once
-// A piece of recorded animation: curves over time for the rotations, positions and scales of
+// One recording of animation: curves over time for the rotations, positions and scales of
 // transforms, curves of float properties and curves that switch object references, the
 // animation events, and for clips made for the animator the runtime's clip constant, which
 // lives in the clip's own chained allocator. The legacy Animation component plays the curves;

@@ -4,7 +4,7 @@
 // at a fixed rate, values that never change) with the layout of the values they produce.
 // Every record and array of a constant is allocated from one runtime allocator (a clip's
 // chained allocator) and linked by offset pointers, so a built constant can be moved as one
-// block of bytes. Nothing in it is freed piece by piece.
+// block of bytes. Nothing in it is freed on its own.
 //
 // Stored as "ClipMuscleConstant" (version 2); an offset pointer is stored as its target,
 // inline, under an "OffsetPtr" node whose child "data" has the target's type; arrays as a

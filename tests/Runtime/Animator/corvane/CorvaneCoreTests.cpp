@@ -1,4 +1,4 @@
-// The runtime core's small pieces: offset pointers that survive a move of their block, the
+// The runtime core's small helpers: offset pointers that survive a move of their block, the
 // CRC-32 table against the standard checksum, path hashes, and the default pose.
 #include <gtest/gtest.h>
 
