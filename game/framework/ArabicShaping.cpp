@@ -61,48 +61,10 @@ char16_t Mirrored(char16_t c)
 bool IsLetterOrNumber(char16_t c) { return IsLowerOrUpper(c) || IsNumber(c); }
 } // namespace
 
-const LetterRow kLetterRows[40] = {
-    {0x0621, 0xFE80, true},  // Hamza
-    {0x0627, 0xFE8D, false}, // Alef
-    {0x0623, 0xFE83, false}, // AlefHamza
-    {0x0624, 0xFE85, true},  // WawHamza
-    {0x0625, 0xFE87, false}, // AlefMaksoor
-    {0x0649, 0xFEEF, false}, // AlefMagsora
-    {0x0626, 0xFE89, false}, // HamzaNabera
-    {0x0628, 0xFE8F, false}, // Ba
-    {0x062A, 0xFE95, false}, // Ta
-    {0x062B, 0xFE99, false}, // Tha2
-    {0x062C, 0xFE9D, false}, // Jeem
-    {0x062D, 0xFEA1, false}, // H7aa
-    {0x062E, 0xFEA5, false}, // Khaa2
-    {0x062F, 0xFEA9, false}, // Dal
-    {0x0630, 0xFEAB, false}, // Thal
-    {0x0631, 0xFEAD, false}, // Ra2
-    {0x0632, 0xFEAF, false}, // Zeen
-    {0x0633, 0xFEB1, false}, // Seen
-    {0x0634, 0xFEB5, false}, // Sheen
-    {0x0635, 0xFEB9, false}, // S9a
-    {0x0636, 0xFEBD, false}, // Dha
-    {0x0637, 0xFEC1, false}, // T6a
-    {0x0638, 0xFEC5, false}, // T6ha
-    {0x0639, 0xFEC9, false}, // Ain
-    {0x063A, 0xFECD, false}, // Gain
-    {0x0641, 0xFED1, false}, // Fa
-    {0x0642, 0xFED5, false}, // Gaf
-    {0x0643, 0xFED9, false}, // Kaf
-    {0x0644, 0xFEDD, false}, // Lam
-    {0x0645, 0xFEE1, false}, // Meem
-    {0x0646, 0xFEE5, false}, // Noon
-    {0x0647, 0xFEE9, false}, // Ha
-    {0x0648, 0xFEED, false}, // Waw
-    {0x064A, 0xFEF1, false}, // Ya
-    {0x0622, 0xFE81, false}, // AlefMad
-    {0x0629, 0xFE93, false}, // TaMarboota
-    {0x067E, 0xFB56, true},  // PersianPe
-    {0x0686, 0xFB7A, true},  // PersianChe
-    {0x0698, 0xFB8A, true},  // PersianZe
-    {0x06AF, 0xFB92, true},  // PersianGaf
-};
+#define ORMEL_ARABIC_ROW(general, isolated, from, to, libraries) \
+    {from, to, ORMEL_ARABIC_IS_FIRST_ONLY_##libraries},
+const LetterRow kLetterRows[40] = {ORMEL_ARABIC_LETTERS(ORMEL_ARABIC_ROW)};
+#undef ORMEL_ARABIC_ROW
 
 bool IsPunctuation(char16_t c)
 {

@@ -159,3 +159,19 @@ BREVIX_DEFINE_CLASS(ArabicFixer, brevix::Object, kGameImage, "ArabicSupport", "A
         "Fix", kMethodPublic, {"str", "showTashkeel", "useHinduNumbers"});
 }
 } // namespace Game::ArabicSupport
+
+BREVIX_DEFINE_ENUM(Game::ArabicSupport::GeneralArabicLetters, Game::kGameImage, "ArabicSupport", "GeneralArabicLetters")
+{
+#define ORMEL_GENERAL_VALUE(general, isolated, from, to, libraries) \
+    BREVIX_ENUM_VALUE(Game::ArabicSupport::GeneralArabicLetters, general);
+    ORMEL_ARABIC_LETTERS(ORMEL_GENERAL_VALUE)
+#undef ORMEL_GENERAL_VALUE
+}
+
+BREVIX_DEFINE_ENUM(Game::ArabicSupport::IsolatedArabicLetters, Game::kGameImage, "ArabicSupport", "IsolatedArabicLetters")
+{
+#define ORMEL_ISOLATED_VALUE(general, isolated, from, to, libraries) \
+    BREVIX_ENUM_VALUE(Game::ArabicSupport::IsolatedArabicLetters, isolated);
+    ORMEL_ARABIC_LETTERS(ORMEL_ISOLATED_VALUE)
+#undef ORMEL_ISOLATED_VALUE
+}

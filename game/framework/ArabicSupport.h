@@ -7,11 +7,27 @@
 //   String* kept = ArabicSupport::ArabicFixer::Fix(text, true, false);  // diacritics, ASCII digits
 #include <cstdint>
 
+#include "game/framework/ArabicShaping.h"
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 
 namespace Game::ArabicSupport
 {
+// The letter constants: the 40 letters of this library's table and their isolated forms.
+enum class GeneralArabicLetters : int32_t
+{
+#define ORMEL_GENERAL_LETTER(general, isolated, from, to, libraries) general = from,
+    ORMEL_ARABIC_LETTERS(ORMEL_GENERAL_LETTER)
+#undef ORMEL_GENERAL_LETTER
+};
+
+enum class IsolatedArabicLetters : int32_t
+{
+#define ORMEL_ISOLATED_LETTER(general, isolated, from, to, libraries) isolated = to,
+    ORMEL_ARABIC_LETTERS(ORMEL_ISOLATED_LETTER)
+#undef ORMEL_ISOLATED_LETTER
+};
+
 // One row of the letter table: the letter and its isolated presentation form.
 struct ArabicMapping : brevix::Object
 {
@@ -77,3 +93,6 @@ struct ArabicFixer : brevix::Object
     BREVIX_CLASS(ArabicFixer)
 };
 } // namespace Game::ArabicSupport
+
+BREVIX_ENUM_DECL(Game::ArabicSupport::GeneralArabicLetters)
+BREVIX_ENUM_DECL(Game::ArabicSupport::IsolatedArabicLetters)

@@ -8,11 +8,27 @@
 //   String* shown = OrmelArabicSupport::ArabicFixer::Fix(text);
 #include <cstdint>
 
+#include "game/framework/ArabicShaping.h"
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 
 namespace Game::OrmelArabicSupport
 {
+// The letter constants: the 34 letters of this library's table and their isolated forms.
+enum class GeneralArabicLetters : int32_t
+{
+#define ORMEL_GENERAL_LETTER(general, isolated, from, to, libraries) ORMEL_ARABIC_IN_SECOND_##libraries(general = from,)
+    ORMEL_ARABIC_LETTERS(ORMEL_GENERAL_LETTER)
+#undef ORMEL_GENERAL_LETTER
+};
+
+enum class IsolatedArabicLetters : int32_t
+{
+#define ORMEL_ISOLATED_LETTER(general, isolated, from, to, libraries) ORMEL_ARABIC_IN_SECOND_##libraries(isolated = to,)
+    ORMEL_ARABIC_LETTERS(ORMEL_ISOLATED_LETTER)
+#undef ORMEL_ISOLATED_LETTER
+};
+
 // One row of the letter table: the letter and its isolated presentation form.
 struct ArabicMapping : brevix::Object
 {
@@ -80,3 +96,6 @@ struct ArabicFixer : brevix::Object
     BREVIX_CLASS(ArabicFixer)
 };
 } // namespace Game::OrmelArabicSupport
+
+BREVIX_ENUM_DECL(Game::OrmelArabicSupport::GeneralArabicLetters)
+BREVIX_ENUM_DECL(Game::OrmelArabicSupport::IsolatedArabicLetters)

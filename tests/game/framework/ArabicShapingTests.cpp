@@ -3,6 +3,9 @@
 // Arabic-Indic digits, lines, and where the second library's table and medial test differ.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "game/framework/ArabicSupport.h"
 #include "game/framework/OrmelArabicSupport.h"
 #include "tests/game/framework/FrameworkTestSupport.h"
@@ -40,6 +43,36 @@ struct Case
     std::u16string_view input;
     std::u16string_view shaped;
 };
+
+// The enumeration's constants by name.
+std::map<std::string, int64_t> Constants(brevix::Class* enumeration)
+{
+    std::map<std::string, int64_t> constants;
+    for (const brevix::Field* field : brevix::ClassFields(enumeration))
+        if (field->hasConstant)
+            constants[field->name] = field->constantValue;
+    return constants;
+}
+
+// Each general letter's constant goes through the library's table to the isolated form's
+// constant of the same place, and the two enumerations differ only in U+0649's name.
+template <class Table, class General, class Isolated>
+void ExpectTableMatchesConstants(size_t letters)
+{
+    std::map<std::string, int64_t> general = Constants(brevix::ClassOf<General>());
+    std::map<std::string, int64_t> isolated = Constants(brevix::ClassOf<Isolated>());
+    ASSERT_EQ(general.size(), letters);
+    ASSERT_EQ(isolated.size(), letters);
+    EXPECT_EQ(general.count("AlefMagsora"), 1u);
+    EXPECT_EQ(isolated.count("AlefMakgora"), 1u);
+    for (const auto& [name, code] : general)
+    {
+        const std::string isolatedName = name == "AlefMagsora" ? "AlefMakgora" : name;
+        ASSERT_EQ(isolated.count(isolatedName), 1u) << name;
+        EXPECT_EQ(Table::get_ArabicMapper()->Convert((int32_t)code), isolated[isolatedName]) << name;
+    }
+    EXPECT_EQ(Table::mapList->get_Count(), (int32_t)letters);
+}
 
 void ExpectShaped(const Case& c, const std::u16string& shaped)
 {
@@ -111,9 +144,9 @@ TEST_F(ArabicShaping, TheStepsWorkOnTheirOwn)
     EXPECT_EQ(Full::ArabicTable::get_ArabicMapper()->Convert(0x0628), 0xFE8F);
     EXPECT_EQ(Full::ArabicTable::get_ArabicMapper()->Convert(0x06AF), 0xFB92);
     EXPECT_EQ(Full::ArabicTable::get_ArabicMapper()->Convert(0x0640), 0x0640); // tatweel is not in the table
-    EXPECT_EQ(Full::ArabicTable::mapList->get_Count(), 40);
     EXPECT_EQ(Short::ArabicTable::get_ArabicMapper()->Convert(0x0621), 0x0621);
-    EXPECT_EQ(Short::ArabicTable::mapList->get_Count(), 34);
+    ExpectTableMatchesConstants<Full::ArabicTable, Full::GeneralArabicLetters, Full::IsolatedArabicLetters>(40);
+    ExpectTableMatchesConstants<Short::ArabicTable, Short::GeneralArabicLetters, Short::IsolatedArabicLetters>(34);
 
     EXPECT_TRUE(Full::ArabicFixerTool::IsIgnoredCharacter(u'a'));
     EXPECT_TRUE(Full::ArabicFixerTool::IsIgnoredCharacter(u'\u0628')); // not a presentation form
