@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/framework/StringHelper.h"
+#include "platform/script_runtime/corlib/AttributeUsage.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Debug.h"
@@ -119,6 +120,7 @@ BREVIX_DEFINE_CLASS(BitMaskAttribute, OrmelEngine::PropertyAttribute, kGameImage
                     brevix::kTypePublic)
 {
     using namespace brevix;
+    d.AddAttribute(AttributeUsageFor((int32_t)AttributeTargets::Field));
     d.AddField("propType", &BitMaskAttribute::propType);
     d.AddCtor<&BitMaskAttribute::ctor>(kMethodPublic, {"aType"});
 }

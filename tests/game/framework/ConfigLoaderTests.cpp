@@ -1,6 +1,6 @@
 // The configuration file loader over text assets: keys and values as the file holds them, the
 // numbers read on demand, repeated keys, a file cut before its last line feed, the one load
-// per process, and the component that loads its file when its scene wakes.
+// per process, the component that loads its file when its scene wakes, and the bit-mask mark.
 #include <gtest/gtest.h>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -9,6 +9,8 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "game/framework/ConfigLoader.h"
+#include "platform/script_runtime/corlib/AttributeUsage.h"
+#include "scriptapi/Graphics/TextAnchor.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/framework/FrameworkTestSupport.h"
 
@@ -131,6 +133,17 @@ TEST_F(ConfigLoading, ValuesThatAreNoNumbersRaiseEachTimeTheyAreRead)
     Property* signedValue = Get(u"signed");
     signedValue->valueS = S(u"zzz");
     EXPECT_EQ(signedValue->Integer(), 41);
+}
+
+TEST(BitMaskAttribute, KeepsTheEnumerationsTypeForTheEditorAndGoesOnFields)
+{
+    auto* mark = brevix::New<Game::BitMaskAttribute>();
+    auto* type = static_cast<brevix::SystemType*>(brevix::TypeObjectOf(brevix::ClassOf<OrmelEngine::TextAnchor>()));
+    mark->ctor(type);
+    EXPECT_EQ(mark->propType, type);
+    brevix::Class* klass = Game::BitMaskAttribute::StaticClass();
+    EXPECT_TRUE(brevix::ClassIsSubclassOf(klass, OrmelEngine::PropertyAttribute::StaticClass()));
+    EXPECT_EQ(brevix::AttributeUsageOf(klass).validOn, (int32_t)brevix::AttributeTargets::Field);
 }
 
 TEST_F(ConfigLoading, TheComponentLoadsItsFileWhenItWakes)
