@@ -160,7 +160,8 @@ BREVIX_DEFINE_CLASS(ArabicFixer, brevix::Object, kGameImage, "ArabicSupport", "A
 }
 } // namespace Game::ArabicSupport
 
-BREVIX_DEFINE_ENUM(Game::ArabicSupport::GeneralArabicLetters, Game::kGameImage, "ArabicSupport", "GeneralArabicLetters")
+BREVIX_DEFINE_ENUM(Game::ArabicSupport::GeneralArabicLetters, Game::kGameImage, "ArabicSupport",
+                   "GeneralArabicLetters")
 {
 #define ORMEL_GENERAL_VALUE(general, isolated, from, to, libraries) \
     BREVIX_ENUM_VALUE(Game::ArabicSupport::GeneralArabicLetters, general);
@@ -168,7 +169,8 @@ BREVIX_DEFINE_ENUM(Game::ArabicSupport::GeneralArabicLetters, Game::kGameImage, 
 #undef ORMEL_GENERAL_VALUE
 }
 
-BREVIX_DEFINE_ENUM(Game::ArabicSupport::IsolatedArabicLetters, Game::kGameImage, "ArabicSupport", "IsolatedArabicLetters")
+BREVIX_DEFINE_ENUM(Game::ArabicSupport::IsolatedArabicLetters, Game::kGameImage, "ArabicSupport",
+                   "IsolatedArabicLetters")
 {
 #define ORMEL_ISOLATED_VALUE(general, isolated, from, to, libraries) \
     BREVIX_ENUM_VALUE(Game::ArabicSupport::IsolatedArabicLetters, isolated);

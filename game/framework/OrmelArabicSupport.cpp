@@ -163,18 +163,22 @@ BREVIX_DEFINE_CLASS(ArabicFixer, brevix::Object, kGameImage, "OrmelArabicSupport
 }
 } // namespace Game::OrmelArabicSupport
 
-BREVIX_DEFINE_ENUM(Game::OrmelArabicSupport::GeneralArabicLetters, Game::kGameImage, "OrmelArabicSupport", "GeneralArabicLetters")
+BREVIX_DEFINE_ENUM(Game::OrmelArabicSupport::GeneralArabicLetters, Game::kGameImage, "OrmelArabicSupport",
+                   "GeneralArabicLetters")
 {
 #define ORMEL_GENERAL_VALUE(general, isolated, from, to, libraries) \
-    ORMEL_ARABIC_IN_SECOND_##libraries(BREVIX_ENUM_VALUE(Game::OrmelArabicSupport::GeneralArabicLetters, general);)
+    ORMEL_ARABIC_IN_SECOND_##libraries(                                \
+        BREVIX_ENUM_VALUE(Game::OrmelArabicSupport::GeneralArabicLetters, general);)
     ORMEL_ARABIC_LETTERS(ORMEL_GENERAL_VALUE)
 #undef ORMEL_GENERAL_VALUE
 }
 
-BREVIX_DEFINE_ENUM(Game::OrmelArabicSupport::IsolatedArabicLetters, Game::kGameImage, "OrmelArabicSupport", "IsolatedArabicLetters")
+BREVIX_DEFINE_ENUM(Game::OrmelArabicSupport::IsolatedArabicLetters, Game::kGameImage, "OrmelArabicSupport",
+                   "IsolatedArabicLetters")
 {
 #define ORMEL_ISOLATED_VALUE(general, isolated, from, to, libraries) \
-    ORMEL_ARABIC_IN_SECOND_##libraries(BREVIX_ENUM_VALUE(Game::OrmelArabicSupport::IsolatedArabicLetters, isolated);)
+    ORMEL_ARABIC_IN_SECOND_##libraries(                                \
+        BREVIX_ENUM_VALUE(Game::OrmelArabicSupport::IsolatedArabicLetters, isolated);)
     ORMEL_ARABIC_LETTERS(ORMEL_ISOLATED_VALUE)
 #undef ORMEL_ISOLATED_VALUE
 }

@@ -80,7 +80,8 @@ void ReadEveryValue(const std::string& file, FrameworkTextReport& report)
     while (lineStart < file.size())
     {
         size_t lineEnd = file.find('\n', lineStart);
-        std::string line = file.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+        size_t length = lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart;
+        std::string line = file.substr(lineStart, length);
         size_t space = line.find(' ');
         if (space != std::string::npos)
             if (Game::Property* property = Game::ConfigLoader::Get(brevix::NewStringUtf8(line.substr(0, space))))
@@ -147,7 +148,9 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
         switch (selector)
         {
         case kShapeFirst:
-        case kShapeSecond: Shape(selector == kShapeFirst, first, Utf16(data + 2, size > 2 ? size - 2 : 0), report); break;
+        case kShapeSecond:
+            Shape(selector == kShapeFirst, first, Utf16(data + 2, size > 2 ? size - 2 : 0), report);
+            break;
         case kBreak: Break((int8_t)first, (second & 1) != 0, Utf16(data + 3, size > 3 ? size - 3 : 0), report); break;
         case kStripHtml:
             report.length = Game::StringHelper::removeHTMLCodes(brevix::NewString(Utf16(data + 1, size - 1)))->length;

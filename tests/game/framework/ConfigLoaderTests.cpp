@@ -40,7 +40,8 @@ protected:
 
     OrmelEngine::TextAsset* Asset(std::string_view text)
     {
-        auto* asset = static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemDefault, kCreateObjectDefault));
+        auto* asset =
+            static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemDefault, kCreateObjectDefault));
         asset->SetScriptText(text);
         m_Assets.push_back(asset);
         return static_cast<OrmelEngine::TextAsset*>(ScriptObjectFor(asset));
