@@ -58,6 +58,32 @@ brevix::Array<char16_t>* ReturnTashkeelFrom(brevix::Array<char16_t>* letters,
     return array;
 }
 
+// A library's letter table as its ArabicTable keeps it: the rows of kLetterRows it has, in order.
+template <class Mapping>
+brevix::List<Mapping*>* MakeMapList(bool firstLibrary)
+{
+    brevix::List<Mapping*>* mapList = brevix::List<Mapping*>::Create();
+    for (const LetterRow& row : kLetterRows)
+    {
+        if (row.firstVariantOnly && !firstLibrary)
+            continue;
+        Mapping* mapping = brevix::New<Mapping>();
+        mapping->ctor(row.from, row.to);
+        mapList->Add(mapping);
+    }
+    return mapList;
+}
+
+// The `to` of the row whose `from` is the code, else the code.
+template <class Mapping>
+int32_t ConvertBy(brevix::List<Mapping*>* mapList, int32_t code)
+{
+    for (int32_t i = 0; i < brevix::NotNull(mapList)->get_Count(); ++i)
+        if (mapList->get_Item(i)->from == code)
+            return mapList->get_Item(i)->to;
+    return code;
+}
+
 // One of the joining tests at index of the script's array.
 template <bool (*Test)(const char16_t*, int32_t, int32_t, const ShapingRules&)>
 bool TestLetter(brevix::Array<char16_t>* letters, int32_t index, const ShapingRules& rules)

@@ -30,13 +30,7 @@ void ArabicMapping::ctor(int32_t from, int32_t to)
 
 void ArabicTable::ctor()
 {
-    mapList = brevix::List<ArabicMapping*>::Create();
-    for (const ArabicShaping::LetterRow& row : ArabicShaping::kLetterRows)
-    {
-        ArabicMapping* mapping = brevix::New<ArabicMapping>();
-        mapping->ctor(row.from, row.to);
-        mapList->Add(mapping);
-    }
+    mapList = ArabicShaping::MakeMapList<ArabicMapping>(true);
 }
 
 ArabicTable* ArabicTable::get_ArabicMapper()
@@ -48,10 +42,7 @@ ArabicTable* ArabicTable::get_ArabicMapper()
 
 int32_t ArabicTable::Convert(int32_t toBeConverted)
 {
-    for (int32_t i = 0; i < mapList->get_Count(); ++i)
-        if (mapList->get_Item(i)->from == toBeConverted)
-            return mapList->get_Item(i)->to;
-    return toBeConverted;
+    return ArabicShaping::ConvertBy(mapList, toBeConverted);
 }
 
 void TashkeelLocation::ctor(char16_t tashkeel, int32_t position)

@@ -29,15 +29,7 @@ void ArabicMapping::ctor(int32_t from, int32_t to)
 
 void ArabicTable::ctor()
 {
-    mapList = brevix::List<ArabicMapping*>::Create();
-    for (const ArabicShaping::LetterRow& row : ArabicShaping::kLetterRows)
-    {
-        if (row.firstVariantOnly)
-            continue;
-        ArabicMapping* mapping = brevix::New<ArabicMapping>();
-        mapping->ctor(row.from, row.to);
-        mapList->Add(mapping);
-    }
+    mapList = ArabicShaping::MakeMapList<ArabicMapping>(false);
 }
 
 ArabicTable* ArabicTable::get_ArabicMapper()
@@ -49,10 +41,7 @@ ArabicTable* ArabicTable::get_ArabicMapper()
 
 int32_t ArabicTable::Convert(int32_t toBeConverted)
 {
-    for (int32_t i = 0; i < mapList->get_Count(); ++i)
-        if (mapList->get_Item(i)->from == toBeConverted)
-            return mapList->get_Item(i)->to;
-    return toBeConverted;
+    return ArabicShaping::ConvertBy(mapList, toBeConverted);
 }
 
 void TashkeelLocation::ctor(char16_t tashkeel, int32_t position)

@@ -95,6 +95,15 @@ int32_t Look(const Keyword (&table)[N], String* key, int32_t otherwise)
     return otherwise;
 }
 
+std::u16string Without(std::u16string_view text, char16_t ch)
+{
+    std::u16string kept;
+    for (char16_t c : text)
+        if (c != ch)
+            kept += c;
+    return kept;
+}
+
 String* Replaced(String* text, const char16_t* from, const char16_t* to)
 {
     return Strings::Replace(text, brevix::NewString(from), brevix::NewString(to));
@@ -280,19 +289,12 @@ String* StringHelper::StringBreaker(String* input, int32_t lineLenght, bool isAr
 
 String* StringHelper::removeCharacter(String* text, char16_t ch)
 {
-    std::u16string kept;
-    for (char16_t c : ViewOf(text))
-        if (c != ch)
-            kept += c;
-    return brevix::NewString(kept);
+    return brevix::NewString(Without(ViewOf(text), ch));
 }
 
 CharArray* StringHelper::removeCharacter(CharArray* text, char16_t ch)
 {
-    std::u16string kept;
-    for (char16_t c : ViewOf(text))
-        if (c != ch)
-            kept += c;
+    std::u16string kept = Without(ViewOf(text), ch);
     CharArray* result = brevix::NewArray<char16_t>(kept.size());
     std::copy(kept.begin(), kept.end(), result->data());
     return result;
