@@ -1,6 +1,7 @@
 // The clip stack's device set-up on both OpenGL ES devices over Mesa: inside a group pushed at
 // (30, 40), a quad drawn at local (0, 0) covers the pixel (30, 40) from the top left of the
-// back buffer and starts there. The frames are written as PNG files beside the test.
+// back buffer and starts there (the frames are written as PNG files beside the test); into a
+// render surface of another size the projection places it by that surface's size.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,53 @@ TEST_P(GUIClipOnMesa, AQuadInAPushedGroupLandsOnItsPixelOnTheBackBuffer)
     RenderSurfaceBase* color = device.GetBackBufferColorSurface();
     device.SetRenderTargets(1, &color, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
     ExpectQuadAt30And40(DrawInGroup(kScreenWidth, kScreenHeight, "back_buffer"), kScreenWidth);
+    device.EndFrame();
+}
+
+// Into a render surface of another size than the screen the projection uses the surface's
+// size: the corners of a quad at local (0, 0) and (4, 4) of the group land on the pixels (30, 40)
+// and (34, 44) from the surface's top left. (Read from the device's projection: the device's
+// fixed-function draws leave a bare render surface untouched, so pixels cannot show it there.)
+TEST_P(GUIClipOnMesa, InARenderSurfaceTheProjectionUsesTheSurfaceSize)
+{
+    const int width = 128;
+    const int height = 64;
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    RenderSurfaceBase* color =
+        device.CreateRenderColorSurface(device.CreateTextureID(), width, height, 1, kTexDim2D, 0, 0, 1);
+    ASSERT_NE(color, nullptr);
+    device.SetRenderTargets(1, &color, nullptr, 0, kCubeFaceUnknown);
+
+    GUIClipState clip;
+    InputEvent repaint;
+    repaint.type = kRepaint;
+    clip.BeginOnGUI(repaint);
+    clip.Push(repaint, Rectf(30.0f, 40.0f, 20.0f, 20.0f), Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
+    int viewport[4];
+    device.GetViewport(viewport);
+    EXPECT_EQ(viewport[2], width);
+    EXPECT_EQ(viewport[3], height);
+    Matrix4x4f projection;
+    std::copy_n(device.GetProjectionMatrix(), 16, projection.m_Data);
+    const struct
+    {
+        float local;
+        float x, y;
+    } corners[] = {{0.0f, 30.0f, 40.0f}, {4.0f, 34.0f, 44.0f}};
+    for (const auto& corner : corners)
+    {
+        Vector3f ndc;
+        ASSERT_TRUE(PerspectiveMultiplyPoint3(projection, Vector3f(corner.local, corner.local, 0.0f), ndc));
+        EXPECT_NEAR((ndc.x + 1.0f) * 0.5f * width, corner.x, 1e-3f);
+        EXPECT_NEAR((1.0f - ndc.y) * 0.5f * height, corner.y, 1e-3f);
+    }
+    clip.Pop(repaint);
+    clip.EndOnGUI(repaint);
+
+    RenderSurfaceBase* back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
+    device.DestroyRenderSurface(color);
     device.EndFrame();
 }
 
