@@ -1,7 +1,7 @@
 // The clip stack's device set-up on both OpenGL ES devices over Mesa: inside a group pushed at
-// (30, 40), a quad drawn at local (0, 0) covers the pixel (30, 40) from the top left of the
-// back buffer and starts there (the frames are written as PNG files beside the test); into a
-// render surface of another size the projection places it by that surface's size.
+// (30, 40), a quad drawn at local (0, 0) in a solid-colour material covers the pixel (30, 40)
+// from the top left and starts there, on the back buffer and in a render texture. The frames
+// are written as PNG files beside the test.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "tests/Runtime/Camera/SolidShaderText.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
@@ -32,6 +38,18 @@ protected:
         if (GetScreenManagerPtr() == nullptr)
             CreateScreenManager();
         static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(kScreenWidth, kScreenHeight);
+        m_Red = Ormel::Material::CreateFromShaderSource(SolidShader("Test/Red", "vec4(1.0, 0.0, 0.0, 1.0)"), 0);
+        ASSERT_NE(m_Red, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_Red != nullptr)
+        {
+            Object* shader = m_Red->GetShader();
+            DestroyObjectHighLevel(m_Red);
+            DestroyObjectHighLevel(shader);
+        }
+        GLESOnMesaTest::TearDown();
     }
 
     // Draws a 4 x 4 red quad at local (0, 0) of a group at (30, 40) into the bound target of
@@ -44,14 +62,12 @@ protected:
         Matrix4x4f identity;
         Matrix4x4SetIdentity(identity);
         device.SetWorldMatrix(identity);
-
         GUIClipState clip;
         InputEvent repaint;
         repaint.type = kRepaint;
         clip.BeginOnGUI(repaint);
         clip.Push(repaint, Rectf(30.0f, 40.0f, 20.0f, 20.0f), Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
-        const float red[4] = {1, 0, 0, 1};
-        device.SetColor(red);
+        m_Red->SetPass(0);
         device.ImmediateBegin(kPrimitiveQuads);
         const float quad[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
         for (const auto& corner : quad)
@@ -84,6 +100,8 @@ protected:
             EXPECT_LT(p[1], 64) << "pixel " << probe.x << ", " << probe.y;
         }
     }
+
+    Ormel::Material* m_Red = nullptr;
 };
 
 TEST_P(GUIClipOnMesa, AQuadInAPushedGroupLandsOnItsPixelOnTheBackBuffer)
@@ -96,51 +114,26 @@ TEST_P(GUIClipOnMesa, AQuadInAPushedGroupLandsOnItsPixelOnTheBackBuffer)
     device.EndFrame();
 }
 
-// Into a render surface of another size than the screen the projection uses the surface's
-// size: the corners of a quad at local (0, 0) and (4, 4) of the group land on the pixels (30, 40)
-// and (34, 44) from the surface's top left. (Read from the device's projection: the device's
-// fixed-function draws leave a bare render surface untouched, so pixels cannot show it there.)
-TEST_P(GUIClipOnMesa, InARenderSurfaceTheProjectionUsesTheSurfaceSize)
+// Into a render texture of another size than the screen, whose size the projection must then
+// use: the quad lands on its pixel from the texture's top left.
+TEST_P(GUIClipOnMesa, AQuadInAPushedGroupLandsOnItsPixelInARenderTexture)
 {
     const int width = 128;
     const int height = 64;
+    auto* target =
+        static_cast<RenderTexture*>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    target->Reset();
+    target->SetWidth(width);
+    target->SetHeight(height);
+    target->AfterLoad(kAfterLoadDefault);
+    ASSERT_TRUE(target->Create());
     GfxDevice& device = GetGfxDevice();
     device.BeginFrame();
-    RenderSurfaceBase* color =
-        device.CreateRenderColorSurface(device.CreateTextureID(), width, height, 1, kTexDim2D, 0, 0, 1);
-    ASSERT_NE(color, nullptr);
-    device.SetRenderTargets(1, &color, nullptr, 0, kCubeFaceUnknown);
-
-    GUIClipState clip;
-    InputEvent repaint;
-    repaint.type = kRepaint;
-    clip.BeginOnGUI(repaint);
-    clip.Push(repaint, Rectf(30.0f, 40.0f, 20.0f, 20.0f), Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
-    int viewport[4];
-    device.GetViewport(viewport);
-    EXPECT_EQ(viewport[2], width);
-    EXPECT_EQ(viewport[3], height);
-    Matrix4x4f projection;
-    std::copy_n(device.GetProjectionMatrix(), 16, projection.m_Data);
-    const struct
-    {
-        float local;
-        float x, y;
-    } corners[] = {{0.0f, 30.0f, 40.0f}, {4.0f, 34.0f, 44.0f}};
-    for (const auto& corner : corners)
-    {
-        Vector3f ndc;
-        ASSERT_TRUE(PerspectiveMultiplyPoint3(projection, Vector3f(corner.local, corner.local, 0.0f), ndc));
-        EXPECT_NEAR((ndc.x + 1.0f) * 0.5f * width, corner.x, 1e-3f);
-        EXPECT_NEAR((1.0f - ndc.y) * 0.5f * height, corner.y, 1e-3f);
-    }
-    clip.Pop(repaint);
-    clip.EndOnGUI(repaint);
-
-    RenderSurfaceBase* back = device.GetBackBufferColorSurface();
-    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
-    device.DestroyRenderSurface(color);
+    RenderTexture::SetActive(target, 0, -1, 0);
+    ExpectQuadAt30And40(DrawInGroup(width, height, "render_texture"), width);
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
     device.EndFrame();
+    DestroyObjectHighLevel(target);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, GUIClipOnMesa,
