@@ -5,6 +5,7 @@
 #include "Runtime/Core/Allocator/MemoryPool.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/iOS/ScreenManager.h"
 
 namespace
 {
@@ -212,6 +213,11 @@ void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
         m_MouseUsed = false;
         return;
     }
+
+    // A locked pointer points nowhere the GUI could be.
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        if (screen->GetLockCursor())
+            current.mousePosition = Vector2f(-10000.0f, -10000.0f);
 
     const EventType incoming = current.GetType();
     int tabDirection = 0;
