@@ -148,8 +148,18 @@ void IMGUIManager::MoveStateIn(GUIState& state)
 {
     state.keyboardControl = m_MultiFrameState.keyboardControl;
     state.showKeyboardControl = m_MultiFrameState.showKeyboardControl;
-    state.windows = m_MultiFrameState.windows;
-    state.namedControls = m_MultiFrameState.namedControls;
+    // Names given outside any event (the state made its own map) join the manager's keeping
+    // when the manager has none yet; otherwise the manager's map is the one in force.
+    if (m_MultiFrameState.windows != nullptr)
+    {
+        delete state.windows;
+        state.windows = m_MultiFrameState.windows;
+    }
+    if (m_MultiFrameState.namedControls != nullptr)
+    {
+        delete state.namedControls;
+        state.namedControls = m_MultiFrameState.namedControls;
+    }
     m_MultiFrameState.windows = nullptr;
     m_MultiFrameState.namedControls = nullptr;
 }

@@ -162,6 +162,31 @@ TEST_F(GUIStateTest, TabMovesTheFocusAmongFocusableControls)
     EXPECT_EQ(GetIMGUIManager().GetMultiFrameState().keyboardControl, ids[1]);
 }
 
+TEST_F(GUIStateTest, NamesAndFocusSurviveFromEventToEventInTheManager)
+{
+    FakeGUIBehaviour behaviour("a");
+    int32_t named = 0;
+    bool focus = false;
+    behaviour.body = [&](GUIState& state, InputEvent&) {
+        state.GetControlID(kButtonHint, kFocusKeyboard);
+        state.SetNextControlName("ok");
+        named = state.GetControlID(kToggleHint, kFocusKeyboard);
+        if (focus)
+            state.FocusControl("ok");
+    };
+    GetIMGUIManager().AddBehaviour(behaviour.GetGUINode());
+    GetIMGUIManager().Repaint();
+    EXPECT_EQ(GetIMGUIManager().GetMultiFrameState().keyboardControl, 0);
+    focus = true;
+    InputEvent key;
+    key.type = kKeyDown;
+    key.character = 'x';
+    GetIMGUIManager().DoGUIEvent(key, true);
+    EXPECT_NE(named, 0);
+    EXPECT_EQ(GetIMGUIManager().GetMultiFrameState().keyboardControl, named);
+    EXPECT_EQ(GetGUIState().namedControls, nullptr) << "the map goes back to the manager";
+}
+
 TEST(NextKeyboardControl, WalksTheListsInOrderAndWraps)
 {
     ObjectGUIState empty;
