@@ -155,6 +155,11 @@ uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, ui
     const double ratio = (double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate;
     const uint64_t step = (uint64_t)(ratio * 4294967296.0);
     uint32_t written = 0;
+    // The position stays inside a looping sound, so that it reads back as the frame heard next.
+    auto wrap = [&]() {
+        if (loop && slot.position >= end)
+            slot.position %= end;
+    };
     if (step == (1ull << 32))
     {
         // Pitch 1: the frames as they are.
@@ -173,6 +178,7 @@ uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, ui
             written += run;
             slot.position += (uint64_t)run << 32;
         }
+        wrap();
         return written;
     }
     for (; written < frames; ++written)
@@ -196,6 +202,7 @@ uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, ui
         }
         slot.position += step;
     }
+    wrap();
     return written;
 }
 
@@ -284,7 +291,9 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
     const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, system.scratch[1], count, channels)
                                               : buffer;
     AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
-    const bool ended = read < count || (slot.hasEnd && slot.endClock <= blockStart + offset + count);
+    const bool loops = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
+    const bool ended = read < count || (!loops && slot.position >= ((uint64_t)slot.sound->frames << 32)) ||
+                       (slot.hasEnd && slot.endClock <= blockStart + offset + count);
     if (ended)
         audiokit::ReleaseChannelSlot(system, slot);
 }

@@ -514,10 +514,10 @@ FmodResult FmodSystemGetMasterChannelGroup(FmodSystem* system, FmodChannelGroup*
 
 FmodResult FmodSystemCreateChannelGroup(FmodSystem* system, const char* name, FmodChannelGroup** group)
 {
-    KIT_CHECK_SYSTEM(system, "FmodSystemCreateChannelGroup");
     if (group == nullptr)
         return kFmodErrInvalidParam;
     *group = nullptr;
+    KIT_CHECK_SYSTEM(system, "FmodSystemCreateChannelGroup");
     if (!system->initialized)
         return kFmodErrNotReady;
     FmodChannelGroup* created = NewGroup(*system, name);
