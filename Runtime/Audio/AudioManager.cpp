@@ -49,7 +49,7 @@ brevix::ArrayBase* NewScratchFloatArray(int32_t count)
 
 float* ScratchElements(brevix::ArrayBase* array)
 {
-    return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(array) + sizeof(brevix::ArrayBase));
+    return reinterpret_cast<float*>(array->Data());
 }
 
 brevix::ArrayBase* ScratchArrayFor(brevix::ArrayBase* cached, int32_t cachedCount, int32_t count)

@@ -160,6 +160,8 @@ FmodChannel* ChannelHandle(const FmodSystem& system, int32_t index);
 // Frees the slot's channel: its handle answers 36 from now on.
 void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot);
 // Mixes `frames` (at most the dsp buffer length) into out, or into nothing when out is null.
+// Hangs the child below the parent (out of its old parent).
+void LinkChildGroup(FmodChannelGroup& parent, FmodChannelGroup& child);
 void MixBlock(FmodSystem& system, uint32_t frames, float* out);
 void MixFrames(FmodSystem& system, uint32_t frames, float* out);
 void RegisterSystem(FmodSystem& system);

@@ -342,6 +342,11 @@ void FinishGroup(FmodSystem& system, FmodChannelGroup& group, uint32_t frames)
 
 namespace audiokit
 {
+void LinkChildGroup(FmodChannelGroup& parent, FmodChannelGroup& child)
+{
+    LinkGroup(parent, child);
+}
+
 void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
 {
     (void)system;

@@ -524,7 +524,7 @@ FmodResult FmodSystemCreateChannelGroup(FmodSystem* system, const char* name, Fm
     if (created == nullptr)
         return kFmodErrMemory;
     // A new group plays into the master group until it is added elsewhere.
-    FmodChannelGroupAddGroup(system->master, created);
+    audiokit::LinkChildGroup(*system->master, *created);
     *group = created;
     return kFmodOk;
 }
