@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "support/FixedGlyphFonts.h"
+#include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -326,6 +327,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 UseLightProbes(*probes);
             UseLightingSettings(*object);
             UseGUIElement(*object);
+            UseAudioObject(*object);
         }
     }
     for (Object* object : objects)

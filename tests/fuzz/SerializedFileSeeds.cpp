@@ -19,6 +19,7 @@
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/common/StoredFormBuilder.h"
+#include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -1311,6 +1312,9 @@ SerializedFileSeeds MakeDamagedSerializedFiles()
     SerializedFileWriter materials;
     AddDamagedMaterials(materials);
     files.emplace_back("materials_damaged", Finish(materials));
+    SerializedFileWriter audio;
+    AddDamagedAudio(audio);
+    files.emplace_back("audio_damaged", Finish(audio));
     return files;
 }
 
@@ -1449,6 +1453,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter gui;
     AddGUIElements(gui);
     seeds.emplace_back("gui", Finish(gui));
+
+    SerializedFileWriter audio;
+    AddAudioSeeds(audio);
+    seeds.emplace_back("audio", Finish(audio));
     return seeds;
 }
 
