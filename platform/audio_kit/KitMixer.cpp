@@ -283,9 +283,39 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         slot.audibility = attenuation;
         gain *= attenuation;
     }
+    int32_t channels = slot.sound->channels;
+    const uint64_t unitStep = (uint64_t)((double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate * 4294967296.0);
+    if (slot.dsps == nullptr && unitStep == (1ull << 32))
+    {
+        // Pitch 1 without a chain: the sound's frames go straight into the group, run by run.
+        const FmodSound& sound = *slot.sound;
+        const uint64_t end = (uint64_t)sound.frames << 32;
+        const bool loops = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
+        uint32_t done = 0;
+        while (done < count && sound.frames > 0)
+        {
+            if (slot.position >= end)
+            {
+                if (!loops)
+                    break;
+                slot.position %= end;
+            }
+            const uint32_t at = (uint32_t)(slot.position >> 32);
+            const uint32_t run = std::min(count - done, sound.frames - at);
+            AddIntoGroup(sound.samples + (size_t)at * channels, channels, slot.group->buffer, system.outputChannels,
+                         offset + done, run, gain, pan);
+            done += run;
+            slot.position += (uint64_t)run << 32;
+        }
+        if (loops && slot.position >= end)
+            slot.position %= end;
+        if (done < count || (!loops && slot.position >= end) ||
+            (slot.hasEnd && slot.endClock <= blockStart + offset + count))
+            audiokit::ReleaseChannelSlot(system, slot);
+        return;
+    }
     float* buffer = system.scratch[0];
     const uint32_t read = ReadChannel(system, slot, buffer, count);
-    int32_t channels = slot.sound->channels;
     if (read < count)
         std::memset(buffer + (size_t)read * channels, 0, sizeof(float) * (count - read) * channels);
     const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, system.scratch[1], count, channels)
