@@ -1,5 +1,5 @@
 // Applying the settings, the global pause on the mixer clock, scheduled sources, the lists, the
-// memory callbacks' labels and the scratch arrays.
+// memory callbacks' labels, the scratch arrays and the update mode.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,10 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Allocator/MemoryLabel.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/Object.h"
 #include "tests/Runtime/Audio/AudioTestSupport.h"
 
@@ -260,5 +264,22 @@ TEST_F(AudioManagerWork, TheClipArrayIsKeptForItsCountAndOtherCountsGetACopy)
     m_Manager->ShutdownKit();
     m_Manager->InitKit();
     EXPECT_EQ(m_Manager->GetScratchArrays().GetClipCount(), 4096);
+}
+} // namespace
+
+namespace
+{
+TEST(AudioManagerUpdateMode, AGameObjectUnderARigidBodyUpdatesInTheFixedStep)
+{
+    Ormel::GameObject* body = CreateGameObjectWithComponents("body", "Transform", "Rigidbody", nullptr);
+    Ormel::GameObject* child = CreateGameObjectWithComponents("child", "Transform", nullptr);
+    Ormel::GameObject* loose = CreateGameObjectWithComponents("loose", "Transform", nullptr);
+    ASSERT_NE(body->QueryComponent(kClassRigidbody), nullptr);
+    ASSERT_TRUE(child->GetTransform()->SetParent(body->GetTransform(), kWorldPositionStays));
+    EXPECT_EQ(AudioManager::GetUpdateMode(body), 1);
+    EXPECT_EQ(AudioManager::GetUpdateMode(child), 1);
+    EXPECT_EQ(AudioManager::GetUpdateMode(loose), 2);
+    DestroyGameObjectHierarchy(*body);
+    DestroyGameObjectHierarchy(*loose);
 }
 } // namespace
