@@ -31,6 +31,7 @@ enum FmodResultCode : int32_t
     kFmodErrInvalidHandle = 36,
     kFmodErrInvalidParam = 37,
     kFmodErrMemory = 43,
+    kFmodErrMemoryCantPoint = 44,
     kFmodErrNotReady = 46,
     kFmodErrOutputInit = 60,
     kFmodErrUnsupported = 80,

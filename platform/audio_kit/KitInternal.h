@@ -153,9 +153,12 @@ struct FmodSystem
 
 namespace audiokit
 {
-// The system that holds a channel handle's slot, with the slot; null (code 36) for a handle
-// whose channel was taken back.
-FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot);
+// The system and slot a channel handle names, and the generation it carries; null for a handle
+// of no live system. The caller compares the generation under the system's lock.
+FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation);
+// A generation no handle has carried yet, in any system: a handle of a channel taken back, or
+// of a system closed and started again, never names a later channel.
+uint64_t NextChannelGeneration();
 FmodChannel* ChannelHandle(const FmodSystem& system, int32_t index);
 // Frees the slot's channel: its handle answers 36 from now on.
 void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot);

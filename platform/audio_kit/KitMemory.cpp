@@ -167,26 +167,27 @@ FmodChannel* ChannelHandle(const FmodSystem& system, int32_t index)
     return reinterpret_cast<FmodChannel*>((uintptr_t)value);
 }
 
-FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot)
+FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation)
 {
     const uint64_t value = (uint64_t)reinterpret_cast<uintptr_t>(handle);
     const int32_t index = (int32_t)(value & 0xFFFF) - 1;
     const int32_t systemSlot = (int32_t)((value >> 16) & 0xFF);
-    const uint64_t generation = value >> 24;
-    FmodSystem* system = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(s_KitSystemsLock);
-        if (index < 0 || systemSlot >= kMaxSystems)
-            return nullptr;
-        system = s_KitSystems[systemSlot];
-    }
+    *generation = value >> 24;
+    std::lock_guard<std::mutex> hold(s_KitSystemsLock);
+    if (index < 0 || systemSlot >= kMaxSystems)
+        return nullptr;
+    FmodSystem* system = s_KitSystems[systemSlot];
     if (system == nullptr || system->channels == nullptr || index >= system->maxChannels)
         return nullptr;
-    ChannelSlot& found = system->channels[index];
-    if (!found.inUse || found.generation != generation)
-        return nullptr;
-    *slot = &found;
+    *slot = &system->channels[index];
     return system;
+}
+
+uint64_t NextChannelGeneration()
+{
+    static std::atomic<uint64_t> s_Generation{1};
+    // 40 bits a handle holds; wrapping takes longer than any run.
+    return (s_Generation++ & 0xFFFFFFFFFFull) | 1;
 }
 } // namespace audiokit
 
@@ -197,7 +198,7 @@ FmodResult FmodMemoryInitialize(void* pool, int32_t poolLength, FmodMemoryAllocC
         return failure;
     // Blocks already handed out would be freed by the wrong hands.
     if (s_KitLiveBlocks != 0 && (alloc != s_KitMemory.alloc || free != s_KitMemory.free))
-        return 44;
+        return kFmodErrMemoryCantPoint;
     // The kit keeps no pool of its own: the callbacks serve every block.
     if (pool != nullptr || poolLength != 0 || (alloc == nullptr) != (free == nullptr))
         return kFmodErrInvalidParam;

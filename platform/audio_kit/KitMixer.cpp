@@ -18,11 +18,12 @@ using audiokit::ChannelSlot;
     if (FmodResult injected = audiokit::InjectedFailure(operation))             \
         return injected;                                                        \
     ChannelSlot* slot = nullptr;                                                \
-    FmodSystem* system = audiokit::ResolveChannel((handle), &slot);             \
+    uint64_t generation = 0;                                                    \
+    FmodSystem* system = audiokit::ResolveChannel((handle), &slot, &generation); \
     if (system == nullptr)                                                      \
         return kFmodErrInvalidHandle;                                           \
     std::lock_guard<std::recursive_mutex> hold(system->lock);                   \
-    if (!slot->inUse)                                                           \
+    if (!slot->inUse || slot->generation != generation)                         \
         return kFmodErrInvalidHandle
 
 #define KIT_GROUP(group, operation)                                             \
@@ -381,10 +382,8 @@ void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
 {
     (void)system;
     DetachChainOf(slot.dsps);
-    const uint64_t generation = slot.generation + 1;
     slot = ChannelSlot();
-    // The generation never reaches the bits of a handle it would not fit.
-    slot.generation = generation & 0xFFFFFFFFFFull;
+    slot.generation = NextChannelGeneration();
 }
 
 void MixBlock(FmodSystem& system, uint32_t frames, float* out)

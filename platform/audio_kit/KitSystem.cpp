@@ -95,6 +95,8 @@ FmodResult OpenOutput(FmodSystem& system)
         system.lastUpdateNanoseconds = KitNowNanoseconds();
         return kFmodOk;
     }
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return kFmodErrOutputInit;
     SDL_AudioSpec wanted = {};
     wanted.freq = system.sampleRate;
     wanted.format = AUDIO_F32SYS;
@@ -322,6 +324,8 @@ FmodResult FmodSystemInit(FmodSystem* system, int32_t maxChannels, uint32_t flag
     }
     for (int32_t i = 0; i < maxChannels; ++i)
         new (&system->channels[i]) audiokit::ChannelSlot();
+    for (int32_t i = 0; i < maxChannels; ++i)
+        system->channels[i].generation = audiokit::NextChannelGeneration();
     system->maxChannels = maxChannels;
     system->master = NewGroup(*system, "master");
     if (system->master == nullptr)

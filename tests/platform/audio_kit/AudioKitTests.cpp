@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <SDL.h>
+
 #include "tests/platform/audio_kit/AudioKitTestSupport.h"
 
 namespace
@@ -54,11 +56,19 @@ TEST_F(AudioKitSystem, SettingsOfTheOutputAreRefusedOnceTheSystemRuns)
     EXPECT_EQ(FmodSystemSetSpeakerMode(m_System, kFmodSpeakerModeQuad), kFmodErrInitialized);
     EXPECT_EQ(FmodSystemSetOutput(m_System, kFmodOutputSdl), kFmodErrInitialized);
     EXPECT_EQ(FmodSystemInit(m_System, 32, 0, nullptr), kFmodErrInitialized);
+    const std::vector<int16_t> sine = Sine16(100);
+    FmodChannel* beforeClose = Play(Sound16(sine, 1));
     // Closed, it takes them and starts again on the new settings.
     ASSERT_EQ(FmodSystemClose(m_System), kFmodOk);
     ASSERT_EQ(FmodSystemSetDSPBufferSize(m_System, 512, 4), kFmodOk);
     ASSERT_EQ(FmodSystemSetSpeakerMode(m_System, kFmodSpeakerMode5Point1), kFmodOk);
     ASSERT_EQ(FmodSystemInit(m_System, 8, kFmodInitEnableProfile, nullptr), kFmodOk);
+    // A channel of the earlier start names nothing in this one, not even the channel in its slot.
+    FmodChannel* afterInit = Play(Sound16(sine, 1));
+    bool playing = true;
+    EXPECT_EQ(FmodChannelIsPlaying(beforeClose, &playing), kFmodErrInvalidHandle);
+    EXPECT_EQ(FmodChannelIsPlaying(afterInit, &playing), kFmodOk);
+    FmodChannelStop(afterInit);
     FmodTestSystemState state = {};
     ASSERT_EQ(FmodTestGetSystemState(m_System, &state), kFmodOk);
     EXPECT_EQ(state.output, kFmodOutputNoSound);
@@ -173,5 +183,47 @@ TEST(AudioKitMemory, EveryBlockGoesThroughTheCallbacksWithItsTypeAndComesBack)
     EXPECT_TRUE(s_CountedBlocks.empty());
     ASSERT_EQ(FmodMemoryInitialize(nullptr, 0, nullptr, nullptr, nullptr, 0), kFmodOk);
     FmodTestSetDrivers(-1, 0, 2);
+}
+} // namespace
+
+namespace
+{
+TEST(AudioKitSdlOutput, TheOutputThreadMixesOnTheClock)
+{
+    // SDL2's dummy audio driver plays nowhere but calls the mixer in real time.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FmodTestSetDrivers(-1, 0, 2);
+    FmodSystem* system = nullptr;
+    ASSERT_EQ(FmodSystemCreate(&system), kFmodOk);
+    ASSERT_EQ(FmodSystemSetOutput(system, kFmodOutputSdl), kFmodOk);
+    ASSERT_EQ(FmodSystemSetDSPBufferSize(system, 256, 4), kFmodOk);
+    ASSERT_EQ(FmodSystemInit(system, 4, 0, nullptr), kFmodOk);
+    std::vector<float> ones(48000, 1.0f);
+    FmodCreateSoundExInfo info = {};
+    info.cbsize = sizeof(info);
+    info.length = (uint32_t)(ones.size() * sizeof(float));
+    info.numChannels = 1;
+    info.defaultFrequency = 48000;
+    info.format = kFmodFormatPcmFloat;
+    FmodSound* sound = nullptr;
+    ASSERT_EQ(FmodSystemCreateSound(system, reinterpret_cast<const char*>(ones.data()), kFmodOpenMemory | kFmodOpenRaw,
+                                    &info, &sound),
+              kFmodOk);
+    FmodChannel* channel = nullptr;
+    ASSERT_EQ(FmodSystemPlaySound(system, -1, sound, false, &channel), kFmodOk);
+    // The no-sound stepping is refused on a real output.
+    EXPECT_EQ(FmodSystemMixNoSound(system, 16, nullptr), kFmodErrUnsupported);
+    uint32_t high = 0, low = 0;
+    for (int wait = 0; wait < 200 && low < 2048; ++wait)
+    {
+        SDL_Delay(10);
+        FmodSystemGetDSPClock(system, &high, &low);
+    }
+    EXPECT_GE(low, 2048u);
+    uint32_t position = 0;
+    FmodChannelGetPosition(channel, &position);
+    EXPECT_GT(position, 0u);
+    EXPECT_EQ(FmodSystemRelease(system), kFmodOk);
+    unsetenv("SDL_AUDIODRIVER");
 }
 } // namespace
