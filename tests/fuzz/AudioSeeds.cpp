@@ -43,7 +43,7 @@ FloatCurve SeedCurve(const char* attribute, std::initializer_list<Keyframe> keys
     return curve;
 }
 
-Keyframe Key(float time, float value, float inSlope = 0.0f, float outSlope = 0.0f)
+Keyframe SeedKey(float time, float value, float inSlope = 0.0f, float outSlope = 0.0f)
 {
     Keyframe key;
     KeyframeInit(key, time, value);
@@ -72,11 +72,11 @@ void AddAudioSeeds(SerializedFileWriter& writer)
         static_cast<AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
     clip->SetName("engine");
     AnimationClip::FloatCurves& curves = clip->GetFloatCurves();
-    curves.push_back(SeedCurve("rolloff", {Key(0, 1), Key(1, 0)}, kCurveWrapClamp, kCurveWrapClamp));
+    curves.push_back(SeedCurve("rolloff", {SeedKey(0, 1), SeedKey(1, 0)}, kCurveWrapClamp, kCurveWrapClamp));
     curves.push_back(SeedCurve("empty", {}, kCurveWrapClamp, kCurveWrapClamp));
-    curves.push_back(SeedCurve("unsorted", {Key(2, 1, nan, infinity), Key(-1, 3), Key(2, 0)}, kCurveWrapPingPong,
+    curves.push_back(SeedCurve("unsorted", {SeedKey(2, 1, nan, infinity), SeedKey(-1, 3), SeedKey(2, 0)}, kCurveWrapPingPong,
                                kCurveWrapRepeat));
-    curves.push_back(SeedCurve("single", {Key(0.5f, 7, 1e30f, -1e30f)}, 17, -3));
+    curves.push_back(SeedCurve("single", {SeedKey(0.5f, 7, 1e30f, -1e30f)}, 17, -3));
     writer.AddObject(5, *clip);
     DeleteObject(clip);
 }
