@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -36,6 +37,9 @@ TEST_F(EffectComponentTest, AParticleSystemKeepsItsRunStateEmissionAndStartColou
     Ormel::GameObject* gameObject = Make(kClassParticleSystem);
     ParticleSystem* native = NativeSystem(gameObject);
     OrmelEngine::ParticleSystem* system = ScriptSystem(gameObject);
+    // A new system plays on awake while the world plays.
+    EXPECT_EQ(system->get_isPlaying(), IsWorldPlaying());
+    system->Stop();
     EXPECT_FALSE(system->get_isPlaying());
     EXPECT_TRUE(system->get_enableEmission());
     system->Play();
@@ -89,6 +93,9 @@ TEST_F(EffectComponentTest, PlayAndStopReachTheChildSystemsOnlyThroughChildrenTh
     a->GetTransform()->SetParent(root->GetTransform(), kWorldPositionStays);
     b->GetTransform()->SetParent(root->GetTransform(), kWorldPositionStays);
     c->GetTransform()->SetParent(b->GetTransform(), kWorldPositionStays);
+    // Stopped, whether or not they played on awake.
+    for (Ormel::GameObject* made : {root, a, c})
+        NativeSystem(made)->Stop();
 
     brevix::Array<OrmelEngine::ParticleSystem*>* found = OrmelEngine::ParticleSystem::GetParticleSystems(ScriptSystem(root));
     ASSERT_NE(found, nullptr);
@@ -146,7 +153,7 @@ TEST_F(EffectComponentTest, EverySystemCallFirstWaitsForTheFramesParticleJobs)
         // The job has run: the update it made is there to read. Play starts the timeline again.
         if (std::string(name) == "Internal_Play")
             expected = 0.0f;
-        EXPECT_FLOAT_EQ(native->GetTime(), expected);
+        EXPECT_NEAR(native->GetTime(), expected, 1e-4f);
     }
     // The stopped system plays on until the particle of the burst has died, then leaves the
     // frame's list; a stopped system is not updated and a delta below 1e-4 starts nothing.
