@@ -466,11 +466,12 @@ bool MinMaxCurve::RebuildTwoSegmentForms()
 {
     if (minMaxState == kMinMaxConstant)
     {
-        AnimationCurve constant;
-        MakeConstantCurve(constant, scalar);
-        optimized = BuildTwoSegmentCurve(constant, 1.0f, maxFast);
+        // The form of the two-key constant curve of the scalar (zero slopes): d alone.
+        maxFast = TwoSegmentCurve();
+        maxFast.segments[0][3] = maxFast.segments[1][3] = scalar;
         minFast = maxFast;
-        return optimized;
+        optimized = true;
+        return true;
     }
     const bool maxBuilt = BuildTwoSegmentCurve(maxCurve, scalar, maxFast);
     const bool usesMin = minMaxState == kMinMaxRandomBetweenCurves || minMaxState == kMinMaxRandomBetweenConstants;

@@ -32,9 +32,9 @@ dynamic_array<ParticleSystem*>& ListedSystems()
 JobGroupID s_ParticleJobGroup = -1;
 bool s_ParticleJobsPending = false;
 
-// A damaged system (a huge "speed") must not keep an update going for ever: beyond this many
-// steps the rest of the time is dropped.
-const int kMaxStepsPerUpdate = 100000;
+// A damaged system (a huge "speed") must not keep an update going for ever, nor long: beyond
+// this many steps (30 s of particle time) the rest of the update's time is dropped.
+const int kMaxStepsPerUpdate = 1000;
 } // namespace
 
 void ParticleSystemMainSettings::CheckConsistency()
