@@ -36,15 +36,14 @@ struct TwoSegmentCurve
     // The first integral at the split time, kept by DoubleIntegrate.
     float splitIntegral = 0.0f;
 
+    // Without a branch on the segment: particles' ages come in no order, and a mispredicted
+    // branch costs more than the cubic.
     float Evaluate(float t) const
     {
-        const float* s = segments[0];
-        if (t > split)
-        {
-            s = segments[1];
-            t -= split;
-        }
-        return ((s[0] * t + s[1]) * t + s[2]) * t + s[3];
+        const int second = t > split;
+        const float* s = segments[second];
+        const float x = t - split * (float)second;
+        return ((s[0] * x + s[1]) * x + s[2]) * x + s[3];
     }
     // In place: the coefficients of each segment's integral from its start (times x).
     void Integrate();
