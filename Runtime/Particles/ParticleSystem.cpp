@@ -341,6 +341,16 @@ bool ParticleSystem::CheckClosedFormCapable() const
     return true;
 }
 
+bool ParticleSystem::CanUseClosedForm()
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr)
+        if (auto* renderer = static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer)))
+            if (renderer->GetRenderMode() == ParticleSystemRenderer::kRenderStretch)
+                return false;
+    return m_State.closedFormCapable && !m_State.closedFormBlocked;
+}
+
 // ---- The update ------------------------------------------------------------------------------
 
 float ParticleSystem::StepLength(float span)

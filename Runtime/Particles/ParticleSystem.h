@@ -104,6 +104,8 @@ public:
     void ResetSeeds();
     // Whether the closed-form simulation could stand in for the stepped one.
     bool CheckClosedFormCapable() const;
+    // Capable, not blocked by a script change, and not drawn as stretched billboards.
+    bool CanUseClosedForm();
 
     // ---- The frame's update -------------------------------------------------------------------
     // Starts one update job per listed system on the job scheduler's workers (at once on the

@@ -354,6 +354,19 @@ TEST_F(ParticleSystemTest, ANewSystemPlaysOnAwakeWhileTheWorldPlaysAndGetsARende
     ASSERT_NE(renderer, nullptr);
     ASSERT_GE(renderer->GetMaterialCount(), 1);
     EXPECT_EQ(renderer->GetMaterialAt(0), 0);
+    // The closed form: capable by default; not for stretched billboards, nor after a script change.
+    EXPECT_TRUE(idle->CheckClosedFormCapable());
+    EXPECT_TRUE(idle->CanUseClosedForm());
+    renderer->SetRenderMode(ParticleSystemRenderer::kRenderStretch);
+    EXPECT_FALSE(idle->CanUseClosedForm());
+    renderer->SetRenderMode(ParticleSystemRenderer::kRenderBillboard);
+    idle->SetEmissionRate(3.0f);
+    EXPECT_FALSE(idle->CanUseClosedForm());
+    idle->GetCollisionModule().SetEnabled(true);
+    EXPECT_FALSE(idle->CheckClosedFormCapable());
+    idle->GetCollisionModule().SetEnabled(false);
+    idle->GetMainSettings().moveWithTransform = false;
+    EXPECT_FALSE(idle->CheckClosedFormCapable());
 
     SetIsWorldPlaying(true);
     ParticleSystem* awake = Make("Awake");
