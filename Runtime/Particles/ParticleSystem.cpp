@@ -144,6 +144,60 @@ void ParticleSystem::TakeEmitterPlacement()
     m_State.emitterScale = transform->GetWorldScale();
 }
 
+void ParticleSystem::Prepare(float deltaTime)
+{
+    const Vector3f previous(m_State.localToWorld.Get(0, 3), m_State.localToWorld.Get(1, 3),
+                            m_State.localToWorld.Get(2, 3));
+    TakeEmitterPlacement();
+    if (m_State.playing && deltaTime > 1e-4f)
+    {
+        if (m_Settings.moveWithTransform)
+            m_State.emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+        else
+        {
+            const Matrix4x4f& now = m_State.localToWorld;
+            m_State.emitterVelocity = (Vector3f(now.Get(0, 3), now.Get(1, 3), now.Get(2, 3)) - previous) / deltaTime;
+        }
+    }
+    MergeStaging();
+    Ormel::GameObject* gameObject = GetGameObject();
+    auto* renderer = gameObject != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
+                         : nullptr;
+    for (ParticleBuffer* buffer : {&m_Particles, &m_StagingParticles})
+    {
+        if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kRenderMesh &&
+            !buffer->UsesAxisOfRotation())
+            buffer->EnableAxisOfRotation();
+        if ((m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled()) &&
+            !buffer->UsesRotationalSpeed())
+            buffer->EnableRotationalSpeed();
+    }
+    if (m_SubModule->GetEnabled())
+    {
+        int births = 0;
+        for (int i = 0; i < 2; ++i)
+            births += m_SubModule->subEmitters[i].Resolve() != nullptr ? 1 : 0;
+        if (births > 0)
+        {
+            m_Particles.SetNumSubEmitterCarries(births);
+            m_StagingParticles.SetNumSubEmitterCarries(births);
+        }
+    }
+}
+
+void ParticleSystem::MergeStaging()
+{
+    const size_t staged = m_StagingParticles.Count();
+    if (staged == 0)
+        return;
+    const size_t count = m_Particles.Count();
+    m_Particles.Resize(count + staged);
+    m_Particles.CopyRange(m_StagingParticles, count, m_Particles.UsesAxisOfRotation(),
+                          m_Particles.GetNumSubEmitterCarries() > 0);
+    m_StagingParticles.Resize(0);
+}
+
 void ParticleSystem::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
@@ -363,8 +417,9 @@ float ParticleSystem::StepLength(float span)
 void ParticleSystem::Update(float deltaTime)
 {
     m_State.deferSubEmitterEvents = false;
-    TakeEmitterPlacement();
+    Prepare(deltaTime);
     UpdateParticles(deltaTime);
+    MergeStaging();
 }
 
 void ParticleSystem::UpdateParticles(float deltaTime)
@@ -404,6 +459,7 @@ void ParticleSystem::StepLoop(float step)
         }
         SimulateStep(0, step);
         m_State.accumulatedTime -= step;
+        MergeStaging();
     }
 }
 
@@ -494,7 +550,7 @@ void ParticleSystem::BeginUpdateAll(float deltaTime)
             continue;
         }
         system->m_State.deferSubEmitterEvents = true;
-        system->TakeEmitterPlacement();
+        system->Prepare(deltaTime);
         ++i;
     }
     if (listed.empty())
@@ -539,6 +595,8 @@ void ParticleSystem::SyncJobs()
         GetJobScheduler()->WaitForGroup(s_ParticleJobGroup);
         s_ParticleJobGroup = -1;
     }
+    for (ParticleSystem* system : ListedSystems())
+        system->MergeStaging();
     s_ParticleJobsPending = false;
 }
 

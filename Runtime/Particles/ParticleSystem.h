@@ -133,6 +133,11 @@ private:
     // Ages the particles [from, count), kills those whose lifetime ran out, moves the rest.
     void Integrate(size_t from, float step);
     void TakeEmitterPlacement();
+    // Main-thread preparation of an update over dt: the emitter's placement and velocity, the
+    // staging buffer merged, the optional arrays the enabled modules and the renderer need.
+    void Prepare(float deltaTime);
+    // The staging buffer's particles appended to the main buffer.
+    void MergeStaging();
     bool IsActive();
     void List();
     void Unlist();

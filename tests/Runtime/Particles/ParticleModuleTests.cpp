@@ -64,7 +64,13 @@ TEST(ParticleModules, DefaultsEnableOnlyTheInitialShapeAndEmissionModules)
     EXPECT_EQ(system->GetEmissionModule().burstCounts[3], 30);
     EXPECT_EQ(system->GetCollisionModule().collidesWith.m_Bits, 0xFFFFFFFFu);
     EXPECT_EQ(system->GetInitialModule().maxNumParticles, 1000);
+    // A new curve is optimised once its module is read or checked.
     EXPECT_FALSE(system->GetInitialModule().startLifetime.IsOptimized());
+    EXPECT_FALSE(system->GetEmissionModule().rate.IsOptimized());
+    system->GetInitialModule().CheckConsistency();
+    system->GetEmissionModule().CheckConsistency();
+    EXPECT_TRUE(system->GetInitialModule().startLifetime.IsOptimized());
+    EXPECT_TRUE(system->GetEmissionModule().rate.IsOptimized());
     int x = 0, y = 0;
     system->GetUVModule().tilesX = 4;
     system->GetUVModule().GetNumTiles(x, y);

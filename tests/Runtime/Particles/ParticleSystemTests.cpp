@@ -384,6 +384,32 @@ TEST_F(ParticleSystemTest, ANewSystemPlaysOnAwakeWhileTheWorldPlaysAndGetsARende
     EXPECT_EQ(quiet->GetListIndex(), -1);
 }
 
+TEST_F(ParticleSystemTest, TheUpdateTakesTheEmittersVelocityMergesStagingAndAddsArrays)
+{
+    ParticleSystem* system = Make();
+    system->GetMainSettings().moveWithTransform = false;
+    system->GetInitialModule().startLifetime.scalar = 10.0f;
+    system->Play();
+    Transform* transform = system->GetGameObject()->GetTransform();
+    RunFrames(1, 0.1f);
+    transform->SetWorldPosition(Vector3f(1, 0, 0));
+    RunFrames(1, 0.1f);
+    EXPECT_NEAR(system->GetRunState().emitterVelocity.x, 10.0f, 1e-3f);
+
+    // Particles staged by another system join the main buffer at the next update.
+    ParticleBuffer& staging = system->GetStagingParticles();
+    staging.Resize(2);
+    system->GetInitialModule().Start(system->GetMainSettings(), staging, system->GetRunState().localToWorld, 0, 0.0f);
+    EXPECT_FALSE(system->GetParticles().UsesRotationalSpeed());
+    system->GetRotationModule().SetEnabled(true);
+    RunFrames(1, 0.1f);
+    EXPECT_EQ(system->GetParticleCount(), 2u);
+    EXPECT_EQ(staging.Count(), 0u);
+    EXPECT_TRUE(system->GetParticles().UsesRotationalSpeed());
+    EXPECT_TRUE(staging.UsesRotationalSpeed());
+    EXPECT_NEAR(system->GetParticles().position[1].x, 1.0f, 1e-4f);
+}
+
 TEST_F(ParticleSystemTest, OneRandomOutputGivesTheStartValuesAndTheNextTheSeed)
 {
     ParticleSystem* system = Make();
