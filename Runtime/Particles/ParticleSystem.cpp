@@ -328,9 +328,11 @@ void ParticleSystem::Emit(int count)
     const Vector3f emitterScale = m_State.emitterScale;
     TakeEmitterPlacement();
 
+    // The particle limit caps the buffer, the particles already there included.
+    const size_t newCount = std::min<size_t>((size_t)std::max(m_InitialModule.maxNumParticles, 0),
+                                             m_Particles.Count() + (size_t)count);
+    m_Particles.Resize(std::min(newCount, m_Particles.Count()));
     const size_t first = m_Particles.Count();
-    const size_t newCount =
-        std::min<size_t>((size_t)std::max(m_InitialModule.maxNumParticles, 0), first + (size_t)count);
     if (newCount > first)
     {
         m_Particles.Resize(newCount);

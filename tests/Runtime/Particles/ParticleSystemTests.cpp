@@ -297,6 +297,15 @@ TEST_F(ParticleSystemTest, EmitGivesParticlesThatAgeAndDieWithoutFurtherEmission
     EXPECT_EQ(system->GetParticleCount(), 0u);
     EXPECT_FALSE(system->IsPlaying());
     EXPECT_EQ(system->GetListIndex(), -1);
+
+    // The particle limit caps every burst.
+    system->GetInitialModule().maxNumParticles = 6;
+    system->Emit(5);
+    system->Emit(5);
+    EXPECT_EQ(system->GetParticleCount(), 6u);
+    system->GetInitialModule().maxNumParticles = 0;
+    system->Emit(1);
+    EXPECT_EQ(system->GetParticleCount(), 0u);
 }
 
 TEST_F(ParticleSystemTest, PlayRestartsTheTimelineAndKeepsTheParticles)
