@@ -226,7 +226,7 @@ void SetRenderingLoopHooks(bool installed)
     hooks.SkinnedMeshUpdateHook = installed ? UpdateVisibleSkinnedMeshes : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
-    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::Expire : nullptr;
+    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::ExpireUnused : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 
