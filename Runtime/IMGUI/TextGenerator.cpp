@@ -95,7 +95,8 @@ void NativeTextGenerator::Populate(const std::string& text, Font* font, const Te
     layout.pixelCorrect = true;
     layout.allowVerticalOverflow = settings.generateOutOfBounds;
 
-    int32_t size = startSize, best = startSize, low = minimum, high = upper;
+    // 64 bits: the range may reach either end of the 32-bit sizes.
+    int64_t size = startSize, best = startSize, low = minimum, high = upper;
     std::unique_ptr<TextLayoutGenerator<UIVertex>> generator;
     for (bool done = false;;)
     {
@@ -117,10 +118,10 @@ void NativeTextGenerator::Populate(const std::string& text, Font* font, const Te
             size = best;
         }
         else
-            size = (int32_t)(low + ((int64_t)high - low + 1) / 2);
+            size = low + (high - low + 1) / 2;
     }
 
-    m_FontSizeUsedForBestFit = size;
+    m_FontSizeUsedForBestFit = (int32_t)size;
     // A run that ended on a line higher than the box starts at the box's top.
     if (generator->GetCurrentLineHeight() > heightLimit && anchor >= kTextAnchorMiddleLeft &&
         anchor <= kTextAnchorLowerRight)
