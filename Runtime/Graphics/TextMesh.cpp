@@ -86,6 +86,30 @@ void TextMesh::SetCharacterSize(float size)
     ApplyToMesh();
 }
 
+void TextMesh::SetAnchor(int anchor)
+{
+    if (anchor == m_Anchor)
+        return;
+    m_Anchor = (int16_t)anchor;
+    ApplyToMesh();
+}
+
+void TextMesh::SetAlignment(int alignment)
+{
+    if (alignment == m_Alignment)
+        return;
+    m_Alignment = (int16_t)alignment;
+    ApplyToMesh();
+}
+
+void TextMesh::SetColor(ColorRGBA32 color)
+{
+    if (color.r == m_Color.r && color.g == m_Color.g && color.b == m_Color.b && color.a == m_Color.a)
+        return;
+    m_Color = color;
+    ApplyToMesh();
+}
+
 Mesh* TextMesh::GetMesh()
 {
     if (m_Mesh == nullptr)
