@@ -16,6 +16,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "support/CurrentRecordingDevice.h"
+#include "support/EngineAllocationCounter.h"
 #include "support/FixedGlyphFonts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
@@ -204,6 +205,21 @@ TEST_F(TextLayoutTest, TheSameRequestFindsTheSameEntry)
     EXPECT_EQ(7u, TextLayoutCache::GetCount());
     TextLayoutCache::Clear();
     EXPECT_EQ(0u, TextLayoutCache::GetCount());
+}
+
+TEST_F(TextLayoutTest, AHitAllocatesNothing)
+{
+    const UTF16String text("steady label");
+    auto get = [&] {
+        return TextLayoutCache::Get(text, fonts.DefaultFont(), kTextAnchorMiddleLeft, kTextAlignmentFromAnchor, true,
+                                    true, ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 16.0f, 1.0f, 0);
+    };
+    const int64_t beforeMiss = EngineAllocationCount();
+    TextLayout* made = get();
+    EXPECT_GT(EngineAllocationCount(), beforeMiss) << "the miss lays out";
+    const int64_t beforeHit = EngineAllocationCount();
+    EXPECT_EQ(made, get());
+    EXPECT_EQ(EngineAllocationCount(), beforeHit);
 }
 
 TEST_F(TextLayoutTest, EntriesUnusedForSixFramesExpire)
