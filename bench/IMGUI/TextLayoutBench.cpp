@@ -10,18 +10,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Fonts/Font.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/IMGUI/TextLayoutGenerator.h"
+#include "bench/common/DejaVuDynamicFont.h"
 #include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
 #include "support/EngineAllocationCounter.h"
@@ -29,7 +25,6 @@
 
 namespace
 {
-const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const int kSteadyTexts = 200;
 const int kLayoutLength = 1000;
 
@@ -52,27 +47,9 @@ struct Fixture
     Fixture()
     {
         ormel::bench::StartEngineWithClasses();
-        gGraphicsCaps.maxTextureSize = 4096;
-        std::ifstream file(kFontFile, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.empty())
-        {
-            std::fprintf(stderr, "%s is missing: tools/install-deps.sh installs fonts-dejavu-core\n", kFontFile);
-            std::exit(1);
-        }
-        auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        texture->Reset();
-        font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
-        font->Reset();
-        font->SetConvertCase(Font::kDynamicConvertCase);
-        font->SetFontSize(16);
+        font = ormel::bench::MakeDejaVuDynamicFont(512);
         font->SetLineSpacing(19.0f);
         font->SetAscent(15.0f);
-        font->SetFontNames({"DejaVu Sans"});
-        font->SetFontData(bytes.data(), bytes.size());
-        font->SetTexture(texture);
-        font->SetTexSize(512, 512);
-        font->AfterLoad(kAfterLoadFromDisk);
 
         // Labels as a GUI shows them: of equal settings, told apart by their text.
         for (int i = 0; i < kSteadyTexts; ++i)
