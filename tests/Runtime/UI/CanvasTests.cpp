@@ -14,9 +14,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -241,9 +239,7 @@ TEST_F(CanvasScene, OverlayRootsAreListedBySortingOrderAfterEqualOnes)
 TEST_F(CanvasScene, TheDefaultMaterialsAreMadeOnceFromTheBuiltInUIShaders)
 {
     // The shaders' programs are for the GLES devices.
-    RecordingGfxDevice device(kGfxRendererOpenGLES30);
-    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
-    SetGfxDevice(&device);
+    UIDeviceScope device;
     auto* mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(kClassScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerInContext(kScriptMapperSlot, mapper);
     EXPECT_EQ(UI::Canvas::GetDefaultMaterial(), nullptr) << "no shader, no material";
@@ -287,7 +283,11 @@ TEST_F(CanvasScene, TheDefaultMaterialsAreMadeOnceFromTheBuiltInUIShaders)
     }
     SetManagerInContext(kScriptMapperSlot, nullptr);
     DeleteObject(mapper);
-    SetGfxDevice(nullptr);
+    // The process would keep them; the test program's leak check would not.
+    for (const Case& c : cases)
+        DestroyObjectHighLevel(c.get());
+    for (Shader* shader : shaders)
+        DestroyObjectHighLevel(shader);
 }
 
 TEST_F(CanvasScene, StoredFieldsInTheirOrder)

@@ -3,6 +3,9 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
@@ -79,4 +82,16 @@ void UseScreenSize(int width, int height)
     if (GetScreenManagerPtr() == nullptr)
         CreateScreenManager();
     static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(width, height);
+}
+
+UIDeviceScope::UIDeviceScope() : m_Device(new RecordingGfxDevice(kGfxRendererOpenGLES30))
+{
+    RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+    SetGfxDevice(m_Device);
+}
+
+UIDeviceScope::~UIDeviceScope()
+{
+    SetGfxDevice(nullptr);
+    delete m_Device;
 }

@@ -38,3 +38,17 @@ T* ComponentOf(Ormel::GameObject* gameObject)
 void DestroyUIObject(Ormel::GameObject* gameObject);
 // A screen manager of that size while the test runs (overlay canvases size from it).
 void UseScreenSize(int width, int height);
+
+// A recording device of a GLES kind as the current device while the scope lives: shaders'
+// GLES programs are supported on it.
+class UIDeviceScope
+{
+public:
+    UIDeviceScope();
+    ~UIDeviceScope();
+    UIDeviceScope(const UIDeviceScope&) = delete;
+    UIDeviceScope& operator=(const UIDeviceScope&) = delete;
+
+private:
+    class RecordingGfxDevice* m_Device;
+};
