@@ -220,6 +220,11 @@ Camera* Canvas::GetCamera() const
     return GetRootCanvas().m_Camera.Resolve();
 }
 
+void Canvas::SetCamera(Camera* camera)
+{
+    m_Camera = camera;
+}
+
 int Canvas::GetRenderMode() const
 {
     const Canvas& root = GetRootCanvas();

@@ -72,7 +72,7 @@ public:
     float GetReferencePixelsPerUnit() const;
     void SetReferencePixelsPerUnit(float pixelsPerUnit);
     Camera* GetCamera() const;
-    void SetCamera(Camera* camera) { m_Camera = camera; }
+    void SetCamera(Camera* camera);
 
     // The root's mode; a camera mode without a live camera is the overlay mode.
     int GetRenderMode() const;
