@@ -16,6 +16,7 @@
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
+#include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Time.h"
 #include "tests/game/race/CircuitTestSupport.h"
@@ -170,7 +171,7 @@ TEST_F(GameplayManagerTest, TheScenesPrefabsImagesAndCurvesReachTheRaceStateAndS
                                           &m_Manager->effectRocks,   &m_Manager->diamond};
     for (OrmelEngine::GameObject** field : fields)
         *field = prefab;
-    OrmelEngine::PlayerPrefs::SetString(Text("GameControl"), Text("Right"));
+    Game::GhostPrefs::SetString(Text("GameControl"), Text("Right"));
     SoundEffectInGame::set_Volume(0.25f);
     Activate();
 
@@ -186,7 +187,7 @@ TEST_F(GameplayManagerTest, TheScenesPrefabsImagesAndCurvesReachTheRaceStateAndS
     EXPECT_GE(Tween::LeanTween::tweens->Count(), 1000);
 
     // Start: every kart computer-driven but the player's; the controls follow the saved side.
-    OrmelEngine::PlayerPrefs::SetString(Text("GameControl"), Text("Left"));
+    Game::GhostPrefs::SetString(Text("GameControl"), Text("Left"));
     RunFrame(0.02);
     for (Car* car : Cars())
         EXPECT_EQ(car->get_AI(), car != GM::mainCar);
