@@ -44,12 +44,14 @@ brevix::Array<uint8_t>* Helper::hashBytes(brevix::Array<uint8_t>* bytes)
 
 brevix::RijndaelManaged* Helper::getRijndaelForKey(brevix::String* password)
 {
+    // The settings first: reading them the first time forgets every cipher.
+    brevix::Array<uint8_t>* derivationSalt = SaveSettings::get_derivationSalt();
     if (rijndaelDict == nullptr)
         rijndaelDict = brevix::Dictionary<brevix::String*, brevix::RijndaelManaged*>::Create();
     brevix::RijndaelManaged* cipher = nullptr;
     if (rijndaelDict->TryGetValue(password, cipher))
         return cipher;
-    auto* derive = brevix::Rfc2898DeriveBytes::Create(password, SaveSettings::get_derivationSalt(), kDerivationRounds);
+    auto* derive = brevix::Rfc2898DeriveBytes::Create(password, derivationSalt, kDerivationRounds);
     cipher = brevix::RijndaelManaged::Create();
     cipher->set_Key(derive->GetBytes(32));
     cipher->set_IV(derive->GetBytes(16));

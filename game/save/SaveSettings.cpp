@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/save/Helper.h"
 #include "platform/script_runtime/corlib/Text/Convert.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -30,6 +31,8 @@ void SetDefaults()
     SaveSettings::keys = brevix::NewArray<brevix::String*>(count);
     for (int32_t i = 0; i < count; ++i)
         (*SaveSettings::keys)[i] = brevix::Intern(kDefaultKeys[i]);
+    // Ciphers derived under another derivation salt are not this one's.
+    Helper::rijndaelDict = nullptr;
 }
 
 void EnsureLoaded()
@@ -72,6 +75,7 @@ bool ApplyLine(const std::u16string& name, const std::u16string& value)
         if (bytes->Count() < 8)
             return false;
         SaveSettings::derivationSalt = bytes;
+        Helper::rijndaelDict = nullptr;
         return true;
     }
     if (name == u"privateKey")

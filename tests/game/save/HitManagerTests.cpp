@@ -2,7 +2,11 @@
 // saved count again after its object is made anew, as after a restart.
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/save/HitManager.h"
@@ -66,5 +70,21 @@ TEST_F(SaveTest, AScenesManagerCarriesItsSaltAndModesIntoTheStoreAndGoes)
     EXPECT_EQ(nullptr, twin->GetComponent<Game::CryptoPlayerPrefsManager>());
     EXPECT_NE(nullptr, ScriptObjectFor(holder)) << "the game object stays";
     OrmelEngine::Object::DestroyImmediate(twin);
+}
+TEST_F(SaveTest, TheDataFoldersSettingsResourceOverridesTheProjectsSecrets)
+{
+    auto* text = static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault));
+    text->AssignScriptText("salt = 97531\nkeys = only\n");
+    PPtr<Object> reference;
+    reference.SetInstanceID(text->GetInstanceID());
+    ResourceManager* resources = GetResourceManagerPtr();
+    ASSERT_NE(nullptr, resources);
+    auto entry = resources->m_Container.insert({"savesettings", reference});
+    Game::SaveSettings::Reset();
+    EXPECT_EQ(97531, Game::SaveSettings::get_salt());
+    EXPECT_EQ(1, Game::SaveSettings::get_keys()->Count());
+    EXPECT_EQ(20, Game::SaveSettings::get_privateKey()->length) << "the project's own where the text says nothing";
+    resources->m_Container.erase(entry);
+    DeleteObject(text);
 }
 } // namespace savetest
