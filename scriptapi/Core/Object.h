@@ -143,6 +143,7 @@ struct AudioSource;
 struct Camera;
 struct Renderer;
 struct Collider;
+struct GUIText;
 
 struct Component : Object
 {
@@ -221,6 +222,10 @@ struct GameObject : Object
     Transform* get_transform();
     // The first renderer on the game object, or null (defined in scriptapi/Graphics).
     Renderer* get_renderer();
+    // The GUIText component (or one derived from it), or null when there is none. Defined by the
+    // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
+    // destroyed game object raises System.NullReferenceException.
+    GUIText* get_guiText();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);
