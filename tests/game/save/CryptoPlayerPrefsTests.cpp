@@ -242,17 +242,23 @@ TEST_F(SaveTest, ValuesThatDoNotReadBackAreReportedByKeyAndReadAsTheDefault)
     EXPECT_EQ(1, log.CountContaining("CryptoPlayerPrefs.GetString: the saved value of Health"));
 }
 
-TEST_F(SaveTest, ScrambledTextWithLoneSurrogatesSurvivesEncryption)
+TEST_F(SaveTest, ScrambledTextWithLoneSurrogatesSurvivesEveryMode)
 {
     // Units that land in the surrogate range after scrambling must come back as they were.
     std::u16string text;
     for (char16_t unit = 0xD700; unit < 0xE100; unit += 7)
         text += unit;
     text += u"plain";
-    for (const char* key : {"MyChasis", "UserName", "RepairTime"})
+    for (const Modes& modes : kAllModes)
     {
-        CryptoPlayerPrefs::SetString(S(key), brevix::NewString(text));
-        EXPECT_EQ(text, std::u16string(CryptoPlayerPrefs::GetString(S(key))->View())) << key;
+        CryptoPlayerPrefs::useRijndael(modes.rijndael);
+        CryptoPlayerPrefs::useXor(modes.xorMode);
+        for (const char* key : {"MyChasis", "UserName", "RepairTime"})
+        {
+            CryptoPlayerPrefs::SetString(S(key), brevix::NewString(text));
+            EXPECT_EQ(text, std::u16string(CryptoPlayerPrefs::GetString(S(key))->View()))
+                << key << " rijndael " << modes.rijndael << " xor " << modes.xorMode;
+        }
     }
 }
 
