@@ -169,7 +169,10 @@ struct Element<Color>
 {
     static constexpr ArrayType kTag = ArrayType::Color;
     static constexpr int32_t kValues = 4;
-    static void Put(Packer& p, Array<uint8_t>* b, Color v) { p.Put(b, v.r), p.Put(b, v.g), p.Put(b, v.b), p.Put(b, v.a); }
+    static void Put(Packer& p, Array<uint8_t>* b, Color v)
+    {
+        p.Put(b, v.r), p.Put(b, v.g), p.Put(b, v.b), p.Put(b, v.a);
+    }
     static Color Take(Packer& p, Array<uint8_t>* b)
     {
         Color v;
@@ -580,53 +583,70 @@ BREVIX_DEFINE_CLASS(CryptoPlayerPrefsX, brevix::Object, kGameImage, "", "CryptoP
 {
     using namespace brevix;
     using Self = CryptoPlayerPrefsX;
+    using OrmelEngine::Color;
+    using OrmelEngine::Quaternion;
+    using OrmelEngine::Vector2;
+    using OrmelEngine::Vector3;
     d.AddStaticField("otherByteOrder", &Self::otherByteOrder, kFieldPrivate);
     d.AddMethod<&Self::SetBool>("SetBool", kMethodPublic, {"name", "value"});
     d.AddMethod<static_cast<bool (*)(String*)>(&Self::GetBool)>("GetBool", kMethodPublic, {"name"});
-    d.AddMethod<static_cast<bool (*)(String*, bool)>(&Self::GetBool)>("GetBool", kMethodPublic, {"name", "defaultValue"});
+    d.AddMethod<static_cast<bool (*)(String*, bool)>(&Self::GetBool)>("GetBool", kMethodPublic,
+                                                                    {"name", "defaultValue"});
     d.AddMethod<&Self::SetVector2>("SetVector2", kMethodPublic, {"key", "value"});
-    d.AddMethod<static_cast<OrmelEngine::Vector2 (*)(String*)>(&Self::GetVector2)>("GetVector2", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<OrmelEngine::Vector2 (*)(String*, OrmelEngine::Vector2)>(&Self::GetVector2)>("GetVector2", kMethodPublic, {"key", "defaultValue"});
+    d.AddMethod<static_cast<Vector2 (*)(String*)>(&Self::GetVector2)>("GetVector2", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Vector2 (*)(String*, Vector2)>(&Self::GetVector2)>("GetVector2", kMethodPublic,
+        {"key", "defaultValue"});
     d.AddMethod<&Self::SetVector3>("SetVector3", kMethodPublic, {"key", "value"});
-    d.AddMethod<static_cast<OrmelEngine::Vector3 (*)(String*)>(&Self::GetVector3)>("GetVector3", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<OrmelEngine::Vector3 (*)(String*, OrmelEngine::Vector3)>(&Self::GetVector3)>("GetVector3", kMethodPublic, {"key", "defaultValue"});
+    d.AddMethod<static_cast<Vector3 (*)(String*)>(&Self::GetVector3)>("GetVector3", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Vector3 (*)(String*, Vector3)>(&Self::GetVector3)>("GetVector3", kMethodPublic,
+        {"key", "defaultValue"});
     d.AddMethod<&Self::SetQuaternion>("SetQuaternion", kMethodPublic, {"key", "value"});
-    d.AddMethod<static_cast<OrmelEngine::Quaternion (*)(String*)>(&Self::GetQuaternion)>("GetQuaternion", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<OrmelEngine::Quaternion (*)(String*, OrmelEngine::Quaternion)>(&Self::GetQuaternion)>("GetQuaternion", kMethodPublic, {"key", "defaultValue"});
+    d.AddMethod<static_cast<Quaternion (*)(String*)>(&Self::GetQuaternion)>("GetQuaternion", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Quaternion (*)(String*, Quaternion)>(&Self::GetQuaternion)>("GetQuaternion", kMethodPublic,
+        {"key", "defaultValue"});
     d.AddMethod<&Self::SetColor>("SetColor", kMethodPublic, {"key", "value"});
-    d.AddMethod<static_cast<OrmelEngine::Color (*)(String*)>(&Self::GetColor)>("GetColor", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<OrmelEngine::Color (*)(String*, OrmelEngine::Color)>(&Self::GetColor)>("GetColor", kMethodPublic, {"key", "defaultValue"});
+    d.AddMethod<static_cast<Color (*)(String*)>(&Self::GetColor)>("GetColor", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Color (*)(String*, Color)>(&Self::GetColor)>("GetColor", kMethodPublic,
+        {"key", "defaultValue"});
     d.AddMethod<&Self::SetIntArray>("SetIntArray", kMethodPublic, {"key", "intArray"});
-    d.AddMethod<static_cast<Array<int32_t>* (*)(String*)>(&Self::GetIntArray)>("GetIntArray", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Array<int32_t>* (*)(String*)>(&Self::GetIntArray)>("GetIntArray", kMethodPublic,
+        {"key"});
     d.AddMethod<static_cast<Array<int32_t>* (*)(String*, int32_t, int32_t)>(&Self::GetIntArray)>(
         "GetIntArray", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetFloatArray>("SetFloatArray", kMethodPublic, {"key", "floatArray"});
-    d.AddMethod<static_cast<Array<float>* (*)(String*)>(&Self::GetFloatArray)>("GetFloatArray", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Array<float>* (*)(String*)>(&Self::GetFloatArray)>("GetFloatArray", kMethodPublic,
+        {"key"});
     d.AddMethod<static_cast<Array<float>* (*)(String*, float, int32_t)>(&Self::GetFloatArray)>(
         "GetFloatArray", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetBoolArray>("SetBoolArray", kMethodPublic, {"key", "boolArray"});
-    d.AddMethod<static_cast<Array<bool>* (*)(String*)>(&Self::GetBoolArray)>("GetBoolArray", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Array<bool>* (*)(String*)>(&Self::GetBoolArray)>("GetBoolArray", kMethodPublic,
+        {"key"});
     d.AddMethod<static_cast<Array<bool>* (*)(String*, bool, int32_t)>(&Self::GetBoolArray)>(
         "GetBoolArray", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetStringArray>("SetStringArray", kMethodPublic, {"key", "stringArray"});
-    d.AddMethod<static_cast<Array<String*>* (*)(String*)>(&Self::GetStringArray)>("GetStringArray", kMethodPublic, {"key"});
+    d.AddMethod<static_cast<Array<String*>* (*)(String*)>(&Self::GetStringArray)>("GetStringArray", kMethodPublic,
+        {"key"});
     d.AddMethod<static_cast<Array<String*>* (*)(String*, String*, int32_t)>(&Self::GetStringArray)>(
         "GetStringArray", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetVector2Array>("SetVector2Array", kMethodPublic, {"key", "vector2Array"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Vector2>* (*)(String*)>(&Self::GetVector2Array)>("GetVector2Array", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Vector2>* (*)(String*, OrmelEngine::Vector2, int32_t)>(&Self::GetVector2Array)>(
+    d.AddMethod<static_cast<Array<Vector2>* (*)(String*)>(&Self::GetVector2Array)>("GetVector2Array", kMethodPublic,
+        {"key"});
+    d.AddMethod<static_cast<Array<Vector2>* (*)(String*, Vector2, int32_t)>(&Self::GetVector2Array)>(
         "GetVector2Array", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetVector3Array>("SetVector3Array", kMethodPublic, {"key", "vector3Array"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Vector3>* (*)(String*)>(&Self::GetVector3Array)>("GetVector3Array", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Vector3>* (*)(String*, OrmelEngine::Vector3, int32_t)>(&Self::GetVector3Array)>(
+    d.AddMethod<static_cast<Array<Vector3>* (*)(String*)>(&Self::GetVector3Array)>("GetVector3Array", kMethodPublic,
+        {"key"});
+    d.AddMethod<static_cast<Array<Vector3>* (*)(String*, Vector3, int32_t)>(&Self::GetVector3Array)>(
         "GetVector3Array", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetQuaternionArray>("SetQuaternionArray", kMethodPublic, {"key", "quaternionArray"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Quaternion>* (*)(String*)>(&Self::GetQuaternionArray)>("GetQuaternionArray", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Quaternion>* (*)(String*, OrmelEngine::Quaternion, int32_t)>(&Self::GetQuaternionArray)>(
+    d.AddMethod<static_cast<Array<Quaternion>* (*)(String*)>(&Self::GetQuaternionArray)>("GetQuaternionArray", kMethodPublic,
+        {"key"});
+    d.AddMethod<static_cast<Array<Quaternion>* (*)(String*, Quaternion, int32_t)>(&Self::GetQuaternionArray)>(
         "GetQuaternionArray", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::SetColorArray>("SetColorArray", kMethodPublic, {"key", "colorArray"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Color>* (*)(String*)>(&Self::GetColorArray)>("GetColorArray", kMethodPublic, {"key"});
-    d.AddMethod<static_cast<Array<OrmelEngine::Color>* (*)(String*, OrmelEngine::Color, int32_t)>(&Self::GetColorArray)>(
+    d.AddMethod<static_cast<Array<Color>* (*)(String*)>(&Self::GetColorArray)>("GetColorArray", kMethodPublic,
+        {"key"});
+    d.AddMethod<static_cast<Array<Color>* (*)(String*, Color, int32_t)>(&Self::GetColorArray)>(
         "GetColorArray", kMethodPublic, {"key", "defaultValue", "defaultSize"});
     d.AddMethod<&Self::ShowArrayType>("ShowArrayType", kMethodPublic, {"key"});
 }

@@ -91,11 +91,11 @@ BREVIX_DEFINE_CLASS(Helper, brevix::Object, kGameImage, "", "Helper", brevix::kT
     d.AddMethod<&Helper::getRijndaelForKey>("getRijndaelForKey", kMethodPrivate, {"password"});
     d.AddMethod<static_cast<String* (*)(String*, String*)>(&Helper::EncryptString)>("EncryptString", kMethodPublic,
                                                                                   {"text", "password"});
-    d.AddMethod<static_cast<Bytes (*)(Bytes, RijndaelManaged*)>(&Helper::EncryptString)>("EncryptString",
-                                                                                       kMethodPublic, {"bytes", "rijndael"});
+    d.AddMethod<static_cast<Bytes (*)(Bytes, RijndaelManaged*)>(&Helper::EncryptString)>(
+        "EncryptString", kMethodPublic, {"bytes", "rijndael"});
     d.AddMethod<static_cast<String* (*)(String*, String*)>(&Helper::DecryptString)>("DecryptString", kMethodPublic,
                                                                                   {"base64Text", "password"});
-    d.AddMethod<static_cast<Bytes (*)(Bytes, RijndaelManaged*)>(&Helper::DecryptString)>("DecryptString",
-                                                                                       kMethodPublic, {"bytes", "rijndael"});
+    d.AddMethod<static_cast<Bytes (*)(Bytes, RijndaelManaged*)>(&Helper::DecryptString)>(
+        "DecryptString", kMethodPublic, {"bytes", "rijndael"});
 }
 } // namespace Game
