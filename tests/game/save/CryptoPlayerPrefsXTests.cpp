@@ -247,6 +247,16 @@ TEST_F(PackedTest, BuffersThatDoNotUnpackReadAsEmptyWithAnError)
                          log.CountContaining("texts is not a string array"))
             << log.Texts();
     }
+    // A megabyte of bits behind a count that claims more than they hold.
+    Bytes huge(1u << 20, 0xFF);
+    huge[0] = 2;
+    huge[1] = 0xFF, huge[2] = 0xFF, huge[3] = 0xFF, huge[4] = 0x7F;
+    StoreBuffer("bools", huge);
+    {
+        LogRecorder hugeLog;
+        EXPECT_EQ(0, CryptoPlayerPrefsX::GetBoolArray(S("bools"))->Count());
+        EXPECT_EQ(1, hugeLog.CountContaining("Corrupt preference file for bools"));
+    }
     // A value that is not Base64 at all.
     CryptoPlayerPrefs::SetString(S("ints"), S("!!!!"));
     LogRecorder log;
