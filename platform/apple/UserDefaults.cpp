@@ -302,12 +302,17 @@ bool Save(Store& store, bool durable = false)
         written = false;
     // The file being replaced becomes the last good copy (a second name for it, so that the
     // file itself is never missing), for a start that finds the file damaged.
+    // Staged under a name of its own and moved over, so that the copy is never missing either,
+    // and left alone when there is no file yet to keep.
     if (written)
     {
         std::string last = LastGoodPath(store);
-        unlink(last.c_str());
-        if (link(store.path.c_str(), last.c_str()) != 0 && errno != ENOENT)
-            std::filesystem::copy_file(store.path, last, std::filesystem::copy_options::overwrite_existing, error);
+        std::string staged = last + ".new";
+        unlink(staged.c_str());
+        bool kept = link(store.path.c_str(), staged.c_str()) == 0 ||
+                    (errno != ENOENT && std::filesystem::copy_file(store.path, staged, error));
+        if (kept)
+            rename(staged.c_str(), last.c_str());
     }
     if (written && rename(temporary.c_str(), store.path.c_str()) == 0)
         return true;

@@ -288,8 +288,10 @@ TEST_F(PlayerPrefsTest, ADamagedFileAtStartIsReportedWithItsPathAndTheLastGoodCo
         EXPECT_NE(std::string::npos, log.GetMessages()[0].text.find("'" + path + "' could not be read"));
         EXPECT_NE(std::string::npos, log.GetMessages()[0].text.find("loaded its last good copy '" + path + ".last'"));
         EXPECT_EQ(damaged.size(), fs::file_size(path + ".damaged"));
-        // What loaded is what the next start finds.
+        // What loaded is what the next start finds; the first write, with no file to replace,
+        // leaves the last good copy as it was.
         PlayerPrefs::SetInt(S("laps"), 3);
+        EXPECT_NE(std::string::npos, ReadFile(path + ".last").find("i\tlaps\t1\n"));
         Restart();
         EXPECT_EQ(3, PlayerPrefs::GetInt(S("laps"), 0));
         EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));
