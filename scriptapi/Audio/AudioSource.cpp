@@ -5,6 +5,8 @@
 
 namespace OrmelEngine
 {
+AudioSource* Component::get_audio() { return GetComponent<AudioSource>(); }
+
 namespace
 {
 #define ORMEL_AUDIO_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"

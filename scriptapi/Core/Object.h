@@ -139,6 +139,10 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
+struct AudioSource;
+struct Camera;
+struct Renderer;
+struct Collider;
 struct GUIText;
 
 struct Component : Object
@@ -149,6 +153,12 @@ struct Component : Object
     GameObject* get_gameObject() { return InternalGetGameObject(); }
     // Null when the component has no game object.
     GameObject* InternalGetGameObject();
+    // The first component of the kind on the same game object, or null. Each is defined by the
+    // script side that knows the class (scriptapi/Audio, Graphics and Physics).
+    AudioSource* get_audio();
+    Camera* get_camera();
+    Renderer* get_renderer();
+    Collider* get_collider();
 
     // The first component of the type on the game object, active or not, or null.
     Component* GetComponent(brevix::SystemType* type);
@@ -210,6 +220,8 @@ struct GameObject : Object
     static GameObject* CreatePrimitive(PrimitiveType type);
     // The Transform or RectTransform; null when there is none.
     Transform* get_transform();
+    // The first renderer on the game object, or null (defined in scriptapi/Graphics).
+    Renderer* get_renderer();
     // The GUIText component (or one derived from it), or null when there is none. Defined by the
     // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
     // destroyed game object raises System.NullReferenceException.

@@ -6,6 +6,8 @@
 
 namespace OrmelEngine
 {
+Collider* Component::get_collider() { return GetComponent<Collider>(); }
+
 namespace
 {
 #define ORMEL_PHYSICS_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"
