@@ -1,6 +1,7 @@
 #include "game/uikit/VEXATools.h"
 
 #include "game/GameScripts.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Transform.h"
 
 namespace Game
@@ -26,6 +27,16 @@ void VEXATools::Destroy(OrmelEngine::Object* obj)
     OrmelEngine::Object::Destroy(obj);
 }
 
+void VEXATools::DestroyImmediate(OrmelEngine::Object* obj)
+{
+    if (!OrmelEngine::Object::op_Implicit(obj))
+        return;
+    if (OrmelEngine::Application::get_isEditor())
+        OrmelEngine::Object::DestroyImmediate(obj);
+    else
+        OrmelEngine::Object::Destroy(obj);
+}
+
 BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -34,5 +45,6 @@ BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brev
     d.AddMethod<static_cast<void (*)(OrmelEngine::GameObject*, bool, bool)>(&VEXATools::SetActive)>(
         "SetActive", kMethodPublic | kMethodStatic, {"go", "state", "compatibilityMode"});
     d.AddMethod<&VEXATools::Destroy>("Destroy", kMethodPublic | kMethodStatic, {"obj"});
+    d.AddMethod<&VEXATools::DestroyImmediate>("DestroyImmediate", kMethodPublic | kMethodStatic, {"obj"});
 }
 } // namespace Game

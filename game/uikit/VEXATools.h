@@ -13,6 +13,9 @@ struct VEXATools : brevix::Object
     // Destroys the object at the end of the frame, its game object for a transform; null does
     // nothing.
     static void Destroy(OrmelEngine::Object* obj);
+    // Missing does nothing. Only the editor destroys at once; on the device this is the engine's
+    // ordinary destroy, at the end of the frame.
+    static void DestroyImmediate(OrmelEngine::Object* obj);
     BREVIX_CLASS(VEXATools)
 };
 } // namespace Game
