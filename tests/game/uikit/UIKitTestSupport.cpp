@@ -32,15 +32,33 @@ void UIKitTest::SetUp()
 
 void UIKitTest::TearDown()
 {
-    Game::UIDrawCall::ReleaseAll();
+    DestroyMade();
+    m_Names.reset();
+    SetConsoleOutputHook(nullptr);
+}
+
+void UIKitTest::DestroyMade()
+{
+    // While playing, ClearAll only deactivates: the calls go back to the pool first, and the
+    // pool is destroyed.
+    Game::BetterList<Game::UIDrawCall*>* active = Game::UIDrawCall::get_activeList();
+    while (active->size > 0)
+    {
+        Game::UIDrawCall* last = (*active->buffer)[active->size - 1];
+        if (OrmelEngine::Object::op_Implicit(last))
+            Game::UIDrawCall::Destroy(last);
+        else
+            active->Pop();
+    }
+    Game::UIDrawCall::ReleaseInactive();
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         if (Object* object = FindObjectByInstanceID(*it))
             DestroyObjectHighLevel(object);
     m_Made.clear();
-    // The delayed destroys of the draw calls' game objects, meshes and materials.
+    // The delayed destroys of the draw calls' game objects, then of the meshes and materials
+    // their last messages destroyed.
     ormel::support::RunFrame(0.02);
-    m_Names.reset();
-    SetConsoleOutputHook(nullptr);
+    ormel::support::RunFrame(0.02);
 }
 
 OrmelEngine::Shader* UIKitTest::AddShader(const std::string& name, const std::string& text)

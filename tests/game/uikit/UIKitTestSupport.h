@@ -40,6 +40,8 @@ class UIKitTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Every draw call and everything the test made, destroyed.
+    void DestroyMade();
 
     // A shader of the text entered under the name (its declared one for the kit's shaders).
     OrmelEngine::Shader* AddShader(const std::string& name, const std::string& text);
