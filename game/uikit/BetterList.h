@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "game/GameScripts.h"
+#include "platform/script_runtime/ArrayFilling.h"
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/CollectionSupport.h"
 #include "platform/script_runtime/corlib/Delegate.h"
@@ -105,9 +106,15 @@ struct BetterList : brevix::Object
 
     void Add(T item)
     {
-        if (buffer == nullptr || size == buffer->Count())
-            AllocateMore();
-        (*buffer)[size++] = item;
+        // The count is stored after the element: an element of the count's own type could
+        // otherwise be taken to overwrite it, and a loop of adds would reread it from memory
+        // every time.
+        const int32_t used = size;
+        brevix::Array<T>* storage = buffer;
+        if (storage == nullptr || used == storage->Count()) [[unlikely]]
+            storage = Grown();
+        storage->data()[used] = item;
+        size = used + 1;
     }
 
     // Any index but 0 .. size - 1 appends.
@@ -252,12 +259,30 @@ struct BetterList : brevix::Object
 private:
     static bool Same(const T& element, const T& item) { return brevix::ElementEquals<T>(element, item); }
 
+    // Growth is the rare path of Add: kept out of line, so the adds' loop keeps its count in a
+    // register.
+    [[gnu::noinline]] brevix::Array<T>* Grown()
+    {
+        AllocateMore();
+        return buffer;
+    }
+
+    // An array whose every slot the caller writes before anything reads it.
+    static brevix::Array<T>* NewFilledLater(int32_t length)
+    {
+        return static_cast<brevix::Array<T>*>(
+            brevix::NewArrayForFilling(brevix::ClassOf<T>(), static_cast<uint64_t>(length)));
+    }
+
     void AllocateMore()
     {
         const int32_t length = buffer != nullptr ? std::max(buffer->Count() << 1, 32) : 32;
-        brevix::Array<T>* grown = brevix::NewArray<T>(static_cast<uint64_t>(length));
-        if (buffer != nullptr && size > 0)
+        // Only the slots the copy leaves are cleared: the copy writes the others.
+        const int32_t copied = buffer != nullptr && size > 0 ? buffer->Count() : 0;
+        brevix::Array<T>* grown = NewFilledLater(length);
+        if (copied > 0)
             std::copy(buffer->begin(), buffer->end(), grown->begin());
+        std::fill(grown->begin() + copied, grown->end(), T{});
         buffer = grown;
     }
 
@@ -267,7 +292,7 @@ private:
         {
             if (size < buffer->Count())
             {
-                brevix::Array<T>* trimmed = brevix::NewArray<T>(static_cast<uint64_t>(size));
+                brevix::Array<T>* trimmed = NewFilledLater(size);
                 std::copy_n(buffer->begin(), size, trimmed->begin());
                 buffer = trimmed;
             }

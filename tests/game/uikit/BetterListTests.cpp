@@ -74,6 +74,8 @@ TEST(BetterList, GrowsFrom32SlotsByDoublingAndATrimmedBufferGrowsTo32Again)
     for (int32_t i = 0; i <= 32; ++i)
         expected.push_back(i);
     EXPECT_EQ(Used(list), expected);
+    for (int32_t i = 33; i < 64; ++i)
+        EXPECT_EQ((*list->buffer)[i], 0) << "a slot never written, " << i;
 
     IntList* five = ListOf({1, 2, 3, 4, 5});
     brevix::Array<int32_t>* trimmed = five->ToArray();
