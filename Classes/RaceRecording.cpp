@@ -417,3 +417,24 @@ bool WriteRaceRecordingFile(const std::string& path, const RaceRecording& record
         error = "Race recording '" + path + "': cannot be written";
     return written;
 }
+
+int32_t RaceRecordingGoFrame(const RaceRecording& recording)
+{
+    for (const RaceAction& action : recording.actions)
+        if (action.kind == RaceAction::kGo)
+            return action.frame;
+    return -1;
+}
+
+int32_t RaceRecordingLastActionFrame(const RaceRecording& recording)
+{
+    return recording.actions.empty() ? 0 : recording.actions.back().frame;
+}
+
+bool CheckRaceRecordingStarts(const RaceRecording& recording, std::string& error)
+{
+    if (RaceRecordingGoFrame(recording) >= 0)
+        return true;
+    error = "no \"go\" action: the race would never start";
+    return false;
+}

@@ -87,3 +87,11 @@ std::string WriteRaceRecording(const RaceRecording& recording);
 bool WriteRaceRecordingFile(const std::string& path, const RaceRecording& recording, std::string& error);
 
 const char* RaceActionName(RaceAction::Kind kind);
+
+// False with the reason when a recording read without fault can never race to a finish: it has
+// no "go" action, so the race never starts.
+bool CheckRaceRecordingStarts(const RaceRecording& recording, std::string& error);
+// The frame of the first "go" action; -1 without one.
+int32_t RaceRecordingGoFrame(const RaceRecording& recording);
+// The frame of the last action; 0 without actions.
+int32_t RaceRecordingLastActionFrame(const RaceRecording& recording);

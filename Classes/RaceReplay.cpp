@@ -1,6 +1,7 @@
 #include "Classes/RaceReplay.h"
 
 #include <cinttypes>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -9,12 +10,15 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "game/GameScripts.h"
+#include "game/demo/RaceBoot.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Time.h"
@@ -77,10 +81,19 @@ void PressPowerUpButton()
     player->UsePowerUp();
 }
 
-// The turbo button: the player's kart fires power-up number 0, the turbo.
+// The turbo button: a tap on the circuit's turbo button, which spends a charge and fires the
+// turbo while the button takes taps; a blocked button, like a circuit without one, takes none.
 void PressTurboButton()
 {
-    brevix::NotNull(Game::GM::mainCar)->CreateAndUsepowerUp(0);
+    brevix::Array<OrmelEngine::Object*>* found = FindAll<Game::TurboButton>();
+    if (found->Count() == 0)
+        return;
+    auto* turbo = static_cast<Game::TurboButton*>((*found)[0]);
+    if (turbo->button == nullptr || turbo->button->Count() == 0)
+        return;
+    Game::BasicButton* button = brevix::NotNull((*turbo->button)[0]);
+    if (!button->block)
+        Game::Raise(button->onClick);
 }
 
 // Where the steering wheel points the player's kart: at the racing line a few samples ahead of
@@ -137,6 +150,15 @@ RaceReplay::~RaceReplay()
 void RaceReplay::Start()
 {
     GetScriptingRand().SetSeed(m_Recording.seed);
+    // The race bundle's first scene opens the circuit of the recording, which the bundle must
+    // have.
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr || build->FindLevelIndexByName(m_Recording.level) < 0)
+    {
+        Fail("Race replay: the recording is of " + m_Recording.level + ", which this bundle does not have");
+        return;
+    }
+    Demo::RaceBoot::requestedLevel = brevix::NewStringUtf8(m_Recording.level);
     if (TimeManager* time = GetTimeManagerPtr())
         m_FrameSeconds = time->GetFixedDeltaTime();
     if (!m_TracePath.empty())
@@ -259,7 +281,7 @@ void RaceReplay::AfterFrame()
             Fail("Race replay: the recording is of " + m_Recording.level + ", the race runs in " + loaded);
             return;
         }
-        if (!FindTraceObject())
+        if (!FindTraceObject() || !CheckCanFinish())
             return;
         m_Frame = 0;
         ScheduleFixedStep();
@@ -277,6 +299,48 @@ void RaceReplay::AfterFrame()
         return;
     }
     ++m_Frame;
+    if (m_Frame % kProgressFrames == 0)
+        LogProgress();
+}
+
+bool RaceReplay::CheckCanFinish()
+{
+    using Game::GM;
+    // The longest race the circuit allows: its laps at the slowest average speed that still
+    // counts as racing, from the countdown's end.
+    int32_t go = m_Autopilot ? kAutopilotGo : RaceRecordingGoFrame(m_Recording);
+    double seconds = (double)std::max(GM::laps, 1) * (double)std::max(GM::pathDistance, 0.0f) / kSlowestAverageSpeed;
+    double frames = std::ceil(seconds / m_FrameSeconds);
+    m_LongestRaceFrame = (int32_t)std::min<double>(RaceRecording::kMaxFrame, std::max(go, 0) + frames);
+    if (m_Autopilot)
+    {
+        // The autopilot drives until the finish or the longest race.
+        m_Recording.endFrame = m_LongestRaceFrame;
+        return true;
+    }
+    int32_t last = RaceRecordingLastActionFrame(m_Recording);
+    int32_t end = m_Recording.endFrame;
+    if (end - last > kMostFramesAfterLastAction && end > m_LongestRaceFrame)
+    {
+        Fail("Race replay: the recording cannot finish: it ends at frame " + std::to_string(end) + ", " +
+             std::to_string(end - last) + " frames after its last action (frame " + std::to_string(last) +
+             ") and past the longest race of " + std::to_string(GM::laps) + " lap(s) here (frame " +
+             std::to_string(m_LongestRaceFrame) + ")");
+        return false;
+    }
+    return true;
+}
+
+void RaceReplay::LogProgress()
+{
+    using Game::GM;
+    std::string line = "Race replay: frame " + std::to_string(m_Frame) + " of " + std::to_string(m_Recording.endFrame);
+    Guarded([&] {
+        if (GM::mainCar != nullptr)
+            line += ", lap " + std::to_string(GM::mainCar->get_lap()) + " of " + std::to_string(GM::laps) +
+                    ", place " + std::to_string(GM::GetPosition(GM::mainCar) + 1);
+    });
+    LogString(line.c_str());
 }
 
 bool RaceReplay::FindTraceObject()
@@ -380,6 +444,8 @@ void RaceReplay::Finish()
         else
             LogString("Race replay: the result matches the recording's");
     }
+    else
+        LogString("Race replay: no stored result: nothing compared");
     if (!m_RecordPath.empty())
     {
         std::string error;

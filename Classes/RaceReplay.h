@@ -7,12 +7,16 @@
 // 64-bit digest of their bits, and a text file when asked). When the player's kart finishes,
 // the replay logs each kart's place and time, compares the trace and the result with the
 // recording's, can write the recording again with this run's result, and asks the player to
-// quit: the exit status is 0 when everything matched (or the recording had no result yet).
+// quit: the exit status is 0 when everything matched (or the recording had no result yet, which
+// it says). A recording that cannot finish fails at once: one whose end lies far past its last
+// action and past the longest race the circuit allows (the shell refuses one without "go"
+// before the engine starts). Every few hundred frames the replay logs how far it is.
 //
 // The actions are performed as the HUD performs them: the wheel's touch and heading through the
 // race state's events, the pointer through the input manager, the countdown's end by starting
 // the race clock and raising GM.Start, the power-up button by its press and release (which fire
-// what the player's kart holds once it may be fired) and the turbo button by firing power-up 0.
+// what the player's kart holds once it may be fired) and the turbo button by a tap on the
+// circuit's turbo button, which spends a charge and takes no tap while it is blocked.
 // Performing an action also records it, so that a run can be written as a recording.
 //
 // On autopilot the replay plays the HUD itself, in place of a recording's actions: it touches
@@ -41,6 +45,13 @@ public:
     static constexpr int32_t kAutopilotSteerFrames = 5;
     static constexpr int32_t kAutopilotLookAhead = 6;
     static constexpr int32_t kAutopilotEndMargin = 300;
+    // The slowest average speed, in metres a second, at which a race still counts as raced; a
+    // recording may end at most this many frames after its last action unless the race could
+    // still be running then.
+    static constexpr double kSlowestAverageSpeed = 1.0;
+    static constexpr int32_t kMostFramesAfterLastAction = 3000;
+    // Frames between two progress lines.
+    static constexpr int32_t kProgressFrames = 500;
 
     // `recordPath` (empty: none) receives the recording with this run's result; `tracePath`
     // (empty: none) every fixed step's values as text.
@@ -71,6 +82,9 @@ private:
     void Drive();
     void ScheduleFixedStep();
     void SampleFixedStep();
+    // False, failing the replay, when the recording cannot finish on this circuit.
+    bool CheckCanFinish();
+    void LogProgress();
     void Finish();
     void Fail(const std::string& message);
     void Stop(int status);
@@ -85,6 +99,8 @@ private:
     size_t m_NextAction = 0;
     int32_t m_LoadingFrames = 0;
     int32_t m_Frame = -1;
+    // The frame by which the longest race the circuit allows is over.
+    int32_t m_LongestRaceFrame = 0;
     // The object whose fixed-step call samples the trace: the race state's game object.
     int32_t m_TraceObject = 0;
     uint64_t m_Digest;

@@ -71,10 +71,19 @@ int main(int argc, char** argv)
             recording.level = level.empty() ? "DemoCircuit" : level;
             recording.endFrame = RaceRecording::kMaxFrame;
         }
-        else if (!ReadRaceRecording(GetFirstValueForCommandLineArgument("replay"), recording, error))
+        else
         {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            std::string path = GetFirstValueForCommandLineArgument("replay");
+            if (!ReadRaceRecording(path, recording, error))
+            {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            if (!CheckRaceRecordingStarts(recording, error))
+            {
+                std::fprintf(stderr, "Race recording '%s': %s\n", path.c_str(), error.c_str());
+                return 1;
+            }
         }
         auto race = std::make_unique<RaceReplay>(std::move(recording), GetFirstValueForCommandLineArgument("record"),
                                                  GetFirstValueForCommandLineArgument("trace"));

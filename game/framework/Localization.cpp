@@ -1,7 +1,6 @@
 #include "game/framework/Localization.h"
 
 #include <string>
-#include <vector>
 
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Resources.h"
@@ -42,65 +41,6 @@ OrmelEngine::Font* FontStore::GetFont(brevix::String* name)
     return font;
 }
 
-brevix::String* StringHelper::StringBreaker(brevix::String* input, int32_t lineLenght, bool isArabic)
-{
-    std::u16string text(brevix::NotNull(input)->View());
-    if (lineLenght >= 1)
-    {
-        // The first window starts at position 1, so a space at the very start never breaks.
-        int64_t length = (int64_t)text.size();
-        int64_t start = 1;
-        int64_t end = lineLenght;
-        while (end < length)
-        {
-            int64_t lineFeed = -1;
-            for (int64_t p = start; p < end; ++p)
-                if (text[p] == u'\n')
-                {
-                    lineFeed = p;
-                    break;
-                }
-            if (lineFeed >= 0)
-                start = lineFeed + 1;
-            else
-            {
-                int64_t space = -1;
-                for (int64_t p = end; p > start; --p)
-                    if (text[p] == u' ')
-                    {
-                        space = p;
-                        break;
-                    }
-                if (space >= 0)
-                {
-                    text[space] = u'\n';
-                    start = space + 1;
-                }
-                else
-                    start += lineLenght;
-            }
-            end = start + lineLenght;
-        }
-    }
-    if (isArabic)
-    {
-        std::vector<std::u16string> lines(1);
-        for (char16_t c : text)
-            if (c == u'\n')
-                lines.emplace_back();
-            else
-                lines.back() += c;
-        text.clear();
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        {
-            if (it != lines.rbegin())
-                text += u'\n';
-            text += *it;
-        }
-    }
-    return brevix::NewString(text);
-}
-
 BREVIX_DEFINE_CLASS(LocationText, brevix::Object, kGameImage, "", "LocationText", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -124,11 +64,5 @@ BREVIX_DEFINE_CLASS(FontStore, brevix::Object, kGameImage, "", "FontStore", brev
     using namespace brevix;
     d.AddStaticField("fonts", &FontStore::fonts, kFieldPrivate);
     d.AddMethod<&FontStore::GetFont>("GetFont", kMethodPublic, {"name"});
-}
-
-BREVIX_DEFINE_CLASS(StringHelper, brevix::Object, kGameImage, "", "StringHelper", brevix::kTypePublic)
-{
-    d.AddMethod<&StringHelper::StringBreaker>("StringBreaker", brevix::kMethodPublic,
-                                               {"input", "lineLenght", "isArabic"});
 }
 } // namespace Game

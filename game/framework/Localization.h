@@ -1,7 +1,8 @@
 #pragma once
 // The game's localisation, as far as the race shows its messages: the localised entries by
-// key with their optional font names, the current language setting, the font store that loads
-// the fonts the entries name, and the line breaker that fits a text into a label.
+// key with their optional font names, the current language setting and the font store that
+// loads the fonts the entries name (the line breaker that fits a text into a label is
+// StringHelper's).
 //
 // The entries are filled by the reader of the language's strings file, which comes with the
 // rest of the localisation; until then the table is empty unless a caller fills it.
@@ -10,6 +11,7 @@
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
 #include "scriptapi/Core/Application.h"
+#include "game/framework/StringHelper.h"
 #include "scriptapi/Graphics/TextMesh.h"
 
 namespace Game
@@ -55,15 +57,5 @@ struct FontStore : brevix::Object
     // Null for a null or empty name and for a font the resources do not have.
     static OrmelEngine::Font* GetFont(brevix::String* name);
     BREVIX_CLASS(FontStore)
-};
-
-struct StringHelper : brevix::Object
-{
-    // Line feeds in place of the last space within every lineLenght characters (a line feed in
-    // the text starts the count again; a word longer than a line stays whole); 0 or less breaks
-    // nothing. With isArabic the lines then come in reverse order. A null input raises
-    // System.NullReferenceException.
-    static brevix::String* StringBreaker(brevix::String* input, int32_t lineLenght, bool isArabic);
-    BREVIX_CLASS(StringHelper)
 };
 } // namespace Game

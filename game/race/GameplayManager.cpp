@@ -1,11 +1,14 @@
 #include "game/race/GameplayManager.h"
 
+#include <algorithm>
+
 #include "game/GameScripts.h"
 #include "game/framework/SoundEffectInGame.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GameSettings.h"
 #include "platform/script_runtime/Runtime.h"
@@ -24,6 +27,8 @@ using brevix::Array;
 using brevix::Strings;
 
 constexpr int32_t kTweenRoom = 1000;
+// An estimated finishing time comes at least this long after the one placed before it.
+constexpr float kLeastFinishGap = 0.01f;
 
 brevix::Action* EndraceHandler(GameplayManager* manager)
 {
@@ -151,16 +156,28 @@ void GameplayManager::Start()
     GM::set_invertedControls(ControlsOnTheLeft());
 }
 
-void GameplayManager::Freeze(Car* car, float time)
+void GameplayManager::Freeze(Car* car, float time, int32_t place)
 {
     car->finishedRace = true;
     VehicleProperties* record = brevix::NotNull(car->properties);
-    record->lastRacePos = brevix::NotNull(GM::positionsDic)->get_Item(car);
+    record->lastRacePos = place;
     record->time = time;
+}
+
+int32_t GameplayManager::FinishedKarts()
+{
+    int32_t finished = 0;
+    for (Car* car : *brevix::NotNull(cars))
+        if (car->finishedRace)
+            ++finished;
+    return finished;
 }
 
 void GameplayManager::Update()
 {
+    // A kart's place is its finishing order: the last ranking pass may be a quarter of a second
+    // old and would place a kart that has just crossed the line behind karts it passed, or
+    // behind karts a lap down while it stood just before the line.
     for (Car* car : *brevix::NotNull(cars))
     {
         if (car->get_lap() <= laps)
@@ -168,7 +185,7 @@ void GameplayManager::Update()
         if (car->get_AI())
         {
             if (!car->finishedRace)
-                Freeze(car, GM::get_runningTime());
+                Freeze(car, GM::get_runningTime(), FinishedKarts());
             continue;
         }
         if (car != GM::mainCar)
@@ -176,18 +193,25 @@ void GameplayManager::Update()
 
         set_enabled(false);
         float finish = GM::get_runningTime();
-        Freeze(car, finish);
+        Freeze(car, finish, FinishedKarts());
         for (Car* other : *cars)
             other->set_AI(true);
-        for (Car* other : *cars)
+        // The karts still racing finish in the order of a fresh ranking pass, behind every kart
+        // that finished, further apart the further back they are.
+        if (gm != nullptr && OrmelEngine::Object::op_Implicit(gm->raceRanking))
+            gm->raceRanking->Calculate();
+        int32_t place = FinishedKarts();
+        float previous = finish;
+        Array<Car*>* order = GM::positions != nullptr ? GM::positions : cars;
+        for (Car* other : *order)
         {
             if (other->finishedRace)
                 continue;
-            Freeze(other, finish);
-            // The karts still racing finish in their current order, further apart the further
-            // back they are.
-            VehicleProperties* record = other->properties;
-            record->time = finish + (float)record->lastRacePos * (0.25f + 0.1f * OrmelEngine::Random::get_value());
+            float estimate = finish + (float)place * (0.25f + 0.1f * OrmelEngine::Random::get_value());
+            // Never ahead of the kart placed before it.
+            float time = std::max(estimate, previous + kLeastFinishGap);
+            Freeze(other, time, place++);
+            previous = time;
         }
         canPause = false;
         Raise(GM::EndRace);

@@ -4,9 +4,10 @@
 // cup's in a cup race, at least one), each kart with its driver record and starting slot (the
 // karts sorted by name; surplus karts destroyed), the scene's prefabs and images published to
 // the race state, and the karts dressed with their parts and drivers. While the race runs it
-// freezes the result of each kart past its last lap; when the player's kart finishes, every
-// kart becomes computer-driven, the karts still racing get their current place and an estimated
-// time, and GM.EndRace is raised once. An application pause pauses the race until then.
+// freezes the result of each kart past its last lap, placed in finishing order; when the
+// player's kart finishes, every kart becomes computer-driven, the karts still racing get their
+// place from a fresh ranking pass behind every finished kart and an estimated time never ahead
+// of the kart before them, and GM.EndRace is raised once. An application pause pauses the race until then.
 #include <cstdint>
 
 #include "game/race/LoadCars.h"
@@ -67,6 +68,9 @@ private:
     // The karts of active objects under carsFather sorted by name, without the surplus.
     brevix::Array<Car*>* SlottedKarts(int32_t records);
     // The kart is done: its place and time now.
-    static void Freeze(Car* car, float time);
+    // The kart's result: finished, with its place (0 = first) and race time.
+    static void Freeze(Car* car, float time, int32_t place);
+    // Karts that have their result.
+    int32_t FinishedKarts();
 };
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "game/race/RaceRanking.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "game/GameScripts.h"
@@ -8,6 +9,7 @@
 #include "game/race/AITarget.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/VehicleManager.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Math/Mathf.h"
@@ -27,10 +29,20 @@ constexpr float kRaise = 0.1f;
 constexpr float kStepDistance = 2.0f;
 // Farther than this from its sample, a kart is searched for on the whole path again.
 constexpr float kLostDistance = 4.0f;
+// A kart this many samples from either end of the lap is not moved by a search to a sample
+// this far or farther from that end.
+constexpr int32_t kNearLapStart = 49;
+constexpr int32_t kFarFromLapStart = 101;
 
 Collider* ColliderOf(Transform* checkpoint)
 {
     return brevix::NotNull(checkpoint)->GetComponent<Collider>();
+}
+
+// The place a finished kart was given; a kart without a record comes after those with one.
+int32_t FinishingPlace(const Car* car)
+{
+    return car->properties != nullptr ? car->properties->lastRacePos : INT32_MAX;
 }
 
 void RaiseDivideByZero()
@@ -248,8 +260,11 @@ void RaceRanking::Calculate()
         {
             int32_t old = index;
             index = AITarget::FindClosestIndexOnMainPath(position);
-            // A kart just past the start line is not thrown to the end of the lap.
-            if (old <= 49 && index >= 101)
+            // A kart just past the start line is not thrown to the end of the lap, nor one just
+            // before it to the lap's start, where it would count a lap behind until it crossed.
+            if (old <= kNearLapStart && index >= kFarFromLapStart)
+                index = old;
+            else if (old >= samples - 1 - kNearLapStart && index <= samples - 1 - kFarFromLapStart)
                 index = old;
         }
         car->set_pathIndex(index);
@@ -271,9 +286,14 @@ void RaceRanking::Calculate()
         if (car->get_AI())
             car->distAcc = GM::inTutorial ? -0.3f : Mathf::Clamp((GM::medDistAI - car->distAcc) * 0.005f, -0.3f, 0.1f);
 
-    // More laps first, then farther along the lap; karts level on both may come either way.
+    // Karts that finished keep their finishing order ahead of every kart still racing; then
+    // more laps first, then farther along the lap; karts level on both may come either way.
     Car** first = positions->data();
     std::sort(first, first + positions->Count(), [](Car* a, Car* b) {
+        if (a->finishedRace != b->finishedRace)
+            return a->finishedRace;
+        if (a->finishedRace)
+            return FinishingPlace(a) < FinishingPlace(b);
         int32_t lapA = a->get_lap();
         int32_t lapB = b->get_lap();
         return lapA != lapB ? lapA > lapB : a->distance > b->distance;

@@ -139,6 +139,7 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
+struct GUIText;
 
 struct Component : Object
 {
@@ -218,6 +219,10 @@ struct GameObject : Object
     static GameObject* CreatePrimitive(PrimitiveType type);
     // The Transform or RectTransform; null when there is none.
     Transform* get_transform();
+    // The GUIText component (or one derived from it), or null when there is none. Defined by the
+    // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
+    // destroyed game object raises System.NullReferenceException.
+    GUIText* get_guiText();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);

@@ -9,6 +9,7 @@ namespace
 {
 InternalCallSlot<Rect(GUIElement*, Camera*)> s_GetScreenRect(
     "OrmelEngine.GUIElement::GetScreenRect(OrmelEngine.Camera)");
+InternalCallSlot<Component*(GameObject*)> s_GameObjectGetGUIText("OrmelEngine.GameObject::get_guiText()");
 InternalCallSlot<brevix::String*(GUIText*)> s_GUITextGetText("OrmelEngine.GUIText::get_text()");
 InternalCallSlot<void(GUIText*, brevix::String*)> s_GUITextSetText("OrmelEngine.GUIText::set_text(System.String)");
 InternalCallSlot<Material*(GUIText*)> s_GUITextGetMaterial("OrmelEngine.GUIText::get_material()");
@@ -26,6 +27,12 @@ InternalCallSlot<GUIElement*(GUILayer*, Vector3&)> s_HitTest(
 } // namespace
 
 Rect GUIElement::GetScreenRect(Camera* camera) { return s_GetScreenRect.Get()(this, camera); }
+
+GUIText* GameObject::get_guiText()
+{
+    // The call answers only a GUIText (or a class derived from it) or null.
+    return static_cast<GUIText*>(s_GameObjectGetGUIText.Get()(this));
+}
 
 brevix::String* GUIText::get_text() { return s_GUITextGetText.Get()(this); }
 void GUIText::set_text(brevix::String* value) { s_GUITextSetText.Get()(this, value); }

@@ -1,6 +1,7 @@
 #pragma once
 // The legacy GUI's script side: OrmelEngine.GUIElement (its screen rectangle for a camera),
-// OrmelEngine.GUIText (its text and material), OrmelEngine.GUITexture (its texture and colour)
+// OrmelEngine.GUIText (its text and material, and GameObject.guiText that finds it),
+// OrmelEngine.GUITexture (its texture and colour)
 // and OrmelEngine.GUILayer (the element under a screen point). Every member is a binding; a null
 // or destroyed receiver raises System.NullReferenceException on the native side.
 #include "scriptapi/Core/Object.h"

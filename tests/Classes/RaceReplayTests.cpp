@@ -2,7 +2,8 @@
 // tests/data replays to its stored result and exits 0, logging each kart's place and time; two
 // runs of one recording trace every kart's position, velocity, lap and place at every fixed
 // step bit for bit alike; one input frame changed changes the trace and the result (exit 1); a
-// damaged, truncated or oversized recording is refused at once, naming the file (exit 1).
+// damaged, truncated or oversized recording, or one without "go", is refused at once, naming the
+// file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why.
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,8 @@ TEST_F(RaceReplay, ADamagedTruncatedOrOversizedRecordingIsRefusedAtOnceNamingThe
         {"damaged.recording", "race recording 1\nseed 1\nlevel DemoCircuit\n0 fly\nend 9\n",
          "line 4: unknown action \"fly\""},
         {"oversized.recording", std::string(RaceRecording::kMaxFileBytes + 1, '#'), "larger than 4194304 bytes"},
+        {"nogo.recording", "race recording 1\nseed 1\nlevel DemoCircuit\n0 touch\n5 skip\nend 3000\n",
+         "no \"go\" action: the race would never start"},
     };
     for (const Case& c : cases)
     {
@@ -173,7 +176,7 @@ TEST_F(RaceReplay, ADamagedTruncatedOrOversizedRecordingIsRefusedAtOnceNamingThe
     EXPECT_NE(missing.output.find("missing.recording': cannot be opened"), std::string::npos) << missing.output;
 }
 
-TEST_F(RaceReplay, ARecordingOfAnotherCircuitStopsTheRaceWithExitStatus1)
+TEST_F(RaceReplay, ARecordingOfACircuitTheBundleDoesNotHaveStopsTheRaceWithExitStatus1)
 {
     std::string text = ReadText(Recording("demo_circuit.recording"));
     size_t level = text.find("level DemoCircuit");
@@ -183,7 +186,23 @@ TEST_F(RaceReplay, ARecordingOfAnotherCircuitStopsTheRaceWithExitStatus1)
     WriteText(path, other);
     PlayerRun run = Replay(path);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("Race replay: the recording is of Forest, the race runs in DemoCircuit"),
+    EXPECT_NE(run.output.find("Race replay: the recording is of Forest, which this bundle does not have"),
               std::string::npos)
         << run.output;
+}
+
+TEST_F(RaceReplay, ARecordingThatCannotFinishFailsAsSoonAsItsCircuitIsThereSayingWhy)
+{
+    // Its actions end at frame 1205; the race would go on to frame 1000000 before failing.
+    std::string text = ReadText(Recording("demo_circuit.recording"));
+    std::string cut = text.substr(0, text.find("result ")) + "end 1000000\n";
+    std::string path = m_Folder.path + "/endless.recording";
+    WriteText(path, cut);
+    PlayerRun run = Replay(path);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Race replay: the recording cannot finish: it ends at frame 1000000, 998795 frames after "
+                              "its last action (frame 1205) and past the longest race of 1 lap(s) here (frame "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Race replay: frame "), std::string::npos) << "failed before racing";
 }

@@ -3,7 +3,9 @@
 // loading picture and one tip, unloads the assets nothing refers to, empties the race state's
 // events and loads the circuit in the background; the circuit's race runs to the player's
 // finish, and every kart has its result; the circuit's pick-ups are laid out at the player's
-// first lap and its turbo boxes hang over the racing line and drop onto it.
+// first lap and its turbo boxes hang over the racing line and drop onto it; every kart leaves a
+// tyre track on the ground behind it, and the autopilot's one turbo spends the turbo button's
+// one charge.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@
 #include "game/race/ItenPlacement.h"
 #include "game/race/ItenSegment.h"
 #include "game/race/RandomObjectPlacer.h"
+#include "game/race/SkidMarks.h"
+#include "game/race/TurboButton.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/VehicleManager.h"
 #include "platform/apple/SharedApplication.h"
@@ -65,11 +69,19 @@ std::vector<T*> Found()
 std::vector<Seen> s_Frames;
 std::vector<std::string> s_Results;
 int s_Unloads = 0;
+// The autopilot's run has no stored result to compare with, and says so.
+bool s_NothingCompared = false;
 // The collections reported before each scene was unloaded for the next.
 std::vector<int> s_UnloadsAtSceneChanges;
 // The loading scene's class-level values at the race's finish.
 std::string s_LevelName;
 int s_PictureIndex = -1;
+// Each tyre track's vertices at the finish, and the turbo button's charges, state and whether
+// its buttons take taps.
+std::vector<std::vector<OrmelEngine::Vector3>> s_Tracks;
+int s_TurboCharges = -1;
+Game::TurboButton::States s_TurboState = Game::TurboButton::States::Normal;
+bool s_TurboBlocked = false;
 
 int CountUnloads(int, const char* format, va_list arguments)
 {
@@ -78,6 +90,8 @@ int CountUnloads(int, const char* format, va_list arguments)
     std::string text = line;
     if (text.find("unused Assets to reduce memory usage") != std::string::npos)
         ++s_Unloads;
+    if (text.find("Race replay: no stored result: nothing compared") != std::string::npos)
+        s_NothingCompared = true;
     if (text.rfind("UnloadTime: ", 0) == 0)
         s_UnloadsAtSceneChanges.push_back(s_Unloads);
     return 0;
@@ -141,6 +155,20 @@ public:
             s_PictureIndex = Game::LoadCircuit::index;
         }
         if (finishing)
+        {
+            for (Game::TireTrack* track : Found<Game::TireTrack>())
+            {
+                brevix::Array<OrmelEngine::Vector3>* vertices = track->mesh->get_vertices();
+                s_Tracks.emplace_back(vertices->begin(), vertices->end());
+            }
+            for (Game::TurboButton* turbo : Found<Game::TurboButton>())
+            {
+                s_TurboCharges = turbo->charges;
+                s_TurboState = turbo->state;
+                s_TurboBlocked = (*turbo->button)[0]->block;
+            }
+        }
+        if (finishing)
             for (Game::Car* car : *Game::GM::cars)
                 s_Results.push_back(brevix::ToUtf8(car->get_gameObject()->get_name()) + " " +
                                     std::to_string(car->finishedRace) + " " +
@@ -165,6 +193,7 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
     int status = RunOrmelApplication(false, std::make_unique<Observer>());
     SetConsoleOutputHook(nullptr);
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(s_NothingCompared);
 
     // Boot, then the loading scene, then the circuit.
     ASSERT_FALSE(s_Frames.empty());
@@ -231,6 +260,31 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
     }
     EXPECT_TRUE(rested);
     EXPECT_TRUE(laidOut);
+
+    // A track a kart, a pair of vertices 1 apart across the way every metre or more, lying on
+    // the ground (its top at 0) just above it.
+    ASSERT_EQ(s_Tracks.size(), 5u);
+    for (const std::vector<OrmelEngine::Vector3>& track : s_Tracks)
+    {
+        ASSERT_GE(track.size(), 2u * 40u) << "a lap of the oval is over 90 long";
+        ASSERT_EQ(track.size() % 2, 0u);
+        for (size_t i = 0; i < track.size(); i += 2)
+        {
+            EXPECT_NEAR(track[i].y, 0.02f, 5e-3f);
+            EXPECT_NEAR(track[i + 1].y, 0.02f, 5e-3f);
+            EXPECT_NEAR(OrmelEngine::Vector3::Distance(track[i], track[i + 1]), 1.0f, 1e-3f);
+            if (i >= 2)
+            {
+                OrmelEngine::Vector3 centre = (track[i] + track[i + 1]) * 0.5f;
+                OrmelEngine::Vector3 before = (track[i - 2] + track[i - 1]) * 0.5f;
+                EXPECT_GE(OrmelEngine::Vector3::Distance(centre, before), 0.95f) << i;
+            }
+        }
+    }
+    // One charge, spent: the gauge drained and the button takes no more taps.
+    EXPECT_EQ(s_TurboCharges, 0);
+    EXPECT_EQ(s_TurboState, Game::TurboButton::States::Depleated);
+    EXPECT_TRUE(s_TurboBlocked);
 }
 
 int main(int argc, char** argv)

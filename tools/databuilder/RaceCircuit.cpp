@@ -1,19 +1,25 @@
 // The demo circuit scene: an oval of eight checkpoints on a flat ground, five karts on the grid
 // behind the start, the race's manager object, the race camera with its opening, the music, the
 // finish viewpoints, item boxes and coins on the track, two item segments refilled each lap,
-// turbo boxes with their placement, the diamond's spots and a placer of coins.
+// turbo boxes with their placement, the diamond's spots and a placer of coins, a tyre track
+// behind every kart, and the power-up icons and the turbo button of the race's HUD.
 #include <cmath>
 #include <string>
 
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/GameScripts.h"
+#include "game/demo/TyreTrackLayer.h"
+#include "game/framework/BasicButton.h"
+#include "game/frontend/ShowAndHideAnim.h"
 #include "game/race/AIPowerUpUsage.h"
 #include "game/race/Cam.h"
 #include "game/race/Car.h"
@@ -25,11 +31,14 @@
 #include "game/race/ItenSegment.h"
 #include "game/race/LoadCars.h"
 #include "game/race/PlayerAnimation.h"
+#include "game/race/PowerUpIcon.h"
 #include "game/race/PowerUpItems.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/RandomObjectPlacer.h"
+#include "game/race/SkidMarks.h"
 #include "game/race/StartAnimations.h"
 #include "game/race/TorqueLook.h"
+#include "game/race/TurboButton.h"
 #include "game/race/WheelSincronizeUnited.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Graphics/Camera.h"
@@ -48,6 +57,11 @@ constexpr int kCheckpoints = 8;
 constexpr int kKarts = 5;
 constexpr int kKartLayer = 8;
 constexpr int kGroundLayer = 9;
+// The touch table's layer, which the HUD's buttons are on.
+constexpr int kTouchLayer = 10;
+// The HUD's buttons stand this far below the track, out of reach of the touch table's rays
+// through the race camera: the race replay taps them itself, as the HUD's camera would.
+constexpr float kHudDepth = -500.0f;
 
 // The oval at angle t (radians), and its direction of travel there (counter-clockwise from
 // above: the start at t = 0 heads along +z).
@@ -337,9 +351,120 @@ bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets)
     placer->itensPerLap = 2;
     return !scene.Failed();
 }
+// A tyre track for each kart, with the kart's layer of points on the ground.
+bool PlaceTyreTracks(SceneBuilder& scene, const std::vector<Ormel::GameObject*>& karts)
+{
+    Ormel::GameObject* parent = scene.Make("TyreTracks", Vector3f(0, 0, 0));
+    for (Ormel::GameObject* kart : karts)
+    {
+        std::string name = kart->GetName() + std::string("Track");
+        Ormel::GameObject* strip = scene.Make(name.c_str(), Vector3f(0, 0, 0), parent);
+        if (scene.AddComponent(strip, kClassMeshFilter) == nullptr ||
+            scene.AddComponent(strip, kClassMeshRenderer) == nullptr)
+            return false;
+        auto* track = scene.Script<Game::TireTrack>(strip, "TireTrack");
+        auto* layer = scene.Script<Demo::TyreTrackLayer>(kart, "TyreTrackLayer", "Demo");
+        if (track == nullptr || layer == nullptr)
+            return false;
+        layer->track = track;
+        layer->spacing = 1.0f;
+        layer->groundLayers = 1 << kGroundLayer;
+    }
+    return true;
+}
+
+// A button of the HUD: a box on the touch table's layer with a renderer of the material; the
+// button's object in `object`.
+Game::BasicButton* HudButton(SceneBuilder& scene, const char* name, Vector3f at, Ormel::GameObject* parent,
+                             Ormel::Material* material, Ormel::GameObject*& object)
+{
+    object = scene.Make(name, at, parent);
+    object->SetLayer(kTouchLayer);
+    auto* box = scene.Add<BoxCollider>(object, kClassBoxCollider);
+    auto* renderer = scene.Add<MeshRenderer>(object, kClassMeshRenderer);
+    if (box == nullptr || renderer == nullptr)
+        return nullptr;
+    box->SetSize(Vector3f(1, 1, 1));
+    renderer->SetMaterialAt(material->GetInstanceID(), 0);
+    return scene.Script<Game::BasicButton>(object, "BasicButton");
+}
+
+OrmelEngine::TextMesh* HudText(SceneBuilder& scene, const char* name, Vector3f at, Ormel::GameObject* parent)
+{
+    auto* text = scene.Add<TextMesh>(scene.Make(name, at, parent), kClassTextMesh);
+    return text != nullptr ? Twin<OrmelEngine::TextMesh>(text) : nullptr;
+}
+
+// The power-up icons on both sides and the turbo button with its gauge, its buy pop-up and its
+// price on each side.
+bool PlaceRaceButtons(SceneBuilder& scene, const RaceAssets& assets)
+{
+    Ormel::GameObject* hud = scene.Make("RaceButtons", Vector3f(0, kHudDepth, 0));
+    auto* material = scene.Asset<Ormel::Material>(kClassMaterial, "RaceButton");
+    if (material == nullptr)
+        return false;
+    for (bool left : {true, false})
+    {
+        Ormel::GameObject* object = nullptr;
+        Game::BasicButton* button = HudButton(scene, left ? "PowerUpIconLeft" : "PowerUpIconRight",
+                                              Vector3f(left ? -4.0f : 4.0f, kHudDepth, 0), hud, material, object);
+        if (button == nullptr)
+            return false;
+        Sound(scene, object, assets.clip, 1.0f);
+        auto* icon = scene.Script<Game::PowerUpIcon>(object, "PowerUpIcon");
+        if (icon == nullptr)
+            return false;
+        icon->button = button;
+        icon->left = left;
+        icon->gotPU = Twin<OrmelEngine::AudioClip>(assets.clip);
+        icon->randomDone = Twin<OrmelEngine::AudioClip>(assets.clip);
+    }
+
+    Ormel::GameObject* object = scene.Make("TurboButton", Vector3f(0, kHudDepth, 0), hud);
+    auto* turbo = scene.Script<Game::TurboButton>(object, "TurboButton");
+    if (turbo == nullptr)
+        return false;
+    std::vector<Game::BasicButton*> buttons, buys;
+    std::vector<OrmelEngine::Renderer*> gauges;
+    std::vector<Game::ShowAndHideAnim*> popups;
+    std::vector<OrmelEngine::TextMesh*> counts, prices;
+    for (bool left : {true, false})
+    {
+        float side = left ? -6.0f : 6.0f;
+        Ormel::GameObject* anchor = scene.Make(left ? "TurboLeft" : "TurboRight", Vector3f(side, kHudDepth, 0), object);
+        auto* anchorAnim = scene.Script<Game::ShowAndHideAnim>(anchor, "ShowAndHideAnim");
+        Ormel::GameObject* gauge = nullptr;
+        Ormel::GameObject* buyObject = nullptr;
+        Game::BasicButton* button = HudButton(scene, "Turbo", Vector3f(side, kHudDepth, 0), anchor, material, gauge);
+        Ormel::GameObject* popup = scene.Make("BuyPopup", Vector3f(side, kHudDepth + 2.0f, 0), anchor);
+        auto* popupAnim = scene.Script<Game::ShowAndHideAnim>(popup, "ShowAndHideAnim");
+        Game::BasicButton* buy =
+            HudButton(scene, "Buy", Vector3f(side, kHudDepth + 2.0f, 0), popup, material, buyObject);
+        OrmelEngine::TextMesh* price = HudText(scene, "Price", Vector3f(side, kHudDepth + 2.5f, 0), popup);
+        OrmelEngine::TextMesh* count = HudText(scene, "Count", Vector3f(side, kHudDepth - 1.0f, 0), anchor);
+        if (anchorAnim == nullptr || button == nullptr || popupAnim == nullptr || buy == nullptr || price == nullptr ||
+            count == nullptr)
+            return false;
+        (left ? turbo->anchorLeft : turbo->anchorRight) = anchorAnim;
+        buttons.push_back(button);
+        gauges.push_back(Twin<OrmelEngine::Renderer>(gauge->QueryComponent<MeshRenderer>()));
+        buys.push_back(buy);
+        popups.push_back(popupAnim);
+        prices.push_back(price);
+        counts.push_back(count);
+    }
+    turbo->button = ScriptArray(buttons);
+    turbo->animatedButtons = ScriptArray(gauges);
+    turbo->buttonBuy = ScriptArray(buys);
+    turbo->buypopup = ScriptArray(popups);
+    turbo->count = ScriptArray(counts);
+    turbo->priceText = ScriptArray(prices);
+    turbo->price = 1;
+    return true;
+}
 } // namespace
 
-bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets)
+bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps)
 {
     Ormel::GameObject* ground = scene.Make("Ground", Vector3f(0, -0.5f, 0));
     ground->SetLayer(kGroundLayer);
@@ -351,12 +476,16 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets)
     // The grid: two columns behind the start, the pole first; the names sort in slot order.
     Ormel::GameObject* karts = scene.Make("Karts", Vector3f(0, 0, 0));
     Vector3f slotAt;
+    std::vector<Ormel::GameObject*> placed;
     for (int slot = 0; slot < kKarts; ++slot)
     {
         slotAt = Vector3f(kRadiusX + (slot % 2 == 0 ? -1.5f : 1.5f), 0.7f, -3.0f - 2.5f * (float)slot);
-        if (PlaceKart(scene, assets, karts, slot, slotAt) == nullptr)
+        placed.push_back(PlaceKart(scene, assets, karts, slot, slotAt));
+        if (placed.back() == nullptr)
             return false;
     }
+    if (!PlaceTyreTracks(scene, placed) || !PlaceRaceButtons(scene, assets))
+        return false;
 
     Game::Cam* cam = PlaceCamera(scene, assets);
     if (cam == nullptr)
@@ -377,7 +506,7 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets)
     state->_gameCamera = cam;
     gameplay->gm = state;
     gameplay->loadCars = loadCars;
-    gameplay->laps = kDemoCircuitLaps;
+    gameplay->laps = laps;
     gameplay->carsFather = Twin<OrmelEngine::Transform>(karts->GetTransform());
     std::vector<OrmelEngine::GameObject*> powerUps;
     for (Ormel::GameObject* launcher : assets.powerUps)

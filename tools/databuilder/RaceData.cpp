@@ -293,7 +293,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     BrevixManager* scripts = MakeScriptManager(made);
     // Scene 0: the global managers first, as the player looks for them in file order.
     ResourceManager* resourceManager = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit}, error, &resourceManager))
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps}, error, &resourceManager))
         return false;
     if (resourceManager == nullptr)
     {
@@ -318,19 +318,22 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     if (auto* starter = scene.Script<Demo::RaceBoot>(boot, "RaceBoot", "Demo"))
         starter->levelName = brevix::NewStringUtf8(kDemoCircuit);
 
-    // Scene 1, the loading scene; scene 2, the circuit.
-    if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error))
+    // Scene 1, the loading scene; scenes 2 and 3, the circuit over one lap and over three.
+    if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error) ||
+        !PlaceLevelManagers(writer, "level2", made, error))
         return false;
     scene.SetFile("level0");
     bool placed = PlaceLoadingScene(scene);
     scene.SetFile("level1");
-    placed = placed && PlaceDemoCircuit(scene, race);
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps);
+    scene.SetFile("level2");
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitThreeLapsLaps);
     if (!placed || scene.Failed())
     {
         error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
         return false;
     }
-    for (int level = 1; level <= 2; ++level)
+    for (int level = 1; level <= 3; ++level)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(level) + ".assets", 1);

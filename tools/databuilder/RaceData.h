@@ -6,7 +6,9 @@
 // 2, "DemoCircuit", is the circuit: a ground on layer 9, eight checkpoints "CP00" to "CP07"
 // round an oval, five karts with all their components on the grid, the manager object (GM,
 // GameplayManager, LoadCars, RaceRanking) racing one lap, the race camera with its two opening
-// flights, the music, the finish viewpoints, item boxes and coins. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
+// flights, the music, the finish viewpoints, item boxes and coins, the karts' tyre tracks and the
+// HUD's power-up icons and turbo button. Scene 3, "DemoCircuit3", is the same circuit raced
+// over three laps. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
@@ -16,9 +18,11 @@
 
 namespace databuilder
 {
-// The circuit scene's name, and the laps it races.
+// The circuit scenes' names, and the laps they race.
 inline constexpr const char* kDemoCircuit = "DemoCircuit";
 inline constexpr int kDemoCircuitLaps = 1;
+inline constexpr const char* kDemoCircuitThreeLaps = "DemoCircuit3";
+inline constexpr int kDemoCircuitThreeLapsLaps = 3;
 
 // Writes bundleFolder/Data; false with the reason in error.
 bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);

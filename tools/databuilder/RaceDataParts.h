@@ -39,6 +39,7 @@ struct RaceAssets
 // A curve through (0, start) and (1, end).
 OrmelEngine::AnimationCurve* MakeCurve(float start, float end);
 
-// The circuit scene into the builder's current file; false with the builder's reason.
-bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets);
+// The circuit scene racing the laps into the builder's current file; false with the builder's
+// reason.
+bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps);
 } // namespace databuilder

@@ -257,6 +257,7 @@ void DescribeChar(ClassBuilder<char16_t>& d) {
     d.AddMethod<&Char::IsUpper>("IsUpper", kMethodPublic, {"c"});
     d.AddMethod<&Char::IsLower>("IsLower", kMethodPublic, {"c"});
     d.AddMethod<&Char::IsPunctuation>("IsPunctuation", kMethodPublic, {"c"});
+    d.AddMethod<&Char::GetUnicodeCategory>("GetUnicodeCategory", kMethodPublic, {"c"});
     d.AddMethod<&Char::ToUpper>("ToUpper", kMethodPublic, {"c"});
     d.AddMethod<&Char::ToLower>("ToLower", kMethodPublic, {"c"});
     d.AddMethod<&Char::ToUpperInvariant>("ToUpperInvariant", kMethodPublic, {"c"});

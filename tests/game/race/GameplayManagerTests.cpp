@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/framework/SoundEffectInGame.h"
 #include "game/frontend/GT.h"
@@ -17,6 +18,7 @@
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Time.h"
 #include "tests/game/race/CircuitTestSupport.h"
 
@@ -205,25 +207,28 @@ TEST_F(GameplayManagerTest, KartsPastTheLastLapKeepTheirResultAndThePlayersFinis
     std::vector<Car*> cars = Cars();
     Car* player = GM::mainCar;
 
-    // A computer driver past its last lap: its place and time now, and it keeps driving.
+    // A computer driver past its last lap: the first place and the time now, and it keeps
+    // driving.
     cars[0]->set_lap(3);
     RunFrame(0.02);
-    int firstPlace = GM::GetPosition(cars[0]);
     float firstTime = cars[0]->properties->time;
     EXPECT_TRUE(cars[0]->finishedRace);
-    EXPECT_EQ(cars[0]->properties->lastRacePos, firstPlace);
+    EXPECT_EQ(cars[0]->properties->lastRacePos, 0);
     EXPECT_NEAR(firstTime, 10.0f, 0.05f);
     EXPECT_TRUE(cars[0]->get_AI());
     RunFor(0.5);
     EXPECT_EQ(cars[0]->properties->time, firstTime) << "frozen";
     EXPECT_TRUE(EventRecorder::Lines().empty());
 
-    // The player: everyone is handed to the computer, the rest finish in their current order.
+    // The player, second: everyone is handed to the computer, the rest finish in their current
+    // order behind the two.
     player->set_lap(3);
     RunFrame(0.02);
     float finish = player->properties->time;
     EXPECT_NEAR(finish, 10.54f, 0.05f);
-    EXPECT_EQ(player->properties->lastRacePos, GM::GetPosition(player));
+    EXPECT_EQ(player->properties->lastRacePos, 1);
+    EXPECT_EQ(GM::GetPosition(cars[0]), 0);
+    EXPECT_EQ(GM::GetPosition(player), 1);
     EXPECT_FALSE(m_Manager->get_enabled());
     EXPECT_FALSE(m_Manager->canPause);
     for (Car* car : cars)
@@ -244,6 +249,71 @@ TEST_F(GameplayManagerTest, KartsPastTheLastLapKeepTheirResultAndThePlayersFinis
 
     RunFor(0.5);
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"EndRace"})) << "once";
+}
+
+TEST_F(GameplayManagerTest, FinishedKartsArePlacedInFinishingOrderWhateverTheLastRankingSaidAndTimesFollowPlaces)
+{
+    // A seed under which the estimates of places 1 to 4 alone, one draw each, would come out of
+    // order: the race ends in a fault the times must not show.
+    uint32_t seed = 0;
+    for (uint32_t candidate = 1; seed == 0 && candidate < 10000; ++candidate)
+    {
+        GetScriptingRand().SetSeed(candidate);
+        float last = 0.0f;
+        for (int place = 1; place <= 4; ++place)
+        {
+            float estimate = (float)place * (0.25f + 0.1f * OrmelEngine::Random::get_value());
+            if (estimate <= last)
+                seed = candidate;
+            last = estimate;
+        }
+    }
+    ASSERT_NE(seed, 0u);
+
+    SetLoadedLevel("Forest");
+    Tournament({{"Forest", 2}});
+    MakeRaceScene(kFiveKarts, 2);
+    Activate();
+    RunRace();
+    std::vector<Car*> cars = Cars();
+    Car* player = GM::mainCar;
+    Car* lapped = cars[3] == player ? cars[4] : cars[3];
+    ASSERT_NE(lapped, player);
+    // The last pass placed the player last and a kart a lap down first, as a stale pass does for
+    // a player standing just before the line.
+    brevix::Array<Car*>* stale = brevix::NewArray<Car*>(5);
+    (*stale)[0] = lapped;
+    int next = 1;
+    for (Car* car : cars)
+        if (car != lapped && car != player)
+            (*stale)[next++] = car;
+    (*stale)[4] = player;
+    for (int i = 0; i < 5; ++i)
+    {
+        GM::positions->data()[i] = (*stale)[i];
+        GM::positionsDic->set_Item((*stale)[i], i);
+    }
+    for (Car* car : cars)
+        car->set_lap(2);
+    lapped->set_lap(1);
+
+    GetScriptingRand().SetSeed(seed);
+    player->set_lap(3);
+    RunFrame(0.02);
+    EXPECT_EQ(player->properties->lastRacePos, 0) << "the player crossed first";
+    EXPECT_EQ(lapped->properties->lastRacePos, 4) << "a lap down";
+    std::vector<Car*> byPlace(5, nullptr);
+    for (Car* car : cars)
+    {
+        int place = car->properties->lastRacePos;
+        ASSERT_GE(place, 0);
+        ASSERT_LT(place, 5);
+        EXPECT_EQ(byPlace[place], nullptr) << "one kart a place";
+        byPlace[place] = car;
+        EXPECT_EQ(GM::GetPosition(car), place);
+    }
+    for (int place = 1; place < 5; ++place)
+        EXPECT_GT(byPlace[place]->properties->time, byPlace[place - 1]->properties->time) << place;
 }
 
 TEST_F(GameplayManagerTest, ASceneOfNoCircuitLeavesTheCircuitIndexAlone)

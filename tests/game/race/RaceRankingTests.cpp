@@ -3,8 +3,10 @@
 // index walk, speed adjustments and places, and the checkpoint sets Setup refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
@@ -223,6 +225,66 @@ TEST_F(RaceRankingTest, AKartFarFromItsSampleIsSearchedAgainExceptFromJustPastTh
     EXPECT_GE(Magnitude(Sample(walked) - Sample(40)), 2.0f);
     EXPECT_LT(Magnitude(Sample(walked - 1) - Sample(40)), 2.0f);
     EXPECT_EQ(cars[1]->distance, At(ranking->get_mainPathDistance(), walked));
+}
+
+TEST_F(RaceRankingTest, RandomFieldsRankAsTheirTrueProgressAlsoWithKartsAboutToCrossTheStartLine)
+{
+    // An odd lap length, so the last sample stops short of the line.
+    RaceRanking* ranking = Track({Vector3f(0, 0, 0), Vector3f(0, 0, 40.3f), Vector3f(40, 0, 40.3f), Vector3f(40, 0, 0)});
+    std::vector<Car*> cars = Field({{Vector3f(0, 0, 0), false}, {Vector3f(0, 0, 0), true}, {Vector3f(0, 0, 0), true},
+                                    {Vector3f(0, 0, 0), true}, {Vector3f(0, 0, 0), true}});
+    float length = ranking->get_Length();
+    int samples = ranking->get_mainPath()->Count();
+    std::mt19937 random(600);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    int aboutToCross = 0;
+    for (int field = 0; field < 600; ++field)
+    {
+        SCOPED_TRACE(field);
+        // Progress along two laps, at least 10 apart; a kart stands on lap 1 or 2 at a distance
+        // past the start line, up to 1.5 past it while its lap has not counted yet.
+        std::vector<float> progress;
+        while (progress.size() < cars.size())
+        {
+            float p = unit(random) < 0.3f ? length * (1.0f + (float)(progress.size() % 2)) - 3.0f + 4.5f * unit(random)
+                                           : length * (1.0f + 2.0f * unit(random));
+            bool apart = p >= length + 3.0f && p < 3.0f * length;
+            for (float other : progress)
+                apart = apart && std::fabs(other - p) >= 10.0f;
+            if (apart)
+                progress.push_back(p);
+        }
+        for (size_t i = 0; i < cars.size(); ++i)
+        {
+            int lap = (int)(progress[i] / length);
+            float along = progress[i] - (float)lap * length;
+            // Within the 3 before the line or the 1.5 past it before its trigger counts.
+            if (along > length - 3.0f || along < 1.5f)
+            {
+                if (along < 1.5f)
+                {
+                    lap -= 1;
+                    along += length;
+                }
+                ++aboutToCross;
+            }
+            OrmelEngine::Vector3 at = ranking->GetRoutePosition(along);
+            PlaceAt(cars[i], Vector3f(at.x, at.y, at.z));
+            cars[i]->_lap = lap;
+            // Where the last pass left it: 6 behind, farther than a walk reaches.
+            cars[i]->set_pathIndex(std::clamp((int)((along - 7.0f) / 1.0f), 0, samples - 1));
+            progress[i] = (float)lap * length + along;
+        }
+        ranking->Calculate();
+        std::vector<size_t> expected(cars.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = i;
+        std::sort(expected.begin(), expected.end(), [&](size_t a, size_t b) { return progress[a] > progress[b]; });
+        for (size_t place = 0; place < expected.size(); ++place)
+            ASSERT_EQ(At(GM::positions, (int)place), cars[expected[place]])
+                << "place " << place << ", progress " << progress[expected[place]];
+    }
+    EXPECT_GT(aboutToCross, 300);
 }
 
 TEST_F(RaceRankingTest, ThePassAdjustsTheComputerDriversAroundThePlayerAndRanksByLapThenDistance)

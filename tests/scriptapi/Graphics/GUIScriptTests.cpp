@@ -1,6 +1,6 @@
 // The legacy GUI's script side: the calls registered under their script names, a null receiver
-// raising, and a script driving a GUI texture and text and asking the camera's GUI layer what
-// lies under a point.
+// raising, and a script driving a GUI texture and text (found through its game object) and
+// asking the camera's GUI layer what lies under a point.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -108,6 +108,12 @@ TEST(GUIScript, AScriptSetsATextAndItsMaterial)
     auto* native = static_cast<GUIText*>(CreateAndAddComponent(*holder, kClassGUIText, nullptr));
     auto* text = static_cast<OrmelEngine::GUIText*>(ScriptObjectFor(native));
     ASSERT_NE(nullptr, text);
+    // The game object finds its text; one without a text finds none.
+    auto* owner = static_cast<OrmelEngine::GameObject*>(ScriptObjectFor(holder));
+    EXPECT_EQ(text, owner->get_guiText());
+    Ormel::GameObject* bare = CreateGameObjectWithComponentsAndFlags("Bare", true, 0, "Transform", nullptr);
+    EXPECT_EQ(nullptr, static_cast<OrmelEngine::GameObject*>(ScriptObjectFor(bare))->get_guiText());
+    DestroyObjectHighLevel(bare);
     text->set_text(brevix::NewString(u"Lap 2/3 \u00e9"));
     EXPECT_EQ("Lap 2/3 \xC3\xA9", native->GetText());
     text->set_text(nullptr);

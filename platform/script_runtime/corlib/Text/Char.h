@@ -2,6 +2,7 @@
 // System.Char for C++ callers: the Unicode categories and invariant case mapping, on top
 // of the members every primitive has (see Number.h).
 #include "platform/script_runtime/corlib/Text/Number.h"
+#include "platform/script_runtime/corlib/Text/UnicodeCategory.h"
 
 namespace brevix {
 
@@ -13,6 +14,7 @@ struct Char : Primitive<char16_t> {
     static bool IsUpper(char16_t c);
     static bool IsLower(char16_t c);
     static bool IsPunctuation(char16_t c);
+    static UnicodeCategory GetUnicodeCategory(char16_t c); // UnicodeCategory.cpp
     // The invariant culture's simple case mapping (the culture scripts run in).
     static char16_t ToUpper(char16_t c) { return ToUpperInvariant(c); }
     static char16_t ToLower(char16_t c) { return ToLowerInvariant(c); }

@@ -1,0 +1,84 @@
+// The framework-text fuzz target's seeds and corpus as ordinary tests: the seeds give what the
+// routines give for them, and every corpus file, every prefix of it and every copy with one byte
+// changed runs without a fault.
+//
+// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/framework_text.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Runtime/Core/Log/LogMessage.h"
+#include "support/GameProcess.h"
+#include "tests/fuzz/FrameworkTextHarness.h"
+#include "tests/fuzz/SeedFiles.h"
+
+namespace
+{
+// Repeated keys are reported on every run.
+class QuietFrameworkConsole
+{
+public:
+    QuietFrameworkConsole() { SetConsoleOutputHook([](int, const char*, va_list) { return 0; }); }
+    ~QuietFrameworkConsole() { SetConsoleOutputHook(nullptr); }
+};
+} // namespace
+
+TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
+{
+    QuietFrameworkConsole quiet;
+    struct Expected
+    {
+        std::string raised;
+        size_t length;
+    };
+    const std::map<std::string, Expected> expected = {
+        // Two lam-alef pairs leave one code unit each.
+        {"shape_sentence", {"", 29}},
+        {"shape_persian_second", {"", 11}},
+        // U+FFFF and the alef of the lam-alef go.
+        {"shape_odd_units", {"", 8}},
+        {"break_arabic", {"", 28}},
+        {"break_no_spaces", {"", 18}},
+        {"html_page", {"", 18}},
+        {"html_open_link", {"ArgumentOutOfRangeException", 0}},
+        {"config_lines", {"", 3}},
+        {"config_crlf", {"", 2}},
+        // The repeated key is taken once; the empty and the lonely line become the next key's.
+        {"config_repeated", {"", 2}},
+        {"config_cut", {"ArgumentOutOfRangeException", 0}},
+        {"config_numbers", {"", 4}},
+    };
+    for (const auto& [name, bytes] : FrameworkTextSeeds())
+    {
+        SCOPED_TRACE(name);
+        FrameworkTextReport report = RunFrameworkTextInput(bytes.data(), bytes.size());
+        EXPECT_EQ(report.fault, "");
+        ASSERT_EQ(expected.count(name), 1u);
+        EXPECT_EQ(report.raised, expected.at(name).raised);
+        EXPECT_EQ(report.length, expected.at(name).length);
+    }
+    WriteSeedFiles(FrameworkTextSeeds(), "framework_text");
+}
+
+TEST(FrameworkTextCorpus, CutAndChangedTextsRunWithoutAFault)
+{
+    QuietFrameworkConsole quiet;
+    int faults = 0;
+    int files = ReplayCorpusFiles(ORMEL_FRAMEWORK_TEXT_CORPUS, [&](const uint8_t* data, size_t size) {
+        FrameworkTextReport report = RunFrameworkTextInput(data, size);
+        if (!report.fault.empty() && ++faults <= 5)
+            ADD_FAILURE() << report.fault << " (" << size << " bytes)";
+    });
+    EXPECT_GT(files, 0) << ORMEL_FRAMEWORK_TEXT_CORPUS;
+    EXPECT_EQ(faults, 0);
+}
+
+int main(int argc, char** argv)
+{
+    ormel::support::StartGameProcess(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    ormel::support::EndGameProcess();
+    return result;
+}

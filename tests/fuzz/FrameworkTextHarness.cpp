@@ -1,0 +1,215 @@
+#include "tests/fuzz/FrameworkTextHarness.h"
+
+#include <string_view>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "game/framework/ArabicSupport.h"
+#include "game/framework/ConfigLoader.h"
+#include "game/framework/OrmelArabicSupport.h"
+#include "game/framework/StringHelper.h"
+#include "platform/script_runtime/Exception.h"
+
+namespace
+{
+enum Selector : uint8_t
+{
+    kShapeFirst = 0,
+    kShapeSecond = 1,
+    kBreak = 2,
+    kStripHtml = 3,
+    kConfiguration = 4,
+    kSelectors = 5
+};
+
+std::u16string Utf16(const uint8_t* data, size_t size)
+{
+    std::u16string text;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        text += (char16_t)(data[i] | (data[i + 1] << 8));
+    return text;
+}
+
+std::string ClassOf(const brevix::ScriptException& raised)
+{
+    return raised.object()->klass->name;
+}
+
+void CheckShaped(std::u16string_view input, brevix::String* shaped, FrameworkTextReport& report)
+{
+    std::u16string_view output = shaped->View();
+    report.length = output.size();
+    if (output.size() > input.size())
+        report.fault = "the shaped text is longer than its input";
+    else if (output.find(u'\uFFFF') != std::u16string_view::npos)
+        report.fault = "the shaped text holds U+FFFF";
+}
+
+void Shape(bool first, uint8_t settings, const std::u16string& text, FrameworkTextReport& report)
+{
+    bool showTashkeel = (settings & 1) != 0;
+    bool useHinduNumbers = (settings & 2) != 0;
+    brevix::String* shaped;
+    if (first)
+        shaped = Game::ArabicSupport::ArabicFixer::Fix(brevix::NewString(text), showTashkeel, useHinduNumbers);
+    else
+    {
+        namespace Second = Game::OrmelArabicSupport;
+        showTashkeel ? Second::ArabicFixer::ShowTashkeel() : Second::ArabicFixer::HideTashkeel();
+        useHinduNumbers ? Second::ArabicFixer::UseHinduNumbers() : Second::ArabicFixer::UseDefaultNumbers();
+        shaped = Second::ArabicFixer::Fix(brevix::NewString(text));
+    }
+    CheckShaped(text, shaped, report);
+}
+
+void Break(int8_t lineLenght, bool isArabic, const std::u16string& text, FrameworkTextReport& report)
+{
+    brevix::String* broken = Game::StringHelper::StringBreaker(brevix::NewString(text), lineLenght, isArabic);
+    report.length = broken->length;
+    // Only spaces become line feeds, and reversing the lines moves no character in or out.
+    if ((size_t)broken->length != text.size())
+        report.fault = "the broken text changed its length";
+}
+
+// Every entry the lines name, read as the game reads tuning values: the text, the numbers.
+void ReadEveryValue(const std::string& file, FrameworkTextReport& report)
+{
+    size_t lineStart = 0;
+    while (lineStart < file.size())
+    {
+        size_t lineEnd = file.find('\n', lineStart);
+        size_t length = lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart;
+        std::string line = file.substr(lineStart, length);
+        size_t space = line.find(' ');
+        if (space != std::string::npos)
+            if (Game::Property* property = Game::ConfigLoader::Get(brevix::NewStringUtf8(line.substr(0, space))))
+            {
+                brevix::NotNull(property->String());
+                for (int read = 0; read < 2; ++read)
+                {
+                    try
+                    {
+                        read == 0 ? (void)property->Integer() : (void)property->GetFloat();
+                    }
+                    catch (const brevix::ScriptException& raised)
+                    {
+                        std::string name = ClassOf(raised);
+                        if (name != "FormatException" && name != "OverflowException")
+                            report.fault = "a value read as a number raised " + name;
+                    }
+                }
+            }
+        if (lineEnd == std::string::npos)
+            break;
+        lineStart = lineEnd + 1;
+    }
+}
+
+void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)
+{
+    Game::ConfigLoader::loaded = false;
+    Game::ConfigLoader::properties = nullptr;
+    auto* asset = static_cast<TextAsset*>(CreateObjectOfClass(kClassTextAsset, 0, kMemDefault, kCreateObjectDefault));
+    std::string file(reinterpret_cast<const char*>(data), size);
+    asset->SetScriptText(file);
+    try
+    {
+        Game::ConfigLoader::Load(static_cast<OrmelEngine::TextAsset*>(ScriptObjectFor(asset)));
+        report.length = (size_t)Game::ConfigLoader::properties->get_Count();
+        // The asset's text stops at its first zero byte.
+        ReadEveryValue(file.substr(0, file.find('\0')), report);
+    }
+    catch (const brevix::ScriptException& raised)
+    {
+        report.raised = ClassOf(raised);
+        if (report.raised != "ArgumentOutOfRangeException")
+            report.fault = "the load raised " + report.raised;
+        else if (Game::ConfigLoader::Get(brevix::NewString(u"")) != nullptr || Game::ConfigLoader::loaded)
+            report.fault = "an unfinished load answers entries";
+    }
+    DestroyObjectHighLevel(asset);
+    Game::ConfigLoader::loaded = false;
+    Game::ConfigLoader::properties = nullptr;
+}
+} // namespace
+
+FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
+{
+    FrameworkTextReport report;
+    if (size == 0)
+        return report;
+    const uint8_t selector = data[0] % kSelectors;
+    const uint8_t first = size > 1 ? data[1] : 0;
+    const uint8_t second = size > 2 ? data[2] : 0;
+    try
+    {
+        switch (selector)
+        {
+        case kShapeFirst:
+        case kShapeSecond:
+            Shape(selector == kShapeFirst, first, Utf16(data + 2, size > 2 ? size - 2 : 0), report);
+            break;
+        case kBreak: Break((int8_t)first, (second & 1) != 0, Utf16(data + 3, size > 3 ? size - 3 : 0), report); break;
+        case kStripHtml:
+            report.length = Game::StringHelper::removeHTMLCodes(brevix::NewString(Utf16(data + 1, size - 1)))->length;
+            break;
+        default: Configure(data + 1, size - 1, report); break;
+        }
+    }
+    catch (const brevix::ScriptException& raised)
+    {
+        report.raised = ClassOf(raised);
+        if (selector != kStripHtml || report.raised != "ArgumentOutOfRangeException")
+            report.fault = "raised " + report.raised;
+    }
+    return report;
+}
+
+namespace
+{
+std::vector<uint8_t> Seed(std::initializer_list<uint8_t> head, std::u16string_view text)
+{
+    std::vector<uint8_t> bytes(head);
+    for (char16_t c : text)
+    {
+        bytes.push_back((uint8_t)(c & 0xFF));
+        bytes.push_back((uint8_t)(c >> 8));
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> File(std::string_view text)
+{
+    std::vector<uint8_t> bytes{kConfiguration};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+} // namespace
+
+std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
+{
+    return {
+        // Lam-alef after a letter and at a word start, fatha and shadda, digits, a bracket, a
+        // Latin word, an emoji and a carriage return.
+        {"shape_sentence",
+         Seed({kShapeFirst, 3}, u"\u0628\u0644\u0627 \u0644\u0627\u064E (\u0645\u0651\u062F) 2015 kart \U0001F600\r\n"
+                                u"\u0622\u0628\u0627")},
+        {"shape_persian_second", Seed({kShapeSecond, 2}, u"\u067E\u0628\u0624\u0628\u0621 \u0686\u0698\u06AF\r\u0628")},
+        // Lone surrogates (high, then low), U+FFFF, a byte-order mark, a ready-made lam and
+        // alef, and diacritics.
+        {"shape_odd_units", Seed({kShapeFirst, 1}, std::u16string{0xD800, 0x0644, 0xFFFF, 0x0627, 0xDC00, 0xFEFF,
+                                                                  0xFEDD, 0xFE8D, 0x064B, 0x0653})},
+        {"break_arabic", Seed({kBreak, 5, 1}, u"aaa bbb ccc\nddd eeeeeeeee f ")},
+        {"break_no_spaces", Seed({kBreak, 4, 0}, u"abcdefghij\r\nklmnop")},
+        {"html_page", Seed({kStripHtml}, u"<p>one<br/>two</p>\n\t<a href=\"x\" target=\"_blank\">link</a> "
+                                          u"&#8220;q&#8221;&nbsp;<strong>s</strong>")},
+        {"html_open_link", Seed({kStripHtml}, u"text <a b>c")},
+        {"config_lines", File("speed 12\nname Big kart\ngrip 0.75\n")},
+        {"config_crlf", File("speed 12\r\nname Big kart\r\n")},
+        {"config_repeated", File("laps 3\nlaps 4\n\nlonely\nkey  value \n")},
+        {"config_cut", File("speed 12\nname Big kart")},
+        {"config_numbers", File("huge 3000000000\nword abc\nsign -7\nfloat 1e40\n")},
+    };
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Drives the game framework's text routines with data from outside: Arabic shaping by either
+// library, the line breaker, the HTML stripper and configuration files read into the loader's
+// table with every value read as a number. Each either goes through or stops with one of the
+// script exceptions its routine documents; any other exception, a crash, a hang or a read out
+// of bounds is a fault, and so is shaped text longer than its input or holding U+FFFF. The fuzz
+// target and the corpus test run the same code, in a process started as the player starts it
+// (support/GameProcess.h).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct FrameworkTextReport
+{
+    // The script exception's class that the routine documents, empty when none was raised.
+    std::string raised;
+    // What broke a promise of the routine; empty when none.
+    std::string fault;
+    // Code units of the result (shaping, breaking, stripping), or the entries of the table.
+    size_t length = 0;
+};
+
+// Input: a selector byte, then the routine's own data. 0 and 1: Arabic shaping by the first and
+// the second library, a settings byte (bit 0 diacritics shown, bit 1 Hindu digits), then the
+// text as UTF-16 little-endian code units. 2: the line breaker, a line length byte (signed), a
+// byte whose bit 0 asks for right-to-left line order, then UTF-16 text. 3: the HTML stripper
+// with UTF-16 text. 4: a configuration file: the bytes as a text asset's.
+FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size);
+
+// Seed inputs by name.
+std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds();
