@@ -37,6 +37,29 @@ void VEXATools::DestroyImmediate(OrmelEngine::Object* obj)
         OrmelEngine::Object::Destroy(obj);
 }
 
+namespace
+{
+bool DrawsLayer(OrmelEngine::Camera* camera, int32_t layer)
+{
+    return OrmelEngine::Object::op_Implicit(camera) &&
+           (static_cast<uint32_t>(camera->get_cullingMask()) & (1u << (layer & 31))) != 0;
+}
+} // namespace
+
+OrmelEngine::Camera* VEXATools::FindCameraForLayer(int32_t layer)
+{
+    OrmelEngine::Camera* main = OrmelEngine::Camera::get_main();
+    if (DrawsLayer(main, layer))
+        return main;
+    brevix::Array<OrmelEngine::Camera*>* cameras =
+        brevix::NewArray<OrmelEngine::Camera*>(static_cast<uint64_t>(OrmelEngine::Camera::get_allCamerasCount()));
+    OrmelEngine::Camera::GetAllCameras(cameras);
+    for (OrmelEngine::Camera* camera : *cameras)
+        if (DrawsLayer(camera, layer) && camera->get_enabled())
+            return camera;
+    return nullptr;
+}
+
 BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -46,5 +69,6 @@ BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brev
         "SetActive", kMethodPublic | kMethodStatic, {"go", "state", "compatibilityMode"});
     d.AddMethod<&VEXATools::Destroy>("Destroy", kMethodPublic | kMethodStatic, {"obj"});
     d.AddMethod<&VEXATools::DestroyImmediate>("DestroyImmediate", kMethodPublic | kMethodStatic, {"obj"});
+    d.AddMethod<&VEXATools::FindCameraForLayer>("FindCameraForLayer", kMethodPublic | kMethodStatic, {"layer"});
 }
 } // namespace Game
