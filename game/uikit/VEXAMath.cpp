@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/uikit/UIWidget.h"
 #include "game/uikit/VEXATools.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
@@ -535,6 +536,20 @@ BREVIX_DEFINE_CLASS(VEXAMath, brevix::Object, kGameImage, "", "VEXAMath", brevix
         "OverlayPosition", kStatic, {"trans", "worldPos", "worldCam"});
     d.AddMethod<static_cast<void (*)(Transform*, Transform*)>(&VEXAMath::OverlayPosition)>("OverlayPosition", kStatic,
                                                                                           {"trans", "target"});
+    d.AddMethod<&VEXAMath::MoveRect>("MoveRect", kStatic, {"rect", "x", "y"});
+    d.AddMethod<&VEXAMath::MoveWidget>("MoveWidget", kStatic, {"w", "x", "y"});
+    d.AddMethod<static_cast<void (*)(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t)>(&VEXAMath::ResizeWidget)>(
+        "ResizeWidget", kStatic, {"w", "pivot", "x", "y", "minWidth", "minHeight"});
+    d.AddMethod<static_cast<void (*)(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t, int32_t, int32_t)>(
+        &VEXAMath::ResizeWidget)>("ResizeWidget", kStatic,
+                                  {"w", "pivot", "x", "y", "minWidth", "minHeight", "maxWidth", "maxHeight"});
+    d.AddMethod<static_cast<void (*)(UIWidget*, float, float, float, float)>(&VEXAMath::AdjustWidget)>(
+        "AdjustWidget", kStatic, {"w", "left", "bottom", "right", "top"});
+    d.AddMethod<static_cast<void (*)(UIWidget*, float, float, float, float, int32_t, int32_t)>(&VEXAMath::AdjustWidget)>(
+        "AdjustWidget", kStatic, {"w", "left", "bottom", "right", "top", "minWidth", "minHeight"});
+    d.AddMethod<static_cast<void (*)(UIWidget*, float, float, float, float, int32_t, int32_t, int32_t, int32_t)>(
+        &VEXAMath::AdjustWidget)>("AdjustWidget", kStatic,
+                                  {"w", "left", "bottom", "right", "top", "minWidth", "minHeight", "maxWidth", "maxHeight"});
 }
 } // namespace Game
 

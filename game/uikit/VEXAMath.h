@@ -20,6 +20,9 @@
 
 namespace Game
 {
+struct UIRect;
+struct UIWidget;
+
 struct VEXAMath : brevix::Object
 {
     // ---- Numbers and angles -------------------------------------------------------------------
@@ -104,6 +107,22 @@ struct VEXAMath : brevix::Object
     static void OverlayPosition(OrmelEngine::Transform* trans, OrmelEngine::Vector3 worldPos,
                                 OrmelEngine::Camera* worldCam);
     static void OverlayPosition(OrmelEngine::Transform* trans, OrmelEngine::Transform* target);
+
+    // ---- Moving and resizing -----------------------------------------------------------------
+    // By whole pixels, the anchors' offsets moved along.
+    static void MoveRect(UIRect* rect, float x, float y);
+    static void MoveWidget(UIRect* w, float x, float y) { MoveRect(w, x, y); }
+    // From a dragged handle (the pivot), in the parent's frame; for Center (x, y) is the size.
+    static void ResizeWidget(UIWidget* w, UIWidgetPivot pivot, float x, float y, int32_t minWidth, int32_t minHeight);
+    static void ResizeWidget(UIWidget* w, UIWidgetPivot pivot, float x, float y, int32_t minWidth, int32_t minHeight,
+                             int32_t maxWidth, int32_t maxHeight);
+    // Moves the four edges in the widget's own unrotated frame within the size limits, keeping
+    // the edge opposite a dragged one, and re-bases the anchors.
+    static void AdjustWidget(UIWidget* w, float left, float bottom, float right, float top);
+    static void AdjustWidget(UIWidget* w, float left, float bottom, float right, float top, int32_t minWidth,
+                             int32_t minHeight);
+    static void AdjustWidget(UIWidget* w, float left, float bottom, float right, float top, int32_t minWidth,
+                             int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
 
     BREVIX_CLASS(VEXAMath)
 };

@@ -66,6 +66,16 @@ OrmelEngine::Camera* VEXATools::FindCameraForLayer(int32_t layer)
 
 brevix::Array<OrmelEngine::Vector3>* VEXATools::mSides;
 
+bool VEXATools::GetActive(OrmelEngine::GameObject* go)
+{
+    return OrmelEngine::Object::op_Implicit(go) && go->get_activeInHierarchy();
+}
+
+bool VEXATools::GetActive(OrmelEngine::Behaviour* mb)
+{
+    return OrmelEngine::Object::op_Implicit(mb) && mb->get_enabled() && mb->get_gameObject()->get_activeInHierarchy();
+}
+
 OrmelEngine::Vector2 VEXATools::get_screenSize()
 {
     return OrmelEngine::Vector2{static_cast<float>(OrmelEngine::Screen::get_width()),
@@ -165,6 +175,10 @@ BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brev
     d.AddMethod<&VEXATools::DestroyImmediate>("DestroyImmediate", kMethodPublic | kMethodStatic, {"obj"});
     d.AddMethod<&VEXATools::FindCameraForLayer>("FindCameraForLayer", kMethodPublic | kMethodStatic, {"layer"});
     d.AddStaticField("mSides", &VEXATools::mSides, kFieldPrivate);
+    d.AddMethod<static_cast<bool (*)(OrmelEngine::GameObject*)>(&VEXATools::GetActive)>("GetActive", kMethodPublic | kMethodStatic,
+                                                                                      {"go"});
+    d.AddMethod<static_cast<bool (*)(OrmelEngine::Behaviour*)>(&VEXATools::GetActive)>("GetActive", kMethodPublic | kMethodStatic,
+                                                                                     {"mb"});
     using Camera = OrmelEngine::Camera;
     using Transform = OrmelEngine::Transform;
     using Points = Array<OrmelEngine::Vector3>*;

@@ -24,6 +24,9 @@ struct VEXATools : brevix::Object
     // camera of the engine's list that does; null when none does. The kit's input cameras,
     // which come first, come with the kit's input.
     static OrmelEngine::Camera* FindCameraForLayer(int32_t layer);
+    // Present and active in the hierarchy; for a behaviour also enabled.
+    static bool GetActive(OrmelEngine::GameObject* go);
+    static bool GetActive(OrmelEngine::Behaviour* mb);
 
     // The screen's size in pixels.
     static OrmelEngine::Vector2 get_screenSize();
