@@ -156,6 +156,32 @@ TEST_F(Widgets, AlphaMultipliesThroughTheParentAndAWidgetBelowAThousandthDrawsNo
     child->panel = nullptr;
 }
 
+TEST_F(Widgets, AWidgetAnchoredToAPointBehindTheCameraIsHiddenAndMarksNoChange)
+{
+    // One camera at the origin looking along +z draws every layer: the UI's and the target's.
+    OrmelEngine::GameObject* viewer = MakeObject("Viewer");
+    auto* camera = OrmelEngine::SoftCast<OrmelEngine::Camera>(viewer->AddComponent(Text("Camera")));
+    ASSERT_NE(camera, nullptr);
+    camera->set_cullingMask(-1);
+    OrmelEngine::GameObject* target = MakeObject("Behind", Vector3{0, 0, -5});
+    UIWidget* w = MakeWidget("Follower");
+    w->hideIfOffScreen = true;
+    w->SetAnchor(target);
+    ASSERT_EQ(w->get_anchorCamera(), camera);
+    w->OnAnchor();
+    EXPECT_FALSE(w->mIsInFront);
+    EXPECT_EQ(w->CalculateFinalAlpha(700001), 0.0f);
+    w->mChanged = false;
+    target->get_transform()->set_position(Vector3{3, 2, -5});
+    w->OnAnchor();
+    EXPECT_FALSE(w->mChanged) << "moved behind the camera: no change mark";
+
+    target->get_transform()->set_position(Vector3{6, 4, 5});
+    w->OnAnchor();
+    EXPECT_TRUE(w->mIsInFront);
+    EXPECT_TRUE(w->mChanged);
+}
+
 TEST_F(Widgets, APureMoveReappliesTheMatrixWithoutRefilling)
 {
     AddKitShaders();
