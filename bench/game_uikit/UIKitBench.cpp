@@ -3,7 +3,10 @@
 //   into a new vector (goal: at most 1.5 times its time);
 // - a draw call's frame: 1,000 quads written into its streams one vertex at a time and uploaded
 //   by UpdateGeometry, against a bare copy of the same quads into arrays reserved at the streams'
-//   length followed by the same upload of those arrays into the mesh (goal: at most 1.5 times).
+//   length followed by the same upload of those arrays into the mesh (goal: at most 1.5 times);
+// - the panel's per-frame questions to 10,000 unchanged widgets (UpdateTransform and
+//   UpdateGeometry), against a bare loop reading their transforms' change flags (goal: at most 3
+//   times), allocating nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +14,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
 #include "game/uikit/BetterList.h"
 #include "game/uikit/UIDrawCall.h"
 #include "game/uikit/UIPanel.h"
+#include "game/uikit/UIWidget.h"
+#include "scriptapi/Core/Transform.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Mesh.h"
@@ -159,6 +165,69 @@ void BM_BareCopyAndUpload(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareCopyAndUpload)->Unit(benchmark::kMicrosecond);
+constexpr int kWidgets = 10000;
+// The widgets and their transforms, held where the collector sees them.
+brevix::Array<Game::UIWidget*>* s_Widgets = nullptr;
+brevix::Array<OrmelEngine::Transform*>* s_Transforms = nullptr;
+constexpr int32_t kFrame = 1000000;
+
+bool MakeWidgets()
+{
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewStringUtf8("Widget Panel"));
+    Game::UIPanel* panel = go->AddComponent<Game::UIPanel>();
+    s_Widgets = brevix::NewArray<Game::UIWidget*>(kWidgets);
+    s_Transforms = brevix::NewArray<OrmelEngine::Transform*>(kWidgets);
+    for (int i = 0; i < kWidgets; ++i)
+    {
+        auto* holder = brevix::New<OrmelEngine::GameObject>();
+        holder->ctor_name(brevix::NewStringUtf8("Widget"));
+        Game::UIWidget* widget = holder->AddComponent<Game::UIWidget>();
+        if (widget == nullptr)
+            return false;
+        widget->panel = panel;
+        (*s_Widgets)[i] = widget;
+        (*s_Transforms)[i] = holder->get_transform();
+    }
+    // One pass takes the moves and changes of their making; then nothing changes.
+    for (Game::UIWidget* widget : *s_Widgets)
+    {
+        widget->UpdateTransform(kFrame - 1);
+        widget->UpdateGeometry(kFrame - 1);
+    }
+    for (Game::UIWidget* widget : *s_Widgets)
+        if (widget->UpdateTransform(kFrame) || widget->UpdateGeometry(kFrame))
+            return false;
+    return true;
+}
+
+void BM_UnchangedWidgets(benchmark::State& state)
+{
+    ormel::bench::AllocationCounters counters(state);
+    for (auto _ : state)
+    {
+        int changed = 0;
+        for (Game::UIWidget* widget : *s_Widgets)
+        {
+            changed += widget->UpdateTransform(kFrame) ? 1 : 0;
+            changed += widget->UpdateGeometry(kFrame) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(BM_UnchangedWidgets)->Unit(benchmark::kMicrosecond);
+
+void BM_TransformChangeFlags(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        int changed = 0;
+        for (OrmelEngine::Transform* transform : *s_Transforms)
+            changed += transform->get_hasChanged() ? 1 : 0;
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(BM_TransformChangeFlags)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +239,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the draw call did not upload its %d quads\n", kQuads);
         return 1;
     }
+    if (!MakeWidgets())
+    {
+        std::fprintf(stderr, "the %d widgets did not come to rest\n", kWidgets);
+        return 1;
+    }
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_BetterListAdd", "BM_VectorPushBack", 1.5},
-                                        {"BM_DrawCallFillAndUpload", "BM_BareCopyAndUpload", 1.5}});
+                                        {"BM_DrawCallFillAndUpload", "BM_BareCopyAndUpload", 1.5},
+                                        {"BM_UnchangedWidgets", "BM_TransformChangeFlags", 3.0}},
+                                       {{"BM_UnchangedWidgets", "heap_allocations_per_iteration", 0},
+                                        {"BM_UnchangedWidgets", "collector_bytes_per_iteration", 0}});
 }
