@@ -536,6 +536,7 @@ BREVIX_DEFINE_CLASS(VEXAMath, brevix::Object, kGameImage, "", "VEXAMath", brevix
         "OverlayPosition", kStatic, {"trans", "worldPos", "worldCam"});
     d.AddMethod<static_cast<void (*)(Transform*, Transform*)>(&VEXAMath::OverlayPosition)>("OverlayPosition", kStatic,
                                                                                           {"trans", "target"});
+    d.AddMethod<&VEXAMath::CalculateAbsoluteWidgetBounds>("CalculateAbsoluteWidgetBounds", kStatic, {"trans"});
     d.AddMethod<&VEXAMath::MoveRect>("MoveRect", kStatic, {"rect", "x", "y"});
     d.AddMethod<&VEXAMath::MoveWidget>("MoveWidget", kStatic, {"w", "x", "y"});
     d.AddMethod<static_cast<void (*)(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t)>(&VEXAMath::ResizeWidget)>(

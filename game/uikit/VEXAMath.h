@@ -12,6 +12,7 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Math/Bounds.h"
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Math/Rect.h"
@@ -107,6 +108,11 @@ struct VEXAMath : brevix::Object
     static void OverlayPosition(OrmelEngine::Transform* trans, OrmelEngine::Vector3 worldPos,
                                 OrmelEngine::Camera* worldCam);
     static void OverlayPosition(OrmelEngine::Transform* trans, OrmelEngine::Transform* target);
+
+    // ---- Bounds -------------------------------------------------------------------------------
+    // The world bounds of the enabled widgets on the transform and below it (active objects
+    // only): zero at the origin without a transform, zero at its position without widgets.
+    static OrmelEngine::Bounds CalculateAbsoluteWidgetBounds(OrmelEngine::Transform* trans);
 
     // ---- Moving and resizing -----------------------------------------------------------------
     // By whole pixels, the anchors' offsets moved along.

@@ -21,6 +21,40 @@ bool Targeted(UIRectAnchorPoint* anchor)
 }
 } // namespace
 
+OrmelEngine::Bounds VEXAMath::CalculateAbsoluteWidgetBounds(OrmelEngine::Transform* trans)
+{
+    using OrmelEngine::Vector3;
+    OrmelEngine::Bounds bounds;
+    if (!OrmelEngine::Object::op_Implicit(trans))
+    {
+        bounds.ctor(Vector3{0, 0, 0}, Vector3{0, 0, 0});
+        return bounds;
+    }
+    brevix::Array<UIWidget*>* widgets = trans->GetComponentsInChildren<UIWidget>(false);
+    if (widgets == nullptr || widgets->Count() == 0)
+    {
+        bounds.ctor(trans->get_position(), Vector3{0, 0, 0});
+        return bounds;
+    }
+    const float largest = 3.4028235e38f;
+    Vector3 vMin{largest, largest, largest};
+    Vector3 vMax{-largest, -largest, -largest};
+    for (UIWidget* widget : *widgets)
+    {
+        if (!widget->get_enabled())
+            continue;
+        brevix::Array<Vector3>* corners = widget->get_worldCorners();
+        for (const Vector3& v : *corners)
+        {
+            vMax = Vector3{std::max(v.x, vMax.x), std::max(v.y, vMax.y), std::max(v.z, vMax.z)};
+            vMin = Vector3{std::min(v.x, vMin.x), std::min(v.y, vMin.y), std::min(v.z, vMin.z)};
+        }
+    }
+    bounds.ctor(vMin, Vector3{0, 0, 0});
+    bounds.Encapsulate(vMax);
+    return bounds;
+}
+
 void VEXAMath::MoveRect(UIRect* rect, float x, float y)
 {
     const int32_t ix = PixelSnapped(x), iy = PixelSnapped(y);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/uikit/UISnapshotPoint.h"
 #include "game/uikit/UIWidget.h"
 #include "game/uikit/VEXAMath.h"
 #include "scriptapi/Core/Transform.h"
@@ -284,5 +285,33 @@ TEST_F(Widgets, MovingAndResizingKeepWholePixelsAndTheOppositeEdge)
     Game::VEXAMath::ResizeWidget(centred, UIWidgetPivot::Center, 103, 103, 2, 2);
     EXPECT_EQ(centred->get_width(), 102);
     EXPECT_EQ(centred->get_height(), 102);
+}
+TEST_F(Widgets, AbsoluteBoundsTakeTheEnabledWidgetsBelowATransform)
+{
+    EXPECT_EQ(Game::VEXAMath::CalculateAbsoluteWidgetBounds(nullptr).get_size().x, 0.0f);
+    OrmelEngine::GameObject* root = MakeObject("Root", Vector3{7, 0, 0});
+    EXPECT_EQ(Game::VEXAMath::CalculateAbsoluteWidgetBounds(root->get_transform()).get_center().x, 7.0f);
+    UIWidget* a = MakeWidget("A", root);
+    a->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    UIWidget* b = MakeWidget("B", root);
+    b->get_transform()->set_localPosition(Vector3{100, 50, 0});
+    UIWidget* off = MakeWidget("Off", root);
+    off->get_transform()->set_localPosition(Vector3{1000, 0, 0});
+    off->set_enabled(false);
+    const OrmelEngine::Bounds bounds = Game::VEXAMath::CalculateAbsoluteWidgetBounds(root->get_transform());
+    EXPECT_FLOAT_EQ(bounds.get_min().x, 7 - 50);
+    EXPECT_FLOAT_EQ(bounds.get_max().x, 7 + 150);
+    EXPECT_FLOAT_EQ(bounds.get_max().y, 100);
+}
+
+TEST_F(Widgets, ASnapshotPointTagsItselfForTheEditorOnly)
+{
+    OrmelEngine::GameObject* go = MakeObject("Snapshot");
+    auto* point = go->AddComponent<Game::UISnapshotPoint>();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->fieldOfView, 35);
+    EXPECT_EQ(point->nearClip, -100.0f);
+    ormel::support::RunFrame(0.02);
+    EXPECT_EQ(Utf8(go->get_tag()), "EditorOnly");
 }
 } // namespace uikittest
