@@ -286,6 +286,36 @@ TEST_F(Widgets, MovingAndResizingKeepWholePixelsAndTheOppositeEdge)
     EXPECT_EQ(centred->get_width(), 102);
     EXPECT_EQ(centred->get_height(), 102);
 }
+TEST_F(Widgets, DrawRegionsCornersAndPixelPerfectPositions)
+{
+    UIWidget* w = MakeWidget("Region");
+    OrmelEngine::Vector4 full = w->get_drawingDimensions();
+    EXPECT_EQ(full.x, -50.0f);
+    EXPECT_EQ(full.z, 50.0f);
+    w->set_drawRegion(OrmelEngine::Vector4{0, 0, 0.5f, 1});
+    const OrmelEngine::Vector4 half = w->get_drawingDimensions();
+    EXPECT_EQ(half.x, -50.0f);
+    EXPECT_EQ(half.z, 0.0f) << "the left half";
+    EXPECT_EQ(half.w, 50.0f);
+
+    // Corners and sides share one array per widget.
+    brevix::Array<Vector3>* corners = w->get_localCorners();
+    EXPECT_EQ((*corners)[1].y, 50.0f);
+    EXPECT_EQ(w->GetSides(nullptr), corners);
+    EXPECT_EQ((*corners)[1].x, 0.0f) << "the top edge's midpoint now";
+
+    w->get_transform()->set_localPosition(Vector3{2.5f, -2.5f, 0.4f});
+    w->get_transform()->set_localScale(Vector3{-3, 2, 5});
+    w->MakePixelPerfect();
+    const Vector3 pos = LocalPosition(w);
+    EXPECT_EQ(pos.x, 3.0f);
+    EXPECT_EQ(pos.y, -3.0f);
+    const Vector3 scale = w->get_transform()->get_localScale();
+    EXPECT_EQ(scale.x, -1.0f);
+    EXPECT_EQ(scale.y, 1.0f);
+    EXPECT_EQ(scale.z, 1.0f);
+}
+
 TEST_F(Widgets, AbsoluteBoundsTakeTheEnabledWidgetsBelowATransform)
 {
     EXPECT_EQ(Game::VEXAMath::CalculateAbsoluteWidgetBounds(nullptr).get_size().x, 0.0f);
