@@ -229,7 +229,7 @@ void SetRenderingLoopHooks(bool installed)
     hooks.SkinnedMeshUpdateHook = installed ? UpdateVisibleSkinnedMeshes : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
-    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::Expire : nullptr;
+    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::ExpireUnused : nullptr;
     hooks.IMGUIProcessEventQueueHook = installed ? IMGUIProcessInputEvents : nullptr;
     hooks.IMGUIRepaintHook = installed ? IMGUIRepaint : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;

@@ -20,6 +20,7 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/common/StoredFormBuilder.h"
 #include "tests/fuzz/AudioSeeds.h"
+#include "tests/fuzz/CanvasSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -1457,6 +1458,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter audio;
     AddAudioSeeds(audio);
     seeds.emplace_back("audio", Finish(audio));
+
+    SerializedFileWriter canvases;
+    AddCanvasObjects(canvases);
+    seeds.emplace_back("canvases", Finish(canvases));
     return seeds;
 }
 
