@@ -227,3 +227,25 @@ TEST(AudioKitSdlOutput, TheOutputThreadMixesOnTheClock)
     unsetenv("SDL_AUDIODRIVER");
 }
 } // namespace
+
+namespace
+{
+TEST(AudioKitNoSoundOutput, TheUpdateMixesAsMuchAsTheWallClockPassed)
+{
+    FmodTestSetDrivers(0, 0, 2);
+    FmodTestSetManualMixing(false);
+    FmodSystem* system = nullptr;
+    ASSERT_EQ(FmodSystemCreate(&system), kFmodOk);
+    ASSERT_EQ(FmodSystemInit(system, 4, 0, nullptr), kFmodOk);
+    SDL_Delay(30);
+    ASSERT_EQ(FmodSystemUpdate(system), kFmodOk);
+    uint32_t high = 0, low = 0;
+    FmodSystemGetDSPClock(system, &high, &low);
+    // At least the 30 ms slept, at most the one second caught up at once.
+    EXPECT_GE(low, 48000u * 30u / 1000u);
+    EXPECT_LE(low, 48000u);
+    FmodSystemRelease(system);
+    FmodTestSetManualMixing(true);
+    FmodTestSetDrivers(-1, 0, 2);
+}
+} // namespace
