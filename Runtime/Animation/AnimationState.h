@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Containers/LinkedList.h"
@@ -29,6 +30,22 @@ enum LegacyWrapMode : int32_t
 // t folded into range by the wrap mode; unchanged inside [start, stop) and for the default
 // and unknown modes. A loop or ping-pong range of length 0 gives its start.
 float WrapTime(std::pair<float, float> range, int32_t wrapMode, float t);
+
+// The clip curve that feeds one bound curve of the owner, by its kind; none when no curve
+// of the state's clip does.
+struct LegacyStateCurve
+{
+    enum Kind : uint8_t
+    {
+        kNone = 0,
+        kRotation,
+        kPosition,
+        kScale,
+        kFloat
+    };
+    void* curve = nullptr;
+    Kind kind = kNone;
+};
 
 class AnimationState
 {
@@ -108,6 +125,11 @@ public:
     void BeginFinalSample();
     void EndFinalSample();
 
+    // One entry per bound curve of the owner, filled by its rebinding.
+    std::vector<LegacyStateCurve>& GetCurves() { return m_Curves; }
+    const std::vector<LegacyStateCurve>& GetCurves() const { return m_Curves; }
+    void SetOwnsCurves() { m_Flags |= kOwnsCurves; }
+
     // The clip's reload (with it) and destruction (with none) for the states playing it.
     static void OnClipChanged(AnimationClip* clip, AnimationClip::AttachedStates& states);
 
@@ -119,6 +141,7 @@ private:
     bool SearchCursor(bool forward);
 
     uint32_t m_ScriptWrapperHandle = 0;
+    std::vector<LegacyStateCurve> m_Curves;
     float m_Weight = 0.0f;
     float m_WrappedTime = 0.0f;
     double m_Time = 0.0;
