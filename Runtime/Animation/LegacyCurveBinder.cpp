@@ -168,7 +168,16 @@ bool BindMaterialProperty(const std::string& attribute, void*& target, uint32_t&
             return false;
         }
     }
-    uint32_t identifier = (uint32_t)s_RendererHooks.propertyID(name.c_str()) & 0xFFFFFFu;
+    // The type word holds 24 bits of identifier: a name whose identifier does not fit (the
+    // device's built-in names) would write another property, so it stays unbound.
+    int id = s_RendererHooks.propertyID(name.c_str());
+    if (id < 0 || id > 0xFFFFFF)
+    {
+        target = nullptr;
+        typeWord = 0;
+        return false;
+    }
+    uint32_t identifier = (uint32_t)id;
     typeWord = (component << 28) | (identifier << 4) | type;
     target = reinterpret_cast<void*>((uintptr_t)(uint32_t)slot);
     return true;
