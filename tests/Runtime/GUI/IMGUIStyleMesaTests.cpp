@@ -28,7 +28,9 @@
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
@@ -234,6 +236,29 @@ TEST_P(IMGUIStylesOnMesa, BoxesAClippedLabelAFocusedToggleAndAWindowMatchTheRefe
     if (close * 1000 < actual.size() / 4 * 995)
         ADD_FAILURE() << "the frame differs from " << path << "; written to "
                       << WriteComparisonPNGs(name, kStyleFrameWidth, kStyleFrameHeight, expected, actual);
+
+    // The clip texture the drawing made: the global "_GUIClipTexture", 16 x 16 alpha without mip
+    // maps, 255 inside and 0 on its one-texel border, point-filtered and clamped, with the
+    // device's clip matrix as its texture matrix.
+    TexEnv* environment = Glintmark::GetGlobalProperties().GetTexEnv(FastPropertyName("_GUIClipTexture"));
+    ASSERT_NE(environment, nullptr);
+    auto* clip = dynamic_pptr_cast<Texture2D>(environment->GetTextureObject());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(environment->matrixProperty, FastPropertyName("_GUIClipTextureMatrix").index);
+    EXPECT_EQ(clip->GetDataWidth(), 16);
+    EXPECT_EQ(clip->GetDataHeight(), 16);
+    EXPECT_EQ(clip->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_FALSE(clip->HasMipMap());
+    EXPECT_EQ(clip->GetFilterMode(), 0);
+    EXPECT_EQ((int)clip->GetWrapMode(), 1);
+    const uint8_t* texels = clip->GetRawImageData();
+    ASSERT_NE(texels, nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const bool border = x == 0 || y == 0 || x == 15 || y == 15;
+            EXPECT_EQ(texels[y * 16 + x], border ? 0 : 255) << x << ", " << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, IMGUIStylesOnMesa,
