@@ -12,6 +12,7 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/GlintmarkStartup.h"
 #include "Runtime/Shaders/GrabTextures.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
@@ -35,6 +36,15 @@ dynamic_array<InstanceID>& PendingUnloads()
     if (s_PendingUnloads == nullptr)
         s_PendingUnloads = new dynamic_array<InstanceID>(kMemShader);
     return *s_PendingUnloads;
+}
+
+template <class Visit>
+void ForEachLoadedMaterial(Visit visit)
+{
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    FindObjectsOfClass(kClassMaterial, &materials, false);
+    for (Object* object : materials)
+        visit(*static_cast<Ormel::Material*>(object));
 }
 
 template <class Visit>
@@ -448,6 +458,8 @@ void Shader::UnloadAllShaders(dynamic_array<InstanceID>& outShaders)
         shader.DropRuntimeShader();
         shader.m_NeedsParsing = 1;
     });
+    // Recorded passes point into the runtime shaders just destroyed.
+    ForEachLoadedMaterial([](Ormel::Material& material) { material.InvalidateDisplayLists(); });
 }
 
 void Shader::ReparseAllShaders(const dynamic_array<InstanceID>& shaders)
@@ -463,6 +475,9 @@ void Shader::ReparseAllShaders(const dynamic_array<InstanceID>& shaders)
         shader->Parse(text.c_str(), text.size());
         shader->PostParse();
     }
+    // The new runtime shaders hold no state objects yet: each material makes those of its
+    // own values again, or every material would draw with the first state made.
+    ForEachLoadedMaterial([](Ormel::Material& material) { material.UpdateHashes(); });
 }
 
 void Shader::ReloadAllShaders()

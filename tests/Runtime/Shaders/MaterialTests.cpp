@@ -13,6 +13,8 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDisplayList.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -45,6 +47,13 @@ const char kBlendText[] = R"(Shader "Test/Blend" {
     SubShader { Pass { Blend [_SrcBlend] Zero } }
 })";
 const char kErrorText[] = R"(Shader "Hidden/Error" { SubShader { Pass { Name "MAGENTA" } } })";
+
+// A display list that records nothing, to see whether a material gives its lists back.
+class RecordedPass : public GfxDisplayList
+{
+public:
+    void Call() override {}
+};
 
 FastPropertyName Name(const char* text)
 {
@@ -413,6 +422,37 @@ TEST_F(MaterialTest, OnlyPropertiesThatFeedAStateRecomputeTheStateHash)
     EXPECT_NE(material->GetStateKey(), key);
     EXPECT_EQ(state.GetStateObjects().size(), sets + 1);
     EXPECT_EQ(state.GetStateObjects().back().key, material->GetStateKey());
+}
+
+TEST_F(MaterialTest, MaterialsSharingAShaderKeepTheirOwnStatesAcrossAShaderReload)
+{
+    Shader* shader = MakeShader(kBlendText);
+    Material* additive = Keep(Material::CreateFromShader(shader, 0));
+    Material* alpha = Keep(Material::CreateFromShader(shader, 0));
+    additive->SetFloat(Name("_SrcBlend"), 1.0f);
+    alpha->SetFloat(Name("_SrcBlend"), 5.0f);
+    auto drawnSources = [&] {
+        Calls().Clear();
+        additive->SetPass(0);
+        alpha->SetPass(0);
+        std::vector<int> sources;
+        for (const GfxCall& set : Calls().Calls("SetBlendState"))
+            sources.push_back(static_cast<const DeviceBlendState*>(set.Pointer(0))->sourceState.srcBlend);
+        return sources;
+    };
+    EXPECT_EQ(drawnSources(), (std::vector<int>{1, 5}));
+
+    // A recorded pass of the old runtime shader is given back when the shaders are unloaded.
+    auto* recorded = new RecordedPass();
+    recorded->AddRef();
+    alpha->GetPassDisplayLists().resize(1);
+    alpha->GetPassDisplayLists()[0].entries.push_back(recorded);
+    ReloadGraphicsResources(kReloadShaders);
+    EXPECT_EQ(recorded->GetRefCount(), 1);
+    EXPECT_EQ(alpha->GetPassDisplayLists()[0].entries[0], nullptr);
+    recorded->Release();
+
+    EXPECT_EQ(drawnSources(), (std::vector<int>{1, 5})) << "each material draws its own blend state";
 }
 
 TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndReportedOutsidePlay)
