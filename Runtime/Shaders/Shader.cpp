@@ -5,6 +5,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -211,7 +212,28 @@ void Shader::Parse(const char* text, size_t length)
     m_BeingParsed = false;
     tree.reset();
     m_ShaderName.assign(g_ParsedShaderName.data(), g_ParsedShaderName.size());
+    if (parsed == nullptr)
+        ReportParseErrors(errors, text, length);
     AdoptParsedRuntimeShader(parsed);
+}
+
+void Shader::ReportParseErrors(const ShaderErrors& errors, const char* text, size_t length)
+{
+    const uint32_t hash = ComputeCRC32(text, length);
+    if (m_ErrorsReported && hash == m_ReportedTextHash)
+        return;
+    m_ErrorsReported = true;
+    m_ReportedTextHash = hash;
+    for (const ShaderError& error : errors.GetErrors())
+    {
+        const char* kind = error.warning ? "warning" : "error";
+        const std::string message =
+            error.line >= 0 ? FormatString("Shader %s in '%s': %s at line %d", kind, m_ShaderName.c_str(),
+                                           error.message.c_str(), (int)error.line)
+                            : FormatString("Shader %s in '%s': %s", kind, m_ShaderName.c_str(), error.message.c_str());
+        ReportLogMessage(message.c_str(), 0, "", error.line, error.warning ? kLogModeWarning : kLogModeError,
+                         GetInstanceID(), 0);
+    }
 }
 
 void Shader::AdoptParsedRuntimeShader(Glintmark::RuntimeShader* parsed)

@@ -553,6 +553,19 @@ TEST_F(MaterialTest, CopiesAndMaterialsMadeFromOthers)
     EXPECT_EQ(other->GetFloat(Name("_Cutoff")), 0.25f);
 }
 
+TEST_F(MaterialTest, AMaterialOfTextThatDoesNotParseLogsTheErrorsOnceBeforeTheDefaultShader)
+{
+    InstallErrorShader();
+    LogRecorder log;
+    Material* material = Keep(Material::CreateFromShaderSource("Shader \"Bad\" {\n SubShader { Pass { Cull Sideways } }\n}", 0));
+    ASSERT_NE(material, nullptr);
+    Keep(material->GetShader());
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text.rfind("Shader error in 'Bad': Parse error: ", 0), 0u) << log.Texts();
+    EXPECT_NE(log.GetMessages()[0].text.find(" at line 2"), std::string::npos) << log.Texts();
+    EXPECT_FALSE(material->GetShader()->IsSupported());
+}
+
 // Last: the built-in resources stay registered, and later look-ups of the error shader report it.
 TEST_F(MaterialTest, WithoutAShaderTheSheetStaysAndTheErrorShaderAnswers)
 {
