@@ -165,3 +165,25 @@ TEST_F(ClientDeviceOnMesa, AFrameThroughTheThreadedClientReadsBackAsTheDirectFra
     EXPECT_NEAR(at(4, 16)[0], 0.5 * 0.2 * 255, 2);
     EXPECT_EQ(at(20, 16), (std::vector<int>{51, 51, 51, 255}));
 }
+
+// A real loss: the context and its surface ended and made anew, then the device recovers as
+// the shell's check answers for a lost context. What the old context made (the uniform
+// buffers of the programs among it) is gone, and the frame draws as before.
+TEST_F(ClientDeviceOnMesa, AFrameDrawsTheSamePixelsAfterTheContextIsReplaced)
+{
+    GfxDevice& device = GetGfxDevice();
+    const std::vector<uint8_t> before = DrawFrame(device);
+    apple::DestroyGLESContext();
+    ASSERT_TRUE(apple::CreateGLESContext(3, false)) << apple::GetGLESContextFailure();
+    apple::SimulateGLESContextLoss(true, true);
+    EXPECT_TRUE(device.RecoverInvalidState());
+    apple::ClearSimulatedGLESContextLoss();
+    const std::vector<uint8_t> after = DrawFrame(device);
+    if (getenv("ORMEL_WRITE_TEST_IMAGES") != nullptr || after != before)
+    {
+        WriteFrame("context_replaced_before.png", before);
+        WriteFrame("context_replaced_after.png", after);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after[((size_t)4 * kFrameSize + 28) * 4 + 2], 255) << "the blue chunk is drawn";
+}
