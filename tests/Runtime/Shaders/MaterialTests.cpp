@@ -24,7 +24,9 @@
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/SubShader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Runtime/Shaders/PassTestSupport.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
@@ -453,6 +455,46 @@ TEST_F(MaterialTest, MaterialsSharingAShaderKeepTheirOwnStatesAcrossAShaderReloa
     recorded->Release();
 
     EXPECT_EQ(drawnSources(), (std::vector<int>{1, 5})) << "each material draws its own blend state";
+}
+
+TEST_F(MaterialTest, TextureAndMatrixSettersReachTheSavedAndTheLiveValues)
+{
+    Material* material = Of(kCutoutText);
+    ObjectHandle<Texture2D> texture = MakeTextureObject<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    const FastPropertyName main = Name("_MainTex");
+    material->SetTexture(main, texture.get());
+    material->SetTextureScale(main, 2.0f, 3.0f);
+    material->SetTextureOffset(main, 0.25f, 0.5f);
+    EXPECT_EQ(material->GetTexture(main), texture.get());
+    const OrmelTexEnv& saved = material->GetSavedProperties().m_TexEnvs.at(main);
+    EXPECT_EQ(saved.texture.Resolve(), texture.get());
+    EXPECT_EQ(std::vector<float>({saved.scale.x, saved.scale.y, saved.offset.x, saved.offset.y}),
+              std::vector<float>({2.0f, 3.0f, 0.25f, 0.5f}));
+    const TexEnv* live = material->GetProperties().FindTexEnv(main.index);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->texture, texture->GetTextureID());
+    EXPECT_EQ(live->scaleX, 2.0f);
+    EXPECT_EQ(live->scaleY, 3.0f);
+    EXPECT_EQ(live->offsetX, 0.25f);
+    EXPECT_EQ(live->offsetY, 0.5f);
+    EXPECT_EQ(live->matrix.Get(0, 0), 2.0f) << "the texture matrix follows the placement";
+    EXPECT_EQ(live->matrix.Get(1, 3), 0.5f);
+
+    Matrix4x4f warp;
+    for (int i = 0; i < 16; ++i)
+        warp.m_Data[i] = (float)i;
+    material->SetMatrix(Name("_Warp"), warp);
+    int count = 0;
+    const float* values = material->GetProperties().GetArray(Name("_Warp"), count);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(count, 16);
+    EXPECT_EQ(std::vector<float>(values, values + 16), std::vector<float>(warp.m_Data, warp.m_Data + 16));
+
+    // A texture destroyed since: the saved reference resolves to nothing.
+    texture.reset();
+    EXPECT_EQ(material->GetTexture(main), nullptr);
+    EXPECT_EQ(material->GetTexture(Name("_Unknown")), nullptr);
 }
 
 TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndReportedOutsidePlay)
