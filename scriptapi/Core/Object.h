@@ -139,6 +139,7 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
+struct Renderer;
 struct GUIText;
 
 struct Component : Object
@@ -149,6 +150,9 @@ struct Component : Object
     GameObject* get_gameObject() { return InternalGetGameObject(); }
     // Null when the component has no game object.
     GameObject* InternalGetGameObject();
+    // The first renderer on the same game object, or null (defined in scriptapi/Graphics, which
+    // knows the class).
+    Renderer* get_renderer();
 
     // The first component of the type on the game object, active or not, or null.
     Component* GetComponent(brevix::SystemType* type);
@@ -161,6 +165,15 @@ struct Component : Object
 
     brevix::String* get_tag();
     void set_tag(brevix::String* value);
+
+    // The shortcuts to the game object's camera, audio source, legacy animation, collider and
+    // rigid body (null when it has none). They answer the component itself, which the caller
+    // takes as its class (SoftCast): the classes live in the libraries above this one.
+    Component* get_camera();
+    Component* get_audio();
+    Component* get_animation();
+    Component* get_collider();
+    Component* get_rigidbody();
 
     void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
@@ -210,6 +223,8 @@ struct GameObject : Object
     static GameObject* CreatePrimitive(PrimitiveType type);
     // The Transform or RectTransform; null when there is none.
     Transform* get_transform();
+    // The first renderer on the game object, or null (defined in scriptapi/Graphics).
+    Renderer* get_renderer();
     // The GUIText component (or one derived from it), or null when there is none. Defined by the
     // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
     // destroyed game object raises System.NullReferenceException.
