@@ -8,11 +8,20 @@
 #include "Runtime/Core/Transfer/TransferOptions.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
 {
+// The renderers' functions, or none of them.
+const LegacyCurveRendererHooks& RendererHooks()
+{
+    static const LegacyCurveRendererHooks s_None;
+    const LegacyCurveRendererHooks* hooks = GetLegacyCurveRendererHooks();
+    return hooks != nullptr ? *hooks : s_None;
+}
+
 const uint32_t kBinderEmptyHash = 0;
 const uint32_t kBinderErasedHash = 1;
 const uint32_t kBinderMinBuckets = 32;
@@ -20,7 +29,6 @@ const uint32_t kBinderReservedKeys = 1024;
 // A bool shown as a byte.
 const uint32_t kBinderBoolMetaFlag = 0x100;
 
-LegacyCurveRendererHooks s_RendererHooks;
 LegacyTypeTreeCache* s_TypeTreeCache = nullptr;
 
 void CreateLegacyTypeTreeCache()
@@ -117,7 +125,7 @@ bool BindTransformValue(Transform& transform, const std::string& attribute, void
 
 bool BindMaterialProperty(const std::string& attribute, void*& target, uint32_t& typeWord)
 {
-    if (s_RendererHooks.propertyID == nullptr)
+    if (RendererHooks().propertyID == nullptr)
         return false;
     long slot = 0;
     std::string property = attribute;
@@ -170,7 +178,7 @@ bool BindMaterialProperty(const std::string& attribute, void*& target, uint32_t&
     }
     // The type word holds 24 bits of identifier: a name whose identifier does not fit (the
     // device's built-in names) would write another property, so it stays unbound.
-    int id = s_RendererHooks.propertyID(name.c_str());
+    int id = RendererHooks().propertyID(name.c_str());
     if (id < 0 || id > 0xFFFFFF)
     {
         target = nullptr;
@@ -245,16 +253,6 @@ void CollectAnimatedTransforms(Transform& transform, std::vector<Transform*>& an
 }
 } // namespace
 
-void SetLegacyCurveRendererHooks(const LegacyCurveRendererHooks& hooks)
-{
-    s_RendererHooks = hooks;
-}
-
-const LegacyCurveRendererHooks& GetLegacyCurveRendererHooks()
-{
-    return s_RendererHooks;
-}
-
 LegacyTypeTreeCache& GetLegacyTypeTreeCache()
 {
     if (s_TypeTreeCache == nullptr)
@@ -324,9 +322,9 @@ bool BindLegacyCurveTarget(LegacyTypeTreeCache& cache, int32_t classID, Object& 
     target = nullptr;
     typeWord = 0;
     if (classID == kClassSkinnedMeshRenderer && StartsWith(attribute, "blendShape.") &&
-        s_RendererHooks.findBlendShape != nullptr)
+        RendererHooks().findBlendShape != nullptr)
     {
-        int index = s_RendererHooks.findBlendShape(component, attribute.c_str() + std::strlen("blendShape."));
+        int index = RendererHooks().findBlendShape(component, attribute.c_str() + std::strlen("blendShape."));
         if (index >= 0)
         {
             typeWord = (uint32_t)index * 16u + kLegacyBindBlendShape;
@@ -369,10 +367,10 @@ void BindLegacyCurves(LegacyTypeTreeCache& cache, LegacyCurveKeySet& set, Transf
         if (key.classID == kClassGameObject)
             component = gameObject;
         else if (key.classID == kClassMaterial)
-            component = s_RendererHooks.findRenderer != nullptr ? s_RendererHooks.findRenderer(*gameObject) : nullptr;
+            component = RendererHooks().findRenderer != nullptr ? RendererHooks().findRenderer(*gameObject) : nullptr;
         else if (key.classID == kClassBrevixBehaviour)
-            component = s_RendererHooks.findScriptBehaviour != nullptr
-                            ? s_RendererHooks.findScriptBehaviour(*gameObject, key.script)
+            component = RendererHooks().findScriptBehaviour != nullptr
+                            ? RendererHooks().findScriptBehaviour(*gameObject, key.script)
                             : nullptr;
         else
             component = gameObject->QueryComponent(key.classID);
@@ -413,9 +411,9 @@ bool ApplyLegacyCurveValue(const LegacyBoundCurve& bound, float value)
         *static_cast<uint8_t*>(bound.target) = on ? 1 : 0;
         return true;
     case kLegacyBindBlendShape:
-        if (s_RendererHooks.setBlendShapeWeight == nullptr || bound.targetObject == nullptr)
+        if (RendererHooks().setBlendShapeWeight == nullptr || bound.targetObject == nullptr)
             return false;
-        s_RendererHooks.setBlendShapeWeight(*bound.targetObject, LegacyBindIndexOf(bound.bindType), value);
+        RendererHooks().setBlendShapeWeight(*bound.targetObject, LegacyBindIndexOf(bound.bindType), value);
         return true;
     case kLegacyBindGameObjectActive:
         static_cast<Ormel::GameObject*>(bound.targetObject)->SetActive(on);
@@ -423,9 +421,9 @@ bool ApplyLegacyCurveValue(const LegacyBoundCurve& bound, float value)
     case kLegacyBindMaterialFloat:
     case kLegacyBindMaterialVector:
     case kLegacyBindMaterialScaleOffset:
-        if (s_RendererHooks.applyMaterialValue == nullptr || bound.targetObject == nullptr)
+        if (RendererHooks().applyMaterialValue == nullptr || bound.targetObject == nullptr)
             return false;
-        return s_RendererHooks.applyMaterialValue(*bound.targetObject, (int)(uint32_t)(uintptr_t)bound.target, type,
+        return RendererHooks().applyMaterialValue(*bound.targetObject, (int)(uint32_t)(uintptr_t)bound.target, type,
                                                   (int)LegacyBindIndexOf(bound.bindType),
                                                   (int)LegacyBindComponentOf(bound.bindType), value);
     default:

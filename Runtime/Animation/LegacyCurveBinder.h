@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Misc/LegacyCurveRendererHooks.h"
 
 class Transform;
 class TypeTree;
@@ -100,26 +101,6 @@ enum LegacyTransformChangeBits : uint32_t
     kLegacyChangedScale = 8
 };
 
-struct LegacyCurveRendererHooks
-{
-    // The index of the blend-shape name in the skinned renderer's mesh, -1 when none.
-    int (*findBlendShape)(Object& renderer, const char* name) = nullptr;
-    // Logs "Array index (%d) is out of bounds (size=%d)" for an index beyond the shapes.
-    void (*setBlendShapeWeight)(Object& renderer, uint32_t index, float weight) = nullptr;
-    // The renderer's first component of class Renderer on the game object, or null.
-    Object* (*findRenderer)(Ormel::GameObject& gameObject) = nullptr;
-    // A shader property identifier of a name; fits 24 bits.
-    int (*propertyID)(const char* name) = nullptr;
-    // Sets a material value on the renderer's own copy of the material at the slot: a
-    // float (type 11), a component of a vector or colour (12) or of a texture's scale and
-    // offset (13). False when the slot is outside its materials or no copy can be made.
-    bool (*applyMaterialValue)(Object& renderer, int slot, uint32_t type, int property, int component, float value) =
-        nullptr;
-    // The behaviour on the game object that runs the script, or null.
-    Object* (*findScriptBehaviour)(Ormel::GameObject& gameObject, InstanceID script) = nullptr;
-};
-void SetLegacyCurveRendererHooks(const LegacyCurveRendererHooks& hooks);
-const LegacyCurveRendererHooks& GetLegacyCurveRendererHooks();
 
 // Class identifier to the type tree of that class, filled on first use.
 typedef std::map<int32_t, TypeTree*> LegacyTypeTreeCache;

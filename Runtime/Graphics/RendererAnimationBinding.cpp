@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Runtime/Animation/LegacyCurveBinder.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/IMaterialQueries.h"
+#include "Runtime/Misc/LegacyCurveRendererHooks.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 
@@ -267,13 +267,13 @@ bool LegacyApplyMaterialValue(Object& object, int slot, uint32_t type, int prope
 
 bool InstallLegacyRendererCurveHooks()
 {
-    LegacyCurveRendererHooks hooks = GetLegacyCurveRendererHooks();
+    static LegacyCurveRendererHooks hooks;
     hooks.findBlendShape = LegacyFindBlendShape;
     hooks.setBlendShapeWeight = LegacySetBlendShapeWeight;
     hooks.findRenderer = LegacyFindRenderer;
     hooks.propertyID = LegacyPropertyID;
     hooks.applyMaterialValue = LegacyApplyMaterialValue;
-    SetLegacyCurveRendererHooks(hooks);
+    SetLegacyCurveRendererHooks(&hooks);
     return true;
 }
 

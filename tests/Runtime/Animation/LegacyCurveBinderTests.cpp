@@ -8,6 +8,7 @@
 
 #include "Runtime/Animation/LegacyCurveBinder.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -33,10 +34,8 @@ Transform& NewChild(Transform& parent, const char* name)
     return transform;
 }
 
-int s_MaterialNameCalls = 0;
 int BinderPropertyID(const char* name)
 {
-    ++s_MaterialNameCalls;
     return std::string(name) == "_Color" ? 77 : 78;
 }
 
@@ -57,7 +56,7 @@ protected:
 
     Ormel::GameObject* m_RootObject = nullptr;
     Transform* m_Root = nullptr;
-    LegacyCurveRendererHooks m_Saved;
+    const LegacyCurveRendererHooks* m_Saved = nullptr;
 };
 
 TEST_F(LegacyCurveBinderTest, KeySetSharesEqualKeysAndKeepsReservedHashesApart)
@@ -169,9 +168,9 @@ TEST_F(LegacyCurveBinderTest, BindsTransformValuesFieldsAndActivity)
 
 TEST_F(LegacyCurveBinderTest, MaterialAttributesGiveSlotPropertyAndComponent)
 {
-    LegacyCurveRendererHooks hooks;
+    static LegacyCurveRendererHooks hooks;
     hooks.propertyID = BinderPropertyID;
-    SetLegacyCurveRendererHooks(hooks);
+    SetLegacyCurveRendererHooks(&hooks);
     struct Case
     {
         const char* attribute;

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/LegacyCurveBinder.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -266,8 +267,9 @@ TEST_F(RendererBindings, LegacyMaterialCurvesWriteTheSlotsOwnCopyWithinItsMateri
     renderer->SetMaterialCount(2);
     renderer->SetMaterialAt(shared->GetInstanceID(), 0);
     renderer->SetMaterialAt(shared->GetInstanceID(), 1);
-    const LegacyCurveRendererHooks& hooks = GetLegacyCurveRendererHooks();
-    ASSERT_EQ(hooks.findRenderer(*renderer->GetGameObject()), renderer);
+    const LegacyCurveRendererHooks* hooks = GetLegacyCurveRendererHooks();
+    ASSERT_NE(hooks, nullptr);
+    ASSERT_EQ(hooks->findRenderer(*renderer->GetGameObject()), renderer);
 
     struct Case
     {
