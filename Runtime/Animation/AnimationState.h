@@ -140,7 +140,6 @@ private:
     bool FireEvents(bool forward, Ormel::Component& owner, bool reversed, float end, float c, double d);
     bool SearchCursor(bool forward);
 
-    uint32_t m_ScriptWrapperHandle = 0;
     std::vector<LegacyStateCurve> m_Curves;
     float m_Weight = 0.0f;
     float m_WrappedTime = 0.0f;
@@ -162,5 +161,4 @@ private:
     AnimationClip* m_Clip = nullptr;
     ListNode<AnimationState> m_AttachedNode;
     std::string m_Name;
-    std::string m_SourceName;
 };

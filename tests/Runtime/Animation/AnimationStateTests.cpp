@@ -316,6 +316,19 @@ TEST_F(AnimationStateTest, HandlersChangingTheStateEndTheWalk)
     EXPECT_NEAR(turned.GetWrappedTime(), 0.1f, 1e-5f);
 }
 
+TEST_F(AnimationStateTest, ASearchFindingNothingAheadFiresNothingBehind)
+{
+    OwnedStateClip clip = NewStateClip(1.0f, {0.2f, 0.4f});
+    AnimationState state;
+    Start(state, clip.get(), kLegacyWrapOnce, 0.0);
+    Step(state, 0.1);
+    EXPECT_EQ(state.GetEventCursor(), 0);
+    state.SetTime(0.6);
+    Step(state, 0.1);
+    EXPECT_TRUE(m_Fired.times.empty());
+    EXPECT_EQ(state.GetCursorStatus(), AnimationState::kCursorNoneAhead);
+}
+
 TEST_F(AnimationStateTest, InactiveOwnerFiresNothingWhileTheCursorMovesOn)
 {
     OwnedStateClip clip = NewStateClip(1.0f, {0.2f, 0.4f});
