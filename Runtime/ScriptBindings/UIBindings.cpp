@@ -206,6 +206,17 @@ public:
         invocation.objectInstanceIDContextForException = driven.GetInstanceID();
         invocation.Call();
     }
+    void SendWillRenderCanvases() override
+    {
+        if (!HasManagerInContext(kBrevixManagerSlot))
+            return;
+        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "Canvas",
+                                                     "SendWillRenderCanvases", brevix::kFilterRejectInstance);
+        if (method == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.Call();
+    }
 };
 
 ScriptCanvasScripting s_ScriptCanvasScripting;
