@@ -14,6 +14,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/Graphics/RectTransformUtility.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
@@ -198,4 +199,63 @@ TEST_F(CanvasScripts, ForceUpdateCanvasesRunsTheSubscribersAtOnceAndARaisingOneS
     OrmelEngine::Canvas::ForceUpdateCanvases();
     EXPECT_EQ(WillRenderListeners::Calls(), (std::vector<std::string>{"first", "last"}));
     OrmelEngine::Canvas::willRenderCanvases = nullptr;
+}
+
+TEST_F(CanvasScripts, ScreenPointsWithoutACameraComeStraightAlongZ)
+{
+    const OrmelEngine::Ray ray = OrmelEngine::RectTransformUtility::ScreenPointToRay(nullptr, Vector2{10.0f, 20.0f});
+    ExpectVector(ray.get_origin(), 10.0f, 20.0f, -100.0f);
+    ExpectVector(ray.get_direction(), 0.0f, 0.0f, 1.0f);
+
+    OrmelEngine::RectTransform* rect = Rect(Make("panel"));
+    rect->set_sizeDelta(Vector2{100.0f, 50.0f});
+    rect->set_position(Vector3{5.0f, 0.0f, 0.0f});
+    // Far outside the rectangle, but on its plane: found all the same.
+    Vector2 local{1.0f, 1.0f};
+    EXPECT_TRUE(OrmelEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, Vector2{505.0f, 7.0f},
+                                                                                      nullptr, local));
+    EXPECT_FLOAT_EQ(local.x, 500.0f);
+    EXPECT_FLOAT_EQ(local.y, 7.0f);
+    EXPECT_TRUE(OrmelEngine::RectTransformUtility::RectangleContainsScreenPoint(nullptr, Vector2{3.0f, 3.0f}, nullptr));
+    EXPECT_TRUE(
+        OrmelEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, Vector2{-45.0f, 25.0f}, nullptr));
+    EXPECT_FALSE(
+        OrmelEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, Vector2{-46.0f, 25.0f}, nullptr));
+}
+
+TEST_F(CanvasScripts, LayoutFlipsMirrorPivotsPositionsAndAnchors)
+{
+    Ormel::GameObject* parent = Make("parent");
+    OrmelEngine::RectTransform* rect = Rect(parent);
+    OrmelEngine::RectTransform* child = Rect(Make("child", parent));
+    rect->set_pivot(Vector2{0.25f, 0.5f});
+    rect->set_anchoredPosition(Vector2{30.0f, 40.0f});
+    child->set_anchorMin(Vector2{0.0f, 0.0f});
+    child->set_anchorMax(Vector2{0.3f, 1.0f});
+    child->set_anchoredPosition(Vector2{12.0f, 0.0f});
+
+    OrmelEngine::RectTransformUtility::FlipLayoutOnAxis(rect, 0, true, false);
+    EXPECT_EQ(rect->get_pivot().x, 0.75f);
+    EXPECT_EQ(rect->get_anchoredPosition().x, 30.0f);
+    EXPECT_EQ(child->get_anchoredPosition().x, 12.0f);
+
+    OrmelEngine::RectTransformUtility::FlipLayoutOnAxis(rect, 0, true, true);
+    EXPECT_EQ(rect->get_pivot().x, 0.25f);
+    EXPECT_EQ(child->get_anchoredPosition().x, -12.0f);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().x, 0.7f);
+    EXPECT_FLOAT_EQ(child->get_anchorMax().x, 1.0f);
+
+    EXPECT_EQ(coretest::RaisedBy([&] { OrmelEngine::RectTransformUtility::FlipLayoutOnAxis(rect, 2, false, false); }),
+              "IndexOutOfRangeException: Invalid Vector2 index!");
+    EXPECT_EQ(rect->get_pivot().x, 0.25f);
+
+    rect->set_sizeDelta(Vector2{100.0f, 20.0f});
+    OrmelEngine::RectTransformUtility::FlipLayoutAxes(rect, true, false);
+    EXPECT_EQ(rect->get_pivot().x, 0.5f);
+    EXPECT_EQ(rect->get_pivot().y, 0.25f);
+    EXPECT_EQ(rect->get_sizeDelta().x, 20.0f);
+    EXPECT_EQ(rect->get_anchoredPosition().x, 30.0f);
+    OrmelEngine::RectTransformUtility::FlipLayoutAxes(rect, false, false);
+    EXPECT_EQ(rect->get_anchoredPosition().x, 40.0f);
+    EXPECT_EQ(rect->get_anchoredPosition().y, 30.0f);
 }
