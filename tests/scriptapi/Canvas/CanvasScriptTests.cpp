@@ -11,9 +11,12 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/Graphics/CanvasRenderer.h"
 #include "scriptapi/Graphics/RectTransformUtility.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -258,4 +261,50 @@ TEST_F(CanvasScripts, LayoutFlipsMirrorPivotsPositionsAndAnchors)
     OrmelEngine::RectTransformUtility::FlipLayoutAxes(rect, false, false);
     EXPECT_EQ(rect->get_anchoredPosition().x, 40.0f);
     EXPECT_EQ(rect->get_anchoredPosition().y, 30.0f);
+}
+
+TEST_F(CanvasScripts, AnElementTakesAtMost65535Vertices)
+{
+    Ormel::GameObject* element = Make("element");
+    CreateAndAddComponent(*element, kClassCanvasRenderer, nullptr);
+    CreateAndAddComponent(*element, kClassCanvasGroup, nullptr);
+    auto* native = static_cast<UI::CanvasRenderer*>(element->QueryComponentExactClass(kClassCanvasRenderer));
+    auto* renderer = static_cast<OrmelEngine::CanvasRenderer*>(ScriptObjectFor(native));
+    ASSERT_TRUE(brevix::IsInstanceOf(renderer, OrmelEngine::CanvasRenderer::StaticClass()));
+
+    const OrmelEngine::UIVertex simple = OrmelEngine::UIVertex::GetSimpleVert();
+    EXPECT_EQ(simple.normal.z, -1.0f);
+    EXPECT_EQ(simple.tangent.w, -1.0f);
+    EXPECT_EQ(simple.color.a, 255);
+    const char kWarning[] = "Number of vertices set exceeds 65535, rendering of this element will be skipped";
+    struct Case
+    {
+        int32_t count;
+        int32_t kept;
+        bool warned;
+    };
+    for (const Case& c : {Case{65535, 65535, false}, Case{65536, 0, true}})
+    {
+        auto* list = brevix::List<OrmelEngine::UIVertex>::Create(c.count);
+        for (int32_t i = 0; i < c.count; ++i)
+            list->Add(simple);
+        ConsoleCapture console;
+        renderer->SetVertices(list);
+        EXPECT_EQ(console.Contains(kWarning), c.warned) << c.count;
+        EXPECT_EQ(list->get_Count(), c.kept);
+        EXPECT_EQ(native->GetVertexCount(), c.kept);
+    }
+    brevix::Array<OrmelEngine::UIVertex>* array = brevix::NewArray<OrmelEngine::UIVertex>(8);
+    renderer->SetVertices(array, 100);
+    EXPECT_EQ(native->GetVertexCount(), 8);
+    ConsoleCapture console;
+    renderer->SetVertices(array, 65536);
+    EXPECT_TRUE(console.Contains(kWarning));
+    EXPECT_EQ(native->GetVertexCount(), 0);
+
+    auto* group = static_cast<OrmelEngine::CanvasGroup*>(
+        ScriptObjectFor(element->QueryComponentExactClass(kClassCanvasGroup)));
+    EXPECT_TRUE(group->IsRaycastLocationValid(Vector2{1.0f, 2.0f}, nullptr));
+    static_cast<UI::CanvasGroup*>(element->QueryComponentExactClass(kClassCanvasGroup))->SetBlocksRaycasts(false);
+    EXPECT_FALSE(group->IsRaycastLocationValid(Vector2{1.0f, 2.0f}, nullptr));
 }
