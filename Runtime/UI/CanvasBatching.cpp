@@ -87,6 +87,80 @@ Vector3f MultiplyVector(const float n[3][3], const Vector3f& v)
                     n[2][0] * v.x + n[2][1] * v.y + n[2][2] * v.z);
 }
 
+// The bytes 0 to 255 carried from sRGB into linear space, as fractions.
+const float* LinearOfByte()
+{
+    static const struct Table
+    {
+        float values[256];
+        Table()
+        {
+            for (int i = 0; i < 256; ++i)
+                values[i] = GammaChannelToLinear((float)i / 255.0f);
+        }
+    } s_Table;
+    return s_Table.values;
+}
+
+bool IsTranslationOnly(const Matrix4x4f& m)
+{
+    return m.Get(0, 0) == 1.0f && m.Get(1, 1) == 1.0f && m.Get(2, 2) == 1.0f && m.Get(0, 1) == 0.0f &&
+           m.Get(0, 2) == 0.0f && m.Get(1, 0) == 0.0f && m.Get(1, 2) == 0.0f && m.Get(2, 0) == 0.0f &&
+           m.Get(2, 1) == 0.0f;
+}
+
+// One entry's vertices carried into root-canvas space and coloured, widening the bounds. The
+// colour of a byte is byte / 255 (in linear space through the table) times the factor.
+void WriteEntryVertices(const CanvasRenderEntry& entry, const Matrix4x4f& m, const float n[3][3],
+                        const ColorRGBAf& factor, bool linear, UIVertex* out, MinMaxAABB& bounds)
+{
+    const float* linearOf = LinearOfByte();
+    const float kByte = 1.0f / 255.0f;
+    const float fr = factor.r, fg = factor.g, fb = factor.b, fa = factor.a * kByte;
+    const bool translationOnly = IsTranslationOnly(m);
+    // White at full alpha in gamma space leaves every byte as it is.
+    const bool keepColors = !linear && factor.r == 1.0f && factor.g == 1.0f && factor.b == 1.0f && factor.a == 1.0f;
+    const Vector3f t(m.Get(0, 3), m.Get(1, 3), m.Get(2, 3));
+    Vector3f low = bounds.minimum;
+    Vector3f high = bounds.maximum;
+    for (int v = 0; v < entry.vertexCount; ++v)
+    {
+        const UIVertex& source = entry.vertices[v];
+        UIVertex& target = out[v];
+        if (translationOnly)
+        {
+            target.position = Vector3f(source.position.x + t.x, source.position.y + t.y, source.position.z + t.z);
+            target.normal = source.normal;
+            target.tangent = source.tangent;
+        }
+        else
+        {
+            target.position = MultiplyPoint(m, source.position);
+            target.normal = MultiplyVector(n, source.normal);
+            const Vector3f tangent = MultiplyVector(n, Vector3f(source.tangent.x, source.tangent.y, source.tangent.z));
+            target.tangent = Vector4f(tangent.x, tangent.y, tangent.z, source.tangent.w);
+        }
+        target.uv0 = source.uv0;
+        target.uv1 = source.uv1;
+        const ColorRGBA32 c = source.color;
+        if (keepColors)
+            target.color = c;
+        else
+        {
+            const float r = linear ? linearOf[c.r] : c.r * kByte;
+            const float g = linear ? linearOf[c.g] : c.g * kByte;
+            const float b = linear ? linearOf[c.b] : c.b * kByte;
+            target.color = ColorRGBA32(NormalizedFloatToByte(r * fr), NormalizedFloatToByte(g * fg),
+                                       NormalizedFloatToByte(b * fb), NormalizedFloatToByte(c.a * fa));
+        }
+        const Vector3f& p = target.position;
+        low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    bounds.minimum = low;
+    bounds.maximum = high;
+}
+
 Mesh* MakeBatchMesh()
 {
     Mesh* mesh = CreateMeshObject(kAfterLoadDefault, kMemGeometry);
@@ -333,28 +407,8 @@ void BuildBatchMesh(const CanvasBatch* batches, CanvasBatchMesh& record, int cou
                     for (int r = 0; r < 3; ++r)
                         for (int c = 0; c < 3; ++c)
                             n[r][c] = m.Get(r, c) * scale;
-
-                    for (int v = 0; v < entry.vertexCount; ++v)
-                    {
-                        const UIVertex& source = entry.vertices[v];
-                        UIVertex& target = out[written++];
-                        target.position = MultiplyPoint(m, source.position);
-                        target.normal = MultiplyVector(n, source.normal);
-                        const Vector3f tangent =
-                            MultiplyVector(n, Vector3f(source.tangent.x, source.tangent.y, source.tangent.z));
-                        target.tangent = Vector4f(tangent.x, tangent.y, tangent.z, source.tangent.w);
-                        target.uv0 = source.uv0;
-                        target.uv1 = source.uv1;
-                        float rgb[3] = {source.color.r / 255.0f, source.color.g / 255.0f, source.color.b / 255.0f};
-                        if (linear)
-                            for (float& channel : rgb)
-                                channel = GammaChannelToLinear(channel);
-                        target.color = ColorRGBA32(NormalizedFloatToByte(rgb[0] * factor.r),
-                                                   NormalizedFloatToByte(rgb[1] * factor.g),
-                                                   NormalizedFloatToByte(rgb[2] * factor.b),
-                                                   NormalizedFloatToByte(source.color.a / 255.0f * factor.a));
-                        bounds.Encapsulate(target.position);
-                    }
+                    WriteEntryVertices(entry, m, n, factor, linear, out + written, bounds);
+                    written += (uint32_t)entry.vertexCount;
                 }
             }
             // Two triangles a quad; a batch's last 1 to 3 vertices past whole quads get none.
