@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -23,6 +25,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasRendering.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/UI/UITestSupport.h"
 
@@ -423,4 +426,33 @@ TEST_F(CanvasBatchScene, ANestedCanvasIsNumberedWhereItsEntryStands)
     // The root's batches: its own image, the nested canvas over it, its other image over that.
     EXPECT_EQ(UI::CanvasBatchCount(Canvas().GetBatchMeshes()), 3u);
     EXPECT_EQ(Canvas().GetBatchMeshes().at(0).nestedFlags[1], 1);
+}
+
+TEST_F(CanvasBatchScene, WorldCanvasesGoToTheFramesRenderersOneABatch)
+{
+    CreateRendererScene();
+    IntermediateRenderers& frame = GetRendererScene().GetIntermediateRenderers();
+    frame.Clear(0);
+    Canvas().SetSortingOrder(3);
+    MakeElement("image");
+    // A second material over the first: a batch of its own.
+    Ormel::Material* other = Ormel::Material::CreateFromShaderSource(kBatchPlainShader, 0);
+    GameObject* text = MakeElement("text");
+    ComponentOf<UI::CanvasRenderer>(text)->SetMaterial(other, nullptr);
+    GetCanvasRenderingManager().SubmitWorldCanvases();
+    EXPECT_EQ(UI::GetCanvasZTestMode(), 4.0f);
+    ASSERT_EQ(frame.GetRendererCount(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        BaseRenderer* renderer = frame.GetSceneNodesArray()[i].renderer;
+        EXPECT_EQ(renderer->GetSortingWord(), 3u << 16) << i;
+        EXPECT_EQ(renderer->GetDistanceSortOrder(), (uint16_t)(i + 1)) << i;
+    }
+    EXPECT_EQ(static_cast<MeshIntermediateRenderer*>(frame.GetSceneNodesArray()[0].renderer)->GetMesh(),
+              Canvas().GetBatchMeshes().at(0).mesh);
+    frame.Clear(0);
+    InstanceID shader = other->GetShader()->GetInstanceID();
+    DestroyObjectHighLevel(other);
+    if (Object* alive = PPtrToObject(shader))
+        DestroyObjectHighLevel(alive);
 }
