@@ -9,7 +9,7 @@ class ICanvasManager
 {
 public:
     virtual ~ICanvasManager() = default;
-    // The canvas module's two before-render hooks, each when one is registered.
+    // Before a camera renders on its own: camera-mode canvases placed, then the scripts' rebuild.
     virtual void RunBeforeRenderHooks() = 0;
     // The canvases made ready for this camera's render.
     virtual void PrepareForCamera(Camera& camera) = 0;

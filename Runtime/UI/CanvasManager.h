@@ -1,9 +1,9 @@
 #pragma once
 // The canvas rendering manager: the root canvases (every enabled canvas without a parent
 // canvas, and nested ones that override sorting), the canvas renderers whose changes wait for
-// their canvas's next update, and what cameras meet of it (the two hooks the canvas module
-// runs before a render, and the per-camera preparation before a camera renders outside the
-// frame's passes).
+// their canvas's next update, and the frame's canvas steps: rect transforms sized, camera-mode
+// canvases placed, the scripts' rebuild, canvases handed to cameras and overlays drawn after
+// them (CanvasRendering.h), also for a camera that renders outside the frame's passes.
 
 #include <map>
 #include <set>
