@@ -12,6 +12,7 @@
 #include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/corlib/ObsoleteAttribute.h"
+#include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Math/Mathf.h"
@@ -337,6 +338,13 @@ BREVIX_DEFINE_CLASS(UIPanel, UIRect, kGameImage, "", "UIPanel", brevix::kTypePub
 {
     using namespace brevix;
     using OrmelEngine::Serialization::StoredField;
+    // Stored with the panel, kept out of the inspector.
+    auto storedHidden = [](Field& field) {
+        StoredField(field).customAttributes.push_back(
+            CustomAttribute{OrmelEngine::HideInInspector::StaticClass(), {}, {}, {}, {}});
+    };
+    d.AddAttribute(CustomAttribute{OrmelEngine::ExecuteInEditMode::StaticClass(), {}, {}, {}, {}});
+    d.AddAttribute(CustomAttribute{OrmelEngine::AddComponentMenu::StaticClass(), {"VEXA/UI/VEXA Panel"}, {}, {}, {}});
     d.AddStaticField("list", &UIPanel::list, kFieldPublic);
     d.AddStaticField("mTemp", &UIPanel::mTemp, kFieldPrivate);
     d.AddStaticField("mCorners", &UIPanel::mCorners, kFieldPrivate);
@@ -355,12 +363,12 @@ BREVIX_DEFINE_CLASS(UIPanel, UIRect, kGameImage, "", "UIPanel", brevix::kTypePub
     d.AddField("worldToLocal", &UIPanel::worldToLocal, kFieldPublic | kFieldNotSerialized);
     d.AddField("drawCallClipRange", &UIPanel::drawCallClipRange, kFieldPublic | kFieldNotSerialized);
     d.AddField("onClipMove", &UIPanel::onClipMove, kFieldPublic | kFieldNotSerialized);
-    StoredField(d.AddField("mAlpha", &UIPanel::mAlpha, kFieldPrivate));
-    StoredField(d.AddField("mClipping", &UIPanel::mClipping, kFieldPrivate));
-    StoredField(d.AddField("mClipRange", &UIPanel::mClipRange, kFieldPrivate));
-    StoredField(d.AddField("mClipSoftness", &UIPanel::mClipSoftness, kFieldPrivate));
-    StoredField(d.AddField("mDepth", &UIPanel::mDepth, kFieldPrivate));
-    StoredField(d.AddField("mSortingOrder", &UIPanel::mSortingOrder, kFieldPrivate));
+    storedHidden(d.AddField("mAlpha", &UIPanel::mAlpha, kFieldPrivate));
+    storedHidden(d.AddField("mClipping", &UIPanel::mClipping, kFieldPrivate));
+    storedHidden(d.AddField("mClipRange", &UIPanel::mClipRange, kFieldPrivate));
+    storedHidden(d.AddField("mClipSoftness", &UIPanel::mClipSoftness, kFieldPrivate));
+    storedHidden(d.AddField("mDepth", &UIPanel::mDepth, kFieldPrivate));
+    storedHidden(d.AddField("mSortingOrder", &UIPanel::mSortingOrder, kFieldPrivate));
     d.AddField("mRebuild", &UIPanel::mRebuild, kFieldPrivate | kFieldNotSerialized);
     d.AddField("mResized", &UIPanel::mResized, kFieldPrivate | kFieldNotSerialized);
     d.AddField("mCam", &UIPanel::mCam, kFieldPrivate | kFieldNotSerialized);
@@ -424,7 +432,8 @@ BREVIX_DEFINE_CLASS(UIPanel, UIRect, kGameImage, "", "UIPanel", brevix::kTypePub
     d.AddMethod<&UIPanel::Invalidate>("Invalidate", kOverride, {"includeChildren"});
     d.AddMethod<&UIPanel::CalculateFinalAlpha>("CalculateFinalAlpha", kOverride, {"frameID"});
     d.AddMethod<&UIPanel::RebuildAllDrawCalls>("RebuildAllDrawCalls", kMethodPublic);
-    d.AddMethod<&UIPanel::Refresh>("Refresh", kMethodPublic);
+    d.AddMethod<&UIPanel::Refresh>("Refresh", kMethodPublic)
+        .customAttributes.push_back(CustomAttribute{OrmelEngine::ContextMenu::StaticClass(), {"Force Refresh"}, {}, {}, {}});
     d.AddMethod<&UIPanel::AddWidget>("AddWidget", kMethodPublic, {"w"});
     d.AddMethod<&UIPanel::RemoveWidget>("RemoveWidget", kMethodPublic, {"w"});
     d.AddMethod<&UIPanel::SortWidgets>("SortWidgets", kMethodPublic);

@@ -6,6 +6,7 @@
 #include "game/GameScripts.h"
 #include "game/uikit/VEXAMath.h"
 #include "game/uikit/VEXATools.h"
+#include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Math/Mathf.h"
@@ -172,6 +173,8 @@ void UIOrthoCamera::Update()
 BREVIX_DEFINE_CLASS(UIRoot, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIRoot", brevix::kTypePublic)
 {
     using namespace brevix;
+    d.AddAttribute(CustomAttribute{OrmelEngine::ExecuteInEditMode::StaticClass(), {}, {}, {}, {}});
+    d.AddAttribute(CustomAttribute{OrmelEngine::AddComponentMenu::StaticClass(), {"VEXA/UI/Root"}, {}, {}, {}});
     d.AddStaticField("list", &UIRoot::list, kFieldPublic);
     d.AddField("scalingStyle", &UIRoot::scalingStyle);
     d.AddField("manualHeight", &UIRoot::manualHeight);
@@ -202,6 +205,11 @@ BREVIX_DEFINE_CLASS(UIRoot, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIRoo
 BREVIX_DEFINE_CLASS(UIOrthoCamera, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIOrthoCamera", brevix::kTypePublic)
 {
     using namespace brevix;
+    d.AddAttribute(CustomAttribute{OrmelEngine::ExecuteInEditMode::StaticClass(), {}, {}, {}, {}});
+    d.AddAttribute(
+        CustomAttribute{OrmelEngine::RequireComponent::StaticClass(), {}, {}, {OrmelEngine::Camera::StaticClass()}});
+    d.AddAttribute(
+        CustomAttribute{OrmelEngine::AddComponentMenu::StaticClass(), {"VEXA/UI/Orthographic Camera"}, {}, {}, {}});
     d.AddField("mCam", &UIOrthoCamera::mCam, kFieldPrivate | kFieldNotSerialized);
     d.AddField("mTrans", &UIOrthoCamera::mTrans, kFieldPrivate | kFieldNotSerialized);
     d.AddMethod<&UIOrthoCamera::Start>("Start", kMethodPrivate);
