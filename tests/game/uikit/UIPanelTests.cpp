@@ -9,11 +9,14 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/GameScripts.h"
 #include "game/uikit/SpringPosition.h"
+#include "game/uikit/UICamera.h"
+#include "game/uikit/UIScrollView.h"
 #include "game/uikit/UIDrawCall.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/VEXAMath.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Physics/PhysicsComponents.h"
 #include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
@@ -35,6 +38,26 @@ BREVIX_DEFINE_CLASS(ClipListener, brevix::Object, Game::kGameImage, "UIKitTests"
 {
     using namespace brevix;
     d.AddMethod<&ClipListener::Moved>("Moved", kMethodPublic | kMethodStatic, {"panel"});
+}
+
+// Counts the hooks its panel calls.
+struct CountingScrollView : Game::UIScrollView
+{
+    int32_t positions;
+    int32_t bars;
+    void UpdatePosition() { ++positions; }
+    void UpdateScrollbars() { ++bars; }
+    BREVIX_CLASS(CountingScrollView)
+};
+
+BREVIX_DEFINE_CLASS(CountingScrollView, Game::UIScrollView, Game::kGameImage, "UIKitTests", "CountingScrollView",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddField("positions", &CountingScrollView::positions);
+    d.AddField("bars", &CountingScrollView::bars);
+    d.AddMethod<&CountingScrollView::UpdatePosition>("UpdatePosition", kMethodPublic | kMethodVirtual);
+    d.AddMethod<&CountingScrollView::UpdateScrollbars>("UpdateScrollbars", kMethodPublic | kMethodVirtual);
 }
 
 namespace
@@ -333,6 +356,80 @@ TEST_F(Panels, AnchorsAreWidenedToTheSoftnessAndContentInsideIsNotMoved)
     EXPECT_EQ(content->get_transform()->get_localPosition().x, 1.0f);
     EXPECT_EQ(beyond.get_center().x, 36.0f);
     EXPECT_FALSE(spring->get_enabled());
+}
+
+TEST_F(Panels, ClippingPanelsCullWidgetsOutsideWhileConstrainingOnesOnlyThoseThatAskToHide)
+{
+    struct Case
+    {
+        UIDrawCallClipping clipping;
+        bool hideIfOffScreen;
+        bool drawn;
+    };
+    const Case cases[] = {{UIDrawCallClipping::SoftClip, false, false},
+                          {UIDrawCallClipping::ConstrainButDontClip, false, true},
+                          {UIDrawCallClipping::ConstrainButDontClip, true, false},
+                          {UIDrawCallClipping::None, false, true}};
+    std::vector<std::pair<UIPanel*, FillingWidget*>> made;
+    for (const Case& c : cases)
+    {
+        UIPanel* p = MakePanel("Cull", c.clipping);
+        p->set_baseClipRegion(Vector4{0, 0, 100, 100});
+        FillingWidget* inside = MakeFilling("Inside", p->get_gameObject(), a, 1);
+        FillingWidget* outside = MakeFilling("Outside", p->get_gameObject(), a, 2);
+        outside->hideIfOffScreen = c.hideIfOffScreen;
+        outside->get_transform()->set_localPosition(Vector3{200, 0, 0});
+        (void)inside;
+        made.emplace_back(p, outside);
+    }
+    Frames();
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        ASSERT_EQ(made[i].first->drawCalls->size, 1) << i;
+        EXPECT_EQ((*made[i].first->drawCalls->buffer)[0]->get_triangles(), cases[i].drawn ? 4 : 2) << i;
+        EXPECT_EQ(made[i].second->drawCall != nullptr, cases[i].drawn) << i;
+    }
+
+    // Moved back inside the clipping panel, it is drawn again.
+    made[0].second->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    Frames(1);
+    EXPECT_EQ((*made[0].first->drawCalls->buffer)[0]->get_triangles(), 4);
+}
+
+TEST_F(Panels, TheLayersInputCameraServesThePanelAndTheScrollViewHearsTheRegion)
+{
+    OrmelEngine::GameObject* camGo = MakeObject("Input");
+    auto* cam = camGo->AddComponent<OrmelEngine::Camera>();
+    cam->set_cullingMask(1 << 5 | 1 << 6);
+    auto* input = camGo->AddComponent<Game::UICamera>();
+    input->eventType = Game::UICameraEventType::World_3D;
+    EXPECT_EQ(Game::UICamera::FindCameraForLayer(5), input);
+    EXPECT_EQ(Game::UICamera::FindCameraForLayer(0), nullptr);
+
+    OrmelEngine::GameObject* go = MakeObject("Scrolled");
+    go->set_layer(5);
+    auto* view = go->AddComponent<CountingScrollView>();
+    UIPanel* p = go->AddComponent<UIPanel>();
+    p->set_clipping(UIDrawCallClipping::SoftClip);
+    OrmelEngine::GameObject* child = MakeObject("Child");
+    child->get_transform()->set_parent(go->get_transform());
+    Fill(p, {a});
+    Frames();
+    EXPECT_EQ(p->mCam, cam);
+    go->set_layer(6);
+    Frames(1);
+    EXPECT_EQ(p->mCam, cam);
+    EXPECT_EQ(child->get_layer(), 6) << "the panel's hierarchy follows its layer";
+    EXPECT_EQ((*p->drawCalls->buffer)[0]->get_gameObject()->get_layer(), 6);
+    auto* body = go->GetComponent<OrmelEngine::Rigidbody>();
+    ASSERT_NE(body, nullptr) << "a 3D input camera needs a body to hit";
+    EXPECT_EQ(view->bars, 1) << "a widget joined";
+    p->set_baseClipRegion(Vector4{1, 0, 300, 200});
+    EXPECT_EQ(view->positions, 1);
+
+    EXPECT_EQ(UIPanel::Find(child->get_transform()), p);
+    EXPECT_EQ(UIPanel::Find(camGo->get_transform(), false), nullptr);
+    EXPECT_EQ(UIPanel::Find(nullptr), nullptr);
 }
 
 TEST_F(Panels, RelativeBoundsTakeAClippedChildPanelsCornersAndAClippedRootsWidgets)
