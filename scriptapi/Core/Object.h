@@ -169,7 +169,10 @@ struct Component : Object
     // The shortcuts to the game object's camera, audio source, legacy animation, collider and
     // rigid body (null when it has none). They answer the component itself, which the caller
     // takes as its class (SoftCast): the classes live in the libraries above this one.
+    Component* get_camera();
+    Component* get_audio();
     Component* get_animation();
+    Component* get_collider();
     Component* get_rigidbody();
 
     void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
