@@ -31,10 +31,6 @@ dynamic_array<ParticleSystem*>& ListedSystems()
 // The job group of the frame's update while its jobs may run; -1 otherwise.
 JobGroupID s_ParticleJobGroup = -1;
 bool s_ParticleJobsPending = false;
-
-// A damaged system (a huge "speed") must not keep an update going for ever, nor long: beyond
-// this many steps (30 s of particle time) the rest of the update's time is dropped.
-const int kMaxStepsPerUpdate = 1000;
 } // namespace
 
 void ParticleSystemMainSettings::CheckConsistency()
@@ -144,8 +140,9 @@ void ParticleSystem::TakeEmitterPlacement()
     m_State.emitterScale = transform->GetWorldScale();
 }
 
-void ParticleSystem::Prepare(float deltaTime)
+void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
 {
+    (void)fixedStep;
     const Vector3f previous(m_State.localToWorld.Get(0, 3), m_State.localToWorld.Get(1, 3),
                             m_State.localToWorld.Get(2, 3));
     TakeEmitterPlacement();
@@ -164,6 +161,14 @@ void ParticleSystem::Prepare(float deltaTime)
     auto* renderer = gameObject != nullptr
                          ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
                          : nullptr;
+    // The job must not look through the game object's components while scripts run.
+    m_DrawnAs = DrawnAs();
+    if (renderer != nullptr)
+    {
+        m_DrawnAs.stretched = renderer->GetRenderMode() == ParticleSystemRenderer::kRenderStretch;
+        m_DrawnAs.velocityScale = renderer->GetVelocityScale();
+        m_DrawnAs.lengthScale = renderer->GetLengthScale();
+    }
     for (ParticleBuffer* buffer : {&m_Particles, &m_StagingParticles})
     {
         if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kRenderMesh &&
@@ -184,6 +189,26 @@ void ParticleSystem::Prepare(float deltaTime)
             m_StagingParticles.SetNumSubEmitterCarries(births);
         }
     }
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    MergeStaging();
+    Ormel::GameObject* gameObject = GetGameObject();
+    auto* renderer = gameObject != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
+                         : nullptr;
+    if (renderer == nullptr)
+        return;
+    // The bounds are kept in the simulation space; the renderer's are local to the emitter.
+    AABB bounds((m_State.boundsMin + m_State.boundsMax) * 0.5f, (m_State.boundsMax - m_State.boundsMin) * 0.5f);
+    if (!m_Settings.moveWithTransform)
+    {
+        AABB local;
+        TransformAABB(bounds, m_State.worldToLocal, local);
+        bounds = local;
+    }
+    renderer->SetParticleBounds(bounds);
 }
 
 void ParticleSystem::MergeStaging()
@@ -407,106 +432,6 @@ bool ParticleSystem::CanUseClosedForm()
     return m_State.closedFormCapable && !m_State.closedFormBlocked;
 }
 
-// ---- The update ------------------------------------------------------------------------------
-
-float ParticleSystem::StepLength(float span)
-{
-    if (span > 0.03f)
-        return span / std::ceil(span / 0.03f);
-    return span;
-}
-
-void ParticleSystem::Update(float deltaTime)
-{
-    m_State.deferSubEmitterEvents = false;
-    Prepare(deltaTime);
-    UpdateParticles(deltaTime);
-    MergeStaging();
-}
-
-void ParticleSystem::UpdateParticles(float deltaTime)
-{
-    const float span = std::max(m_Settings.speed, 0.0f) * deltaTime;
-    const float step = StepLength(span);
-    if (!(step >= 1e-5f))
-        return;
-    if (m_State.playing)
-    {
-        m_State.accumulatedTime += span;
-        StepLoop(step);
-    }
-}
-
-void ParticleSystem::StepLoop(float step)
-{
-    if (m_State.delayRemaining > 0.0f)
-    {
-        const float remaining = m_State.delayRemaining - m_State.accumulatedTime;
-        m_State.delayRemaining = std::max(remaining, 0.0f);
-        m_State.accumulatedTime = std::max(-remaining, 0.0f);
-    }
-    int steps = 0;
-    while (step <= m_State.accumulatedTime)
-    {
-        if (++steps > kMaxStepsPerUpdate)
-        {
-            m_State.accumulatedTime = 0.0f;
-            break;
-        }
-        AdvanceTime(step);
-        if (!m_Settings.looping && m_State.time >= m_Settings.lengthInSec)
-        {
-            m_State.restartPending = true;
-            m_State.emissionHalted = true;
-        }
-        SimulateStep(0, step);
-        m_State.accumulatedTime -= step;
-        MergeStaging();
-    }
-}
-
-void ParticleSystem::AdvanceTime(float step)
-{
-    m_State.time += step;
-    for (SubEmitterEvent& event : m_State.subEmitReplays)
-        event.age += step;
-    if (m_Settings.looping)
-    {
-        if (m_State.time > m_Settings.lengthInSec)
-        {
-            m_State.time -= m_Settings.lengthInSec;
-            m_State.loopCount += 1;
-        }
-    }
-    else
-        m_State.time = std::min(m_Settings.lengthInSec, m_State.time);
-}
-
-void ParticleSystem::SimulateStep(size_t from, float step)
-{
-    m_InitialModule.Update(m_Settings, m_State, m_Particles, from, m_Particles.Count(), step);
-    Integrate(from, step);
-}
-
-void ParticleSystem::Integrate(size_t from, float step)
-{
-    ParticleBuffer& particles = m_Particles;
-    for (size_t i = from; i < particles.Count();)
-    {
-        particles.lifetime[i] -= step;
-        if (particles.lifetime[i] < 0.0f)
-            particles.Kill(i);
-        else
-            ++i;
-    }
-    for (size_t i = from; i < particles.Count(); ++i)
-    {
-        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * step;
-        if (particles.UsesRotationalSpeed())
-            particles.rotation[i] += particles.rotationalSpeed[i] * step;
-    }
-}
-
 void ParticleSystem::List()
 {
     if (m_ListIndex >= 0)
@@ -532,7 +457,7 @@ void ParticleSystem::Unlist()
 void* ParticleSystem::UpdateJob(void* system)
 {
     ParticleSystem& self = *static_cast<ParticleSystem*>(system);
-    self.UpdateParticles(self.m_UpdateDeltaTime);
+    self.UpdateParticles(false, self.m_State.rayBudget, self.m_UpdateDeltaTime);
     return nullptr;
 }
 
@@ -552,7 +477,7 @@ void ParticleSystem::BeginUpdateAll(float deltaTime)
             continue;
         }
         system->m_State.deferSubEmitterEvents = true;
-        system->Prepare(deltaTime);
+        system->Prepare(false, deltaTime);
         ++i;
     }
     if (listed.empty())
@@ -598,7 +523,7 @@ void ParticleSystem::SyncJobs()
         s_ParticleJobGroup = -1;
     }
     for (ParticleSystem* system : ListedSystems())
-        system->MergeStaging();
+        system->FinishUpdate();
     s_ParticleJobsPending = false;
 }
 

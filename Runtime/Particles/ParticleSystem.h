@@ -119,28 +119,59 @@ public:
     // jobs are pending.
     static void SyncJobs();
     static bool HasPendingJobs();
-    // One update over dt seconds of frame time on the calling thread.
-    void Update(float deltaTime);
+    // One update over dt seconds of frame time on the calling thread: prepared, simulated and
+    // finished in a row. With fixedStep the steps are the time manager's fixed delta time.
+    void Update(float deltaTime, bool fixedStep = false);
     // The step an update of span seconds is cut into: at most 0.03 s, all of equal length.
     static float StepLength(float span);
+    static float StepLength(bool fixedStep, float span);
+    // The bounds of the particles in the simulation space, with the margin of their size.
+    Vector3f GetBoundsMin() const { return m_State.boundsMin; }
+    Vector3f GetBoundsMax() const { return m_State.boundsMax; }
 
 private:
     static void* UpdateJob(void* system);
-    void UpdateParticles(float deltaTime);
+    // One update over dt: the time in steps of at most 0.03 s (after the start delay), the loop
+    // time, the particles stepped and emitted, then the bounds. rayBudget is what the collision
+    // module may trace in it.
+    void UpdateParticles(bool fixedStep, uint64_t rayBudget, float deltaTime);
     void StepLoop(float step);
     void AdvanceTime(float step);
     void SimulateStep(size_t from, float step);
+    // The modules' step over [from, end): the initial module's, then those enabled.
+    void UpdateModules(ParticleBuffer& buffer, size_t from, size_t end, float step);
     // Ages the particles [from, count), kills those whose lifetime ran out, moves the rest.
     void Integrate(size_t from, float step);
+    // The last particle takes the place of the killed one.
+    void KillParticle(ParticleBuffer& buffer, size_t index);
+    // totalCount new particles (rateCount of them spread over the step) up to the particle
+    // limit, born in the step ending at loop time time; extraSteps steps of the update follow.
+    void EmitParticles(int rateCount, int totalCount, float time, float step, float extraSteps);
+    // Start values, speed and the spreading over the step of the particles [first, count).
+    void SpawnParticles(const ParticleEmissionState& emission, const Matrix4x4f& emitterMatrix, ParticleBuffer& buffer,
+                        size_t first, int rateCount, const Vector3f& sourceVelocity, float step, float time,
+                        float extraSteps);
+    void UpdateBounds();
     void TakeEmitterPlacement();
     // Main-thread preparation of an update over dt: the emitter's placement and velocity, the
     // staging buffer merged, the optional arrays the enabled modules and the renderer need.
-    void Prepare(float deltaTime);
+    void Prepare(bool fixedStep, float deltaTime);
+    // Main-thread completion of an update: the staging buffer merged, the bounds handed to the
+    // renderer.
+    void FinishUpdate();
     // The staging buffer's particles appended to the main buffer.
     void MergeStaging();
     bool IsActive();
     void List();
     void Unlist();
+
+    // What the update needs of the renderer, taken on the main thread before the job.
+    struct DrawnAs
+    {
+        bool stretched = false;
+        float velocityScale = 0.0f;
+        float lengthScale = 0.0f;
+    };
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_StagingParticles;
@@ -166,4 +197,5 @@ private:
     float m_UpdateDeltaTime;
     // Index in the list of systems the frame updates; -1 while unlisted.
     int m_ListIndex;
+    DrawnAs m_DrawnAs;
 };
