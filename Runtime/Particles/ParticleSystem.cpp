@@ -1,12 +1,12 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
-#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -15,23 +15,6 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 
-namespace
-{
-// The systems the frame updates, in listing order; main thread only. Room for 32 is made at
-// once, as the player always has a few.
-dynamic_array<ParticleSystem*>& ListedSystems()
-{
-    static dynamic_array<ParticleSystem*> listed = [] {
-        dynamic_array<ParticleSystem*> list;
-        list.reserve(32);
-        return list;
-    }();
-    return listed;
-}
-// The job group of the frame's update while its jobs may run; -1 otherwise.
-JobGroupID s_ParticleJobGroup = -1;
-bool s_ParticleJobsPending = false;
-} // namespace
 
 void ParticleSystemMainSettings::CheckConsistency()
 {
@@ -39,6 +22,12 @@ void ParticleSystemMainSettings::CheckConsistency()
     startDelay = ClampParticleSetting(startDelay, 0.0f, 3.4028235e38f);
     speed = ClampParticleSetting(speed, 0.0f, 3.4028235e38f);
 }
+
+namespace
+{
+// A threaded update records at most this many sub-emitter births.
+const size_t kMaxSubEmitReplays = 1024;
+} // namespace
 
 ParticleSystemRunState::ParticleSystemRunState()
 {
@@ -52,7 +41,8 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
       m_ForceModule(new ForceModule), m_ExternalForcesModule(new ExternalForcesModule),
       m_ClampVelocityModule(new ClampVelocityModule), m_SizeBySpeedModule(new SizeBySpeedModule),
       m_RotationBySpeedModule(new RotationBySpeedModule), m_ColorBySpeedModule(new ColorBySpeedModule),
-      m_CollisionModule(new CollisionModule), m_SubModule(new SubModule), m_UpdateDeltaTime(1.0f), m_ListIndex(-1)
+      m_CollisionModule(new CollisionModule), m_SubModule(new SubModule), m_UpdateDeltaTime(1.0f), m_ListIndex(-1),
+      m_CollisionQualitySeen(INT32_MIN), m_TraceInterval(0), m_FramesUntilTrace(0), m_SubEmitReplayCapacity(0)
 {
 }
 
@@ -142,7 +132,6 @@ void ParticleSystem::TakeEmitterPlacement()
 
 void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
 {
-    (void)fixedStep;
     const Vector3f previous(m_State.localToWorld.Get(0, 3), m_State.localToWorld.Get(1, 3),
                             m_State.localToWorld.Get(2, 3));
     TakeEmitterPlacement();
@@ -189,10 +178,24 @@ void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
             m_StagingParticles.SetNumSubEmitterCarries(births);
         }
     }
+    const size_t records = BuildSubEmitterLists();
+    m_State.subEmitReplays.clear();
+    m_SubEmitReplayCapacity = 0;
+    if (m_State.deferSubEmitterEvents && records > 0)
+    {
+        m_SubEmitReplayCapacity = std::min<size_t>(kMaxSubEmitReplays, EstimateEmission(fixedStep, deltaTime) * records);
+        m_State.subEmitReplays.reserve(m_SubEmitReplayCapacity);
+    }
+    // The collision and external-forces modules prepare here once they act.
 }
 
 void ParticleSystem::FinishUpdate()
 {
+    // Recorded sub-emitter births reach their systems here once the sub-emitter module emits.
+    for (dynamic_array<SubEmitterRecord>& list : m_SubEmitterLists)
+        list.clear();
+    m_State.subEmitReplays.clear();
+    m_SubEmitReplayCapacity = 0;
     MergeStaging();
     Ormel::GameObject* gameObject = GetGameObject();
     auto* renderer = gameObject != nullptr
@@ -430,106 +433,6 @@ bool ParticleSystem::CanUseClosedForm()
             if (renderer->GetRenderMode() == ParticleSystemRenderer::kRenderStretch)
                 return false;
     return m_State.closedFormCapable && !m_State.closedFormBlocked;
-}
-
-void ParticleSystem::List()
-{
-    if (m_ListIndex >= 0)
-        return;
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    m_ListIndex = (int)listed.size();
-    listed.push_back(this);
-}
-
-void ParticleSystem::Unlist()
-{
-    if (m_ListIndex < 0)
-        return;
-    // The last listed system takes the hole.
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    ParticleSystem* last = listed.back();
-    listed[(size_t)m_ListIndex] = last;
-    last->m_ListIndex = m_ListIndex;
-    listed.pop_back();
-    m_ListIndex = -1;
-}
-
-void* ParticleSystem::UpdateJob(void* system)
-{
-    ParticleSystem& self = *static_cast<ParticleSystem*>(system);
-    self.UpdateParticles(false, self.m_State.rayBudget, self.m_UpdateDeltaTime);
-    return nullptr;
-}
-
-void ParticleSystem::BeginUpdateAll(float deltaTime)
-{
-    SyncJobs();
-    if (deltaTime < 1e-4f)
-        return;
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    // Systems whose game object was deactivated leave the list without an update.
-    for (size_t i = 0; i < listed.size();)
-    {
-        ParticleSystem* system = listed[i];
-        if (!system->IsActive())
-        {
-            system->Unlist();
-            continue;
-        }
-        system->m_State.deferSubEmitterEvents = true;
-        system->Prepare(false, deltaTime);
-        ++i;
-    }
-    if (listed.empty())
-        return;
-    JobScheduler* scheduler = GetJobScheduler();
-    if (scheduler != nullptr)
-        s_ParticleJobGroup = scheduler->BeginGroup((int)listed.size());
-    for (ParticleSystem* system : listed)
-    {
-        system->m_UpdateDeltaTime = deltaTime;
-        if (s_ParticleJobGroup >= 0)
-            scheduler->SubmitJob(s_ParticleJobGroup, UpdateJob, system, nullptr);
-        else
-            UpdateJob(system);
-    }
-    s_ParticleJobsPending = true;
-}
-
-void ParticleSystem::EndUpdateAll()
-{
-    SyncJobs();
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    for (size_t i = 0; i < listed.size();)
-    {
-        ParticleSystem* system = listed[i];
-        if (system->m_Particles.Count() == 0 && system->m_State.playing && system->m_State.emissionHalted)
-        {
-            system->m_State.playing = false;
-            system->Unlist();
-            continue;
-        }
-        ++i;
-    }
-}
-
-void ParticleSystem::SyncJobs()
-{
-    if (!s_ParticleJobsPending)
-        return;
-    if (s_ParticleJobGroup >= 0)
-    {
-        GetJobScheduler()->WaitForGroup(s_ParticleJobGroup);
-        s_ParticleJobGroup = -1;
-    }
-    for (ParticleSystem* system : ListedSystems())
-        system->FinishUpdate();
-    s_ParticleJobsPending = false;
-}
-
-bool ParticleSystem::HasPendingJobs()
-{
-    return s_ParticleJobsPending;
 }
 
 ORMEL_IMPLEMENT_CLASS(ParticleSystem, nullptr, nullptr, nullptr);

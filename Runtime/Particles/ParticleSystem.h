@@ -26,6 +26,18 @@
 #include "Runtime/Particles/ParticleSystemTypes.h"
 #include "Runtime/Scene/Component.h"
 
+// A sub-emitter as its parent's update sees it: a copy of the child's emission module taken on
+// the main thread, so that the parent's job reads nothing of the child. Birth records also take
+// the child's start lifetime, start delay and duration (the largest float when it loops).
+struct SubEmitterRecord
+{
+    EmissionModule emission;
+    ParticleSystem* system = nullptr;
+    float startLifetime = 0.0f;
+    float startDelay = 0.0f;
+    float duration = 0.0f;
+};
+
 class ParticleSystem : public Ormel::Component
 {
     ORMEL_DECLARE_OBJECT(ParticleSystem, Ormel::Component)
@@ -119,6 +131,24 @@ public:
     // jobs are pending.
     static void SyncJobs();
     static bool HasPendingJobs();
+    // The systems the frame updates, in list order.
+    static size_t GetListedCount();
+    static ParticleSystem* GetListed(size_t index);
+    // Shares the quality level's collision ray budget among the listed systems that trace
+    // world collisions in this frame; run by the begin hook after every preparation.
+    static void DistributeRayBudget();
+    // Traces world collisions in this frame: active, its collision module enabled and of world
+    // type, and not waiting out its trace interval.
+    bool DoesWorldCollisionNow();
+    // An upper estimate of the particles one update over dt handles, for the room of its
+    // sub-emitter replays; the emission state is left as it was.
+    size_t EstimateEmission(bool fixedStep, float deltaTime);
+    // The sub-emitter records of this update; their total.
+    size_t BuildSubEmitterLists();
+    const dynamic_array<SubEmitterRecord>& GetSubEmitterRecords(int kind) const { return m_SubEmitterLists[kind]; }
+    // How many sub-emitter births a threaded update may record: min(1024, the estimate times
+    // the records); 0 outside one.
+    size_t GetSubEmitReplayCapacity() const { return m_SubEmitReplayCapacity; }
     // One update over dt seconds of frame time on the calling thread: prepared, simulated and
     // finished in a row. With fixedStep the steps are the time manager's fixed delta time.
     void Update(float deltaTime, bool fixedStep = false);
@@ -198,4 +228,11 @@ private:
     // Index in the list of systems the frame updates; -1 while unlisted.
     int m_ListIndex;
     DrawnAs m_DrawnAs;
+    // The collision quality the trace interval was set for; none at first.
+    int32_t m_CollisionQualitySeen;
+    int32_t m_TraceInterval;
+    int32_t m_FramesUntilTrace;
+    // Birth, collision and death sub-emitters of the running update.
+    dynamic_array<SubEmitterRecord> m_SubEmitterLists[3];
+    size_t m_SubEmitReplayCapacity;
 };

@@ -35,6 +35,8 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -248,6 +250,22 @@ void SetProceduralTextureLoopHook(bool installed)
     GetPlayerLoopHooks().ProceduralTextureUpdateHook = installed ? ProceduralTextureUpdateEntry : nullptr;
 }
 
+// The particle systems' frame update runs on the frame's scaled delta time; the renderers'
+// changed bounds wait for its jobs.
+void BeginParticleSystemsUpdate()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    ParticleSystem::BeginUpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void SetParticleLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.ParticleSystemBeginUpdateHook = installed ? BeginParticleSystemsUpdate : nullptr;
+    hooks.ParticleSystemEndUpdateHook = installed ? ParticleSystem::EndUpdateAll : nullptr;
+    SetRendererBoundsBarrier(installed ? ParticleSystem::SyncJobs : nullptr);
+}
+
 void InstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(true);
@@ -257,6 +275,7 @@ void InstallPlayerHooks()
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     SetPhysics2DLoopHooks(true);
     SetRenderingLoopHooks(true);
+    SetParticleLoopHooks(true);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
     InstallScriptIMGUIHost(true);
@@ -271,6 +290,7 @@ void UninstallPlayerHooks()
     SetWebFilePersistentHooks(nullptr);
     SetPhysics2DLoopHooks(false);
     SetRenderingLoopHooks(false);
+    SetParticleLoopHooks(false);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
     InstallScriptIMGUIHost(false);

@@ -1,0 +1,212 @@
+// The frame's update of the listed particle systems on the calling thread (no scheduler): what
+// the begin hook leaves alone, the completion at the sync, the room for sub-emitter replays and
+// the sharing of the collision ray budget.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+
+class ParticleFrameTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        ParticleSystem::SyncJobs();
+        for (InstanceID id : m_Made)
+            if (Object* object = PPtrToObject(id))
+                DestroyObjectHighLevel(object);
+    }
+
+    // Playing, rate 0, still particles of lifetime 5.
+    ParticleSystem* MakePlaying(const char* name = "Smoke")
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        m_Made.push_back(gameObject->GetInstanceID());
+        std::string error;
+        auto* system = static_cast<ParticleSystem*>(AddComponentByClassName(*gameObject, "ParticleSystem", error));
+        EXPECT_NE(system, nullptr) << error;
+        system->GetEmissionModule().rate.scalar = 0.0f;
+        system->GetInitialModule().startSpeed.scalar = 0.0f;
+        system->GetInitialModule().startLifetime.scalar = 5.0f;
+        system->Play();
+        return system;
+    }
+
+    // A playing system colliding with the world at the given quality, holding count particles.
+    ParticleSystem* MakeColliding(size_t count, int32_t quality)
+    {
+        ParticleSystem* system = MakePlaying("Sparks");
+        system->GetInitialModule().maxNumParticles = 100000;
+        CollisionModule& collision = system->GetCollisionModule();
+        collision.SetEnabled(true);
+        collision.type = CollisionModule::kWorldCollision;
+        collision.quality = quality;
+        system->GetParticles().Resize(count);
+        return system;
+    }
+
+    static void SetRayBudget(int32_t budget)
+    {
+        if (GetQualitySettingsPtr() == nullptr)
+            SetManagerInContext(kQualitySettingsSlot, CreateGameManagerFromCode(kClassQualitySettings));
+        QualitySettings& quality = GetQualitySettings();
+        quality.GetLevels()[(size_t)quality.GetCurrentIndex()].particleRaycastBudget = budget;
+    }
+
+    std::vector<InstanceID> m_Made;
+};
+
+TEST_F(ParticleFrameTest, AFrameTooShortPreparesNothingAndSubmitsNoJob)
+{
+    ParticleSystem* system = MakePlaying();
+    system->Emit(2);
+    system->GetParticles().velocity[0] = Vector3f(1, 0, 0);
+    system->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(4, 0, 0));
+    ParticleSystem::BeginUpdateAll(0.00005f);
+    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
+    ParticleSystem::EndUpdateAll();
+    // Frozen, and the emitter's placement not taken.
+    EXPECT_EQ(system->GetParticles().position[0].x, 0.0f);
+    EXPECT_EQ(system->GetTime(), 0.0f);
+    EXPECT_EQ(system->GetRunState().localToWorld.Get(0, 3), 0.0f);
+
+    ParticleSystem::BeginUpdateAll(0.01f);
+    EXPECT_TRUE(ParticleSystem::HasPendingJobs());
+    ParticleSystem::SyncJobs();
+    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
+    // The particles live in the emitter's space.
+    EXPECT_NEAR(system->GetParticles().position[0].x, 0.01f, 1e-6f);
+    EXPECT_EQ(system->GetRunState().localToWorld.Get(0, 3), 4.0f);
+}
+
+TEST_F(ParticleFrameTest, ADeactivatedSystemLeavesTheListUnupdated)
+{
+    ParticleSystem* kept = MakePlaying("Kept");
+    ParticleSystem* gone = MakePlaying("Gone");
+    ASSERT_GE(gone->GetListIndex(), 0);
+    gone->GetGameObject()->SetActive(false);
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(gone->GetListIndex(), -1);
+    EXPECT_EQ(gone->GetTime(), 0.0f);
+    EXPECT_NEAR(kept->GetTime(), 0.02f, 1e-6f);
+    for (size_t i = 0; i < ParticleSystem::GetListedCount(); ++i)
+        EXPECT_NE(ParticleSystem::GetListed(i), gone);
+}
+
+TEST_F(ParticleFrameTest, ASystemListedAfterTheBeginHookIsOnlyFinishedAtTheSync)
+{
+    MakePlaying("Early");
+    ParticleSystem::BeginUpdateAll(0.02f);
+    // Played from a script's LateUpdate, with births another system left in its staging buffer.
+    ParticleSystem* late = MakePlaying("Late");
+    late->GetStagingParticles().Resize(3);
+    for (size_t i = 0; i < 3; ++i)
+        late->GetStagingParticles().lifetime[i] = 1.0f;
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(late->GetTime(), 0.0f);
+    EXPECT_EQ(late->GetParticleCount(), 3u);
+    EXPECT_EQ(late->GetStagingParticles().Count(), 0u);
+    EXPECT_EQ(late->GetParticles().lifetime[0], 1.0f);
+}
+
+TEST_F(ParticleFrameTest, TheReplayRoomIsTheEstimateTimesTheRecordsAtMost1024)
+{
+    ParticleSystem* parent = MakePlaying("Parent");
+    ParticleSystem* birth = MakePlaying("Birth");
+    ParticleSystem* death = MakePlaying("Death");
+    SubModule& sub = parent->GetSubModule();
+    sub.SetEnabled(true);
+    sub.subEmitters[0] = birth;
+    sub.subEmitters[5] = death;
+    parent->GetEmissionModule().rate.scalar = 10.0f;
+    parent->GetEmissionModule().rate.RebuildTwoSegmentForms();
+    // 0.1 s in four steps of 0.025 s emit 0, 0, 0, 1 at 10 a second: a sum of 1, plus 5,
+    // plus the 1 particle: 7 for each of two records.
+    EXPECT_EQ(parent->EstimateEmission(false, 0.1f), 7u);
+    EXPECT_EQ(parent->GetRunState().emissionState.carry, 0.0f);
+    ParticleSystem::BeginUpdateAll(0.1f);
+    // Without a scheduler the jobs ran at once; the completion is still to come.
+    EXPECT_EQ(parent->GetSubEmitReplayCapacity(), 14u);
+    ASSERT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth).size(), 1u);
+    ASSERT_EQ(parent->GetSubEmitterRecords(SubModule::kDeath).size(), 1u);
+    EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kCollision).size(), 0u);
+    EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth)[0].system, birth);
+    // A looping child's duration is without end; a birth sub-emitter does not emit by itself.
+    EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth)[0].duration, 3.4028235e38f);
+    EXPECT_TRUE(birth->IsEmissionHalted());
+    EXPECT_TRUE(birth->GetRunState().drivenBySubEmitter);
+    EXPECT_FALSE(death->GetRunState().drivenBySubEmitter);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(parent->GetSubEmitReplayCapacity(), 0u);
+    EXPECT_TRUE(parent->GetSubEmitterRecords(SubModule::kBirth).empty());
+
+    parent->GetEmissionModule().rate.scalar = 100000.0f;
+    parent->GetEmissionModule().rate.RebuildTwoSegmentForms();
+    ParticleSystem::BeginUpdateAll(0.1f);
+    EXPECT_EQ(parent->GetSubEmitReplayCapacity(), 1024u);
+    ParticleSystem::EndUpdateAll();
+}
+
+TEST_F(ParticleFrameTest, TheRayBudgetIsSharedThenTheRestHandedOnInListOrder)
+{
+    struct Case
+    {
+        int32_t budget;
+        std::vector<size_t> counts;
+        std::vector<uint64_t> rays;
+    };
+    const Case cases[] = {{100, {30, 200}, {30, 70}},
+                          {300, {10, 1000, 1000}, {10, 190, 100}},
+                          {5, {30, 200}, {3, 2}},
+                          {-4, {30}, {0}}};
+    for (const Case& c : cases)
+    {
+        SetRayBudget(c.budget);
+        std::vector<ParticleSystem*> systems;
+        for (size_t count : c.counts)
+            systems.push_back(MakeColliding(count, 1));
+        // Quality 0 or less traces every particle, outside the budget.
+        ParticleSystem* full = MakeColliding(40, 0);
+        // A plane-colliding system takes no rays.
+        ParticleSystem* planes = MakeColliding(40, 1);
+        planes->GetCollisionModule().type = CollisionModule::kPlaneCollision;
+        ParticleSystem::DistributeRayBudget();
+        for (size_t i = 0; i < systems.size(); ++i)
+            EXPECT_EQ(systems[i]->GetRunState().rayBudget, c.rays[i]) << "budget " << c.budget << ", system " << i;
+        EXPECT_EQ(full->GetRunState().rayBudget, 40u);
+        EXPECT_EQ(planes->GetRunState().rayBudget, 0u);
+        TearDown();
+        m_Made.clear();
+    }
+}
+
+TEST_F(ParticleFrameTest, QualityTwoTracesInTheFifthFrameAndEveryFifthAfter)
+{
+    SetRayBudget(1000);
+    ParticleSystem* low = MakeColliding(50, 2);
+    ParticleSystem* every = MakeColliding(50, 1);
+    std::vector<int> traced;
+    for (int frame = 1; frame <= 15; ++frame)
+    {
+        ParticleSystem::DistributeRayBudget();
+        if (low->GetRunState().rayBudget > 0)
+            traced.push_back(frame);
+        EXPECT_EQ(every->GetRunState().rayBudget, 50u) << "frame " << frame;
+    }
+    EXPECT_EQ(traced, (std::vector<int>{5, 10, 15}));
+    // A change of quality starts the count again.
+    low->GetCollisionModule().quality = 1;
+    ParticleSystem::DistributeRayBudget();
+    EXPECT_EQ(low->GetRunState().rayBudget, 50u);
+}
