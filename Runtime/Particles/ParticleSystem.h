@@ -168,6 +168,9 @@ private:
     void StepLoop(float step);
     void AdvanceTime(float step);
     void SimulateStep(size_t from, float step);
+    // The step of a system whose only stepping module is the initial one, when no particle
+    // dies in it: gravity, the cleared accumulators and the move in one pass.
+    void StepInitialOnly(size_t from, float step);
     // The modules' step over [from, end): the initial module's, then those enabled.
     void UpdateModules(ParticleBuffer& buffer, size_t from, size_t end, float step);
     // Ages the particles [from, count), kills those whose lifetime ran out, moves the rest.

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Core/GameCode/TimeManager.h"
 
@@ -23,6 +26,93 @@ void TakeIntoParticleBounds(Vector3f& lo, Vector3f& hi, const Vector3f& p)
     lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
     hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
 }
+
+// Takes step off every lifetime in [from, count); whether one fell below 0.
+bool AgeParticleLifetimes(float* lifetime, size_t from, size_t count, float step)
+{
+    size_t i = from;
+    bool anyDead = false;
+#if defined(__SSE2__)
+    const __m128 steps = _mm_set1_ps(step);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 dead = zero;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 aged = _mm_sub_ps(_mm_loadu_ps(lifetime + i), steps);
+        _mm_storeu_ps(lifetime + i, aged);
+        dead = _mm_or_ps(dead, _mm_cmplt_ps(aged, zero));
+    }
+    anyDead = _mm_movemask_ps(dead) != 0;
+#endif
+    for (; i < count; ++i)
+    {
+        lifetime[i] -= step;
+        anyDead |= lifetime[i] < 0.0f;
+    }
+    return anyDead;
+}
+
+// Whether taking step off the lifetimes in [from, count) leaves one below 0.
+bool WouldAnyParticleDie(const float* lifetime, size_t from, size_t count, float step)
+{
+    size_t i = from;
+    bool anyDead = false;
+#if defined(__SSE2__)
+    const __m128 steps = _mm_set1_ps(step);
+    __m128 dead = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4)
+        dead = _mm_or_ps(dead, _mm_cmplt_ps(_mm_sub_ps(_mm_loadu_ps(lifetime + i), steps), _mm_setzero_ps()));
+    anyDead = _mm_movemask_ps(dead) != 0;
+#endif
+    for (; i < count; ++i)
+        anyDead |= lifetime[i] - step < 0.0f;
+    return anyDead;
+}
+
+// The box of count (at least one) points.
+void BoundPoints(const Vector3f* points, size_t count, Vector3f& lo, Vector3f& hi)
+{
+    lo = hi = points[0];
+    size_t i = 1;
+#if defined(__SSE2__)
+    // Four points at a time as three registers of four floats, (x y z x) (y z x y) (z x y z),
+    // each register with its own running minimum and maximum; the lanes of one axis are
+    // folded at the end. The point comes first in each minimum: one that is no number leaves
+    // the box as it was, as in the plain loop.
+    const float* flat = &points[0].x;
+    __m128 low[3], high[3];
+    for (int k = 0; k < 3; ++k)
+        low[k] = high[k] = _mm_setr_ps(flat[(k * 4) % 3], flat[(k * 4 + 1) % 3], flat[(k * 4 + 2) % 3],
+                                       flat[(k * 4 + 3) % 3]);
+    i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int k = 0; k < 3; ++k)
+        {
+            const __m128 p = _mm_loadu_ps(flat + i * 3 + (size_t)k * 4);
+            low[k] = _mm_min_ps(p, low[k]);
+            high[k] = _mm_max_ps(p, high[k]);
+        }
+    alignas(16) float lows[12];
+    alignas(16) float highs[12];
+    for (int k = 0; k < 3; ++k)
+    {
+        _mm_store_ps(lows + k * 4, low[k]);
+        _mm_store_ps(highs + k * 4, high[k]);
+    }
+    lo = Vector3f(lows[0], lows[1], lows[2]);
+    hi = Vector3f(highs[0], highs[1], highs[2]);
+    for (int j = 3; j < 12; ++j)
+    {
+        const Vector3f low3(j % 3 == 0 ? lows[j] : lo.x, j % 3 == 1 ? lows[j] : lo.y, j % 3 == 2 ? lows[j] : lo.z);
+        const Vector3f high3(j % 3 == 0 ? highs[j] : hi.x, j % 3 == 1 ? highs[j] : hi.y, j % 3 == 2 ? highs[j] : hi.z);
+        TakeIntoParticleBounds(lo, hi, low3);
+        TakeIntoParticleBounds(lo, hi, high3);
+    }
+#endif
+    for (; i < count; ++i)
+        TakeIntoParticleBounds(lo, hi, points[i]);
+}
+
 } // namespace
 
 float ParticleSystem::StepLength(float span)
@@ -143,8 +233,67 @@ void ParticleSystem::AdvanceTime(float step)
 
 void ParticleSystem::SimulateStep(size_t from, float step)
 {
+    // With no module stepping but the initial one and no particle dying, gravity, the cleared
+    // accumulators and the move are one pass over the particles: the same result with a third
+    // of the memory traffic.
+    const bool onlyInitial = !m_RotationModule->GetEnabled() && !m_VelocityModule->GetEnabled() &&
+                             !m_ForceModule->GetEnabled() && !m_ExternalForcesModule->GetEnabled() &&
+                             !m_ClampVelocityModule->GetEnabled() && !m_RotationBySpeedModule->GetEnabled();
+    if (onlyInitial && !WouldAnyParticleDie(m_Particles.lifetime.data(), from, m_Particles.Count(), step))
+    {
+        StepInitialOnly(from, step);
+        return;
+    }
     UpdateModules(m_Particles, from, m_Particles.Count(), step);
     Integrate(from, step);
+}
+
+void ParticleSystem::StepInitialOnly(size_t from, float step)
+{
+    ParticleBuffer& particles = m_Particles;
+    const size_t count = particles.Count();
+    float* lifetime = particles.lifetime.data();
+    Vector3f change;
+    const bool falls = m_InitialModule.GetVelocityChange(m_Settings, m_State, step, change);
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
+    float* position = reinterpret_cast<float*>(particles.position.data());
+    float* velocity = reinterpret_cast<float*>(particles.velocity.data());
+    float* animated = reinterpret_cast<float*>(particles.animatedVelocity.data());
+    const float c[3] = {falls ? change.x : 0.0f, falls ? change.y : 0.0f, falls ? change.z : 0.0f};
+    size_t i = from;
+#if defined(__SSE2__)
+    // Four particles at a time as three registers of four floats; the change repeats every
+    // three floats, so each register has its own turn of it.
+    const __m128 turns[3] = {_mm_setr_ps(c[0], c[1], c[2], c[0]), _mm_setr_ps(c[1], c[2], c[0], c[1]),
+                             _mm_setr_ps(c[2], c[0], c[1], c[2])};
+    const __m128 steps = _mm_set1_ps(step);
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4)
+    {
+        _mm_storeu_ps(lifetime + i, _mm_sub_ps(_mm_loadu_ps(lifetime + i), steps));
+        for (int k = 0; k < 3; ++k)
+        {
+            const size_t at = i * 3 + (size_t)k * 4;
+            const __m128 v = _mm_add_ps(_mm_loadu_ps(velocity + at), turns[k]);
+            _mm_storeu_ps(velocity + at, v);
+            _mm_storeu_ps(animated + at, zero);
+            _mm_storeu_ps(position + at, _mm_add_ps(_mm_loadu_ps(position + at), _mm_mul_ps(v, steps)));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        lifetime[i] -= step;
+        for (int j = 0; j < 3; ++j)
+        {
+            velocity[i * 3 + j] += c[j];
+            animated[i * 3 + j] = 0.0f;
+            position[i * 3 + j] += velocity[i * 3 + j] * step;
+        }
+    }
+    // The rotational speed is cleared, so the rotation stays.
+    if (particles.UsesRotationalSpeed())
+        std::fill(particles.rotationalSpeed.begin() + (ptrdiff_t)from, particles.rotationalSpeed.end(), 0.0f);
 }
 
 void ParticleSystem::UpdateModules(ParticleBuffer& buffer, size_t from, size_t end, float step)
@@ -156,23 +305,33 @@ void ParticleSystem::UpdateModules(ParticleBuffer& buffer, size_t from, size_t e
 void ParticleSystem::Integrate(size_t from, float step)
 {
     ParticleBuffer& particles = m_Particles;
-    for (size_t i = from; i < particles.Count();)
-    {
-        particles.lifetime[i] -= step;
-        if (particles.lifetime[i] < 0.0f)
-            KillParticle(particles, i);
-        else
-            ++i;
-    }
+    // Every particle ages once; then those past their lifetime go, each replaced by the last one
+    // (which may be past its lifetime too, and is looked at again). Most steps kill nobody, and
+    // the ageing alone runs as one flat loop.
+    const bool anyDead = AgeParticleLifetimes(particles.lifetime.data(), from, particles.Count(), step);
+    if (anyDead)
+        for (size_t i = from; i < particles.Count();)
+        {
+            if (particles.lifetime[i] < 0.0f)
+                KillParticle(particles, i);
+            else
+                ++i;
+        }
+    // The vectors as flat floats: one loop the compiler runs several lanes wide.
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
     const size_t count = particles.Count();
-    Vector3f* position = particles.position.data();
-    const Vector3f* velocity = particles.velocity.data();
-    const Vector3f* animated = particles.animatedVelocity.data();
-    for (size_t i = from; i < count; ++i)
+    float* position = reinterpret_cast<float*>(particles.position.data());
+    const float* velocity = reinterpret_cast<const float*>(particles.velocity.data());
+    const float* animated = reinterpret_cast<const float*>(particles.animatedVelocity.data());
+    for (size_t i = from * 3; i < count * 3; ++i)
         position[i] += (velocity[i] + animated[i]) * step;
     if (particles.UsesRotationalSpeed())
+    {
+        float* rotation = particles.rotation.data();
+        const float* rotationalSpeed = particles.rotationalSpeed.data();
         for (size_t i = from; i < count; ++i)
-            particles.rotation[i] += particles.rotationalSpeed[i] * step;
+            rotation[i] += rotationalSpeed[i] * step;
+    }
 }
 
 void ParticleSystem::KillParticle(ParticleBuffer& buffer, size_t index)
@@ -250,12 +409,8 @@ void ParticleSystem::UpdateBounds()
     }
     // The closed form's bounds come with the closed-form simulation; until then every system
     // is bounded by its particles.
-    Vector3f lo = particles.position[0];
-    Vector3f hi = lo;
-    for (size_t i = 1; i < count; ++i)
-    {
-        TakeIntoParticleBounds(lo, hi, particles.position[i]);
-    }
+    Vector3f lo, hi;
+    BoundPoints(particles.position.data(), count, lo, hi);
     if (m_DrawnAs.stretched)
     {
         // A stretched particle is drawn back along its velocity from where it is.

@@ -4,17 +4,54 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+
+// Records "<its game object> from <the argument's game object>" for every "OnParticleCollision"
+// it gets. It stands for a class no particle test program links.
+class ParticleCollisionProbe : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
+public:
+    ParticleCollisionProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    static void InitializeClass();
+    static std::vector<std::string>& Received()
+    {
+        static std::vector<std::string> received;
+        return received;
+    }
+};
+
+namespace
+{
+void RecordParticleCollision(Object* receiver, int, MessageData& data)
+{
+    auto* probe = static_cast<ParticleCollisionProbe*>(receiver);
+    auto* other = data.GetData<Ormel::GameObject*>();
+    ParticleCollisionProbe::Received().push_back(std::string(probe->GetGameObject()->GetName()) + " from " +
+                                                 (other != nullptr ? other->GetName() : "nothing"));
+}
+} // namespace
+
+void ParticleCollisionProbe::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kParticleCollision, RecordParticleCollision, kClassGameObject);
+}
+
+ORMEL_IMPLEMENT_CLASS(ParticleCollisionProbe, ParticleCollisionProbe::InitializeClass, nullptr, nullptr);
 
 class ParticleFrameTest : public ::testing::Test
 {
@@ -209,4 +246,54 @@ TEST_F(ParticleFrameTest, QualityTwoTracesInTheFifthFrameAndEveryFifthAfter)
     low->GetCollisionModule().quality = 1;
     ParticleSystem::DistributeRayBudget();
     EXPECT_EQ(low->GetRunState().rayBudget, 50u);
+}
+
+TEST_F(ParticleFrameTest, EachReceiverOfTheFramesCollisionsGetsOnePairOfMessages)
+{
+    ParticleSystem* system = MakePlaying("Hose");
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.SetEnabled(true);
+    collision.collisionMessages = true;
+    std::string error;
+    ASSERT_NE(AddComponentByClassName(*system->GetGameObject(), "NetworkView", error), nullptr) << error;
+    std::vector<InstanceID> receivers;
+    for (const char* name : {"Wall", "Floor"})
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        m_Made.push_back(gameObject->GetInstanceID());
+        ASSERT_NE(AddComponentByClassName(*gameObject, "NetworkView", error), nullptr) << error;
+        receivers.push_back(gameObject->GetTransform()->GetInstanceID());
+    }
+    // Sorted by receiver, as the collision module leaves them; one names nothing alive.
+    std::vector<InstanceID> order = {receivers[0], receivers[0], receivers[1], 0x7FFFFFF0};
+    std::sort(order.begin(), order.end());
+    ParticleCollisionEventLists& events = system->GetParticles().GetCollisionEvents();
+    for (InstanceID receiver : order)
+    {
+        ParticleCollisionEvent event{};
+        event.receiverInstanceID = receiver;
+        events.Add(event);
+    }
+    ParticleCollisionProbe::Received().clear();
+    ParticleSystem::EndUpdateAll();
+    std::vector<std::string> expected;
+    for (InstanceID receiver : order)
+    {
+        const std::string name = receiver == receivers[0] ? "Wall" : receiver == receivers[1] ? "Floor" : "";
+        if (name.empty() || (!expected.empty() && expected.back() == name + " from Hose"))
+            continue;
+        expected.push_back("Hose from " + name);
+        expected.push_back(name + " from Hose");
+    }
+    EXPECT_EQ(ParticleCollisionProbe::Received(), expected);
+    ASSERT_EQ(expected.size(), 4u);
+    // Delivered once: the next frame's list is the other one, empty.
+    ParticleCollisionProbe::Received().clear();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_TRUE(ParticleCollisionProbe::Received().empty());
+    // Without "collisionMessages" nothing is sent.
+    collision.collisionMessages = false;
+    events.Add(ParticleCollisionEvent{Vector3f(), Vector3f(), Vector3f(), 0, receivers[1]});
+    ParticleSystem::EndUpdateAll();
+    EXPECT_TRUE(ParticleCollisionProbe::Received().empty());
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Graphics/MeshTestSupport.h"
 
 class ParticleUpdateTest : public ::testing::Test
 {
@@ -284,4 +285,68 @@ TEST_F(ParticleUpdateTest, AStretchedSystemAddsTheTailsOfMovingParticles)
     system->Update(0.001f);
     EXPECT_NEAR(system->GetBoundsMin().z, 0.0f, 1e-6f);
     EXPECT_NEAR(system->GetBoundsMax().z, z, 1e-5f);
+}
+
+TEST_F(ParticleUpdateTest, TheOnePassStepMovesAsTheModuleByModuleStepAndTheBoxHoldsEveryCount)
+{
+    // The physics module's gravity, pulling down at 10.
+    class DownPhysics : public RecordingPhysics
+    {
+    public:
+        Vector3f GetGravity() override { return Vector3f(0, -10, 0); }
+    } physics;
+    for (size_t count = 1; count <= 9; ++count)
+    {
+        // The rotation module sends the step through the modules one by one.
+        ParticleSystem* systems[2] = {MakeQuiet("OnePass"), MakeQuiet("ByModule")};
+        systems[1]->GetRotationModule().SetEnabled(true);
+        for (ParticleSystem* system : systems)
+        {
+            system->GetInitialModule().gravityModifier = 0.5f;
+            system->GetInitialModule().startSize.scalar = 0.0f;
+            system->Emit((int)count);
+            ParticleBuffer& particles = system->GetParticles();
+            for (size_t i = 0; i < count; ++i)
+            {
+                particles.velocity[i] = Vector3f((float)i - 4.0f, (float)(i % 3), 2.0f - (float)(i % 4));
+                particles.position[i] = Vector3f((float)(i * 7 % 5), -(float)i, (float)(i % 2));
+            }
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            for (ParticleSystem* system : systems)
+                system->Update(0.02f);
+        const ParticleBuffer& one = systems[0]->GetParticles();
+        const ParticleBuffer& byModule = systems[1]->GetParticles();
+        ASSERT_EQ(one.Count(), count);
+        ASSERT_EQ(byModule.Count(), count);
+        Vector3f lo = one.position[0], hi = one.position[0];
+        for (size_t i = 0; i < count; ++i)
+        {
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_EQ(one.position[i][axis], byModule.position[i][axis]) << count << " particles, " << i;
+                EXPECT_EQ(one.velocity[i][axis], byModule.velocity[i][axis]) << count << " particles, " << i;
+                lo[axis] = std::min(lo[axis], one.position[i][axis]);
+                hi[axis] = std::max(hi[axis], one.position[i][axis]);
+            }
+            EXPECT_EQ(one.lifetime[i], byModule.lifetime[i]);
+        }
+        EXPECT_NEAR(one.velocity[0].y, 0.0f - 3 * 0.02f * 5.0f, 1e-5f);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_EQ(systems[0]->GetBoundsMin()[axis], lo[axis]) << count << " particles, axis " << axis;
+            EXPECT_EQ(systems[0]->GetBoundsMax()[axis], hi[axis]) << count << " particles, axis " << axis;
+        }
+        // A particle dying in a step takes the module-by-module way; the last takes its place.
+        for (ParticleSystem* system : systems)
+        {
+            system->GetParticles().lifetime[0] = 0.001f;
+            system->Update(0.02f);
+            EXPECT_EQ(system->GetParticleCount(), count - 1);
+        }
+        if (count > 1)
+        {
+            EXPECT_EQ(one.position[0].x, byModule.position[0].x);
+        }
+    }
 }
