@@ -211,6 +211,9 @@ void ParticleSystem::StepLoop(float step)
         }
         m_State.accumulatedTime -= step;
         MergeStaging();
+        // The external-forces module reads the bounds in its next step.
+        if (step <= m_State.accumulatedTime && m_ExternalForcesModule->GetEnabled())
+            UpdateBounds();
     }
 }
 
