@@ -12,10 +12,10 @@
 // main-thread reader and writer (the script API first of all) calls SyncJobs before it touches a
 // system, so no access overlaps a job; nothing is locked.
 //
-// The update steps the system's time in steps of at most 0.03 s, applies the initial module and
-// ages, moves and kills the particles; emission over time, the other modules' steps, culling and
-// the closed-form simulation come with their own parts of the particle system. Until then a
-// system has the particles Emit gave it.
+// The update steps the system's time in steps of at most 0.03 s, applies the initial module,
+// ages, moves and kills the particles, emits over time, distance and bursts, and bounds the
+// particles for the renderer; the other modules' steps, sub-emitter births, collisions, culling
+// and the closed-form simulation come with their own parts of the particle system.
 
 #include <memory>
 
