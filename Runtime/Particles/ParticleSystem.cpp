@@ -364,19 +364,8 @@ void ParticleSystem::Emit(int count)
     if (newCount > first)
     {
         m_Particles.Resize(newCount);
-        Matrix4x4f emitterMatrix;
-        if (m_Settings.moveWithTransform)
-            Matrix4x4SetIdentity(emitterMatrix);
-        else
-            emitterMatrix = m_State.localToWorld;
-        m_InitialModule.Start(m_Settings, m_Particles, emitterMatrix, first, m_State.time);
-        const float normalizedTime = m_State.time / m_Settings.lengthInSec;
-        for (size_t i = first; i < newCount; ++i)
-        {
-            ParticleRandom random = ParticleRandomFor(m_Particles.randomSeed[i], kParticleRandomStartSpeed);
-            m_Particles.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, random.NextFloat());
-            m_Particles.velocity[i] += m_InitialModule.inheritVelocity * m_State.emitterVelocity;
-        }
+        m_InitialModule.Start(m_Settings, m_Particles, GetEmitterMatrix(), first, m_State.time);
+        ApplyStartSpeed(m_Particles, first, m_State.time, m_State.emitterVelocity);
         // A burst is born at the end of a step of length 0: its first step resets what the
         // modules accumulate and moves nothing.
         m_InitialModule.Update(m_Settings, m_State, m_Particles, first, newCount, 0.0f);

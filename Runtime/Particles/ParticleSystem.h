@@ -185,6 +185,10 @@ private:
                         size_t first, int rateCount, const Vector3f& sourceVelocity, float step, float time,
                         float extraSteps);
     void UpdateBounds();
+    // Where new particles start: the identity in local space, else the emitter's placement.
+    Matrix4x4f GetEmitterMatrix() const;
+    // The start speed along each new particle's direction, plus the inherited velocity.
+    void ApplyStartSpeed(ParticleBuffer& buffer, size_t first, float time, const Vector3f& sourceVelocity);
     void TakeEmitterPlacement();
     // Main-thread preparation of an update over dt: the emitter's placement and velocity, the
     // staging buffer merged, the optional arrays the enabled modules and the renderer need.

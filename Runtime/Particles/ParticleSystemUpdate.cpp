@@ -353,13 +353,30 @@ void ParticleSystem::EmitParticles(int rateCount, int totalCount, float time, fl
     if (newCount <= count)
         return;
     m_Particles.Resize(newCount);
-    Matrix4x4f emitterMatrix;
+    SpawnParticles(m_State.emissionState, GetEmitterMatrix(), m_Particles, count, rateCount, m_State.emitterVelocity,
+                   step, time, extraSteps);
+}
+
+Matrix4x4f ParticleSystem::GetEmitterMatrix() const
+{
+    // In local space the particles start at the emitter's own origin.
+    Matrix4x4f matrix;
     if (m_Settings.moveWithTransform)
-        Matrix4x4SetIdentity(emitterMatrix);
+        Matrix4x4SetIdentity(matrix);
     else
-        emitterMatrix = m_State.localToWorld;
-    SpawnParticles(m_State.emissionState, emitterMatrix, m_Particles, count, rateCount, m_State.emitterVelocity, step,
-                   time, extraSteps);
+        matrix = m_State.localToWorld;
+    return matrix;
+}
+
+void ParticleSystem::ApplyStartSpeed(ParticleBuffer& buffer, size_t first, float time, const Vector3f& sourceVelocity)
+{
+    const float normalizedTime = time / m_Settings.lengthInSec;
+    for (size_t i = first; i < buffer.Count(); ++i)
+    {
+        ParticleRandom random = ParticleRandomFor(buffer.randomSeed[i], kParticleRandomStartSpeed);
+        buffer.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, random.NextFloat());
+        buffer.velocity[i] += m_InitialModule.inheritVelocity * sourceVelocity;
+    }
 }
 
 void ParticleSystem::SpawnParticles(const ParticleEmissionState& emission, const Matrix4x4f& emitterMatrix,
@@ -368,13 +385,7 @@ void ParticleSystem::SpawnParticles(const ParticleEmissionState& emission, const
 {
     m_InitialModule.Start(m_Settings, buffer, emitterMatrix, first, time);
     // The shape module places the new particles and gives their direction here once it does.
-    const float normalizedTime = time / m_Settings.lengthInSec;
-    for (size_t i = first; i < buffer.Count(); ++i)
-    {
-        ParticleRandom random = ParticleRandomFor(buffer.randomSeed[i], kParticleRandomStartSpeed);
-        buffer.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, random.NextFloat());
-        buffer.velocity[i] += m_InitialModule.inheritVelocity * sourceVelocity;
-    }
+    ApplyStartSpeed(buffer, first, time, sourceVelocity);
 
     // The particles from the rate are spread over the step, the carry being the part of a
     // particle already due before it; bursts start at the end of the step.

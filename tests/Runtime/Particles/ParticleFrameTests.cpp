@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Particles/ParticleTestSupport.h"
 
 // Records "<its game object> from <the argument's game object>" for every "OnParticleCollision"
 // it gets. It stands for a class no particle test program links.
@@ -53,36 +54,13 @@ void ParticleCollisionProbe::InitializeClass()
 
 ORMEL_IMPLEMENT_CLASS(ParticleCollisionProbe, ParticleCollisionProbe::InitializeClass, nullptr, nullptr);
 
-class ParticleFrameTest : public ::testing::Test
+class ParticleFrameTest : public ParticleSceneTest
 {
 protected:
-    void TearDown() override
-    {
-        ParticleSystem::SyncJobs();
-        for (InstanceID id : m_Made)
-            if (Object* object = PPtrToObject(id))
-                DestroyObjectHighLevel(object);
-    }
-
-    // Playing, rate 0, still particles of lifetime 5.
-    ParticleSystem* MakePlaying(const char* name = "Smoke")
-    {
-        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
-        m_Made.push_back(gameObject->GetInstanceID());
-        std::string error;
-        auto* system = static_cast<ParticleSystem*>(AddComponentByClassName(*gameObject, "ParticleSystem", error));
-        EXPECT_NE(system, nullptr) << error;
-        system->GetEmissionModule().rate.scalar = 0.0f;
-        system->GetInitialModule().startSpeed.scalar = 0.0f;
-        system->GetInitialModule().startLifetime.scalar = 5.0f;
-        system->Play();
-        return system;
-    }
-
     // A playing system colliding with the world at the given quality, holding count particles.
     ParticleSystem* MakeColliding(size_t count, int32_t quality)
     {
-        ParticleSystem* system = MakePlaying("Sparks");
+        ParticleSystem* system = MakeQuiet("Sparks");
         system->GetInitialModule().maxNumParticles = 100000;
         CollisionModule& collision = system->GetCollisionModule();
         collision.SetEnabled(true);
@@ -99,13 +77,11 @@ protected:
         QualitySettings& quality = GetQualitySettings();
         quality.GetLevels()[(size_t)quality.GetCurrentIndex()].particleRaycastBudget = budget;
     }
-
-    std::vector<InstanceID> m_Made;
 };
 
 TEST_F(ParticleFrameTest, AFrameTooShortPreparesNothingAndSubmitsNoJob)
 {
-    ParticleSystem* system = MakePlaying();
+    ParticleSystem* system = MakeQuiet();
     system->Emit(2);
     system->GetParticles().velocity[0] = Vector3f(1, 0, 0);
     system->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(4, 0, 0));
@@ -128,8 +104,8 @@ TEST_F(ParticleFrameTest, AFrameTooShortPreparesNothingAndSubmitsNoJob)
 
 TEST_F(ParticleFrameTest, ADeactivatedSystemLeavesTheListUnupdated)
 {
-    ParticleSystem* kept = MakePlaying("Kept");
-    ParticleSystem* gone = MakePlaying("Gone");
+    ParticleSystem* kept = MakeQuiet("Kept");
+    ParticleSystem* gone = MakeQuiet("Gone");
     ASSERT_GE(gone->GetListIndex(), 0);
     gone->GetGameObject()->SetActive(false);
     ParticleSystem::BeginUpdateAll(0.02f);
@@ -143,10 +119,10 @@ TEST_F(ParticleFrameTest, ADeactivatedSystemLeavesTheListUnupdated)
 
 TEST_F(ParticleFrameTest, ASystemListedAfterTheBeginHookIsOnlyFinishedAtTheSync)
 {
-    MakePlaying("Early");
+    MakeQuiet("Early");
     ParticleSystem::BeginUpdateAll(0.02f);
     // Played from a script's LateUpdate, with births another system left in its staging buffer.
-    ParticleSystem* late = MakePlaying("Late");
+    ParticleSystem* late = MakeQuiet("Late");
     late->GetStagingParticles().Resize(3);
     for (size_t i = 0; i < 3; ++i)
         late->GetStagingParticles().lifetime[i] = 1.0f;
@@ -159,9 +135,9 @@ TEST_F(ParticleFrameTest, ASystemListedAfterTheBeginHookIsOnlyFinishedAtTheSync)
 
 TEST_F(ParticleFrameTest, TheReplayRoomIsTheEstimateTimesTheRecordsAtMost1024)
 {
-    ParticleSystem* parent = MakePlaying("Parent");
-    ParticleSystem* birth = MakePlaying("Birth");
-    ParticleSystem* death = MakePlaying("Death");
+    ParticleSystem* parent = MakeQuiet("Parent");
+    ParticleSystem* birth = MakeQuiet("Birth");
+    ParticleSystem* death = MakeQuiet("Death");
     SubModule& sub = parent->GetSubModule();
     sub.SetEnabled(true);
     sub.subEmitters[0] = birth;
@@ -224,7 +200,6 @@ TEST_F(ParticleFrameTest, TheRayBudgetIsSharedThenTheRestHandedOnInListOrder)
         EXPECT_EQ(full->GetRunState().rayBudget, 40u);
         EXPECT_EQ(planes->GetRunState().rayBudget, 0u);
         TearDown();
-        m_Made.clear();
     }
 }
 
@@ -250,7 +225,7 @@ TEST_F(ParticleFrameTest, QualityTwoTracesInTheFifthFrameAndEveryFifthAfter)
 
 TEST_F(ParticleFrameTest, EachReceiverOfTheFramesCollisionsGetsOnePairOfMessages)
 {
-    ParticleSystem* system = MakePlaying("Hose");
+    ParticleSystem* system = MakeQuiet("Hose");
     CollisionModule& collision = system->GetCollisionModule();
     collision.SetEnabled(true);
     collision.collisionMessages = true;

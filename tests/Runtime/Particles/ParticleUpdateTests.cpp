@@ -15,40 +15,16 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Graphics/MeshTestSupport.h"
+#include "tests/Runtime/Particles/ParticleTestSupport.h"
 
-class ParticleUpdateTest : public ::testing::Test
+class ParticleUpdateTest : public ParticleSceneTest
 {
 protected:
-    void TearDown() override
-    {
-        ParticleSystem::SyncJobs();
-        for (InstanceID id : m_Made)
-            if (Object* object = PPtrToObject(id))
-                DestroyObjectHighLevel(object);
-    }
-
-    // A playing system that emits nothing by itself: rate 0, start speed 0, lifetime 5.
-    ParticleSystem* MakeQuiet(const char* name = "Embers")
-    {
-        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
-        m_Made.push_back(gameObject->GetInstanceID());
-        std::string error;
-        auto* system = static_cast<ParticleSystem*>(AddComponentByClassName(*gameObject, "ParticleSystem", error));
-        EXPECT_NE(system, nullptr) << error;
-        system->GetEmissionModule().rate.scalar = 0.0f;
-        system->GetInitialModule().startSpeed.scalar = 0.0f;
-        system->GetInitialModule().startLifetime.scalar = 5.0f;
-        system->Play();
-        return system;
-    }
-
     static ParticleSystemRenderer* RendererOf(ParticleSystem* system)
     {
         return static_cast<ParticleSystemRenderer*>(
             system->GetGameObject()->QueryComponent(kClassParticleSystemRenderer));
     }
-
-    std::vector<InstanceID> m_Made;
 };
 
 TEST_F(ParticleUpdateTest, AnUpdateIsCutIntoEqualStepsOfAtMostThreeHundredths)
