@@ -34,6 +34,7 @@
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
+#include "platform/apple/UserDefaults.h"
 #include "platform/script_runtime/Runtime.h"
 
 namespace
@@ -257,6 +258,9 @@ void ShellFrameStepIgnoringPause()
 void ShellSetPaused(bool paused)
 {
     SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning);
+    // What the player chose must survive the process being ended while it is in the background.
+    if (paused)
+        PlayerPrefsSync();
 }
 
 void ShellSetFocus(bool focused)
