@@ -137,6 +137,8 @@ private:
     // Set while a start is queued for the next turn: a second activation before it runs must
     // not queue another.
     bool m_StartScheduled = false;
+    // What the queued start holds on to, weakly.
+    std::shared_ptr<OrmelAppController*> m_Self;
 };
 
 // The player's engine operations.

@@ -44,7 +44,8 @@ std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations()
 }
 
 OrmelAppController::OrmelAppController(std::unique_ptr<OrmelShellOperations> operations)
-    : m_Operations(operations != nullptr ? std::move(operations) : MakePlayerShellOperations())
+    : m_Operations(operations != nullptr ? std::move(operations) : MakePlayerShellOperations()),
+      m_Self(std::make_shared<OrmelAppController*>(this))
 {
 }
 
@@ -72,7 +73,12 @@ void OrmelAppController::DidBecomeActive(apple::UIApplication&)
         if (!m_StartScheduled)
         {
             m_StartScheduled = true;
-            apple::PerformOnNextTurn([this]() { StartOrmel(); });
+            // A controller gone before the turn comes starts nothing.
+            std::weak_ptr<OrmelAppController*> self = m_Self;
+            apple::PerformOnNextTurn([self]() {
+                if (std::shared_ptr<OrmelAppController*> controller = self.lock())
+                    (*controller)->StartOrmel();
+            });
         }
     }
     else

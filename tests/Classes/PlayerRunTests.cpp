@@ -141,7 +141,8 @@ TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)
     // Nothing in the data folder at all.
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_EQ(run.output, "No mainData file was found, quitting player!\n   engine intialization failed\n");
+    // The newline first is the shell's test of standard output before the engine starts.
+    EXPECT_EQ(run.output, "\nNo mainData file was found, quitting player!\n   engine intialization failed\n");
 
     // A mainData with the player settings alone: the input manager, the second of the five
     // preloaded managers, is missing.
