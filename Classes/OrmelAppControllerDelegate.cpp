@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/OrmelAppController.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/RunLoop.h"
@@ -96,7 +97,10 @@ void OrmelAppController::StartOrmel()
     ORMEL_PLATFORM_ASSERT(!m_EngineRunning, "-[OrmelAppController startOrmel:]", "Classes/OrmelAppController", 83,
                           "[OrmelAppController startOrmel:] called after Ormel has been initialized");
     m_Operations->InitEngineGraphics();
+    // The graphics are ready: a subclass may attach its render delegate, which hears of the
+    // main display then. The surface record is the rendering surfaces' and none is made here.
     ShouldAttachRenderDelegate();
+    CallRenderDelegateMainDisplayInited(nullptr);
     m_Operations->LoadFirstLevel();
     m_Operations->ShowGameUI();
     m_EngineRunning = true;
