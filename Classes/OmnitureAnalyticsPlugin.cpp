@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/apple/InfoPlist.h"
 #include "platform/plugins/Analytics.h"
 
 namespace
@@ -28,8 +29,8 @@ bool OmnitureAnalyticsPlugin::DidFinishLaunchingWithOptions(apple::UIApplication
     plugins::MeasurementSetOfflineTracking(true);
     plugins::MeasurementSetLifecycleSessionTimeout(1800);
     // The client's version, then the bundle's two versions: "%@:%@:%@".
-    std::string sdkVersion = "4.0:" + AnalyticsSetting("ORMEL_BUNDLE_VERSION") + ":" +
-                             AnalyticsSetting("ORMEL_BUNDLE_SHORT_VERSION");
+    std::string sdkVersion = plugins::MeasurementClientVersion() + ":" + apple::GetInfoPlistString("CFBundleVersion") +
+                             ":" + apple::GetInfoPlistString("CFBundleShortVersionString");
     plugins::MeasurementSetPersistentContextData({{"appName", appName}, {"sdkVersion", sdkVersion}});
     plugins::MeasurementSetAutomaticTracking(1);
     plugins::AudienceSetApplicationContext();

@@ -4,7 +4,8 @@
 // secret, the product's short name) are the build's configuration, handed in through the
 // environment ("ORMEL_ANALYTICS_REPORT_SUITE", "ORMEL_ANALYTICS_TRACKING_SERVER",
 // "ORMEL_ANALYTICS_CUSTOMER_ID", "ORMEL_ANALYTICS_PUBLISHER_SECRET", "ORMEL_APP_SHORT_NAME");
-// the source holds none of them and nothing logs the secret.
+// the source holds none of them and nothing logs the secret. The versions reported are the
+// bundle's Info.plist's.
 
 #include "Classes/OrmelAppController.h"
 

@@ -17,6 +17,11 @@ void RecordAnalyticsCall(std::string line)
 }
 } // namespace
 
+std::string MeasurementClientVersion()
+{
+    return "4.13.0";
+}
+
 void MeasurementConfigure(const std::string& reportSuite, const std::string& trackingServer)
 {
     RecordAnalyticsCall("measurement Configure " + reportSuite + " " + trackingServer);

@@ -11,6 +11,8 @@
 
 namespace plugins
 {
+// The measurement client's own version text.
+std::string MeasurementClientVersion();
 void MeasurementConfigure(const std::string& reportSuite, const std::string& trackingServer);
 void MeasurementSetOfflineTracking(bool enabled);
 void MeasurementSetLifecycleSessionTimeout(int seconds);

@@ -185,7 +185,9 @@ TEST(AppController, TheAnalyticsPluginConfiguresBothClientsFromTheEnvironmentAnd
     ASSERT_EQ(calls.size(), 9u);
     EXPECT_EQ(calls[0], "measurement Configure suite metrics.test");
     EXPECT_EQ(calls[2], "measurement SetLifecycleSessionTimeout 1800");
-    EXPECT_EQ(calls[3].rfind("measurement SetPersistentContextData appName=kart sdkVersion=", 0), 0u);
+    // The bundle here has no Info.plist: its versions are empty.
+    EXPECT_EQ(calls[3], "measurement SetPersistentContextData appName=kart sdkVersion=" +
+                            plugins::MeasurementClientVersion() + "::");
     EXPECT_EQ(calls[6], "audience SetApplicationName kart");
     EXPECT_EQ(calls[7], "audience SetCustomerIdentifier c-1");
     EXPECT_EQ(plugins::AudiencePublisherSecret(), "0123456789abcdef0123456789abcdef");
