@@ -5,8 +5,6 @@
 
 namespace OrmelEngine
 {
-AudioSource* Component::get_audio() { return GetComponent<AudioSource>(); }
-
 namespace
 {
 #define ORMEL_AUDIO_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"

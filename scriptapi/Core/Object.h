@@ -139,10 +139,7 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
-struct AudioSource;
-struct Camera;
 struct Renderer;
-struct Collider;
 struct GUIText;
 
 struct Component : Object
@@ -153,12 +150,9 @@ struct Component : Object
     GameObject* get_gameObject() { return InternalGetGameObject(); }
     // Null when the component has no game object.
     GameObject* InternalGetGameObject();
-    // The first component of the kind on the same game object, or null. Each is defined by the
-    // script side that knows the class (scriptapi/Audio, Graphics and Physics).
-    AudioSource* get_audio();
-    Camera* get_camera();
+    // The first renderer on the same game object, or null (defined in scriptapi/Graphics, which
+    // knows the class).
     Renderer* get_renderer();
-    Collider* get_collider();
 
     // The first component of the type on the game object, active or not, or null.
     Component* GetComponent(brevix::SystemType* type);
@@ -171,6 +165,15 @@ struct Component : Object
 
     brevix::String* get_tag();
     void set_tag(brevix::String* value);
+
+    // The shortcuts to the game object's camera, audio source, legacy animation, collider and
+    // rigid body (null when it has none). They answer the component itself, which the caller
+    // takes as its class (SoftCast): the classes live in the libraries above this one.
+    Component* get_camera();
+    Component* get_audio();
+    Component* get_animation();
+    Component* get_collider();
+    Component* get_rigidbody();
 
     void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);

@@ -5,8 +5,6 @@
 
 namespace OrmelEngine
 {
-Camera* Component::get_camera() { return GetComponent<Camera>(); }
-
 namespace
 {
 #define ORMEL_CAMERA_CALL(name, args) "OrmelEngine.Camera::" name "(" args ")"

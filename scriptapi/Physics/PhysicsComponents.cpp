@@ -6,8 +6,6 @@
 
 namespace OrmelEngine
 {
-Collider* Component::get_collider() { return GetComponent<Collider>(); }
-
 namespace
 {
 #define ORMEL_PHYSICS_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"

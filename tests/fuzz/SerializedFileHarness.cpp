@@ -37,6 +37,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "support/FixedGlyphFonts.h"
+#include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -359,6 +360,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 UseLightProbes(*probes);
             UseLightingSettings(*object);
             UseGUIElement(*object);
+            UseAudioObject(*object);
             UseCanvasObject(*object);
         }
     }
