@@ -15,6 +15,7 @@
 #include "platform/apple/SharedApplication.h"
 #include "platform/apple/SystemLog.h"
 #include "platform/apple/SystemVersion.h"
+#include "platform/apple/UserDefaults.h"
 
 bool motionFeatureEnabled = false;
 
@@ -85,8 +86,12 @@ void PrepareShellEnvironment()
     std::fputc('\n', stdout);
     if (std::ftell(stdout) < 0)
         SetConsoleOutputHook(ForwardConsoleToSystemLog);
+    std::string earlierDefaults = apple::DefaultUserDefaultsPath();
     std::string documents = apple::NSHomeDirectory() + "/Documents";
     setenv("XDG_CONFIG_HOME", documents.c_str(), 1);
+    // The preferences move with the config folder; those the player kept before stay readable.
+    if (earlierDefaults != apple::DefaultUserDefaultsPath())
+        apple::SetUserDefaultsEarlierPath(earlierDefaults);
     LoadGameControllerFramework();
 }
 

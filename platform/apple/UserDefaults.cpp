@@ -59,6 +59,7 @@ struct Store
 {
     std::recursive_mutex mutex;
     std::string path;
+    std::string earlierPath;
     bool loaded = false;
     std::map<std::string, Value> values;
     UserDefaultsErrorReporter reporter = nullptr;
@@ -291,7 +292,18 @@ void Load(Store& store)
     store.values.clear();
     std::error_code error;
     if (!std::filesystem::exists(store.path, error))
+    {
+        // What an earlier build kept elsewhere is not lost when the folder moves.
+        std::map<std::string, Value> earlier;
+        if (!store.earlierPath.empty() && std::filesystem::exists(store.earlierPath, error))
+        {
+            if (ReadFile(store.earlierPath, earlier))
+                store.values = std::move(earlier);
+            else
+                Report(store, "The earlier preferences file '" + store.earlierPath + "' could not be read; left as it is.");
+        }
         return;
+    }
     std::map<std::string, Value> values;
     if (ReadFile(store.path, values))
     {
@@ -445,6 +457,20 @@ void SetUserDefaultsPath(const std::string& path)
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
     store.path = path;
+    store.loaded = false;
+    store.values.clear();
+}
+
+std::string DefaultUserDefaultsPath()
+{
+    return DefaultPath();
+}
+
+void SetUserDefaultsEarlierPath(const std::string& path)
+{
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    store.earlierPath = path;
     store.loaded = false;
     store.values.clear();
 }

@@ -21,6 +21,11 @@ namespace apple
 // read again from the new file on next use.
 void SetUserDefaultsPath(const std::string& path);
 std::string GetUserDefaultsPath();
+// The file the current environment names, without reading the store.
+std::string DefaultUserDefaultsPath();
+// Where the defaults lived before the environment moved them: while the file itself does not
+// exist yet, the store reads that one (and writes its changes to its own file). Empty: none.
+void SetUserDefaultsEarlierPath(const std::string& path);
 
 // Where load and write failures are reported; the engine hands in its log. Null restores
 // the default, which prints to standard error.

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/apple/SharedApplication.h"
 #include "platform/apple/SystemLog.h"
 #include "platform/apple/SystemVersion.h"
+#include "platform/apple/UserDefaults.h"
 
 namespace
 {
@@ -127,7 +129,11 @@ TEST(ShellStartup, MainPreparesStartsTheEngineAndScriptsLogsAndThenHandsOverToTh
 {
     TemporaryFolder home;
     apple::SetHomeDirectory(home.path);
-    setenv("XDG_CONFIG_HOME", "/somewhere/else", 1);
+    // Preferences an earlier run kept in the config folder of the launch.
+    TemporaryFolder launchConfig;
+    std::filesystem::create_directories(launchConfig.path + "/ormel");
+    std::ofstream(launchConfig.path + "/ormel/UserDefaults") << "OrmelUserDefaults 1\ni\tlaps\t-3\n";
+    setenv("XDG_CONFIG_HOME", launchConfig.path.c_str(), 1);
     apple::SetSystemVersionText("8.1.3");
     apple::StartRecordingSystemLog();
     char program[] = "ormel_player";
@@ -154,6 +160,12 @@ TEST(ShellStartup, MainPreparesStartsTheEngineAndScriptsLogsAndThenHandsOverToTh
     EXPECT_TRUE(s_State.flags.atLeast60 && s_State.flags.atLeast70 && s_State.flags.atLeast80 && s_State.flags.atLeast81);
     EXPECT_FALSE(s_State.flags.atLeast82);
     apple::StopRecordingSystemLog();
+    // Still read from where they were, and written to the new folder.
+    EXPECT_EQ(apple::GetUserDefaultsPath(), home.path + "/Documents/ormel/UserDefaults");
+    EXPECT_EQ(PlayerPrefsGetInt("laps", 0), -3);
+    EXPECT_TRUE(PlayerPrefsSetInt("laps", 4));
+    EXPECT_TRUE(std::filesystem::exists(home.path + "/Documents/ormel/UserDefaults"));
+    apple::SetUserDefaultsEarlierPath("");
     apple::SetHomeDirectory("");
 }
 

@@ -158,6 +158,23 @@ TEST_F(UserDefaultsTest, FilesOfTheEarlierFormStillRead)
     EXPECT_TRUE(s_Reports.empty());
 }
 
+TEST_F(UserDefaultsTest, AnEarlierFileIsReadUntilTheStoreHasItsOwn)
+{
+    std::string earlier = m_Folder.path + "/earlier";
+    std::ofstream(earlier) << "OrmelUserDefaults 2\nn\tq\tlaps\t9\n";
+    apple::SetUserDefaultsEarlierPath(earlier);
+    apple::SetUserDefaultsPath(Path());
+    EXPECT_EQ(PlayerPrefsGetInt("laps", 0), 9);
+    PlayerPrefsSetInt("coins", 2);
+    // Its own file now exists and holds both; the earlier one is left as it was.
+    std::ofstream(earlier) << "OrmelUserDefaults 2\nn\tq\tlaps\t1\n";
+    apple::SetUserDefaultsPath(Path());
+    EXPECT_EQ(PlayerPrefsGetInt("laps", 0), 9);
+    EXPECT_EQ(PlayerPrefsGetInt("coins", 0), 2);
+    apple::SetUserDefaultsEarlierPath("");
+    EXPECT_TRUE(s_Reports.empty());
+}
+
 TEST_F(UserDefaultsTest, ADamagedFileAtStartIsReportedAndTheLastGoodCopyLoads)
 {
     struct Case
