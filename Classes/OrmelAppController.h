@@ -60,7 +60,19 @@ void ShellShutdown();
 // that frame (its clean-up waits for the file). The path is copied.
 void ShellSetScreenshotOption(const std::string& path, int frame, int superSize);
 
-// The whole life of the process after the engine process set-up: start-up on the
+// The application's life in steps, as the delegate takes it: launching (the driver, the
+// engine without graphics, the window when one is wanted and a display exists), the graphics
+// with the driver's start, the display link, its ticks (false once the player has quit and
+// shut down) and the end (input, window and context go; the exit status: 0 or the driver's).
+void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver);
+void ShellStartApplicationGraphics();
+void ShellCreateDisplayLink();
+bool ShellDisplayLinkTick();
+int ShellEndApplication();
+// What the player program's delegate launches with (ShellLaunchApplication's arguments).
+void ShellSetLaunchOptions(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver);
+
+// The whole life of the process after the engine process set-up, those steps in order: start-up on the
 // application bundle (apple::GetApplicationBundlePath), the display link's frames (or the
 // driver's, which the shell owns and lets go of before the engine ends) until the quit, the
 // shut-down. Headless unless a window is wanted and a display exists. The process's exit

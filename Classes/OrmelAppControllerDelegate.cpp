@@ -11,22 +11,72 @@
 
 namespace
 {
+struct ShellLaunchOptions
+{
+    bool wantWindow = false;
+    std::unique_ptr<ShellFrameDriver> driver;
+    // Set once the player has quit on its own and the engine is gone.
+    bool ended = false;
+};
+ShellLaunchOptions s_LaunchOptions;
+
+// The display link's tick; after the player's own quit the application exits with the status.
+void PlayerDisplayLinkTurn()
+{
+    if (s_LaunchOptions.ended || ShellDisplayLinkTick())
+        return;
+    s_LaunchOptions.ended = true;
+    apple::SetApplicationExitStatus(ShellEndApplication());
+    if (apple::UIApplication* application = apple::GetSharedApplication())
+        application->Exit();
+}
+
 class PlayerShellOperations : public OrmelShellOperations
 {
 public:
-    void InitEngineNoGraphics(const std::string& bundlePath) override { ShellInitEngineNoGraphics(bundlePath); }
+    // The bundle is the shell's (apple::GetApplicationBundlePath), as the path given is.
+    void InitEngineNoGraphics(const std::string&) override
+    {
+        s_LaunchOptions.ended = false;
+        ShellLaunchApplication(s_LaunchOptions.wantWindow, std::move(s_LaunchOptions.driver));
+    }
     // The views and the splash screen have no stand-in yet; the window is the shell's.
     void CreateViewHierarchy() override {}
-    void InitEngineGraphics() override { ShellInitEngineGraphics(); }
+    void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
-    void ShowGameUI() override { ShellFrameStepIgnoringPause(); }
-    void CreateDisplayLink() override {}
-    void SetFocus(bool focused) override { ShellSetFocus(focused); }
-    void SetPaused(bool paused) override { ShellSetPaused(paused); }
+    // The display link's first tick renders the first frame: one more here would shift every
+    // frame of a race replay against its recording.
+    void ShowGameUI() override {}
+    void CreateDisplayLink() override
+    {
+        ShellCreateDisplayLink();
+        apple::SetRunLoopTurnHook(PlayerDisplayLinkTurn);
+    }
+    void SetFocus(bool focused) override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellSetFocus(focused);
+    }
+    void SetPaused(bool paused) override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellSetPaused(paused);
+    }
     void StopMovie() override {}
-    void RunOneFrameIgnoringPause() override { ShellFrameStepIgnoringPause(); }
+    void RunOneFrameIgnoringPause() override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellFrameStepIgnoringPause();
+    }
     void RecreateSurfaceIfNeeded() override {}
-    void Shutdown() override { ShellShutdown(); }
+    void Shutdown() override
+    {
+        if (s_LaunchOptions.ended)
+            return;
+        s_LaunchOptions.ended = true;
+        ShellShutdown();
+        apple::SetApplicationExitStatus(ShellEndApplication());
+    }
 };
 
 void PostDelegateNotification(const OrmelAppController* delegate, const char* name, apple::NotificationPayload payload)
@@ -38,6 +88,12 @@ void PostDelegateNotification(const OrmelAppController* delegate, const char* na
     apple::NotificationCenterPost(notification);
 }
 } // namespace
+
+void ShellSetLaunchOptions(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver)
+{
+    s_LaunchOptions.wantWindow = wantWindow;
+    s_LaunchOptions.driver = std::move(driver);
+}
 
 std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations()
 {

@@ -27,14 +27,17 @@
 #include "Classes/RaceReplay.h"
 #include "Classes/ShellStartup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "platform/apple/Application.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/SharedApplication.h"
 
 namespace
 {
 // The application's part of the process, after the shell's start-up sequence (OrmelMain):
-// the player's options, then its frames until the quit.
-int RunPlayerApplication(int, char**, const char*)
+// the player's options, then the application object with an instance of the delegate class,
+// whose launching and first activation start the player and whose display link runs its
+// frames until the quit.
+int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
 {
     {
         // Every C++ object of the program comes from the engine's memory manager, which ends
@@ -95,7 +98,9 @@ int RunPlayerApplication(int, char**, const char*)
     }
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
+    ShellSetLaunchOptions(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
+    // The application object and its delegate take the process from here.
+    return apple::UIApplicationMain(argc, argv, delegateClassName);
 }
 } // namespace
 

@@ -59,6 +59,11 @@ std::vector<std::function<void()>>& NextTurnCalls()
     return calls;
 }
 
+bool IsApplicationEvent(const SDL_Event& event)
+{
+    return event.type == SDL_WINDOWEVENT || (event.type >= SDL_APP_TERMINATING && event.type <= SDL_APP_DIDENTERFOREGROUND);
+}
+
 // The platform's events that become the application's life-cycle calls.
 void DispatchApplicationEvent(UIApplication& application, const SDL_Event& event)
 {
@@ -88,7 +93,6 @@ void DispatchApplicationEvent(UIApplication& application, const SDL_Event& event
             application.ReceiveMemoryWarning();
             break;
         case SDL_APP_TERMINATING:
-        case SDL_QUIT:
             application.Terminate();
             break;
         default:
@@ -145,6 +149,11 @@ void UIApplication::ReceiveMemoryWarning()
 {
     m_Delegate->DidReceiveMemoryWarning(*this);
     PostLifeCycle(UIApplicationDidReceiveMemoryWarningNotification);
+}
+
+void UIApplication::Exit()
+{
+    m_Terminated = true;
 }
 
 void UIApplication::Terminate()
@@ -224,9 +233,23 @@ bool RunApplicationLoopTurn(UIApplication& application)
     RunMainRunLoopOnce();
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0)
     {
-        SDL_Event event;
-        while (!application.IsTerminated() && SDL_PollEvent(&event) != 0)
-            DispatchApplicationEvent(application, event);
+        // Only the application's own events, in the order they came: input and the quit
+        // request go back to the queue, in their order, for the shell's input devices and its
+        // frames.
+        SDL_PumpEvents();
+        std::vector<SDL_Event> events, others;
+        SDL_Event batch[64];
+        int got;
+        while ((got = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+            events.insert(events.end(), batch, batch + got);
+        for (const SDL_Event& event : events)
+            if (!IsApplicationEvent(event))
+                others.push_back(event);
+        if (!others.empty())
+            SDL_PeepEvents(others.data(), (int)others.size(), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (const SDL_Event& event : events)
+            if (IsApplicationEvent(event) && !application.IsTerminated())
+                DispatchApplicationEvent(application, event);
     }
     if (s_RunLoopTurnHook && !application.IsTerminated())
         s_RunLoopTurnHook();

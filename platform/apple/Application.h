@@ -5,9 +5,10 @@
 // (PerformOnNextTurn), the run loop's other sources, and SDL's events, which it turns into the
 // application's life-cycle calls: focus gained and lost become activation and resignation, the
 // platform's background, foreground, low-memory and terminating events the methods of those
-// names. Every life-cycle call also posts the platform's notification of it, after the
-// delegate's method. The loop ends when the application is asked to terminate; tests push SDL
-// events (SDL's event subsystem alone, no video) and turn the loop themselves.
+// names; input events and the quit request stay queued for the shell. Every life-cycle call
+// also posts the platform's notification of it, after the delegate's method. The loop ends
+// when the application terminates or exits; tests push SDL events (SDL's event subsystem
+// alone, no video) and turn the loop themselves.
 //
 // A delegate subclass takes over from the class that would be used with OverrideAppDelegate
 // from its load hook; the hooks run in the program image's order (the load order given) and
@@ -85,6 +86,9 @@ public:
     void ReceiveMemoryWarning();
     // The delegate's last call; the run loop ends after the turn.
     void Terminate();
+    // The process ends by its own choice (the player quit): the run loop ends after the turn
+    // and the delegate is told nothing more.
+    void Exit();
     bool IsActive() const { return m_Active; }
     bool IsTerminated() const { return m_Terminated; }
 

@@ -69,6 +69,10 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n"), 1);
     ExpectInOrder(run.output, {
+                                  // The application delegate launches, and its first
+                                  // activation starts the graphics and the first scene.
+                                  "-> applicationDidFinishLaunching()\n",
+                                  "-> applicationDidBecomeActive()\n",
                                   // Headless, the OpenGL ES 3 device on Mesa's context.
                                   "Renderer: ",
                                   "Version:  OpenGL ES 3",
@@ -141,8 +145,10 @@ TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)
     // Nothing in the data folder at all.
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 1) << run.output;
-    // The newline first is the shell's test of standard output before the engine starts.
-    EXPECT_EQ(run.output, "\nNo mainData file was found, quitting player!\n   engine intialization failed\n");
+    // The newline first is the shell's test of standard output before the engine starts; the
+    // delegate's launching then starts the engine.
+    EXPECT_EQ(run.output, "\n-> applicationDidFinishLaunching()\nNo mainData file was found, quitting player!\n"
+                          "   engine intialization failed\n");
 
     // A mainData with the player settings alone: the input manager, the second of the five
     // preloaded managers, is missing.

@@ -89,8 +89,12 @@ TEST(Application, SdlEventsBecomeLifeCycleCallsEachFollowedByItsNotification)
     EXPECT_TRUE(apple::RunApplicationLoopTurn(application));
     EXPECT_EQ(order, std::vector<std::string>{"first turn"});
     EXPECT_TRUE(application.IsActive());
+    // The quit request and input are the shell's to take.
     PushAppEvent(SDL_QUIT);
+    PushAppEvent(SDL_KEYDOWN);
+    PushAppEvent(SDL_APP_TERMINATING);
     EXPECT_FALSE(apple::RunApplicationLoopTurn(application));
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 2);
     EXPECT_EQ(order, (std::vector<std::string>{"first turn", "second turn"}));
     EXPECT_EQ(s_Calls, (std::vector<std::string>{"launch", "active", "posted active", "memory", "resign", "background",
                                                  "foreground", "active", "posted active", "terminate"}));
