@@ -59,6 +59,22 @@ std::vector<std::function<void()>>& NextTurnCalls()
     return calls;
 }
 
+// A platform exception that nothing caught on the main thread goes to the uncaught-exception
+// handler, and then the process ends, as on the device.
+template <typename Call>
+void RunUncaughtGuarded(const Call& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const NSException& exception)
+    {
+        ReportUncaughtException(exception);
+        std::abort();
+    }
+}
+
 bool IsApplicationEvent(const SDL_Event& event)
 {
     return event.type == SDL_WINDOWEVENT || (event.type >= SDL_APP_TERMINATING && event.type <= SDL_APP_DIDENTERFOREGROUND);
@@ -219,17 +235,7 @@ bool RunApplicationLoopTurn(UIApplication& application)
     std::vector<std::function<void()>> calls;
     calls.swap(NextTurnCalls());
     for (std::function<void()>& call : calls)
-    {
-        try
-        {
-            call();
-        }
-        catch (const NSException& exception)
-        {
-            ReportUncaughtException(exception);
-            std::abort();
-        }
-    }
+        RunUncaughtGuarded(call);
     RunMainRunLoopOnce();
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0)
     {
@@ -249,10 +255,10 @@ bool RunApplicationLoopTurn(UIApplication& application)
             SDL_PeepEvents(others.data(), (int)others.size(), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         for (const SDL_Event& event : events)
             if (IsApplicationEvent(event) && !application.IsTerminated())
-                DispatchApplicationEvent(application, event);
+                RunUncaughtGuarded([&]() { DispatchApplicationEvent(application, event); });
     }
     if (s_RunLoopTurnHook && !application.IsTerminated())
-        s_RunLoopTurnHook();
+        RunUncaughtGuarded(s_RunLoopTurnHook);
     return !application.IsTerminated();
 }
 

@@ -197,3 +197,18 @@ TEST(SharedApplication, TheHomeIsTheFolderTestsSetElseTheApplicationsDataFolder)
     EXPECT_EQ(apple::NSHomeDirectory(), "/data/Ormel");
     unsetenv("XDG_DATA_HOME");
 }
+
+TEST(ApplicationDeathTest, AnExceptionNothingCatchesOnTheRunLoopReachesTheHandlerAndEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            apple::NSSetUncaughtExceptionHandler([](const apple::NSException& exception) {
+                std::fprintf(stderr, "handled %s\n", exception.reason.c_str());
+            });
+            apple::UIApplication application(std::make_unique<RecordingDelegate>());
+            apple::PerformOnNextTurn([]() { throw apple::NSException{"NSGenericException", "from a turn", {}}; });
+            apple::RunApplicationLoopTurn(application);
+        },
+        "handled from a turn");
+}
