@@ -34,6 +34,7 @@
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
+#include "Runtime/Misc/ICanvasManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -235,6 +236,26 @@ void SetRenderingLoopHooks(bool installed)
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 
+// The canvas UI sits above the cameras: the frame reaches its manager through the module
+// interface, present only when the canvas library is in the program.
+template <void (ICanvasManager::*Step)()>
+void CanvasStepEntry()
+{
+    if (ICanvasManager* canvases = GetCanvasManager())
+        (canvases->*Step)();
+}
+
+void SetCanvasLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.CanvasPreUpdateHook = installed ? CanvasStepEntry<&ICanvasManager::UpdateRectTransforms> : nullptr;
+    hooks.CanvasCameraPlacementHook = installed ? CanvasStepEntry<&ICanvasManager::PlaceCameraCanvases> : nullptr;
+    hooks.CanvasWillRenderHook = installed ? CanvasStepEntry<&ICanvasManager::WillRenderCanvases> : nullptr;
+    hooks.CanvasWorldBatchHook = installed ? CanvasStepEntry<&ICanvasManager::SubmitWorldCanvases> : nullptr;
+    hooks.CanvasCameraBatchHook = installed ? CanvasStepEntry<&ICanvasManager::SubmitCameraCanvases> : nullptr;
+    hooks.CanvasOverlayRenderHook = installed ? CanvasStepEntry<&ICanvasManager::DrawOverlayCanvases> : nullptr;
+}
+
 // Procedural textures sit below the player: the frame's first step reaches them through
 // their module interface, present only while the system exists.
 void ProceduralTextureUpdateEntry()
@@ -257,6 +278,7 @@ void InstallPlayerHooks()
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     SetPhysics2DLoopHooks(true);
     SetRenderingLoopHooks(true);
+    SetCanvasLoopHooks(true);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
     InstallScriptIMGUIHost(true);
@@ -271,6 +293,7 @@ void UninstallPlayerHooks()
     SetWebFilePersistentHooks(nullptr);
     SetPhysics2DLoopHooks(false);
     SetRenderingLoopHooks(false);
+    SetCanvasLoopHooks(false);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
     InstallScriptIMGUIHost(false);

@@ -339,7 +339,10 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             objects.push_back(object);
             // Events a script behaviour stored bind what they name, as on their first use.
             if (BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(object))
+            {
                 report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
+                report.nonFiniteStyleResults += fuzzevents::UseStylesOf(behaviour->GetScriptObject());
+            }
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
             {
                 UseMesh(*mesh);

@@ -1386,6 +1386,8 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     // Script behaviours whose events name methods that exist and that do not, types that
     // resolve to nothing, no target, mode 99.
     seeds.emplace_back("events", fuzzevents::MakeEventFileSeed());
+    // Behaviours holding GUI styles with hostile stored values.
+    seeds.emplace_back("gui_styles", fuzzevents::MakeStyleFileSeed());
 
     SerializedFileWriter joints;
     AddJoints(joints);
