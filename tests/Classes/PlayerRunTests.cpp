@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/apple/InfoPlist.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Files/FileSystem.h"
@@ -64,6 +65,12 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
     ASSERT_TRUE(databuilder::BuildDemoDataFolder(m_Bundle, error)) << error;
     for (const char* file : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets"})
         EXPECT_TRUE(RegularFileExists(JoinPath(JoinPath(m_Bundle, "Data"), file))) << file;
+    // The bundle's Info.plist beside the data, as the shell reads it.
+    apple::PlistDictionary plist;
+    std::string plistError;
+    ASSERT_TRUE(apple::ReadPlistFile(JoinPath(m_Bundle, "Info.plist"), plist, plistError)) << plistError;
+    EXPECT_EQ(plist["CFBundleVersion"].text, "1.0");
+    EXPECT_EQ(plist["UISupportedInterfaceOrientations"].elements.size(), 3u);
 
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 0) << run.output;
