@@ -36,6 +36,8 @@
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ICanvasManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -269,6 +271,22 @@ void SetProceduralTextureLoopHook(bool installed)
     GetPlayerLoopHooks().ProceduralTextureUpdateHook = installed ? ProceduralTextureUpdateEntry : nullptr;
 }
 
+// The particle systems' frame update runs on the frame's scaled delta time; the renderers'
+// changed bounds wait for its jobs.
+void BeginParticleSystemsUpdate()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    ParticleSystem::BeginUpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void SetParticleLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.ParticleSystemBeginUpdateHook = installed ? BeginParticleSystemsUpdate : nullptr;
+    hooks.ParticleSystemEndUpdateHook = installed ? ParticleSystem::EndUpdateAll : nullptr;
+    SetRendererBoundsBarrier(installed ? ParticleSystem::SyncJobs : nullptr);
+}
+
 void InstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(true);
@@ -278,6 +296,7 @@ void InstallPlayerHooks()
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     SetPhysics2DLoopHooks(true);
     SetRenderingLoopHooks(true);
+    SetParticleLoopHooks(true);
     SetCanvasLoopHooks(true);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
@@ -293,6 +312,7 @@ void UninstallPlayerHooks()
     SetWebFilePersistentHooks(nullptr);
     SetPhysics2DLoopHooks(false);
     SetRenderingLoopHooks(false);
+    SetParticleLoopHooks(false);
     SetCanvasLoopHooks(false);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
