@@ -102,6 +102,14 @@ void ReleaseScreenshotOption()
     std::string().swap(s_Screenshot.path);
 }
 
+bool s_TeardownDeferred = false;
+
+void TeardownUnlessDeferred()
+{
+    if (!s_TeardownDeferred)
+        EngineProcessTeardown();
+}
+
 // The back buffer the shell makes when its context has no surface to draw into.
 std::unique_ptr<GLESOffscreenBackBuffer> s_OwnBackBuffer;
 
@@ -237,7 +245,7 @@ bool ShellFrameStep()
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
-    EngineProcessTeardown();
+    TeardownUnlessDeferred();
     return false;
 }
 
@@ -284,7 +292,12 @@ void ShellShutdown()
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
-    EngineProcessTeardown();
+    TeardownUnlessDeferred();
+}
+
+void ShellDeferEngineTeardown(bool deferred)
+{
+    s_TeardownDeferred = deferred;
 }
 
 namespace
