@@ -7,7 +7,7 @@
 #include "Runtime/Brevix/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -171,7 +171,7 @@ void StopEngineWithEvents()
     DeleteObject(GetBrevixManagerPtr());
     RunClassCleanupHooks();
     FreeMessageDefinitions();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
 }
 
 ReservedReferences::ReservedReferences() : m_Previous(GetPersistentManagerHooks())

@@ -3,8 +3,12 @@
 #include <cstdlib>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 
 namespace
 {
@@ -41,6 +45,12 @@ void EngineProcessTeardown()
 {
     if (!s_ProcessSetUp || s_ProcessTornDown)
         return;
+    // The player's quit has run these already; a tool or test that only started the classes
+    // has not. Both do nothing the second time.
+    RunClassCleanupHooks();
+    DestroyJobScheduler();
     RunShutdownCallbacks();
+    for (const std::string& name : Thread::GetUnjoinedThreadNames())
+        ErrorString(FormatString("Thread '%s' still runs after the engine's shutdown", name.c_str()).c_str());
     CleanupEngineProcess();
 }

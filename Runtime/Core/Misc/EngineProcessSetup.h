@@ -7,7 +7,10 @@
 
 void EngineProcessSetup();
 bool IsEngineProcessSetUp();
-// The player's end of the process, once and only after set-up: the shutdown callbacks,
-// the memory manager's final maintenance and the main thread's unregistration. The exit
-// routine then has nothing left to do. Threads the engine started must be joined first.
+// The engine's shutdown, which every program that set the engine up runs before it returns:
+// once and only after set-up, the classes' clean-up hooks (when nothing ran them yet; the
+// procedural texture worker is joined there), the job scheduler's workers stopped and
+// joined, the shutdown callbacks, the memory manager's final maintenance and the main
+// thread's unregistration. The exit routine then has nothing left to do. A thread the engine
+// started and its owner did not join by then is reported by name.
 void EngineProcessTeardown();
