@@ -139,7 +139,15 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
+struct Camera;
+struct Collider;
+struct Collider2D;
 struct GUIText;
+struct GUITexture;
+struct HingeJoint;
+struct Light;
+struct Renderer;
+struct Rigidbody;
 
 struct Component : Object
 {
@@ -149,6 +157,20 @@ struct Component : Object
     GameObject* get_gameObject() { return InternalGetGameObject(); }
     // Null when the component has no game object.
     GameObject* InternalGetGameObject();
+
+    // The typed shortcuts: the first component of the class on the game object (exactly the
+    // class for camera and light, the class or one derived from it for the others), or null.
+    // A component without a game object raises OrmelEngine.OrmelException. Each is defined by
+    // the script side of the area that knows the class (scriptapi/Physics, Physics2D, Graphics).
+    Rigidbody* get_rigidbody();
+    Camera* get_camera();
+    Light* get_light();
+    Renderer* get_renderer();
+    GUIText* get_guiText();
+    GUITexture* get_guiTexture();
+    Collider* get_collider();
+    Collider2D* get_collider2D();
+    HingeJoint* get_hingeJoint();
 
     // The first component of the type on the game object, active or not, or null.
     Component* GetComponent(brevix::SystemType* type);
@@ -214,6 +236,13 @@ struct GameObject : Object
     // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
     // destroyed game object raises System.NullReferenceException.
     GUIText* get_guiText();
+    // The game object's other typed shortcuts, as Component's (light exact, the others derived),
+    // defined the same way.
+    Rigidbody* get_rigidbody();
+    Light* get_light();
+    Renderer* get_renderer();
+    GUITexture* get_guiTexture();
+    Collider* get_collider();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);
