@@ -3,6 +3,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectActivationQueue.h"
 
@@ -91,6 +92,23 @@ ORMEL_IMPLEMENT_CLASS(ScriptComponent, InitializeScript, nullptr, CleanupScript)
 ORMEL_IMPLEMENT_CLASS(ManagerObject, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(AssetObject, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(TerrainDataObject, nullptr, nullptr, nullptr);
+
+namespace
+{
+void ReenterRecordingClasses()
+{
+    ReenterTestClass<ListenerComponent>(InitializeListener, nullptr);
+    ReenterTestClass<RigidbodyComponent>(nullptr, nullptr);
+    ReenterTestClass<CanvasComponent>(nullptr, nullptr);
+    ReenterTestClass<AnimatorComponent>(nullptr, nullptr);
+    ReenterTestClass<ScriptComponent>(InitializeScript, CleanupScript);
+    ReenterTestClass<ManagerObject>(nullptr, nullptr);
+    ReenterTestClass<AssetObject>(nullptr, nullptr);
+    ReenterTestClass<TerrainDataObject>(nullptr, nullptr);
+}
+
+const bool s_RecordingClassesReentered = (AddStartupCallback(ReenterRecordingClasses, nullptr, 0), true);
+} // namespace
 
 GameObject* MakeGameObject(const char* name, std::initializer_list<ClassID> components, bool activate)
 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -61,6 +62,18 @@ public:
     // Runs at the end of Deactivate.
     void (*onDeactivate)(Ormel::Component& self) = nullptr;
 };
+
+// Programs that need the rect transforms link the canvas UI's library, and with it the real
+// classes some stand-ins stand for (Canvas, Camera, MeshFilter, Material ...). Whichever
+// static initialiser runs last wins; a stand-in's source enters it again from a start-up
+// callback (StartupCallbacks.h), which runs once every static initialiser has run, so that
+// the stand-in is the class registered.
+template <class T>
+void ReenterTestClass(ClassHook initialize = nullptr, ClassHook cleanup = nullptr)
+{
+    AddClassImplementation(T::kClassID,
+                           ClassImplementation{&ProduceObject<T>, (int32_t)sizeof(T), initialize, nullptr, cleanup});
+}
 
 // A recording class that stands for the table's class tableName.
 #define ORMEL_RECORDING_CLASS(Type, tableName, Base)                                                          \

@@ -64,6 +64,4 @@ void Animation::Remember(PlayRequest request)
     m_History.push_back(std::move(request));
 }
 
-ORMEL_IMPLEMENT_ABSTRACT_CLASS(Motion, nullptr, nullptr, nullptr);
-ORMEL_IMPLEMENT_CLASS(AnimationClip, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(Animation, nullptr, nullptr, nullptr);

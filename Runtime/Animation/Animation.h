@@ -9,24 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Scene/Behaviour.h"
-
-// The base of clips and blend trees.
-class Motion : public NamedObject
-{
-    ORMEL_DECLARE_OBJECT(Motion, NamedObject)
-public:
-    explicit Motion(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : NamedObject(label, mode) {}
-};
-
-class AnimationClip : public Motion
-{
-    ORMEL_DECLARE_OBJECT(AnimationClip, Motion)
-public:
-    explicit AnimationClip(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Motion(label, mode) {}
-};
 
 class Animation : public Behaviour
 {

@@ -12,15 +12,42 @@
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
-// What a curve binds to before it is bound: the attribute and the binding's kind.
+// What a curve binds to before it is bound: the hash of the transform path, the attribute,
+// the script of a script property, and the binding's kind. Stored as "GenericBinding":
+// "path", "attribute", "script", "classID" (UInt16), "customType" (UInt8), "isPPtrCurve"
+// (UInt8), 20 bytes without padding.
 struct GenericBinding
 {
+    uint32_t path = 0;
     uint32_t attribute = 0;
+    PPtr<Object> script;
     ClassID classID = 0;
     int32_t customType = 0;
     bool isObjectReferenceCurve = false;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        uint16_t storedClassID = (uint16_t)classID;
+        uint8_t storedCustomType = (uint8_t)customType;
+        uint8_t storedIsPPtrCurve = isObjectReferenceCurve ? 1 : 0;
+        transfer.Transfer(path, "path");
+        transfer.Transfer(attribute, "attribute");
+        transfer.Transfer(script, "script");
+        transfer.Transfer(storedClassID, "classID");
+        transfer.Transfer(storedCustomType, "customType");
+        transfer.Transfer(storedIsPPtrCurve, "isPPtrCurve");
+        if constexpr (TransferFunction::kIsReading)
+        {
+            classID = storedClassID;
+            customType = storedCustomType;
+            isObjectReferenceCurve = storedIsPPtrCurve != 0;
+        }
+    }
 };
 
 // A curve bound to its target: the animated component, and a word the custom binding keeps

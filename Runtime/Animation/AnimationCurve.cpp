@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -327,3 +328,91 @@ template void AnimationCurveCalculateCacheData(const AnimationCurveTpl<Quaternio
 template float AnimationCurveEvaluateClampSlow(AnimationCurveTpl<float>&, float);
 template Vector3f AnimationCurveEvaluateClampSlow(AnimationCurveTpl<Vector3f>&, float);
 template Quaternionf AnimationCurveEvaluateClampSlow(AnimationCurveTpl<Quaternionf>&, float);
+
+template <class T>
+void TypeTreeAnimationCurve(AnimationCurveTpl<T>& curve, TypeTreeBuilder& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(curve.GetStoredKeys(), "m_Curve", kHideInEditorMask);
+    transfer.Transfer(curve.GetStoredPreInfinity(), "m_PreInfinity", kHideInEditorMask);
+    transfer.Transfer(curve.GetStoredPostInfinity(), "m_PostInfinity", kHideInEditorMask);
+}
+
+template <class T>
+void WriteAnimationCurve(AnimationCurveTpl<T>& curve, BinaryWriteTransfer& transfer)
+{
+    typedef KeyframeTpl<T> Key;
+    const typename AnimationCurveTpl<T>::Keyframes& keys = curve.GetKeys();
+    static_assert(std::is_trivially_copyable_v<Key> && sizeof(Key) == (1 + 3 * CurveValueComponents<T>::kCount) * 4,
+                  "a key is stored as its floats");
+    CachedWriter& writer = transfer.GetCachedWriter();
+    const int32_t count = (int32_t)keys.size();
+    writer.Write(count);
+    if (count > 0)
+        writer.Write(keys.data(), keys.size() * sizeof(Key));
+    writer.Write(curve.GetPreInfinity());
+    writer.Write(curve.GetPostInfinity());
+}
+
+template <class T>
+void ReadAnimationCurve(AnimationCurveTpl<T>& curve, BinaryReadTransfer& transfer)
+{
+    typedef KeyframeTpl<T> Key;
+    typename AnimationCurveTpl<T>::Keyframes& keys = curve.GetStoredKeys();
+    CachedReader& reader = transfer.GetCachedReader();
+    if (reader.GetActiveResourceImage() != nullptr)
+    {
+        int32_t count = 0;
+        uint32_t offset = 0;
+        reader.Read(count);
+        reader.Read(offset);
+        // A negative count claims more than any image holds: the fetch reports it.
+        const uint64_t bytes = count >= 0 ? (uint64_t)count * sizeof(Key) : UINT64_MAX;
+        const uint8_t* image = reader.FetchResourceImageData(offset, bytes);
+        reader.ClearActiveResourceImage();
+        if (image == nullptr)
+            keys.clear();
+        else if (count == 0)
+            keys.clear_dealloc();
+        else if ((reinterpret_cast<uintptr_t>(image) % alignof(Key)) == 0)
+        {
+            Key* first = reinterpret_cast<Key*>(const_cast<uint8_t*>(image));
+            keys.assign_external(first, first + count);
+        }
+        else
+        {
+            // The floats cannot be read where they lie: the curve takes its own copy.
+            keys.clear_dealloc();
+            keys.resize_uninitialized((size_t)count);
+            std::memcpy(keys.data(), image, (size_t)bytes);
+        }
+    }
+    else
+    {
+        const int32_t count = transfer.ReadCount(sizeof(Key));
+        if (count < 0)
+            keys.clear();
+        else
+        {
+            // Read into owned memory: keys that pointed into an image are let go first.
+            if (!keys.owns_data())
+                keys.clear_dealloc();
+            keys.resize_uninitialized((size_t)count);
+            if (count > 0)
+                reader.Read(keys.data(), (size_t)count * sizeof(Key));
+        }
+    }
+    reader.Read(curve.GetStoredPreInfinity());
+    reader.Read(curve.GetStoredPostInfinity());
+    curve.InvalidateCache();
+}
+
+template void TypeTreeAnimationCurve(AnimationCurveTpl<float>&, TypeTreeBuilder&);
+template void TypeTreeAnimationCurve(AnimationCurveTpl<Vector3f>&, TypeTreeBuilder&);
+template void TypeTreeAnimationCurve(AnimationCurveTpl<Quaternionf>&, TypeTreeBuilder&);
+template void WriteAnimationCurve(AnimationCurveTpl<float>&, BinaryWriteTransfer&);
+template void WriteAnimationCurve(AnimationCurveTpl<Vector3f>&, BinaryWriteTransfer&);
+template void WriteAnimationCurve(AnimationCurveTpl<Quaternionf>&, BinaryWriteTransfer&);
+template void ReadAnimationCurve(AnimationCurveTpl<float>&, BinaryReadTransfer&);
+template void ReadAnimationCurve(AnimationCurveTpl<Vector3f>&, BinaryReadTransfer&);
+template void ReadAnimationCurve(AnimationCurveTpl<Quaternionf>&, BinaryReadTransfer&);

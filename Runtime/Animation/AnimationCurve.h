@@ -24,6 +24,9 @@
 #include <utility>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Core/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
 #include "Runtime/Core/Transfer/SerializeTraits.h"
 #include "Runtime/Core/Transfer/SerializeTraitsMath.h"
 #include "Runtime/Math/Quaternion.h"
@@ -60,10 +63,12 @@ struct KeyframeTpl
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        // Vectors and rotations are edited as one value each.
+        const TransferMetaFlags valueFlags = std::is_same_v<T, float> ? kNoTransferMetaFlags : kVectorLikeFlag;
         transfer.Transfer(time, "time");
-        transfer.Transfer(value, "value");
-        transfer.Transfer(inSlope, "inSlope");
-        transfer.Transfer(outSlope, "outSlope");
+        transfer.Transfer(value, "value", valueFlags);
+        transfer.Transfer(inSlope, "inSlope", valueFlags);
+        transfer.Transfer(outSlope, "outSlope", valueFlags);
     }
 };
 typedef KeyframeTpl<float> Keyframe;
@@ -123,6 +128,11 @@ public:
         InvalidateCache();
     }
 
+    // The stored parts, for the stored form's routines only: they reset the caches.
+    Keyframes& GetStoredKeys() { return m_Curve; }
+    int32_t& GetStoredPreInfinity() { return m_PreInfinity; }
+    int32_t& GetStoredPostInfinity() { return m_PostInfinity; }
+
     Cache& GetEvaluationCache() { return m_Cache; }
     const Cache& GetEvaluationCache() const { return m_Cache; }
     Cache& GetClampCache() { return m_ClampCache; }
@@ -135,16 +145,10 @@ public:
     bool IsCacheValid() const { return m_Cache.time != std::numeric_limits<float>::infinity(); }
 
     static const char* GetTypeString() { return "AnimationCurve"; }
+    // The stored form of every curve kind (see TypeTreeAnimationCurve, WriteAnimationCurve
+    // and ReadAnimationCurve below, which the transfer kinds go through).
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(m_Curve, "m_Curve");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
-        if constexpr (TransferFunction::kIsReading)
-            InvalidateCache();
-    }
+    void Transfer(TransferFunction& transfer);
 
 private:
     Cache m_Cache;
@@ -153,6 +157,41 @@ private:
     int32_t m_PreInfinity = kCurveWrapClamp;
     int32_t m_PostInfinity = kCurveWrapClamp;
 };
+
+// ---- The stored form ----------------------------------------------------------------------
+// Version 2: "m_Curve" (a "vector" of "Keyframe", meta 1), "m_PreInfinity" and
+// "m_PostInfinity" ("int", meta 1). In the stream: the key count, the keys as their floats
+// in one block (16, 40 or 52 bytes a key), the two modes; nothing is aligned, every item
+// being 4 bytes.
+//
+// When the reader has a resource image active for the next array, the stream holds the
+// key count and the byte offset of the keys in that image instead of the keys: the curve
+// then points at the image's bytes without owning them (they are copied before the keys
+// ever grow), and the image is no longer active afterwards. Keys that do not lie whole
+// inside the image are refused: the read reports the file as corrupted, goes out of bounds
+// and leaves the curve without keys. Keys at an offset their floats cannot be read from in
+// place are copied instead.
+//
+// Reading invalidates both caches; keys are kept as stored, unsorted and unchecked.
+template <class T>
+void TypeTreeAnimationCurve(AnimationCurveTpl<T>& curve, TypeTreeBuilder& transfer);
+template <class T>
+void WriteAnimationCurve(AnimationCurveTpl<T>& curve, BinaryWriteTransfer& transfer);
+template <class T>
+void ReadAnimationCurve(AnimationCurveTpl<T>& curve, BinaryReadTransfer& transfer);
+
+template <class T>
+template <class TransferFunction>
+void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
+{
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+        ReadAnimationCurve(*this, transfer);
+    else if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+        WriteAnimationCurve(*this, transfer);
+    else if constexpr (std::is_same_v<TransferFunction, TypeTreeBuilder>)
+        TypeTreeAnimationCurve(*this, transfer);
+    // A curve holds no object references: the remap transfer has nothing to visit.
+}
 
 typedef AnimationCurveTpl<float> AnimationCurve;
 typedef AnimationCurveTpl<Vector3f> AnimationCurveVec3;

@@ -14,11 +14,21 @@
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Core/Utilities/PackedBitVector.h"
 
-// A clip's rotation curve: the path of the transform it moves and its keys.
+// A clip's rotation curve: the path of the transform it moves and its keys, and the hash of
+// its legacy curve key (0 until the legacy animation computes it).
 struct QuaternionCurve
 {
     EngineString path;
     AnimationCurveQuat curve;
+    uint32_t hash = 0;
+
+    static const char* GetTypeString() { return "QuaternionCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(curve, "curve");
+        transfer.Transfer(path, "path");
+    }
 };
 
 struct CompressedAnimationCurve
@@ -32,6 +42,7 @@ struct CompressedAnimationCurve
     int32_t m_PreInfinity = kCurveWrapClamp;
     int32_t m_PostInfinity = kCurveWrapClamp;
 
+    CompressedAnimationCurve() {}
     void Compress(const QuaternionCurve& curve);
     // Rebuilds the keys (the count from "m_Times"), wrap modes and path; the evaluation caches
     // are reset. A record whose vectors claim more than their bits hold, or that lacks a

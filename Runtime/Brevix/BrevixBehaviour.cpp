@@ -72,6 +72,7 @@ BrevixBehaviour::~BrevixBehaviour()
         StopAllCoroutines();
     }
     UnlinkFromManagers();
+    delete m_ObjectGUIState;
 }
 
 void BrevixBehaviour::ReleaseScriptInstance()
@@ -92,6 +93,10 @@ void BrevixBehaviour::UnlinkFromManagers()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
+    if (IMGUIManager* gui = GetIMGUIManagerPtr())
+        gui->RemoveBehaviour(*this);
+    else
+        GetGUINode().RemoveFromList();
 }
 
 namespace
@@ -508,6 +513,9 @@ void BrevixBehaviour::AddToManager()
     if (HasMethod(kRenderObjectMethod))
         if (RenderManager* renderManager = GetRenderManagerPtr())
             renderManager->AddOnRenderObject(m_RenderObjectNode);
+    if (HasMethod(kGUIMethod))
+        if (IMGUIManager* gui = GetIMGUIManagerPtr())
+            gui->AddBehaviour(GetGUINode());
 
     if (m_DidAwake == 0)
     {

@@ -13,6 +13,7 @@
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Utilities/EngineString.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 
 class BrevixBehaviour;
 class BinaryReadTransfer;
@@ -32,7 +33,7 @@ struct ScriptFieldTransferFunctions
 // The table must outlive its installation; null removes it.
 void SetScriptFieldTransferFunctions(const ScriptFieldTransferFunctions* functions);
 
-class BrevixBehaviour : public Behaviour
+class BrevixBehaviour : public Behaviour, public IMGUIBehaviour
 {
     ORMEL_DECLARE_OBJECT(BrevixBehaviour, Behaviour)
     // Behaviour's fields, "m_Script", "m_Name", then the script object's stored fields.
@@ -147,6 +148,17 @@ public:
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
 
+    // ---- Immediate-mode GUI ------------------------------------------------------------------
+    // One OnGUI call for the GUI state's current event, between the clip stack's and the GUI
+    // state's begin and end and the script side's GUIUtility.BeginGUI and EndGUI; false at once
+    // without a script object or OnGUI. Whether the event is used afterwards. An exception
+    // GUIUtility.EndGUIFromException does not take is logged for the behaviour and counts as
+    // not used.
+    bool DoGUI(int32_t layout, int32_t skinMode) override;
+    bool GetUsesGUILayout() const override { return m_UseGUILayout != 0; }
+    // Made empty on the first request, freed with the behaviour.
+    ObjectGUIState& GetObjectGUIState() override;
+
     // The managers' nodes, for the managers' tests and walks.
     const BehaviourListNode& GetUpdateNode() const { return m_UpdateNode; }
     const BehaviourListNode& GetFixedUpdateNode() const { return m_FixedUpdateNode; }
@@ -196,6 +208,7 @@ private:
     BehaviourListNode m_LateUpdateNode;
     BehaviourListNode m_RenderObjectNode;
     CoroutineList m_Coroutines;
+    ObjectGUIState* m_ObjectGUIState = nullptr;
 };
 
 // Whether the behaviour with the identifier still exists with its script object: every
@@ -203,3 +216,7 @@ private:
 bool IsBrevixBehaviourAlive(InstanceID behaviour);
 // AttributeHelperEngine.GetRequiredComponents for the class: a script array of types.
 ScriptingArray* GetRequiredComponentTypes(ScriptingClassPtr klass);
+// The immediate-mode GUI's host (IMGUIManager.h) on the script side: the master event of
+// OrmelEngine.Event made current before each event, and the pending user-authorisation
+// dialog's behaviour. Null-safe to install before the script runtime exists.
+void InstallScriptIMGUIHost(bool installed);

@@ -112,6 +112,7 @@
            "GetParentTypeDisallowingMultipleInclusion")                                                            \
     METHOD(beginGUI, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "GUIUtility", "BeginGUI")                                \
     METHOD(endGUI, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "GUIUtility", "EndGUI")                                    \
+    METHOD(endGUIFromException, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "GUIUtility", "EndGUIFromException")          \
     METHOD(callWindowDelegate, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "GUI", "CallWindowDelegate")                   \
     QUIET_CLASS(terrain, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "Terrain")                                           \
     QUIET_CLASS(detailPrototype, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "DetailPrototype")                           \

@@ -16,7 +16,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/FontEngine.h"
 #include "Runtime/Fonts/SystemFonts.h"
-#include "Runtime/Fonts/TextFormatStack.h"
+#include "Runtime/IMGUI/TextFormatStack.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -450,7 +450,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int32_t length, int3
     {
         again = false;
         TextFormatStack stack;
-        stack.Init(0xFFFFFFFFu, size, style);
+        stack.Init(ColorRGBA32(255, 255, 255, 255), size, style);
         int32_t topSize = size, topStyle = style;
         int32_t nextChange = 0;
         const int64_t count = collected ? (int64_t)walked.size() : (text != nullptr ? std::max(length, 0) : 0);
@@ -465,7 +465,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int32_t length, int3
                 topSize = stack.Top().size;
                 topStyle = stack.Top().style;
                 // A change never moves the walk back.
-                i += std::max(changes[nextChange].skipLength, 0);
+                i += std::max(changes[nextChange].length, 0);
                 ++nextChange;
             }
             if (i >= count)

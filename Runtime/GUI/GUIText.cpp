@@ -144,9 +144,8 @@ TextLayout* GUIText::Layout(bool forDrawing, float& ox, float& oy, Font*& font, 
     if (font == nullptr || (forDrawing && material == nullptr))
         return nullptr;
     const UTF16String text(m_Text);
-    TextLayout* layout = TextLayoutCache::Get(text.text(), text.length(), font, m_Anchor, m_Alignment, m_RichText,
-                                              m_PixelCorrect, m_Color, m_FontSize, 0.0f, m_TabSize, m_LineSpacing,
-                                              m_FontStyle);
+    TextLayout* layout = TextLayoutCache::Get(text, font, m_Anchor, m_Alignment, m_RichText, m_PixelCorrect, m_Color,
+                                              m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
     if (layout == nullptr)
         return nullptr;
     const float w = layout->GetWidth(), h = layout->GetHeight();
@@ -205,7 +204,7 @@ void GUIText::Draw(const Rectf& cameraRect)
     const int passCount = material->GetPassCount();
     for (int pass = 0; pass < passCount; ++pass)
         if (const VertexChannelMap* channels = material->SetPass(pass, subShader))
-            layout->DrawMesh(*channels);
+            layout->Draw(*channels);
 }
 
 Rectf GUIText::GetScreenRect(const Rectf&)

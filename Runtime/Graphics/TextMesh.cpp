@@ -19,8 +19,6 @@ namespace
 {
 // Engine-made and never saved: hidden, not saved, not editable.
 const int kGeneratedMeshHideFlags = 13;
-// A mesh's 16-bit indices reach four vertices of at most this many glyphs.
-const size_t kMaxGlyphs = 16384;
 
 MeshRenderer* ExactMeshRenderer(Ormel::GameObject* gameObject)
 {
@@ -88,6 +86,30 @@ void TextMesh::SetCharacterSize(float size)
     ApplyToMesh();
 }
 
+void TextMesh::SetAnchor(int anchor)
+{
+    if (anchor == m_Anchor)
+        return;
+    m_Anchor = (int16_t)anchor;
+    ApplyToMesh();
+}
+
+void TextMesh::SetAlignment(int alignment)
+{
+    if (alignment == m_Alignment)
+        return;
+    m_Alignment = (int16_t)alignment;
+    ApplyToMesh();
+}
+
+void TextMesh::SetColor(ColorRGBA32 color)
+{
+    if (color.r == m_Color.r && color.g == m_Color.g && color.b == m_Color.b && color.a == m_Color.a)
+        return;
+    m_Color = color;
+    ApplyToMesh();
+}
+
 Mesh* TextMesh::GetMesh()
 {
     if (m_Mesh == nullptr)
@@ -130,16 +152,8 @@ void TextMesh::ApplyToMesh()
     Mesh& mesh = *GetMesh();
     const UTF16String text(m_Text);
     Font* font = GetFont();
-    TextLayout* layout = TextLayoutCache::Get(text.text(), text.length(), font, m_Anchor, m_Alignment, m_RichText,
-                                              false, m_Color, m_FontSize, 0.0f, m_TabSize, m_LineSpacing,
-                                              m_FontStyle);
-    const dynamic_array<TextLayoutVertex> none;
-    const dynamic_array<TextLayoutVertex>& glyphs = layout != nullptr ? layout->GetVertices() : none;
-    const size_t quads = glyphs.size() / 4;
-    if (quads > kMaxGlyphs - 1)
-        ErrorString(FormatString("TextMesh: a text of %zu glyphs is more than a mesh holds (%zu); nothing is shown.",
-                                 quads, kMaxGlyphs - 1)
-                        .c_str());
+    TextLayout* layout = TextLayoutCache::Get(text, font, m_Anchor, m_Alignment, m_RichText, false, m_Color,
+                                              m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
 
     // Place the block: by its anchor in a rectangle as wide as the text to the left and twice as
     // high, then by the alignment, in layout units; s carries layout units to the game object's
@@ -166,28 +180,38 @@ void TextMesh::ApplyToMesh()
     }
 
     mesh.Clear(false);
-    if (quads > 0 && quads < kMaxGlyphs)
+    if (layout != nullptr && !layout->IsMeshEmpty())
     {
-        const uint32_t count = (uint32_t)(quads * 4);
+        // Every character keeps its four vertices (4i to 4i + 3), drawn or not, so that each
+        // material's index list reads the layout's own numbering.
+        const dynamic_array<TextLayoutVertex>& glyphs = layout->GetVertices();
+        const uint32_t count = (uint32_t)glyphs.size();
         std::vector<Vector3f> positions(count);
         std::vector<ColorRGBA32> colors(count);
         std::vector<Vector2f> uvs(count);
-        MinMaxAABB box;
         for (uint32_t v = 0; v < count; ++v)
         {
             const TextLayoutVertex& glyph = glyphs[v];
-            box.Encapsulate(glyph.position);
             const Vector4f placed = MultiplyPoint4(placement, glyph.position);
             positions[v] = Vector3f(placed.x, placed.y, placed.z);
             colors[v] = glyph.color;
             uvs[v] = glyph.uv;
         }
-        std::vector<uint16_t> indices(quads * 6);
-        FillQuadIndexPattern(indices.data(), (uint32_t)quads);
         mesh.SetVertices(positions.data(), count);
         mesh.SetColors32(colors.data(), count);
         mesh.SetUV(0, uvs.data(), count);
-        mesh.SetTriangles(indices.data(), (uint32_t)indices.size(), 0, kPrimitiveTriangles, Mesh::kIndices16Bit);
+        const int32_t subMeshes = layout->GetSubMeshCount();
+        mesh.SetSubMeshCount((size_t)subMeshes, false);
+        // The bounds hold what is drawn: the vertices of the triangles.
+        MinMaxAABB box;
+        for (int32_t subMesh = 0; subMesh < subMeshes; ++subMesh)
+        {
+            const dynamic_array<uint16_t>& indices = layout->GetIndices(subMesh);
+            for (uint16_t index : indices)
+                box.Encapsulate(glyphs[index].position);
+            mesh.SetTriangles(indices.data(), (uint32_t)indices.size(), (size_t)subMesh, kPrimitiveTriangles,
+                              Mesh::kIndices16Bit);
+        }
         AABB bounds;
         TransformAABB(box.ToAABB(), placement, bounds);
         mesh.SetBounds(bounds);

@@ -41,6 +41,10 @@ public:
     float GetOffsetZ() const { return m_OffsetZ; }
     int GetAlignment() const { return m_Alignment; }
     int GetAnchor() const { return m_Anchor; }
+    // A different anchor, alignment or colour lays the text out again.
+    void SetAnchor(int anchor);
+    void SetAlignment(int alignment);
+    void SetColor(ColorRGBA32 color);
     float GetLineSpacing() const { return m_LineSpacing; }
     float GetTabSize() const { return m_TabSize; }
     int GetFontSize() const { return m_FontSize; }

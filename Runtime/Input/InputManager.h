@@ -10,6 +10,7 @@
 // 1..569 is never recorded and never reported, so it cannot index past the key bit sets.
 
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     void InputEndFrame();
     // Axis values, keys, joysticks and deltas to rest; position, text and quit stay.
     void ResetInputState();
+    // Set during a frame, it makes the player loop reset the input state at the frame's end;
+    // the GUI's repaint clears it.
+    bool GetResetInputAtFrameEnd() const { return m_ResetInputAtFrameEnd != 0; }
+    void SetResetInputAtFrameEnd(bool reset) { m_ResetInputAtFrameEnd = reset ? 1 : 0; }
 
     const Vector2f& GetMousePosition() const { return m_MousePosition; }
     void SetMousePosition(const Vector2f& position) { m_MousePosition = position; }
@@ -121,6 +126,7 @@ private:
     bool m_QuitRequested = false;
     // Set by a pass that left every axis at rest; any input or edit of the axes clears it.
     bool m_AxesAtRest = false;
+    uint8_t m_ResetInputAtFrameEnd = 0;
 };
 
 InputManager& GetInputManager();

@@ -62,6 +62,9 @@ const BuiltinResourceRow kBuiltinResources[] = {
     {10411, "WarningSign.psd", "Texture2D"},
     {10753, "Sprites-Default.shader", "Shader"},
     {10754, "Sprites-Default.mat", "Material"},
+    // The canvas UI's default shaders, found by name through the script mapper.
+    {10770, "UI-Default.shader", "Shader"},
+    {10771, "UI-DefaultFont.shader", "Shader"},
     {11000, "GameSkin/GameSkin.guiskin", "BrevixBehaviour"},
     {11001, "GameSkin/box.png", "Texture2D"},
     {11002, "GameSkin/button active.png", "Texture2D"},

@@ -1,25 +1,62 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 
 namespace
 {
-// The systems the frame updates, in listing order; main thread only.
-std::vector<ParticleSystem*> s_Listed;
+// The systems the frame updates, in listing order; main thread only. Room for 32 is made at
+// once, as the player always has a few.
+dynamic_array<ParticleSystem*>& ListedSystems()
+{
+    static dynamic_array<ParticleSystem*> listed = [] {
+        dynamic_array<ParticleSystem*> list;
+        list.reserve(32);
+        return list;
+    }();
+    return listed;
+}
 // The job group of the frame's update while its jobs may run; -1 otherwise.
-JobGroupID s_JobGroup = -1;
-bool s_JobsPending = false;
+JobGroupID s_ParticleJobGroup = -1;
+bool s_ParticleJobsPending = false;
+
+// A damaged system (a huge "speed") must not keep an update going for ever, nor long: beyond
+// this many steps (30 s of particle time) the rest of the update's time is dropped.
+const int kMaxStepsPerUpdate = 1000;
 } // namespace
 
+void ParticleSystemMainSettings::CheckConsistency()
+{
+    lengthInSec = ClampParticleSetting(lengthInSec, 0.1f, 100000.0f);
+    startDelay = ClampParticleSetting(startDelay, 0.0f, 3.4028235e38f);
+    speed = ClampParticleSetting(speed, 0.0f, 3.4028235e38f);
+}
+
+ParticleSystemRunState::ParticleSystemRunState()
+{
+    Matrix4x4SetIdentity(localToWorld);
+    Matrix4x4SetIdentity(worldToLocal);
+}
+
 ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), m_EmissionEnabled(true), m_EmissionRate(10.0f), m_StartColor(255, 255, 255, 255),
-      m_EmittedCount(0), m_JobDeltaTime(0.0f), m_ListIndex(-1)
+    : Component(label, mode), m_SizeModule(new SizeModule), m_RotationModule(new RotationModule),
+      m_ColorModule(new ColorModule), m_UVModule(new UVModule), m_VelocityModule(new VelocityModule),
+      m_ForceModule(new ForceModule), m_ExternalForcesModule(new ExternalForcesModule),
+      m_ClampVelocityModule(new ClampVelocityModule), m_SizeBySpeedModule(new SizeBySpeedModule),
+      m_RotationBySpeedModule(new RotationBySpeedModule), m_ColorBySpeedModule(new ColorBySpeedModule),
+      m_CollisionModule(new CollisionModule), m_SubModule(new SubModule), m_UpdateDeltaTime(1.0f), m_ListIndex(-1)
 {
 }
 
@@ -36,14 +73,170 @@ ParticleSystem::~ParticleSystem()
 template <class TransferFunction>
 void ParticleSystem::Transfer(TransferFunction& transfer)
 {
+    constexpr bool kReading = TransferFunction::kIsReading;
     Super::Transfer(transfer);
-    transfer.Transfer(m_EmissionEnabled, "m_EmissionEnabled");
-    transfer.Align();
-    transfer.Transfer(m_EmissionRate, "m_EmissionRate");
-    if constexpr (TransferFunction::kIsReading)
-        SetEmissionRate(m_EmissionRate);
+    transfer.Transfer(m_Settings.lengthInSec, "lengthInSec");
+    transfer.Transfer(m_Settings.startDelay, "startDelay");
+    transfer.Transfer(m_Settings.speed, "speed");
+    transfer.Transfer(m_Settings.randomSeed, "randomSeed");
+    transfer.Transfer(m_Settings.looping, "looping");
+    transfer.Transfer(m_Settings.prewarm, "prewarm");
+    transfer.Transfer(m_Settings.playOnAwake, "playOnAwake");
+    transfer.Transfer(m_Settings.moveWithTransform, "moveWithTransform");
+    if constexpr (kReading)
+        m_Settings.CheckConsistency();
+
+    // Each module right after it is read: a check runs on what the module holds alone.
+    auto checked = [&](auto& module, const char* name) {
+        transfer.Transfer(module, name);
+        if constexpr (kReading)
+        {
+            if constexpr (requires { module.CheckConsistency(); })
+                module.CheckConsistency();
+        }
+    };
+    checked(m_InitialModule, "InitialModule");
+    checked(m_ShapeModule, "ShapeModule");
+    checked(m_EmissionModule, "EmissionModule");
+    checked(*m_SizeModule, "SizeModule");
+    checked(*m_RotationModule, "RotationModule");
+    checked(*m_ColorModule, "ColorModule");
+    checked(*m_UVModule, "UVModule");
+    checked(*m_VelocityModule, "VelocityModule");
+    checked(*m_ForceModule, "ForceModule");
+    checked(*m_ExternalForcesModule, "ExternalForcesModule");
+    checked(*m_ClampVelocityModule, "ClampVelocityModule");
+    checked(*m_SizeBySpeedModule, "SizeBySpeedModule");
+    checked(*m_RotationBySpeedModule, "RotationBySpeedModule");
+    checked(*m_ColorBySpeedModule, "ColorBySpeedModule");
+    checked(*m_CollisionModule, "CollisionModule");
+    checked(*m_SubModule, "SubModule");
+
+    if constexpr (kReading)
+    {
+        m_State.closedFormCapable = CheckClosedFormCapable();
+        m_State.closedFormBlocked = true;
+    }
 }
 ORMEL_IMPLEMENT_TRANSFER(ParticleSystem)
+
+// ---- Life cycle ------------------------------------------------------------------------------
+
+bool ParticleSystem::IsActive()
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void ParticleSystem::ResetSeeds()
+{
+    m_InitialModule.ResetSeed(m_Settings.randomSeed);
+    m_ShapeModule.ResetSeed(m_Settings.randomSeed);
+}
+
+void ParticleSystem::TakeEmitterPlacement()
+{
+    Transform* transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    m_State.localToWorld = transform->GetWorldRotationTranslation();
+    m_State.worldToLocal = transform->GetWorldRotationTranslationInverse();
+    m_State.emitterScale = transform->GetWorldScale();
+}
+
+void ParticleSystem::Prepare(float deltaTime)
+{
+    const Vector3f previous(m_State.localToWorld.Get(0, 3), m_State.localToWorld.Get(1, 3),
+                            m_State.localToWorld.Get(2, 3));
+    TakeEmitterPlacement();
+    if (m_State.playing && deltaTime > 1e-4f)
+    {
+        if (m_Settings.moveWithTransform)
+            m_State.emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+        else
+        {
+            const Matrix4x4f& now = m_State.localToWorld;
+            m_State.emitterVelocity = (Vector3f(now.Get(0, 3), now.Get(1, 3), now.Get(2, 3)) - previous) / deltaTime;
+        }
+    }
+    MergeStaging();
+    Ormel::GameObject* gameObject = GetGameObject();
+    auto* renderer = gameObject != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
+                         : nullptr;
+    for (ParticleBuffer* buffer : {&m_Particles, &m_StagingParticles})
+    {
+        if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kRenderMesh &&
+            !buffer->UsesAxisOfRotation())
+            buffer->EnableAxisOfRotation();
+        if ((m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled()) &&
+            !buffer->UsesRotationalSpeed())
+            buffer->EnableRotationalSpeed();
+    }
+    if (m_SubModule->GetEnabled())
+    {
+        int births = 0;
+        for (int i = 0; i < 2; ++i)
+            births += m_SubModule->subEmitters[i].Resolve() != nullptr ? 1 : 0;
+        if (births > 0)
+        {
+            m_Particles.SetNumSubEmitterCarries(births);
+            m_StagingParticles.SetNumSubEmitterCarries(births);
+        }
+    }
+}
+
+void ParticleSystem::MergeStaging()
+{
+    const size_t staged = m_StagingParticles.Count();
+    if (staged == 0)
+        return;
+    const size_t count = m_Particles.Count();
+    m_Particles.Resize(count + staged);
+    m_Particles.CopyRange(m_StagingParticles, count, m_Particles.UsesAxisOfRotation(),
+                          m_Particles.GetNumSubEmitterCarries() > 0);
+    m_StagingParticles.Resize(0);
+}
+
+void ParticleSystem::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    ResetSeeds();
+    if (GetGameObject() == nullptr)
+        return;
+    if (!IsActive() || mode == kAfterLoadDefault)
+        return;
+    Transform* transform = GetGameObject()->GetTransform();
+    if (transform != nullptr)
+    {
+        m_State.localToWorld = transform->GetWorldRotationTranslation();
+        m_State.worldToLocal = transform->GetWorldRotationTranslationInverse();
+    }
+    m_State.maxSizeFloor = 0.0f;
+    m_State.closedFormBlocked = false;
+    if (IsWorldPlaying() && m_Settings.playOnAwake && (int)mode != 16)
+        Play(true);
+    if (m_Particles.Count() > 0 || m_State.playing)
+        List();
+}
+
+void ParticleSystem::ResetDefaults()
+{
+    Super::ResetDefaults();
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || gameObject->QueryComponent(kClassParticleSystemRenderer) != nullptr)
+        return;
+    std::string error;
+    Ormel::Component* renderer =
+        AddComponentWithRequirements(*gameObject, kClassParticleSystemRenderer, nullptr, error);
+    if (!error.empty())
+    {
+        LogString(error.c_str());
+        return;
+    }
+    if (renderer != nullptr)
+        static_cast<ParticleSystemRenderer*>(renderer)->SetMaterialAt(0, 0);
+}
 
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
@@ -51,21 +244,39 @@ void ParticleSystem::Deactivate(DeactivateOperation operation)
     Super::Deactivate(operation);
     m_State.restartPending = true;
     m_State.emissionHalted = true;
-    m_State.playing = false;
+    Clear(false);
     Unlist();
 }
 
-void ParticleSystem::Play(bool)
+// ---- Playing ---------------------------------------------------------------------------------
+
+void ParticleSystem::Play(bool allowPrewarm)
 {
-    Ormel::GameObject* gameObject = GetGameObject();
-    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+    if (!IsActive())
         return;
+    if (m_State.drivenBySubEmitter)
+    {
+        if (m_State.playing)
+            return;
+        m_State.playing = true;
+        m_State.restartPending = true;
+        List();
+        return;
+    }
     m_State.emissionHalted = false;
     m_State.playing = true;
     if (m_State.restartPending)
     {
-        m_State.restartPending = false;
+        // The prewarm simulates a whole loop ahead; it comes with the simulation of a span.
+        (void)allowPrewarm;
+        if (!m_Settings.prewarm)
+            m_State.delayRemaining = m_Settings.startDelay;
+        m_State.playing = true;
         m_State.time = 0.0f;
+        m_State.loopCount = 0;
+        m_State.closedFormBlocked = false;
+        m_State.accumulatedTime = 0.0f;
+        m_State.emissionState = ParticleEmissionState();
     }
     List();
 }
@@ -74,44 +285,235 @@ void ParticleSystem::Stop()
 {
     m_State.restartPending = true;
     m_State.emissionHalted = true;
-    // No particle lives yet: the last one has died.
-    m_State.playing = false;
-    Unlist();
+    // Without particles the last one has died: the end of the frame would stop it, and a caller
+    // asking at once sees it stopped.
+    if (m_Particles.Count() == 0 && m_StagingParticles.Count() == 0)
+    {
+        m_State.playing = false;
+        Unlist();
+    }
+}
+
+void ParticleSystem::Clear(bool updateBounds)
+{
+    m_Particles.Resize(0);
+    m_StagingParticles.Resize(0);
+    m_State.proceduralEmits.clear();
+    if (m_State.emissionHalted)
+    {
+        m_State.playing = false;
+        Unlist();
+    }
+    // The bounds of no particles.
+    if (updateBounds)
+    {
+        m_State.boundsMin = Vector3f(0.0f, 0.0f, 0.0f);
+        m_State.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+    }
 }
 
 void ParticleSystem::Emit(int count)
 {
     if (count <= 0)
         return;
-    Ormel::GameObject* gameObject = GetGameObject();
-    if (gameObject != nullptr && gameObject->IsActiveInHierarchy() && !m_State.playing)
+    if (IsActive())
     {
         m_State.playing = true;
         m_State.emissionHalted = true;
         List();
     }
-    m_EmittedCount += count;
+    // The placement as it is now, for these particles only.
+    const Matrix4x4f localToWorld = m_State.localToWorld;
+    const Matrix4x4f worldToLocal = m_State.worldToLocal;
+    const Vector3f emitterScale = m_State.emitterScale;
+    TakeEmitterPlacement();
+
+    // The particle limit caps the buffer, the particles already there included.
+    const size_t newCount = std::min<size_t>((size_t)std::max(m_InitialModule.maxNumParticles, 0),
+                                             m_Particles.Count() + (size_t)count);
+    m_Particles.Resize(std::min(newCount, m_Particles.Count()));
+    const size_t first = m_Particles.Count();
+    if (newCount > first)
+    {
+        m_Particles.Resize(newCount);
+        Matrix4x4f emitterMatrix;
+        if (m_Settings.moveWithTransform)
+            Matrix4x4SetIdentity(emitterMatrix);
+        else
+            emitterMatrix = m_State.localToWorld;
+        m_InitialModule.Start(m_Settings, m_Particles, emitterMatrix, first, m_State.time);
+        const float normalizedTime = m_State.time / m_Settings.lengthInSec;
+        for (size_t i = first; i < newCount; ++i)
+        {
+            ParticleRandom random = ParticleRandomFor(m_Particles.randomSeed[i], kParticleRandomStartSpeed);
+            m_Particles.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, random.NextFloat());
+            m_Particles.velocity[i] += m_InitialModule.inheritVelocity * m_State.emitterVelocity;
+        }
+        // A burst is born at the end of a step of length 0: its first step resets what the
+        // modules accumulate and moves nothing.
+        m_InitialModule.Update(m_Settings, m_State, m_Particles, first, newCount, 0.0f);
+    }
+
+    m_State.localToWorld = localToWorld;
+    m_State.worldToLocal = worldToLocal;
+    m_State.emitterScale = emitterScale;
 }
 
 void ParticleSystem::SetEmissionEnabled(bool enabled)
 {
-    m_EmissionEnabled = enabled;
-    m_State.changed = true;
+    m_State.closedFormBlocked = true;
+    m_EmissionModule.SetEnabled(enabled);
 }
 
 void ParticleSystem::SetEmissionRate(float rate)
 {
-    // A rate that is no number, or below zero, emits nothing.
-    m_EmissionRate = std::isnan(rate) || rate < 0.0f ? 0.0f : rate;
-    m_State.changed = true;
+    m_State.closedFormBlocked = true;
+    m_EmissionModule.rate.scalar = std::isnan(rate) || rate < 0.0f ? 0.0f : rate;
+    m_EmissionModule.rate.RebuildTwoSegmentForms();
+}
+
+bool ParticleSystem::CheckClosedFormCapable() const
+{
+    if (!m_Settings.moveWithTransform)
+        return false;
+    const int16_t lifetimeState = m_InitialModule.startLifetime.minMaxState;
+    if (lifetimeState == kMinMaxRandomBetweenCurves || lifetimeState == kMinMaxRandomBetweenConstants)
+        return false;
+    if (m_EmissionModule.m_Type != EmissionModule::kEmitOverTime)
+        return false;
+    if (m_ExternalForcesModule->GetEnabled() || m_ClampVelocityModule->GetEnabled() ||
+        m_RotationBySpeedModule->GetEnabled() || m_CollisionModule->GetEnabled() || m_SubModule->GetEnabled())
+        return false;
+    if (m_RotationModule->GetEnabled() && !m_RotationModule->curve.FitsSegmentedForm())
+        return false;
+    const VelocityModule& velocity = *m_VelocityModule;
+    if (velocity.GetEnabled() &&
+        !(velocity.x.FitsSegmentedForm() && velocity.y.FitsSegmentedForm() && velocity.z.FitsSegmentedForm()))
+        return false;
+    const ForceModule& force = *m_ForceModule;
+    if (force.GetEnabled() && (force.randomizePerFrame || !(force.x.FitsSegmentedForm() &&
+                                                            force.y.FitsSegmentedForm() && force.z.FitsSegmentedForm())))
+        return false;
+    return true;
+}
+
+bool ParticleSystem::CanUseClosedForm()
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr)
+        if (auto* renderer = static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer)))
+            if (renderer->GetRenderMode() == ParticleSystemRenderer::kRenderStretch)
+                return false;
+    return m_State.closedFormCapable && !m_State.closedFormBlocked;
+}
+
+// ---- The update ------------------------------------------------------------------------------
+
+float ParticleSystem::StepLength(float span)
+{
+    if (span > 0.03f)
+        return span / std::ceil(span / 0.03f);
+    return span;
+}
+
+void ParticleSystem::Update(float deltaTime)
+{
+    m_State.deferSubEmitterEvents = false;
+    Prepare(deltaTime);
+    UpdateParticles(deltaTime);
+    MergeStaging();
+}
+
+void ParticleSystem::UpdateParticles(float deltaTime)
+{
+    const float span = std::max(m_Settings.speed, 0.0f) * deltaTime;
+    const float step = StepLength(span);
+    if (!(step >= 1e-5f))
+        return;
+    if (m_State.playing)
+    {
+        m_State.accumulatedTime += span;
+        StepLoop(step);
+    }
+}
+
+void ParticleSystem::StepLoop(float step)
+{
+    if (m_State.delayRemaining > 0.0f)
+    {
+        const float remaining = m_State.delayRemaining - m_State.accumulatedTime;
+        m_State.delayRemaining = std::max(remaining, 0.0f);
+        m_State.accumulatedTime = std::max(-remaining, 0.0f);
+    }
+    int steps = 0;
+    while (step <= m_State.accumulatedTime)
+    {
+        if (++steps > kMaxStepsPerUpdate)
+        {
+            m_State.accumulatedTime = 0.0f;
+            break;
+        }
+        AdvanceTime(step);
+        if (!m_Settings.looping && m_State.time >= m_Settings.lengthInSec)
+        {
+            m_State.restartPending = true;
+            m_State.emissionHalted = true;
+        }
+        SimulateStep(0, step);
+        m_State.accumulatedTime -= step;
+        MergeStaging();
+    }
+}
+
+void ParticleSystem::AdvanceTime(float step)
+{
+    m_State.time += step;
+    for (SubEmitterEvent& event : m_State.subEmitReplays)
+        event.age += step;
+    if (m_Settings.looping)
+    {
+        if (m_State.time > m_Settings.lengthInSec)
+        {
+            m_State.time -= m_Settings.lengthInSec;
+            m_State.loopCount += 1;
+        }
+    }
+    else
+        m_State.time = std::min(m_Settings.lengthInSec, m_State.time);
+}
+
+void ParticleSystem::SimulateStep(size_t from, float step)
+{
+    m_InitialModule.Update(m_Settings, m_State, m_Particles, from, m_Particles.Count(), step);
+    Integrate(from, step);
+}
+
+void ParticleSystem::Integrate(size_t from, float step)
+{
+    ParticleBuffer& particles = m_Particles;
+    for (size_t i = from; i < particles.Count();)
+    {
+        particles.lifetime[i] -= step;
+        if (particles.lifetime[i] < 0.0f)
+            particles.Kill(i);
+        else
+            ++i;
+    }
+    for (size_t i = from; i < particles.Count(); ++i)
+    {
+        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * step;
+        if (particles.UsesRotationalSpeed())
+            particles.rotation[i] += particles.rotationalSpeed[i] * step;
+    }
 }
 
 void ParticleSystem::List()
 {
     if (m_ListIndex >= 0)
         return;
-    m_ListIndex = (int)s_Listed.size();
-    s_Listed.push_back(this);
+    dynamic_array<ParticleSystem*>& listed = ListedSystems();
+    m_ListIndex = (int)listed.size();
+    listed.push_back(this);
 }
 
 void ParticleSystem::Unlist()
@@ -119,62 +521,90 @@ void ParticleSystem::Unlist()
     if (m_ListIndex < 0)
         return;
     // The last listed system takes the hole.
-    ParticleSystem* last = s_Listed.back();
-    s_Listed[(size_t)m_ListIndex] = last;
+    dynamic_array<ParticleSystem*>& listed = ListedSystems();
+    ParticleSystem* last = listed.back();
+    listed[(size_t)m_ListIndex] = last;
     last->m_ListIndex = m_ListIndex;
-    s_Listed.pop_back();
+    listed.pop_back();
     m_ListIndex = -1;
 }
 
 void* ParticleSystem::UpdateJob(void* system)
 {
     ParticleSystem& self = *static_cast<ParticleSystem*>(system);
-    if (self.m_State.playing)
-        self.m_State.time += self.m_JobDeltaTime;
+    self.UpdateParticles(self.m_UpdateDeltaTime);
     return nullptr;
 }
 
 void ParticleSystem::BeginUpdateAll(float deltaTime)
 {
     SyncJobs();
-    if (deltaTime < 1e-4f || s_Listed.empty())
+    if (deltaTime < 1e-4f)
+        return;
+    dynamic_array<ParticleSystem*>& listed = ListedSystems();
+    // Systems whose game object was deactivated leave the list without an update.
+    for (size_t i = 0; i < listed.size();)
+    {
+        ParticleSystem* system = listed[i];
+        if (!system->IsActive())
+        {
+            system->Unlist();
+            continue;
+        }
+        system->m_State.deferSubEmitterEvents = true;
+        system->Prepare(deltaTime);
+        ++i;
+    }
+    if (listed.empty())
         return;
     JobScheduler* scheduler = GetJobScheduler();
     if (scheduler != nullptr)
-        s_JobGroup = scheduler->BeginGroup((int)s_Listed.size());
-    for (ParticleSystem* system : s_Listed)
+        s_ParticleJobGroup = scheduler->BeginGroup((int)listed.size());
+    for (ParticleSystem* system : listed)
     {
-        system->m_JobDeltaTime = deltaTime;
-        if (s_JobGroup >= 0)
-            scheduler->SubmitJob(s_JobGroup, UpdateJob, system, nullptr);
+        system->m_UpdateDeltaTime = deltaTime;
+        if (s_ParticleJobGroup >= 0)
+            scheduler->SubmitJob(s_ParticleJobGroup, UpdateJob, system, nullptr);
         else
             UpdateJob(system);
     }
-    s_JobsPending = true;
+    s_ParticleJobsPending = true;
 }
 
 void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
+    dynamic_array<ParticleSystem*>& listed = ListedSystems();
+    for (size_t i = 0; i < listed.size();)
+    {
+        ParticleSystem* system = listed[i];
+        if (system->m_Particles.Count() == 0 && system->m_State.playing && system->m_State.emissionHalted)
+        {
+            system->m_State.playing = false;
+            system->Unlist();
+            continue;
+        }
+        ++i;
+    }
 }
 
 void ParticleSystem::SyncJobs()
 {
-    if (!s_JobsPending)
+    if (!s_ParticleJobsPending)
         return;
-    if (s_JobGroup >= 0)
+    if (s_ParticleJobGroup >= 0)
     {
-        GetJobScheduler()->WaitForGroup(s_JobGroup);
-        s_JobGroup = -1;
+        GetJobScheduler()->WaitForGroup(s_ParticleJobGroup);
+        s_ParticleJobGroup = -1;
     }
-    for (ParticleSystem* system : s_Listed)
-        system->m_State.changed = false;
-    s_JobsPending = false;
+    for (ParticleSystem* system : ListedSystems())
+        system->MergeStaging();
+    s_ParticleJobsPending = false;
 }
 
 bool ParticleSystem::HasPendingJobs()
 {
-    return s_JobsPending;
+    return s_ParticleJobsPending;
 }
 
 ORMEL_IMPLEMENT_CLASS(ParticleSystem, nullptr, nullptr, nullptr);

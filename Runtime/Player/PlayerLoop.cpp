@@ -7,6 +7,7 @@
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
@@ -124,7 +125,9 @@ void SendMouseEventsToScripts()
     if (scripting == nullptr || scripting->GetCommonClasses().doSendMouseEvents == nullptr)
         return;
     ScriptingInvocation invocation(scripting->GetCommonClasses().doSendMouseEvents);
-    invocation.AddInt(0);
+    // While the GUI holds the mouse no OnMouse message is sent.
+    const IMGUIManager* gui = GetIMGUIManagerPtr();
+    invocation.AddInt(gui != nullptr && gui->GetMouseUsed() ? 1 : 0);
     invocation.AddInt(1);
     invocation.Call();
 }
@@ -321,7 +324,14 @@ bool PlayerLoop()
         }
     }
     if (input != nullptr)
+    {
         input->InputEndFrame();
+        if (input->GetResetInputAtFrameEnd())
+        {
+            input->ResetInputState();
+            input->SetResetInputAtFrameEnd(false);
+        }
+    }
     GetInputEventQueue().Clear();
     CallPlayerLoopHook(hooks.ShaderFlushPendingUnloadsHook);
 

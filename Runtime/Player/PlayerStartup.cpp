@@ -30,6 +30,7 @@
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
@@ -62,13 +63,15 @@ void ReleaseAllTemporaryRenderTextures()
         pool->ReleaseAllTempBuffers();
 }
 
-// The temporary render textures' steps, the built-in shaders and the text layouts are the
-// engine's own; the other neighbours install theirs as they are built.
+// The temporary render textures' steps, the GUI manager, the built-in shaders and the text
+// layouts are the engine's own; the other neighbours install theirs as they are built.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
+                                   .CreateIMGUIManagerHook = CreateIMGUIManager,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
                                    .TextLayoutCacheClearHook = TextLayoutCache::Clear,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
-                                   .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool};
+                                   .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool,
+                                   .DestroyIMGUIManagerHook = DestroyIMGUIManager};
 
 // Plug-in messages find their game object by path and reach the scripts by name.
 const PluginMessageDeliveryHooks kPluginMessageDelivery = {FindGameObjectForPluginMessage,
@@ -226,7 +229,9 @@ void SetRenderingLoopHooks(bool installed)
     hooks.SkinnedMeshUpdateHook = installed ? UpdateVisibleSkinnedMeshes : nullptr;
     hooks.RenderCamerasHook = installed ? RenderAllCameras : nullptr;
     hooks.RenderTexturePoolReleaseHook = installed ? ReleaseUnusedTemporaryRenderTextures : nullptr;
-    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::Expire : nullptr;
+    hooks.TextLayoutCacheExpireHook = installed ? TextLayoutCache::ExpireUnused : nullptr;
+    hooks.IMGUIProcessEventQueueHook = installed ? IMGUIProcessInputEvents : nullptr;
+    hooks.IMGUIRepaintHook = installed ? IMGUIRepaint : nullptr;
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 
@@ -254,6 +259,7 @@ void InstallPlayerHooks()
     SetRenderingLoopHooks(true);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
+    InstallScriptIMGUIHost(true);
 }
 
 void UninstallPlayerHooks()
@@ -267,6 +273,7 @@ void UninstallPlayerHooks()
     SetRenderingLoopHooks(false);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
+    InstallScriptIMGUIHost(false);
 }
 
 // Each pass lists the live objects anew: destroying one may destroy others.

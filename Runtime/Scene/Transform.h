@@ -199,6 +199,10 @@ public:
     bool WantsTransformChanged() const { return m_WantsTransformChanged != 0; }
     void SetWantsTransformChanged(uint8_t wants) { m_WantsTransformChanged = wants; }
     bool IsMatrixCacheValid() const { return m_MatrixValid != 0; }
+    // Stores a local value without notifying or recording anything: the canvas layout writes
+    // the position and scale it derives and sends its own change mask afterwards.
+    void SetLocalPositionQuiet(const Vector3f& position) { m_LocalPosition = position; }
+    void SetLocalScaleQuiet(const Vector3f& scale) { m_LocalScale = scale; }
 
     // The hierarchy links as stored: what reading a transform writes and what the repair
     // after loading edits.

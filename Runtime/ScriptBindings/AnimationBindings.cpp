@@ -32,11 +32,31 @@ float AnimationCurve_Evaluate(ScriptingObject* self, float time)
     return AnimationCurveEvaluate(*static_cast<AnimationCurve*>(curve), time);
 }
 
+void DestroyKeyedCurve(void* curve)
+{
+    delete static_cast<AnimationCurve*>(curve);
+}
+
+// The constructor with keys: a curve of its own behind the shell, as the parameterless one
+// makes, with the keys inserted in time order.
+void AnimationCurve_Init_Curve(ScriptingObject* self, ScriptingArray* keys)
+{
+    auto* curve = new AnimationCurve();
+    AddLiveNativeRecord(curve, &DestroyKeyedCurve);
+    ScriptHandleSlot(NullCheckOrRaise(self)) = curve;
+    if (keys == nullptr)
+        return;
+    const auto* stored = reinterpret_cast<const Keyframe*>(keys->Data());
+    for (size_t i = 0, count = ScriptArrayLength(keys); i < count; ++i)
+        AnimationCurveAddKey(*curve, stored[i]);
+}
+
 const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Animation, GetClip),
     ORMEL_INTERNAL_CALL(Animation, CrossFade),
     ORMEL_INTERNAL_CALL(Animation, PlayQueued),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
+    ORMEL_INTERNAL_CALL(AnimationCurve, Init_Curve),
 };
 } // namespace
 

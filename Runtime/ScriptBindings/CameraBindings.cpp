@@ -32,6 +32,7 @@ void Camera_set_transparencySortMode(ScriptingObject* self, int32_t value)
 }
 float Camera_get_depth(ScriptingObject* self) { return Self(self)->GetDepth(); }
 void Camera_set_depth(ScriptingObject* self, float value) { Self(self)->SetDepth(value); }
+float Camera_get_aspect(ScriptingObject* self) { return Self(self)->GetAspect(); }
 void Camera_set_aspect(ScriptingObject* self, float value) { Self(self)->SetAspect(value); }
 int32_t Camera_get_cullingMask(ScriptingObject* self) { return (int32_t)Self(self)->GetCullingMask(); }
 void Camera_set_cullingMask(ScriptingObject* self, int32_t value) { Self(self)->SetCullingMask((uint32_t)value); }
@@ -150,6 +151,7 @@ const InternalCallRegistration kCameraInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Camera, set_transparencySortMode),
     ORMEL_INTERNAL_CALL(Camera, get_depth),
     ORMEL_INTERNAL_CALL(Camera, set_depth),
+    ORMEL_INTERNAL_CALL(Camera, get_aspect),
     ORMEL_INTERNAL_CALL(Camera, set_aspect),
     ORMEL_INTERNAL_CALL(Camera, get_cullingMask),
     ORMEL_INTERNAL_CALL(Camera, set_cullingMask),

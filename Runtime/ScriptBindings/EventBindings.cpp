@@ -18,7 +18,8 @@ namespace
 void DestroyEventRecord(void* record)
 {
     auto* event = static_cast<InputEvent*>(record);
-    GetGUIState().ForgetEvent(event);
+    if (GUIState* state = GetGUIStatePtr())
+        state->ForgetEvent(event);
     delete event;
 }
 

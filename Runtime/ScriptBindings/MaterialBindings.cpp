@@ -163,6 +163,13 @@ ScriptingObject* Material_GetTexture(ScriptingObject* self, int32_t nameID)
     return ScriptObjectOrNull(GetNativeObjectOrThrow<Material>(self)->GetTexture(PropertyWithID(nameID)));
 }
 
+void Material_INTERNAL_CALL_GetTextureOffset(ScriptingObject* self, ScriptingString* propertyName, Vector2f& value)
+{
+    Material* material = GetNativeObjectOrThrow<Material>(self);
+    const FastPropertyName name = PropertyNamed(propertyName);
+    value = NamesAProperty(name) ? material->GetTextureOffset(name) : Vector2f(0, 0);
+}
+
 void Material_INTERNAL_CALL_SetTextureOffset(ScriptingObject* self, ScriptingString* propertyName, Vector2f& offset)
 {
     Material* material = GetNativeObjectOrThrow<Material>(self);
@@ -255,6 +262,7 @@ const InternalCallRegistration kMaterialInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Material, HasProperty),
     ORMEL_INTERNAL_CALL(Material, SetTexture),
     ORMEL_INTERNAL_CALL(Material, GetTexture),
+    ORMEL_INTERNAL_CALL(Material, INTERNAL_CALL_GetTextureOffset),
     ORMEL_INTERNAL_CALL(Material, INTERNAL_CALL_SetTextureOffset),
     ORMEL_INTERNAL_CALL(Material, INTERNAL_CALL_SetTextureScale),
     ORMEL_INTERNAL_CALL(Material, SetPass),

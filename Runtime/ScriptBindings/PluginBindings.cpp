@@ -20,6 +20,26 @@ void CloudSetInt(ScriptingString* key, int32_t value)
     plugins::CloudSetInt(Utf8(key), value);
 }
 
+void CloudSetString(ScriptingString* key, ScriptingString* value)
+{
+    plugins::CloudSetString(Utf8(key), Utf8(value));
+}
+
+bool CloudHasKey(ScriptingString* key)
+{
+    return plugins::CloudHasKey(Utf8(key));
+}
+
+int32_t CloudIntForKey(ScriptingString* key)
+{
+    return plugins::CloudIntForKey(Utf8(key));
+}
+
+ScriptingString* CloudStringForKey(ScriptingString* key)
+{
+    return NewScriptString(plugins::CloudStringForKey(Utf8(key)));
+}
+
 bool GameServiceIsPlayerAuthenticated()
 {
     return plugins::GameServiceIsPlayerAuthenticated();
@@ -34,6 +54,10 @@ void GameServiceReportAchievement(ScriptingString* identifier, float percent)
 
 const InternalCallRegistration kPluginEntryPoints[] = {
     ORMEL_PLUGIN_ENTRY(CloudSetInt),
+    ORMEL_PLUGIN_ENTRY(CloudSetString),
+    ORMEL_PLUGIN_ENTRY(CloudHasKey),
+    ORMEL_PLUGIN_ENTRY(CloudIntForKey),
+    ORMEL_PLUGIN_ENTRY(CloudStringForKey),
     ORMEL_PLUGIN_ENTRY(GameServiceIsPlayerAuthenticated),
     ORMEL_PLUGIN_ENTRY(GameServiceReportAchievement),
 };

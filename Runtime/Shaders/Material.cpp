@@ -529,6 +529,12 @@ Texture* Material::GetTexture(FastPropertyName name) const
     return found != m_SavedProperties.m_TexEnvs.end() ? found->second.texture.Resolve() : nullptr;
 }
 
+Vector2f Material::GetTextureOffset(FastPropertyName name) const
+{
+    auto found = m_SavedProperties.m_TexEnvs.find(name);
+    return found != m_SavedProperties.m_TexEnvs.end() ? found->second.offset : Vector2f(0, 0);
+}
+
 bool Material::HasProperty(FastPropertyName name)
 {
     return EnsureProperties().HasProperty(name);

@@ -110,6 +110,8 @@ public:
     ColorRGBAf GetColor(FastPropertyName name);
     // The saved texture; null without a saved entry.
     Texture* GetTexture(FastPropertyName name) const;
+    // The saved texture offset; (0, 0) without a saved entry.
+    Vector2f GetTextureOffset(FastPropertyName name) const;
     bool HasProperty(FastPropertyName name);
 
     // The live sheet, built when missing.

@@ -1,9 +1,14 @@
 #pragma once
-// The transform of canvas UI elements: a Transform with an anchored position and anchors.
-// It always wants transform-changed messages, tells its hierarchy when it is removed, and
-// keeps its world position when re-parented with the world pose kept. The canvas layout
-// (rectangles, pivots, sizes) builds on this class.
+// The transform of canvas UI elements: a Transform whose local x and y follow a rectangle laid
+// out inside the parent's rectangle by two anchors, an anchored position, a size delta and a
+// pivot. Whenever the rectangle's inputs change the local position is derived from them;
+// whenever something else moves the transform the anchored position follows. Children that
+// are rect transforms are laid out again when their parent's rectangle changes, and every
+// element whose rectangle changed hears "OnRectTransformDimensionsChange", descendants before
+// their ancestors. It always wants transform-changed messages, tells its hierarchy when it is
+// removed, and keeps its size and place on screen when re-parented with the world pose kept.
 
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -12,32 +17,98 @@ namespace UI
 class RectTransform : public Transform
 {
     ORMEL_DECLARE_OBJECT(RectTransform, Transform)
+    // After Transform's fields: "m_AnchorMin", "m_AnchorMax", "m_AnchoredPosition",
+    // "m_SizeDelta", "m_Pivot", each a "Vector2f" (meta flag 0x200000). Data stored under the
+    // former name "m_Position" is read into the anchored position.
+    ORMEL_DECLARE_SERIALIZE(RectTransform)
 public:
     explicit RectTransform(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~RectTransform() override;
 
+    static void InitializeClass();
+
+    // Transform's step, the layout with its notifications, then the scripts' driven
+    // properties are reapplied.
+    void AfterLoad(AfterLoadMode mode) override;
+    // Transform's reset (with its own message), then the five values' defaults, quietly.
+    void Reset() override;
+    // With a sprite renderer on the game object: the size (and pivot) of its sprite; (1, 1)
+    // without a sprite.
+    void ResetDefaults() override;
     void SupportedMessagesChanged(uint32_t mask) override;
-    // Being destroyed on its own: "OnRectTransformRemoved" to its game object and every
-    // descendant's.
+    // Destroyed on its own: "OnRectTransformRemoved" to its game object and every
+    // descendant's; in every case the scripts' driven properties are reapplied.
     void Deactivate(DeactivateOperation operation) override;
 
-    const Vector2f& GetAnchoredPosition() const { return m_AnchoredPosition; }
+    // ---- The rectangle's inputs ----------------------------------------------------------------
+    // Each setter leaves everything alone when both components are approximately the stored
+    // ones (ApproximatelyEqualForLayout); otherwise it stores both and runs UpdateAndNotify.
     const Vector2f& GetAnchorMin() const { return m_AnchorMin; }
     const Vector2f& GetAnchorMax() const { return m_AnchorMax; }
-    void SetAnchors(const Vector2f& anchorMin, const Vector2f& anchorMax);
+    const Vector2f& GetAnchoredPosition() const { return m_AnchoredPosition; }
+    const Vector2f& GetSizeDelta() const { return m_SizeDelta; }
+    const Vector2f& GetPivot() const { return m_Pivot; }
+    void SetAnchorMin(const Vector2f& value);
+    void SetAnchorMax(const Vector2f& value);
+    void SetAnchoredPosition(const Vector2f& value);
+    void SetSizeDelta(const Vector2f& value);
+    void SetPivot(const Vector2f& value);
 
-    // The 16 bytes of rectangle state that re-parenting records and reapplies.
-    void RecordBeforeReparent(Vector3f& worldPosition, uint8_t state[16]) const;
-    void RestoreAfterReparent(const Vector3f& worldPosition, const uint8_t state[16]);
+    // ---- Layout ----------------------------------------------------------------------------------
+    // The rectangle in this transform's own space (origin at the pivot). All four components
+    // zero means not computed yet: it is computed first (which may move the transform, but
+    // sends no "OnRectTransformDimensionsChange").
+    Rectf GetRect();
+    // The rectangle in the parent's space; a parent that is not a rect transform counts as a
+    // zero rectangle at the origin. pivotPosition is where the pivot lies in the parent.
+    Rectf GetRectInParentSpace(Vector2f& pivotPosition);
+    enum UpdateResult
+    {
+        kLocalPositionChanged = 1,
+        kRectChanged = 2
+    };
+    // Moves the local x and y onto the pivot (mask 0x41 to the hierarchy) and stores the new
+    // rectangle; the UpdateResult bits of what changed.
+    int UpdateRectAndPosition();
+    // The update; when the rectangle changed, the children's layout and then this element's
+    // "OnRectTransformDimensionsChange".
+    void UpdateAndNotify();
+    // "OnTransformChanged": a parent change lays out again; a move made by anything but the
+    // layout itself or a sibling reorder carries into the anchored position.
+    void OnTransformChanged(int mask);
+
+    // Re-parenting that keeps the world pose: the rectangle and world position before, and
+    // their restoration into the new parent's space after.
+    void CaptureForReparent(Rectf& rect, Vector3f& worldPosition);
+    void RestoreAfterReparent(const Vector3f& worldPosition, const Rectf& rect);
+
+    // RectTransform.SendReapplyDrivenProperties(this) of the script API, while scripts run.
+    void SendReapplyDrivenProperties();
+
+    // A merged transform's position: stored as the anchored position without a layout pass
+    // (the repair sends its own changes).
+    void SetAnchoredPositionQuiet(const Vector2f& value) { m_AnchoredPosition = value; }
 
 private:
-    friend void RectTransformSetAnchoredPosition(RectTransform& rectTransform, const Vector2f& position);
+    // The children's layout, depth first; a child whose rectangle did not change is not
+    // descended into.
+    void UpdateChildren();
+    void SetVector(Vector2f& stored, const Vector2f& value);
 
     Vector2f m_AnchorMin;
     Vector2f m_AnchorMax;
     Vector2f m_AnchoredPosition;
+    Vector2f m_SizeDelta;
+    Vector2f m_Pivot;
+    Rectf m_CachedRect;
 };
 
-// Stores the anchored position and, when it changed, marks the rectangle transform as
-// changed and notifies it.
-void RectTransformSetAnchoredPosition(RectTransform& rectTransform, const Vector2f& position);
+// The setters' tolerance: |b - a| < max(0.000001 * max(|a|, |b|), 0.00008), strict.
+bool ApproximatelyEqualForLayout(float a, float b);
+
+// The free form the repair and older callers use.
+inline void RectTransformSetAnchoredPosition(RectTransform& rectTransform, const Vector2f& position)
+{
+    rectTransform.SetAnchoredPosition(position);
 }
+} // namespace UI

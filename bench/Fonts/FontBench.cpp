@@ -20,12 +20,12 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "bench/common/DejaVuDynamicFont.h"
 #include "bench/common/RatioMain.h"
 #include "support/EngineStart.h"
 
 namespace
 {
-const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const int kRequestLength = 1000;
 const int kNewGlyphSize = 32;
 
@@ -39,27 +39,8 @@ struct Fixture
     Fixture()
     {
         ormel::bench::StartEngineWithClasses();
-        // No device here: the largest texture side of the devices this runs on.
-        gGraphicsCaps.maxTextureSize = 4096;
-        std::ifstream file(kFontFile, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.empty())
-        {
-            std::fprintf(stderr, "%s is missing: tools/install-deps.sh installs fonts-dejavu-core\n", kFontFile);
-            std::exit(1);
-        }
-        auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        texture->Reset();
-        font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
-        font->Reset();
-        font->SetConvertCase(Font::kDynamicConvertCase);
-        font->SetFontSize(16);
-        font->SetFontNames({"DejaVu Sans"});
-        font->SetFontData(bytes.data(), bytes.size());
-        font->SetTexture(texture);
         // Room for the 256 new glyphs without a rebuild.
-        font->SetTexSize(512, 512);
-        font->AfterLoad(kAfterLoadFromDisk);
+        font = ormel::bench::MakeDejaVuDynamicFont(512);
 
         for (int i = 0; i < kRequestLength; ++i)
             presentText.push_back((uint16_t)(32 + (i * 7) % 95));

@@ -1,8 +1,8 @@
 #include "game/garage/UpgradeStats.h"
 
 #include "game/GameScripts.h"
+#include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
-#include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Resources.h"
 
 namespace Game
@@ -11,7 +11,7 @@ namespace
 {
 int32_t SavedLevel(const char16_t* key)
 {
-    int32_t level = OrmelEngine::PlayerPrefs::GetInt(brevix::Intern(key), UpgradeStats::kMinLevel);
+    int32_t level = GhostPrefs::GetInt(brevix::Intern(key), UpgradeStats::kMinLevel);
     return level < UpgradeStats::kMinLevel   ? UpgradeStats::kMinLevel
            : level > UpgradeStats::kMaxLevel ? UpgradeStats::kMaxLevel
                                              : level;
@@ -24,7 +24,7 @@ int32_t UpgradeStats::get_statTurbo() { return SavedLevel(u"Turbo"); }
 
 brevix::String* RaceCharracterSelection::get_CharracterName()
 {
-    return OrmelEngine::PlayerPrefs::GetString(brevix::Intern(u"SelectedChar"), brevix::Intern(u"Pimbrook"));
+    return GhostPrefs::GetString(brevix::Intern(u"SelectedChar"), brevix::Intern(u"Pimbrook"));
 }
 
 OrmelEngine::Animation* RaceCharracterSelection::LoadCharracter(OrmelEngine::Transform* Moto, brevix::String* charName)

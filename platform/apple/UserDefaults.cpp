@@ -193,17 +193,32 @@ bool ParseFile(const std::string& contents, std::map<std::string, Value>& values
     return !header;
 }
 
+// A preference file is a few kilobytes; one far larger is not ours, and is not read into memory.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+// Reads and parses one file; false when it is missing, too large or does not parse.
+bool ReadFile(const std::string& path, std::map<std::string, Value>& values)
+{
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileBytes)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return in.good() && ParseFile(contents.str(), values);
+}
+
+std::string LastGoodPath(const Store& store) { return store.path + ".last"; }
+
 void Load(Store& store)
 {
     store.values.clear();
     std::error_code error;
     if (!std::filesystem::exists(store.path, error))
         return;
-    std::ifstream in(store.path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
     std::map<std::string, Value> values;
-    if (in.good() && ParseFile(contents.str(), values))
+    if (ReadFile(store.path, values))
     {
         store.values = std::move(values);
         return;
@@ -211,6 +226,15 @@ void Load(Store& store)
     // Kept aside rather than overwritten by the next write, so that it can still be looked at.
     std::string aside = store.path + ".damaged";
     std::filesystem::rename(store.path, aside, error);
+    std::string last = LastGoodPath(store);
+    values.clear();
+    if (ReadFile(last, values))
+    {
+        store.values = std::move(values);
+        Report(store, "The preferences file '" + store.path + "' could not be read and was moved to '" + aside +
+                          "'; loaded its last good copy '" + last + "'.");
+        return;
+    }
     Report(store, "The preferences file '" + store.path + "' could not be read and was moved to '" + aside +
                       "'; starting with empty preferences.");
 }
@@ -276,6 +300,20 @@ bool Save(Store& store, bool durable = false)
     bool written = descriptor >= 0 && WriteAll(descriptor, text) && (!durable || fsync(descriptor) == 0);
     if (descriptor >= 0 && close(descriptor) != 0)
         written = false;
+    // The file being replaced becomes the last good copy (a second name for it, so that the
+    // file itself is never missing), for a start that finds the file damaged.
+    // Staged under a name of its own and moved over, so that the copy is never missing either,
+    // and left alone when there is no file yet to keep.
+    if (written)
+    {
+        std::string last = LastGoodPath(store);
+        std::string staged = last + ".new";
+        unlink(staged.c_str());
+        bool kept = link(store.path.c_str(), staged.c_str()) == 0 ||
+                    (errno != ENOENT && std::filesystem::copy_file(store.path, staged, error));
+        if (kept)
+            rename(staged.c_str(), last.c_str());
+    }
     if (written && rename(temporary.c_str(), store.path.c_str()) == 0)
         return true;
     int failure = errno;

@@ -4,9 +4,11 @@
 // the user's config folder ($XDG_CONFIG_HOME, else ~/.config, then "ormel/UserDefaults").
 // Every change is written at once to a temporary file beside it that is then renamed over
 // it, so that an interrupted write leaves the previous file whole; SynchronizeUserDefaults
-// also waits until the file is on the disk. A file that does not read back as a
-// whole (wrong header, a damaged line) is reported, moved aside to "<file>.damaged" and the
-// store starts empty. Safe to call from any thread.
+// also waits until the file is on the disk. The file each write replaces stays as the last
+// good copy "<file>.last". A file that does not read back as a whole (wrong header, a damaged
+// line, larger than 16 MiB) is reported with its path and moved aside to "<file>.damaged",
+// and the store starts from the last good copy, or empty when there is none that reads.
+// Safe to call from any thread.
 
 #include <string>
 

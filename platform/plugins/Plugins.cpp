@@ -1,7 +1,9 @@
 #include "platform/plugins/Plugins.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <variant>
 
 namespace plugins
 {
@@ -12,6 +14,7 @@ struct PluginState
     std::mutex mutex;
     std::vector<std::string> calls;
     bool authenticated = false;
+    std::map<std::string, std::variant<int32_t, std::string>> cloud;
 };
 
 PluginState& State()
@@ -26,6 +29,45 @@ void CloudSetInt(const std::string& key, int32_t value)
     PluginState& state = State();
     std::lock_guard lock(state.mutex);
     state.calls.push_back("cloud SetInt " + key + " " + std::to_string(value));
+    state.cloud[key] = value;
+}
+
+void CloudSetString(const std::string& key, const std::string& value)
+{
+    PluginState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.calls.push_back("cloud SetString " + key + " " + value);
+    state.cloud[key] = value;
+}
+
+bool CloudHasKey(const std::string& key)
+{
+    PluginState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.calls.push_back("cloud HasKey " + key);
+    return state.cloud.count(key) != 0;
+}
+
+int32_t CloudIntForKey(const std::string& key)
+{
+    PluginState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.calls.push_back("cloud IntForKey " + key);
+    auto found = state.cloud.find(key);
+    return found != state.cloud.end() && std::holds_alternative<int32_t>(found->second)
+               ? std::get<int32_t>(found->second)
+               : 0;
+}
+
+std::string CloudStringForKey(const std::string& key)
+{
+    PluginState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.calls.push_back("cloud StringForKey " + key);
+    auto found = state.cloud.find(key);
+    return found != state.cloud.end() && std::holds_alternative<std::string>(found->second)
+               ? std::get<std::string>(found->second)
+               : std::string();
 }
 
 bool GameServiceIsPlayerAuthenticated()
@@ -64,6 +106,7 @@ void ResetPlugins()
     PluginState& state = State();
     std::lock_guard lock(state.mutex);
     state.calls.clear();
+    state.cloud.clear();
     state.authenticated = false;
 }
 } // namespace plugins

@@ -15,8 +15,14 @@
 namespace plugins
 {
 // ---- Cloud key-value store ---------------------------------------------------------------------
-// Recorded as "cloud SetInt <key> <value>".
+// The store keeps what is set, by key, as the plug-in does; each call is recorded as
+// "cloud <call> <key>" and, for the setters, the value.
 void CloudSetInt(const std::string& key, int32_t value);
+void CloudSetString(const std::string& key, const std::string& value);
+bool CloudHasKey(const std::string& key);
+// 0 for a key that holds no integer; the empty text for one that holds no text.
+int32_t CloudIntForKey(const std::string& key);
+std::string CloudStringForKey(const std::string& key);
 
 // ---- Game service ----------------------------------------------------------------------------------
 // Recorded as "service IsPlayerAuthenticated".
@@ -29,6 +35,6 @@ void GameServiceSetPlayerAuthenticated(bool authenticated);
 
 // ---- The record ------------------------------------------------------------------------------------
 std::vector<std::string> PluginCalls();
-// Forgets the calls and signs the player out.
+// Forgets the calls and the cloud's values and signs the player out.
 void ResetPlugins();
 } // namespace plugins

@@ -1,12 +1,42 @@
 #pragma once
 // OrmelEngine.AnimationCurve: the script shell over a native animation curve, and its value at
-// a time.
+// a time; OrmelEngine.Keyframe, one key of a curve, laid out as the native key is (time, value,
+// in and out tangents) so that arrays of keys cross by address.
 #include "scriptapi/Core/NativeValueShell.h"
 
 namespace OrmelEngine
 {
+struct Keyframe
+{
+    float m_Time;
+    float m_Value;
+    float m_InTangent;
+    float m_OutTangent;
+
+    void ctor(float time, float value)
+    {
+        ctor_tangents(time, value, 0.0f, 0.0f);
+    }
+    void ctor_tangents(float time, float value, float inTangent, float outTangent)
+    {
+        m_Time = time;
+        m_Value = value;
+        m_InTangent = inTangent;
+        m_OutTangent = outTangent;
+    }
+    float get_time() const { return m_Time; }
+    float get_value() const { return m_Value; }
+    float get_inTangent() const { return m_InTangent; }
+    float get_outTangent() const { return m_OutTangent; }
+    BREVIX_VALUETYPE(Keyframe)
+};
+
 struct AnimationCurve : brevix::Object
 {
+    // A curve through the keys, in time order; a key at a time already taken is left out.
+    // Null keys make an empty curve.
+    void ctor_keys(brevix::Array<Keyframe>* keys) { Init_Curve(keys); }
+    void Init_Curve(brevix::Array<Keyframe>* keys);
     // The curve's value at the time, wrapped as the curve's ends say; a binding.
     float Evaluate(float time);
     ORMEL_NATIVE_VALUE_SHELL(AnimationCurve)

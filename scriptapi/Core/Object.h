@@ -139,7 +139,6 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
-struct Camera;
 struct Collider;
 struct Collider2D;
 struct GUIText;
@@ -157,18 +156,17 @@ struct Component : Object
     GameObject* get_gameObject() { return InternalGetGameObject(); }
     // Null when the component has no game object.
     GameObject* InternalGetGameObject();
-
-    // The typed shortcuts: the first component of the class on the game object (exactly the
-    // class for camera and light, the class or one derived from it for the others), or null.
-    // A component without a game object raises OrmelEngine.OrmelException. Each is defined by
-    // the script side of the area that knows the class (scriptapi/Physics, Physics2D, Graphics).
-    Rigidbody* get_rigidbody();
-    Camera* get_camera();
-    Light* get_light();
+    // The first renderer on the same game object, or null (defined in scriptapi/Graphics, which
+    // knows the class).
     Renderer* get_renderer();
+
+    // The other typed shortcuts: the first component of the class on the game object (exactly
+    // the class for light, the class or one derived from it for the others), or null. A
+    // component without a game object raises OrmelEngine.OrmelException. Each is defined by the
+    // script side of the area that knows the class (scriptapi/Graphics, Physics, Physics2D).
+    Light* get_light();
     GUIText* get_guiText();
     GUITexture* get_guiTexture();
-    Collider* get_collider();
     Collider2D* get_collider2D();
     HingeJoint* get_hingeJoint();
 
@@ -183,6 +181,15 @@ struct Component : Object
 
     brevix::String* get_tag();
     void set_tag(brevix::String* value);
+
+    // The shortcuts to the game object's camera, audio source, legacy animation, collider and
+    // rigid body (null when it has none). They answer the component itself, which the caller
+    // takes as its class (SoftCast): the classes live in the libraries above this one.
+    Component* get_camera();
+    Component* get_audio();
+    Component* get_animation();
+    Component* get_collider();
+    Component* get_rigidbody();
 
     void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
@@ -232,15 +239,16 @@ struct GameObject : Object
     static GameObject* CreatePrimitive(PrimitiveType type);
     // The Transform or RectTransform; null when there is none.
     Transform* get_transform();
+    // The first renderer on the game object, or null (defined in scriptapi/Graphics).
+    Renderer* get_renderer();
     // The GUIText component (or one derived from it), or null when there is none. Defined by the
     // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
     // destroyed game object raises System.NullReferenceException.
     GUIText* get_guiText();
-    // The game object's other typed shortcuts, as Component's (light exact, the others derived),
-    // defined the same way.
+    // The game object's other typed shortcuts (light exact, the others derived), defined the
+    // same way by the script side that knows the class (scriptapi/Graphics, Physics).
     Rigidbody* get_rigidbody();
     Light* get_light();
-    Renderer* get_renderer();
     GUITexture* get_guiTexture();
     Collider* get_collider();
     GameObject* get_gameObject() { return this; }

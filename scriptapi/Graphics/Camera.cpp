@@ -28,6 +28,7 @@ InternalCallSlot<void(Camera*, TransparencySortMode)> s_SetTransparencySortMode(
     ORMEL_CAMERA_CALL("set_transparencySortMode", "OrmelEngine.TransparencySortMode"));
 InternalCallSlot<float(Camera*)> s_GetDepth(ORMEL_CAMERA_CALL("get_depth", ""));
 InternalCallSlot<void(Camera*, float)> s_SetDepth(ORMEL_CAMERA_CALL("set_depth", "System.Single"));
+InternalCallSlot<float(Camera*)> s_GetAspect(ORMEL_CAMERA_CALL("get_aspect", ""));
 InternalCallSlot<void(Camera*, float)> s_SetAspect(ORMEL_CAMERA_CALL("set_aspect", "System.Single"));
 InternalCallSlot<int32_t(Camera*)> s_GetCullingMask(ORMEL_CAMERA_CALL("get_cullingMask", ""));
 InternalCallSlot<void(Camera*, int32_t)> s_SetCullingMask(ORMEL_CAMERA_CALL("set_cullingMask", "System.Int32"));
@@ -78,6 +79,7 @@ TransparencySortMode Camera::get_transparencySortMode() { return s_GetTransparen
 void Camera::set_transparencySortMode(TransparencySortMode value) { s_SetTransparencySortMode.Get()(this, value); }
 float Camera::get_depth() { return s_GetDepth.Get()(this); }
 void Camera::set_depth(float value) { s_SetDepth.Get()(this, value); }
+float Camera::get_aspect() { return s_GetAspect.Get()(this); }
 void Camera::set_aspect(float value) { s_SetAspect.Get()(this, value); }
 int32_t Camera::get_cullingMask() { return s_GetCullingMask.Get()(this); }
 void Camera::set_cullingMask(int32_t value) { s_SetCullingMask.Get()(this, value); }
@@ -166,6 +168,7 @@ BREVIX_DEFINE_CLASS(Camera, Behaviour, kEngineImage, kEngineNamespace, "Camera",
     AddBinding<&Self::set_transparencySortMode>(d, "set_transparencySortMode", kProperty, {"value"});
     AddBinding<&Self::get_depth>(d, "get_depth", kProperty);
     AddBinding<&Self::set_depth>(d, "set_depth", kProperty, {"value"});
+    AddBinding<&Self::get_aspect>(d, "get_aspect", kProperty);
     AddBinding<&Self::set_aspect>(d, "set_aspect", kProperty, {"value"});
     AddBinding<&Self::get_cullingMask>(d, "get_cullingMask", kProperty);
     AddBinding<&Self::set_cullingMask>(d, "set_cullingMask", kProperty, {"value"});

@@ -51,6 +51,8 @@ struct Camera : Behaviour
     // Setting it on an enabled camera moves the camera in the rendering order at once.
     float get_depth();
     void set_depth(float value);
+    // The width-to-height ratio the camera renders with.
+    float get_aspect();
     // Fixes the aspect: later viewport changes keep it.
     void set_aspect(float value);
     int32_t get_cullingMask();

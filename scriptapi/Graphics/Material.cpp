@@ -23,6 +23,8 @@ InternalCallSlot<void(Material*, int32_t, Color&)> s_MaterialSetColor(
 InternalCallSlot<Texture*(Material*, int32_t)> s_GetTexture(ORMEL_MATERIAL_CALL("GetTexture", "System.Int32"));
 InternalCallSlot<void(Material*, int32_t, Texture*)> s_SetTexture(
     ORMEL_MATERIAL_CALL("SetTexture", "System.Int32,OrmelEngine.Texture"));
+InternalCallSlot<void(Material*, brevix::String*, Vector2&)> s_GetTextureOffset(ORMEL_MATERIAL_CALL(
+    "INTERNAL_CALL_GetTextureOffset", "OrmelEngine.Material,System.String,OrmelEngine.Vector2&"));
 InternalCallSlot<void(Material*, brevix::String*, Vector2&)> s_SetTextureOffset(ORMEL_MATERIAL_CALL(
     "INTERNAL_CALL_SetTextureOffset", "OrmelEngine.Material,System.String,OrmelEngine.Vector2&"));
 InternalCallSlot<void(Material*, brevix::String*, Vector2&)> s_SetTextureScale(ORMEL_MATERIAL_CALL(
@@ -102,6 +104,17 @@ void Material::SetTexture(brevix::String* propertyName, Texture* texture)
     SetTexture(Shader::PropertyToID(propertyName), texture);
 }
 void Material::SetTexture(int32_t nameID, Texture* texture) { s_SetTexture.Get()(this, nameID, texture); }
+Vector2 Material::get_mainTextureOffset() { return GetTextureOffset(MainTextureName()); }
+Vector2 Material::GetTextureOffset(brevix::String* propertyName)
+{
+    Vector2 offset{};
+    INTERNAL_CALL_GetTextureOffset(this, propertyName, offset);
+    return offset;
+}
+void Material::INTERNAL_CALL_GetTextureOffset(Material* self, brevix::String* propertyName, Vector2& value)
+{
+    s_GetTextureOffset.Get()(self, propertyName, value);
+}
 void Material::set_mainTextureOffset(Vector2 value) { INTERNAL_CALL_SetTextureOffset(this, MainTextureName(), value); }
 void Material::set_mainTextureScale(Vector2 value) { INTERNAL_CALL_SetTextureScale(this, MainTextureName(), value); }
 void Material::SetTextureOffset(brevix::String* propertyName, Vector2 offset)
@@ -189,7 +202,11 @@ BREVIX_DEFINE_CLASS(Material, Object, kEngineImage, kEngineNamespace, "Material"
     d.AddMethod<static_cast<SetTextureByName>(&Self::SetTexture)>("SetTexture", kMethodPublic,
                                                                   {"propertyName", "texture"});
     AddBinding<static_cast<SetTextureByID>(&Self::SetTexture)>(d, "SetTexture", kMethodPublic, {"nameID", "texture"});
+    d.AddMethod<&Self::get_mainTextureOffset>("get_mainTextureOffset", kProperty);
     d.AddMethod<&Self::set_mainTextureOffset>("set_mainTextureOffset", kProperty, {"value"});
+    d.AddMethod<&Self::GetTextureOffset>("GetTextureOffset", kMethodPublic, {"propertyName"});
+    AddBinding<&Self::INTERNAL_CALL_GetTextureOffset>(d, "INTERNAL_CALL_GetTextureOffset", kHidden,
+                                                      {"self", "propertyName", "value"});
     d.AddMethod<&Self::set_mainTextureScale>("set_mainTextureScale", kProperty, {"value"});
     d.AddMethod<&Self::SetTextureOffset>("SetTextureOffset", kMethodPublic, {"propertyName", "offset"});
     d.AddMethod<&Self::SetTextureScale>("SetTextureScale", kMethodPublic, {"propertyName", "scale"});

@@ -50,6 +50,10 @@ struct Material : Object
     void SetTexture(brevix::String* propertyName, Texture* texture);
     void SetTexture(int32_t nameID, Texture* texture);
     // The offset and scale pass the name itself; the native side looks it up.
+    // The saved offset; (0, 0) for a texture property without one.
+    Vector2 get_mainTextureOffset();
+    Vector2 GetTextureOffset(brevix::String* propertyName);
+    static void INTERNAL_CALL_GetTextureOffset(Material* self, brevix::String* propertyName, Vector2& value);
     void set_mainTextureOffset(Vector2 value);
     void set_mainTextureScale(Vector2 value);
     void SetTextureOffset(brevix::String* propertyName, Vector2 offset);

@@ -134,6 +134,8 @@ BREVIX_DEFINE_CLASS(MeshFilter, Component, kEngineImage, kEngineNamespace, "Mesh
     AddBinding<&MeshFilter::set_sharedMesh>(d, "set_sharedMesh", kProperty, {"value"});
 }
 
+BREVIX_DEFINE_CLASS(MeshRenderer, Renderer, kEngineImage, kEngineNamespace, "MeshRenderer", kSealedClassFlags) {}
+
 BREVIX_DEFINE_CLASS(SkinnedMeshRenderer, Renderer, kEngineImage, kEngineNamespace, "SkinnedMeshRenderer",
                     kSealedClassFlags)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // OrmelEngine.Mesh, the vertex data of a mesh asset as arrays, and the components that show a
-// mesh: OrmelEngine.MeshFilter and OrmelEngine.SkinnedMeshRenderer. Every getter answers a new
+// mesh: OrmelEngine.MeshFilter, OrmelEngine.MeshRenderer and OrmelEngine.SkinnedMeshRenderer. Every getter answers a new
 // array and every setter copies its array into the mesh, so the mesh is never aliased to a
 // script array. A mesh whose data is not readable refuses the channel members with a logged
 // error and an empty answer; a null or destroyed receiver raises
@@ -69,6 +69,12 @@ struct MeshFilter : Component
     Mesh* get_sharedMesh();
     void set_sharedMesh(Mesh* value);
     BREVIX_CLASS(MeshFilter)
+};
+
+// The renderer that draws the mesh filter's mesh; everything it offers is the renderer's.
+struct MeshRenderer : Renderer
+{
+    BREVIX_CLASS(MeshRenderer)
 };
 
 struct SkinnedMeshRenderer : Renderer

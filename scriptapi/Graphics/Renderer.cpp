@@ -5,6 +5,9 @@
 
 namespace OrmelEngine
 {
+Renderer* Component::get_renderer() { return GetComponent<Renderer>(); }
+Renderer* GameObject::get_renderer() { return GetComponent<Renderer>(); }
+
 namespace
 {
 #define ORMEL_RENDERER_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"

@@ -47,7 +47,7 @@ TEST(PlayerEffectsScene, TheScriptsMeshShowsInItsOwnMaterialAndTheEffectPlays)
     EXPECT_STREQ(own->GetName(), "Dim (Instance)");
     EXPECT_EQ(own->GetColor(FastPropertyName("_Color")).r, 1.0f);
     EXPECT_TRUE(sparks->IsPlaying());
-    EXPECT_EQ(sparks->GetEmittedCount(), 30);
+    EXPECT_EQ(sparks->GetParticleCount(), 30u);
 
     PlayerFrame frame;
     ASSERT_TRUE(player.ReadFrame("effects", frame));

@@ -27,6 +27,22 @@ std::string ReadText(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// The text without the lines of the engine's "Unable to find ..." reports.
+std::string WithoutMissingMemberReports(const std::string& text)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(start, 14, "Unable to find") != 0)
+            kept.append(text, start, end - start);
+        start = end;
+    }
+    return kept;
+}
+
 void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -102,7 +118,9 @@ TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKarts
                           finish.time);
             EXPECT_NE(run.output.find(line), std::string::npos) << line;
         }
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        // No script exception; the start-up's reports of script members not built yet may name
+        // one (GUIUtility.EndGUIFromException).
+        EXPECT_EQ(WithoutMissingMemberReports(run.output).find("Exception"), std::string::npos) << run.output;
     }
     EXPECT_GE(recordings, 2);
 }

@@ -18,7 +18,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/FontEngine.h"
 #include "Runtime/Fonts/SystemFonts.h"
-#include "Runtime/Fonts/TextFormatStack.h"
+#include "Runtime/IMGUI/TextFormatStack.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "platform/apple/FontFolders.h"
 
@@ -151,8 +151,9 @@ FontFuzzReport RunFormatChanges(const uint8_t* data, size_t size)
     {
         TextFormatChange change;
         change.position = Word(data + at);
-        change.skipLength = Word(data + at + 4);
-        change.color = (uint32_t)Word(data + at + 8);
+        change.length = Word(data + at + 4);
+        const uint32_t color = (uint32_t)Word(data + at + 8);
+        change.color = ColorRGBA32((uint8_t)color, (uint8_t)(color >> 8), (uint8_t)(color >> 16), (uint8_t)(color >> 24));
         change.size = Word(data + at + 12);
         change.material = Word(data + at + 16);
         change.flags = (uint32_t)Word(data + at + 20);
@@ -161,7 +162,7 @@ FontFuzzReport RunFormatChanges(const uint8_t* data, size_t size)
     s_ChangesFont->RequestCharactersInTexture(text.data(), (int32_t)text.size(), fontSize, 0, changes.data(),
                                               (int32_t)changes.size());
     TextFormatStack stack;
-    stack.Init(0xFFFFFFFFu, fontSize, 0);
+    stack.Init(ColorRGBA32(255, 255, 255, 255), fontSize, 0);
     for (const TextFormatChange& change : changes)
         stack.Apply(change);
     report.faceOpened = true;

@@ -31,6 +31,11 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
 #include "support/FixedGlyphFonts.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
@@ -281,6 +286,34 @@ void UseGUIElement(Object& object)
     DeleteObject(font);
 }
 
+// Canvas objects read from a file are checked and laid out, and canvases collect and flush
+// their renderers, as a scene's are.
+void UseCanvasObject(Object& object)
+{
+    if (auto* rect = dynamic_pptr_cast<UI::RectTransform>(&object))
+    {
+        rect->CheckConsistency();
+        rect->GetRect();
+        rect->UpdateAndNotify();
+    }
+    else if (auto* canvas = dynamic_pptr_cast<UI::Canvas>(&object))
+    {
+        canvas->CheckConsistency();
+        canvas->UpdateRectTransform(true);
+        canvas->GetBounds();
+        canvas->Collect();
+        GetCanvasRenderingManager().FlushRenderers(*canvas);
+        UI::CanvasGetAlpha(*canvas);
+    }
+    else if (auto* group = dynamic_pptr_cast<UI::CanvasGroup>(&object))
+        group->CheckConsistency();
+    else if (auto* renderer = dynamic_pptr_cast<UI::CanvasRenderer>(&object))
+    {
+        renderer->CheckConsistency();
+        renderer->Flush();
+    }
+}
+
 SerializedFileReadReport ReadEveryObject(SerializedFile& file)
 {
     GfxDevice* previousDevice = PeekGfxDevice();
@@ -326,6 +359,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 UseLightProbes(*probes);
             UseLightingSettings(*object);
             UseGUIElement(*object);
+            UseCanvasObject(*object);
         }
     }
     for (Object* object : objects)

@@ -19,6 +19,7 @@
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/common/StoredFormBuilder.h"
+#include "tests/fuzz/CanvasSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -1449,6 +1450,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter gui;
     AddGUIElements(gui);
     seeds.emplace_back("gui", Finish(gui));
+
+    SerializedFileWriter canvases;
+    AddCanvasObjects(canvases);
+    seeds.emplace_back("canvases", Finish(canvases));
     return seeds;
 }
 

@@ -94,15 +94,15 @@ TEST(TextMeshStoredForms, DamagedTextMeshesLayOutWithoutAFault)
         ASSERT_NE(text->PeekMesh(), nullptr);
         vertices.push_back(text->PeekMesh()->GetVertexCount());
     }
-    // Empty; too long for a mesh (reported); malformed UTF-8 (no text); the rich text's glyphs
-    // at sizes far out; tabs and lines; a font the file lacks (the built-in one instead).
+    // Empty; longer than a layout takes (its first 16382 characters and the closing line end);
+    // malformed UTF-8 (no text); the rich text's glyphs at sizes far out; tabs and lines; a font
+    // the file lacks (the built-in one instead). Every character keeps its four vertices.
     EXPECT_EQ(vertices[0], 0u);
-    EXPECT_EQ(vertices[1], 0u);
-    EXPECT_EQ(log.CountContaining("more than a mesh holds"), 1) << log.Texts();
+    EXPECT_EQ(vertices[1], 16383u * 4);
     EXPECT_EQ(vertices[2], 0u);
     EXPECT_GT(vertices[3], 0u);
-    EXPECT_EQ(vertices[4], 12u * 4);
-    EXPECT_EQ(vertices[5], 4u * 4);
+    EXPECT_EQ(vertices[4], 19u * 4);
+    EXPECT_EQ(vertices[5], 5u * 4);
     for (Object* object : read)
         DeleteObject(object);
     TextLayoutCache::Clear();

@@ -9,11 +9,14 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/Projector.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/GUI/GUIText.h"
 #include "Runtime/GUI/GUITexture.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -24,6 +27,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/LitScene.h"
 #include "tools/databuilder/UnlitColorShader.h"
 #include "game/demo/MeshMaker.h"
@@ -577,6 +581,78 @@ bool PlaceEffectsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
     PlaceLevelAssets(writer, made, files, {unlit, dim, builder.GetScripts()[0]});
     return true;
 }
+
+// The text shader of the fonts under a name of the level's own.
+std::string DemoTextShaderText()
+{
+    for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
+        if (std::string(builtin.resourceName) == "Font.shader")
+        {
+            std::string text = builtin.text;
+            const std::string declared = "Shader \"GUI/Text Shader\"";
+            const size_t at = text.find(declared);
+            if (at != std::string::npos)
+                text.replace(at, declared.size(), "Shader \"Demo/Text\"");
+            return text;
+        }
+    return std::string();
+}
+
+// Text laid out two ways before a dark blue background: the camera's GUI layer draws a GUI text
+// in the built-in font with bold, italic, colour and size markup hanging from the upper left,
+// and a text mesh in a font of the level's own shows three centred lines in the middle.
+bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    Texture2D* fontTexture = nullptr;
+    Font* font = MakeBuiltinFont(fontTexture);
+    if (font == nullptr)
+    {
+        error = "the text mesh's font cannot be made";
+        return false;
+    }
+    made.Add(font);
+    made.Add(fontTexture);
+    font->SetName("Demo Text Font");
+    Shader* textShader = MakeShader("Demo/Text", DemoTextShaderText(), made);
+    Ormel::Material* textMaterial = MakeMaterial("Demo Text", *textShader, made);
+    textMaterial->GetWritableSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].texture = fontTexture;
+    font->SetDefaultMaterial(textMaterial);
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* cameraObject = builder.Make("Text Camera", Vector3f(0.0f, 1.0f, -10.0f));
+    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
+    auto* layer = builder.Add<GUILayer>(cameraObject, kClassGUILayer);
+    if (camera == nullptr || layer == nullptr)
+        return (error = builder.GetError(), false);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.12f, 0.22f, 1.0f));
+
+    Ormel::GameObject* captionObject = builder.Make("Rich Caption", Vector3f(0.03f, 0.95f, 0.0f));
+    auto* caption = builder.Add<GUIText>(captionObject, kClassGUIText);
+    Ormel::GameObject* linesObject = builder.Make("Centred Lines", Vector3f(0.0f, 0.3f, 0.0f));
+    auto* renderer = builder.Add<MeshRenderer>(linesObject, kClassMeshRenderer);
+    auto* lines = builder.Add<TextMesh>(linesObject, kClassTextMesh);
+    if (caption == nullptr || renderer == nullptr || lines == nullptr)
+        return (error = builder.GetError(), false);
+    caption->Reset();
+    caption->SetRichText(true);
+    caption->SetText("Plain <b>bold</b> <i>italic</i>\n<color=#ffa030>colour</color> <size=26>size</size> "
+                     "<color=#60e0ff><b>both</b></color>");
+    renderer->SetMaterialAt(textMaterial->GetInstanceID(), 0);
+    lines->Reset();
+    lines->SetFont(font->GetInstanceID());
+    lines->SetAnchor(kTextAnchorMiddleCenter);
+    lines->SetAlignment(kTextAlignmentCenter);
+    lines->SetColor(ColorRGBA32(255, 240, 200, 255));
+    lines->SetCharacterSize(1.2f);
+    lines->SetText("one\nthe second line\nthree");
+    if (builder.Failed())
+        return (error = builder.GetError(), false);
+
+    PlaceLevelAssets(writer, made, files, {font, fontTexture, textShader, textMaterial});
+    return true;
+}
 } // namespace
 
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
@@ -598,6 +674,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"GUI", PlaceGUILevel},
         {"Overlay", PlaceOverlayLevel},
         {"Effects", PlaceEffectsLevel},
+        {"Text layout demo", PlaceTextLayoutLevel},
     };
     return levels;
 }

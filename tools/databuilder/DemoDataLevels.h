@@ -22,6 +22,9 @@
 // "Effects": a camera looking at a game object whose script builds a star mesh at Start,
 // brightens its renderer's own copy of the dim shared material and plays the spark effect of
 // its child.
+// "Text layout demo": a camera before a dark blue background; its GUI layer draws a GUI text in
+// the built-in font with bold, italic, colour and size markup at the upper left, and a text
+// mesh in a font of the level's own shows three centred lines in the middle.
 
 #include <string>
 #include <vector>

@@ -1,11 +1,13 @@
 #include "tools/databuilder/SceneBuilder.h"
 
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "tools/databuilder/ConsoleSilence.h"
+#include "tools/databuilder/UIKitShaders.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -58,6 +60,8 @@ bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixMana
                            const std::vector<std::string>& scenes, std::string& error, ResourceManager** resources,
                            ScriptMapper** shaderNames)
 {
+    ScriptMapper* uiShaderNames = nullptr;
+    GraphicsSettings* uiSettings = nullptr;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
     {
         Object* manager = slot == kBrevixManagerSlot ? &scripts : MakeManager(slot, made);
@@ -77,8 +81,15 @@ bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixMana
             *resources = static_cast<ResourceManager*>(manager);
         if (slot == kScriptMapperSlot && shaderNames != nullptr)
             *shaderNames = static_cast<ScriptMapper*>(manager);
+        if (slot == kScriptMapperSlot)
+            uiShaderNames = dynamic_pptr_cast<ScriptMapper>(manager);
+        if (slot == kGraphicsSettingsSlot)
+            uiSettings = dynamic_pptr_cast<GraphicsSettings>(manager);
         writer.Place(*manager, "mainData");
     }
+    // The UI kit's shaders, which scripts find by name.
+    if (uiShaderNames != nullptr && uiSettings != nullptr)
+        PlaceUIKitShaders(writer, "mainData", made, *uiShaderNames, *uiSettings);
     return PlaceLevelManagers(writer, "mainData", made, error);
 }
 

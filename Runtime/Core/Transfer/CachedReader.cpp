@@ -92,6 +92,15 @@ bool CachedReader::CheckBounds(size_t position, size_t size)
     return false;
 }
 
+size_t CachedReader::GetRemaining() const
+{
+    if (m_OutOfBounds)
+        return 0;
+    size_t position = GetPosition();
+    size_t limit = std::min(m_WindowEnd, m_Source->GetLength());
+    return position >= m_WindowBegin && position <= limit ? limit - position : 0;
+}
+
 bool CachedReader::HasRemaining(size_t size)
 {
     if (m_OutOfBounds)

@@ -72,6 +72,9 @@ public:
     // read is reported as any read past the end would be. Once out of bounds, nothing
     // remains.
     bool HasRemaining(size_t size);
+    // The bytes left inside the window and the source, reporting nothing; 0 once out of
+    // bounds.
+    size_t GetRemaining() const;
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     CacheReaderBase* GetSource() const { return m_Source; }
 

@@ -6,11 +6,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <climits>
 #include <vector>
 
 #include "Runtime/Fonts/DynamicFontGlyphs.h"
-#include "Runtime/Fonts/TextFormatStack.h"
+#include "Runtime/IMGUI/TextFormatStack.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "support/FixedGlyphFonts.h"
@@ -363,7 +364,7 @@ TEST_F(DynamicFontTest, RichTextChangesSetTheSizeAndStyleOfTheCharactersAfterThe
     ASSERT_EQ(text.size(), 14u);
     TextFormatChange changes[2];
     changes[0].position = 3;
-    changes[0].skipLength = 8;
+    changes[0].length = 8;
     changes[0].size = 40;
     changes[0].flags = kTextFormatSize;
     changes[1].position = 12;
@@ -379,7 +380,7 @@ TEST_F(DynamicFontTest, RichTextChangesSetTheSizeAndStyleOfTheCharactersAfterThe
     EXPECT_EQ(font->GetCharacterRects().size(), 6u);
 
     // Negative skip lengths never move the walk back.
-    changes[0].skipLength = -100;
+    changes[0].length = -100;
     ASSERT_TRUE(font->RequestCharactersInTexture(units.data(), (int32_t)units.size(), 0, 0, changes, 1));
     EXPECT_TRUE(font->HasCharacter('<', 40, 0));
 }
@@ -387,7 +388,7 @@ TEST_F(DynamicFontTest, RichTextChangesSetTheSizeAndStyleOfTheCharactersAfterThe
 TEST_F(DynamicFontTest, AClosingChangeWithOnlyTheFirstEntryLeftIsIgnored)
 {
     TextFormatStack stack;
-    stack.Init(0xFFFFFFFFu, 20, 2);
+    stack.Init(ColorRGBA32(255, 255, 255, 255), 20, 2);
     TextFormatChange closing;
     closing.flags = kTextFormatClosing;
     stack.Apply(closing);
@@ -395,15 +396,16 @@ TEST_F(DynamicFontTest, AClosingChangeWithOnlyTheFirstEntryLeftIsIgnored)
     EXPECT_EQ(stack.Top().size, 20);
     TextFormatChange colour;
     colour.flags = kTextFormatColor | kTextFormatMaterial;
-    colour.color = 0xFF0000FFu;
+    colour.color = ColorRGBA32(255, 0, 0, 255);
     colour.material = 3;
     stack.Apply(colour);
     EXPECT_EQ(stack.Depth(), 2u);
-    EXPECT_EQ(stack.Top().color, 0xFF0000FFu);
+    EXPECT_EQ(stack.Top().color.g, 0);
+    EXPECT_EQ(stack.Top().color.r, 255);
     EXPECT_EQ(stack.Top().material, 3);
     EXPECT_EQ(stack.Top().style, 2);
     stack.Apply(closing);
-    EXPECT_EQ(stack.Top().color, 0xFFFFFFFFu);
+    EXPECT_EQ(stack.Top().color.g, 255);
 }
 
 TEST_F(DynamicFontTest, SyntheticStylesWidenAndSlantAPlainFace)
@@ -480,17 +482,19 @@ TEST_F(DynamicFontTest, TextLayoutsReadTheFontAndGoWhenItsCharactersMove)
     Font* font = MakeDynamicFont(16);
     const UTF16String text("AV");
     auto lay = [&](Font* f) {
-        return TextLayoutCache::Get(text.text(), text.length(), f, 0, 0, false, true, ColorRGBA32(255, 255, 255, 255),
-                                    0, 0.0f, 4.0f, 1.0f, 0);
+        return TextLayoutCache::Get(text, f, 0, 0, false, true, ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f, 1.0f,
+                                    0);
     };
     TextLayout* layout = lay(font);
     ASSERT_NE(nullptr, layout);
     const CharacterInfo& a = Entry(*font, 'A');
     const CharacterInfo& v = Entry(*font, 'V');
     EXPECT_EQ(a.width + v.width, layout->GetWidth());
-    EXPECT_EQ(font->GetLineSpacing(0), layout->GetHeight());
+    // Pixel-correct: the line height in whole pixels.
+    EXPECT_EQ(std::floor(font->GetLineSpacing(0) + 0.5f), layout->GetHeight());
     const dynamic_array<TextLayoutVertex>& quads = layout->GetVertices();
-    ASSERT_EQ(8u, quads.size());
+    // A, V and the closing line end.
+    ASSERT_EQ(12u, quads.size());
     EXPECT_EQ(a.vert.x, quads[0].position.x);
     EXPECT_EQ(-a.vert.y, quads[0].position.y);
     EXPECT_EQ(a.width + v.vert.x + v.vert.width, quads[5].position.x);
@@ -503,10 +507,10 @@ TEST_F(DynamicFontTest, TextLayoutsReadTheFontAndGoWhenItsCharactersMove)
     // Unused for more than five frames, a layout expires.
     for (int frame = 0; frame < 5; ++frame)
         NextFrame();
-    TextLayoutCache::Expire();
+    TextLayoutCache::ExpireUnused();
     EXPECT_EQ(1u, TextLayoutCache::GetCount());
     NextFrame();
-    TextLayoutCache::Expire();
+    TextLayoutCache::ExpireUnused();
     EXPECT_EQ(0u, TextLayoutCache::GetCount());
 
     // A rebuilt texture moves every uv; a destroyed font frees its address.

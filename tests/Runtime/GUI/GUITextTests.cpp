@@ -199,8 +199,9 @@ TEST_F(GUITextTest, DrawsOncePerPassWithItsOwnMaterialOverTheFonts)
     Device().GetCalls().Clear();
     text->Draw(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
     EXPECT_EQ(2, Device().GetCalls().Count("DynamicVBO::DrawChunk"));
-    // The quads are the layout's: 2 glyphs.
-    EXPECT_EQ(8, Device().GetCalls().Calls("DynamicVBO::GetChunk").back().Int(1));
+    // The quads are the layout's: 2 glyphs and the closing line end, 2 glyphs' triangles.
+    EXPECT_EQ(12, Device().GetCalls().Calls("DynamicVBO::GetChunk").back().Int(1));
+    EXPECT_EQ(12, Device().GetCalls().Calls("DynamicVBO::GetChunk").back().Int(2));
 }
 
 TEST_F(GUITextTest, StoredFormIsVersionThreeEndingRightAfterTheRichTextByte)

@@ -2,7 +2,7 @@
 // below the pen, advancing 10; lines 16 apart; pixel scale 0.1): rebuilds only on real changes,
 // placement by anchor, alignment, pixel scale and character size with y turned upwards, the mesh
 // handed to a mesh renderer (also one added later), nothing built on an inactive game object,
-// the stored record, and texts longer than a mesh holds.
+// the stored record, and texts longer than a layout holds.
 
 #include <gtest/gtest.h>
 
@@ -82,23 +82,27 @@ protected:
 TEST_F(TextMeshTest, OnlyRealChangesLayTheTextOutAgain)
 {
     TextMesh* text = Make(true, true);
-    // Added to an active game object, it laid out its empty text.
-    const size_t added = fonts.requests.size();
+    // Added to an active game object, it laid out its empty text. A layout asks for a space,
+    // then its text.
+    const size_t added = fonts.requests.size() / 2;
     struct Step
     {
         const char* text;
         float characterSize;
         size_t layouts;
-    } steps[] = {{"Hi", 1.0f, 1}, {"Hi", 1.0f, 1}, {"Ho", 1.0f, 2}, {"Ho", 2.0f, 3}, {"Ho", 2.0f, 3}};
+    // A new character size places the cached layout again without laying it out.
+    } steps[] = {{"Hi", 1.0f, 1}, {"Hi", 1.0f, 1}, {"Ho", 1.0f, 2}, {"Ho", 2.0f, 2}, {"Ho", 2.0f, 2}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(::testing::Message() << step.text << " " << step.characterSize);
         text->SetText(step.text);
         text->SetCharacterSize(step.characterSize);
-        EXPECT_EQ(fonts.requests.size() - added, step.layouts);
+        EXPECT_EQ(fonts.requests.size() / 2 - added, step.layouts);
     }
     ASSERT_NE(text->PeekMesh(), nullptr);
-    EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 8u);
+    // Two glyphs and the closing line end, at character size 2.
+    EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 12u);
+    EXPECT_NEAR(Positions(*text->PeekMesh())[0].x, 0.2f, 1e-5f);
     EXPECT_EQ(text->PeekMesh()->GetHideFlags(), 13);
     EXPECT_EQ(text->GetGameObject()->QueryComponent<MeshRenderer>()->GetSharedMesh(),
               text->PeekMesh()->GetInstanceID());
@@ -139,7 +143,8 @@ TEST_F(TextMeshTest, GlyphsArePlacedByAnchorAlignmentAndScaleWithYUp)
         EXPECT_EQ(text->GetAnchor(), c.anchor);
         EXPECT_EQ(text->GetAlignment(), c.alignment);
         const std::vector<Vector3f> quad = Positions(*text->PeekMesh());
-        ASSERT_EQ(quad.size(), 4u);
+        // The glyph and the closing line end, which draws nothing.
+        ASSERT_EQ(quad.size(), 8u);
         // Top-left, top-right, bottom-right, bottom-left.
         EXPECT_NEAR(quad[0].x, c.left, 1e-5f);
         EXPECT_NEAR(quad[1].x, c.right, 1e-5f);
@@ -220,15 +225,17 @@ TEST_F(TextMeshTest, TheStoredRecordIsVersionThreeInItsFieldOrder)
     }
 }
 
-TEST_F(TextMeshTest, TextsLongerThanAMeshHoldsAreReportedAndShowNothing)
+TEST_F(TextMeshTest, TextsLongerThanALayoutHoldsShowTheirFirstCharacters)
 {
     TextMesh* text = Make(true, false);
     LogRecorder log;
+    // 16-bit indices: the first 16382 characters are laid out, the rest dropped silently.
     text->SetText(std::string(16384, 'x'));
-    EXPECT_EQ(log.CountContaining("more than a mesh holds"), 1) << log.Texts();
-    EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 0u);
-    text->SetText(std::string(16383, 'x'));
+    EXPECT_EQ(log.Texts(), "");
     EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 16383u * 4);
+    EXPECT_EQ(text->PeekMesh()->GetTotalIndexCount(), 16382u * 6);
+    text->SetText(std::string(16381, 'x'));
+    EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 16382u * 4);
     text->SetText("");
     EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 0u);
 }

@@ -280,7 +280,7 @@ TEST_F(BuiltinResources, FindsExactlyTheRegisteredNameAndClass)
 TEST_F(BuiltinResources, TableIsSortedByNameThenClassAndUnloadedAssetsComeBack)
 {
     const std::vector<BuiltinResourceManager::Resource>& table = GetBuiltinResourceManager().GetResources();
-    ASSERT_EQ(71u, table.size());
+    ASSERT_EQ(73u, table.size());
     for (size_t i = 1; i < table.size(); ++i)
         EXPECT_TRUE(table[i - 1].name < table[i].name ||
                     (table[i - 1].name == table[i].name && table[i - 1].classID < table[i].classID))

@@ -7,6 +7,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -34,6 +35,7 @@
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -47,6 +49,7 @@
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/IMGUI/FakeGUIBehaviour.h"
 #include "scriptapi/Core/Application.h"
 #include "support/EngineAllocationCounter.h"
 #include "support/OperatorNewCounter.h"
@@ -755,6 +758,50 @@ TEST_F(PlayerLoopTest, TheStartUpsRenderingHooksUpdateTheRenderersAndRenderEvery
     DestroyObjectHighLevel(textured);
     DestroyObjectHighLevel(screen);
     DestroyObjectHighLevel(texture);
+}
+
+// The start-up's GUI hooks are the manager's passes: the frame's click reaches OnGUI before
+// Update, a used click leaves the queue, and the repaint after the cameras clears the input
+// reset flag, so the frame's input survives. Without a repaint the flag resets the input at the
+// frame's end.
+TEST_F(PlayerLoopTest, TheStartUpsGUIHooksRunTheInputPassAndTheRepaintWhichKeepsTheInputFromBeingReset)
+{
+    ASSERT_EQ(g_StartupLoopHooks.IMGUIProcessEventQueueHook, &IMGUIProcessInputEvents);
+    ASSERT_EQ(g_StartupLoopHooks.IMGUIRepaintHook, &IMGUIRepaint);
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.IMGUIProcessEventQueueHook = g_StartupLoopHooks.IMGUIProcessEventQueueHook;
+    hooks.IMGUIRepaintHook = g_StartupLoopHooks.IMGUIRepaintHook;
+    CreateIMGUIManager();
+    imguitest::FakeGUIBehaviour gui("gui");
+    gui.body = [](GUIState&, InputEvent& event) {
+        if (event.GetType() == kMouseDown)
+        {
+            Trace("OnGUI uses the click");
+            event.type = kUsed;
+        }
+    };
+    GetIMGUIManager().AddBehaviour(gui.GetGUINode());
+    imguitest::GUICalls().clear();
+
+    InputEvent click;
+    click.type = kMouseDown;
+    GetInputEventQueue().Push(click);
+    GetInputManager().SetKeyState(RightKey(), true);
+    GetInputManager().SetResetInputAtFrameEnd(true);
+    ASSERT_TRUE(Advance(0.02));
+    const auto clicked = std::find(s_Trace.begin(), s_Trace.end(), "OnGUI uses the click");
+    ASSERT_NE(clicked, s_Trace.end());
+    EXPECT_LT(clicked - s_Trace.begin(), std::find(s_Trace.begin(), s_Trace.end(), "Update") - s_Trace.begin());
+    EXPECT_EQ(imguitest::GUICalls(), (std::vector<std::string>{"gui:1:8", "gui:1:0", "gui:1:8", "gui:1:7"}));
+    EXPECT_FALSE(GetInputManager().GetResetInputAtFrameEnd());
+    EXPECT_TRUE(GetInputManager().GetKey(RightKey()));
+
+    hooks.IMGUIRepaintHook = nullptr;
+    GetInputManager().SetResetInputAtFrameEnd(true);
+    ASSERT_TRUE(Advance(0.02));
+    EXPECT_FALSE(GetInputManager().GetResetInputAtFrameEnd());
+    EXPECT_FALSE(GetInputManager().GetKey(RightKey())) << "the flag reset the input at the frame's end";
+    DestroyIMGUIManager();
 }
 
 // A renderer seen in frame 1 and out of view from frame 2 is told it became invisible when

@@ -1,6 +1,7 @@
 #include "tests/Runtime/Scene/ComponentTestClasses.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 
 template <class TransferFunction>
@@ -25,6 +26,28 @@ ORMEL_IMPLEMENT_CLASS(CameraComponent, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(FlareLayerComponent, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(GUILayerComponent, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(StoredComponent, nullptr, nullptr, nullptr);
+
+namespace
+{
+// The stand-ins win over the real classes the canvas UI's library brings (GameObjectTestSupport.h).
+void ReenterComponentTestClasses()
+{
+    ReenterTestClass<MeshRendererComponent>();
+    ReenterTestClass<TextMeshComponent>();
+    ReenterTestClass<HingeJointComponent>();
+    ReenterTestClass<BoxColliderComponent>();
+    ReenterTestClass<Rigidbody2DComponent>();
+    ReenterTestClass<AudioSourceComponent>();
+    ReenterTestClass<AudioListenerComponent>();
+    ReenterTestClass<AudioEchoFilterComponent>();
+    ReenterTestClass<CameraComponent>();
+    ReenterTestClass<FlareLayerComponent>();
+    ReenterTestClass<GUILayerComponent>();
+    ReenterTestClass<StoredComponent>();
+}
+
+const bool s_ComponentTestClassesReentered = (AddStartupCallback(ReenterComponentTestClasses, nullptr, 0), true);
+} // namespace
 
 std::vector<std::string> ComponentNames(Ormel::GameObject* gameObject)
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "tests/Runtime/Scene/ComponentTestClasses.h"
 
@@ -52,6 +53,15 @@ void InitializeMeddling()
 }
 } // namespace
 ORMEL_IMPLEMENT_CLASS(MeddlingComponent, InitializeMeddling, nullptr, nullptr);
+namespace
+{
+// The stand-in wins over the real Light the canvas UI's library brings (GameObjectTestSupport.h).
+void ReenterMeddlingComponent()
+{
+    ReenterTestClass<MeddlingComponent>(InitializeMeddling);
+}
+const bool s_MeddlingComponentReentered = (AddStartupCallback(ReenterMeddlingComponent, nullptr, 0), true);
+} // namespace
 
 TEST(GameObjectQueries, MessagesReachTheGameObjectsActiveWhenSentThatStillAre)
 {

@@ -128,3 +128,26 @@ TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBeco
 INSTANTIATE_TEST_SUITE_P(BothDevices, BuiltinShadersOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
                          MesaChoiceName);
+
+// The canvas UI's shaders: one pass that runs here, its stencil, colour mask and depth compare
+// taken from the material's properties and the global "ormel_GUIZTestMode".
+TEST_P(BuiltinShadersOnMesa, TheCanvasShadersRunHere)
+{
+    ConsoleCapture console;
+    Shader::LoadDefaultShaders();
+    const char* const shaders[][2] = {{"UI-Default.shader", "UI/Default"}, {"UI-DefaultFont.shader", "UI/Default Font"}};
+    for (const auto& entry : shaders)
+    {
+        Shader* shader = GetBuiltinResource<Shader>(entry[0]);
+        ASSERT_NE(shader, nullptr) << entry[0];
+        EXPECT_STREQ(shader->GetName(), entry[1]);
+        EXPECT_TRUE(shader->IsSupported()) << entry[0] << console.GetText();
+        ASSERT_NE(shader->GetActiveSubShader(), nullptr) << entry[0];
+        ASSERT_EQ(shader->GetActiveSubShader()->GetPassCount(), 1) << entry[0];
+        const Glintmark::ShaderState& pass = shader->GetActiveSubShader()->GetPass(0)->GetState();
+        EXPECT_FALSE(pass.HasInvalidProgram()) << entry[0] << console.GetText();
+        EXPECT_NE(pass.GetProgram(kShaderVertex), nullptr) << entry[0];
+        DeleteObject(shader);
+    }
+    EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
+}

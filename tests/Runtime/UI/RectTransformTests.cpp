@@ -1,12 +1,19 @@
-// Rectangle transforms: always listening, telling their hierarchy when removed, and keeping
-// their anchors and world position across re-parenting.
+// Rect transforms: the setters' tolerance, the rectangle laid out in the parent's, children laid
+// out again (and told, children before parents), outside moves carried into the anchored
+// position, re-parenting that keeps the place on screen, removal, the sprite default size and
+// the stored form.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Transfer/RenamedFields.h"
+#include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/UI/RectTransform.h"
-#include "support/GameObjectTestSupport.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tests/Runtime/UI/UITestSupport.h"
 
 using Ormel::GameObject;
 
@@ -14,62 +21,237 @@ namespace
 {
 typedef std::vector<std::string> Strings;
 
-UI::RectTransform* MakeRect(GameObject* gameObject)
+void ExpectRect(const Rectf& rect, float x, float y, float width, float height)
 {
-    CreateAndAddComponent(*gameObject, kClassRectTransform, nullptr);
-    Events().clear();
-    return static_cast<UI::RectTransform*>(gameObject->GetTransform());
+    EXPECT_FLOAT_EQ(rect.x, x);
+    EXPECT_FLOAT_EQ(rect.y, y);
+    EXPECT_FLOAT_EQ(rect.width, width);
+    EXPECT_FLOAT_EQ(rect.height, height);
 }
+} // namespace
+
+TEST(RectTransform, SettersIgnoreChangesWithinTheToleranceAndLayOutOtherwise)
+{
+    struct Case
+    {
+        float stored;
+        float set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {100.0f, 100.0f, false},      {100.0f, 100.00001f, false}, {0.0f, 0.0001f, true},
+        {0.0f, 0.00007f, false},      {100000.0f, 100000.05f, false}, {100000.0f, 100000.2f, true},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject* panel = MakeUIObject("panel");
+        UI::RectTransform* rect = RectOf(panel);
+        rect->SetAnchoredPosition(Vector2f(c.stored, 0.0f));
+        CanvasMessages().clear();
+        rect->SetAnchoredPosition(Vector2f(c.set, 0.0f));
+        EXPECT_EQ(rect->GetAnchoredPosition().x, c.changes ? c.set : c.stored) << c.stored << " -> " << c.set;
+        EXPECT_NEAR(rect->GetLocalPosition().x, rect->GetAnchoredPosition().x, 1e-5f);
+        EXPECT_EQ(CanvasMessages(), c.changes ? Strings{"panel OnTransformChanged 65"} : Strings{})
+            << c.stored << " -> " << c.set;
+        DestroyUIObject(panel);
+    }
+    EXPECT_TRUE(UI::ApproximatelyEqualForLayout(0.0f, 0.00007f));
+    EXPECT_FALSE(UI::ApproximatelyEqualForLayout(0.0f, 0.00008f)) << "the comparison is strict";
 }
 
-TEST(RectTransform, AlwaysWantsTransformChangedMessages)
+TEST(RectTransform, AChildIsLaidOutInItsParentsRectangle)
 {
-    GameObject* gameObject = MakeGameObject("panel", {kClassRigidbody});
-    UI::RectTransform* rect = MakeRect(gameObject);
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 0u);
-    EXPECT_TRUE(rect->WantsTransformChanged());
-    rect->SupportedMessagesChanged(0);
-    EXPECT_TRUE(rect->WantsTransformChanged());
-    DestroyHierarchy(gameObject);
+    GameObject* parent = MakeUIObject("parent");
+    RectOf(parent)->SetSizeDelta(Vector2f(200.0f, 100.0f));
+    RectOf(parent)->SetLocalPosition(Vector3f(30.0f, 40.0f, 5.0f));
+    GameObject* child = MakeUIObject("child", parent);
+    UI::RectTransform* rect = RectOf(child);
+    rect->UpdateAndNotify();
+    ExpectRect(RectOf(parent)->GetRect(), -100.0f, -50.0f, 200.0f, 100.0f);
+    ExpectRect(rect->GetRect(), -50.0f, -50.0f, 100.0f, 100.0f);
+    // P.x + 100 and P.y + 50; z is never the layout's.
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().y, 0.0f);
+
+    rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+    rect->SetAnchorMax(Vector2f(0.0f, 0.0f));
+    rect->SetPivot(Vector2f(0.0f, 1.0f));
+    rect->SetLocalPosition(Vector3f(rect->GetLocalPosition().x, rect->GetLocalPosition().y, 7.0f));
+    // The pivot sits at the anchor point, the lower-left corner of the parent.
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().x, -100.0f);
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().y, -50.0f);
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().z, 7.0f);
+    ExpectRect(rect->GetRect(), 0.0f, -100.0f, 100.0f, 100.0f);
+    DestroyUIObject(parent);
+}
+
+TEST(RectTransform, StretchedChildrenFollowTheParentAndAreToldFirst)
+{
+    GameObject* parent = MakeUIObject("parent");
+    GameObject* child = MakeUIObject("child", parent);
+    GameObject* grandchild = MakeUIObject("grandchild", child);
+    for (GameObject* stretched : {child, grandchild})
+    {
+        RectOf(stretched)->SetAnchorMin(Vector2f(0.0f, 0.0f));
+        RectOf(stretched)->SetAnchorMax(Vector2f(1.0f, 1.0f));
+        RectOf(stretched)->SetSizeDelta(Vector2f(0.0f, 0.0f));
+    }
+    ExpectRect(RectOf(grandchild)->GetRect(), -50.0f, -50.0f, 100.0f, 100.0f);
+
+    CanvasMessages().clear();
+    RectOf(parent)->SetSizeDelta(Vector2f(300.0f, 60.0f));
+    ExpectRect(RectOf(child)->GetRect(), -150.0f, -30.0f, 300.0f, 60.0f);
+    ExpectRect(RectOf(grandchild)->GetRect(), -150.0f, -30.0f, 300.0f, 60.0f);
+    EXPECT_EQ(CanvasMessagesNamed("OnRectTransformDimensionsChange"),
+              (Strings{"grandchild OnRectTransformDimensionsChange", "child OnRectTransformDimensionsChange",
+                       "parent OnRectTransformDimensionsChange"}));
+
+    // A move of the parent alone changes no rectangle: nobody is told of dimensions.
+    CanvasMessages().clear();
+    RectOf(parent)->SetAnchoredPosition(Vector2f(5.0f, 5.0f));
+    EXPECT_TRUE(CanvasMessagesNamed("OnRectTransformDimensionsChange").empty());
+    DestroyUIObject(parent);
+}
+
+TEST(RectTransform, OutsideMovesCarryIntoTheAnchoredPositionAndRotationsDoNot)
+{
+    GameObject* parent = MakeUIObject("parent");
+    GameObject* child = MakeUIObject("child", parent);
+    UI::RectTransform* rect = RectOf(child);
+    rect->SetAnchoredPosition(Vector2f(3.0f, 4.0f));
+    Rectf before = rect->GetRect();
+
+    CanvasMessages().clear();
+    rect->SetLocalPosition(rect->GetLocalPosition() + Vector3f(10.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, 13.0f);
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().y, 4.0f);
+    ExpectRect(rect->GetRect(), before.x, before.y, before.width, before.height);
+    // One message: the layout found the position where it already was.
+    EXPECT_EQ(CanvasMessages(), (Strings{"child OnTransformChanged 1"}));
+
+    rect->SetLocalEulerAngles(Vector3f(0.0f, 0.0f, 30.0f));
+    rect->SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, 13.0f);
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().y, 4.0f);
+
+    // The layout's own write (0x41) and a sibling reorder do not feed back.
+    rect->OnTransformChanged(0x41);
+    rect->OnTransformChanged(0x81);
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, 13.0f);
+    DestroyUIObject(parent);
+}
+
+TEST(RectTransform, RectOfANeverUpdatedTransformIsComputedOnDemand)
+{
+    auto* rect = static_cast<UI::RectTransform*>(
+        CreateObjectOfClass(kClassRectTransform, 0, kMemBaseObject, kCreateObjectDefault));
+    rect->SetAnchoredPositionQuiet(Vector2f(6.0f, -2.0f));
+    ExpectRect(rect->GetRect(), -50.0f, -50.0f, 100.0f, 100.0f);
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().x, 6.0f);
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().y, -2.0f);
+    DeleteObject(rect);
+}
+
+TEST(RectTransform, ReparentingWithTheWorldPoseKeepsSizeAndPlace)
+{
+    GameObject* canvas = MakeUIObject("canvas");
+    RectOf(canvas)->SetSizeDelta(Vector2f(400.0f, 200.0f));
+    RectOf(canvas)->SetLocalPosition(Vector3f(100.0f, 50.0f, 0.0f));
+    GameObject* other = MakeUIObject("other");
+    RectOf(other)->SetSizeDelta(Vector2f(50.0f, 50.0f));
+    GameObject* button = MakeUIObject("button", canvas);
+    UI::RectTransform* rect = RectOf(button);
+    rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+    rect->SetAnchorMax(Vector2f(1.0f, 0.5f));
+    rect->SetSizeDelta(Vector2f(-20.0f, 10.0f));
+    Rectf before = rect->GetRect();
+    Vector3f worldBefore = rect->GetWorldPosition();
+
+    ASSERT_TRUE(rect->SetParent(RectOf(other), kWorldPositionStays));
+    EXPECT_EQ(rect->GetAnchorMin().x, 0.0f);
+    EXPECT_EQ(rect->GetAnchorMax().y, 0.5f);
+    ExpectRect(rect->GetRect(), before.x, before.y, before.width, before.height);
+    EXPECT_NEAR(rect->GetWorldPosition().x, worldBefore.x, 1e-3f);
+    EXPECT_NEAR(rect->GetWorldPosition().y, worldBefore.y, 1e-3f);
+    DestroyUIObject(canvas);
+    DestroyUIObject(other);
 }
 
 TEST(RectTransform, RemovalIsAnnouncedToTheWholeHierarchy)
 {
-    GameObject* panel = MakeGameObject("panel", {kClassMeshFilter});
-    GameObject* label = MakeGameObject("label", {kClassMeshFilter});
-    UI::RectTransform* rect = MakeRect(panel);
-    Parent(label, panel);
-    Events().clear();
-    rect->Deactivate(kNormalDeactivate);
-    EXPECT_TRUE(Events().empty());
-    rect->Deactivate(kWillDestroySingleComponentDeactivate);
-    EXPECT_EQ(Events(), (Strings{"panel/MeshFilter OnRectTransformRemoved", "label/MeshFilter OnRectTransformRemoved"}));
-    DestroyHierarchy(panel);
+    GameObject* panel = MakeUIObject("panel");
+    MakeUIObject("label", panel);
+    RectOf(panel)->Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(CanvasMessagesNamed("OnRectTransformRemoved").empty());
+    RectOf(panel)->Deactivate(kWillDestroySingleComponentDeactivate);
+    EXPECT_EQ(CanvasMessagesNamed("OnRectTransformRemoved"),
+              (Strings{"panel OnRectTransformRemoved", "label OnRectTransformRemoved"}));
+    DestroyUIObject(panel);
 }
 
-TEST(RectTransform, ReparentingKeepsAnchorsAndTheWorldPosition)
+TEST(RectTransform, AlwaysWantsTransformChangedMessages)
 {
-    GameObject* canvas = MakeGameObject("canvas");
-    GameObject* button = MakeGameObject("button", {kClassMeshFilter});
-    UI::RectTransform* rect = MakeRect(button);
-    rect->SetAnchors(Vector2f(0.0f, 0.25f), Vector2f(1.0f, 0.75f));
-    canvas->GetTransform()->SetLocalPosition(Vector3f(100.0f, 50.0f, 0.0f));
-    UI::RectTransformSetAnchoredPosition(*rect, Vector2f(7.0f, 8.0f));
-    rect->SetLocalPosition(Vector3f(7.0f, 8.0f, 0.0f));
+    GameObject* panel = MakeUIObject("panel");
+    EXPECT_TRUE(RectOf(panel)->WantsTransformChanged());
+    RectOf(panel)->SupportedMessagesChanged(0);
+    EXPECT_TRUE(RectOf(panel)->WantsTransformChanged());
+    DestroyUIObject(panel);
+}
 
-    Events().clear();
-    ASSERT_TRUE(rect->SetParent(canvas->GetTransform(), kWorldPositionStays));
-    EXPECT_EQ(rect->GetAnchorMin().y, 0.25f);
-    EXPECT_EQ(rect->GetAnchorMax().x, 1.0f);
-    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, -93.0f);
-    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().y, -42.0f);
-    EXPECT_FLOAT_EQ(rect->GetWorldPosition().x, 7.0f);
-    EXPECT_EQ(EventsWith("button/MeshFilter OnTransformChanged"),
-              (Strings{"button/MeshFilter OnTransformChanged 65", "button/MeshFilter OnTransformChanged 32"}));
+TEST(RectTransform, ResetDefaultsWithASpriteRendererWithoutASpriteIsOneUnit)
+{
+    GameObject* sprite = MakeUIObject("sprite", nullptr, {kClassSpriteRenderer});
+    RectOf(sprite)->ResetDefaults();
+    EXPECT_EQ(RectOf(sprite)->GetSizeDelta().x, 1.0f);
+    EXPECT_EQ(RectOf(sprite)->GetSizeDelta().y, 1.0f);
+    GameObject* plain = MakeUIObject("plain");
+    RectOf(plain)->ResetDefaults();
+    EXPECT_EQ(RectOf(plain)->GetSizeDelta().x, 100.0f);
+    DestroyUIObject(sprite);
+    DestroyUIObject(plain);
+}
 
-    // Setting the same anchored position again changes nothing and tells nobody.
-    Events().clear();
-    UI::RectTransformSetAnchoredPosition(*rect, rect->GetAnchoredPosition());
-    EXPECT_TRUE(Events().empty());
-    DestroyHierarchy(canvas);
+TEST(RectTransform, StoredFormFollowsTheTransformAndReadsTheFormerPositionName)
+{
+    GameObject* written = MakeUIObject("written");
+    UI::RectTransform* rect = RectOf(written);
+    rect->SetAnchorMin(Vector2f(0.25f, 0.5f));
+    rect->SetAnchorMax(Vector2f(0.75f, 1.0f));
+    rect->SetAnchoredPosition(Vector2f(7.0f, -8.0f));
+    rect->SetSizeDelta(Vector2f(30.0f, 40.0f));
+    rect->SetPivot(Vector2f(0.0f, 1.0f));
+    ByteBuffer bytes = WriteStream(*rect, kTransferIgnoreHierarchyLinks);
+    auto* plain = static_cast<Transform*>(CreateObjectOfClass(kClassTransform, 0, kMemBaseObject, kCreateObjectDefault));
+    const size_t transformSize = WriteStream(*plain, kTransferIgnoreHierarchyLinks).size();
+    ASSERT_EQ(bytes.size(), transformSize + 5 * 8) << "five pairs of floats, nothing between them";
+    float tail[10];
+    std::memcpy(tail, &bytes[transformSize], sizeof(tail));
+    const float expected[10] = {0.25f, 0.5f, 0.75f, 1.0f, 7.0f, -8.0f, 30.0f, 40.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(tail[i], expected[i]) << i;
+
+    auto* read = static_cast<UI::RectTransform*>(
+        CreateObjectOfClass(kClassRectTransform, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(ReadStream(*read, bytes, kTransferIgnoreHierarchyLinks), bytes.size());
+    EXPECT_EQ(read->GetAnchoredPosition().y, -8.0f);
+    EXPECT_EQ(read->GetPivot().y, 1.0f);
+
+    TypeTree tree;
+    BuildTypeTreeOfObject(*rect, tree, kTransferIgnoreHierarchyLinks);
+    for (const char* name : {"m_AnchorMin", "m_AnchorMax", "m_AnchoredPosition", "m_SizeDelta", "m_Pivot"})
+    {
+        const TypeTree* field = TypeTreeFindFieldByPath(tree, name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->m_Type, "Vector2f");
+        EXPECT_EQ(field->m_MetaFlag & 0x200000u, 0x200000u) << name;
+        ASSERT_EQ(field->m_Children.size(), 2u);
+        EXPECT_EQ(field->m_Children.back().m_Name, "y");
+    }
+    // Files that call the anchored position "m_Position" load into it.
+    const FormerFieldNames* former = FindFormerFieldNames("RectTransform", "m_AnchoredPosition");
+    ASSERT_NE(former, nullptr);
+    EXPECT_EQ(former->count("m_Position"), 1u);
+    DeleteObject(read);
+    DeleteObject(plain);
+    DestroyUIObject(written);
 }

@@ -17,6 +17,7 @@
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
+#include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Time.h"
@@ -172,7 +173,7 @@ TEST_F(GameplayManagerTest, TheScenesPrefabsImagesAndCurvesReachTheRaceStateAndS
                                           &m_Manager->effectRocks,   &m_Manager->diamond};
     for (OrmelEngine::GameObject** field : fields)
         *field = prefab;
-    OrmelEngine::PlayerPrefs::SetString(Text("GameControl"), Text("Right"));
+    Game::GhostPrefs::SetString(Text("GameControl"), Text("Right"));
     SoundEffectInGame::set_Volume(0.25f);
     Activate();
 
@@ -188,7 +189,7 @@ TEST_F(GameplayManagerTest, TheScenesPrefabsImagesAndCurvesReachTheRaceStateAndS
     EXPECT_GE(Tween::LeanTween::tweens->Count(), 1000);
 
     // Start: every kart computer-driven but the player's; the controls follow the saved side.
-    OrmelEngine::PlayerPrefs::SetString(Text("GameControl"), Text("Left"));
+    Game::GhostPrefs::SetString(Text("GameControl"), Text("Left"));
     RunFrame(0.02);
     for (Car* car : Cars())
         EXPECT_EQ(car->get_AI(), car != GM::mainCar);

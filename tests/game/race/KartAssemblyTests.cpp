@@ -15,6 +15,7 @@
 #include "game/race/LoadVehicle.h"
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/game/race/CircuitTestSupport.h"
@@ -187,8 +188,8 @@ TEST_F(KartAssemblyTest, SetUpGivesKartsTheirRecordsSpeedsTheirPartsAndDriversTh
     for (const Case& c : {Case{"Circuit", "Roo"}, Case{"Tutorial", "Pimbrook"}})
     {
         SetLoadedLevel(c.scene);
-        OrmelEngine::PlayerPrefs::SetString(Text("SelectedChar"), Text("Roo"));
-        OrmelEngine::PlayerPrefs::SetString(Text("MyChasis"), Text("CHS-002"));
+        Game::GhostPrefs::SetString(Text("SelectedChar"), Text("Roo"));
+        Game::GhostPrefs::SetString(Text("MyChasis"), Text("CHS-002"));
         std::vector<Car*> karts;
         for (int i = 0; i < 2; ++i)
         {

@@ -21,6 +21,7 @@
 #include "game/race/TorqueLook.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/Money.h"
+#include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 
@@ -74,7 +75,7 @@ protected:
         AddScript<PopupInGame>(banner)->textMessage = Twin<OrmelEngine::TextMesh>(Native<TextMesh>(banner));
         return Native<TextMesh>(banner);
     }
-    static int32_t Saved(const char16_t* key) { return OrmelEngine::PlayerPrefs::GetInt(brevix::Intern(key), -1); }
+    static int32_t Saved(const char16_t* key) { return Game::GhostPrefs::GetInt(brevix::Intern(key), -1); }
 
     float m_Next = -100.0f;
 };
@@ -180,7 +181,7 @@ TEST_F(KartPickUpTest, EachCoinPassesAtMostOneMilestoneAndAFlagKeepsItFromComing
     EXPECT_EQ(banner->GetText(), "Congratulations, you got more than 600\ncoins. You can buy better equipment.");
     // A flag already set is skipped and the next milestone is examined in the same pick-up.
     RunFor(3.0);
-    OrmelEngine::PlayerPrefs::SetInt(brevix::Intern(u"M1200"), 1);
+    Game::GhostPrefs::SetInt(brevix::Intern(u"M1200"), 1);
     Money::set_GameMoney(1899);
     DriveThroughCoin(player);
     EXPECT_EQ(Saved(u"M1900"), 1);

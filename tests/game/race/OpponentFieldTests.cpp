@@ -10,6 +10,7 @@
 #include "game/online/Tournaments.h"
 #include "game/race/VehicleManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/game/race/RaceTestSupport.h"
 
@@ -79,7 +80,7 @@ TEST_F(OpponentFieldTest, ThePlayersRecordFollowsTheUpgradeLevels)
     {
         SCOPED_TRACE(c.saved);
         for (const char* key : {"Speed", "Acceleration", "Turbo"})
-            PlayerPrefs::SetInt(Text(key), c.saved);
+            Game::GhostPrefs::SetInt(Text(key), c.saved);
         VehicleManager::CreateNewTourment();
         VehicleProperties* player = GM::mainPlayerProperties;
         EXPECT_EQ(player->speed, c.speed);
@@ -137,7 +138,7 @@ TEST_F(OpponentFieldTest, ACupListOfFiveNamesGivesTheFourThatAreNotMeInOrderWith
 TEST_F(OpponentFieldTest, RandomOpponentsAreDistinctAndNeverThePlayersCharacter)
 {
     ReadCatalogue(kCatalogue);
-    PlayerPrefs::SetString(Text("SelectedChar"), Text("Tavi"));
+    Game::GhostPrefs::SetString(Text("SelectedChar"), Text("Tavi"));
     // In a cup without named players, and in the adventure even when a cup list is there.
     SetCupPlayers({"Lumo", "Me", "Orri", "Wenda", "Kazu"});
     for (int race = 0; race < 40; ++race)

@@ -5,6 +5,7 @@
 #include "game/race/Cam.h"
 #include "tests/game/race/RaceTestSupport.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Time.h"
 
@@ -133,7 +134,7 @@ TEST_F(RaceStateTest, CleanEmptiesTheRaceEventsAndReferencesButKeepsTheSelfRemov
 
 TEST_F(RaceStateTest, SetupWiresTheSceneAndItsOwnHandlersAreThereOnceHoweverManyRacesRan)
 {
-    OrmelEngine::PlayerPrefs::SetInt(Text("Speed"), 7);
+    Game::GhostPrefs::SetInt(Text("Speed"), 7);
     RaceRanking* ranking = MakeSquareTrack();
     auto* camera = AddScript<Cam>(Make("Camera", Vector3f(0, 10, 0)));
     GetGM()->_gameCamera = camera;

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     ormel::support::EndGameProcess();
-    std::filesystem::remove(preferences);
+    for (const char* suffix : {"", ".last"})
+        std::filesystem::remove(preferences + suffix);
     return result;
 }

@@ -23,6 +23,7 @@ using OrmelEngine::PlayerPrefs;
 using coretest::S;
 using coretest::U;
 namespace fs = std::filesystem;
+const std::vector<std::string> kFileAndLastCopy = {"UserDefaults", "UserDefaults.last"};
 
 class PlayerPrefsTest : public ::testing::Test
 {
@@ -136,7 +137,7 @@ TEST_F(PlayerPrefsTest, ValuesOutliveTheProcessBitForBit)
     EXPECT_EQ(awkward, U(PlayerPrefs::GetString(S("awkward"), S("d"))));
     EXPECT_EQ("key with every escape", U(PlayerPrefs::GetString(S(awkward.c_str()), S("d"))));
     EXPECT_EQ("", U(PlayerPrefs::GetString(S("empty"), S("d"))));
-    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder());
+    EXPECT_EQ(kFileAndLastCopy, FilesInFolder());
 }
 
 TEST_F(PlayerPrefsTest, ValuesSetByAnotherProcessThatEndsWithoutSavingAreRead)
@@ -161,7 +162,7 @@ TEST_F(PlayerPrefsTest, ValuesSetByAnotherProcessThatEndsWithoutSavingAreRead)
     EXPECT_EQ(3, PlayerPrefs::GetInt(S("laps_best"), 0));
     EXPECT_EQ(61.25f, PlayerPrefs::GetFloat(S("time"), 0.0f));
     EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));
-    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder());
+    EXPECT_EQ(kFileAndLastCopy, FilesInFolder());
 }
 
 // Two processes that write the preferences at the same time each write through a file of
@@ -197,7 +198,7 @@ TEST_F(PlayerPrefsTest, TwoProcessesWritingAtOnceNeverDamageTheFile)
     Restart();
     EXPECT_TRUE(PlayerPrefs::HasKey(S("key0_9")) || PlayerPrefs::HasKey(S("key1_9")));
     EXPECT_TRUE(log.Empty()) << log.Texts();
-    EXPECT_EQ(std::vector<std::string>{"UserDefaults"}, FilesInFolder());
+    EXPECT_EQ(kFileAndLastCopy, FilesInFolder());
 }
 
 TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty)
@@ -262,4 +263,77 @@ TEST_F(PlayerPrefsTest, AWriteThatFailsLeavesThePreviousFileWhole)
     Restart();
     EXPECT_EQ(1, PlayerPrefs::GetInt(S("kept"), 0));
     EXPECT_EQ(2, PlayerPrefs::GetInt(S("lost"), 0));
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileAtStartIsReportedWithItsPathAndTheLastGoodCopyLoads)
+{
+    PlayerPrefs::SetInt(S("laps"), 1);
+    PlayerPrefs::SetString(S("driver"), S("Kay"));
+    PlayerPrefs::SetInt(S("laps"), 2);
+    std::string whole = ReadFile(path);
+    const std::string cases[] = {
+        whole.substr(0, whole.size() / 2),          // cut short
+        "OrmelUserDefaults 1\ni\tlaps\tthree\n",  // a damaged line
+        std::string(17u << 20, 'x'),                // far too large to be ours
+    };
+    for (const std::string& damaged : cases)
+    {
+        WriteFile(damaged);
+        LogRecorder log;
+        Restart();
+        // The copy the last write replaced: both values, the first laps.
+        EXPECT_EQ(1, PlayerPrefs::GetInt(S("laps"), 0));
+        EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));
+        ASSERT_EQ(1u, log.Count()) << log.Texts();
+        EXPECT_NE(std::string::npos, log.GetMessages()[0].text.find("'" + path + "' could not be read"));
+        EXPECT_NE(std::string::npos, log.GetMessages()[0].text.find("loaded its last good copy '" + path + ".last'"));
+        EXPECT_EQ(damaged.size(), fs::file_size(path + ".damaged"));
+        // What loaded is what the next start finds; the first write, with no file to replace,
+        // leaves the last good copy as it was.
+        PlayerPrefs::SetInt(S("laps"), 3);
+        EXPECT_NE(std::string::npos, ReadFile(path + ".last").find("i\tlaps\t1\n"));
+        Restart();
+        EXPECT_EQ(3, PlayerPrefs::GetInt(S("laps"), 0));
+        EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));
+        EXPECT_EQ(1u, log.Count()) << log.Texts();
+        PlayerPrefs::SetInt(S("laps"), 2);
+        PlayerPrefs::SetInt(S("laps"), 1);
+        PlayerPrefs::SetInt(S("laps"), 2);
+    }
+}
+
+TEST_F(PlayerPrefsTest, AKilledWriteLeavesTheOldFileWhole)
+{
+    PlayerPrefs::SetInt(S("round"), 0);
+    // Killed at whatever point its writes have reached, a process leaves a file that reads
+    // whole: the one before its last write or the one after.
+    for (int attempt = 0; attempt < 6; ++attempt)
+    {
+        pid_t child = fork();
+        ASSERT_NE(-1, child);
+        if (child == 0)
+        {
+            apple::SetUserDefaultsPath(path);
+            std::string filler(200000, static_cast<char>('a' + attempt));
+            for (int i = 1;; ++i)
+            {
+                PlayerPrefsSetString("filler", filler);
+                PlayerPrefsSetInt("round", i);
+            }
+        }
+        usleep(static_cast<useconds_t>(20000 + 15000 * attempt));
+        ASSERT_EQ(0, kill(child, SIGKILL));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        LogRecorder log;
+        Restart();
+        EXPECT_TRUE(log.Empty()) << log.Texts();
+        EXPECT_TRUE(PlayerPrefs::HasKey(S("round")));
+        EXPECT_FALSE(fs::exists(path + ".damaged"));
+        // The filler of this child is whole whenever it is there.
+        std::string filler = U(PlayerPrefs::GetString(S("filler"), S("")));
+        EXPECT_TRUE(filler.empty() || filler.size() == 200000u) << filler.size();
+    }
 }

@@ -50,6 +50,7 @@ TEST_F(LegacyAnimationTest, EveryCallIsRegisteredUnderItsScriptName)
         "OrmelEngine.AnimationCurve::Init()",
         "OrmelEngine.AnimationCurve::Cleanup()",
         "OrmelEngine.AnimationCurve::Evaluate(System.Single)",
+        "OrmelEngine.AnimationCurve::Init_Curve(OrmelEngine.Keyframe[])",
     };
     EXPECT_EQ(ormel::support::DescribedInternalCalls(
                   {OrmelEngine::Animation::StaticClass(), OrmelEngine::AnimationCurve::StaticClass()}),
@@ -119,5 +120,28 @@ TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaise
 
     curve->Finalize();
     EXPECT_EQ(RaisedBy([&] { curve->Evaluate(0.5f); }), "NullReferenceException: The curve has been released");
+}
+
+TEST_F(LegacyAnimationTest, ACurveMadeFromKeysRunsThroughThemInTimeOrder)
+{
+    brevix::Array<OrmelEngine::Keyframe>* keys = brevix::NewArray<OrmelEngine::Keyframe>(3);
+    (*keys)[0].ctor(1.0f, 3.0f);
+    (*keys)[1].ctor_tangents(0.0f, 1.0f, 0.0f, 0.0f);
+    // A second key at a time already taken is left out.
+    (*keys)[2].ctor(1.0f, 100.0f);
+    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
+    curve->ctor_keys(keys);
+    ASSERT_NE(curve->m_Ptr, nullptr);
+    EXPECT_EQ(static_cast<AnimationCurve*>(curve->m_Ptr)->GetKeyCount(), 2);
+    EXPECT_FLOAT_EQ(curve->Evaluate(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(0.5f), 2.0f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(1.0f), 3.0f);
+    EXPECT_EQ((*keys)[1].get_outTangent(), 0.0f);
+    curve->Finalize();
+
+    auto* empty = brevix::New<OrmelEngine::AnimationCurve>();
+    empty->ctor_keys(nullptr);
+    EXPECT_EQ(static_cast<AnimationCurve*>(empty->m_Ptr)->GetKeyCount(), 0);
+    empty->Finalize();
 }
 } // namespace effecttest

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -35,6 +37,9 @@ TEST_F(EffectComponentTest, AParticleSystemKeepsItsRunStateEmissionAndStartColou
     Ormel::GameObject* gameObject = Make(kClassParticleSystem);
     ParticleSystem* native = NativeSystem(gameObject);
     OrmelEngine::ParticleSystem* system = ScriptSystem(gameObject);
+    // A new system plays on awake while the world plays.
+    EXPECT_EQ(system->get_isPlaying(), IsWorldPlaying());
+    system->Stop();
     EXPECT_FALSE(system->get_isPlaying());
     EXPECT_TRUE(system->get_enableEmission());
     system->Play();
@@ -45,7 +50,7 @@ TEST_F(EffectComponentTest, AParticleSystemKeepsItsRunStateEmissionAndStartColou
     EXPECT_TRUE(native->IsRestartPending());
     system->set_enableEmission(false);
     EXPECT_FALSE(system->get_enableEmission());
-    EXPECT_TRUE(native->IsStateChanged());
+    EXPECT_TRUE(native->IsClosedFormBlocked());
     for (auto [rate, kept] : {std::pair{12.5f, 12.5f}, std::pair{-3.0f, 0.0f}, std::pair{NAN, 0.0f}})
     {
         system->set_emissionRate(rate);
@@ -63,10 +68,10 @@ TEST_F(EffectComponentTest, AParticleSystemKeepsItsRunStateEmissionAndStartColou
     // Bursts of nothing emit nothing; a burst runs a stopped system without emission.
     system->Emit(0);
     system->Emit(-3);
-    EXPECT_EQ(native->GetEmittedCount(), 0);
+    EXPECT_EQ(native->GetParticleCount(), 0u);
     EXPECT_FALSE(system->get_isPlaying());
     system->Emit(5);
-    EXPECT_EQ(native->GetEmittedCount(), 5);
+    EXPECT_EQ(native->GetParticleCount(), 5u);
     EXPECT_TRUE(system->get_isPlaying());
     EXPECT_TRUE(native->IsEmissionHalted());
 
@@ -88,6 +93,9 @@ TEST_F(EffectComponentTest, PlayAndStopReachTheChildSystemsOnlyThroughChildrenTh
     a->GetTransform()->SetParent(root->GetTransform(), kWorldPositionStays);
     b->GetTransform()->SetParent(root->GetTransform(), kWorldPositionStays);
     c->GetTransform()->SetParent(b->GetTransform(), kWorldPositionStays);
+    // Stopped, whether or not they played on awake.
+    for (Ormel::GameObject* made : {root, a, c})
+        NativeSystem(made)->Stop();
 
     brevix::Array<OrmelEngine::ParticleSystem*>* found = OrmelEngine::ParticleSystem::GetParticleSystems(ScriptSystem(root));
     ASSERT_NE(found, nullptr);
@@ -142,10 +150,20 @@ TEST_F(EffectComponentTest, EverySystemCallFirstWaitsForTheFramesParticleJobs)
         expected += 0.25f;
         call();
         EXPECT_FALSE(ParticleSystem::HasPendingJobs());
-        // The job has run: the update it made is there to read.
-        EXPECT_FLOAT_EQ(native->GetTime(), expected);
+        // The job has run: the update it made is there to read. Play starts the timeline again.
+        if (std::string(name) == "Internal_Play")
+            expected = 0.0f;
+        EXPECT_NEAR(native->GetTime(), expected, 1e-4f);
     }
-    // A stopped system is not updated; a delta below 1e-4 starts nothing.
+    // The stopped system plays on until the particle of the burst has died, then leaves the
+    // frame's list; a stopped system is not updated and a delta below 1e-4 starts nothing.
+    for (int frame = 0; frame < 8 && native->IsPlaying(); ++frame)
+    {
+        ParticleSystem::BeginUpdateAll(0.25f);
+        ParticleSystem::EndUpdateAll();
+    }
+    EXPECT_FALSE(native->IsPlaying());
+    EXPECT_EQ(native->GetParticleCount(), 0u);
     ParticleSystem::BeginUpdateAll(0.25f);
     EXPECT_FALSE(ParticleSystem::HasPendingJobs());
     native->Play();

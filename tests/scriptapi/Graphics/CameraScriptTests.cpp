@@ -41,6 +41,7 @@ TEST(CameraScript, EveryCallIsRegisteredUnderItsScriptName)
         "OrmelEngine.Camera::set_transparencySortMode(OrmelEngine.TransparencySortMode)",
         "OrmelEngine.Camera::get_depth()",
         "OrmelEngine.Camera::set_depth(System.Single)",
+        "OrmelEngine.Camera::get_aspect()",
         "OrmelEngine.Camera::set_aspect(System.Single)",
         "OrmelEngine.Camera::get_cullingMask()",
         "OrmelEngine.Camera::set_cullingMask(System.Int32)",
@@ -207,6 +208,11 @@ TEST_F(CameraListsScript, ValuesAreStoredAsGivenAndTheScriptsAspectSurvivesANewV
     camera->set_aspect(3.0f);
     camera->set_rect(OrmelEngine::Rect{0.5f, 0.25f, 0.5f, 0.5f});
     EXPECT_EQ(native->GetAspect(), 3.0f);
+    EXPECT_EQ(camera->get_aspect(), 3.0f);
+    // The component shortcuts: the camera's own object has a camera and no renderer.
+    EXPECT_EQ(camera->get_camera(), camera);
+    EXPECT_EQ(camera->get_renderer(), nullptr);
+    EXPECT_EQ(camera->get_gameObject()->get_renderer(), nullptr);
     OrmelEngine::Rect rect = camera->get_rect();
     EXPECT_EQ(rect.m_XMin, 0.5f);
     EXPECT_EQ(rect.m_YMin, 0.25f);

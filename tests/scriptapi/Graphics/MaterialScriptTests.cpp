@@ -124,6 +124,7 @@ TEST_F(ScriptMaterials, EveryCallIsRegisteredUnderItsScriptName)
         "OrmelEngine.Material::INTERNAL_CALL_SetColor(OrmelEngine.Material,System.Int32,OrmelEngine.Color&)",
         "OrmelEngine.Material::GetTexture(System.Int32)",
         "OrmelEngine.Material::SetTexture(System.Int32,OrmelEngine.Texture)",
+        "OrmelEngine.Material::INTERNAL_CALL_GetTextureOffset(OrmelEngine.Material,System.String,OrmelEngine.Vector2&)",
         "OrmelEngine.Material::INTERNAL_CALL_SetTextureOffset(OrmelEngine.Material,System.String,OrmelEngine.Vector2&)",
         "OrmelEngine.Material::INTERNAL_CALL_SetTextureScale(OrmelEngine.Material,System.String,OrmelEngine.Vector2&)",
         "OrmelEngine.Material::GetFloat(System.Int32)",
@@ -192,6 +193,10 @@ TEST_F(ScriptMaterials, ValuesByNameAndByIdentifierReachTheMaterial)
     EXPECT_TRUE(main.scale.x == 2.0f && main.scale.y == 3.0f);
     EXPECT_TRUE(detail.offset.x == 0.125f && detail.offset.y == 0.0f);
     EXPECT_TRUE(detail.scale.x == 1.0f && detail.scale.y == 1.0f);
+    EXPECT_EQ(material->get_mainTextureOffset().y, 0.25f);
+    EXPECT_EQ(material->GetTextureOffset(Text("_Detail")).x, 0.125f);
+    EXPECT_EQ(material->GetTextureOffset(Text("_Nothing")).x, 0.0f);
+    EXPECT_EQ(material->GetTextureOffset(nullptr).y, 0.0f);
 
     EXPECT_TRUE(material->HasProperty(Text("_Glow")));
     EXPECT_FALSE(material->HasProperty(Text("_Nothing")));

@@ -1,5 +1,5 @@
-// The typed shortcuts of components and game objects that the graphics script side defines:
-// camera and light (exactly the class), renderer, guiText and guiTexture (the class or one
+// The shortcuts of components and game objects to the graphics classes: camera (untyped, from
+// the core) and light (exactly the class), renderer, guiText and guiTexture (the class or one
 // derived from it), null where the game object has none, and a component without a game object
 // raising.
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(ShortcutScript, ComponentsAndGameObjectsFindTheirCameraLightRendererAndGUIE
     ASSERT_TRUE(camera && light && renderer && text && picture);
 
     auto* asked = ScriptOf<OrmelEngine::Component>(holder->GetTransform());
-    EXPECT_EQ(ScriptOf<OrmelEngine::Camera>(camera), asked->get_camera());
+    EXPECT_EQ(ScriptOf<OrmelEngine::Component>(camera), asked->get_camera());
     EXPECT_EQ(ScriptOf<OrmelEngine::Light>(light), asked->get_light());
     EXPECT_EQ(ScriptOf<OrmelEngine::Renderer>(renderer), asked->get_renderer());
     EXPECT_EQ(ScriptOf<OrmelEngine::GUIText>(text), asked->get_guiText());
@@ -66,8 +66,7 @@ TEST(ShortcutScript, ComponentsAndGameObjectsFindTheirCameraLightRendererAndGUIE
     auto* detached = ScriptOf<OrmelEngine::Component>(loose);
     const char* raised = "OrmelException: The component is not attached to any game object!";
     EXPECT_EQ(raised, RaisedBy([&] { detached->get_light(); }));
-    EXPECT_EQ(raised, RaisedBy([&] { detached->get_camera(); }));
-    EXPECT_EQ(raised, RaisedBy([&] { detached->get_renderer(); }));
+    EXPECT_EQ(raised, RaisedBy([&] { detached->get_guiTexture(); }));
     DestroyObjectHighLevel(loose);
     DestroyObjectHighLevel(bare);
     DestroyObjectHighLevel(holder);

@@ -1,9 +1,10 @@
 // The engine's mouse events through OrmelEngine.SendMouseEvents, on cameras of the recording
 // device looking at box colliders that carry a script recording the messages it gets: presses
 // and releases over one object, elsewhere and from empty space, drags past the object, the same
-// object through another camera, pointers outside every camera and a GUI that used the mouse,
-// cameras that clear only depth or a solid colour, ignored layers, masks and texture cameras,
-// rays along the screen plane, and objects destroyed while pressed.
+// object through another camera, pointers outside every camera and a GUI that used the mouse
+// (also through the GUI manager's input pass), cameras that clear only depth or a solid colour,
+// ignored layers, masks and texture cameras, rays along the screen plane, and objects destroyed
+// while pressed.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
+#include "tests/Runtime/IMGUI/FakeGUIBehaviour.h"
 
 namespace mousetest
 {
@@ -261,6 +263,39 @@ TEST_F(MouseEvents, OutsideEveryCameraOrWithTheGUIUsingTheMouseHoversEndAndAPend
 
     EXPECT_EQ(Frame(middleOfCamera, true), (Strings{"Box Down", "Box Enter", "Box Over"}));
     EXPECT_EQ(Frame(middleOfCamera, false, 1), (Strings{"Box Up", "Box Exit"}));
+}
+
+// The immediate-mode GUI's input pass before the mouse events, as the player loop runs them: a
+// click that OnGUI used reaches no collider under it; one it left does.
+TEST_F(MouseEvents, AClickTheGUIUsedReachesNoColliderUnderIt)
+{
+    EventCamera("Camera");
+    Box("Box", Vector3f(0.0f, 0.0f, 10.0f));
+    CreateIMGUIManager();
+    imguitest::FakeGUIBehaviour gui("gui");
+    bool takesClicks = true;
+    gui.body = [&takesClicks](GUIState&, InputEvent& event) {
+        if (takesClicks && event.GetType() == kMouseDown)
+            event.type = kUsed;
+    };
+    GetIMGUIManager().AddBehaviour(gui.GetGUINode());
+    auto clickFrame = [&](bool held) {
+        InputEvent click;
+        click.type = held ? kMouseDown : kMouseUp;
+        click.mousePosition = kMiddle;
+        GetInputEventQueue().Push(click);
+        GetIMGUIManager().ProcessInputEvents();
+        GetInputEventQueue().Clear();
+        Strings heard = Frame(kMiddle, held, GetIMGUIManager().GetMouseUsed() ? 1 : 0);
+        GetIMGUIManager().Repaint();
+        return heard;
+    };
+    EXPECT_EQ(clickFrame(true), Strings{});
+    EXPECT_EQ(clickFrame(false), (Strings{"Box Enter", "Box Over"}));
+    takesClicks = false;
+    EXPECT_EQ(clickFrame(true), (Strings{"Box Down", "Box Over"}));
+    EXPECT_EQ(clickFrame(false), (Strings{"Box UpAsButton", "Box Up", "Box Over"}));
+    DestroyIMGUIManager();
 }
 
 TEST_F(MouseEvents, ARayAlongTheScreenPlaneCastsWithoutLimit)

@@ -287,6 +287,30 @@ TEST_F(ScriptGameObjects, AddComponentByNameOrTypeAddsOrLogsTheRefusalAndGivesNu
     EXPECT_EQ(1u, log.Count()) << log.Texts();
 }
 
+TEST_F(ScriptGameObjects, ComponentShortcutsAnswerTheGameObjectsComponentOfTheirKindOrNull)
+{
+    GameObject* bare = Make("Bare");
+    Component* transform = bare->get_transform();
+    for (Component* found : {transform->get_camera(), transform->get_audio(), transform->get_animation(),
+                             transform->get_collider(), transform->get_rigidbody()})
+        EXPECT_EQ(nullptr, found);
+
+    GameObject* holder = Make("Holder");
+    for (const char* name : {"Camera", "AudioSource", "Animation", "BoxCollider", "Rigidbody"})
+        ASSERT_NE(nullptr, holder->AddComponent(Text(name))) << name;
+    Component* from = holder->get_transform();
+    const std::pair<Component*, ClassID> cases[] = {{from->get_camera(), kClassCamera},
+                                                    {from->get_audio(), kClassAudioSource},
+                                                    {from->get_animation(), kClassAnimation},
+                                                    {from->get_collider(), kClassBoxCollider},
+                                                    {from->get_rigidbody(), kClassRigidbody}};
+    for (const auto& [found, classID] : cases)
+    {
+        ASSERT_NE(nullptr, found) << classID;
+        EXPECT_EQ(classID, Native(found)->GetClassID());
+    }
+}
+
 TEST_F(ScriptGameObjects, FindMatchesNamesAndPathsOfActiveGameObjectsAndNothingForEmptyPaths)
 {
     GameObject* root = Make("Root");

@@ -225,6 +225,9 @@ TEST_F(PhysicsApiTest, RayCastsWithDegenerateAndLongDirectionsTheDefaultMaskAndT
     BoxCollider* back = Get<BoxCollider>(Make("Back", Vector3f(0, 0, 10), {kClassBoxCollider}));
     front->GetGameObject()->SetLayer(2);
     auto* backTwin = Twin<OrmelEngine::Collider>(back);
+    // The component shortcut finds the box on its own object, and no audio source there.
+    EXPECT_EQ(backTwin->get_collider(), backTwin);
+    EXPECT_EQ(backTwin->get_audio(), nullptr);
 
     // The default mask passes over "Ignore Raycast"; every layer meets the front box.
     ScriptHit hit{};

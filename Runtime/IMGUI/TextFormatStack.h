@@ -1,6 +1,6 @@
 #pragma once
 // The styles open at a point of a rich text: one entry per open change, the top entry being the
-// current style. The fonts' character requests and the text layout walk a string's changes
+// current format. The fonts' character requests and the text layout walk a string's changes
 // through it.
 
 #include <cstdint>
@@ -12,17 +12,11 @@ struct TextFormatEntry
 {
     // 1 bold, 2 italic.
     int32_t style = 0;
-    // A ColorRGBA32 word.
-    uint32_t color = 0xFFFFFFFFu;
+    ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255);
     // Pixels; 0 is the font's own size.
     int32_t size = 0;
     // The index of the material that draws the text.
     int32_t material = 0;
-    // Carried with the entry for the text layout; the fonts neither read nor change them.
-    int32_t quadIndex = 0;
-    float quadWidth = 0.0f;
-    float quadScaleX = 1.0f;
-    float quadScaleY = 1.0f;
 };
 
 class TextFormatStack
@@ -30,12 +24,12 @@ class TextFormatStack
 public:
     TextFormatStack() : m_Entries(kMemFont) {}
 
-    // One entry: the colour (-1 as opaque white), the size and the style, material 0.
-    void Init(uint32_t color, int32_t size, int32_t style);
+    // One entry: the colour, the size and the style, material 0.
+    void Init(ColorRGBA32 color, int32_t size, int32_t style);
     // A closing change removes the top entry, unless only the first is left (it stays: a
-    // stray closing change from the markup must not leave the walk without a style). Any other
-    // change puts a copy of the top entry on top with the change's bold, italic, colour, size
-    // and material applied as its flags say.
+    // stray closing change must not leave the walk without a format). Any other change puts a
+    // copy of the top entry on top with the change's bold, italic, colour, size and material
+    // applied as its flags say.
     void Apply(const TextFormatChange& change);
 
     const TextFormatEntry& Top() const { return m_Entries.back(); }

@@ -1,6 +1,6 @@
-#include "Runtime/Fonts/TextFormatStack.h"
+#include "Runtime/IMGUI/TextFormatStack.h"
 
-void TextFormatStack::Init(uint32_t color, int32_t size, int32_t style)
+void TextFormatStack::Init(ColorRGBA32 color, int32_t size, int32_t style)
 {
     m_Entries.clear();
     TextFormatEntry entry;
@@ -13,7 +13,7 @@ void TextFormatStack::Init(uint32_t color, int32_t size, int32_t style)
 void TextFormatStack::Apply(const TextFormatChange& change)
 {
     if (m_Entries.empty())
-        Init(0xFFFFFFFFu, 0, 0);
+        Init(ColorRGBA32(255, 255, 255, 255), 0, 0);
     if ((change.flags & kTextFormatClosing) != 0)
     {
         if (m_Entries.size() > 1)

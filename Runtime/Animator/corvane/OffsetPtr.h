@@ -1,0 +1,71 @@
+#pragma once
+// The pointers of the animation runtime's constants: a signed 64-bit offset from the
+// pointer's own address to its target (0: none), beside a plain pointer refreshed whenever
+// the offset pointer is followed, which debuggers show. A constant whose records all point
+// at each other this way can be moved or copied as one block of bytes; copying a single
+// offset pointer by value would point elsewhere, so it cannot be copied.
+//
+// Arrays of the constants are a 32-bit count and an offset pointer to the first element
+// (none when empty); fixed arrays (StaticVector) are held inline and always full.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace corvane
+{
+template <class T>
+class OffsetPtr
+{
+public:
+    OffsetPtr() = default;
+    OffsetPtr(const OffsetPtr&) = delete;
+    OffsetPtr& operator=(const OffsetPtr&) = delete;
+
+    T* Get() const
+    {
+        if (m_Offset == 0)
+            return nullptr;
+        m_Pointer = reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + (intptr_t)m_Offset);
+        return m_Pointer;
+    }
+    void Set(T* target)
+    {
+        m_Offset = target != nullptr ? (int64_t)(reinterpret_cast<intptr_t>(target) - reinterpret_cast<intptr_t>(this)) : 0;
+        m_Pointer = target;
+    }
+    bool IsNull() const { return m_Offset == 0; }
+    int64_t GetOffset() const { return m_Offset; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+
+private:
+    int64_t m_Offset = 0;
+    mutable T* m_Pointer = nullptr;
+};
+
+// A fixed-capacity array held inline, always full in memory; its stored form carries a count.
+template <class T, size_t Capacity>
+struct StaticVector
+{
+    static constexpr size_t kCapacity = Capacity;
+    T values[Capacity];
+
+    T& operator[](size_t index) { return values[index]; }
+    const T& operator[](size_t index) const { return values[index]; }
+    static constexpr size_t size() { return Capacity; }
+};
+
+// Four floats: a position, a rotation (x, y, z, w), a scale or four weights.
+struct float4
+{
+    float x, y, z, w;
+};
+
+// A transform as the runtime keeps it: translation, rotation quaternion and scale.
+struct xform
+{
+    float4 t{0, 0, 0, 0};
+    float4 q{0, 0, 0, 1};
+    float4 s{1, 1, 1, 1};
+};
+} // namespace corvane

@@ -1,0 +1,444 @@
+#pragma once
+// The particle system's modules but the initial one (InitialModule.h): each stores its fields
+// after "enabled" and, where it has one, clamps them into their ranges in CheckConsistency,
+// which the system runs right after each transfer of the module. What each module does to the
+// particles comes with the simulation and drawing; until then they keep their settings.
+//
+// A module's curves rebuild their fast forms whenever they are read; a consistency check that
+// clamps a scalar rebuilds the forms of that curve again. A stored number that is not a
+// number is taken as the low end of a field's range where the field has one.
+
+#include <cstdint>
+
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Utilities/BitField.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Particles/ParticleCurves.h"
+#include "Runtime/Particles/ParticleSystemModule.h"
+
+class Mesh;
+class ParticleSystem;
+class Transform;
+
+// lo for a value below lo or not a number, hi above hi.
+float ClampParticleSetting(float value, float lo, float hi);
+// Clamps the curve's scalar and rebuilds its fast forms.
+void ClampCurveScalar(MinMaxCurve& curve, float lo, float hi);
+
+class EmissionModule : public ParticleSystemModule
+{
+public:
+    static constexpr int kMaxBursts = 4;
+    enum Type : int32_t
+    {
+        kEmitOverTime = 0,
+        kEmitOverDistance = 1
+    };
+
+    EmissionModule();
+    // "rate" at least 0; the times of the bursts in use at least 0.
+    void CheckConsistency();
+    // The bursts in use: "m_BurstCount", at most 4.
+    int GetBurstCount() const { return m_BurstCount < kMaxBursts ? m_BurstCount : kMaxBursts; }
+
+    static const char* GetTypeString() { return "EmissionModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const countNames[kMaxBursts] = {"cnt0", "cnt1", "cnt2", "cnt3"};
+        static const char* const timeNames[kMaxBursts] = {"time0", "time1", "time2", "time3"};
+        TransferEnabled(transfer);
+        transfer.Transfer(m_Type, "m_Type");
+        transfer.Transfer(rate, "rate");
+        for (int i = 0; i < kMaxBursts; ++i)
+            transfer.Transfer(burstCounts[i], countNames[i]);
+        for (int i = 0; i < kMaxBursts; ++i)
+            transfer.Transfer(burstTimes[i], timeNames[i]);
+        transfer.Transfer(m_BurstCount, "m_BurstCount");
+        transfer.Align();
+    }
+
+    int32_t m_Type;
+    MinMaxCurve rate;
+    uint16_t burstCounts[kMaxBursts];
+    float burstTimes[kMaxBursts];
+    uint8_t m_BurstCount;
+};
+
+class ShapeModule : public ParticleSystemModule
+{
+public:
+    enum ShapeType : int32_t
+    {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemiSphere = 2,
+        kHemiSphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMesh = 6,
+        kConeShell = 7,
+        kConeVolume = 8,
+        kConeVolumeShell = 9
+    };
+
+    ShapeModule();
+    void CheckConsistency();
+    // Seeds the module's stream from "randomSeed" (the process counter for 0).
+    void ResetSeed(uint32_t randomSeed) { random.SetSeed(NextParticleSeed(randomSeed)); }
+
+    static const char* GetTypeString() { return "ShapeModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        TransferEnabled(transfer);
+        transfer.Transfer(type, "type");
+        transfer.Transfer(radius, "radius");
+        transfer.Transfer(angle, "angle");
+        transfer.Transfer(length, "length");
+        transfer.Transfer(boxX, "boxX");
+        transfer.Transfer(boxY, "boxY");
+        transfer.Transfer(boxZ, "boxZ");
+        transfer.Transfer(placementMode, "placementMode");
+        transfer.Transfer(m_Mesh, "m_Mesh");
+        transfer.Transfer(randomDirection, "randomDirection");
+        transfer.Align();
+    }
+
+    int32_t type;
+    float radius;
+    float angle;
+    float length;
+    float boxX, boxY, boxZ;
+    int32_t placementMode;
+    PPtr<Mesh> m_Mesh;
+    bool randomDirection;
+    ParticleRandom random;
+};
+
+class SizeModule : public ParticleSystemModule
+{
+public:
+    SizeModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "SizeModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(curve, "curve");
+    }
+
+    MinMaxCurve curve;
+};
+
+// The "range" of the by-speed modules: the speeds mapped to curve time 0 and 1.
+template <class TransferFunction>
+void TransferSpeedRange(TransferFunction& transfer, Vector2f& range)
+{
+    transfer.Transfer(range, "range", kVectorLikeFlag);
+}
+
+class SizeBySpeedModule : public ParticleSystemModule
+{
+public:
+    SizeBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    // x = min(x, y - 0.001).
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "SizeBySpeedModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(curve, "curve");
+        TransferSpeedRange(transfer, range);
+    }
+
+    MinMaxCurve curve;
+    Vector2f range;
+};
+
+class RotationModule : public ParticleSystemModule
+{
+public:
+    RotationModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "RotationModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(curve, "curve");
+    }
+
+    MinMaxCurve curve;
+};
+
+class RotationBySpeedModule : public ParticleSystemModule
+{
+public:
+    RotationBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    // y = max(y, x + 0.001).
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "RotationBySpeedModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(curve, "curve");
+        TransferSpeedRange(transfer, range);
+    }
+
+    MinMaxCurve curve;
+    Vector2f range;
+};
+
+class ColorModule : public ParticleSystemModule
+{
+public:
+    ColorModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "ColorModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(gradient, "gradient");
+    }
+
+    MinMaxGradient gradient;
+};
+
+class ColorBySpeedModule : public ParticleSystemModule
+{
+public:
+    ColorBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    // x = min(x, y - 0.001).
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "ColorBySpeedModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(gradient, "gradient");
+        TransferSpeedRange(transfer, range);
+    }
+
+    MinMaxGradient gradient;
+    Vector2f range;
+};
+
+class UVModule : public ParticleSystemModule
+{
+public:
+    UVModule();
+    // "animationType" 0..1; tiles below 2 become 1; "cycles" truncated, below 2 becomes 1;
+    // "rowIndex" within the rows; the scalar of "frameOverTime" 0..1.
+    void CheckConsistency();
+    // 1 x 1 when disabled.
+    void GetNumTiles(int& x, int& y) const
+    {
+        x = m_Enabled ? tilesX : 1;
+        y = m_Enabled ? tilesY : 1;
+    }
+
+    static const char* GetTypeString() { return "UVModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(frameOverTime, "frameOverTime");
+        transfer.Transfer(tilesX, "tilesX");
+        transfer.Transfer(tilesY, "tilesY");
+        transfer.Transfer(animationType, "animationType");
+        transfer.Transfer(rowIndex, "rowIndex");
+        transfer.Transfer(cycles, "cycles");
+        transfer.Transfer(randomRow, "randomRow");
+        transfer.Align();
+    }
+
+    MinMaxCurve frameOverTime;
+    int32_t tilesX;
+    int32_t tilesY;
+    int32_t animationType;
+    int32_t rowIndex;
+    float cycles;
+    bool randomRow;
+};
+
+// Three curves and their space, as the velocity and force modules store them.
+template <class TransferFunction>
+void TransferAxisCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
+{
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+}
+
+class VelocityModule : public ParticleSystemModule
+{
+public:
+    VelocityModule() : ParticleSystemModule(false), inWorldSpace(false) {}
+
+    static const char* GetTypeString() { return "VelocityModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        TransferAxisCurves(transfer, x, y, z);
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Align();
+    }
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace;
+};
+
+class ForceModule : public ParticleSystemModule
+{
+public:
+    // The stream of "randomizePerFrame" starts at seed 0 and is never reseeded.
+    ForceModule() : ParticleSystemModule(false), inWorldSpace(false), randomizePerFrame(false) { random.SetSeed(0); }
+
+    static const char* GetTypeString() { return "ForceModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        TransferAxisCurves(transfer, x, y, z);
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Transfer(randomizePerFrame, "randomizePerFrame");
+        transfer.Align();
+    }
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace;
+    bool randomizePerFrame;
+    ParticleRandom random;
+};
+
+class ExternalForcesModule : public ParticleSystemModule
+{
+public:
+    ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
+
+    static const char* GetTypeString() { return "ExternalForcesModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(multiplier, "multiplier");
+    }
+
+    float multiplier;
+};
+
+class ClampVelocityModule : public ParticleSystemModule
+{
+public:
+    ClampVelocityModule() : ParticleSystemModule(false), separateAxis(false), inWorldSpace(false), dampen(1.0f) {}
+    // "dampen" 0..1, the four limits at least 0.
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "ClampVelocityModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        TransferAxisCurves(transfer, x, y, z);
+        transfer.Transfer(magnitude, "magnitude");
+        transfer.Transfer(separateAxis, "separateAxis");
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Align();
+        transfer.Transfer(dampen, "dampen");
+    }
+
+    MinMaxCurve x, y, z;
+    MinMaxCurve magnitude;
+    bool separateAxis;
+    bool inWorldSpace;
+    float dampen;
+};
+
+class CollisionModule : public ParticleSystemModule
+{
+public:
+    static constexpr int kMaxPlanes = 6;
+    enum Type : int32_t
+    {
+        kPlaneCollision = 0,
+        kWorldCollision = 1
+    };
+
+    CollisionModule();
+    // "dampen" 0..1, "bounce" 0..2, "energyLossOnCollision" 0..1, "particleRadius" at least
+    // 0.01; "type" and "quality" are used as stored.
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "CollisionModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const planeNames[kMaxPlanes] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
+        TransferEnabled(transfer);
+        transfer.Transfer(type, "type");
+        for (int i = 0; i < kMaxPlanes; ++i)
+            transfer.Transfer(planes[i], planeNames[i]);
+        transfer.Transfer(dampen, "dampen");
+        transfer.Transfer(bounce, "bounce");
+        transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
+        transfer.Transfer(minKillSpeed, "minKillSpeed");
+        transfer.Transfer(particleRadius, "particleRadius");
+        transfer.Align();
+        transfer.Transfer(collidesWith, "collidesWith");
+        transfer.Transfer(quality, "quality");
+        transfer.Align();
+        transfer.Transfer(voxelSize, "voxelSize");
+        transfer.Transfer(collisionMessages, "collisionMessages");
+    }
+
+    int32_t type;
+    PPtr<Transform> planes[kMaxPlanes];
+    float dampen;
+    float bounce;
+    float energyLossOnCollision;
+    float minKillSpeed;
+    float particleRadius;
+    BitField collidesWith;
+    int32_t quality;
+    float voxelSize;
+    bool collisionMessages;
+};
+
+class SubModule : public ParticleSystemModule
+{
+public:
+    enum Kind : int32_t
+    {
+        kBirth = 0,
+        kCollision = 1,
+        kDeath = 2
+    };
+
+    SubModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "SubModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(subEmitters[0], "subEmitterBirth");
+        transfer.Transfer(subEmitters[1], "subEmitterBirth1");
+        transfer.Transfer(subEmitters[2], "subEmitterCollision");
+        transfer.Transfer(subEmitters[3], "subEmitterCollision1");
+        transfer.Transfer(subEmitters[4], "subEmitterDeath");
+        transfer.Transfer(subEmitters[5], "subEmitterDeath1");
+    }
+
+    // Birth, birth 1, collision, collision 1, death, death 1.
+    PPtr<ParticleSystem> subEmitters[6];
+};

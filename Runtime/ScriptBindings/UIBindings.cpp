@@ -1,0 +1,215 @@
+// The internal calls of the native canvas: OrmelEngine.RectTransform (the rectangle and the five
+// values it is laid out from, passed by reference; a setter does nothing within the layout's
+// tolerance), OrmelEngine.CanvasRenderer (colour, mask flag, material and texture, vertices from
+// a list or an array of 60-byte UIVertex records, clearing and depth) and OrmelEngine.CanvasGroup
+// (its three flags; scripts get no alpha setter). A null or destroyed receiver raises
+// System.NullReferenceException. Also what the native canvas asks of the script side: the
+// reapplying of driven properties after a rect transform loads or leaves.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Runtime/Brevix/ScriptingInvocation.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasScripting.h"
+#include "Runtime/UI/RectTransform.h"
+
+namespace
+{
+UI::RectTransform* RectSelf(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::RectTransform>(self);
+}
+
+void RectTransform_INTERNAL_get_rect(ScriptingObject* self, Rectf& value)
+{
+    value = RectSelf(self)->GetRect();
+}
+void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
+{
+    value = RectSelf(self)->GetAnchorMin();
+}
+void RectTransform_INTERNAL_set_anchorMin(ScriptingObject* self, Vector2f& value)
+{
+    RectSelf(self)->SetAnchorMin(value);
+}
+void RectTransform_INTERNAL_get_anchorMax(ScriptingObject* self, Vector2f& value)
+{
+    value = RectSelf(self)->GetAnchorMax();
+}
+void RectTransform_INTERNAL_set_anchorMax(ScriptingObject* self, Vector2f& value)
+{
+    RectSelf(self)->SetAnchorMax(value);
+}
+void RectTransform_INTERNAL_get_anchoredPosition(ScriptingObject* self, Vector2f& value)
+{
+    value = RectSelf(self)->GetAnchoredPosition();
+}
+void RectTransform_INTERNAL_set_anchoredPosition(ScriptingObject* self, Vector2f& value)
+{
+    RectSelf(self)->SetAnchoredPosition(value);
+}
+void RectTransform_INTERNAL_get_sizeDelta(ScriptingObject* self, Vector2f& value)
+{
+    value = RectSelf(self)->GetSizeDelta();
+}
+void RectTransform_INTERNAL_set_sizeDelta(ScriptingObject* self, Vector2f& value)
+{
+    RectSelf(self)->SetSizeDelta(value);
+}
+void RectTransform_INTERNAL_get_pivot(ScriptingObject* self, Vector2f& value)
+{
+    value = RectSelf(self)->GetPivot();
+}
+void RectTransform_INTERNAL_set_pivot(ScriptingObject* self, Vector2f& value)
+{
+    RectSelf(self)->SetPivot(value);
+}
+
+// ---- CanvasRenderer ------------------------------------------------------------------------------
+
+UI::CanvasRenderer* RendererSelf(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::CanvasRenderer>(self);
+}
+
+// System.Collections.Generic.List`1 as the calls that read lists rely on it.
+struct ScriptListLayout : ScriptingObject
+{
+    ScriptingArray* items;
+    int32_t size;
+    int32_t version;
+};
+
+// How many whole vertex records the array's memory holds.
+uint64_t VertexRecordsIn(ScriptingArray* array)
+{
+    if (array == nullptr || array->klass == nullptr || array->klass->elementClass == nullptr)
+        return 0;
+    uint64_t bytes = ScriptArrayLength(array) * (uint64_t)array->klass->elementClass->elementSize;
+    return bytes / sizeof(UI::UIVertex);
+}
+
+// Never more records than the array holds: a count beyond it (or below 0) is cut, so the copy
+// cannot read past the array.
+void SetVerticesFrom(UI::CanvasRenderer& renderer, ScriptingArray* array, int64_t count)
+{
+    count = std::min<int64_t>(std::max<int64_t>(count, 0), (int64_t)std::min<uint64_t>(VertexRecordsIn(array), INT32_MAX));
+    if (count == 0)
+    {
+        renderer.SetVertices(nullptr, 0);
+        return;
+    }
+    renderer.SetVertices(reinterpret_cast<const UI::UIVertex*>(ScriptArrayElementAddress(array, 0, 1)), (int)count);
+}
+
+void CanvasRenderer_INTERNAL_CALL_SetColor(ScriptingObject* self, ColorRGBAf& color)
+{
+    RendererSelf(self)->SetColor(color);
+}
+ColorRGBAf CanvasRenderer_GetColor(ScriptingObject* self)
+{
+    return RendererSelf(self)->GetColor();
+}
+void CanvasRenderer_set_isMask(ScriptingObject* self, bool value)
+{
+    RendererSelf(self)->SetIsMask(value);
+}
+void CanvasRenderer_SetMaterial(ScriptingObject* self, ScriptingObject* material, ScriptingObject* texture)
+{
+    UI::CanvasRenderer* renderer = RendererSelf(self);
+    renderer->SetMaterial(GetNativeObject<Ormel::Material>(material), GetNativeObject(texture, kClassTexture));
+}
+void CanvasRenderer_SetVerticesInternal(ScriptingObject* self, ScriptingObject* vertices)
+{
+    UI::CanvasRenderer* renderer = RendererSelf(self);
+    if (vertices == nullptr)
+    {
+        renderer->SetVertices(nullptr, 0);
+        return;
+    }
+    ScriptListLayout* list = static_cast<ScriptListLayout*>(vertices);
+    SetVerticesFrom(*renderer, list->items, list->size);
+}
+void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
+{
+    SetVerticesFrom(*RendererSelf(self), vertices, size);
+}
+void CanvasRenderer_Clear(ScriptingObject* self)
+{
+    RendererSelf(self)->Clear();
+}
+int32_t CanvasRenderer_get_absoluteDepth(ScriptingObject* self)
+{
+    return RendererSelf(self)->GetAbsoluteDepth();
+}
+
+// ---- CanvasGroup ---------------------------------------------------------------------------------
+
+bool CanvasGroup_get_interactable(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::CanvasGroup>(self)->GetInteractable();
+}
+bool CanvasGroup_get_blocksRaycasts(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::CanvasGroup>(self)->GetBlocksRaycasts();
+}
+bool CanvasGroup_get_ignoreParentGroups(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::CanvasGroup>(self)->GetIgnoreParentGroups();
+}
+
+const InternalCallRegistration kUIInternalCalls[] = {
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMax),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchoredPosition),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchoredPosition),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_sizeDelta),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_sizeDelta),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_pivot),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_pivot),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_CALL_SetColor),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, GetColor),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, set_isMask),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, SetMaterial),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternal),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
+    ORMEL_INTERNAL_CALL(CanvasGroup, get_interactable),
+    ORMEL_INTERNAL_CALL(CanvasGroup, get_blocksRaycasts),
+    ORMEL_INTERNAL_CALL(CanvasGroup, get_ignoreParentGroups),
+};
+
+// ---- What the native canvas asks of scripts ------------------------------------------------------
+
+class ScriptCanvasScripting : public UI::ICanvasScripting
+{
+public:
+    void SendReapplyDrivenProperties(UI::RectTransform& driven) override
+    {
+        if (!HasManagerInContext(kBrevixManagerSlot))
+            return;
+        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "RectTransform",
+                                                     "SendReapplyDrivenProperties", brevix::kFilterRejectInstance);
+        if (method == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.AddObject(ScriptObjectFor(&driven));
+        invocation.objectInstanceIDContextForException = driven.GetInstanceID();
+        invocation.Call();
+    }
+};
+
+ScriptCanvasScripting s_ScriptCanvasScripting;
+const bool s_CanvasScriptingInstalled = (UI::SetCanvasScripting(&s_ScriptCanvasScripting), true);
+} // namespace
+
+ORMEL_HAND_IN_INTERNAL_CALLS(kUIInternalCalls);

@@ -1,0 +1,253 @@
+// The UI kit's hot paths against their bare forms, measured in the same run:
+// - BetterList<int>.Add a million times into a new list, against std::vector<int>::push_back
+//   into a new vector (goal: at most 1.5 times its time);
+// - a draw call's frame: 1,000 quads written into its streams one vertex at a time and uploaded
+//   by UpdateGeometry, against a bare copy of the same quads into arrays reserved at the streams'
+//   length followed by the same upload of those arrays into the mesh (goal: at most 1.5 times);
+// - the panel's per-frame questions to 10,000 unchanged widgets (UpdateTransform and
+//   UpdateGeometry), against a bare loop reading their transforms' change flags (goal: at most 3
+//   times), allocating nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/common/HeapAllocationCounters.h"
+#include "bench/common/RatioMain.h"
+#include "game/uikit/BetterList.h"
+#include "game/uikit/UIDrawCall.h"
+#include "game/uikit/UIPanel.h"
+#include "game/uikit/UIWidget.h"
+#include "scriptapi/Core/Transform.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Mesh.h"
+#include "support/GameProcess.h"
+#include "tools/databuilder/UIKitShaders.h"
+
+namespace
+{
+using OrmelEngine::Color32;
+using OrmelEngine::Vector2;
+using OrmelEngine::Vector3;
+
+constexpr int kAdds = 1000000;
+constexpr int kQuads = 1000;
+
+void BM_BetterListAdd(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto* list = Game::BetterList<int32_t>::Create();
+        for (int32_t i = 0; i < kAdds; ++i)
+            list->Add(i);
+        benchmark::DoNotOptimize(list->buffer);
+    }
+}
+BENCHMARK(BM_BetterListAdd)->Unit(benchmark::kMicrosecond);
+
+void BM_VectorPushBack(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<int32_t> list;
+        for (int32_t i = 0; i < kAdds; ++i)
+            list.push_back(i);
+        benchmark::DoNotOptimize(list.data());
+    }
+}
+BENCHMARK(BM_VectorPushBack)->Unit(benchmark::kMicrosecond);
+
+// The quads a widget would have filled: positions, texture coordinates and colours.
+struct Quads
+{
+    std::vector<Vector3> positions;
+    std::vector<Vector2> uvs;
+    std::vector<Color32> colours;
+};
+Quads s_Source;
+Game::UIDrawCall* s_DrawCall = nullptr;
+OrmelEngine::Mesh* s_BareMesh = nullptr;
+brevix::Array<Vector3>* s_BarePositions = nullptr;
+brevix::Array<Vector2>* s_BareUVs = nullptr;
+brevix::Array<Color32>* s_BareColours = nullptr;
+
+void MakeQuads()
+{
+    for (int quad = 0; quad < kQuads; ++quad)
+    {
+        const float x = static_cast<float>(quad % 40) * 10.0f;
+        const float y = static_cast<float>(quad / 40) * 10.0f;
+        const Vector3 corners[4] = {{x, y, 0}, {x, y + 8, 0}, {x + 8, y + 8, 0}, {x + 8, y, 0}};
+        const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            s_Source.positions.push_back(corners[corner]);
+            s_Source.uvs.push_back(uv[corner]);
+            s_Source.colours.push_back(Color32{255, 255, 255, static_cast<uint8_t>(quad)});
+        }
+    }
+}
+
+void FillDrawCall()
+{
+    Game::UIDrawCall* dc = s_DrawCall;
+    const size_t count = s_Source.positions.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        dc->verts->Add(s_Source.positions[i]);
+        dc->uvs->Add(s_Source.uvs[i]);
+        dc->cols->Add(s_Source.colours[i]);
+    }
+}
+
+bool MakeDrawCalls()
+{
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewStringUtf8("Panel"));
+    Game::UIPanel* panel = go->AddComponent<Game::UIPanel>();
+    // A base material on the kit's unclipped shader, made from its text: this process has no
+    // data folder to find shaders in.
+    auto* material = brevix::New<OrmelEngine::Material>();
+    material->ctor_contents(
+        brevix::NewStringUtf8(databuilder::MakeUIKitShaderText("Unlit/Transparent Colored", 0)));
+    s_DrawCall = Game::UIDrawCall::Create(panel, material, nullptr, nullptr);
+    s_DrawCall->panel = panel;
+    // The first frames grow the streams and make the mesh, the filter and the renderer.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        FillDrawCall();
+        s_DrawCall->UpdateGeometry();
+    }
+    if (s_DrawCall->mMesh == nullptr || s_DrawCall->get_triangles() != kQuads * 2)
+        return false;
+
+    // The bare form: arrays of the streams' length and a mesh with the same indices.
+    const int32_t length = s_DrawCall->verts->buffer->Count();
+    s_BarePositions = brevix::NewArray<Vector3>(length);
+    s_BareUVs = brevix::NewArray<Vector2>(length);
+    s_BareColours = brevix::NewArray<Color32>(length);
+    s_BareMesh = brevix::New<OrmelEngine::Mesh>();
+    s_BareMesh->ctor();
+    s_BareMesh->MarkDynamic();
+    s_BareMesh->set_vertices(s_BarePositions);
+    s_BareMesh->set_uv(s_BareUVs);
+    s_BareMesh->set_colors32(s_BareColours);
+    s_BareMesh->set_triangles(s_DrawCall->mIndices);
+    return true;
+}
+
+void BM_DrawCallFillAndUpload(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FillDrawCall();
+        s_DrawCall->UpdateGeometry();
+        benchmark::DoNotOptimize(s_DrawCall->mTriangles);
+    }
+}
+BENCHMARK(BM_DrawCallFillAndUpload)->Unit(benchmark::kMicrosecond);
+
+void BM_BareCopyAndUpload(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::copy(s_Source.positions.begin(), s_Source.positions.end(), s_BarePositions->begin());
+        std::copy(s_Source.uvs.begin(), s_Source.uvs.end(), s_BareUVs->begin());
+        std::copy(s_Source.colours.begin(), s_Source.colours.end(), s_BareColours->begin());
+        s_BareMesh->set_vertices(s_BarePositions);
+        s_BareMesh->set_uv(s_BareUVs);
+        s_BareMesh->set_colors32(s_BareColours);
+        s_BareMesh->RecalculateBounds();
+        benchmark::DoNotOptimize(s_BarePositions);
+    }
+}
+BENCHMARK(BM_BareCopyAndUpload)->Unit(benchmark::kMicrosecond);
+constexpr int kWidgets = 10000;
+// The widgets and their transforms, held where the collector sees them.
+brevix::Array<Game::UIWidget*>* s_Widgets = nullptr;
+brevix::Array<OrmelEngine::Transform*>* s_Transforms = nullptr;
+constexpr int32_t kFrame = 1000000;
+
+bool MakeWidgets()
+{
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewStringUtf8("Widget Panel"));
+    Game::UIPanel* panel = go->AddComponent<Game::UIPanel>();
+    s_Widgets = brevix::NewArray<Game::UIWidget*>(kWidgets);
+    s_Transforms = brevix::NewArray<OrmelEngine::Transform*>(kWidgets);
+    for (int i = 0; i < kWidgets; ++i)
+    {
+        auto* holder = brevix::New<OrmelEngine::GameObject>();
+        holder->ctor_name(brevix::NewStringUtf8("Widget"));
+        Game::UIWidget* widget = holder->AddComponent<Game::UIWidget>();
+        if (widget == nullptr)
+            return false;
+        widget->panel = panel;
+        (*s_Widgets)[i] = widget;
+        (*s_Transforms)[i] = holder->get_transform();
+    }
+    // One pass takes the moves and changes of their making; then nothing changes.
+    for (Game::UIWidget* widget : *s_Widgets)
+    {
+        widget->UpdateTransform(kFrame - 1);
+        widget->UpdateGeometry(kFrame - 1);
+    }
+    for (Game::UIWidget* widget : *s_Widgets)
+        if (widget->UpdateTransform(kFrame) || widget->UpdateGeometry(kFrame))
+            return false;
+    return true;
+}
+
+void BM_UnchangedWidgets(benchmark::State& state)
+{
+    ormel::bench::AllocationCounters counters(state);
+    for (auto _ : state)
+    {
+        int changed = 0;
+        for (Game::UIWidget* widget : *s_Widgets)
+        {
+            changed += widget->UpdateTransform(kFrame) ? 1 : 0;
+            changed += widget->UpdateGeometry(kFrame) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(BM_UnchangedWidgets)->Unit(benchmark::kMicrosecond);
+
+void BM_TransformChangeFlags(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        int changed = 0;
+        for (OrmelEngine::Transform* transform : *s_Transforms)
+            changed += transform->get_hasChanged() ? 1 : 0;
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(BM_TransformChangeFlags)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ormel::support::StartGameProcess(argc, argv);
+    MakeQuads();
+    if (!MakeDrawCalls())
+    {
+        std::fprintf(stderr, "the draw call did not upload its %d quads\n", kQuads);
+        return 1;
+    }
+    if (!MakeWidgets())
+    {
+        std::fprintf(stderr, "the %d widgets did not come to rest\n", kWidgets);
+        return 1;
+    }
+    return ormel::bench::RunWithRatios(argc, argv,
+                                       {{"BM_BetterListAdd", "BM_VectorPushBack", 1.5},
+                                        {"BM_DrawCallFillAndUpload", "BM_BareCopyAndUpload", 1.5},
+                                        {"BM_UnchangedWidgets", "BM_TransformChangeFlags", 3.0}},
+                                       {{"BM_UnchangedWidgets", "heap_allocations_per_iteration", 0},
+                                        {"BM_UnchangedWidgets", "collector_bytes_per_iteration", 0}});
+}

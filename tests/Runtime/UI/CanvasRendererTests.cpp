@@ -1,0 +1,292 @@
+// Canvas renderers: registration with their canvas (a mask's end entry after its children), the
+// dirty flags a change sets and the flush that copies them into the entries in its order, the
+// vertex array's reuse, inactive objects, clearing, depth, pixel-perfect moves and the stencil
+// copies of a mask's material.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "tests/Runtime/UI/UITestSupport.h"
+
+using Ormel::GameObject;
+
+namespace
+{
+const char kStencilShader[] = R"(Shader "Test/Stencilled" {
+	Properties {
+		_MainTex ("Texture", 2D) = "white" {}
+		_Stencil ("Stencil ID", Float) = 1
+		_StencilOp ("Stencil Operation", Float) = 0
+		_StencilReadMask ("Stencil Read Mask", Float) = 255
+		_StencilWriteMask ("Stencil Write Mask", Float) = 255
+		_ColorMask ("Color Mask", Float) = 15
+	}
+	SubShader { Pass { Color (1,1,1,1) } }
+})";
+
+const char kPlainShader[] = R"(Shader "Test/Plain" {
+	Properties { _MainTex ("Texture", 2D) = "white" {} }
+	SubShader { Pass { Color (1,1,1,1) } }
+})";
+
+UI::CanvasRenderer* RendererOf(GameObject* gameObject)
+{
+    return ComponentOf<UI::CanvasRenderer>(gameObject);
+}
+
+std::vector<UI::UIVertex> Quad(float x, float y, float size)
+{
+    std::vector<UI::UIVertex> quad(4);
+    const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad[(size_t)i] = UI::UIVertex{};
+        quad[(size_t)i].position = Vector3f(x + corners[i][0] * size, y + corners[i][1] * size, 0.0f);
+        quad[(size_t)i].color = ColorRGBA32(255, 255, 255, 255);
+    }
+    return quad;
+}
+
+class CanvasRendererScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseScreenSize(800, 600);
+        m_Root = MakeUIObject("root", nullptr, {kClassCanvas});
+        Canvas().SetRenderMode(UI::kCanvasWorldSpace);
+    }
+    void TearDown() override
+    {
+        DestroyUIObject(m_Root);
+        for (InstanceID made : m_Made)
+            if (Object* alive = PPtrToObject(made))
+                DestroyObjectHighLevel(alive);
+    }
+
+    UI::Canvas& Canvas() { return *ComponentOf<UI::Canvas>(m_Root); }
+    GameObject* MakeElement(const char* name, GameObject* parent = nullptr)
+    {
+        return MakeUIObject(name, parent != nullptr ? parent : m_Root, {kClassCanvasRenderer});
+    }
+    // The canvas collects and flushes its pending renderers, as its update does.
+    void Update()
+    {
+        if (Canvas().GetHierarchyDirty())
+            Canvas().Collect();
+        GetCanvasRenderingManager().FlushRenderers(Canvas());
+    }
+    Ormel::Material* MakeMaterial(const char* text)
+    {
+        Ormel::Material* material = Ormel::Material::CreateFromShaderSource(text, 0);
+        m_Made.push_back(material->GetShader()->GetInstanceID());
+        m_Made.push_back(material->GetInstanceID());
+        return material;
+    }
+
+    UIDeviceScope m_Device;
+    GameObject* m_Root = nullptr;
+    std::vector<InstanceID> m_Made;
+};
+
+float FloatOf(InstanceID material, const char* name)
+{
+    return dynamic_pptr_cast<Ormel::Material>(PPtrToObject(material))->GetFloat(FastPropertyName(name));
+}
+} // namespace
+
+TEST_F(CanvasRendererScene, TheCollectionGivesAMaskAnEndEntryAfterItsChildren)
+{
+    GameObject* mask = MakeElement("mask");
+    GameObject* inside = MakeElement("inside", mask);
+    GameObject* after = MakeElement("after");
+    RendererOf(mask)->SetIsMask(true);
+    Update();
+    ASSERT_EQ(Canvas().GetEntryCount(), 4);
+    EXPECT_EQ(RendererOf(mask)->GetMainSlot().entryIndex, 0);
+    EXPECT_EQ(RendererOf(inside)->GetMainSlot().entryIndex, 1);
+    EXPECT_EQ(RendererOf(mask)->GetMaskEndSlot().entryIndex, 2);
+    EXPECT_EQ(RendererOf(after)->GetMainSlot().entryIndex, 3);
+    const int kinds[] = {UI::kCanvasStencilMask, UI::kCanvasStencilNone, UI::kCanvasStencilMaskEnd,
+                         UI::kCanvasStencilNone};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Canvas().GetEntry(i).stencilKind, kinds[i]) << i;
+    // The end entry sorts with the mask's own.
+    EXPECT_EQ(Canvas().GetEntry(2).sortKey, 0);
+    EXPECT_FALSE(Canvas().GetHierarchyDirty());
+    EXPECT_EQ(RendererOf(inside)->GetDirtyFlags(), 0);
+}
+
+TEST_F(CanvasRendererScene, TheSameColourTwiceStillMarksTheRendererDirty)
+{
+    GameObject* element = MakeElement("element");
+    Update();
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        Canvas().SetBatchesDirty(false);
+        renderer->SetColor(ColorRGBAf(0.5f, 0.25f, 1.0f, 0.75f));
+        EXPECT_EQ(renderer->GetDirtyFlags(), UI::kCanvasDirtyColor) << pass;
+        EXPECT_TRUE(GetCanvasRenderingManager().IsRendererPending(&Canvas(), *renderer)) << pass;
+        Update();
+        EXPECT_TRUE(Canvas().GetBatchesDirty()) << pass;
+        EXPECT_EQ(Canvas().GetEntry(0).color.b, 1.0f);
+        EXPECT_EQ(Canvas().GetEntry(0).color.a, 0.75f);
+    }
+}
+
+TEST_F(CanvasRendererScene, VertexListsReuseTheirArrayAndNeverReadPastTheSource)
+{
+    GameObject* element = MakeElement("element");
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    std::vector<UI::UIVertex> quad = Quad(0.0f, 0.0f, 10.0f);
+    renderer->SetVertices(quad.data(), 4);
+    const UI::UIVertex* first = renderer->GetVertices();
+    ASSERT_NE(first, nullptr);
+    std::vector<UI::UIVertex> moved = Quad(5.0f, 5.0f, 10.0f);
+    renderer->SetVertices(moved.data(), 4);
+    EXPECT_EQ(renderer->GetVertices(), first) << "same length, same array";
+    EXPECT_EQ(renderer->GetVertices()[2].position.x, 15.0f);
+    renderer->SetVertices(moved.data(), 3);
+    EXPECT_EQ(renderer->GetVertexCount(), 3);
+    renderer->SetVertices(moved.data(), 0);
+    EXPECT_EQ(renderer->GetVertices(), nullptr);
+    // A script array with a negative size sets nothing (and copies nothing).
+    renderer->SetVertices(moved.data(), -4);
+    EXPECT_EQ(renderer->GetVertexCount(), 0);
+    EXPECT_EQ(renderer->GetVertices(), nullptr);
+    EXPECT_EQ(renderer->GetDirtyFlags() & (UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect),
+              UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect);
+}
+
+TEST_F(CanvasRendererScene, TheFlushAppliesItsHandlersInOrder)
+{
+    const uint16_t order[] = {0x100, 0x002, 0x020, 0x004, 0x001, 0x010, 0x040, 0x080, 0x008};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(UI::kCanvasFlushOrder[i], order[i]) << i;
+
+    // One flush that moves the element and gives it new vertices: the rectangle is taken from
+    // the new matrix and the new bounds; a new mask's material is taken by its new kind.
+    GameObject* element = MakeElement("element");
+    Update();
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    Ormel::Material* material = MakeMaterial(kStencilShader);
+    RectOf(element)->SetLocalPosition(Vector3f(100.0f, 0.0f, 0.0f));
+    std::vector<UI::UIVertex> quad = Quad(0.0f, 0.0f, 10.0f);
+    renderer->SetVertices(quad.data(), 4);
+    renderer->SetMaterial(material, nullptr);
+    renderer->SetIsMask(true);
+    Update();
+    ASSERT_EQ(Canvas().GetEntryCount(), 2);
+    const UI::CanvasRenderEntry& entry = Canvas().GetEntry(0);
+    EXPECT_EQ(entry.vertexCount, 4);
+    EXPECT_EQ(entry.boundsMax.x, 10.0f);
+    EXPECT_FLOAT_EQ(entry.rect.x, 100.0f);
+    EXPECT_FLOAT_EQ(entry.rect.width, 10.0f);
+    EXPECT_EQ(entry.stencilKind, UI::kCanvasStencilMask);
+    EXPECT_EQ(entry.material, renderer->GetMaskMaterialID());
+    EXPECT_NE(entry.material, 0);
+    EXPECT_EQ(Canvas().GetEntry(1).material, renderer->GetMaskEndMaterialID());
+}
+
+TEST_F(CanvasRendererScene, AnInactiveObjectKeepsItsFlagsUntilAClearComes)
+{
+    GameObject* element = MakeElement("element");
+    Update();
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    element->SetActive(false);
+    renderer->SetColor(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Update();
+    EXPECT_EQ(renderer->GetDirtyFlags(), UI::kCanvasDirtyColor);
+    EXPECT_EQ(Canvas().GetEntry(0).color.g, 1.0f) << "not copied yet";
+
+    renderer->Clear();
+    EXPECT_EQ(renderer->GetColor().g, 1.0f) << "white again";
+    Update();
+    EXPECT_EQ(renderer->GetDirtyFlags(), 0);
+    EXPECT_EQ(Canvas().GetEntry(0).color.r, 1.0f);
+    EXPECT_EQ(Canvas().GetEntry(0).color.g, 1.0f);
+}
+
+TEST_F(CanvasRendererScene, TheDepthOutsideEveryCanvasIsMinusOne)
+{
+    GameObject* loose = MakeUIObject("loose", nullptr, {kClassCanvasRenderer});
+    EXPECT_EQ(RendererOf(loose)->GetAbsoluteDepth(), -1);
+    EXPECT_EQ(RendererOf(loose)->GetCanvas(), nullptr);
+    DestroyUIObject(loose);
+}
+
+TEST_F(CanvasRendererScene, MovesInAPixelPerfectScreenCanvasAskForNewGeometry)
+{
+    GameObject* element = MakeElement("element");
+    Update();
+    Canvas().SetPixelPerfect(true);
+    struct Case
+    {
+        int mode;
+        bool told;
+    };
+    for (const Case& c : {Case{UI::kCanvasScreenSpaceOverlay, true}, Case{UI::kCanvasWorldSpace, false}})
+    {
+        Canvas().SetRenderMode(c.mode);
+        CanvasMessages().clear();
+        RectOf(element)->SetLocalPosition(RectOf(element)->GetLocalPosition() + Vector3f(1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(CanvasMessagesNamed("OnRectTransformDimensionsChange"),
+                  c.told ? std::vector<std::string>{"element OnRectTransformDimensionsChange"}
+                         : std::vector<std::string>{})
+            << c.mode;
+        EXPECT_EQ(RendererOf(element)->GetDirtyFlags() & UI::kCanvasDirtyMatrix, UI::kCanvasDirtyMatrix);
+    }
+}
+
+TEST_F(CanvasRendererScene, AMasksStencilCopiesTakeTheNextBit)
+{
+    GameObject* element = MakeElement("element");
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    Ormel::Material* material = MakeMaterial(kStencilShader);
+    renderer->SetMaterial(material, nullptr);
+    renderer->SetIsMask(true);
+    InstanceID mask = renderer->GetMaskMaterialID();
+    InstanceID end = renderer->GetMaskEndMaterialID();
+    ASSERT_NE(mask, 0);
+    ASSERT_NE(end, 0);
+    EXPECT_EQ(FloatOf(mask, "_Stencil"), 3.0f);
+    EXPECT_EQ(FloatOf(mask, "_StencilWriteMask"), 2.0f);
+    EXPECT_EQ(FloatOf(mask, "_StencilReadMask"), 1.0f);
+    EXPECT_EQ(FloatOf(mask, "_StencilOp"), 2.0f);
+    EXPECT_EQ(FloatOf(end, "_StencilOp"), 1.0f);
+    EXPECT_EQ(FloatOf(end, "_ColorMask"), 0.0f);
+    EXPECT_EQ(FloatOf(end, "_Stencil"), 3.0f);
+    EXPECT_EQ(FloatOf(end, "_StencilReadMask"), 3.0f);
+    EXPECT_EQ(FloatOf(end, "_StencilWriteMask"), 2.0f);
+    Object* maskObject = PPtrToObject(mask);
+    EXPECT_EQ(maskObject->GetHideFlags(), 13);
+    EXPECT_FLOAT_EQ(material->GetFloat(FastPropertyName("_Stencil")), 1.0f) << "the source stays";
+
+    // Without stencil properties only the end copy's two unchecked values are set.
+    renderer->SetMaterial(MakeMaterial(kPlainShader), nullptr);
+    EXPECT_EQ(PPtrToObject(mask), nullptr) << "the old copies are destroyed";
+    ASSERT_NE(renderer->GetMaskMaterialID(), 0);
+    EXPECT_FALSE(dynamic_pptr_cast<Ormel::Material>(PPtrToObject(renderer->GetMaskMaterialID()))
+                     ->HasProperty(FastPropertyName("_Stencil")));
+
+    // A material that no longer resolves makes no copies.
+    renderer->SetIsMask(false);
+    EXPECT_EQ(renderer->GetMaskMaterialID(), 0);
+    Ormel::Material* doomed = MakeMaterial(kStencilShader);
+    renderer->SetMaterial(doomed, nullptr);
+    DestroyObjectHighLevel(doomed);
+    renderer->SetIsMask(true);
+    EXPECT_EQ(renderer->GetMaskMaterialID(), 0);
+    EXPECT_EQ(renderer->GetMaskEndMaterialID(), 0);
+}

@@ -1,0 +1,210 @@
+#include "tests/fuzz/PreferencesHarness.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/save/CryptoPlayerPrefs.h"
+#include "game/save/CryptoPlayerPrefsX.h"
+#include "game/save/SaveSettings.h"
+#include "platform/apple/UserDefaults.h"
+#include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/Runtime.h"
+#include "platform/script_runtime/corlib/Text/Convert.h"
+#include "scriptapi/Core/PlayerPrefs.h"
+
+namespace
+{
+using Game::CryptoPlayerPrefs;
+using Game::CryptoPlayerPrefsX;
+using OrmelEngine::PlayerPrefs;
+
+const char* const kKey = "fuzzed";
+
+std::string Folder()
+{
+    static const std::string folder =
+        (std::filesystem::temp_directory_path() / ("ormel-prefs-fuzz-" + std::to_string(getpid()))).string();
+    return folder;
+}
+
+// The harness's own preferences, empty, so that nothing of an earlier input is read.
+void FreshPreferences()
+{
+    std::string path = Folder() + "/UserDefaults";
+    if (apple::GetUserDefaultsPath() != path)
+        apple::SetUserDefaultsPath(path);
+    PlayerPrefs::DeleteAll();
+}
+
+brevix::String* Key() { return brevix::NewStringUtf8(kKey); }
+
+int ReadEveryArray()
+{
+    brevix::String* key = Key();
+    int read = 0;
+    read += CryptoPlayerPrefsX::GetIntArray(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetFloatArray(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetBoolArray(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetStringArray(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetVector2Array(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetVector3Array(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetQuaternionArray(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetColorArray(key)->Count() > 0;
+    read += CryptoPlayerPrefsX::GetVector2(key).x != 0.0f;
+    read += CryptoPlayerPrefsX::GetVector3(key).z != 0.0f;
+    read += CryptoPlayerPrefsX::GetQuaternion(key).w != 1.0f;
+    read += CryptoPlayerPrefsX::GetColor(key).a != 0.0f;
+    read += CryptoPlayerPrefsX::GetBool(key);
+    CryptoPlayerPrefsX::ShowArrayType(key);
+    return read;
+}
+
+int ReadEveryValue()
+{
+    brevix::String* key = Key();
+    brevix::String* fallback = brevix::NewStringUtf8("default");
+    int read = 0;
+    read += CryptoPlayerPrefs::GetInt(key, -7) != -7;
+    read += CryptoPlayerPrefs::GetFloat(key, -7.0f) != -7.0f;
+    read += CryptoPlayerPrefs::GetLong(key, -7) != -7;
+    read += CryptoPlayerPrefs::GetString(key, fallback) != fallback;
+    return read;
+}
+
+template <class F>
+void Guarded(PreferencesFuzzReport& report, F run)
+{
+    try
+    {
+        run();
+    }
+    catch (const brevix::ScriptException& raised)
+    {
+        report.raised = raised.object()->klass->name + ": " + brevix::ExceptionMessage(raised.object());
+    }
+}
+} // namespace
+
+PreferencesFuzzReport RunPreferencesInput(const uint8_t* data, size_t size)
+{
+    PreferencesFuzzReport report;
+    if (size == 0)
+        return report;
+    std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    FreshPreferences();
+    CryptoPlayerPrefs::useRijndael(true);
+    CryptoPlayerPrefs::useXor(true);
+    switch (data[0] % 4)
+    {
+    case 0:
+        // The engine text under the key's hashed name, as a damaged or edited file leaves it:
+        // the single values in every mode, the arrays in the game's own.
+        PlayerPrefs::SetString(CryptoPlayerPrefs::hashedKey(Key()), brevix::NewStringUtf8(text));
+        for (bool rijndael : {true, false})
+            for (bool xorMode : {true, false})
+            {
+                CryptoPlayerPrefs::useRijndael(rijndael);
+                CryptoPlayerPrefs::useXor(xorMode);
+                Guarded(report, [&] { report.read += ReadEveryValue(); });
+            }
+        CryptoPlayerPrefs::useRijndael(true);
+        CryptoPlayerPrefs::useXor(true);
+        Guarded(report, [&] { report.read += ReadEveryArray(); });
+        break;
+    case 1:
+        // A packed array's text as the typed values find it after decryption.
+        CryptoPlayerPrefs::SetString(Key(), brevix::NewStringUtf8(text));
+        Guarded(report, [&] { report.read += ReadEveryArray(); });
+        break;
+    case 2:
+    {
+        // A whole preference file, found at start.
+        std::string path = Folder() + "/Loaded";
+        std::filesystem::remove(path + ".last");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        apple::SetUserDefaultsPath(path);
+        Guarded(report, [&] {
+            report.read += PlayerPrefs::HasKey(Key());
+            report.read += ReadEveryValue() + ReadEveryArray();
+        });
+        break;
+    }
+    default:
+        Guarded(report, [&] { report.read += Game::SaveSettings::Apply(brevix::NewStringUtf8(text)); });
+        Game::SaveSettings::Reset();
+        break;
+    }
+    CryptoPlayerPrefs::useRijndael(true);
+    CryptoPlayerPrefs::useXor(true);
+    return report;
+}
+
+namespace
+{
+std::vector<uint8_t> Input(uint8_t selector, const std::string& text)
+{
+    std::vector<uint8_t> bytes{selector};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes)
+{
+    auto* array = brevix::NewArray<uint8_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), array->data());
+    return brevix::ToUtf8(brevix::Convert::ToBase64String(array));
+}
+
+// What the store itself writes under the fuzzed key for a value.
+template <class Write>
+std::string StoredBy(Write write)
+{
+    FreshPreferences();
+    write(Key());
+    return brevix::ToUtf8(PlayerPrefs::GetString(CryptoPlayerPrefs::hashedKey(Key()), brevix::EmptyString()));
+}
+} // namespace
+
+std::vector<std::pair<const char*, std::vector<uint8_t>>> PreferencesSeeds()
+{
+    CryptoPlayerPrefs::useRijndael(true);
+    CryptoPlayerPrefs::useXor(true);
+    std::string sealedInt = StoredBy([](brevix::String* key) { CryptoPlayerPrefs::SetInt(key, 1234); });
+    std::string sealedText =
+        StoredBy([](brevix::String* key) { CryptoPlayerPrefs::SetString(key, brevix::NewStringUtf8("Grusk")); });
+    int32_t salt = CryptoPlayerPrefs::salt;
+    CryptoPlayerPrefs::setSalt(salt + 1);
+    std::string otherSalt = StoredBy([](brevix::String* key) { CryptoPlayerPrefs::SetInt(key, 1234); });
+    CryptoPlayerPrefs::setSalt(salt);
+    const std::string header = "OrmelUserDefaults 1\n";
+    std::string hashed = brevix::ToUtf8(CryptoPlayerPrefs::hashedKey(Key()));
+    return {
+        {"value_int", Input(0, sealedInt)},
+        {"value_text", Input(0, sealedText)},
+        {"value_other_salt", Input(0, otherSalt)},
+        {"value_not_base64", Input(0, "not*base64!")},
+        {"value_bad_padding", Input(0, "AAAAAAAAAAAAAAAAAAAAAA==")},
+        {"value_number", Input(0, "1234")},
+        {"value_long", Input(0, std::string(300, 'Q'))},
+        {"array_ints", Input(1, Base64({1, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}))},
+        {"array_floats", Input(1, Base64({0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x80, 0x3F}))},
+        {"array_wrong_tag", Input(1, Base64({9, 0, 0, 0, 0}))},
+        {"array_bad_length", Input(1, Base64({5, 0, 0, 0, 0, 0, 0}))},
+        {"array_bools", Input(1, Base64({2, 9, 0, 0, 0, 0x0D, 0x01}))},
+        {"array_huge_bool_count", Input(1, Base64({2, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}))},
+        {"array_negative_bool_count", Input(1, Base64({2, 0, 0, 0, 0x80, 0xFF}))},
+        {"array_strings", Input(1, Base64({3, 0, 1, 3}) + "||a|b")},
+        {"array_string_past_text", Input(1, Base64({3, 200}) + "|short")},
+        {"array_no_separator", Input(1, Base64({3, 1}) + "x")},
+        {"array_separator_early", Input(1, "Aw|x")},
+        {"file_good", Input(2, header + "s\t" + hashed + "\t" + sealedInt + "\ni\tplain\t3\nf\tvolume\t0x1p-1\n")},
+        {"file_truncated", Input(2, header + "s\t" + hashed + "\t" + sealedInt.substr(0, 10))},
+        {"file_bad_line", Input(2, header + "i\tk\t12abc\n")},
+        {"file_bad_escape", Input(2, header + "s\tk\tbad \\q\n")},
+        {"file_no_header", Input(2, "i\tk\t1\n")},
+        {"settings_good", Input(3, "salt = 7\nprivateKey = abc\nkeys = a,b\nderivationSalt = AAECAwQFBgcICQoLDA==\n")},
+        {"settings_bad", Input(3, "salt = 9999999999\nkeys = ,\nderivationSalt = !!\nwhat\n")},
+    };
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Drives the saved data with data from outside: a stored value put under a key's hashed name
+// and read through every getter of the encrypted preferences and of their typed values and
+// arrays (in all four mode combinations); a packed array's text stored through the encrypted
+// store and read through every array and value getter; a whole preference file read by the
+// user defaults' loader; and a settings text applied over the secrets. No input may raise
+// out of a getter, crash, hang or allocate without bound: damaged values read as defaults
+// with a logged error. The fuzz target and the corpus test run the same code, in a process
+// started as the player starts it (support/GameProcess.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct PreferencesFuzzReport
+{
+    // The script exception that escaped a getter ("" when none did, as it must be).
+    std::string raised;
+    // Getters that answered something other than their default or an empty array.
+    int read = 0;
+};
+
+// Input: a selector byte (mod 4: 0 a stored value, 1 a packed array's text, 2 a preference
+// file, 3 a settings text), then the data, as UTF-8 text for the first, second and fourth.
+PreferencesFuzzReport RunPreferencesInput(const uint8_t* data, size_t size);
+
+// Seed inputs by name.
+std::vector<std::pair<const char*, std::vector<uint8_t>>> PreferencesSeeds();

@@ -1,0 +1,13 @@
+// The UI kit's tests run in a process started as the player starts it, without a data folder.
+#include <gtest/gtest.h>
+
+#include "support/GameProcess.h"
+
+int main(int argc, char** argv)
+{
+    ormel::support::StartGameProcess(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    ormel::support::EndGameProcess();
+    return result;
+}

@@ -1,0 +1,133 @@
+#include "tests/game/uikit/UIKitTestSupport.h"
+
+#include <cstdarg>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/Shader.h"
+#include "scriptapi/Core/Transform.h"
+#include "support/GameProcess.h"
+#include "tools/databuilder/UIKitShaders.h"
+
+namespace uikittest
+{
+namespace
+{
+int QuietConsole(int, const char*, va_list)
+{
+    return 0;
+}
+} // namespace
+
+void UIKitTest::SetUp()
+{
+    // Materials look for the error shader among the built-in resources, which this process has
+    // none of; the console line that says so each time is not the test's business.
+    SetConsoleOutputHook(QuietConsole);
+    ormel::support::RestartGameClock();
+    m_Names = std::make_unique<TestShaderNameMap>();
+}
+
+void UIKitTest::TearDown()
+{
+    DestroyMade();
+    m_Names.reset();
+    SetConsoleOutputHook(nullptr);
+}
+
+void UIKitTest::DestroyMade()
+{
+    // While playing, ClearAll only deactivates: the calls go back to the pool first, and the
+    // pool is destroyed.
+    Game::BetterList<Game::UIDrawCall*>* active = Game::UIDrawCall::get_activeList();
+    while (active->size > 0)
+    {
+        Game::UIDrawCall* last = (*active->buffer)[active->size - 1];
+        if (OrmelEngine::Object::op_Implicit(last))
+            Game::UIDrawCall::Destroy(last);
+        else
+            active->Pop();
+    }
+    Game::UIDrawCall::ReleaseInactive();
+    for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+        if (Object* object = FindObjectByInstanceID(*it))
+            DestroyObjectHighLevel(object);
+    m_Made.clear();
+    // The delayed destroys of the draw calls' game objects, then of the meshes and materials
+    // their last messages destroyed.
+    ormel::support::RunFrame(0.02);
+    ormel::support::RunFrame(0.02);
+}
+
+OrmelEngine::Shader* UIKitTest::AddShader(const std::string& name, const std::string& text)
+{
+    Shader* shader = MakeShaderAsset();
+    // Parsed at once: a shader answers the name its text declares.
+    shader->SetScript(text);
+    m_Names->Add(shader, name);
+    m_Made.push_back(shader->GetInstanceID());
+    return static_cast<OrmelEngine::Shader*>(ScriptObjectFor(shader));
+}
+
+void UIKitTest::AddKitShaders()
+{
+    for (const databuilder::UIKitShaderText& entry : databuilder::GetUIKitShaderTexts())
+        AddShader(entry.name, entry.text);
+}
+
+OrmelEngine::GameObject* UIKitTest::MakeObject(const std::string& name, OrmelEngine::Vector3 position,
+                                               OrmelEngine::Vector3 euler)
+{
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(Text(name));
+    m_Made.push_back(go->GetInstanceID());
+    go->get_transform()->set_position(position);
+    go->get_transform()->set_eulerAngles(euler);
+    return go;
+}
+
+Game::UIPanel* UIKitTest::MakePanel(const std::string& name, Game::UIDrawCallClipping clipping, Game::UIPanel* parent,
+                                    OrmelEngine::Vector3 position, OrmelEngine::Vector3 euler)
+{
+    Game::UIPanel* panel = MakeObject(name, position, euler)->AddComponent<Game::UIPanel>();
+    panel->set_clipping(clipping);
+    panel->mParentPanel = parent;
+    return panel;
+}
+
+OrmelEngine::Material* UIKitTest::MakeMaterial(const std::string& shaderName)
+{
+    auto* material = brevix::New<OrmelEngine::Material>();
+    material->ctor_shader(OrmelEngine::Shader::Find(Text(shaderName)));
+    m_Made.push_back(material->GetInstanceID());
+    return material;
+}
+
+void UIKitTest::FillQuads(Game::UIDrawCall* dc, int quads)
+{
+    for (int quad = 0; quad < quads; ++quad)
+    {
+        const float x = static_cast<float>(quad);
+        const OrmelEngine::Vector3 corners[4] = {{x, 0, 0}, {x, 1, 0}, {x + 1, 1, 0}, {x + 1, 0, 0}};
+        const OrmelEngine::Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            dc->verts->Add(corners[corner]);
+            dc->uvs->Add(uv[corner]);
+            dc->cols->Add(OrmelEngine::Color32{255, 255, 255, 255});
+        }
+    }
+}
+
+void UIKitTest::FillVertices(Game::UIDrawCall* dc, int vertices)
+{
+    for (int vertex = 0; vertex < vertices; ++vertex)
+    {
+        dc->verts->Add(OrmelEngine::Vector3{static_cast<float>(vertex), 0, 0});
+        dc->uvs->Add(OrmelEngine::Vector2{0, 0});
+        dc->cols->Add(OrmelEngine::Color32{255, 255, 255, 255});
+    }
+}
+} // namespace uikittest

@@ -1,0 +1,67 @@
+#pragma once
+// Draw calls of the UI kit in the player's own process: panels are script components on game
+// objects made through the script API, the kit's shaders (and any others a test names) are
+// found by name through a table of their own, quads are written straight into a draw call's
+// streams, and every draw call and game object goes after the test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/uikit/UIDrawCall.h"
+#include "game/uikit/UIPanel.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Material.h"
+#include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
+
+namespace uikittest
+{
+using coretest::RaisedBy;
+
+inline brevix::String* Text(const std::string& text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
+inline std::string Utf8(brevix::String* text)
+{
+    return text != nullptr ? brevix::ToUtf8(text) : std::string("(null)");
+}
+
+inline std::string NameOf(OrmelEngine::Object* object)
+{
+    return OrmelEngine::Object::op_Implicit(object) ? Utf8(object->get_name()) : std::string("(none)");
+}
+
+class UIKitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Every draw call and everything the test made, destroyed.
+    void DestroyMade();
+
+    // A shader of the text entered under the name (its declared one for the kit's shaders).
+    OrmelEngine::Shader* AddShader(const std::string& name, const std::string& text);
+    // The kit's fifteen shaders.
+    void AddKitShaders();
+    // A script game object at the world position, rotated by the Euler angles.
+    OrmelEngine::GameObject* MakeObject(const std::string& name, OrmelEngine::Vector3 position = {0, 0, 0},
+                                        OrmelEngine::Vector3 euler = {0, 0, 0});
+    // A panel on a game object of its own, clipping as given, below the parent panel.
+    Game::UIPanel* MakePanel(const std::string& name, Game::UIDrawCallClipping clipping, Game::UIPanel* parent = nullptr,
+                             OrmelEngine::Vector3 position = {0, 0, 0}, OrmelEngine::Vector3 euler = {0, 0, 0});
+    // A material on the shader found under the name.
+    OrmelEngine::Material* MakeMaterial(const std::string& shaderName);
+
+    // `quads` quads of one unit each along x, white, written into the draw call's streams.
+    static void FillQuads(Game::UIDrawCall* dc, int quads);
+    // Vertices one by one, with their texture coordinates and colours.
+    static void FillVertices(Game::UIDrawCall* dc, int vertices);
+
+    std::unique_ptr<TestShaderNameMap> m_Names;
+    std::vector<int32_t> m_Made;
+};
+} // namespace uikittest
