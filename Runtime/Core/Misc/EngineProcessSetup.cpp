@@ -14,6 +14,7 @@ namespace
 {
 bool s_ProcessSetUp = false;
 bool s_ProcessTornDown = false;
+bool s_ShutDown = false;
 
 void CleanupEngineProcess()
 {
@@ -43,7 +44,7 @@ bool IsEngineProcessSetUp()
 
 void EngineProcessTeardown()
 {
-    if (!s_ProcessSetUp || s_ProcessTornDown)
+    if (!s_ProcessSetUp || s_ShutDown || s_ProcessTornDown)
         return;
     // The player's quit has run these already; a tool or test that only started the classes
     // has not. Both do nothing the second time.
@@ -52,5 +53,7 @@ void EngineProcessTeardown()
     RunShutdownCallbacks();
     for (const std::string& name : Thread::GetUnjoinedThreadNames())
         ErrorString(FormatString("Thread '%s' still runs after the engine's shutdown", name.c_str()).c_str());
-    CleanupEngineProcess();
+    // The memory manager's end stays with the exit routine: the program's own static objects
+    // may still hold engine memory, and they give it back only after main has returned.
+    s_ShutDown = true;
 }
