@@ -51,13 +51,3 @@ TEST(EngineShutdown, StartingAndEndingTheEngineHundredsOfTimesNeverCrashes)
     for (std::future<std::string>& line : lines)
         EXPECT_EQ(line.get(), "");
 }
-
-TEST(EngineShutdown, ThePlayersQuitAndShutdownLeaveNoEngineThread)
-{
-    for (int run = 0; run < 20; ++run)
-    {
-        const ormel::support::ProgramRun result = RunStartStop("-player");
-        ASSERT_EQ(result.status, 0) << "run " << run << "\n" << result.output;
-        ASSERT_TRUE(SaysNothingAlarming(result.output)) << "run " << run << "\n" << result.output;
-    }
-}

@@ -3,9 +3,11 @@
 //   ormel_engine_start_stop [-player]
 //
 // The classes, their graphics pass and the job scheduler start (with -player, the player's
-// start-up and its quit before the engine's shutdown). Then the engine's shutdown runs and
-// the program returns. Status 3 when a thread of the engine ("Ormel..." to the platform) is
-// still there after the shutdown.
+// start-up with its graphics device and its quit before the engine's shutdown). Then the
+// engine's shutdown runs and the program returns. Status 3 when a thread of the engine
+// ("Ormel..." to the platform) is still there after the shutdown. The test runs it without
+// -player: the graphics driver's own threads, still there at exit, sometimes make the leak
+// checker's thread tracer fail.
 
 #include <cstdarg>
 #include <cstdio>
