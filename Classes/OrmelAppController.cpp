@@ -34,6 +34,7 @@
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
+#include "platform/apple/UserDefaults.h"
 #include "platform/script_runtime/Runtime.h"
 
 namespace
@@ -257,6 +258,9 @@ void ShellFrameStepIgnoringPause()
 void ShellSetPaused(bool paused)
 {
     SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning);
+    // What the player chose must survive the process being ended while it is in the background.
+    if (paused)
+        PlayerPrefsSync();
 }
 
 void ShellSetFocus(bool focused)
@@ -283,7 +287,20 @@ void ShellShutdown()
     EngineProcessTeardown();
 }
 
-int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver)
+namespace
+{
+// The application's window and the display link's clock, from launching to the end.
+struct ShellApplicationState
+{
+    SDL_Window* window = nullptr;
+    bool sdlStarted = false;
+    std::chrono::microseconds frameTime{0};
+    std::chrono::steady_clock::time_point nextFrame;
+};
+ShellApplicationState s_Application;
+} // namespace
+
+void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver)
 {
     s_Driver = std::move(driver);
     s_DriverExitStatus = 0;
@@ -294,16 +311,18 @@ int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> drive
     }
     ShellInitEngineNoGraphics(apple::GetApplicationBundlePath());
 
-    SDL_Window* window = nullptr;
-    bool sdlStarted = wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
-    if (sdlStarted)
+    s_Application = ShellApplicationState();
+    s_Application.sdlStarted =
+        wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+    if (s_Application.sdlStarted)
     {
         int width = 480;
         int height = 720;
         // The OpenGL ES device draws into the window through its context.
         apple::PrepareGLESWindowAttributes();
-        window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_OPENGL);
+        SDL_Window* window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                              SDL_WINDOW_OPENGL);
+        s_Application.window = window;
         if (window != nullptr)
         {
             apple::SetGLESWindow(window);
@@ -315,60 +334,83 @@ int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> drive
             apple::SetOpenURLHandler(OpenURLWithDesktop);
         }
     }
+}
 
+void ShellStartApplicationGraphics()
+{
     ShellInitEngineGraphics();
     if (s_Driver != nullptr)
         s_Driver->Start();
-    ShellLoadFirstLevel();
+}
 
-    // The display link: a frame every interval ticks of a 60 Hz display.
-    const auto frameTime = std::chrono::microseconds(1000000 * GetDisplayLinkFrameInterval() / 60);
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (;;)
+void ShellCreateDisplayLink()
+{
+    // A frame every interval ticks of a 60 Hz display.
+    s_Application.frameTime = std::chrono::microseconds(1000000 * GetDisplayLinkFrameInterval() / 60);
+    s_Application.nextFrame = std::chrono::steady_clock::now();
+}
+
+bool ShellDisplayLinkTick()
+{
+    if (s_Application.window != nullptr && SDL_QuitRequested())
+        if (InputManager* input = GetInputManagerPtr())
+            input->RequestQuit();
+    ShellProcessInput();
+    if (ShellFrameDriver* frames = s_Driver.get())
     {
-        if (window != nullptr && SDL_QuitRequested())
-            if (InputManager* input = GetInputManagerPtr())
-                input->RequestQuit();
-        ShellProcessInput();
-        if (ShellFrameDriver* frames = s_Driver.get())
-        {
-            s_DriverClock += frames->GetFrameSeconds();
-            GetPreloadManager().WaitForAll();
-            frames->BeforeFrame();
-            BeforeOptionFrame();
-            if (!ShellFrameStep())
-                break;
-            AfterOptionFrame();
-            frames->AfterFrame();
-            apple::RunMainRunLoopOnce();
-            continue;
-        }
+        s_DriverClock += frames->GetFrameSeconds();
+        GetPreloadManager().WaitForAll();
+        frames->BeforeFrame();
         BeforeOptionFrame();
         if (!ShellFrameStep())
-            break;
+            return false;
         AfterOptionFrame();
-        nextFrame += frameTime;
-        auto now = std::chrono::steady_clock::now();
-        // Between frames the main run loop delivers what the platform's services completed
-        // (web requests' transfers): on the main thread, never inside a frame.
-        if (nextFrame > now)
-            apple::RunMainRunLoopUntil(nextFrame);
-        else
-        {
-            apple::RunMainRunLoopOnce();
-            nextFrame = now;
-        }
+        frames->AfterFrame();
+        apple::RunMainRunLoopOnce();
+        return true;
     }
+    BeforeOptionFrame();
+    if (!ShellFrameStep())
+        return false;
+    AfterOptionFrame();
+    s_Application.nextFrame += s_Application.frameTime;
+    auto now = std::chrono::steady_clock::now();
+    // Between frames the main run loop delivers what the platform's services completed
+    // (web requests' transfers): on the main thread, never inside a frame.
+    if (s_Application.nextFrame > now)
+        apple::RunMainRunLoopUntil(s_Application.nextFrame);
+    else
+    {
+        apple::RunMainRunLoopOnce();
+        s_Application.nextFrame = now;
+    }
+    return true;
+}
 
+int ShellEndApplication()
+{
     ShellSetInputSource(nullptr);
     apple::KeyboardSetWindow(nullptr);
     apple::SetOpenURLHandler(nullptr);
     // The context goes before the window it draws into.
     EndGraphicsContext();
     apple::SetGLESWindow(nullptr);
-    if (window != nullptr)
-        SDL_DestroyWindow(window);
-    if (sdlStarted)
+    if (s_Application.window != nullptr)
+        SDL_DestroyWindow(s_Application.window);
+    if (s_Application.sdlStarted)
         SDL_Quit();
+    s_Application = ShellApplicationState();
     return s_DriverExitStatus;
+}
+
+int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver)
+{
+    ShellLaunchApplication(wantWindow, std::move(driver));
+    ShellStartApplicationGraphics();
+    ShellLoadFirstLevel();
+    ShellCreateDisplayLink();
+    while (ShellDisplayLinkTick())
+    {
+    }
+    return ShellEndApplication();
 }

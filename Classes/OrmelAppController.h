@@ -60,9 +60,98 @@ void ShellShutdown();
 // that frame (its clean-up waits for the file). The path is copied.
 void ShellSetScreenshotOption(const std::string& path, int frame, int superSize);
 
-// The whole life of the process after the engine process set-up: start-up on the
+// The application's life in steps, as the delegate takes it: launching (the driver, the
+// engine without graphics, the window when one is wanted and a display exists), the graphics
+// with the driver's start, the display link, its ticks (false once the player has quit and
+// shut down) and the end (input, window and context go; the exit status: 0 or the driver's).
+void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver);
+void ShellStartApplicationGraphics();
+void ShellCreateDisplayLink();
+bool ShellDisplayLinkTick();
+int ShellEndApplication();
+// What the player program's delegate launches with (ShellLaunchApplication's arguments).
+void ShellSetLaunchOptions(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver);
+
+// The whole life of the process after the engine process set-up, those steps in order: start-up on the
 // application bundle (apple::GetApplicationBundlePath), the display link's frames (or the
 // driver's, which the shell owns and lets go of before the engine ends) until the quit, the
 // shut-down. Headless unless a window is wanted and a display exists. The process's exit
 // status: 0, or the driver's.
 int RunOrmelApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver = nullptr);
+
+// ---- The application delegate ----------------------------------------------------------------
+#include "platform/apple/Application.h"
+
+// What the controller asks of the engine; the player's are the Shell functions above, tests
+// put a recorder in their place.
+class OrmelShellOperations
+{
+public:
+    virtual ~OrmelShellOperations() = default;
+    // Launching: the engine without graphics on the bundle, then the rendering interface, the
+    // main display's window and view, the keyboard and the view hierarchy with the splash.
+    virtual void InitEngineNoGraphics(const std::string& bundlePath) = 0;
+    virtual void CreateViewHierarchy() = 0;
+    // The start on the first activation: graphics, the display list, the first level, the
+    // game's view with its first frame, and the display link.
+    virtual void InitEngineGraphics() = 0;
+    virtual void LoadFirstLevel() = 0;
+    virtual void ShowGameUI() = 0;
+    virtual void CreateDisplayLink() = 0;
+    virtual void SetFocus(bool focused) = 0;
+    // Pausing writes the preferences to disk.
+    virtual void SetPaused(bool paused) = 0;
+    virtual void StopMovie() = 0;
+    virtual void RunOneFrameIgnoringPause() = 0;
+    virtual void RecreateSurfaceIfNeeded() = 0;
+    virtual void Shutdown() = 0;
+};
+
+// The application delegate: launching starts the engine without graphics; the first
+// activation starts the rest on the next turn of the run loop, once however many activations
+// come before it runs; resigning pauses (focus lost, preferences written, one more frame) and
+// becoming active again resumes. Each method prints its line first. Notifications are posted
+// with the delegate as their object and reach the engine's queue.
+class OrmelAppController : public apple::UIApplicationDelegate
+{
+public:
+    // Null operations: the player's.
+    explicit OrmelAppController(std::unique_ptr<OrmelShellOperations> operations = nullptr);
+    ~OrmelAppController() override;
+
+    bool DidFinishLaunchingWithOptions(apple::UIApplication& application, const apple::LaunchOptions& options) override;
+    void DidBecomeActive(apple::UIApplication& application) override;
+    void WillResignActive(apple::UIApplication& application) override;
+    void DidEnterBackground(apple::UIApplication& application) override;
+    void WillEnterForeground(apple::UIApplication& application) override;
+    void DidReceiveMemoryWarning(apple::UIApplication& application) override;
+    void WillTerminate(apple::UIApplication& application) override;
+    void DidReceiveLocalNotification(apple::UIApplication& application, const apple::LocalNotification& notification) override;
+    void DidReceiveRemoteNotification(apple::UIApplication& application, const apple::UserInfo& notification) override;
+    void DidRegisterForRemoteNotificationsWithDeviceToken(apple::UIApplication& application, const std::string& token) override;
+    void DidFailToRegisterForRemoteNotificationsWithError(apple::UIApplication& application, const std::string& error) override;
+    bool OpenURL(apple::UIApplication& application, const char* url, const char* sourceApplication,
+                 const char* annotation) override;
+    int SupportedInterfaceOrientationsForWindow(apple::UIApplication& application, const void* window) override;
+
+    void StartOrmel();
+    // Empty hooks for subclasses: last in launching, and when the graphics are ready.
+    virtual void PreStartOrmel() {}
+    virtual void ShouldAttachRenderDelegate() {}
+
+    bool IsEngineRunning() const { return m_EngineRunning; }
+    bool IsResignedActive() const { return m_ResignedActive; }
+
+private:
+    std::unique_ptr<OrmelShellOperations> m_Operations;
+    bool m_EngineRunning = false;
+    bool m_ResignedActive = false;
+    // Set while a start is queued for the next turn: a second activation before it runs must
+    // not queue another.
+    bool m_StartScheduled = false;
+    // What the queued start holds on to, weakly.
+    std::shared_ptr<OrmelAppController*> m_Self;
+};
+
+// The player's engine operations.
+std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations();

@@ -1,5 +1,6 @@
-// The player program: the engine process and the script runtime start before anything
-// else, then the application runs its frames until the quit.
+// The player program: the shell's start-up sequence (Classes/ShellStartup.h) starts the engine
+// process and the script runtime before anything else, then the application runs its frames
+// until the quit.
 //
 //   ormel_player [-batchmode] [-bundle <folder>]
 //                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
@@ -16,7 +17,6 @@
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
 // super-size factor, and quits once the file is written: a test option.
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <cstdlib>
@@ -25,22 +25,20 @@
 
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceReplay.h"
-#include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Classes/ShellStartup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "platform/apple/Application.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/SharedApplication.h"
 
-int main(int argc, char** argv)
+namespace
 {
-    // Before the engine's memory manager: the graphics driver's libraries keep what they
-    // allocate as they load until after the manager has ended.
-    apple::LoadGLESDriver();
-    EngineProcessSetup();
-    SetCommandLineArguments(argc, argv);
-    StartScriptRuntime();
-    std::signal(SIGPIPE, SIG_IGN);
-
+// The application's part of the process, after the shell's start-up sequence (OrmelMain):
+// the player's options, then the application object with an instance of the delegate class,
+// whose launching and first activation start the player and whose display link runs its
+// frames until the quit.
+int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
+{
     {
         // Every C++ object of the program comes from the engine's memory manager, which ends
         // with the player's shut-down: the path's text is given up before the frames begin.
@@ -100,5 +98,16 @@ int main(int argc, char** argv)
     }
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return RunOrmelApplication(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
+    ShellSetLaunchOptions(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
+    // The application object and its delegate take the process from here.
+    return apple::UIApplicationMain(argc, argv, delegateClassName);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Before the engine's memory manager: the graphics driver's libraries keep what they
+    // allocate as they load until after the manager has ended.
+    apple::LoadGLESDriver();
+    return OrmelMain(argc, argv, RunPlayerApplication);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 
@@ -32,8 +33,52 @@ void AudioClip::SetLength(float seconds)
 
 AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
     : AudioBehaviour(label, mode), m_Volume(1.0f), m_Pitch(1.0f), m_Time(0.0f), m_PlayDelay(0.0f), m_Playing(false),
-      m_OneShotCount(0), m_LastOneShotClip(0), m_LastOneShotVolume(0.0f)
+      m_OneShotCount(0), m_LastOneShotClip(0), m_LastOneShotVolume(0.0f), m_Node(this), m_ScheduledNode(this),
+      m_ScheduledStartValue(0.0), m_Channel(nullptr), m_OwnPaused(false), m_IgnoreListenerPause(false),
+      m_HasScheduledStart(false), m_HasScheduledEnd(false)
 {
+}
+
+AudioSource::~AudioSource()
+{
+    ReleaseKitState();
+}
+
+bool AudioSource::IsPlayingOnKit() const
+{
+    bool playing = false;
+    bool paused = true;
+    return m_Channel != nullptr && FmodChannelIsPlaying(m_Channel, &playing) == kFmodOk && playing &&
+           FmodChannelGetPaused(m_Channel, &paused) == kFmodOk && !paused;
+}
+
+void AudioSource::ReleaseKitState()
+{
+    if (m_Channel != nullptr)
+        FmodChannelStop(m_Channel);
+    m_Channel = nullptr;
+    m_HasScheduledStart = false;
+    m_HasScheduledEnd = false;
+}
+
+float AudioSource::GetRolloffGain(float distance) const
+{
+    const float minimum = 1.0f;
+    const AudioManager* manager = GetAudioManagerPtr();
+    const float scale = manager != nullptr ? manager->GetRolloffScale() : 1.0f;
+    float d = distance;
+    if (minimum < d && scale != 1.0f)
+        d = minimum + scale * (d - minimum);
+    const float gain = minimum / std::max(d, 0.000001f);
+    return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+}
+
+float AudioSourceRolloffCallback(FmodChannel* channel, float distance)
+{
+    void* user = nullptr;
+    if (FmodChannelGetUserData(channel, &user) != kFmodOk || user == nullptr)
+        return 0.0f;
+    return static_cast<const AudioSource*>(user)->GetRolloffGain(distance);
 }
 
 template <class TransferFunction>

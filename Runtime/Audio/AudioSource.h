@@ -6,7 +6,9 @@
 
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "platform/audio_kit/AudioKit.h"
 
 class AudioClip : public NamedObject
 {
@@ -42,6 +44,7 @@ class AudioSource : public AudioBehaviour
     ORMEL_DECLARE_SERIALIZE(AudioSource)
 public:
     explicit AudioSource(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~AudioSource() override;
 
     InstanceID GetClip() const { return m_AudioClip.GetInstanceID(); }
     // A new clip stops the source and rewinds it.
@@ -76,7 +79,31 @@ public:
     // The delay the last Play asked for.
     float GetPlayDelay() const { return m_PlayDelay; }
 
+    // The kit side, as the audio manager files and pauses it: the channel the clip plays on
+    // (null while none; a handle the kit took back answers its calls with code 36), the
+    // source's own pause, and whether a start or end was set on the mixer clock.
+    FmodChannel* GetChannel() const { return m_Channel; }
+    void SetChannel(FmodChannel* channel) { m_Channel = channel; }
+    // The channel exists, runs and is not paused.
+    bool IsPlayingOnKit() const;
+    bool GetOwnPaused() const { return m_OwnPaused; }
+    void SetOwnPaused(bool paused) { m_OwnPaused = paused; }
+    bool GetIgnoreListenerPause() const { return m_IgnoreListenerPause; }
+    void SetIgnoreListenerPause(bool ignore) { m_IgnoreListenerPause = ignore; }
+    bool HasScheduledStart() const { return m_HasScheduledStart; }
+    void SetHasScheduledStart(bool scheduled) { m_HasScheduledStart = scheduled; }
+    bool HasScheduledEnd() const { return m_HasScheduledEnd; }
+    void SetHasScheduledEnd(bool scheduled) { m_HasScheduledEnd = scheduled; }
+    double GetScheduledStartValue() const { return m_ScheduledStartValue; }
+    // Stops the channel and forgets it (the kit's shutdown).
+    void ReleaseKitState();
+
+    // The attenuation at that distance: logarithmic from minimum distance 1, with the manager's
+    // "Rolloff Scale" (1 without a manager), clamped to 0 ... 1.
+    float GetRolloffGain(float distance) const;
+
 private:
+    friend class AudioManager;
     PPtr<AudioClip> m_AudioClip;
     float m_Volume;
     float m_Pitch;
@@ -86,4 +113,17 @@ private:
     int m_OneShotCount;
     InstanceID m_LastOneShotClip;
     float m_LastOneShotVolume;
+    // In the manager's playing or paused list, and in its scheduled list.
+    ListNode<AudioSource> m_Node;
+    ListNode<AudioSource> m_ScheduledNode;
+    double m_ScheduledStartValue;
+    FmodChannel* m_Channel;
+    bool m_OwnPaused;
+    bool m_IgnoreListenerPause;
+    bool m_HasScheduledStart;
+    bool m_HasScheduledEnd;
 };
+
+// The kit's 3D rolloff callback: the gain of the source whose channel it is (the channel's user
+// value), 0 when there is none.
+float AudioSourceRolloffCallback(FmodChannel* channel, float distance);

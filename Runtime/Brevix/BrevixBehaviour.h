@@ -218,5 +218,6 @@ bool IsBrevixBehaviourAlive(InstanceID behaviour);
 ScriptingArray* GetRequiredComponentTypes(ScriptingClassPtr klass);
 // The immediate-mode GUI's host (IMGUIManager.h) on the script side: the master event of
 // OrmelEngine.Event made current before each event, and the pending user-authorisation
-// dialog's behaviour. Null-safe to install before the script runtime exists.
+// dialog's behaviour; and the windows' script handles and GUI.CallWindowDelegate
+// (GUIWindows.h). Null-safe to install before the script runtime exists.
 void InstallScriptIMGUIHost(bool installed);

@@ -1,10 +1,12 @@
-// A script behaviour's part in the immediate-mode GUI: its OnGUI call and the GUI's host on the
-// script side.
+// A script behaviour's part in the immediate-mode GUI: its OnGUI call, the GUI's host on the
+// script side, and the windows' script objects and function calls.
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Misc/UserAuthorization.h"
 
 namespace
@@ -40,6 +42,41 @@ public:
         if (authorization.requestedModes == 0 && authorization.dialog == 0)
             return nullptr;
         return dynamic_pptr_cast<BrevixBehaviour>(CreateUserAuthorizationDialog());
+    }
+};
+// Window functions, skins and styles held by strong handles; the function runs through the
+// script side's GUI.CallWindowDelegate.
+class ScriptGUIWindowScripts : public GUIWindowScripts
+{
+public:
+    uint32_t NewHandle(void* object) override
+    {
+        return object != nullptr ? ScriptGCHandleNew(static_cast<ScriptingObject*>(object)) : 0;
+    }
+    void FreeHandle(uint32_t handle) override
+    {
+        if (handle != 0)
+            ScriptGCHandleFree(handle);
+    }
+    const GUIStyle* GetNativeStyle(uint32_t style) override
+    {
+        return style != 0 ? ScriptNativeValue<GUIStyle>(ScriptGCHandleTarget(style)) : nullptr;
+    }
+    void CallWindowDelegate(uint32_t function, int32_t id, uint32_t skin, int32_t forceRect, float width, float height,
+                            uint32_t style) override
+    {
+        ScriptingManager* scripting = GetScriptingManagerPtr();
+        if (scripting == nullptr || scripting->GetCommonClasses().callWindowDelegate == nullptr)
+            return;
+        ScriptingInvocation invocation(scripting->GetCommonClasses().callWindowDelegate);
+        invocation.AddObject(function != 0 ? ScriptGCHandleTarget(function) : nullptr);
+        invocation.AddInt(id);
+        invocation.AddObject(skin != 0 ? ScriptGCHandleTarget(skin) : nullptr);
+        invocation.AddInt(forceRect);
+        invocation.AddFloat(width);
+        invocation.AddFloat(height);
+        invocation.AddObject(style != 0 ? ScriptGCHandleTarget(style) : nullptr);
+        invocation.Call();
     }
 };
 } // namespace
@@ -111,5 +148,7 @@ bool BrevixBehaviour::DoGUI(int32_t layout, int32_t skinMode)
 void InstallScriptIMGUIHost(bool installed)
 {
     static ScriptIMGUIHost host;
+    static ScriptGUIWindowScripts windows;
     SetIMGUIHost(installed ? &host : nullptr);
+    SetGUIWindowScripts(installed ? &windows : nullptr);
 }

@@ -348,7 +348,7 @@ RenderManager* GetRenderManagerPtr()
 
 void UpdateAllRenderers()
 {
-    // The particle systems' update jobs would be waited for first; no particle system
-    // runs jobs yet.
+    // The particle systems' update jobs hand over their bounds first.
+    RunRendererBoundsBarrier();
     UpdateRenderersTransforms();
 }

@@ -220,8 +220,25 @@ void RendererScene::SetLocked(bool locked)
         --m_LockCount;
 }
 
+namespace
+{
+void (*s_RendererBoundsBarrier)() = nullptr;
+} // namespace
+
+void SetRendererBoundsBarrier(void (*barrier)())
+{
+    s_RendererBoundsBarrier = barrier;
+}
+
+void RunRendererBoundsBarrier()
+{
+    if (s_RendererBoundsBarrier != nullptr)
+        s_RendererBoundsBarrier();
+}
+
 void RendererScene::RecalculateDirtyBounds()
 {
+    RunRendererBoundsBarrier();
     for (int handle : m_DirtyBounds)
     {
         if (!IsValidHandle(handle))

@@ -138,3 +138,8 @@ RendererScene& GetRendererScene();
 // Made and destroyed with the scene settings' class (its initialisation and clean-up hooks).
 void CreateRendererScene();
 void DestroyRendererScene();
+
+// What must be finished before renderers' changed bounds are taken up: the particle systems'
+// update jobs, which hand their systems' bounds over. Set by the player; none by default.
+void SetRendererBoundsBarrier(void (*barrier)());
+void RunRendererBoundsBarrier();

@@ -64,4 +64,16 @@ void ParticleSystemRenderer::RenderMultiple(const BatchInstanceData* instances, 
         instances[i].renderer->Render(instances[i].subMeshIndex, channels);
 }
 
+void ParticleSystemRenderer::SetParticleBounds(const AABB& bounds)
+{
+    // Unchanged bounds keep the renderer off the list of those the scene must refresh.
+    const Vector3f& c = m_ParticleBounds.m_Center;
+    const Vector3f& e = m_ParticleBounds.m_Extent;
+    if (bounds.m_Center.x == c.x && bounds.m_Center.y == c.y && bounds.m_Center.z == c.z &&
+        bounds.m_Extent.x == e.x && bounds.m_Extent.y == e.y && bounds.m_Extent.z == e.z)
+        return;
+    m_ParticleBounds = bounds;
+    SetBoundsDirty();
+}
+
 ORMEL_IMPLEMENT_CLASS(ParticleSystemRenderer, nullptr, nullptr, nullptr);

@@ -54,7 +54,10 @@ public:
     // The defaults of every particle setting.
     void Reset() override;
 
-    AABB GetLocalAABB() override { return AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)); }
+    // The bounds of the particles, local to the emitter, that the system hands over after each
+    // update; empty until the first.
+    AABB GetLocalAABB() override { return m_ParticleBounds; }
+    void SetParticleBounds(const AABB& bounds);
     // No particles yet: nothing is drawn.
     void Render(int, const VertexChannelMap&) override {}
     static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);
@@ -74,4 +77,5 @@ private:
     // 0: normals out from the quad's centre, 1: towards the camera.
     float m_NormalDirection = 1.0f;
     PPtr<Mesh> m_Meshes[kMaxMeshes];
+    AABB m_ParticleBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };

@@ -4,10 +4,14 @@
 
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/IMaterialQueries.h"
+#include "Runtime/Misc/LegacyCurveRendererHooks.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Scene/GameObject.h"
 
 namespace
 {
@@ -212,3 +216,66 @@ void SpriteRendererAnimationBinding::SetObjectReference(const BoundCurve& bound,
     if (SpriteRenderer* renderer = dynamic_pptr_cast<SpriteRenderer>(bound.targetObject))
         renderer->SetSprite(value);
 }
+
+// ---- The legacy animation's curve binder ------------------------------------------------------
+// What renderers give it: blend-shape names of a skinned mesh and their weights, the first
+// renderer of a game object, and material values written into the renderer's own copy of the
+// material at a slot, through the materials' queries. Installed from a static initialiser
+// while the renderers are in the program.
+
+namespace
+{
+int LegacyFindBlendShape(Object& renderer, const char* name)
+{
+    SkinnedMeshRenderer* skinned = dynamic_pptr_cast<SkinnedMeshRenderer>(&renderer);
+    Mesh* mesh = skinned != nullptr ? skinned->GetMesh() : nullptr;
+    if (mesh == nullptr)
+        return -1;
+    const auto& channels = mesh->GetBlendShapeData().channels;
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (std::strcmp(channels[i].name.c_str(), name) == 0)
+            return (int)i;
+    return -1;
+}
+
+void LegacySetBlendShapeWeight(Object& renderer, uint32_t index, float weight)
+{
+    if (SkinnedMeshRenderer* skinned = dynamic_pptr_cast<SkinnedMeshRenderer>(&renderer))
+        skinned->SetBlendShapeWeight(index, weight);
+}
+
+Object* LegacyFindRenderer(Ormel::GameObject& gameObject)
+{
+    return gameObject.QueryComponent(kClassRenderer);
+}
+
+int LegacyPropertyID(const char* name)
+{
+    const IMaterialQueries* queries = GetMaterialQueries();
+    return queries != nullptr ? queries->GetPropertyID(name) : -1;
+}
+
+bool LegacyApplyMaterialValue(Object& object, int slot, uint32_t type, int property, int component, float value)
+{
+    Renderer* renderer = dynamic_pptr_cast<Renderer>(&object);
+    const IMaterialQueries* queries = GetMaterialQueries();
+    if (renderer == nullptr || queries == nullptr || slot < 0 || slot >= renderer->GetMaterialCount())
+        return false;
+    Object* material = renderer->GetInstantiatedMaterial(slot);
+    return material != nullptr && queries->SetAnimatedValue(material->GetInstanceID(), property, type, component, value);
+}
+
+bool InstallLegacyRendererCurveHooks()
+{
+    static LegacyCurveRendererHooks hooks;
+    hooks.findBlendShape = LegacyFindBlendShape;
+    hooks.setBlendShapeWeight = LegacySetBlendShapeWeight;
+    hooks.findRenderer = LegacyFindRenderer;
+    hooks.propertyID = LegacyPropertyID;
+    hooks.applyMaterialValue = LegacyApplyMaterialValue;
+    SetLegacyCurveRendererHooks(&hooks);
+    return true;
+}
+
+const bool s_LegacyRendererCurveHooksInstalled = InstallLegacyRendererCurveHooks();
+} // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIStyleGraphics.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/iOS/ScreenManager.h"
 
@@ -226,12 +227,39 @@ void GUIClipState::SetUpDevice(const GUIClipRecord& c)
     // No device of this platform offsets by half a texel, so there is no correction to add.
     device->SetProjectionMatrix(projection);
     device->SetViewMatrix(GUIClipIdentity());
-    GUIClipRectStorage() = visibleRect;
+    SetGUIClipRect(visibleRect);
 }
 
 const Rectf& GetGUIClipRect()
 {
     return GUIClipRectStorage();
+}
+
+void SetGUIClipRect(const Rectf& rect)
+{
+    GUIClipRectStorage() = rect;
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr)
+        return;
+    Matrix4x4f& m = device->GetBuiltinParamValues().GetWritableMatrixParam(kShaderMatGUIClip);
+    Matrix4x4SetIdentity(m);
+    m.Get(2, 2) = 0.0f;
+    m.Get(2, 3) = 1.0f;
+    // A rectangle without area would scale by infinity, and 0 x infinity gives NaN: everything
+    // goes to texel (0, 0), on the clip texture's transparent border, instead.
+    if (!(rect.width > 0.0f) || !(rect.height > 0.0f))
+    {
+        m.Get(0, 0) = 0.0f;
+        m.Get(1, 1) = 0.0f;
+        m.Get(0, 3) = 0.0f;
+        m.Get(1, 3) = 0.0f;
+        return;
+    }
+    // The rectangle covers texels 1 to 15 of the 16, the rest falls on the border.
+    m.Get(0, 0) = 0.875f / rect.width;
+    m.Get(1, 1) = 0.875f / rect.height;
+    m.Get(0, 3) = 0.0625f - rect.x * m.Get(0, 0);
+    m.Get(1, 3) = 0.0625f - rect.y * m.Get(1, 1);
 }
 
 GUIContent& GetTempNativeGUIContent(const ScriptGUIContentView* content)

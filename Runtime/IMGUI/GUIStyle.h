@@ -9,6 +9,13 @@
 // "m_Alignment"; "m_WordWrap", "m_RichText", alignment; "m_TextClipping",
 // "m_ImagePosition"; "m_ContentOffset"; "m_FixedWidth", "m_FixedHeight";
 // "m_StretchWidth", "m_StretchHeight", alignment. Nine object references in all.
+//
+// The style also draws and measures: a control's background (nine-sliced by the border, grown by
+// the overflow) in the look its state picks, then its image and text placed by the image
+// position and alignment inside the padding, cut to the visible area (and to the content
+// rectangle for a clipping style whose content does not fit). The textures, materials and
+// fonts' textures it draws with sit above this library and come through GUIStyleGraphics.h.
+// Drawing and measuring run on the main thread, inside the GUI repaint.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +26,12 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Core/Transfer/SerializeTraitsMath.h"
+#include "Runtime/Math/Rect.h"
+
+class Font;
+class GUIState;
+class TextLayout;
+struct GUIContent;
 
 // A reference to an object of an engine class that this area does not link (textures,
 // fonts): held as a reference to any object, stored under the class's own reference name.
@@ -57,6 +70,15 @@ struct GUIStyleState
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
 
+// Where the image sits beside the text.
+enum ImagePosition : int32_t
+{
+    kImageLeft = 0,
+    kImageAbove = 1,
+    kImageOnly = 2,
+    kTextOnly = 3
+};
+
 class GUIStyle
 {
 public:
@@ -72,6 +94,27 @@ public:
     // In the order normal, hover, active, focused, on-normal, on-hover, on-active,
     // on-focused.
     GUIStyleState& GetState(int index) { return m_States[index]; }
+    const GUIStyleState& GetState(int index) const { return m_States[index]; }
+
+    // Draws a control of that identifier: hover and active from the pointer and the hot
+    // control, keyboard focus from the state.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t controlID, bool on) const;
+    // Draws with the flags given.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool hover, bool active, bool on,
+              bool focus) const;
+    // The look for the flags: only looks with a background are picked, normal last of all.
+    const GUIStyleState& GetStyleState(const GUIState& state, bool hover, bool active, bool on, bool focus) const;
+    Vector2f CalcSize(const GUIState& state, const GUIContent& content) const;
+    float CalcHeight(const GUIState& state, const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(const GUIState& state, const GUIContent& content, float& minWidth, float& maxWidth) const;
+    Vector2f GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content,
+                                    int32_t index) const;
+    float GetLineHeight() const;
+    // The style's font, else the GUI default font, else the built-in one; null (with a message)
+    // when none exists.
+    Font* GetCurrentFont() const;
+    // The rectangle inside the padding.
+    Rectf GetContentRect(const Rectf& rect) const;
 
     static const char* GetTypeString() { return "GUIStyle"; }
     template <class TransferFunction>
@@ -96,8 +139,19 @@ public:
     bool m_StretchHeight = false;
 
 private:
+    TextLayout* GetLayout(const Rectf& contentRect, const GUIContent& content, ColorRGBA32 color, Font* font) const;
+    void DrawBackground(const GUIState& state, const Rectf& rect, const GUIStyleState& look) const;
+    void DrawContent(const GUIState& state, const Rectf& rect, const GUIContent& content,
+                     const GUIStyleState& look) const;
+    ColorRGBA32 GetMeasuringColor(const GUIState& state, const GUIContent& content) const;
+
     std::shared_ptr<std::string> m_Name;
 };
+
+// The font that text without a style font of its own is drawn in; null gives the built-in
+// "Arial.ttf" (none when that is missing).
+void SetGUIDefaultFont(Font* font);
+Font* GetGUIDefaultFont();
 
 template <class TransferFunction>
 void GUIStyle::Transfer(TransferFunction& transfer)

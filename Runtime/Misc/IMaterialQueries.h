@@ -32,4 +32,14 @@ public:
     virtual bool HasProperty(InstanceID material, int property) const = 0;
     virtual ColorRGBAf GetColor(InstanceID material, int property) const = 0;
     virtual float GetFloat(InstanceID material, int property) const = 0;
+
+    // What the legacy animation writes into renderers' own material copies: the identifier of
+    // a property name (registered on first sight), and one animated value: the float
+    // (kind 11), a component of a vector or colour (12) or of a texture's scale and offset
+    // (13). No material, -1 and false.
+    virtual int GetPropertyID(const char* name) const { return -1; }
+    virtual bool SetAnimatedValue(InstanceID material, int property, uint32_t kind, int component, float value) const
+    {
+        return false;
+    }
 };

@@ -15,6 +15,7 @@ IProceduralTextureSystem* s_ProceduralTextures = nullptr;
 const IMaterialQueries* s_MaterialQueries = nullptr;
 ILightmapMerging* s_LightmapMerging = nullptr;
 ICanvasManager* s_CanvasManager = nullptr;
+const LegacyCurveRendererHooks* s_LegacyCurveRendererHooks = nullptr;
 }
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
@@ -39,6 +40,8 @@ ILightmapMerging* GetLightmapMerging() { return s_LightmapMerging; }
 ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging) { return s_LightmapMerging = merging; }
 ICanvasManager* GetCanvasManager() { return s_CanvasManager; }
 ICanvasManager* SetCanvasManager(ICanvasManager* manager) { return s_CanvasManager = manager; }
+const LegacyCurveRendererHooks* GetLegacyCurveRendererHooks() { return s_LegacyCurveRendererHooks; }
+const LegacyCurveRendererHooks* SetLegacyCurveRendererHooks(const LegacyCurveRendererHooks* hooks) { return s_LegacyCurveRendererHooks = hooks; }
 
 bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB* boxes, int count)
 {

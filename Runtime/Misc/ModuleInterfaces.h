@@ -19,6 +19,7 @@ class IProceduralTextureSystem;
 class IMaterialQueries;
 class ILightmapMerging;
 class ICanvasManager;
+struct LegacyCurveRendererHooks;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 IAnimationStateNetworkProvider* SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
@@ -38,6 +39,9 @@ IProceduralTextureSystem* GetProceduralTextureSystem();
 IProceduralTextureSystem* SetProceduralTextureSystem(IProceduralTextureSystem* system);
 const IMaterialQueries* GetMaterialQueries();
 const IMaterialQueries* SetMaterialQueries(const IMaterialQueries* queries);
+// The renderers' part of the legacy curve binder (LegacyCurveRendererHooks.h); null without them.
+const LegacyCurveRendererHooks* GetLegacyCurveRendererHooks();
+const LegacyCurveRendererHooks* SetLegacyCurveRendererHooks(const LegacyCurveRendererHooks* hooks);
 ILightmapMerging* GetLightmapMerging();
 ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging);
 // The canvas UI's rendering manager (ICanvasManager.h); null while the canvas UI is absent.

@@ -103,6 +103,13 @@ void InitialModule::StartBatch(const ParticleSystemMainSettings& settings, const
     }
 }
 
+bool InitialModule::GetVelocityChange(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                                      float dt, Vector3f& change) const
+{
+    change = GetAcceleration(settings, state) * dt;
+    return SqrMagnitude(change) >= 9.999999e-9f;
+}
+
 Vector3f InitialModule::GetAcceleration(const ParticleSystemMainSettings& settings,
                                         const ParticleSystemRunState& state) const
 {
@@ -120,10 +127,24 @@ Vector3f InitialModule::GetAcceleration(const ParticleSystemMainSettings& settin
 void InitialModule::Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
                            ParticleBuffer& buffer, size_t first, size_t end, float dt) const
 {
-    const Vector3f change = GetAcceleration(settings, state) * dt;
-    if (SqrMagnitude(change) >= 9.999999e-9f)
-        for (size_t i = first; i < end; ++i)
+    Vector3f change;
+    if (GetVelocityChange(settings, state, dt, change))
+    {
+        // Four particles at a time as twelve flat floats, which the compiler runs several
+        // lanes wide; the rest one by one.
+        static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
+        const float pattern[12] = {change.x, change.y, change.z, change.x, change.y, change.z,
+                                   change.x, change.y, change.z, change.x, change.y, change.z};
+        size_t i = first;
+        for (; i + 4 <= end; i += 4)
+        {
+            float* block = &buffer.velocity[i].x;
+            for (int j = 0; j < 12; ++j)
+                block[j] += pattern[j];
+        }
+        for (; i < end; ++i)
             buffer.velocity[i] += change;
+    }
     std::fill(buffer.animatedVelocity.begin() + first, buffer.animatedVelocity.begin() + end, Vector3f(0, 0, 0));
     if (buffer.UsesRotationalSpeed())
         std::fill(buffer.rotationalSpeed.begin() + first, buffer.rotationalSpeed.begin() + end, 0.0f);

@@ -41,6 +41,9 @@ public:
     // Gravity over dt on [first, end), then the per-step accumulators cleared.
     void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
                 ParticleBuffer& buffer, size_t first, size_t end, float dt) const;
+    // Gravity's change of velocity over dt; false when too small to apply.
+    bool GetVelocityChange(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state, float dt,
+                           Vector3f& change) const;
     // The physics gravity times "gravityModifier", in the system's simulation space.
     Vector3f GetAcceleration(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state) const;
 

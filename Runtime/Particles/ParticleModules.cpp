@@ -51,6 +51,55 @@ void EmissionModule::CheckConsistency()
         burstTimes[i] = ClampParticleSetting(burstTimes[i], 0.0f, kNoLimit);
 }
 
+namespace
+{
+// A damaged rate must not ask for more particles than a count holds; no system keeps this many.
+const float kMaxEmissionCount = 1073741824.0f;
+
+float EmissionRateAt(MinMaxCurve& rate, float normalizedTime)
+{
+    return std::max(rate.Evaluate(normalizedTime, 1.0f), 0.0f);
+}
+} // namespace
+
+int EmissionModule::GetEmissionCount(ParticleEmissionState& state, const Vector3f& emitterVelocity, float t0, float t1,
+                                     float dt, float duration, int& rateCount)
+{
+    float n;
+    float a = std::max(t1, 0.0f);
+    const float b = std::max(t0, 0.0f);
+    const bool distance = m_Type != kEmitOverTime;
+    if (distance)
+        n = Magnitude(emitterVelocity) * EmissionRateAt(rate, t1 / duration) * dt;
+    else if (a < b)
+        // The step passed the loop's end and wrapped.
+        n = a * EmissionRateAt(rate, a / duration) + (duration - b) * EmissionRateAt(rate, 1.0f);
+    else
+        n = (a - b) * EmissionRateAt(rate, a / duration);
+    if (!(n >= 0.0f))
+        n = 0.0f;
+    state.interval = n >= 1e-4f ? 1.0f / n : 1.0f;
+    const float sum = std::min(n + state.carry, kMaxEmissionCount);
+    const float whole = std::floor(sum);
+    state.carry = sum - whole;
+    rateCount = (int)whole;
+    int total = rateCount;
+    if (distance)
+        return total;
+    const int bursts = GetBurstCount();
+    if (a < b)
+    {
+        for (int i = 0; i < bursts; ++i)
+            if (burstTimes[i] >= 0.0f && burstTimes[i] < a)
+                total += burstCounts[i];
+        a = duration + 1e-4f;
+    }
+    for (int i = 0; i < bursts; ++i)
+        if (burstTimes[i] >= b && burstTimes[i] < a)
+            total += burstCounts[i];
+    return total;
+}
+
 ShapeModule::ShapeModule()
     : ParticleSystemModule(true), type(kCone), radius(1.0f), angle(25.0f), length(5.0f), boxX(1.0f), boxY(1.0f),
       boxZ(1.0f), placementMode(0), randomDirection(false)

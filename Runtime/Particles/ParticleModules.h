@@ -15,6 +15,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Particles/ParticleCurves.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Particles/ParticleSystemTypes.h"
 
 class Mesh;
 class ParticleSystem;
@@ -40,6 +41,16 @@ public:
     void CheckConsistency();
     // The bursts in use: "m_BurstCount", at most 4.
     int GetBurstCount() const { return m_BurstCount < kMaxBursts ? m_BurstCount : kMaxBursts; }
+
+    // The particles a step from loop time t0 to loop time t1 (dt seconds long, of a loop of
+    // duration seconds) emits: the total, of which rateCount come from the rate and are spread
+    // over the step; the rest are bursts. Emitting by distance, the rate counts per unit the
+    // emitter moved at emitterVelocity, and there are no bursts. The rate is taken at the end
+    // of the step (with the random at 1: the upper curve or constant); the fraction of a
+    // particle left over carries to the next step in state, which also keeps the step's
+    // interval between particles.
+    int GetEmissionCount(ParticleEmissionState& state, const Vector3f& emitterVelocity, float t0, float t1, float dt,
+                         float duration, int& rateCount);
 
     static const char* GetTypeString() { return "EmissionModule"; }
     template <class TransferFunction>

@@ -1,12 +1,12 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
-#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -15,27 +15,6 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 
-namespace
-{
-// The systems the frame updates, in listing order; main thread only. Room for 32 is made at
-// once, as the player always has a few.
-dynamic_array<ParticleSystem*>& ListedSystems()
-{
-    static dynamic_array<ParticleSystem*> listed = [] {
-        dynamic_array<ParticleSystem*> list;
-        list.reserve(32);
-        return list;
-    }();
-    return listed;
-}
-// The job group of the frame's update while its jobs may run; -1 otherwise.
-JobGroupID s_ParticleJobGroup = -1;
-bool s_ParticleJobsPending = false;
-
-// A damaged system (a huge "speed") must not keep an update going for ever, nor long: beyond
-// this many steps (30 s of particle time) the rest of the update's time is dropped.
-const int kMaxStepsPerUpdate = 1000;
-} // namespace
 
 void ParticleSystemMainSettings::CheckConsistency()
 {
@@ -43,6 +22,12 @@ void ParticleSystemMainSettings::CheckConsistency()
     startDelay = ClampParticleSetting(startDelay, 0.0f, 3.4028235e38f);
     speed = ClampParticleSetting(speed, 0.0f, 3.4028235e38f);
 }
+
+namespace
+{
+// A threaded update records at most this many sub-emitter births.
+const size_t kMaxSubEmitReplays = 1024;
+} // namespace
 
 ParticleSystemRunState::ParticleSystemRunState()
 {
@@ -56,7 +41,8 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
       m_ForceModule(new ForceModule), m_ExternalForcesModule(new ExternalForcesModule),
       m_ClampVelocityModule(new ClampVelocityModule), m_SizeBySpeedModule(new SizeBySpeedModule),
       m_RotationBySpeedModule(new RotationBySpeedModule), m_ColorBySpeedModule(new ColorBySpeedModule),
-      m_CollisionModule(new CollisionModule), m_SubModule(new SubModule), m_UpdateDeltaTime(1.0f), m_ListIndex(-1)
+      m_CollisionModule(new CollisionModule), m_SubModule(new SubModule), m_UpdateDeltaTime(1.0f), m_ListIndex(-1),
+      m_CollisionQualitySeen(INT32_MIN), m_TraceInterval(0), m_FramesUntilTrace(0), m_SubEmitReplayCapacity(0)
 {
 }
 
@@ -144,7 +130,7 @@ void ParticleSystem::TakeEmitterPlacement()
     m_State.emitterScale = transform->GetWorldScale();
 }
 
-void ParticleSystem::Prepare(float deltaTime)
+void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
 {
     const Vector3f previous(m_State.localToWorld.Get(0, 3), m_State.localToWorld.Get(1, 3),
                             m_State.localToWorld.Get(2, 3));
@@ -164,6 +150,14 @@ void ParticleSystem::Prepare(float deltaTime)
     auto* renderer = gameObject != nullptr
                          ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
                          : nullptr;
+    // The job must not look through the game object's components while scripts run.
+    m_DrawnAs = DrawnAs();
+    if (renderer != nullptr)
+    {
+        m_DrawnAs.stretched = renderer->GetRenderMode() == ParticleSystemRenderer::kRenderStretch;
+        m_DrawnAs.velocityScale = renderer->GetVelocityScale();
+        m_DrawnAs.lengthScale = renderer->GetLengthScale();
+    }
     for (ParticleBuffer* buffer : {&m_Particles, &m_StagingParticles})
     {
         if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kRenderMesh &&
@@ -184,6 +178,40 @@ void ParticleSystem::Prepare(float deltaTime)
             m_StagingParticles.SetNumSubEmitterCarries(births);
         }
     }
+    const size_t records = BuildSubEmitterLists();
+    m_State.subEmitReplays.clear();
+    m_SubEmitReplayCapacity = 0;
+    if (m_State.deferSubEmitterEvents && records > 0)
+    {
+        m_SubEmitReplayCapacity = std::min<size_t>(kMaxSubEmitReplays, EstimateEmission(fixedStep, deltaTime) * records);
+        m_State.subEmitReplays.reserve(m_SubEmitReplayCapacity);
+    }
+    // The collision and external-forces modules prepare here once they act.
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    // Recorded sub-emitter births reach their systems here once the sub-emitter module emits.
+    for (dynamic_array<SubEmitterRecord>& list : m_SubEmitterLists)
+        list.clear();
+    m_State.subEmitReplays.clear();
+    m_SubEmitReplayCapacity = 0;
+    MergeStaging();
+    Ormel::GameObject* gameObject = GetGameObject();
+    auto* renderer = gameObject != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
+                         : nullptr;
+    if (renderer == nullptr)
+        return;
+    // The bounds are kept in the simulation space; the renderer's are local to the emitter.
+    AABB bounds((m_State.boundsMin + m_State.boundsMax) * 0.5f, (m_State.boundsMax - m_State.boundsMin) * 0.5f);
+    if (!m_Settings.moveWithTransform)
+    {
+        AABB local;
+        TransformAABB(bounds, m_State.worldToLocal, local);
+        bounds = local;
+    }
+    renderer->SetParticleBounds(bounds);
 }
 
 void ParticleSystem::MergeStaging()
@@ -336,19 +364,8 @@ void ParticleSystem::Emit(int count)
     if (newCount > first)
     {
         m_Particles.Resize(newCount);
-        Matrix4x4f emitterMatrix;
-        if (m_Settings.moveWithTransform)
-            Matrix4x4SetIdentity(emitterMatrix);
-        else
-            emitterMatrix = m_State.localToWorld;
-        m_InitialModule.Start(m_Settings, m_Particles, emitterMatrix, first, m_State.time);
-        const float normalizedTime = m_State.time / m_Settings.lengthInSec;
-        for (size_t i = first; i < newCount; ++i)
-        {
-            ParticleRandom random = ParticleRandomFor(m_Particles.randomSeed[i], kParticleRandomStartSpeed);
-            m_Particles.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, random.NextFloat());
-            m_Particles.velocity[i] += m_InitialModule.inheritVelocity * m_State.emitterVelocity;
-        }
+        m_InitialModule.Start(m_Settings, m_Particles, GetEmitterMatrix(), first, m_State.time);
+        ApplyStartSpeed(m_Particles, first, m_State.time, m_State.emitterVelocity);
         // A burst is born at the end of a step of length 0: its first step resets what the
         // modules accumulate and moves nothing.
         m_InitialModule.Update(m_Settings, m_State, m_Particles, first, newCount, 0.0f);
@@ -405,206 +422,6 @@ bool ParticleSystem::CanUseClosedForm()
             if (renderer->GetRenderMode() == ParticleSystemRenderer::kRenderStretch)
                 return false;
     return m_State.closedFormCapable && !m_State.closedFormBlocked;
-}
-
-// ---- The update ------------------------------------------------------------------------------
-
-float ParticleSystem::StepLength(float span)
-{
-    if (span > 0.03f)
-        return span / std::ceil(span / 0.03f);
-    return span;
-}
-
-void ParticleSystem::Update(float deltaTime)
-{
-    m_State.deferSubEmitterEvents = false;
-    Prepare(deltaTime);
-    UpdateParticles(deltaTime);
-    MergeStaging();
-}
-
-void ParticleSystem::UpdateParticles(float deltaTime)
-{
-    const float span = std::max(m_Settings.speed, 0.0f) * deltaTime;
-    const float step = StepLength(span);
-    if (!(step >= 1e-5f))
-        return;
-    if (m_State.playing)
-    {
-        m_State.accumulatedTime += span;
-        StepLoop(step);
-    }
-}
-
-void ParticleSystem::StepLoop(float step)
-{
-    if (m_State.delayRemaining > 0.0f)
-    {
-        const float remaining = m_State.delayRemaining - m_State.accumulatedTime;
-        m_State.delayRemaining = std::max(remaining, 0.0f);
-        m_State.accumulatedTime = std::max(-remaining, 0.0f);
-    }
-    int steps = 0;
-    while (step <= m_State.accumulatedTime)
-    {
-        if (++steps > kMaxStepsPerUpdate)
-        {
-            m_State.accumulatedTime = 0.0f;
-            break;
-        }
-        AdvanceTime(step);
-        if (!m_Settings.looping && m_State.time >= m_Settings.lengthInSec)
-        {
-            m_State.restartPending = true;
-            m_State.emissionHalted = true;
-        }
-        SimulateStep(0, step);
-        m_State.accumulatedTime -= step;
-        MergeStaging();
-    }
-}
-
-void ParticleSystem::AdvanceTime(float step)
-{
-    m_State.time += step;
-    for (SubEmitterEvent& event : m_State.subEmitReplays)
-        event.age += step;
-    if (m_Settings.looping)
-    {
-        if (m_State.time > m_Settings.lengthInSec)
-        {
-            m_State.time -= m_Settings.lengthInSec;
-            m_State.loopCount += 1;
-        }
-    }
-    else
-        m_State.time = std::min(m_Settings.lengthInSec, m_State.time);
-}
-
-void ParticleSystem::SimulateStep(size_t from, float step)
-{
-    m_InitialModule.Update(m_Settings, m_State, m_Particles, from, m_Particles.Count(), step);
-    Integrate(from, step);
-}
-
-void ParticleSystem::Integrate(size_t from, float step)
-{
-    ParticleBuffer& particles = m_Particles;
-    for (size_t i = from; i < particles.Count();)
-    {
-        particles.lifetime[i] -= step;
-        if (particles.lifetime[i] < 0.0f)
-            particles.Kill(i);
-        else
-            ++i;
-    }
-    for (size_t i = from; i < particles.Count(); ++i)
-    {
-        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * step;
-        if (particles.UsesRotationalSpeed())
-            particles.rotation[i] += particles.rotationalSpeed[i] * step;
-    }
-}
-
-void ParticleSystem::List()
-{
-    if (m_ListIndex >= 0)
-        return;
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    m_ListIndex = (int)listed.size();
-    listed.push_back(this);
-}
-
-void ParticleSystem::Unlist()
-{
-    if (m_ListIndex < 0)
-        return;
-    // The last listed system takes the hole.
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    ParticleSystem* last = listed.back();
-    listed[(size_t)m_ListIndex] = last;
-    last->m_ListIndex = m_ListIndex;
-    listed.pop_back();
-    m_ListIndex = -1;
-}
-
-void* ParticleSystem::UpdateJob(void* system)
-{
-    ParticleSystem& self = *static_cast<ParticleSystem*>(system);
-    self.UpdateParticles(self.m_UpdateDeltaTime);
-    return nullptr;
-}
-
-void ParticleSystem::BeginUpdateAll(float deltaTime)
-{
-    SyncJobs();
-    if (deltaTime < 1e-4f)
-        return;
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    // Systems whose game object was deactivated leave the list without an update.
-    for (size_t i = 0; i < listed.size();)
-    {
-        ParticleSystem* system = listed[i];
-        if (!system->IsActive())
-        {
-            system->Unlist();
-            continue;
-        }
-        system->m_State.deferSubEmitterEvents = true;
-        system->Prepare(deltaTime);
-        ++i;
-    }
-    if (listed.empty())
-        return;
-    JobScheduler* scheduler = GetJobScheduler();
-    if (scheduler != nullptr)
-        s_ParticleJobGroup = scheduler->BeginGroup((int)listed.size());
-    for (ParticleSystem* system : listed)
-    {
-        system->m_UpdateDeltaTime = deltaTime;
-        if (s_ParticleJobGroup >= 0)
-            scheduler->SubmitJob(s_ParticleJobGroup, UpdateJob, system, nullptr);
-        else
-            UpdateJob(system);
-    }
-    s_ParticleJobsPending = true;
-}
-
-void ParticleSystem::EndUpdateAll()
-{
-    SyncJobs();
-    dynamic_array<ParticleSystem*>& listed = ListedSystems();
-    for (size_t i = 0; i < listed.size();)
-    {
-        ParticleSystem* system = listed[i];
-        if (system->m_Particles.Count() == 0 && system->m_State.playing && system->m_State.emissionHalted)
-        {
-            system->m_State.playing = false;
-            system->Unlist();
-            continue;
-        }
-        ++i;
-    }
-}
-
-void ParticleSystem::SyncJobs()
-{
-    if (!s_ParticleJobsPending)
-        return;
-    if (s_ParticleJobGroup >= 0)
-    {
-        GetJobScheduler()->WaitForGroup(s_ParticleJobGroup);
-        s_ParticleJobGroup = -1;
-    }
-    for (ParticleSystem* system : ListedSystems())
-        system->MergeStaging();
-    s_ParticleJobsPending = false;
-}
-
-bool ParticleSystem::HasPendingJobs()
-{
-    return s_ParticleJobsPending;
 }
 
 ORMEL_IMPLEMENT_CLASS(ParticleSystem, nullptr, nullptr, nullptr);

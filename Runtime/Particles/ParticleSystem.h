@@ -12,10 +12,10 @@
 // main-thread reader and writer (the script API first of all) calls SyncJobs before it touches a
 // system, so no access overlaps a job; nothing is locked.
 //
-// The update steps the system's time in steps of at most 0.03 s, applies the initial module and
-// ages, moves and kills the particles; emission over time, the other modules' steps, culling and
-// the closed-form simulation come with their own parts of the particle system. Until then a
-// system has the particles Emit gave it.
+// The update steps the system's time in steps of at most 0.03 s, applies the initial module,
+// ages, moves and kills the particles, emits over time, distance and bursts, and bounds the
+// particles for the renderer; the other modules' steps, sub-emitter births, collisions, culling
+// and the closed-form simulation come with their own parts of the particle system.
 
 #include <memory>
 
@@ -25,6 +25,18 @@
 #include "Runtime/Particles/ParticleModules.h"
 #include "Runtime/Particles/ParticleSystemTypes.h"
 #include "Runtime/Scene/Component.h"
+
+// A sub-emitter as its parent's update sees it: a copy of the child's emission module taken on
+// the main thread, so that the parent's job reads nothing of the child. Birth records also take
+// the child's start lifetime, start delay and duration (the largest float when it loops).
+struct SubEmitterRecord
+{
+    EmissionModule emission;
+    ParticleSystem* system = nullptr;
+    float startLifetime = 0.0f;
+    float startDelay = 0.0f;
+    float duration = 0.0f;
+};
 
 class ParticleSystem : public Ormel::Component
 {
@@ -119,28 +131,84 @@ public:
     // jobs are pending.
     static void SyncJobs();
     static bool HasPendingJobs();
-    // One update over dt seconds of frame time on the calling thread.
-    void Update(float deltaTime);
+    // The systems the frame updates, in list order.
+    static size_t GetListedCount();
+    static ParticleSystem* GetListed(size_t index);
+    // Shares the quality level's collision ray budget among the listed systems that trace
+    // world collisions in this frame; run by the begin hook after every preparation.
+    static void DistributeRayBudget();
+    // Traces world collisions in this frame: active, its collision module enabled and of world
+    // type, and not waiting out its trace interval.
+    bool DoesWorldCollisionNow();
+    // An upper estimate of the particles one update over dt handles, for the room of its
+    // sub-emitter replays; the emission state is left as it was.
+    size_t EstimateEmission(bool fixedStep, float deltaTime);
+    // The sub-emitter records of this update; their total.
+    size_t BuildSubEmitterLists();
+    const dynamic_array<SubEmitterRecord>& GetSubEmitterRecords(int kind) const { return m_SubEmitterLists[kind]; }
+    // How many sub-emitter births a threaded update may record: min(1024, the estimate times
+    // the records); 0 outside one.
+    size_t GetSubEmitReplayCapacity() const { return m_SubEmitReplayCapacity; }
+    // One update over dt seconds of frame time on the calling thread: prepared, simulated and
+    // finished in a row. With fixedStep the steps are the time manager's fixed delta time.
+    void Update(float deltaTime, bool fixedStep = false);
     // The step an update of span seconds is cut into: at most 0.03 s, all of equal length.
     static float StepLength(float span);
+    static float StepLength(bool fixedStep, float span);
+    // The bounds of the particles in the simulation space, with the margin of their size.
+    Vector3f GetBoundsMin() const { return m_State.boundsMin; }
+    Vector3f GetBoundsMax() const { return m_State.boundsMax; }
 
 private:
     static void* UpdateJob(void* system);
-    void UpdateParticles(float deltaTime);
+    // One update over dt: the time in steps of at most 0.03 s (after the start delay), the loop
+    // time, the particles stepped and emitted, then the bounds. rayBudget is what the collision
+    // module may trace in it.
+    void UpdateParticles(bool fixedStep, uint64_t rayBudget, float deltaTime);
     void StepLoop(float step);
     void AdvanceTime(float step);
     void SimulateStep(size_t from, float step);
+    // The step of a system whose only stepping module is the initial one, when no particle
+    // dies in it: gravity, the cleared accumulators and the move in one pass.
+    void StepInitialOnly(size_t from, float step);
+    // The modules' step over [from, end): the initial module's, then those enabled.
+    void UpdateModules(ParticleBuffer& buffer, size_t from, size_t end, float step);
     // Ages the particles [from, count), kills those whose lifetime ran out, moves the rest.
     void Integrate(size_t from, float step);
+    // The last particle takes the place of the killed one.
+    void KillParticle(ParticleBuffer& buffer, size_t index);
+    // totalCount new particles (rateCount of them spread over the step) up to the particle
+    // limit, born in the step ending at loop time time; extraSteps steps of the update follow.
+    void EmitParticles(int rateCount, int totalCount, float time, float step, float extraSteps);
+    // Start values, speed and the spreading over the step of the particles [first, count).
+    void SpawnParticles(const ParticleEmissionState& emission, const Matrix4x4f& emitterMatrix, ParticleBuffer& buffer,
+                        size_t first, int rateCount, const Vector3f& sourceVelocity, float step, float time,
+                        float extraSteps);
+    void UpdateBounds();
+    // Where new particles start: the identity in local space, else the emitter's placement.
+    Matrix4x4f GetEmitterMatrix() const;
+    // The start speed along each new particle's direction, plus the inherited velocity.
+    void ApplyStartSpeed(ParticleBuffer& buffer, size_t first, float time, const Vector3f& sourceVelocity);
     void TakeEmitterPlacement();
     // Main-thread preparation of an update over dt: the emitter's placement and velocity, the
     // staging buffer merged, the optional arrays the enabled modules and the renderer need.
-    void Prepare(float deltaTime);
+    void Prepare(bool fixedStep, float deltaTime);
+    // Main-thread completion of an update: the staging buffer merged, the bounds handed to the
+    // renderer.
+    void FinishUpdate();
     // The staging buffer's particles appended to the main buffer.
     void MergeStaging();
     bool IsActive();
     void List();
     void Unlist();
+
+    // What the update needs of the renderer, taken on the main thread before the job.
+    struct DrawnAs
+    {
+        bool stretched = false;
+        float velocityScale = 0.0f;
+        float lengthScale = 0.0f;
+    };
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_StagingParticles;
@@ -166,4 +234,12 @@ private:
     float m_UpdateDeltaTime;
     // Index in the list of systems the frame updates; -1 while unlisted.
     int m_ListIndex;
+    DrawnAs m_DrawnAs;
+    // The collision quality the trace interval was set for; none at first.
+    int32_t m_CollisionQualitySeen;
+    int32_t m_TraceInterval;
+    int32_t m_FramesUntilTrace;
+    // Birth, collision and death sub-emitters of the running update.
+    dynamic_array<SubEmitterRecord> m_SubEmitterLists[3];
+    size_t m_SubEmitReplayCapacity;
 };

@@ -34,7 +34,10 @@
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
+#include "Runtime/Misc/ICanvasManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -235,6 +238,26 @@ void SetRenderingLoopHooks(bool installed)
     hooks.ShaderFlushPendingUnloadsHook = installed ? Shader::FlushPendingUnloads : nullptr;
 }
 
+// The canvas UI sits above the cameras: the frame reaches its manager through the module
+// interface, present only when the canvas library is in the program.
+template <void (ICanvasManager::*Step)()>
+void CanvasStepEntry()
+{
+    if (ICanvasManager* canvases = GetCanvasManager())
+        (canvases->*Step)();
+}
+
+void SetCanvasLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.CanvasPreUpdateHook = installed ? CanvasStepEntry<&ICanvasManager::UpdateRectTransforms> : nullptr;
+    hooks.CanvasCameraPlacementHook = installed ? CanvasStepEntry<&ICanvasManager::PlaceCameraCanvases> : nullptr;
+    hooks.CanvasWillRenderHook = installed ? CanvasStepEntry<&ICanvasManager::WillRenderCanvases> : nullptr;
+    hooks.CanvasWorldBatchHook = installed ? CanvasStepEntry<&ICanvasManager::SubmitWorldCanvases> : nullptr;
+    hooks.CanvasCameraBatchHook = installed ? CanvasStepEntry<&ICanvasManager::SubmitCameraCanvases> : nullptr;
+    hooks.CanvasOverlayRenderHook = installed ? CanvasStepEntry<&ICanvasManager::DrawOverlayCanvases> : nullptr;
+}
+
 // Procedural textures sit below the player: the frame's first step reaches them through
 // their module interface, present only while the system exists.
 void ProceduralTextureUpdateEntry()
@@ -248,6 +271,22 @@ void SetProceduralTextureLoopHook(bool installed)
     GetPlayerLoopHooks().ProceduralTextureUpdateHook = installed ? ProceduralTextureUpdateEntry : nullptr;
 }
 
+// The particle systems' frame update runs on the frame's scaled delta time; the renderers'
+// changed bounds wait for its jobs.
+void BeginParticleSystemsUpdate()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    ParticleSystem::BeginUpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void SetParticleLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.ParticleSystemBeginUpdateHook = installed ? BeginParticleSystemsUpdate : nullptr;
+    hooks.ParticleSystemEndUpdateHook = installed ? ParticleSystem::EndUpdateAll : nullptr;
+    SetRendererBoundsBarrier(installed ? ParticleSystem::SyncJobs : nullptr);
+}
+
 void InstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(true);
@@ -257,6 +296,8 @@ void InstallPlayerHooks()
     SetWebFilePersistentHooks(&kWebFilePersistentHooks);
     SetPhysics2DLoopHooks(true);
     SetRenderingLoopHooks(true);
+    SetParticleLoopHooks(true);
+    SetCanvasLoopHooks(true);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
     InstallScriptIMGUIHost(true);
@@ -271,6 +312,8 @@ void UninstallPlayerHooks()
     SetWebFilePersistentHooks(nullptr);
     SetPhysics2DLoopHooks(false);
     SetRenderingLoopHooks(false);
+    SetParticleLoopHooks(false);
+    SetCanvasLoopHooks(false);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
     InstallScriptIMGUIHost(false);

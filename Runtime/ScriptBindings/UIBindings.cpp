@@ -3,8 +3,11 @@
 // tolerance), OrmelEngine.CanvasRenderer (colour, mask flag, material and texture, vertices from
 // a list or an array of 60-byte UIVertex records, clearing and depth) and OrmelEngine.CanvasGroup
 // (its three flags; scripts get no alpha setter). A null or destroyed receiver raises
-// System.NullReferenceException. Also what the native canvas asks of the script side: the
-// reapplying of driven properties after a rect transform loads or leaves.
+// System.NullReferenceException. OrmelEngine.Canvas (its effective settings, order and default
+// materials; a missing canvas raises the same) and OrmelEngine.RectTransformUtility (hit test
+// and pixel snapping; missing arguments count as null). Also what the native canvas asks of the
+// script side: the reapplying of driven properties after a rect transform loads or leaves, and
+// the scripts' rebuild before canvases draw.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,10 +16,14 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/CanvasScripting.h"
 #include "Runtime/UI/RectTransform.h"
+#include "Runtime/UI/RectTransformUtility.h"
 
 namespace
 {
@@ -163,6 +170,88 @@ bool CanvasGroup_get_ignoreParentGroups(ScriptingObject* self)
     return GetNativeObjectOrThrow<UI::CanvasGroup>(self)->GetIgnoreParentGroups();
 }
 
+// ---- Canvas ----------------------------------------------------------------------------------------
+
+UI::Canvas* CanvasSelf(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::Canvas>(self);
+}
+int32_t Canvas_get_renderMode(ScriptingObject* self)
+{
+    return CanvasSelf(self)->GetRenderMode();
+}
+bool Canvas_get_isRootCanvas(ScriptingObject* self)
+{
+    return CanvasSelf(self)->GetParentCanvas() == nullptr;
+}
+ScriptingObject* Canvas_get_worldCamera(ScriptingObject* self)
+{
+    Camera* camera = CanvasSelf(self)->GetCamera();
+    return camera != nullptr ? ScriptObjectFor(camera) : nullptr;
+}
+float Canvas_get_scaleFactor(ScriptingObject* self)
+{
+    return CanvasSelf(self)->GetScaleFactor();
+}
+void Canvas_set_scaleFactor(ScriptingObject* self, float value)
+{
+    CanvasSelf(self)->SetScaleFactor(value);
+}
+float Canvas_get_referencePixelsPerUnit(ScriptingObject* self)
+{
+    return CanvasSelf(self)->GetReferencePixelsPerUnit();
+}
+void Canvas_set_referencePixelsPerUnit(ScriptingObject* self, float value)
+{
+    CanvasSelf(self)->SetReferencePixelsPerUnit(value);
+}
+bool Canvas_get_pixelPerfect(ScriptingObject* self)
+{
+    return CanvasSelf(self)->GetPixelPerfect();
+}
+int32_t Canvas_get_renderOrder(ScriptingObject* self)
+{
+    return GetCanvasRenderingManager().GetRenderOrder(*CanvasSelf(self));
+}
+int32_t Canvas_get_sortingOrder(ScriptingObject* self)
+{
+    return (int32_t)(int16_t)CanvasSelf(self)->GetSortingOrder();
+}
+int32_t Canvas_get_sortingLayerID(ScriptingObject* self)
+{
+    return (int32_t)CanvasSelf(self)->GetSortingLayerID();
+}
+ScriptingObject* Canvas_GetDefaultCanvasMaterial()
+{
+    Ormel::Material* material = UI::Canvas::GetDefaultMaterial();
+    return material != nullptr ? ScriptObjectFor(material) : nullptr;
+}
+ScriptingObject* Canvas_GetDefaultCanvasTextMaterial()
+{
+    Ormel::Material* material = UI::Canvas::GetDefaultTextMaterial();
+    return material != nullptr ? ScriptObjectFor(material) : nullptr;
+}
+
+// ---- RectTransformUtility ------------------------------------------------------------------------
+// Arguments whose native object is missing go on as null.
+
+bool RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint(ScriptingObject* rect, Vector2f& screenPoint,
+                                                                     ScriptingObject* camera)
+{
+    return UI::RectangleContainsScreenPoint(GetNativeObject<UI::RectTransform>(rect), screenPoint,
+                                            GetNativeObject<Camera>(camera));
+}
+void RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint(Vector2f& point, ScriptingObject* elementTransform,
+                                                         ScriptingObject* canvas, Vector2f& output)
+{
+    output = UI::PixelAdjustPoint(point, GetNativeObject<Transform>(elementTransform),
+                                  GetNativeObject<UI::Canvas>(canvas));
+}
+Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rectTransform, ScriptingObject* canvas)
+{
+    return UI::PixelAdjustRect(GetNativeObject<UI::RectTransform>(rectTransform), GetNativeObject<UI::Canvas>(canvas));
+}
+
 const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
@@ -186,6 +275,22 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasGroup, get_interactable),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_blocksRaycasts),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_ignoreParentGroups),
+    ORMEL_INTERNAL_CALL(Canvas, get_renderMode),
+    ORMEL_INTERNAL_CALL(Canvas, get_isRootCanvas),
+    ORMEL_INTERNAL_CALL(Canvas, get_worldCamera),
+    ORMEL_INTERNAL_CALL(Canvas, get_scaleFactor),
+    ORMEL_INTERNAL_CALL(Canvas, set_scaleFactor),
+    ORMEL_INTERNAL_CALL(Canvas, get_referencePixelsPerUnit),
+    ORMEL_INTERNAL_CALL(Canvas, set_referencePixelsPerUnit),
+    ORMEL_INTERNAL_CALL(Canvas, get_pixelPerfect),
+    ORMEL_INTERNAL_CALL(Canvas, get_renderOrder),
+    ORMEL_INTERNAL_CALL(Canvas, get_sortingOrder),
+    ORMEL_INTERNAL_CALL(Canvas, get_sortingLayerID),
+    ORMEL_INTERNAL_CALL(Canvas, GetDefaultCanvasMaterial),
+    ORMEL_INTERNAL_CALL(Canvas, GetDefaultCanvasTextMaterial),
+    ORMEL_INTERNAL_CALL(RectTransformUtility, INTERNAL_CALL_RectangleContainsScreenPoint),
+    ORMEL_INTERNAL_CALL(RectTransformUtility, INTERNAL_CALL_PixelAdjustPoint),
+    ORMEL_INTERNAL_CALL(RectTransformUtility, PixelAdjustRect),
 };
 
 // ---- What the native canvas asks of scripts ------------------------------------------------------
@@ -204,6 +309,17 @@ public:
         ScriptingInvocation invocation(method);
         invocation.AddObject(ScriptObjectFor(&driven));
         invocation.objectInstanceIDContextForException = driven.GetInstanceID();
+        invocation.Call();
+    }
+    void SendWillRenderCanvases() override
+    {
+        if (!HasManagerInContext(kBrevixManagerSlot))
+            return;
+        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "Canvas",
+                                                     "SendWillRenderCanvases", brevix::kFilterRejectInstance);
+        if (method == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
         invocation.Call();
     }
 };

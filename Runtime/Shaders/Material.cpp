@@ -60,6 +60,22 @@ public:
         Ormel::Material* material = Resolve(identifier);
         return material != nullptr ? material->GetFloat(Name(property)) : 0.0f;
     }
+    int GetPropertyID(const char* name) const override { return FastPropertyName(name).index; }
+    bool SetAnimatedValue(InstanceID identifier, int property, uint32_t kind, int component, float value) const override
+    {
+        Ormel::Material* material = Resolve(identifier);
+        if (material == nullptr)
+            return false;
+        if (kind == 11)
+            material->SetFloat(Name(property), value);
+        else if (kind == 12)
+            material->SetColorComponent(Name(property), component, value);
+        else if (kind == 13)
+            material->SetTextureScaleOffsetComponent(Name(property), component, value);
+        else
+            return false;
+        return true;
+    }
 
 private:
     static Ormel::Material* Resolve(InstanceID identifier)

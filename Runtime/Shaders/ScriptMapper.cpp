@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/ParsedPass.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderParseTree.h"
+#include "Runtime/Shaders/ShaderParser.h"
 
 namespace
 {
@@ -160,34 +170,160 @@ const char* LegacyShaderName(const char* name)
     return nullptr;
 }
 
+namespace
+{
+// How deep the shaders a text names (and those they name) may go before the look-up gives up.
+const size_t kMaxShaderNameDepth = 4096;
+
+// What a stored text declares, read by the grammar alone: its name and the shaders it names
+// (fallback, UsePass sources, dependencies).
+struct NamedShaders
+{
+    std::string declared;
+    std::vector<std::string> named;
+};
+using PeekedTexts = std::unordered_map<Shader*, NamedShaders>;
+
+const NamedShaders& PeekNamedShaders(Shader& shader, PeekedTexts& peeked)
+{
+    auto found = peeked.find(&shader);
+    if (found != peeked.end())
+        return found->second;
+    NamedShaders& names = peeked[&shader];
+    const EngineString& text = shader.GetScriptText();
+    ShaderErrors errors;
+    const GfxDevice* device = PeekGfxDevice();
+    std::unique_ptr<Glintmark::ParserShader> tree =
+        ParseShaderText(text.c_str(), text.size(), device != nullptr ? device->GetRenderer() : kGfxRendererNone, errors);
+    if (tree == nullptr)
+        return names;
+    names.declared = tree->name;
+    if (!tree->fallback.empty())
+        names.named.push_back(tree->fallback);
+    for (const std::unique_ptr<Glintmark::ParserSubShader>& subShader : tree->subShaders)
+        for (const std::unique_ptr<Glintmark::ParserBasePass>& pass : subShader->passes)
+            if (pass->kind == Glintmark::kParserPassUse)
+            {
+                const EngineString& used = static_cast<const Glintmark::ParserUsePass&>(*pass).passName;
+                const std::string usedText(used.c_str(), used.size());
+                const size_t slash = usedText.rfind('/');
+                if (slash != std::string::npos && slash != 0)
+                    names.named.push_back(usedText.substr(0, slash));
+            }
+    for (const auto& dependency : tree->dependencies)
+        names.named.push_back(dependency.second);
+    return names;
+}
+
+// The shader FindDependencyShader would find, without parsing any.
+Shader* FindWithoutParsing(const std::string& name, const ShaderDependencies& dependencies, bool baked,
+                           PeekedTexts& peeked)
+{
+    if (!baked)
+    {
+        const ScriptMapper* mapper = GetScriptMapper();
+        return mapper != nullptr ? mapper->FindShader(name.c_str()) : nullptr;
+    }
+    const char* newName = LegacyShaderName(name.c_str());
+    for (const PPtr<Shader>& dependency : dependencies)
+    {
+        Shader* shader = dependency.Resolve();
+        if (shader == nullptr || shader->IsBeingParsed())
+            continue;
+        const std::string declared = shader->NeedsParsing()
+                                         ? PeekNamedShaders(*shader, peeked).declared
+                                         : std::string(shader->GetShaderName().c_str(), shader->GetShaderName().size());
+        if (declared == name || (newName != nullptr && declared == newName))
+            return shader;
+    }
+    return nullptr;
+}
+
+// Parses the shader after every shader waiting to be parsed that it names, directly or
+// through others, deepest first: each parse then finds the shaders it names parsed and none
+// nests in another, however long a chain of fallbacks or used passes is. False, with a
+// message and nothing parsed, when the names lead deeper than the limit.
+bool ParseDeepestFirst(Shader& top)
+{
+    if (!top.NeedsParsing())
+        return true;
+    // Reading the texts names each of them the shader being parsed.
+    const std::string parsing = g_ParsedShaderName;
+    struct Step
+    {
+        Shader* shader;
+        size_t next;
+    };
+    PeekedTexts peeked;
+    std::vector<Step> path{{&top, 0}};
+    std::unordered_set<Shader*> onPath{&top};
+    std::unordered_set<Shader*> ordered;
+    std::vector<Shader*> order;
+    while (!path.empty())
+    {
+        Step& step = path.back();
+        const NamedShaders& names = PeekNamedShaders(*step.shader, peeked);
+        if (step.next == names.named.size())
+        {
+            order.push_back(step.shader);
+            ordered.insert(step.shader);
+            onPath.erase(step.shader);
+            path.pop_back();
+            continue;
+        }
+        const std::string& name = names.named[step.next++];
+        Shader* named = FindWithoutParsing(name, step.shader->GetDependencies(), step.shader->IsBaked(), peeked);
+        if (named == nullptr || !named->NeedsParsing() || named->IsBeingParsed() || onPath.count(named) != 0 ||
+            ordered.count(named) != 0)
+            continue;
+        if (path.size() >= kMaxShaderNameDepth)
+        {
+            g_ParsedShaderName = parsing;
+            PrintConsole("Shader '%s': the shaders named from '%s' lead more than %d deep; it is not used\n",
+                         g_ParsedShaderName.c_str(), PeekNamedShaders(top, peeked).declared.c_str(),
+                         (int)kMaxShaderNameDepth);
+            return false;
+        }
+        path.push_back({named, 0});
+        onPath.insert(named);
+    }
+    g_ParsedShaderName = parsing;
+    for (Shader* shader : order)
+        shader->EnsureParsed();
+    return true;
+}
+} // namespace
+
 Shader* FindDependencyShader(const std::string& name, ShaderDependencies& dependencies, bool baked)
 {
     // A nested parse below overwrites the name of the shader being parsed.
     const std::string parsedName = g_ParsedShaderName;
     Shader* found = nullptr;
+    bool refused = false;
     if (baked)
     {
         const char* newName = LegacyShaderName(name.c_str());
         // By index: parsing a dependency never touches this list, but the list is not
         // walked by iterator across nested parses all the same.
-        for (size_t index = 0; index < dependencies.size() && found == nullptr; ++index)
+        for (size_t index = 0; index < dependencies.size() && found == nullptr && !refused; ++index)
         {
             Shader* shader = dependencies[index].Resolve();
             if (shader == nullptr || shader->IsBeingParsed())
                 continue;
-            shader->EnsureParsed();
+            refused = !ParseDeepestFirst(*shader);
             const EngineString& declared = shader->GetShaderName();
-            if (declared == name.c_str() || (newName != nullptr && declared == newName))
+            if (!refused && (declared == name.c_str() || (newName != nullptr && declared == newName)))
                 found = shader;
         }
     }
     else if (const ScriptMapper* mapper = GetScriptMapper())
         found = mapper->FindShader(name.c_str());
-    g_ParsedShaderName = parsedName;
 
-    if (found == nullptr || found->IsBeingParsed())
+    if (found != nullptr && !found->IsBeingParsed() && !refused)
+        refused = !ParseDeepestFirst(*found);
+    g_ParsedShaderName = parsedName;
+    if (found == nullptr || found->IsBeingParsed() || refused)
         return nullptr;
-    found->EnsureParsed();
     if (!baked && std::find(dependencies.begin(), dependencies.end(), PPtr<Shader>(found)) == dependencies.end())
         dependencies.push_back(PPtr<Shader>(found));
     return found;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/GlintmarkStartup.h"
 #include "Runtime/Shaders/GrabTextures.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
@@ -35,6 +37,15 @@ dynamic_array<InstanceID>& PendingUnloads()
     if (s_PendingUnloads == nullptr)
         s_PendingUnloads = new dynamic_array<InstanceID>(kMemShader);
     return *s_PendingUnloads;
+}
+
+template <class Visit>
+void ForEachLoadedMaterial(Visit visit)
+{
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    FindObjectsOfClass(kClassMaterial, &materials, false);
+    for (Object* object : materials)
+        visit(*static_cast<Ormel::Material*>(object));
 }
 
 template <class Visit>
@@ -201,7 +212,28 @@ void Shader::Parse(const char* text, size_t length)
     m_BeingParsed = false;
     tree.reset();
     m_ShaderName.assign(g_ParsedShaderName.data(), g_ParsedShaderName.size());
+    if (parsed == nullptr)
+        ReportParseErrors(errors, text, length);
     AdoptParsedRuntimeShader(parsed);
+}
+
+void Shader::ReportParseErrors(const ShaderErrors& errors, const char* text, size_t length)
+{
+    const uint32_t hash = ComputeCRC32(text, length);
+    if (m_ErrorsReported && hash == m_ReportedTextHash)
+        return;
+    m_ErrorsReported = true;
+    m_ReportedTextHash = hash;
+    for (const ShaderError& error : errors.GetErrors())
+    {
+        const char* kind = error.warning ? "warning" : "error";
+        const std::string message =
+            error.line >= 0 ? FormatString("Shader %s in '%s': %s at line %d", kind, m_ShaderName.c_str(),
+                                           error.message.c_str(), (int)error.line)
+                            : FormatString("Shader %s in '%s': %s", kind, m_ShaderName.c_str(), error.message.c_str());
+        ReportLogMessage(message.c_str(), 0, "", error.line, error.warning ? kLogModeWarning : kLogModeError,
+                         GetInstanceID(), 0);
+    }
 }
 
 void Shader::AdoptParsedRuntimeShader(Glintmark::RuntimeShader* parsed)
@@ -448,6 +480,8 @@ void Shader::UnloadAllShaders(dynamic_array<InstanceID>& outShaders)
         shader.DropRuntimeShader();
         shader.m_NeedsParsing = 1;
     });
+    // Recorded passes point into the runtime shaders just destroyed.
+    ForEachLoadedMaterial([](Ormel::Material& material) { material.InvalidateDisplayLists(); });
 }
 
 void Shader::ReparseAllShaders(const dynamic_array<InstanceID>& shaders)
@@ -463,6 +497,9 @@ void Shader::ReparseAllShaders(const dynamic_array<InstanceID>& shaders)
         shader->Parse(text.c_str(), text.size());
         shader->PostParse();
     }
+    // The new runtime shaders hold no state objects yet: each material makes those of its
+    // own values again, or every material would draw with the first state made.
+    ForEachLoadedMaterial([](Ormel::Material& material) { material.UpdateHashes(); });
 }
 
 void Shader::ReloadAllShaders()

@@ -22,6 +22,7 @@ class Pass;
 class RuntimeShader;
 class SubShader;
 } // namespace Glintmark
+class ShaderErrors;
 
 class Shader : public TextAsset
 {
@@ -135,6 +136,10 @@ private:
     // The error shader's runtime shader becomes the one failed shaders draw with; shaders on
     // the one it replaces move to it.
     static void ReplaceDefaultRuntimeShader(Glintmark::RuntimeShader* runtime);
+    // A text that did not parse: each entry of its errors logged with its line, naming this
+    // shader; the same text parsed again (a material made from text, a device reload) is not
+    // reported twice.
+    void ReportParseErrors(const ShaderErrors& errors, const char* text, size_t length);
 
     Glintmark::RuntimeShader* m_RuntimeShader = nullptr;
     Glintmark::Pass* m_ShadowCasterPass = nullptr;
@@ -144,4 +149,6 @@ private:
     uint8_t m_ShaderIsBaked = 0;
     uint8_t m_NeedsParsing = 0;
     bool m_BeingParsed = false;
+    bool m_ErrorsReported = false;
+    uint32_t m_ReportedTextHash = 0;
 };

@@ -10,12 +10,14 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Math/MathConstants.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
@@ -154,6 +156,7 @@ Canvas::~Canvas()
     }
     m_ChildCanvases.clear();
     ClearRenderData();
+    CanvasClearBatchMeshes(m_BatchMeshes);
 }
 
 void Canvas::InitializeClass()
@@ -361,6 +364,8 @@ void Canvas::RemoveFromManager()
         transform->SendMessageToHierarchy(kCanvasHierarchyChanged, data);
     }
     m_ParentCanvas = nullptr;
+    CanvasClearBatchMeshes(m_BatchMeshes);
+    m_BatchMeshes.clear();
     ClearRenderData();
 }
 
@@ -447,6 +452,15 @@ AABB Canvas::GetBounds()
     if (m_BoundsDirty)
     {
         m_Bounds = MinMaxAABB();
+        for (const auto& pair : m_BatchMeshes)
+        {
+            const CanvasBatchMesh& record = pair.second;
+            if (record.mesh == nullptr || record.batchCount == 0)
+                continue;
+            const AABB& meshBounds = record.mesh->GetBounds();
+            m_Bounds.Encapsulate(meshBounds.GetMin());
+            m_Bounds.Encapsulate(meshBounds.GetMax());
+        }
         for (Canvas* child : m_ChildCanvases)
         {
             AABB childBounds = child->GetBounds();
@@ -694,7 +708,8 @@ void Canvas::Collect()
         Canvas* nested = nearest;
         while (nested->m_ParentCanvas != nullptr && nested->m_ParentCanvas != this)
             nested = nested->m_ParentCanvas;
-        if (nested->m_OrderIndex == -1.0f)
+        // One that overrides sorting is drawn from the root list, not in this canvas's place.
+        if (nested->m_OrderIndex == -1.0f && !nested->m_OverrideSorting)
         {
             AppendNestedCanvasEntry(*nested);
             nested->m_OrderIndex = (float)nestedCounter++;
@@ -706,8 +721,72 @@ void Canvas::Collect()
         openMasks.pop_back();
         closed->Register(*this, kCanvasStencilMaskEnd);
     }
+    SortChildCanvases();
+    AssignAbsoluteDepths();
     m_BatchesDirty = true;
     m_HierarchyDirty = false;
+}
+
+void Canvas::SortChildCanvases()
+{
+    const bool byLayer = GetRenderMode() != kCanvasScreenSpaceOverlay;
+    std::sort(m_ChildCanvases.begin(), m_ChildCanvases.end(), [byLayer](const Canvas* a, const Canvas* b) {
+        if (byLayer && a->m_SortingLayerIndex != b->m_SortingLayerIndex)
+            return a->m_SortingLayerIndex < b->m_SortingLayerIndex;
+        if (a->m_SortingOrder != b->m_SortingOrder)
+            return a->m_SortingOrder < b->m_SortingOrder;
+        const bool aListed = a->m_OrderIndex != -1.0f;
+        const bool bListed = b->m_OrderIndex != -1.0f;
+        if (aListed != bListed)
+            return aListed;
+        return a->m_OrderIndex < b->m_OrderIndex;
+    });
+}
+
+void Canvas::AssignAbsoluteDepths()
+{
+    Canvas* sortingRoot = this;
+    while (sortingRoot->m_ParentCanvas != nullptr && !sortingRoot->m_OverrideSorting)
+        sortingRoot = sortingRoot->m_ParentCanvas;
+    int counter = 0;
+    sortingRoot->NumberSlots(counter);
+}
+
+void Canvas::NumberSlots(int& counter)
+{
+    size_t nextChild = 0;
+    int32_t position = 0;
+    for (CanvasRendererSlot* slot : m_Slots)
+    {
+        if (slot != nullptr)
+        {
+            while (slot->entryIndex > position && nextChild < m_ChildCanvases.size())
+            {
+                m_ChildCanvases[nextChild++]->NumberSlots(counter);
+                ++position;
+            }
+            slot->absoluteDepth = counter++;
+        }
+        ++position;
+    }
+    while (nextChild < m_ChildCanvases.size())
+        m_ChildCanvases[nextChild++]->NumberSlots(counter);
+}
+
+bool Canvas::PrepareBatches()
+{
+    const float alpha = CanvasGetAlpha(*this);
+    if (m_HierarchyDirty)
+        Collect();
+    GetCanvasRenderingManager().FlushRenderers(*this);
+    if (m_BatchesDirty)
+    {
+        CanvasRebuildBatches(m_Entries.data(), alpha > 0.0f ? (int)m_Entries.size() : 0, m_BatchMeshes, alpha);
+        m_BatchesDirty = false;
+        for (Canvas* canvas = this; canvas != nullptr; canvas = canvas->m_ParentCanvas)
+            canvas->m_BoundsDirty = true;
+    }
+    return CanvasBatchCount(m_BatchMeshes) > 0;
 }
 
 // ---- Stored form ---------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/MinMaxAABB.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasRenderData.h"
 
 class Camera;
@@ -146,6 +147,13 @@ public:
     void Collect();
     // The entry that stands for a nested canvas, appended.
     void AppendNestedCanvasEntry(Canvas& nested);
+    // Collects when the hierarchy is dirty, flushes the pending renderers and rebuilds the
+    // batches when they are dirty (none under an alpha of 0 or less). Whether any batch exists.
+    bool PrepareBatches();
+    // The absolute depth of every renderer slot of the sorting root's tree this canvas is in:
+    // the element's place in the draw order of that root.
+    void AssignAbsoluteDepths();
+    const CanvasBatchMeshes& GetBatchMeshes() const { return m_BatchMeshes; }
 
     // Message handlers.
     void OnTransformChanged(int mask);
@@ -157,6 +165,9 @@ private:
     void LeavePlace(Canvas* oldParent);
     void JoinPlace(Canvas* newParent);
     RectTransform* GetOwnRectTransform() const;
+    // Sorting layer (outside the overlay mode), sorting order, then order index with -1 last.
+    void SortChildCanvases();
+    void NumberSlots(int& counter);
 
     int32_t m_RenderMode;
     PPtr<Camera> m_Camera;
@@ -180,6 +191,7 @@ private:
     bool m_BoundsDirty;
     int16_t m_SortingLayerIndex;
     std::vector<Canvas*> m_ChildCanvases;
+    CanvasBatchMeshes m_BatchMeshes;
 };
 
 // The box (minimum, maximum) carried through the matrix by its eight corners, as minimum

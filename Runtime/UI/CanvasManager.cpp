@@ -1,28 +1,102 @@
 #include "Runtime/UI/CanvasManager.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
-
-void CanvasManager::SetBeforeRenderHooks(BeforeRenderHook first, BeforeRenderHook second)
-{
-    m_First = first;
-    m_Second = second;
-}
+#include "Runtime/UI/CanvasRendering.h"
+#include "Runtime/UI/CanvasScripting.h"
+#include "Runtime/iOS/ScreenManager.h"
 
 void CanvasManager::RunBeforeRenderHooks()
 {
-    if (m_First != nullptr)
-        m_First();
-    if (m_Second != nullptr)
-        m_Second();
+    PlaceCameraCanvases();
+    WillRenderCanvases();
 }
 
 void CanvasManager::PrepareForCamera(Camera& camera)
 {
     m_PreparedCamera = &camera;
+    UI::SetCanvasZTestMode(4.0f);
+    uint16_t counter = 0;
+    std::vector<UI::Canvas*> listed = m_RootCanvases;
+    for (UI::Canvas* canvas : listed)
+    {
+        const int mode = canvas->GetRenderMode();
+        if (mode == UI::kCanvasWorldSpace || (mode == UI::kCanvasScreenSpaceCamera && canvas->GetCamera() == &camera))
+            UI::CanvasSubmit(*canvas, &camera, counter);
+    }
+}
+
+// ---- The frame -----------------------------------------------------------------------------------
+
+std::vector<UI::Canvas*> CanvasManager::ListedOfMode(int mode) const
+{
+    std::vector<UI::Canvas*> listed;
+    for (UI::Canvas* canvas : m_RootCanvases)
+        if (mode < 0 || canvas->GetRenderMode() == mode)
+            listed.push_back(canvas);
+    return listed;
+}
+
+void CanvasManager::UpdateRectTransforms()
+{
+    for (UI::Canvas* canvas : ListedOfMode(-1))
+        canvas->UpdateRectTransform(false);
+}
+
+void CanvasManager::PlaceCameraCanvases()
+{
+    for (UI::Canvas* canvas : ListedOfMode(UI::kCanvasScreenSpaceCamera))
+        canvas->PlaceAndNotify();
+}
+
+void CanvasManager::WillRenderCanvases()
+{
+    if (UI::ICanvasScripting* scripting = UI::GetCanvasScripting())
+        scripting->SendWillRenderCanvases();
+}
+
+void CanvasManager::SubmitWorldCanvases()
+{
+    UI::SetCanvasZTestMode(4.0f);
+    uint16_t counter = 0;
+    for (UI::Canvas* canvas : ListedOfMode(UI::kCanvasWorldSpace))
+        UI::CanvasSubmit(*canvas, nullptr, counter);
+}
+
+void CanvasManager::SubmitCameraCanvases()
+{
+    UI::SetCanvasZTestMode(4.0f);
+    uint16_t counter = 0;
+    for (UI::Canvas* canvas : ListedOfMode(UI::kCanvasScreenSpaceCamera))
+        UI::CanvasSubmit(*canvas, canvas->GetCamera(), counter);
+}
+
+void CanvasManager::DrawOverlayCanvases()
+{
+    std::vector<UI::Canvas*> listed = ListedOfMode(UI::kCanvasScreenSpaceOverlay);
+    if (listed.empty())
+        return;
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+    {
+        const Rectf& window = renderManager->GetWindowRect();
+        ScreenManager* screen = GetScreenManagerPtr();
+        const int screenHeight = screen != nullptr ? screen->GetHeight() : (int)std::lround(window.height);
+        const int x = (int)std::lround(window.x);
+        const int width = (int)std::lround(window.width);
+        const int height = (int)std::lround(window.height);
+        const int y = screenHeight - ((int)std::lround(window.y) + height);
+        GetGfxDevice().SetViewport(x, y, width, height);
+    }
+    UI::SetCanvasZTestMode(8.0f);
+    for (UI::Canvas* canvas : listed)
+        UI::CanvasDraw(*canvas);
 }
 
 // ---- Root list -----------------------------------------------------------------------------------

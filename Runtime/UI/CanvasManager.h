@@ -1,9 +1,9 @@
 #pragma once
 // The canvas rendering manager: the root canvases (every enabled canvas without a parent
 // canvas, and nested ones that override sorting), the canvas renderers whose changes wait for
-// their canvas's next update, and what cameras meet of it (the two hooks the canvas module
-// runs before a render, and the per-camera preparation before a camera renders outside the
-// frame's passes).
+// their canvas's next update, and the frame's canvas steps: rect transforms sized, camera-mode
+// canvases placed, the scripts' rebuild, canvases handed to cameras and overlays drawn after
+// them (CanvasRendering.h), also for a camera that renders outside the frame's passes.
 
 #include <map>
 #include <set>
@@ -20,12 +20,21 @@ class CanvasRenderer;
 class CanvasManager : public ICanvasManager
 {
 public:
-    typedef void (*BeforeRenderHook)();
-
-    // Null removes a hook.
-    void SetBeforeRenderHooks(BeforeRenderHook first, BeforeRenderHook second);
+    // Placement of camera-mode canvases and the scripts' rebuild, as the frame runs them.
     void RunBeforeRenderHooks() override;
+    // World-space canvases and the camera-mode canvases of this camera, to this camera.
     void PrepareForCamera(Camera& camera) override;
+
+    // ---- The frame ---------------------------------------------------------------------------
+    void UpdateRectTransforms() override;
+    void PlaceCameraCanvases() override;
+    // The static Canvas.SendWillRenderCanvases of the scripts, through the canvas scripting.
+    void WillRenderCanvases() override;
+    // "ormel_GUIZTestMode" 4, one counter for the call's renderers.
+    void SubmitWorldCanvases() override;
+    void SubmitCameraCanvases() override;
+    // Viewport over the window, "ormel_GUIZTestMode" 8, overlay canvases in list order.
+    void DrawOverlayCanvases() override;
     // The camera the canvases were last prepared for; null before any.
     Camera* GetPreparedCamera() const { return m_PreparedCamera; }
 
@@ -53,8 +62,9 @@ public:
     void FlushRenderers(UI::Canvas& canvas);
 
 private:
-    BeforeRenderHook m_First = nullptr;
-    BeforeRenderHook m_Second = nullptr;
+    // The list as it stands: a step may add or remove canvases.
+    std::vector<UI::Canvas*> ListedOfMode(int mode) const;
+
     Camera* m_PreparedCamera = nullptr;
     std::vector<UI::Canvas*> m_RootCanvases;
     std::map<UI::Canvas*, std::set<UI::CanvasRenderer*>> m_PendingRenderers;

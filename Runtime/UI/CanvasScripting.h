@@ -14,6 +14,8 @@ public:
     // The static RectTransform.SendReapplyDrivenProperties(driven) of "OrmelEngine.dll",
     // when a script manager is in its slot and the method is there.
     virtual void SendReapplyDrivenProperties(RectTransform& driven) = 0;
+    // The static Canvas.SendWillRenderCanvases() of "OrmelEngine.dll", likewise.
+    virtual void SendWillRenderCanvases() = 0;
 };
 
 ICanvasScripting* GetCanvasScripting();

@@ -6,7 +6,10 @@
 //   length followed by the same upload of those arrays into the mesh (goal: at most 1.5 times);
 // - the panel's per-frame questions to 10,000 unchanged widgets (UpdateTransform and
 //   UpdateGeometry), against a bare loop reading their transforms' change flags (goal: at most 3
-//   times), allocating nothing.
+//   times), allocating nothing;
+// - a panel's frame pass over 2,000 static widgets in 100 batches with one widget changed, which
+//   refills that widget's draw call only, against the same pass forced to rebuild every draw
+//   call (goal: at most 0.1 times its time).
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,41 @@
 #include "scriptapi/Graphics/Mesh.h"
 #include "support/GameProcess.h"
 #include "tools/databuilder/UIKitShaders.h"
+#include "game/GameScripts.h"
+
+namespace uikitbench
+{
+// A widget that fills one quad of its size, drawn with the material it is given.
+struct QuadWidget : Game::UIWidget
+{
+    OrmelEngine::Material* drawnWith;
+
+    void ctor() { UIWidget::ctor(); }
+    OrmelEngine::Material* get_material() { return drawnWith; }
+    void OnFill(Game::BetterList<OrmelEngine::Vector3>* verts, Game::BetterList<OrmelEngine::Vector2>* uvs,
+                Game::BetterList<OrmelEngine::Color32>* cols)
+    {
+        const OrmelEngine::Vector4 d = get_drawingDimensions();
+        const OrmelEngine::Vector3 corners[4] = {{d.x, d.y, 0}, {d.x, d.w, 0}, {d.z, d.w, 0}, {d.z, d.y, 0}};
+        for (const OrmelEngine::Vector3& corner : corners)
+        {
+            verts->Add(corner);
+            uvs->Add(OrmelEngine::Vector2{0, 0});
+            cols->Add(OrmelEngine::Color32{255, 255, 255, 255});
+        }
+    }
+    BREVIX_CLASS(QuadWidget)
+};
+
+BREVIX_DEFINE_CLASS(QuadWidget, Game::UIWidget, Game::kGameImage, "UIKitBench", "QuadWidget", brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddField("drawnWith", &QuadWidget::drawnWith);
+    d.AddCtor<&QuadWidget::ctor>();
+    d.AddMethod<&QuadWidget::get_material>("get_material", kMethodPublic | kMethodVirtual | kMethodSpecialName);
+    d.AddMethod<&QuadWidget::OnFill>("OnFill", kMethodPublic | kMethodVirtual, {"verts", "uvs", "cols"});
+}
+} // namespace uikitbench
 
 namespace
 {
@@ -228,6 +266,85 @@ void BM_TransformChangeFlags(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TransformChangeFlags)->Unit(benchmark::kMicrosecond);
+constexpr int kStaticWidgets = 2000;
+constexpr int kPerBatch = 20;
+Game::UIPanel* s_Panel = nullptr;
+Game::UIWidget* s_Changed = nullptr;
+// The widgets and their materials, held where the collector sees them.
+brevix::Array<Game::UIWidget*>* s_StaticWidgets = nullptr;
+brevix::Array<OrmelEngine::Material*>* s_Materials = nullptr;
+
+// The frame pass as LateUpdate runs it once a frame; the guard is reset, the frame stays.
+void RunPanelPass()
+{
+    Game::UIPanel::mUpdateFrame = -1;
+    s_Panel->LateUpdate();
+}
+
+bool MakeStaticPanel()
+{
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewStringUtf8("Static Panel"));
+    s_Panel = go->AddComponent<Game::UIPanel>();
+    s_Panel->widgetsAreStatic = true;
+    s_Panel->Start();
+    s_Materials = brevix::NewArray<OrmelEngine::Material*>(2);
+    for (OrmelEngine::Material*& material : *s_Materials)
+    {
+        material = brevix::New<OrmelEngine::Material>();
+        material->ctor_contents(
+            brevix::NewStringUtf8(databuilder::MakeUIKitShaderText("Unlit/Transparent Colored", 0)));
+    }
+    s_StaticWidgets = brevix::NewArray<Game::UIWidget*>(kStaticWidgets);
+    for (int i = 0; i < kStaticWidgets; ++i)
+    {
+        auto* holder = brevix::New<OrmelEngine::GameObject>();
+        holder->ctor_name(brevix::NewStringUtf8("Quad"));
+        holder->get_transform()->set_parent(go->get_transform());
+        holder->get_transform()->set_localPosition(Vector3{static_cast<float>(i % 50) * 10.0f,
+                                                           static_cast<float>(i / 50) * 10.0f, 0});
+        auto* widget = holder->AddComponent<uikitbench::QuadWidget>();
+        // Batches of 20 alternate between the two materials.
+        widget->drawnWith = (*s_Materials)[(i / kPerBatch) % 2];
+        widget->set_depth(i);
+        widget->SetDimensions(8, 8);
+        widget->Start();
+        (*s_StaticWidgets)[i] = widget;
+    }
+    s_Changed = (*s_StaticWidgets)[kStaticWidgets / 2 + kPerBatch / 2];
+    RunPanelPass();
+    if (s_Panel->drawCalls->size != kStaticWidgets / kPerBatch)
+        return false;
+    // One changed widget refills its own call: the same calls stay and nothing is rebuilt.
+    std::vector<Game::UIDrawCall*> before(&(*s_Panel->drawCalls->buffer)[0],
+                                          &(*s_Panel->drawCalls->buffer)[0] + s_Panel->drawCalls->size);
+    s_Changed->MarkAsChanged();
+    RunPanelPass();
+    return !s_Panel->mRebuild && !s_Changed->drawCall->isDirty &&
+           std::equal(before.begin(), before.end(), &(*s_Panel->drawCalls->buffer)[0]);
+}
+
+void BM_PanelPassOneChanged(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        s_Changed->MarkAsChanged();
+        RunPanelPass();
+        benchmark::DoNotOptimize(s_Panel->drawCalls->size);
+    }
+}
+BENCHMARK(BM_PanelPassOneChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_PanelPassRebuildAll(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        s_Panel->RebuildAllDrawCalls();
+        RunPanelPass();
+        benchmark::DoNotOptimize(s_Panel->drawCalls->size);
+    }
+}
+BENCHMARK(BM_PanelPassRebuildAll)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -244,10 +361,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the %d widgets did not come to rest\n", kWidgets);
         return 1;
     }
+    if (!MakeStaticPanel())
+    {
+        std::fprintf(stderr, "the panel of %d static widgets did not refill just the changed one's call\n",
+                     kStaticWidgets);
+        return 1;
+    }
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_BetterListAdd", "BM_VectorPushBack", 1.5},
                                         {"BM_DrawCallFillAndUpload", "BM_BareCopyAndUpload", 1.5},
-                                        {"BM_UnchangedWidgets", "BM_TransformChangeFlags", 3.0}},
+                                        {"BM_UnchangedWidgets", "BM_TransformChangeFlags", 3.0},
+                                        {"BM_PanelPassOneChanged", "BM_PanelPassRebuildAll", 0.1}},
                                        {{"BM_UnchangedWidgets", "heap_allocations_per_iteration", 0},
                                         {"BM_UnchangedWidgets", "collector_bytes_per_iteration", 0}});
 }

@@ -539,7 +539,6 @@ BREVIX_DEFINE_CLASS(UIRect, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIRec
     d.AddMethod<&UIRect::GetLocalPos>("GetLocalPos", kMethodFamily, {"ac", "trans"});
 }
 
-BREVIX_DEFINE_CLASS(UIRoot, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIRoot", brevix::kTypePublic) {}
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::UIRectAnchorUpdate, Game::kGameImage, "", "UIRect+AnchorUpdate")

@@ -537,6 +537,15 @@ BREVIX_DEFINE_CLASS(VEXAMath, brevix::Object, kGameImage, "", "VEXAMath", brevix
     d.AddMethod<static_cast<void (*)(Transform*, Transform*)>(&VEXAMath::OverlayPosition)>("OverlayPosition", kStatic,
                                                                                           {"trans", "target"});
     d.AddMethod<&VEXAMath::CalculateAbsoluteWidgetBounds>("CalculateAbsoluteWidgetBounds", kStatic, {"trans"});
+    using Tr = OrmelEngine::Transform;
+    d.AddMethod<static_cast<OrmelEngine::Bounds (*)(Tr*)>(&VEXAMath::CalculateRelativeWidgetBounds)>(
+        "CalculateRelativeWidgetBounds", kStatic, {"trans"});
+    d.AddMethod<static_cast<OrmelEngine::Bounds (*)(Tr*, bool)>(&VEXAMath::CalculateRelativeWidgetBounds)>(
+        "CalculateRelativeWidgetBounds", kStatic, {"trans", "considerInactive"});
+    d.AddMethod<static_cast<OrmelEngine::Bounds (*)(Tr*, Tr*)>(&VEXAMath::CalculateRelativeWidgetBounds)>(
+        "CalculateRelativeWidgetBounds", kStatic, {"relativeTo", "content"});
+    d.AddMethod<static_cast<OrmelEngine::Bounds (*)(Tr*, Tr*, bool)>(&VEXAMath::CalculateRelativeWidgetBounds)>(
+        "CalculateRelativeWidgetBounds", kStatic, {"relativeTo", "content", "considerInactive"});
     d.AddMethod<&VEXAMath::MoveRect>("MoveRect", kStatic, {"rect", "x", "y"});
     d.AddMethod<&VEXAMath::MoveWidget>("MoveWidget", kStatic, {"w", "x", "y"});
     d.AddMethod<static_cast<void (*)(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t)>(&VEXAMath::ResizeWidget)>(

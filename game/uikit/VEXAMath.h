@@ -113,6 +113,15 @@ struct VEXAMath : brevix::Object
     // The world bounds of the enabled widgets on the transform and below it (active objects
     // only): zero at the origin without a transform, zero at its position without widgets.
     static OrmelEngine::Bounds CalculateAbsoluteWidgetBounds(OrmelEngine::Transform* trans);
+    // The bounds, in relativeTo's space, of the enabled widgets on content and below it; a
+    // clipped panel below content adds its corners instead of its widgets, a disabled one
+    // nothing. Zero at the origin when there is nothing to bound.
+    static OrmelEngine::Bounds CalculateRelativeWidgetBounds(OrmelEngine::Transform* trans);
+    static OrmelEngine::Bounds CalculateRelativeWidgetBounds(OrmelEngine::Transform* trans, bool considerInactive);
+    static OrmelEngine::Bounds CalculateRelativeWidgetBounds(OrmelEngine::Transform* relativeTo,
+                                                             OrmelEngine::Transform* content);
+    static OrmelEngine::Bounds CalculateRelativeWidgetBounds(OrmelEngine::Transform* relativeTo,
+                                                             OrmelEngine::Transform* content, bool considerInactive);
 
     // ---- Moving and resizing -----------------------------------------------------------------
     // By whole pixels, the anchors' offsets moved along.

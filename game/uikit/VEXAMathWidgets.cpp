@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/uikit/UIPanel.h"
 #include "game/uikit/UIWidget.h"
 #include "game/uikit/VEXAMath.h"
+#include "game/uikit/VEXATools.h"
 #include "scriptapi/Math/Mathf.h"
 
 namespace Game
@@ -52,6 +54,91 @@ OrmelEngine::Bounds VEXAMath::CalculateAbsoluteWidgetBounds(OrmelEngine::Transfo
     }
     bounds.ctor(vMin, Vector3{0, 0, 0});
     bounds.Encapsulate(vMax);
+    return bounds;
+}
+
+namespace
+{
+struct RelativeBounds
+{
+    OrmelEngine::Matrix4x4 toLocal;
+    bool considerInactive;
+    OrmelEngine::Vector3 vMin;
+    OrmelEngine::Vector3 vMax;
+    bool isSet;
+
+    void Add(brevix::Array<OrmelEngine::Vector3>* corners)
+    {
+        for (const OrmelEngine::Vector3& corner : *corners)
+        {
+            const OrmelEngine::Vector3 v = toLocal.MultiplyPoint3x4(corner);
+            vMax = OrmelEngine::Vector3{std::max(v.x, vMax.x), std::max(v.y, vMax.y), std::max(v.z, vMax.z)};
+            vMin = OrmelEngine::Vector3{std::min(v.x, vMin.x), std::min(v.y, vMin.y), std::min(v.z, vMin.z)};
+            isSet = true;
+        }
+    }
+
+    void Walk(OrmelEngine::Transform* content, bool isRoot)
+    {
+        if (!OrmelEngine::Object::op_Implicit(content))
+            return;
+        if (!considerInactive && !VEXATools::GetActive(content->get_gameObject()))
+            return;
+        if (!isRoot)
+        {
+            // A clipped panel below bounds its content by its own rectangle.
+            if (UIPanel* p = content->GetComponent<UIPanel>(); p != nullptr)
+            {
+                if (!p->get_enabled())
+                    return;
+                if (p->get_clipping() != UIDrawCallClipping::None)
+                {
+                    Add(p->get_worldCorners());
+                    return;
+                }
+            }
+        }
+        if (UIWidget* w = content->GetComponent<UIWidget>(); w != nullptr && w->get_enabled())
+            Add(w->get_worldCorners());
+        for (int32_t i = 0, n = content->get_childCount(); i < n; ++i)
+            Walk(content->GetChild(i), false);
+    }
+};
+} // namespace
+
+OrmelEngine::Bounds VEXAMath::CalculateRelativeWidgetBounds(OrmelEngine::Transform* trans)
+{
+    return CalculateRelativeWidgetBounds(trans, trans, false);
+}
+
+OrmelEngine::Bounds VEXAMath::CalculateRelativeWidgetBounds(OrmelEngine::Transform* trans, bool considerInactive)
+{
+    return CalculateRelativeWidgetBounds(trans, trans, considerInactive);
+}
+
+OrmelEngine::Bounds VEXAMath::CalculateRelativeWidgetBounds(OrmelEngine::Transform* relativeTo,
+                                                            OrmelEngine::Transform* content)
+{
+    return CalculateRelativeWidgetBounds(relativeTo, content, false);
+}
+
+OrmelEngine::Bounds VEXAMath::CalculateRelativeWidgetBounds(OrmelEngine::Transform* relativeTo,
+                                                            OrmelEngine::Transform* content, bool considerInactive)
+{
+    using OrmelEngine::Vector3;
+    OrmelEngine::Bounds bounds;
+    bounds.ctor(Vector3{0, 0, 0}, Vector3{0, 0, 0});
+    if (!OrmelEngine::Object::op_Implicit(relativeTo) || !OrmelEngine::Object::op_Implicit(content))
+        return bounds;
+    const float largest = 3.4028235e38f;
+    RelativeBounds walk{relativeTo->get_worldToLocalMatrix(), considerInactive, Vector3{largest, largest, largest},
+                        Vector3{-largest, -largest, -largest}, false};
+    walk.Walk(content, true);
+    if (walk.isSet)
+    {
+        bounds.ctor(walk.vMin, Vector3{0, 0, 0});
+        bounds.Encapsulate(walk.vMax);
+    }
     return bounds;
 }
 

@@ -76,6 +76,16 @@ bool VEXATools::GetActive(OrmelEngine::Behaviour* mb)
     return OrmelEngine::Object::op_Implicit(mb) && mb->get_enabled() && mb->get_gameObject()->get_activeInHierarchy();
 }
 
+void VEXATools::SetChildLayer(OrmelEngine::Transform* t, int32_t layer)
+{
+    for (int32_t i = 0; i < t->get_childCount(); ++i)
+    {
+        OrmelEngine::Transform* child = t->GetChild(i);
+        child->get_gameObject()->set_layer(layer);
+        SetChildLayer(child, layer);
+    }
+}
+
 OrmelEngine::Vector2 VEXATools::get_screenSize()
 {
     return OrmelEngine::Vector2{static_cast<float>(OrmelEngine::Screen::get_width()),

@@ -28,6 +28,9 @@ struct VEXATools : brevix::Object
     static bool GetActive(OrmelEngine::GameObject* go);
     static bool GetActive(OrmelEngine::Behaviour* mb);
 
+    // The transform and everything below it on the layer.
+    static void SetChildLayer(OrmelEngine::Transform* t, int32_t layer);
+
     // The screen's size in pixels.
     static OrmelEngine::Vector2 get_screenSize();
     // The midpoints of the left, top, right and bottom edges, and the bottom-left, top-left,

@@ -14,6 +14,8 @@ struct NotificationState
     std::vector<NotificationRegistration> registrations;
     std::string deviceToken;
     std::string error;
+    std::vector<LocalNotification> receivedLocal;
+    std::vector<UserInfo> receivedRemote;
 };
 
 NotificationState& GetNotificationState()
@@ -72,6 +74,30 @@ std::string GetRemoteNotificationDeviceToken()
 std::string GetRemoteNotificationError()
 {
     return GetNotificationState().error;
+}
+
+void QueueLocalNotification(const LocalNotification& notification)
+{
+    GetNotificationState().receivedLocal.push_back(notification);
+}
+
+void QueueRemoteNotification(const UserInfo& notification)
+{
+    GetNotificationState().receivedRemote.push_back(notification);
+}
+
+std::vector<LocalNotification> TakeReceivedLocalNotifications()
+{
+    std::vector<LocalNotification> taken;
+    taken.swap(GetNotificationState().receivedLocal);
+    return taken;
+}
+
+std::vector<UserInfo> TakeReceivedRemoteNotifications()
+{
+    std::vector<UserInfo> taken;
+    taken.swap(GetNotificationState().receivedRemote);
+    return taken;
 }
 
 void LocalNotificationsReset()

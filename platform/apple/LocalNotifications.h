@@ -73,6 +73,14 @@ void DidFailToRegisterForRemoteNotifications(const std::string& error);
 std::string GetRemoteNotificationDeviceToken();
 std::string GetRemoteNotificationError();
 
-// Back to the process's start: nothing scheduled, nothing asked, no token, no error.
+// The notifications the application received (while running or among its launch options),
+// queued for the engine in order of arrival; taking empties the queue.
+void QueueLocalNotification(const LocalNotification& notification);
+void QueueRemoteNotification(const UserInfo& notification);
+std::vector<LocalNotification> TakeReceivedLocalNotifications();
+std::vector<UserInfo> TakeReceivedRemoteNotifications();
+
+// Back to the process's start: nothing scheduled, nothing asked, no token, no error, nothing
+// received.
 void LocalNotificationsReset();
 } // namespace apple

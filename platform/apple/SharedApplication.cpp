@@ -12,6 +12,7 @@ namespace
 {
 std::mutex s_BundleMutex;
 std::string s_BundlePath;
+std::string s_HomeDirectory;
 std::atomic<OpenURLHandler> s_OpenURLHandler{nullptr};
 
 std::string ProgramFolder()
@@ -58,6 +59,22 @@ std::string GetApplicationBundlePath()
 
 std::string GetDocumentsFolderPath()
 {
+    return UserFolder("XDG_DATA_HOME", ".local/share");
+}
+
+void SetHomeDirectory(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(s_BundleMutex);
+    s_HomeDirectory = path;
+}
+
+std::string NSHomeDirectory()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_BundleMutex);
+        if (!s_HomeDirectory.empty())
+            return s_HomeDirectory;
+    }
     return UserFolder("XDG_DATA_HOME", ".local/share");
 }
 

@@ -16,6 +16,12 @@ namespace apple
 void SetApplicationBundlePath(const std::string& path);
 std::string GetApplicationBundlePath();
 std::string GetDocumentsFolderPath();
+// The application's home folder, whose "Documents" the shell hands the engine as its config
+// folder: the folder tests set, else the user's data folder ($XDG_DATA_HOME, else
+// ~/.local/share) with "Ormel" inside, the application's own as a device's sandbox is. Empty
+// restores that.
+void SetHomeDirectory(const std::string& path);
+std::string NSHomeDirectory();
 std::string GetCachesFolderPath();
 
 // What opens a URL given as UTF-8 text: the desktop's browser in a windowed run, a recorder

@@ -12,36 +12,54 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace apple
 {
 namespace
 {
-// The file starts with this line; each value follows on a line of its own:
-// kind ('i', 'f' or 's'), tab, key, tab, value. Keys and texts escape backslash, tab, line
-// feed and carriage return; floats are written in hexadecimal so that they read back
-// bit for bit.
-const char kHeader[] = "OrmelUserDefaults 1";
+// The file starts with this line; each value follows on a line of its own, its fields
+// separated by tabs: a number is 'n', its type code, key and value; a text 's', key and text;
+// an array of texts 'a', key, the count and the elements. Keys and texts escape backslash,
+// tab, line feed and carriage return; integers are written in decimal, floating-point numbers
+// in hexadecimal so that they read back bit for bit.
+const char kHeader[] = "OrmelUserDefaults 2";
+// Files of the first form, still read: 'i' (a 32-bit integer), 'f' (a float) or 's', then the
+// key and the value. They are written in the new form on the next change.
+const char kFirstHeader[] = "OrmelUserDefaults 1";
+
+// The platform's type codes of numbers: the integer kinds, the floating-point kinds, and the
+// C++ bool.
+const char kIntegerTypeCodes[] = "cCiIsSlLqQ";
+const char kStoredTypeCodes[] = "cCiIsSlLqQfdB";
+
+bool IsFloatingTypeCode(char code)
+{
+    return code == 'f' || code == 'd';
+}
 
 enum class Kind : char
 {
-    Int = 'i',
-    Float = 'f',
-    String = 's'
+    Number = 'n',
+    String = 's',
+    StringArray = 'a'
 };
 
 struct Value
 {
-    Kind kind = Kind::Int;
-    int intValue = 0;
-    float floatValue = 0.0f;
+    Kind kind = Kind::Number;
+    char typeCode = 'q';
+    int64_t integer = 0;
+    double real = 0.0;
     std::string text;
+    std::vector<std::string> texts;
 };
 
 struct Store
 {
     std::recursive_mutex mutex;
     std::string path;
+    std::string earlierPath;
     bool loaded = false;
     std::map<std::string, Value> values;
     UserDefaultsErrorReporter reporter = nullptr;
@@ -113,54 +131,109 @@ bool Unescape(const std::string& text, std::string& out)
     return true;
 }
 
-bool ParseInt(const std::string& text, int& value)
+bool ParseInteger(const std::string& text, int64_t& value, int64_t lowest, int64_t highest)
 {
     if (text.empty())
         return false;
     errno = 0;
     char* end = nullptr;
     long long parsed = strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
+    if (*end != '\0' || errno != 0 || parsed < lowest || parsed > highest)
         return false;
-    value = static_cast<int>(parsed);
+    value = static_cast<int64_t>(parsed);
     return true;
 }
 
-bool ParseFloat(const std::string& text, float& value)
+bool ParseReal(const std::string& text, double& value)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
-    value = strtof(text.c_str(), &end);
+    value = strtod(text.c_str(), &end);
     return *end == '\0';
 }
 
-bool ParseLine(const std::string& line, std::map<std::string, Value>& values)
+// The fields of a line between its tabs.
+std::vector<std::string> SplitFields(const std::string& line)
 {
-    size_t first = line.find('\t');
-    size_t second = first == std::string::npos ? std::string::npos : line.find('\t', first + 1);
-    if (first != 1 || second == std::string::npos)
-        return false;
-    std::string key;
-    if (!Unescape(line.substr(first + 1, second - first - 1), key))
-        return false;
-    std::string field = line.substr(second + 1);
-    Value value;
-    value.kind = static_cast<Kind>(line[0]);
-    switch (value.kind)
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;)
     {
-    case Kind::Int:
-        if (!ParseInt(field, value.intValue))
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+// A line of the first form.
+bool ParseFirstFormLine(const std::vector<std::string>& fields, std::map<std::string, Value>& values)
+{
+    std::string key;
+    if (fields.size() != 3 || fields[0].size() != 1 || !Unescape(fields[1], key))
+        return false;
+    Value value;
+    switch (fields[0][0])
+    {
+    case 'i':
+        value.typeCode = 'q';
+        if (!ParseInteger(fields[2], value.integer, INT32_MIN, INT32_MAX))
             return false;
         break;
-    case Kind::Float:
-        if (!ParseFloat(field, value.floatValue))
+    case 'f':
+        value.typeCode = 'f';
+        if (!ParseReal(fields[2], value.real))
+            return false;
+        value.real = static_cast<float>(value.real);
+        break;
+    case 's':
+        value.kind = Kind::String;
+        if (!Unescape(fields[2], value.text))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    values[key] = std::move(value);
+    return true;
+}
+
+bool ParseLine(const std::vector<std::string>& fields, std::map<std::string, Value>& values)
+{
+    std::string key;
+    if (fields.size() < 3 || fields[0].size() != 1)
+        return false;
+    Value value;
+    value.kind = static_cast<Kind>(fields[0][0]);
+    switch (value.kind)
+    {
+    case Kind::Number:
+        if (fields.size() != 4 || fields[1].size() != 1 || std::strchr(kStoredTypeCodes, fields[1][0]) == nullptr ||
+            !Unescape(fields[2], key))
+            return false;
+        value.typeCode = fields[1][0];
+        if (IsFloatingTypeCode(value.typeCode) ? !ParseReal(fields[3], value.real)
+                                               : !ParseInteger(fields[3], value.integer, INT64_MIN, INT64_MAX))
             return false;
         break;
     case Kind::String:
-        if (!Unescape(field, value.text))
+        if (fields.size() != 3 || !Unescape(fields[1], key) || !Unescape(fields[2], value.text))
             return false;
         break;
+    case Kind::StringArray:
+    {
+        int64_t count = 0;
+        if (!Unescape(fields[1], key) || !ParseInteger(fields[2], count, 0, INT64_MAX) ||
+            count != static_cast<int64_t>(fields.size() - 3))
+            return false;
+        value.texts.resize(fields.size() - 3);
+        for (size_t i = 3; i < fields.size(); ++i)
+            if (!Unescape(fields[i], value.texts[i - 3]))
+                return false;
+        break;
+    }
     default:
         return false;
     }
@@ -173,6 +246,7 @@ bool ParseFile(const std::string& contents, std::map<std::string, Value>& values
 {
     size_t start = 0;
     bool header = true;
+    bool firstForm = false;
     while (start < contents.size())
     {
         size_t end = contents.find('\n', start);
@@ -182,12 +256,14 @@ bool ParseFile(const std::string& contents, std::map<std::string, Value>& values
         start = end + 1;
         if (header)
         {
-            if (line != kHeader)
+            firstForm = line == kFirstHeader;
+            if (line != kHeader && !firstForm)
                 return false;
             header = false;
             continue;
         }
-        if (!ParseLine(line, values))
+        std::vector<std::string> fields = SplitFields(line);
+        if (!(firstForm ? ParseFirstFormLine(fields, values) : ParseLine(fields, values)))
             return false;
     }
     return !header;
@@ -216,7 +292,18 @@ void Load(Store& store)
     store.values.clear();
     std::error_code error;
     if (!std::filesystem::exists(store.path, error))
+    {
+        // What an earlier build kept elsewhere is not lost when the folder moves.
+        std::map<std::string, Value> earlier;
+        if (!store.earlierPath.empty() && std::filesystem::exists(store.earlierPath, error))
+        {
+            if (ReadFile(store.earlierPath, earlier))
+                store.values = std::move(earlier);
+            else
+                Report(store, "The earlier preferences file '" + store.earlierPath + "' could not be read; left as it is.");
+        }
         return;
+    }
     std::map<std::string, Value> values;
     if (ReadFile(store.path, values))
     {
@@ -276,16 +363,33 @@ bool Save(Store& store, bool durable = false)
     {
         text += static_cast<char>(value.kind);
         text += '\t';
+        if (value.kind == Kind::Number)
+        {
+            text += value.typeCode;
+            text += '\t';
+        }
         Escape(key, text);
         text += '\t';
         switch (value.kind)
         {
-        case Kind::Int: text += std::to_string(value.intValue); break;
-        case Kind::Float:
-            snprintf(number, sizeof(number), "%a", static_cast<double>(value.floatValue));
-            text += number;
+        case Kind::Number:
+            if (IsFloatingTypeCode(value.typeCode))
+            {
+                snprintf(number, sizeof(number), "%a", value.real);
+                text += number;
+            }
+            else
+                text += std::to_string(value.integer);
             break;
         case Kind::String: Escape(value.text, text); break;
+        case Kind::StringArray:
+            text += std::to_string(value.texts.size());
+            for (const std::string& element : value.texts)
+            {
+                text += '\t';
+                Escape(element, text);
+            }
+            break;
         }
         text += '\n';
     }
@@ -336,6 +440,16 @@ const Value* Find(Store& store, const std::string& key, Kind kind)
     auto it = Loaded().values.find(key);
     return it != store.values.end() && it->second.kind == kind ? &it->second : nullptr;
 }
+
+Value NumberValue(char typeCode, int64_t integer, double real)
+{
+    Value stored;
+    stored.kind = Kind::Number;
+    stored.typeCode = typeCode;
+    stored.integer = integer;
+    stored.real = real;
+    return stored;
+}
 }
 
 void SetUserDefaultsPath(const std::string& path)
@@ -343,6 +457,20 @@ void SetUserDefaultsPath(const std::string& path)
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
     store.path = path;
+    store.loaded = false;
+    store.values.clear();
+}
+
+std::string DefaultUserDefaultsPath()
+{
+    return DefaultPath();
+}
+
+void SetUserDefaultsEarlierPath(const std::string& path)
+{
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    store.earlierPath = path;
     store.loaded = false;
     store.values.clear();
 }
@@ -365,16 +493,22 @@ int GetUserDefaultInt(const std::string& key, int defaultValue)
 {
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
-    const Value* value = Find(store, key, Kind::Int);
-    return value != nullptr ? value->intValue : defaultValue;
+    const Value* value = Find(store, key, Kind::Number);
+    // Any integer kind, wider ones cut to their low 32 bits; never a floating-point number.
+    if (value == nullptr || std::strchr(kIntegerTypeCodes, value->typeCode) == nullptr)
+        return defaultValue;
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value->integer)));
 }
 
 float GetUserDefaultFloat(const std::string& key, float defaultValue)
 {
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
-    const Value* value = Find(store, key, Kind::Float);
-    return value != nullptr ? value->floatValue : defaultValue;
+    const Value* value = Find(store, key, Kind::Number);
+    // Only a floating-point number: an integer is no float.
+    if (value == nullptr || !IsFloatingTypeCode(value->typeCode))
+        return defaultValue;
+    return static_cast<float>(value->real);
 }
 
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue)
@@ -387,18 +521,13 @@ std::string GetUserDefaultString(const std::string& key, const std::string& defa
 
 void SetUserDefaultInt(const std::string& key, int value)
 {
-    Value stored;
-    stored.kind = Kind::Int;
-    stored.intValue = value;
-    Set(key, std::move(stored));
+    // Widened with its sign to the platform's integer.
+    Set(key, NumberValue('q', value, 0.0));
 }
 
 void SetUserDefaultFloat(const std::string& key, float value)
 {
-    Value stored;
-    stored.kind = Kind::Float;
-    stored.floatValue = value;
-    Set(key, std::move(stored));
+    Set(key, NumberValue('f', 0, value));
 }
 
 void SetUserDefaultString(const std::string& key, const std::string& value)
@@ -407,6 +536,41 @@ void SetUserDefaultString(const std::string& key, const std::string& value)
     stored.kind = Kind::String;
     stored.text = value;
     Set(key, std::move(stored));
+}
+
+bool SetUserDefaultNumber(const std::string& key, char typeCode, int64_t integer, double real)
+{
+    if (typeCode == '\0' || std::strchr(kStoredTypeCodes, typeCode) == nullptr)
+        return false;
+    Set(key, NumberValue(typeCode, integer, IsFloatingTypeCode(typeCode) ? real : 0.0));
+    return true;
+}
+
+char GetUserDefaultTypeCode(const std::string& key)
+{
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    const Value* value = Find(store, key, Kind::Number);
+    return value != nullptr ? value->typeCode : '\0';
+}
+
+void SetUserDefaultStringArray(const std::string& key, const std::vector<std::string>& values)
+{
+    Value stored;
+    stored.kind = Kind::StringArray;
+    stored.texts = values;
+    Set(key, std::move(stored));
+}
+
+bool GetUserDefaultStringArray(const std::string& key, std::vector<std::string>& values)
+{
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    const Value* value = Find(store, key, Kind::StringArray);
+    if (value == nullptr)
+        return false;
+    values = value->texts;
+    return true;
 }
 
 bool HasUserDefault(const std::string& key)

@@ -1,6 +1,7 @@
 #pragma once
-// The user defaults: the application's small persistent values by key, each an integer, a
-// float or a text, kept apart by kind. Kept in memory and written through to one file in
+// The user defaults: the application's small persistent values by key, each a number with
+// the platform's type code of its C type, a text or an array of texts, kept apart by kind.
+// Files of the earlier form (integers, floats and texts only) are still read. Kept in memory and written through to one file in
 // the user's config folder ($XDG_CONFIG_HOME, else ~/.config, then "ormel/UserDefaults").
 // Every change is written at once to a temporary file beside it that is then renamed over
 // it, so that an interrupted write leaves the previous file whole; SynchronizeUserDefaults
@@ -10,7 +11,9 @@
 // and the store starts from the last good copy, or empty when there is none that reads.
 // Safe to call from any thread.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace apple
 {
@@ -18,13 +21,20 @@ namespace apple
 // read again from the new file on next use.
 void SetUserDefaultsPath(const std::string& path);
 std::string GetUserDefaultsPath();
+// The file the current environment names, without reading the store.
+std::string DefaultUserDefaultsPath();
+// Where the defaults lived before the environment moved them: while the file itself does not
+// exist yet, the store reads that one (and writes its changes to its own file). Empty: none.
+void SetUserDefaultsEarlierPath(const std::string& path);
 
 // Where load and write failures are reported; the engine hands in its log. Null restores
 // the default, which prints to standard error.
 typedef void (*UserDefaultsErrorReporter)(const char* message);
 void SetUserDefaultsErrorReporter(UserDefaultsErrorReporter reporter);
 
-// Each getter answers the default unless a value of its own kind is stored under the key.
+// Each getter answers the default unless a value of its own kind is stored under the key: an
+// integer is a number of any integer code of "cCiIsSlLqQ" (cut to 32 bits), a float one of
+// the codes "f" and "d".
 int GetUserDefaultInt(const std::string& key, int defaultValue);
 float GetUserDefaultFloat(const std::string& key, float defaultValue);
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
@@ -32,6 +42,16 @@ std::string GetUserDefaultString(const std::string& key, const std::string& defa
 void SetUserDefaultInt(const std::string& key, int value);
 void SetUserDefaultFloat(const std::string& key, float value);
 void SetUserDefaultString(const std::string& key, const std::string& value);
+// A number as the platform stores it, with its type code (one of "cCiIsSlLqQ", "f", "d" or the
+// bool's "B"); the integer for the integer codes, the real for "f" and "d". False, and nothing
+// stored, for another code.
+bool SetUserDefaultNumber(const std::string& key, char typeCode, int64_t integer, double real);
+// The number's type code, '\0' when the key holds no number. Integers set here are "q" and
+// floats "f".
+char GetUserDefaultTypeCode(const std::string& key);
+void SetUserDefaultStringArray(const std::string& key, const std::vector<std::string>& values);
+// False, and the array untouched, unless the key holds an array of texts.
+bool GetUserDefaultStringArray(const std::string& key, std::vector<std::string>& values);
 bool HasUserDefault(const std::string& key);
 void RemoveUserDefault(const std::string& key);
 void RemoveAllUserDefaults();

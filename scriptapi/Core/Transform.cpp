@@ -502,9 +502,6 @@ BREVIX_DEFINE_CLASS(Transform::Enumerator, brevix::Object, kEngineImage, kEngine
     d.AddMethod<&Self::Reset>("Reset", kMethodPublic | kMethodVirtual | kMethodFinal);
 }
 
-BREVIX_DEFINE_CLASS(RectTransform, Transform, kEngineImage, kEngineNamespace, "RectTransform", kSealedClassFlags)
-{
-}
 } // namespace OrmelEngine
 
 BREVIX_DEFINE_ENUM(OrmelEngine::Space, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace, "Space")

@@ -9,7 +9,10 @@
 #include <cstdint>
 
 #include "platform/script_runtime/corlib/Enumerator.h"
+#include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Math/Rect.h"
+#include "scriptapi/Math/Vector2.h"
 #include "scriptapi/Math/Matrix4x4.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Math/Vector3.h"
@@ -136,11 +139,74 @@ struct Transform : Component
     BREVIX_CLASS(Transform)
 };
 
-// The canvas UI's transform. The transform's parent setter tests for it.
+// The canvas UI's transform (RectTransform.cpp). The transform's parent setter tests for it.
 struct RectTransform : Transform
 {
+    enum class Edge : int32_t
+    {
+        Left = 0,
+        Right = 1,
+        Top = 2,
+        Bottom = 3
+    };
+    enum class Axis : int32_t
+    {
+        Horizontal = 0,
+        Vertical = 1
+    };
+    struct ReapplyDrivenProperties : brevix::DelegateOf<void(RectTransform*)>
+    {
+        BREVIX_CLASS(ReapplyDrivenProperties)
+    };
+    static ReapplyDrivenProperties* reapplyDrivenProperties;
+
+    // ---- Bound values: the native rect transform's; a write within the layout's tolerance
+    // changes nothing. --------------------------------------------------------------------
+    Rect get_rect();
+    Vector2 get_anchorMin();
+    void set_anchorMin(Vector2 value);
+    Vector2 get_anchorMax();
+    void set_anchorMax(Vector2 value);
+    Vector2 get_anchoredPosition();
+    void set_anchoredPosition(Vector2 value);
+    Vector2 get_sizeDelta();
+    void set_sizeDelta(Vector2 value);
+    Vector2 get_pivot();
+    void set_pivot(Vector2 value);
+    Vector3 get_anchoredPosition3D();
+    void set_anchoredPosition3D(Vector3 value);
+
+    // ---- Computed here ---------------------------------------------------------------------
+    // Lower left, upper left, upper right, lower right of rect, z 0; an array that is null or
+    // shorter than 4 is logged and left as it is.
+    void GetLocalCorners(brevix::Array<Vector3>* fourCornersArray);
+    void GetWorldCorners(brevix::Array<Vector3>* fourCornersArray);
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // The parent's rect size when the parent is a rect transform, else (0, 0).
+    Vector2 GetParentSize();
+
+    // The native rect transform's call after a load: the event's subscribers, in order.
+    static void SendReapplyDrivenProperties(RectTransform* driven);
+    static void add_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+    static void remove_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+
+    // The bindings themselves.
+    void INTERNAL_get_rect(Rect& value);
+    void INTERNAL_get_anchorMin(Vector2& value);
+    void INTERNAL_set_anchorMin(Vector2& value);
+    void INTERNAL_get_anchorMax(Vector2& value);
+    void INTERNAL_set_anchorMax(Vector2& value);
+    void INTERNAL_get_anchoredPosition(Vector2& value);
+    void INTERNAL_set_anchoredPosition(Vector2& value);
+    void INTERNAL_get_sizeDelta(Vector2& value);
+    void INTERNAL_set_sizeDelta(Vector2& value);
+    void INTERNAL_get_pivot(Vector2& value);
+    void INTERNAL_set_pivot(Vector2& value);
     BREVIX_CLASS(RectTransform)
 };
 } // namespace OrmelEngine
 
 BREVIX_ENUM_DECL(OrmelEngine::Space)
+BREVIX_ENUM_DECL(OrmelEngine::RectTransform::Edge)
+BREVIX_ENUM_DECL(OrmelEngine::RectTransform::Axis)

@@ -1,7 +1,7 @@
 // The demo level "GUI" in the player, headless on OpenGL ES 3 over Mesa: a camera looks down at
 // a lit cube on a floor under a sun with hard shadows, and its GUI layer draws the text
 // "Ormel GUI" in the built-in font and an orange disc. Three frames match the reference
-// picture; the cube's shadow darkens the floor where the sun's shadows do, the text's light
+// picture (at each of two sizes); the cube's shadow darkens the floor where the sun's shadows do, the text's light
 // pixels lie in its screen rectangle and the disc shows its colour.
 
 #include "Runtime/Camera/Camera.h"
@@ -11,11 +11,26 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
 {
-const int kWidth = 240;
-const int kHeight = 160;
+// The program is built twice: at 240 x 160 and at 128 x 128, where the sun's shadow map is at
+// its smallest.
+#ifndef ORMEL_GUI_FRAME_WIDTH
+#define ORMEL_GUI_FRAME_WIDTH 240
+#define ORMEL_GUI_FRAME_HEIGHT 160
+#endif
+const int kWidth = ORMEL_GUI_FRAME_WIDTH;
+const int kHeight = ORMEL_GUI_FRAME_HEIGHT;
+const bool kSmall = kWidth != 240;
+// Built a third time for the OpenGL ES 2 device, which draws no shadows (the level's shadowed
+// shader has OpenGL ES 3 programs only): there the log says so once and no shadow is drawn.
+#ifdef ORMEL_GUI_ON_GLES20
+const bool kGLES20 = true;
+#else
+const bool kGLES20 = false;
+#endif
 
 bool IsNearWhite(const uint8_t* pixel)
 {
@@ -25,19 +40,23 @@ bool IsNearWhite(const uint8_t* pixel)
 
 TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoes)
 {
-    PlayerOnDemoLevel player("GUI", kWidth, kHeight);
+    PlayerOnDemoLevel player("GUI", kWidth, kHeight,
+                             kGLES20 ? apple::kRenderingAPIOpenGLES2 : apple::kRenderingAPIOpenGLES3);
     ASSERT_TRUE(player.Started());
-    ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
+    ASSERT_EQ(GetGfxDevice().GetRenderer(), kGLES20 ? kGfxRendererOpenGLES20 : kGfxRendererOpenGLES30);
     Camera* camera = Find<Camera>("GUI Camera");
     Light* sun = Find<Light>("Sun");
     GUIText* caption = Find<GUIText>("Caption");
     GUITexture* badge = Find<GUITexture>("Badge");
     ASSERT_TRUE(camera != nullptr && sun != nullptr && caption != nullptr && badge != nullptr);
 
+    LogRecorder log;
     player.Frames(3);
     PlayerFrame frame;
-    ASSERT_TRUE(player.ReadFrame("gui", frame));
-    ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/gui_frame.png", "gui");
+    ASSERT_TRUE(player.ReadFrame(kGLES20 ? "gui_gles20" : kSmall ? "gui_128x128" : "gui", frame));
+    if (!kGLES20)
+        ExpectLikeReference(frame, kSmall ? ORMEL_TEST_DATA "/player/gui_frame_128x128.png" : ORMEL_TEST_DATA "/player/gui_frame.png",
+                        kSmall ? "gui_128x128" : "gui");
 
     // The floor below the cube's top centre along the sun's rays, to the cube's right.
     const Vector3f viewport = camera->WorldToViewportPoint(Vector3f(1.0f, -0.5f, 0.3f));
@@ -48,7 +67,19 @@ TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoe
     sun->SetShadows(none);
     player.Frames(1);
     PlayerFrame unshadowed;
-    ASSERT_TRUE(player.ReadFrame("gui_unshadowed", unshadowed));
+    ASSERT_TRUE(player.ReadFrame(kGLES20 ? "gui_gles20_unshadowed" : kSmall ? "gui_128x128_unshadowed" : "gui_unshadowed",
+                                 unshadowed));
+    const std::string unsupported = "Shadows are not supported on the OpenGL ES 2 device: lights cast none";
+    size_t reported = 0;
+    for (const LoggedMessage& message : log.GetMessages())
+        reported += message.text == unsupported;
+    if (kGLES20)
+    {
+        EXPECT_EQ(reported, 1u) << "said once, in the log";
+        EXPECT_EQ(unshadowed.Sum(shadowX, shadowY), frame.Sum(shadowX, shadowY)) << "no shadow drawn";
+        return;
+    }
+    EXPECT_EQ(reported, 0u);
     EXPECT_GT(unshadowed.Sum(shadowX, shadowY), frame.Sum(shadowX, shadowY) + 120) << "the cube's shadow";
 
     // The text: near-white pixels in its rectangle (rows from the top here), none elsewhere.
@@ -75,6 +106,9 @@ TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoe
     EXPECT_GT(middle[0], middle[1] + 60);
     EXPECT_GT(middle[1], middle[2] + 60);
 }
+
+#undef ORMEL_GUI_FRAME_WIDTH
+#undef ORMEL_GUI_FRAME_HEIGHT
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 // the lit cube turned 45 degrees on a floor under a sky-gradient skybox; the sun lights the
 // cube's right face, a blue lamp before its left face adds to it and wears a halo, a lens
 // flare hangs in the sky to the upper right and a projector casts an orange ring onto the
-// floor to the front right. Each picture is looked at where a thing shows, against a picture
-// of the same frame without that thing. The same level with the camera on rendering path 0
+// floor to the front right. The whole frame matches the reference picture, and each picture is
+// looked at where a thing shows, against a picture of the same frame without that thing. The same level with the camera on rendering path 0
 // draws through the vertex-lit loop and the fixed-function lights, and on rendering path 2 the
 // cube goes through the pre-pass loop (its shader has pre-pass passes) while the floor's shader,
 // which has none, is drawn by the forward loop after it: the picture matches the forward one.
@@ -128,6 +128,7 @@ TEST_F(PlayerLitScene, TheSunLightsItsFaceTheLampAddsToTheOtherAndTheSkyboxFills
 TEST_F(PlayerLitScene, TheHaloTheFlareAndTheProjectedRingShowWhereEachFalls)
 {
     const PlayerFrame all = Frame("lit_forward");
+    ExpectLikeReference(all, ORMEL_TEST_DATA "/player/lit_frame.png", "lit_forward");
     m_Lamp->SetDrawHalo(false);
     const PlayerFrame noHalo = Frame("lit_forward_no_halo");
     m_Flare->SetEnabled(false);

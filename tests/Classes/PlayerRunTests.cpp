@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/apple/InfoPlist.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Files/FileSystem.h"
@@ -64,11 +65,21 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
     ASSERT_TRUE(databuilder::BuildDemoDataFolder(m_Bundle, error)) << error;
     for (const char* file : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets"})
         EXPECT_TRUE(RegularFileExists(JoinPath(JoinPath(m_Bundle, "Data"), file))) << file;
+    // The bundle's Info.plist beside the data, as the shell reads it.
+    apple::PlistDictionary plist;
+    std::string plistError;
+    ASSERT_TRUE(apple::ReadPlistFile(JoinPath(m_Bundle, "Info.plist"), plist, plistError)) << plistError;
+    EXPECT_EQ(plist["CFBundleVersion"].text, "1.0");
+    EXPECT_EQ(plist["UISupportedInterfaceOrientations"].elements.size(), 3u);
 
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "Initialize engine version: 4.6.3p1 (3b41c07d95e2)\n"), 1);
     ExpectInOrder(run.output, {
+                                  // The application delegate launches, and its first
+                                  // activation starts the graphics and the first scene.
+                                  "-> applicationDidFinishLaunching()\n",
+                                  "-> applicationDidBecomeActive()\n",
                                   // Headless, the OpenGL ES 3 device on Mesa's context.
                                   "Renderer: ",
                                   "Version:  OpenGL ES 3",
@@ -143,7 +154,10 @@ TEST_F(PlayerRunTest, StartUpFailuresPrintTheirLinesAndEndWithStatus1)
     // Nothing in the data folder at all.
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_EQ(run.output, "No mainData file was found, quitting player!\n   engine intialization failed\n");
+    // The newline first is the shell's test of standard output before the engine starts; the
+    // delegate's launching then starts the engine.
+    EXPECT_EQ(run.output, "\n-> applicationDidFinishLaunching()\nNo mainData file was found, quitting player!\n"
+                          "   engine intialization failed\n");
 
     // A mainData with the player settings alone: the input manager, the second of the five
     // preloaded managers, is missing.

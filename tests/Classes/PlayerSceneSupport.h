@@ -57,18 +57,19 @@ struct PlayerFrame
     int Sum(int x, int y) const { return At(x, y)[0] + At(x, y)[1] + At(x, y)[2]; }
 };
 
-// Starts the player on a folder of the level at the size; stops it when it goes.
+// Starts the player on a folder of the level at the size, on the OpenGL ES device chosen;
+// stops it when it goes.
 class PlayerOnDemoLevel
 {
 public:
-    PlayerOnDemoLevel(const std::string& level, int width, int height)
+    PlayerOnDemoLevel(const std::string& level, int width, int height, int api = apple::kRenderingAPIOpenGLES3)
     {
         const std::string command =
             std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene '" + level + "' '" + m_Bundle.path + "'";
         m_Built = std::system(command.c_str()) == 0;
         if (!m_Built)
             return;
-        apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
+        apple::SetRenderingAPIChoice(api);
         apple::SetHeadlessGLESSurfaceSize(width, height);
         ShellInitEngineNoGraphics(m_Bundle.path);
         ShellSetDrawableSize(width, height);

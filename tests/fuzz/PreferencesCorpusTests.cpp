@@ -22,7 +22,8 @@
 TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnError)
 {
     const std::set<std::string> good = {"value_int",   "value_text",    "array_ints",    "array_floats",
-                                        "array_bools", "array_strings", "file_good",     "settings_good"};
+                                        "array_bools", "array_strings", "file_good",     "settings_good",
+                                        "file_typed"};
     for (const auto& [name, bytes] : PreferencesSeeds())
     {
         LogRecorder log;

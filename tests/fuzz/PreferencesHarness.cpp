@@ -204,6 +204,10 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> PreferencesSeeds()
         {"file_bad_line", Input(2, header + "i\tk\t12abc\n")},
         {"file_bad_escape", Input(2, header + "s\tk\tbad \\q\n")},
         {"file_no_header", Input(2, "i\tk\t1\n")},
+        {"file_typed", Input(2, "OrmelUserDefaults 2\ns\t" + hashed + "\t" + sealedInt +
+                                    "\nn\tc\tflag\t1\nn\td\tvolume\t0x1p-1\na\tAppleLanguages\t2\ten\tde\n")},
+        {"file_bad_type_code", Input(2, "OrmelUserDefaults 2\nn\tz\tk\t1\n")},
+        {"file_array_count", Input(2, "OrmelUserDefaults 2\na\tk\t3\tone\n")},
         {"settings_good", Input(3, "salt = 7\nprivateKey = abc\nkeys = a,b\nderivationSalt = AAECAwQFBgcICQoLDA==\n")},
         {"settings_bad", Input(3, "salt = 9999999999\nkeys = ,\nderivationSalt = !!\nwhat\n")},
     };

@@ -1,6 +1,8 @@
 #include "tests/fuzz/ScriptEventHarness.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -9,13 +11,34 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "platform/script_runtime/Exception.h"
 #include "support/ScriptProcessStart.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
+#include "scriptapi/IMGUI/GUIStyle.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
+
+namespace fuzzevents
+{
+// A behaviour with a GUI style among its stored fields.
+struct StyleHolder : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::GUIStyle* style;
+    BREVIX_CLASS(StyleHolder)
+};
+
+BREVIX_DEFINE_CLASS(StyleHolder, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "StyleHolder",
+                    brevix::kTypePublic)
+{
+    d.AddField("style", &StyleHolder::style);
+}
+} // namespace fuzzevents
 
 namespace fuzzevents
 {
@@ -28,6 +51,7 @@ struct Targets
 {
     bridgetest::ObjectTestScene scene;
     InstanceID holderScript = 0;
+    InstanceID styleHolderScript = 0;
     InstanceID listener = 0;
     uint32_t listenerHandle = 0;
 };
@@ -43,6 +67,8 @@ void ToStored(InstanceID identifier, int32_t* fileIndex, LocalIdentifierInFile* 
         *localIdentifier = kHolderScript;
     else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->listener)
         *localIdentifier = kListener;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->styleHolderScript)
+        *localIdentifier = kStyleHolderScript;
 }
 
 InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
@@ -53,6 +79,8 @@ InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
         return s_Targets->holderScript;
     if (localIdentifier == kListener)
         return s_Targets->listener;
+    if (localIdentifier == kStyleHolderScript)
+        return s_Targets->styleHolderScript;
     return 0;
 }
 
@@ -159,6 +187,7 @@ void StartEngineWithEvents()
     s_Targets->listener = behaviour->GetInstanceID();
     s_Targets->listenerHandle = ScriptGCHandleNew(behaviour->GetScriptObject());
     s_Targets->holderScript = s_Targets->scene.ScriptFor(EventHolder::StaticClass())->GetInstanceID();
+    s_Targets->styleHolderScript = s_Targets->scene.ScriptFor(StyleHolder::StaticClass())->GetInstanceID();
 }
 
 void StopEngineWithEvents()
@@ -275,5 +304,82 @@ dynamic_array<uint8_t> MakeEventFileSeed()
     dynamic_array<uint8_t> bytes;
     writer.WriteToBuffer(bytes);
     return bytes;
+}
+
+dynamic_array<uint8_t> MakeStyleFileSeed()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    ReservedReferences references;
+    SerializedFileWriter writer;
+    struct Hostile
+    {
+        float fixedWidth, fixedHeight, offsetX, offsetY;
+        RectOffset padding, overflow;
+        int32_t alignment, imagePosition, fontSize;
+        bool wordWrap;
+    };
+    const Hostile styles[] = {
+        {nan, nan, nan, infinity, {-40, -7, -3, -90}, {-5, -5, 9, -1000}, 1000, 77, -12, true},
+        {1e30f, -1e30f, -1e30f, 1e30f, {1 << 30, 1 << 30, -(1 << 30), 5}, {}, -3, -1, 1 << 20, false},
+        {-50.0f, infinity, 0.0f, 0.0f, {3, 4, 6, 2}, {2, 2, 2, 2}, 9, 2, 0, true},
+    };
+    LocalIdentifierInFile identifier = 1;
+    for (const Hostile& h : styles)
+    {
+        BrevixBehaviour* behaviour = s_Targets->scene.NewBehaviour(StyleHolder::StaticClass());
+        auto* holder = static_cast<StyleHolder*>(behaviour->GetScriptObject());
+        holder->style = static_cast<OrmelEngine::GUIStyle*>(ScriptNewObject(OrmelEngine::GUIStyle::StaticClass()));
+        ScriptObjectRunConstructorLogged(holder->style);
+        GUIStyle& style = *ScriptNativeValue<GUIStyle>(holder->style);
+        style.m_FixedWidth = h.fixedWidth;
+        style.m_FixedHeight = h.fixedHeight;
+        style.m_ContentOffset = Vector2f(h.offsetX, h.offsetY);
+        style.m_Padding = h.padding;
+        style.m_Overflow = h.overflow;
+        style.m_Border = h.padding;
+        style.m_Alignment = h.alignment;
+        style.m_ImagePosition = h.imagePosition;
+        style.m_FontSize = h.fontSize;
+        style.m_WordWrap = h.wordWrap;
+        style.m_TextClipping = 1;
+        writer.AddObject(identifier++, *behaviour);
+    }
+    dynamic_array<uint8_t> bytes;
+    writer.WriteToBuffer(bytes);
+    return bytes;
+}
+
+size_t UseStylesOf(ScriptingObject* object)
+{
+    if (object == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(object), StyleHolder::StaticClass()))
+        return 0;
+    auto* holder = static_cast<StyleHolder*>(object);
+    const GUIStyle* style = holder->style != nullptr ? ScriptNativeValue<GUIStyle>(holder->style) : nullptr;
+    if (style == nullptr)
+        return 0;
+    size_t nonFinite = 0;
+    auto count = [&](std::initializer_list<float> values) {
+        for (float value : values)
+            nonFinite += std::isfinite(value) ? 0 : 1;
+    };
+    static const uint16_t text[] = {'S', 't', 'y', 'l', 'e', 'd', ' ', 't', 'e', 'x', 't'};
+    GUIContent content;
+    content.text = text;
+    content.textLength = 11;
+    GUIState& state = GetGUIState();
+    InputEvent repaint;
+    repaint.type = kRepaint;
+    state.SetCurrentEvent(&repaint);
+    state.clip.BeginOnGUI(repaint);
+    const Vector2f size = style->CalcSize(state, content);
+    float minWidth = 0.0f, maxWidth = 0.0f;
+    style->CalcMinMaxWidth(state, content, minWidth, maxWidth);
+    const Vector2f cursor = style->GetCursorPixelPosition(state, Rectf(0, 0, 80, 20), content, 3);
+    count({size.x, size.y, style->CalcHeight(state, content, 80.0f), minWidth, maxWidth, cursor.x, cursor.y});
+    DoLabel(state, Rectf(10, 10, 80, 20), content, *style);
+    state.clip.EndOnGUI(repaint);
+    state.SetCurrentEvent(nullptr);
+    return nonFinite;
 }
 } // namespace fuzzevents

@@ -21,6 +21,8 @@ namespace fuzzevents
 // The holder's script asset and the listener, as stored references name them (file 0).
 const LocalIdentifierInFile kHolderScript = 1000001;
 const LocalIdentifierInFile kListener = 1000002;
+// The style holder's script asset.
+const LocalIdentifierInFile kStyleHolderScript = 1000003;
 
 // Starts the engine with the script runtime and the event test classes' image, and makes the
 // listener and the holder's script asset; once per process.
@@ -59,4 +61,13 @@ typedef std::vector<std::pair<std::string, dynamic_array<uint8_t>>> Seeds;
 Seeds MakeEventFieldSeeds();
 // A serialized file of event holders in the current layout with the same calls.
 dynamic_array<uint8_t> MakeEventFileSeed();
+
+// A serialized file of behaviours holding GUI styles as script fields, with negative offsets,
+// fixed sizes and content offsets that are not numbers or huge, alignments, image positions
+// and font sizes out of range.
+dynamic_array<uint8_t> MakeStyleFileSeed();
+// Measures and draws (a repaint) the style of a style holder's script object (nothing for
+// other objects); answers how many of the rectangles and sizes had a part that is not a
+// finite number.
+size_t UseStylesOf(ScriptingObject* object);
 } // namespace fuzzevents

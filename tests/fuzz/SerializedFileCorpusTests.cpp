@@ -60,6 +60,7 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
         EXPECT_TRUE(report.opened);
         EXPECT_GT(report.objects, 0);
         EXPECT_EQ(report.objectsRead, report.objects);
+        EXPECT_EQ(report.nonFiniteStyleResults, 0u);
         if (folder != nullptr)
         {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));

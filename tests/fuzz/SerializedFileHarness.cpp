@@ -37,6 +37,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "support/FixedGlyphFonts.h"
+#include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
 namespace
@@ -338,7 +339,10 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             objects.push_back(object);
             // Events a script behaviour stored bind what they name, as on their first use.
             if (BrevixBehaviour* behaviour = dynamic_pptr_cast<BrevixBehaviour>(object))
+            {
                 report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
+                report.nonFiniteStyleResults += fuzzevents::UseStylesOf(behaviour->GetScriptObject());
+            }
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
             {
                 UseMesh(*mesh);
@@ -359,6 +363,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 UseLightProbes(*probes);
             UseLightingSettings(*object);
             UseGUIElement(*object);
+            UseAudioObject(*object);
             UseCanvasObject(*object);
         }
     }

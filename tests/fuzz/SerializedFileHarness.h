@@ -15,6 +15,8 @@ struct SerializedFileReadReport
     int objectsRead = 0;
     // Calls that script behaviours' events made to the harness's listener.
     size_t eventCalls = 0;
+    // Sizes and rectangles of stored GUI styles that had a part that is not a finite number.
+    size_t nonFiniteStyleResults = 0;
 };
 
 // In memory blocks of the reader's block size, pointing into data.

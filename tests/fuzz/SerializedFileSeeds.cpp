@@ -19,6 +19,7 @@
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/common/StoredFormBuilder.h"
+#include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/CanvasSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 
@@ -1312,6 +1313,9 @@ SerializedFileSeeds MakeDamagedSerializedFiles()
     SerializedFileWriter materials;
     AddDamagedMaterials(materials);
     files.emplace_back("materials_damaged", Finish(materials));
+    SerializedFileWriter audio;
+    AddDamagedAudio(audio);
+    files.emplace_back("audio_damaged", Finish(audio));
     return files;
 }
 
@@ -1382,6 +1386,8 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     // Script behaviours whose events name methods that exist and that do not, types that
     // resolve to nothing, no target, mode 99.
     seeds.emplace_back("events", fuzzevents::MakeEventFileSeed());
+    // Behaviours holding GUI styles with hostile stored values.
+    seeds.emplace_back("gui_styles", fuzzevents::MakeStyleFileSeed());
 
     SerializedFileWriter joints;
     AddJoints(joints);
@@ -1450,6 +1456,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter gui;
     AddGUIElements(gui);
     seeds.emplace_back("gui", Finish(gui));
+
+    SerializedFileWriter audio;
+    AddAudioSeeds(audio);
+    seeds.emplace_back("audio", Finish(audio));
 
     SerializedFileWriter canvases;
     AddCanvasObjects(canvases);

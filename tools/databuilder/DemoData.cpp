@@ -205,7 +205,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     }
     PlaceDefaultResources(writer, made, shaderNames);
 
-    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error);
 }
 
 bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error)
@@ -224,6 +224,6 @@ bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& le
         !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets"}, error))
         return false;
     PlaceDefaultResources(writer, made, shaderNames);
-    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error);
 }
 } // namespace databuilder

@@ -346,6 +346,6 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
         preload0->m_Assets.push_back(PPtr<Object>(script));
     }
     PlaceDefaultResources(writer, made);
-    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error);
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error);
 }
 } // namespace databuilder

@@ -1,8 +1,11 @@
 #include "tools/databuilder/SceneBuilder.h"
 
+#include <fstream>
+
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TagManager.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -206,5 +209,32 @@ ScriptingObject* SceneBuilder::AddScript(Ormel::GameObject* gameObject, const ch
 void SceneBuilder::Tag(Ormel::GameObject* gameObject, const char* tag)
 {
     gameObject->SetTag((uint32_t)StringToTag(tag));
+}
+
+bool WriteBundleInfoPlist(const std::string& bundleFolder, std::string& error)
+{
+    std::string path = JoinPath(bundleFolder, "Info.plist");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<plist version=\"1.0\">\n"
+            "<dict>\n"
+            "  <key>CFBundleVersion</key><string>1.0</string>\n"
+            "  <key>CFBundleShortVersionString</key><string>1.0</string>\n"
+            "  <key>UISupportedInterfaceOrientations</key>\n"
+            "  <array>\n"
+            "    <string>UIInterfaceOrientationPortrait</string>\n"
+            "    <string>UIInterfaceOrientationLandscapeLeft</string>\n"
+            "    <string>UIInterfaceOrientationLandscapeRight</string>\n"
+            "  </array>\n"
+            "  <key>UIStatusBarHidden</key><true/>\n"
+            "</dict>\n"
+            "</plist>\n";
+    file.close();
+    if (!file)
+    {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
 }
 } // namespace databuilder

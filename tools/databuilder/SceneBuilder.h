@@ -45,6 +45,9 @@ BrevixManager* MakeScriptManager(MadeObjects& made);
 bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
                            const std::vector<std::string>& scenes, std::string& error,
                            ResourceManager** resources = nullptr, ScriptMapper** shaderNames = nullptr);
+// The bundle's "Info.plist" beside its "Data": the bundle's versions and the orientations the
+// application supports, as the shell reads them.
+bool WriteBundleInfoPlist(const std::string& bundleFolder, std::string& error);
 // The per-scene managers of a level file.
 bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error);
 // An active game object with a transform, placed with its components.

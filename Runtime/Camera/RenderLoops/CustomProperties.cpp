@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -101,6 +102,23 @@ void Write(Material& material, int32_t name, ValueKind kind, const float* values
     }
 }
 
+// A block holds its colours as the pass takes them (linear in the linear colour space), while
+// the material's colour setter takes gamma space and converts: the colour goes back to gamma
+// space first exactly where the setter converts, so that it is converted once in all.
+void WriteBlockValue(Material& material, int32_t name, ValueKind kind, const float* values)
+{
+    FastPropertyName property;
+    property.index = name;
+    if (kind != kColorValue || !IsLinearColorSpace() || !material.GetProperties().IsColorProperty(property))
+    {
+        Write(material, name, kind, values);
+        return;
+    }
+    const ColorRGBAf gamma = LinearToGammaSpace(ColorRGBAf(values[0], values[1], values[2], values[3]));
+    const float channels[4] = {gamma.r, gamma.g, gamma.b, gamma.a};
+    Write(material, name, kind, channels);
+}
+
 // Backwards, so that a value replaced twice ends as it was first. A value changed since the
 // renderer wrote it (by a script, say) is someone else's and stays. Sheets never lose an
 // entry: a value the material did not have goes with a rebuild of its sheet (from the shader
@@ -185,7 +203,7 @@ void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, con
         value.name = record.name;
         value.kind = kind;
         value.had = Read(material, record.name, kind, value.before);
-        Write(material, record.name, kind, values + record.offset);
+        WriteBlockValue(material, record.name, kind, values + record.offset);
         // What the material holds now, as it compares it later.
         Read(material, record.name, kind, value.written);
         replaced.push_back(value);

@@ -2,7 +2,8 @@
 // A renderer's own property values reach the material it draws with before each of its
 // passes is applied: those of the properties the sub-shader's passes use, a 1 x 4 value
 // through Material::SetColor, 1 x 1 through SetFloat and 4 x 4 through SetMatrix; texture
-// records and other shapes are not applied here.
+// records and other shapes are not applied here. The block holds colours as the pass takes
+// them (linear in the linear colour space); they reach the pass converted once.
 //
 // Materials are shared, so what a renderer wrote must not reach the draws of others: each
 // material remembers the values the last renderer replaced and gets them back before it is

@@ -22,6 +22,7 @@
 #include "Runtime/Camera/RenderLoops/ShadowMaps.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -61,6 +62,16 @@ bool ShadowsOnForHalf(bool opaque)
     QualitySettings* quality = GetQualitySettingsPtr();
     if (quality == nullptr || quality->GetLevels().empty() || quality->GetCurrent().shadows == 0)
         return false;
+    // The OpenGL ES 2 device draws no shadows: the programs that receive them are built for
+    // OpenGL ES 3 only. Said once, when shadows are first asked for.
+    if (GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20)
+    {
+        static bool s_Reported = false;
+        if (!s_Reported)
+            WarningString("Shadows are not supported on the OpenGL ES 2 device: lights cast none");
+        s_Reported = true;
+        return false;
+    }
     return GetCurrentShadowDistance() > 0.0f;
 }
 

@@ -136,6 +136,9 @@ Matrix4x4f Zero()
     return zero;
 }
 
+// The smallest directional shadow map, before the quality's resolution shift.
+const int kMinimumDirectionalMapSize = 1024;
+
 // Clip space to texture space: x, y and z from [-1, 1] to [0, 1].
 Matrix4x4f TextureBias()
 {
@@ -532,7 +535,10 @@ int CalculateShadowMapSize(int lightType, float viewWidth, float viewHeight, con
     case Light::kDirectional:
     {
         const int maximum = std::min(plenty ? 4096 : 2048, caps.maxRenderTextureSize);
-        const int size = NextPowerOfTwo((int)((float)(int)std::max(viewWidth, viewHeight) * 3.8f)) >> resolutionShift;
+        // Below 1024 texels the lights' bias no longer covers a texel's depth range and lit
+        // surfaces shadow themselves in stripes: small views get the map of a 270-pixel one.
+        const int wanted = NextPowerOfTwo((int)((float)(int)std::max(viewWidth, viewHeight) * 3.8f));
+        const int size = std::max(wanted, kMinimumDirectionalMapSize) >> resolutionShift;
         return size < 32 ? 32 : std::min(size, maximum);
     }
     case Light::kSpot:

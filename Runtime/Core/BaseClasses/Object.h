@@ -100,6 +100,7 @@ public:
     // The bit word, from the least significant bit.
     static constexpr uint32_t kMemoryLabelMask = 0x1FFF;    // bits 0-12
     static constexpr uint32_t kAllocatorOwnsBit = 1u << 13; // bit 13
+    static constexpr uint32_t kAnimatedTransformBit = 1u << 14; // bit 14: legacy animation's mark
     static constexpr int kHideFlagsShift = 15;              // bits 15-18
     static constexpr uint32_t kHideFlagsMask = 0xFu << kHideFlagsShift;
     static constexpr uint32_t kPersistentBit = 1u << 19;    // bit 19
@@ -149,6 +150,9 @@ public:
     bool IsAllocatorOwned() const { return (m_Bits & kAllocatorOwnsBit) != 0; }
     int GetHideFlags() const { return (int)((m_Bits & kHideFlagsMask) >> kHideFlagsShift); }
     bool IsPersistent() const { return (m_Bits & kPersistentBit) != 0; }
+    // Set by the legacy animation's rebinding on the transforms its curves drive.
+    bool IsAnimatedTransformMarked() const { return (m_Bits & kAnimatedTransformBit) != 0; }
+    void SetAnimatedTransformMark(bool marked) { m_Bits = marked ? (m_Bits | kAnimatedTransformBit) : (m_Bits & ~kAnimatedTransformBit); }
     // Set by the persistent manager when it reads the object, cleared when it forgets it.
     void SetPersistent(bool persistent);
     // The class identifier stored at registration (0 before).

@@ -9,9 +9,11 @@ const char* const* s_Arguments = nullptr;
 bool s_BatchMode = false;
 bool s_Automated = false;
 
+// A caller may have cut arguments out of its array after handing it over (a test framework
+// removing its own flags leaves null entries behind): those are no switches.
 bool IsSwitch(const char* argument, const char* name)
 {
-    return argument[0] == '-' && StrICmp(argument + 1, name) == 0;
+    return argument != nullptr && argument[0] == '-' && StrICmp(argument + 1, name) == 0;
 }
 
 int FindSwitch(const char* name)
@@ -52,7 +54,7 @@ std::vector<std::string> GetValuesForCommandLineArgument(const char* name)
     int index = FindSwitch(name);
     if (index == -1)
         return values;
-    for (int i = index + 1; i < s_ArgumentCount && s_Arguments[i][0] != '-'; ++i)
+    for (int i = index + 1; i < s_ArgumentCount && s_Arguments[i] != nullptr && s_Arguments[i][0] != '-'; ++i)
         values.push_back(s_Arguments[i]);
     return values;
 }

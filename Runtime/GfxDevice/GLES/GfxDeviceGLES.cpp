@@ -188,9 +188,10 @@ bool GfxDeviceGLES::CaptureScreenshot(int, int, int, int, uint8_t*)
 
 void GfxDeviceGLES::SetOnWorkerThread(bool) {}
 
+// Every combiner a stage can hold is drawn by the generated programs.
 bool GfxDeviceGLES::IsCombinerStageSupported(uint32_t)
 {
-    return false;
+    return true;
 }
 
 void GfxDeviceGLES::CreateShaderParameters(GpuProgram* program, FogMode fogMode)

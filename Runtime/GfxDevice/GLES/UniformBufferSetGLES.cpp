@@ -126,6 +126,24 @@ void UniformBufferSetGLES::Clear()
     FreeBuffers();
 }
 
+void UniformBufferSetGLES::RecreateForNewContext()
+{
+    m_BoundPoints.clear();
+    for (Buffer& buffer : m_Buffers)
+    {
+        if (buffer.name != 0)
+            UnregisterGpuMemory(UniformBufferMemoryKey(buffer.name));
+        buffer.name = 0;
+        gGL.glGenBuffers(1, &buffer.name);
+        gGL.glBindBuffer(GL_UNIFORM_BUFFER, buffer.name);
+        gGL.glBufferData(GL_UNIFORM_BUFFER, buffer.size, nullptr, GL_DYNAMIC_DRAW);
+        gGL.glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        if (buffer.name != 0)
+            RegisterGpuMemory(UniformBufferMemoryKey(buffer.name), (uint64_t)buffer.size, this, __FILE__, __LINE__);
+        buffer.dirty = true;
+    }
+}
+
 void UniformBufferSetGLES::FreeBuffers()
 {
     m_BoundPoints.clear();

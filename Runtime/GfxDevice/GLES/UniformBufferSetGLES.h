@@ -36,6 +36,10 @@ public:
     void Upload();
     // Deletes every GL buffer and copy.
     void Clear();
+    // After the context was lost: the old GL names are forgotten without a GL call, and each
+    // declared buffer gets a GL buffer of the current context, its copy sent whole at the
+    // next upload.
+    void RecreateForNewContext();
 
     struct Buffer
     {

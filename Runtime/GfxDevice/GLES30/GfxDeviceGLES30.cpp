@@ -107,6 +107,7 @@ void GfxDeviceGLES30::ReloadResources()
     GetDataBufferPoolGLES30().Forget(m_ImmediateVertexBuffer);
     m_ImmediateVertexBuffer = nullptr;
     GetDataBufferPoolGLES30().ForgetAll();
+    m_State.uniformBuffers.RecreateForNewContext();
     RecreateAllVBOs();
     ReloadGraphicsResources(kReloadAllGraphicsResources);
     ForgetFixedFunctionCaches(m_Renderer);

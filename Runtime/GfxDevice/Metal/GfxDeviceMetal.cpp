@@ -206,9 +206,10 @@ void* GfxDeviceMetal::GetNativeDevicePointer()
 
 void GfxDeviceMetal::SetOnWorkerThread(bool) {}
 
+// Every combiner a stage can hold is drawn by the generated programs.
 bool GfxDeviceMetal::IsCombinerStageSupported(uint32_t)
 {
-    return false;
+    return true;
 }
 
 void GfxDeviceMetal::CreateShaderParameters(GpuProgram*, FogMode) {}

@@ -107,6 +107,37 @@ TEST(AnimationCurveStoredForm, ACountTheStreamCannotHoldLeavesNoKeys)
     EXPECT_EQ(curve.GetKeyCount(), 0);
 }
 
+TEST(AnimationCurveStoredForm, AShorterReadKeepsTheKeysCapacityAndAStreamCutShortReadsZeros)
+{
+    AnimationCurve three;
+    std::vector<Keyframe> keys = {StoredKey(0, 1), StoredKey(1, 2), StoredKey(2, 3)};
+    three.SetKeys(keys.data(), keys.size());
+    AnimationCurve one;
+    std::vector<Keyframe> single = {StoredKey(5, 6)};
+    one.SetKeys(single.data(), single.size());
+
+    AnimationCurve curve;
+    ReadStream(curve, WriteStream(three));
+    const size_t capacity = curve.GetKeys().capacity();
+    ASSERT_GE(capacity, 3u);
+    ReadStream(curve, WriteStream(one));
+    ASSERT_EQ(curve.GetKeyCount(), 1);
+    EXPECT_EQ(curve.GetKeys().capacity(), capacity);
+    EXPECT_EQ(curve.GetKey(0).time, 5.0f);
+
+    // The modes are missing: they read as 0 (ping-pong) and the read says it ran out.
+    ByteBuffer cut = WriteStream(one);
+    cut.resize(cut.size() - 8);
+    bool outOfBounds = false;
+    LogRecorder log;
+    ReadStream(curve, cut, kNoTransferFlags, &outOfBounds);
+    EXPECT_TRUE(outOfBounds);
+    EXPECT_EQ(log.Count(), 1u);
+    EXPECT_EQ(curve.GetPreInfinity(), kCurveWrapPingPong);
+    EXPECT_EQ(curve.GetPostInfinity(), kCurveWrapPingPong);
+    EXPECT_EQ(curve.GetKeyCount(), 1);
+}
+
 TEST(AnimationCurveStoredForm, TheTypeTreeIsVersionTwoWithHiddenFields)
 {
     AnimationCurve curve;

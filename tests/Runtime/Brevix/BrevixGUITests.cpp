@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/StackFrames.h"
@@ -61,10 +62,43 @@ BREVIX_DEFINE_CLASS(Event, brevix::Object, bridgetest::kImage, "OrmelEngine", "E
 {
     d.AddMethod<&Event::Internal_MakeMasterEventCurrent>("Internal_MakeMasterEventCurrent");
 }
+// Until the script side's windows exist: records the window function calls.
+struct GUI : brevix::Object
+{
+    static void CallWindowDelegate(brevix::Object* function, int32_t id, brevix::Object*, int32_t forceRect,
+                                   float width, float height, brevix::Object*)
+    {
+        GUIEntryCalls().push_back("CallWindowDelegate " + std::string(function != nullptr ? "function " : "none ") +
+                                  std::to_string(id) + " " + std::to_string(forceRect) + " " +
+                                  std::to_string((int)width) + "x" + std::to_string((int)height));
+    }
+    BREVIX_CLASS(GUI)
+};
+BREVIX_DEFINE_CLASS(GUI, brevix::Object, bridgetest::kImage, "OrmelEngine", "GUI", brevix::kTypePublic)
+{
+    d.AddMethod<&GUI::CallWindowDelegate>("CallWindowDelegate", brevix::kMethodPublic,
+                                          {"func", "id", "_skin", "forceRect", "width", "height", "style"});
+}
 } // namespace OrmelEngine
 
 namespace bridgetest
 {
+// Declares window 5 every event, its function being the behaviour's own script object.
+struct WindowDeclarer : OrmelEngine::BrevixBehaviour
+{
+    void OnGUI()
+    {
+        DoWindow(GetGUIState(), 5, Rectf(10.0f, 10.0f, 80.0f, 40.0f), this, GUIContent(), nullptr, nullptr, false,
+                 false);
+    }
+    BREVIX_CLASS(WindowDeclarer)
+};
+BREVIX_DEFINE_CLASS(WindowDeclarer, OrmelEngine::BrevixBehaviour, kImage, "Tests", "WindowDeclarer",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&WindowDeclarer::OnGUI>("OnGUI");
+}
+
 // Records its OnGUI calls by event type and uses every MouseDown.
 struct GUIRecorder : OrmelEngine::BrevixBehaviour
 {
@@ -182,5 +216,23 @@ TEST_F(BrevixGUITest, AThrowingOnGUIIsLoggedForItsBehaviourCountsAsUnusedAndTheN
     EXPECT_EQ(logged, 2) << log.Texts();
     EXPECT_EQ(log.CountContaining("GUIClips"), 0) << log.Texts();
     EXPECT_EQ(GetGUIState().guiDepth, 0);
+}
+
+// The window's function is called through GUI.CallWindowDelegate with its identifier and size,
+// and the handles taken for the declaration are released after the event.
+TEST_F(BrevixGUITest, AWindowFunctionRunsThroughTheScriptSidesCallWindowDelegate)
+{
+    bridgetest::BehaviourTestScene scene;
+    scene.Add(bridgetest::WindowDeclarer::StaticClass());
+    InputEvent repaint = GUIEvent(kRepaint);
+    GetIMGUIManager().DoGUIEvent(repaint, false);
+    EXPECT_EQ(std::count(GUIEntryCalls().begin(), GUIEntryCalls().end(),
+                         std::string("CallWindowDelegate function 5 0 80x40")),
+              2)
+        << "the layout pass and the repaint";
+    const GUIWindowState* windows = GetIMGUIManager().GetMultiFrameState().windows;
+    ASSERT_NE(windows, nullptr);
+    ASSERT_EQ(windows->windows.size(), 1u);
+    EXPECT_EQ(windows->windows[0]->function, 0u);
 }
 } // namespace

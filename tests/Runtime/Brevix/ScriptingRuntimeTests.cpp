@@ -42,7 +42,7 @@ TEST(ScriptingRuntime, BindingsResolveTheirCallByNameBeforeTheParameterList)
 {
     RegisterInternalCall("OrmelEngine.Canvas::get_renderMode", reinterpret_cast<const void*>(&RenderMode));
     EXPECT_EQ(ResolveInternalCall("OrmelEngine.Canvas::get_renderMode()"), reinterpret_cast<void*>(&RenderMode));
-    EXPECT_EQ(ResolveInternalCall("OrmelEngine.Canvas::get_sortingOrder()"), nullptr);
+    EXPECT_EQ(ResolveInternalCall("OrmelEngine.Canvas::get_noSuchMember()"), nullptr);
     EXPECT_EQ(ResolveInternalCall("OrmelEngine.Canvass::get_renderMode()"), nullptr);
 }
 

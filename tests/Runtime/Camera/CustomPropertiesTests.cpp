@@ -10,6 +10,8 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -155,21 +157,43 @@ TEST_F(CustomProperties, ColoursFloatsAndMatricesOfUsedPropertiesReachTheMateria
     EXPECT_EQ(material->GetProperties().FindVector(Name("_Tint")), nullptr);
 }
 
-TEST_F(CustomProperties, ColoursGoLinearInTheLinearColourSpace)
+// A block holds its colours linear already: the pass gets them converted
+// once, whether added as a colour or animated one component at a time.
+TEST_F(CustomProperties, ColoursGoLinearOnceInTheLinearColourSpace)
 {
     PlayerSettingsInSlot linear(1);
     ValuesRenderer renderer;
-    renderer.Add("_Color", {0.5f, 0.04f, 2.0f, 0.5f}, 1, 4);
+    renderer.GetOrCreateCustomProperties().AddColor(Name("_Color"), ColorRGBAf(0.5f, 0.04f, 2.0f, 0.5f));
+    renderer.ComputeCustomPropertiesHash();
     ApplyCustomProperties(renderer, *material, *shader, 1);
-    // Saved as given, read back from the live sheet in gamma space.
-    EXPECT_EQ(material->GetSavedProperties().m_Colors.at(FastPropertyName("_Color")).r, 0.5f);
-    EXPECT_NEAR(material->GetColor(FastPropertyName("_Color")).r, 0.5f, 1e-5f);
+    // Saved in gamma space, read back from the live sheet in gamma space (the way back to
+    // gamma space is good to about 1e-5).
+    EXPECT_NEAR(material->GetSavedProperties().m_Colors.at(FastPropertyName("_Color")).r, 0.5f, 3e-5f);
+    EXPECT_NEAR(material->GetColor(FastPropertyName("_Color")).r, 0.5f, 3e-5f);
     const float* live = LiveVector(*material, "_Color");
     ASSERT_NE(live, nullptr);
-    EXPECT_NEAR(live[0], 0.2140411f, 1e-6f);
-    EXPECT_NEAR(live[1], 0.04f / 12.92f, 1e-7f);
-    EXPECT_NEAR(live[2], std::pow(2.0f, 2.4f), 1e-5f);
+    EXPECT_NEAR(live[0], 0.2140411f, 1e-5f);
+    EXPECT_NEAR(live[1], 0.04f / 12.92f, 1e-6f);
+    EXPECT_NEAR(live[2], std::pow(2.0f, 2.4f), 5e-4f);
     EXPECT_EQ(live[3], 0.5f);
+
+    // A colour component an animation writes through the renderer's binding.
+    MeshRenderer* animated = MakeObject<MeshRenderer>();
+    RendererMaterialAnimationBinding binding;
+    GenericBinding generic;
+    ASSERT_TRUE(binding.ParseAttribute("material._Color.r", false, generic));
+    BoundCurve red;
+    red.targetObject = animated;
+    red.customType = kRendererMaterialPropertyBindingType;
+    binding.BindCurve(*animated, generic, red);
+    binding.SetFloatValue(red, 0.5f);
+    ASSERT_NE(animated->GetCustomProperties(), nullptr);
+    ApplyCustomProperties(*animated, *material, *shader, 1);
+    live = LiveVector(*material, "_Color");
+    ASSERT_NE(live, nullptr);
+    EXPECT_NEAR(live[0], 0.2140411f, 1e-5f);
+    PutBackRendererValues();
+    DestroyObjectHighLevel(animated);
 }
 
 TEST_F(CustomProperties, RenderersSharingAMaterialDrawWithTheirOwnValuesOrTheMaterials)

@@ -567,7 +567,10 @@ TEST(ShadowMapSize, TheViewAndLightScreenSizeSetTheSideWithinTheDevicesLimits)
         {"directional, 512 MB", Light::kDirectional, 2048, 1536, Rectf(0, 0, 1, 1), 0, 512, 8192, 4096},
         {"directional, target limit", Light::kDirectional, 2048, 1536, Rectf(0, 0, 1, 1), 0, 512, 2048, 2048},
         {"directional, 256 MB", Light::kDirectional, 2048, 1536, Rectf(0, 0, 1, 1), 0, 256, 8192, 2048},
-        {"directional, small", Light::kDirectional, 20, 10, Rectf(0, 0, 1, 1), 3, 512, 8192, 32},
+        // A small view's map is that of a 270-pixel view (1024), before the quality's shift.
+        {"directional, small", Light::kDirectional, 20, 10, Rectf(0, 0, 1, 1), 3, 512, 8192, 128},
+        {"directional, 128 pixels", Light::kDirectional, 128, 128, Rectf(0, 0, 1, 1), 0, 512, 8192, 1024},
+        {"directional, smallest after the shift", Light::kDirectional, 20, 10, Rectf(0, 0, 1, 1), 6, 512, 8192, 32},
         {"spot, small", Light::kSpot, 20, 10, Rectf(0, 0, 0.1f, 0.1f), 3, 512, 8192, 16},
         {"point, small", Light::kPoint, 20, 10, Rectf(0, 0, 0.1f, 0.1f), 3, 512, 8192, 16},
         {"spot, half the view", Light::kSpot, 1024, 768, Rectf(0, 0, 0.5f, 0.25f), 1, 512, 8192, 512},

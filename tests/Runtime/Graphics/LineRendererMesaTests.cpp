@@ -2,7 +2,8 @@
 // dynamic vertex buffer lands where the camera sees the line, as wide as asked, its vertex
 // colours running from red at the first point to blue at the last.
 //
-// Set ORMEL_WRITE_TEST_IMAGES to a folder to write the frame as a PNG file.
+// The frame also matches a reference picture (tests/data/line_renderer_frame.png). Set
+// ORMEL_WRITE_TEST_IMAGES to a folder to write the frame as a PNG file.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
+#include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
 {
@@ -135,6 +137,21 @@ TEST_P(LineOnMesa, TheStripLandsWhereTheCameraSeesTheLineWithItsColours)
     if (const char* folder = getenv("ORMEL_WRITE_TEST_IMAGES"))
     {
         EXPECT_TRUE(EncodePNGToFile(frame, std::string(folder) + "/line_renderer_gles30.png"));
+    }
+    // The whole frame against the reference picture, every channel within 3 on 99.5% of it.
+    {
+        ASSERT_TRUE(EncodePNGToFile(frame, "line_renderer_frame.png"));
+        int width = 0, height = 0;
+        std::vector<uint8_t> actual, expected;
+        ASSERT_TRUE(ReadTestPNG("line_renderer_frame.png", width, height, actual));
+        const std::string reference = std::string(ORMEL_TEST_DATA) + "/line_renderer_frame.png";
+        ASSERT_TRUE(ReadTestPNG(reference, width, height, expected)) << reference;
+        ASSERT_EQ(width, kWidth);
+        ASSERT_EQ(height, kHeight);
+        const size_t pixels = (size_t)kWidth * kHeight;
+        if (CountPixelsWithin(expected, actual, 3) * 1000 < pixels * 995)
+            ADD_FAILURE() << "the frame differs from " << reference << "; pictures in "
+                          << WriteComparisonPNGs("line_renderer_frame", kWidth, kHeight, expected, actual);
     }
 
     // 12 pixels a unit: the line runs from x 8 to 56 across the middle rows, 12 pixels high.

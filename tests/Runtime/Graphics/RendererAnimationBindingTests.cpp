@@ -7,7 +7,10 @@
 
 #include <string>
 
+#include "Runtime/Animation/LegacyCurveBinder.h"
+#include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -249,5 +252,59 @@ TEST_F(RendererBindings, TheSpriteCurveSetsTheSpriteOfASpriteRenderer)
     EXPECT_EQ(renderer->GetSprite(), sprite);
     EXPECT_EQ(binding.GetObjectReference(bound), sprite->GetInstanceID());
     EXPECT_NE(renderer->GetCustomProperties(), nullptr) << "the texture went into the property values";
+}
+} // namespace
+
+// The legacy animation's curves on a renderer's materials: bound by slot, property and
+// component, written into the renderer's own copy at that slot, and not applied past its
+// materials; blend-shape names of a mesh the renderer lacks stay unbound.
+namespace
+{
+TEST_F(RendererBindings, LegacyMaterialCurvesWriteTheSlotsOwnCopyWithinItsMaterials)
+{
+    MeshRenderer* renderer = NewRenderer();
+    Ormel::Material* shared = MaterialWithColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterialAt(shared->GetInstanceID(), 0);
+    renderer->SetMaterialAt(shared->GetInstanceID(), 1);
+    const LegacyCurveRendererHooks* hooks = GetLegacyCurveRendererHooks();
+    ASSERT_NE(hooks, nullptr);
+    ASSERT_EQ(hooks->findRenderer(*renderer->GetGameObject()), renderer);
+
+    struct Case
+    {
+        const char* attribute;
+        int slot;
+        bool applied;
+    };
+    const Case cases[] = {{"[1]._Color.g", 1, true}, {"[2]._Color.r", 2, false}, {"_Color.a", 0, true}};
+    for (const Case& c : cases)
+    {
+        LegacyBoundCurve bound;
+        ASSERT_TRUE(BindLegacyCurveTarget(GetLegacyTypeTreeCache(), kClassMaterial, *renderer, c.attribute, bound.target,
+                                          bound.bindType))
+            << c.attribute;
+        bound.targetObject = renderer;
+        EXPECT_EQ((int)(uintptr_t)bound.target, c.slot) << c.attribute;
+        EXPECT_EQ(LegacyBindIndexOf(bound.bindType), (uint32_t)FastPropertyName("_Color").index);
+        EXPECT_EQ(ApplyLegacyCurveValue(bound, 0.125f), c.applied) << c.attribute;
+    }
+    // The copies took the values; the shared material kept its own.
+    auto* second = dynamic_pptr_cast<Ormel::Material>(renderer->GetInstantiatedMaterial(1));
+    auto* first = dynamic_pptr_cast<Ormel::Material>(renderer->GetInstantiatedMaterial(0));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, nullptr);
+    Keep(first);
+    Keep(second);
+    EXPECT_NE(second, shared);
+    EXPECT_FLOAT_EQ(second->GetColor(FastPropertyName("_Color")).g, 0.125f);
+    EXPECT_FLOAT_EQ(first->GetColor(FastPropertyName("_Color")).a, 0.125f);
+    EXPECT_FLOAT_EQ(shared->GetColor(FastPropertyName("_Color")).g, 0.5f);
+
+    // Not a skinned renderer: no blend shape of that name, and no field either.
+    void* target = nullptr;
+    uint32_t word = 0;
+    EXPECT_FALSE(BindLegacyCurveTarget(GetLegacyTypeTreeCache(), kClassSkinnedMeshRenderer, *renderer,
+                                       "blendShape.smile", target, word));
 }
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/LegacyCurveBinder.h"
 #include "Runtime/Animation/RecordingAnimation.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
@@ -512,3 +513,34 @@ TEST_F(SkinnedMeshRendererTest, TheStoredRecordComesBackWholeAndItsWeightsFitThe
     ExpectBox(read->GetStoredAABB(), Vector3f(1, 2, 3), Vector3f(4, 5, 6));
     EXPECT_FALSE(read->IsAABBDirty());
 }
+
+namespace
+{
+// The legacy animation binds a blend-shape curve by the channel's name in the renderer's
+// mesh and writes the channel's weight; a name the mesh lacks stays unbound.
+TEST_F(SkinnedMeshRendererTest, LegacyBlendShapeCurvesBindByChannelName)
+{
+    SkinnedMeshRenderer* renderer = NewSkinned(SkinnedMesh(1, 2), 1);
+    void* target = nullptr;
+    uint32_t word = 0;
+    ASSERT_TRUE(BindLegacyCurveTarget(GetLegacyTypeTreeCache(), kClassSkinnedMeshRenderer, *renderer,
+                                      "blendShape.shape1", target, word));
+    EXPECT_EQ(LegacyBindTypeOf(word), (uint32_t)kLegacyBindBlendShape);
+    EXPECT_EQ(LegacyBindIndexOf(word), 1u);
+    EXPECT_EQ(target, renderer);
+    LegacyBoundCurve bound;
+    bound.target = target;
+    bound.bindType = word;
+    bound.targetObject = renderer;
+    EXPECT_TRUE(ApplyLegacyCurveValue(bound, 40.0f));
+    EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(1), 40.0f);
+
+    EXPECT_FALSE(BindLegacyCurveTarget(GetLegacyTypeTreeCache(), kClassSkinnedMeshRenderer, *renderer,
+                                       "blendShape.shape7", target, word));
+    EXPECT_EQ(word, 0u);
+    // Other attributes go by the type tree: the renderer stores its enabled flag through a
+    // copy, which has no place in the object to write to.
+    EXPECT_FALSE(BindLegacyCurveTarget(GetLegacyTypeTreeCache(), kClassSkinnedMeshRenderer, *renderer, "m_Enabled",
+                                       target, word));
+}
+} // namespace

@@ -191,14 +191,8 @@ TEST_P(SpritesOnMesa, SpritesDrawTheirTexturesTintedWithTheDefaultSpriteMaterial
     ASSERT_TRUE(ReadTestPNG(path, width, height, expected)) << path;
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
-    size_t close = 0;
-    for (size_t pixel = 0; pixel < actual.size() / 4; ++pixel)
-    {
-        bool within = true;
-        for (size_t channel = 0; channel < 3; ++channel)
-            within = within && std::abs((int)actual[pixel * 4 + channel] - (int)expected[pixel * 4 + channel]) <= 3;
-        close += within ? 1 : 0;
-    }
+    // Every channel, alpha included: the sprites' blending writes alpha too.
+    const size_t close = CountPixelsWithin(expected, actual, 3);
     if (close * 1000 < actual.size() / 4 * 995)
         ADD_FAILURE() << "the frame differs from " << path << "; written to "
                       << WriteComparisonPNGs(std::string("sprite_renderer_frame") + (IsGLES30() ? "_gles30" : "_gles20"),

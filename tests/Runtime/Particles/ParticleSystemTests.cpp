@@ -20,6 +20,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Graphics/MeshTestSupport.h"
+#include "tests/Runtime/Particles/ParticleTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace
@@ -56,26 +57,13 @@ MinMaxCurve RandomConstants(float low, float high)
 }
 } // namespace
 
-class ParticleSystemTest : public ::testing::Test
+class ParticleSystemTest : public ParticleSceneTest
 {
 protected:
     void TearDown() override
     {
-        ParticleSystem::SyncJobs();
-        for (InstanceID id : m_Made)
-            if (Object* object = PPtrToObject(id))
-                DestroyObjectHighLevel(object);
+        ParticleSceneTest::TearDown();
         SetIsWorldPlaying(false);
-    }
-
-    ParticleSystem* Make(const char* name = "Sparks")
-    {
-        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
-        m_Made.push_back(gameObject->GetInstanceID());
-        std::string error;
-        auto* system = static_cast<ParticleSystem*>(AddComponentByClassName(*gameObject, "ParticleSystem", error));
-        EXPECT_NE(system, nullptr) << error;
-        return system;
     }
 
     // Frames of dt seconds: the begin hook, the jobs, the end hook.
@@ -88,7 +76,6 @@ protected:
         }
     }
 
-    std::vector<InstanceID> m_Made;
 };
 
 TEST_F(ParticleSystemTest, AStoredSystemIsCheckedAfterItIsRead)

@@ -39,6 +39,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -884,3 +885,33 @@ TEST(PlayerStartup, TheVersionLineIsPrintedOnceAndAMissingMainDataStopsTheStart)
 }
 
 ORMEL_IMPLEMENT_CLASS(ProbeBehaviour, ProbeBehaviour::InitializeClass, nullptr, nullptr);
+
+TEST_F(PlayerLoopTest, TheStartUpsParticleHooksUpdateTheListedSystemsEveryFrame)
+{
+    ASSERT_NE(g_StartupLoopHooks.ParticleSystemBeginUpdateHook, nullptr);
+    ASSERT_EQ(g_StartupLoopHooks.ParticleSystemEndUpdateHook, &ParticleSystem::EndUpdateAll);
+    GetPlayerLoopHooks().ParticleSystemBeginUpdateHook = g_StartupLoopHooks.ParticleSystemBeginUpdateHook;
+    GetPlayerLoopHooks().ParticleSystemEndUpdateHook = g_StartupLoopHooks.ParticleSystemEndUpdateHook;
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Sparks", "Transform", nullptr);
+    std::string error;
+    auto* system = static_cast<ParticleSystem*>(AddComponentByClassName(*gameObject, "ParticleSystem", error));
+    ASSERT_NE(system, nullptr) << error;
+    system->GetEmissionModule().rate.scalar = 0.0f;
+    system->Play();
+    system->Emit(1);
+    system->GetParticles().velocity[0] = Vector3f(0, 0, 1);
+    system->GetParticles().lifetime[0] = 0.5f;
+    ASSERT_TRUE(Advance(0.02));
+    ASSERT_TRUE(Advance(0.02));
+    // The frame's update ran and was finished by the end hook: no job is left pending.
+    EXPECT_GT(system->GetTime(), 0.0f);
+    EXPECT_GT(system->GetParticles().position[0].z, 0.0f);
+    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
+    // Stopped and empty, the end hook retires it.
+    system->Stop();
+    for (int frame = 0; frame < 40 && system->IsPlaying(); ++frame)
+        ASSERT_TRUE(Advance(0.02));
+    EXPECT_FALSE(system->IsPlaying());
+    EXPECT_EQ(system->GetListIndex(), -1);
+    DestroyObjectHighLevel(gameObject);
+}

@@ -1,13 +1,15 @@
 // The built-in shaders as the player gets them, on both OpenGL ES devices over Mesa: the data
 // builder writes "ormel default resources", the persistent manager reads them from the data
 // folder, and the graphics start-up's step makes the error shader's runtime shader the one
-// every shader that cannot run draws with. The error shader's pass then draws magenta.
+// every shader that cannot run draws with. The error shader's pass then draws magenta. Every
+// built-in shader parses and runs on both devices.
 
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/SubShader.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tools/databuilder/BuiltinShaders.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/common/BuiltinResourcesEnvironment.h"
@@ -40,21 +43,14 @@ protected:
     {
         if (GetPersistentManagerPtr() != nullptr)
         {
-            for (const char* name : {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-BlitCopy.shader",
-                                     "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
-                if (Object* shader = FindObjectByInstanceID(ResourceID(name)))
-                    DeleteObject(shader);
+            for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
+                if (resource.classID == kClassShader)
+                    if (Object* shader = FindObjectByInstanceID(resource.instanceID))
+                        DeleteObject(shader);
             Shader::DestroyDefaultRuntimeShader();
             DestroyPersistentManager();
         }
         GLESOnMesaTest::TearDown();
-    }
-    static InstanceID ResourceID(const char* name)
-    {
-        for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
-            if (resource.name == name)
-                return resource.instanceID;
-        return 0;
     }
 
     TemporaryDirectory m_Folder;
@@ -123,6 +119,32 @@ TEST_P(BuiltinShadersOnMesa, ParseToSupportedRuntimeShadersAndTheErrorShaderBeco
     broken->SetScript(R"(Shader "Broken" { SubShader { Pass { ZTest Sideways } } })");
     EXPECT_EQ(broken->GetRuntimeShader(), error->GetRuntimeShader());
     DeleteObject(broken);
+}
+
+TEST_P(BuiltinShadersOnMesa, EveryBuiltInShaderParsesAndRunsHereWithoutAWarning)
+{
+    ConsoleCapture console;
+    Shader::LoadDefaultShaders();
+    const std::vector<databuilder::BuiltinShaderText>& texts = databuilder::GetBuiltinShaderTexts();
+    EXPECT_GE(texts.size(), 15u);
+    for (const databuilder::BuiltinShaderText& text : texts)
+    {
+        const std::string name = text.resourceName;
+        console.Clear();
+        Shader* shader = GetBuiltinResource<Shader>(name.c_str());
+        ASSERT_NE(shader, nullptr) << name;
+        // The error shader draws with the default runtime shader, which is its own.
+        if (shader != Shader::GetErrorShader())
+        {
+            EXPECT_TRUE(shader->IsSupported()) << name << "\n" << console.GetText();
+        }
+        const Glintmark::SubShader* active = shader->GetActiveSubShader();
+        ASSERT_NE(active, nullptr) << name;
+        EXPECT_GT(active->GetPassCount(), 0) << name;
+        for (int pass = 0; pass < active->GetPassCount(); ++pass)
+            EXPECT_FALSE(active->GetPass(pass)->GetState().HasInvalidProgram()) << name << " pass " << pass;
+        EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << name << "\n" << console.GetText();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, BuiltinShadersOnMesa,

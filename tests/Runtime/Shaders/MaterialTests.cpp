@@ -13,6 +13,8 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDisplayList.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -22,7 +24,9 @@
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/SubShader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Runtime/Shaders/PassTestSupport.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
@@ -45,6 +49,13 @@ const char kBlendText[] = R"(Shader "Test/Blend" {
     SubShader { Pass { Blend [_SrcBlend] Zero } }
 })";
 const char kErrorText[] = R"(Shader "Hidden/Error" { SubShader { Pass { Name "MAGENTA" } } })";
+
+// A display list that records nothing, to see whether a material gives its lists back.
+class RecordedPass : public GfxDisplayList
+{
+public:
+    void Call() override {}
+};
 
 FastPropertyName Name(const char* text)
 {
@@ -415,6 +426,77 @@ TEST_F(MaterialTest, OnlyPropertiesThatFeedAStateRecomputeTheStateHash)
     EXPECT_EQ(state.GetStateObjects().back().key, material->GetStateKey());
 }
 
+TEST_F(MaterialTest, MaterialsSharingAShaderKeepTheirOwnStatesAcrossAShaderReload)
+{
+    Shader* shader = MakeShader(kBlendText);
+    Material* additive = Keep(Material::CreateFromShader(shader, 0));
+    Material* alpha = Keep(Material::CreateFromShader(shader, 0));
+    additive->SetFloat(Name("_SrcBlend"), 1.0f);
+    alpha->SetFloat(Name("_SrcBlend"), 5.0f);
+    auto drawnSources = [&] {
+        Calls().Clear();
+        additive->SetPass(0);
+        alpha->SetPass(0);
+        std::vector<int> sources;
+        for (const GfxCall& set : Calls().Calls("SetBlendState"))
+            sources.push_back(static_cast<const DeviceBlendState*>(set.Pointer(0))->sourceState.srcBlend);
+        return sources;
+    };
+    EXPECT_EQ(drawnSources(), (std::vector<int>{1, 5}));
+
+    // A recorded pass of the old runtime shader is given back when the shaders are unloaded.
+    auto* recorded = new RecordedPass();
+    recorded->AddRef();
+    alpha->GetPassDisplayLists().resize(1);
+    alpha->GetPassDisplayLists()[0].entries.push_back(recorded);
+    ReloadGraphicsResources(kReloadShaders);
+    EXPECT_EQ(recorded->GetRefCount(), 1);
+    EXPECT_EQ(alpha->GetPassDisplayLists()[0].entries[0], nullptr);
+    recorded->Release();
+
+    EXPECT_EQ(drawnSources(), (std::vector<int>{1, 5})) << "each material draws its own blend state";
+}
+
+TEST_F(MaterialTest, TextureAndMatrixSettersReachTheSavedAndTheLiveValues)
+{
+    Material* material = Of(kCutoutText);
+    ObjectHandle<Texture2D> texture = MakeTextureObject<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    const FastPropertyName main = Name("_MainTex");
+    material->SetTexture(main, texture.get());
+    material->SetTextureScale(main, 2.0f, 3.0f);
+    material->SetTextureOffset(main, 0.25f, 0.5f);
+    EXPECT_EQ(material->GetTexture(main), texture.get());
+    const OrmelTexEnv& saved = material->GetSavedProperties().m_TexEnvs.at(main);
+    EXPECT_EQ(saved.texture.Resolve(), texture.get());
+    EXPECT_EQ(std::vector<float>({saved.scale.x, saved.scale.y, saved.offset.x, saved.offset.y}),
+              std::vector<float>({2.0f, 3.0f, 0.25f, 0.5f}));
+    const TexEnv* live = material->GetProperties().FindTexEnv(main.index);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->texture, texture->GetTextureID());
+    EXPECT_EQ(live->scaleX, 2.0f);
+    EXPECT_EQ(live->scaleY, 3.0f);
+    EXPECT_EQ(live->offsetX, 0.25f);
+    EXPECT_EQ(live->offsetY, 0.5f);
+    EXPECT_EQ(live->matrix.Get(0, 0), 2.0f) << "the texture matrix follows the placement";
+    EXPECT_EQ(live->matrix.Get(1, 3), 0.5f);
+
+    Matrix4x4f warp;
+    for (int i = 0; i < 16; ++i)
+        warp.m_Data[i] = (float)i;
+    material->SetMatrix(Name("_Warp"), warp);
+    int count = 0;
+    const float* values = material->GetProperties().GetArray(Name("_Warp"), count);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(count, 16);
+    EXPECT_EQ(std::vector<float>(values, values + 16), std::vector<float>(warp.m_Data, warp.m_Data + 16));
+
+    // A texture destroyed since: the saved reference resolves to nothing.
+    texture.reset();
+    EXPECT_EQ(material->GetTexture(main), nullptr);
+    EXPECT_EQ(material->GetTexture(Name("_Unknown")), nullptr);
+}
+
 TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndReportedOutsidePlay)
 {
     Material* shared = Of(kCutoutText);
@@ -511,6 +593,19 @@ TEST_F(MaterialTest, CopiesAndMaterialsMadeFromOthers)
     EXPECT_EQ(copy->GetSavedProperties().m_Floats.at(Name("_Cutoff")), 0.125f);
     EXPECT_EQ(other->GetSavedProperties().m_Floats.at(Name("_Cutoff")), 0.25f);
     EXPECT_EQ(other->GetFloat(Name("_Cutoff")), 0.25f);
+}
+
+TEST_F(MaterialTest, AMaterialOfTextThatDoesNotParseLogsTheErrorsOnceBeforeTheDefaultShader)
+{
+    InstallErrorShader();
+    LogRecorder log;
+    Material* material = Keep(Material::CreateFromShaderSource("Shader \"Bad\" {\n SubShader { Pass { Cull Sideways } }\n}", 0));
+    ASSERT_NE(material, nullptr);
+    Keep(material->GetShader());
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text.rfind("Shader error in 'Bad': Parse error: ", 0), 0u) << log.Texts();
+    EXPECT_NE(log.GetMessages()[0].text.find(" at line 2"), std::string::npos) << log.Texts();
+    EXPECT_FALSE(material->GetShader()->IsSupported());
 }
 
 // Last: the built-in resources stay registered, and later look-ups of the error shader report it.

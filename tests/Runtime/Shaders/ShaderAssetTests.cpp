@@ -107,7 +107,11 @@ TEST_F(ShaderAsset, TextsThatCannotRunTakeTheErrorShadersRuntimeShaderWithTheirR
     ConsoleCapture console;
     Shader* early = Make(kBrokenText);
     EXPECT_EQ(early->GetRuntimeShader(), nullptr) << "no error shader yet";
-    EXPECT_EQ(console.GetText(), "WARNING: Shader Unsupported: 'Broken' - Setting to default shader.\n");
+    const std::string printed = console.GetText();
+    const std::string unsupported = "WARNING: Shader Unsupported: 'Broken' - Setting to default shader.\n";
+    EXPECT_EQ(printed.rfind("Shader error in 'Broken': Parse error: ", 0), 0u) << printed;
+    ASSERT_GE(printed.size(), unsupported.size());
+    EXPECT_EQ(printed.substr(printed.size() - unsupported.size()), unsupported) << "the parse errors come first";
 
     Shader* error = InstallErrorShader();
     RuntimeShader* fallback = Shader::GetDefaultRuntimeShader();
@@ -235,6 +239,31 @@ TEST_F(ShaderAsset, AShaderQueuedTwiceIsUnloadedOnceAndAShaderGoneIsSkipped)
     EXPECT_EQ(shader->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
     EXPECT_FALSE(shader->IsSupported());
     EXPECT_EQ(error->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+}
+
+TEST_F(ShaderAsset, ATextThatDoesNotParseLogsItsErrorsWithTheirLinesOnceBeforeTakingTheDefault)
+{
+    InstallErrorShader();
+    std::vector<std::string> order;
+    LogRecorder log;
+    ConsoleCapture console;
+    Shader* broken = Make("Shader \"Broken\" {\n  SubShader {\n    Pass { ZTest Sideways }\n  }\n}\n");
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text.rfind("Shader error in 'Broken': Parse error: ", 0), 0u) << log.Texts();
+    EXPECT_NE(log.GetMessages()[0].text.find(" at line 3"), std::string::npos) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].mode, (uint32_t)kLogModeError);
+    EXPECT_EQ(log.GetMessages()[0].instanceID, broken->GetInstanceID());
+    const std::string printed = console.GetText();
+    EXPECT_LT(printed.find("Shader error in 'Broken'"), printed.find("Setting to default shader")) << printed;
+    EXPECT_EQ(printed.find("Setting to default shader"), printed.rfind("Setting to default shader")) << printed;
+
+    // Parsed again as it stands (a device reload, a material made from the text): not again.
+    broken->AfterLoad(kAfterLoadInstantiate);
+    ReloadGraphicsResources(kReloadShaders);
+    EXPECT_EQ(log.Count(), 1u) << log.Texts();
+    // Another text that fails is reported.
+    broken->SetScript("Shader \"Broken\" { SubShader { Pass { Cull Sideways } } }");
+    EXPECT_EQ(log.Count(), 2u) << log.Texts();
 }
 
 TEST_F(ShaderAsset, LoadedShadersAreParsedOnTheMainThreadAndAgainWhenTheDeviceReloads)

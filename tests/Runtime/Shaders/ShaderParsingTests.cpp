@@ -3,6 +3,7 @@
 // chains and in circles), UsePass texts, grab passes and the property defaults, with the other
 // shaders found by name through an in-memory name map.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,4 +251,73 @@ TEST_F(ShaderParsing, GrabPassesAndPropertyDefaultsConvert)
     EXPECT_FALSE(grabs.GetPass(0)->GetGrabTextureName().IsValid());
     EXPECT_EQ(grabs.GetPass(0)->GetTags().size(), 1u);
     EXPECT_EQ(grabs.GetPass(1)->GetGrabTextureName(), FastPropertyName("_Behind"));
+}
+
+// Stored shaders "<prefix>0" to "<prefix><count - 1>", each naming the next through the text
+// given (with %s for the next name); the last names none.
+void StoreChain(const std::function<Shader*(const std::string&, const std::string&)>& store, const std::string& prefix,
+                int count, const std::string& naming)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        std::string extra;
+        if (i + 1 < count)
+        {
+            extra = naming;
+            extra.replace(extra.find("%s"), 2, prefix + std::to_string(i + 1));
+        }
+        const std::string name = prefix + std::to_string(i);
+        store(name, "Shader \"" + name + "\" { SubShader { LOD " + std::to_string(i + 1) + " " +
+                        (extra.rfind("UsePass", 0) == 0 ? extra + " Pass { Name \"P\" } } }"
+                                                        : "Pass { Name \"P\" } } " + extra + " }"));
+    }
+}
+
+TEST_F(ShaderParsing, LongChainsOfFallbacksAndUsedPassesParseDeepestFirstAndTooLongOnesAreRefused)
+{
+    auto store = [this](const std::string& name, const std::string& text) { return Stored(name, text); };
+    // Each shader of a chain is parsed once, before the one naming it: none nests in another.
+    StoreChain(store, "F", 300, "Fallback \"%s\"");
+    StoreChain(store, "U", 300, "UsePass \"%s/P\"");
+    std::unique_ptr<RuntimeShader> fallbacks = Parse(OnePassShader("Top", "P", 0, "Fallback \"F0\""));
+    ASSERT_NE(fallbacks, nullptr);
+    ASSERT_EQ(fallbacks->GetSubShaderCount(), 301);
+    EXPECT_EQ(fallbacks->GetSubShader(300)->GetLOD(), 300) << "flattened in chain order";
+    std::unique_ptr<RuntimeShader> used =
+        Parse(R"(Shader "User" { SubShader { UsePass "U0/P" } })");
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->GetSubShader(0)->GetPassCount(), 300) << "each level adds its own pass to those it uses";
+    for (Shader* shader : m_Shaders)
+        EXPECT_FALSE(shader->NeedsParsing()) << shader->GetScriptText().c_str();
+
+    // Twenty thousand, baked (each finds the next among its dependencies): refused with a
+    // message, the stack never exhausted, nothing parsed.
+    const size_t before = m_Shaders.size();
+    auto baked = [this](const std::string&, const std::string& text) {
+        m_Shaders.push_back(MakeShaderAsset());
+        Shader* shader = m_Shaders.back();
+        shader->SetScriptText(text);
+        shader->AfterLoadThreaded();
+        shader->SetBaked(true);
+        return shader;
+    };
+    StoreChain(baked, "L", 20000, "Fallback \"%s\"");
+    StoreChain(baked, "M", 20000, "UsePass \"%s/P\"");
+    for (size_t i = before; i + 1 < m_Shaders.size(); ++i)
+        if (i + 1 != before + 20000)
+            m_Shaders[i]->GetDependencies().push_back(PPtr<Shader>(m_Shaders[i + 1]));
+    ConsoleCapture console;
+    m_Dependencies = {PPtr<Shader>(m_Shaders[before])};
+    std::unique_ptr<RuntimeShader> refused =
+        Parse(OnePassShader("Long", "P", 0, "Fallback \"L0\""), kGfxRendererOpenGLES20, true);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetSubShaderCount(), 1);
+    m_Dependencies = {PPtr<Shader>(m_Shaders[before + 20000])};
+    EXPECT_EQ(Parse(R"(Shader "LongUser" { SubShader { UsePass "M0/P" } })", kGfxRendererOpenGLES20, true), nullptr);
+    EXPECT_EQ(console.GetText(),
+              "Shader 'Long': the shaders named from 'L0' lead more than 4096 deep; it is not used\n"
+              "Shader 'Long': fallback shader 'L0' not found\n"
+              "Shader 'LongUser': the shaders named from 'M0' lead more than 4096 deep; it is not used\n");
+    for (size_t i = before; i < m_Shaders.size(); ++i)
+        ASSERT_TRUE(m_Shaders[i]->NeedsParsing());
 }

@@ -163,7 +163,9 @@ TEST_F(EffectOverlayTest, TheIceSheetFadesInToHalfAndOutASecondAfterTheEffectUnl
 
     // Off: a second as it is, then the fade, then the sheet is switched off.
     Raise(GM::DeactivatePowerUpEffect, 2);
-    EXPECT_FALSE(Native<ParticleSystem>(object)->IsPlaying());
+    // Stopped: it emits no more; the particles it has live out their lifetime.
+    EXPECT_TRUE(Native<ParticleSystem>(object)->IsEmissionHalted());
+    EXPECT_TRUE(Native<ParticleSystem>(object)->IsRestartPending());
     RunFor(0.9);
     EXPECT_NEAR(Alpha(iceBack), 0.5f, 1e-5f);
     EXPECT_TRUE(sheet->IsActive());

@@ -144,7 +144,7 @@ TEST_F(SaveTest, SelfTestPassesInEveryModeAndLeavesNoKeys)
     for (const char* key : {"cryptotest_int", "cryptotest_intmax", "cryptotest_intmin", "cryptotest_intrand",
                             "cryptotest_float", "cryptotest_floatmax", "cryptotest_floatmin", "cryptotest_floatrand"})
         EXPECT_FALSE(CryptoPlayerPrefs::HasKey(S(key))) << key;
-    EXPECT_EQ(std::string("OrmelUserDefaults 1\n"), PreferenceFile());
+    EXPECT_EQ(std::string("OrmelUserDefaults 2\n"), PreferenceFile());
 }
 
 TEST_F(SaveTest, AnotherSaltReadsAnotherValueUnderXorAloneAndNothingUnderEncryption)

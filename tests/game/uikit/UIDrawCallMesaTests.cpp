@@ -2,7 +2,8 @@
 // with the kit's clip shaders: white quads over the whole view under a soft-clipping panel read
 // back as the clear colour outside the clip rectangle, white inside and a ramp over the
 // softness; under a clipping panel inside another, only where both rectangles overlap. Every
-// kit shader compiles on both devices.
+// kit shader compiles on both devices. Overlapping widgets of two materials, batched by their
+// panel's frame pass, draw in depth order.
 //
 // Set ORMEL_WRITE_TEST_IMAGES to a folder to write the frames as PNG files.
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 #include "platform/apple/RenderingSurface.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Texture.h"
+#include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 #include "tools/databuilder/UIKitShaders.h"
 
@@ -100,12 +102,20 @@ protected:
         UIKitTest::TearDown();
     }
 
-    OrmelEngine::Texture* MakeWhiteTexture()
+    OrmelEngine::Texture* MakeWhiteTexture() { return MakeTexture(255, 255, 255); }
+    OrmelEngine::Texture* MakeTexture(uint8_t r, uint8_t g, uint8_t b)
     {
         auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
         texture->Reset();
         EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
-        std::fill_n(texture->GetRawImageData(), 16, uint8_t{255});
+        uint8_t* data = texture->GetRawImageData();
+        for (int i = 0; i < 4; ++i)
+        {
+            data[i * 4 + 0] = r;
+            data[i * 4 + 1] = g;
+            data[i * 4 + 2] = b;
+            data[i * 4 + 3] = 255;
+        }
         texture->SetFilterMode(0);
         texture->Apply(false, false);
         m_Made.push_back(texture->GetInstanceID());
@@ -237,6 +247,43 @@ TEST_P(ClippedDrawCallsOnMesa, ANestedClippingPanelClipsToBothRectangles)
     ExpectShare(frame, 24, 4, 0.0f);
     ExpectShare(frame, 8, 20, 0.0f);
     ExpectShare(frame, -24, -24, 0.0f);
+}
+
+TEST_P(ClippedDrawCallsOnMesa, OverlappingWidgetsOfTwoMaterialsDrawInDepthOrder)
+{
+    UIPanel* panel = MakePanel("Widgets", UIDrawCallClipping::None);
+    OrmelEngine::Material* red = MakeMaterial("Unlit/Transparent Colored");
+    red->set_mainTexture(MakeTexture(255, 0, 0));
+    OrmelEngine::Material* green = MakeMaterial("Unlit/Transparent Colored");
+    green->set_mainTexture(MakeTexture(0, 255, 0));
+    // 20 units square each, overlapping from -6 to 6 in x.
+    FillingWidget* left = MakeFilling("Left", panel->get_gameObject(), red, 1);
+    left->get_transform()->set_localPosition(Vector3{-4, 0, 0});
+    left->SetDimensions(20, 20);
+    FillingWidget* right = MakeFilling("Right", panel->get_gameObject(), green, 2);
+    right->get_transform()->set_localPosition(Vector3{4, 0, 0});
+    right->SetDimensions(20, 20);
+    ormel::support::RunFrame(0.02);
+    ormel::support::RunFrame(0.02);
+    ASSERT_EQ(panel->drawCalls->size, 2);
+
+    const auto expectColour = [](const ImageBuffer& frame, int x, int y, int r, int g, const char* what) {
+        const uint8_t* pixel = At(frame, x, y);
+        EXPECT_NEAR(pixel[0], r, 3) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(pixel[1], g, 3) << what << " at " << x << ", " << y;
+        EXPECT_NEAR(pixel[2], 0, 3) << what << " at " << x << ", " << y;
+    };
+    ImageBuffer frame = Render("uikit_depth_order");
+    expectColour(frame, 0, 0, 0, 255, "the deeper green one on top");
+    expectColour(frame, -10, 0, 255, 0, "red alone");
+    expectColour(frame, 10, 0, 0, 255, "green alone");
+    ExpectShare(frame, 0, 15, 0.0f);
+
+    left->set_depth(3);
+    ormel::support::RunFrame(0.02);
+    frame = Render("uikit_depth_swapped");
+    expectColour(frame, 0, 0, 255, 0, "red on top once deeper");
+    expectColour(frame, 10, 0, 0, 255, "green alone");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ClippedDrawCallsOnMesa,

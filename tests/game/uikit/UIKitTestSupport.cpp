@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "game/GameScripts.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -13,6 +14,16 @@
 
 namespace uikittest
 {
+BREVIX_DEFINE_CLASS(FillingWidget, Game::UIWidget, Game::kGameImage, "UIKitTests", "FillingWidget", brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddField("drawnWith", &FillingWidget::drawnWith);
+    d.AddField("fills", &FillingWidget::fills);
+    d.AddCtor<&FillingWidget::ctor>();
+    d.AddMethod<&FillingWidget::get_material>("get_material", kMethodPublic | kMethodVirtual | kMethodSpecialName);
+    d.AddMethod<&FillingWidget::OnFill>("OnFill", kMethodPublic | kMethodVirtual, {"verts", "uvs", "cols"});
+}
+
 namespace
 {
 int QuietConsole(int, const char*, va_list)
@@ -95,6 +106,18 @@ Game::UIPanel* UIKitTest::MakePanel(const std::string& name, Game::UIDrawCallCli
     panel->set_clipping(clipping);
     panel->mParentPanel = parent;
     return panel;
+}
+
+FillingWidget* UIKitTest::MakeFilling(const std::string& name, OrmelEngine::GameObject* parent,
+                                      OrmelEngine::Material* mat, int32_t depth)
+{
+    OrmelEngine::GameObject* go = MakeObject(name);
+    go->get_transform()->set_parent(parent->get_transform());
+    go->get_transform()->set_localPosition(OrmelEngine::Vector3{0, 0, 0});
+    auto* w = go->AddComponent<FillingWidget>();
+    w->drawnWith = mat;
+    w->set_depth(depth);
+    return w;
 }
 
 OrmelEngine::Material* UIKitTest::MakeMaterial(const std::string& shaderName)

@@ -11,6 +11,7 @@
 
 #include "game/uikit/UIDrawCall.h"
 #include "game/uikit/UIPanel.h"
+#include "game/uikit/UIWidget.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Material.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
@@ -35,6 +36,30 @@ inline std::string NameOf(OrmelEngine::Object* object)
     return OrmelEngine::Object::op_Implicit(object) ? Utf8(object->get_name()) : std::string("(none)");
 }
 
+// A widget that fills one quad and counts its fills, drawn with the material it is given.
+struct FillingWidget : Game::UIWidget
+{
+    OrmelEngine::Material* drawnWith;
+    int32_t fills;
+
+    void ctor() { UIWidget::ctor(); }
+    OrmelEngine::Material* get_material() { return drawnWith; }
+    void OnFill(Game::BetterList<OrmelEngine::Vector3>* verts, Game::BetterList<OrmelEngine::Vector2>* uvs,
+                Game::BetterList<OrmelEngine::Color32>* cols)
+    {
+        ++fills;
+        const OrmelEngine::Vector4 d = get_drawingDimensions();
+        const OrmelEngine::Vector3 corners[4] = {{d.x, d.y, 0}, {d.x, d.w, 0}, {d.z, d.w, 0}, {d.z, d.y, 0}};
+        for (const OrmelEngine::Vector3& corner : corners)
+        {
+            verts->Add(corner);
+            uvs->Add(OrmelEngine::Vector2{0, 0});
+            cols->Add(OrmelEngine::Color32{255, 255, 255, 255});
+        }
+    }
+    BREVIX_CLASS(FillingWidget)
+};
+
 class UIKitTest : public ::testing::Test
 {
 protected:
@@ -50,9 +75,13 @@ protected:
     // A script game object at the world position, rotated by the Euler angles.
     OrmelEngine::GameObject* MakeObject(const std::string& name, OrmelEngine::Vector3 position = {0, 0, 0},
                                         OrmelEngine::Vector3 euler = {0, 0, 0});
-    // A panel on a game object of its own, clipping as given, below the parent panel.
+    // A panel on a game object of its own, clipping as given, below the parent panel (as its
+    // parent panel only: a panel that starts finds its parent panel in the hierarchy).
     Game::UIPanel* MakePanel(const std::string& name, Game::UIDrawCallClipping clipping, Game::UIPanel* parent = nullptr,
                              OrmelEngine::Vector3 position = {0, 0, 0}, OrmelEngine::Vector3 euler = {0, 0, 0});
+    // A filling widget on a game object of its own below the parent, drawn with the material.
+    FillingWidget* MakeFilling(const std::string& name, OrmelEngine::GameObject* parent, OrmelEngine::Material* mat,
+                               int32_t depth);
     // A material on the shader found under the name.
     OrmelEngine::Material* MakeMaterial(const std::string& shaderName);
 

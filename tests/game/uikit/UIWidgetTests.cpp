@@ -17,39 +17,6 @@
 
 namespace uikittest
 {
-// A widget that fills one quad and counts its fills, drawn with the material it is given.
-struct FillingWidget : Game::UIWidget
-{
-    OrmelEngine::Material* drawnWith;
-    int32_t fills;
-
-    void ctor() { UIWidget::ctor(); }
-    OrmelEngine::Material* get_material() { return drawnWith; }
-    void OnFill(Game::BetterList<OrmelEngine::Vector3>* verts, Game::BetterList<OrmelEngine::Vector2>* uvs,
-                Game::BetterList<OrmelEngine::Color32>* cols)
-    {
-        ++fills;
-        const OrmelEngine::Vector4 d = get_drawingDimensions();
-        const OrmelEngine::Vector3 corners[4] = {{d.x, d.y, 0}, {d.x, d.w, 0}, {d.z, d.w, 0}, {d.z, d.y, 0}};
-        for (const OrmelEngine::Vector3& corner : corners)
-        {
-            verts->Add(corner);
-            uvs->Add(OrmelEngine::Vector2{0, 0});
-            cols->Add(OrmelEngine::Color32{255, 255, 255, 255});
-        }
-    }
-    BREVIX_CLASS(FillingWidget)
-};
-
-BREVIX_DEFINE_CLASS(FillingWidget, Game::UIWidget, Game::kGameImage, "UIKitTests", "FillingWidget", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddField("drawnWith", &FillingWidget::drawnWith);
-    d.AddField("fills", &FillingWidget::fills);
-    d.AddCtor<&FillingWidget::ctor>();
-    d.AddMethod<&FillingWidget::get_material>("get_material", kMethodPublic | kMethodVirtual | kMethodSpecialName);
-    d.AddMethod<&FillingWidget::OnFill>("OnFill", kMethodPublic | kMethodVirtual, {"verts", "uvs", "cols"});
-}
 
 namespace
 {

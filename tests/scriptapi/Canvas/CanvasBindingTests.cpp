@@ -16,7 +16,9 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
@@ -238,4 +240,53 @@ TEST_F(CanvasBindings, MissingReceiversRaiseNullReference)
     Vector2f value(1.0f, 1.0f);
     EXPECT_EQ(coretest::RaisedBy([&] { s_SetAnchoredPosition.Get()(TwinOf<UI::CanvasGroup>(other), value); }),
               kNullReference);
+}
+
+namespace
+{
+InternalCallSlot<int32_t(Twin*)> s_RenderMode("OrmelEngine.Canvas::get_renderMode()");
+InternalCallSlot<bool(Twin*)> s_IsRootCanvas("OrmelEngine.Canvas::get_isRootCanvas()");
+InternalCallSlot<Twin*(Twin*)> s_WorldCamera("OrmelEngine.Canvas::get_worldCamera()");
+InternalCallSlot<float(Twin*)> s_ScaleFactor("OrmelEngine.Canvas::get_scaleFactor()");
+InternalCallSlot<void(Twin*, float)> s_SetScaleFactor("OrmelEngine.Canvas::set_scaleFactor(System.Single)");
+InternalCallSlot<int32_t(Twin*)> s_SortingOrder("OrmelEngine.Canvas::get_sortingOrder()");
+InternalCallSlot<int32_t(Twin*)> s_RenderOrder("OrmelEngine.Canvas::get_renderOrder()");
+InternalCallSlot<bool(Twin*, Vector2f&, Twin*)> s_Contains(
+    "OrmelEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(OrmelEngine.RectTransform,"
+    "OrmelEngine.Vector2&,OrmelEngine.Camera)");
+InternalCallSlot<Rectf(Twin*, Twin*)> s_PixelAdjustRect(
+    "OrmelEngine.RectTransformUtility::PixelAdjustRect(OrmelEngine.RectTransform,OrmelEngine.Canvas)");
+} // namespace
+
+TEST_F(CanvasBindings, CanvasCallsReadTheNativeCanvas)
+{
+    Ormel::GameObject* root = Make("canvas");
+    CreateAndAddComponent(*root, kClassCanvas, nullptr);
+    auto* native = static_cast<UI::Canvas*>(root->QueryComponentExactClass(kClassCanvas));
+    native->SetSortingOrder(-5);
+    native->SetRenderMode(UI::kCanvasScreenSpaceCamera);
+    Twin* canvas = TwinOf<UI::Canvas>(root);
+    EXPECT_EQ(s_SortingOrder.Get()(canvas), -5);
+    // Camera mode without a camera is the overlay mode; no camera reads as null.
+    EXPECT_EQ(s_RenderMode.Get()(canvas), UI::kCanvasScreenSpaceOverlay);
+    EXPECT_EQ(s_WorldCamera.Get()(canvas), nullptr);
+    EXPECT_TRUE(s_IsRootCanvas.Get()(canvas));
+    s_SetScaleFactor.Get()(canvas, 0.0f);
+    EXPECT_EQ(s_ScaleFactor.Get()(canvas), 0.0001f);
+    EXPECT_EQ(s_RenderOrder.Get()(canvas), GetCanvasRenderingManager().GetRenderOrder(*native));
+
+    // The utility takes a missing rect transform as null.
+    Vector2f point(3.0f, 4.0f);
+    EXPECT_TRUE(s_Contains.Get()(nullptr, point, nullptr));
+    Rectf none = s_PixelAdjustRect.Get()(nullptr, canvas);
+    EXPECT_EQ(none.width, 0.0f);
+    EXPECT_EQ(none.x, 0.0f);
+
+    DestroyObjectHighLevel(root);
+    for (Twin* dead : {(Twin*)nullptr, canvas})
+    {
+        EXPECT_EQ(coretest::RaisedBy([&] { s_SortingOrder.Get()(dead); }), kNullReference);
+        EXPECT_EQ(coretest::RaisedBy([&] { s_WorldCamera.Get()(dead); }), kNullReference);
+        EXPECT_EQ(coretest::RaisedBy([&] { s_SetScaleFactor.Get()(dead, 2.0f); }), kNullReference);
+    }
 }

@@ -206,7 +206,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty)
     const std::string header = "OrmelUserDefaults 1\n";
     const std::string cases[] = {
         "",                                         // cut before the header
-        "OrmelUserDefaults 2\ni\tk\t1\n",           // a format this build does not know
+        "OrmelUserDefaults 3\nn\tq\tk\t1\n",       // a format this build does not know
         header + "i\tk\t1",                         // last line cut short
         header + "i\tk\t1\nx\tk\t1\n",              // unknown kind
         header + "i\tk\t99999999999\n",             // integer out of range
@@ -291,7 +291,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileAtStartIsReportedWithItsPathAndTheLastGoodCo
         // What loaded is what the next start finds; the first write, with no file to replace,
         // leaves the last good copy as it was.
         PlayerPrefs::SetInt(S("laps"), 3);
-        EXPECT_NE(std::string::npos, ReadFile(path + ".last").find("i\tlaps\t1\n"));
+        EXPECT_NE(std::string::npos, ReadFile(path + ".last").find("n\tq\tlaps\t1\n"));
         Restart();
         EXPECT_EQ(3, PlayerPrefs::GetInt(S("laps"), 0));
         EXPECT_EQ("Kay", U(PlayerPrefs::GetString(S("driver"), S(""))));

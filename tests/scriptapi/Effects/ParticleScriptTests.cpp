@@ -164,8 +164,10 @@ TEST_F(EffectComponentTest, EverySystemCallFirstWaitsForTheFramesParticleJobs)
     }
     EXPECT_FALSE(native->IsPlaying());
     EXPECT_EQ(native->GetParticleCount(), 0u);
+    const float stoppedAt = native->GetTime();
     ParticleSystem::BeginUpdateAll(0.25f);
-    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(native->GetTime(), stoppedAt);
     native->Play();
     ParticleSystem::BeginUpdateAll(5e-5f);
     EXPECT_FALSE(ParticleSystem::HasPendingJobs());

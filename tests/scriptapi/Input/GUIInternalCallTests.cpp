@@ -6,8 +6,11 @@
 
 #include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
+#include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Input/InputEvent.h"
+#include "scriptapi/IMGUI/GUIStyle.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
@@ -86,6 +89,66 @@ TEST(GUIInternalCalls, TheClipStackWorksOnTheCurrentEvent)
     EXPECT_EQ(down.mousePosition.x, 110.0f);
     state.clip.EndOnGUI(down);
     EXPECT_EQ(log.Count(), 1u) << log.Texts();
+    state.SetCurrentEvent(nullptr);
+}
+} // namespace
+
+namespace
+{
+// The style's calls act on the native style behind a script style; the button's reach the GUI
+// state's event.
+TEST(GUIStyleInternalCalls, FieldsOffsetsMeasuresAndTheButtonReachTheNativeStyle)
+{
+    auto* style = ScriptNewObject(OrmelEngine::GUIStyle::StaticClass());
+    ScriptObjectRunConstructorLogged(style);
+    GUICall<void(ScriptingObject*, float)>("OrmelEngine.GUIStyle::set_fixedWidth")(style, 100.0f);
+    GUICall<void(ScriptingObject*, float)>("OrmelEngine.GUIStyle::set_fixedHeight")(style, 30.0f);
+    EXPECT_EQ(GUICall<float(ScriptingObject*)>("OrmelEngine.GUIStyle::get_fixedWidth")(style), 100.0f);
+    GUICall<void(ScriptingObject*, ScriptingString*)>("OrmelEngine.GUIStyle::set_name")(style, ScriptStringNew("box"));
+    EXPECT_EQ(ScriptStringToUtf8(GUICall<ScriptingString*(ScriptingObject*)>("OrmelEngine.GUIStyle::get_name")(style)),
+              "box");
+    RectOffset padding{1, 2, 3, 4};
+    GUICall<void(ScriptingObject*, int32_t, void*)>("OrmelEngine.GUIStyle::AssignRectOffset")(style, 2, &padding);
+    auto* stored = static_cast<RectOffset*>(
+        GUICall<void*(ScriptingObject*, int32_t)>("OrmelEngine.GUIStyle::GetRectOffsetPtr")(style, 2));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->m_Bottom, 4);
+    EXPECT_EQ(GUICall<void*(ScriptingObject*, int32_t)>("OrmelEngine.GUIStyle::GetRectOffsetPtr")(style, 4), nullptr);
+    ScriptGUIContentView content;
+    Vector2f size(0.0f, 0.0f);
+    GUICall<void(ScriptingObject*, const ScriptGUIContentView*, Vector2f&)>("OrmelEngine.GUIStyle::Internal_CalcSize")(
+        style, &content, size);
+    EXPECT_EQ(size.x, 100.0f);
+    EXPECT_EQ(size.y, 30.0f);
+
+    auto* offset = ScriptNewObject(OrmelEngine::RectOffset::StaticClass());
+    ScriptObjectRunConstructorLogged(offset);
+    GUICall<void(ScriptingObject*, int32_t)>("OrmelEngine.RectOffset::set_left")(offset, 5);
+    GUICall<void(ScriptingObject*, int32_t)>("OrmelEngine.RectOffset::set_bottom")(offset, 2);
+    Rectf grown(0, 0, 0, 0);
+    Rectf rect(10, 10, 20, 20);
+    GUICall<void(ScriptingObject*, Rectf&, Rectf&)>("OrmelEngine.RectOffset::INTERNAL_CALL_Add")(offset, rect, grown);
+    EXPECT_EQ(grown.x, 5.0f);
+    EXPECT_EQ(grown.width, 25.0f);
+    EXPECT_EQ(grown.height, 22.0f);
+    EXPECT_EQ(GUICall<int32_t(ScriptingObject*)>("OrmelEngine.RectOffset::get_horizontal")(offset), 5);
+
+    // A press inside the button takes the pointer and uses the event.
+    GUIState& state = GetGUIState();
+    ObjectGUIState list;
+    InputEvent press;
+    press.type = kMouseDown;
+    press.mousePosition = Vector2f(15.0f, 15.0f);
+    state.SetCurrentEvent(&press);
+    state.clip.BeginOnGUI(press);
+    state.BeginOnGUI(list);
+    EXPECT_FALSE((GUICall<bool(Rectf&, const ScriptGUIContentView*, ScriptingObject*)>(
+        "OrmelEngine.GUI::INTERNAL_CALL_DoButton")(rect, &content, style)));
+    EXPECT_EQ(press.GetType(), kUsed);
+    EXPECT_NE(state.eternal->hotControl, 0);
+    state.eternal->hotControl = 0;
+    state.EndOnGUI();
+    state.clip.EndOnGUI(press);
     state.SetCurrentEvent(nullptr);
 }
 } // namespace

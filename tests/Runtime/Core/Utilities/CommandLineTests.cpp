@@ -37,6 +37,17 @@ TEST_F(CommandLine, SwitchesTakeOneDashAndIgnoreCase)
     EXPECT_EQ(GetFirstValueForCommandLineArgument("c"), "");
 }
 
+// A test framework that takes its own flags out of the array after it was handed over leaves
+// null entries within the count: they are neither switches nor values.
+TEST_F(CommandLine, NullEntriesLeftInTheArrayAreSkipped)
+{
+    const char* argv[] = {"/app/test", "-a", "1", nullptr, nullptr};
+    SetCommandLineArguments(5, argv);
+    EXPECT_TRUE(HasCommandLineArgument("a"));
+    EXPECT_FALSE(HasCommandLineArgument("batchmode"));
+    EXPECT_EQ(GetValuesForCommandLineArgument("a"), (Values{"1"}));
+}
+
 TEST_F(CommandLine, SessionsAreInteractiveWithoutBatchModeOrAutomated)
 {
     struct Case

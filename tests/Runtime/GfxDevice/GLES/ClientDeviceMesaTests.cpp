@@ -16,11 +16,15 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/TextureCombinerStage.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/GfxDevice/GLES/ColoredVertex.h"
+#include "tests/Runtime/GfxDevice/GLES/CombinerWords.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace
@@ -100,6 +104,69 @@ std::vector<uint8_t> DrawFrame(GfxDevice& device)
     return pixels;
 }
 
+// A fixed-function frame of a 2x2 texture (red and green below, blue and white above)
+// modulated by a constant half green over the whole viewport, through the device given.
+std::vector<uint8_t> DrawTexturedFrame(GfxDevice& device)
+{
+    device.BeginFrame();
+    RenderSurfaceBase* backBuffer = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &backBuffer, device.GetBackBufferDepthSurface(), 0, kCubeFaceUnknown);
+    device.SetViewport(0, 0, kFrameSize, kFrameSize);
+    device.DisableScissor();
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+    GfxDepthState noDepth;
+    noDepth.depthWrite = 0;
+    noDepth.depthFunc = 8;
+    device.SetDepthState(device.CreateDepthState(noDepth));
+    GfxRasterState raster;
+    raster.cullMode = 0;
+    device.SetRasterState(device.CreateRasterState(raster));
+    GfxBlendState opaque;
+    device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
+
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const TextureID texture = device.CreateTextureID();
+    device.UploadTexture2D(texture, kTexDim2D, texels, sizeof(texels), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    device.SetTextureParams(texture, kTexDim2D, 0, kTexWrapClamp, 1, false, 0);
+    const FastPropertyName mainTexture("_MainTex");
+    auto* sheet = new Glintmark::PropertySheet();
+    sheet->SetTextureById(mainTexture, texture, 2, 2, 0.5f, 0.5f, 1.0f, 1.0f);
+    Glintmark::TextureBinding stage;
+    stage.textureProperty = mainTexture.index;
+    stage.colorCombiner = stage.alphaCombiner = CombinerWord(1, 1, 0);
+    TextureCombiners* combiners = device.CreateTextureCombiners(1, &stage, sheet, false, false);
+    EXPECT_NE(combiners, nullptr) << "the device draws every combiner a stage holds";
+    if (combiners != nullptr)
+    {
+        device.SetTextureCombiners(combiners, sheet);
+        const float halfGreen[4] = {1.0f, 0.5f, 1.0f, 1.0f};
+        device.SetColor(halfGreen);
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float quad[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
+        for (const auto& corner : quad)
+        {
+            device.ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+            device.ImmediateVertex(corner[0], corner[1], 0.0f);
+        }
+        device.ImmediateEnd();
+    }
+
+    std::vector<uint8_t> pixels((size_t)kFrameSize * kFrameSize * 4);
+    EXPECT_TRUE(device.CaptureScreenshot(0, 0, kFrameSize, kFrameSize, pixels.data()));
+    if (combiners != nullptr)
+        device.DeleteTextureCombiners(combiners);
+    device.DeleteTexture(texture);
+    sheet->Release();
+    device.EndFrame();
+    device.PresentBackBuffer();
+    return pixels;
+}
+
 void WriteFrame(const std::string& name, const std::vector<uint8_t>& bottomUp)
 {
     std::vector<uint8_t> rows(bottomUp.size());
@@ -164,4 +231,52 @@ TEST_F(ClientDeviceOnMesa, AFrameThroughTheThreadedClientReadsBackAsTheDirectFra
     EXPECT_NEAR(at(4, 16)[1], 0.5 * 255 + 0.5 * 0.2 * 255, 2);
     EXPECT_NEAR(at(4, 16)[0], 0.5 * 0.2 * 255, 2);
     EXPECT_EQ(at(20, 16), (std::vector<int>{51, 51, 51, 255}));
+}
+
+TEST_F(ClientDeviceOnMesa, ATexturedFixedFunctionFrameThroughTheThreadedClientReadsBackAsTheDirectFrame)
+{
+    const std::vector<uint8_t> direct = DrawTexturedFrame(GetGfxDevice());
+    DestroyGfxDevice();
+    ConsoleCapture console;
+    GfxDevice* device = CreateGfxDevice(kGfxRendererOpenGLES30, kGfxCreateThreaded, 0, nullptr);
+    ASSERT_NE(device, nullptr) << apple::GetGLESContextFailure();
+    ASSERT_NE(dynamic_cast<GfxDeviceClient*>(device), nullptr);
+    const std::vector<uint8_t> threaded = DrawTexturedFrame(*device);
+    if (getenv("ORMEL_WRITE_TEST_IMAGES") != nullptr || threaded != direct)
+    {
+        WriteFrame("client_textured_direct.png", direct);
+        WriteFrame("client_textured_threaded.png", threaded);
+    }
+    EXPECT_EQ(threaded, direct);
+    // Each quarter one texel times half green (rows from the bottom).
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &direct[((size_t)y * kFrameSize + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(4, 4), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_NEAR(at(28, 4)[1], 128, 2);
+    EXPECT_EQ(at(4, 28), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(at(28, 28)[0], 255);
+}
+
+// A real loss: the context and its surface ended and made anew, then the device recovers as
+// the shell's check answers for a lost context. What the old context made (the uniform
+// buffers of the programs among it) is gone, and the frame draws as before.
+TEST_F(ClientDeviceOnMesa, AFrameDrawsTheSamePixelsAfterTheContextIsReplaced)
+{
+    GfxDevice& device = GetGfxDevice();
+    const std::vector<uint8_t> before = DrawFrame(device);
+    apple::DestroyGLESContext();
+    ASSERT_TRUE(apple::CreateGLESContext(3, false)) << apple::GetGLESContextFailure();
+    apple::SimulateGLESContextLoss(true, true);
+    EXPECT_TRUE(device.RecoverInvalidState());
+    apple::ClearSimulatedGLESContextLoss();
+    const std::vector<uint8_t> after = DrawFrame(device);
+    if (getenv("ORMEL_WRITE_TEST_IMAGES") != nullptr || after != before)
+    {
+        WriteFrame("context_replaced_before.png", before);
+        WriteFrame("context_replaced_after.png", after);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after[((size_t)4 * kFrameSize + 28) * 4 + 2], 255) << "the blue chunk is drawn";
 }

@@ -150,6 +150,9 @@ TEST_F(MetalFixedFunction, SixteenStagesFillTheEightUnitRecordsOnly)
 {
     GfxDeviceMetal& device = Ready();
     ASSERT_EQ(gGraphicsCaps.maxTexUnits, 16);
+    // The threaded client asks before it makes a combiner set: every combiner is drawn.
+    for (uint32_t combiner : {kModulateTexturePrimary, 0u, 0xFFFFFFFFu})
+        EXPECT_TRUE(device.IsCombinerStageSupported(combiner)) << combiner;
     TextureCombiners* combiners = Combiners(16);
     std::vector<TextureStageRecord> records(16);
     std::vector<Vector4f> colors(16, Vector4f(0.5f, 0.5f, 0.5f, 0.5f));

@@ -248,7 +248,9 @@ TEST_F(MetalFrames, ReadbackCountsRowsFromTheBottomAndGoesOnInANewCommandBuffer)
     color->texture->ReplaceRegion(mtl::MakeRegion(0, 0, 0, 4, 100, 1), 0, rows.data(), 16);
     SetTargets(color, nullptr);
     EnsureMetalRenderPass();
-    mtl::CommandBuffer* before = GetMetalCommandBuffer();
+    // By the object's number: the finished buffer is freed, and a new one may take its address.
+    ASSERT_NE(GetMetalCommandBuffer(), nullptr);
+    const uint64_t before = GetMetalCommandBuffer()->GetId();
     device.SetTexture(kShaderFragment, 0, 0, SmallTexture(), kTexDim2D, 0.0f);
 
     ImageBuffer image(6, 12, kTexFormatRGBA32);
@@ -262,7 +264,8 @@ TEST_F(MetalFrames, ReadbackCountsRowsFromTheBottomAndGoesOnInANewCommandBuffer)
 
     EXPECT_EQ(mtl::CountCalls("commit"), 1);
     EXPECT_EQ(mtl::CountCalls("waitUntilCompleted"), 1);
-    EXPECT_NE(GetMetalCommandBuffer(), before);
+    ASSERT_NE(GetMetalCommandBuffer(), nullptr);
+    EXPECT_NE(GetMetalCommandBuffer()->GetId(), before);
     EXPECT_EQ(Encoder(), nullptr);
     EXPECT_EQ(device.GetBoundTexture(kShaderFragment, 0), (TextureID)-1) << "the state was invalidated";
     EnsureMetalRenderPass();

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,11 +40,38 @@ bool ReadTestPNG(const std::string& path, int& width, int& height, std::vector<u
 std::string WriteComparisonPNGs(const std::string& name, int width, int height, const std::vector<uint8_t>& expected,
                                 const std::vector<uint8_t>& actual)
 {
+    // Amplified so that a difference of one step shows: each colour channel's difference
+    // sixteen times, and red at least a quarter wherever any channel, alpha included, differs.
     std::vector<uint8_t> difference(expected.size());
-    for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
-        difference[i] = i % 4 == 3 ? 255 : (uint8_t)std::abs((int)expected[i] - (int)actual[i]);
+    for (size_t pixel = 0; pixel * 4 + 3 < expected.size() && pixel * 4 + 3 < actual.size(); ++pixel)
+    {
+        int largest = 0;
+        for (size_t c = 0; c < 4; ++c)
+        {
+            const int delta = std::abs((int)expected[pixel * 4 + c] - (int)actual[pixel * 4 + c]);
+            largest = std::max(largest, delta);
+            if (c < 3)
+                difference[pixel * 4 + c] = (uint8_t)std::min(255, delta * 16);
+        }
+        if (largest > 0)
+            difference[pixel * 4] = std::max<uint8_t>(difference[pixel * 4], 64);
+        difference[pixel * 4 + 3] = 255;
+    }
     WriteTestPNG(name + "_expected.png", width, height, expected.data());
     WriteTestPNG(name + "_actual.png", width, height, actual.data());
     WriteTestPNG(name + "_difference.png", width, height, difference.data());
     return std::filesystem::current_path().string();
+}
+
+size_t CountPixelsWithin(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual, int tolerance)
+{
+    size_t close = 0;
+    for (size_t pixel = 0; pixel * 4 + 3 < expected.size() && pixel * 4 + 3 < actual.size(); ++pixel)
+    {
+        bool within = true;
+        for (size_t c = 0; c < 4; ++c)
+            within = within && std::abs((int)expected[pixel * 4 + c] - (int)actual[pixel * 4 + c]) <= tolerance;
+        close += within ? 1 : 0;
+    }
+    return close;
 }

@@ -1,0 +1,245 @@
+// The application delegate's life cycle over the shell's bridge to the player.
+
+#include <cstdio>
+
+#include "Classes/OrmelAppController.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "platform/apple/Exception.h"
+#include "platform/apple/NotificationCenter.h"
+#include "platform/apple/RunLoop.h"
+#include "platform/apple/SharedApplication.h"
+
+namespace
+{
+struct ShellLaunchOptions
+{
+    bool wantWindow = false;
+    std::unique_ptr<ShellFrameDriver> driver;
+    // Set once the player has quit on its own and the engine is gone.
+    bool ended = false;
+};
+ShellLaunchOptions s_LaunchOptions;
+
+// The display link's tick; after the player's own quit the application exits with the status.
+void PlayerDisplayLinkTurn()
+{
+    if (s_LaunchOptions.ended || ShellDisplayLinkTick())
+        return;
+    s_LaunchOptions.ended = true;
+    apple::SetApplicationExitStatus(ShellEndApplication());
+    if (apple::UIApplication* application = apple::GetSharedApplication())
+        application->Exit();
+}
+
+class PlayerShellOperations : public OrmelShellOperations
+{
+public:
+    // The bundle is the shell's (apple::GetApplicationBundlePath), as the path given is.
+    void InitEngineNoGraphics(const std::string&) override
+    {
+        s_LaunchOptions.ended = false;
+        ShellLaunchApplication(s_LaunchOptions.wantWindow, std::move(s_LaunchOptions.driver));
+    }
+    // The views and the splash screen have no stand-in yet; the window is the shell's.
+    void CreateViewHierarchy() override {}
+    void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
+    void LoadFirstLevel() override { ShellLoadFirstLevel(); }
+    // The display link's first tick renders the first frame: one more here would shift every
+    // frame of a race replay against its recording.
+    void ShowGameUI() override {}
+    void CreateDisplayLink() override
+    {
+        ShellCreateDisplayLink();
+        apple::SetRunLoopTurnHook(PlayerDisplayLinkTurn);
+    }
+    void SetFocus(bool focused) override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellSetFocus(focused);
+    }
+    void SetPaused(bool paused) override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellSetPaused(paused);
+    }
+    void StopMovie() override {}
+    void RunOneFrameIgnoringPause() override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellFrameStepIgnoringPause();
+    }
+    void RecreateSurfaceIfNeeded() override {}
+    void Shutdown() override
+    {
+        if (s_LaunchOptions.ended)
+            return;
+        s_LaunchOptions.ended = true;
+        ShellShutdown();
+        apple::SetApplicationExitStatus(ShellEndApplication());
+    }
+};
+
+void PostDelegateNotification(const OrmelAppController* delegate, const char* name, apple::NotificationPayload payload)
+{
+    apple::Notification notification;
+    notification.name = name;
+    notification.object = delegate;
+    notification.payload = std::move(payload);
+    apple::NotificationCenterPost(notification);
+}
+} // namespace
+
+void ShellSetLaunchOptions(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver)
+{
+    s_LaunchOptions.wantWindow = wantWindow;
+    s_LaunchOptions.driver = std::move(driver);
+}
+
+std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations()
+{
+    return std::make_unique<PlayerShellOperations>();
+}
+
+OrmelAppController::OrmelAppController(std::unique_ptr<OrmelShellOperations> operations)
+    : m_Operations(operations != nullptr ? std::move(operations) : MakePlayerShellOperations()),
+      m_Self(std::make_shared<OrmelAppController*>(this))
+{
+}
+
+OrmelAppController::~OrmelAppController() = default;
+
+bool OrmelAppController::DidFinishLaunchingWithOptions(apple::UIApplication&, const apple::LaunchOptions& options)
+{
+    std::puts("-> applicationDidFinishLaunching()");
+    // Queued for the engine, not posted: no plug-in observes before launching ends.
+    if (options.localNotification)
+        apple::QueueLocalNotification(*options.localNotification);
+    if (options.remoteNotification)
+        apple::QueueRemoteNotification(*options.remoteNotification);
+    m_Operations->InitEngineNoGraphics(apple::GetApplicationBundlePath());
+    m_Operations->CreateViewHierarchy();
+    PreStartOrmel();
+    return true;
+}
+
+void OrmelAppController::DidBecomeActive(apple::UIApplication&)
+{
+    std::puts("-> applicationDidBecomeActive()");
+    if (!m_EngineRunning)
+    {
+        if (!m_StartScheduled)
+        {
+            m_StartScheduled = true;
+            // A controller gone before the turn comes starts nothing.
+            std::weak_ptr<OrmelAppController*> self = m_Self;
+            apple::PerformOnNextTurn([self]() {
+                if (std::shared_ptr<OrmelAppController*> controller = self.lock())
+                    (*controller)->StartOrmel();
+            });
+        }
+    }
+    else
+    {
+        if (m_ResignedActive)
+            m_Operations->SetPaused(false);
+        m_Operations->SetFocus(true);
+    }
+    m_ResignedActive = false;
+}
+
+void OrmelAppController::StartOrmel()
+{
+    m_StartScheduled = false;
+    ORMEL_PLATFORM_ASSERT(!m_EngineRunning, "-[OrmelAppController startOrmel:]", "Classes/OrmelAppController", 83,
+                          "[OrmelAppController startOrmel:] called after Ormel has been initialized");
+    m_Operations->InitEngineGraphics();
+    // The graphics are ready: a subclass may attach its render delegate, which hears of the
+    // main display then. The surface record is the rendering surfaces' and none is made here.
+    ShouldAttachRenderDelegate();
+    CallRenderDelegateMainDisplayInited(nullptr);
+    m_Operations->LoadFirstLevel();
+    m_Operations->ShowGameUI();
+    m_EngineRunning = true;
+    m_Operations->CreateDisplayLink();
+    m_Operations->SetFocus(true);
+}
+
+void OrmelAppController::WillResignActive(apple::UIApplication&)
+{
+    std::puts("-> applicationWillResignActive()");
+    if (m_EngineRunning)
+    {
+        m_Operations->SetFocus(false);
+        m_Operations->SetPaused(true);
+        m_Operations->StopMovie();
+        m_Operations->RunOneFrameIgnoringPause();
+    }
+    m_ResignedActive = true;
+}
+
+void OrmelAppController::DidEnterBackground(apple::UIApplication&)
+{
+    std::puts("-> applicationDidEnterBackground()");
+}
+
+void OrmelAppController::WillEnterForeground(apple::UIApplication&)
+{
+    std::puts("-> applicationWillEnterForeground()");
+    m_Operations->RecreateSurfaceIfNeeded();
+}
+
+void OrmelAppController::DidReceiveMemoryWarning(apple::UIApplication&)
+{
+    std::puts("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void OrmelAppController::WillTerminate(apple::UIApplication&)
+{
+    std::puts("-> applicationWillTerminate()");
+    m_Operations->Shutdown();
+}
+
+void OrmelAppController::DidReceiveLocalNotification(apple::UIApplication&, const apple::LocalNotification& notification)
+{
+    PostDelegateNotification(this, "kOrmelDidReceiveLocalNotification", notification);
+    apple::QueueLocalNotification(notification);
+}
+
+void OrmelAppController::DidReceiveRemoteNotification(apple::UIApplication&, const apple::UserInfo& notification)
+{
+    PostDelegateNotification(this, "kOrmelDidReceiveRemoteNotification", notification);
+    apple::QueueRemoteNotification(notification);
+}
+
+void OrmelAppController::DidRegisterForRemoteNotificationsWithDeviceToken(apple::UIApplication&, const std::string& token)
+{
+    PostDelegateNotification(this, "kOrmelDidRegisterForRemoteNotificationsWithDeviceToken", token);
+    apple::DidRegisterForRemoteNotifications(token);
+}
+
+void OrmelAppController::DidFailToRegisterForRemoteNotificationsWithError(apple::UIApplication&, const std::string& error)
+{
+    PostDelegateNotification(this, "kOrmelDidFailToRegisterForRemoteNotificationsWithError", error);
+    apple::DidFailToRegisterForRemoteNotifications(error);
+}
+
+bool OrmelAppController::OpenURL(apple::UIApplication&, const char* url, const char* sourceApplication,
+                                 const char* annotation)
+{
+    apple::Notification notification;
+    notification.name = "kOrmelOnOpenURL";
+    notification.object = this;
+    const std::pair<const char*, const char*> entries[] = {
+        {"url", url}, {"sourceApplication", sourceApplication}, {"annotation", annotation}};
+    for (const auto& [key, value] : entries)
+        if (value != nullptr)
+            notification.userInfo.emplace_back(key, value);
+    apple::NotificationCenterPost(notification);
+    return true;
+}
+
+int OrmelAppController::SupportedInterfaceOrientationsForWindow(apple::UIApplication&, const void*)
+{
+    // Every orientation but the face-up ones; the view controllers narrow it down.
+    return 30;
+}

@@ -1,0 +1,171 @@
+#include "Runtime/UI/RectTransformUtility.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Math/Intersection.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/MatrixKernels.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransform.h"
+
+namespace UI
+{
+namespace
+{
+void WorldCornersOf(RectTransform& rect, Vector3f corners[4])
+{
+    const Rectf r = rect.GetRect();
+    const Vector3f local[4] = {Vector3f(r.x, r.y, 0.0f), Vector3f(r.x, r.y + r.height, 0.0f),
+                               Vector3f(r.x + r.width, r.y + r.height, 0.0f), Vector3f(r.x + r.width, r.y, 0.0f)};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = rect.TransformPoint(local[i]);
+}
+
+float DistanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
+{
+    const Vector3f ab = b - a;
+    const float lengthSquared = Dot(ab, ab);
+    if (lengthSquared == 0.0f)
+        return Magnitude(p - a);
+    const float t = Dot(p - a, ab) / lengthSquared;
+    if (t < 0.0f)
+        return Magnitude(p - a);
+    if (t > 1.0f)
+        return Magnitude(p - b);
+    return Magnitude(p - (a + ab * t));
+}
+
+RectTransform* CanvasRectTransform(Canvas& canvas)
+{
+    Ormel::GameObject* gameObject = canvas.GetGameObject();
+    return gameObject != nullptr ? static_cast<RectTransform*>(gameObject->QueryComponentExactClass(kClassRectTransform))
+                                 : nullptr;
+}
+
+// Null when nothing is adjusted.
+RectTransform* AdjustingCanvasRect(Transform* element, Canvas* canvas, float& scale)
+{
+    if (canvas == nullptr || element == nullptr || canvas->GetRenderMode() == kCanvasWorldSpace)
+        return nullptr;
+    scale = canvas->GetRootCanvas().GetScaleFactor();
+    if (scale == 0.0f)
+        return nullptr;
+    return CanvasRectTransform(*canvas);
+}
+
+// What the ancestors between the element and the canvas lose to whole pixels.
+Vector3f AncestorRoundingOffset(float scale, Transform& element, const Transform* canvas)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    for (Transform* t = element.GetParent(); t != nullptr && t != canvas; t = t->GetParent())
+    {
+        const Vector3f& local = t->GetLocalPosition();
+        x += std::floor(local.x * scale + 0.4999f) - local.x * scale;
+        y += std::floor(local.y * scale + 0.4999f) - local.y * scale;
+    }
+    return Vector3f(x / scale, y / scale, 0.0f);
+}
+
+// Carried into canvas space, snapped to its pixels and carried back.
+class PixelSnap
+{
+public:
+    PixelSnap(Transform& element, RectTransform& canvas, float scale) : m_Scale(scale)
+    {
+        Matrix4x4f worldToCanvas = canvas.GetWorldToLocalMatrix();
+        Matrix4x4f elementToWorld;
+        element.ComputeLocalToWorld(elementToWorld);
+        MultiplyMatrices4x4(&worldToCanvas, &elementToWorld, &m_ToCanvas);
+        Matrix4x4Invert(m_ToCanvas, m_FromCanvas);
+        const Rectf canvasRect = canvas.GetRect();
+        m_X = canvasRect.x;
+        m_Y = canvasRect.y;
+    }
+    Vector3f operator()(const Vector3f& p) const
+    {
+        Vector3f q;
+        PerspectiveMultiplyPoint3(m_ToCanvas, p, q);
+        q.x = (m_X + std::floor(m_Scale * q.x - m_X + 0.5f)) / m_Scale;
+        q.y = (m_Y + std::floor(m_Scale * q.y - m_Y + 0.5f)) / m_Scale;
+        Vector3f back;
+        PerspectiveMultiplyPoint3(m_FromCanvas, q, back);
+        return back;
+    }
+
+private:
+    Matrix4x4f m_ToCanvas;
+    Matrix4x4f m_FromCanvas;
+    float m_Scale;
+    float m_X;
+    float m_Y;
+};
+} // namespace
+
+bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)
+{
+    if (rect == nullptr)
+        return true;
+    Vector3f corners[4];
+    WorldCornersOf(*rect, corners);
+    if (camera == nullptr)
+    {
+        const Vector3f p(point.x, point.y, 0.0f);
+        int crossings = 0;
+        for (int edge = 0; edge < 4; ++edge)
+        {
+            const Vector3f& a = corners[(edge + 1) % 4];
+            const Vector3f& b = corners[edge];
+            if ((a.y < p.y) == (b.y < p.y))
+                continue;
+            const float xAt = a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
+            if (p.x < xAt)
+                ++crossings;
+        }
+        if (crossings % 2 == 1)
+            return true;
+        float nearest = DistanceToSegment(p, corners[1], corners[0]);
+        for (int edge = 1; edge < 4; ++edge)
+            nearest = std::min(nearest, DistanceToSegment(p, corners[(edge + 1) % 4], corners[edge]));
+        return nearest == 0.0f;
+    }
+    const Ray ray = camera->ScreenPointToRay(point.x, point.y);
+    return IntersectRayTriangle(ray, corners[0], corners[1], corners[2]) ||
+           IntersectRayTriangle(ray, corners[0], corners[2], corners[3]);
+}
+
+Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas)
+{
+    float scale = 0.0f;
+    RectTransform* canvasRect = AdjustingCanvasRect(element, canvas, scale);
+    if (canvasRect == nullptr)
+        return point;
+    const Vector3f offset = AncestorRoundingOffset(scale, *element, canvasRect);
+    const Vector3f snapped =
+        PixelSnap(*element, *canvasRect, scale)(Vector3f(point.x + offset.x, point.y + offset.y, offset.z));
+    return Vector2f(snapped.x, snapped.y);
+}
+
+Rectf PixelAdjustRect(RectTransform* rect, Canvas* canvas)
+{
+    if (rect == nullptr)
+        return Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+    const Rectf r = rect->GetRect();
+    float scale = 0.0f;
+    RectTransform* canvasRect = AdjustingCanvasRect(rect, canvas, scale);
+    if (canvasRect == nullptr)
+        return r;
+    const Vector3f o = AncestorRoundingOffset(scale, *rect, canvasRect);
+    const PixelSnap snap(*rect, *canvasRect, scale);
+    const Vector3f left = snap(Vector3f(r.x + o.x, r.y + r.height * 0.5f + o.y, o.z));
+    const Vector3f bottom = snap(Vector3f(r.x + r.width * 0.5f + o.x, r.y + o.y, o.z));
+    const Vector3f right = snap(Vector3f(r.x + r.width + o.x, r.y + r.height * 0.5f + o.y, o.z));
+    const Vector3f top = snap(Vector3f(r.x + r.width * 0.5f + o.x, r.y + r.height + o.y, o.z));
+    return Rectf(left.x, bottom.y, right.x - left.x, top.y - bottom.y);
+}
+} // namespace UI

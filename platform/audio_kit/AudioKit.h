@@ -1,0 +1,301 @@
+#pragma once
+// The audio kit: the system, its drivers and output, sounds of raw PCM, channels with start and
+// end delays on the 64-bit mixer clock, the channel-group tree with volumes, DSP chains on
+// channels and groups, 3D placement whose attenuation the caller's rolloff callback gives, and
+// every allocation through the memory callbacks handed to FmodMemoryInitialize.
+//
+// Every operation returns a result code, 0 for success (FmodErrorString gives its text). A
+// channel handle the kit has taken back (its sound finished and the channel was reused) answers
+// with code 36. Output goes to SDL2 audio when a driver is there, and to the no-sound output
+// (type 2) otherwise, which mixes all the same: by the wall clock in FmodSystemUpdate, or by
+// FmodSystemMixNoSound for whoever steps it by hand.
+//
+// The mixer runs on the output's thread (SDL2's audio thread); the memory callbacks, the rolloff
+// callback and the DSP read callbacks are called from it, and every other call comes from the
+// caller's thread, which the system's lock keeps apart from the mixer.
+
+#include <cstddef>
+#include <cstdint>
+
+typedef int32_t FmodResult;
+
+enum FmodResultCode : int32_t
+{
+    kFmodOk = 0,
+    kFmodErrBadCommand = 1,
+    kFmodErrDspNotFound = 16,
+    kFmodErrFormat = 25,
+    kFmodErrInitialization = 29,
+    kFmodErrInitialized = 30,
+    kFmodErrInternal = 31,
+    kFmodErrInvalidHandle = 36,
+    kFmodErrInvalidParam = 37,
+    kFmodErrMemory = 43,
+    kFmodErrMemoryCantPoint = 44,
+    kFmodErrNotReady = 46,
+    kFmodErrOutputInit = 60,
+    kFmodErrUnsupported = 80,
+    // The last code with a text of its own; codes above read "Unknown error.".
+    kFmodResultTextCount = 96
+};
+
+// What a memory block is for (the low 16 bits of the type word).
+enum FmodMemoryType : uint32_t
+{
+    kFmodMemoryStreamFile = 0x1,
+    kFmodMemoryStreamDecode = 0x2,
+    kFmodMemorySampleData = 0x4,
+    kFmodMemoryDspBuffer = 0x8,
+    kFmodMemoryPlugin = 0x10,
+    // The kit's own records: the system, channels, groups, sounds, DSP units.
+    kFmodMemoryPersistent = 0x200,
+    kFmodMemoryAll = 0xFFFFFFFFu
+};
+
+enum FmodOutputType : int32_t
+{
+    kFmodOutputAutoDetect = 0,
+    kFmodOutputSdl = 1,
+    kFmodOutputNoSound = 2
+};
+
+// Speaker modes: 2 and 7 both give two output channels (7 is the matrix-encoded surround that
+// the driver decodes itself, asked for as it is whatever the driver reports).
+enum FmodSpeakerMode : int32_t
+{
+    kFmodSpeakerModeRaw = 0,
+    kFmodSpeakerModeMono = 1,
+    kFmodSpeakerModeStereo = 2,
+    kFmodSpeakerModeQuad = 3,
+    kFmodSpeakerModeSurround = 4,
+    kFmodSpeakerMode5Point1 = 5,
+    kFmodSpeakerMode7Point1 = 6,
+    kFmodSpeakerModeMatrix = 7,
+    kFmodSpeakerModeCount = 8
+};
+
+enum FmodInitFlags : uint32_t
+{
+    kFmodInitNormal = 0,
+    kFmodInitEnableProfile = 0x20
+};
+
+// Sound and channel mode bits.
+enum FmodModeBits : uint32_t
+{
+    kFmodLoopOff = 0x1,
+    kFmodLoopNormal = 0x2,
+    kFmod2D = 0x8,
+    kFmod3D = 0x10,
+    kFmodSoftware = 0x40,
+    kFmodCreateStream = 0x80,
+    kFmodCreateSample = 0x100,
+    kFmodCreateCompressedSample = 0x200,
+    kFmodOpenUser = 0x400,
+    kFmodOpenMemory = 0x800,
+    kFmodOpenRaw = 0x1000,
+    kFmodIgnoreTags = 0x2000000,
+    kFmodAccurateTime = 0x4000,
+    kFmodMpegSearch = 0x8000,
+    kFmodUnicode = 0x1000000,
+    kFmod3DCustomRolloff = 0x4000000,
+    kFmodOpenMemoryPoint = 0x10000000
+};
+
+enum FmodSoundFormat : int32_t
+{
+    kFmodFormatNone = 0,
+    kFmodFormatPcm8 = 1,
+    kFmodFormatPcm16 = 2,
+    kFmodFormatPcm24 = 3,
+    kFmodFormatPcm32 = 4,
+    kFmodFormatPcmFloat = 5
+};
+
+enum FmodSoundType : int32_t
+{
+    kFmodSoundTypeUnknown = 0,
+    kFmodSoundTypeMpeg = 13,
+    kFmodSoundTypeRaw = 16,
+    kFmodSoundTypeAudioQueue = 24
+};
+
+// Channel delays on the mixer clock.
+enum FmodDelayType : int32_t
+{
+    kFmodDelayDspClockStart = 1,
+    kFmodDelayDspClockEnd = 2
+};
+
+// The stream-buffer size unit of raw bytes.
+enum
+{
+    kFmodTimeUnitRawBytes = 8
+};
+
+struct FmodSystem;
+struct FmodSound;
+struct FmodChannel;
+struct FmodChannelGroup;
+struct FmodDsp;
+
+struct FmodVector
+{
+    float x, y, z;
+};
+
+typedef void* (*FmodMemoryAllocCallback)(uint32_t size, uint32_t type);
+typedef void* (*FmodMemoryReallocCallback)(void* block, uint32_t size, uint32_t type);
+typedef void (*FmodMemoryFreeCallback)(void* block, uint32_t type);
+// Type 0: the list of output devices changed.
+typedef FmodResult (*FmodSystemCallback)(FmodSystem* system, int32_t type, void* data1, void* data2);
+// The attenuation (0 ... 1) of a 3D channel at that distance from the listener.
+typedef float (*Fmod3DRolloffCallback)(FmodChannel* channel, float distance);
+// Reads `length` frames of `inChannels` interleaved floats and writes as many frames of
+// `*outChannels`; a unit may change the output channel count.
+typedef FmodResult (*FmodDspReadCallback)(FmodDsp* dsp, const float* in, float* out, uint32_t length,
+                                          int32_t inChannels, int32_t* outChannels);
+
+typedef FmodResult (*FmodFileOpenCallback)(const char* name, int32_t unicode, uint32_t* fileSize, void** handle,
+                                           void** userData);
+typedef FmodResult (*FmodFileCloseCallback)(void* handle, void* userData);
+typedef FmodResult (*FmodFileReadCallback)(void* handle, void* buffer, uint32_t size, uint32_t* read, void* userData);
+typedef FmodResult (*FmodFileSeekCallback)(void* handle, uint32_t position, void* userData);
+typedef FmodResult (*FmodPcmReadCallback)(FmodSound* sound, void* data, uint32_t bytes);
+typedef FmodResult (*FmodPcmSetPositionCallback)(FmodSound* sound, int32_t subSound, uint32_t position,
+                                                 uint32_t unit);
+
+// The extended creation record of a sound; `cbsize` is sizeof the record (216).
+struct FmodCreateSoundExInfo
+{
+    int32_t cbsize;
+    // Bytes of data for memory sounds, frames for user sounds.
+    uint32_t length;
+    uint32_t fileOffset;
+    int32_t numChannels;
+    int32_t defaultFrequency;
+    int32_t format;
+    uint32_t decodeBufferSize;
+    int32_t initialSubSound;
+    int32_t numSubSounds;
+    int32_t suggestedSoundType;
+    // 0 hardware first, 1 software only.
+    int32_t audioQueuePolicy;
+    int32_t reserved0;
+    FmodPcmReadCallback pcmReadCallback;
+    FmodPcmSetPositionCallback pcmSetPositionCallback;
+    FmodFileOpenCallback userOpen;
+    FmodFileCloseCallback userClose;
+    FmodFileReadCallback userRead;
+    FmodFileSeekCallback userSeek;
+    void* userData;
+    void* reserved[14];
+};
+static_assert(sizeof(void*) != 8 || sizeof(FmodCreateSoundExInfo) == 216, "the creation record is 216 bytes");
+
+struct FmodDspDescription
+{
+    char name[32];
+    FmodDspReadCallback read;
+    void* userData;
+};
+
+const char* FmodErrorString(FmodResult code);
+
+FmodResult FmodDebugSetLevel(int32_t level);
+FmodResult FmodMemoryInitialize(void* pool, int32_t poolLength, FmodMemoryAllocCallback alloc,
+                                FmodMemoryReallocCallback realloc, FmodMemoryFreeCallback free, uint32_t typeMask);
+
+FmodResult FmodSystemCreate(FmodSystem** system);
+FmodResult FmodSystemRelease(FmodSystem* system);
+FmodResult FmodSystemGetNumDrivers(FmodSystem* system, int32_t* count);
+FmodResult FmodSystemSetOutput(FmodSystem* system, int32_t output);
+FmodResult FmodSystemGetOutput(FmodSystem* system, int32_t* output);
+FmodResult FmodSystemGetDriver(FmodSystem* system, int32_t* driver);
+FmodResult FmodSystemSetDriver(FmodSystem* system, int32_t driver);
+// Each out-pointer may be null.
+FmodResult FmodSystemGetDriverCaps(FmodSystem* system, int32_t driver, uint32_t* caps, int32_t* controlPanelRate,
+                                   int32_t* controlPanelSpeakerMode);
+FmodResult FmodSystemSetSpeakerMode(FmodSystem* system, int32_t speakerMode);
+FmodResult FmodSystemGetSpeakerMode(FmodSystem* system, int32_t* speakerMode);
+FmodResult FmodSystemSetDSPBufferSize(FmodSystem* system, uint32_t length, int32_t count);
+FmodResult FmodSystemGetDSPBufferSize(FmodSystem* system, uint32_t* length, int32_t* count);
+FmodResult FmodSystemInit(FmodSystem* system, int32_t maxChannels, uint32_t flags, void* extraDriverData);
+FmodResult FmodSystemClose(FmodSystem* system);
+FmodResult FmodSystemUpdate(FmodSystem* system);
+FmodResult FmodSystemSetStreamBufferSize(FmodSystem* system, uint32_t size, uint32_t unit);
+FmodResult FmodSystemSetCallback(FmodSystem* system, FmodSystemCallback callback);
+FmodResult FmodSystemSet3DRolloffCallback(FmodSystem* system, Fmod3DRolloffCallback callback);
+FmodResult FmodSystemSet3DSettings(FmodSystem* system, float dopplerScale, float distanceFactor, float rolloffScale);
+FmodResult FmodSystemGet3DSettings(FmodSystem* system, float* dopplerScale, float* distanceFactor,
+                                   float* rolloffScale);
+FmodResult FmodSystemSet3DListenerAttributes(FmodSystem* system, int32_t listener, const FmodVector* position,
+                                             const FmodVector* velocity, const FmodVector* forward,
+                                             const FmodVector* up);
+FmodResult FmodSystemGetDSPClock(FmodSystem* system, uint32_t* high, uint32_t* low);
+// Each out-pointer may be null.
+FmodResult FmodSystemGetSoftwareFormat(FmodSystem* system, int32_t* sampleRate, int32_t* format,
+                                       int32_t* outputChannels, int32_t* maxInputChannels);
+FmodResult FmodSystemGetMasterChannelGroup(FmodSystem* system, FmodChannelGroup** group);
+FmodResult FmodSystemCreateChannelGroup(FmodSystem* system, const char* name, FmodChannelGroup** group);
+FmodResult FmodSystemCreateSound(FmodSystem* system, const char* nameOrData, uint32_t mode,
+                                 FmodCreateSoundExInfo* info, FmodSound** sound);
+// Index -1 takes a free channel, else the one started longest ago.
+FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sound, bool paused,
+                               FmodChannel** channel);
+FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* description, FmodDsp** dsp);
+// Mixes `frames` frames on the no-sound output into `out` (interleaved output channels; null
+// drops them) and advances the clock.
+FmodResult FmodSystemMixNoSound(FmodSystem* system, uint32_t frames, float* out);
+
+FmodResult FmodSoundRelease(FmodSound* sound);
+FmodResult FmodSoundSetMode(FmodSound* sound, uint32_t mode);
+FmodResult FmodSoundGetMode(FmodSound* sound, uint32_t* mode);
+// Frames.
+FmodResult FmodSoundGetLength(FmodSound* sound, uint32_t* frames);
+FmodResult FmodSoundGetFormat(FmodSound* sound, int32_t* type, int32_t* format, int32_t* channels);
+FmodResult FmodSoundGetDefaults(FmodSound* sound, float* frequency);
+
+FmodResult FmodChannelStop(FmodChannel* channel);
+FmodResult FmodChannelIsPlaying(FmodChannel* channel, bool* playing);
+FmodResult FmodChannelSetPaused(FmodChannel* channel, bool paused);
+FmodResult FmodChannelGetPaused(FmodChannel* channel, bool* paused);
+FmodResult FmodChannelSetVolume(FmodChannel* channel, float volume);
+FmodResult FmodChannelGetVolume(FmodChannel* channel, float* volume);
+// -1 left ... 1 right, for 2D channels.
+FmodResult FmodChannelSetPan(FmodChannel* channel, float pan);
+FmodResult FmodChannelSetFrequency(FmodChannel* channel, float frequency);
+FmodResult FmodChannelGetFrequency(FmodChannel* channel, float* frequency);
+FmodResult FmodChannelSetDelay(FmodChannel* channel, int32_t type, uint32_t high, uint32_t low);
+FmodResult FmodChannelGetDelay(FmodChannel* channel, int32_t type, uint32_t* high, uint32_t* low);
+FmodResult FmodChannelSetChannelGroup(FmodChannel* channel, FmodChannelGroup* group);
+FmodResult FmodChannelGetChannelGroup(FmodChannel* channel, FmodChannelGroup** group);
+FmodResult FmodChannelSetMode(FmodChannel* channel, uint32_t mode);
+FmodResult FmodChannelSet3DAttributes(FmodChannel* channel, const FmodVector* position, const FmodVector* velocity);
+FmodResult FmodChannelSet3DMinMaxDistance(FmodChannel* channel, float minDistance, float maxDistance);
+// Frames played of the sound.
+FmodResult FmodChannelGetPosition(FmodChannel* channel, uint32_t* frames);
+FmodResult FmodChannelSetPosition(FmodChannel* channel, uint32_t frames);
+FmodResult FmodChannelAddDSP(FmodChannel* channel, FmodDsp* dsp);
+FmodResult FmodChannelSetUserData(FmodChannel* channel, void* userData);
+FmodResult FmodChannelGetUserData(FmodChannel* channel, void** userData);
+// The attenuation the last mix gave a 3D channel (1 for 2D ones).
+FmodResult FmodChannelGetAudibility(FmodChannel* channel, float* audibility);
+
+FmodResult FmodChannelGroupRelease(FmodChannelGroup* group);
+FmodResult FmodChannelGroupAddGroup(FmodChannelGroup* parent, FmodChannelGroup* child);
+FmodResult FmodChannelGroupSetVolume(FmodChannelGroup* group, float volume);
+FmodResult FmodChannelGroupGetVolume(FmodChannelGroup* group, float* volume);
+FmodResult FmodChannelGroupSetPaused(FmodChannelGroup* group, bool paused);
+FmodResult FmodChannelGroupGetName(FmodChannelGroup* group, char* name, int32_t length);
+FmodResult FmodChannelGroupGetParentGroup(FmodChannelGroup* group, FmodChannelGroup** parent);
+FmodResult FmodChannelGroupGetNumGroups(FmodChannelGroup* group, int32_t* count);
+FmodResult FmodChannelGroupGetGroup(FmodChannelGroup* group, int32_t index, FmodChannelGroup** child);
+FmodResult FmodChannelGroupAddDSP(FmodChannelGroup* group, FmodDsp* dsp);
+
+FmodResult FmodDspRelease(FmodDsp* dsp);
+// Takes the unit out of whatever chain holds it.
+FmodResult FmodDspRemove(FmodDsp* dsp);
+FmodResult FmodDspSetBypass(FmodDsp* dsp, bool bypass);
+FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass);
+FmodResult FmodDspGetUserData(FmodDsp* dsp, void** userData);

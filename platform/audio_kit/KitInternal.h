@@ -1,0 +1,176 @@
+#pragma once
+// The kit's records, shared by its sources. Every block comes from KitAllocate, which goes
+// through the memory callbacks of FmodMemoryInitialize.
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+#include "platform/audio_kit/AudioKit.h"
+#include "platform/audio_kit/AudioKitTesting.h"
+
+namespace audiokit
+{
+void* KitAllocate(size_t size, uint32_t type);
+void* KitReallocate(void* block, size_t size, uint32_t type);
+void KitFree(void* block, uint32_t type);
+
+template <class T, class... Args>
+T* KitNew(Args&&... args)
+{
+    void* block = KitAllocate(sizeof(T), kFmodMemoryPersistent);
+    return block != nullptr ? new (block) T(static_cast<Args&&>(args)...) : nullptr;
+}
+template <class T>
+void KitDelete(T* object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    KitFree(object, kFmodMemoryPersistent);
+}
+
+// The code a test set for the operation, 0 when it is to run.
+FmodResult InjectedFailure(const char* operation);
+bool ManualMixing();
+// The drivers tests made up; count -1 when none were.
+void TestDrivers(int32_t& count, uint32_t& caps, int32_t& speakerMode);
+
+// Channels most output speaker modes have.
+int32_t SpeakerModeChannels(int32_t speakerMode);
+
+constexpr int32_t kMaxMixChannels = 8;
+constexpr int32_t kDefaultSampleRate = 48000;
+constexpr int32_t kMaxInputChannels = 6;
+constexpr uint32_t kDefaultDspBufferLength = 1024;
+constexpr int32_t kDefaultDspBufferCount = 4;
+constexpr int32_t kMaxSystems = 16;
+
+struct ChannelSlot
+{
+    uint64_t generation = 1;
+    bool inUse = false;
+    bool paused = false;
+    FmodSound* sound = nullptr;
+    FmodChannelGroup* group = nullptr;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    float frequency = 0.0f;
+    bool hasStart = false;
+    bool hasEnd = false;
+    uint64_t startClock = 0;
+    uint64_t endClock = 0;
+    // Frames into the sound, 32.32 fixed point.
+    uint64_t position = 0;
+    uint32_t mode = 0;
+    FmodVector position3D = {0, 0, 0};
+    FmodVector velocity3D = {0, 0, 0};
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    float audibility = 1.0f;
+    FmodDsp* dsps = nullptr;
+    void* userData = nullptr;
+    uint64_t playOrder = 0;
+};
+} // namespace audiokit
+
+struct FmodDsp
+{
+    FmodSystem* system = nullptr;
+    FmodDspDescription description = {};
+    bool bypass = false;
+    FmodDsp* next = nullptr;
+    // The chain's head pointer that holds the unit, null when it is in none.
+    FmodDsp** chain = nullptr;
+    FmodDsp* nextOfSystem = nullptr;
+};
+
+struct FmodSound
+{
+    FmodSystem* system = nullptr;
+    uint32_t mode = 0;
+    int32_t type = kFmodSoundTypeRaw;
+    int32_t format = kFmodFormatPcm16;
+    int32_t channels = 1;
+    float frequency = 48000.0f;
+    uint32_t frames = 0;
+    // Interleaved floats, frames × channels.
+    float* samples = nullptr;
+    FmodSound* nextOfSystem = nullptr;
+};
+
+struct FmodChannelGroup
+{
+    FmodSystem* system = nullptr;
+    char name[64] = {};
+    float volume = 1.0f;
+    bool paused = false;
+    FmodChannelGroup* parent = nullptr;
+    FmodChannelGroup* firstChild = nullptr;
+    FmodChannelGroup* nextSibling = nullptr;
+    FmodDsp* dsps = nullptr;
+    // The group's mix of one block, dsp buffer length × output channels.
+    float* buffer = nullptr;
+    FmodChannelGroup* nextOfSystem = nullptr;
+};
+
+struct FmodSystem
+{
+    std::recursive_mutex lock;
+    int32_t slot = -1;
+    bool initialized = false;
+    int32_t output = kFmodOutputAutoDetect;
+    int32_t speakerMode = kFmodSpeakerModeStereo;
+    int32_t outputChannels = 2;
+    int32_t sampleRate = audiokit::kDefaultSampleRate;
+    uint32_t dspBufferLength = audiokit::kDefaultDspBufferLength;
+    int32_t dspBufferCount = audiokit::kDefaultDspBufferCount;
+    bool dspBufferSizeSet = false;
+    int32_t maxChannels = 0;
+    uint32_t initFlags = 0;
+    bool hasDriverData = false;
+    FmodIosDriverData driverData = {};
+    uint32_t streamBufferSize = 16384;
+    uint32_t streamBufferUnit = kFmodTimeUnitRawBytes;
+    int32_t driver = 0;
+    FmodSystemCallback systemCallback = nullptr;
+    Fmod3DRolloffCallback rolloffCallback = nullptr;
+    float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
+    FmodVector listenerPosition = {0, 0, 0}, listenerVelocity = {0, 0, 0};
+    FmodVector listenerForward = {0, 0, 1}, listenerUp = {0, 1, 0};
+    uint64_t clock = 0;
+    uint64_t playCounter = 0;
+    audiokit::ChannelSlot* channels = nullptr;
+    FmodChannelGroup* master = nullptr;
+    FmodChannelGroup* groups = nullptr;
+    FmodSound* sounds = nullptr;
+    FmodDsp* dsps = nullptr;
+    // Two blocks of dsp buffer length × kMaxMixChannels floats for a channel's own mix and its DSP chain.
+    float* scratch[2] = {nullptr, nullptr};
+    uint32_t outputDevice = 0;
+    int64_t lastUpdateNanoseconds = 0;
+};
+
+namespace audiokit
+{
+// The system and slot a channel handle names, and the generation it carries; null for a handle
+// of no live system. The caller compares the generation under the system's lock.
+FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation);
+// A generation no handle has carried yet, in any system: a handle of a channel taken back, or
+// of a system closed and started again, never names a later channel.
+uint64_t NextChannelGeneration();
+FmodChannel* ChannelHandle(const FmodSystem& system, int32_t index);
+// Frees the slot's channel: its handle answers 36 from now on.
+void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot);
+// Mixes `frames` (at most the dsp buffer length) into out, or into nothing when out is null.
+// Hangs the child below the parent (out of its old parent).
+void LinkChildGroup(FmodChannelGroup& parent, FmodChannelGroup& child);
+void MixBlock(FmodSystem& system, uint32_t frames, float* out);
+void MixFrames(FmodSystem& system, uint32_t frames, float* out);
+void RegisterSystem(FmodSystem& system);
+void UnregisterSystem(FmodSystem& system);
+// The output's half of init and close.
+FmodResult OpenOutput(FmodSystem& system);
+void CloseOutput(FmodSystem& system);
+int32_t CountSdlDrivers();
+} // namespace audiokit

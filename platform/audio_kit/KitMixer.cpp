@@ -1,0 +1,838 @@
+// Channels, channel groups and DSP units, and the mixer: each block every running channel is
+// read from its sound (resampled by its frequency), run through its DSP chain, weighted by its
+// volume, pan and 3D attenuation and added into its group's buffer; then each group, children
+// first, runs its own chain and is added into its parent at its volume, down to the master
+// group, whose mix is the output.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio_kit/KitInternal.h"
+
+namespace
+{
+using audiokit::ChannelSlot;
+
+#define KIT_CHANNEL(handle, operation)                                          \
+    if (FmodResult injected = audiokit::InjectedFailure(operation))             \
+        return injected;                                                        \
+    ChannelSlot* slot = nullptr;                                                \
+    uint64_t generation = 0;                                                    \
+    FmodSystem* system = audiokit::ResolveChannel((handle), &slot, &generation); \
+    if (system == nullptr)                                                      \
+        return kFmodErrInvalidHandle;                                           \
+    std::lock_guard<std::recursive_mutex> hold(system->lock);                   \
+    if (!slot->inUse || slot->generation != generation)                         \
+        return kFmodErrInvalidHandle
+
+#define KIT_GROUP(group, operation)                                             \
+    if ((group) == nullptr)                                                     \
+        return kFmodErrInvalidParam;                                            \
+    if (FmodResult injected = audiokit::InjectedFailure(operation))             \
+        return injected;                                                        \
+    std::lock_guard<std::recursive_mutex> hold((group)->system->lock)
+
+void UnlinkGroup(FmodChannelGroup& group)
+{
+    if (group.parent == nullptr)
+        return;
+    for (FmodChannelGroup** link = &group.parent->firstChild; *link != nullptr; link = &(*link)->nextSibling)
+        if (*link == &group)
+        {
+            *link = group.nextSibling;
+            break;
+        }
+    group.parent = nullptr;
+    group.nextSibling = nullptr;
+}
+
+void LinkGroup(FmodChannelGroup& parent, FmodChannelGroup& child)
+{
+    UnlinkGroup(child);
+    child.parent = &parent;
+    // Appended, so that children mix in the order they were added.
+    FmodChannelGroup** link = &parent.firstChild;
+    while (*link != nullptr)
+        link = &(*link)->nextSibling;
+    *link = &child;
+}
+
+bool IsGroupAncestor(const FmodChannelGroup* maybeAncestor, const FmodChannelGroup* group)
+{
+    for (; group != nullptr; group = group->parent)
+        if (group == maybeAncestor)
+            return true;
+    return false;
+}
+
+bool GroupPaused(const FmodChannelGroup* group)
+{
+    for (; group != nullptr; group = group->parent)
+        if (group->paused)
+            return true;
+    return false;
+}
+
+void AppendDsp(FmodDsp*& chain, FmodDsp& dsp)
+{
+    FmodDspRemove(&dsp);
+    FmodDsp** link = &chain;
+    while (*link != nullptr)
+        link = &(*link)->next;
+    *link = &dsp;
+    dsp.chain = &chain;
+}
+
+// Runs the chain over `buffer` (frames × channels); the result is in the returned buffer, with
+// its channel count in `channels`.
+float* RunDspChain(FmodDsp* chain, float* buffer, float* spare, uint32_t frames, int32_t& channels)
+{
+    for (FmodDsp* dsp = chain; dsp != nullptr; dsp = dsp->next)
+    {
+        if (dsp->bypass || dsp->description.read == nullptr)
+            continue;
+        int32_t outChannels = channels;
+        if (dsp->description.read(dsp, buffer, spare, frames, channels, &outChannels) != kFmodOk)
+            continue;
+        channels = std::clamp(outChannels, 1, audiokit::kMaxMixChannels);
+        std::swap(buffer, spare);
+    }
+    return buffer;
+}
+
+void DetachChainOf(FmodDsp*& chain)
+{
+    for (FmodDsp* dsp = chain; dsp != nullptr;)
+    {
+        FmodDsp* next = dsp->next;
+        dsp->chain = nullptr;
+        dsp->next = nullptr;
+        dsp = next;
+    }
+    chain = nullptr;
+}
+
+float Length(const FmodVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// The 3D weight of a channel from the listener, and its pan from the listener's right.
+void Place3D(const FmodSystem& system, ChannelSlot& slot, FmodChannel* handle, float& attenuation, float& pan)
+{
+    const FmodVector offset = {slot.position3D.x - system.listenerPosition.x,
+                               slot.position3D.y - system.listenerPosition.y,
+                               slot.position3D.z - system.listenerPosition.z};
+    const float distance = Length(offset);
+    if ((slot.mode & kFmod3DCustomRolloff) != 0 && system.rolloffCallback != nullptr)
+        attenuation = system.rolloffCallback(handle, distance);
+    else
+    {
+        // Inverse distance beyond the minimum, held from the maximum on.
+        const float clamped = std::clamp(distance, slot.minDistance, std::max(slot.minDistance, slot.maxDistance));
+        attenuation = clamped > 0.0f ? slot.minDistance / clamped : 1.0f;
+    }
+    if (!std::isfinite(attenuation))
+        attenuation = 0.0f;
+    attenuation = std::clamp(attenuation, 0.0f, 1.0f);
+    const FmodVector& f = system.listenerForward;
+    const FmodVector& u = system.listenerUp;
+    // Left-handed: right = up × forward.
+    const FmodVector right = {u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
+    const float rightLength = Length(right);
+    pan = distance > 1e-6f && rightLength > 1e-6f
+              ? (offset.x * right.x + offset.y * right.y + offset.z * right.z) / (distance * rightLength)
+              : 0.0f;
+}
+
+// Reads up to `frames` frames of the channel's sound into `out` (sound channels interleaved)
+// at the channel's frequency; gives the frames read, fewer when a sound without loop ends.
+uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, uint32_t frames)
+{
+    const FmodSound& sound = *slot.sound;
+    const int32_t channels = sound.channels;
+    const uint64_t end = (uint64_t)sound.frames << 32;
+    if (sound.frames == 0)
+        return 0;
+    const bool loop = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
+    const double ratio = (double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate;
+    const uint64_t step = (uint64_t)(ratio * 4294967296.0);
+    uint32_t written = 0;
+    // The position stays inside a looping sound, so that it reads back as the frame heard next.
+    auto wrap = [&]() {
+        if (loop && slot.position >= end)
+            slot.position %= end;
+    };
+    if (step == (1ull << 32))
+    {
+        // Pitch 1: the frames as they are.
+        while (written < frames)
+        {
+            if (slot.position >= end)
+            {
+                if (!loop)
+                    break;
+                slot.position %= end;
+            }
+            const uint32_t at = (uint32_t)(slot.position >> 32);
+            const uint32_t run = std::min(frames - written, sound.frames - at);
+            std::memcpy(out + (size_t)written * channels, sound.samples + (size_t)at * channels,
+                        sizeof(float) * run * channels);
+            written += run;
+            slot.position += (uint64_t)run << 32;
+        }
+        wrap();
+        return written;
+    }
+    for (; written < frames; ++written)
+    {
+        if (slot.position >= end)
+        {
+            if (!loop || step == 0)
+                break;
+            slot.position %= end;
+        }
+        const uint32_t at = (uint32_t)(slot.position >> 32);
+        const float fraction = (float)(uint32_t)slot.position / 4294967296.0f;
+        uint32_t next = at + 1;
+        if (next >= sound.frames)
+            next = loop ? 0 : at;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            const float a = sound.samples[(size_t)at * channels + c];
+            const float b = sound.samples[(size_t)next * channels + c];
+            out[(size_t)written * channels + c] = a + (b - a) * fraction;
+        }
+        slot.position += step;
+    }
+    wrap();
+    return written;
+}
+
+// Adds `frames` frames of `in` (inChannels) into `out` (outChannels) at offset `at`.
+void AddIntoGroup(const float* in, int32_t inChannels, float* out, int32_t outChannels, uint32_t at, uint32_t frames,
+                  float gain, float pan)
+{
+    const float left = gain * std::min(1.0f, 1.0f - pan);
+    const float right = gain * std::min(1.0f, 1.0f + pan);
+    float* target = out + (size_t)at * outChannels;
+    if (outChannels == 1)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            float sum = 0.0f;
+            for (int32_t c = 0; c < inChannels; ++c)
+                sum += in[(size_t)i * inChannels + c];
+            target[i] += sum * gain / (float)inChannels;
+        }
+        return;
+    }
+    if (inChannels == 1)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            target[(size_t)i * outChannels] += in[i] * left;
+            target[(size_t)i * outChannels + 1] += in[i] * right;
+        }
+        return;
+    }
+    if (inChannels == 2 && outChannels == 2)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            target[2 * i] += in[2 * i] * left;
+            target[2 * i + 1] += in[2 * i + 1] * right;
+        }
+        return;
+    }
+    const int32_t shared = std::min(inChannels, outChannels);
+    for (uint32_t i = 0; i < frames; ++i)
+        for (int32_t c = 0; c < shared; ++c)
+            target[(size_t)i * outChannels + c] +=
+                in[(size_t)i * inChannels + c] * (c == 0 ? left : c == 1 ? right : gain);
+}
+
+void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
+{
+    ChannelSlot& slot = system.channels[index];
+    if (!slot.inUse || slot.paused || slot.group == nullptr || GroupPaused(slot.group))
+        return;
+    const uint64_t blockStart = system.clock;
+    const uint64_t blockEnd = blockStart + frames;
+    uint32_t offset = 0;
+    if (slot.hasStart)
+    {
+        if (slot.startClock >= blockEnd)
+            return;
+        if (slot.startClock > blockStart)
+            offset = (uint32_t)(slot.startClock - blockStart);
+    }
+    uint32_t count = frames - offset;
+    if (slot.hasEnd)
+    {
+        if (slot.endClock <= blockStart + offset)
+        {
+            audiokit::ReleaseChannelSlot(system, slot);
+            return;
+        }
+        count = (uint32_t)std::min<uint64_t>(count, slot.endClock - (blockStart + offset));
+    }
+    float gain = slot.volume;
+    float pan = slot.pan;
+    if ((slot.mode & kFmod3D) != 0)
+    {
+        float attenuation = 1.0f;
+        Place3D(system, slot, audiokit::ChannelHandle(system, index), attenuation, pan);
+        slot.audibility = attenuation;
+        gain *= attenuation;
+    }
+    int32_t channels = slot.sound->channels;
+    const uint64_t unitStep = (uint64_t)((double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate * 4294967296.0);
+    if (slot.dsps == nullptr && unitStep == (1ull << 32))
+    {
+        // Pitch 1 without a chain: the sound's frames go straight into the group, run by run.
+        const FmodSound& sound = *slot.sound;
+        const uint64_t end = (uint64_t)sound.frames << 32;
+        const bool loops = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
+        uint32_t done = 0;
+        while (done < count && sound.frames > 0)
+        {
+            if (slot.position >= end)
+            {
+                if (!loops)
+                    break;
+                slot.position %= end;
+            }
+            const uint32_t at = (uint32_t)(slot.position >> 32);
+            const uint32_t run = std::min(count - done, sound.frames - at);
+            AddIntoGroup(sound.samples + (size_t)at * channels, channels, slot.group->buffer, system.outputChannels,
+                         offset + done, run, gain, pan);
+            done += run;
+            slot.position += (uint64_t)run << 32;
+        }
+        if (loops && slot.position >= end)
+            slot.position %= end;
+        if (done < count || (!loops && slot.position >= end) ||
+            (slot.hasEnd && slot.endClock <= blockStart + offset + count))
+            audiokit::ReleaseChannelSlot(system, slot);
+        return;
+    }
+    float* buffer = system.scratch[0];
+    const uint32_t read = ReadChannel(system, slot, buffer, count);
+    if (read < count)
+        std::memset(buffer + (size_t)read * channels, 0, sizeof(float) * (count - read) * channels);
+    const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, system.scratch[1], count, channels)
+                                              : buffer;
+    AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
+    const bool loops = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
+    const bool ended = read < count || (!loops && slot.position >= ((uint64_t)slot.sound->frames << 32)) ||
+                       (slot.hasEnd && slot.endClock <= blockStart + offset + count);
+    if (ended)
+        audiokit::ReleaseChannelSlot(system, slot);
+}
+
+void ClearGroups(FmodChannelGroup* group, size_t floats)
+{
+    std::memset(group->buffer, 0, sizeof(float) * floats);
+    for (FmodChannelGroup* child = group->firstChild; child != nullptr; child = child->nextSibling)
+        ClearGroups(child, floats);
+}
+
+// Mixes the children into the group and runs its chain; the group's buffer holds the result.
+void FinishGroup(FmodSystem& system, FmodChannelGroup& group, uint32_t frames)
+{
+    const int32_t outChannels = system.outputChannels;
+    const size_t floats = (size_t)frames * outChannels;
+    for (FmodChannelGroup* child = group.firstChild; child != nullptr; child = child->nextSibling)
+    {
+        FinishGroup(system, *child, frames);
+        if (child->paused)
+            continue;
+        const float volume = child->volume;
+        const float* in = child->buffer;
+        float* out = group.buffer;
+        for (size_t i = 0; i < floats; ++i)
+            out[i] += in[i] * volume;
+    }
+    if (group.dsps != nullptr)
+    {
+        int32_t channels = outChannels;
+        float* result = RunDspChain(group.dsps, group.buffer, system.scratch[0], frames, channels);
+        if (result != group.buffer)
+        {
+            // A unit that changed the channel count is heard on the channels both have.
+            if (channels == outChannels)
+                std::memcpy(group.buffer, result, sizeof(float) * floats);
+            else
+            {
+                std::memset(group.buffer, 0, sizeof(float) * floats);
+                AddIntoGroup(result, channels, group.buffer, outChannels, 0, frames, 1.0f, 0.0f);
+            }
+        }
+    }
+}
+} // namespace
+
+namespace audiokit
+{
+void LinkChildGroup(FmodChannelGroup& parent, FmodChannelGroup& child)
+{
+    LinkGroup(parent, child);
+}
+
+void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
+{
+    (void)system;
+    DetachChainOf(slot.dsps);
+    slot = ChannelSlot();
+    slot.generation = NextChannelGeneration();
+}
+
+void MixBlock(FmodSystem& system, uint32_t frames, float* out)
+{
+    FmodChannelGroup* master = system.master;
+    const size_t floats = (size_t)frames * system.outputChannels;
+    if (master == nullptr)
+    {
+        if (out != nullptr)
+            std::memset(out, 0, sizeof(float) * floats);
+        system.clock += frames;
+        return;
+    }
+    ClearGroups(master, floats);
+    for (int32_t i = 0; i < system.maxChannels; ++i)
+        MixChannel(system, i, frames);
+    FinishGroup(system, *master, frames);
+    if (out != nullptr)
+    {
+        const float volume = master->paused ? 0.0f : master->volume;
+        for (size_t i = 0; i < floats; ++i)
+            out[i] = master->buffer[i] * volume;
+    }
+    system.clock += frames;
+}
+
+void MixFrames(FmodSystem& system, uint32_t frames, float* out)
+{
+    while (frames > 0)
+    {
+        const uint32_t block = std::min(frames, system.dspBufferLength);
+        MixBlock(system, block, out);
+        if (out != nullptr)
+            out += (size_t)block * system.outputChannels;
+        frames -= block;
+    }
+}
+} // namespace audiokit
+
+FmodResult FmodChannelStop(FmodChannel* channel)
+{
+    KIT_CHANNEL(channel, "FmodChannelStop");
+    audiokit::ReleaseChannelSlot(*system, *slot);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelIsPlaying(FmodChannel* channel, bool* playing)
+{
+    if (playing == nullptr)
+        return kFmodErrInvalidParam;
+    *playing = false;
+    KIT_CHANNEL(channel, "FmodChannelIsPlaying");
+    *playing = true;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetPaused(FmodChannel* channel, bool paused)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetPaused");
+    slot->paused = paused;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetPaused(FmodChannel* channel, bool* paused)
+{
+    if (paused == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetPaused");
+    *paused = slot->paused;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetVolume(FmodChannel* channel, float volume)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetVolume");
+    slot->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetVolume(FmodChannel* channel, float* volume)
+{
+    if (volume == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetVolume");
+    *volume = slot->volume;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetPan(FmodChannel* channel, float pan)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetPan");
+    slot->pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetFrequency(FmodChannel* channel, float frequency)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetFrequency");
+    if (!std::isfinite(frequency))
+        return kFmodErrInvalidParam;
+    slot->frequency = std::clamp(frequency, 0.0f, 48000.0f * 64.0f);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetFrequency(FmodChannel* channel, float* frequency)
+{
+    if (frequency == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetFrequency");
+    *frequency = slot->frequency;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetDelay(FmodChannel* channel, int32_t type, uint32_t high, uint32_t low)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetDelay");
+    const uint64_t clock = (uint64_t)high << 32 | low;
+    if (type == kFmodDelayDspClockStart)
+    {
+        slot->hasStart = clock != 0;
+        slot->startClock = clock;
+    }
+    else if (type == kFmodDelayDspClockEnd)
+    {
+        slot->hasEnd = clock != 0;
+        slot->endClock = clock;
+    }
+    else
+        return kFmodErrInvalidParam;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetDelay(FmodChannel* channel, int32_t type, uint32_t* high, uint32_t* low)
+{
+    if (high == nullptr || low == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetDelay");
+    uint64_t clock;
+    if (type == kFmodDelayDspClockStart)
+        clock = slot->hasStart ? slot->startClock : 0;
+    else if (type == kFmodDelayDspClockEnd)
+        clock = slot->hasEnd ? slot->endClock : 0;
+    else
+        return kFmodErrInvalidParam;
+    *high = (uint32_t)(clock >> 32);
+    *low = (uint32_t)clock;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetChannelGroup(FmodChannel* channel, FmodChannelGroup* group)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetChannelGroup");
+    if (group != nullptr && group->system != system)
+        return kFmodErrInvalidParam;
+    slot->group = group != nullptr ? group : system->master;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetChannelGroup(FmodChannel* channel, FmodChannelGroup** group)
+{
+    if (group == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetChannelGroup");
+    *group = slot->group;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetMode(FmodChannel* channel, uint32_t mode)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetMode");
+    if ((mode & (kFmodLoopOff | kFmodLoopNormal)) != 0)
+        slot->mode &= ~(uint32_t)(kFmodLoopOff | kFmodLoopNormal);
+    if ((mode & (kFmod2D | kFmod3D)) != 0)
+        slot->mode &= ~(uint32_t)(kFmod2D | kFmod3D);
+    slot->mode |= mode;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DAttributes(FmodChannel* channel, const FmodVector* position, const FmodVector* velocity)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DAttributes");
+    if ((slot->mode & kFmod3D) == 0)
+        return 54;
+    if (position != nullptr)
+        slot->position3D = *position;
+    if (velocity != nullptr)
+        slot->velocity3D = *velocity;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DMinMaxDistance(FmodChannel* channel, float minDistance, float maxDistance)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DMinMaxDistance");
+    if (!(minDistance >= 0.0f) || !(maxDistance >= minDistance))
+        return kFmodErrInvalidParam;
+    slot->minDistance = minDistance;
+    slot->maxDistance = maxDistance;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetPosition(FmodChannel* channel, uint32_t* frames)
+{
+    if (frames == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetPosition");
+    *frames = (uint32_t)(slot->position >> 32);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetPosition(FmodChannel* channel, uint32_t frames)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetPosition");
+    if (frames > slot->sound->frames)
+        return kFmodErrInvalidParam;
+    slot->position = (uint64_t)frames << 32;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelAddDSP(FmodChannel* channel, FmodDsp* dsp)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    KIT_CHANNEL(channel, "FmodChannelAddDSP");
+    if (dsp->system != system)
+        return kFmodErrInvalidParam;
+    AppendDsp(slot->dsps, *dsp);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetUserData(FmodChannel* channel, void* userData)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetUserData");
+    slot->userData = userData;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetUserData(FmodChannel* channel, void** userData)
+{
+    if (userData == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetUserData");
+    *userData = slot->userData;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetAudibility(FmodChannel* channel, float* audibility)
+{
+    if (audibility == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetAudibility");
+    *audibility = (slot->mode & kFmod3D) != 0 ? slot->audibility : 1.0f;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupRelease(FmodChannelGroup* group)
+{
+    KIT_GROUP(group, "FmodChannelGroupRelease");
+    FmodSystem& system = *group->system;
+    if (group == system.master)
+        return kFmodErrInvalidParam;
+    // What played through the group plays through the master group from now on.
+    while (group->firstChild != nullptr)
+        LinkGroup(*system.master, *group->firstChild);
+    for (int32_t i = 0; i < system.maxChannels; ++i)
+        if (system.channels[i].group == group)
+            system.channels[i].group = system.master;
+    UnlinkGroup(*group);
+    DetachChainOf(group->dsps);
+    for (FmodChannelGroup** link = &system.groups; *link != nullptr; link = &(*link)->nextOfSystem)
+        if (*link == group)
+        {
+            *link = group->nextOfSystem;
+            break;
+        }
+    audiokit::KitFree(group->buffer, kFmodMemoryDspBuffer);
+    audiokit::KitDelete(group);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupAddGroup(FmodChannelGroup* parent, FmodChannelGroup* child)
+{
+    if (child == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_GROUP(parent, "FmodChannelGroupAddGroup");
+    if (child->system != parent->system || child == parent->system->master || IsGroupAncestor(child, parent))
+        return kFmodErrInvalidParam;
+    LinkGroup(*parent, *child);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupSetVolume(FmodChannelGroup* group, float volume)
+{
+    KIT_GROUP(group, "FmodChannelGroupSetVolume");
+    group->volume = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f);
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupGetVolume(FmodChannelGroup* group, float* volume)
+{
+    if (volume == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_GROUP(group, "FmodChannelGroupGetVolume");
+    *volume = group->volume;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupSetPaused(FmodChannelGroup* group, bool paused)
+{
+    KIT_GROUP(group, "FmodChannelGroupSetPaused");
+    group->paused = paused;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupGetName(FmodChannelGroup* group, char* name, int32_t length)
+{
+    if (name == nullptr || length <= 0)
+        return kFmodErrInvalidParam;
+    KIT_GROUP(group, "FmodChannelGroupGetName");
+    std::strncpy(name, group->name, (size_t)length - 1);
+    name[length - 1] = 0;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupGetParentGroup(FmodChannelGroup* group, FmodChannelGroup** parent)
+{
+    if (parent == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_GROUP(group, "FmodChannelGroupGetParentGroup");
+    *parent = group->parent;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupGetNumGroups(FmodChannelGroup* group, int32_t* count)
+{
+    if (count == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_GROUP(group, "FmodChannelGroupGetNumGroups");
+    *count = 0;
+    for (FmodChannelGroup* child = group->firstChild; child != nullptr; child = child->nextSibling)
+        ++*count;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupGetGroup(FmodChannelGroup* group, int32_t index, FmodChannelGroup** child)
+{
+    if (child == nullptr)
+        return kFmodErrInvalidParam;
+    *child = nullptr;
+    KIT_GROUP(group, "FmodChannelGroupGetGroup");
+    FmodChannelGroup* at = group->firstChild;
+    for (int32_t i = 0; at != nullptr && i < index; ++i)
+        at = at->nextSibling;
+    if (index < 0 || at == nullptr)
+        return kFmodErrInvalidParam;
+    *child = at;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGroupAddDSP(FmodChannelGroup* group, FmodDsp* dsp)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    KIT_GROUP(group, "FmodChannelGroupAddDSP");
+    if (dsp->system != group->system)
+        return kFmodErrInvalidParam;
+    AppendDsp(group->dsps, *dsp);
+    return kFmodOk;
+}
+
+FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* description, FmodDsp** dsp)
+{
+    if (system == nullptr || description == nullptr || dsp == nullptr)
+        return kFmodErrInvalidParam;
+    *dsp = nullptr;
+    if (FmodResult injected = audiokit::InjectedFailure("FmodSystemCreateDSP"))
+        return injected;
+    std::lock_guard<std::recursive_mutex> hold(system->lock);
+    FmodDsp* created = audiokit::KitNew<FmodDsp>();
+    if (created == nullptr)
+        return kFmodErrMemory;
+    created->system = system;
+    created->description = *description;
+    created->description.name[sizeof(created->description.name) - 1] = 0;
+    created->nextOfSystem = system->dsps;
+    system->dsps = created;
+    *dsp = created;
+    return kFmodOk;
+}
+
+FmodResult FmodDspRemove(FmodDsp* dsp)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    if (dsp->chain != nullptr)
+        for (FmodDsp** link = dsp->chain; *link != nullptr; link = &(*link)->next)
+            if (*link == dsp)
+            {
+                *link = dsp->next;
+                break;
+            }
+    dsp->chain = nullptr;
+    dsp->next = nullptr;
+    return kFmodOk;
+}
+
+FmodResult FmodDspRelease(FmodDsp* dsp)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    if (FmodResult injected = audiokit::InjectedFailure("FmodDspRelease"))
+        return injected;
+    FmodSystem& system = *dsp->system;
+    std::lock_guard<std::recursive_mutex> hold(system.lock);
+    FmodDspRemove(dsp);
+    for (FmodDsp** link = &system.dsps; *link != nullptr; link = &(*link)->nextOfSystem)
+        if (*link == dsp)
+        {
+            *link = dsp->nextOfSystem;
+            break;
+        }
+    audiokit::KitDelete(dsp);
+    return kFmodOk;
+}
+
+FmodResult FmodDspSetBypass(FmodDsp* dsp, bool bypass)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    dsp->bypass = bypass;
+    return kFmodOk;
+}
+
+FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass)
+{
+    if (dsp == nullptr || bypass == nullptr)
+        return kFmodErrInvalidParam;
+    *bypass = dsp->bypass;
+    return kFmodOk;
+}
+
+FmodResult FmodDspGetUserData(FmodDsp* dsp, void** userData)
+{
+    if (dsp == nullptr || userData == nullptr)
+        return kFmodErrInvalidParam;
+    *userData = dsp->description.userData;
+    return kFmodOk;
+}
+
+#undef KIT_CHANNEL
+#undef KIT_GROUP

@@ -1,0 +1,51 @@
+#pragma once
+// A fixture for particle systems on game objects: each made system's game object is destroyed
+// after the test, once the frame's jobs are done.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+
+class ParticleSceneTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        ParticleSystem::SyncJobs();
+        for (InstanceID id : m_Made)
+            if (Object* object = PPtrToObject(id))
+                DestroyObjectHighLevel(object);
+        m_Made.clear();
+    }
+
+    // A particle system on a new active game object with a transform (and the renderer a new
+    // system adds).
+    ParticleSystem* Make(const char* name = "Sparks")
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
+        m_Made.push_back(gameObject->GetInstanceID());
+        std::string error;
+        auto* system = static_cast<ParticleSystem*>(AddComponentByClassName(*gameObject, "ParticleSystem", error));
+        EXPECT_NE(system, nullptr) << error;
+        return system;
+    }
+
+    // A playing system that emits nothing by itself: rate 0, start speed 0, lifetime 5.
+    ParticleSystem* MakeQuiet(const char* name = "Embers")
+    {
+        ParticleSystem* system = Make(name);
+        system->GetEmissionModule().rate.scalar = 0.0f;
+        system->GetInitialModule().startSpeed.scalar = 0.0f;
+        system->GetInitialModule().startLifetime.scalar = 5.0f;
+        system->Play();
+        return system;
+    }
+
+    std::vector<InstanceID> m_Made;
+};

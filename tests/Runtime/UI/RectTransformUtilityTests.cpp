@@ -1,0 +1,97 @@
+// Screen-point tests and pixel snapping of rect transforms inside canvases.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransformUtility.h"
+#include "tests/Runtime/UI/UITestSupport.h"
+
+using Ormel::GameObject;
+
+namespace
+{
+class PixelScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseScreenSize(1024, 768);
+        m_Root = MakeUIObject("root", nullptr, {kClassCanvas});
+        Canvas().SetRenderMode(UI::kCanvasScreenSpaceOverlay);
+        Canvas().SetScaleFactor(2.0f);
+        Canvas().UpdateRectTransform(false);
+        m_Element = MakeUIObject("element", m_Root);
+    }
+    void TearDown() override { DestroyUIObject(m_Root); }
+    UI::Canvas& Canvas() { return *ComponentOf<UI::Canvas>(m_Root); }
+
+    GameObject* m_Root = nullptr;
+    GameObject* m_Element = nullptr;
+};
+} // namespace
+
+TEST_F(PixelScene, PointsSnapToThePixelsOfAScreenCanvas)
+{
+    ASSERT_EQ(RectOf(m_Root)->GetRect().x, -256.0f);
+    Vector2f snapped = UI::PixelAdjustPoint(Vector2f(10.3f, -3.6f), RectOf(m_Element), &Canvas());
+    EXPECT_FLOAT_EQ(snapped.x, 10.5f);
+    EXPECT_FLOAT_EQ(snapped.y, -3.5f);
+    // A parent off the pixel grid is made up for.
+    GameObject* holder = MakeUIObject("holder", m_Root);
+    RectOf(holder)->SetAnchoredPosition(Vector2f(0.2f, 0.0f));
+    GameObject* inner = MakeUIObject("inner", holder);
+    Vector2f offGrid = UI::PixelAdjustPoint(Vector2f(10.3f, 0.0f), RectOf(inner), &Canvas());
+    EXPECT_NEAR(offGrid.x + 0.2f, 10.5f, 1e-4f);
+
+    RectOf(m_Element)->SetSizeDelta(Vector2f(10.3f, 20.2f));
+    Rectf rect = UI::PixelAdjustRect(RectOf(m_Element), &Canvas());
+    EXPECT_FLOAT_EQ(rect.x, -5.0f);
+    EXPECT_FLOAT_EQ(rect.width, 10.0f);
+    EXPECT_FLOAT_EQ(rect.y, -10.0f);
+    EXPECT_FLOAT_EQ(rect.height, 20.0f);
+}
+
+TEST_F(PixelScene, NothingIsAdjustedInTheWorldOrWithoutACanvas)
+{
+    RectOf(m_Element)->SetSizeDelta(Vector2f(10.3f, 20.2f));
+    const Rectf own = RectOf(m_Element)->GetRect();
+    Canvas().SetRenderMode(UI::kCanvasWorldSpace);
+    for (UI::Canvas* canvas : {&Canvas(), (UI::Canvas*)nullptr})
+    {
+        Vector2f point = UI::PixelAdjustPoint(Vector2f(10.3f, 1.7f), RectOf(m_Element), canvas);
+        EXPECT_EQ(point.x, 10.3f);
+        EXPECT_EQ(point.y, 1.7f);
+        Rectf rect = UI::PixelAdjustRect(RectOf(m_Element), canvas);
+        EXPECT_EQ(rect.x, own.x);
+        EXPECT_EQ(rect.height, own.height);
+    }
+    Rectf none = UI::PixelAdjustRect(nullptr, &Canvas());
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    EXPECT_EQ(none.width, 0.0f);
+    EXPECT_EQ(none.height, 0.0f);
+    Vector2f noElement = UI::PixelAdjustPoint(Vector2f(10.3f, 0.0f), nullptr, &Canvas());
+    EXPECT_EQ(noElement.x, 10.3f);
+}
+
+TEST_F(PixelScene, ScreenPointsOnAnOverlayRectangleAndItsEdges)
+{
+    Canvas().SetScaleFactor(1.0f);
+    // 100 x 50 around the screen's centre (512, 384).
+    RectOf(m_Element)->SetSizeDelta(Vector2f(100.0f, 50.0f));
+    struct Case
+    {
+        Vector2f point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {Vector2f(512.0f, 384.0f), true}, {Vector2f(462.0f, 384.0f), true}, {Vector2f(562.0f, 409.0f), true},
+        {Vector2f(500.0f, 359.0f), true}, {Vector2f(461.9f, 384.0f), false}, {Vector2f(512.0f, 409.5f), false},
+        {Vector2f(0.0f, 0.0f), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UI::RectangleContainsScreenPoint(RectOf(m_Element), c.point, nullptr), c.inside)
+            << c.point.x << ", " << c.point.y;
+    EXPECT_TRUE(UI::RectangleContainsScreenPoint(nullptr, Vector2f(5000.0f, 0.0f), nullptr));
+}
