@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Mesh.h"
 
 #include <cmath>
+#include <new>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -58,6 +59,11 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
       m_OwnerInstanceID(0), m_VBO(nullptr), m_VBOChannels(0), m_VerticesDirty(true), m_IndicesDirty(true),
       m_IsDynamic(false), m_HiddenFromRuntimeStats(false)
 {
+}
+
+Mesh* Mesh::ConstructInPlace(void* memory, MemoryLabel label)
+{
+    return memory != nullptr ? new (memory) Mesh(label, kCreateObjectDefault) : nullptr;
 }
 
 Mesh::~Mesh()

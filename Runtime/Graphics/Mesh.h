@@ -89,6 +89,11 @@ public:
     };
 
     explicit Mesh(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    // Constructs a mesh under the label in memory the caller took from NewWithLabel (the
+    // mesh's size, aligned to 16). The caller then does what creation by code does: gives it
+    // an instance identifier, resets it, runs its after-load step (mode 4) and sets its hide
+    // flags; the mesh is freed as any object is.
+    static Mesh* ConstructInPlace(void* memory, MemoryLabel label);
     // Runs the clean-up, then frees every container.
     ~Mesh() override;
 

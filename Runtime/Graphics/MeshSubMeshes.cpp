@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/TriangleStrips.h"
@@ -108,11 +109,23 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, size_t subMeshIndex
     {
         const uint32_t vertexCount = GetVertexCount();
         for (uint32_t i = 0; i < count; ++i)
-            if (IndexAt(indices, i, sixteenBit) >= vertexCount)
+        {
+            const uint32_t index = IndexAt(indices, i, sixteenBit);
+            if (index >= vertexCount)
             {
                 ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
                 return false;
             }
+            // The buffer holds 16-bit indices: a larger one would be cut to another vertex.
+            if (index > 0xFFFFu)
+            {
+                ErrorString(FormatString("Failed setting triangles on mesh '%s'. Index %u is above 65535, the largest "
+                                         "index a mesh with 16-bit indices holds.",
+                                         GetName(), index)
+                                .c_str());
+                return false;
+            }
+        }
     }
 
     // The part of the old range inside the buffer is replaced: a sub-mesh from a file may name

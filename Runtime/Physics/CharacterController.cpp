@@ -285,6 +285,8 @@ void CharacterController::TransformChanged(int32_t mask)
 
 void CharacterController::SetRadius(float radius)
 {
+    if (!AcceptDimensions(radius))
+        return;
     m_Radius = radius;
     if (m_Controller != nullptr)
         ApplyKitDimensions();
@@ -292,6 +294,8 @@ void CharacterController::SetRadius(float radius)
 
 void CharacterController::SetHeight(float height)
 {
+    if (!AcceptDimensions(height))
+        return;
     m_Height = height;
     if (m_Controller != nullptr)
         ApplyKitDimensions();

@@ -58,6 +58,23 @@ void LogColliderError(const char* message, InstanceID colliderID)
 }
 } // namespace
 
+bool Collider::AcceptDimensions(float a, float b, float c) const
+{
+    if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c))
+        return true;
+    LogColliderError("This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.",
+                     GetInstanceID());
+    return false;
+}
+
+bool Collider::AcceptCenter(const Vector3f& center) const
+{
+    if (std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z))
+        return true;
+    LogColliderError("Invalid parameter because it was infinity or nan.", GetInstanceID());
+    return false;
+}
+
 Collider::Collider(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), m_Shape(nullptr), m_IsTrigger(false), m_Enabled(true)
 {

@@ -111,6 +111,10 @@ public:
     static void InitializeClass();
 
 protected:
+    // The checks of run-time size, radius, height and centre setters: a value that is not
+    // finite is refused with the message its loading gives, and the setter keeps the old one.
+    bool AcceptDimensions(float a, float b = 0.0f, float c = 0.0f) const;
+    bool AcceptCenter(const Vector3f& center) const;
     // The kind's values from the game object's local bounds, or its defaults for null.
     virtual void FitToBounds(const AABB* bounds) { (void)bounds; }
     // Re-poses the shape after a change of its transform or its centre: in its body's frame,

@@ -77,6 +77,8 @@ float SphereCollider::GetKitRadius() const
 
 void SphereCollider::SetRadius(float radius)
 {
+    if (!AcceptDimensions(radius))
+        return;
     m_Radius = radius;
     if (GetShape() == nullptr)
         return;
@@ -87,6 +89,8 @@ void SphereCollider::SetRadius(float radius)
 
 void SphereCollider::SetCenter(const Vector3f& center)
 {
+    if (!AcceptCenter(center))
+        return;
     m_Center = center;
     RePose(*this);
 }
@@ -224,6 +228,8 @@ void CapsuleCollider::ApplyKitDimensions()
 
 void CapsuleCollider::SetRadius(float radius)
 {
+    if (!AcceptDimensions(radius))
+        return;
     m_Radius = radius;
     if (GetShape() == nullptr)
         return;
@@ -234,6 +240,8 @@ void CapsuleCollider::SetRadius(float radius)
 
 void CapsuleCollider::SetHeight(float height)
 {
+    if (!AcceptDimensions(height))
+        return;
     m_Height = height;
     if (GetShape() == nullptr)
         return;
@@ -244,6 +252,8 @@ void CapsuleCollider::SetHeight(float height)
 
 void CapsuleCollider::SetCenter(const Vector3f& center)
 {
+    if (!AcceptCenter(center))
+        return;
     m_Center = center;
     RePose(*this);
 }
@@ -370,6 +380,8 @@ Vector3f BoxCollider::GetKitHalfExtents() const
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
+    if (!AcceptDimensions(size.x, size.y, size.z))
+        return;
     m_Size = size;
     if (GetShape() == nullptr)
         return;
@@ -380,6 +392,8 @@ void BoxCollider::SetSize(const Vector3f& size)
 
 void BoxCollider::SetCenter(const Vector3f& center)
 {
+    if (!AcceptCenter(center))
+        return;
     m_Center = center;
     RePose(*this);
 }

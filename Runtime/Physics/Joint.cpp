@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Graphics/GameObjectBounds.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsComponentSupport.h"
@@ -173,6 +175,14 @@ void Joint::SetEnableCollision(bool enable)
 
 void Joint::SetConnectedBody(PPtr<Rigidbody> body)
 {
+    // A joint between a body and itself holds nothing, and the kit takes the pair badly.
+    Rigidbody* own = GetOwnBody();
+    if (own != nullptr && body.Resolve() == own)
+    {
+        std::string text = FormatString("Cannot connect the joint on '%s' to its own rigid body.", GetGameObject()->GetName());
+        ReportLogMessage(text.c_str(), 0, __FILE__, __LINE__, kLogModeError, GetInstanceID(), 0);
+        return;
+    }
     if (body != m_ConnectedBody)
         m_ConnectedBody = body;
     if (IsActiveInHierarchy())

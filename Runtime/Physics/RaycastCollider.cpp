@@ -124,6 +124,8 @@ void RaycastCollider::TransformChanged(int32_t mask)
 // ---- Settings -------------------------------------------------------------------------------------
 void RaycastCollider::SetLength(float length)
 {
+    if (!AcceptDimensions(length))
+        return;
     m_Length = length;
     if (GetShape() != nullptr)
         GetShape()->SetHeight(GetKitLength());
@@ -131,6 +133,8 @@ void RaycastCollider::SetLength(float length)
 
 void RaycastCollider::SetCenter(const Vector3f& center)
 {
+    if (!AcceptCenter(center))
+        return;
     m_Center = center;
     if (GetShape() != nullptr)
         TransformChanged(kPositionChanged | kRotationChanged);

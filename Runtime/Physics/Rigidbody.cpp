@@ -6,6 +6,8 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
@@ -29,6 +31,29 @@ void KeepFinite(float& value, float fallback)
 {
     if (!std::isfinite(value))
         value = fallback;
+}
+
+// Past this a force, impulse, velocity or torque is no motion a game asks for, and the kit
+// would carry the body out of its world in a step or two and stop simulating it (the body
+// then stays frozen while it still reports its velocity).
+const float kLargestMotionValue = 1e10f;
+
+bool IsUsableMotionValue(float value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestMotionValue;
+}
+
+// False, with an error naming the body, for a value the kit must not take.
+bool AcceptMotion(const Rigidbody& body, const char* what, const Vector3f& value)
+{
+    if (IsUsableMotionValue(value.x) && IsUsableMotionValue(value.y) && IsUsableMotionValue(value.z))
+        return true;
+    Ormel::GameObject* gameObject = body.GetGameObject();
+    std::string text = FormatString("Rigidbody of '%s': %s (%g, %g, %g) is not finite or larger than %g; it is ignored.",
+                                    gameObject != nullptr ? gameObject->GetName() : "", what, value.x, value.y,
+                                    value.z, kLargestMotionValue);
+    ReportLogMessage(text.c_str(), 0, __FILE__, __LINE__, kLogModeError, body.GetInstanceID(), 0);
+    return false;
 }
 
 physkit::Scene* SceneFor(bool mainScene)
@@ -451,7 +476,7 @@ Vector3f Rigidbody::GetVelocity() const
 
 void Rigidbody::SetVelocity(const Vector3f& velocity)
 {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && AcceptMotion(*this, "the velocity", velocity))
         m_Actor->SetLinearVelocity(ToKit(velocity));
 }
 
@@ -462,7 +487,7 @@ Vector3f Rigidbody::GetAngularVelocity() const
 
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && AcceptMotion(*this, "the angular velocity", velocity))
         m_Actor->SetAngularVelocity(ToKit(velocity));
 }
 
@@ -553,25 +578,25 @@ void Rigidbody::Sleep()
 // ---- Forces -----------------------------------------------------------------------------------
 void Rigidbody::AddForce(const Vector3f& force, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic))
+    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) && AcceptMotion(*this, "the force", force))
         m_Actor->AddForce(ToKit(force), (physkit::ForceMode)mode, true);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3f& force, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic))
+    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) && AcceptMotion(*this, "the force", force))
         m_Actor->AddLocalForce(ToKit(force), (physkit::ForceMode)mode, true);
 }
 
 void Rigidbody::AddTorque(const Vector3f& torque, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic))
+    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) && AcceptMotion(*this, "the torque", torque))
         m_Actor->AddTorque(ToKit(torque), (physkit::ForceMode)mode, true);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic))
+    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) && AcceptMotion(*this, "the torque", torque))
         m_Actor->AddLocalTorque(ToKit(torque), (physkit::ForceMode)mode, true);
 }
 
@@ -605,7 +630,8 @@ void Rigidbody::ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, f
 
 void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !AcceptMotion(*this, "the explosion's force, radius and lift", Vector3f(force, radius, upwardsModifier)) ||
+        !AcceptMotion(*this, "the explosion's position", position))
         return;
     Vector3f closest;
     float squaredDistance;

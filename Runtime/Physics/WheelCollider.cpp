@@ -200,6 +200,8 @@ void WheelCollider::TransformChanged(int32_t mask)
 // ---- Settings -------------------------------------------------------------------------------------
 void WheelCollider::SetCenter(const Vector3f& center)
 {
+    if (!AcceptCenter(center))
+        return;
     if (center.x == m_Center.x && center.y == m_Center.y && center.z == m_Center.z)
         return;
     m_Center = center;
@@ -209,6 +211,8 @@ void WheelCollider::SetCenter(const Vector3f& center)
 
 void WheelCollider::SetRadius(float radius)
 {
+    if (!AcceptDimensions(radius))
+        return;
     m_Radius = radius;
     if (GetShape() == nullptr)
         return;

@@ -6,9 +6,11 @@
 #include <box2d/b2_fixture.h>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -235,7 +237,26 @@ void Collider2D::TransformChanged(int mask)
         }
     }
     if (mask & (kScaleChanged | kPositionChanged | kRotationChanged))
+    {
+        // Shapes built from a transform that is not finite would carry it into the library's
+        // broad phase; they keep their last form. The rigid body of the same game object
+        // reports its own refusal.
+        Ormel::GameObject* gameObject = GetGameObject();
+        const Matrix4x4f& localToWorld = gameObject->GetTransform()->GetLocalToWorldMatrix();
+        for (int i = 0; i < 16; ++i)
+            if (!std::isfinite(localToWorld.m_Data[i]))
+            {
+                if (gameObject->QueryComponentExactClass(kClassRigidbody2D) == nullptr)
+                {
+                    std::string text = FormatString("The 2D collider of '%s' cannot follow a transform that is not "
+                                                    "finite; it keeps its last shape.",
+                                                    gameObject->GetName());
+                    ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+                }
+                return;
+            }
         Recreate(true, nullptr);
+    }
 }
 
 void Collider2D::LayersChanged()

@@ -11,9 +11,11 @@
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
@@ -441,6 +443,19 @@ void Rigidbody2D::TransformChanged(int mask)
 
     bool positionChanged = (mask & kPositionChanged) != 0;
     bool rotationChanged = (mask & kRotationChanged) != 0;
+    // The library takes a pose that is not finite without a word, and its contact solver then
+    // spreads it to every body the moved one touches: the pose is refused and the body keeps
+    // its last good one, which the next step writes back to the transform.
+    float angle = ZAngleOfRotation(rotation);
+    if ((positionChanged && !IsFinite2D(position.x, position.y)) || (rotationChanged && !std::isfinite(angle)))
+    {
+        std::string text = FormatString("The 2D body of '%s' cannot take a position (%g, %g) or turn (%g) that is not "
+                                        "finite; it keeps its last pose.",
+                                        GetGameObject()->GetName(), position.x, position.y, angle);
+        ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+        m_Body->SetAwake(true);
+        return;
+    }
     // An interpolating body whose transform sits where it was written has not been moved.
     bool moved = positionChanged &&
                  !(m_Interpolate == kInterpolate && m_Motion.hasPreviousPose &&
@@ -456,7 +471,7 @@ void Rigidbody2D::TransformChanged(int mask)
     m_Motion.writtenPosition = position;
     m_Motion.writtenRotation = rotation;
     b2Vec2 bodyPosition = positionChanged ? b2Vec2(position.x, position.y) : m_Body->GetPosition();
-    float bodyAngle = rotationChanged ? ZAngleOfRotation(rotation) : m_Body->GetAngle();
+    float bodyAngle = rotationChanged ? angle : m_Body->GetAngle();
     if (rotationChanged || moved)
     {
         m_Body->SetTransform(bodyPosition, bodyAngle);

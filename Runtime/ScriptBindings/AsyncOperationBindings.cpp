@@ -12,38 +12,54 @@
 
 namespace
 {
-// The references the handles made here hold, counted by operation. The collector finalizes
-// a handle at some collection or never; what the handles still hold at process end is given
-// back then, so that no operation outlives the process's clean-up.
+// The handles made here, each with the operation it holds a reference to and where its
+// "m_Ptr" lies. The collector finalizes a handle at some collection or never; what the handles
+// still hold at process end is given back then, and their "m_Ptr" cleared, so that no
+// operation outlives the process's clean-up and a handle finalized afterwards (the script
+// manager may be gone by then) finds nothing to give back and reports nothing.
+struct HeldOperation
+{
+    AsyncOperation* operation;
+    size_t offset;
+};
 std::mutex s_HeldMutex;
-std::unordered_map<AsyncOperation*, int>* s_Held = nullptr;
+std::unordered_map<ScriptingObject*, HeldOperation>* s_Held = nullptr;
 
-void Hold(AsyncOperation* operation)
+void Hold(ScriptingObject* handle, AsyncOperation* operation, size_t offset)
 {
     std::lock_guard<std::mutex> lock(s_HeldMutex);
     if (s_Held == nullptr)
-        s_Held = new std::unordered_map<AsyncOperation*, int>();
-    ++(*s_Held)[operation];
+        s_Held = new std::unordered_map<ScriptingObject*, HeldOperation>();
+    (*s_Held)[handle] = HeldOperation{operation, offset};
 }
 
-void LetGo(AsyncOperation* operation)
+// Where the handle keeps its operation, if it is one of the handles made here.
+bool FindHeld(ScriptingObject* handle, size_t& offset)
 {
     std::lock_guard<std::mutex> lock(s_HeldMutex);
     if (s_Held == nullptr)
-        return;
-    auto found = s_Held->find(operation);
-    if (found != s_Held->end() && --found->second == 0)
-        s_Held->erase(found);
+        return false;
+    auto found = s_Held->find(handle);
+    if (found == s_Held->end())
+        return false;
+    offset = found->second.offset;
+    return true;
+}
+
+void LetGo(ScriptingObject* handle)
+{
+    std::lock_guard<std::mutex> lock(s_HeldMutex);
+    if (s_Held != nullptr)
+        s_Held->erase(handle);
 }
 
 void CreateHeldTable()
 {
 }
 
-// Handles that outlive this keep a dangling m_Ptr; no script code runs after it.
 void ReleaseHeldReferences()
 {
-    std::unordered_map<AsyncOperation*, int>* held;
+    std::unordered_map<ScriptingObject*, HeldOperation>* held;
     {
         std::lock_guard<std::mutex> lock(s_HeldMutex);
         held = s_Held;
@@ -51,9 +67,12 @@ void ReleaseHeldReferences()
     }
     if (held == nullptr)
         return;
-    for (const auto& [operation, count] : *held)
-        for (int i = 0; i < count; ++i)
-            AsyncOperationRelease(operation);
+    for (const auto& [handle, entry] : *held)
+    {
+        AsyncOperation* none = nullptr;
+        std::memcpy(reinterpret_cast<char*>(handle) + entry.offset, &none, sizeof(none));
+        AsyncOperationRelease(entry.operation);
+    }
     delete held;
 }
 
@@ -73,13 +92,28 @@ void* OperationSlot(ScriptingObject* handle, ScriptingFieldPtr field)
     return reinterpret_cast<char*>(handle) + ScriptFieldOffset(field);
 }
 
+// Where the handle keeps its operation: known for the handles made here, else from the
+// script class; false for a null handle or without the class.
+bool OperationOffset(ScriptingObject* handle, size_t& offset)
+{
+    if (handle == nullptr)
+        return false;
+    if (FindHeld(handle, offset))
+        return true;
+    ScriptingFieldPtr field = OperationField();
+    if (field == nullptr)
+        return false;
+    offset = ScriptFieldOffset(field);
+    return true;
+}
+
 AsyncOperation* ReadOperation(ScriptingObject* handle)
 {
-    ScriptingFieldPtr field = handle != nullptr ? OperationField() : nullptr;
-    if (field == nullptr)
+    size_t offset = 0;
+    if (!OperationOffset(handle, offset))
         return nullptr;
     AsyncOperation* operation;
-    std::memcpy(&operation, OperationSlot(handle, field), sizeof(operation));
+    std::memcpy(&operation, reinterpret_cast<char*>(handle) + offset, sizeof(operation));
     return operation;
 }
 
@@ -92,12 +126,13 @@ AssetBundleCreateRequestOperation* RequestOf(ScriptingObject* handle)
 // operation and raises instead of releasing a reference the handle no longer holds.
 void AsyncOperation_InternalDestroy(ScriptingObject* self)
 {
-    AsyncOperation* operation = ReadOperation(self);
+    size_t offset = 0;
+    AsyncOperation* operation = OperationOffset(self, offset) ? ReadOperation(self) : nullptr;
     if (operation == nullptr)
         RaiseNullReferenceException("GetRef");
     AsyncOperation* none = nullptr;
-    std::memcpy(OperationSlot(self, OperationField()), &none, sizeof(none));
-    LetGo(operation);
+    std::memcpy(reinterpret_cast<char*>(self) + offset, &none, sizeof(none));
+    LetGo(self);
     // The count is atomic: the loading thread may drop its own reference at the same time,
     // and whichever release is last deletes the operation.
     AsyncOperationRelease(operation);
@@ -137,7 +172,7 @@ ScriptingObject* NewScriptAsyncOperation(AsyncOperation* operation)
     }
     ScriptingObject* handle = ScriptNewObject(klass);
     std::memcpy(OperationSlot(handle, field), &operation, sizeof(operation));
-    Hold(operation);
+    Hold(handle, operation, ScriptFieldOffset(field));
     return handle;
 }
 

@@ -11,7 +11,9 @@ class AsyncOperation;
 
 // A new OrmelEngine.AsyncOperation that takes over the caller's reference to the operation.
 // Without the script class (no script manager) the reference is given back and the answer
-// is null. A reference still held by a handle at process end is given back then.
+// is null. A reference still held by a handle at process end is given back then and the
+// handle's "m_Ptr" cleared; a handle made here gives its reference back also when the script
+// manager has gone.
 ScriptingObject* NewScriptAsyncOperation(AsyncOperation* operation);
 // The operation a handle holds; null for a null handle or one without an operation.
 AsyncOperation* ScriptAsyncOperationPtr(ScriptingObject* handle);

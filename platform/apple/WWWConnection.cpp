@@ -62,6 +62,13 @@ std::atomic<int32_t> s_ReplyLimit{INT32_MAX};
 const long kTimeoutSeconds = 60;
 const long kMaxRedirects = 16;
 const size_t kNoLengthReservation = 1024;
+// What "Accept-Encoding" offers: the encodings the connection decodes.
+const char* const kDecodedContentEncodings = "gzip, deflate";
+
+bool EqualsIgnoringCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 void EnsureMulti()
 {
@@ -125,11 +132,47 @@ bool Reserve(OrmelWWWConnectionDelegate* c, size_t wanted)
     return true;
 }
 
+// The first content encoding of the reply that is none the connection decodes ("" when all
+// are): the bytes would reach the caller still encoded.
+std::string UndecodedContentEncoding(const HTTPResponseHeaders& headers)
+{
+    for (const auto& [name, value] : headers.GetFields())
+    {
+        if (!EqualsIgnoringCase(name, "Content-Encoding"))
+            continue;
+        size_t start = 0;
+        while (start <= value.size())
+        {
+            size_t comma = value.find(',', start);
+            if (comma == std::string::npos)
+                comma = value.size();
+            std::string coding = value.substr(start, comma - start);
+            const size_t first = coding.find_first_not_of(" \t");
+            const size_t last = coding.find_last_not_of(" \t");
+            coding = first == std::string::npos ? std::string() : coding.substr(first, last - first + 1);
+            if (!coding.empty() && !EqualsIgnoringCase(coding, "identity") && !EqualsIgnoringCase(coding, "gzip") &&
+                !EqualsIgnoringCase(coding, "x-gzip") && !EqualsIgnoringCase(coding, "deflate"))
+                return coding;
+            start = comma + 1;
+        }
+    }
+    return std::string();
+}
+
 // The response of the transfer's final header. A status outside 200-299 ends the transfer:
-// false then.
+// false then; so does a reply in an encoding the connection does not decode.
 bool DeliverResponse(OrmelWWWConnectionDelegate* c)
 {
     c->responseDelivered = true;
+    const std::string encoding = c->isHTTP ? UndecodedContentEncoding(c->headers) : std::string();
+    if (!encoding.empty())
+    {
+        c->failure = "The reply's content encoding '" + encoding + "' cannot be decoded";
+        c->ended = true;
+        if (c->request != nullptr)
+            c->entryPoints.onFailure(c->request, c->failure.c_str());
+        return false;
+    }
     long status = 200;
     curl_off_t announced = 0;
     std::string text;
@@ -243,6 +286,13 @@ void Finish(OrmelWWWConnectionDelegate* c, CURLcode result)
             c->entryPoints.onFinished(c->request);
         return;
     }
+    // libcurl may refuse an encoding before any byte reaches the connection.
+    if (c->failure.empty() && c->isHTTP && !c->responseDelivered)
+    {
+        const std::string encoding = UndecodedContentEncoding(c->headers);
+        if (!encoding.empty())
+            c->failure = "The reply's content encoding '" + encoding + "' cannot be decoded";
+    }
     const char* text = !c->failure.empty()       ? c->failure.c_str()
                        : c->errorBuffer[0] != 0 ? c->errorBuffer
                                                 : curl_easy_strerror(result);
@@ -346,6 +396,9 @@ OrmelWWWConnectionDelegate* Start(void* request, const WWWConnectionEntryPoints&
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c->headerList);
+    // The encodings the connection decodes are the ones it asks for; the reply reaches the
+    // request decoded. A reply in another encoding is refused (DeliverResponse).
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kDecodedContentEncodings);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, c);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);

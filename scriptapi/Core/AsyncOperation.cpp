@@ -17,9 +17,12 @@ void AsyncOperation::InternalDestroy()
 
 void AsyncOperation::Finalize()
 {
-    // The base finalizer does nothing, so an exception of the release simply goes on to
-    // the runtime, which reports it.
-    InternalDestroy();
+    // A handle whose reference was given back already (the engine's shutdown gives back
+    // what handles still hold) has nothing left to release and nothing to report. The base
+    // finalizer does nothing, so an exception of the release simply goes on to the runtime,
+    // which reports it.
+    if (m_Ptr != nullptr)
+        InternalDestroy();
 }
 
 BREVIX_DEFINE_CLASS(AsyncOperation, YieldInstruction, kEngineImage, kEngineNamespace, "AsyncOperation",

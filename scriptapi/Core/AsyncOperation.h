@@ -15,6 +15,7 @@ struct AsyncOperation : YieldInstruction
     // Gives back the handle's reference and forgets the operation; without an operation it
     // raises System.NullReferenceException "GetRef".
     void InternalDestroy();
+    // InternalDestroy when the handle still has an operation.
     void Finalize();
     BREVIX_CLASS(AsyncOperation)
 };

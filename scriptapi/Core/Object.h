@@ -139,8 +139,14 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
-struct Renderer;
+struct Collider;
+struct Collider2D;
 struct GUIText;
+struct GUITexture;
+struct HingeJoint;
+struct Light;
+struct Renderer;
+struct Rigidbody;
 
 struct Component : Object
 {
@@ -153,6 +159,16 @@ struct Component : Object
     // The first renderer on the same game object, or null (defined in scriptapi/Graphics, which
     // knows the class).
     Renderer* get_renderer();
+
+    // The other typed shortcuts: the first component of the class on the game object (exactly
+    // the class for light, the class or one derived from it for the others), or null. A
+    // component without a game object raises OrmelEngine.OrmelException. Each is defined by the
+    // script side of the area that knows the class (scriptapi/Graphics, Physics, Physics2D).
+    Light* get_light();
+    GUIText* get_guiText();
+    GUITexture* get_guiTexture();
+    Collider2D* get_collider2D();
+    HingeJoint* get_hingeJoint();
 
     // The first component of the type on the game object, active or not, or null.
     Component* GetComponent(brevix::SystemType* type);
@@ -229,6 +245,12 @@ struct GameObject : Object
     // legacy GUI's script side (scriptapi/Graphics/GUIElement.cpp), which knows the class; a
     // destroyed game object raises System.NullReferenceException.
     GUIText* get_guiText();
+    // The game object's other typed shortcuts (light exact, the others derived), defined the
+    // same way by the script side that knows the class (scriptapi/Graphics, Physics).
+    Rigidbody* get_rigidbody();
+    Light* get_light();
+    GUITexture* get_guiTexture();
+    Collider* get_collider();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);

@@ -10,6 +10,9 @@ namespace
 InternalCallSlot<Rect(GUIElement*, Camera*)> s_GetScreenRect(
     "OrmelEngine.GUIElement::GetScreenRect(OrmelEngine.Camera)");
 InternalCallSlot<Component*(GameObject*)> s_GameObjectGetGUIText("OrmelEngine.GameObject::get_guiText()");
+InternalCallSlot<Component*(GameObject*)> s_GameObjectGetGUITexture("OrmelEngine.GameObject::get_guiTexture()");
+InternalCallSlot<Component*(Component*)> s_ComponentGetGUIText("OrmelEngine.Component::get_guiText()");
+InternalCallSlot<Component*(Component*)> s_ComponentGetGUITexture("OrmelEngine.Component::get_guiTexture()");
 InternalCallSlot<brevix::String*(GUIText*)> s_GUITextGetText("OrmelEngine.GUIText::get_text()");
 InternalCallSlot<void(GUIText*, brevix::String*)> s_GUITextSetText("OrmelEngine.GUIText::set_text(System.String)");
 InternalCallSlot<Material*(GUIText*)> s_GUITextGetMaterial("OrmelEngine.GUIText::get_material()");
@@ -32,6 +35,21 @@ GUIText* GameObject::get_guiText()
 {
     // The call answers only a GUIText (or a class derived from it) or null.
     return static_cast<GUIText*>(s_GameObjectGetGUIText.Get()(this));
+}
+
+GUITexture* GameObject::get_guiTexture()
+{
+    return SoftCast<GUITexture>(s_GameObjectGetGUITexture.Get()(this));
+}
+
+GUIText* Component::get_guiText()
+{
+    return SoftCast<GUIText>(s_ComponentGetGUIText.Get()(this));
+}
+
+GUITexture* Component::get_guiTexture()
+{
+    return SoftCast<GUITexture>(s_ComponentGetGUITexture.Get()(this));
 }
 
 brevix::String* GUIText::get_text() { return s_GUITextGetText.Get()(this); }

@@ -8,12 +8,19 @@ namespace OrmelEngine
 namespace
 {
 InternalCallSlot<Rigidbody2D*(Collider2D*)> s_GetAttachedRigidbody("OrmelEngine.Collider2D::get_attachedRigidbody()");
+InternalCallSlot<Component*(Component*)> s_ComponentGetCollider2D("OrmelEngine.Component::get_collider2D()");
 InternalCallSlot<void(Collider2D*, bool)> s_SetIsTrigger("OrmelEngine.Collider2D::set_isTrigger(System.Boolean)");
 InternalCallSlot<void(BoxCollider2D*, Vector2&)> s_SetCenter(
     "OrmelEngine.BoxCollider2D::INTERNAL_set_center(OrmelEngine.Vector2&)");
 InternalCallSlot<void(BoxCollider2D*, Vector2&)> s_SetSize(
     "OrmelEngine.BoxCollider2D::INTERNAL_set_size(OrmelEngine.Vector2&)");
 } // namespace
+
+// The typed shortcut: the first Collider2D (or one derived from it) of the game object, or null.
+Collider2D* Component::get_collider2D()
+{
+    return SoftCast<Collider2D>(s_ComponentGetCollider2D.Get()(this));
+}
 
 Rigidbody2D* Collider2D::get_attachedRigidbody() { return s_GetAttachedRigidbody.Get()(this); }
 

@@ -59,11 +59,14 @@ void ADBannerView::set_visible(bool value)
     Native_ShowBanner(_bannerView, value);
 }
 
-// Pixels to fractions of the screen, divided in floats.
+// Pixels to fractions of the screen, divided in floats. A side of no pixels (a screen not
+// sized yet) gives the fraction 0 there, not the infinity or NaN of a division by zero.
 void ADBannerView::set_position(Vector2 value)
 {
-    Vector2 fraction{value.x / static_cast<float>(Screen::get_width()),
-                     value.y / static_cast<float>(Screen::get_height())};
+    const int32_t width = Screen::get_width();
+    const int32_t height = Screen::get_height();
+    Vector2 fraction{width > 0 ? value.x / static_cast<float>(width) : 0.0f,
+                     height > 0 ? value.y / static_cast<float>(height) : 0.0f};
     INTERNAL_CALL_Native_MoveBanner(_bannerView, fraction);
 }
 

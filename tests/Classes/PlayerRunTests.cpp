@@ -109,6 +109,8 @@ TEST_F(PlayerRunTest, TheDemoFolderStartsRunsItsScriptsLoadsLevel0AndQuitsWithSt
                               });
     EXPECT_EQ(Count(run.output, "UnloadTime: "), 2) << "loaded in the background, then again at frame 30";
     EXPECT_EQ(run.output.find("The referenced script on this Behaviour is missing!"), std::string::npos);
+    // The handles of the background loads are finalized after the quit without a word.
+    EXPECT_EQ(run.output.find("Exception in the finalizer"), std::string::npos) << run.output;
     // Every attribute class the bridge keeps among its common classes exists.
     EXPECT_EQ(run.output.find("couldn't be found! This might lead to random crashes later on!"), std::string::npos)
         << run.output;

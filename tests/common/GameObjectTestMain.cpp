@@ -7,7 +7,6 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 
 int main(int argc, char** argv)
 {
@@ -22,6 +21,6 @@ int main(int argc, char** argv)
     int result = RUN_ALL_TESTS();
     RunClassCleanupHooks();
     FreeMessageDefinitions();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
     return result;
 }

@@ -5,7 +5,6 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 
 int main(int argc, char** argv)
 {
@@ -16,6 +15,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     RunClassCleanupHooks();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
     return result;
 }

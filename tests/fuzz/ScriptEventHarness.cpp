@@ -9,7 +9,7 @@
 #include "Runtime/Brevix/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
@@ -200,7 +200,7 @@ void StopEngineWithEvents()
     DeleteObject(GetBrevixManagerPtr());
     RunClassCleanupHooks();
     FreeMessageDefinitions();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
 }
 
 ReservedReferences::ReservedReferences() : m_Previous(GetPersistentManagerHooks())

@@ -159,6 +159,15 @@ ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size)
     }
     Texture2D* texture = static_cast<Texture2D*>(ScriptTwinCachedPtr(script));
     Require(texture != nullptr);
+    // A header larger than any texture is refused before any pixel memory: the 1 x 1 texture
+    // stays as it was made, and the load answers false.
+    if (!loaded && texture->GetDataWidth() == 1 && texture->GetDataHeight() == 1)
+    {
+        report.keptAsItWas = true;
+        report.width = report.height = 1;
+        OrmelEngine::Object::DestroyImmediate(script);
+        return report;
+    }
     report.width = texture->GetDataWidth();
     report.height = texture->GetDataHeight();
     Require(report.width >= 1 && report.height >= 1 && report.width <= Texture2D::kMaxTextureSize &&

@@ -22,5 +22,7 @@ struct ImageDecodeReport
     int width = 0;
     int height = 0;
     bool placeholder = false;
+    // A header declaring more than the largest texture: refused, the texture left as it was.
+    bool keptAsItWas = false;
 };
 ImageDecodeReport FuzzImageDecoding(const uint8_t* data, size_t size);

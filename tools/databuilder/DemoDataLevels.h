@@ -11,7 +11,7 @@
 // "Lit": a camera with a sky-gradient skybox and a flare layer looking at the lit cube
 // ("Demo/Lit") turned 45 degrees on a lit floor; the sun shines on the cube's right face, a
 // point lamp with a halo stands by its left face; a lens flare hangs in the sky to the upper
-// right, and a projector casts an orange ring onto the floor in front of the cube, to the left.
+// right, and a projector casts an orange ring onto the floor in front of the cube, to the right.
 // "GUI": a camera looking down at a lit cube on a floor under a sun with hard shadows; its GUI
 // layer draws the text "Ormel GUI" in the built-in font at the upper left and an orange disc
 // (a GUI texture) at the upper right.

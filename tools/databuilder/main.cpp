@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/RaceData.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     bool built = race            ? databuilder::BuildRaceDataFolder(bundle, error)
                  : scene != nullptr ? databuilder::BuildDemoLevelFolder(bundle, scene, error)
                                     : databuilder::BuildDemoDataFolder(bundle, error);
+    // The engine's threads end before the process does, whatever the build's outcome.
+    EngineProcessTeardown();
     if (!built)
     {
         std::fprintf(stderr, "ormel_databuilder: %s\n", error.c_str());

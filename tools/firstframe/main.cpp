@@ -19,7 +19,6 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/GfxDevice/GLES/GLESRenderTargets.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
@@ -238,7 +237,6 @@ int main(int argc, char** argv)
         }
     }
     apple::DestroyGLESContext();
-    RunClassCleanupHooks();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
     return status;
 }

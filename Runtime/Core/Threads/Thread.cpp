@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <sched.h>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -13,12 +14,21 @@ namespace
 {
 std::atomic<bool> s_HasMainThread(false);
 pthread_t s_MainThread;
+// Threads started and not joined, oldest first. Constant-initialised: threads start and end
+// around static initialisation and destruction.
+constinit std::mutex s_UnjoinedLock;
+constinit Thread* s_FirstUnjoined = nullptr;
+constinit Thread* s_LastUnjoined = nullptr;
 }
 
 Thread::Thread()
     : m_Thread()
     , m_HasThread(false)
     , m_StartGate(false)
+    , m_Started(false)
+    , m_PreviousUnjoined(nullptr)
+    , m_NextUnjoined(nullptr)
+    , m_Unjoined(false)
     , m_CreationPriority(0)
     , m_Processor(-1)
     , m_UserData(nullptr)
@@ -32,6 +42,40 @@ Thread::Thread()
 
 Thread::~Thread()
 {
+    // An owner that never joined leaves no dangling entry behind.
+    RemoveFromUnjoined();
+}
+
+void Thread::AddToUnjoined()
+{
+    std::lock_guard<std::mutex> lock(s_UnjoinedLock);
+    if (m_Unjoined)
+        return;
+    m_Unjoined = true;
+    m_PreviousUnjoined = s_LastUnjoined;
+    m_NextUnjoined = nullptr;
+    (s_LastUnjoined != nullptr ? s_LastUnjoined->m_NextUnjoined : s_FirstUnjoined) = this;
+    s_LastUnjoined = this;
+}
+
+void Thread::RemoveFromUnjoined()
+{
+    std::lock_guard<std::mutex> lock(s_UnjoinedLock);
+    if (!m_Unjoined)
+        return;
+    m_Unjoined = false;
+    (m_PreviousUnjoined != nullptr ? m_PreviousUnjoined->m_NextUnjoined : s_FirstUnjoined) = m_NextUnjoined;
+    (m_NextUnjoined != nullptr ? m_NextUnjoined->m_PreviousUnjoined : s_LastUnjoined) = m_PreviousUnjoined;
+    m_PreviousUnjoined = m_NextUnjoined = nullptr;
+}
+
+std::vector<std::string> Thread::GetUnjoinedThreadNames()
+{
+    std::lock_guard<std::mutex> lock(s_UnjoinedLock);
+    std::vector<std::string> names;
+    for (const Thread* thread = s_FirstUnjoined; thread != nullptr; thread = thread->m_NextUnjoined)
+        names.push_back(thread->m_Name != nullptr ? thread->m_Name : "");
+    return names;
 }
 
 void* Thread::RunThreadWrapper(void* argument)
@@ -47,6 +91,8 @@ void* Thread::RunThreadWrapper(void* argument)
         pthread_setname_np(pthread_self(), name);
     }
     GetMemoryManager().ThreadInitialize(0);
+    thread->m_Started.store(true, std::memory_order_release);
+    thread->m_Started.notify_one();
     void* result = thread->m_EntryPoint(thread->m_UserData);
     // The owner may read its results as soon as it sees the flag drop.
     thread->m_Running.store(false, std::memory_order_seq_cst);
@@ -69,6 +115,7 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
     if (stackSize != 0)
         pthread_attr_setstacksize(&attributes, stackSize);
     m_StartGate.store(false, std::memory_order_relaxed);
+    m_Started.store(false, std::memory_order_relaxed);
     pthread_t created;
     int error = pthread_create(&created, &attributes, RunThreadWrapper, this);
     pthread_attr_destroy(&attributes);
@@ -80,8 +127,10 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
     }
     m_Thread = created;
     m_HasThread = true;
+    AddToUnjoined();
     m_StartGate.store(true, std::memory_order_release);
     m_StartGate.notify_one();
+    m_Started.wait(false, std::memory_order_acquire);
 
     int policy;
     sched_param parameters;
@@ -113,6 +162,7 @@ void Thread::WaitForExit(bool signalQuit)
             return;
         m_HasThread = false;
         m_Thread = pthread_t();
+        RemoveFromUnjoined();
     }
     m_Running.store(false, std::memory_order_release);
 }

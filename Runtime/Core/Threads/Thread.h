@@ -1,11 +1,15 @@
 #pragma once
 // A thread started by the engine. The object is embedded in its owner; destroying it
-// neither stops nor joins the thread, so owners call WaitForExit first.
+// neither stops nor joins the thread, so owners call WaitForExit first. The engine's shutdown
+// joins every thread it started; the threads started and not yet joined are listed, so that
+// the shutdown can name any its owner left behind.
 
 #include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <pthread.h>
+#include <string>
+#include <vector>
 
 typedef pthread_t ThreadID;
 
@@ -30,7 +34,9 @@ public:
 
     // Starts entry(userData) on a new thread. stackSize 0 takes the platform's default.
     // The processor is recorded only: this platform binds threads to no processor. A
-    // thread the platform refuses to create is reported and the object stays idle.
+    // thread the platform refuses to create is reported and the object stays idle. Returns
+    // once the new thread has its memory-manager state: a thread that only began after the
+    // process had started to exit would find the memory manager gone.
     void Run(EntryFunction entry, void* userData, size_t stackSize = 0, int processor = -1);
     // Raises the quit flag when asked to and the thread runs, then joins it.
     void WaitForExit(bool signalQuit = true);
@@ -59,6 +65,10 @@ public:
     // given the one the thread had when it was created.
     static int TargetPlatformPriority(Priority priority, int creationPriority, int minimum, int maximum);
 
+    // The names of the threads started and not joined yet, in the order they were started
+    // (an unnamed thread as "").
+    static std::vector<std::string> GetUnjoinedThreadNames();
+
     static ThreadID GetCurrentThreadID();
     static void SetCurrentThreadAsMainThread();
     static bool CurrentThreadIsMainThread();
@@ -66,12 +76,20 @@ public:
 private:
     static void* RunThreadWrapper(void* thread);
     void UpdatePriority();
+    void AddToUnjoined();
+    void RemoveFromUnjoined();
 
     pthread_t m_Thread;
     bool m_HasThread;
     // Raised by Run once the handle and the has-thread flag are stored: the new thread reads
     // neither before it opens, so a thread that waits for itself sees its own handle.
     std::atomic<bool> m_StartGate;
+    // Raised by the new thread once the memory manager knows it; Run waits for it.
+    std::atomic<bool> m_Started;
+    // The list of threads not joined yet.
+    Thread* m_PreviousUnjoined;
+    Thread* m_NextUnjoined;
+    bool m_Unjoined;
     int m_CreationPriority;
     int m_Processor;
     void* m_UserData;

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -11,6 +13,8 @@
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
 #include "Runtime/Graphics/Image/JPEGErrorManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -43,10 +47,14 @@ struct PlaceholderImage
 
 const char* const kTooLarge = "the image is larger than a texture may be";
 
-// What a decoder gives its caller about a refusal: a fixed text or a library's message.
+// What a decoder gives its caller about a refusal: a fixed text or a library's message; for
+// an image larger than the device's largest texture, its size as the header declares it.
 struct DecodeFailure
 {
     char text[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200];
+    bool tooLarge = false;
+    uint32_t width = 0;
+    uint32_t height = 0;
     void Set(const char* reason)
     {
         std::strncpy(text, reason, sizeof(text) - 1);
@@ -54,10 +62,38 @@ struct DecodeFailure
     }
 };
 
+// The largest side a texture of the current device may have; without a device, the largest
+// any texture may have.
+uint32_t LargestTextureSide()
+{
+    int side = Texture2D::kMaxTextureSize;
+    if (IsGfxDevicePresent())
+        side = std::min(side, std::max(gGraphicsCaps.maxTextureSize, 1));
+    return uint32_t(side);
+}
+
 bool FitsATexture(uint32_t width, uint32_t height)
 {
-    return width >= 1 && height >= 1 && width <= uint32_t(Texture2D::kMaxTextureSize) &&
-           height <= uint32_t(Texture2D::kMaxTextureSize);
+    const uint32_t largest = LargestTextureSide();
+    return width >= 1 && height >= 1 && width <= largest && height <= largest;
+}
+
+// A header's size the device cannot hold: refused before any pixel memory is taken.
+bool RefuseIfTooLarge(uint32_t width, uint32_t height, DecodeFailure& failure)
+{
+    if (width <= LargestTextureSide() && height <= LargestTextureSide())
+        return false;
+    failure.tooLarge = true;
+    failure.width = width;
+    failure.height = height;
+    std::snprintf(failure.text, sizeof(failure.text), "the image is %ux%u, larger than the largest texture (%u)", width,
+                  height, LargestTextureSide());
+    return true;
+}
+
+uint32_t ReadBigEndian32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
 }
 
 // The texture in the size and format, keeping its buffer when it already has them.
@@ -210,9 +246,11 @@ bool ReadJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, const char
     // Three bytes a pixel come out blue, green, red; grey stays one byte.
     if (info.out_color_space != JCS_GRAYSCALE)
         info.out_color_space = JCS_EXT_BGR;
-    if (!FitsATexture(info.image_width, info.image_height))
+    if (RefuseIfTooLarge(info.image_width, info.image_height, failure) ||
+        !FitsATexture(info.image_width, info.image_height))
     {
-        failure.Set(kTooLarge);
+        if (!failure.tooLarge)
+            failure.Set(kTooLarge);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -321,7 +359,7 @@ bool ReadPNG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailu
     PNGCursor cursor = {bytes, count};
     png_set_read_fn(png, &cursor, PNGRead);
     // Larger images could never become a texture: refused before their rows are read.
-    png_set_user_limits(png, uint32_t(Texture2D::kMaxTextureSize), uint32_t(Texture2D::kMaxTextureSize));
+    png_set_user_limits(png, LargestTextureSide(), LargestTextureSide());
     png_read_info(png, pngInfo);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
@@ -383,18 +421,42 @@ const uint8_t* GetPlaceholderImage()
     return image.bytes;
 }
 
-bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
+namespace
 {
-    DecodeFailure reason;
+bool DecodeJPEG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailure& reason)
+{
     reason.text[0] = '\0';
     if (bytes == nullptr || count == 0)
     {
         reason.Set("there are no bytes");
-        Report(failure, reason);
         return false;
     }
     const std::string subject = SubjectOf(texture);
-    bool decoded = ReadJPEG(texture, bytes, count, subject.c_str(), reason);
+    return ReadJPEG(texture, bytes, count, subject.c_str(), reason);
+}
+
+bool DecodePNG(Texture2D& texture, const uint8_t* bytes, size_t count, DecodeFailure& reason)
+{
+    reason.text[0] = '\0';
+    // Without the whole signature libpng is not called at all.
+    if (!HasPNGSignature(bytes, count))
+    {
+        reason.Set("the bytes do not begin with the PNG signature");
+        return false;
+    }
+    // The size is read from the header chunk, which must come first, before libpng takes
+    // anything, so that the refusal can name it.
+    if (count >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0 &&
+        RefuseIfTooLarge(ReadBigEndian32(bytes + 16), ReadBigEndian32(bytes + 20), reason))
+        return false;
+    return ReadPNG(texture, bytes, count, reason);
+}
+} // namespace
+
+bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
+{
+    DecodeFailure reason;
+    bool decoded = DecodeJPEG(texture, bytes, count, reason);
     if (!decoded)
         Report(failure, reason);
     return decoded;
@@ -403,15 +465,7 @@ bool DecodeJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t coun
 bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, std::string* failure)
 {
     DecodeFailure reason;
-    reason.text[0] = '\0';
-    // Without the whole signature libpng is not called at all.
-    if (!HasPNGSignature(bytes, count))
-    {
-        reason.Set("the bytes do not begin with the PNG signature");
-        Report(failure, reason);
-        return false;
-    }
-    bool decoded = ReadPNG(texture, bytes, count, reason);
+    bool decoded = DecodePNG(texture, bytes, count, reason);
     if (!decoded)
         Report(failure, reason);
     return decoded;
@@ -420,16 +474,24 @@ bool DecodePNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t count, bool compress,
                           bool markNonReadable)
 {
-    std::string jpegFailure, pngFailure;
-    bool decoded = DecodeJPEGIntoTexture(texture, bytes, count, &jpegFailure) ||
-                   DecodePNGIntoTexture(texture, bytes, count, &pngFailure);
+    DecodeFailure jpegFailure, pngFailure;
+    bool decoded = DecodeJPEG(texture, bytes, count, jpegFailure) || DecodePNG(texture, bytes, count, pngFailure);
+    const DecodeFailure& failure = HasPNGSignature(bytes, count) ? pngFailure : jpegFailure;
+    if (!decoded && failure.tooLarge)
+    {
+        // Refused from its header alone: the texture keeps what it had.
+        WarningString(FormatString("LoadImage: the image given to texture '%s' is %ux%u, larger than the largest "
+                                   "texture the device holds (%u); the texture is left as it was",
+                                   texture.GetName(), failure.width, failure.height, LargestTextureSide())
+                          .c_str());
+        return false;
+    }
     if (!decoded)
     {
         if (count > 0)
             WarningString(FormatString("LoadImage: the %zu bytes given to texture '%s' are not a PNG or JPEG image that "
                                        "can be read (%s); it shows the placeholder image instead",
-                                       count, texture.GetName(),
-                                       HasPNGSignature(bytes, count) ? pngFailure.c_str() : jpegFailure.c_str())
+                                       count, texture.GetName(), failure.text)
                               .c_str());
         ImageDescription image;
         if (texture.InitTexture(8, 8, kTexFormatRGB24, 0, 1) && texture.GetWritableImage(image, 0, 0))

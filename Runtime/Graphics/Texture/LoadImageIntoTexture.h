@@ -6,7 +6,10 @@
 //
 // The bytes come from outside (downloads, scripts): decoders refuse what they cannot read,
 // and images larger than a texture may be. The load then reports once, as a warning naming
-// the texture and the decoder's reason, and the texture shows the placeholder.
+// the texture and the decoder's reason, and the texture shows the placeholder. An image whose
+// header declares a size above the current device's largest texture is refused from the
+// header alone, before any pixel memory is taken: the warning names the size and the texture
+// is left as it was.
 
 #include <cstddef>
 #include <cstdint>

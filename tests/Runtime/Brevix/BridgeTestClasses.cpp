@@ -5,7 +5,6 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "platform/script_runtime/StackFrames.h"
 #include "support/ScriptProcessStart.h"
@@ -144,7 +143,7 @@ void TearDownBridgeProcess()
 {
     DeleteObject(GetBrevixManagerPtr());
     RunClassCleanupHooks();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
 }
 } // namespace bridgetest
 

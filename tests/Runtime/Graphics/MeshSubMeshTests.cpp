@@ -135,6 +135,28 @@ TEST_F(MeshSubMeshes, RefusedIndicesAreReportedAndChangeNothing)
     EXPECT_TRUE(SetIndices(*mesh, {0, 1, 11}, 1));
 }
 
+TEST_F(MeshSubMeshes, AnIndexAbove65535IsRefusedNeverCut)
+{
+    // More vertices than 16-bit indices reach: 65537 would be stored as 1 and 69999 as 4463.
+    Mesh* mesh = MeshWithPositions(Line(70000));
+    mesh->SetName("Terrain patch");
+    ASSERT_TRUE(SetIndices(*mesh, {0, 1, 2}, 0));
+    const Indices16 before = IndexBuffer(*mesh);
+    log.Clear();
+    EXPECT_FALSE(SetIndices(*mesh, {0, 65537, 69999}, 0));
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text, "Failed setting triangles on mesh 'Terrain patch'. Index 65537 is above 65535, "
+                                         "the largest index a mesh with 16-bit indices holds.");
+    EXPECT_EQ(IndexBuffer(*mesh), before);
+    dynamic_array<uint32_t> triangles;
+    mesh->GetTriangles(triangles);
+    EXPECT_EQ(std::vector<uint32_t>(triangles.begin(), triangles.end()), (std::vector<uint32_t>{0, 1, 2}));
+    // The largest 16-bit index is taken.
+    log.Clear();
+    EXPECT_TRUE(SetIndices(*mesh, {0, 65535, 65534}, 0));
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+}
+
 TEST_F(MeshSubMeshes, VertexRangesAndPrimitiveCountsFollowTheIndices)
 {
     Mesh* mesh = MeshWithPositions(Line(12));

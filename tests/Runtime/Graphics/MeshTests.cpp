@@ -31,6 +31,32 @@ TEST_F(MeshTest, ANewMeshHasOneEmptySubMeshAndNoIdUntilItsAfterLoad)
     EXPECT_EQ(device.GetCalls().Count("CreateVBO"), 0);
 }
 
+TEST_F(MeshTest, AMeshConstructedInPlaceLivesAsAMeshMadeByCode)
+{
+    void* memory = NewWithLabel(sizeof(Mesh), kMemBaseObject, 16, "", __LINE__);
+    Mesh* mesh = Mesh::ConstructInPlace(memory, kMemBaseObject);
+    ASSERT_EQ(static_cast<void*>(mesh), memory);
+    EXPECT_EQ(mesh->GetMemoryLabel(), kMemBaseObject);
+    // What the caller does after the construction, as creation by code does.
+    Object::AssignInstanceIDForCreation(mesh, 0, kCreateObjectDefault);
+    mesh->Reset();
+    mesh->AfterLoad(kAfterLoadInstantiate);
+    mesh->SetHideFlags(13);
+    EXPECT_NE(mesh->GetInstanceID(), 0);
+    EXPECT_EQ(FindObjectByInstanceID(mesh->GetInstanceID()), mesh);
+    EXPECT_TRUE(mesh->IsDerivedFrom(kClassMesh));
+    EXPECT_NE(mesh->GetMeshID(), 0u);
+    EXPECT_EQ(mesh->GetHideFlags(), 13);
+    ASSERT_EQ(mesh->GetSubMeshCount(), 1u);
+    SetPositions(*mesh, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)});
+    EXPECT_TRUE(SetIndices(*mesh, {0, 1, 2}));
+    EXPECT_EQ(mesh->GetTotalIndexCount(), 3u);
+    const InstanceID id = mesh->GetInstanceID();
+    DeleteObject(mesh);
+    EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
+    EXPECT_EQ(Mesh::ConstructInPlace(nullptr, kMemBaseObject), nullptr);
+}
+
 TEST_F(MeshTest, MeshIdsStartAtOneAndTheIdReleasedLastIsTakenFirst)
 {
     // Every mesh earlier tests made is gone: the ids handed out from here on are those

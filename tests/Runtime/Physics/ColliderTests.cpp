@@ -249,6 +249,47 @@ TEST_F(ColliderTest, PosesAndDescriptorsTheKitCannotTakeLeaveNoShapeAndSayWhy)
     }
     ASSERT_NE(box->GetShape(), nullptr);
     EXPECT_TRUE(Near(FromKit(box->GetShape()->GetLocalPose().position), Vector3f(0.0f, 1.0f, 0.0f)));
+    EXPECT_TRUE(std::isfinite(box->GetCenter().y)) << "the setter keeps the old centre";
+
+    // Run-time sizes, radii, heights and centres that are not finite: the loading path's
+    // message, the old value kept, the shape as it was.
+    SphereCollider* sphere = AddCollider<SphereCollider>(*MakeGameObject("Ball", Vector3f(5, 0, 0)));
+    CapsuleCollider* capsule = AddCollider<CapsuleCollider>(*MakeGameObject("Pill", Vector3f(-5, 0, 0)));
+    const float capsuleHeight = capsule->GetHeight();
+    struct Setter
+    {
+        const char* what;
+        Collider* collider;
+        std::function<void()> set;
+        const char* line;
+    };
+    const Setter setters[] = {
+        {"box size NaN", box, [&] { box->SetSize(Vector3f(1, kNaN, 1)); }, illegal},
+        {"sphere radius infinite", sphere, [&] { sphere->SetRadius(kInfinity); }, illegal},
+        {"sphere centre NaN", sphere, [&] { sphere->SetCenter(Vector3f(kNaN, 0, 0)); }, invalidPose},
+        {"capsule radius NaN", capsule, [&] { capsule->SetRadius(kNaN); }, illegal},
+        {"capsule height infinite", capsule, [&] { capsule->SetHeight(-kInfinity); }, illegal},
+        {"capsule centre infinite", capsule, [&] { capsule->SetCenter(Vector3f(0, 0, kInfinity)); }, invalidPose},
+    };
+    for (const Setter& c : setters)
+    {
+        SCOPED_TRACE(c.what);
+        const physkit::Bounds before = c.collider->GetShape()->GetWorldBounds();
+        LogRecorder log;
+        c.set();
+        ASSERT_EQ(log.Count(), 1u) << log.Texts();
+        EXPECT_EQ(log.GetMessages()[0].text, c.line);
+        EXPECT_EQ(log.GetMessages()[0].instanceID, c.collider->GetInstanceID());
+        const physkit::Bounds after = c.collider->GetShape()->GetWorldBounds();
+        EXPECT_EQ(after.min.x, before.min.x);
+        EXPECT_EQ(after.max.y, before.max.y);
+        EXPECT_EQ(after.max.z, before.max.z);
+    }
+    EXPECT_EQ(box->GetSize().y, 1.0f);
+    EXPECT_EQ(sphere->GetRadius(), 0.5f);
+    EXPECT_EQ(capsule->GetRadius(), 0.5f);
+    EXPECT_EQ(capsule->GetHeight(), capsuleHeight);
+    EXPECT_EQ(capsule->GetCenter().z, 0.0f);
 }
 
 TEST_F(ColliderTest, AnActorTheKitCannotMakeIsReported)

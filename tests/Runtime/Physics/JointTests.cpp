@@ -13,10 +13,12 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Physics/JointStoredForms.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
 
 namespace
@@ -200,16 +202,28 @@ TEST_F(JointTest, TheSameConnectedBodyKeepsASimulatingKitJointAndAnotherOrNoneRe
     EXPECT_EQ(KitDesc(*hinge).actor[1], nullptr);
 }
 
-TEST_F(JointTest, TheConsistencyCheckDropsAConnectionToTheJointsOwnBody)
+TEST_F(JointTest, AConnectionToTheJointsOwnBodyIsRefusedBySetterAndConsistencyCheck)
 {
     Ormel::HingeJoint* hinge = AddHinge("Door", Vector3f(0, 0, 0));
     Rigidbody* other = MakeBody("Other", Vector3f(3, 0, 0));
     hinge->SetConnectedBody(PPtr<Rigidbody>(other));
     hinge->CheckConsistency();
     EXPECT_EQ(hinge->GetConnectedBody().GetInstanceID(), other->GetInstanceID()) << "another body stays";
-    hinge->SetConnectedBody(PPtr<Rigidbody>(BodyOf(*hinge)));
-    hinge->CheckConsistency();
-    EXPECT_EQ(hinge->GetConnectedBody().GetInstanceID(), 0);
+    {
+        LogRecorder log;
+        hinge->SetConnectedBody(PPtr<Rigidbody>(BodyOf(*hinge)));
+        EXPECT_EQ(log.CountContaining("Cannot connect the joint on 'Door' to its own rigid body."), 1) << log.Texts();
+        EXPECT_EQ(hinge->GetConnectedBody().GetInstanceID(), other->GetInstanceID()) << "the setter keeps the old one";
+    }
+
+    // A stored connection to the joint's own body is dropped by the check.
+    Ormel::GameObject* latch = MakeGameObject("Latch", Vector3f(0, 2, 0));
+    Rigidbody* latchBody = AddBody(*latch);
+    StoredJointBase stored;
+    stored.connectedBody = latchBody->GetInstanceID();
+    auto* fixed = Load<Ormel::FixedJoint>(*latch, StoredFixedJoint(0, stored));
+    fixed->CheckConsistency();
+    EXPECT_EQ(fixed->GetConnectedBody().GetInstanceID(), 0);
 }
 
 // ---- The hinge ---------------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
-#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "platform/physics_kit/KitRecord.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
 
@@ -35,6 +34,6 @@ int main(int argc, char** argv)
     int result = RUN_ALL_TESTS();
     RunClassCleanupHooks();
     FreeMessageDefinitions();
-    RunShutdownCallbacks();
+    EngineProcessTeardown();
     return result;
 }

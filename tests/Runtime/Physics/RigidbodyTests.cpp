@@ -1,9 +1,11 @@
 // Rigid bodies: the actor they hand the kit, falling, waiting in the inactive scene,
-// constraints, kinematic bodies and forces.
+// constraints, kinematic bodies and forces (values the kit cannot take refused).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -148,6 +150,52 @@ TEST_F(PhysicsTest, ForcesOnAKinematicBodyDoNothing)
     body->SetIsKinematic(false);
     body->AddForce(Vector3f(0, 100, 0), 2);
     EXPECT_NEAR(body->GetVelocity().y, 100.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, MotionThatIsNotFiniteOrAbsurdlyLargeIsRefusedAtTheSetter)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    Rigidbody* body = MakeBody("Kart", Vector3f());
+    body->SetUseGravity(false);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"impulse 3e38", [&] { body->AddForce(Vector3f(3e38f, 0, 0), 1); }},
+        {"force NaN", [&] { body->AddForce(Vector3f(0, nan, 0), 0); }},
+        {"relative force infinite", [&] { body->AddRelativeForce(Vector3f(0, 0, infinity), 2); }},
+        {"torque 1e20", [&] { body->AddTorque(Vector3f(1e20f, 0, 0), 1); }},
+        {"relative torque NaN", [&] { body->AddRelativeTorque(Vector3f(nan, 0, 0), 1); }},
+        {"velocity infinite", [&] { body->SetVelocity(Vector3f(-infinity, 0, 0)); }},
+        {"angular velocity NaN", [&] { body->SetAngularVelocity(Vector3f(0, nan, 0)); }},
+        {"explosion force 1e30", [&] { body->AddExplosionForce(1e30f, Vector3f(0, -1, 0), 0, 0, 1); }},
+        {"explosion at NaN", [&] { body->AddExplosionForce(10.0f, Vector3f(nan, 0, 0), 5, 0, 1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LogRecorder log;
+        c.set();
+        EXPECT_EQ(log.CountContaining("Rigidbody of 'Kart'"), 1) << log.Texts();
+        EXPECT_EQ(log.GetMessages().empty() ? 0 : log.GetMessages()[0].instanceID, body->GetInstanceID());
+        RunStep();
+        EXPECT_EQ(body->GetVelocity().x, 0.0f);
+        EXPECT_EQ(body->GetVelocity().y, 0.0f);
+        EXPECT_EQ(body->GetVelocity().z, 0.0f);
+        EXPECT_EQ(body->GetAngularVelocity().x, 0.0f);
+        EXPECT_EQ(body->GetAngularVelocity().y, 0.0f);
+    }
+
+    // A large but sane impulse still moves the body, and the body keeps simulating.
+    LogRecorder log;
+    body->AddForce(Vector3f(1000, 0, 0), 1);
+    RunStep();
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+    EXPECT_NEAR(body->GetVelocity().x, 1000.0f, 1e-2f);
+    EXPECT_NEAR(WorldPosition(*body).x, 20.0f, 1e-2f);
 }
 
 TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformIsNotWrittenBackUntilItIsMoved)

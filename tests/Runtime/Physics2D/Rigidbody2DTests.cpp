@@ -1,6 +1,6 @@
 // Rigidbody2D: the stored mass whatever the shapes, fixed angles, sleeping modes, the checks
 // on load, kinematic switches, the colliders it gathers and hands back, transform changes
-// from outside the step and the animator's root motion.
+// from outside the step (poses that are not finite refused) and the animator's root motion.
 
 #include <cmath>
 #include <limits>
@@ -12,6 +12,7 @@
 #include "Runtime/Physics2D/Physics2DUtility.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
@@ -281,4 +282,58 @@ TEST_F(Rigidbody2DTest, RootMotionDrivesKinematicAndDynamicBodies)
     Step();
     EXPECT_FALSE(rigidbody->GetMotionRecord().angularOverride);
     EXPECT_FLOAT_EQ(body->GetAngularDamping(), 0.5f);
+}
+
+TEST_F(Rigidbody2DTest, APoseThatIsNotFiniteNeverReachesTheLibrary)
+{
+    GameObject* ground = Make("Ground", {kClassBoxCollider2D});
+    GameObject* resting = Make("Resting", {kClassRigidbody2D, kClassBoxCollider2D});
+    T(resting)->SetLocalPosition(Vector3f(0.0f, 1.0f, 0.0f));
+    GameObject* moved = Make("Moved", {kClassRigidbody2D, kClassBoxCollider2D});
+    T(moved)->SetLocalPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    T(moved)->SetLocalEulerAngles(Vector3f(0.0f, 0.0f, 30.0f));
+    Step(50);
+    ASSERT_NEAR(T(resting)->GetWorldPosition().y, 1.0f, 0.02f);
+
+    struct Case
+    {
+        const char* what;
+        Vector3f position;
+        Quaternionf rotation;
+    };
+    const Case cases[] = {
+        {"position NaN", Vector3f(kNaN, 2.0f, 0.0f), Quaternionf::identity()},
+        {"position infinite", Vector3f(1.0f, kInfinity, 0.0f), Quaternionf::identity()},
+        {"rotation NaN", Vector3f(5.0f, 0.0f, 0.0f), Quaternionf(kNaN, 0.0f, 0.0f, 1.0f)},
+    };
+    for (const Case& bad : cases)
+    {
+        SCOPED_TRACE(bad.what);
+        const b2Vec2 goodPosition = BodyOf(moved)->GetPosition();
+        const float goodAngle = BodyOf(moved)->GetAngle();
+        LogRecorder log;
+        T(moved)->SetWorldPositionAndRotation(bad.position, bad.rotation);
+        EXPECT_EQ(log.CountContaining("'Moved'"), 1) << log.Texts();
+        EXPECT_FLOAT_EQ(BodyOf(moved)->GetPosition().x, goodPosition.x);
+        EXPECT_FLOAT_EQ(BodyOf(moved)->GetPosition().y, goodPosition.y);
+        EXPECT_FLOAT_EQ(BodyOf(moved)->GetAngle(), goodAngle);
+        Step(20);
+        // The other body still rests on the static box, and the static box stays where it is.
+        EXPECT_NEAR(T(resting)->GetWorldPosition().y, 1.0f, 0.02f);
+        EXPECT_NEAR(T(resting)->GetWorldPosition().x, 0.0f, 0.02f);
+        EXPECT_TRUE(std::isfinite(BodyOf(moved)->GetPosition().x) && std::isfinite(BodyOf(moved)->GetPosition().y));
+        EXPECT_NEAR(Get<BoxCollider2D>(ground)->GetFixture(0)->GetAABB(0).lowerBound.y, -0.5f, 0.02f);
+    }
+
+    // A collider without a body of its own lies on the shared static body: its shape keeps
+    // its last form.
+    GameObject* post = Make("Post", {kClassBoxCollider2D});
+    T(post)->SetLocalPosition(Vector3f(-5.0f, 0.0f, 0.0f));
+    LogRecorder log;
+    T(post)->SetLocalPosition(Vector3f(kNaN, 0.0f, 0.0f));
+    EXPECT_EQ(log.CountContaining("'Post'"), 1) << log.Texts();
+    ASSERT_EQ(Get<BoxCollider2D>(post)->GetFixtureCount(), 1);
+    EXPECT_NEAR(Get<BoxCollider2D>(post)->GetFixture(0)->GetAABB(0).lowerBound.x, -5.5f, 0.02f);
+    Step(20);
+    EXPECT_NEAR(T(resting)->GetWorldPosition().y, 1.0f, 0.02f);
 }

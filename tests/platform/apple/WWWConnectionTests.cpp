@@ -1,6 +1,6 @@
 // The HTTP connection over libcurl against the loopback server: the order of its reports,
-// header text, credentials taken out of URLs and offered once, limits on what a server may
-// send, stopping and destroying, and peer verification.
+// header text, compressed replies decoded, credentials taken out of URLs and offered once,
+// limits on what a server may send, stopping and destroying, and peer verification.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include "platform/apple/HTTPResponseHeaders.h"
 #include "platform/apple/RunLoop.h"
@@ -118,6 +119,70 @@ TEST_F(WWWConnection, AGetReportsResponseDataAndFinishWithTheMergedHeaderText)
     EXPECT_EQ(server.GetRequests()[0].method, "GET");
     EXPECT_EQ(server.GetRequests()[0].Header("X-Test"), "yes");
     apple::WWWConnectionDestroy(connection);
+}
+
+namespace
+{
+// The text compressed as gzip (window bits 31) or as the zlib format "deflate" names (15).
+std::string Compressed(const std::string& text, int windowBits)
+{
+    z_stream stream = {};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(text.size() + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+} // namespace
+
+TEST_F(WWWConnection, CompressedRepliesAreDecodedAndOtherEncodingsRefused)
+{
+    const std::string text(2000, 'k');
+    struct Case
+    {
+        const char* encoding;
+        std::string body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"gzip", Compressed(text, 31), nullptr},
+        {"deflate", Compressed(text, 15), nullptr},
+        {"x-gzip", Compressed(text, 31), nullptr},
+        {"compress", "\x1f\x9d\x90kkkk", "The reply's content encoding 'compress' cannot be decoded"},
+        {"gzip, lzma", Compressed(text, 31), "The reply's content encoding 'lzma' cannot be decoded"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.encoding);
+        const std::string body = c.body;
+        const std::string encoding = c.encoding;
+        LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+            connection.Send("HTTP/1.1 200 OK\r\nContent-Encoding: " + encoding + "\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        });
+        Recorder recorder;
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, server.Url("/packed").c_str());
+        ASSERT_TRUE(RunUntilEnded(recorder));
+        ASSERT_EQ(server.GetRequests().size(), 1u);
+        EXPECT_EQ(server.GetRequests()[0].Header("Accept-Encoding"), "gzip, deflate");
+        if (c.error == nullptr)
+        {
+            EXPECT_EQ(recorder.events.back(), "finished");
+            EXPECT_EQ(Received(connection), text);
+        }
+        else
+        {
+            EXPECT_EQ(recorder.events.back(), "failure");
+            EXPECT_EQ(recorder.error, c.error);
+            EXPECT_NE(Received(connection), body) << "never handed over still encoded";
+        }
+        apple::WWWConnectionDestroy(connection);
+    }
 }
 
 TEST_F(WWWConnection, AFileUrlIsAResponseWithoutHeadersOrLength)

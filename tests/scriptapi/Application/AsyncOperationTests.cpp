@@ -1,5 +1,6 @@
 // OrmelEngine.AsyncOperation and the asset-bundle creation request: the handle's one
-// reference to its operation, given back once, also while another thread lets go of its own.
+// reference to its operation, given back once (also when the script manager has gone, and
+// never reported by the finalizer afterwards), also while another thread lets go of its own.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -56,9 +57,9 @@ TEST(ScriptAsyncOperation, TheHandleGivesItsReferenceBackOnceAndThenHasNoOperati
     EXPECT_EQ(handle->m_Ptr, nullptr);
     EXPECT_EQ(operation->GetReferenceCount(), 1);
     // A second release finds nothing to give back, and the operation keeps the reference
-    // its other holder has.
+    // its other holder has; the finalizer of a handle released once reports nothing.
     EXPECT_EQ(RaisedBy([&] { handle->InternalDestroy(); }), "NullReferenceException: GetRef");
-    EXPECT_EQ(RaisedBy([&] { handle->Finalize(); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedBy([&] { handle->Finalize(); }), "");
     EXPECT_EQ(operation->GetReferenceCount(), 1);
     EXPECT_EQ(CountedOperation::s_Deleted, 0);
 
@@ -71,6 +72,24 @@ TEST(ScriptAsyncOperation, TheHandleGivesItsReferenceBackOnceAndThenHasNoOperati
     auto* empty = brevix::New<OrmelEngine::AsyncOperation>();
     empty->ctor();
     EXPECT_EQ(RaisedBy([&] { empty->InternalDestroy(); }), "NullReferenceException: GetRef");
+}
+
+TEST(ScriptAsyncOperation, AHandleFinalizedAfterTheScriptManagerWentGivesItsReferenceBackSilently)
+{
+    CountedOperation::s_Deleted = 0;
+    auto* operation = new CountedOperation();
+    AsyncOperationRetain(operation);
+    OrmelEngine::AsyncOperation* handle = HandleOf(operation);
+    ASSERT_NE(handle, nullptr);
+    // As at the player's quit: the managers go, then the leftover handles are finalized.
+    Object* manager = GetManagerPtrFromContext(kBrevixManagerSlot);
+    SetManagerInContext(kBrevixManagerSlot, nullptr);
+    EXPECT_EQ(RaisedBy([&] { handle->Finalize(); }), "");
+    SetManagerInContext(kBrevixManagerSlot, manager);
+    EXPECT_EQ(handle->m_Ptr, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    AsyncOperationRelease(operation);
+    EXPECT_EQ(CountedOperation::s_Deleted, 1);
 }
 
 TEST(ScriptAsyncOperation, TheLastOfTwoReleasesOnTwoThreadsDeletesTheOperationOnce)

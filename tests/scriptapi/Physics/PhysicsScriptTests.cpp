@@ -190,6 +190,28 @@ TEST_F(PhysicsScriptTest, ATriggerHandsTheOtherCollidersScriptObject)
     EXPECT_EQ(HeardBy("Kart")[0].collider, Twin<OrmelEngine::Collider>(Get<BoxCollider>(pickup)));
 }
 
+TEST_F(PhysicsScriptTest, ComponentsAndGameObjectsFindTheirRigidbodyColliderAndHinge)
+{
+    // A box collider is a Collider, and the hinge needs the body it sits on.
+    Ormel::GameObject* door = Make("Door", Vector3f(0, 0, 0), {kClassRigidbody, kClassBoxCollider, kClassHingeJoint});
+    Ormel::GameObject* wall = Make("Wall", Vector3f(5, 0, 0), {});
+    auto* asked = Twin<OrmelEngine::Component>(door->GetTransform());
+    EXPECT_EQ(Twin<OrmelEngine::Rigidbody>(Get<Rigidbody>(door)), asked->get_rigidbody());
+    EXPECT_EQ(Twin<OrmelEngine::Collider>(Get<BoxCollider>(door)), asked->get_collider());
+    ASSERT_NE(nullptr, asked->get_hingeJoint());
+    EXPECT_EQ(Twin<OrmelEngine::HingeJoint>(door->QueryComponent(kClassHingeJoint)), asked->get_hingeJoint());
+    auto* owner = Twin<OrmelEngine::GameObject>(door);
+    EXPECT_EQ(asked->get_rigidbody(), owner->get_rigidbody());
+    EXPECT_EQ(asked->get_collider(), owner->get_collider());
+
+    auto* plain = Twin<OrmelEngine::Component>(wall->GetTransform());
+    EXPECT_EQ(nullptr, plain->get_rigidbody());
+    EXPECT_EQ(nullptr, plain->get_collider());
+    EXPECT_EQ(nullptr, plain->get_hingeJoint());
+    EXPECT_EQ(nullptr, Twin<OrmelEngine::GameObject>(wall)->get_rigidbody());
+    EXPECT_EQ(nullptr, Twin<OrmelEngine::GameObject>(wall)->get_collider());
+}
+
 TEST_F(PhysicsScriptTest, WithoutAPhysicsModuleACollisionReachesTheScriptAsNull)
 {
     Ormel::GameObject* lone = Make("Lone", Vector3f(0, 0, 0), {});

@@ -285,6 +285,16 @@ TEST_F(Physics2DScriptTest, AHitsRigidbodyAndTransformAreThoseOfTheBodyCarryingT
     EXPECT_EQ(hit.get_transform(), nullptr);
 }
 
+TEST_F(Physics2DScriptTest, AComponentFindsItsGameObjectsCollider2D)
+{
+    Ormel::GameObject* crate = Make("Crate", Vector3f(0.0f, 0.0f, 0.0f), {kClassRigidbody2D, kClassBoxCollider2D});
+    Ormel::GameObject* empty = Make("Empty", Vector3f(3.0f, 0.0f, 0.0f), {});
+    // A box is a Collider2D.
+    EXPECT_EQ(Twin<OrmelEngine::Collider2D>(Get<BoxCollider2D>(crate)),
+              Twin<OrmelEngine::Component>(Get<Rigidbody2D>(crate))->get_collider2D());
+    EXPECT_EQ(nullptr, Twin<OrmelEngine::Component>(empty->GetTransform())->get_collider2D());
+}
+
 TEST_F(Physics2DScriptTest, ColliderMembersReachTheEngineAndWrongOrDestroyedReceiversRaise)
 {
     Ormel::GameObject* crate = Make("Crate", Vector3f(0.0f, 0.0f, 0.0f), {kClassBoxCollider2D});

@@ -172,6 +172,37 @@ TEST_F(ScriptBanners, APositionInPixelsReachesTheBannerAsFractionsAndTheBannerSt
     banner->Finalize();
 }
 
+TEST_F(ScriptBanners, AScreenWithoutWidthOrHeightGivesAFinitePosition)
+{
+    ADBannerView* banner = NewBanner(ADBannerView::Type::Banner, ADBannerView::Layout::Top);
+    auto* native = static_cast<apple::AdBanner*>(banner->_bannerView);
+    const int sizes[][2] = {{0, 960}, {640, 0}, {0, 0}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(size[0], size[1]);
+        for (const Vector2& position : {Vector2{0.0f, 0.0f}, Vector2{320.0f, 480.0f}})
+        {
+            banner->set_position(position);
+            float x = -1.0f;
+            float y = -1.0f;
+            apple::AdBannerGetMovedTo(native, x, y);
+            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << x << ", " << y;
+            EXPECT_TRUE(std::isfinite(apple::AdBannerGetFrame(native).x));
+            EXPECT_TRUE(std::isfinite(apple::AdBannerGetFrame(native).y));
+        }
+    }
+    // A side of no pixels puts the banner at its start.
+    static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(640, 0);
+    banner->set_position(Vector2{320.0f, 480.0f});
+    float x = -1.0f;
+    float y = -1.0f;
+    apple::AdBannerGetMovedTo(native, x, y);
+    EXPECT_EQ(0.5f, x);
+    EXPECT_EQ(0.0f, y);
+    banner->Finalize();
+}
+
 TEST_F(ScriptBanners, AHandlerAddedTwiceRunsTwicePerLoadAndOnceAfterOneRemoval)
 {
     ADBannerView* banner = NewBanner(ADBannerView::Type::Banner, ADBannerView::Layout::Top);

@@ -1,7 +1,8 @@
 // PNG and JPEG bytes into textures: formats, sizes and the reversed row order, the PNG
 // transformations (grey, palette with transparency, 16-bit, interlace, gamma), JPEG colour
 // and grey and a file cut short, the placeholder and its report for what decodes as neither
-// (damaged, cut and oversized files among them), buffers kept, mip levels rebuilt and
+// (damaged and cut files among them), headers declaring more than the device's largest
+// texture refused with the texture left as it was, buffers kept, mip levels rebuilt and
 // readability given up for good.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "support/ImageFixtures.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
+
+#include <zlib.h>
 
 namespace
 {
@@ -209,13 +213,6 @@ TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
     std::string png = EncodePNGFixture(RgbPng());
     std::string damaged = png;
     damaged[damaged.find("IDAT") + 6] ^= 0x40;
-    // A well-formed file wider than any texture may be.
-    PNGFixture wide;
-    wide.width = Texture2D::kMaxTextureSize + 1;
-    wide.height = 1;
-    wide.colorType = 0;
-    wide.pixels.assign(size_t(wide.width), 7);
-    std::string huge = EncodePNGFixture(wide);
     // Each is reported once, naming the texture and why its bytes were refused.
     const struct
     {
@@ -226,7 +223,6 @@ TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
         {png.substr(0, 8), "(the PNG data ends before the image does)"},
         {png.substr(0, 40), "(the PNG data ends before the image does)"},
         {damaged, "(IDAT: invalid bit length repeat)"},
-        {huge, "(Invalid IHDR data)"},
         {"plain text", "(Not a JPEG file: starts with 0x70 0x6c)"},
         {std::string("\xFF\xD8\xFF\xE0", 4), "(JPEG datastream contains no image)"},
     };
@@ -260,6 +256,91 @@ TEST(LoadImageIntoTexture, WhatDecodesAsNeitherLeavesThePlaceholder)
     TextureHolder seven;
     EXPECT_FALSE(DecodePNGIntoTexture(*seven.texture, reinterpret_cast<const uint8_t*>(png.data()), 7, &failure));
     EXPECT_EQ(failure, "the bytes do not begin with the PNG signature");
+}
+
+namespace
+{
+void PutBigEndian32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char(value >> (24 - 8 * i));
+}
+
+// A small PNG whose header declares the size, its header's checksum made good again.
+std::string PNGDeclaring(uint32_t width, uint32_t height)
+{
+    PNGFixture tiny;
+    tiny.width = 1;
+    tiny.height = 1;
+    tiny.colorType = 0;
+    tiny.pixels = {7};
+    std::string png = EncodePNGFixture(tiny);
+    PutBigEndian32(png, 16, width);
+    PutBigEndian32(png, 20, height);
+    PutBigEndian32(png, 29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+    return png;
+}
+
+// A JPEG whose frame header declares the size, cut short after its scan header.
+std::string JPEGDeclaring(uint16_t width, uint16_t height)
+{
+    std::string jpeg = EncodeJPEGFixture(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 100));
+    const size_t frame = jpeg.find("\xFF\xC0");
+    const size_t scan = jpeg.find("\xFF\xDA");
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width);
+    return jpeg.substr(0, scan + 20);
+}
+
+class LoadImageOnADevice : public TextureDeviceTest
+{
+};
+} // namespace
+
+TEST_F(LoadImageOnADevice, AHeaderLargerThanTheDevicesLargestTextureIsRefusedAndTheTextureKept)
+{
+    ASSERT_EQ(gGraphicsCaps.maxTextureSize, 4096);
+    ObjectHandle<Texture2D> texture = MakeTexture2D(4, 2, kTexFormatRGBA32);
+    const uint8_t* pixels = texture->GetRawImageData();
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* size;
+    } cases[] = {
+        {"PNG 10000 x 10000", PNGDeclaring(10000, 10000), "10000x10000"},
+        {"PNG 4097 wide", PNGDeclaring(4097, 1), "4097x1"},
+        {"PNG 2^31 high", PNGDeclaring(1, 0x80000000u), "1x2147483648"},
+        {"cut JPEG 10000 x 10000", JPEGDeclaring(10000, 10000), "10000x10000"},
+        {"JPEG 5000 high", JPEGDeclaring(16, 5000), "16x5000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LogRecorder log;
+        EXPECT_FALSE(Load(*texture, c.bytes));
+        EXPECT_EQ(log.CountContaining(std::string("LoadImage: the image given to texture 'Photo' is ") + c.size +
+                                      ", larger than the largest texture the device holds (4096); the texture is "
+                                      "left as it was"),
+                  1)
+            << log.Texts();
+        EXPECT_EQ(texture->GetDataWidth(), 4);
+        EXPECT_EQ(texture->GetDataHeight(), 2);
+        EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGBA32);
+        EXPECT_EQ(texture->GetRawImageData(), pixels);
+    }
+    // The largest the device holds is still taken.
+    LogRecorder log;
+    PNGFixture wide;
+    wide.width = 4096;
+    wide.height = 1;
+    wide.colorType = 0;
+    wide.pixels.assign(4096, 7);
+    EXPECT_TRUE(Load(*texture, EncodePNGFixture(wide)));
+    EXPECT_EQ(texture->GetDataWidth(), 4096);
+    EXPECT_TRUE(log.Empty()) << log.Texts();
 }
 
 TEST(LoadImageIntoTexture, ATextureOfTheSameSizeKeepsItsBufferAndItsMipLevels)
