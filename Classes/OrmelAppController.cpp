@@ -102,14 +102,6 @@ void ReleaseScreenshotOption()
     std::string().swap(s_Screenshot.path);
 }
 
-bool s_TeardownDeferred = false;
-
-void TeardownUnlessDeferred()
-{
-    if (!s_TeardownDeferred)
-        EngineProcessTeardown();
-}
-
 // The back buffer the shell makes when its context has no surface to draw into.
 std::unique_ptr<GLESOffscreenBackBuffer> s_OwnBackBuffer;
 
@@ -245,7 +237,7 @@ bool ShellFrameStep()
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
-    TeardownUnlessDeferred();
+    EngineProcessTeardown();
     return false;
 }
 
@@ -292,12 +284,7 @@ void ShellShutdown()
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
-    TeardownUnlessDeferred();
-}
-
-void ShellDeferEngineTeardown(bool deferred)
-{
-    s_TeardownDeferred = deferred;
+    EngineProcessTeardown();
 }
 
 namespace

@@ -55,10 +55,6 @@ void ShellSetPaused(bool paused);
 void ShellSetFocus(bool focused);
 // The player's shut-down and the process's teardown: every engine thread is joined.
 void ShellShutdown();
-// The process's teardown waits for the caller (EngineProcessTeardown) rather than ending the
-// player's shut-down: what the application object and its delegate hold comes from the engine's
-// memory, which the teardown gives up, so they must go first.
-void ShellDeferEngineTeardown(bool deferred);
 // A test option: the frame numbered frame (1 the first) is saved as a PNG file at the path, at
 // the window's size times superSize (below 2: the window's size), and the player quits after
 // that frame (its clean-up waits for the file). The path is copied.

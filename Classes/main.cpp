@@ -24,7 +24,6 @@
 #include <string>
 
 #include "Classes/OrmelAppController.h"
-#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Classes/RaceReplay.h"
 #include "Classes/ShellStartup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -100,12 +99,8 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     ShellSetLaunchOptions(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));
-    // The application object and its delegate take the process from here; the engine's
-    // teardown follows them.
-    ShellDeferEngineTeardown(true);
-    int status = apple::UIApplicationMain(argc, argv, delegateClassName);
-    EngineProcessTeardown();
-    return status;
+    // The application object and its delegate take the process from here.
+    return apple::UIApplicationMain(argc, argv, delegateClassName);
 }
 } // namespace
 
