@@ -22,6 +22,8 @@ const LegacyCurveRendererHooks& RendererHooks()
     return hooks != nullptr ? *hooks : s_None;
 }
 
+const LegacyCurveScriptHooks* s_ScriptHooks = nullptr;
+
 const uint32_t kBinderEmptyHash = 0;
 const uint32_t kBinderErasedHash = 1;
 const uint32_t kBinderMinBuckets = 32;
@@ -198,8 +200,13 @@ bool BindByTypeTree(LegacyTypeTreeCache& cache, int32_t classID, Object& compone
     // not kept.
     TypeTree scriptTree;
     TypeTree* tree;
+    const uint8_t* scriptObject = nullptr;
+    size_t scriptObjectSize = 0;
     if (classID == kClassBrevixBehaviour)
     {
+        if (s_ScriptHooks == nullptr || s_ScriptHooks->scriptObjectExtent == nullptr ||
+            !s_ScriptHooks->scriptObjectExtent(component, scriptObject, scriptObjectSize))
+            return false;
         BuildTypeTreeOfObject(component, scriptTree, kTransferIgnoreHierarchyLinks);
         tree = &scriptTree;
     }
@@ -214,7 +221,14 @@ bool BindByTypeTree(LegacyTypeTreeCache& cache, int32_t classID, Object& compone
         tree = cached;
     }
     const TypeTree* node = TypeTreeFindFieldByPath(*tree, attribute.c_str());
-    if (node == nullptr || (node->m_ByteOffset < 0 && (classID != kClassBrevixBehaviour || node->m_DirectPtr == nullptr)))
+    if (node == nullptr)
+        return false;
+    // A script field is written through its address, which must lie in the behaviour's own
+    // script object: a field of an object that one of its fields refers to would be written
+    // after the script has replaced that object and the collector has taken it.
+    if (node->m_ByteOffset < 0 &&
+        (classID != kClassBrevixBehaviour ||
+         (uintptr_t)node->m_DirectPtr - (uintptr_t)scriptObject >= scriptObjectSize))
         return false;
     uint32_t type;
     if (node->m_Type == "float")
@@ -316,6 +330,11 @@ int32_t AddLegacyCurveKey(LegacyCurveKeySet& set, const LegacyCurveKey& key)
     return stored.index;
 }
 
+void SetLegacyCurveScriptHooks(const LegacyCurveScriptHooks* hooks)
+{
+    s_ScriptHooks = hooks;
+}
+
 bool BindLegacyCurveTarget(LegacyTypeTreeCache& cache, int32_t classID, Object& component, const std::string& attribute,
                            void*& target, uint32_t& typeWord)
 {
@@ -369,8 +388,8 @@ void BindLegacyCurves(LegacyTypeTreeCache& cache, LegacyCurveKeySet& set, Transf
         else if (key.classID == kClassMaterial)
             component = RendererHooks().findRenderer != nullptr ? RendererHooks().findRenderer(*gameObject) : nullptr;
         else if (key.classID == kClassBrevixBehaviour)
-            component = RendererHooks().findScriptBehaviour != nullptr
-                            ? RendererHooks().findScriptBehaviour(*gameObject, key.script)
+            component = s_ScriptHooks != nullptr && s_ScriptHooks->findScriptBehaviour != nullptr
+                            ? s_ScriptHooks->findScriptBehaviour(*gameObject, key.script)
                             : nullptr;
         else
             component = gameObject->QueryComponent(key.classID);

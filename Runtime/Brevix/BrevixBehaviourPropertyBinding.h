@@ -2,7 +2,8 @@
 // The custom animation binding of script behaviours: animation clips may animate a script
 // component's enabled flag, "m_Enabled", read and written as a float. Writing goes
 // through SetEnabled, so an animated change joins or leaves the managers with the full
-// OnEnable / OnDisable order.
+// OnEnable / OnDisable order. The legacy curve binder finds the behaviour of a script and
+// the script object behind its script fields through the hooks installed here.
 
 #include "Runtime/Animation/AnimationBinding.h"
 

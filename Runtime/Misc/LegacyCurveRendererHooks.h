@@ -1,7 +1,7 @@
 #pragma once
 // What renderers give the legacy animation's curve binder, which lies beside them and cannot
-// reach them: blend shapes of a skinned mesh, the first renderer of a game object, material
-// values on a renderer's own copies, and the behaviour that runs a script. Registered with
+// reach them: blend shapes of a skinned mesh, the first renderer of a game object and
+// material values on a renderer's own copies. Registered with
 // SetLegacyCurveRendererHooks (ModuleInterfaces.h) while the renderers are in the program;
 // a missing function leaves those curves unbound.
 
@@ -29,6 +29,4 @@ struct LegacyCurveRendererHooks
     // offset (13). False when the slot is outside its materials or no copy can be made.
     bool (*applyMaterialValue)(Object& renderer, int slot, uint32_t type, int property, int component, float value) =
         nullptr;
-    // The behaviour on the game object that runs the script, or null.
-    Object* (*findScriptBehaviour)(Ormel::GameObject& gameObject, InstanceID script) = nullptr;
 };
