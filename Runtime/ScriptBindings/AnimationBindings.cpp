@@ -77,12 +77,16 @@ void AnimationEvent_Create(ScriptingObject* self)
 }
 
 // Only a record that Create made is freed, and only once: the view of a clip's own record
-// owns nothing.
+// owns nothing. The pointer is cleared with the record, so that a later read raises instead
+// of reaching freed memory.
 void AnimationEvent_Destroy(ScriptingObject* self)
 {
     void* record = self != nullptr ? ScriptHandleSlot(self) : nullptr;
-    if (record != nullptr && TakeLiveNativeRecord(record))
+    if (record == nullptr)
+        return;
+    if (TakeLiveNativeRecord(record))
         DestroyAnimationEventRecord(record);
+    ScriptHandleSlot(self) = nullptr;
 }
 
 ScriptingString* AnimationEvent_get_data(ScriptingObject* self)

@@ -255,6 +255,7 @@ ClipStoredFormReport ReadTaggedClipStoredForm(const uint8_t* data, size_t size)
     const ClipStoredForm form = (ClipStoredForm)(data[0] % kClipFormCount);
     ClipBytes buffer;
     buffer.assign(data + 1, data + size);
+    const AnimationEventFireFunction previousFire = GetAnimationEventFireFunction();
     SetAnimationEventFireFunction(CountFiring);
 
     MemoryCacheReader source(buffer);
@@ -300,7 +301,7 @@ ClipStoredFormReport ReadTaggedClipStoredForm(const uint8_t* data, size_t size)
                                 again->GetRotationCurves().size() == clip->GetRotationCurves().size();
     DeleteObject(again);
     DeleteObject(clip);
-    SetAnimationEventFireFunction(nullptr);
+    SetAnimationEventFireFunction(previousFire);
     return report;
 }
 

@@ -296,9 +296,9 @@ TEST_F(AnimationEventCalls, AnEventMadeByScriptOwnsItsRecord)
     void* record = event->m_Ptr;
     event->Finalize();
     EXPECT_FALSE(IsLiveNativeRecord(record));
-    // A second release finds nothing to free.
+    // The freed record is not reached again: a second release frees nothing, a read raises.
+    EXPECT_EQ(event->m_Ptr, nullptr);
     event->Finalize();
-    event->m_Ptr = nullptr;
     EXPECT_EQ(RaisedBy([&] { event->get_data(); }),
               "System.NullReferenceException: Animation Event is out of scope");
 }
