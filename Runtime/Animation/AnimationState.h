@@ -130,6 +130,15 @@ public:
     const std::vector<LegacyStateCurve>& GetCurves() const { return m_Curves; }
     void SetOwnsCurves() { m_Flags |= kOwnsCurves; }
 
+    // A queued clone: the name of the state it was cloned from, empty for others.
+    void SetParentName(const std::string& name) { m_ParentName = name; }
+    const std::string& GetParentName() const { return m_ParentName; }
+    // The owner removes the state once it stopped after playing.
+    void SetAutoCleanup() { m_Flags |= kAutoCleanup; }
+    // The owner removes the state at its next update.
+    void MarkForCleanup() { m_Flags |= kAutoCleanup | kShouldCleanup; }
+    bool ShouldCleanup() const { return (m_Flags & kShouldCleanup) != 0; }
+
     // The clip's reload (with it) and destruction (with none) for the states playing it.
     static void OnClipChanged(AnimationClip* clip, AnimationClip::AttachedStates& states);
 
@@ -161,4 +170,5 @@ private:
     AnimationClip* m_Clip = nullptr;
     ListNode<AnimationState> m_AttachedNode;
     std::string m_Name;
+    std::string m_ParentName;
 };

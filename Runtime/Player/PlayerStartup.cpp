@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixScript.h"
@@ -287,9 +288,16 @@ void SetParticleLoopHooks(bool installed)
     SetRendererBoundsBarrier(installed ? ParticleSystem::SyncJobs : nullptr);
 }
 
+// The legacy animation manager updates its components in every fixed step and once a frame.
+void SetLegacyAnimationLoopHook(bool installed)
+{
+    GetPlayerLoopHooks().LegacyAnimationUpdateHook = installed ? UpdateLegacyAnimationManager : nullptr;
+}
+
 void InstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(true);
+    SetLegacyAnimationLoopHook(true);
     SetPhysicsLoopHooks(true);
     SetGameObjectQueryScriptHooks(&kGameObjectQueryScriptHooks);
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
@@ -306,6 +314,7 @@ void InstallPlayerHooks()
 void UninstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(false);
+    SetLegacyAnimationLoopHook(false);
     SetPhysicsLoopHooks(false);
     SetGameObjectQueryScriptHooks(nullptr);
     SetPluginMessageDeliveryHooks(nullptr);

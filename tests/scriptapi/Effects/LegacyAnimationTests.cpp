@@ -1,6 +1,6 @@
-// The legacy animation over its least engine component and the value of an animation curve:
-// the calls registered under their script names, clips found by name, what a cross-fade and a
-// queued clip leave behind, names without a clip, and a curve evaluated through its shell.
+// The legacy animation's script side and the value of an animation curve: the calls
+// registered under their script names, clips found by name, what a cross-fade and a queued
+// clip leave behind, names without a clip, and a curve evaluated through its shell.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -71,15 +71,16 @@ TEST_F(LegacyAnimationTest, ACrossFadeMakesItsClipCurrentAndDropsTheQueueAndAQue
 
     animation->CrossFade(Text("Left_Turn_B"));
     animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::CompleteOthers);
-    EXPECT_EQ(native->GetCurrentClip(), "Left_Turn_B");
-    EXPECT_EQ(native->GetQueuedClips(), std::vector<std::string>{"Idle"});
+    EXPECT_TRUE(native->IsPlaying("Left_Turn_B"));
+    ASSERT_EQ(native->GetQueue().size(), 1u);
+    EXPECT_EQ(native->GetQueue()[0].state->GetParentName(), "Idle");
     EXPECT_EQ(native->GetHistory().front().fadeLength, 0.3f) << "the default fade";
 
     animation->CrossFade(Text("Turbo"), 0.1f);
-    EXPECT_EQ(native->GetCurrentClip(), "Turbo");
-    EXPECT_TRUE(native->GetQueuedClips().empty());
+    EXPECT_TRUE(native->IsPlaying("Turbo"));
+    EXPECT_TRUE(native->GetQueue().empty());
     animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::PlayNow);
-    EXPECT_EQ(native->GetCurrentClip(), "Idle");
+    EXPECT_TRUE(native->IsPlaying("Idle"));
     EXPECT_EQ(History(native), (std::vector<std::string>{"faded Left_Turn_B", "queued Idle", "faded Turbo", "queued Idle"}));
 }
 
@@ -91,10 +92,10 @@ TEST_F(LegacyAnimationTest, ANameWithoutAClipPlaysNothingAndIsLogged)
     LogRecorder log;
     animation->CrossFade(Text("Beat"));
     animation->PlayQueued(Text("Beat"));
-    EXPECT_EQ(native->GetCurrentClip(), "Idle");
-    EXPECT_TRUE(native->GetQueuedClips().empty());
+    EXPECT_TRUE(native->IsPlaying("Idle"));
+    EXPECT_TRUE(native->GetQueue().empty());
     EXPECT_EQ(native->GetHistory().size(), 1u);
-    EXPECT_EQ(log.CountContaining("no clip named 'Beat'"), 2);
+    EXPECT_EQ(log.CountContaining("The animation state Beat could not be played because it couldn't be found!"), 2);
 
     // The history keeps the last sixteen requests.
     for (int i = 0; i < 40; ++i)
