@@ -67,9 +67,21 @@ float WrapTime(std::pair<float, float> range, int32_t wrapMode, float t)
 
 AnimationState::AnimationState() : m_AttachedNode(this) {}
 
+namespace
+{
+AnimationState::ScriptWrapperReleaseFunction s_ScriptWrapperRelease = nullptr;
+}
+
+void AnimationState::SetScriptWrapperReleaseFunction(ScriptWrapperReleaseFunction function)
+{
+    s_ScriptWrapperRelease = function;
+}
+
 AnimationState::~AnimationState()
 {
     m_AttachedNode.RemoveFromList();
+    if (m_ScriptWrapperHandle != 0 && s_ScriptWrapperRelease != nullptr)
+        s_ScriptWrapperRelease(m_ScriptWrapperHandle);
 }
 
 void AnimationState::Init(const std::string& name, AnimationClip* clip, int32_t wrapMode, bool isClone, double now)

@@ -142,6 +142,13 @@ public:
     // The clip's reload (with it) and destruction (with none) for the states playing it.
     static void OnClipChanged(AnimationClip* clip, AnimationClip::AttachedStates& states);
 
+    // The handle of the state's script wrapper, 0 while it has none. The script bindings
+    // make the wrapper and install the function that lets it go when the state is
+    // destroyed, so that a wrapper kept by a script reads nothing of a freed state.
+    uint32_t& GetScriptWrapperHandle() { return m_ScriptWrapperHandle; }
+    typedef void (*ScriptWrapperReleaseFunction)(uint32_t& handle);
+    static void SetScriptWrapperReleaseFunction(ScriptWrapperReleaseFunction function);
+
 private:
     bool UpdateFading(bool force, float dt);
     bool UpdateFadeOut(float dt);
@@ -171,4 +178,5 @@ private:
     ListNode<AnimationState> m_AttachedNode;
     std::string m_Name;
     std::string m_ParentName;
+    uint32_t m_ScriptWrapperHandle = 0;
 };

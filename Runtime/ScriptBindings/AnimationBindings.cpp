@@ -1,17 +1,132 @@
-// The internal calls of OrmelEngine.Animation (the clip of a name, cross-fades and queued
-// clips), the value of OrmelEngine.AnimationCurve at a time, and the fields of
-// OrmelEngine.AnimationEvent. A shell whose curve was already released raises
+// The internal calls of OrmelEngine.Animation (the clip of a name, playing, cross-fades and
+// queued clips, its states by name and index, sampling), of OrmelEngine.AnimationState (a
+// tracked reference to a state, cached per state and cleared when the state goes), the value
+// of OrmelEngine.AnimationCurve at a time, and the fields of OrmelEngine.AnimationEvent. A shell whose curve was already released raises
 // System.NullReferenceException rather than read freed memory; so does an event whose record
 // is gone, as the view a handler kept past its call.
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Brevix/ScriptNativeRecords.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
 namespace
 {
+// ---- OrmelEngine.AnimationState ----------------------------------------------------------------
+
+// The state's wrapper: the one it has while that lives, else a new one (no constructor run).
+ScriptingObject* StateWrapper(AnimationState* state)
+{
+    const CommonScriptingClasses* common = CommonClasses();
+    if (state == nullptr || common == nullptr || common->animationState == nullptr)
+        return nullptr;
+    ScriptingObject* wrapper = GetOrCreateCachedScriptObject(state->GetScriptWrapperHandle(), common->animationState);
+    ScriptHandleSlot(wrapper) = state;
+    return wrapper;
+}
+
+void ReleaseStateWrapper(uint32_t& handle)
+{
+    if (GetScriptingManagerPtr() != nullptr)
+    {
+        if (ScriptingObject* wrapper = ScriptGCHandleTarget(handle))
+            ScriptHandleSlot(wrapper) = nullptr;
+        ScriptGCHandleFree(handle);
+    }
+    handle = 0;
+}
+
+const bool s_StateWrapperReleaseInstalled =
+    (AnimationState::SetScriptWrapperReleaseFunction(ReleaseStateWrapper), true);
+
+AnimationState& StateOrRaise(ScriptingObject* self)
+{
+    void* state = self != nullptr ? ScriptHandleSlot(self) : nullptr;
+    if (state == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return *static_cast<AnimationState*>(state);
+}
+
+float AnimationState_get_time(ScriptingObject* self)
+{
+    return (float)StateOrRaise(self).GetTime();
+}
+void AnimationState_set_time(ScriptingObject* self, float value)
+{
+    StateOrRaise(self).SetTime(value);
+}
+float AnimationState_get_speed(ScriptingObject* self)
+{
+    return StateOrRaise(self).GetSpeed();
+}
+void AnimationState_set_speed(ScriptingObject* self, float value)
+{
+    StateOrRaise(self).SetSpeed(value);
+}
+float AnimationState_get_length(ScriptingObject* self)
+{
+    return StateOrRaise(self).GetLength();
+}
+void AnimationState_set_layer(ScriptingObject* self, int32_t value)
+{
+    StateOrRaise(self).SetLayer(value);
+}
+ScriptingObject* AnimationState_get_clip(ScriptingObject* self)
+{
+    return ScriptObjectFor(StateOrRaise(self).GetClip());
+}
+ScriptingString* AnimationState_get_name(ScriptingObject* self)
+{
+    return NewScriptString(StateOrRaise(self).GetName());
+}
+
+// ---- OrmelEngine.Animation -----------------------------------------------------------------------
+
+bool Animation_Play(ScriptingObject* self, ScriptingString* animation, int32_t mode)
+{
+    return GetNativeObjectOrThrow<Animation>(self)->Play(ScriptStringArgToUtf8(animation), mode);
+}
+
+bool Animation_PlayDefaultAnimation(ScriptingObject* self, int32_t mode)
+{
+    return GetNativeObjectOrThrow<Animation>(self)->PlayDefaultAnimation(mode);
+}
+
+bool Animation_get_isPlaying(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<Animation>(self)->IsPlaying();
+}
+
+bool Animation_IsPlaying(ScriptingObject* self, ScriptingString* name)
+{
+    return GetNativeObjectOrThrow<Animation>(self)->IsPlaying(ScriptStringArgToUtf8(name));
+}
+
+ScriptingObject* Animation_GetState(ScriptingObject* self, ScriptingString* name)
+{
+    return StateWrapper(GetNativeObjectOrThrow<Animation>(self)->GetState(ScriptStringArgToUtf8(name)));
+}
+
+int32_t Animation_GetStateCount(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<Animation>(self)->GetStateCount();
+}
+
+ScriptingObject* Animation_GetStateAtIndex(ScriptingObject* self, int32_t index)
+{
+    Animation* animation = GetNativeObjectOrThrow<Animation>(self);
+    if (index < 0 || index >= animation->GetStateCount())
+        RaiseOrmelException("Animation State out of bounds!");
+    return StateWrapper(animation->GetStateAtIndex(index));
+}
+
+void Animation_INTERNAL_CALL_Sample(ScriptingObject* self)
+{
+    GetNativeObjectOrThrow<Animation>(self)->Sample();
+}
+
 ScriptingObject* Animation_GetClip(ScriptingObject* self, ScriptingString* name)
 {
     return ScriptObjectFor(GetNativeObjectOrThrow<Animation>(self)->GetClip(ScriptStringToUtf8(name)));
@@ -149,6 +264,10 @@ ScriptingObject* AnimationEvent_get_objectReferenceParameter(ScriptingObject* se
 {
     return ScriptObjectForInstanceID(EventOrRaise(self).objectReferenceParameter.GetInstanceID());
 }
+ScriptingObject* AnimationEvent_get_animationState(ScriptingObject* self)
+{
+    return StateWrapper(EventOrRaise(self).stateSender);
+}
 void AnimationEvent_set_objectReferenceParameter(ScriptingObject* self, ScriptingObject* value)
 {
     EventOrRaise(self).objectReferenceParameter = GetNativeObject(value, kClassObject);
@@ -158,6 +277,22 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Animation, GetClip),
     ORMEL_INTERNAL_CALL(Animation, CrossFade),
     ORMEL_INTERNAL_CALL(Animation, PlayQueued),
+    ORMEL_INTERNAL_CALL(Animation, Play),
+    ORMEL_INTERNAL_CALL(Animation, PlayDefaultAnimation),
+    ORMEL_INTERNAL_CALL(Animation, get_isPlaying),
+    ORMEL_INTERNAL_CALL(Animation, IsPlaying),
+    ORMEL_INTERNAL_CALL(Animation, GetState),
+    ORMEL_INTERNAL_CALL(Animation, GetStateCount),
+    ORMEL_INTERNAL_CALL(Animation, GetStateAtIndex),
+    ORMEL_INTERNAL_CALL(Animation, INTERNAL_CALL_Sample),
+    ORMEL_INTERNAL_CALL(AnimationState, get_time),
+    ORMEL_INTERNAL_CALL(AnimationState, set_time),
+    ORMEL_INTERNAL_CALL(AnimationState, get_speed),
+    ORMEL_INTERNAL_CALL(AnimationState, set_speed),
+    ORMEL_INTERNAL_CALL(AnimationState, get_length),
+    ORMEL_INTERNAL_CALL(AnimationState, set_layer),
+    ORMEL_INTERNAL_CALL(AnimationState, get_clip),
+    ORMEL_INTERNAL_CALL(AnimationState, get_name),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
     ORMEL_INTERNAL_CALL(AnimationCurve, Init_Curve),
     ORMEL_INTERNAL_CALL(AnimationEvent, Create),
@@ -177,6 +312,7 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AnimationEvent, get_messageOptions),
     ORMEL_INTERNAL_CALL(AnimationEvent, set_messageOptions),
     ORMEL_INTERNAL_CALL(AnimationEvent, get_objectReferenceParameter),
+    ORMEL_INTERNAL_CALL(AnimationEvent, get_animationState),
     ORMEL_INTERNAL_CALL(AnimationEvent, set_objectReferenceParameter),
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "scriptapi/Animation/AnimationEvent.h"
 
+#include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
@@ -33,6 +34,8 @@ InternalCallSlot<OrmelEngine::Object*(AnimationEvent*)> s_GetObjectReferencePara
     ORMEL_EVENT_CALL("get_objectReferenceParameter", ""));
 InternalCallSlot<void(AnimationEvent*, OrmelEngine::Object*)> s_SetObjectReferenceParameter(
     ORMEL_EVENT_CALL("set_objectReferenceParameter", "OrmelEngine.Object"));
+InternalCallSlot<OrmelEngine::AnimationState*(AnimationEvent*)> s_GetAnimationState(
+    ORMEL_EVENT_CALL("get_animationState", ""));
 
 #undef ORMEL_EVENT_CALL
 } // namespace
@@ -67,6 +70,7 @@ SendMessageOptions AnimationEvent::get_messageOptions() { return s_GetMessageOpt
 void AnimationEvent::set_messageOptions(SendMessageOptions value) { s_SetMessageOptions.Get()(this, value); }
 OrmelEngine::Object* AnimationEvent::get_objectReferenceParameter() { return s_GetObjectReferenceParameter.Get()(this); }
 void AnimationEvent::set_objectReferenceParameter(OrmelEngine::Object* value) { s_SetObjectReferenceParameter.Get()(this, value); }
+OrmelEngine::AnimationState* AnimationEvent::get_animationState() { return s_GetAnimationState.Get()(this); }
 
 BREVIX_DEFINE_CLASS(AnimationEvent, brevix::Object, kEngineImage, kEngineNamespace, "AnimationEvent",
                     kSealedClassFlags)
@@ -96,5 +100,6 @@ BREVIX_DEFINE_CLASS(AnimationEvent, brevix::Object, kEngineImage, kEngineNamespa
     AddBinding<&Self::set_messageOptions>(d, "set_messageOptions", kProperty, {"value"});
     AddBinding<&Self::get_objectReferenceParameter>(d, "get_objectReferenceParameter", kProperty);
     AddBinding<&Self::set_objectReferenceParameter>(d, "set_objectReferenceParameter", kProperty, {"value"});
+    AddBinding<&Self::get_animationState>(d, "get_animationState", kProperty);
 }
 } // namespace OrmelEngine

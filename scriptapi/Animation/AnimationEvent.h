@@ -9,6 +9,8 @@
 
 namespace OrmelEngine
 {
+struct AnimationState;
+
 struct AnimationEvent : brevix::Object
 {
     void* m_Ptr;
@@ -37,6 +39,8 @@ struct AnimationEvent : brevix::Object
     // Null when the event names no object or it is gone.
     OrmelEngine::Object* get_objectReferenceParameter();
     void set_objectReferenceParameter(OrmelEngine::Object* value);
+    // The state whose playback fires the event while its function runs; null at other times.
+    OrmelEngine::AnimationState* get_animationState();
 
     void Create();
     void Destroy();

@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "scriptapi/Animation/AnimationEvent.h"
+#include "scriptapi/Animation/AnimationState.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Math/Vector3.h"
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
@@ -57,10 +58,10 @@ struct EventReceiver : OrmelEngine::BrevixBehaviour
     void TakeEvent(OrmelEngine::AnimationEvent* event)
     {
         kept = event;
-        auto* record = static_cast<::AnimationEvent*>(event->m_Ptr);
+        OrmelEngine::AnimationState* state = event->get_animationState();
         Record(Tagged("event " + brevix::ToUtf8(event->get_functionName()) + " " +
                       std::to_string(event->get_floatParameter()) + " " + brevix::ToUtf8(event->get_stringParameter()) +
-                      (record->stateSender != nullptr ? " with state" : " without state")));
+                      (state != nullptr ? " with state " + brevix::ToUtf8(state->get_name()) : " without state")));
     }
     void TakeTwo(int32_t, int32_t) { Record(Tagged("two")); }
     void TakeVector(OrmelEngine::Vector3) { Record(Tagged("vector")); }
@@ -256,8 +257,9 @@ TEST_F(AnimationEventCalls, AnEventKeptPastItsCallIsOutOfScope)
     Ormel::GameObject* owner = MakeOwner();
     ::AnimationEvent event = Event("TakeEvent");
     AnimationState state;
+    state.Init("walk", nullptr, kLegacyWrapLoop, false, 0.0);
     Fire(event, owner, &state);
-    EXPECT_EQ(Events()[0], "1:event TakeEvent 2.500000 left with state");
+    EXPECT_EQ(Events()[0], "1:event TakeEvent 2.500000 left with state walk");
     EXPECT_EQ(event.stateSender, nullptr);
     EventReceiver* receiver = Receiver(static_cast<BrevixBehaviour*>(owner->GetComponentAtIndex(1)));
     ASSERT_NE(receiver->kept, nullptr);
@@ -265,6 +267,7 @@ TEST_F(AnimationEventCalls, AnEventKeptPastItsCallIsOutOfScope)
     EXPECT_EQ(RaisedBy([&] { receiver->kept->get_time(); }), outOfScope);
     EXPECT_EQ(RaisedBy([&] { receiver->kept->set_functionName(brevix::NewStringUtf8("Other")); }), outOfScope);
     EXPECT_EQ(RaisedBy([&] { receiver->kept->get_objectReferenceParameter(); }), outOfScope);
+    EXPECT_EQ(RaisedBy([&] { receiver->kept->get_animationState(); }), outOfScope);
     // The record is the clip's and stays as it was.
     EXPECT_EQ(event.functionName, "TakeEvent");
 }

@@ -8,7 +8,9 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "scriptapi/Animation/Animation.h"
+#include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Core/AnimationCurve.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -28,7 +30,11 @@ protected:
     {
         auto* animation = Native<Animation>(Make(kClassAnimation));
         for (const char* name : clips)
-            animation->AddClip(MakeAsset<AnimationClip>(kClassAnimationClip, name)->GetInstanceID());
+        {
+            auto* clip = MakeAsset<AnimationClip>(kClassAnimationClip, name);
+            clip->AfterLoad(kAfterLoadDefault);
+            animation->AddClip(clip->GetInstanceID());
+        }
         return animation;
     }
     static std::vector<std::string> History(const Animation* animation)
@@ -101,6 +107,50 @@ TEST_F(LegacyAnimationTest, ANameWithoutAClipPlaysNothingAndIsLogged)
     for (int i = 0; i < 40; ++i)
         animation->CrossFade(Text("Idle"));
     EXPECT_EQ(native->GetHistory().size(), Animation::kHistoryLength);
+}
+
+TEST_F(LegacyAnimationTest, StatesReachScriptsAsOneWrapperEachThatGoesWithTheComponent)
+{
+    typedef brevix::Object* (*AtIndex)(brevix::Object*, int32_t);
+    typedef brevix::Object* (*ByName)(brevix::Object*, brevix::String*);
+    typedef int32_t (*Count)(brevix::Object*);
+    typedef bool (*PlayByName)(brevix::Object*, brevix::String*, int32_t);
+    typedef bool (*Playing)(brevix::Object*);
+    auto atIndex = reinterpret_cast<AtIndex>(
+        brevix::ResolveInternalCall("OrmelEngine.Animation::GetStateAtIndex(System.Int32)"));
+    auto byName = reinterpret_cast<ByName>(brevix::ResolveInternalCall("OrmelEngine.Animation::GetState(System.String)"));
+    auto count = reinterpret_cast<Count>(brevix::ResolveInternalCall("OrmelEngine.Animation::GetStateCount()"));
+    auto play = reinterpret_cast<PlayByName>(
+        brevix::ResolveInternalCall("OrmelEngine.Animation::Play(System.String,OrmelEngine.PlayMode)"));
+    auto isPlaying = reinterpret_cast<Playing>(brevix::ResolveInternalCall("OrmelEngine.Animation::get_isPlaying()"));
+    ASSERT_TRUE(atIndex != nullptr && byName != nullptr && count != nullptr && play != nullptr && isPlaying != nullptr);
+
+    Animation* native = MakeDriver({"Idle"});
+    OrmelEngine::Animation* animation = Twin<OrmelEngine::Animation>(native);
+    EXPECT_EQ(count(animation), 1);
+    for (int32_t outside : {-1, 1})
+        EXPECT_EQ(RaisedBy([&] { atIndex(animation, outside); }), "OrmelException: Animation State out of bounds!")
+            << outside;
+    auto* state = static_cast<OrmelEngine::AnimationState*>(atIndex(animation, 0));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(atIndex(animation, 0), state) << "one wrapper per state";
+    EXPECT_EQ(byName(animation, Text("Idle")), state);
+    EXPECT_EQ(byName(animation, Text("Run")), nullptr);
+    EXPECT_EQ(brevix::ToUtf8(state->get_name()), "Idle");
+    EXPECT_EQ(state->get_length(), 1.0f);
+    EXPECT_FALSE(isPlaying(animation));
+    EXPECT_TRUE(play(animation, Text("Idle"), 0));
+    EXPECT_TRUE(isPlaying(animation));
+    state->set_time(0.25f);
+    state->set_speed(2.0f);
+    EXPECT_EQ(state->get_time(), 0.25f);
+    EXPECT_EQ(native->GetState("Idle")->GetSpeed(), 2.0f);
+
+    // Once the component is gone the wrapper reads nothing of its freed state.
+    DestroyObjectHighLevel(native);
+    EXPECT_EQ(RaisedBy([&] { state->get_time(); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedBy([&] { state->set_layer(1); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedBy([&] { state->get_name(); }), "NullReferenceException: GetRef");
 }
 
 TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaises)
