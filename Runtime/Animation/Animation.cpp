@@ -12,6 +12,7 @@
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
+#include "Runtime/Misc/LegacyCurveRendererHooks.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -61,6 +62,7 @@ Animation::Animation(MemoryLabel label, ObjectCreationMode mode) : Behaviour(lab
 
 Animation::~Animation()
 {
+    ReleaseCullingRenderers();
     DestroyStates();
     m_Bindings.boundCurves.clear();
     m_ManagerNode.RemoveFromList();
@@ -155,6 +157,8 @@ void Animation::BuildAnimationStates()
         state->Init(clip->GetName(), clip, clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false, now);
         m_States.push_back(state);
     }
+    if (m_CullingType == kBasedOnRenderers)
+        RebuildCullingRenderers();
     m_Bindings.requests |= LegacyAnimationBindings::kRebind;
     AddToManager();
 }
@@ -481,6 +485,9 @@ void Animation::Sample()
 void Animation::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
+    ReleaseCullingRenderers();
+    if (m_CullingType == kBasedOnRenderers && !m_States.empty())
+        RebuildCullingRenderers();
     if (m_PlayAutomatically && (mode & (1 | 4 | 8)) != 0 && IsGameObjectActive() && IsWorldPlaying())
         PlayDefaultAnimation(kPlayModeAllLayers);
 }
@@ -497,9 +504,7 @@ void Animation::AddToManager()
             manager->AddFrame(m_ManagerNode);
         return;
     }
-    // Culling by renderers waits for the renderers' visibility: until then every component
-    // animates as if one of its renderers were seen.
-    if (!GetEnabled() || !IsGameObjectActive() || m_States.empty())
+    if (!GetEnabled() || (m_CullingType != kAlwaysAnimate && !m_Visible) || !IsGameObjectActive() || m_States.empty())
         return;
     if (m_AnimatePhysics)
         manager->AddFixed(m_ManagerNode);
@@ -521,6 +526,80 @@ void Animation::Deactivate(DeactivateOperation operation)
         m_Bindings.boundCurves.clear();
         m_Bindings.activeCount = 0;
         m_Bindings.requests |= LegacyAnimationBindings::kRebind;
+    }
+}
+
+// ---- Culling by renderers ------------------------------------------------------------------------------
+
+void Animation::RebuildCullingRenderers()
+{
+    ReleaseCullingRenderers();
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr)
+        CollectCullingRenderers(*transform);
+    UpdateVisibility();
+}
+
+void Animation::CollectCullingRenderers(Transform& transform)
+{
+    if (Ormel::GameObject* gameObject = transform.GetGameObject())
+        if (Object* renderer = gameObject->QueryComponent(kClassRenderer))
+        {
+            m_CullingRenderers.push_back(renderer);
+            renderer->AddEventCallback(OnCullingRendererEvent, this);
+        }
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        if (Transform* child = transform.GetChild(i))
+            CollectCullingRenderers(*child);
+}
+
+void Animation::ReleaseCullingRenderers()
+{
+    for (Object* renderer : m_CullingRenderers)
+        renderer->RemoveEventCallback(OnCullingRendererEvent, this);
+    m_CullingRenderers.clear();
+}
+
+void Animation::UpdateVisibility()
+{
+    const LegacyCurveRendererHooks* hooks = GetLegacyCurveRendererHooks();
+    bool visible = false;
+    for (Object* renderer : m_CullingRenderers)
+        if (hooks != nullptr && hooks->isVisible != nullptr && hooks->isVisible(*renderer))
+            visible = true;
+    SetVisible(visible);
+}
+
+void Animation::SetVisible(bool visible)
+{
+    m_Visible = visible;
+    if (!IsWorldPlaying())
+        return;
+    const bool wasListed = m_ManagerNode.IsInList();
+    AddToManager();
+    // Shown again: the current pose at once, without waiting for the next pass.
+    if (!wasListed && m_ManagerNode.IsInList())
+        UpdateAnimation(CurrentAnimationTime());
+}
+
+void Animation::OnCullingRendererEvent(void* userData, Object* renderer, int kind)
+{
+    Animation* animation = static_cast<Animation*>(userData);
+    if (kind == kObjectEventBecameVisible)
+        animation->SetVisible(true);
+    else if (kind == kObjectEventBecameInvisible)
+        animation->UpdateVisibility();
+    else if (kind == kObjectEventWillDestroy)
+    {
+        std::vector<Object*>& renderers = animation->m_CullingRenderers;
+        for (size_t i = 0; i < renderers.size(); ++i)
+            if (renderers[i] == renderer)
+            {
+                renderers[i] = renderers.back();
+                renderers.pop_back();
+                break;
+            }
+        animation->UpdateVisibility();
     }
 }
 

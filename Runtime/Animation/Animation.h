@@ -9,9 +9,10 @@
 // "m_Animations", "m_WrapMode", "m_PlayAutomatically", "m_AnimatePhysics" (once
 // "m_PlayFixedFrameRate"), alignment, "m_CullingType" (2 and 3 read as 1).
 //
-// Culling by renderers (culling type 1) needs the renderers' visibility, which lies above
-// this library: until the renderers report it a component of culling type 1 counts as
-// visible.
+// Culling type 1 watches the first renderer of its game object and of each game object
+// below it: while none is visible the component leaves the manager and its time stands
+// still; when one becomes visible it joins again and updates at once. The renderers'
+// visibility comes through LegacyCurveRendererHooks, which the renderers install.
 
 #include <cstdint>
 #include <string>
@@ -124,7 +125,17 @@ public:
     ListNode<Animation>& GetManagerNode() { return m_ManagerNode; }
     const LegacyAnimationBindings& GetBindings() const { return m_Bindings; }
 
+    // ---- Culling by renderers ------------------------------------------------------------------
+    void RebuildCullingRenderers();
+    void ReleaseCullingRenderers();
+    void UpdateVisibility();
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Visible; }
+    const std::vector<Object*>& GetCullingRenderers() const { return m_CullingRenderers; }
+
 private:
+    void CollectCullingRenderers(Transform& transform);
+    static void OnCullingRendererEvent(void* userData, Object* renderer, int kind);
     bool CheckLegacyClip(AnimationClip* clip) const;
     AnimationState* CreateQueuedClone(AnimationState& state);
     bool UpdateQueuedAnimations();
@@ -141,6 +152,7 @@ private:
     bool m_AnimatePhysics = false;
     int32_t m_CullingType = kAlwaysAnimate;
     bool m_Visible = false;
+    std::vector<Object*> m_CullingRenderers;
     LegacyAnimationBindings m_Bindings;
     States m_States;
     std::vector<QueuedAnimation> m_Queue;

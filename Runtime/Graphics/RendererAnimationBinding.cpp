@@ -265,6 +265,12 @@ bool LegacyApplyMaterialValue(Object& object, int slot, uint32_t type, int prope
     return material != nullptr && queries->SetAnimatedValue(material->GetInstanceID(), property, type, component, value);
 }
 
+bool LegacyRendererIsVisible(Object& object)
+{
+    Renderer* renderer = dynamic_pptr_cast<Renderer>(&object);
+    return renderer != nullptr && renderer->IsVisible();
+}
+
 bool InstallLegacyRendererCurveHooks()
 {
     static LegacyCurveRendererHooks hooks;
@@ -273,6 +279,7 @@ bool InstallLegacyRendererCurveHooks()
     hooks.findRenderer = LegacyFindRenderer;
     hooks.propertyID = LegacyPropertyID;
     hooks.applyMaterialValue = LegacyApplyMaterialValue;
+    hooks.isVisible = LegacyRendererIsVisible;
     SetLegacyCurveRendererHooks(&hooks);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What renderers give the legacy animation's curve binder, which lies beside them and cannot
 // reach them: blend shapes of a skinned mesh, the first renderer of a game object and
-// material values on a renderer's own copies. Registered with
+// material values on a renderer's own copies; and, for the component's culling, whether a
+// renderer is visible. Registered with
 // SetLegacyCurveRendererHooks (ModuleInterfaces.h) while the renderers are in the program;
 // a missing function leaves those curves unbound.
 
@@ -29,4 +30,6 @@ struct LegacyCurveRendererHooks
     // offset (13). False when the slot is outside its materials or no copy can be made.
     bool (*applyMaterialValue)(Object& renderer, int slot, uint32_t type, int property, int component, float value) =
         nullptr;
+    // Whether a camera sees the renderer.
+    bool (*isVisible)(Object& renderer) = nullptr;
 };

@@ -7,7 +7,12 @@
 
 #include <string>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/LegacyCurveBinder.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -306,5 +311,55 @@ TEST_F(RendererBindings, LegacyMaterialCurvesWriteTheSlotsOwnCopyWithinItsMateri
     uint32_t word = 0;
     EXPECT_FALSE(BindLegacyCurveTarget(GetLegacyTypeTreeCache(), kClassSkinnedMeshRenderer, *renderer,
                                        "blendShape.smile", target, word));
+}
+TEST_F(RendererBindings, ALegacyAnimationCulledByItsRenderersStandsStillUntilOneIsSeen)
+{
+    if (GetTimeManagerPtr() == nullptr)
+        SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
+    TimeManager* time = GetTimeManagerPtr();
+    ASSERT_NE(time, nullptr);
+    const bool wasPlaying = IsWorldPlaying();
+    SetIsWorldPlaying(true);
+    Ormel::GameObject* root = NewGameObject(true);
+    // Destroyed with the root.
+    Ormel::GameObject* child =
+        CreateGameObjectWithComponentsAndFlags("child", true, 0, "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    child->GetTransform()->SetParent(root->GetTransform(), 0);
+    auto* animation = static_cast<Animation*>(CreateAndAddComponent(*root, kClassAnimation, nullptr));
+    auto* clip = Keep(static_cast<AnimationClip*>(
+        CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault)));
+    clip->SetName("spin");
+    clip->SetWrapMode(2);
+    clip->AfterLoad(kAfterLoadDefault);
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    animation->AddClip(clip->GetInstanceID());
+
+    const double start = time->GetCurTime();
+    animation->Play("spin", 0);
+    AnimationState* state = animation->GetState("spin");
+    EXPECT_EQ(animation->GetCullingRenderers().size(), 2u);
+    EXPECT_FALSE(animation->IsVisible());
+    EXPECT_FALSE(animation->GetManagerNode().IsInList());
+    GetAnimationManagerPtr()->Update(false, start + 0.25);
+    EXPECT_EQ(state->GetTime(), 0.0) << "time stands still while nothing is seen";
+
+    // The child's renderer is seen: the component joins and shows its pose at once.
+    time->SetTime(start + 0.25);
+    child->QueryComponent<MeshRenderer>()->RendererBecameVisible();
+    EXPECT_TRUE(animation->IsVisible());
+    EXPECT_TRUE(animation->GetManagerNode().IsInList());
+    EXPECT_NEAR(state->GetTime(), time->GetCurTime() - start, 1e-6);
+    const double shown = state->GetTime();
+
+    child->QueryComponent<MeshRenderer>()->RendererBecameInvisible();
+    EXPECT_FALSE(animation->IsVisible());
+    EXPECT_FALSE(animation->GetManagerNode().IsInList());
+    GetAnimationManagerPtr()->Update(false, time->GetCurTime() + 1.0);
+    EXPECT_EQ(state->GetTime(), shown);
+
+    // A destroyed renderer is no longer watched.
+    DestroyObjectHighLevel(child->QueryComponent<MeshRenderer>());
+    EXPECT_EQ(animation->GetCullingRenderers().size(), 1u);
+    SetIsWorldPlaying(wasPlaying);
 }
 } // namespace
