@@ -150,6 +150,30 @@ float AnimationCurve_Evaluate(ScriptingObject* self, float time)
     return AnimationCurveEvaluate(*static_cast<AnimationCurve*>(curve), time);
 }
 
+// A curve that is not there, or was released, is "GetRef"; an index outside its keys "GetKey".
+const AnimationCurve& CurveOrRaise(ScriptingObject* self)
+{
+    void* curve = self != nullptr ? ScriptHandleSlot(self) : nullptr;
+    if (curve == nullptr || !IsLiveNativeRecord(curve))
+        RaiseNullReferenceException("GetRef");
+    return *static_cast<const AnimationCurve*>(curve);
+}
+
+int32_t AnimationCurve_get_length(ScriptingObject* self)
+{
+    return CurveOrRaise(self).GetKeyCount();
+}
+
+Keyframe AnimationCurve_GetKey_Internal(ScriptingObject* self, int32_t index)
+{
+    if (index < 0)
+        RaiseIndexOutOfRangeException("GetKey");
+    const AnimationCurve& curve = CurveOrRaise(self);
+    if (index >= curve.GetKeyCount())
+        RaiseIndexOutOfRangeException("GetKey");
+    return curve.GetKey(index);
+}
+
 void DestroyKeyedCurve(void* curve)
 {
     delete static_cast<AnimationCurve*>(curve);
@@ -295,6 +319,8 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AnimationState, get_name),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
     ORMEL_INTERNAL_CALL(AnimationCurve, Init_Curve),
+    ORMEL_INTERNAL_CALL(AnimationCurve, get_length),
+    ORMEL_INTERNAL_CALL(AnimationCurve, GetKey_Internal),
     ORMEL_INTERNAL_CALL(AnimationEvent, Create),
     ORMEL_INTERNAL_CALL(AnimationEvent, Destroy),
     ORMEL_INTERNAL_CALL(AnimationEvent, get_data),

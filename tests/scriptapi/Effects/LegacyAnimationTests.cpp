@@ -153,6 +153,32 @@ TEST_F(LegacyAnimationTest, StatesReachScriptsAsOneWrapperEachThatGoesWithTheCom
     EXPECT_EQ(RaisedBy([&] { state->get_name(); }), "NullReferenceException: GetRef");
 }
 
+TEST_F(LegacyAnimationTest, ACurveMadeWithKeysHoldsThemInTimeOrderAndAnswersByIndex)
+{
+    typedef int32_t (*Length)(brevix::Object*);
+    typedef Keyframe (*KeyAt)(brevix::Object*, int32_t);
+    auto length = reinterpret_cast<Length>(brevix::ResolveInternalCall("OrmelEngine.AnimationCurve::get_length()"));
+    auto keyAt =
+        reinterpret_cast<KeyAt>(brevix::ResolveInternalCall("OrmelEngine.AnimationCurve::GetKey_Internal(System.Int32)"));
+    ASSERT_TRUE(length != nullptr && keyAt != nullptr);
+    brevix::Array<OrmelEngine::Keyframe>* keys = brevix::NewArray<OrmelEngine::Keyframe>(3);
+    const float times[] = {2.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 3; ++i)
+        (*keys)[i].ctor(times[i], 10.0f * times[i]);
+    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
+    curve->ctor_keys(keys);
+    ASSERT_EQ(length(curve), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(keyAt(curve, i).time, (float)i);
+        EXPECT_EQ(keyAt(curve, i).value, 10.0f * i);
+    }
+    EXPECT_EQ(RaisedBy([&] { keyAt(curve, 3); }), "IndexOutOfRangeException: GetKey");
+    EXPECT_EQ(RaisedBy([&] { keyAt(curve, -1); }), "IndexOutOfRangeException: GetKey");
+    curve->Finalize();
+    EXPECT_EQ(RaisedBy([&] { length(curve); }), "NullReferenceException: GetRef");
+}
+
 TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaises)
 {
     auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
