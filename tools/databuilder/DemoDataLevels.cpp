@@ -34,10 +34,6 @@
 
 namespace databuilder
 {
-namespace
-{
-// The preload list of the level's assets at local identifier 1 of the shared assets, then the
-// assets themselves.
 void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                       const std::vector<Object*>& assets)
 {
@@ -48,6 +44,9 @@ void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     for (Object* asset : assets)
         writer.Place(*asset, files.assets);
 }
+
+namespace
+{
 
 // A game object with a mesh filter holding the mesh and a mesh renderer drawing it with the
 // material; null (the reason in error) when the components cannot be made.
@@ -675,6 +674,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Overlay", PlaceOverlayLevel},
         {"Effects", PlaceEffectsLevel},
         {"Text layout demo", PlaceTextLayoutLevel},
+        {"Legacy animation demo", PlaceLegacyAnimationLevel},
     };
     return levels;
 }

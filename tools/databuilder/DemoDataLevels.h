@@ -25,6 +25,9 @@
 // "Text layout demo": a camera before a dark blue background; its GUI layer draws a GUI text in
 // the built-in font with bold, italic, colour and size markup at the upper left, and a text
 // mesh in a font of the level's own shows three centred lines in the middle.
+// "Legacy animation demo": a camera before a dark background looking at a cube of coloured
+// corners that plays a looping legacy clip (it sways left and right and turns), whose events
+// its script "Demo.StepLogger" logs.
 
 #include <string>
 #include <vector>
@@ -52,6 +55,13 @@ struct DemoLevel
 const std::vector<DemoLevel>& GetDemoLevels();
 // The level of that scene name, or null.
 const DemoLevel* FindDemoLevel(const std::string& name);
+
+// The preload list of the level's assets at local identifier 1 of the shared assets, then the
+// assets themselves.
+void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                      const std::vector<Object*>& assets);
+bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
