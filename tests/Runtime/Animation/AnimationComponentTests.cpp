@@ -227,6 +227,20 @@ TEST_F(AnimationComponentTest, ACrossFadeFadesInAndOutAndStopsTheFadedStates)
     EXPECT_EQ(a->GetWeight(), 0.0f);
     EXPECT_TRUE(b->IsEnabled());
     EXPECT_EQ(b->GetWeight(), 1.0f);
+
+    // A once-state cross-faded in fades out over the last fade length of its range.
+    Animation* once = NewAnimation("once", {NewClip("c", 1.0f, kLegacyWrapOnce)});
+    once->CrossFade("c", 0.3f, 0);
+    AnimationState* c = once->GetState("c");
+    once->UpdateAnimation(now + 0.3);
+    once->UpdateAnimation(now + 0.69);
+    EXPECT_NEAR(c->GetWeight(), 1.0f, 1e-4f);
+    once->UpdateAnimation(now + 0.72);
+    EXPECT_TRUE(c->IsFading());
+    EXPECT_GT(c->GetWeight(), 0.8f);
+    EXPECT_LT(c->GetWeight(), 1.0f);
+    once->UpdateAnimation(now + 1.01);
+    EXPECT_FALSE(c->IsEnabled());
 }
 
 TEST_F(AnimationComponentTest, NamesAndStatesThatDoNotFitAreReported)
