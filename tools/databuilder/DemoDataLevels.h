@@ -25,6 +25,9 @@
 // "Text layout demo": a camera before a dark blue background; its GUI layer draws a GUI text in
 // the built-in font with bold, italic, colour and size markup at the upper left, and a text
 // mesh in a font of the level's own shows three centred lines in the middle.
+// "Deferred lights": a camera on the pre-pass path looking down at a cube on a floor, lit by a
+// spot light and a point lamp that both throw the cube's hard shadow, a sun through a stripe
+// cookie and a point lamp whose cube cookie opens only towards +x.
 
 #include <string>
 #include <vector>
