@@ -1,0 +1,85 @@
+#include "tests/scriptapi/ui/UITestClasses.h"
+
+#include "platform/script_runtime/Runtime.h"
+
+namespace uitest
+{
+using OrmelEngine::UI::CanvasUpdate;
+using OrmelEngine::UI::CanvasUpdateRegistry;
+
+std::vector<std::string>& Journal()
+{
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+const char* StageName(CanvasUpdate stage)
+{
+    static const char* const kNames[] = {"Prelayout", "Layout", "PostLayout", "PreRender", "LatePreRender"};
+    return (int32_t)stage >= 0 && (int32_t)stage < 5 ? kNames[(int32_t)stage] : "?";
+}
+
+void ElementBehaviour::ctor()
+{
+    UIBehaviour::ctor();
+    throwAt = -1;
+    queueAt = -1;
+}
+
+void ElementBehaviour::Rebuild(CanvasUpdate executing)
+{
+    Journal().push_back(brevix::ToUtf8(get_name()) + " " + StageName(executing));
+    if ((int32_t)executing == queueAt && toQueue != nullptr)
+    {
+        if (queueKind == kForGraphics)
+            CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(toQueue);
+        else if (queueKind == kForLayout)
+            CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(toQueue);
+        else
+            CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(toQueue);
+    }
+    if ((int32_t)executing == throwAt)
+        brevix::RaiseInvalidOperation("rebuild failed");
+}
+
+PlainElement* PlainElement::Create(const char* text)
+{
+    auto* element = brevix::New<PlainElement>();
+    element->name = brevix::NewStringUtf8(text);
+    return element;
+}
+
+void PlainElement::Rebuild(CanvasUpdate executing)
+{
+    Journal().push_back(brevix::ToUtf8(name) + " " + StageName(executing));
+}
+
+BREVIX_DEFINE_CLASS(ElementBehaviour, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests",
+                    "ElementBehaviour", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = ElementBehaviour;
+    constexpr uint32_t kImplementation = kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot;
+    d.AddInterface(OrmelEngine::UI::ICanvasElement::StaticClass());
+    d.AddField("throwAt", &Self::throwAt, kFieldPrivate);
+    d.AddField("queueAt", &Self::queueAt, kFieldPrivate);
+    d.AddField("queueKind", &Self::queueKind, kFieldPrivate);
+    d.AddField("toQueue", &Self::toQueue, kFieldPrivate);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Rebuild>("Rebuild", kImplementation, {"executing"});
+    // The interface's transform and IsDestroyed are the component's and the UI behaviour's.
+}
+
+BREVIX_DEFINE_CLASS(PlainElement, brevix::Object, bridgetest::kImage, "Tests", "PlainElement", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = PlainElement;
+    constexpr uint32_t kImplementation = kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot;
+    d.AddInterface(OrmelEngine::UI::ICanvasElement::StaticClass());
+    d.AddField("name", &Self::name, kFieldPrivate);
+    d.AddMethod<&Self::Rebuild>("Rebuild", kImplementation, {"executing"});
+    d.AddMethod<&Self::get_transform>("get_transform", kImplementation | kMethodSpecialName);
+    d.AddMethod<&Self::IsDestroyed>("IsDestroyed", kImplementation);
+    d.AddMethod<&Self::ToString>("ToString", kMethodPublic | kMethodVirtual);
+}
+} // namespace uitest
