@@ -1,5 +1,7 @@
 #include "tests/scriptapi/ui/UITestClasses.h"
 
+#include <cstdio>
+
 #include "platform/script_runtime/Runtime.h"
 
 namespace uitest
@@ -68,6 +70,19 @@ BREVIX_DEFINE_CLASS(ElementBehaviour, OrmelEngine::EventSystems::UIBehaviour, br
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Rebuild>("Rebuild", kImplementation, {"executing"});
     // The interface's transform and IsDestroyed are the component's and the UI behaviour's.
+}
+
+void ColourListener::Heard(OrmelEngine::Color colour)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "%g %g %g %g", colour.r, colour.g, colour.b, colour.a);
+    Journal().push_back(line);
+}
+
+BREVIX_DEFINE_CLASS(ColourListener, brevix::Object, bridgetest::kImage, "Tests", "ColourListener",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&ColourListener::Heard>("Heard", brevix::kMethodPublic | brevix::kMethodStatic, {"colour"});
 }
 
 BREVIX_DEFINE_CLASS(PlainElement, brevix::Object, bridgetest::kImage, "Tests", "PlainElement", brevix::kTypePublic)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scriptapi/Math/Color.h"
 #include "scriptapi/ui/CanvasUpdateRegistry.h"
 #include "scriptapi/ui/eventsystems/UIBehaviour.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -43,6 +44,13 @@ struct PlainElement : brevix::Object
     bool IsDestroyed() { return false; }
     brevix::String* ToString() { return name; }
     BREVIX_CLASS(PlainElement)
+};
+
+// Writes each colour it hears to the journal as "r g b a".
+struct ColourListener : brevix::Object
+{
+    static void Heard(OrmelEngine::Color colour);
+    BREVIX_CLASS(ColourListener)
 };
 
 const char* StageName(OrmelEngine::UI::CanvasUpdate stage);
