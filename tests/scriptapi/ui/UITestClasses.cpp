@@ -79,6 +79,84 @@ void ColourListener::Heard(OrmelEngine::Color colour)
     Journal().push_back(line);
 }
 
+namespace
+{
+void NoteCall(OrmelEngine::Component* component, const char* kind, const char* call)
+{
+    Journal().push_back(std::string(kind) + "@" + brevix::ToUtf8(component->get_name()) + " " + call);
+}
+} // namespace
+
+void GroupProbe::Note(const char* call)
+{
+    NoteCall(this, "group", call);
+}
+void FitterProbe::Note(const char* call)
+{
+    NoteCall(this, "fitter", call);
+}
+void SizeProbe::ctor()
+{
+    UIBehaviour::ctor();
+    minWidth = -1.0f;
+    preferredWidth = -1.0f;
+}
+void SizeProbe::Note(const char* call)
+{
+    NoteCall(this, "size", call);
+}
+
+BREVIX_DEFINE_CLASS(GroupProbe, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests", "GroupProbe",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = GroupProbe;
+    constexpr uint32_t kImplementation = kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot;
+    d.AddInterface(OrmelEngine::UI::ILayoutElement::StaticClass());
+    d.AddInterface(OrmelEngine::UI::ILayoutController::StaticClass());
+    d.AddInterface(OrmelEngine::UI::ILayoutGroup::StaticClass());
+    d.AddMethod<&Self::CalculateLayoutInputHorizontal>("CalculateLayoutInputHorizontal", kImplementation);
+    d.AddMethod<&Self::CalculateLayoutInputVertical>("CalculateLayoutInputVertical", kImplementation);
+    d.AddMethod<&Self::SetLayoutHorizontal>("SetLayoutHorizontal", kImplementation);
+    d.AddMethod<&Self::SetLayoutVertical>("SetLayoutVertical", kImplementation);
+    for (const char* size : {"get_minWidth", "get_preferredWidth", "get_flexibleWidth", "get_minHeight",
+                             "get_preferredHeight", "get_flexibleHeight"})
+        d.AddMethod<&Self::get_size>(size, kImplementation | kMethodSpecialName);
+    d.AddMethod<&Self::get_layoutPriority>("get_layoutPriority", kImplementation | kMethodSpecialName);
+}
+
+BREVIX_DEFINE_CLASS(FitterProbe, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests", "FitterProbe",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = FitterProbe;
+    constexpr uint32_t kImplementation = kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot;
+    d.AddInterface(OrmelEngine::UI::ILayoutController::StaticClass());
+    d.AddInterface(OrmelEngine::UI::ILayoutSelfController::StaticClass());
+    d.AddMethod<&Self::SetLayoutHorizontal>("SetLayoutHorizontal", kImplementation);
+    d.AddMethod<&Self::SetLayoutVertical>("SetLayoutVertical", kImplementation);
+}
+
+BREVIX_DEFINE_CLASS(SizeProbe, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests", "SizeProbe",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = SizeProbe;
+    constexpr uint32_t kImplementation = kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot;
+    d.AddInterface(OrmelEngine::UI::ILayoutElement::StaticClass());
+    d.AddField("minWidth", &Self::minWidth, kFieldPrivate);
+    d.AddField("preferredWidth", &Self::preferredWidth, kFieldPrivate);
+    d.AddField("priority", &Self::priority, kFieldPrivate);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::CalculateLayoutInputHorizontal>("CalculateLayoutInputHorizontal", kImplementation);
+    d.AddMethod<&Self::CalculateLayoutInputVertical>("CalculateLayoutInputVertical", kImplementation);
+    d.AddMethod<&Self::get_minWidth>("get_minWidth", kImplementation | kMethodSpecialName);
+    d.AddMethod<&Self::get_preferredWidth>("get_preferredWidth", kImplementation | kMethodSpecialName);
+    for (const char* size : {"get_flexibleWidth", "get_minHeight", "get_preferredHeight", "get_flexibleHeight"})
+        d.AddMethod<&Self::get_none>(size, kImplementation | kMethodSpecialName);
+    d.AddMethod<&Self::get_layoutPriority>("get_layoutPriority", kImplementation | kMethodSpecialName);
+}
+
 BREVIX_DEFINE_CLASS(ColourListener, brevix::Object, bridgetest::kImage, "Tests", "ColourListener",
                     brevix::kTypePublic)
 {

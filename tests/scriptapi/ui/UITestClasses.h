@@ -8,6 +8,7 @@
 
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/ui/CanvasUpdateRegistry.h"
+#include "scriptapi/ui/LayoutRebuilder.h"
 #include "scriptapi/ui/eventsystems/UIBehaviour.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 
@@ -51,6 +52,46 @@ struct ColourListener : brevix::Object
 {
     static void Heard(OrmelEngine::Color colour);
     BREVIX_CLASS(ColourListener)
+};
+
+// Layout roles for the rebuilder's walks, each writing "<kind>@<game object> <call>" to the
+// journal: a group (element, controller and group, priority 0), a fitter (controller and
+// self-controller), and a sized element whose sizes and priority the test sets.
+struct GroupProbe : OrmelEngine::EventSystems::UIBehaviour
+{
+    void Note(const char* call);
+    void CalculateLayoutInputHorizontal() { Note("CalcH"); }
+    void CalculateLayoutInputVertical() { Note("CalcV"); }
+    void SetLayoutHorizontal() { Note("SetH"); }
+    void SetLayoutVertical() { Note("SetV"); }
+    float get_size() { return -1.0f; }
+    int32_t get_layoutPriority() { return 0; }
+    BREVIX_CLASS(GroupProbe)
+};
+
+struct FitterProbe : OrmelEngine::EventSystems::UIBehaviour
+{
+    void Note(const char* call);
+    void SetLayoutHorizontal() { Note("SetH"); }
+    void SetLayoutVertical() { Note("SetV"); }
+    BREVIX_CLASS(FitterProbe)
+};
+
+struct SizeProbe : OrmelEngine::EventSystems::UIBehaviour
+{
+    float minWidth;
+    float preferredWidth;
+    int32_t priority;
+
+    void ctor();
+    void Note(const char* call);
+    void CalculateLayoutInputHorizontal() { Note("CalcH"); }
+    void CalculateLayoutInputVertical() { Note("CalcV"); }
+    float get_minWidth() { return minWidth; }
+    float get_preferredWidth() { return preferredWidth; }
+    float get_none() { return -1.0f; }
+    int32_t get_layoutPriority() { return priority; }
+    BREVIX_CLASS(SizeProbe)
 };
 
 const char* StageName(OrmelEngine::UI::CanvasUpdate stage);
