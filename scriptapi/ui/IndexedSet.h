@@ -39,12 +39,11 @@ struct IndexedSet : brevix::Object
         m_Dictionary = brevix::Dictionary<T, int32_t>::Create();
     }
 
+    // One look-up: the map takes the element at the index it will have, unless it holds it.
     void Add(T item)
     {
-        if (m_Dictionary->ContainsKey(item))
-            return;
-        m_List->Add(item);
-        m_Dictionary->Add(item, m_List->get_Count() - 1);
+        if (m_Dictionary->TryInsert(item, m_List->get_Count(), false))
+            m_List->Add(item);
     }
     bool Remove(T item)
     {
