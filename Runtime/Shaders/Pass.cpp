@@ -176,8 +176,20 @@ bool Pass::ValidateNormalPass(const PropertySheet* sheet)
     return true;
 }
 
+void Pass::CollectReferencedProperties(const PropertySheet* shaderDefaults,
+                                       dynamic_array<FastPropertyName>& shaderStateProperties)
+{
+    if (m_PropertiesCollected)
+        m_State.AddReferencedPropertiesTo(shaderDefaults, shaderStateProperties);
+    else
+        m_State.CollectReferencedProperties(shaderDefaults, shaderStateProperties);
+    m_PropertiesCollected = true;
+}
+
 int Pass::SetupVertexChannels(const PropertySheet* sheet)
 {
+    if (m_SetUpChannels >= 0)
+        return m_SetUpChannels;
     const bool hasVertexProgram = m_State.GetProgram(kShaderVertex) != nullptr;
     const int stageInputs = (int)m_Stages.size() < kPassTexCoordInputCount ? (int)m_Stages.size()
                                                                             : kPassTexCoordInputCount;
@@ -220,7 +232,8 @@ int Pass::SetupVertexChannels(const PropertySheet* sheet)
         m_Channels.Unbind(kPassInputTexCoord);
         m_Channels.Bind(kShaderChannelVertex, kPassInputPosition);
     }
-    return (int)m_Channels.sourceMask | m_ProgramChannels;
+    m_SetUpChannels = (int)m_Channels.sourceMask | m_ProgramChannels;
+    return m_SetUpChannels;
 }
 
 const VertexChannelMap* Pass::Apply(uint32_t key, const PropertySheet* sheet, Shader* shader)

@@ -86,7 +86,14 @@ public:
     // reasons a pass cannot run are printed with the name of the shader being loaded.
     bool Validate(const PropertySheet* sheet);
     // Decides which mesh channels feed the pass and answers them, with the program channels.
+    // Decided once: a pass shared by several shaders ("UsePass") keeps what the first, its
+    // own shader, decided, and answers that again.
     int SetupVertexChannels(const PropertySheet* sheet);
+    // Collects the properties the state reads for the shader's list the first time; for a
+    // pass already collected by another shader, adds them to this shader's list (see
+    // ShaderState::AddReferencedPropertiesTo).
+    void CollectReferencedProperties(const PropertySheet* shaderDefaults,
+                                     dynamic_array<FastPropertyName>& shaderStateProperties);
     // Sets the pass on the device before a draw. A normal pass answers the channel map to
     // draw with; a grab pass copies the screen and answers null, as does a "UsePass"
     // place-holder. The shader is the asset drawn (queued for unloading when its programs
@@ -134,6 +141,9 @@ private:
     ShaderState m_State;
     VertexChannelMap m_Channels;
     int m_ProgramChannels = 0;
+    // -1 until SetupVertexChannels ran.
+    int m_SetUpChannels = -1;
+    bool m_PropertiesCollected = false;
     EngineString m_Name;
     PassKind m_Kind;
     std::vector<TextureBinding> m_Stages;

@@ -1,6 +1,9 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,7 +72,7 @@ void RuntimeShader::operator delete(void* block)
     FreeWithLabel(block, kMemShader);
 }
 
-RuntimeShader::RuntimeShader() : m_StatePropertyIDs(kMemShader)
+RuntimeShader::RuntimeShader() : m_StatePropertyIDs(kMemShader), m_InheritedStatePropertyIDs(kMemShader)
 {
     for (int& index : m_PathSubShaders)
         index = -1;
@@ -80,7 +83,7 @@ RuntimeShader::~RuntimeShader()
     if (m_DefaultProperties != nullptr)
         m_DefaultProperties->Release();
     for (SubShader* subShader : m_SubShaders)
-        delete subShader;
+        subShader->Release();
 }
 
 void RuntimeShader::AddSubShader(SubShader* subShader)
@@ -107,10 +110,22 @@ void RuntimeShader::AddDependency(const char* dependencyName, const char* shader
     m_Dependencies.emplace_back(dependencyName, shaderName);
 }
 
+SubShader* RuntimeShader::MakeSubShaderOwn(int index)
+{
+    SubShader*& subShader = m_SubShaders[(size_t)index];
+    if (subShader->IsShared())
+    {
+        SubShader* copy = SubShader::Clone(*subShader);
+        subShader->Release();
+        subShader = copy;
+    }
+    return subShader;
+}
+
 void RuntimeShader::PostLoad()
 {
     for (SubShader* subShader : m_SubShaders)
-        subShader->ReadTags();
+        subShader->ReadTagsOnce();
 
     const int limit = m_MaximumLOD == -1 ? g_GlobalMaximumShaderLOD : m_MaximumLOD;
     m_ActiveSubShader = -1;
@@ -218,9 +233,17 @@ void RuntimeShader::ResolveFallback(ShaderDependencies& dependencies, bool baked
     const RuntimeShader* source = fallback->GetRuntimeShader();
     if (source == nullptr || source == this)
         return;
+    // Shared, not copied: the fallback's sub-shaders (its own fallback's among them) were
+    // resolved when it was parsed, so a chain of n shaders costs n resolutions, not n².
+    m_FirstInherited = std::min(m_FirstInherited, m_SubShaders.size());
+    for (FastPropertyName name : source->m_StatePropertyIDs)
+        m_InheritedStatePropertyIDs.push_back(name);
     m_SubShaders.reserve(m_SubShaders.size() + source->m_SubShaders.size());
-    for (const SubShader* subShader : source->m_SubShaders)
-        m_SubShaders.push_back(SubShader::Clone(*subShader));
+    for (SubShader* subShader : source->m_SubShaders)
+    {
+        subShader->Retain();
+        m_SubShaders.push_back(subShader);
+    }
 }
 
 void RuntimeShader::ResolveDependencies(const PropertySheet* sheet, ShaderDependencies& dependencies, bool baked)
@@ -230,19 +253,42 @@ void RuntimeShader::ResolveDependencies(const PropertySheet* sheet, ShaderDepend
             PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n", g_ParsedShaderName.c_str(),
                          dependencyName.c_str(), shaderName.c_str());
 
-    for (int index = (int)m_SubShaders.size() - 1; index >= 0; --index)
-        if (!m_SubShaders[(size_t)index]->RemoveUnsupportedPasses(sheet))
+    // The fallback's sub-shaders stay as its parse left them: only this shader's own are
+    // checked against the device and get their channels.
+    size_t own = std::min(m_FirstInherited, m_SubShaders.size());
+    for (size_t index = own; index-- > 0;)
+        if (!m_SubShaders[index]->RemoveUnsupportedPasses(sheet))
         {
-            delete m_SubShaders[(size_t)index];
-            m_SubShaders.erase(m_SubShaders.begin() + index);
+            m_SubShaders[index]->Release();
+            m_SubShaders.erase(m_SubShaders.begin() + (std::ptrdiff_t)index);
+            --own;
         }
+    if (m_FirstInherited != SIZE_MAX)
+        m_FirstInherited = own;
 
-    for (SubShader* subShader : m_SubShaders)
+    for (size_t index = 0; index < own; ++index)
     {
+        SubShader* subShader = m_SubShaders[index];
         subShader->SetupVertexChannels(sheet);
         for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
-            subShader->GetPass(pass)->GetState().CollectReferencedProperties(m_DefaultProperties, m_StatePropertyIDs);
+            subShader->GetPass(pass)->CollectReferencedProperties(m_DefaultProperties, m_StatePropertyIDs);
     }
+    // The fallback's state properties are those of every sub-shader this shader took from
+    // it; its passes are visited only when this shader leaves one of them undeclared.
+    bool inheritsUndeclared = false;
+    for (FastPropertyName name : m_InheritedStatePropertyIDs)
+    {
+        if (std::find(m_StatePropertyIDs.begin(), m_StatePropertyIDs.end(), name) == m_StatePropertyIDs.end())
+            m_StatePropertyIDs.push_back(name);
+        if (m_DefaultProperties == nullptr || m_DefaultProperties->FindFloat(name.index) == nullptr)
+            inheritsUndeclared = true;
+    }
+    m_InheritedStatePropertyIDs.clear();
+    if (inheritsUndeclared)
+        for (size_t index = own; index < m_SubShaders.size(); ++index)
+            for (int pass = 0; pass < m_SubShaders[index]->GetPassCount(); ++pass)
+                m_SubShaders[index]->GetPass(pass)->GetState().AddReferencedPropertiesTo(m_DefaultProperties,
+                                                                                       m_StatePropertyIDs);
 }
 
 void RuntimeShader::UnloadGPUResources()

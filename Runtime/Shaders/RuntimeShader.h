@@ -4,6 +4,8 @@
 // draws by default and for each render path under the level-of-detail limit, the render
 // queue, the shader's property defaults, and its fallback and dependencies by name.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,7 +65,7 @@ public:
     PropertySheet* CreateMaterialPropertySheet() const;
     // Device state objects for the key in every pass.
     void CreateStateObjects(uint32_t key, const PropertySheet* sheet);
-    // Appends a copy of every sub-shader of the fallback shader, found by name as the shader
+    // Appends every sub-shader of the fallback shader, shared with it, found by name as the shader
     // being parsed finds names (FindDependencyShader); a missing fallback is printed and
     // changes nothing.
     void ResolveFallback(ShaderDependencies& dependencies, bool baked);
@@ -78,6 +80,9 @@ public:
     void ReserveSubShaders(int count) { m_SubShaders.reserve(count > 0 ? (size_t)count : 0); }
     int GetSubShaderCount() const { return (int)m_SubShaders.size(); }
     SubShader* GetSubShader(int index) const { return m_SubShaders[(size_t)index]; }
+    // The sub-shader at the index, copied first when another shader shares it, for a change
+    // that must not reach the other.
+    SubShader* MakeSubShaderOwn(int index);
     int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }
     // Null for a shader without sub-shaders.
     SubShader* GetActiveSubShader() const;
@@ -98,13 +103,17 @@ public:
     void AddDependency(const char* dependencyName, const char* shaderName);
 
 private:
+    // Each holds a reference; those from m_FirstInherited on came with the fallback.
     std::vector<SubShader*> m_SubShaders;
+    size_t m_FirstInherited = SIZE_MAX;
     int m_PathSubShaders[kPathCount];
     int m_ActiveSubShader = 0;
     int m_RenderQueue = kGeometryRenderQueue;
     int m_MaximumLOD = -1;
     uint8_t m_IgnoreProjector = 0;
     dynamic_array<FastPropertyName> m_StatePropertyIDs;
+    // The fallback's state properties, between ResolveFallback and ResolveDependencies.
+    dynamic_array<FastPropertyName> m_InheritedStatePropertyIDs;
     PropertySheet* m_DefaultProperties = nullptr;
     EngineString m_CustomEditorName;
     EngineString m_FallbackName;

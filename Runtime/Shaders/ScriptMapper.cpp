@@ -117,8 +117,14 @@ void ScriptMapper::Transfer(TransferFunction& transfer)
 
 void ScriptMapper::AddShader(const PPtr<Shader>& shader, const std::string& name)
 {
-    if (m_ObjectToName.emplace(shader, EngineString(name.data(), name.size())).second)
-        RebuildNameToObject();
+    if (!m_ObjectToName.emplace(shader, EngineString(name.data(), name.size())).second)
+        return;
+    // Among equal names in ascending identifier, as a rebuild would order them; entering
+    // shaders one by one stays linear in their count.
+    auto [position, end] = m_NameToObject.equal_range(name);
+    while (position != end && !(shader < position->second))
+        ++position;
+    m_NameToObject.emplace_hint(position, name, shader);
 }
 
 void ScriptMapper::RebuildNameToObject()

@@ -63,20 +63,16 @@ int DeviceRendererKind()
     return device != nullptr ? device->GetRenderer() : kGfxRendererNone;
 }
 
-// The first pass of any sub-shader whose light mode is the one named.
-Glintmark::Pass* FindPassWithLightMode(const Glintmark::RuntimeShader& runtime, int lightMode)
+// The first shadow caster or collector pass of any sub-shader, built or not, as each
+// sub-shader's tags gave it.
+Glintmark::Pass* FindShadowPass(const Glintmark::RuntimeShader& runtime, bool caster)
 {
-    const ShaderTagID lightModeTag = Glintmark::GetShaderTagIDs().lightMode;
-    const char* wanted = Glintmark::GetLightModeName(lightMode);
     for (int index = 0; index < runtime.GetSubShaderCount(); ++index)
     {
         const Glintmark::SubShader& subShader = *runtime.GetSubShader(index);
-        for (int pass = 0; pass < subShader.GetPassCount(); ++pass)
-        {
-            const ShaderTagID value = Glintmark::FindShaderTag(subShader.GetPass(pass)->GetTags(), lightModeTag);
-            if (value != -1 && StrICmp(GetShaderTagName(value).c_str(), wanted) == 0)
-                return subShader.GetPass(pass);
-        }
+        const int pass = caster ? subShader.GetAnyShadowCasterPassIndex() : subShader.GetAnyShadowCollectorPassIndex();
+        if (pass >= 0)
+            return subShader.GetPass(pass);
     }
     return nullptr;
 }
@@ -254,7 +250,8 @@ void Shader::AdoptParsedRuntimeShader(Glintmark::RuntimeShader* parsed)
         if (active != nullptr && active->HasOnlyShadowPasses() && fallback != nullptr && fallback->GetPassCount() > 0)
         {
             Glintmark::PrintShaderWarning("Unsupported: '%s' - Inserting default pass.\n", name);
-            active->InsertPassAtFront(fallback->GetPass(0));
+            m_RuntimeShader->MakeSubShaderOwn(m_RuntimeShader->GetActiveSubShaderIndex())
+                ->InsertPassAtFront(fallback->GetPass(0));
         }
     }
 
@@ -284,8 +281,8 @@ void Shader::PostParse()
         return;
     }
     m_RuntimeShader->PostLoad();
-    m_ShadowCasterPass = FindPassWithLightMode(*m_RuntimeShader, Glintmark::kLightModeShadowCaster);
-    m_ShadowCollectorPass = FindPassWithLightMode(*m_RuntimeShader, Glintmark::kLightModeShadowCollector);
+    m_ShadowCasterPass = FindShadowPass(*m_RuntimeShader, true);
+    m_ShadowCollectorPass = FindShadowPass(*m_RuntimeShader, false);
 }
 
 void Shader::EnsureParsed()

@@ -260,6 +260,17 @@ void ShaderState::CollectReferencedProperties(const PropertySheet* shaderDefault
         AddOnce(shaderStateProperties, name);
 }
 
+void ShaderState::AddReferencedPropertiesTo(const PropertySheet* shaderDefaults,
+                                            dynamic_array<FastPropertyName>& shaderStateProperties)
+{
+    for (FastPropertyName name : referencedProperties)
+    {
+        AddOnce(shaderStateProperties, name);
+        if (shaderDefaults == nullptr || shaderDefaults->FindFloat(name.index) == nullptr)
+            valuesDependOnUndeclared = 1;
+    }
+}
+
 int ShaderState::AttachProgram(int slot, Program* program)
 {
     if (program == nullptr || slot < 0 || slot >= kShaderTypeCount)

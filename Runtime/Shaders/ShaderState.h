@@ -105,6 +105,12 @@ public:
     // added, once, to the shader's list of state properties.
     void CollectReferencedProperties(const PropertySheet* shaderDefaults,
                                      dynamic_array<FastPropertyName>& shaderStateProperties);
+    // For a pass another shader collected first (a fallback's): adds the referenced
+    // properties to this shader's list, once each, and marks the values as depending on
+    // undeclared properties when this shader's defaults lack one, keeping the mark the other
+    // set.
+    void AddReferencedPropertiesTo(const PropertySheet* shaderDefaults,
+                                   dynamic_array<FastPropertyName>& shaderStateProperties);
     // Null gives 0. A usable program fills the slot (retained) and gives the vertex channels
     // its variants read; an unusable one marks the state invalid and gives 0.
     int AttachProgram(int slot, Program* program);

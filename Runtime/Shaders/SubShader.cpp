@@ -84,13 +84,21 @@ SubShader* SubShader::Clone(const SubShader& source)
     copy->m_CastsShadows = source.m_CastsShadows;
     copy->m_ShadowCasterPass = source.m_ShadowCasterPass;
     copy->m_ShadowCollectorPass = source.m_ShadowCollectorPass;
+    copy->m_OnlyShadowPasses = source.m_OnlyShadowPasses;
     return copy;
+}
+
+void SubShader::Release()
+{
+    if (--m_RefCount == 0)
+        delete this;
 }
 
 void SubShader::AddPass(Pass* pass)
 {
     m_Passes.push_back(pass);
     ++m_BuiltPassCount;
+    m_TagsRead = 0;
 }
 
 void SubShader::InsertPassAtFront(Pass* pass)
@@ -98,6 +106,11 @@ void SubShader::InsertPassAtFront(Pass* pass)
     pass->Retain();
     m_Passes.insert(m_Passes.begin(), pass);
     ++m_BuiltPassCount;
+    m_TagsRead = 0;
+    // The inserted pass draws: the sub-shader no longer has only shadow passes, so a shader
+    // sharing it does not insert another.
+    if (!IsShadowPassTag(*pass))
+        m_OnlyShadowPasses = 0;
 }
 
 int SubShader::AppendPassesNamed(const std::string& name, SubShader& out) const
@@ -111,6 +124,7 @@ int SubShader::AppendPassesNamed(const std::string& name, SubShader& out) const
         pass->Retain();
         out.m_Passes.push_back(pass);
         ++out.m_BuiltPassCount;
+        out.m_TagsRead = 0;
         ++appended;
     }
     return appended;
@@ -146,6 +160,7 @@ void SubShader::RemovePassAt(int index)
     m_Passes[(size_t)index]->Release();
     m_Passes.erase(m_Passes.begin() + index);
     --m_BuiltPassCount;
+    m_TagsRead = 0;
 }
 
 bool SubShader::RemoveUnsupportedPasses(const PropertySheet* sheet)
@@ -198,8 +213,15 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* sheet)
     return true;
 }
 
+void SubShader::ReadTagsOnce()
+{
+    if (m_TagsRead == 0)
+        ReadTags();
+}
+
 void SubShader::ReadTags()
 {
+    m_TagsRead = 1;
     const ShaderTagIDs& ids = GetShaderTagIDs();
     m_RenderPaths = 0;
     m_ForwardAddSupportsShadows = 0;
@@ -239,6 +261,8 @@ void SubShader::ReadTags()
 
     m_ShadowCasterPass = FindPassWithLightMode(kLightModeShadowCaster);
     m_ShadowCollectorPass = FindPassWithLightMode(kLightModeShadowCollector);
+    m_AnyShadowCasterPass = FindPassWithLightMode(kLightModeShadowCaster, (int)m_Passes.size());
+    m_AnyShadowCollectorPass = FindPassWithLightMode(kLightModeShadowCollector, (int)m_Passes.size());
     if (FindShaderTag(m_Tags, ids.forceNoShadowCasting) == ids.trueValue)
         m_CastsShadows = 0;
 
@@ -257,9 +281,14 @@ void SubShader::ReadTags()
 
 int SubShader::FindPassWithLightMode(int lightMode) const
 {
+    return FindPassWithLightMode(lightMode, m_BuiltPassCount);
+}
+
+int SubShader::FindPassWithLightMode(int lightMode, int passCount) const
+{
     const ShaderTagIDs& ids = GetShaderTagIDs();
     const char* wanted = GetLightModeName(lightMode);
-    const int count = m_BuiltPassCount < (int)m_Passes.size() ? m_BuiltPassCount : (int)m_Passes.size();
+    const int count = passCount < (int)m_Passes.size() ? passCount : (int)m_Passes.size();
     for (int index = 0; index < count; ++index)
     {
         const ShaderTagID value = FindShaderTag(m_Passes[(size_t)index]->GetTags(), ids.lightMode);

@@ -42,9 +42,16 @@ public:
     SubShader(const SubShader&) = delete;
     SubShader& operator=(const SubShader&) = delete;
 
-    // A copy for a shader that falls back to this one's: the same passes, retained, tags,
-    // channels, LOD, shadow facts; what the tags give is read again by its new shader.
+    // A copy with the same passes, retained, tags, channels, LOD and shadow facts, for a
+    // shader that changes a sub-shader it shares with another (what the tags give is read
+    // again by its new shader).
     static SubShader* Clone(const SubShader& source);
+
+    // Shaders that fall back to this one's share the sub-shader: each holds a reference, the
+    // last release deletes it. A new one holds its maker's reference.
+    void Retain() { ++m_RefCount; }
+    void Release();
+    bool IsShared() const { return m_RefCount > 1; }
 
     // Appends the pass with the reference its maker holds; counts in the built passes.
     void AddPass(Pass* pass);
@@ -62,9 +69,16 @@ public:
     // Render paths, forward-add flags, shadow pass indices, casts-shadows and the queue from
     // the passes' light modes and the tags.
     void ReadTags();
+    // ReadTags unless the passes are unchanged since it last ran (a sub-shader shared along a
+    // fallback chain is read by the shader that made it).
+    void ReadTagsOnce();
     // The first of the built passes whose "LIGHTMODE" value is the light mode's name (8 or
     // 9), without regard to case; -1 for none.
     int FindPassWithLightMode(int lightMode) const;
+    // Of all passes, built or not, the first shadow caster and collector, as ReadTags found
+    // them; -1 for none.
+    int GetAnyShadowCasterPassIndex() const { return m_AnyShadowCasterPass; }
+    int GetAnyShadowCollectorPassIndex() const { return m_AnyShadowCollectorPass; }
 
     int GetPassCount() const { return (int)m_Passes.size(); }
     Pass* GetPass(int index) const { return m_Passes[(size_t)index]; }
@@ -91,9 +105,13 @@ public:
     void AddReferencedProperty(FastPropertyName name);
 
 private:
+    // The first of the first passCount passes with the light mode's name; -1 for none.
+    int FindPassWithLightMode(int lightMode, int passCount) const;
+
     void RemovePassAt(int index);
 
     dynamic_array<Pass*> m_Passes;
+    int m_RefCount = 1;
     int m_BuiltPassCount = 0;
     ShaderTagMap m_Tags;
     int m_UsedChannels = 0;
@@ -103,8 +121,12 @@ private:
     uint8_t m_ForwardAddSupportsShadows = 0;
     uint8_t m_CastsShadows = 1;
     uint8_t m_OnlyShadowPasses = 0;
+    // Set by ReadTags, cleared when the passes change.
+    uint8_t m_TagsRead = 0;
     int m_ShadowCasterPass = -1;
     int m_ShadowCollectorPass = -1;
+    int m_AnyShadowCasterPass = -1;
+    int m_AnyShadowCollectorPass = -1;
     int m_RenderQueue = -1;
     dynamic_array<FastPropertyName> m_ReferencedProperties;
 };

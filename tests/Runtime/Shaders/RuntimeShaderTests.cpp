@@ -308,17 +308,25 @@ TEST_F(RuntimeShaderTest, PassesAreSharedByCopiesInsertedAtTheFrontAndAppendedBy
     EXPECT_EQ(b.GetRefCount(), 2);
 }
 
-TEST_F(RuntimeShaderTest, AFallbackAppendsCopiesOfItsSubShadersAndAMissingOneIsPrinted)
+TEST_F(RuntimeShaderTest, AFallbackSharesItsResolvedSubShadersAndAMissingOneIsPrinted)
 {
     TestShaderNameMap names;
     Shader* fallback = MakeShaderAsset();
     names.Add(fallback, "Test/Fallback");
     RuntimeShader* fallbackRuntime = new RuntimeShader();
+    PropertySheet* fallbackDefaults = new PropertySheet();
+    fallbackDefaults->SetFloat(FastPropertyName("_Cull"), 2.0f);
+    fallbackRuntime->SetDefaultProperties(fallbackDefaults);
     Pass& shared = AddLitPass(AddSubShader(*fallbackRuntime, 100), "Vertex");
+    shared.GetState().cullMode = MakePropValue(0.0f, FastPropertyName("_Cull"));
     AddSubShader(*fallbackRuntime, 200);
+    ShaderDependencies none;
+    fallbackRuntime->ResolveDependencies(fallbackDefaults, none, false);
+    ASSERT_FALSE(shared.GetState().ValuesDependOnUndeclaredProperties()) << "the fallback declares _Cull";
     fallback->SetRuntimeShader(fallbackRuntime);
 
     RuntimeShader shader;
+    shader.SetDefaultProperties(new PropertySheet());
     AddLitPass(AddSubShader(shader, 300), "ForwardBase");
     shader.SetFallbackName("Test/Fallback");
     ShaderDependencies dependencies;
@@ -326,12 +334,33 @@ TEST_F(RuntimeShaderTest, AFallbackAppendsCopiesOfItsSubShadersAndAMissingOneIsP
     ASSERT_EQ(dependencies.size(), 1u) << "what a shader finds by name is recorded";
     EXPECT_EQ(dependencies[0].GetInstanceID(), fallback->GetInstanceID());
     ASSERT_EQ(shader.GetSubShaderCount(), 3);
-    EXPECT_EQ(shader.GetSubShader(1)->GetPass(0), &shared);
+    EXPECT_EQ(shader.GetSubShader(1), fallbackRuntime->GetSubShader(0)) << "shared, not copied";
     EXPECT_EQ(shader.GetSubShader(2)->GetLOD(), 200);
-    EXPECT_EQ(shared.GetRefCount(), 2);
+    EXPECT_EQ(shared.GetRefCount(), 1);
+    shader.ResolveDependencies(shader.GetDefaultProperties(), dependencies, false);
+    ASSERT_EQ(shader.GetSubShaderCount(), 3);
+    const dynamic_array<FastPropertyName>& properties = shader.GetStatePropertyIDs();
+    EXPECT_EQ(std::vector<FastPropertyName>(properties.begin(), properties.end()),
+              std::vector<FastPropertyName>{FastPropertyName("_Cull")})
+        << "the fallback's state properties are this shader's too";
+    EXPECT_TRUE(shared.GetState().ValuesDependOnUndeclaredProperties())
+        << "this shader leaves _Cull undeclared, so the shared pass hashes its values";
     g_GlobalMaximumShaderLOD = 150;
     shader.PostLoad();
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 1);
+
+    // A change to a shared sub-shader goes to a copy: the fallback keeps its own.
+    SubShader* own = shader.MakeSubShaderOwn(1);
+    EXPECT_NE(own, fallbackRuntime->GetSubShader(0));
+    Pass& extra = AddLitPass(*own, "ForwardAdd");
+    EXPECT_EQ(own->GetPassCount(), 2);
+    EXPECT_EQ(fallbackRuntime->GetSubShader(0)->GetPassCount(), 1);
+    EXPECT_EQ(shared.GetRefCount(), 2) << "the copy holds the same passes";
+    EXPECT_EQ(shader.MakeSubShaderOwn(1), own) << "one not shared is changed in place";
+    shader.PostLoad();
+    EXPECT_TRUE(shader.GetSubShader(1)->HasForwardAddPass()) << "the copy's tags are read again";
+    EXPECT_FALSE(fallbackRuntime->GetSubShader(0)->HasForwardAddPass());
+    EXPECT_EQ(extra.GetRefCount(), 1);
 
     RuntimeShader orphan;
     orphan.SetFallbackName("Test/Nowhere");
