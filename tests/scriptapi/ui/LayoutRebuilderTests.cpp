@@ -121,6 +121,11 @@ TEST_F(Layout, AMarkQueuesTheTopOfTheChainOfLiveGroupsOnce)
     LayoutRebuilder::MarkLayoutForRebuild(Rect(inner));
     EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(inner)}));
     Frame();
+
+    // A rect transform whose driven values must be applied again marks itself.
+    OrmelEngine::RectTransform::SendReapplyDrivenProperties(Rect(deep));
+    EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(inner)}));
+    Frame();
 }
 
 TEST_F(Layout, SizesGoUpAndPlacementDownSelfControllersFirstAndOnlyInTheLayoutStage)
