@@ -36,18 +36,6 @@ namespace databuilder
 {
 namespace
 {
-// The preload list of the level's assets at local identifier 1 of the shared assets, then the
-// assets themselves.
-void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                      const std::vector<Object*>& assets)
-{
-    auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
-    for (Object* asset : assets)
-        preload->m_Assets.push_back(PPtr<Object>(asset));
-    writer.Place(*preload, files.assets, 1);
-    for (Object* asset : assets)
-        writer.Place(*asset, files.assets);
-}
 
 // A game object with a mesh filter holding the mesh and a mesh renderer drawing it with the
 // material; null (the reason in error) when the components cannot be made.
@@ -111,7 +99,7 @@ bool PlaceColouredQuadLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     if (PlaceDemoCamera(writer, "Quad Camera", files.level, made, error) == nullptr ||
         !PlaceColouredQuad(writer, made, files, quad, error))
         return false;
-    PlaceLevelAssets(writer, made, files, {quad.shader, quad.material, quad.mesh});
+    PlaceDemoLevelAssets(writer, made, files, {quad.shader, quad.material, quad.mesh});
     return true;
 }
 
@@ -349,7 +337,7 @@ bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files,
+    PlaceDemoLevelAssets(writer, made, files,
                      {lit, litPrePass, sky, projected, cubeMaterial, floorMaterial, skyMaterial, ringMaterial, cube, ring,
                       glow, flare});
     return true;
@@ -478,7 +466,7 @@ bool PlaceGUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, disc});
+    PlaceDemoLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, disc});
     return true;
 }
 
@@ -668,7 +656,7 @@ bool PlaceOverlayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
 
     std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh, invert, lines, effectMaterial, linesMaterial};
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
-    PlaceLevelAssets(writer, made, files, assets);
+    PlaceDemoLevelAssets(writer, made, files, assets);
     return true;
 }
 
@@ -703,7 +691,7 @@ bool PlaceEffectsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {unlit, dim, builder.GetScripts()[0]});
+    PlaceDemoLevelAssets(writer, made, files, {unlit, dim, builder.GetScripts()[0]});
     return true;
 }
 
@@ -775,10 +763,21 @@ bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {font, fontTexture, textShader, textMaterial});
+    PlaceDemoLevelAssets(writer, made, files, {font, fontTexture, textShader, textMaterial});
     return true;
 }
 } // namespace
+
+void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                          const std::vector<Object*>& assets)
+{
+    auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    for (Object* asset : assets)
+        preload->m_Assets.push_back(PPtr<Object>(asset));
+    writer.Place(*preload, files.assets, 1);
+    for (Object* asset : assets)
+        writer.Place(*asset, files.assets);
+}
 
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
                         std::string& error)
@@ -801,6 +800,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Effects", PlaceEffectsLevel},
         {"Text layout demo", PlaceTextLayoutLevel},
         {"Deferred lights", PlaceDeferredLightsLevel},
+        {"Canvas demo", PlaceCanvasDemoLevel},
     };
     return levels;
 }

@@ -28,6 +28,14 @@
 // "Deferred lights": a camera on the pre-pass path looking down at a cube on a floor, lit by a
 // spot light and a point lamp that both throw the cube's hard shadow, a sun through a stripe
 // cookie and a point lamp whose cube cookie opens only towards +x.
+// "Canvas demo" (CanvasDemoLevel.cpp): a camera before a dark background; a green world-space
+// canvas turned away to the upper right, a teal strip on a canvas in front of the camera at its
+// upper right, two overlapping overlay squares (red behind, blue in front) with a pale badge on
+// a nested canvas of the red one that sorts above both, and a third overlay with a yellow bar
+// in a canvas group at alpha 0.5 at the upper left and a grey mask window at the right clipping
+// a purple and an orange bar. The elements' "Demo.CanvasQuad" scripts set their quads when the
+// canvases are about to draw; the camera's "Demo.CanvasDemoKeys" swaps the two squares'
+// canvases' orders on space and raises the group's alpha by 0.25 on the up arrow.
 
 #include <string>
 #include <vector>
@@ -55,6 +63,12 @@ struct DemoLevel
 const std::vector<DemoLevel>& GetDemoLevels();
 // The level of that scene name, or null.
 const DemoLevel* FindDemoLevel(const std::string& name);
+
+// The preload list of the level's assets at local identifier 1 of the shared assets, then the
+// assets themselves.
+void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                          const std::vector<Object*>& assets);
+bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
