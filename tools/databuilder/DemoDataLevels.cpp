@@ -591,7 +591,7 @@ bool PlaceDeferredLightsLevel(DataFileWriter& writer, MadeObjects& made, const D
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, stripes, plusX});
+    PlaceDemoLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, stripes, plusX});
     return true;
 }
 
