@@ -5,7 +5,9 @@
 # -scene names another ("Lit", the lit cube with its lamp's halo, a lens flare and a projected
 # ring under a skybox; "Level1", the coloured quad; "Overlay", the quad through an inverting
 # image effect with lines drawn over it by a script; "Effects", a star mesh a script builds and
-# tints through its renderer's own material). Without one it runs the scripted
+# tints through its renderer's own material; "Canvas demo", canvases of every render mode with a
+# faded group and a mask, where space swaps two overlays and the up arrow raises the group's
+# alpha). Without one it runs the scripted
 # demo folder headless, which quits by itself after some three seconds; given -scene, it
 # renders that level headless instead, saves its first frame as build/release/demo/<level>.png
 # and quits (a level alone never ends). Further arguments go to the player (for example

@@ -2,7 +2,7 @@
 // values it is laid out from, passed by reference; a setter does nothing within the layout's
 // tolerance), OrmelEngine.CanvasRenderer (colour, mask flag, material and texture, vertices from
 // a list or an array of 60-byte UIVertex records, clearing and depth) and OrmelEngine.CanvasGroup
-// (its three flags; scripts get no alpha setter). A null or destroyed receiver raises
+// (its alpha and three flags). A null or destroyed receiver raises
 // System.NullReferenceException. OrmelEngine.Canvas (its effective settings, order and default
 // materials; a missing canvas raises the same) and OrmelEngine.RectTransformUtility (hit test
 // and pixel snapping; missing arguments count as null). Also what the native canvas asks of the
@@ -157,6 +157,14 @@ int32_t CanvasRenderer_get_absoluteDepth(ScriptingObject* self)
 
 // ---- CanvasGroup ---------------------------------------------------------------------------------
 
+float CanvasGroup_get_alpha(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<UI::CanvasGroup>(self)->GetAlpha();
+}
+void CanvasGroup_set_alpha(ScriptingObject* self, float value)
+{
+    GetNativeObjectOrThrow<UI::CanvasGroup>(self)->ChangeAlpha(value);
+}
 bool CanvasGroup_get_interactable(ScriptingObject* self)
 {
     return GetNativeObjectOrThrow<UI::CanvasGroup>(self)->GetInteractable();
@@ -217,6 +225,10 @@ int32_t Canvas_get_sortingOrder(ScriptingObject* self)
 {
     return (int32_t)(int16_t)CanvasSelf(self)->GetSortingOrder();
 }
+void Canvas_set_sortingOrder(ScriptingObject* self, int32_t value)
+{
+    CanvasSelf(self)->ChangeSortingOrder(value);
+}
 int32_t Canvas_get_sortingLayerID(ScriptingObject* self)
 {
     return (int32_t)CanvasSelf(self)->GetSortingLayerID();
@@ -272,6 +284,8 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
+    ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),
+    ORMEL_INTERNAL_CALL(CanvasGroup, set_alpha),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_interactable),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_blocksRaycasts),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_ignoreParentGroups),
@@ -285,6 +299,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Canvas, get_pixelPerfect),
     ORMEL_INTERNAL_CALL(Canvas, get_renderOrder),
     ORMEL_INTERNAL_CALL(Canvas, get_sortingOrder),
+    ORMEL_INTERNAL_CALL(Canvas, set_sortingOrder),
     ORMEL_INTERNAL_CALL(Canvas, get_sortingLayerID),
     ORMEL_INTERNAL_CALL(Canvas, GetDefaultCanvasMaterial),
     ORMEL_INTERNAL_CALL(Canvas, GetDefaultCanvasTextMaterial),

@@ -383,6 +383,18 @@ void Canvas::AfterLoad(AfterLoadMode mode)
         m_SortingLayerIndex = (int16_t)SortingLayerIDToIndex(m_SortingLayerID);
 }
 
+void Canvas::ChangeSortingOrder(int order)
+{
+    const int16_t stored = (int16_t)order;
+    if (stored == m_SortingOrder)
+        return;
+    m_SortingOrder = stored;
+    if (m_ParentCanvas != nullptr)
+        m_ParentCanvas->m_HierarchyDirty = true;
+    if (GetRenderMode() == kCanvasScreenSpaceOverlay)
+        GetCanvasRenderingManager().SortCanvases();
+}
+
 void Canvas::CheckConsistency()
 {
     Super::CheckConsistency();

@@ -89,7 +89,11 @@ public:
     float GetPlaneDistance() const { return m_PlaneDistance; }
     void SetPlaneDistance(float distance) { m_PlaneDistance = distance; }
     int GetSortingOrder() const { return m_SortingOrder; }
+    // The stored field only (the loaders, the data builder).
     void SetSortingOrder(int order) { m_SortingOrder = (int16_t)order; }
+    // A script's change, kept in 16 bits: a changed order re-sorts what it sorts in, the parent
+    // canvas's children (collected again) and, for an overlay, the manager's root list.
+    void ChangeSortingOrder(int order);
     uint32_t GetSortingLayerID() const { return m_SortingLayerID; }
     void SetSortingLayerID(uint32_t id) { m_SortingLayerID = id; }
     int GetSortingLayerIndex() const { return m_SortingLayerIndex; }

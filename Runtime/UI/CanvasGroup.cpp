@@ -51,6 +51,19 @@ void CanvasGroup::CheckConsistency()
         m_Alpha = 1.0f;
 }
 
+void CanvasGroup::ChangeAlpha(float alpha)
+{
+    if (alpha < 0.0f)
+        alpha = 0.0f;
+    if (alpha > 1.0f)
+        alpha = 1.0f;
+    // NaN differs from everything, so it is stored and notified like any change.
+    if (alpha == m_Alpha)
+        return;
+    m_Alpha = alpha;
+    Notify();
+}
+
 void CanvasGroup::AddToManager()
 {
     Notify();

@@ -31,7 +31,11 @@ public:
     void RemoveFromManager() override;
 
     float GetAlpha() const { return m_Alpha; }
+    // The stored field only (the loaders, the data builder).
     void SetAlpha(float alpha) { m_Alpha = alpha; }
+    // A script's change: kept within 0 to 1 as a loaded value is (NaN stays); a changed value
+    // notifies the subtree.
+    void ChangeAlpha(float alpha);
     bool GetInteractable() const { return m_Interactable; }
     void SetInteractable(bool value) { m_Interactable = value; }
     bool GetBlocksRaycasts() const { return m_BlocksRaycasts; }

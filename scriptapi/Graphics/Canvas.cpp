@@ -21,6 +21,7 @@ InternalCallSlot<void(Canvas*, float)> s_CanvasSetPixelsPerUnit(
 InternalCallSlot<bool(Canvas*)> s_CanvasPixelPerfect(ORMEL_CANVAS_CALL("get_pixelPerfect", ""));
 InternalCallSlot<int32_t(Canvas*)> s_CanvasRenderOrder(ORMEL_CANVAS_CALL("get_renderOrder", ""));
 InternalCallSlot<int32_t(Canvas*)> s_CanvasSortingOrder(ORMEL_CANVAS_CALL("get_sortingOrder", ""));
+InternalCallSlot<void(Canvas*, int32_t)> s_CanvasSetSortingOrder(ORMEL_CANVAS_CALL("set_sortingOrder", "System.Int32"));
 InternalCallSlot<int32_t(Canvas*)> s_CanvasSortingLayerID(ORMEL_CANVAS_CALL("get_sortingLayerID", ""));
 InternalCallSlot<Material*()> s_CanvasDefaultMaterial(ORMEL_CANVAS_CALL("GetDefaultCanvasMaterial", ""));
 InternalCallSlot<Material*()> s_CanvasDefaultTextMaterial(ORMEL_CANVAS_CALL("GetDefaultCanvasTextMaterial", ""));
@@ -40,6 +41,7 @@ void Canvas::set_referencePixelsPerUnit(float value) { s_CanvasSetPixelsPerUnit.
 bool Canvas::get_pixelPerfect() { return s_CanvasPixelPerfect.Get()(this); }
 int32_t Canvas::get_renderOrder() { return s_CanvasRenderOrder.Get()(this); }
 int32_t Canvas::get_sortingOrder() { return s_CanvasSortingOrder.Get()(this); }
+void Canvas::set_sortingOrder(int32_t value) { s_CanvasSetSortingOrder.Get()(this, value); }
 int32_t Canvas::get_sortingLayerID() { return s_CanvasSortingLayerID.Get()(this); }
 Material* Canvas::GetDefaultCanvasMaterial() { return s_CanvasDefaultMaterial.Get()(); }
 Material* Canvas::GetDefaultCanvasTextMaterial() { return s_CanvasDefaultTextMaterial.Get()(); }
@@ -82,6 +84,7 @@ BREVIX_DEFINE_CLASS(Canvas, Behaviour, kEngineImage, kEngineNamespace, "Canvas",
     AddBinding<&Self::get_pixelPerfect>(d, "get_pixelPerfect", kProperty);
     AddBinding<&Self::get_renderOrder>(d, "get_renderOrder", kProperty);
     AddBinding<&Self::get_sortingOrder>(d, "get_sortingOrder", kProperty);
+    AddBinding<&Self::set_sortingOrder>(d, "set_sortingOrder", kProperty, {"value"});
     AddBinding<&Self::get_sortingLayerID>(d, "get_sortingLayerID", kProperty);
     AddBinding<&Self::GetDefaultCanvasMaterial>(d, "GetDefaultCanvasMaterial", kMethodPublic | kMethodStatic);
     AddBinding<&Self::GetDefaultCanvasTextMaterial>(d, "GetDefaultCanvasTextMaterial", kMethodPublic | kMethodStatic);

@@ -1,6 +1,7 @@
 #pragma once
 // OrmelEngine.Canvas: the script handle of a native canvas. Its settings are read from (and the
-// scale factor and reference pixels per unit written to) the root canvas through bindings; the
+// scale factor and reference pixels per unit written to) the root canvas through bindings, its
+// own sorting order read and written; the
 // static willRenderCanvases event is raised by the canvas manager once a frame before canvases
 // draw, and at once by ForceUpdateCanvases.
 #include <cstdint>
@@ -39,6 +40,8 @@ struct Canvas : Behaviour
     bool get_pixelPerfect();
     int32_t get_renderOrder();
     int32_t get_sortingOrder();
+    // Kept in 16 bits; a change re-sorts the canvases it sorts among.
+    void set_sortingOrder(int32_t value);
     int32_t get_sortingLayerID();
     static Material* GetDefaultCanvasMaterial();
     static Material* GetDefaultCanvasTextMaterial();

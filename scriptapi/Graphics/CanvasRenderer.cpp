@@ -28,6 +28,8 @@ InternalCallSlot<int32_t(CanvasRenderer*)> s_CanvasRendererAbsoluteDepth(ORMEL_R
 
 #undef ORMEL_RENDERER_CALL
 
+InternalCallSlot<float(CanvasGroup*)> s_CanvasGroupAlpha("OrmelEngine.CanvasGroup::get_alpha()");
+InternalCallSlot<void(CanvasGroup*, float)> s_CanvasGroupSetAlpha("OrmelEngine.CanvasGroup::set_alpha(System.Single)");
 InternalCallSlot<bool(CanvasGroup*)> s_CanvasGroupInteractable("OrmelEngine.CanvasGroup::get_interactable()");
 InternalCallSlot<bool(CanvasGroup*)> s_CanvasGroupBlocksRaycasts("OrmelEngine.CanvasGroup::get_blocksRaycasts()");
 InternalCallSlot<bool(CanvasGroup*)> s_CanvasGroupIgnoreParentGroups("OrmelEngine.CanvasGroup::get_ignoreParentGroups()");
@@ -95,6 +97,8 @@ void CanvasRenderer::SetVertices(brevix::Array<UIVertex>* vertices, int32_t size
 
 // ---- CanvasGroup and the tracker -------------------------------------------------------------------
 
+float CanvasGroup::get_alpha() { return s_CanvasGroupAlpha.Get()(this); }
+void CanvasGroup::set_alpha(float value) { s_CanvasGroupSetAlpha.Get()(this, value); }
 bool CanvasGroup::get_interactable() { return s_CanvasGroupInteractable.Get()(this); }
 bool CanvasGroup::get_blocksRaycasts() { return s_CanvasGroupBlocksRaycasts.Get()(this); }
 bool CanvasGroup::get_ignoreParentGroups() { return s_CanvasGroupIgnoreParentGroups.Get()(this); }
@@ -146,6 +150,8 @@ BREVIX_DEFINE_CLASS(CanvasGroup, Component, kEngineImage, kEngineNamespace, "Can
     using namespace brevix;
     using Self = CanvasGroup;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    AddBinding<&Self::get_alpha>(d, "get_alpha", kProperty);
+    AddBinding<&Self::set_alpha>(d, "set_alpha", kProperty, {"value"});
     AddBinding<&Self::get_interactable>(d, "get_interactable", kProperty);
     AddBinding<&Self::get_blocksRaycasts>(d, "get_blocksRaycasts", kProperty);
     AddBinding<&Self::get_ignoreParentGroups>(d, "get_ignoreParentGroups", kProperty);

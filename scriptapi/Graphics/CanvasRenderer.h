@@ -2,7 +2,7 @@
 // The script side of canvas elements: OrmelEngine.UIVertex (the 60-byte vertex record the
 // native canvas renderer copies raw), OrmelEngine.CanvasRenderer (colour, mask, material and
 // texture, vertices with their count limit, clearing and depth, through bindings),
-// OrmelEngine.CanvasGroup's flags and the do-nothing DrivenRectTransformTracker.
+// OrmelEngine.CanvasGroup's alpha and flags and the do-nothing DrivenRectTransformTracker.
 #include <cstdint>
 
 #include "platform/script_runtime/corlib/Collections/List.h"
@@ -64,6 +64,9 @@ struct CanvasRenderer : Component
 
 struct CanvasGroup : Component
 {
+    float get_alpha();
+    // Kept within 0 to 1; a change reaches the elements below at their canvas's next update.
+    void set_alpha(float value);
     bool get_interactable();
     bool get_blocksRaycasts();
     bool get_ignoreParentGroups();

@@ -114,7 +114,7 @@ bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const 
     animation->SetClip(clip);
     animation->AddClip(clip->GetInstanceID());
 
-    PlaceLevelAssets(writer, made, files, {shader, material, mesh, clip, builder.GetScripts()[0]});
+    PlaceDemoLevelAssets(writer, made, files, {shader, material, mesh, clip, builder.GetScripts()[0]});
     return true;
 }
 } // namespace databuilder

@@ -34,17 +34,6 @@
 
 namespace databuilder
 {
-void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                      const std::vector<Object*>& assets)
-{
-    auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
-    for (Object* asset : assets)
-        preload->m_Assets.push_back(PPtr<Object>(asset));
-    writer.Place(*preload, files.assets, 1);
-    for (Object* asset : assets)
-        writer.Place(*asset, files.assets);
-}
-
 namespace
 {
 
@@ -110,7 +99,7 @@ bool PlaceColouredQuadLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     if (PlaceDemoCamera(writer, "Quad Camera", files.level, made, error) == nullptr ||
         !PlaceColouredQuad(writer, made, files, quad, error))
         return false;
-    PlaceLevelAssets(writer, made, files, {quad.shader, quad.material, quad.mesh});
+    PlaceDemoLevelAssets(writer, made, files, {quad.shader, quad.material, quad.mesh});
     return true;
 }
 
@@ -348,7 +337,7 @@ bool PlaceLitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files,
+    PlaceDemoLevelAssets(writer, made, files,
                      {lit, litPrePass, sky, projected, cubeMaterial, floorMaterial, skyMaterial, ringMaterial, cube, ring,
                       glow, flare});
     return true;
@@ -477,7 +466,132 @@ bool PlaceGUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFil
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, disc});
+    PlaceDemoLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, disc});
+    return true;
+}
+
+// A cube map of four-pixel faces: opaque on the +x face, clear on the others.
+Texture2D* MakePlusXCookie(MadeObjects& made, std::string& error)
+{
+    auto* cookie = static_cast<Texture2D*>(MakeObject(kClassCubemap, made));
+    cookie->SetName("Plus X Cookie");
+    const int side = 4;
+    if (!cookie->InitTexture(side, side, kTexFormatAlpha8, 0, 6))
+    {
+        error = "the cube cookie cannot be made";
+        return nullptr;
+    }
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int face = 0; face < 6; ++face)
+        std::fill(texels + face * side * side, texels + (face + 1) * side * side, (uint8_t)(face == 0 ? 255 : 0));
+    return cookie;
+}
+
+// Stripes across x: eight texels, the first four opaque.
+Texture2D* MakeStripeCookie(MadeObjects& made, std::string& error)
+{
+    auto* cookie = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
+    cookie->SetName("Stripe Cookie");
+    const int side = 8;
+    if (!cookie->InitTexture(side, side, kTexFormatAlpha8, 0, 1))
+    {
+        error = "the stripe cookie cannot be made";
+        return nullptr;
+    }
+    uint8_t* texels = cookie->GetRawImageData();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            texels[y * side + x] = x < side / 2 ? 255 : 0;
+    cookie->SetFilterMode(kTexFilterNearest);
+    cookie->SetWrapMode(kTexWrapRepeat);
+    return cookie;
+}
+
+// The pre-pass loop's lights: a camera on the pre-pass path looks down at a cube on a wide floor,
+// both of "Demo/LitPrePassShadowed". A spot light from the upper left ("Spot") and a point lamp
+// low on the left ("Lamp") throw the cube's hard shadows to its right; a sun from above
+// ("Striped Sun") falls through a stripe cookie, 2 units a stripe pair, across the floor; a point
+// lamp at the front right ("Cookie Lamp") has a cube cookie open only towards +x.
+bool PlaceDeferredLightsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error)
+{
+    Shader* lit = MakeShader("Demo/LitPrePassShadowed", LitShaderText(true, true), made);
+    Ormel::Material* cubeMaterial = MakeMaterial("Deferred Cube", *lit, made);
+    cubeMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.9f, 0.9f, 0.9f, 1.0f));
+    Ormel::Material* floorMaterial = MakeMaterial("Deferred Floor", *lit, made);
+    floorMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.7f, 0.7f, 0.7f, 1.0f));
+    Mesh* cube = MakeLitCubeMesh();
+    if (cube == nullptr)
+    {
+        error = "the lit cube cannot be made";
+        return false;
+    }
+    made.Add(cube);
+    cube->SetName("DeferredCube");
+    Texture2D* stripes = MakeStripeCookie(made, error);
+    Texture2D* plusX = MakePlusXCookie(made, error);
+    if (stripes == nullptr || plusX == nullptr)
+        return false;
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* cameraObject = builder.Make("Deferred Camera", Vector3f(0.0f, 6.0f, -6.0f));
+    cameraObject->GetTransform()->SetWorldRotation(Facing(Vector3f(0.0f, -6.0f, 6.0f)));
+    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
+    if (camera == nullptr)
+        return (error = builder.GetError(), false);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
+    camera->SetRenderingPath(Camera::kRenderPathPrePass);
+
+    Ormel::GameObject* cubeObject = MeshObject(builder, "Cube", Vector3f(0.0f, 0.5f, 0.0f), *cube, *cubeMaterial);
+    Ormel::GameObject* floorObject = MeshObject(builder, "Floor", Vector3f(0.0f, -0.1f, 0.0f), *cube, *floorMaterial);
+    if (cubeObject == nullptr || floorObject == nullptr)
+        return (error = builder.GetError(), false);
+    floorObject->GetTransform()->SetLocalScale(Vector3f(14.0f, 0.2f, 14.0f));
+    // The floor only receives: its own shadows would be acne.
+    floorObject->QueryComponent<MeshRenderer>()->SetCastShadows(false);
+
+    ShadowSettings hard;
+    hard.m_Type = 1;
+    auto light = [&](const char* name, Vector3f position, Vector3f forward, int type, ColorRGBAf colour) -> Light* {
+        Ormel::GameObject* object = builder.Make(name, position);
+        // Straight down needs another up than the vertical.
+        const bool vertical = forward.x == 0.0f && forward.z == 0.0f;
+        object->GetTransform()->SetWorldRotation(Facing(forward, vertical ? Vector3f(0.0f, 0.0f, 1.0f) : Vector3f(0.0f, 1.0f, 0.0f)));
+        auto* made = builder.Add<Light>(object, kClassLight);
+        if (made == nullptr)
+            return nullptr;
+        made->SetType(type);
+        made->SetColor(colour);
+        made->SetRenderMode(Light::kRenderImportant);
+        return made;
+    };
+    Light* spot = light("Spot", Vector3f(-3.0f, 3.0f, 0.0f), Vector3f(1.0f, -1.0f, 0.0f), Light::kSpot,
+                        ColorRGBAf(1.0f, 0.9f, 0.7f, 1.0f));
+    Light* lamp = light("Lamp", Vector3f(-2.0f, 1.2f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), Light::kPoint,
+                        ColorRGBAf(0.6f, 0.7f, 1.0f, 1.0f));
+    Light* sun = light("Striped Sun", Vector3f(0.0f, 5.0f, 0.0f), Vector3f(0.0f, -1.0f, 0.0f), Light::kDirectional,
+                       ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Light* cookieLamp = light("Cookie Lamp", Vector3f(2.0f, 1.0f, -2.0f), Vector3f(0.0f, 0.0f, 1.0f), Light::kPoint,
+                              ColorRGBAf(1.0f, 0.6f, 0.4f, 1.0f));
+    if (spot == nullptr || lamp == nullptr || sun == nullptr || cookieLamp == nullptr)
+        return (error = builder.GetError(), false);
+    spot->SetRange(10.0f);
+    spot->SetIntensity(2.0f);
+    spot->SetSpotAngle(70.0f);
+    spot->SetShadows(hard);
+    lamp->SetRange(8.0f);
+    lamp->SetIntensity(2.0f);
+    lamp->SetShadows(hard);
+    sun->SetCookie(stripes);
+    sun->SetCookieSize(2.0f);
+    cookieLamp->SetRange(6.0f);
+    cookieLamp->SetCookie(plusX);
+    if (builder.Failed())
+        return (error = builder.GetError(), false);
+
+    PlaceDemoLevelAssets(writer, made, files, {lit, cubeMaterial, floorMaterial, cube, stripes, plusX});
     return true;
 }
 
@@ -542,7 +656,7 @@ bool PlaceOverlayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
 
     std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh, invert, lines, effectMaterial, linesMaterial};
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
-    PlaceLevelAssets(writer, made, files, assets);
+    PlaceDemoLevelAssets(writer, made, files, assets);
     return true;
 }
 
@@ -577,7 +691,7 @@ bool PlaceEffectsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {unlit, dim, builder.GetScripts()[0]});
+    PlaceDemoLevelAssets(writer, made, files, {unlit, dim, builder.GetScripts()[0]});
     return true;
 }
 
@@ -649,10 +763,21 @@ bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceLevelAssets(writer, made, files, {font, fontTexture, textShader, textMaterial});
+    PlaceDemoLevelAssets(writer, made, files, {font, fontTexture, textShader, textMaterial});
     return true;
 }
 } // namespace
+
+void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                          const std::vector<Object*>& assets)
+{
+    auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    for (Object* asset : assets)
+        preload->m_Assets.push_back(PPtr<Object>(asset));
+    writer.Place(*preload, files.assets, 1);
+    for (Object* asset : assets)
+        writer.Place(*asset, files.assets);
+}
 
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
                         std::string& error)
@@ -674,6 +799,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Overlay", PlaceOverlayLevel},
         {"Effects", PlaceEffectsLevel},
         {"Text layout demo", PlaceTextLayoutLevel},
+        {"Deferred lights", PlaceDeferredLightsLevel},
+        {"Canvas demo", PlaceCanvasDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
     };
     return levels;

@@ -25,6 +25,17 @@
 // "Text layout demo": a camera before a dark blue background; its GUI layer draws a GUI text in
 // the built-in font with bold, italic, colour and size markup at the upper left, and a text
 // mesh in a font of the level's own shows three centred lines in the middle.
+// "Deferred lights": a camera on the pre-pass path looking down at a cube on a floor, lit by a
+// spot light and a point lamp that both throw the cube's hard shadow, a sun through a stripe
+// cookie and a point lamp whose cube cookie opens only towards +x.
+// "Canvas demo" (CanvasDemoLevel.cpp): a camera before a dark background; a green world-space
+// canvas turned away to the upper right, a teal strip on a canvas in front of the camera at its
+// upper right, two overlapping overlay squares (red behind, blue in front) with a pale badge on
+// a nested canvas of the red one that sorts above both, and a third overlay with a yellow bar
+// in a canvas group at alpha 0.5 at the upper left and a grey mask window at the right clipping
+// a purple and an orange bar. The elements' "Demo.CanvasQuad" scripts set their quads when the
+// canvases are about to draw; the camera's "Demo.CanvasDemoKeys" swaps the two squares'
+// canvases' orders on space and raises the group's alpha by 0.25 on the up arrow.
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
@@ -58,8 +69,9 @@ const DemoLevel* FindDemoLevel(const std::string& name);
 
 // The preload list of the level's assets at local identifier 1 of the shared assets, then the
 // assets themselves.
-void PlaceLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                      const std::vector<Object*>& assets);
+void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                          const std::vector<Object*>& assets);
+bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 

@@ -100,9 +100,47 @@ const char kPrePassFinalUniforms[] = "uniform sampler2D _LightBuffer;\nuniform l
 const char kPrePassFinalColour[] =
     "vec4(_Color.rgb * (-0.5 * log2(texture2D(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5).rgb) + "
     "xlv_COLOR.rgb), 1.0)";
+
+// The shadow caster: depth only for spot and directional maps; for a point light's cube map
+// ("SHADOWS_CUBE") the distance to the light over its range, in four bytes of the colour.
+std::string ShadowCasterPass()
+{
+    auto dialect = [](bool gles3, bool cube) {
+        const std::string attribute = gles3 ? "in" : "attribute";
+        const std::string toFragment = gles3 ? "out" : "varying";
+        const std::string fromVertex = gles3 ? "in" : "varying";
+        const std::string output = gles3 ? "_glesFragData" : "gl_FragData[0]";
+        std::string text = gles3 ? "!!GLES3#version 300 es\n" : "!!GLES\n";
+        text += "#ifdef VERTEX\n" + attribute + " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n";
+        if (cube)
+            text += "uniform highp mat4 _Object2World;\nuniform highp vec4 _LightPositionRange;\n" + toFragment +
+                    " highp vec3 xlv_FROMLIGHT;\n";
+        text += "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n";
+        if (cube)
+            text += "  xlv_FROMLIGHT = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;\n";
+        text += "}\n#endif\n#ifdef FRAGMENT\n";
+        if (gles3)
+            text += "out mediump vec4 _glesFragData;\n";
+        if (cube)
+            text += fromVertex + " highp vec3 xlv_FROMLIGHT;\nuniform highp vec4 _LightPositionRange;\n"
+                                 "void main() {\n"
+                                 "  highp float distance = min(length(xlv_FROMLIGHT) * _LightPositionRange.w, 0.999);\n"
+                                 "  highp vec4 bytes = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);\n"
+                                 "  " + output + " = bytes - bytes.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n"
+                                 "}\n";
+        else
+            text += "void main() { " + output + " = vec4(1.0); }\n";
+        text += "#endif\n";
+        return std::string("SubProgram \"") + (gles3 ? "gles3 " : "gles ") + "\" { " +
+               (cube ? "Keywords { \"SHADOWS_CUBE\" } " : "") + "Bind \"vertex\" Vertex \"" + text + "\" }\n";
+    };
+    return "Pass { Tags { \"LightMode\" = \"ShadowCaster\" }\nProgram \"vp\" {\n" + dialect(false, false) +
+           dialect(true, false) + dialect(false, true) + dialect(true, true) +
+           "}\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } SubProgram \"gles3 \" { \"!!GLES3\" } }\n}\n";
+}
 } // namespace
 
-std::string LitShaderText(bool withPrePass)
+std::string LitShaderText(bool withPrePass, bool castsShadows)
 {
     std::string prePass;
     if (withPrePass)
@@ -110,7 +148,10 @@ std::string LitShaderText(bool withPrePass)
                   "}\n"
                   "Pass { Tags { \"LightMode\" = \"PrePassFinal\" } ZWrite Off\n" +
                   Program(kPrePassFinalVertex, kPrePassFinalColour, kPrePassFinalUniforms) + "}\n";
-    return std::string("Shader \"") + (withPrePass ? "Demo/LitPrePass" : "Demo/Lit") +
+    const char* name = castsShadows ? "Demo/LitPrePassShadowed" : withPrePass ? "Demo/LitPrePass" : "Demo/Lit";
+    if (castsShadows)
+        prePass += ShadowCasterPass();
+    return std::string("Shader \"") + name +
            "\" {\n"
            "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
            "SubShader {\n"

@@ -141,7 +141,8 @@ BrevixScript* MakeGameScript(const char* nameSpace, const char* className, MadeO
     return script;
 }
 
-Ormel::GameObject* SceneBuilder::Make(const char* name, Vector3f position, Ormel::GameObject* parent)
+Ormel::GameObject* SceneBuilder::MakeWith(ClassID transformClass, const char* name, Ormel::GameObject* parent,
+                                          uint32_t parentFlags)
 {
     auto* gameObject =
         static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
@@ -151,7 +152,7 @@ Ormel::GameObject* SceneBuilder::Make(const char* name, Vector3f position, Ormel
     gameObject->Reset();
     gameObject->SetName(name);
     m_Made.Add(gameObject);
-    Ormel::Component* added = CreateAndAddComponent(*gameObject, kClassTransform, nullptr);
+    Ormel::Component* added = CreateAndAddComponent(*gameObject, transformClass, nullptr);
     gameObject->Activate();
     m_Writer.Place(*gameObject, m_File);
     if (added == nullptr)
@@ -160,11 +161,22 @@ Ormel::GameObject* SceneBuilder::Make(const char* name, Vector3f position, Ormel
         return gameObject;
     }
     m_Writer.Place(*added, m_File);
-    Transform* transform = gameObject->GetTransform();
     if (parent != nullptr)
-        transform->SetParent(parent->GetTransform(), kWorldPositionStays);
-    transform->SetWorldPosition(position);
+        gameObject->GetTransform()->SetParent(parent->GetTransform(), parentFlags);
     return gameObject;
+}
+
+Ormel::GameObject* SceneBuilder::Make(const char* name, Vector3f position, Ormel::GameObject* parent)
+{
+    Ormel::GameObject* gameObject = MakeWith(kClassTransform, name, parent, kWorldPositionStays);
+    if (Transform* transform = gameObject->GetTransform())
+        transform->SetWorldPosition(position);
+    return gameObject;
+}
+
+Ormel::GameObject* SceneBuilder::MakeUI(const char* name, Ormel::GameObject* parent)
+{
+    return MakeWith(kClassRectTransform, name, parent, 0);
 }
 
 Ormel::Component* SceneBuilder::AddComponent(Ormel::GameObject* gameObject, ClassID classID)

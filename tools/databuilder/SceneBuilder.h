@@ -71,6 +71,9 @@ public:
     // A game object at the world position, under the parent when given, stored active. While
     // the files are made it is held as an asset: nothing of it runs in the builder.
     Ormel::GameObject* Make(const char* name, Vector3f position, Ormel::GameObject* parent = nullptr);
+    // A game object of the canvas UI: a rect transform instead of a transform, under the parent
+    // with its local values, stored active.
+    Ormel::GameObject* MakeUI(const char* name, Ormel::GameObject* parent = nullptr);
     // An engine component of the game object, placed; null (the reason kept) when it cannot be.
     template <class T>
     T* Add(Ormel::GameObject* gameObject, ClassID classID)
@@ -113,6 +116,9 @@ public:
     }
 
 private:
+    Ormel::GameObject* MakeWith(ClassID transformClass, const char* name, Ormel::GameObject* parent,
+                                uint32_t parentFlags);
+
     DataFileWriter& m_Writer;
     MadeObjects& m_Made;
     std::string m_File;

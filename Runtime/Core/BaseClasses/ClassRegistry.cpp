@@ -150,18 +150,20 @@ void SetBit(uint64_t* bits, size_t bit, bool value)
         bits[bit >> 6] &= ~(uint64_t(1) << (bit & 63));
 }
 
+void QueueTableClass(ClassID classID)
+{
+    const ClassImplementation* implementation = FindClassImplementation(classID);
+    QueueClassRegistration(classID, kRegisterFunctions.function[classID],
+                           implementation != nullptr ? implementation->initialize : nullptr,
+                           implementation != nullptr ? implementation->initializeGraphics : nullptr,
+                           implementation != nullptr ? implementation->cleanup : nullptr);
+}
+
 void QueueModule(ClassModule module)
 {
     for (const ClassTableEntry& entry : kClassTable)
-    {
-        if (entry.module != module)
-            continue;
-        const ClassImplementation* implementation = FindClassImplementation(entry.classID);
-        QueueClassRegistration(entry.classID, kRegisterFunctions.function[entry.classID],
-                               implementation != nullptr ? implementation->initialize : nullptr,
-                               implementation != nullptr ? implementation->initializeGraphics : nullptr,
-                               implementation != nullptr ? implementation->cleanup : nullptr);
-    }
+        if (entry.module == module)
+            QueueTableClass(entry.classID);
 }
 
 template <class Hook>
@@ -294,7 +296,10 @@ void QueueAudioClasses()
 
 void QueueUIClasses()
 {
-    QueueModule(kModuleUI);
+    // The canvas module's own order: the renderer, the group, the rect transform, and the canvas
+    // last, whose hook makes the canvas manager.
+    for (ClassID classID : {kClassCanvasRenderer, kClassCanvasGroup, kClassRectTransform, kClassCanvas})
+        QueueTableClass(classID);
 }
 
 void RegisterClassRecord(ClassID classID, ClassID baseClassID, const char* name, int32_t size, ClassFactory factory,

@@ -3,6 +3,8 @@
 // will-render event.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Core/Transform.h"
@@ -307,4 +310,93 @@ TEST_F(CanvasScripts, AnElementTakesAtMost65535Vertices)
     EXPECT_TRUE(group->IsRaycastLocationValid(Vector2{1.0f, 2.0f}, nullptr));
     static_cast<UI::CanvasGroup*>(element->QueryComponentExactClass(kClassCanvasGroup))->SetBlocksRaycasts(false);
     EXPECT_FALSE(group->IsRaycastLocationValid(Vector2{1.0f, 2.0f}, nullptr));
+}
+
+TEST_F(CanvasScripts, ASortingOrderSetByAScriptReordersTheCanvasesItSortsAmong)
+{
+    auto makeOverlay = [&](const char* name, int order) {
+        Ormel::GameObject* root = Make(name);
+        CreateAndAddComponent(*root, kClassCanvas, nullptr);
+        auto* native = static_cast<UI::Canvas*>(root->QueryComponentExactClass(kClassCanvas));
+        native->SetRenderMode(UI::kCanvasScreenSpaceOverlay);
+        native->SetSortingOrder(order);
+        // Listed again: the mode and order decide its place.
+        GetCanvasRenderingManager().RemoveCanvas(*native);
+        GetCanvasRenderingManager().AddCanvas(*native);
+        return native;
+    };
+    UI::Canvas* backNative = makeOverlay("back", 0);
+    auto* back = static_cast<OrmelEngine::Canvas*>(ScriptObjectFor(backNative));
+    auto* front = static_cast<OrmelEngine::Canvas*>(ScriptObjectFor(makeOverlay("front", 1)));
+    ASSERT_LT(back->get_renderOrder(), front->get_renderOrder());
+    back->set_sortingOrder(1);
+    front->set_sortingOrder(0);
+    EXPECT_GT(back->get_renderOrder(), front->get_renderOrder());
+    EXPECT_EQ(back->get_sortingOrder(), 1);
+
+    // Kept in 16 bits, widened with the sign.
+    struct Case
+    {
+        int32_t set;
+        int32_t read;
+    };
+    for (const Case& c : {Case{-5, -5}, Case{32767, 32767}, Case{-32768, -32768}, Case{40000, -25536}})
+    {
+        front->set_sortingOrder(c.set);
+        EXPECT_EQ(front->get_sortingOrder(), c.read) << c.set;
+    }
+
+    // A nested canvas's order sorts it among its parent's children: the parent collects again.
+    Ormel::GameObject* nestedObject = Make("nested", backNative->GetGameObject());
+    CreateAndAddComponent(*nestedObject, kClassCanvas, nullptr);
+    auto* nested = static_cast<UI::Canvas*>(nestedObject->QueryComponentExactClass(kClassCanvas));
+    ASSERT_EQ(nested->GetParentCanvas(), backNative);
+    backNative->SetHierarchyDirty(false);
+    static_cast<OrmelEngine::Canvas*>(ScriptObjectFor(nested))->set_sortingOrder(3);
+    EXPECT_TRUE(backNative->GetHierarchyDirty());
+    EXPECT_EQ(nested->GetSortingOrder(), 3);
+    // An unchanged order changes nothing.
+    backNative->SetHierarchyDirty(false);
+    static_cast<OrmelEngine::Canvas*>(ScriptObjectFor(nested))->set_sortingOrder(3);
+    EXPECT_FALSE(backNative->GetHierarchyDirty());
+}
+
+TEST_F(CanvasScripts, AGroupAlphaSetByAScriptReachesTheElementsBelowAtTheCanvasesNextUpdate)
+{
+    Ormel::GameObject* root = Make("canvas");
+    CreateAndAddComponent(*root, kClassCanvas, nullptr);
+    auto* canvas = static_cast<UI::Canvas*>(root->QueryComponentExactClass(kClassCanvas));
+    Ormel::GameObject* fader = Make("fader", root);
+    CreateAndAddComponent(*fader, kClassCanvasGroup, nullptr);
+    Ormel::GameObject* element = Make("element", fader);
+    CreateAndAddComponent(*element, kClassCanvasRenderer, nullptr);
+    canvas->PrepareBatches();
+    ASSERT_EQ(canvas->GetEntryCount(), 1);
+    EXPECT_EQ(canvas->GetEntry(0).groupAlpha, 1.0f);
+
+    auto* group = static_cast<OrmelEngine::CanvasGroup*>(
+        ScriptObjectFor(fader->QueryComponentExactClass(kClassCanvasGroup)));
+    // Within 0 to 1 as a loaded value is.
+    struct Case
+    {
+        float set;
+        float read;
+    };
+    float previous = 1.0f;
+    for (const Case& c : {Case{0.25f, 0.25f}, Case{1.5f, 1.0f}, Case{-1.0f, 0.0f}, Case{0.5f, 0.5f}})
+    {
+        group->set_alpha(c.set);
+        EXPECT_EQ(group->get_alpha(), c.read) << c.set;
+        // The element keeps its value until its canvas next updates.
+        EXPECT_EQ(canvas->GetEntry(0).groupAlpha, previous) << c.set;
+        canvas->PrepareBatches();
+        EXPECT_EQ(canvas->GetEntry(0).groupAlpha, c.read) << c.set;
+        previous = c.read;
+    }
+    group->set_alpha(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(group->get_alpha()));
+
+    DestroyObjectHighLevel(fader);
+    EXPECT_EQ(coretest::RaisedBy([&] { group->set_alpha(1.0f); }), "NullReferenceException: ");
+    EXPECT_EQ(coretest::RaisedBy([&] { group->get_alpha(); }), "NullReferenceException: ");
 }

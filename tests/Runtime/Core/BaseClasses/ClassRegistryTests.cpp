@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
@@ -130,6 +131,22 @@ TEST(ClassRegistry, QueueingAnIdentifierTwiceIsReportedAndTheLaterFunctionsWin)
     RunClassInitHooks();
     EXPECT_EQ(calls, 10);
     QueueClassRegistration(2000, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(ClassRegistry, TheCanvasModuleQueuesItsClassesInItsOwnOrder)
+{
+    // Queued a second time, each class is reported as it is queued: renderer, group, rect
+    // transform, canvas.
+    ConsoleCapture console;
+    QueueUIClasses();
+    const std::string text = console.GetText();
+    std::vector<size_t> reported;
+    for (int classID : {222, 225, 224, 223})
+    {
+        reported.push_back(text.find("ClassID: " + std::to_string(classID) + " is already registered"));
+        ASSERT_NE(reported.back(), std::string::npos) << classID;
+    }
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << text;
 }
 
 TEST(ClassRegistry, ClassesWhoseCodeIsMissingMakeNoObjectAndSaySo)

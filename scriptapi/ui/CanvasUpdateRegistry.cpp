@@ -1,0 +1,240 @@
+#include "scriptapi/ui/CanvasUpdateRegistry.h"
+
+#include "platform/script_runtime/Call.h"
+#include "platform/script_runtime/corlib/Core.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Debug.h"
+#include "scriptapi/Graphics/Canvas.h"
+
+namespace OrmelEngine::UI
+{
+namespace
+{
+const char kAddWhileRebuilding[] =
+    "Trying to add {0} for graphic rebuild while we are already inside a graphic rebuild loop. This is not supported.";
+const char kRemoveWhileRebuilding[] =
+    "Trying to remove {0} from rebuild list while we are already inside a rebuild loop. This is not supported.";
+
+void LogWithElement(const char* format, ICanvasElement* element)
+{
+    Debug::LogError(brevix::Strings::Format(brevix::NewStringUtf8(format), static_cast<brevix::Object*>(element)));
+}
+
+bool Purged(ICanvasElement* element)
+{
+    return element == nullptr || ICanvasElement::CallIsDestroyed(element);
+}
+} // namespace
+
+// ---- The element's interface ---------------------------------------------------------------------
+
+void ICanvasElement::CallRebuild(ICanvasElement* element, CanvasUpdate executing)
+{
+    brevix::CallVirtual<void>(brevix::NotNull(element), BREVIX_METHOD(ICanvasElement, "Rebuild", 1), executing);
+}
+
+Transform* ICanvasElement::CallTransform(ICanvasElement* element)
+{
+    return brevix::CallVirtual<Transform*>(brevix::NotNull(element), BREVIX_METHOD(ICanvasElement, "get_transform", 0));
+}
+
+bool ICanvasElement::CallIsDestroyed(ICanvasElement* element)
+{
+    return brevix::CallVirtual<bool>(brevix::NotNull(element), BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
+}
+
+BREVIX_DEFINE_INTERFACE(ICanvasElement, kEngineImage, kUINamespace, "ICanvasElement")
+{
+    using namespace brevix;
+    d.AddAbstractMethod<void(CanvasUpdate)>("Rebuild", {"executing"});
+    d.AddAbstractMethod<Transform*()>("get_transform", {}, kMethodPublic | kMethodSpecialName);
+    d.AddAbstractMethod<bool()>("IsDestroyed");
+}
+
+// ---- The registry --------------------------------------------------------------------------------
+
+CanvasUpdateRegistry* CanvasUpdateRegistry::s_Instance;
+
+void CanvasUpdateRegistry::ctor()
+{
+    m_LayoutRebuildQueue = ElementSet::Create();
+    m_GraphicRebuildQueue = ElementSet::Create();
+    const brevix::Method* perform = brevix::ClassFindMethod(StaticClass(), "PerformUpdate", 0);
+    Canvas::add_willRenderCanvases(brevix::NewDelegate<Canvas::WillRenderCanvases>(this, perform));
+}
+
+CanvasUpdateRegistry* CanvasUpdateRegistry::get_instance()
+{
+    if (s_Instance == nullptr)
+    {
+        auto* registry = brevix::New<CanvasUpdateRegistry>();
+        registry->ctor();
+        s_Instance = registry;
+    }
+    return s_Instance;
+}
+
+void CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
+{
+    get_instance()->InternalRegisterCanvasElementForLayoutRebuild(element);
+}
+
+void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
+{
+    get_instance()->InternalRegisterCanvasElementForGraphicRebuild(element);
+}
+
+void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* element)
+{
+    get_instance()->InternalUnRegisterCanvasElementForLayoutRebuild(element);
+    get_instance()->InternalUnRegisterCanvasElementForGraphicRebuild(element);
+}
+
+bool CanvasUpdateRegistry::IsRebuildingLayout()
+{
+    return get_instance()->m_PerformingLayoutUpdate;
+}
+
+bool CanvasUpdateRegistry::IsRebuildingGraphics()
+{
+    return get_instance()->m_PerformingGraphicUpdate;
+}
+
+void CanvasUpdateRegistry::InternalRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
+{
+    m_LayoutRebuildQueue->Add(element);
+}
+
+void CanvasUpdateRegistry::InternalRegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
+{
+    if (m_PerformingGraphicUpdate)
+    {
+        LogWithElement(kAddWhileRebuilding, element);
+        return;
+    }
+    m_GraphicRebuildQueue->Add(element);
+}
+
+void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForLayoutRebuild(ICanvasElement* element)
+{
+    if (m_PerformingLayoutUpdate)
+    {
+        LogWithElement(kRemoveWhileRebuilding, element);
+        return;
+    }
+    m_LayoutRebuildQueue->Remove(element);
+}
+
+void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICanvasElement* element)
+{
+    if (m_PerformingGraphicUpdate)
+    {
+        LogWithElement(kRemoveWhileRebuilding, element);
+        return;
+    }
+    m_GraphicRebuildQueue->Remove(element);
+}
+
+namespace
+{
+// Each stage over the queue, its count read again before every element; a throw is logged
+// against the element's transform and the pass goes on.
+void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, CanvasUpdate last)
+{
+    for (int32_t stage = (int32_t)first; stage <= (int32_t)last; ++stage)
+        for (int32_t j = 0; j < queue->get_Count(); ++j)
+        {
+            ICanvasElement* element = queue->get_Item(j);
+            if (!CanvasUpdateRegistry::ObjectValidForUpdate(element))
+                continue;
+            try
+            {
+                ICanvasElement::CallRebuild(element, (CanvasUpdate)stage);
+            }
+            catch (const brevix::ScriptException& thrown)
+            {
+                Debug::LogException(thrown.object(), ICanvasElement::CallTransform(element));
+            }
+        }
+}
+} // namespace
+
+void CanvasUpdateRegistry::PerformUpdate()
+{
+    m_LayoutRebuildQueue->RemoveAll(&Purged);
+    m_GraphicRebuildQueue->RemoveAll(&Purged);
+
+    m_PerformingLayoutUpdate = true;
+    m_LayoutRebuildQueue->Sort(&SortLayoutList);
+    RunStages(m_LayoutRebuildQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout);
+    m_LayoutRebuildQueue->Clear();
+    m_PerformingLayoutUpdate = false;
+
+    m_PerformingGraphicUpdate = true;
+    RunStages(m_GraphicRebuildQueue, CanvasUpdate::PreRender, CanvasUpdate::LatePreRender);
+    m_GraphicRebuildQueue->Clear();
+    m_PerformingGraphicUpdate = false;
+}
+
+bool CanvasUpdateRegistry::ObjectValidForUpdate(ICanvasElement* element)
+{
+    if (element == nullptr)
+        return false;
+    if (brevix::IsInstanceOf(element, OrmelEngine::Object::StaticClass()))
+        return OrmelEngine::Object::op_Implicit(static_cast<OrmelEngine::Object*>(static_cast<brevix::Object*>(element)));
+    return true;
+}
+
+int32_t CanvasUpdateRegistry::ParentCount(Transform* child)
+{
+    if (!OrmelEngine::Object::op_Implicit(child))
+        return 0;
+    int32_t count = 0;
+    for (Transform* parent = child->get_parent(); parent != nullptr; parent = parent->get_parent())
+        ++count;
+    return count;
+}
+
+int32_t CanvasUpdateRegistry::SortLayoutList(ICanvasElement* x, ICanvasElement* y)
+{
+    return ParentCount(ICanvasElement::CallTransform(x)) - ParentCount(ICanvasElement::CallTransform(y));
+}
+
+BREVIX_DEFINE_CLASS(CanvasUpdateRegistry, brevix::Object, kEngineImage, kUINamespace, "CanvasUpdateRegistry",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = CanvasUpdateRegistry;
+    constexpr uint32_t kStatic = kMethodPublic | kMethodStatic;
+    d.AddStaticField("s_Instance", &Self::s_Instance, kFieldPrivate);
+    d.AddField("m_PerformingLayoutUpdate", &Self::m_PerformingLayoutUpdate, kFieldPrivate);
+    d.AddField("m_PerformingGraphicUpdate", &Self::m_PerformingGraphicUpdate, kFieldPrivate);
+    d.AddField("m_LayoutRebuildQueue", &Self::m_LayoutRebuildQueue, kFieldPrivate | kFieldInitOnly);
+    d.AddField("m_GraphicRebuildQueue", &Self::m_GraphicRebuildQueue, kFieldPrivate | kFieldInitOnly);
+    d.AddCtor<&Self::ctor>(kMethodFamily);
+    d.AddMethod<&Self::get_instance>("get_instance", kStatic | kMethodSpecialName);
+    d.AddMethod<&Self::RegisterCanvasElementForLayoutRebuild>("RegisterCanvasElementForLayoutRebuild", kStatic,
+                                                              {"element"});
+    d.AddMethod<&Self::RegisterCanvasElementForGraphicRebuild>("RegisterCanvasElementForGraphicRebuild", kStatic,
+                                                               {"element"});
+    d.AddMethod<&Self::UnRegisterCanvasElementForRebuild>("UnRegisterCanvasElementForRebuild", kStatic, {"element"});
+    d.AddMethod<&Self::IsRebuildingLayout>("IsRebuildingLayout", kStatic);
+    d.AddMethod<&Self::IsRebuildingGraphics>("IsRebuildingGraphics", kStatic);
+    d.AddMethod<&Self::PerformUpdate>("PerformUpdate", kMethodPrivate);
+    d.AddMethod<&Self::ObjectValidForUpdate>("ObjectValidForUpdate", kMethodPrivate | kMethodStatic, {"element"});
+    d.AddMethod<&Self::ParentCount>("ParentCount", kMethodPrivate | kMethodStatic, {"child"});
+    d.AddMethod<&Self::SortLayoutList>("SortLayoutList", kMethodPrivate | kMethodStatic, {"x", "y"});
+}
+} // namespace OrmelEngine::UI
+
+BREVIX_DEFINE_ENUM(OrmelEngine::UI::CanvasUpdate, OrmelEngine::kEngineImage, OrmelEngine::UI::kUINamespace,
+                   "CanvasUpdate")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::CanvasUpdate, Prelayout);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::CanvasUpdate, Layout);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::CanvasUpdate, PostLayout);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::CanvasUpdate, PreRender);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::CanvasUpdate, LatePreRender);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::CanvasUpdate, MaxUpdateValue);
+}

@@ -1,0 +1,209 @@
+// The layout rebuilder on rect transforms carrying layout roles: which root a mark queues, the
+// order of the four walks, and how the size a rect transform reports is resolved.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/ui/LayoutRebuilder.h"
+#include "tests/Runtime/Brevix/ObjectTestScene.h"
+#include "tests/scriptapi/ui/UITestClasses.h"
+
+namespace
+{
+using OrmelEngine::UI::CanvasUpdate;
+using OrmelEngine::UI::CanvasUpdateRegistry;
+using OrmelEngine::UI::LayoutRebuilder;
+using OrmelEngine::UI::LayoutUtility;
+using uitest::Journal;
+using Lines = std::vector<std::string>;
+
+class Layout : public ::testing::Test
+{
+protected:
+    Layout() { Journal().clear(); }
+    ~Layout() override
+    {
+        for (InstanceID identifier : m_Made)
+            if (Object* gameObject = FindObjectByInstanceID(identifier))
+                DestroyObjectHighLevel(gameObject);
+    }
+
+    // A game object with a rect transform and script behaviours of the classes, under the parent.
+    Ormel::GameObject* Make(const char* name, Ormel::GameObject* parent, std::initializer_list<brevix::Class*> roles)
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(
+            CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+        gameObject->Reset();
+        gameObject->SetName(name);
+        CreateAndAddComponent(*gameObject, kClassRectTransform, nullptr);
+        for (brevix::Class* role : roles)
+        {
+            auto* behaviour =
+                static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+            behaviour->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(role)));
+        }
+        if (parent != nullptr)
+            gameObject->GetTransform()->SetParent(parent->GetTransform(), kLocalPositionStays);
+        gameObject->Activate();
+        m_Made.push_back(gameObject->GetInstanceID());
+        return gameObject;
+    }
+    static OrmelEngine::RectTransform* Rect(Ormel::GameObject* gameObject)
+    {
+        return static_cast<OrmelEngine::RectTransform*>(ScriptObjectFor(gameObject->GetTransform()));
+    }
+    template <class T>
+    static T* Role(Ormel::GameObject* gameObject, int index = 0)
+    {
+        std::vector<BrevixBehaviour*> found;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<BrevixBehaviour*>(gameObject->GetComponentAtIndex(i)))
+                if (behaviour->GetScriptObject() != nullptr && behaviour->GetScriptObject()->klass == T::StaticClass())
+                    found.push_back(behaviour);
+        return static_cast<T*>(found.at((size_t)index)->GetScriptObject());
+    }
+    // What the registry's layout queue holds, as the roots' transforms.
+    static std::vector<OrmelEngine::Transform*> Queued()
+    {
+        std::vector<OrmelEngine::Transform*> roots;
+        auto* queue = CanvasUpdateRegistry::get_instance()->m_LayoutRebuildQueue;
+        for (int32_t i = 0; i < queue->get_Count(); ++i)
+            roots.push_back(OrmelEngine::UI::ICanvasElement::CallTransform(queue->get_Item(i)));
+        return roots;
+    }
+    static void Frame()
+    {
+        CanvasUpdateRegistry::get_instance();
+        OrmelEngine::Canvas::ForceUpdateCanvases();
+    }
+
+    bridgetest::ObjectTestScene m_Scene;
+    std::vector<InstanceID> m_Made;
+};
+} // namespace
+
+TEST_F(Layout, AMarkQueuesTheTopOfTheChainOfLiveGroupsOnce)
+{
+    brevix::Class* group = uitest::GroupProbe::StaticClass();
+    // Nothing to lay out and no group above: nothing queued.
+    Ormel::GameObject* plain = Make("plain", Make("bare", nullptr, {}), {});
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(plain));
+    EXPECT_TRUE(Queued().empty());
+    LayoutRebuilder::MarkLayoutForRebuild(nullptr);
+    EXPECT_TRUE(Queued().empty());
+
+    // Three nested groups: the outermost, however often and from wherever it is marked.
+    Ormel::GameObject* outer = Make("outer", nullptr, {group});
+    Ormel::GameObject* middle = Make("middle", outer, {group});
+    Ormel::GameObject* inner = Make("inner", middle, {group});
+    Ormel::GameObject* deep = Make("deep", inner, {});
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(deep));
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(inner));
+    EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(outer)}));
+    Frame();
+
+    // A disabled group stops the climb: the child with its own controller is its root.
+    Role<uitest::GroupProbe>(middle)->set_enabled(false);
+    Ormel::GameObject* fitted = Make("fitted", middle, {uitest::FitterProbe::StaticClass()});
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(fitted));
+    EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(fitted)}));
+    Frame();
+    Journal().clear();
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(inner));
+    EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(inner)}));
+    Frame();
+
+    // A rect transform whose driven values must be applied again marks itself.
+    OrmelEngine::RectTransform::SendReapplyDrivenProperties(Rect(deep));
+    EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(inner)}));
+    Frame();
+}
+
+TEST_F(Layout, SizesGoUpAndPlacementDownSelfControllersFirstAndOnlyInTheLayoutStage)
+{
+    // The group before the fitter in component order; a sized child and a child without roles,
+    // whose own child is never reached.
+    Ormel::GameObject* root =
+        Make("root", nullptr, {uitest::GroupProbe::StaticClass(), uitest::FitterProbe::StaticClass()});
+    Make("sized", root, {uitest::SizeProbe::StaticClass()});
+    Make("unreached", Make("bare", root, {}), {uitest::SizeProbe::StaticClass()});
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(root));
+    Frame();
+    EXPECT_EQ(Journal(), (Lines{"size@sized CalcH", "group@root CalcH", "fitter@root SetH", "group@root SetH",
+                                "size@sized CalcV", "group@root CalcV", "fitter@root SetV", "group@root SetV"}));
+
+    Journal().clear();
+    LayoutRebuilder direct{Rect(root)};
+    for (CanvasUpdate stage : {CanvasUpdate::Prelayout, CanvasUpdate::PostLayout, CanvasUpdate::PreRender})
+        direct.Rebuild(stage);
+    EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(Layout, TheHighestPriorityStatingAValueDecidesAndWithinItTheLargest)
+{
+    using uitest::SizeProbe;
+    EXPECT_EQ(LayoutUtility::GetLayoutProperty(nullptr, &LayoutUtility::PreferredWidth, 5.0f), 0.0f);
+
+    struct Element
+    {
+        int32_t priority;
+        float minWidth, preferredWidth;
+        bool enabled;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Element> elements;
+        float preferred;
+        int source; // index of the winning element, -1 for none
+    };
+    const Case cases[] = {
+        {"a stated -1 at priority 1 leaves 120", {{1, -1, -1, true}, {0, -1, 120, true}}, 120, 1},
+        {"50 at priority 1 wins over 120", {{1, -1, 50, true}, {0, -1, 120, true}}, 50, 0},
+        {"equal priorities: the larger", {{0, -1, 30, true}, {0, -1, 40, true}}, 40, 1},
+        {"a disabled element takes no part", {{1, -1, 50, false}, {0, -1, 120, true}}, 120, 1},
+        {"nothing stated: the default", {{0, -1, -1, true}}, 0, -1},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<brevix::Class*> roles(c.elements.size(), SizeProbe::StaticClass());
+        Ormel::GameObject* gameObject = Make(c.what, nullptr, {});
+        for (size_t i = 0; i < c.elements.size(); ++i)
+        {
+            auto* behaviour =
+                static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+            behaviour->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(SizeProbe::StaticClass())));
+            auto* probe = static_cast<SizeProbe*>(behaviour->GetScriptObject());
+            probe->priority = c.elements[i].priority;
+            probe->minWidth = c.elements[i].minWidth;
+            probe->preferredWidth = c.elements[i].preferredWidth;
+            probe->set_enabled(c.elements[i].enabled);
+        }
+        OrmelEngine::UI::ILayoutElement* source = nullptr;
+        EXPECT_EQ(LayoutUtility::GetLayoutProperty(Rect(gameObject), &LayoutUtility::PreferredWidth, 0.0f, source),
+                  c.preferred)
+            << c.what;
+        if (c.source < 0)
+            EXPECT_EQ(source, nullptr) << c.what;
+        else
+            EXPECT_EQ(static_cast<brevix::Object*>(source), Role<SizeProbe>(gameObject, c.source)) << c.what;
+    }
+
+    // The preferred width is at least the winning minimum.
+    Ormel::GameObject* both = Make("both", nullptr, {SizeProbe::StaticClass()});
+    Role<SizeProbe>(both)->minWidth = 80.0f;
+    Role<SizeProbe>(both)->preferredWidth = 60.0f;
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rect(both)), 80.0f);
+    EXPECT_EQ(LayoutUtility::GetPreferredSize(Rect(both), 0), 80.0f);
+    EXPECT_EQ(LayoutUtility::GetMinWidth(Rect(both)), 80.0f);
+    EXPECT_EQ(LayoutUtility::GetFlexibleWidth(Rect(both)), 0.0f);
+}
