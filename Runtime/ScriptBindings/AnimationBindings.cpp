@@ -137,9 +137,9 @@ void Animation_CrossFade(ScriptingObject* self, ScriptingString* animation, floa
     GetNativeObjectOrThrow<Animation>(self)->CrossFade(ScriptStringToUtf8(animation), fadeLength, mode);
 }
 
-void Animation_PlayQueued(ScriptingObject* self, ScriptingString* animation, int32_t queue, int32_t mode)
+ScriptingObject* Animation_PlayQueued(ScriptingObject* self, ScriptingString* animation, int32_t queue, int32_t mode)
 {
-    GetNativeObjectOrThrow<Animation>(self)->PlayQueued(ScriptStringToUtf8(animation), queue, mode);
+    return StateWrapper(GetNativeObjectOrThrow<Animation>(self)->PlayQueued(ScriptStringToUtf8(animation), queue, mode));
 }
 
 float AnimationCurve_Evaluate(ScriptingObject* self, float time)

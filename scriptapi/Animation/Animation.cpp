@@ -1,5 +1,6 @@
 #include "scriptapi/Animation/Animation.h"
 
+#include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 
@@ -13,7 +14,7 @@ InternalCallSlot<AnimationClip*(Animation*, brevix::String*)> s_GetClip(
     ORMEL_ANIMATION_CALL("GetClip", "System.String"));
 InternalCallSlot<void(Animation*, brevix::String*, float, PlayMode)> s_CrossFade(
     ORMEL_ANIMATION_CALL("CrossFade", "System.String,System.Single,OrmelEngine.PlayMode"));
-InternalCallSlot<void(Animation*, brevix::String*, QueueMode, PlayMode)> s_PlayQueued(
+InternalCallSlot<AnimationState*(Animation*, brevix::String*, QueueMode, PlayMode)> s_PlayQueued(
     ORMEL_ANIMATION_CALL("PlayQueued", "System.String,OrmelEngine.QueueMode,OrmelEngine.PlayMode"));
 
 #undef ORMEL_ANIMATION_CALL
@@ -26,9 +27,9 @@ void Animation::CrossFade(brevix::String* animation, float fadeLength, PlayMode 
     s_CrossFade.Get()(this, animation, fadeLength, mode);
 }
 
-void Animation::PlayQueued(brevix::String* animation, QueueMode queue, PlayMode mode)
+AnimationState* Animation::PlayQueued(brevix::String* animation, QueueMode queue, PlayMode mode)
 {
-    s_PlayQueued.Get()(this, animation, queue, mode);
+    return s_PlayQueued.Get()(this, animation, queue, mode);
 }
 
 BREVIX_DEFINE_CLASS(Motion, Object, kEngineImage, kEngineNamespace, "Motion", brevix::kTypePublic)
@@ -49,11 +50,11 @@ BREVIX_DEFINE_CLASS(Animation, Behaviour, kEngineImage, kEngineNamespace, "Anima
     d.AddMethod<static_cast<void (Self::*)(String*, float)>(&Self::CrossFade)>("CrossFade", kMethodPublic,
                                                                                 {"animation", "fadeLength"});
     d.AddMethod<static_cast<void (Self::*)(String*)>(&Self::CrossFade)>("CrossFade", kMethodPublic, {"animation"});
-    AddBinding<static_cast<void (Self::*)(String*, QueueMode, PlayMode)>(&Self::PlayQueued)>(
+    AddBinding<static_cast<AnimationState* (Self::*)(String*, QueueMode, PlayMode)>(&Self::PlayQueued)>(
         d, "PlayQueued", kMethodPublic, {"animation", "queue", "mode"});
-    d.AddMethod<static_cast<void (Self::*)(String*, QueueMode)>(&Self::PlayQueued)>("PlayQueued", kMethodPublic,
+    d.AddMethod<static_cast<AnimationState* (Self::*)(String*, QueueMode)>(&Self::PlayQueued)>("PlayQueued", kMethodPublic,
                                                                                      {"animation", "queue"});
-    d.AddMethod<static_cast<void (Self::*)(String*)>(&Self::PlayQueued)>("PlayQueued", kMethodPublic, {"animation"});
+    d.AddMethod<static_cast<AnimationState* (Self::*)(String*)>(&Self::PlayQueued)>("PlayQueued", kMethodPublic, {"animation"});
 }
 } // namespace OrmelEngine
 

@@ -8,6 +8,8 @@
 
 namespace OrmelEngine
 {
+struct AnimationState;
+
 enum class QueueMode : int32_t
 {
     CompleteOthers = 0,
@@ -41,9 +43,16 @@ struct Animation : Behaviour
     void CrossFade(brevix::String* animation, float fadeLength, PlayMode mode);
     void CrossFade(brevix::String* animation, float fadeLength) { CrossFade(animation, fadeLength, PlayMode::StopSameLayer); }
     void CrossFade(brevix::String* animation) { CrossFade(animation, kDefaultFadeLength, PlayMode::StopSameLayer); }
-    void PlayQueued(brevix::String* animation, QueueMode queue, PlayMode mode);
-    void PlayQueued(brevix::String* animation, QueueMode queue) { PlayQueued(animation, queue, PlayMode::StopSameLayer); }
-    void PlayQueued(brevix::String* animation) { PlayQueued(animation, QueueMode::CompleteOthers, PlayMode::StopSameLayer); }
+    // The queued clone's state, or null when the name has no clip.
+    AnimationState* PlayQueued(brevix::String* animation, QueueMode queue, PlayMode mode);
+    AnimationState* PlayQueued(brevix::String* animation, QueueMode queue)
+    {
+        return PlayQueued(animation, queue, PlayMode::StopSameLayer);
+    }
+    AnimationState* PlayQueued(brevix::String* animation)
+    {
+        return PlayQueued(animation, QueueMode::CompleteOthers, PlayMode::StopSameLayer);
+    }
     BREVIX_CLASS(Animation)
 };
 } // namespace OrmelEngine

@@ -76,7 +76,9 @@ TEST_F(LegacyAnimationTest, ACrossFadeMakesItsClipCurrentAndDropsTheQueueAndAQue
     EXPECT_EQ(animation->GetClip(nullptr), nullptr);
 
     animation->CrossFade(Text("Left_Turn_B"));
-    animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::CompleteOthers);
+    OrmelEngine::AnimationState* queued = animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::CompleteOthers);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(queued->get_name()), "Idle - Queued Clone");
     EXPECT_TRUE(native->IsPlaying("Left_Turn_B"));
     ASSERT_EQ(native->GetQueue().size(), 1u);
     EXPECT_EQ(native->GetQueue()[0].state->GetParentName(), "Idle");
@@ -97,7 +99,7 @@ TEST_F(LegacyAnimationTest, ANameWithoutAClipPlaysNothingAndIsLogged)
     animation->CrossFade(Text("Idle"));
     LogRecorder log;
     animation->CrossFade(Text("Beat"));
-    animation->PlayQueued(Text("Beat"));
+    EXPECT_EQ(animation->PlayQueued(Text("Beat")), nullptr);
     EXPECT_TRUE(native->IsPlaying("Idle"));
     EXPECT_TRUE(native->GetQueue().empty());
     EXPECT_EQ(native->GetHistory().size(), 1u);
