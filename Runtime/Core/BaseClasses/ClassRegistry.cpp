@@ -271,7 +271,12 @@ void QueueNavigationClasses()
 
 void QueueAnimationClasses()
 {
-    QueueModule(kModuleAnimation);
+    // The animation module's own order: the legacy component first, then the clip, the
+    // controllers, the animator, the avatar, the motion base and the override controller.
+    for (ClassID classID : {kClassAnimation, kClassAnimationClip, kClassRuntimeAnimatorController,
+                            kClassAnimatorController, kClassAnimator, kClassAvatar, kClassMotion,
+                            kClassAnimatorOverrideController})
+        QueueTableClass(classID);
 }
 
 void QueuePhysicsClasses()

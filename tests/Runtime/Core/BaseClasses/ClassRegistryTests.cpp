@@ -133,20 +133,33 @@ TEST(ClassRegistry, QueueingAnIdentifierTwiceIsReportedAndTheLaterFunctionsWin)
     QueueClassRegistration(2000, nullptr, nullptr, nullptr, nullptr);
 }
 
-TEST(ClassRegistry, TheCanvasModuleQueuesItsClassesInItsOwnOrder)
+TEST(ClassRegistry, TheCanvasAndAnimationModulesQueueTheirClassesInTheirOwnOrder)
 {
-    // Queued a second time, each class is reported as it is queued: renderer, group, rect
-    // transform, canvas.
-    ConsoleCapture console;
-    QueueUIClasses();
-    const std::string text = console.GetText();
-    std::vector<size_t> reported;
-    for (int classID : {222, 225, 224, 223})
+    // Queued a second time, each class is reported as it is queued.
+    struct Case
     {
-        reported.push_back(text.find("ClassID: " + std::to_string(classID) + " is already registered"));
-        ASSERT_NE(reported.back(), std::string::npos) << classID;
+        void (*queue)();
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        // Renderer, group, rect transform, canvas.
+        {QueueUIClasses, {222, 225, 224, 223}},
+        // The legacy component, clip, controllers, animator, avatar, motion, override controller.
+        {QueueAnimationClasses, {111, 74, 93, 91, 95, 90, 207, 221}},
+    };
+    for (const Case& c : cases)
+    {
+        ConsoleCapture console;
+        c.queue();
+        const std::string text = console.GetText();
+        std::vector<size_t> reported;
+        for (int classID : c.order)
+        {
+            reported.push_back(text.find("ClassID: " + std::to_string(classID) + " is already registered"));
+            ASSERT_NE(reported.back(), std::string::npos) << classID;
+        }
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << text;
     }
-    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << text;
 }
 
 TEST(ClassRegistry, ClassesWhoseCodeIsMissingMakeNoObjectAndSaySo)
