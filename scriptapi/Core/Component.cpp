@@ -23,11 +23,6 @@ InternalCallSlot<void(Component*, brevix::SystemType*, brevix::SystemType*, bool
     s_GetComponentsForListInternal("OrmelEngine.Component::GetComponentsForListInternal(System.Type,System.Type,"
                                    "System.Boolean,System.Boolean,System.Object)");
 InternalCallSlot<brevix::String*(Component*)> s_GetTag("OrmelEngine.Component::get_tag()");
-InternalCallSlot<Component*(Component*)> s_GetCamera("OrmelEngine.Component::get_camera()");
-InternalCallSlot<Component*(Component*)> s_GetAudio("OrmelEngine.Component::get_audio()");
-InternalCallSlot<Component*(Component*)> s_GetAnimation("OrmelEngine.Component::get_animation()");
-InternalCallSlot<Component*(Component*)> s_GetCollider("OrmelEngine.Component::get_collider()");
-InternalCallSlot<Component*(Component*)> s_GetRigidbody("OrmelEngine.Component::get_rigidbody()");
 InternalCallSlot<void(Component*, brevix::String*)> s_SetTag("OrmelEngine.Component::set_tag(System.String)");
 InternalCallSlot<void(Component*, brevix::String*, brevix::Object*, SendMessageOptions)> s_SendMessage(
     "OrmelEngine.Component::SendMessage(System.String,System.Object,OrmelEngine.SendMessageOptions)");
@@ -96,31 +91,6 @@ void Component::GetComponentsForListInternal(brevix::SystemType* searchType, bre
     s_GetComponentsForListInternal.Get()(this, searchType, listElementType, recursive, includeInactive, resultList);
 }
 
-Component* Component::get_camera()
-{
-    return s_GetCamera.Get()(this);
-}
-
-Component* Component::get_audio()
-{
-    return s_GetAudio.Get()(this);
-}
-
-Component* Component::get_animation()
-{
-    return s_GetAnimation.Get()(this);
-}
-
-Component* Component::get_collider()
-{
-    return s_GetCollider.Get()(this);
-}
-
-Component* Component::get_rigidbody()
-{
-    return s_GetRigidbody.Get()(this);
-}
-
 brevix::String* Component::get_tag()
 {
     return s_GetTag.Get()(this);
@@ -179,11 +149,8 @@ BREVIX_DEFINE_CLASS(Component, Object, kEngineImage, kEngineNamespace, "Componen
         d, "GetComponentsForListInternal", kMethodPrivate,
         {"searchType", "listElementType", "recursive", "includeInactive", "resultList"});
 
-    AddBinding<&Self::get_camera>(d, "get_camera", kMethodPublic | kMethodSpecialName);
-    AddBinding<&Self::get_audio>(d, "get_audio", kMethodPublic | kMethodSpecialName);
-    AddBinding<&Self::get_animation>(d, "get_animation", kMethodPublic | kMethodSpecialName);
-    AddBinding<&Self::get_collider>(d, "get_collider", kMethodPublic | kMethodSpecialName);
-    AddBinding<&Self::get_rigidbody>(d, "get_rigidbody", kMethodPublic | kMethodSpecialName);
+    // The typed shortcuts (camera, audio, animation, collider, rigidbody, light, …) are described
+    // by nobody here: their classes live in the libraries above this one.
     AddBinding<&Self::get_tag>(d, "get_tag", kMethodPublic | kMethodSpecialName);
     AddBinding<&Self::set_tag>(d, "set_tag", kMethodPublic | kMethodSpecialName, {"value"});
 

@@ -139,6 +139,9 @@ T* StrictCast(brevix::Object* value)
 
 struct GameObject;
 struct Transform;
+struct Animation;
+struct AudioSource;
+struct Camera;
 struct Collider;
 struct Collider2D;
 struct GUIText;
@@ -183,13 +186,13 @@ struct Component : Object
     void set_tag(brevix::String* value);
 
     // The shortcuts to the game object's camera, audio source, legacy animation, collider and
-    // rigid body (null when it has none). They answer the component itself, which the caller
-    // takes as its class (SoftCast): the classes live in the libraries above this one.
-    Component* get_camera();
-    Component* get_audio();
-    Component* get_animation();
-    Component* get_collider();
-    Component* get_rigidbody();
+    // rigid body (the class or one derived from it; null when it has none). Each is defined by
+    // the script side that knows the class (scriptapi/Graphics, Audio, Animation, Physics).
+    Camera* get_camera();
+    AudioSource* get_audio();
+    Animation* get_animation();
+    Collider* get_collider();
+    Rigidbody* get_rigidbody();
 
     void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);

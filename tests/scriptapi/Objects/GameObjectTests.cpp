@@ -6,7 +6,11 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "scriptapi/Animation/Animation.h"
+#include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Physics/PhysicsComponents.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Objects/ObjectTestSupport.h"
 
@@ -291,8 +295,9 @@ TEST_F(ScriptGameObjects, ComponentShortcutsAnswerTheGameObjectsComponentOfTheir
 {
     GameObject* bare = Make("Bare");
     Component* transform = bare->get_transform();
-    for (Component* found : {transform->get_camera(), transform->get_audio(), transform->get_animation(),
-                             transform->get_collider(), transform->get_rigidbody()})
+    for (Component* found : std::initializer_list<Component*>{transform->get_camera(), transform->get_audio(),
+                                                              transform->get_animation(), transform->get_collider(),
+                                                              transform->get_rigidbody()})
         EXPECT_EQ(nullptr, found);
 
     GameObject* holder = Make("Holder");
