@@ -1,0 +1,470 @@
+// The network manager over a stand-in peer: the handshake on both sides, the frame's packet
+// loop and send rate, kit events and their log lines, state updates and the stored maps.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "support/GameObjectTestSupport.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Network/FakePeer.h"
+
+using Ormel::GameObject;
+
+namespace
+{
+double s_Now = 0.0;
+double s_WallNow = 0.0;
+double TestRealtime()
+{
+    return s_Now;
+}
+double TestWallClock()
+{
+    return s_WallNow;
+}
+
+const netkit::SystemAddress kClientA = LoopbackAddress(5001);
+const netkit::SystemAddress kClientB = LoopbackAddress(5002);
+const netkit::SystemAddress kClientC = LoopbackAddress(5003);
+const netkit::SystemAddress kServer = LoopbackAddress(25000);
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<uint8_t>(value));
+    return bytes;
+}
+
+std::vector<uint8_t> InitRequest()
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkClientInitRequest);
+    stream.WriteInt32(1);
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+// A server's init reply: server id, client id, batch size and the batches.
+std::vector<uint8_t> InitReply(int serverID, int clientID, int batchSize, std::vector<int> batches,
+                               int announced = -1)
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkClientInitReply);
+    stream.WriteInt32(1);
+    stream.WriteInt32(serverID);
+    stream.WriteInt32(clientID);
+    stream.WriteInt32(batchSize);
+    stream.WriteInt32(announced >= 0 ? announced : static_cast<int>(batches.size()));
+    for (int batch : batches)
+        stream.WriteInt32(batch);
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+class NetworkManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        ASSERT_NE(manager, nullptr);
+        SetManagerInContext(kNetworkManagerSlot, manager);
+        auto fake = std::make_unique<FakePeer>();
+        peer = fake.get();
+        peer->own = kServer;
+        manager->SetPeer(std::move(fake));
+        listener = MakeGameObject("Listener", {ScriptComponent::kClassID});
+        Get<ScriptComponent>(listener)->methods = {"OnServerInitialized", "OnPlayerConnected", "OnConnectedToServer",
+                                                   "OnPlayerDisconnected", "OnDisconnectedFromServer",
+                                                   "OnFailedToConnect"};
+        Events().clear();
+        s_Now = 0.0;
+        s_WallNow = 1000.0;
+        NetworkManager::SetRealtimeClock(TestRealtime);
+        NetworkManager::SetWallClock(TestWallClock);
+    }
+    void TearDown() override
+    {
+        NetworkManager::SetRealtimeClock(nullptr);
+        NetworkManager::SetWallClock(nullptr);
+        DestroyHierarchy(listener);
+        SetManagerInContext(kNetworkManagerSlot, nullptr);
+        DeleteObject(manager);
+    }
+
+    void Frame() { manager->NetworkFrameUpdate(); }
+    // What the listener heard, "<message> <argument>" each.
+    std::vector<std::string> Heard()
+    {
+        std::vector<std::string> heard;
+        for (const std::string& event : EventsWith("Listener/BrevixBehaviour "))
+            heard.push_back(event.substr(strlen("Listener/BrevixBehaviour ")));
+        return heard;
+    }
+    // A server with the clients handshaken, in order.
+    void ServeClients(std::initializer_list<netkit::SystemAddress> clients)
+    {
+        if (!manager->IsServer())
+        {
+            ASSERT_TRUE(manager->StartServer(32, 25000));
+        }
+        for (const netkit::SystemAddress& client : clients)
+            peer->Queue(client, InitRequest());
+        Frame();
+    }
+
+    NetworkManager* manager = nullptr;
+    FakePeer* peer = nullptr;
+    GameObject* listener = nullptr;
+};
+} // namespace
+
+TEST_F(NetworkManagerTest, TheServerGivesEachClientAnIdAnInitIndexAndItsBatches)
+{
+    EXPECT_EQ(NetworkManager::InitialBatchCount(100, 50), 2);
+    EXPECT_EQ(NetworkManager::InitialBatchCount(100, 100), 1);
+    EXPECT_EQ(NetworkManager::InitialBatchCount(100, 0), 1);
+
+    LogRecorder log;
+    ServeClients({kClientA, kClientB});
+    ASSERT_EQ(manager->GetPlayerCount(), 2u);
+    EXPECT_EQ(manager->GetPlayers()[0].playerID, 1);
+    EXPECT_EQ(manager->GetPlayers()[0].initIndex, 0);
+    EXPECT_EQ(manager->GetPlayers()[1].playerID, 2);
+    EXPECT_EQ(manager->GetPlayers()[1].initIndex, 1);
+    EXPECT_EQ(manager->GetPlayers()[0].identifierText, "0000000000000007");
+    // The reply: 129, 1, the server's id 0, the client's id, batch size 50, two batches.
+    ASSERT_EQ(peer->sent.size(), 2u);
+    netkit::BitStream reply(peer->sent[1].bytes.data(), peer->sent[1].bytes.size());
+    uint8_t id = 0;
+    int32_t fields[7] = {};
+    ASSERT_TRUE(reply.ReadUInt8(id));
+    for (int32_t& field : fields)
+        ASSERT_TRUE(reply.ReadInt32(field));
+    EXPECT_EQ(id, kNetworkClientInitReply);
+    EXPECT_EQ(std::vector<int32_t>(fields, fields + 7), (std::vector<int32_t>{1, 0, 2, 50, 2, 2, 3}));
+    EXPECT_EQ(reply.GetNumberOfUnreadBits(), 0u);
+    EXPECT_EQ(peer->sent[1].target, kClientB);
+    EXPECT_EQ(peer->sent[1].reliability, netkit::kReliableOrdered);
+    EXPECT_EQ(manager->GetAllocator().GetBatchOwners(), (std::vector<int32_t>{1, 1, 2, 2}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnPlayerConnected 1", "OnPlayerConnected 2"}));
+
+    // The first leaves; a third takes its init index and the next id.
+    Events().clear();
+    peer->Queue(kClientA, Bytes({netkit::kIDDisconnectionNotification}));
+    peer->Queue(kClientC, InitRequest());
+    Frame();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnPlayerDisconnected 1", "OnPlayerConnected 3"}));
+    ASSERT_EQ(manager->GetPlayerCount(), 2u);
+    EXPECT_EQ(manager->GetPlayers()[1].playerID, 3);
+    EXPECT_EQ(manager->GetPlayers()[1].initIndex, 0);
+
+    // A second request from a connected endpoint is refused: one record per player.
+    Events().clear();
+    log.Clear();
+    peer->Queue(kClientC, InitRequest());
+    Frame();
+    EXPECT_EQ(manager->GetPlayerCount(), 2u);
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(log.CountContaining("already a connected player, was refused"), 1) << log.Texts();
+}
+
+TEST_F(NetworkManagerTest, AClientSendsItsRequestAndTakesTheReplyWhole)
+{
+    LogRecorder log;
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].bytes, InitRequest());
+    EXPECT_EQ(peer->sent[0].target, kServer);
+    EXPECT_EQ(manager->GetServerAddress(), kServer);
+    EXPECT_FALSE(manager->IsClient());
+
+    // A reply announcing more batches than it holds changes nothing.
+    peer->Queue(kServer, InitReply(0, 4, 50, {6}, 5));
+    Frame();
+    EXPECT_FALSE(manager->IsClient());
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(log.CountContaining("Client init reply from 127.0.0.1:25000 is damaged"), 1) << log.Texts();
+
+    peer->Queue(kServer, InitReply(0, 4, 50, {6, 9}));
+    Frame();
+    EXPECT_TRUE(manager->IsClient());
+    EXPECT_EQ(manager->GetPlayerID(), 4);
+    EXPECT_EQ(manager->GetEnabledSendGroups(), 0xFFFFFFFFu);
+    EXPECT_EQ(manager->GetAllocator().GetOwnBatches(), (std::vector<int32_t>{6, 9}));
+    EXPECT_TRUE(manager->IsMine(NetworkViewID::Allocated(470)));
+    EXPECT_FALSE(manager->IsMine(NetworkViewID::Allocated(350)));
+    ASSERT_EQ(manager->GetPlayerCount(), 1u);
+    EXPECT_EQ(manager->GetPlayers()[0].playerID, 0);
+    EXPECT_EQ(manager->GetPlayers()[0].address, kServer);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnConnectedToServer"});
+
+    // The server goes away: back to disconnected, the table empty.
+    Events().clear();
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionLost}));
+    Frame();
+    EXPECT_EQ(manager->GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnDisconnectedFromServer 20"});
+    EXPECT_EQ(log.CountContaining("The server has disconnected from the client. Most likely the server has shut down."), 1);
+}
+
+TEST_F(NetworkManagerTest, StateUpdatesReachTheirViewOnlyFromWhereTheyMayCome)
+{
+    LogRecorder log;
+    NetworkView view;
+    view.viewID = NetworkViewID::Allocated(300);
+    view.values = {1.0f, 2.0f};
+    manager->AddToAllViews(view);
+    manager->AddSyncedView(view);
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    peer->Queue(kServer, InitReply(0, 4, 50, {2}));
+    Frame();
+    ASSERT_TRUE(manager->IsClient());
+
+    // The server's own state of the view, 128 then a delta 127 with a timestamp.
+    NetworkView sender;
+    sender.viewID = view.viewID;
+    sender.values = {5.0f, 6.0f};
+    FakePeer& out = *peer;
+    auto stateFrom = [&](int id, std::vector<float> values, bool timestamp) {
+        netkit::BitStream stream;
+        if (timestamp)
+        {
+            stream.WriteUInt8(netkit::kIDTimestamp);
+            stream.WriteUInt64(2500);
+        }
+        stream.WriteUInt8(static_cast<uint8_t>(id));
+        view.viewID.Write(stream);
+        for (float value : values)
+        {
+            if (id == kNetworkStateUpdate)
+                stream.Write1();
+            stream.WriteFloat(value);
+        }
+        return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    };
+    out.Queue(kServer, stateFrom(kNetworkStateUpdateInitial, {5.0f, 6.0f}, false));
+    out.Queue(kServer, stateFrom(kNetworkStateUpdate, {7.0f, 8.0f}, true));
+    Frame();
+    EXPECT_EQ(view.receivedCount, 2) << log.Texts();
+    EXPECT_EQ(view.values, (std::vector<float>{7.0f, 8.0f}));
+    EXPECT_DOUBLE_EQ(view.lastInfo.timestamp, 2.5);
+    EXPECT_EQ(view.lastInfo.sender, 0);
+
+    // A second "server" reply from elsewhere adds a player; its updates are still not the
+    // server's.
+    log.Clear();
+    peer->Queue(kClientB, InitReply(9, 4, 50, {3}));
+    peer->Queue(kClientB, stateFrom(kNetworkStateUpdateInitial, {0.0f, 0.0f}, false));
+    // An unknown sender is dropped with an info line only; an unknown view is an error.
+    peer->Queue(kClientC, stateFrom(kNetworkStateUpdateInitial, {0.0f, 0.0f}, false));
+    netkit::BitStream unknown;
+    unknown.WriteUInt8(kNetworkStateUpdateInitial);
+    NetworkViewID::Allocated(999).Write(unknown);
+    peer->Queue(kServer, unknown);
+    // A state cut short changes nothing.
+    std::vector<uint8_t> cut = stateFrom(kNetworkStateUpdate, {1.0f, 1.0f}, false);
+    cut.resize(cut.size() - 2);
+    peer->Queue(kServer, cut);
+    Frame();
+    EXPECT_EQ(view.receivedCount, 2);
+    EXPECT_EQ(view.values, (std::vector<float>{7.0f, 8.0f}));
+    EXPECT_EQ(log.CountContaining("State update was received from someone else than the server. Packet was ignored. "
+                                  "Sender was 127.0.0.1:5002"),
+              1)
+        << log.Texts();
+    EXPECT_EQ(log.CountContaining("Received state update for view id' AllocatedID: 999' but the NetworkView doesn't exist"), 1);
+    EXPECT_EQ(log.CountContaining("View ID AllocatedID: 999 not found during lookup. Strange behaviour may occur"), 1);
+    EXPECT_EQ(log.CountContaining("is damaged"), 1);
+
+    // The view this player owns takes no update.
+    log.Clear();
+    view.ownerAddress = kServer;
+    peer->Queue(kServer, stateFrom(kNetworkStateUpdateInitial, {3.0f, 3.0f}, false));
+    Frame();
+    EXPECT_EQ(view.receivedCount, 2);
+    EXPECT_EQ(log.CountContaining("State update for an object this players owns has been received. Packet was ignored."), 1);
+    manager->RemoveView(view);
+}
+
+TEST_F(NetworkManagerTest, StateGoesOutAtTheFirstFramePastTheSendInterval)
+{
+    NetworkView view;
+    view.viewID = NetworkViewID::Allocated(60);
+    view.values = {1.0f};
+    view.maxDelta = 0.01f;
+    manager->AddToAllViews(view);
+    manager->AddSyncedView(view);
+    ASSERT_TRUE(manager->StartServer(32, 25000));
+    // Without players nothing goes out and the time stays.
+    s_Now = 9.0;
+    Frame();
+    EXPECT_EQ(manager->GetLastSendTime(), -1.0);
+
+    // The first pass after a player arrives comes at once: the reply, then the initial state.
+    s_Now = 10.0;
+    ServeClients({kClientA});
+    EXPECT_EQ(manager->GetLastSendTime(), 10.0);
+    ASSERT_EQ(peer->sent.size(), 2u);
+    EXPECT_EQ(peer->sent[1].bytes[0], kNetworkStateUpdateInitial);
+    EXPECT_EQ(peer->sent[1].target, kClientA);
+    EXPECT_EQ(peer->sent[1].reliability, netkit::kReliableOrdered);
+
+    // At 15 a second, a frame landing on 10 + 1/15 sends nothing; the first one past it does.
+    view.values[0] = 2.0f;
+    s_Now = 10.0 + 1.0 / 15.0;
+    Frame();
+    EXPECT_EQ(manager->GetLastSendTime(), 10.0);
+    EXPECT_EQ(peer->sent.size(), 2u);
+    s_Now = 10.0 + 1.0 / 15.0 + 1e-6;
+    Frame();
+    EXPECT_EQ(manager->GetLastSendTime(), s_Now);
+    ASSERT_EQ(peer->sent.size(), 3u);
+    EXPECT_EQ(peer->sent[2].bytes[0], kNetworkStateUpdate);
+    EXPECT_EQ(peer->sent[2].reliability, netkit::kUnreliableSequenced);
+    // Unchanged state costs a pass but no packet.
+    s_Now += 1.0;
+    Frame();
+    EXPECT_EQ(manager->GetLastSendTime(), s_Now);
+    EXPECT_EQ(peer->sent.size(), 3u);
+    manager->RemoveView(view);
+}
+
+TEST_F(NetworkManagerTest, ThePacketLoopHonoursTimestampsStopsAndTheNATWait)
+{
+    LogRecorder log;
+    // A 9-byte timestamped packet keeps id 27 and ends unhandled.
+    peer->Queue(kClientA, Bytes({27, 0, 0, 0, 0, 0, 0, 0, 1}));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Unhandled message 27 from 127.0.0.1:5001"), 1) << log.Texts();
+
+    // A remote procedure that stops the queue: the packets after it stay in the kit.
+    static NetworkManager* s_Manager;
+    s_Manager = manager;
+    peer->RegisterRPC("Stop", [](netkit::RPCParameters*) { s_Manager->SetMessageQueueRunning(false); });
+    netkit::BitStream call;
+    netkit::WriteRPCPacket("Stop", netkit::BitStream(), nullptr, call);
+    peer->Queue(kClientA, call);
+    peer->Queue(kClientA, Bytes({200}));
+    peer->Queue(kClientA, Bytes({201}));
+    Frame();
+    EXPECT_EQ(peer->incoming.size(), 2u);
+    Frame();
+    EXPECT_EQ(peer->incoming.size(), 2u);
+    manager->SetMessageQueueRunning(true);
+    log.Clear();
+    Frame();
+    EXPECT_TRUE(peer->incoming.empty());
+    EXPECT_EQ(log.CountContaining("Unhandled message 20"), 2);
+    // A damaged remote procedure packet is reported, nothing run.
+    log.Clear();
+    peer->Queue(kClientA, Bytes({11, 0, 9, 'a'}));
+    Frame();
+    EXPECT_EQ(log.CountContaining("truncated"), 1) << log.Texts();
+
+    // The NAT wait ends once, in the first frame more than five whole seconds on.
+    Events().clear();
+    log.Clear();
+    manager->BeginNATConnectionWait();
+    s_WallNow = 1005.0;
+    Frame();
+    EXPECT_TRUE(manager->IsWaitingForNATConnection());
+    s_WallNow = 1006.0;
+    Frame();
+    s_WallNow = 1012.0;
+    Frame();
+    EXPECT_FALSE(manager->IsWaitingForNATConnection());
+    EXPECT_EQ(log.CountContaining("Unable to connect internally to NAT target(s), no response."), 1);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnFailedToConnect -5"});
+}
+
+TEST_F(NetworkManagerTest, KitEventsLogByTheirRuleAndTheDebugLevel)
+{
+    LogRecorder log;
+    // At debug level -1: 16 is silent, 15, 18, 21, 22 and 23 always log; each reaches scripts.
+    manager->SetDebugLevel(-1);
+    for (int id : {16, 15, 18, 21, 22, 23})
+        peer->Queue(kServer, Bytes({id}));
+    Frame();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnFailedToConnect 16", "OnFailedToConnect 15", "OnFailedToConnect 18",
+                                                 "OnFailedToConnect 21", "OnFailedToConnect 22", "OnFailedToConnect 23"}));
+    EXPECT_EQ(log.Count(), 5u) << log.Texts();
+    EXPECT_EQ(log.CountContaining("already connected"), 0);
+    EXPECT_EQ(log.CountContaining("The connection request to 127.0.0.1:25000 failed."), 1);
+    EXPECT_EQ(log.CountContaining("The remote system is using a password"), 1);
+
+    // Level 0 shows errors; 1 adds info lines; 2 adds the detail.
+    struct Level
+    {
+        int level;
+        int infoLines;
+        int detailLines;
+    };
+    for (const Level& level : {Level{0, 0, 0}, Level{1, 1, 0}, Level{2, 1, 1}})
+    {
+        NetworkManager* fresh = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        auto fake = std::make_unique<FakePeer>();
+        FakePeer* freshPeer = fake.get();
+        fresh->SetPeer(std::move(fake));
+        fresh->SetDebugLevel(level.level);
+        ASSERT_TRUE(fresh->StartServer(4, 25000));
+        log.Clear();
+        freshPeer->Queue(kClientA, Bytes({netkit::kIDNewIncomingConnection}));
+        freshPeer->Queue(kClientA, InitRequest());
+        freshPeer->Queue(kClientA, Bytes({99}));
+        fresh->NetworkFrameUpdate();
+        EXPECT_EQ(log.CountContaining("New connection established (127.0.0.1:5001)"), level.infoLines) << level.level;
+        EXPECT_EQ(log.CountContaining("Network protocol version 1 connected"), level.detailLines) << level.level;
+        EXPECT_EQ(log.CountContaining("Unhandled message 99 from 127.0.0.1:5001"), 1) << level.level;
+        DeleteObject(fresh);
+    }
+}
+
+TEST_F(NetworkManagerTest, DisconnectingTellsScriptsOnlyWhenConnectedAndTheTesterIsIgnored)
+{
+    manager->Disconnect(0);
+    EXPECT_TRUE(Heard().empty());
+
+    ServeClients({kClientA});
+    Events().clear();
+    // A disconnection from the connection tester's endpoint changes nothing.
+    peer->Queue(manager->GetConnectionTesterAddress(), Bytes({netkit::kIDDisconnectionNotification}));
+    Frame();
+    EXPECT_EQ(manager->GetPlayerCount(), 1u);
+    EXPECT_TRUE(Heard().empty());
+
+    manager->Disconnect(100);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnDisconnectedFromServer 19"});
+    EXPECT_EQ(manager->GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(manager->GetPlayerID(), -1);
+    EXPECT_EQ(manager->GetLastSendTime(), -1.0);
+    EXPECT_FALSE(peer->active);
+}
+
+TEST_F(NetworkManagerTest, AfterLoadThePrefabMapInvertsTheStoredOne)
+{
+    NetworkAssetGUID first, second;
+    first.data[0] = 1;
+    second.data[0] = 1;
+    second.data[3] = 2;
+    manager->GetAssetToPrefab()[first] = PPtr<Ormel::GameObject>::FromInstanceID(1234);
+    manager->GetAssetToPrefab()[second] = PPtr<Ormel::GameObject>::FromInstanceID(5678);
+    manager->AfterLoad(kAfterLoadDefault);
+    ASSERT_EQ(manager->GetPrefabToAsset().size(), 2u);
+    EXPECT_EQ(manager->GetPrefabToAsset().at(PPtr<Ormel::GameObject>::FromInstanceID(1234)), first);
+    EXPECT_EQ(manager->GetPrefabToAsset().at(PPtr<Ormel::GameObject>::FromInstanceID(5678)), second);
+    // Ordered word by word, unsigned.
+    NetworkAssetGUID high;
+    high.data[0] = 0x80000000u;
+    EXPECT_TRUE(second < high);
+    EXPECT_TRUE(first < second);
+}
