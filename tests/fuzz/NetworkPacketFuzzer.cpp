@@ -3,17 +3,20 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "tests/fuzz/FuzzerStart.h"
 #include "tests/fuzz/NetworkPacketHarness.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartFuzzedProcess();
+    // As the game-object test programs start: the manager sends its messages to game objects.
+    EngineProcessSetup();
     RegisterAllClasses();
     RunClassRegistrations();
     CreateMessageRegistry();
     RunClassInitHooks();
     BuildMessageRegistry();
+    SilenceEngineConsole();
     return 0;
 }
 
