@@ -33,16 +33,19 @@ void NetworkView::WriteState(NetworkManager& manager, Receiver& receiver, const 
     }
     else
     {
+        // In place: the receiver's last state becomes what this pass sends.
         StateStreamPacker packer(stream, receiver.lastState.data(), static_cast<int>(receiver.lastState.size()),
-                                 &newState, false);
+                                 &receiver.lastState, false);
         for (float& value : values)
             packer.Serialize(value, maxDelta);
         changed = packer.HasChanged();
     }
     if (!changed)
         return;
+    // A refused send means the receiver is not connected: its state is set up afresh when it is.
     if (manager.GetPeer().Send(stream, netkit::kHighPriority,
-                               initial ? netkit::kReliableOrdered : netkit::kUnreliableSequenced, 0, target, false))
+                               initial ? netkit::kReliableOrdered : netkit::kUnreliableSequenced, 0, target, false) &&
+        initial)
     {
         receiver.initialSent = true;
         receiver.lastState.swap(newState);

@@ -10,23 +10,35 @@ StateStreamPacker::StateStreamPacker(netkit::BitStream& stream, const uint8_t* p
     : m_Stream(stream), m_Previous(previous), m_PreviousSize(previous != nullptr && previousSize > 0 ? previousSize : 0),
       m_NewState(newState), m_Reading(reading)
 {
-    if (m_NewState != nullptr)
+    if (m_NewState == nullptr)
+        return;
+    if (m_PreviousSize > 0 && m_Previous == m_NewState->data() &&
+        m_NewState->size() == static_cast<size_t>(m_PreviousSize))
+    {
+        m_InPlace = true;
+        m_NewStart = 0;
+    }
+    else
     {
         m_NewStart = m_NewState->size();
         m_NewState->insert(m_NewState->end(), m_Previous, m_Previous + m_PreviousSize);
-        m_Out = m_NewState->data() + m_NewStart;
-        m_Room = m_PreviousSize;
     }
+    m_Out = m_NewState->data() + m_NewStart;
+    m_Room = m_PreviousSize;
 }
 
-StateStreamPacker::~StateStreamPacker()
+void StateStreamPacker::Detach()
 {
-    if (m_NewState != nullptr)
-        m_NewState->resize(m_NewStart + static_cast<size_t>(m_WritePosition));
+    if (!m_InPlace)
+        return;
+    m_PreviousCopy.assign(m_Previous, m_Previous + m_PreviousSize);
+    m_Previous = m_PreviousCopy.data();
+    m_InPlace = false;
 }
 
 void StateStreamPacker::Grow(int size)
 {
+    Detach();
     const size_t wanted = m_NewStart + static_cast<size_t>(m_WritePosition + size);
     const size_t doubled = m_NewStart + 2 * static_cast<size_t>(m_Room);
     m_NewState->resize(wanted > doubled ? wanted : doubled);
@@ -170,57 +182,6 @@ void StateStreamPacker::SerializeFloat(float& value, float maxDelta)
         [this](float v) { m_Stream.WriteFloat(v); }, [this](float& v) { return m_Stream.ReadFloat(v); });
 }
 
-void StateStreamPacker::FlushUnchanged(int count)
-{
-    if (count == 0)
-        return;
-    m_Stream.WriteZeros(static_cast<uint32_t>(count));
-    KeepPrevious(4 * count);
-}
-
-void StateStreamPacker::SerializeFloats(float* values, int count, float maxDelta)
-{
-    if (m_NewState == nullptr || m_Reading)
-    {
-        for (int i = 0; i < count; ++i)
-            Serialize(values[i], maxDelta);
-        return;
-    }
-    int run = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        const int at = m_ReadPosition + 4 * run;
-        if (at >= 0 && at + 4 <= m_PreviousSize)
-        {
-            float previous;
-            memcpy(&previous, m_Previous + at, 4);
-            if (std::fabs(values[i] - previous) < maxDelta)
-            {
-                ++run;
-                continue;
-            }
-        }
-        FlushUnchanged(run);
-        run = 0;
-        SerializeFloat(values[i], maxDelta);
-    }
-    FlushUnchanged(run);
-}
-
-void StateStreamPacker::Serialize(Vector3f& value, float maxDelta)
-{
-    float components[3] = {value.x, value.y, value.z};
-    SerializeFloats(components, 3, maxDelta);
-    value = Vector3f(components[0], components[1], components[2]);
-}
-
-void StateStreamPacker::Serialize(Quaternionf& value, float maxDelta)
-{
-    float components[4] = {value.x, value.y, value.z, value.w};
-    SerializeFloats(components, 4, maxDelta);
-    value = Quaternionf(components[0], components[1], components[2], components[3]);
-}
-
 void StateStreamPacker::Serialize(NetworkViewID& value)
 {
     SerializeValue(
@@ -251,6 +212,8 @@ void StateStreamPacker::Serialize(uint8_t* buffer, int& length, int capacity)
         }
         return;
     }
+    // A block may change the state's layout: an in-place pass reads the rest from a copy.
+    Detach();
     // The previous block, read in place: its length, then as many of its bytes as the
     // previous state holds.
     int32_t previousLength = 0;

@@ -20,12 +20,18 @@
 class StateStreamPacker
 {
 public:
-    // With delta: against `previous` (not owned), appending every value to `newState`.
+    // With delta: against `previous` (not owned), appending every value to `newState`. When
+    // `newState` is the vector `previous` lies in, the pass updates it in place: a receiver's
+    // last state becomes its new one without a copy.
     StateStreamPacker(netkit::BitStream& stream, const uint8_t* previous, int previousSize,
                       std::vector<uint8_t>* newState, bool reading);
     StateStreamPacker(netkit::BitStream& stream, bool reading);
     // The new state holds exactly the values once the packer is gone.
-    ~StateStreamPacker();
+    ~StateStreamPacker()
+    {
+        if (m_NewState != nullptr && m_NewState->size() != m_NewStart + static_cast<size_t>(m_WritePosition))
+            m_NewState->resize(m_NewStart + static_cast<size_t>(m_WritePosition));
+    }
     StateStreamPacker(const StateStreamPacker&) = delete;
     StateStreamPacker& operator=(const StateStreamPacker&) = delete;
 
@@ -50,8 +56,18 @@ public:
         }
         SerializeFloat(value, maxDelta);
     }
-    void Serialize(Vector3f& value, float maxDelta);
-    void Serialize(Quaternionf& value, float maxDelta);
+    void Serialize(Vector3f& value, float maxDelta)
+    {
+        float components[3] = {value.x, value.y, value.z};
+        SerializeFloats(components, 3, maxDelta);
+        value = Vector3f(components[0], components[1], components[2]);
+    }
+    void Serialize(Quaternionf& value, float maxDelta)
+    {
+        float components[4] = {value.x, value.y, value.z, value.w};
+        SerializeFloats(components, 4, maxDelta);
+        value = Quaternionf(components[0], components[1], components[2], components[3]);
+    }
     void Serialize(NetworkViewID& value);
     // The bytes only go on the stream (the caller sends the length); reading with delta and
     // an unchanged block gives the previous block's bytes (up to `capacity`) and length.
@@ -67,12 +83,17 @@ private:
     void TakePrevious(void* output, int size);
     void Append(const void* data, int size)
     {
+        // In place, a write may not reach previous bytes not yet read, nor move the buffer.
+        if (m_InPlace && (m_WritePosition + size > m_ReadPosition || m_WritePosition + size > m_Room))
+            Detach();
         if (m_WritePosition + size > m_Room)
             Grow(size);
-        memcpy(m_Out + m_WritePosition, data, static_cast<size_t>(size));
+        memmove(m_Out + m_WritePosition, data, static_cast<size_t>(size));
         m_WritePosition += size;
     }
     void Grow(int size);
+    // Leaves in-place updating: the previous state is read from a copy from now on.
+    void Detach();
     // The previous state's next `size` bytes go into the new state unchanged. The new state
     // starts as a copy of the previous one, so while both are at the same place nothing is
     // copied.
@@ -81,14 +102,51 @@ private:
         if (m_WritePosition == m_ReadPosition && m_WritePosition + size <= m_Room)
             m_WritePosition += size;
         else
+        {
+            if (m_InPlace)
+                Detach();
             Append(m_Previous + m_ReadPosition, size);
+        }
         m_ReadPosition += size;
     }
     void SerializeFloat(float& value, float maxDelta);
     // Vectors and rotations: unchanged components in a run cost their bits and one copy of
     // their previous bytes.
-    void SerializeFloats(float* values, int count, float maxDelta);
-    void FlushUnchanged(int count);
+    void SerializeFloats(float* values, int count, float maxDelta)
+    {
+        if (m_NewState == nullptr || m_Reading)
+        {
+            for (int i = 0; i < count; ++i)
+                Serialize(values[i], maxDelta);
+            return;
+        }
+        int run = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const int at = m_ReadPosition + 4 * run;
+            if (at >= 0 && at + 4 <= m_PreviousSize)
+            {
+                float previous;
+                memcpy(&previous, m_Previous + at, 4);
+                if (std::fabs(values[i] - previous) < maxDelta)
+                {
+                    ++run;
+                    continue;
+                }
+            }
+            FlushUnchanged(run);
+            run = 0;
+            SerializeFloat(values[i], maxDelta);
+        }
+        FlushUnchanged(run);
+    }
+    void FlushUnchanged(int count)
+    {
+        if (count == 0)
+            return;
+        m_Stream.WriteZeros(static_cast<uint32_t>(count));
+        KeepPrevious(4 * count);
+    }
     // The one path every fixed-size value takes.
     template <class T, class Equal, class WriteValue, class ReadValue>
     void SerializeValue(T& value, Equal equal, WriteValue write, ReadValue read);
@@ -104,6 +162,8 @@ private:
     uint8_t* m_Out = nullptr;
     int m_Room = 0;
     int m_WritePosition = 0;
+    bool m_InPlace = false;
+    std::vector<uint8_t> m_PreviousCopy;
     bool m_Changed = false;
     bool m_Reading;
     bool m_Ok = true;

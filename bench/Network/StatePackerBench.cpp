@@ -38,9 +38,8 @@ struct PackerFixture
 {
     std::vector<BodyState> values;
     std::vector<std::vector<uint8_t>> previous;
-    std::vector<std::vector<uint8_t>> next;
 
-    PackerFixture() : values(kStateCount), previous(kStateCount), next(kStateCount)
+    PackerFixture() : values(kStateCount), previous(kStateCount)
     {
         for (int s = 0; s < kStateCount; ++s)
         {
@@ -52,7 +51,6 @@ struct PackerFixture
                 StateStreamPacker seed(scratch, nullptr, 0, &previous[s], false);
                 values[s].Serialize(seed, -1.0f);
             }
-            next[s].reserve(previous[s].size());
         }
     }
 };
@@ -74,9 +72,9 @@ void DeltaPassOverUnchangedStates(benchmark::State& state)
         int changed = 0;
         for (int s = 0; s < kStateCount; ++s)
         {
-            f.next[s].clear();
-            StateStreamPacker packer(stream, f.previous[s].data(), static_cast<int>(f.previous[s].size()), &f.next[s],
-                                     false);
+            // As a view sends to a receiver: its last state is updated in place.
+            StateStreamPacker packer(stream, f.previous[s].data(), static_cast<int>(f.previous[s].size()),
+                                     &f.previous[s], false);
             f.values[s].Serialize(packer, kMaxDelta);
             changed += packer.HasChanged() ? 1 : 0;
         }

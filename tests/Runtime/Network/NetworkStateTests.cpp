@@ -243,3 +243,50 @@ TEST(NetworkStatePacker, ReadsRoundTripAndFallBackOnThePreviousState)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 3), "abc");
     EXPECT_EQ(kept.size(), 7u);
 }
+
+TEST(NetworkStatePacker, AnInPlacePassMatchesAPassIntoANewState)
+{
+    // A state of an int, a block and a float; the next pass changes the int and lengthens the
+    // block, which moves the float: in place, the rest must still read the previous state.
+    auto serialize = [](StateStreamPacker& packer, int32_t number, const char* text, float real) {
+        uint8_t block[8] = {};
+        int length = static_cast<int>(strlen(text));
+        memcpy(block, text, static_cast<size_t>(length));
+        packer.Serialize(number);
+        packer.Serialize(block, length, 8);
+        packer.Serialize(real, 0.1f);
+    };
+    std::vector<uint8_t> previous;
+    {
+        netkit::BitStream scratch;
+        StateStreamPacker seed(scratch, nullptr, 0, &previous, false);
+        serialize(seed, 5, "ab", 1.5f);
+    }
+    struct Pass
+    {
+        int32_t number;
+        const char* text;
+        float real;
+    };
+    for (const Pass& pass : {Pass{5, "ab", 1.5f}, Pass{6, "ab", 1.5f}, Pass{6, "abc", 1.5f}, Pass{5, "a", 2.5f}})
+    {
+        netkit::BitStream intoNew, inPlace;
+        std::vector<uint8_t> fresh;
+        std::vector<uint8_t> updated = previous;
+        bool changedNew, changedInPlace;
+        {
+            StateStreamPacker packer(intoNew, previous.data(), static_cast<int>(previous.size()), &fresh, false);
+            serialize(packer, pass.number, pass.text, pass.real);
+            changedNew = packer.HasChanged();
+        }
+        {
+            StateStreamPacker packer(inPlace, updated.data(), static_cast<int>(updated.size()), &updated, false);
+            serialize(packer, pass.number, pass.text, pass.real);
+            changedInPlace = packer.HasChanged();
+        }
+        EXPECT_EQ(updated, fresh) << pass.text;
+        EXPECT_EQ(changedInPlace, changedNew) << pass.text;
+        ASSERT_EQ(inPlace.GetNumberOfBitsUsed(), intoNew.GetNumberOfBitsUsed()) << pass.text;
+        EXPECT_EQ(0, memcmp(inPlace.GetData(), intoNew.GetData(), intoNew.GetNumberOfBytesUsed())) << pass.text;
+    }
+}
