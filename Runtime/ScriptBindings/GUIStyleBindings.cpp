@@ -4,34 +4,60 @@
 // toggle and window calls, the layout utility's window rectangle and the default skin. Styles,
 // looks and offsets are script shells whose m_Ptr is the native value; contents arrive as the
 // script side's view of a GUIContent. Boolean setters store 1 for any true value.
+//
+// A shell without value (or no shell) raises NullReferenceException "GetRef". Addresses that a
+// script hands back (a style's m_Ptr as `target` or `style`, an offset's as the source of an
+// assignment) are used only when they are a live style, a live offset or one of the offsets
+// inside a live style; any other raises "GetRef" too, so a stale or made-up address never
+// reaches memory. State and offset indexes outside 0-7 and 0-3 raise IndexOutOfRangeException.
+
+#include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleGraphics.h"
 #include "Runtime/IMGUI/GUIWindows.h"
-#include "Runtime/IMGUI/TextLayoutFonts.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
-namespace
+namespace guistylebindings
 {
+template <class T>
+T& ShellValue(ScriptingObject* self)
+{
+    T* value = ScriptNativeValue<T>(self);
+    if (value == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return *value;
+}
+
 GUIStyle& StyleOf(ScriptingObject* self)
 {
-    return *ScriptNativeValue<GUIStyle>(self);
+    return ShellValue<GUIStyle>(self);
 }
 
 GUIStyleState& LookOf(ScriptingObject* self)
 {
-    return *static_cast<GUIStyleState*>(ScriptHandleSlot(self));
+    return ShellValue<GUIStyleState>(self);
 }
 
 RectOffset& OffsetOf(ScriptingObject* self)
 {
-    return *ScriptNativeValue<RectOffset>(self);
+    return ShellValue<RectOffset>(self);
+}
+
+// A style address handed back by a script.
+GUIStyle& StyleAt(void* target)
+{
+    if (!IsLiveScriptNativeValue<GUIStyle>(target))
+        RaiseNullReferenceException("GetRef");
+    return *static_cast<GUIStyle*>(target);
 }
 
 RectOffset* OffsetByIndex(GUIStyle& style, int32_t index)
@@ -42,13 +68,44 @@ RectOffset* OffsetByIndex(GUIStyle& style, int32_t index)
     case 1: return &style.m_Margin;
     case 2: return &style.m_Padding;
     case 3: return &style.m_Overflow;
-    default: return nullptr;
+    default: RaiseIndexOutOfRangeException("Index was outside the bounds of the array.");
     }
+}
+
+// Where each offset record sits inside a style, measured on a style of our own (the style is
+// not a standard-layout class, so offsetof does not apply).
+ptrdiff_t OffsetPlaceInStyle(int32_t index)
+{
+    static GUIStyle* const probe = new GUIStyle();
+    return reinterpret_cast<const char*>(OffsetByIndex(*probe, index)) - reinterpret_cast<const char*>(probe);
+}
+
+// An offset address handed back by a script: an offset of its own or one inside a live style.
+const RectOffset& OffsetAt(void* source)
+{
+    if (IsLiveScriptNativeValue<RectOffset>(source))
+        return *static_cast<const RectOffset*>(source);
+    if (source != nullptr)
+        for (int32_t index = 0; index < 4; ++index)
+        {
+            void* style = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(source) - (uintptr_t)OffsetPlaceInStyle(index));
+            if (IsLiveScriptNativeValue<GUIStyle>(style))
+                return *OffsetByIndex(*static_cast<GUIStyle*>(style), index);
+        }
+    RaiseNullReferenceException("GetRef");
 }
 
 ScriptingObject* ScriptObjectOrNull(Object* object)
 {
     return object != nullptr ? ScriptObjectFor(object) : nullptr;
+}
+
+// The stored form of a reference taken from a script object: its engine object when that
+// exists and is of the class, else none.
+InstanceID ReferenceTo(ScriptingObject* object, ClassID classID)
+{
+    Object* native = GetNativeObject(object, classID);
+    return native != nullptr ? native->GetInstanceID() : 0;
 }
 
 ScriptingString* GUIStyle_get_name(ScriptingObject* self)
@@ -63,7 +120,10 @@ void GUIStyle_set_name(ScriptingObject* self, ScriptingString* name)
 
 void* GUIStyle_GetStyleStatePtr(ScriptingObject* self, int32_t index)
 {
-    return index >= 0 && index < GUIStyle::kStateCount ? &StyleOf(self).GetState(index) : nullptr;
+    GUIStyle& style = StyleOf(self);
+    if (index < 0 || index >= GUIStyle::kStateCount)
+        RaiseIndexOutOfRangeException("Index was outside the bounds of the array.");
+    return &style.GetState(index);
 }
 
 void* GUIStyle_GetRectOffsetPtr(ScriptingObject* self, int32_t index)
@@ -74,8 +134,7 @@ void* GUIStyle_GetRectOffsetPtr(ScriptingObject* self, int32_t index)
 void GUIStyle_AssignRectOffset(ScriptingObject* self, int32_t index, void* source)
 {
     RectOffset* target = OffsetByIndex(StyleOf(self), index);
-    if (target != nullptr && source != nullptr)
-        *target = *static_cast<const RectOffset*>(source);
+    *target = OffsetAt(source);
 }
 
 int32_t GUIStyle_get_imagePosition(ScriptingObject* self)
@@ -155,7 +214,7 @@ void GUIStyle_set_fontStyle(ScriptingObject* self, int32_t value)
 
 void GUIStyle_SetFontInternal(ScriptingObject* self, ScriptingObject* font)
 {
-    StyleOf(self).m_Font.reference.SetInstanceID(ScriptObjectInstanceId(font));
+    StyleOf(self).m_Font.reference.SetInstanceID(ReferenceTo(font, kClassFont));
 }
 
 ScriptingObject* GUIStyle_GetFontInternal(ScriptingObject* self)
@@ -163,65 +222,63 @@ ScriptingObject* GUIStyle_GetFontInternal(ScriptingObject* self)
     return ScriptObjectOrNull(PPtrToObject(StyleOf(self).m_Font.reference.GetInstanceID()));
 }
 
-float GUIStyle_Internal_GetLineHeight(ScriptingObject* self)
+float GUIStyle_Internal_GetLineHeight(void* target)
 {
-    return StyleOf(self).GetLineHeight();
+    return StyleAt(target).GetLineHeight();
 }
 
 // The record Internal_Draw's arguments travel in.
 struct GUIStyleDrawArguments
 {
-    ScriptingObject* style;
+    void* target;
     Rectf position;
     int32_t isHover, isActive, on, hasKeyboardFocus;
 };
 
 void GUIStyle_Internal_Draw(const ScriptGUIContentView* content, GUIStyleDrawArguments& arguments)
 {
-    StyleOf(arguments.style)
+    StyleAt(arguments.target)
         .Draw(GetGUIState(), arguments.position, GetTempNativeGUIContent(content), arguments.isHover != 0,
               arguments.isActive != 0, arguments.on != 0, arguments.hasKeyboardFocus != 0);
 }
 
-void GUIStyle_INTERNAL_CALL_Internal_Draw2(ScriptingObject* self, Rectf& position, const ScriptGUIContentView* content,
+void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, Rectf& position, const ScriptGUIContentView* content,
                                           int32_t controlID, bool on)
 {
-    StyleOf(self).Draw(GetGUIState(), position, GetTempNativeGUIContent(content), controlID, on);
+    StyleAt(style).Draw(GetGUIState(), position, GetTempNativeGUIContent(content), controlID, on);
 }
 
-void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(ScriptingObject* self, Rectf& position,
+void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(void* target, Rectf& position,
                                                           const ScriptGUIContentView* content, int32_t index,
                                                           Vector2f& result)
 {
-    result = StyleOf(self).GetCursorPixelPosition(GetGUIState(), position, GetTempNativeGUIContent(content), index);
+    result = StyleAt(target).GetCursorPixelPosition(GetGUIState(), position, GetTempNativeGUIContent(content), index);
 }
 
-void GUIStyle_Internal_CalcSize(ScriptingObject* self, const ScriptGUIContentView* content, Vector2f& result)
+void GUIStyle_Internal_CalcSize(void* target, const ScriptGUIContentView* content, Vector2f& result)
 {
-    result = StyleOf(self).CalcSize(GetGUIState(), GetTempNativeGUIContent(content));
+    result = StyleAt(target).CalcSize(GetGUIState(), GetTempNativeGUIContent(content));
 }
 
-float GUIStyle_Internal_CalcHeight(ScriptingObject* self, const ScriptGUIContentView* content, float width)
+float GUIStyle_Internal_CalcHeight(void* target, const ScriptGUIContentView* content, float width)
 {
-    return StyleOf(self).CalcHeight(GetGUIState(), GetTempNativeGUIContent(content), width);
+    return StyleAt(target).CalcHeight(GetGUIState(), GetTempNativeGUIContent(content), width);
 }
 
-void GUIStyle_Internal_CalcMinMaxWidth(ScriptingObject* self, const ScriptGUIContentView* content, float& minWidth,
+void GUIStyle_Internal_CalcMinMaxWidth(void* target, const ScriptGUIContentView* content, float& minWidth,
                                        float& maxWidth)
 {
-    StyleOf(self).CalcMinMaxWidth(GetGUIState(), GetTempNativeGUIContent(content), minWidth, maxWidth);
+    StyleAt(target).CalcMinMaxWidth(GetGUIState(), GetTempNativeGUIContent(content), minWidth, maxWidth);
 }
 
 void GUIStyle_SetDefaultFont(ScriptingObject* font)
 {
-    TextLayoutFonts* fonts = GetTextLayoutFonts();
-    Object* object = PPtrToObject(ScriptObjectInstanceId(font));
-    SetGUIDefaultFont(object != nullptr && fonts != nullptr ? fonts->FindFont(object) : nullptr);
+    SetGUIDefaultFont(GetNativeObject<Font>(font));
 }
 
 void GUIStyleState_SetBackgroundInternal(ScriptingObject* self, ScriptingObject* texture)
 {
-    LookOf(self).m_Background.reference.SetInstanceID(ScriptObjectInstanceId(texture));
+    LookOf(self).m_Background.reference.SetInstanceID(ReferenceTo(texture, kClassTexture));
 }
 
 ScriptingObject* GUIStyleState_GetBackgroundInternal(ScriptingObject* self)
@@ -315,20 +372,23 @@ ScriptingObject* GUI_get_blitMaterial()
     return graphics != nullptr ? ScriptObjectOrNull(graphics->GetBlitMaterial()) : nullptr;
 }
 
-void GUI_INTERNAL_CALL_DoLabel(Rectf& position, const ScriptGUIContentView* content, ScriptingObject* style)
+void GUI_INTERNAL_CALL_DoLabel(Rectf& position, const ScriptGUIContentView* content, void* style)
 {
-    DoLabel(GetGUIState(), position, GetTempNativeGUIContent(content), StyleOf(style));
+    GUIStyle& native = StyleAt(style);
+    DoLabel(GetGUIState(), position, GetTempNativeGUIContent(content), native);
 }
 
-bool GUI_INTERNAL_CALL_DoButton(Rectf& position, const ScriptGUIContentView* content, ScriptingObject* style)
+bool GUI_INTERNAL_CALL_DoButton(Rectf& position, const ScriptGUIContentView* content, void* style)
 {
-    return DoButton(GetGUIState(), position, GetTempNativeGUIContent(content), StyleOf(style));
+    GUIStyle& native = StyleAt(style);
+    return DoButton(GetGUIState(), position, GetTempNativeGUIContent(content), native);
 }
 
 bool GUI_INTERNAL_CALL_DoToggle(Rectf& position, int32_t id, bool value, const ScriptGUIContentView* content,
-                                ScriptingObject* style)
+                                void* style)
 {
-    return DoToggle(GetGUIState(), position, id, value, GetTempNativeGUIContent(content), StyleOf(style));
+    GUIStyle& native = StyleAt(style);
+    return DoToggle(GetGUIState(), position, id, value, GetTempNativeGUIContent(content), native);
 }
 
 void GUI_INTERNAL_CALL_DoWindow(int32_t id, Rectf& clientRect, ScriptingObject* function,
@@ -367,6 +427,8 @@ ScriptingObject* GUIUtility_Internal_GetDefaultSkin(int32_t)
 }
 
 const InternalCallRegistration kGUIStyleInternalCalls[] = {
+    {"OrmelEngine.GUIStyleState::Init", reinterpret_cast<const void*>(&InitScriptNativeValue<GUIStyleState>)},
+    {"OrmelEngine.GUIStyleState::Cleanup", reinterpret_cast<const void*>(&CleanupScriptNativeValue<GUIStyleState>)},
     ORMEL_INTERNAL_CALL(GUIStyle, get_name),
     ORMEL_INTERNAL_CALL(GUIStyle, set_name),
     ORMEL_INTERNAL_CALL(GUIStyle, GetStyleStatePtr),
@@ -426,4 +488,4 @@ const InternalCallRegistration kGUIStyleInternalCalls[] = {
     ORMEL_INTERNAL_CALL(GUIUtility, Internal_GetDefaultSkin),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kGUIStyleInternalCalls);
-} // namespace
+} // namespace guistylebindings
