@@ -2,8 +2,8 @@
 // OrmelEngine.GUIStyle's fields, drawing and measuring, OrmelEngine.GUIStyleState's background
 // and text colour, OrmelEngine.RectOffset's values, OrmelEngine.GUI's materials, label, button,
 // toggle and window calls, the layout utility's window rectangle and the default skin. Styles,
-// looks and offsets are script shells whose m_Ptr is the native value; contents arrive as the
-// script side's view of a GUIContent. Boolean setters store 1 for any true value.
+// looks and offsets are script shells whose m_Ptr is the native value; contents arrive as script
+// GUIContent objects, read into the shared temporary native content. Boolean setters store 1 for any true value.
 //
 // A shell without value (or no shell) raises NullReferenceException "GetRef". Addresses that a
 // script hands back (a style's m_Ptr as `target` or `style`, an offset's as the source of an
@@ -95,17 +95,57 @@ const RectOffset& OffsetAt(void* source)
     RaiseNullReferenceException("GetRef");
 }
 
-ScriptingObject* ScriptObjectOrNull(Object* object)
-{
-    return object != nullptr ? ScriptObjectFor(object) : nullptr;
-}
-
 // The stored form of a reference taken from a script object: its engine object when that
 // exists and is of the class, else none.
 InstanceID ReferenceTo(ScriptingObject* object, ClassID classID)
 {
     Object* native = GetNativeObject(object, classID);
     return native != nullptr ? native->GetInstanceID() : 0;
+}
+
+// A script GUIContent (its fields "m_Text", "m_Image", "m_Tooltip") as the shared temporary
+// native content; the texts point into the script strings for the length of the call. A
+// content of another class (or without those fields) gives empty texts and no image.
+GUIContent& ContentOf(ScriptingObject* content)
+{
+    if (content == nullptr)
+        return GetTempNativeGUIContent(nullptr);
+    struct Fields
+    {
+        ScriptingClassPtr klass = nullptr;
+        ScriptingFieldPtr text = nullptr, image = nullptr, tooltip = nullptr;
+    };
+    static Fields fields;
+    if (fields.klass != ScriptObjectClass(content))
+    {
+        fields.klass = ScriptObjectClass(content);
+        fields.text = ScriptClassFieldByName(fields.klass, "m_Text");
+        fields.image = ScriptClassFieldByName(fields.klass, "m_Image");
+        fields.tooltip = ScriptClassFieldByName(fields.klass, "m_Tooltip");
+    }
+    auto read = [&](ScriptingFieldPtr field) -> ScriptingObject* {
+        return field != nullptr ? *reinterpret_cast<ScriptingObject**>(reinterpret_cast<char*>(content) +
+                                                                       ScriptFieldOffset(field))
+                                : nullptr;
+    };
+    ScriptGUIContentView view;
+    if (auto* text = static_cast<ScriptingString*>(read(fields.text)))
+    {
+        view.text = reinterpret_cast<const uint16_t*>(text->View().data());
+        view.textLength = (int32_t)text->View().size();
+    }
+    if (auto* tooltip = static_cast<ScriptingString*>(read(fields.tooltip)))
+    {
+        view.tooltip = reinterpret_cast<const uint16_t*>(tooltip->View().data());
+        view.tooltipLength = (int32_t)tooltip->View().size();
+    }
+    view.image = ReferenceTo(read(fields.image), kClassTexture);
+    return GetTempNativeGUIContent(&view);
+}
+
+ScriptingObject* ScriptObjectOrNull(Object* object)
+{
+    return object != nullptr ? ScriptObjectFor(object) : nullptr;
 }
 
 ScriptingString* GUIStyle_get_name(ScriptingObject* self)
@@ -235,40 +275,40 @@ struct GUIStyleDrawArguments
     int32_t isHover, isActive, on, hasKeyboardFocus;
 };
 
-void GUIStyle_Internal_Draw(const ScriptGUIContentView* content, GUIStyleDrawArguments& arguments)
+void GUIStyle_Internal_Draw(ScriptingObject* content, GUIStyleDrawArguments& arguments)
 {
     StyleAt(arguments.target)
-        .Draw(GetGUIState(), arguments.position, GetTempNativeGUIContent(content), arguments.isHover != 0,
+        .Draw(GetGUIState(), arguments.position, ContentOf(content), arguments.isHover != 0,
               arguments.isActive != 0, arguments.on != 0, arguments.hasKeyboardFocus != 0);
 }
 
-void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, Rectf& position, const ScriptGUIContentView* content,
+void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, Rectf& position, ScriptingObject* content,
                                           int32_t controlID, bool on)
 {
-    StyleAt(style).Draw(GetGUIState(), position, GetTempNativeGUIContent(content), controlID, on);
+    StyleAt(style).Draw(GetGUIState(), position, ContentOf(content), controlID, on);
 }
 
 void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(void* target, Rectf& position,
-                                                          const ScriptGUIContentView* content, int32_t index,
+                                                          ScriptingObject* content, int32_t index,
                                                           Vector2f& result)
 {
-    result = StyleAt(target).GetCursorPixelPosition(GetGUIState(), position, GetTempNativeGUIContent(content), index);
+    result = StyleAt(target).GetCursorPixelPosition(GetGUIState(), position, ContentOf(content), index);
 }
 
-void GUIStyle_Internal_CalcSize(void* target, const ScriptGUIContentView* content, Vector2f& result)
+void GUIStyle_Internal_CalcSize(void* target, ScriptingObject* content, Vector2f& result)
 {
-    result = StyleAt(target).CalcSize(GetGUIState(), GetTempNativeGUIContent(content));
+    result = StyleAt(target).CalcSize(GetGUIState(), ContentOf(content));
 }
 
-float GUIStyle_Internal_CalcHeight(void* target, const ScriptGUIContentView* content, float width)
+float GUIStyle_Internal_CalcHeight(void* target, ScriptingObject* content, float width)
 {
-    return StyleAt(target).CalcHeight(GetGUIState(), GetTempNativeGUIContent(content), width);
+    return StyleAt(target).CalcHeight(GetGUIState(), ContentOf(content), width);
 }
 
-void GUIStyle_Internal_CalcMinMaxWidth(void* target, const ScriptGUIContentView* content, float& minWidth,
+void GUIStyle_Internal_CalcMinMaxWidth(void* target, ScriptingObject* content, float& minWidth,
                                        float& maxWidth)
 {
-    StyleAt(target).CalcMinMaxWidth(GetGUIState(), GetTempNativeGUIContent(content), minWidth, maxWidth);
+    StyleAt(target).CalcMinMaxWidth(GetGUIState(), ContentOf(content), minWidth, maxWidth);
 }
 
 void GUIStyle_SetDefaultFont(ScriptingObject* font)
@@ -372,30 +412,30 @@ ScriptingObject* GUI_get_blitMaterial()
     return graphics != nullptr ? ScriptObjectOrNull(graphics->GetBlitMaterial()) : nullptr;
 }
 
-void GUI_INTERNAL_CALL_DoLabel(Rectf& position, const ScriptGUIContentView* content, void* style)
+void GUI_INTERNAL_CALL_DoLabel(Rectf& position, ScriptingObject* content, void* style)
 {
     GUIStyle& native = StyleAt(style);
-    DoLabel(GetGUIState(), position, GetTempNativeGUIContent(content), native);
+    DoLabel(GetGUIState(), position, ContentOf(content), native);
 }
 
-bool GUI_INTERNAL_CALL_DoButton(Rectf& position, const ScriptGUIContentView* content, void* style)
+bool GUI_INTERNAL_CALL_DoButton(Rectf& position, ScriptingObject* content, void* style)
 {
     GUIStyle& native = StyleAt(style);
-    return DoButton(GetGUIState(), position, GetTempNativeGUIContent(content), native);
+    return DoButton(GetGUIState(), position, ContentOf(content), native);
 }
 
-bool GUI_INTERNAL_CALL_DoToggle(Rectf& position, int32_t id, bool value, const ScriptGUIContentView* content,
+bool GUI_INTERNAL_CALL_DoToggle(Rectf& position, int32_t id, bool value, ScriptingObject* content,
                                 void* style)
 {
     GUIStyle& native = StyleAt(style);
-    return DoToggle(GetGUIState(), position, id, value, GetTempNativeGUIContent(content), native);
+    return DoToggle(GetGUIState(), position, id, value, ContentOf(content), native);
 }
 
 void GUI_INTERNAL_CALL_DoWindow(int32_t id, Rectf& clientRect, ScriptingObject* function,
-                                const ScriptGUIContentView* title, ScriptingObject* style, ScriptingObject* skin,
+                                ScriptingObject* title, ScriptingObject* style, ScriptingObject* skin,
                                 bool forceRectOnLayout, Rectf& result)
 {
-    result = DoWindow(GetGUIState(), id, clientRect, function, GetTempNativeGUIContent(title), style, skin,
+    result = DoWindow(GetGUIState(), id, clientRect, function, ContentOf(title), style, skin,
                       forceRectOnLayout, false);
 }
 

@@ -127,10 +127,11 @@ TEST(GUIStyleInternalCalls, FieldsOffsetsMeasuresAndTheButtonReachTheNativeStyle
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->m_Bottom, 4);
     void* const nativeStyle = ScriptHandleSlot(style);
-    ScriptGUIContentView content;
+    ScriptingObject* content = ScriptNewObject(OrmelEngine::GUIContent::StaticClass());
+    ScriptObjectRunConstructorLogged(content);
     Vector2f size(0.0f, 0.0f);
-    GUICall<void(void*, const ScriptGUIContentView*, Vector2f&)>("OrmelEngine.GUIStyle::Internal_CalcSize")(
-        nativeStyle, &content, size);
+    GUICall<void(void*, ScriptingObject*, Vector2f&)>("OrmelEngine.GUIStyle::Internal_CalcSize")(
+        nativeStyle, content, size);
     EXPECT_EQ(size.x, 100.0f);
     EXPECT_EQ(size.y, 30.0f);
 
@@ -155,8 +156,8 @@ TEST(GUIStyleInternalCalls, FieldsOffsetsMeasuresAndTheButtonReachTheNativeStyle
     state.SetCurrentEvent(&press);
     state.clip.BeginOnGUI(press);
     state.BeginOnGUI(list);
-    EXPECT_FALSE((GUICall<bool(Rectf&, const ScriptGUIContentView*, void*)>("OrmelEngine.GUI::INTERNAL_CALL_DoButton")(
-        rect, &content, nativeStyle)));
+    EXPECT_FALSE((GUICall<bool(Rectf&, ScriptingObject*, void*)>("OrmelEngine.GUI::INTERNAL_CALL_DoButton")(
+        rect, content, nativeStyle)));
     // The button's identifier is asked for with the button's hint.
     ASSERT_EQ(list.ids.size(), 1u);
     EXPECT_EQ(list.ids[0].hint, 2001146706);
@@ -463,7 +464,8 @@ TEST(GUIStyleInternalCalls, IndexesAndHandedBackAddressesAreChecked)
     // Null, freed and made-up addresses.
     GUICall<void(ScriptingObject*)>("OrmelEngine.RectOffset::Cleanup")(offset);
     RectOffset stray;
-    ScriptGUIContentView content;
+    ScriptingObject* content = ScriptNewObject(OrmelEngine::GUIContent::StaticClass());
+    ScriptObjectRunConstructorLogged(content);
     Vector2f size(0.0f, 0.0f);
     Rectf rect(0, 0, 10, 10);
     for (void* address : {static_cast<void*>(nullptr), ownOffset, static_cast<void*>(&stray),
@@ -475,13 +477,13 @@ TEST(GUIStyleInternalCalls, IndexesAndHandedBackAddressesAreChecked)
                   }),
                   "NullReferenceException: GetRef");
         EXPECT_EQ(RaisedBy([&] {
-                      GUICall<void(void*, const ScriptGUIContentView*, Vector2f&)>(
-                          "OrmelEngine.GUIStyle::Internal_CalcSize")(address, &content, size);
+                      GUICall<void(void*, ScriptingObject*, Vector2f&)>(
+                          "OrmelEngine.GUIStyle::Internal_CalcSize")(address, content, size);
                   }),
                   "NullReferenceException: GetRef");
         EXPECT_EQ(RaisedBy([&] {
-                      GUICall<void(Rectf&, const ScriptGUIContentView*, void*)>("OrmelEngine.GUI::INTERNAL_CALL_DoLabel")(
-                          rect, &content, address);
+                      GUICall<void(Rectf&, ScriptingObject*, void*)>("OrmelEngine.GUI::INTERNAL_CALL_DoLabel")(
+                          rect, content, address);
                   }),
                   "NullReferenceException: GetRef");
     }
