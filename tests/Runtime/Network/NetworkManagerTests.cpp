@@ -468,3 +468,100 @@ TEST_F(NetworkManagerTest, AfterLoadThePrefabMapInvertsTheStoredOne)
     EXPECT_TRUE(second < high);
     EXPECT_TRUE(first < second);
 }
+
+namespace
+{
+// The names of the remote procedure calls among the sent packets, with their targets' ports.
+std::vector<std::string> SentCalls(const FakePeer& peer)
+{
+    std::vector<std::string> calls;
+    for (const SentPacket& packet : peer.sent)
+    {
+        std::string name, error;
+        uint64_t timestamp = 0;
+        std::vector<uint8_t> bytes;
+        uint32_t bits = 0;
+        if (netkit::ReadRPCPacket(packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()), name, timestamp,
+                                  bytes, bits, error))
+            calls.push_back(name + "@" + std::to_string(packet.target.port));
+    }
+    return calls;
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, TheServerRelaysAndBuffersCallsByTheirMode)
+{
+    LogRecorder log;
+    manager->SetDebugLevel(1);
+    ServeClients({kClientA, kClientB, kClientC});
+    netkit::BitStream parameters;
+    parameters.WriteInt32(12);
+    const NetworkViewID view = NetworkViewID::Allocated(120);
+
+    // Mode 5 from player 3: to the others whose mask allows the group, and buffered as player 3's.
+    manager->FindPlayer(2)->sendGroupMask = ~1u;
+    peer->sent.clear();
+    manager->RelayRPC("Move", 5, view, 0, 1000, kClientC, parameters);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Move@5001"});
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 3);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].parameterBits, 32u);
+    // Mode 0 goes nowhere; mode 4 is only buffered; a disconnected player gets nothing.
+    peer->sent.clear();
+    manager->RelayRPC("Quiet", 0, view, 0, 1000, kClientC, parameters);
+    manager->RelayRPC("Kept", 4, view, 0, 1000, kClientC, parameters);
+    manager->FindPlayer(1)->disconnected = true;
+    manager->RelayRPC("Late", 1, view, 1, 1000, kClientC, parameters);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Late@5002"});
+    EXPECT_EQ(manager->GetRPCBuffer().size(), 2u);
+    manager->FindPlayer(1)->disconnected = false;
+
+    // A later player gets the buffered calls once, in order, after its reply and before
+    // "OnPlayerConnected".
+    peer->sent.clear();
+    Events().clear();
+    ServeClients({LoopbackAddress(5004)});
+    ASSERT_EQ(peer->sent.size(), 3u);
+    EXPECT_EQ(peer->sent[0].bytes[0], kNetworkClientInitReply);
+    EXPECT_EQ(SentCalls(*peer), (std::vector<std::string>{"Move@5004", "Kept@5004"}));
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnPlayerConnected 4"});
+
+    // A client's 130 naming every player removes only its own calls.
+    manager->AddRPCToBuffer("Other", 1, view, 0, parameters);
+    netkit::BitStream remove;
+    remove.WriteUInt8(kNetworkRemoveRPCs);
+    remove.WriteInt32(-1);
+    NetworkViewID::Unassigned().Write(remove);
+    remove.WriteUInt32(0xFFFFFFFFu);
+    peer->Queue(kClientC, remove);
+    Frame();
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].name, "Other");
+    // The server's own call with player -1, the zero id and every group empties it.
+    log.Clear();
+    manager->AddRPCToBuffer("Again", 2, NetworkViewID::Allocated(7), 3, parameters);
+    manager->RemoveRPC(-1, NetworkViewID::Unassigned(), 0xFFFFFFFFu);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_EQ(log.CountContaining("2 RPC function were removed with RemoveRPC"), 1) << log.Texts();
+
+    // A view id keeps the calls of other views; the buffer refuses calls past its bound.
+    manager->SetMaximumBufferedRPCs(2);
+    manager->AddRPCToBuffer("First", 1, NetworkViewID::Allocated(7), 0, parameters);
+    manager->AddRPCToBuffer("Second", 1, NetworkViewID::Allocated(8), 0, parameters);
+    log.Clear();
+    manager->AddRPCToBuffer("Third", 1, NetworkViewID::Allocated(8), 0, parameters);
+    EXPECT_EQ(manager->GetRPCBuffer().size(), 2u);
+    EXPECT_EQ(log.CountContaining("The RPC buffer is full (2 calls)"), 1);
+    manager->RemoveRPC(1, NetworkViewID::Allocated(8), 1u);
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].name, "First");
+
+    // Relaying to one player; an unknown one is reported.
+    peer->sent.clear();
+    manager->RelayRPCToPlayer("Direct", parameters, 2);
+    manager->RelayRPCToPlayer("Nobody", parameters, 9);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Direct@5002"});
+    EXPECT_EQ(log.CountContaining("Couldn't relay RPC call 'Nobody' because the player 9 is not connected"), 1);
+    manager->Disconnect(0);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+}
