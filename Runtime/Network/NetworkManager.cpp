@@ -331,15 +331,16 @@ void NetworkManager::SendState(double)
     const std::vector<NetworkView*> views = m_SyncedViews;
     for (NetworkView* view : views)
     {
-        if (view->group < 0 || view->group > 31 || (m_EnabledSendGroups & (1u << view->group)) == 0)
+        const int group = view->GetGroup();
+        if (group < 0 || group > 31 || (m_EnabledSendGroups & (1u << group)) == 0)
             continue;
         if (IsClient())
         {
-            if (view->ownerAddress == own)
-                view->SendState(*this, m_ServerAddress);
+            if (view->GetOwnerAddress() == own)
+                view->SendState(m_ServerAddress, false);
         }
         else if (IsServer())
-            view->SendStateToPlayers(*this);
+            view->SendStateToAllButOwner();
     }
 }
 
@@ -552,13 +553,19 @@ int NetworkManager::AssignInitIndex()
             continue;
         m_UsedInitIndices[i] = true;
         for (NetworkView* view : m_AllViews)
-            view->SetupPerPlayer(static_cast<int>(i));
+        {
+            view->SetInitialStateSent(static_cast<int>(i), false);
+            view->SetScope(static_cast<int>(i), true);
+        }
         return static_cast<int>(i);
     }
     m_UsedInitIndices.push_back(true);
     const int index = static_cast<int>(m_UsedInitIndices.size() - 1);
     for (NetworkView* view : m_AllViews)
-        view->SetupPerPlayer(index);
+    {
+        view->SetInitialStateSent(index, false);
+        view->SetScope(index, true);
+    }
     return index;
 }
 
@@ -868,10 +875,10 @@ void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
                      viewID.ToString().c_str());
         return;
     }
-    if (!IsReceivingEnabled(sender, view->group))
+    if (!IsReceivingEnabled(sender, view->GetGroup()))
     {
         NetworkInfo(0, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
-                    viewID.ToString().c_str(), view->group);
+                    viewID.ToString().c_str(), view->GetGroup());
         return;
     }
     if (IsClient())
@@ -889,9 +896,7 @@ void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
             return;
         }
     }
-    if (!view->Unpack(m_WorkStream, info, id))
-        NetworkError(0, "State update for view '%s' from %s is damaged", viewID.ToString().c_str(),
-                     sender.ToString().c_str());
+    view->ReceiveState(m_WorkStream, info, id);
 }
 
 int NetworkManager::GetPlayerIdByAddress(const netkit::SystemAddress& address) const
@@ -991,6 +996,33 @@ void NetworkManager::AddToAllViews(NetworkView& view)
     AppendViewTo(m_AllViews, view);
 }
 
+void NetworkManager::RemoveFromSyncLists(NetworkView& view)
+{
+    RemoveViewFrom(m_SyncedViews, view);
+    RemoveViewFrom(m_UnsyncedViews, view);
+}
+
+NetworkViewID NetworkManager::NextFreeSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().type == NetworkViewID::kScene && view->GetViewID().id > highest)
+            highest = view->GetViewID().id;
+    return NetworkViewID::Scene(highest + 1, 0);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view, const NetworkViewID& proposed) const
+{
+    bool taken = false;
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews})
+        for (const NetworkView* other : *list)
+            taken = taken || (other != &view && other->GetViewID() == proposed);
+    if (proposed.type == NetworkViewID::kScene && proposed.id != 0 && !taken)
+        return proposed;
+    LogString(("Fixing invalid scene view ID " + proposed.ToString()).c_str());
+    return NextFreeSceneViewID();
+}
+
 void NetworkManager::RemoveView(NetworkView& view)
 {
     RemoveViewFrom(m_SyncedViews, view);
@@ -1001,10 +1033,10 @@ void NetworkManager::RemoveView(NetworkView& view)
 NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID)
 {
     for (NetworkView* view : m_SyncedViews)
-        if (view->viewID == viewID)
+        if (view->GetViewID() == viewID)
             return view;
     for (NetworkView* view : m_UnsyncedViews)
-        if (view->viewID == viewID)
+        if (view->GetViewID() == viewID)
             return view;
     ErrorString(("View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur").c_str());
     return nullptr;

@@ -201,6 +201,14 @@ public:
     void AddUnsyncedView(NetworkView& view);
     void AddToAllViews(NetworkView& view);
     void RemoveView(NetworkView& view);
+    void RemoveFromSyncLists(NetworkView& view);
+    // The scene id one above the highest any view holds (prefix 0), 1 when none does.
+    NetworkViewID NextFreeSceneViewID() const;
+    // The proposed id when it is a scene id other than 0 that no other listed view holds;
+    // otherwise "Fixing invalid scene view ID %s" and the next free one.
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& proposed) const;
+    // The init indices given out so far.
+    size_t GetInitIndexCount() const { return m_UsedInitIndices.size(); }
     NetworkView* FindNetworkView(const NetworkViewID& viewID);
 
     // Log lines by debug level: errors unless it is negative, info from 1, detail from 2.
