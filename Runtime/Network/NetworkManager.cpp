@@ -260,6 +260,7 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
     m_LastSendTime = -1.0;
     m_WaitingForNATConnection = false;
     m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
     for (NetworkView* view : m_AllViews)
         view->ResetNetworkState();
 }
@@ -330,15 +331,16 @@ void NetworkManager::SendState(double)
     const std::vector<NetworkView*> views = m_SyncedViews;
     for (NetworkView* view : views)
     {
-        if (view->group < 0 || view->group > 31 || (m_EnabledSendGroups & (1u << view->group)) == 0)
+        const int group = view->GetGroup();
+        if (group < 0 || group > 31 || (m_EnabledSendGroups & (1u << group)) == 0)
             continue;
         if (IsClient())
         {
-            if (view->ownerAddress == own)
-                view->SendState(*this, m_ServerAddress);
+            if (view->GetOwnerAddress() == own)
+                view->SendState(m_ServerAddress, false);
         }
         else if (IsServer())
-            view->SendStateToPlayers(*this);
+            view->SendStateToAllButOwner();
     }
 }
 
@@ -551,13 +553,19 @@ int NetworkManager::AssignInitIndex()
             continue;
         m_UsedInitIndices[i] = true;
         for (NetworkView* view : m_AllViews)
-            view->SetupPerPlayer(static_cast<int>(i));
+        {
+            view->SetInitialStateSent(static_cast<int>(i), false);
+            view->SetScope(static_cast<int>(i), true);
+        }
         return static_cast<int>(i);
     }
     m_UsedInitIndices.push_back(true);
     const int index = static_cast<int>(m_UsedInitIndices.size() - 1);
     for (NetworkView* view : m_AllViews)
-        view->SetupPerPlayer(index);
+    {
+        view->SetInitialStateSent(index, false);
+        view->SetScope(index, true);
+    }
     return index;
 }
 
@@ -639,6 +647,7 @@ void NetworkManager::HandleClientInitRequest(const netkit::SystemAddress& proxie
         NetworkInfo(0, "Sent initalization to player %d", playerID);
     else
         ErrorString("Failed to send initialization message to new client");
+    SendBufferedRPCs(m_Players.back());
     SendToAllActive(kPlayerConnected, playerID);
 }
 
@@ -693,8 +702,147 @@ void NetworkManager::HandleRemoveRPCsRequest()
                      m_Packet->systemAddress.ToString().c_str());
         return;
     }
-    // The server's buffer of remote procedure calls comes with them; nothing is buffered yet.
-    NetworkLog(0, "Removing RPCs of player %d, view %s, groups %u", player, viewID.ToString().c_str(), groupMask);
+    // A client removes its own calls only: the id on the wire (-1 would be everyone's) is not
+    // taken at its word.
+    const int sender = GetPlayerIdByAddress(m_Packet->systemAddress);
+    if (sender == -1)
+    {
+        NetworkError(0, "Remove RPCs request from %s, which is not a connected player, was ignored",
+                     m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    if (player != sender)
+        NetworkInfo(0, "Remove RPCs request of player %d names player %d; only its own calls are removed", sender,
+                    player);
+    RemoveRPC(sender, viewID, groupMask);
+}
+
+bool NetworkManager::SendRPCToPlayer(const ConnectedPlayer& player, const char* name,
+                                     const netkit::BitStream& parameters, netkit::PacketPriority priority,
+                                     const uint64_t* timestamp)
+{
+    if (!player.relayed)
+        return m_Peer->RPC(name, parameters, priority, netkit::kReliableOrdered, 0, player.address, false, timestamp);
+    // The proxy forwards a call that carries 134 and the player's endpoint ahead of it.
+    netkit::BitStream call, proxied;
+    netkit::WriteRPCPacket(name, parameters, timestamp, call);
+    proxied.WriteUInt8(kNetworkProxyServerMessage);
+    proxied.WriteSystemAddress(player.address);
+    proxied.WriteBytes(call.GetData(), call.GetNumberOfBytesUsed());
+    return m_Peer->Send(proxied, priority, netkit::kReliableOrdered, 0, m_ProxyAddress, false);
+}
+
+void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group, uint64_t timestamp,
+                              const netkit::SystemAddress& sender, const netkit::BitStream& parameters)
+{
+    NetworkLog(0, "Relay RPC - name: %s - mode %d - sender %s", name, mode, sender.ToString().c_str());
+    if (!IsServer())
+        return;
+    const int receivers = mode & kRPCModeReceiversMask;
+    if (receivers == 1 || receivers == 2)
+        SendRPCToPlayers(name, parameters, netkit::kHighPriority, sender, timestamp, group);
+    if ((mode & kRPCModeBuffered) != 0)
+        AddRPCToBuffer(name, GetPlayerIdByAddress(sender), viewID, group, parameters);
+}
+
+void NetworkManager::SendRPCToPlayers(const char* name, const netkit::BitStream& parameters,
+                                      netkit::PacketPriority priority, const netkit::SystemAddress& excluded,
+                                      uint64_t timestamp, int group)
+{
+    // The table can change while sending; its size is read again each time.
+    for (size_t i = 0; i < m_Players.size(); ++i)
+    {
+        const ConnectedPlayer player = m_Players[i];
+        if (player.address == excluded || !IsSendingEnabled(player.address, group) || player.disconnected)
+            continue;
+        if (!SendRPCToPlayer(player, name, parameters, priority, &timestamp))
+            NetworkError(0, player.relayed ? "Couldn't send RPC function '%s' through proxy\n"
+                                           : "Couldn't send RPC function '%s'\n",
+                         name);
+    }
+}
+
+void NetworkManager::RelayRPCToPlayer(const char* name, const netkit::BitStream& parameters, int playerID)
+{
+    const ConnectedPlayer* player = FindPlayer(playerID);
+    if (player == nullptr)
+    {
+        NetworkError(0, "Couldn't relay RPC call '%s' because the player %d is not connected", name, playerID);
+        return;
+    }
+    const uint64_t now = netkit::GetTimeMS();
+    if (player->relayed)
+        NetworkLog(0, "Server sending proxied relay specific target RPC '%s' to %s", name,
+                   player->address.ToString().c_str());
+    if (!SendRPCToPlayer(*player, name, parameters, netkit::kHighPriority, &now))
+        NetworkError(0, "Couldn't relay RPC call '%s'", name);
+}
+
+void NetworkManager::AddRPCToBuffer(const char* name, int sender, const NetworkViewID& viewID, int group,
+                                    const netkit::BitStream& parameters)
+{
+    // Calls never expire: without a bound a client could grow the server's memory at will.
+    if (static_cast<int>(m_RPCBuffer.size()) >= m_MaximumBufferedRPCs)
+    {
+        NetworkError(0, "The RPC buffer is full (%d calls): '%s' from player %d was not buffered",
+                     m_MaximumBufferedRPCs, name, sender);
+        return;
+    }
+    BufferedRPC call;
+    call.name = name;
+    call.viewID = viewID;
+    call.sender = sender;
+    call.group = group;
+    call.parameterBits = parameters.GetNumberOfBitsUsed();
+    call.parameters.assign(parameters.GetData(), parameters.GetData() + parameters.GetNumberOfBytesUsed());
+    m_RPCBuffer.push_back(std::move(call));
+    NetworkInfo(0, "Added RPC '%s' to buffer.", name);
+}
+
+void NetworkManager::SendBufferedRPCs(const ConnectedPlayer& player)
+{
+    const uint64_t now = netkit::GetTimeMS();
+    for (const BufferedRPC& call : m_RPCBuffer)
+    {
+        netkit::BitStream parameters(call.parameters.data(), call.parameters.size());
+        parameters.SetWriteOffset(call.parameterBits);
+        if (!SendRPCToPlayer(player, call.name.c_str(), parameters, netkit::kHighPriority, &now))
+            ErrorString(player.relayed ? "Couldn't send buffered RPCs to proxied client"
+                                       : "Couldn't send buffered RPCs to client");
+    }
+}
+
+void NetworkManager::RemoveRPC(int playerID, const NetworkViewID& viewID, uint32_t groupMask)
+{
+    if (IsClient())
+    {
+        m_WorkStream.Reset();
+        m_WorkStream.WriteUInt8(kNetworkRemoveRPCs);
+        m_WorkStream.WriteInt32(playerID);
+        viewID.Write(m_WorkStream);
+        m_WorkStream.WriteUInt32(groupMask);
+        if (!m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, m_ServerAddress, false))
+            NetworkError(0, "Failed to send remove RPCs command to network");
+        else
+            NetworkInfo(0, "Sent remove RPCs player command to server");
+        return;
+    }
+    int removed = 0;
+    for (auto it = m_RPCBuffer.begin(); it != m_RPCBuffer.end();)
+    {
+        const bool inGroups = it->group >= 0 && it->group <= 31 && (groupMask & (1u << it->group)) != 0;
+        const bool ofView = viewID == NetworkViewID::Unassigned() || it->viewID == viewID;
+        if (inGroups && ofView && (it->sender == playerID || playerID == -1))
+        {
+            NetworkInfo(0, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", it->name.c_str(),
+                        it->viewID.ToString().c_str(), it->sender, it->group);
+            it = m_RPCBuffer.erase(it);
+            ++removed;
+        }
+        else
+            ++it;
+    }
+    NetworkInfo(0, "%d RPC function were removed with RemoveRPC", removed);
 }
 
 void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
@@ -727,10 +875,10 @@ void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
                      viewID.ToString().c_str());
         return;
     }
-    if (!IsReceivingEnabled(sender, view->group))
+    if (!IsReceivingEnabled(sender, view->GetGroup()))
     {
         NetworkInfo(0, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
-                    viewID.ToString().c_str(), view->group);
+                    viewID.ToString().c_str(), view->GetGroup());
         return;
     }
     if (IsClient())
@@ -748,9 +896,7 @@ void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
             return;
         }
     }
-    if (!view->Unpack(m_WorkStream, info, id))
-        NetworkError(0, "State update for view '%s' from %s is damaged", viewID.ToString().c_str(),
-                     sender.ToString().c_str());
+    view->ReceiveState(m_WorkStream, info, id);
 }
 
 int NetworkManager::GetPlayerIdByAddress(const netkit::SystemAddress& address) const
@@ -850,6 +996,33 @@ void NetworkManager::AddToAllViews(NetworkView& view)
     AppendViewTo(m_AllViews, view);
 }
 
+void NetworkManager::RemoveFromSyncLists(NetworkView& view)
+{
+    RemoveViewFrom(m_SyncedViews, view);
+    RemoveViewFrom(m_UnsyncedViews, view);
+}
+
+NetworkViewID NetworkManager::NextFreeSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().type == NetworkViewID::kScene && view->GetViewID().id > highest)
+            highest = view->GetViewID().id;
+    return NetworkViewID::Scene(highest + 1, 0);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view, const NetworkViewID& proposed) const
+{
+    bool taken = false;
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews})
+        for (const NetworkView* other : *list)
+            taken = taken || (other != &view && other->GetViewID() == proposed);
+    if (proposed.type == NetworkViewID::kScene && proposed.id != 0 && !taken)
+        return proposed;
+    LogString(("Fixing invalid scene view ID " + proposed.ToString()).c_str());
+    return NextFreeSceneViewID();
+}
+
 void NetworkManager::RemoveView(NetworkView& view)
 {
     RemoveViewFrom(m_SyncedViews, view);
@@ -860,10 +1033,10 @@ void NetworkManager::RemoveView(NetworkView& view)
 NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID)
 {
     for (NetworkView* view : m_SyncedViews)
-        if (view->viewID == viewID)
+        if (view->GetViewID() == viewID)
             return view;
     for (NetworkView* view : m_UnsyncedViews)
-        if (view->viewID == viewID)
+        if (view->GetViewID() == viewID)
             return view;
     ErrorString(("View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur").c_str());
     return nullptr;

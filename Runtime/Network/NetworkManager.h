@@ -77,6 +77,25 @@ struct ConnectedPlayer
     std::string identifierText;
 };
 
+// A call the server keeps for players who join later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int32_t sender = -1;
+    int32_t group = 0;
+    std::vector<uint8_t> parameters;
+    uint32_t parameterBits = 0;
+};
+
+// The modes of a remote procedure call: the low two bits choose the receivers (1 and 2 make
+// the server relay the call to every other player), bit value 4 buffers it.
+enum
+{
+    kRPCModeReceiversMask = 3,
+    kRPCModeBuffered = 4
+};
+
 // The stored form of an asset GUID, ordered word by word.
 struct NetworkAssetGUID
 {
@@ -182,6 +201,14 @@ public:
     void AddUnsyncedView(NetworkView& view);
     void AddToAllViews(NetworkView& view);
     void RemoveView(NetworkView& view);
+    void RemoveFromSyncLists(NetworkView& view);
+    // The scene id one above the highest any view holds (prefix 0), 1 when none does.
+    NetworkViewID NextFreeSceneViewID() const;
+    // The proposed id when it is a scene id other than 0 that no other listed view holds;
+    // otherwise "Fixing invalid scene view ID %s" and the next free one.
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& proposed) const;
+    // The init indices given out so far.
+    size_t GetInitIndexCount() const { return m_UsedInitIndices.size(); }
     NetworkView* FindNetworkView(const NetworkViewID& viewID);
 
     // Log lines by debug level: errors unless it is negative, info from 1, detail from 2.
@@ -193,6 +220,24 @@ public:
     typedef std::map<PPtr<Ormel::GameObject>, NetworkAssetGUID> PrefabToAsset;
     AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
     const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+
+    // Remote procedure calls on the server: relaying a received call by its mode, the buffer
+    // of calls for players who join later, and their removal.
+    void RegisterRPC(const char* name, netkit::RPCHandler handler) { m_Peer->RegisterRPC(name, handler); }
+    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group, uint64_t timestamp,
+                  const netkit::SystemAddress& sender, const netkit::BitStream& parameters);
+    void SendRPCToPlayers(const char* name, const netkit::BitStream& parameters, netkit::PacketPriority priority,
+                          const netkit::SystemAddress& excluded, uint64_t timestamp, int group);
+    void RelayRPCToPlayer(const char* name, const netkit::BitStream& parameters, int playerID);
+    void AddRPCToBuffer(const char* name, int sender, const NetworkViewID& viewID, int group,
+                        const netkit::BitStream& parameters);
+    void SendBufferedRPCs(const ConnectedPlayer& player);
+    // Player -1: every sender; the unassigned view id: every view. A client asks the server.
+    void RemoveRPC(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The most calls the buffer keeps (10,000 unless set): a call past it is refused with an error.
+    int GetMaximumBufferedRPCs() const { return m_MaximumBufferedRPCs; }
+    void SetMaximumBufferedRPCs(int count) { m_MaximumBufferedRPCs = count; }
 
     // The work stream outgoing engine messages are built in and incoming ones read from.
     netkit::BitStream& GetWorkStream() { return m_WorkStream; }
@@ -210,6 +255,9 @@ private:
     void RemovePlayer(const netkit::SystemAddress& address);
     void SendToAllActive(const MessageIdentifier& message, int argument, bool hasArgument = true);
     void SendState(double now);
+    // One call to one player, directly or through the proxy for a relayed player.
+    bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
+                         netkit::PacketPriority priority, const uint64_t* timestamp);
     // A failed connection: the error (always logged) and "OnFailedToConnect".
     void ReportConnectionFailure(int code, const char* message);
 
@@ -247,6 +295,8 @@ private:
     netkit::SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
     std::string m_ProxyPassword;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    int m_MaximumBufferedRPCs = 10000;
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
 };

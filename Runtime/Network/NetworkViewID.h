@@ -35,6 +35,15 @@ struct NetworkViewID
     bool operator!=(const NetworkViewID& other) const { return !(*this == other); }
     bool IsScene() const { return type != kAllocated; }
 
+    // Stored as "m_ID" and "m_Type"; the level prefix is set when the view loads.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(id, "m_ID");
+        transfer.Transfer(type, "m_Type");
+    }
+
     // "SceneID: %u Level Prefix: %u" or "AllocatedID: %u".
     std::string ToString() const;
 

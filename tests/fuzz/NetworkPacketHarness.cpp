@@ -2,9 +2,14 @@
 
 #include <memory>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/StateStreamPacker.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Network/FakePeer.h"
 
 namespace
@@ -54,11 +59,15 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     peer->own = asServer ? kFuzzServer : kFuzzClient;
     manager->SetPeer(std::move(fake));
     manager->SetDebugLevel(2);
-    NetworkView view;
-    view.viewID = NetworkViewID::Allocated(60);
-    view.values = {1.0f, 2.0f, 3.0f};
-    manager->AddToAllViews(view);
-    manager->AddSyncedView(view);
+    // A game object whose view observes its transform.
+    Ormel::GameObject* holder =
+        static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    holder->Reset();
+    CreateAndAddComponent(*holder, kClassTransform, nullptr);
+    NetworkView* view = static_cast<NetworkView*>(CreateAndAddComponent(*holder, kClassNetworkView, nullptr));
+    holder->Activate();
+    view->SetObserved(holder->GetTransform());
+    view->SetViewID(NetworkViewID::Allocated(60));
     const netkit::SystemAddress from = asServer ? kFuzzClient : kFuzzServer;
     if (asServer)
     {
@@ -77,7 +86,7 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     peer->Queue(from, std::vector<uint8_t>(data, data + size));
     manager->NetworkFrameUpdate();
     report.packets += 1;
-    manager->RemoveView(view);
+    DestroyObjectHighLevel(holder);
     SetManagerInContext(kNetworkManagerSlot, nullptr);
     DeleteObject(manager);
 }
@@ -175,8 +184,16 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
     state.WriteUInt64(1000);
     state.WriteUInt8(kNetworkStateUpdateInitial);
     NetworkViewID::Allocated(60).Write(state);
-    for (float value : {4.0f, 5.0f, 6.0f})
-        state.WriteFloat(value);
+    {
+        // A transform's initial state as a reliable-delta view sends it: against nothing.
+        std::vector<uint8_t> none, recorded;
+        StateStreamPacker packer(state, none.data(), 0, &recorded, false);
+        Vector3f position(4, 5, 6), scale(1, 1, 1);
+        Quaternionf rotation(0, 0, 0, 1);
+        packer.Serialize(position, 0.00001f);
+        packer.Serialize(rotation, 0.0001f);
+        packer.Serialize(scale, 0.00001f);
+    }
     seeds.push_back({"state_update", bytesOf(3, state)});
     netkit::BitStream request;
     request.WriteUInt8(kNetworkClientInitRequest);

@@ -9,6 +9,8 @@
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/StateStreamPacker.h"
+#include "Runtime/Scene/Transform.h"
 #include "support/GameObjectTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Network/FakePeer.h"
@@ -32,6 +34,11 @@ const netkit::SystemAddress kClientA = LoopbackAddress(5001);
 const netkit::SystemAddress kClientB = LoopbackAddress(5002);
 const netkit::SystemAddress kClientC = LoopbackAddress(5003);
 const netkit::SystemAddress kServer = LoopbackAddress(25000);
+
+std::vector<float> Components(const Vector3f& v)
+{
+    return {v.x, v.y, v.z};
+}
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values)
 {
@@ -89,6 +96,8 @@ protected:
     }
     void TearDown() override
     {
+        for (GameObject* holder : holders)
+            DestroyHierarchy(holder);
         NetworkManager::SetRealtimeClock(nullptr);
         NetworkManager::SetWallClock(nullptr);
         DestroyHierarchy(listener);
@@ -117,9 +126,52 @@ protected:
         Frame();
     }
 
+    // A game object whose network view observes its transform.
+    NetworkView* MakeView(const char* name, const NetworkViewID& id, int sync = kSyncReliableDelta)
+    {
+        GameObject* holder = MakeGameObject(name, {NetworkView::kClassID});
+        holders.push_back(holder);
+        NetworkView* view = Get<NetworkView>(holder);
+        view->SetObserved(holder->GetTransform());
+        view->SetViewID(id);
+        view->SetStateSynchronization(sync);
+        return view;
+    }
+    // A state message of a transform: 128 against nothing, 127 against `previous` (delta), or
+    // every value in full without delta.
+    std::vector<uint8_t> TransformState(int messageID, const NetworkViewID& id, Vector3f position, bool delta,
+                                        std::vector<uint8_t>* previous = nullptr, uint64_t timestamp = 0)
+    {
+        netkit::BitStream stream;
+        if (timestamp != 0)
+        {
+            stream.WriteUInt8(netkit::kIDTimestamp);
+            stream.WriteUInt64(timestamp);
+        }
+        stream.WriteUInt8(static_cast<uint8_t>(messageID));
+        id.Write(stream);
+        Quaternionf rotation(0, 0, 0, 1);
+        Vector3f scale(1, 1, 1);
+        std::vector<uint8_t> none, next;
+        std::vector<uint8_t>* against = previous != nullptr ? previous : &none;
+        {
+            std::unique_ptr<StateStreamPacker> packer =
+                delta ? std::make_unique<StateStreamPacker>(stream, against->data(), static_cast<int>(against->size()),
+                                                            &next, false)
+                      : std::make_unique<StateStreamPacker>(stream, false);
+            packer->Serialize(position, 0.00001f);
+            packer->Serialize(rotation, 0.0001f);
+            packer->Serialize(scale, 0.00001f);
+        }
+        if (previous != nullptr)
+            previous->swap(next);
+        return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    }
+
     NetworkManager* manager = nullptr;
     FakePeer* peer = nullptr;
     GameObject* listener = nullptr;
+    std::vector<GameObject*> holders;
 };
 } // namespace
 
@@ -213,129 +265,6 @@ TEST_F(NetworkManagerTest, AClientSendsItsRequestAndTakesTheReplyWhole)
     EXPECT_EQ(manager->GetPlayerCount(), 0u);
     EXPECT_EQ(Heard(), std::vector<std::string>{"OnDisconnectedFromServer 20"});
     EXPECT_EQ(log.CountContaining("The server has disconnected from the client. Most likely the server has shut down."), 1);
-}
-
-TEST_F(NetworkManagerTest, StateUpdatesReachTheirViewOnlyFromWhereTheyMayCome)
-{
-    LogRecorder log;
-    NetworkView view;
-    view.viewID = NetworkViewID::Allocated(300);
-    view.values = {1.0f, 2.0f};
-    manager->AddToAllViews(view);
-    manager->AddSyncedView(view);
-    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
-    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
-    peer->Queue(kServer, InitReply(0, 4, 50, {2}));
-    Frame();
-    ASSERT_TRUE(manager->IsClient());
-
-    // The server's own state of the view, 128 then a delta 127 with a timestamp.
-    NetworkView sender;
-    sender.viewID = view.viewID;
-    sender.values = {5.0f, 6.0f};
-    FakePeer& out = *peer;
-    auto stateFrom = [&](int id, std::vector<float> values, bool timestamp) {
-        netkit::BitStream stream;
-        if (timestamp)
-        {
-            stream.WriteUInt8(netkit::kIDTimestamp);
-            stream.WriteUInt64(2500);
-        }
-        stream.WriteUInt8(static_cast<uint8_t>(id));
-        view.viewID.Write(stream);
-        for (float value : values)
-        {
-            if (id == kNetworkStateUpdate)
-                stream.Write1();
-            stream.WriteFloat(value);
-        }
-        return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-    };
-    out.Queue(kServer, stateFrom(kNetworkStateUpdateInitial, {5.0f, 6.0f}, false));
-    out.Queue(kServer, stateFrom(kNetworkStateUpdate, {7.0f, 8.0f}, true));
-    Frame();
-    EXPECT_EQ(view.receivedCount, 2) << log.Texts();
-    EXPECT_EQ(view.values, (std::vector<float>{7.0f, 8.0f}));
-    EXPECT_DOUBLE_EQ(view.lastInfo.timestamp, 2.5);
-    EXPECT_EQ(view.lastInfo.sender, 0);
-
-    // A second "server" reply from elsewhere adds a player; its updates are still not the
-    // server's.
-    log.Clear();
-    peer->Queue(kClientB, InitReply(9, 4, 50, {3}));
-    peer->Queue(kClientB, stateFrom(kNetworkStateUpdateInitial, {0.0f, 0.0f}, false));
-    // An unknown sender is dropped with an info line only; an unknown view is an error.
-    peer->Queue(kClientC, stateFrom(kNetworkStateUpdateInitial, {0.0f, 0.0f}, false));
-    netkit::BitStream unknown;
-    unknown.WriteUInt8(kNetworkStateUpdateInitial);
-    NetworkViewID::Allocated(999).Write(unknown);
-    peer->Queue(kServer, unknown);
-    // A state cut short changes nothing.
-    std::vector<uint8_t> cut = stateFrom(kNetworkStateUpdate, {1.0f, 1.0f}, false);
-    cut.resize(cut.size() - 2);
-    peer->Queue(kServer, cut);
-    Frame();
-    EXPECT_EQ(view.receivedCount, 2);
-    EXPECT_EQ(view.values, (std::vector<float>{7.0f, 8.0f}));
-    EXPECT_EQ(log.CountContaining("State update was received from someone else than the server. Packet was ignored. "
-                                  "Sender was 127.0.0.1:5002"),
-              1)
-        << log.Texts();
-    EXPECT_EQ(log.CountContaining("Received state update for view id' AllocatedID: 999' but the NetworkView doesn't exist"), 1);
-    EXPECT_EQ(log.CountContaining("View ID AllocatedID: 999 not found during lookup. Strange behaviour may occur"), 1);
-    EXPECT_EQ(log.CountContaining("is damaged"), 1);
-
-    // The view this player owns takes no update.
-    log.Clear();
-    view.ownerAddress = kServer;
-    peer->Queue(kServer, stateFrom(kNetworkStateUpdateInitial, {3.0f, 3.0f}, false));
-    Frame();
-    EXPECT_EQ(view.receivedCount, 2);
-    EXPECT_EQ(log.CountContaining("State update for an object this players owns has been received. Packet was ignored."), 1);
-    manager->RemoveView(view);
-}
-
-TEST_F(NetworkManagerTest, StateGoesOutAtTheFirstFramePastTheSendInterval)
-{
-    NetworkView view;
-    view.viewID = NetworkViewID::Allocated(60);
-    view.values = {1.0f};
-    view.maxDelta = 0.01f;
-    manager->AddToAllViews(view);
-    manager->AddSyncedView(view);
-    ASSERT_TRUE(manager->StartServer(32, 25000));
-    // Without players nothing goes out and the time stays.
-    s_Now = 9.0;
-    Frame();
-    EXPECT_EQ(manager->GetLastSendTime(), -1.0);
-
-    // The first pass after a player arrives comes at once: the reply, then the initial state.
-    s_Now = 10.0;
-    ServeClients({kClientA});
-    EXPECT_EQ(manager->GetLastSendTime(), 10.0);
-    ASSERT_EQ(peer->sent.size(), 2u);
-    EXPECT_EQ(peer->sent[1].bytes[0], kNetworkStateUpdateInitial);
-    EXPECT_EQ(peer->sent[1].target, kClientA);
-    EXPECT_EQ(peer->sent[1].reliability, netkit::kReliableOrdered);
-
-    // At 15 a second, a frame landing on 10 + 1/15 sends nothing; the first one past it does.
-    view.values[0] = 2.0f;
-    s_Now = 10.0 + 1.0 / 15.0;
-    Frame();
-    EXPECT_EQ(manager->GetLastSendTime(), 10.0);
-    EXPECT_EQ(peer->sent.size(), 2u);
-    s_Now = 10.0 + 1.0 / 15.0 + 1e-6;
-    Frame();
-    EXPECT_EQ(manager->GetLastSendTime(), s_Now);
-    ASSERT_EQ(peer->sent.size(), 3u);
-    EXPECT_EQ(peer->sent[2].bytes[0], kNetworkStateUpdate);
-    EXPECT_EQ(peer->sent[2].reliability, netkit::kUnreliableSequenced);
-    // Unchanged state costs a pass but no packet.
-    s_Now += 1.0;
-    Frame();
-    EXPECT_EQ(manager->GetLastSendTime(), s_Now);
-    EXPECT_EQ(peer->sent.size(), 3u);
-    manager->RemoveView(view);
 }
 
 TEST_F(NetworkManagerTest, ThePacketLoopHonoursTimestampsStopsAndTheNATWait)
@@ -467,4 +396,241 @@ TEST_F(NetworkManagerTest, AfterLoadThePrefabMapInvertsTheStoredOne)
     high.data[0] = 0x80000000u;
     EXPECT_TRUE(second < high);
     EXPECT_TRUE(first < second);
+}
+
+namespace
+{
+// The names of the remote procedure calls among the sent packets, with their targets' ports.
+std::vector<std::string> SentCalls(const FakePeer& peer)
+{
+    std::vector<std::string> calls;
+    for (const SentPacket& packet : peer.sent)
+    {
+        std::string name, error;
+        uint64_t timestamp = 0;
+        std::vector<uint8_t> bytes;
+        uint32_t bits = 0;
+        if (netkit::ReadRPCPacket(packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()), name, timestamp,
+                                  bytes, bits, error))
+            calls.push_back(name + "@" + std::to_string(packet.target.port));
+    }
+    return calls;
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, TheServerRelaysAndBuffersCallsByTheirMode)
+{
+    LogRecorder log;
+    manager->SetDebugLevel(1);
+    ServeClients({kClientA, kClientB, kClientC});
+    netkit::BitStream parameters;
+    parameters.WriteInt32(12);
+    const NetworkViewID view = NetworkViewID::Allocated(120);
+
+    // Mode 5 from player 3: to the others whose mask allows the group, and buffered as player 3's.
+    manager->FindPlayer(2)->sendGroupMask = ~1u;
+    peer->sent.clear();
+    manager->RelayRPC("Move", 5, view, 0, 1000, kClientC, parameters);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Move@5001"});
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 3);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].parameterBits, 32u);
+    // Mode 0 goes nowhere; mode 4 is only buffered; a disconnected player gets nothing.
+    peer->sent.clear();
+    manager->RelayRPC("Quiet", 0, view, 0, 1000, kClientC, parameters);
+    manager->RelayRPC("Kept", 4, view, 0, 1000, kClientC, parameters);
+    manager->FindPlayer(1)->disconnected = true;
+    manager->RelayRPC("Late", 1, view, 1, 1000, kClientC, parameters);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Late@5002"});
+    EXPECT_EQ(manager->GetRPCBuffer().size(), 2u);
+    manager->FindPlayer(1)->disconnected = false;
+
+    // A later player gets the buffered calls once, in order, after its reply and before
+    // "OnPlayerConnected".
+    peer->sent.clear();
+    Events().clear();
+    ServeClients({LoopbackAddress(5004)});
+    ASSERT_EQ(peer->sent.size(), 3u);
+    EXPECT_EQ(peer->sent[0].bytes[0], kNetworkClientInitReply);
+    EXPECT_EQ(SentCalls(*peer), (std::vector<std::string>{"Move@5004", "Kept@5004"}));
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnPlayerConnected 4"});
+
+    // A client's 130 naming every player removes only its own calls.
+    manager->AddRPCToBuffer("Other", 1, view, 0, parameters);
+    netkit::BitStream remove;
+    remove.WriteUInt8(kNetworkRemoveRPCs);
+    remove.WriteInt32(-1);
+    NetworkViewID::Unassigned().Write(remove);
+    remove.WriteUInt32(0xFFFFFFFFu);
+    peer->Queue(kClientC, remove);
+    Frame();
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].name, "Other");
+    // The server's own call with player -1, the zero id and every group empties it.
+    log.Clear();
+    manager->AddRPCToBuffer("Again", 2, NetworkViewID::Allocated(7), 3, parameters);
+    manager->RemoveRPC(-1, NetworkViewID::Unassigned(), 0xFFFFFFFFu);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_EQ(log.CountContaining("2 RPC function were removed with RemoveRPC"), 1) << log.Texts();
+
+    // A view id keeps the calls of other views; the buffer refuses calls past its bound.
+    manager->SetMaximumBufferedRPCs(2);
+    manager->AddRPCToBuffer("First", 1, NetworkViewID::Allocated(7), 0, parameters);
+    manager->AddRPCToBuffer("Second", 1, NetworkViewID::Allocated(8), 0, parameters);
+    log.Clear();
+    manager->AddRPCToBuffer("Third", 1, NetworkViewID::Allocated(8), 0, parameters);
+    EXPECT_EQ(manager->GetRPCBuffer().size(), 2u);
+    EXPECT_EQ(log.CountContaining("The RPC buffer is full (2 calls)"), 1);
+    manager->RemoveRPC(1, NetworkViewID::Allocated(8), 1u);
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].name, "First");
+
+    // Relaying to one player; an unknown one is reported.
+    peer->sent.clear();
+    manager->RelayRPCToPlayer("Direct", parameters, 2);
+    manager->RelayRPCToPlayer("Nobody", parameters, 9);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Direct@5002"});
+    EXPECT_EQ(log.CountContaining("Couldn't relay RPC call 'Nobody' because the player 9 is not connected"), 1);
+    manager->Disconnect(0);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+}
+
+TEST_F(NetworkManagerTest, AServerViewSendsEachPlayerWhatItLacksOncePastItsThresholds)
+{
+    NetworkView* view = MakeView("Kart", NetworkViewID::Allocated(60));
+    ASSERT_TRUE(manager->StartServer(32, 25000));
+    s_Now = 9.0;
+    Frame();
+    EXPECT_EQ(manager->GetLastSendTime(), -1.0) << "no players, no pass";
+
+    // The first pass comes at once: the reply, then the initial state.
+    s_Now = 10.0;
+    ServeClients({kClientA});
+    EXPECT_EQ(manager->GetLastSendTime(), 10.0);
+    ASSERT_EQ(peer->sent.size(), 2u);
+    EXPECT_EQ(peer->sent[1].bytes[0], netkit::kIDTimestamp);
+    EXPECT_EQ(peer->sent[1].bytes[9], kNetworkStateUpdateInitial);
+    EXPECT_EQ(peer->sent[1].reliability, netkit::kReliableOrdered);
+    EXPECT_TRUE(view->IsInitialStateSent(0));
+
+    // A second player: in one pass, the first gets 127 and the new one 128; a frame landing on
+    // 10 + 1/15 sends nothing, the first one past it does.
+    ServeClients({kClientB});
+    peer->sent.clear();
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(1, 2, 3));
+    s_Now = 10.0 + 1.0 / 15.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    s_Now += 1e-6;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 2u);
+    EXPECT_EQ(peer->sent[0].target, kClientA);
+    EXPECT_EQ(peer->sent[0].bytes[9], kNetworkStateUpdate);
+    EXPECT_EQ(peer->sent[1].target, kClientB);
+    EXPECT_EQ(peer->sent[1].bytes[9], kNetworkStateUpdateInitial);
+
+    // Nothing moved past its threshold: no packet, the last state kept.
+    const std::vector<uint8_t> kept = view->GetLastSentState();
+    peer->sent.clear();
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(1, 2, 3.000001f));
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    EXPECT_EQ(view->GetLastSentState(), kept);
+
+    // A player out of scope gets nothing, nor its initial-state bit; the owner never gets its
+    // own view back.
+    view->SetScope(1, false);
+    view->SetOwnerAddress(kClientA);
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(5, 5, 5));
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    ServeClients({kClientC});
+    EXPECT_FALSE(view->IsInitialStateSent(2));
+    view->SetScope(2, false);
+    peer->sent.clear();
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    EXPECT_FALSE(view->IsInitialStateSent(2));
+
+    // After Disconnect nobody has an initial state.
+    manager->Disconnect(0);
+    EXPECT_FALSE(view->IsInitialStateSent(0));
+    EXPECT_FALSE(view->IsInitialStateSent(1));
+}
+
+TEST_F(NetworkManagerTest, AClientSendsOnlyItsOwnViewsAndTakesStateOnlyFromItsServer)
+{
+    LogRecorder log;
+    NetworkView* own = MakeView("Mine", NetworkViewID::Allocated(470));
+    NetworkView* theirs = MakeView("Theirs", NetworkViewID::Allocated(300));
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->own = kClientA;
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    peer->Queue(kServer, InitReply(0, 4, 50, {9}));
+    Frame();
+    ASSERT_TRUE(manager->IsClient());
+    own->AssignViewID(own->GetViewID());
+    EXPECT_EQ(own->GetOwnerAddress(), kClientA);
+    EXPECT_FALSE(theirs->HasOwnerAddress());
+    peer->sent.clear();
+    s_Now = 5.0;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].target, kServer);
+    netkit::BitStream sent(peer->sent[0].bytes.data(), peer->sent[0].bytes.size());
+    sent.IgnoreBits(80);
+    NetworkViewID id;
+    ASSERT_TRUE(id.Read(sent));
+    EXPECT_EQ(id, own->GetViewID());
+
+    // Under reliable delta a 127 before any 128 is refused; the server's 128 then 127 apply.
+    std::vector<uint8_t> previous;
+    log.Clear();
+    peer->Queue(kServer, TransformState(kNetworkStateUpdate, theirs->GetViewID(), Vector3f(9, 9, 9), true, &previous));
+    Frame();
+    EXPECT_EQ(Components(theirs->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(0, 0, 0)));
+    EXPECT_EQ(log.CountContaining("Received state update for view ID AllocatedID: 300 but no initial state has ever "
+                                  "been sent. Ignoring message."),
+              1)
+        << log.Texts();
+    previous.clear();
+    peer->Queue(kServer, TransformState(kNetworkStateUpdateInitial, theirs->GetViewID(), Vector3f(1, 2, 3), true,
+                                        &previous));
+    peer->Queue(kServer, TransformState(kNetworkStateUpdate, theirs->GetViewID(), Vector3f(4, 2, 3), true, &previous,
+                                        2500));
+    Frame();
+    EXPECT_EQ(Components(theirs->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(4, 2, 3)));
+
+    // From a peer that is not the server, for an unknown view, for the own view: nothing.
+    log.Clear();
+    peer->Queue(kClientB, InitReply(9, 4, 50, {3}));
+    peer->Queue(kClientB, TransformState(kNetworkStateUpdateInitial, theirs->GetViewID(), Vector3f(7, 7, 7), true));
+    peer->Queue(kClientC, TransformState(kNetworkStateUpdateInitial, theirs->GetViewID(), Vector3f(7, 7, 7), true));
+    peer->Queue(kServer, TransformState(kNetworkStateUpdateInitial, NetworkViewID::Allocated(999), Vector3f(), true));
+    peer->Queue(kServer, TransformState(kNetworkStateUpdateInitial, own->GetViewID(), Vector3f(7, 7, 7), true));
+    Frame();
+    EXPECT_EQ(Components(theirs->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(4, 2, 3)));
+    EXPECT_EQ(Components(own->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(0, 0, 0)));
+    EXPECT_EQ(log.CountContaining("State update was received from someone else than the server. Packet was ignored. "
+                                  "Sender was 127.0.0.1:5002"),
+              1)
+        << log.Texts();
+    EXPECT_EQ(log.CountContaining("Received state update for view id' AllocatedID: 999' but the NetworkView doesn't exist"), 1);
+    EXPECT_EQ(log.CountContaining("State update for an object this players owns has been received. Packet was ignored."), 1);
+}
+
+TEST_F(NetworkManagerTest, UnreliableViewsTakeFullStatesWithoutAnInitialOne)
+{
+    NetworkView* view = MakeView("Loose", NetworkViewID::Allocated(310), kSyncUnreliable);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, InitReply(0, 4, 50, {9}));
+    Frame();
+    // A 127 with every value in full applies without any initial state.
+    peer->Queue(kServer, TransformState(kNetworkStateUpdate, view->GetViewID(), Vector3f(3, 1, 4), false));
+    Frame();
+    EXPECT_EQ(Components(view->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(3, 1, 4)));
 }
