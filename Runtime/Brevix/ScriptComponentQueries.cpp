@@ -40,7 +40,16 @@ Ormel::Component* MatchAt(Ormel::GameObject& gameObject, int index, const QueryT
         return gameObject.GetComponentAtIndex(index);
     }
     if (entryClass != kClassBrevixBehaviour)
-        return nullptr;
+    {
+        // A script interface is also met by the script classes of native components (the canvas
+        // group is a raycast filter).
+        if (!target.scriptClass->interface)
+            return nullptr;
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        ScriptingClassPtr twin = manager != nullptr ? manager->ClassForNativeClassId(entryClass) : nullptr;
+        return twin != nullptr && ScriptClassIsSubclassOf(twin, target.scriptClass) ? gameObject.GetComponentAtIndex(index)
+                                                                                    : nullptr;
+    }
     BrevixBehaviour* behaviour = static_cast<BrevixBehaviour*>(gameObject.GetComponentAtIndex(index));
     ScriptingClassPtr klass = behaviour != nullptr ? behaviour->GetScriptClass() : nullptr;
     return klass != nullptr && ScriptClassIsSubclassOf(klass, target.scriptClass) ? behaviour : nullptr;
