@@ -801,6 +801,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Text layout demo", PlaceTextLayoutLevel},
         {"Deferred lights", PlaceDeferredLightsLevel},
         {"Canvas demo", PlaceCanvasDemoLevel},
+        {"Canvas graphics demo", PlaceCanvasGraphicsDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
     };
     return levels;

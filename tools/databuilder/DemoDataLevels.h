@@ -36,6 +36,12 @@
 // a purple and an orange bar. The elements' "Demo.CanvasQuad" scripts set their quads when the
 // canvases are about to draw; the camera's "Demo.CanvasDemoKeys" swaps the two squares'
 // canvases' orders on space and raises the group's alpha by 0.25 on the up arrow.
+// "Canvas graphics demo" (CanvasGraphicsDemoLevel.cpp): the canvas UI's own raw images and
+// masks on one overlay before a dark background: at the left a checker clipped by a mask turned
+// by 20 degrees whose yellow graphic only writes the stencil; at the right a grey window holding
+// a darker window, both masks, clipping a gradient wider than both; at the bottom right a
+// checker in a canvas group at alpha 0.5. The camera's "Demo.CanvasGraphicsKeys" shows the
+// turned mask's graphic on "m" and switches the inner window's mask off on "n".
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
@@ -72,6 +78,8 @@ const DemoLevel* FindDemoLevel(const std::string& name);
 void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                           const std::vector<Object*>& assets);
 bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceCanvasGraphicsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                  std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 
