@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         auto* behaviour =
             static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
         behaviour->SetScript(PPtr<BrevixScript>(script));
-        gameObject->GetTransform()->SetParent(root->GetTransform(), Transform::kLocalPositionStays);
+        gameObject->GetTransform()->SetParent(root->GetTransform(), kLocalPositionStays);
         gameObject->Activate();
         (*images)[i] = static_cast<OrmelEngine::UI::RawImage*>(behaviour->GetScriptObject());
         s_Objects.push_back(gameObject);
