@@ -12,11 +12,31 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "scriptapi/ui/Image.h"
 #include "scriptapi/ui/VertexEffects.h"
+#include "tests/Runtime/Brevix/ScriptFieldStreams.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/scriptapi/ui/GraphicTestScene.h"
 
 namespace imagetest
 {
+// An image's stored fields as an older layout named them: the sprite as "m_Frame".
+struct FormerImage : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::Sprite* m_Frame;
+    int32_t m_FillMethod;
+    int32_t m_FillOrigin;
+    float m_FillAmount;
+    BREVIX_CLASS(FormerImage)
+};
+
+BREVIX_DEFINE_CLASS(FormerImage, OrmelEngine::BrevixBehaviour, bridgetest::kImage, "Tests", "FormerImage",
+                    brevix::kTypePublic)
+{
+    d.AddField("m_Frame", &FormerImage::m_Frame);
+    d.AddField("m_FillMethod", &FormerImage::m_FillMethod);
+    d.AddField("m_FillOrigin", &FormerImage::m_FillOrigin);
+    d.AddField("m_FillAmount", &FormerImage::m_FillAmount);
+}
+
 using OrmelEngine::Color;
 using OrmelEngine::Vector2;
 using OrmelEngine::UI::FillMethod;
@@ -195,7 +215,15 @@ TEST_F(Images, TiledMeshesCutTheLastTileAndKeepAtMostAHundredAlongAnAxis)
     EXPECT_FLOAT_EQ(quads[1].u1, 1.0f);
     EXPECT_FLOAT_EQ(quads[2].u1, 0.5f);
 
+    // Tiles too small to move the position that far out end the walk instead of looping: the
+    // left and right edges are drawn row by row, the corners once.
+    image->set_sprite(MakeSprite(Opaque(16, 16), Vector4f(1.0e20f, 0.0f, 1.0e20f, 0.0f)));
+    static_cast<UI::RectTransform*>(m_Element->GetTransform())
+        ->SetSizeDelta(Vector2f(2.0e20f * (1.0f + 1.0f / 4194304.0f), 10.0f));
+    EXPECT_EQ(VertexCount(), 4 * (2 * 100 + 4));
+
     // 2000 wide passes 100 tiles of 10, 500 high does not: both become 1/100 of the area.
+    image->set_sprite(MakeSprite(Opaque(16, 16), Vector4f(0, 0, 0, 0), 160.0f));
     static_cast<UI::RectTransform*>(m_Element->GetTransform())->SetSizeDelta(Vector2f(2000.0f, 500.0f));
     quads = Quads();
     ASSERT_EQ(quads.size(), 10000u);
@@ -231,6 +259,25 @@ TEST_F(Images, StoredValuesAreRepairedAndSizesComeFromTheSprites)
         EXPECT_EQ(image->m_FillOrigin, c.origin2) << (int)c.method << " " << c.origin;
         EXPECT_EQ(image->m_FillAmount, c.amount2) << (int)c.method << " " << c.origin;
     }
+
+    // Read from an older layout: "m_Frame" into the sprite, the origin and amount repaired.
+    auto* former = brevix::New<imagetest::FormerImage>();
+    former->m_Frame = MakeSprite(Opaque(16, 16));
+    former->m_FillMethod = (int32_t)FillMethod::Horizontal;
+    former->m_FillOrigin = 2;
+    former->m_FillAmount = 1.5f;
+    TypeTree tree;
+    scriptfields::BuildFieldTree(former, tree);
+    scriptfields::Bytes stored = scriptfields::WriteFields(former);
+    MemoryCacheReader source(stored);
+    BinaryReadTransfer transfer(kNoTransferFlags);
+    transfer.GetCachedReader().Begin(source, 0, stored.size());
+    ReadScriptFieldsByStoredTree(transfer, tree, image, OrmelEngine::UI::Image::StaticClass(), nullptr);
+    transfer.GetCachedReader().End();
+    EXPECT_EQ(image->get_sprite(), former->m_Frame);
+    EXPECT_EQ(image->get_fillMethod(), FillMethod::Horizontal);
+    EXPECT_EQ(image->get_fillOrigin(), 0);
+    EXPECT_EQ(image->get_fillAmount(), 1.0f);
 
     // Sliced: the borders in canvas units; the native size of an override, at the base sprite's
     // pixels per unit (50: two canvas units a pixel).
