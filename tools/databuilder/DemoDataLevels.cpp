@@ -802,6 +802,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Deferred lights", PlaceDeferredLightsLevel},
         {"Canvas demo", PlaceCanvasDemoLevel},
         {"Canvas graphics demo", PlaceCanvasGraphicsDemoLevel},
+        {"Canvas images demo", PlaceCanvasImagesDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
     };
     return levels;

@@ -42,6 +42,11 @@
 // a darker window, both masks, clipping a gradient wider than both; at the bottom right a
 // checker in a canvas group at alpha 0.5. The camera's "Demo.CanvasGraphicsKeys" shows the
 // turned mask's graphic on "m" and switches the inner window's mask off on "n".
+// "Canvas images demo" (CanvasImagesDemoLevel.cpp): the canvas UI's images of a checker and a
+// bordered frame sprite on one overlay: above, simple, with its aspect kept, sliced with a
+// shadow and tiled; below, filled horizontally (0.7) and radially over 90, 180 and 360 degrees
+// (0.3; the last with a red outline). The camera's "Demo.CanvasImagesKeys" raises the radial fills
+// by 0.1 on the right arrow and flips their direction on space.
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
@@ -80,6 +85,8 @@ void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoL
 bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCanvasGraphicsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                   std::string& error);
+bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 
