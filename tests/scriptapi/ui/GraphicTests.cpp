@@ -376,6 +376,7 @@ TEST_F(Graphics, AMasksRenderMaterialFollowsShowMaskGraphicAndDisablingClearsIt)
     Frame();
     ASSERT_NE(mask->m_RenderMaterial, nullptr);
     EXPECT_NE(mask->m_RenderMaterial, hidden);
+    EXPECT_FALSE(OrmelEngine::Object::op_Implicit(hidden)) << "the old copy is destroyed";
     EXPECT_EQ(FloatOf(mask->m_RenderMaterial, "_ColorMask"), 15.0f);
 
     // A screen point outside the mask's rectangle misses the child that reaches beyond it.
