@@ -269,11 +269,16 @@ void Graphic::UpdateMaterial()
         brevix::NotNull(get_canvasRenderer())->SetMaterial(CallGetMaterialForRendering(), CallGetMainTexture());
 }
 
-void Graphic::AddQuad(VertexList* vbo, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                      Color32 colour)
+UIVertex Graphic::VertexTemplate(Color colour)
 {
     UIVertex vertex = UIVertex::GetSimpleVert();
-    vertex.color = colour;
+    vertex.color = Color32::op_Implicit(colour);
+    return vertex;
+}
+
+void Graphic::AddQuad(VertexList* vbo, UIVertex vertex, float x0, float y0, float x1, float y1, float u0, float v0,
+                      float u1, float v1)
+{
     const float corners[4][4] = {{x0, y0, u0, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}, {x1, y0, u1, v0}};
     for (const auto& corner : corners)
     {
@@ -286,8 +291,8 @@ void Graphic::AddQuad(VertexList* vbo, float x0, float y0, float x1, float y1, f
 void Graphic::OnFillVBO(VertexList* vbo)
 {
     const Rect r = GetPixelAdjustedRect();
-    AddQuad(vbo, r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height(), 0.0f, 0.0f, 1.0f,
-            1.0f, Color32::op_Implicit(m_Color));
+    AddQuad(vbo, VertexTemplate(m_Color), r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height(),
+            0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 Rect Graphic::GetPixelAdjustedRect()

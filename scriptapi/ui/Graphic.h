@@ -127,10 +127,12 @@ struct Graphic : EventSystems::UIBehaviour
 
     void CacheCanvas();
     void SendGraphicEnabledDisabled();
-    // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, texture
-    // coordinates from (0, 0) to (1, 1), each vertex a simple vertex in the colour.
-    static void AddQuad(VertexList* vbo, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                        float v1, Color32 colour);
+    // A simple vertex in the colour: what every mesh's vertices start from.
+    static UIVertex VertexTemplate(Color colour);
+    // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
+    // template with its position and first texture coordinate.
+    static void AddQuad(VertexList* vbo, UIVertex vertex, float x0, float y0, float x1, float y1, float u0, float v0,
+                        float u1, float v1);
 
     // Dispatch through the object's class.
     void CallSetAllDirty();

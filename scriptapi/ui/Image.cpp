@@ -36,14 +36,6 @@ Vector4 Divided(Vector4 v, float d)
     return Vector4{v.x / d, v.y / d, v.z / d, v.w / d};
 }
 
-// The template vertex of every mesh: a simple vertex in the graphic's colour.
-UIVertex Template(Color colour)
-{
-    UIVertex vertex = UIVertex::GetSimpleVert();
-    vertex.color = Color32::op_Implicit(colour);
-    return vertex;
-}
-
 void AddScratchQuad(VertexList* vbo, UIVertex v, brevix::Array<Vector2>* xy, brevix::Array<Vector2>* uv)
 {
     for (int32_t i = 0; i < 4; ++i)
@@ -276,7 +268,7 @@ void Image::GenerateSimpleSprite(VertexList* vbo, bool preserveAspect)
     Sprite* sprite = get_overrideSprite();
     const Vector4 uv =
         OrmelEngine::Object::op_Inequality(sprite, nullptr) ? imagefile::DataUtility::GetOuterUV(sprite) : Vector4{};
-    AddQuad(vbo, imagefile::Template(get_color()), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
+    AddQuad(vbo, VertexTemplate(get_color()), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
             Vector2{uv.z, uv.w});
 }
 
@@ -298,22 +290,24 @@ Vector4 Image::GetAdjustedBorders(Vector4 border, Rect rect)
 
 void Image::AddQuad(VertexList* vbo, UIVertex v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
 {
-    Graphic::AddQuad(vbo, posMin.x, posMin.y, posMax.x, posMax.y, uvMin.x, uvMin.y, uvMax.x, uvMax.y, v.color);
+    Graphic::AddQuad(vbo, v, posMin.x, posMin.y, posMax.x, posMax.y, uvMin.x, uvMin.y, uvMax.x, uvMax.y);
 }
 
 void Image::GenerateSlicedSprite(VertexList* vbo)
 {
-    if (!get_hasBorder())
+    // hasBorder, with the sprite and its border asked once.
+    Sprite* sprite = get_overrideSprite();
+    const Vector4 spriteBorder = OrmelEngine::Object::op_Inequality(sprite, nullptr) ? sprite->get_border() : Vector4{};
+    if (!(spriteBorder.get_sqrMagnitude() > 0.0f))
     {
         GenerateSimpleSprite(vbo, false);
         return;
     }
-    Sprite* sprite = get_overrideSprite();
     const Vector4 outer = imagefile::DataUtility::GetOuterUV(sprite);
     const Vector4 inner = imagefile::DataUtility::GetInnerUV(sprite);
     const Rect rect = GetPixelAdjustedRect();
     const float pixelsPerUnit = get_pixelsPerUnit();
-    const Vector4 border = GetAdjustedBorders(imagefile::Divided(sprite->get_border(), pixelsPerUnit), rect);
+    const Vector4 border = GetAdjustedBorders(imagefile::Divided(spriteBorder, pixelsPerUnit), rect);
     const Vector4 pad = imagefile::Divided(imagefile::DataUtility::GetPadding(sprite), pixelsPerUnit);
 
     brevix::Array<Vector2>& p = *s_VertScratch;
@@ -329,7 +323,7 @@ void Image::GenerateSlicedSprite(VertexList* vbo)
     u[2] = Vector2{inner.z, inner.w};
     u[3] = Vector2{outer.z, outer.w};
 
-    const UIVertex v = imagefile::Template(get_color());
+    const UIVertex v = VertexTemplate(get_color());
     for (int32_t x = 0; x < 3; ++x)
         for (int32_t y = 0; y < 3; ++y)
         {
@@ -365,7 +359,7 @@ void Image::GenerateTiledSprite(VertexList* vbo)
         tileHeight = (yMax - yMin) / kMaxTilesPerAxis;
     }
 
-    const UIVertex v = imagefile::Template(get_color());
+    const UIVertex v = VertexTemplate(get_color());
     const Vector2 origin = rect.get_position();
     auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv1, Vector2 uv2) {
         AddQuad(vbo, v, Vector2{x1 + origin.x, y1 + origin.y}, Vector2{x2 + origin.x, y2 + origin.y}, uv1, uv2);
@@ -415,7 +409,7 @@ void Image::GenerateFilledSprite(VertexList* vbo, bool preserveAspect)
     Sprite* sprite = get_overrideSprite();
     const Vector4 outer =
         OrmelEngine::Object::op_Inequality(sprite, nullptr) ? imagefile::DataUtility::GetOuterUV(sprite) : Vector4{};
-    const UIVertex vertex = imagefile::Template(get_color());
+    const UIVertex vertex = VertexTemplate(get_color());
     float x0 = v.x, y0 = v.y, x1 = v.z, y1 = v.w;
     float tx0 = outer.x, ty0 = outer.y, tx1 = outer.z, ty1 = outer.w;
     const float a = m_FillAmount;

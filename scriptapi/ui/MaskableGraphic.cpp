@@ -231,8 +231,8 @@ void RawImage::OnFillVBO(VertexList* vbo)
     const float x1 = (fx - pivot.x) * r.get_width();
     const float y1 = (fy - pivot.y) * r.get_height();
     vbo->Clear();
-    AddQuad(vbo, x0, y0, x1, y1, m_UVRect.get_xMin(), m_UVRect.get_yMin(), m_UVRect.get_xMax(), m_UVRect.get_yMax(),
-            Color32::op_Implicit(get_color()));
+    AddQuad(vbo, VertexTemplate(get_color()), x0, y0, x1, y1, m_UVRect.get_xMin(), m_UVRect.get_yMin(),
+            m_UVRect.get_xMax(), m_UVRect.get_yMax());
 }
 
 void RawImage::SetNativeSize()
