@@ -21,49 +21,14 @@ const int kFirstFrames = 3;
 const int kMKey = 109;
 const int kNKey = 110;
 
-struct Rgb
-{
-    int r, g, b;
-};
+using Rgb = FrameRgb;
 const Rgb kBackground{31, 33, 46};
 const Rgb kHiddenMaskGraphic{242, 204, 51};
 const Rgb kOuterWindow{140, 153, 178};
 
-std::unique_ptr<PlayerOnDemoLevel>& ThePlayer()
-{
-    static std::unique_ptr<PlayerOnDemoLevel> player;
-    return player;
-}
-
 PlayerOnDemoLevel* StartedPlayer()
 {
-    std::unique_ptr<PlayerOnDemoLevel>& player = ThePlayer();
-    if (player == nullptr)
-    {
-        player = std::make_unique<PlayerOnDemoLevel>("Canvas graphics demo", kWidth, kHeight);
-        if (player->Started())
-            player->Frames(kFirstFrames);
-    }
-    return player->Started() ? player.get() : nullptr;
-}
-
-const uint8_t* PixelFromBottom(const PlayerFrame& frame, int x, int y)
-{
-    return frame.At(x, kHeight - 1 - y);
-}
-
-bool Near(const uint8_t* p, Rgb colour, int within = 3)
-{
-    return std::abs(p[0] - colour.r) <= within && std::abs(p[1] - colour.g) <= within &&
-           std::abs(p[2] - colour.b) <= within;
-}
-
-void ExpectColour(const PlayerFrame& frame, int x, int y, Rgb colour, const char* what, bool expected = true)
-{
-    const uint8_t* p = PixelFromBottom(frame, x, y);
-    EXPECT_EQ(Near(p, colour), expected) << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", "
-                                         << (int)p[1] << ", " << (int)p[2] << (expected ? " instead of " : " is ")
-                                         << colour.r << ", " << colour.g << ", " << colour.b;
+    return StartedProcessPlayer("Canvas graphics demo", kWidth, kHeight, kFirstFrames);
 }
 
 // Where the turned mask shows beside its narrower checker; where the gradient runs beyond the
@@ -82,10 +47,10 @@ TEST(PlayerCanvasGraphicsScene, TheFrameShowsRawImagesUnderMasksAsTheReferenceDo
     ASSERT_TRUE(player->ReadFrame("canvas_graphics_demo", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_graphics_demo_frame.png", "canvas_graphics_demo");
 
-    ExpectColour(frame, 3, 3, kBackground, "the background");
-    ExpectColour(frame, kBesideCheckerX, kBesideCheckerY, kBackground, "the turned mask's hidden graphic");
-    ExpectColour(frame, kAboveMaskX, kAboveMaskY, kBackground, "the checker beyond the turned mask");
-    ExpectColour(frame, kBeyondInnerX, kBeyondInnerY, kOuterWindow, "the outer window beside the inner one");
+    ExpectFrameColour(frame, 3, 3, kBackground, "the background");
+    ExpectFrameColour(frame, kBesideCheckerX, kBesideCheckerY, kBackground, "the turned mask's hidden graphic");
+    ExpectFrameColour(frame, kAboveMaskX, kAboveMaskY, kBackground, "the checker beyond the turned mask");
+    ExpectFrameColour(frame, kBeyondInnerX, kBeyondInnerY, kOuterWindow, "the outer window beside the inner one");
     ASSERT_NE(Find<UI::CanvasRenderer>("Graphics Overlay/Rotated Mask"), nullptr);
     EXPECT_TRUE(Find<UI::CanvasRenderer>("Graphics Overlay/Rotated Mask")->GetIsMask());
 }
@@ -116,15 +81,13 @@ TEST(PlayerCanvasGraphicsScene, MShowsTheMaskGraphicAndNUnclipsTheInnerWindowsCh
     ASSERT_TRUE(player->ReadFrame("canvas_graphics_demo_keys", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_graphics_demo_keys_frame.png",
                         "canvas_graphics_demo_keys");
-    ExpectColour(frame, kBesideCheckerX, kBesideCheckerY, kHiddenMaskGraphic, "the turned mask's graphic, shown");
-    ExpectColour(frame, kAboveMaskX, kAboveMaskY, kBackground, "the checker still clipped");
-    ExpectColour(frame, kBeyondInnerX, kBeyondInnerY, kOuterWindow, "the gradient clipped by the outer window",
-                 false);
+    ExpectFrameColour(frame, kBesideCheckerX, kBesideCheckerY, kHiddenMaskGraphic, "the turned mask's graphic, shown");
+    ExpectFrameColour(frame, kAboveMaskX, kAboveMaskY, kBackground, "the checker still clipped");
+    ExpectFrameColour(frame, kBeyondInnerX, kBeyondInnerY, kOuterWindow, "the gradient clipped by the outer window", 3,
+                      false);
 }
 
 int main(int argc, char** argv)
 {
-    const int result = RunPlayerSceneTests(argc, argv);
-    ThePlayer().reset();
-    return result;
+    return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -33,22 +33,9 @@ const char* const kRadial[] = {"Images Overlay/Filled Radial90", "Images Overlay
 const char* const kOthers[] = {"Images Overlay/Simple", "Images Overlay/Preserved", "Images Overlay/Sliced",
                                "Images Overlay/Tiled", "Images Overlay/Filled Horizontal"};
 
-std::unique_ptr<PlayerOnDemoLevel>& ThePlayer()
-{
-    static std::unique_ptr<PlayerOnDemoLevel> player;
-    return player;
-}
-
 PlayerOnDemoLevel* StartedPlayer()
 {
-    std::unique_ptr<PlayerOnDemoLevel>& player = ThePlayer();
-    if (player == nullptr)
-    {
-        player = std::make_unique<PlayerOnDemoLevel>("Canvas images demo", kWidth, kHeight);
-        if (player->Started())
-            player->Frames(kFirstFrames);
-    }
-    return player->Started() ? player.get() : nullptr;
+    return StartedProcessPlayer("Canvas images demo", kWidth, kHeight, kFirstFrames);
 }
 
 OrmelEngine::UI::Image* ImageAt(const char* path)
@@ -137,7 +124,5 @@ TEST(PlayerCanvasImagesScene, ArrowsRaiseTheRadialFillsAndSpaceFlipsThemRebuildi
 
 int main(int argc, char** argv)
 {
-    const int result = RunPlayerSceneTests(argc, argv);
-    ThePlayer().reset();
-    return result;
+    return RunSharedPlayerSceneTests(argc, argv);
 }

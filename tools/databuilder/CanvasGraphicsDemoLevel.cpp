@@ -19,45 +19,13 @@ namespace databuilder
 {
 namespace canvasgraphicslevel
 {
-// An RGBA texture of the size whose texels the function colours, point-sampled and clamped.
-template <class Texel>
-Texture2D* MakeTexture(const char* name, int width, int height, Texel texel, MadeObjects& made, std::string& error)
-{
-    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
-    texture->SetName(name);
-    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1))
-    {
-        error = std::string("the texture ") + name + " cannot be made";
-        return nullptr;
-    }
-    uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const ColorRGBA32 colour = texel(x, y);
-            uint8_t* pixel = pixels + ((size_t)y * width + x) * 4;
-            pixel[0] = colour.r;
-            pixel[1] = colour.g;
-            pixel[2] = colour.b;
-            pixel[3] = colour.a;
-        }
-    texture->SetFilterMode(kTexFilterNearest);
-    texture->SetWrapMode(kTexWrapClamp);
-    return texture;
-}
-
 // A raw image under the parent: its rectangle of the size with its middle at the position from
 // the parent's lower-left corner (or its middle), the texture (white when none) in the colour.
 OrmelEngine::UI::RawImage* PlaceRawImage(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
                                          Vector2f anchor, Vector2f position, Vector2f size, Texture2D* texture,
                                          ColorRGBAf colour, Ormel::GameObject** made = nullptr)
 {
-    Ormel::GameObject* element = builder.MakeUI(name, parent);
-    auto* rect = static_cast<UI::RectTransform*>(element->GetTransform());
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
+    Ormel::GameObject* element = PlaceAnchoredUI(builder, name, parent, anchor, position, size);
     builder.Add<UI::CanvasRenderer>(element, kClassCanvasRenderer);
     auto* image = builder.EngineScript<OrmelEngine::UI::RawImage>(element, "RawImage", "OrmelEngine.UI");
     if (image == nullptr)
@@ -92,13 +60,13 @@ bool PlaceCanvasGraphicsDemoLevel(DataFileWriter& writer, MadeObjects& made, con
     camera->SetClearFlags(Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAf(0.12f, 0.13f, 0.18f, 1.0f));
 
-    Texture2D* checker = level::MakeTexture(
+    Texture2D* checker = MakePixelTexture(
         "Checker", 8, 8,
         [](int x, int y) {
             return ((x / 2 + y / 2) & 1) == 0 ? ColorRGBA32(240, 240, 240, 255) : ColorRGBA32(200, 40, 60, 255);
         },
         made, error);
-    Texture2D* gradient = level::MakeTexture(
+    Texture2D* gradient = MakePixelTexture(
         "Gradient", 16, 2,
         [](int x, int) {
             const int t = x * 255 / 15;

@@ -23,34 +23,6 @@ namespace canvasimageslevel
 using OrmelEngine::UI::FillMethod;
 using OrmelEngine::UI::ImageType;
 
-// A 32 x 32 RGBA texture whose texels the function colours, point-sampled and clamped.
-template <class Texel>
-Texture2D* MakeTexture(const char* name, Texel texel, MadeObjects& made, std::string& error)
-{
-    const int size = 32;
-    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
-    texture->SetName(name);
-    if (!texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1))
-    {
-        error = std::string("the texture ") + name + " cannot be made";
-        return nullptr;
-    }
-    uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const ColorRGBA32 colour = texel(x, y);
-            uint8_t* pixel = pixels + ((size_t)y * size + x) * 4;
-            pixel[0] = colour.r;
-            pixel[1] = colour.g;
-            pixel[2] = colour.b;
-            pixel[3] = colour.a;
-        }
-    texture->SetFilterMode(kTexFilterNearest);
-    texture->SetWrapMode(kTexWrapClamp);
-    return texture;
-}
-
 // A sprite over the whole texture, a canvas unit a pixel, with the border.
 Sprite* MakeSprite(const char* name, Texture2D* texture, Vector4f border, MadeObjects& made)
 {
@@ -77,12 +49,7 @@ OrmelEngine::UI::Image* PlaceImage(SceneBuilder& builder, const char* name, Orme
                                    Vector2f position, Vector2f size, Sprite* sprite, const Look& look,
                                    Ormel::GameObject** made = nullptr)
 {
-    Ormel::GameObject* element = builder.MakeUI(name, parent);
-    auto* rect = static_cast<UI::RectTransform*>(element->GetTransform());
-    rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
-    rect->SetAnchorMax(Vector2f(0.0f, 0.0f));
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
+    Ormel::GameObject* element = PlaceAnchoredUI(builder, name, parent, Vector2f(0.0f, 0.0f), position, size);
     builder.Add<UI::CanvasRenderer>(element, kClassCanvasRenderer);
     auto* image = builder.EngineScript<OrmelEngine::UI::Image>(element, "Image", "OrmelEngine.UI");
     if (image == nullptr)
@@ -111,14 +78,14 @@ bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const
     camera->SetClearFlags(Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAf(0.12f, 0.13f, 0.18f, 1.0f));
 
-    Texture2D* checkerTexture = level::MakeTexture(
-        "Checker",
+    Texture2D* checkerTexture = MakePixelTexture(
+        "Checker", 32, 32,
         [](int x, int y) {
             return ((x / 8 + y / 8) & 1) == 0 ? ColorRGBA32(235, 235, 235, 255) : ColorRGBA32(40, 150, 160, 255);
         },
         made, error);
-    Texture2D* frameTexture = level::MakeTexture(
-        "Frame",
+    Texture2D* frameTexture = MakePixelTexture(
+        "Frame", 32, 32,
         [](int x, int y) {
             const bool border = x < 8 || y < 8 || x >= 24 || y >= 24;
             const bool rim = x < 2 || y < 2 || x >= 30 || y >= 30;

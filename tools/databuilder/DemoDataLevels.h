@@ -54,6 +54,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Vector2.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -89,6 +91,49 @@ bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const
                                 std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+
+// An RGBA texture of the size, named and kept among the made objects; null (the reason in
+// error) when it cannot be made.
+Texture2D* MakeDemoTexture(const char* name, int width, int height, MadeObjects& made, std::string& error);
+
+// Every texel of an RGBA texture set from the function of its column and row (rows from the
+// bottom).
+template <class Texel>
+void FillTexels(Texture2D& texture, Texel texel)
+{
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    uint8_t* pixels = texture.GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const ColorRGBA32 colour = texel(x, y);
+            uint8_t* pixel = pixels + ((size_t)y * width + x) * 4;
+            pixel[0] = colour.r;
+            pixel[1] = colour.g;
+            pixel[2] = colour.b;
+            pixel[3] = colour.a;
+        }
+}
+
+// An RGBA texture of the size whose texels the function colours, point-sampled and clamped at
+// its edges; null (the reason in error) when it cannot be made.
+template <class Texel>
+Texture2D* MakePixelTexture(const char* name, int width, int height, Texel texel, MadeObjects& made,
+                            std::string& error)
+{
+    Texture2D* texture = MakeDemoTexture(name, width, height, made, error);
+    if (texture == nullptr)
+        return nullptr;
+    FillTexels(*texture, texel);
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+// A canvas element's game object under the parent: its rect transform anchored at one point
+// of the parent's rectangle, its middle at the position from there, of the size.
+Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
+                                   Vector2f anchor, Vector2f position, Vector2f size);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
