@@ -22,6 +22,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -178,13 +179,9 @@ template <class Shape>
 Texture2D* MakeRadialTexture(const char* name, int size, ColorRGBA32 colour, Shape shape, MadeObjects& made,
                              std::string& error)
 {
-    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
-    texture->SetName(name);
-    if (!texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1))
-    {
-        error = std::string("the texture ") + name + " cannot be made";
+    Texture2D* texture = MakeDemoTexture(name, size, size, made, error);
+    if (texture == nullptr)
         return nullptr;
-    }
     uint8_t* pixels = texture->GetRawImageData();
     ForEachRadialTexel(size, [&](size_t index, float r) {
         const float value = std::clamp(shape(r), 0.0f, 1.0f);
@@ -779,6 +776,30 @@ void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoL
         writer.Place(*asset, files.assets);
 }
 
+Texture2D* MakeDemoTexture(const char* name, int width, int height, MadeObjects& made, std::string& error)
+{
+    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1))
+    {
+        error = std::string("the texture ") + name + " cannot be made";
+        return nullptr;
+    }
+    return texture;
+}
+
+Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
+                                   Vector2f anchor, Vector2f position, Vector2f size)
+{
+    Ormel::GameObject* element = builder.MakeUI(name, parent);
+    auto* rect = static_cast<UI::RectTransform*>(element->GetTransform());
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return element;
+}
+
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
                         std::string& error)
 {
@@ -801,6 +822,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Text layout demo", PlaceTextLayoutLevel},
         {"Deferred lights", PlaceDeferredLightsLevel},
         {"Canvas demo", PlaceCanvasDemoLevel},
+        {"Canvas graphics demo", PlaceCanvasGraphicsDemoLevel},
+        {"Canvas images demo", PlaceCanvasImagesDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
     };
     return levels;
