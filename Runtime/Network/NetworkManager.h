@@ -210,6 +210,9 @@ public:
     // The init indices given out so far.
     size_t GetInitIndexCount() const { return m_UsedInitIndices.size(); }
     NetworkView* FindNetworkView(const NetworkViewID& viewID);
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    // The same without the error when there is none.
+    NetworkView* FindNetworkViewQuietly(const NetworkViewID& viewID);
 
     // Log lines by debug level: errors unless it is negative, info from 1, detail from 2.
     void NetworkError(int instanceID, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -235,6 +238,20 @@ public:
     // Player -1: every sender; the unassigned view id: every view. A client asks the server.
     void RemoveRPC(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+
+    // Network instantiation: the payload read (group, asset GUID, component index, position,
+    // rotation, view ids), the prefab copied and its views given the ids depth first. Null,
+    // with the reason logged, when nothing was made.
+    Ormel::GameObject* ReceiveNetworkInstantiate(netkit::BitStream& stream, const netkit::SystemAddress& sender,
+                                                 double timestamp);
+    // Hands the ids to the network views depth first; `remaining` ends at 0 when the ids and
+    // the views matched, −1 when views were left without, above 0 when ids were left over. In
+    // counting mode (`assign` false) it counts the views.
+    void AssignViewIDsFromStream(Ormel::GameObject& gameObject, const NetworkViewID* ids, int& remaining, bool assign);
+    void SendOnNetworkInstantiate(Ormel::GameObject& gameObject, double timestamp, const netkit::SystemAddress& sender);
+    // What tells scripts of an instantiation (the scripting bridge's part).
+    typedef void (*NetworkInstantiateHook)(Ormel::GameObject& gameObject, double timestamp, int senderPlayerID);
+    static void SetNetworkInstantiateHook(NetworkInstantiateHook hook);
     // The most calls the buffer keeps (10,000 unless set): a call past it is refused with an error.
     int GetMaximumBufferedRPCs() const { return m_MaximumBufferedRPCs; }
     void SetMaximumBufferedRPCs(int count) { m_MaximumBufferedRPCs = count; }

@@ -99,6 +99,8 @@ public:
     BitStream(const uint8_t* data, size_t lengthInBytes);
     BitStream(const BitStream&) = delete;
     BitStream& operator=(const BitStream&) = delete;
+    BitStream(BitStream&&) = default;
+    BitStream& operator=(BitStream&&) = default;
 
     void Reset();
     void ResetReadPointer() { m_ReadOffset = 0; }

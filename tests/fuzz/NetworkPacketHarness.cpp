@@ -68,6 +68,13 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     holder->Activate();
     view->SetObserved(holder->GetTransform());
     view->SetViewID(NetworkViewID::Allocated(60));
+    // The object doubles as the prefab of asset {1, 2, 3, 4}.
+    NetworkAssetGUID guid;
+    guid.data[0] = 1;
+    guid.data[1] = 2;
+    guid.data[2] = 3;
+    guid.data[3] = 4;
+    manager->GetAssetToPrefab()[guid] = PPtr<Ormel::GameObject>(holder);
     const netkit::SystemAddress from = asServer ? kFuzzClient : kFuzzServer;
     if (asServer)
     {
@@ -86,6 +93,13 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     peer->Queue(from, std::vector<uint8_t>(data, data + size));
     manager->NetworkFrameUpdate();
     report.packets += 1;
+    // Copies the input made leave with the manager's views.
+    std::vector<Ormel::GameObject*> made;
+    for (NetworkView* other : manager->GetAllViews())
+        if (other != view && other->GetGameObjectIfResolved() != nullptr)
+            made.push_back(other->GetGameObjectIfResolved());
+    for (Ormel::GameObject* copy : made)
+        DestroyObjectHighLevel(copy);
     DestroyObjectHighLevel(holder);
     SetManagerInContext(kNetworkManagerSlot, nullptr);
     DeleteObject(manager);
@@ -209,6 +223,30 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
     batch.WriteInt32(3);
     netkit::WriteRPCPacket("__RPCReceiveViewIDBatch", batch, nullptr, rpc);
     seeds.push_back({"view_id_batch", bytesOf(3, rpc)});
+    // An instantiation of the prefab with ids from the sender's first batch, as the server
+    // and as a client receive it.
+    netkit::BitStream payload;
+    {
+        StateStreamPacker packer(payload, false);
+        int32_t group = 0, words[4] = {1, 2, 3, 4}, count = 1;
+        uint8_t index = 255;
+        Vector3f position(1, 2, 3);
+        Quaternionf rotation(0, 0, 0, 1);
+        NetworkViewID id = NetworkViewID::Allocated(10);
+        packer.Serialize(group);
+        for (int32_t& word : words)
+            packer.Serialize(word);
+        packer.Serialize(index);
+        packer.Serialize(position, 0.0f);
+        packer.Serialize(rotation, 0.0f);
+        packer.Serialize(count);
+        packer.Serialize(id);
+    }
+    netkit::BitStream instantiate;
+    const uint64_t time = 1234;
+    netkit::WriteRPCPacket("__RPCNetworkInstantiate", payload, &time, instantiate);
+    seeds.push_back({"instantiate_on_server", bytesOf(2, instantiate)});
+    seeds.push_back({"instantiate_on_client", bytesOf(3, instantiate)});
     netkit::BitStream nat;
     nat.WriteUInt8(kNATTargetNotConnected);
     nat.WriteUInt64(0x1234);

@@ -634,3 +634,180 @@ TEST_F(NetworkManagerTest, UnreliableViewsTakeFullStatesWithoutAnInitialOne)
     Frame();
     EXPECT_EQ(Components(view->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(3, 1, 4)));
 }
+
+namespace
+{
+// The payload of a network instantiation, as an issuer writes it.
+netkit::BitStream InstantiatePayload(int group, const NetworkAssetGUID& guid, int componentIndex, Vector3f position,
+                                     std::vector<NetworkViewID> ids)
+{
+    netkit::BitStream stream;
+    StateStreamPacker packer(stream, false);
+    int32_t g = group;
+    packer.Serialize(g);
+    for (uint32_t word : guid.data)
+    {
+        int32_t value = static_cast<int32_t>(word);
+        packer.Serialize(value);
+    }
+    uint8_t index = static_cast<uint8_t>(componentIndex);
+    packer.Serialize(index);
+    Quaternionf rotation(0, 0, 0, 1);
+    packer.Serialize(position, 0.0f);
+    packer.Serialize(rotation, 0.0f);
+    int32_t count = static_cast<int32_t>(ids.size());
+    packer.Serialize(count);
+    for (NetworkViewID& id : ids)
+        packer.Serialize(id);
+    return stream;
+}
+
+std::vector<uint8_t> CallPacket(const char* name, const netkit::BitStream& parameters, uint64_t timestamp = 3000)
+{
+    netkit::BitStream packet;
+    netkit::WriteRPCPacket(name, parameters, &timestamp, packet);
+    return std::vector<uint8_t>(packet.GetData(), packet.GetData() + packet.GetNumberOfBytesUsed());
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, InstantiationCopiesThePrefabAndHandsOutTheIdsDepthFirst)
+{
+    LogRecorder log;
+    // A prefab of two views on its root and one on a child.
+    GameObject* prefab = MakeGameObject("Prefab", {NetworkView::kClassID, NetworkView::kClassID});
+    GameObject* child = MakeGameObject("Child", {NetworkView::kClassID});
+    Parent(child, prefab);
+    holders.push_back(prefab);
+    NetworkAssetGUID guid;
+    guid.data[0] = 7;
+    manager->GetAssetToPrefab()[guid] = PPtr<GameObject>(prefab);
+
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    peer->Queue(kServer, InitReply(0, 4, 50, {9}));
+    Frame();
+    ASSERT_TRUE(manager->IsClient());
+
+    // Two ids for three views: the first two get them, the error names the mismatch.
+    peer->Queue(kServer, CallPacket("__RPCNetworkInstantiate",
+                                    InstantiatePayload(0, guid, 255, Vector3f(1, 2, 3),
+                                                       {NetworkViewID::Allocated(500), NetworkViewID::Allocated(501)})));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Network.Instantiate received non-matching number of view id's as contained in prefab"),
+              1)
+        << log.Texts();
+    NetworkView* first = manager->FindNetworkView(NetworkViewID::Allocated(500));
+    ASSERT_NE(first, nullptr) << log.Texts();
+    GameObject* clone = first->GetGameObject();
+    EXPECT_NE(clone, prefab);
+    EXPECT_EQ(Components(clone->GetTransform()->GetWorldPosition()), Components(Vector3f(1, 2, 3)));
+    ASSERT_NE(manager->FindNetworkView(NetworkViewID::Allocated(501)), nullptr);
+    EXPECT_EQ(manager->FindNetworkView(NetworkViewID::Allocated(501))->GetGameObject(), clone);
+    NetworkView* third = Get<NetworkView>(clone->GetTransform()->GetChild(0)->GetGameObject());
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetViewID(), NetworkViewID::Unassigned());
+
+    // Failures: an unknown asset, a component index past the prefab's, a batch from elsewhere.
+    log.Clear();
+    NetworkAssetGUID unknown;
+    unknown.data[3] = 99;
+    peer->Queue(kServer, CallPacket("__RPCNetworkInstantiate", InstantiatePayload(0, unknown, 255, Vector3f(), {})));
+    peer->Queue(kServer, CallPacket("__RPCNetworkInstantiate", InstantiatePayload(0, guid, 9, Vector3f(), {})));
+    netkit::BitStream batch;
+    batch.WriteInt32(12);
+    peer->Queue(kClientB, CallPacket("__RPCReceiveViewIDBatch", batch));
+    peer->Queue(kServer, CallPacket("__RPCReceiveViewIDBatch", batch));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Network.Instantiate on the receiving client failed because the asset couldn't be "
+                                  "found in the project"),
+              1)
+        << log.Texts();
+    EXPECT_EQ(log.CountContaining("Network.Instantiate component index is out of bounds."), 1);
+    EXPECT_EQ(log.CountContaining("Failed receiving RPC batch index"), 1);
+    EXPECT_EQ(manager->GetAllocator().GetOwnBatches(), (std::vector<int32_t>{9, 12}));
+
+    // The server destroys it everywhere.
+    peer->Queue(kServer, CallPacket("__RPCNetworkDestroy", [] {
+                    netkit::BitStream id;
+                    NetworkViewID::Allocated(500).Write(id);
+                    return id;
+                }()));
+    Frame();
+    // Its views left the lists with it.
+    log.Clear();
+    EXPECT_EQ(manager->FindNetworkView(NetworkViewID::Allocated(501)), nullptr);
+    EXPECT_EQ(log.CountContaining("View ID AllocatedID: 501 not found during lookup"), 1) << log.Texts();
+}
+
+TEST_F(NetworkManagerTest, TheServerRunsAndPassesOnOnlyInstantiationsFromTheSendersBatches)
+{
+    LogRecorder log;
+    GameObject* prefab = MakeGameObject("Kart", {NetworkView::kClassID});
+    holders.push_back(prefab);
+    NetworkAssetGUID guid;
+    guid.data[1] = 5;
+    manager->GetAssetToPrefab()[guid] = PPtr<GameObject>(prefab);
+    ServeClients({kClientA, kClientB});
+    // Player 1 holds batches 0 and 1 (ids 0 to 99), player 2 batches 2 and 3.
+    peer->sent.clear();
+    peer->Queue(kClientA, CallPacket("__RPCNetworkInstantiate",
+                                     InstantiatePayload(0, guid, 255, Vector3f(), {NetworkViewID::Allocated(150)})));
+    Frame();
+    EXPECT_EQ(log.CountContaining("names view id AllocatedID: 150, which is not among its batches"), 1) << log.Texts();
+    EXPECT_TRUE(peer->sent.empty());
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+
+    peer->Queue(kClientA, CallPacket("__RPCNetworkInstantiate",
+                                     InstantiatePayload(0, guid, 255, Vector3f(), {NetworkViewID::Allocated(10)})));
+    Frame();
+    NetworkView* view = manager->FindNetworkView(NetworkViewID::Allocated(10));
+    ASSERT_NE(view, nullptr) << log.Texts();
+    holders.push_back(view->GetGameObject());
+    EXPECT_EQ(view->GetOwnerAddress(), kClientA);
+    // Relayed to player 2 only, and buffered.
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"__RPCNetworkInstantiate@5002"});
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 1);
+
+    // A destroy from a player that does not own the view is refused; an unknown view's destroy
+    // is still passed on, with group 0.
+    log.Clear();
+    peer->sent.clear();
+    auto destroyOf = [](uint32_t id) {
+        netkit::BitStream stream;
+        NetworkViewID::Allocated(id).Write(stream);
+        return stream;
+    };
+    peer->Queue(kClientB, CallPacket("__RPCNetworkDestroy", destroyOf(10)));
+    peer->Queue(kClientB, CallPacket("__RPCNetworkDestroy", destroyOf(77)));
+    Frame();
+    EXPECT_EQ(log.CountContaining("which does not own it, was refused"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Couldn't perform remote Network.Destroy because the network view 'AllocatedID: 77' "
+                                  "could not be located."),
+              1);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"__RPCNetworkDestroy@5001"});
+    EXPECT_TRUE(view->GetGameObject()->IsActiveInHierarchy());
+
+    // A batch request from a player gets the next batch.
+    peer->sent.clear();
+    peer->Queue(kClientB, CallPacket("__RPCRequestViewIDBatch", netkit::BitStream()));
+    Frame();
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"__RPCReceiveViewIDBatch@5002"});
+    EXPECT_EQ(manager->GetAllocator().GetBatchOwners().back(), 2);
+}
+
+TEST_F(NetworkManagerTest, SceneViewIdsFollowTheHighestInUse)
+{
+    LogRecorder log;
+    for (uint32_t id : {3u, 7u, 5u})
+    {
+        NetworkView* view = MakeView("Scene", NetworkViewID::Scene(id, 0));
+        manager->AddToAllViews(*view);
+    }
+    EXPECT_EQ(manager->NextFreeSceneViewID(), NetworkViewID::Scene(8, 0));
+    NetworkView* other = MakeView("Zero", NetworkViewID::Scene(0, 0));
+    EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(0, 0)), NetworkViewID::Scene(8, 0));
+    EXPECT_EQ(log.CountContaining("Fixing invalid scene view ID SceneID: 0 Level Prefix: 0"), 1) << log.Texts();
+    EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(7, 0)), NetworkViewID::Scene(8, 0));
+    EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(20, 0)), NetworkViewID::Scene(20, 0));
+}
