@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -288,4 +289,18 @@ bool InstallLegacyRendererCurveHooks()
 }
 
 const bool s_LegacyRendererCurveHooksInstalled = InstallLegacyRendererCurveHooks();
+
+// ---- The animator's bindings -----------------------------------------------------------------
+// A child of an animator without a transform hierarchy takes its pose from the skeleton node
+// of its skinned mesh's root bone.
+uint32_t SkinnedMeshRootBoneHash(Ormel::GameObject& gameObject)
+{
+    SkinnedMeshRenderer* skinned = static_cast<SkinnedMeshRenderer*>(gameObject.QueryComponent(kClassSkinnedMeshRenderer));
+    Mesh* mesh = skinned != nullptr ? skinned->GetMesh() : nullptr;
+    return mesh != nullptr ? mesh->GetRootBoneNameHash() : 0;
+}
+
+const AnimatorBindingRendererHooks kAnimatorBindingRendererHooks = {SkinnedMeshRootBoneHash};
+const bool s_AnimatorBindingRendererHooksInstalled =
+    (SetAnimatorBindingRendererHooks(&kAnimatorBindingRendererHooks), true);
 } // namespace
