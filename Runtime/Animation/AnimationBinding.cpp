@@ -26,7 +26,9 @@ bool AsBool(float value)
     return value > kBoolThreshold || value < -kBoolThreshold;
 }
 
-int32_t FieldBindType(const TypeTree& node)
+} // namespace animationbinding
+
+int32_t FieldBindTypeOfNode(const TypeTree& node)
 {
     if ((node.m_MetaFlag & kDontAnimateFlag) != 0)
         return kUnbound;
@@ -39,6 +41,8 @@ int32_t FieldBindType(const TypeTree& node)
     return kUnbound;
 }
 
+namespace animationbinding
+{
 struct CollectContext
 {
     Object* object;
@@ -54,7 +58,7 @@ void CollectFieldBindings(const TypeTree& node, uint32_t parentRunning, bool top
         running = corvane::Crc32Feed(running, ".", 1);
     running = corvane::Crc32Feed(running, node.m_Name.data(), node.m_Name.size());
     const uint32_t hash = ~running;
-    const int32_t bindType = FieldBindType(node);
+    const int32_t bindType = FieldBindTypeOfNode(node);
     if (context.scriptObject == nullptr)
     {
         if (bindType != kUnbound && node.m_ByteOffset >= 0)

@@ -27,6 +27,7 @@
 #include "Runtime/Core/BaseClasses/PPtr.h"
 
 class Transform;
+class TypeTree;
 namespace brevix
 {
 struct Class;
@@ -218,6 +219,10 @@ void CreateAnimationBindingRegistry();
 void DestroyAnimationBindingRegistry();
 // Made on first use in a process that has not run its start-up callbacks.
 AnimationBindingRegistry& GetAnimationBindingRegistry();
+
+// How a curve binds to a field of the stored layout: 5 a float, 6 a bool or a byte marked as
+// a boolean (0x100), 0 anything else and any field marked never to be animated (0x800000).
+int32_t FieldBindTypeOfNode(const TypeTree& node);
 
 // The table of an object's bindable fields: native fields at a known offset of the object,
 // or, with a script object, the fields that lie inside it and its reference fields. Null
