@@ -386,17 +386,12 @@ float ReadBoundFloat(const BoundValueHandle& bound)
     }
 }
 
-bool WriteBoundFloat(const BoundValueHandle& bound, float value)
+bool WriteBoundFloatOther(const BoundValueHandle& bound, float value)
 {
     switch (bound.bindType)
     {
     case kBindFloat:
-    {
-        float& target = *static_cast<float*>(bound.targetPtr);
-        const bool changed = target != value;
-        target = value;
-        return changed;
-    }
+        return WriteBoundFloat(bound, value);
     case kBindFloatToBool:
     {
         uint8_t& target = *static_cast<uint8_t*>(bound.targetPtr);

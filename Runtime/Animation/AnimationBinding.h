@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -244,7 +245,22 @@ ClassID ResolveReferenceBinding(AnimationBindingRegistry& registry, const Generi
 // custom bindings and game-object activation report no change. An unbound handle reads 0
 // and writes nothing.
 float ReadBoundFloat(const BoundValueHandle& bound);
-bool WriteBoundFloat(const BoundValueHandle& bound, float value);
+// Every kind but the plain float, which the inline write below stores itself.
+bool WriteBoundFloatOther(const BoundValueHandle& bound, float value);
+// Applying a curve to a float field is a store: inline, so that a loop over handles keeps it.
+inline bool WriteBoundFloat(const BoundValueHandle& bound, float value)
+{
+    if (bound.bindType == kBindFloat) [[likely]]
+    {
+        // A change is a change of the stored bits (+0 and -0 differ, one NaN equals itself).
+        uint32_t bits, old;
+        std::memcpy(&bits, &value, sizeof(bits));
+        std::memcpy(&old, bound.targetPtr, sizeof(old));
+        std::memcpy(bound.targetPtr, &bits, sizeof(bits));
+        return old != bits;
+    }
+    return WriteBoundFloatOther(bound, value);
+}
 InstanceID ReadBoundReference(const BoundValueHandle& bound);
 bool WriteBoundReference(const BoundValueHandle& bound, InstanceID value);
 

@@ -74,13 +74,17 @@ HandleFixture& GetHandleFixture()
 void WriteBoundHandles(benchmark::State& state)
 {
     HandleFixture& f = GetHandleFixture();
+    // As the animator's writes hold them: the handles and values of one pass.
+    const BoundValueHandle* handles = f.handles.data();
+    const float* values = f.values.data();
+    const size_t count = f.handles.size();
     float offset = 0.0f;
     for (auto _ : state)
     {
         offset += 1.0f;
         bool changed = false;
-        for (size_t i = 0; i < f.handles.size(); ++i)
-            changed |= WriteBoundFloat(f.handles[i], f.values[i] + offset);
+        for (size_t i = 0; i < count; ++i)
+            changed |= WriteBoundFloat(handles[i], values[i] + offset);
         benchmark::DoNotOptimize(changed);
         benchmark::ClobberMemory();
     }
@@ -90,12 +94,15 @@ void WriteBoundHandles(benchmark::State& state)
 void DirectStores(benchmark::State& state)
 {
     HandleFixture& f = GetHandleFixture();
+    float* const* fields = f.fields.data();
+    const float* values = f.values.data();
+    const size_t count = f.fields.size();
     float offset = 0.0f;
     for (auto _ : state)
     {
         offset += 1.0f;
-        for (size_t i = 0; i < f.fields.size(); ++i)
-            *f.fields[i] = f.values[i] + offset;
+        for (size_t i = 0; i < count; ++i)
+            *fields[i] = values[i] + offset;
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)f.fields.size());

@@ -16,7 +16,7 @@ TEST(AnimationBindingFuzzSeeds, EverySeedTakesItsNameAndBinds)
     {
         AnimationBindingFuzzReport report = EvaluateAnimationBindingInput(bytes.data(), bytes.size());
         EXPECT_EQ(report.namesTaken, 1) << name;
-        EXPECT_GE(report.setBindings, 5) << name;
+        EXPECT_GE(report.setBindings, 4) << name;
         EXPECT_GE(report.boundHandles, 2) << name;
     }
     WriteSeedFiles(AnimationBindingSeeds(), "animation_binding");

@@ -32,7 +32,8 @@ struct Input
     {
         if (size - at < count)
             return false;
-        std::memcpy(out, data + at, count);
+        if (count != 0)
+            std::memcpy(out, data + at, count);
         at += count;
         return true;
     }
