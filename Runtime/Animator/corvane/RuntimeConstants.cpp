@@ -6,8 +6,38 @@
 
 namespace corvane
 {
+namespace human
+{
+Hand::Hand()
+{
+    for (int32_t& index : m_HandBoneIndex.values)
+        index = -1;
+}
+
+Human::Human()
+{
+    for (int32_t& index : m_HumanBoneIndex.values)
+        index = -1;
+    for (int32_t& index : m_ColliderIndex.values)
+        index = -1;
+    // Hips, upper legs, lower legs, feet, spine, chest, neck, head, shoulders, upper arms,
+    // lower arms, hands, toes, eyes and jaw, over their sum of 82.5.
+    const float masses[kHumanBoneCount] = {12.0f, 10.0f, 10.0f, 4.0f, 4.0f, 0.8f, 0.8f, 2.5f, 24.0f, 1.0f, 4.0f, 0.5f,
+                                           0.5f, 2.0f, 2.0f, 1.5f, 1.5f, 0.5f, 0.5f, 0.2f, 0.2f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        m_HumanBoneMass[(size_t)i] = masses[i] / 82.5f;
+}
+} // namespace human
+
 namespace animation
 {
+bool IsHumanoid(const AvatarConstant* avatar)
+{
+    const human::Human* human = avatar != nullptr ? avatar->m_Human.Get() : nullptr;
+    const skeleton::Skeleton* skeleton = human != nullptr ? human->m_Skeleton.Get() : nullptr;
+    return skeleton != nullptr && skeleton->m_Count != 0;
+}
+
 AvatarConstant* CreateAvatarConstant(memory::Allocator& allocator)
 {
     void* memory = allocator.Allocate(sizeof(AvatarConstant), 16);

@@ -22,12 +22,32 @@ struct Node
     int32_t m_AxesId = -1;
 };
 
+// The range of each degree of freedom.
+struct Limit
+{
+    float4 m_Min{1, 1, 1, 1};
+    float4 m_Max{-1, -1, -1, -1};
+};
+
+// A bone's rotation axes and limits.
+struct Axes
+{
+    float4 m_PreQ{0, 0, 0, 1};
+    float4 m_PostQ{0, 0, 0, 1};
+    float4 m_Sgn{1, 1, 1, 1};
+    Limit m_Limit;
+    float m_Length = 1.0f;
+    uint32_t m_Type = 3;
+};
+
 // "m_Node" and "m_ID" share the count.
 struct Skeleton
 {
     uint32_t m_Count = 0;
     OffsetPtr<Node> m_Node;
     OffsetPtr<uint32_t> m_ID;
+    uint32_t m_AxesCount = 0;
+    OffsetPtr<Axes> m_AxesArray;
 };
 
 // One transform per node, "m_X".
