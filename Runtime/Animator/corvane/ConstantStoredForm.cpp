@@ -579,18 +579,45 @@ std::string CheckTransitions(const OffsetPtr<TransitionConstant>* transitions, u
     }
     return std::string();
 }
-} // namespace constantform
 
-ValueConstant* AllocateValueConstants(memory::Allocator& allocator, uint32_t count, size_t alignment)
+// The fields of each asset, for the shared read and description below.
+const auto kAvatarFields = [](auto& t, AvatarConstantData& data, Context& c) { TransferAvatarData(t, data, c); };
+const auto kControllerFields = [](auto& t, ControllerConstantData& data, Context& c) {
+    TransferControllerData(t, data, c);
+};
+
+// Reads an asset's fields and checks its constant; a constant that fails is dropped with an
+// error naming the asset.
+template <class Data, class Constant, class Fields, class Check>
+bool ReadAndCheck(Data& data, BinaryReadTransfer& transfer, Constant*& constant, Fields fields, Check check,
+                  const char* kind, const char* assetName)
 {
-    if (count == 0)
-        return nullptr;
-    ValueConstant* values = static_cast<ValueConstant*>(allocator.Allocate(sizeof(ValueConstant) * count, alignment));
-    if (values != nullptr)
-        for (uint32_t i = 0; i < count; ++i)
-            new (values + i) ValueConstant();
-    return values;
+    Context context{&data.m_Allocator};
+    fields(transfer, data, context);
+    std::string error;
+    if (constant == nullptr)
+        error = "no room for the constant";
+    else if (context.sharedCountsDiffer)
+        error = "two arrays that share a count were stored with different counts";
+    else
+        error = check(*constant);
+    if (error.empty())
+        return true;
+    ErrorString(FormatString("%s '%s' has a damaged constant (%s); it is not used.", kind, assetName, error.c_str()).c_str());
+    constant = nullptr;
+    return false;
 }
+
+// Describes an asset's fields; its allocator gets its first block when it has no constant.
+template <class Data, class Constant, class Fields>
+void Describe(Data& data, TypeTreeBuilder& transfer, const Constant* constant, uint32_t size, Fields fields)
+{
+    Context context{&data.m_Allocator};
+    if (constant == nullptr && size != 0 && data.m_Allocator.GetBlockCount() == 0)
+        data.m_Allocator.AddBlock(size);
+    fields(transfer, data, context);
+}
+} // namespace constantform
 
 std::string CheckAvatarConstant(const AvatarConstant& avatar)
 {
@@ -718,20 +745,8 @@ std::string CheckControllerConstant(const ControllerConstant& controller)
 
 bool ReadAvatarConstantData(AvatarConstantData& data, BinaryReadTransfer& transfer, const char* assetName)
 {
-    constantform::Context context{&data.m_Allocator};
-    constantform::TransferAvatarData(transfer, data, context);
-    std::string error;
-    if (data.m_Avatar == nullptr)
-        error = "no room for the constant";
-    else if (context.sharedCountsDiffer)
-        error = "two arrays that share a count were stored with different counts";
-    else
-        error = CheckAvatarConstant(*data.m_Avatar);
-    if (error.empty())
-        return true;
-    ErrorString(FormatString("Avatar '%s' has a damaged constant (%s); it is not used.", assetName, error.c_str()).c_str());
-    data.m_Avatar = nullptr;
-    return false;
+    return constantform::ReadAndCheck(data, transfer, data.m_Avatar, constantform::kAvatarFields, CheckAvatarConstant,
+                                      "Avatar", assetName);
 }
 
 void WriteAvatarConstantData(AvatarConstantData& data, BinaryWriteTransfer& transfer)
@@ -742,30 +757,13 @@ void WriteAvatarConstantData(AvatarConstantData& data, BinaryWriteTransfer& tran
 
 void TypeTreeAvatarConstantData(AvatarConstantData& data, TypeTreeBuilder& transfer)
 {
-    constantform::Context context{&data.m_Allocator};
-    if (data.m_Avatar == nullptr && data.m_AvatarSize != 0 && data.m_Allocator.GetBlockCount() == 0)
-        data.m_Allocator.AddBlock(data.m_AvatarSize);
-    constantform::TransferAvatarData(transfer, data, context);
+    constantform::Describe(data, transfer, data.m_Avatar, data.m_AvatarSize, constantform::kAvatarFields);
 }
 
 bool ReadControllerConstantData(ControllerConstantData& data, BinaryReadTransfer& transfer, const char* assetName)
 {
-    constantform::Context context{&data.m_Allocator};
-    constantform::TransferControllerData(transfer, data, context);
-    std::string error;
-    if (data.m_Controller == nullptr)
-        error = "no room for the constant";
-    else if (context.sharedCountsDiffer)
-        error = "two arrays that share a count were stored with different counts";
-    else
-        error = CheckControllerConstant(*data.m_Controller);
-    if (error.empty())
-        return true;
-    ErrorString(
-        FormatString("AnimatorController '%s' has a damaged constant (%s); it is not used.", assetName, error.c_str())
-            .c_str());
-    data.m_Controller = nullptr;
-    return false;
+    return constantform::ReadAndCheck(data, transfer, data.m_Controller, constantform::kControllerFields,
+                                      CheckControllerConstant, "AnimatorController", assetName);
 }
 
 void WriteControllerConstantData(ControllerConstantData& data, BinaryWriteTransfer& transfer)
@@ -776,10 +774,7 @@ void WriteControllerConstantData(ControllerConstantData& data, BinaryWriteTransf
 
 void TypeTreeControllerConstantData(ControllerConstantData& data, TypeTreeBuilder& transfer)
 {
-    constantform::Context context{&data.m_Allocator};
-    if (data.m_Controller == nullptr && data.m_ControllerSize != 0 && data.m_Allocator.GetBlockCount() == 0)
-        data.m_Allocator.AddBlock(data.m_ControllerSize);
-    constantform::TransferControllerData(transfer, data, context);
+    constantform::Describe(data, transfer, data.m_Controller, data.m_ControllerSize, constantform::kControllerFields);
 }
 } // namespace animation
 } // namespace corvane

@@ -31,9 +31,6 @@ typedef std::map<uint32_t, std::string> TOSMap;
 
 namespace animation
 {
-// count value constants of the allocator (m_Type 10, the rest 0); null for 0 or no room.
-ValueConstant* AllocateValueConstants(memory::Allocator& allocator, uint32_t count, size_t alignment);
-
 // What an avatar or controller asset keeps of its constant.
 struct AvatarConstantData
 {

@@ -74,6 +74,17 @@ void FreeArray(OffsetPtr<T>& pointer, memory::Allocator& allocator)
 }
 } // namespace valuearray
 
+ValueConstant* AllocateValueConstants(memory::Allocator& allocator, uint32_t count, size_t alignment)
+{
+    if (count == 0)
+        return nullptr;
+    ValueConstant* values = static_cast<ValueConstant*>(allocator.Allocate(sizeof(ValueConstant) * count, alignment));
+    if (values != nullptr)
+        for (uint32_t i = 0; i < count; ++i)
+            new (values + i) ValueConstant();
+    return values;
+}
+
 ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator)
 {
     void* memory = allocator.Allocate(sizeof(ValueArrayConstant), 8);
@@ -82,7 +93,7 @@ ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memo
     ValueArrayConstant* constant = new (memory) ValueArrayConstant();
     if (count == 0)
         return constant;
-    ValueConstant* values = static_cast<ValueConstant*>(allocator.Allocate(sizeof(ValueConstant) * count, 4));
+    ValueConstant* values = AllocateValueConstants(allocator, count, 4);
     if (values == nullptr)
     {
         allocator.Deallocate(constant);
@@ -90,7 +101,6 @@ ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memo
     }
     for (uint32_t i = 0; i < count; ++i)
     {
-        new (values + i) ValueConstant();
         values[i].m_Type = type;
         values[i].m_Index = i;
     }

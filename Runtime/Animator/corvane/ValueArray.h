@@ -86,6 +86,8 @@ struct ValueArrayMask
     OffsetPtr<bool> m_ScaleValues;
 };
 
+// count value constants of the allocator (m_Type 10, the rest 0); null for 0 or no room.
+ValueConstant* AllocateValueConstants(memory::Allocator& allocator, uint32_t count, size_t alignment);
 // count values of the type, value i at index i, identifiers 0. Null when the allocator has
 // no room.
 ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator);
