@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    EvaluateAnimatorConstantInput(data, size);
+    // An accepted constant that does not come back the same is a fault too.
+    if (EvaluateAnimatorConstantInput(data, size).unstable)
+        __builtin_trap();
     return 0;
 }
