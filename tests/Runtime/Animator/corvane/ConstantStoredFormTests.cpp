@@ -131,13 +131,22 @@ TEST(ConstantStoredForm, ConstantsWrittenAfterBeingReadGiveTheSameBytes)
               1.0f);
     EXPECT_TRUE(State(*read.m_Controller, 2).m_Loop);
 
-    // A size field of 0 reads the whole constant through blocks added as needed.
-    ControllerConstantData unsized;
-    controller.m_ControllerSize = 0;
-    ASSERT_TRUE(ReadController(unsized, WriteController(controller)));
-    EXPECT_GE(unsized.m_Allocator.GetBlockCount(), 1u);
-    EXPECT_EQ(unsized.m_Controller->m_Values->m_Count, 5u);
-    EXPECT_EQ(unsized.m_Controller->m_DefaultValues->m_IntValues.Get()[0], 3);
+    // A size field of 0, or one too small, reads the whole constant through blocks added as
+    // needed.
+    for (uint32_t size : {0u, 16u})
+    {
+        ControllerConstantData unsized;
+        controller.m_ControllerSize = size;
+        const Bytes small = WriteController(controller);
+        ASSERT_TRUE(ReadController(unsized, small));
+        if (size != 0)
+        {
+            EXPECT_GE(unsized.m_Allocator.GetBlockCount(), 2u);
+        }
+        EXPECT_EQ(unsized.m_Controller->m_Values->m_Count, 5u);
+        EXPECT_EQ(unsized.m_Controller->m_DefaultValues->m_IntValues.Get()[0], 3);
+        EXPECT_EQ(AsVector(WriteController(unsized)), AsVector(small));
+    }
 }
 
 TEST(ConstantStoredForm, ArraysAndFixedArraysHaveTheirShapeInTheStream)
