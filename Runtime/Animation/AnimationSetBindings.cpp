@@ -99,6 +99,8 @@ void MapClipCurves(const FilledClip& filled, const SlotMap& map, const uint32_t 
 {
     clip.m_Clip = filled.muscle;
     clip.m_ClipIndex = filled.slot;
+    clip.m_Bindings = filled.clip->GetGenericBindings().data();
+    clip.m_BindingCount = (uint32_t)filled.clip->GetGenericBindings().size();
     clip.m_PositionIndex = IndexArray(counts[0], allocator, made);
     clip.m_RotationIndex = IndexArray(counts[1], allocator, made);
     clip.m_ScaleIndex = IndexArray(counts[2], allocator, made);

@@ -23,6 +23,10 @@ struct AnimationSetClip
     // None for an empty slot.
     const ClipMuscleConstant* m_Clip = nullptr;
     uint32_t m_ClipIndex = 0;
+    // The clip's generic bindings (its binding constant), whose curves the arrays below map;
+    // their type belongs to the clips above the runtime.
+    const void* m_Bindings = nullptr;
+    uint32_t m_BindingCount = 0;
     // Each as long as the set's count of that kind; none for an empty slot.
     int16_t* m_PositionIndex = nullptr;
     int16_t* m_RotationIndex = nullptr;

@@ -117,6 +117,8 @@ TEST_F(SetBindings, ClipsShareOneSlotPerPropertyAndMarkWhatTheyLack)
     EXPECT_EQ(ClipSlot(2).m_FloatIndex[rangeSlot], 0);
     EXPECT_EQ(ClipSlot(2).m_IntIndex[0], 1);
     EXPECT_EQ(ClipSlot(2).m_ClipIndex, 2u);
+    EXPECT_EQ(ClipSlot(2).m_Bindings, second->GetGenericBindings().data());
+    EXPECT_EQ(ClipSlot(2).m_BindingCount, 2u);
     // The missing clip leaves its slot empty.
     EXPECT_EQ(ClipSlot(1).m_Clip, nullptr);
     EXPECT_EQ(ClipSlot(1).m_FloatIndex, nullptr);
