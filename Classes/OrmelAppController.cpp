@@ -205,7 +205,7 @@ int GetDisplayLinkFrameRate()
 
 int GetDisplayLinkFrameInterval()
 {
-    return (int)(60.0f / (float)GetDisplayLinkFrameRate());
+    return DisplayLinkIntervalForRate(GetTargetFrameRate());
 }
 
 void ShellInitEngineNoGraphics(const std::string& bundlePath)

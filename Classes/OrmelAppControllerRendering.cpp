@@ -279,7 +279,8 @@ bool ShellIsPaused()
 int GetSurfaceSampleCount()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
-    const int samples = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+    const int samples =
+        quality != nullptr && !quality->GetLevels().empty() ? quality->GetCurrent().antiAliasing : 0;
     return std::clamp(samples, 0, 4);
 }
 
@@ -474,9 +475,15 @@ bool RepaintTick(bool resignedActive, bool engineRunning)
     return RunOneFrame(false);
 }
 
+int DisplayLinkIntervalForRate(int targetFrameRate)
+{
+    const int rate = targetFrameRate < 1 ? 30 : std::min(targetFrameRate, 60);
+    return (int)(60.0f / (float)rate);
+}
+
 int CreateDisplayLinkInterval()
 {
-    const int interval = (int)(60.0f / (float)GetDisplayLinkFrameRate());
+    const int interval = DisplayLinkIntervalForRate(GetTargetFrameRate());
     ORMEL_PLATFORM_ASSERT(interval >= 1, "-[OrmelAppController(Rendering) createDisplayLink]", kRenderingFile, 27,
                           "animationFrameInterval >= 1");
     return interval;

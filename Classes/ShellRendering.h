@@ -105,3 +105,5 @@ bool RepaintTick(bool resignedActive, bool engineRunning);
 // the integer part of 60 / GetDisplayLinkFrameRate() in single precision; below 1 fails the
 // assertion "animationFrameInterval >= 1".
 int CreateDisplayLinkInterval();
+// The same for a target frame rate: 30 below 1, 60 above 60.
+int DisplayLinkIntervalForRate(int targetFrameRate);

@@ -66,15 +66,23 @@ DisplayConnection::~DisplayConnection()
 
 OrmelDisplaySurfaceGLES* DisplayConnection::SurfaceGLES() const
 {
-    ORMEL_PLATFORM_ASSERT(m_Surface != nullptr && m_Surface->api != apiMetal, "-[DisplayConnection surfaceGLES]",
-                          kDisplayManagerFile, 46, "_surface->api != apiMetal");
+    if (m_Surface == nullptr || m_Surface->api == apiMetal)
+    {
+        apple::HandleAssertionFailure("-[DisplayConnection surfaceGLES]", kDisplayManagerFile, 46,
+                                      "_surface->api != apiMetal");
+        return nullptr;
+    }
     return static_cast<OrmelDisplaySurfaceGLES*>(m_Surface.get());
 }
 
 OrmelDisplaySurfaceMTL* DisplayConnection::SurfaceMTL() const
 {
-    ORMEL_PLATFORM_ASSERT(m_Surface != nullptr && m_Surface->api == apiMetal, "-[DisplayConnection surfaceMTL]",
-                          kDisplayManagerFile, 48, "_surface->api == apiMetal");
+    if (m_Surface == nullptr || m_Surface->api != apiMetal)
+    {
+        apple::HandleAssertionFailure("-[DisplayConnection surfaceMTL]", kDisplayManagerFile, 48,
+                                      "_surface->api == apiMetal");
+        return nullptr;
+    }
     return static_cast<OrmelDisplaySurfaceMTL*>(m_Surface.get());
 }
 
