@@ -101,6 +101,10 @@ void RecreateMainSurface(RenderingSurfaceParams params)
             static_cast<ScreenManagerIPhone*>(screen)->SetShellSize((int)surface->renderWidth,
                                                                     (int)surface->renderHeight);
         }
+        // Cameras map their viewports into the picture the engine renders.
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->SetWindowRect(
+                Rectf(0.0f, 0.0f, (float)surface->renderWidth, (float)surface->renderHeight));
     }
     CallRenderDelegateAfterSurfaceRecreate();
 }
@@ -333,25 +337,51 @@ bool StartGLESDeviceContext()
     return true;
 }
 
-void DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+namespace
 {
-    ShellFinishRendering();
+// Every camera that exists, with the surfaces it aims at.
+template <class Visit>
+void ForEachCamera(Visit visit)
+{
     dynamic_array<InstanceID> cameras;
     FindInstanceIDsOfClass(Camera::kClassID, &cameras, false);
     for (InstanceID identifier : cameras)
-    {
-        Camera* camera = dynamic_pptr_cast<Camera>(PPtrToObject(identifier));
-        if (camera == nullptr)
-            continue;
-        RenderSurfaceBase* targetColor = camera->GetTargetColorBuffer(0);
-        RenderSurfaceBase* targetDepth = camera->GetTargetDepthBuffer();
-        const bool aims = (targetColor != nullptr && (targetColor == color || targetColor == depth)) ||
-                          (targetDepth != nullptr && (targetDepth == color || targetDepth == depth));
-        if (!aims)
-            continue;
+        if (Camera* camera = dynamic_pptr_cast<Camera>(PPtrToObject(identifier)))
+            visit(*camera);
+}
+
+bool IsOneOf(const RenderSurfaceBase* surface, const RenderSurfaceBase* a, const RenderSurfaceBase* b)
+{
+    return surface != nullptr && (surface == a || surface == b);
+}
+} // namespace
+
+void DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    ShellFinishRendering();
+    ForEachCamera([&](Camera& camera) {
+        if (!IsOneOf(camera.GetTargetColorBuffer(0), color, depth) &&
+            !IsOneOf(camera.GetTargetDepthBuffer(), color, depth))
+            return;
         RenderSurfaceBase* none = nullptr;
-        camera->SetTargetBuffersRaw(nullptr, 1, &none, nullptr, nullptr);
-    }
+        camera.SetTargetBuffersRaw(nullptr, 1, &none, nullptr, nullptr);
+    });
+}
+
+void RetargetCamerasOfSurfaces(const RenderSurfaceBase* oldColor, const RenderSurfaceBase* oldDepth,
+                               RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (oldColor == color && oldDepth == depth)
+        return;
+    ForEachCamera([&](Camera& camera) {
+        const bool colorMatches = camera.GetTargetColorBuffer(0) != nullptr && camera.GetTargetColorBuffer(0) == oldColor;
+        const bool depthMatches = camera.GetTargetDepthBuffer() != nullptr && camera.GetTargetDepthBuffer() == oldDepth;
+        if (!colorMatches && !depthMatches)
+            return;
+        RenderSurfaceBase* newColor = colorMatches ? color : camera.GetTargetColorBuffer(0);
+        RenderSurfaceBase* newDepth = depthMatches ? depth : camera.GetTargetDepthBuffer();
+        camera.SetTargetBuffersRaw(camera.GetTargetTexturePtr(), 1, &newColor, newDepth, nullptr);
+    });
 }
 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)

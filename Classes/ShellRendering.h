@@ -60,6 +60,10 @@ bool StartGLESDeviceContext();
 
 // Cameras aiming at either surface lose their explicit target buffers (GL work finished first).
 void DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Cameras aiming at the surfaces a rebuild replaced aim at their replacements. The old ones may
+// be gone: they are compared, never read.
+void RetargetCamerasOfSurfaces(const RenderSurfaceBase* oldColor, const RenderSurfaceBase* oldDepth,
+                               RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // The engine's surfaces become the device's back buffer; the screen takes the colour's size.
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 

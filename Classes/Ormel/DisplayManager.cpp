@@ -171,7 +171,13 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     if (rebuildDepth)
         BuildDepthBufferGLES(gles);
     if (rebuildSystem || rebuildColor)
+    {
+        RenderSurfaceBase* const oldColor = gles->renderColorBuffer;
+        RenderSurfaceBase* const oldDepth = gles->renderDepthBuffer;
         BindEngineSurfacesGLES(gles);
+        // The devices may make new surface objects: cameras aiming at the old ones follow.
+        RetargetCamerasOfSurfaces(oldColor, oldDepth, gles->renderColorBuffer, gles->renderDepthBuffer);
+    }
 }
 
 void DisplayConnection::RequestRenderingResolution(int width, int height)

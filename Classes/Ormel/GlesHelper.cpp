@@ -93,6 +93,25 @@ void RenderbufferStorageFromDrawable(const apple::EAGLLayer* layer)
     gGL.glRenderbufferStorage(GL_RENDERBUFFER, format, layer->pixelWidth, layer->pixelHeight);
 }
 
+// A surface made over a texture has its identifier mapped to the texture; one over a
+// renderbuffer has none. The devices refill a previous surface only in its own kind: one of the
+// other kind goes first and a new one is made.
+RenderSurfaceBase* ReusableColorSurface(RenderSurfaceBase*& previous, bool overTexture)
+{
+    if (previous != nullptr && (QueryTextureIdMapEntry(previous->textureID) != 0) != overTexture)
+        DestroyColorSurface(previous);
+    return previous;
+}
+
+// Framebuffer objects stay with the context that made them: the device, which renders in the
+// main display's context, is handed another display's framebuffers only as their attachments
+// (it makes framebuffers of its own over them), and that display stretches its picture itself.
+bool InDeviceContext(const OrmelDisplaySurfaceGLES* surface)
+{
+    apple::EAGLContext* main = MainDisplayGLContext();
+    return main == nullptr || surface->glContext == nullptr || surface->glContext == main;
+}
+
 Texture2D* UpscaleTexture()
 {
     if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_UpscaleTextureID)))
@@ -143,8 +162,11 @@ GLContextScope::GLContextScope(apple::EAGLContext* context)
 
 GLContextScope::~GLContextScope()
 {
-    if (m_Changed)
-        apple::EAGLContextSetCurrent(m_Previous);
+    if (!m_Changed)
+        return;
+    // What this context made becomes visible to the others of its share group once flushed.
+    gGL.glFlush();
+    apple::EAGLContextSetCurrent(m_Previous);
 }
 
 void SetCurrentGLContext(apple::EAGLContext* context)
@@ -367,12 +389,13 @@ void BindEngineSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
         renderbuffer = 0;
     }
     surface->renderColorBuffer =
-        CreateColorSurface(surface->renderColorBuffer, texture, renderbuffer, (int)surface->renderWidth,
+        CreateColorSurface(ReusableColorSurface(surface->renderColorBuffer, texture != 0), texture, renderbuffer, (int)surface->renderWidth,
                            (int)surface->renderHeight, surface->color32Bit != 0, surface->sampleCount, true);
     surface->renderDepthBuffer =
         CreateDepthSurface(surface->renderDepthBuffer, 0, surface->depthRenderbuffer, (int)surface->renderWidth,
                            (int)surface->renderHeight, surface->depth24Bit != 0, surface->sampleCount, true);
-    BindSurfacesToFramebuffer(surface->renderColorBuffer, surface->renderDepthBuffer, framebuffer);
+    if (InDeviceContext(surface))
+        BindSurfacesToFramebuffer(surface->renderColorBuffer, surface->renderDepthBuffer, framebuffer);
 
     if (surface->msaaFramebuffer != 0 || surface->targetFramebuffer != 0)
     {
@@ -381,7 +404,9 @@ void BindEngineSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
                                (int)surface->systemWidth, (int)surface->systemHeight, surface->color32Bit != 0, 1, true);
         surface->systemDepthBuffer = CreateDepthSurface(surface->systemDepthBuffer, 0, 0, (int)surface->systemWidth,
                                                         (int)surface->systemHeight, surface->depth24Bit != 0, 1, true);
-        BindSurfacesToFramebuffer(surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFramebuffer);
+        if (InDeviceContext(surface))
+            BindSurfacesToFramebuffer(surface->systemColorBuffer, surface->systemDepthBuffer,
+                                      surface->systemFramebuffer);
     }
     else
     {
@@ -433,7 +458,16 @@ void PreparePresentGLES(OrmelDisplaySurfaceGLES* surface)
 
     CallRenderDelegateFrameResolved();
 
-    if (surface->targetTexture != 0)
+    if (surface->targetTexture != 0 && !InDeviceContext(surface))
+    {
+        gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->targetFramebuffer);
+        gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->systemFramebuffer);
+        gGL.glBlitFramebuffer(0, 0, (GLint)surface->renderWidth, (GLint)surface->renderHeight, 0, 0,
+                              (GLint)surface->systemWidth, (GLint)surface->systemHeight, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        ORMEL_GLES_CHECK();
+    }
+    else if (surface->targetTexture != 0)
     {
         GLContextScope mainScope(MainDisplayGLContext());
         ORMEL_PLATFORM_ASSERT(surface->systemColorBuffer != nullptr && surface->systemDepthBuffer != nullptr,
