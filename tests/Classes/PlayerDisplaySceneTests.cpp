@@ -84,8 +84,10 @@ TEST(PlayerDisplayScene, ANewSampleCountRebuildsColourAndDepthAndANewScreenSizeA
     const GLuint system = surface.systemFramebuffer;
     const GLuint systemColor = surface.systemColorRenderbuffer;
     const GLuint target = surface.targetFramebuffer;
+    const GLuint depth = surface.depthRenderbuffer;
     SetAntiAliasing(4);
     Ticks(1);
+    EXPECT_NE(surface.depthRenderbuffer, depth) << "the depth buffer is rebuilt";
     EXPECT_EQ(surface.sampleCount, 4);
     EXPECT_NE(surface.msaaFramebuffer, 0u);
     EXPECT_EQ(surface.systemFramebuffer, system) << "the system surface stays";
@@ -112,6 +114,8 @@ TEST(PlayerDisplayScene, ANewSampleCountRebuildsColourAndDepthAndANewScreenSizeA
     EXPECT_EQ(surface.renderWidth, 640u);
     EXPECT_EQ(surface.renderHeight, 960u);
     EXPECT_EQ(surface.targetFramebuffer, 0u);
+    EXPECT_EQ(surface.systemColorBuffer, nullptr) << "the engine renders straight into the system framebuffer";
+    EXPECT_EQ(surface.systemDepthBuffer, nullptr);
     // A camera aiming at the display's surfaces follows a rebuild that replaces them.
     Camera* camera = Find<Camera>("Display Camera");
     ASSERT_NE(camera, nullptr);
@@ -158,6 +162,20 @@ TEST(PlayerDisplayScene, ACheckerboardAt320x480IsStretchedOverThe640x960ScreenBy
     const std::array<uint8_t, 4> edge = PixelOf(surface.systemFramebuffer, 80, 60);
     EXPECT_GT(edge[0], 40);
     EXPECT_GT(edge[2], 40);
+
+    // A frame drawn at once (after a surface rebuild, say) is rendered but not presented: the
+    // screen keeps what it showed.
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFramebuffer);
+    gGL.glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    GetGfxDevice().InvalidateState();
+    RenderFrameNow(true);
+    const std::array<uint8_t, 4> kept = PixelOf(surface.systemFramebuffer, 320, 480);
+    EXPECT_EQ(kept[0], 255);
+    EXPECT_EQ(kept[1], 255);
+    EXPECT_EQ(kept[2], 0);
+    Ticks(1);
+    EXPECT_NE(PixelOf(surface.systemFramebuffer, 320, 480)[2], 0) << "a tick's frame is presented";
     GetGfxDevice().InvalidateState();
 }
 
