@@ -51,7 +51,7 @@ RenderingFlags s_RenderingFlags;
 
 const ShellFrameSteps* s_FrameSteps = nullptr;
 
-bool IsGLES(int api)
+bool IsGLESInterface(int api)
 {
     return api == apiOpenGLES2 || api == apiOpenGLES3;
 }
@@ -91,7 +91,7 @@ void RecreateMainSurface(RenderingSurfaceParams params)
     CallRenderDelegateBeforeSurfaceRecreate(&params);
     main->RecreateSurface(params);
     const OrmelDisplaySurfaceBase* surface = main->GetSurface();
-    if (IsGLES(surface->api))
+    if (IsGLESInterface(surface->api))
     {
         SetCurrentGLContext(MainDisplayGLContext());
         SetBackBufferSurfaces(surface->renderColorBuffer, surface->renderDepthBuffer);
@@ -212,7 +212,7 @@ apple::EAGLContext* GetMainGLContext()
 {
     // A start that chose through the platform's setting (the player's tests) gets the context
     // of that choice when the device asks.
-    if (s_Choice.mainContext == nullptr && IsGLES(OrmelSelectedRenderingAPI()))
+    if (s_Choice.mainContext == nullptr && IsGLESInterface(OrmelSelectedRenderingAPI()))
         s_Choice.mainContext = apple::EAGLContextCreate(OrmelSelectedRenderingAPI(), nullptr);
     return s_Choice.mainContext;
 }
@@ -228,7 +228,7 @@ void ResetRenderingAPIChoice()
 void ShellCallbackGfxInited(const std::function<void()>& attachRenderDelegate)
 {
     // Metal's multisampling comes with the Metal surfaces.
-    if (IsGLES(OrmelSelectedRenderingAPI()))
+    if (IsGLESInterface(OrmelSelectedRenderingAPI()))
         InitRenderingGLES();
     s_RenderingFlags.gfxInited = true;
     if (attachRenderDelegate)
@@ -313,7 +313,7 @@ bool InitMainDisplayRendering(int& width, int& height)
     if (!main->HasView())
         main->CreateView(true, false);
     main->InitRendering();
-    if (IsGLES(OrmelSelectedRenderingAPI()))
+    if (IsGLESInterface(OrmelSelectedRenderingAPI()))
         SetCurrentGLContext(MainDisplayGLContext());
     return true;
 }
@@ -350,7 +350,7 @@ void ForEachCamera(Visit visit)
             visit(*camera);
 }
 
-bool IsOneOf(const RenderSurfaceBase* surface, const RenderSurfaceBase* a, const RenderSurfaceBase* b)
+bool IsOneOfSurfaces(const RenderSurfaceBase* surface, const RenderSurfaceBase* a, const RenderSurfaceBase* b)
 {
     return surface != nullptr && (surface == a || surface == b);
 }
@@ -360,8 +360,8 @@ void DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* dept
 {
     ShellFinishRendering();
     ForEachCamera([&](Camera& camera) {
-        if (!IsOneOf(camera.GetTargetColorBuffer(0), color, depth) &&
-            !IsOneOf(camera.GetTargetDepthBuffer(), color, depth))
+        if (!IsOneOfSurfaces(camera.GetTargetColorBuffer(0), color, depth) &&
+            !IsOneOfSurfaces(camera.GetTargetDepthBuffer(), color, depth))
             return;
         RenderSurfaceBase* none = nullptr;
         camera.SetTargetBuffersRaw(nullptr, 1, &none, nullptr, nullptr);
@@ -374,8 +374,10 @@ void RetargetCamerasOfSurfaces(const RenderSurfaceBase* oldColor, const RenderSu
     if (oldColor == color && oldDepth == depth)
         return;
     ForEachCamera([&](Camera& camera) {
-        const bool colorMatches = camera.GetTargetColorBuffer(0) != nullptr && camera.GetTargetColorBuffer(0) == oldColor;
-        const bool depthMatches = camera.GetTargetDepthBuffer() != nullptr && camera.GetTargetDepthBuffer() == oldDepth;
+        const RenderSurfaceBase* aimedColor = camera.GetTargetColorBuffer(0);
+        const RenderSurfaceBase* aimedDepth = camera.GetTargetDepthBuffer();
+        const bool colorMatches = aimedColor != nullptr && aimedColor == oldColor;
+        const bool depthMatches = aimedDepth != nullptr && aimedDepth == oldDepth;
         if (!colorMatches && !depthMatches)
             return;
         RenderSurfaceBase* newColor = colorMatches ? color : camera.GetTargetColorBuffer(0);
@@ -387,7 +389,7 @@ void RetargetCamerasOfSurfaces(const RenderSurfaceBase* oldColor, const RenderSu
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     // Metal's back buffer comes with the Metal surfaces.
-    if (IsGLES(OrmelSelectedRenderingAPI()))
+    if (IsGLESInterface(OrmelSelectedRenderingAPI()))
         UpdateNativeBackBufferGLES(color, depth);
     if (color != nullptr)
         if (ScreenManager* screen = GetScreenManagerPtr())

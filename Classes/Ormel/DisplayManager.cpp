@@ -20,7 +20,7 @@ bool s_DisplayListChanged = false;
 
 // A screen's pixel size: the built-in one reports the drawable the shell made (the headless
 // surface's size until it has one).
-void ScreenPixelSize(const apple::Screen* screen, int& width, int& height)
+void DisplayScreenPixelSize(const apple::Screen* screen, int& width, int& height)
 {
     width = screen->width;
     height = screen->height;
@@ -39,7 +39,7 @@ bool IsGLESRecord(const OrmelDisplaySurfaceBase* surface)
 DisplayConnection::DisplayConnection(apple::Screen* screen) : m_Screen(screen)
 {
     int width = 0, height = 0;
-    ScreenPixelSize(screen, width, height);
+    DisplayScreenPixelSize(screen, width, height);
     m_ScreenWidth = width;
     m_ScreenHeight = height;
 }
@@ -105,7 +105,7 @@ void DisplayConnection::ShouldShowWindow(bool show)
 void DisplayConnection::UpdateScreenSize()
 {
     int width = 0, height = 0;
-    ScreenPixelSize(m_Screen, width, height);
+    DisplayScreenPixelSize(m_Screen, width, height);
     m_ScreenWidth = width;
     m_ScreenHeight = height;
     if (m_Layer != nullptr)
@@ -375,7 +375,7 @@ void DisplayEnsureSurface(DisplayConnection* connection)
 
 namespace
 {
-DisplayConnection* ConnectionOf(apple::Screen* screen)
+DisplayConnection* DisplayConnectionOf(apple::Screen* screen)
 {
     DisplayManager* manager = DisplayManager::InstancePtr();
     return manager != nullptr && screen != nullptr ? manager->Display(screen) : nullptr;
@@ -384,7 +384,7 @@ DisplayConnection* ConnectionOf(apple::Screen* screen)
 
 void DisplaySystemSize(apple::Screen* screen, int* width, int* height)
 {
-    DisplayConnection* connection = ConnectionOf(screen);
+    DisplayConnection* connection = DisplayConnectionOf(screen);
     if (connection == nullptr)
         return;
     DisplayEnsureSurface(connection);
@@ -396,7 +396,7 @@ void DisplaySystemSize(apple::Screen* screen, int* width, int* height)
 
 void DisplayRenderingBuffers(apple::Screen* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth)
 {
-    DisplayConnection* connection = ConnectionOf(screen);
+    DisplayConnection* connection = DisplayConnectionOf(screen);
     if (connection == nullptr)
         return;
     DisplayEnsureSurface(connection);
@@ -408,7 +408,7 @@ void DisplayRenderingBuffers(apple::Screen* screen, RenderSurfaceBase** color, R
 
 void DisplaySetRenderingResolution(apple::Screen* screen, int width, int height)
 {
-    DisplayConnection* connection = ConnectionOf(screen);
+    DisplayConnection* connection = DisplayConnectionOf(screen);
     if (connection == nullptr)
         return;
     DisplayEnsureSurface(connection);
@@ -448,7 +448,7 @@ public:
     {
         width = height = 0;
         apple::Screen* screen = reinterpret_cast<apple::Screen*>(nativeDisplay);
-        if (ConnectionOf(screen) == nullptr)
+        if (DisplayConnectionOf(screen) == nullptr)
             return false;
         DisplaySystemSize(screen, &width, &height);
         return true;
@@ -457,7 +457,7 @@ public:
     bool GetRenderingBuffers(intptr_t nativeDisplay, void** color, void** depth) override
     {
         apple::Screen* screen = reinterpret_cast<apple::Screen*>(nativeDisplay);
-        if (ConnectionOf(screen) == nullptr)
+        if (DisplayConnectionOf(screen) == nullptr)
             return false;
         RenderSurfaceBase* colorSurface = nullptr;
         RenderSurfaceBase* depthSurface = nullptr;

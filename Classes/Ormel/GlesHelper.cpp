@@ -30,43 +30,44 @@ GLESSurfaceCapabilities s_GlesSurfaceCaps;
 // The engine texture the upscale blits, by identifier: the engine may destroy its objects.
 InstanceID s_UpscaleTextureID = 0;
 
-int ContextAPI(const OrmelDisplaySurfaceGLES* surface)
+int GlesSurfaceContextAPI(const OrmelDisplaySurfaceGLES* surface)
 {
     return apple::EAGLContextGetAPI(surface->glContext);
 }
 
-void StorageMultisample(const OrmelDisplaySurfaceGLES* surface, GLsizei samples, GLenum format, GLsizei width,
+void GlesStorageMultisample(const OrmelDisplaySurfaceGLES* surface, GLsizei samples, GLenum format, GLsizei width,
                         GLsizei height)
 {
-    if (ContextAPI(surface) > 2)
+    if (GlesSurfaceContextAPI(surface) > 2)
         gGL.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     else if (auto apple = LookupGLFunctionAs<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEAPPLEPROC>(
                  "glRenderbufferStorageMultisampleAPPLE"))
         apple(GL_RENDERBUFFER, samples, format, width, height);
 }
 
-bool WantsMultisampling(const OrmelDisplaySurfaceGLES* surface)
+bool GlesWantsMultisampling(const OrmelDisplaySurfaceGLES* surface)
 {
     return s_GlesSurfaceCaps.msaaAvailable && surface->sampleCount > 1;
 }
 
-void Discard(const OrmelDisplaySurfaceGLES* surface, GLenum target, GLsizei count, const GLenum* attachments)
+void GlesDiscardAttachments(const OrmelDisplaySurfaceGLES* surface, GLenum target, GLsizei count,
+                            const GLenum* attachments)
 {
-    if (ContextAPI(surface) > 2)
+    if (GlesSurfaceContextAPI(surface) > 2)
         gGL.glInvalidateFramebuffer(target, count, attachments);
     else if (auto discard = LookupGLFunctionAs<PFNGLDISCARDFRAMEBUFFEREXTPROC>("glDiscardFramebufferEXT"))
         discard(target, count, attachments);
 }
 
 // The framebuffer the engine renders into, and its colour object.
-GLuint RenderedFramebuffer(const OrmelDisplaySurfaceGLES* surface)
+GLuint GlesRenderedFramebuffer(const OrmelDisplaySurfaceGLES* surface)
 {
     if (surface->msaaFramebuffer != 0)
         return surface->msaaFramebuffer;
     return surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
 }
 
-void DeleteRenderbuffer(GLuint& name)
+void GlesDeleteRenderbuffer(GLuint& name)
 {
     if (name == 0)
         return;
@@ -75,7 +76,7 @@ void DeleteRenderbuffer(GLuint& name)
     name = 0;
 }
 
-void DeleteFramebuffer(GLuint& name)
+void GlesDeleteFramebuffer(GLuint& name)
 {
     if (name == 0)
         return;
@@ -106,13 +107,13 @@ RenderSurfaceBase* ReusableColorSurface(RenderSurfaceBase*& previous, bool overT
 // Framebuffer objects stay with the context that made them: the device, which renders in the
 // main display's context, is handed another display's framebuffers only as their attachments
 // (it makes framebuffers of its own over them), and that display stretches its picture itself.
-bool InDeviceContext(const OrmelDisplaySurfaceGLES* surface)
+bool GlesInDeviceContext(const OrmelDisplaySurfaceGLES* surface)
 {
     apple::EAGLContext* main = MainDisplayGLContext();
     return main == nullptr || surface->glContext == nullptr || surface->glContext == main;
 }
 
-Texture2D* UpscaleTexture()
+Texture2D* GlesUpscaleTexture()
 {
     if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_UpscaleTextureID)))
         return texture;
@@ -229,12 +230,12 @@ void ReleaseSystemSurfaceGLES(OrmelDisplaySurfaceGLES* surface)
         ORMEL_GLES_CHECK();
         gGL.glBindRenderbuffer(GL_RENDERBUFFER, 0);
         ORMEL_GLES_CHECK();
-        DeleteRenderbuffer(surface->systemColorRenderbuffer);
+        GlesDeleteRenderbuffer(surface->systemColorRenderbuffer);
     }
     // Without a target or multisampled framebuffer the depth buffer hangs on the system one.
     if (surface->targetFramebuffer == 0 && surface->msaaFramebuffer == 0)
-        DeleteRenderbuffer(surface->depthRenderbuffer);
-    DeleteFramebuffer(surface->systemFramebuffer);
+        GlesDeleteRenderbuffer(surface->depthRenderbuffer);
+    GlesDeleteFramebuffer(surface->systemFramebuffer);
 }
 
 void BuildTargetSurfaceGLES(OrmelDisplaySurfaceGLES* surface)
@@ -290,7 +291,7 @@ void BuildTargetSurfaceGLES(OrmelDisplaySurfaceGLES* surface)
         ORMEL_GLES_CHECK();
     }
 
-    if (WantsMultisampling(surface))
+    if (GlesWantsMultisampling(surface))
     {
         gGL.glGenRenderbuffers(1, &surface->msaaColorRenderbuffer);
         ORMEL_GLES_CHECK();
@@ -300,7 +301,7 @@ void BuildTargetSurfaceGLES(OrmelDisplaySurfaceGLES* surface)
         ORMEL_GLES_CHECK();
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFramebuffer);
         ORMEL_GLES_CHECK();
-        StorageMultisample(surface, surface->sampleCount, surface->colorFormat, (GLsizei)surface->renderWidth,
+        GlesStorageMultisample(surface, surface->sampleCount, surface->colorFormat, (GLsizei)surface->renderWidth,
                            (GLsizei)surface->renderHeight);
         ORMEL_GLES_CHECK();
         gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
@@ -325,9 +326,9 @@ void ReleaseTargetSurfaceGLES(OrmelDisplaySurfaceGLES* surface)
         surface->cachePixelBuffer = nullptr;
         surface->textureCache = nullptr;
     }
-    DeleteFramebuffer(surface->targetFramebuffer);
-    DeleteRenderbuffer(surface->msaaColorRenderbuffer);
-    DeleteFramebuffer(surface->msaaFramebuffer);
+    GlesDeleteFramebuffer(surface->targetFramebuffer);
+    GlesDeleteRenderbuffer(surface->msaaColorRenderbuffer);
+    GlesDeleteFramebuffer(surface->msaaFramebuffer);
 }
 
 void BuildDepthBufferGLES(OrmelDisplaySurfaceGLES* surface)
@@ -345,15 +346,15 @@ void BuildDepthBufferGLES(OrmelDisplaySurfaceGLES* surface)
     ORMEL_GLES_CHECK();
     gGL.glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer);
     ORMEL_GLES_CHECK();
-    if (WantsMultisampling(surface))
-        StorageMultisample(surface, surface->sampleCount, surface->depthFormat, (GLsizei)surface->renderWidth,
+    if (GlesWantsMultisampling(surface))
+        GlesStorageMultisample(surface, surface->sampleCount, surface->depthFormat, (GLsizei)surface->renderWidth,
                            (GLsizei)surface->renderHeight);
     else
         gGL.glRenderbufferStorage(GL_RENDERBUFFER, surface->depthFormat, (GLsizei)surface->renderWidth,
                                   (GLsizei)surface->renderHeight);
     ORMEL_GLES_CHECK();
 
-    gGL.glBindFramebuffer(GL_FRAMEBUFFER, RenderedFramebuffer(surface));
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, GlesRenderedFramebuffer(surface));
     ORMEL_GLES_CHECK();
     gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer);
     ORMEL_GLES_CHECK();
@@ -368,7 +369,7 @@ void BuildDepthBufferGLES(OrmelDisplaySurfaceGLES* surface)
 void ReleaseDepthBufferGLES(OrmelDisplaySurfaceGLES* surface)
 {
     GLContextScope scope(surface->glContext);
-    DeleteRenderbuffer(surface->depthRenderbuffer);
+    GlesDeleteRenderbuffer(surface->depthRenderbuffer);
 }
 
 void BindEngineSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
@@ -389,22 +390,24 @@ void BindEngineSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
         renderbuffer = 0;
     }
     surface->renderColorBuffer =
-        CreateColorSurface(ReusableColorSurface(surface->renderColorBuffer, texture != 0), texture, renderbuffer, (int)surface->renderWidth,
-                           (int)surface->renderHeight, surface->color32Bit != 0, surface->sampleCount, true);
+        CreateColorSurface(ReusableColorSurface(surface->renderColorBuffer, texture != 0), texture, renderbuffer,
+                           (int)surface->renderWidth, (int)surface->renderHeight, surface->color32Bit != 0,
+                           surface->sampleCount, true);
     surface->renderDepthBuffer =
         CreateDepthSurface(surface->renderDepthBuffer, 0, surface->depthRenderbuffer, (int)surface->renderWidth,
                            (int)surface->renderHeight, surface->depth24Bit != 0, surface->sampleCount, true);
-    if (InDeviceContext(surface))
+    if (GlesInDeviceContext(surface))
         BindSurfacesToFramebuffer(surface->renderColorBuffer, surface->renderDepthBuffer, framebuffer);
 
     if (surface->msaaFramebuffer != 0 || surface->targetFramebuffer != 0)
     {
         surface->systemColorBuffer =
             CreateColorSurface(surface->systemColorBuffer, 0, surface->systemColorRenderbuffer,
-                               (int)surface->systemWidth, (int)surface->systemHeight, surface->color32Bit != 0, 1, true);
+                               (int)surface->systemWidth, (int)surface->systemHeight, surface->color32Bit != 0, 1,
+                               true);
         surface->systemDepthBuffer = CreateDepthSurface(surface->systemDepthBuffer, 0, 0, (int)surface->systemWidth,
                                                         (int)surface->systemHeight, surface->depth24Bit != 0, 1, true);
-        if (InDeviceContext(surface))
+        if (GlesInDeviceContext(surface))
             BindSurfacesToFramebuffer(surface->systemColorBuffer, surface->systemDepthBuffer,
                                       surface->systemFramebuffer);
     }
@@ -436,9 +439,9 @@ void PreparePresentGLES(OrmelDisplaySurfaceGLES* surface)
         gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
         ORMEL_GLES_CHECK();
         const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-        Discard(surface, GL_READ_FRAMEBUFFER, 2, depthStencil);
+        GlesDiscardAttachments(surface, GL_READ_FRAMEBUFFER, 2, depthStencil);
         ORMEL_GLES_CHECK();
-        if (ContextAPI(surface) > 2)
+        if (GlesSurfaceContextAPI(surface) > 2)
             gGL.glBlitFramebuffer(0, 0, (GLint)surface->renderWidth, (GLint)surface->renderHeight, 0, 0,
                                   (GLint)surface->renderWidth, (GLint)surface->renderHeight, GL_COLOR_BUFFER_BIT,
                                   GL_NEAREST);
@@ -450,15 +453,16 @@ void PreparePresentGLES(OrmelDisplaySurfaceGLES* surface)
 
     if (surface->allowScreenshot && IsScreenshotPending())
     {
-        gGL.glBindFramebuffer(GL_FRAMEBUFFER,
-                              surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
+        const GLuint captured =
+            surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, captured);
         ORMEL_GLES_CHECK();
         CaptureScreenshotIfPending();
     }
 
     CallRenderDelegateFrameResolved();
 
-    if (surface->targetTexture != 0 && !InDeviceContext(surface))
+    if (surface->targetTexture != 0 && !GlesInDeviceContext(surface))
     {
         gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->targetFramebuffer);
         gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->systemFramebuffer);
@@ -483,19 +487,19 @@ void PreparePresentGLES(OrmelDisplaySurfaceGLES* surface)
         const GLenum all[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
         if (surface->msaaFramebuffer != 0)
         {
-            Discard(surface, GL_READ_FRAMEBUFFER, 3, all);
+            GlesDiscardAttachments(surface, GL_READ_FRAMEBUFFER, 3, all);
             ORMEL_GLES_CHECK();
         }
         if (surface->targetFramebuffer != 0)
         {
             gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFramebuffer);
             ORMEL_GLES_CHECK();
-            Discard(surface, GL_FRAMEBUFFER, 3, all);
+            GlesDiscardAttachments(surface, GL_FRAMEBUFFER, 3, all);
             ORMEL_GLES_CHECK();
         }
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
         ORMEL_GLES_CHECK();
-        Discard(surface, GL_FRAMEBUFFER, 2, all + 1);
+        GlesDiscardAttachments(surface, GL_FRAMEBUFFER, 2, all + 1);
         ORMEL_GLES_CHECK();
     }
 }
@@ -537,7 +541,7 @@ void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeigh
     if (renderManager != nullptr)
         renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)systemWidth, (float)systemHeight));
 
-    Texture2D* blit = UpscaleTexture();
+    Texture2D* blit = GlesUpscaleTexture();
     GfxDevice* device = PeekGfxDevice();
     if (blit != nullptr && device != nullptr)
     {
