@@ -216,8 +216,13 @@ void ShellInitEngineNoGraphics(const std::string& bundlePath)
     SetShellServiceHooks(true);
     ScreenManager& screen = GetScreenManager();
     ApplyAllowedOrientationsFromSettings(screen);
+    // The stored index: 0 portrait, 1 upside down, 2 landscape right, 3 landscape left, 4 auto-rotation;
+    // any other requests nothing.
+    static const int kOrientationBySetting[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft,
+                                                kAutoRotation};
     if (PlayerSettings* settings = GetPlayerSettingsPtr())
-        screen.RequestOrientationFromSettingIndex(settings->defaultScreenOrientation);
+        if (settings->defaultScreenOrientation >= 0 && settings->defaultScreenOrientation <= 4)
+            screen.RequestOrientation(kOrientationBySetting[settings->defaultScreenOrientation]);
 }
 
 void ShellInitEngineGraphics()
@@ -268,7 +273,9 @@ void ShellSetDrawableSize(int width, int height)
     apple::SetBuiltInScreenSize(width, height);
     ScreenManager& screen = GetScreenManager();
     screen.SetScreenSize((float)width, (float)height);
-    static_cast<ScreenManagerIPhone&>(screen).SetShellSize(width, height);
+    // The main view reports its pixels in the orientation it shows.
+    auto& shellScreen = static_cast<ScreenManagerIPhone&>(screen);
+    shellScreen.ReportViewSurfaceSize(width, height, shellScreen.GetScreenOrientation());
     if (RenderManager* renderManager = GetRenderManagerPtr())
         renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }

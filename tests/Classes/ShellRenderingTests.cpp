@@ -172,14 +172,26 @@ TEST(ShellTick, AFrameRunsInputPrepareTheLoopWithItsPresentAndTeardownInOrder)
     SetShellFrameSteps(nullptr);
 }
 
-TEST(ShellTick, APausedTickRunsNoFrameUntilThePlayerResumes)
+TEST(ShellTick, APausedTickCarriesOutTheOrientationRequestAndRunsNoFrame)
 {
     const ShellFrameSteps steps = RecordingSteps();
     SetShellFrameSteps(&steps);
     s_Steps.clear();
+    if (GetScreenManagerPtr() == nullptr)
+        CreateScreenManager();
+    ScreenManager& screen = GetScreenManager();
+    screen.RequestOrientation(kPortrait);
+    ASSERT_TRUE(RepaintTick(true, true));
+    s_Steps.clear();
     SetPlayerState(kPlayerPaused);
     EXPECT_TRUE(ShellIsPaused());
+    // Resigned, nothing happens: the scripts' request waits.
+    screen.RequestOrientation(kLandscapeLeft);
+    ASSERT_TRUE(RepaintTick(true, true));
+    EXPECT_EQ(screen.GetScreenOrientation(), kPortrait);
+    // Paused, the request is carried out and nothing more.
     ASSERT_TRUE(RepaintTick(false, true));
+    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft);
     EXPECT_TRUE(s_Steps.empty());
     // The silent pause is not the shell's: the tick goes on and the player's own steps refuse.
     SetPlayerState(kPlayerPausedWithoutNotification);
