@@ -30,6 +30,7 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/InputDevices.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/Displays.h"
 #include "platform/apple/RenderingSurface.h"
@@ -426,6 +427,7 @@ bool ShellDisplayLinkTick()
 
 int ShellEndApplication()
 {
+    ReleaseViewHierarchy();
     ShellSetInputSource(nullptr);
     apple::KeyboardSetWindow(nullptr);
     apple::SetOpenURLHandler(nullptr);

@@ -5,6 +5,7 @@
 #include "Classes/OrmelAppController.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/RunLoop.h"
@@ -41,8 +42,8 @@ public:
         s_LaunchOptions.ended = false;
         ShellLaunchApplication(s_LaunchOptions.wantWindow, std::move(s_LaunchOptions.driver));
     }
-    // The views and the splash screen have no stand-in yet; the window is the shell's.
-    void CreateViewHierarchy() override {}
+    // The main view and its root controller; the splash screen waits for its part.
+    void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
     void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
     // The display link's first tick renders the first frame: one more here would shift every

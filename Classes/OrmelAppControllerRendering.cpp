@@ -10,6 +10,7 @@
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -473,10 +474,14 @@ void RenderFrameNow(bool engineRunning)
     s_RenderingFlags.presentSuppressed = suppressed;
 }
 
-void CheckOrientationRequest()
+void ShellCheckOrientationRequest(bool engineRunning)
 {
-    // The scripts' request turns the screen; the view controllers' part of it comes with the
-    // views.
+    if (GetMainView() != nullptr)
+    {
+        CheckOrientationRequest(engineRunning);
+        return;
+    }
+    // Without the views (the player started directly) the screen takes the request as it is.
     ScreenManager* screen = GetScreenManagerPtr();
     if (screen == nullptr)
         return;
@@ -485,22 +490,32 @@ void CheckOrientationRequest()
         static_cast<ScreenManagerIPhone*>(screen)->SetShellOrientation(requested);
 }
 
+void RecreateMainDisplaySurface(bool engineRunning)
+{
+    if (!s_RenderingFlags.gfxInited || DisplayManager::InstancePtr() == nullptr)
+        return;
+    RecreateMainSurface(MainSurfaceParams());
+    RenderFrameNow(engineRunning);
+}
+
 void RecreateMainSurfaceIfNeeded(bool engineRunning)
 {
     if (!s_RenderingFlags.gfxInited || DisplayManager::InstancePtr() == nullptr)
         return;
-    const RenderingSurfaceParams params = MainSurfaceParams();
-    if (!MainSurfaceDiffers(params))
+    if (OrmelView* view = GetMainView())
+    {
+        view->RecreateGLESSurfaceIfNeeded(engineRunning);
         return;
-    RecreateMainSurface(params);
-    RenderFrameNow(engineRunning);
+    }
+    if (MainSurfaceDiffers(MainSurfaceParams()))
+        RecreateMainDisplaySurface(engineRunning);
 }
 
 bool RepaintTick(bool resignedActive, bool engineRunning)
 {
     if (resignedActive)
         return true;
-    CheckOrientationRequest();
+    ShellCheckOrientationRequest(engineRunning);
     RecreateMainSurfaceIfNeeded(engineRunning);
     if (ShellIsPaused())
         return true;

@@ -98,9 +98,14 @@ bool RunOneFrame(bool ignorePause);
 // the player is not paused.
 void RenderFrameNow(bool engineRunning);
 // What a tick checks before the frame, also while paused: the scripts' orientation request and
-// the main display's surfaces against the settings; each rebuild renders a frame at once.
-void CheckOrientationRequest();
+// the main display's surfaces against the settings (through the main view when there is one);
+// each rebuild renders a frame at once.
+void ShellCheckOrientationRequest(bool engineRunning);
 void RecreateMainSurfaceIfNeeded(bool engineRunning);
+// The main display's surfaces rebuilt to the settings (the render delegate told before and
+// after, the back buffer and the screen's size following), then a frame at once, not presented,
+// when the engine runs and the player is not paused. Nothing before the graphics exist.
+void RecreateMainDisplaySurface(bool engineRunning);
 // One tick: nothing while resigned; the checks; nothing more while paused; else one frame.
 // false once the player has quit.
 bool RepaintTick(bool resignedActive, bool engineRunning);
