@@ -42,13 +42,13 @@ public:
         s_LaunchOptions.ended = false;
         ShellLaunchApplication(s_LaunchOptions.wantWindow, std::move(s_LaunchOptions.driver));
     }
-    // The main view and its root controller; the splash screen waits for its part.
+    // The main view and its root controller under the splash screen.
     void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
     void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
-    // The display link's first tick renders the first frame: one more here would shift every
-    // frame of a race replay against its recording.
-    void ShowGameUI() override {}
+    // The splash goes; the display link's first tick renders the first frame: one more here
+    // would shift every frame of a race replay against its recording.
+    void ShowGameUI() override { ShowGameViewHierarchy(); }
     void CreateDisplayLink() override
     {
         ShellCreateDisplayLink();

@@ -4,6 +4,7 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/apple/Displays.h"
@@ -30,8 +31,12 @@ const StatusBarSettings& ReadStatusBarSettings()
     s_StatusBar.read = true;
     const apple::PlistDictionary& plist = apple::GetInfoPlist();
     auto hidden = plist.find("UIStatusBarHidden");
-    s_StatusBar.hidden = hidden == plist.end() || hidden->second.text == "true" || hidden->second.text == "1" ||
-                         hidden->second.text == "YES";
+    if (hidden == plist.end())
+        s_StatusBar.hidden = true;
+    else if (hidden->second.kind == apple::PlistValue::Kind::Boolean)
+        s_StatusBar.hidden = hidden->second.boolean;
+    else
+        s_StatusBar.hidden = hidden->second.text == "true" || hidden->second.text == "1" || hidden->second.text == "YES";
     const std::string style = apple::GetInfoPlistString("UIStatusBarStyle");
     s_StatusBar.style = style == "UIStatusBarStyleBlackOpaque" || style == "UIStatusBarStyleBlackTranslucent" ? 1 : 0;
     return s_StatusBar;
@@ -352,11 +357,24 @@ void CreateViewHierarchy()
         s_Views.rootController->view = s_Views.view.get();
     }
     s_Views.autorotatingRootInstalled = false;
+    // The splash screen and its indicator stay until the game's view shows.
+    apple::SetViewAnimationsEnabled(false);
+    ShowSplashScreen();
+    ShowActivityIndicator(LoadingActivityIndicatorStyleSetting());
 }
 
 void ReleaseViewHierarchy()
 {
+    HideActivityIndicator();
+    HideSplashScreen();
     s_Views = ViewHierarchy();
+}
+
+void ShowGameViewHierarchy()
+{
+    HideActivityIndicator();
+    HideSplashScreen();
+    apple::SetViewAnimationsEnabled(true);
 }
 
 OrmelView* GetMainView()

@@ -132,10 +132,12 @@ public:
 };
 
 // ---- The controller's view handling -------------------------------------------------------------
-// The main view over the main screen (its pixels at scale 1) and the root controller; the
-// splash screen and its indicator wait for their part.
+// The main view over the main screen (its pixels at scale 1) and the root controller, then the
+// splash screen with the Info.plist's loading indicator over it, view animations off.
 void CreateViewHierarchy();
 void ReleaseViewHierarchy();
+// The game's view in place of the splash screen and its indicator; view animations on again.
+void ShowGameViewHierarchy();
 OrmelView* GetMainView();
 apple::UIViewController* GetRootViewController();
 // Before 8.0 or with auto-rotation requested, the autorotating controller; otherwise the fixed

@@ -6,6 +6,7 @@ namespace
 {
 struct ViewServices
 {
+    MainScreenInfo mainScreen;
     bool animationsEnabled = true;
     int statusBarOrientation = UIInterfaceOrientationPortrait;
     int transactionDepth = 0;
@@ -18,6 +19,16 @@ ViewServices& Services()
     return services;
 }
 } // namespace
+
+void SetMainScreenInfo(const MainScreenInfo& info)
+{
+    Services().mainScreen = info;
+}
+
+const MainScreenInfo& GetMainScreenInfo()
+{
+    return Services().mainScreen;
+}
 
 void SetViewAnimationsEnabled(bool enabled)
 {

@@ -52,6 +52,21 @@ public:
     bool wantsFullScreenLayout = false;
 };
 
+// The main screen and the device as the views see them: bounds in points, scale and native
+// scale, and the interface idiom (0 phone, 1 tablet) of a device that answers it. Tests set
+// them; by default a phone of 320 x 480 points at scale 1.
+struct MainScreenInfo
+{
+    double width = 320.0;
+    double height = 480.0;
+    double scale = 1.0;
+    double nativeScale = 1.0;
+    bool answersIdiom = true;
+    int idiom = 0;
+};
+void SetMainScreenInfo(const MainScreenInfo& info);
+const MainScreenInfo& GetMainScreenInfo();
+
 // View animations (UIView setAnimationsEnabled:).
 void SetViewAnimationsEnabled(bool enabled);
 bool AreViewAnimationsEnabled();

@@ -13,6 +13,7 @@
 
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/apple/InfoPlist.h"
 #include "platform/apple/NotificationCenter.h"
@@ -237,5 +238,124 @@ TEST(ViewHandling, TheStatusBarIsHiddenUnlessThePlistSaysOtherwiseAndBlackStyles
     apple::ReloadInfoPlist();
     ResetStatusBarSettings();
     std::filesystem::remove_all(bundle);
+}
+} // namespace
+
+namespace
+{
+// An Info.plist of the entries in a bundle of its own while it lives.
+struct PlistBundle
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "ormel_splash_bundle";
+    explicit PlistBundle(const std::string& entries)
+    {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                             << entries << "</dict></plist>";
+        apple::SetApplicationBundlePath(folder.string());
+        apple::ReloadInfoPlist();
+    }
+    ~PlistBundle()
+    {
+        apple::SetApplicationBundlePath("");
+        apple::ReloadInfoPlist();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+std::string Orientations(std::initializer_list<const char*> names)
+{
+    std::string text = "<key>UISupportedInterfaceOrientations</key><array>";
+    for (const char* name : names)
+        text += std::string("<string>") + name + "</string>";
+    return text + "</array>";
+}
+
+TEST(SplashScreen, TheLaunchImageIsNamedByDeviceSizeScaleSystemAndOrientation)
+{
+    struct Case
+    {
+        const char* system;
+        apple::MainScreenInfo screen;
+        int orientation;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"8.0", {320, 568, 2, 2, true, 0}, 1, "LaunchImage-700-568h@2x"},
+        {"8.0", {414, 736, 3, 3, true, 0}, 3, "LaunchImage-800-Landscape-736h@3x"},
+        {"8.0", {375, 667, 2, 2, true, 0}, 1, "LaunchImage-800-667h@2x"},
+        {"7.0", {768, 1024, 2, 2, true, 1}, 1, "LaunchImage-700-Portrait@2x~ipad"},
+        {"6.1", {320, 480, 1, 1, true, 0}, 1, "LaunchImage"},
+    };
+    PlistBundle bundle(Orientations({"UIInterfaceOrientationPortrait", "UIInterfaceOrientationLandscapeRight"}));
+    for (const Case& c : cases)
+    {
+        apple::SetSystemVersionText(c.system);
+        apple::SetMainScreenInfo(c.screen);
+        EXPECT_EQ(LaunchImageName(ComputeSplashSettings(), c.orientation), c.name) << c.name;
+    }
+    apple::SetSystemVersionText("8.1");
+    apple::SetMainScreenInfo(apple::MainScreenInfo());
+}
+
+TEST(SplashScreen, ALandscapeOnlyPhoneTurnsTheStoryboardTo3AndKeepsTheImageIn1)
+{
+    apple::SetSystemVersionText("8.0");
+    apple::SetMainScreenInfo({320, 568, 2, 2, true, 0});
+    const std::string landscape =
+        Orientations({"UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"});
+    {
+        PlistBundle bundle(landscape + "<key>UILaunchStoryboardName</key><string>LaunchScreen</string>");
+        ShowSplashScreen();
+        EXPECT_TRUE(GetSplashScreen().storyboardView);
+        EXPECT_EQ(GetSplashScreen().appliedOrientation, 3);
+        EXPECT_EQ(GetSplashScreen().width, 568.0) << "turned a quarter";
+        EXPECT_EQ(GetSplashScreen().supportedInterfaceOrientations, 8) << "landscape left is dropped";
+        HideSplashScreen();
+    }
+    {
+        PlistBundle bundle(landscape);
+        ShowSplashScreen();
+        EXPECT_FALSE(GetSplashScreen().storyboardView);
+        EXPECT_EQ(GetSplashScreen().imageName, "LaunchImage-700-568h@2x");
+        EXPECT_EQ(GetSplashScreen().appliedOrientation, 1);
+        EXPECT_EQ(GetSplashScreen().width, 320.0);
+        // Calling it again adds no method twice: the first additions stay.
+        apple::ClassResetAddedMethods();
+        ShowSplashScreen();
+        ASSERT_NE(apple::ClassGetMethod("SplashScreenController", "prefersStatusBarHidden"), nullptr);
+        ShowSplashScreen();
+        EXPECT_FALSE(apple::ClassAddMethod("SplashScreenController", "prefersStatusBarHidden", "c8@0:4",
+                                           [](const apple::UIViewController&) { return 0; }));
+        HideSplashScreen();
+        EXPECT_FALSE(GetSplashScreen().shown);
+    }
+    apple::SetSystemVersionText("8.1");
+    apple::SetMainScreenInfo(apple::MainScreenInfo());
+}
+
+TEST(SplashScreen, TheIndicatorShowsOnlyForAStyleOf0OrMore)
+{
+    struct Case
+    {
+        const char* entries;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", false},
+                          Case{"<key>Ormel_LoadingActivityIndicatorStyle</key><integer>-1</integer>", false},
+                          Case{"<key>Ormel_LoadingActivityIndicatorStyle</key><integer>2</integer>", true}})
+    {
+        PlistBundle bundle(c.entries);
+        FreshScreen();
+        CreateViewHierarchy();
+        EXPECT_EQ(IsActivityIndicatorShown(), c.shown) << c.entries;
+        EXPECT_TRUE(GetSplashScreen().shown);
+        EXPECT_FALSE(apple::AreViewAnimationsEnabled());
+        ShowGameViewHierarchy();
+        EXPECT_FALSE(IsActivityIndicatorShown());
+        EXPECT_FALSE(GetSplashScreen().shown);
+        EXPECT_TRUE(apple::AreViewAnimationsEnabled());
+        ReleaseViewHierarchy();
+    }
 }
 } // namespace
