@@ -36,7 +36,7 @@ int GlesSurfaceContextAPI(const OrmelDisplaySurfaceGLES* surface)
 }
 
 void GlesStorageMultisample(const OrmelDisplaySurfaceGLES* surface, GLsizei samples, GLenum format, GLsizei width,
-                        GLsizei height)
+                            GLsizei height)
 {
     if (GlesSurfaceContextAPI(surface) > 2)
         gGL.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
@@ -302,7 +302,7 @@ void BuildTargetSurfaceGLES(OrmelDisplaySurfaceGLES* surface)
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFramebuffer);
         ORMEL_GLES_CHECK();
         GlesStorageMultisample(surface, surface->sampleCount, surface->colorFormat, (GLsizei)surface->renderWidth,
-                           (GLsizei)surface->renderHeight);
+                               (GLsizei)surface->renderHeight);
         ORMEL_GLES_CHECK();
         gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                       surface->msaaColorRenderbuffer);
@@ -348,7 +348,7 @@ void BuildDepthBufferGLES(OrmelDisplaySurfaceGLES* surface)
     ORMEL_GLES_CHECK();
     if (GlesWantsMultisampling(surface))
         GlesStorageMultisample(surface, surface->sampleCount, surface->depthFormat, (GLsizei)surface->renderWidth,
-                           (GLsizei)surface->renderHeight);
+                               (GLsizei)surface->renderHeight);
     else
         gGL.glRenderbufferStorage(GL_RENDERBUFFER, surface->depthFormat, (GLsizei)surface->renderWidth,
                                   (GLsizei)surface->renderHeight);

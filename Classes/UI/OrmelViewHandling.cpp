@@ -36,7 +36,10 @@ const StatusBarSettings& ReadStatusBarSettings()
     else if (hidden->second.kind == apple::PlistValue::Kind::Boolean)
         s_StatusBar.hidden = hidden->second.boolean;
     else
-        s_StatusBar.hidden = hidden->second.text == "true" || hidden->second.text == "1" || hidden->second.text == "YES";
+    {
+        const std::string& text = hidden->second.text;
+        s_StatusBar.hidden = text == "true" || text == "1" || text == "YES";
+    }
     const std::string style = apple::GetInfoPlistString("UIStatusBarStyle");
     s_StatusBar.style = style == "UIStatusBarStyleBlackOpaque" || style == "UIStatusBarStyleBlackTranslucent" ? 1 : 0;
     return s_StatusBar;
@@ -133,8 +136,11 @@ int SupportedOrientationMask()
         const ScreenManagerIPhone* screen = ShellScreen();
         int mask = 0;
         for (int orientation = 1; orientation <= 4; ++orientation)
-            if (screen != nullptr && screen->IsAutorotationAllowed(ConvertToEngineOrientation(orientation).autorotationBit))
+        {
+            const int bit = ConvertToEngineOrientation(orientation).autorotationBit;
+            if (screen != nullptr && screen->IsAutorotationAllowed(bit))
                 mask |= 1 << orientation;
+        }
         return mask;
     }
     if (requested >= 1 && requested <= 4)

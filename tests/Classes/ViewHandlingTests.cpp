@@ -210,7 +210,8 @@ TEST(ViewHandling, TheStatusBarIsHiddenUnlessThePlistSaysOtherwiseAndBlackStyles
     };
     const Case cases[] = {
         {"", true, 0},
-        {"<key>UIStatusBarHidden</key><false/><key>UIStatusBarStyle</key><string>UIStatusBarStyleBlackTranslucent</string>",
+        {"<key>UIStatusBarHidden</key><false/>"
+         "<key>UIStatusBarStyle</key><string>UIStatusBarStyleBlackTranslucent</string>",
          false, 1},
         {"<key>UIStatusBarStyle</key><string>UIStatusBarStyleBlackOpaque</string>", true, 1},
         {"<key>UIStatusBarStyle</key><string>UIStatusBarStyleDefault</string>", true, 0},
@@ -250,8 +251,9 @@ struct PlistBundle
     explicit PlistBundle(const std::string& entries)
     {
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                             << entries << "</dict></plist>";
+        std::ofstream(folder / "Info.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" << entries
+            << "</dict></plist>";
         apple::SetApplicationBundlePath(folder.string());
         apple::ReloadInfoPlist();
     }

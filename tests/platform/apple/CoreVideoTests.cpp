@@ -28,7 +28,9 @@ apple::CVGLFunctions RecordingFunctions(bool bgra)
         for (int i = 0; i < count; ++i)
             names[i] = ++s_NextName;
     };
-    gl.deleteTextures = [](int count, const unsigned* names) { s_Deleted.insert(s_Deleted.end(), names, names + count); };
+    gl.deleteTextures = [](int count, const unsigned* names) {
+        s_Deleted.insert(s_Deleted.end(), names, names + count);
+    };
     gl.bindTexture = [](unsigned, unsigned) {};
     gl.texParameteri = [](unsigned, unsigned, int) {};
     gl.texImage2D = [](unsigned, int, int internalFormat, int, int, int, unsigned format, unsigned,
