@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "Runtime/Camera/RenderManager.h"
@@ -379,6 +380,38 @@ void ShellStartApplicationGraphics()
         s_Driver->Start();
 }
 
+namespace
+{
+// One frame of the driver's run: its clock advances a step, loading has settled, and the driver
+// acts before and looks after it. A frame that ends the run is not looked after.
+bool RunDriverFrame(const std::function<bool()>& frame)
+{
+    ShellFrameDriver* frames = s_Driver.get();
+    s_DriverClock += frames->GetFrameSeconds();
+    GetPreloadManager().WaitForAll();
+    frames->BeforeFrame();
+    if (!frame())
+        return false;
+    frames->AfterFrame();
+    return true;
+}
+} // namespace
+
+void ShellRenderFirstFrame()
+{
+    if (!ShellIsPaused())
+    {
+        if (s_Driver != nullptr)
+            RunDriverFrame([] {
+                RenderFrameNow(true);
+                return true;
+            });
+        else
+            RenderFrameNow(true);
+    }
+    ShellDisplayLinkTick();
+}
+
 void ShellCreateDisplayLink()
 {
     // A frame every interval ticks of a 60 Hz display, fixed from now on.
@@ -394,16 +427,17 @@ bool ShellDisplayLinkTick()
     const OrmelAppController* controller = GetAppController();
     const bool resigned = controller != nullptr && controller->IsResignedActive();
     const bool engineRunning = controller == nullptr || controller->IsEngineRunning();
-    if (ShellFrameDriver* frames = s_Driver.get())
+    if (s_Driver != nullptr)
     {
-        s_DriverClock += frames->GetFrameSeconds();
-        GetPreloadManager().WaitForAll();
-        frames->BeforeFrame();
-        BeforeOptionFrame();
-        if (!RepaintTick(resigned, engineRunning))
+        const bool running = RunDriverFrame([&] {
+            BeforeOptionFrame();
+            if (!RepaintTick(resigned, engineRunning))
+                return false;
+            AfterOptionFrame();
+            return true;
+        });
+        if (!running)
             return false;
-        AfterOptionFrame();
-        frames->AfterFrame();
         apple::RunMainRunLoopOnce();
         return true;
     }

@@ -46,9 +46,12 @@ public:
     void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
     void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
-    // The splash goes; the display link's first tick renders the first frame: one more here
-    // would shift every frame of a race replay against its recording.
     void ShowGameUI() override { ShowGameViewHierarchy(); }
+    void RenderFirstFrame() override
+    {
+        if (!s_LaunchOptions.ended)
+            ShellRenderFirstFrame();
+    }
     void CreateDisplayLink() override
     {
         ShellCreateDisplayLink();
@@ -200,6 +203,7 @@ void OrmelAppController::StartOrmel()
     m_Operations->LoadFirstLevel();
     m_Operations->ShowGameUI();
     m_EngineRunning = true;
+    m_Operations->RenderFirstFrame();
     m_Operations->CreateDisplayLink();
     m_Operations->SetFocus(true);
 }

@@ -9,6 +9,7 @@
 #include "Classes/OrmelAppController.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
+#include "Classes/Ormel/MetalHelper.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Camera/Camera.h"
@@ -228,9 +229,10 @@ void ResetRenderingAPIChoice()
 
 void ShellCallbackGfxInited(const std::function<void()>& attachRenderDelegate)
 {
-    // Metal's multisampling comes with the Metal surfaces.
     if (IsGLESInterface(OrmelSelectedRenderingAPI()))
         InitRenderingGLES();
+    else if (OrmelSelectedRenderingAPI() == apiMetal)
+        EnableMetalMultisampling(true);
     s_RenderingFlags.gfxInited = true;
     if (attachRenderDelegate)
         attachRenderDelegate();

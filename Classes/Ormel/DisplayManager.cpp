@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Ormel/GlesHelper.h"
+#include "Classes/Ormel/MetalHelper.h"
 #include "Classes/ShellRendering.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
@@ -11,6 +12,7 @@
 #include "platform/apple/Displays.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
+#include "platform/apple/MetalDisplay.h"
 
 namespace
 {
@@ -59,6 +61,16 @@ DisplayConnection::~DisplayConnection()
             apple::EAGLContextRelease(surface->glContext);
             surface->glContext = nullptr;
         }
+        else
+        {
+            OrmelDisplaySurfaceMTL* surface = SurfaceMTL();
+            ReleaseSystemSurfaceMTL(surface);
+            ReleaseTargetSurfaceMTL(surface);
+            ReleaseDepthBufferMTL(surface);
+            ReleaseEngineSurfacesMTL(surface);
+            surface->displayLayer = nullptr;
+            surface->metalDevice = nullptr;
+        }
         m_Surface.reset();
     }
     m_Layer.reset();
@@ -91,7 +103,10 @@ void DisplayConnection::CreateView(bool, bool showRightAway)
     if (m_HasView)
         return;
     m_HasView = true;
-    m_Layer = std::make_unique<apple::EAGLLayer>();
+    if (OrmelSelectedRenderingAPI() == apiMetal)
+        m_MetalLayer = mtl::MakeRef<mtl::MetalLayer>();
+    else
+        m_Layer = std::make_unique<apple::EAGLLayer>();
     UpdateScreenSize();
     if (showRightAway)
         m_WindowShown = true;
@@ -113,6 +128,11 @@ void DisplayConnection::UpdateScreenSize()
         m_Layer->pixelWidth = width;
         m_Layer->pixelHeight = height;
     }
+    if (m_MetalLayer)
+    {
+        m_MetalLayer->drawableWidth = width;
+        m_MetalLayer->drawableHeight = height;
+    }
 }
 
 void DisplayConnection::InitRendering()
@@ -121,7 +141,14 @@ void DisplayConnection::InitRendering()
         return;
     const int api = OrmelSelectedRenderingAPI();
     if (api == apiMetal)
-        m_Surface = std::make_unique<OrmelDisplaySurfaceMTL>();
+    {
+        auto surface = std::make_unique<OrmelDisplaySurfaceMTL>();
+        surface->displayLayer = m_MetalLayer.Get();
+        surface->metalDevice = apple::GetMetalDevice();
+        if (surface->metalDevice)
+            surface->commandQueue = surface->metalDevice->NewCommandQueue();
+        m_Surface = std::move(surface);
+    }
     else
     {
         auto surface = std::make_unique<OrmelDisplaySurfaceGLES>();
@@ -144,7 +171,8 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     const uint32_t wantedHeight = params.renderH > 0 ? (uint32_t)params.renderH : surface->systemHeight;
     const bool targetChanged =
         systemChanged || surface->renderWidth != wantedWidth || surface->renderHeight != wantedHeight;
-    const bool msaa = GetGLESSurfaceCapabilities().msaaAvailable;
+    const bool msaa = IsGLESRecord(surface) ? GetGLESSurfaceCapabilities().msaaAvailable
+                                            : IsMetalMultisamplingAvailable();
     const bool sampleChange = msaa && surface->sampleCount != params.msaaSampleCount;
     const bool rebuildColor =
         targetChanged || sampleChange || (surface->useTextureCache != 0) != params.useCVTextureCache;
@@ -159,9 +187,25 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     surface->renderHeight = params.renderH > 0 ? (uint32_t)params.renderH : surface->systemHeight;
     surface->sampleCount = msaa ? params.msaaSampleCount : 0;
 
-    // Metal's records are built with the Metal surfaces.
     if (!IsGLESRecord(surface))
+    {
+        OrmelDisplaySurfaceMTL* metal = SurfaceMTL();
+        const bool rebuildSystem = systemChanged || !metal->drawableTexture;
+        if (rebuildSystem)
+            BuildSystemSurfaceMTL(metal);
+        if (rebuildColor)
+            BuildTargetSurfaceMTL(metal);
+        if (rebuildDepth)
+            BuildDepthBufferMTL(metal);
+        if (rebuildSystem || rebuildColor)
+        {
+            RenderSurfaceBase* const oldColor = metal->renderColorBuffer;
+            RenderSurfaceBase* const oldDepth = metal->renderDepthBuffer;
+            BindEngineSurfacesMTL(metal);
+            RetargetCamerasOfSurfaces(oldColor, oldDepth, metal->renderColorBuffer, metal->renderDepthBuffer);
+        }
         return;
+    }
     OrmelDisplaySurfaceGLES* gles = SurfaceGLES();
     const bool rebuildSystem = systemChanged || gles->systemFramebuffer == 0;
     if (rebuildSystem)
@@ -195,6 +239,11 @@ void DisplayConnection::Present()
     {
         PreparePresentGLES(SurfaceGLES());
         PresentSurfaceGLES(SurfaceGLES());
+    }
+    else
+    {
+        PreparePresentMTL(SurfaceMTL());
+        PresentSurfaceMTL(SurfaceMTL());
     }
     if (!m_NeedRecreateSurface)
         return;
@@ -295,15 +344,26 @@ void DisplayManager::EnumerateDisplays(const std::function<void(DisplayConnectio
 
 void DisplayManager::PrepareRendering()
 {
-    // Each display's frame start does nothing on OpenGL ES; then the main display's surfaces
-    // become the back buffer.
-    if (m_MainDisplay != nullptr && IsGLESRecord(m_MainDisplay->GetSurface()))
+    // Each display's frame start (a drawable on Metal, nothing on OpenGL ES); then the main
+    // display's surfaces become the back buffer.
+    if (m_MainDisplay == nullptr || m_MainDisplay->GetSurface() == nullptr)
+        return;
+    if (IsGLESRecord(m_MainDisplay->GetSurface()))
+    {
         BeginFrameGLES(m_MainDisplay->SurfaceGLES());
+        return;
+    }
+    EnumerateDisplays([](DisplayConnection& connection) { AcquireDrawableMTL(connection.SurfaceMTL()); });
+    BeginFrameMTL(m_MainDisplay->SurfaceMTL());
 }
 
 void DisplayManager::TeardownRendering()
 {
     // Each display's frame end and the frame's teardown do nothing on OpenGL ES.
+    if (m_MainDisplay == nullptr || m_MainDisplay->GetSurface() == nullptr || IsGLESRecord(m_MainDisplay->GetSurface()))
+        return;
+    EnumerateDisplays([](DisplayConnection& connection) { ReleaseDrawableMTL(connection.SurfaceMTL()); });
+    EndFrameMTL();
 }
 
 void DisplayManager::Present()
@@ -357,7 +417,8 @@ void DisplayEnsureSurface(DisplayConnection* connection)
         connection->CreateView(true);
     OrmelDisplaySurfaceBase* surface = connection->GetSurface();
     const bool missing = surface == nullptr ||
-                         (IsGLESRecord(surface) && connection->SurfaceGLES()->systemFramebuffer == 0);
+                         (IsGLESRecord(surface) ? connection->SurfaceGLES()->systemFramebuffer == 0
+                                                : connection->SurfaceMTL()->displayLayer == nullptr);
     if (!missing)
         return;
     RenderingSurfaceParams params;
@@ -371,6 +432,9 @@ void DisplayEnsureSurface(DisplayConnection* connection)
     connection->RecreateSurface(params);
     if (IsGLESRecord(connection->GetSurface()))
         SetCurrentGLContext(MainDisplayGLContext());
+    else if (DisplayConnection* main = DisplayManager::Instance().MainDisplay())
+        if (main->GetSurface() != nullptr)
+            AcquireDrawableMTL(main->SurfaceMTL());
 }
 
 namespace

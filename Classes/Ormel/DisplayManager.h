@@ -26,7 +26,8 @@ class DisplayConnection
 public:
     // No view, no surface; the screen's size; no request pending.
     explicit DisplayConnection(apple::Screen* screen);
-    // Releases the surface's GL objects, the engine's surfaces, the context and the view.
+    // Releases the surface's GL objects or Metal textures, the engine's surfaces, the context and
+    // the view.
     ~DisplayConnection();
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
@@ -36,7 +37,8 @@ public:
     void CreateView(bool useForRendering, bool showRightAway = true);
     void ShouldShowWindow(bool show);
     // Only while there is no record: a zeroed record for the interface in use, its layer the
-    // view's, on OpenGL ES its own context in the main context's share group.
+    // view's, on OpenGL ES its own context in the main context's share group, on Metal the
+    // device and a command queue of its own.
     void InitRendering();
     // The record follows the parameters and the screen: the system surface when the screen's
     // size changed (or it has none yet), colour and depth when their settings or the size
@@ -69,6 +71,7 @@ private:
     bool m_HasView = false;
     bool m_WindowShown = false;
     std::unique_ptr<apple::EAGLLayer> m_Layer;
+    mtl::Ref<mtl::MetalLayer> m_MetalLayer;
     double m_ScreenWidth = 0.0;
     double m_ScreenHeight = 0.0;
     std::unique_ptr<OrmelDisplaySurfaceBase> m_Surface;

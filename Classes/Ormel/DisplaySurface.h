@@ -1,11 +1,14 @@
 #pragma once
 // The rendering surface record of one display: what the engine renders into and what is
 // presented, for the rendering interface it was made for. The OpenGL ES record adds the view's
-// layer, the display's context and the GL objects behind the engine's surfaces.
+// layer, the display's context and the GL objects behind the engine's surfaces; the Metal
+// record the layer, device, queue, the frame's drawable and the textures rendered into.
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+
+#include "platform/metal/MetalLayer.h"
 
 struct RenderSurfaceBase;
 namespace apple
@@ -76,8 +79,18 @@ struct OrmelDisplaySurfaceGLES : OrmelDisplaySurfaceBase
     GLenum depthFormat = 0;
 };
 
-// The Metal record's own fields come with the Metal surfaces; the display code only tells
-// the two kinds apart.
+// The drawable lives for one frame; the textures from one rebuild to the next.
 struct OrmelDisplaySurfaceMTL : OrmelDisplaySurfaceBase
 {
+    mtl::MetalLayer* displayLayer = nullptr;
+    mtl::Ref<mtl::Device> metalDevice;
+    mtl::Ref<mtl::CommandQueue> commandQueue;
+    mtl::Ref<mtl::Drawable> drawable;
+    mtl::Ref<mtl::Texture> drawableTexture;
+    mtl::Ref<mtl::Texture> targetColorRT;
+    mtl::Ref<mtl::Texture> targetAAColorRT;
+    mtl::Ref<mtl::Texture> depthTexture;
+    mtl::Ref<mtl::Texture> stencilTexture;
+    // BGRA8 unorm.
+    uint32_t colorFormat = 0;
 };

@@ -380,6 +380,11 @@ void ShowGameViewHierarchy()
 {
     HideActivityIndicator();
     HideSplashScreen();
+    // The engine does not run yet: neither step renders.
+    if (s_Views.rootController != nullptr)
+        UpdateOrientationFromController(*s_Views.rootController, false);
+    if (s_Views.view != nullptr)
+        s_Views.view->RecreateGLESSurface(false);
     apple::SetViewAnimationsEnabled(true);
 }
 

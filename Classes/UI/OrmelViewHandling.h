@@ -136,7 +136,9 @@ public:
 // splash screen with the Info.plist's loading indicator over it, view animations off.
 void CreateViewHierarchy();
 void ReleaseViewHierarchy();
-// The game's view in place of the splash screen and its indicator; view animations on again.
+// The game's view in place of the splash screen and its indicator, oriented as its root
+// controller and its surfaces rebuilt (the engine not running yet); view animations on again.
+// The first frame follows once the engine runs (ShellRenderFirstFrame).
 void ShowGameViewHierarchy();
 OrmelView* GetMainView();
 apple::UIViewController* GetRootViewController();
