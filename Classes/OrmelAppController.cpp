@@ -29,6 +29,7 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
+#include "Classes/Ormel/MetalHelper.h"
 #include "Classes/InputDevices.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
@@ -261,6 +262,7 @@ bool ShellFrameStep()
     if (!PlayerQuit(true, false))
         return true;
     ReleaseUpscaleTextureGLES();
+    ReleaseUpscaleTextureMTL();
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
     ReleaseDriver();
@@ -311,6 +313,7 @@ void ShellSetScreenshotOption(const std::string& path, int frame, int superSize)
 void ShellShutdown()
 {
     ReleaseUpscaleTextureGLES();
+    ReleaseUpscaleTextureMTL();
     PlayerQuit(true, true);
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);

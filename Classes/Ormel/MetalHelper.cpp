@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Metal/MetalFrames.h"
@@ -90,6 +91,18 @@ Texture2D* MetalHelperUpscaleTexture()
     return texture;
 }
 } // namespace
+
+Texture2D* PeekMetalUpscaleTexture()
+{
+    return dynamic_pptr_cast<Texture2D>(PPtrToObject(s_MetalUpscaleTextureID));
+}
+
+void ReleaseUpscaleTextureMTL()
+{
+    if (Texture2D* texture = PeekMetalUpscaleTexture())
+        DestroyObjectHighLevel(texture);
+    s_MetalUpscaleTextureID = 0;
+}
 
 void EnableMetalMultisampling(bool available)
 {

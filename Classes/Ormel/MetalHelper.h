@@ -33,6 +33,11 @@ void PresentSurfaceMTL(OrmelDisplaySurfaceMTL* surface);
 // (1 / render width, -1 / render height), then ends the device's render pass.
 void UpscaleToSystemSurfaceMTL(mtl::Texture* texture, int renderWidth, int renderHeight, int systemWidth,
                                int systemHeight);
+// The engine texture the upscale blits, made on first use (null before).
+class Texture2D;
+Texture2D* PeekMetalUpscaleTexture();
+// Released with the graphics.
+void ReleaseUpscaleTextureMTL();
 
 // The engine's surface records over Metal textures. A description is the size, the sample
 // count and the back-buffer flag (always set here). An existing record is reset and reused.

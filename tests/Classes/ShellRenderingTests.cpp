@@ -172,6 +172,29 @@ TEST(ShellTick, AFrameRunsInputPrepareTheLoopWithItsPresentAndTeardownInOrder)
     SetShellFrameSteps(nullptr);
 }
 
+TEST(ShellTick, TheGameViewsFirstFrameIsRenderedUnpresentedThenOneTickPresents)
+{
+    ShellFrameSteps steps = RecordingSteps();
+    steps.frameStep = [](bool) {
+        s_Steps.push_back(IsPresentSuppressed() ? "frame unpresented" : "frame presented");
+        return true;
+    };
+    SetShellFrameSteps(&steps);
+    s_Steps.clear();
+    ShellRenderFirstFrame();
+    EXPECT_EQ(s_Steps, (std::vector<std::string>{"input", "prepare", "frame unpresented", "teardown", "input",
+                                                 "prepare", "frame presented", "teardown"}));
+    EXPECT_FALSE(IsPresentSuppressed());
+
+    // Paused: no frame at once, and the tick runs none either.
+    SetPlayerState(kPlayerPaused);
+    s_Steps.clear();
+    ShellRenderFirstFrame();
+    EXPECT_TRUE(s_Steps.empty());
+    SetPlayerState(kPlayerRunning);
+    SetShellFrameSteps(nullptr);
+}
+
 TEST(ShellTick, APausedTickCarriesOutTheOrientationRequestAndRunsNoFrame)
 {
     const ShellFrameSteps steps = RecordingSteps();
