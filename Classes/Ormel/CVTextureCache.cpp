@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GLExtensions.h"
 #include "platform/apple/CoreVideo.h"
 #include "platform/apple/Exception.h"
+#include "platform/apple/MetalDisplay.h"
 
 namespace
 {
@@ -39,12 +40,18 @@ bool CVCacheAvailable()
     return true;
 }
 
-apple::CVOpenGLESTextureCache* CVCacheCreate()
+apple::CVTextureCacheBase* CVCacheCreate()
 {
-    apple::CVOpenGLESTextureCache* cache = nullptr;
     int status = apple::kCVReturnUnsupported;
-    // Metal's caches come with the Metal surfaces.
-    if (OrmelSelectedRenderingAPI() != apiMetal)
+    apple::CVTextureCacheBase* made = nullptr;
+    if (OrmelSelectedRenderingAPI() == apiMetal)
+    {
+        apple::CVMetalTextureCache* cache = nullptr;
+        mtl::Ref<mtl::Device> device = apple::GetMetalDevice();
+        status = apple::CVMetalTextureCacheCreate(device.Get(), &cache);
+        made = cache;
+    }
+    else
     {
         apple::CVGLFunctions gl;
         gl.genTextures = CacheGenTextures;
@@ -54,53 +61,82 @@ apple::CVOpenGLESTextureCache* CVCacheCreate()
         gl.texImage2D = CacheTexImage2D;
         gl.bgraUploads = QueryGLExtension("GL_EXT_texture_format_BGRA8888") ||
                          QueryGLExtension("GL_APPLE_texture_format_BGRA8888");
+        apple::CVOpenGLESTextureCache* cache = nullptr;
         status = apple::CVOpenGLESTextureCacheCreate(MainDisplayGLContext(), gl, &cache);
+        made = cache;
     }
     if (status != apple::kCVReturnSuccess)
     {
         PrintConsole("Error at CVOpenGLESTextureCacheCreate: %d", status);
         return nullptr;
     }
-    return cache;
+    return made;
 }
 
-void CVCacheFlush(apple::CVOpenGLESTextureCache* cache)
+void CVCacheFlush(apple::CVTextureCacheBase* cache)
 {
-    if (cache != nullptr)
-        apple::CVOpenGLESTextureCacheFlush(cache, 0);
+    if (auto* metal = dynamic_cast<apple::CVMetalTextureCache*>(cache))
+        apple::CVMetalTextureCacheFlush(metal, 0);
+    else if (auto* gles = dynamic_cast<apple::CVOpenGLESTextureCache*>(cache))
+        apple::CVOpenGLESTextureCacheFlush(gles, 0);
 }
 
-void CVCacheRelease(apple::CVOpenGLESTextureCache* cache)
+void CVCacheRelease(apple::CVTextureCacheBase* cache)
 {
-    apple::CVOpenGLESTextureCacheRelease(cache);
+    if (auto* metal = dynamic_cast<apple::CVMetalTextureCache*>(cache))
+        apple::CVMetalTextureCacheRelease(metal);
+    else if (auto* gles = dynamic_cast<apple::CVOpenGLESTextureCache*>(cache))
+        apple::CVOpenGLESTextureCacheRelease(gles);
 }
 
-apple::CVOpenGLESTexture* CVCacheTextureFromImage(apple::CVOpenGLESTextureCache* cache, apple::CVPixelBuffer* buffer,
-                                                  int width, int height)
+apple::CVCacheTextureBase* CVCacheTextureFromImage(apple::CVTextureCacheBase* cache, apple::CVPixelBuffer* buffer,
+                                                   int width, int height)
 {
     if (cache == nullptr || buffer == nullptr)
         return nullptr;
-    apple::CVOpenGLESTexture* texture = nullptr;
-    const int status = apple::CVOpenGLESTextureCacheCreateTextureFromImage(
-        cache, buffer, GL_TEXTURE_2D, GL_RGBA, width, height, 0x80E1 /* GL_BGRA */, GL_UNSIGNED_BYTE, 0, &texture);
+    int status = apple::kCVReturnInvalidArgument;
+    apple::CVCacheTextureBase* made = nullptr;
+    if (auto* metal = dynamic_cast<apple::CVMetalTextureCache*>(cache))
+    {
+        apple::CVMetalTexture* texture = nullptr;
+        status = apple::CVMetalTextureCacheCreateTextureFromImage(metal, buffer, mtl::kPixelFormatBGRA8Unorm, width,
+                                                                  height, 0, &texture);
+        made = texture;
+    }
+    else if (auto* gles = dynamic_cast<apple::CVOpenGLESTextureCache*>(cache))
+    {
+        apple::CVOpenGLESTexture* texture = nullptr;
+        status = apple::CVOpenGLESTextureCacheCreateTextureFromImage(
+            gles, buffer, GL_TEXTURE_2D, GL_RGBA, width, height, 0x80E1 /* GL_BGRA */, GL_UNSIGNED_BYTE, 0, &texture);
+        made = texture;
+    }
     if (status != apple::kCVReturnSuccess)
     {
         PrintConsole("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d", status);
         return nullptr;
     }
-    return texture;
+    return made;
 }
 
-GLuint GetGLTextureFromCVTextureCache(apple::CVOpenGLESTexture* texture)
+GLuint GetGLTextureFromCVTextureCache(apple::CVCacheTextureBase* texture)
 {
     ORMEL_PLATFORM_ASSERT(OrmelSelectedRenderingAPI() != apiMetal, "GetGLTextureFromCVTextureCache",
                           "Classes/Ormel/CVTextureCache", 103, "OrmelSelectedRenderingAPI() != apiMetal");
-    return apple::CVOpenGLESTextureGetName(texture);
+    return apple::CVOpenGLESTextureGetName(dynamic_cast<apple::CVOpenGLESTexture*>(texture));
 }
 
-GLuint CVCacheTextureObject(apple::CVOpenGLESTexture* texture)
+mtl::Texture* GetMetalTextureFromCVTextureCache(apple::CVCacheTextureBase* texture)
 {
-    return GetGLTextureFromCVTextureCache(texture);
+    ORMEL_PLATFORM_ASSERT(OrmelSelectedRenderingAPI() == apiMetal, "GetMetalTextureFromCVTextureCache",
+                          "Classes/Ormel/CVTextureCache", 108, "OrmelSelectedRenderingAPI() == apiMetal");
+    return apple::CVMetalTextureGetTexture(dynamic_cast<apple::CVMetalTexture*>(texture));
+}
+
+intptr_t CVCacheTextureObject(apple::CVCacheTextureBase* texture)
+{
+    if (OrmelSelectedRenderingAPI() == apiMetal)
+        return (intptr_t)GetMetalTextureFromCVTextureCache(texture);
+    return (intptr_t)GetGLTextureFromCVTextureCache(texture);
 }
 
 apple::CVPixelBuffer* CVCachePixelBufferCreate(int width, int height)
@@ -118,8 +154,8 @@ apple::CVPixelBuffer* CVCachePixelBufferCreate(int width, int height)
     return buffer;
 }
 
-apple::CVOpenGLESTexture* CVCacheRenderTargetCreate(apple::CVOpenGLESTextureCache* cache, int width, int height,
-                                                    apple::CVPixelBuffer** pixelBuffer)
+apple::CVCacheTextureBase* CVCacheRenderTargetCreate(apple::CVTextureCacheBase* cache, int width, int height,
+                                                     apple::CVPixelBuffer** pixelBuffer)
 {
     apple::CVPixelBuffer* buffer = CVCachePixelBufferCreate(width, height);
     if (pixelBuffer != nullptr)
@@ -127,10 +163,13 @@ apple::CVOpenGLESTexture* CVCacheRenderTargetCreate(apple::CVOpenGLESTextureCach
     return CVCacheTextureFromImage(cache, buffer, width, height);
 }
 
-void CVCacheReleaseRenderTarget(apple::CVOpenGLESTextureCache* cache, apple::CVOpenGLESTexture* texture,
+void CVCacheReleaseRenderTarget(apple::CVTextureCacheBase* cache, apple::CVCacheTextureBase* texture,
                                 apple::CVPixelBuffer* pixelBuffer)
 {
-    apple::CVOpenGLESTextureRelease(texture);
+    if (auto* metal = dynamic_cast<apple::CVMetalTexture*>(texture))
+        apple::CVMetalTextureRelease(metal);
+    else if (auto* gles = dynamic_cast<apple::CVOpenGLESTexture*>(texture))
+        apple::CVOpenGLESTextureRelease(gles);
     apple::CVPixelBufferRelease(pixelBuffer);
-    apple::CVOpenGLESTextureCacheRelease(cache);
+    CVCacheRelease(cache);
 }

@@ -15,8 +15,8 @@ namespace apple
 {
 struct EAGLContext;
 struct EAGLLayer;
-struct CVOpenGLESTextureCache;
-struct CVOpenGLESTexture;
+struct CVTextureCacheBase;
+struct CVCacheTextureBase;
 struct CVPixelBuffer;
 } // namespace apple
 
@@ -40,8 +40,8 @@ struct OrmelDisplaySurfaceBase
     RenderSurfaceBase* systemColorBuffer = nullptr;
     RenderSurfaceBase* systemDepthBuffer = nullptr;
     // The off-screen target made through a texture cache, when useTextureCache is set.
-    apple::CVOpenGLESTextureCache* textureCache = nullptr;
-    apple::CVOpenGLESTexture* cacheTexture = nullptr;
+    apple::CVTextureCacheBase* textureCache = nullptr;
+    apple::CVCacheTextureBase* cacheTexture = nullptr;
     apple::CVPixelBuffer* cachePixelBuffer = nullptr;
     uint32_t renderWidth = 0;
     uint32_t renderHeight = 0;

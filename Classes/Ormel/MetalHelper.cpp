@@ -181,12 +181,20 @@ void BuildTargetSurfaceMTL(OrmelDisplaySurfaceMTL* surface)
     if (surface->renderWidth != surface->systemWidth || surface->renderHeight != surface->systemHeight ||
         surface->useTextureCache)
     {
-        // Without a cache for Metal the target is a plain texture of the rendering size.
         if (surface->useTextureCache)
             surface->textureCache = CVCacheCreate();
-        if (surface->textureCache == nullptr)
-            surface->targetColorRT = MetalHelperNewTexture(surface, mtl::kPixelFormatBGRA8Unorm, 1, "targetColorRT");
+        if (surface->textureCache != nullptr)
+        {
+            surface->cacheTexture = CVCacheRenderTargetCreate(surface->textureCache, (int)surface->renderWidth,
+                                                              (int)surface->renderHeight, &surface->cachePixelBuffer);
+            surface->targetColorRT = mtl::Ref<mtl::Texture>(GetMetalTextureFromCVTextureCache(surface->cacheTexture));
+        }
+        // Without a cache, or when it made no texture, a plain one of the rendering size.
+        if (!surface->targetColorRT)
+            surface->targetColorRT = MetalHelperNewTexture(surface, mtl::kPixelFormatBGRA8Unorm, 1, nullptr);
     }
+    if (surface->targetColorRT)
+        surface->targetColorRT->SetLabel("targetColorRT");
     if (surface->sampleCount > 1)
         surface->targetAAColorRT =
             MetalHelperNewTexture(surface, mtl::kPixelFormatBGRA8Unorm, surface->sampleCount, "targetAAColorRT");

@@ -145,4 +145,76 @@ void CVOpenGLESTextureCacheRelease(CVOpenGLESTextureCache* cache)
         CVOpenGLESTextureRelease(cache->textures.back());
     delete cache;
 }
+
+int CVMetalTextureCacheCreate(mtl::Device* device, CVMetalTextureCache** out)
+{
+    if (out == nullptr)
+        return kCVReturnInvalidArgument;
+    *out = nullptr;
+    if (device == nullptr)
+        return kCVReturnInvalidArgument;
+    CVMetalTextureCache* cache = new CVMetalTextureCache();
+    cache->device = mtl::Ref<mtl::Device>(device);
+    *out = cache;
+    return kCVReturnSuccess;
+}
+
+int CVMetalTextureCacheCreateTextureFromImage(CVMetalTextureCache* cache, CVPixelBuffer* buffer, uint32_t pixelFormat,
+                                              int width, int height, int plane, CVMetalTexture** out)
+{
+    if (out == nullptr)
+        return kCVReturnInvalidArgument;
+    *out = nullptr;
+    if (cache == nullptr || buffer == nullptr || plane != 0 || !buffer->attributes.metalCompatibility)
+        return kCVReturnInvalidArgument;
+    if (pixelFormat != mtl::kPixelFormatBGRA8Unorm)
+        return kCVReturnInvalidPixelFormat;
+    if (width != buffer->width || height != buffer->height)
+        return kCVReturnInvalidSize;
+    mtl::Ref<mtl::TextureDescriptor> descriptor = mtl::MakeRef<mtl::TextureDescriptor>();
+    descriptor->pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    descriptor->width = (uint64_t)width;
+    descriptor->height = (uint64_t)height;
+    mtl::Ref<mtl::Texture> made = cache->device->NewTexture(descriptor.Get());
+    if (!made)
+        return kCVReturnAllocationFailed;
+    mtl::Region region;
+    region.size = mtl::Size{(uint64_t)width, (uint64_t)height, 1};
+    made->ReplaceRegion(region, 0, buffer->bytes.data(), (uint64_t)width * 4u);
+    CVMetalTexture* texture = new CVMetalTexture();
+    texture->cache = cache;
+    texture->texture = std::move(made);
+    CVPixelBufferRetain(buffer);
+    texture->pixelBuffer = buffer;
+    cache->textures.push_back(texture);
+    *out = texture;
+    return kCVReturnSuccess;
+}
+
+mtl::Texture* CVMetalTextureGetTexture(const CVMetalTexture* texture)
+{
+    return texture != nullptr ? texture->texture.Get() : nullptr;
+}
+
+void CVMetalTextureRelease(CVMetalTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    if (CVMetalTextureCache* cache = texture->cache)
+        cache->textures.erase(std::remove(cache->textures.begin(), cache->textures.end(), texture),
+                              cache->textures.end());
+    CVPixelBufferRelease(texture->pixelBuffer);
+    delete texture;
+}
+
+void CVMetalTextureCacheFlush(CVMetalTextureCache*, int) {}
+
+void CVMetalTextureCacheRelease(CVMetalTextureCache* cache)
+{
+    if (cache == nullptr)
+        return;
+    while (!cache->textures.empty())
+        CVMetalTextureRelease(cache->textures.back());
+    delete cache;
+}
 } // namespace apple

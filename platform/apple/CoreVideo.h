@@ -1,13 +1,17 @@
 #pragma once
-// Pixel buffers and OpenGL ES texture caches as the shell's camera, video and off-screen
-// targets use them: a pixel buffer is 32-bit BGRA memory of its size with the attributes it
+// Pixel buffers and OpenGL ES and Metal texture caches as the shell's camera, video and
+// off-screen targets use them: a pixel buffer is 32-bit BGRA memory of its size with the attributes it
 // was made with; a texture cache of a context makes GL textures from pixel buffers (the
 // pixels go up as BGRA where the implementation takes BGRA uploads, else swizzled to RGBA).
 // The cache reaches GL only through the entry points it is given, so that the shell's own
-// table (or a recorder) sees the calls. Main thread only.
+// table (or a recorder) sees the calls. A Metal cache makes BGRA8 textures of the pixel buffers
+// on its device. Caches and textures of both kinds share a base, as the platform's objects share
+// their object type, so that a holder need not know which interface made them. Main thread only.
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/metal/MetalDevice.h"
 
 namespace apple
 {
@@ -64,14 +68,23 @@ struct CVGLFunctions
     bool bgraUploads = false;
 };
 
+struct CVTextureCacheBase
+{
+    virtual ~CVTextureCacheBase() = default;
+};
+struct CVCacheTextureBase
+{
+    virtual ~CVCacheTextureBase() = default;
+};
+
 struct CVOpenGLESTexture;
-struct CVOpenGLESTextureCache
+struct CVOpenGLESTextureCache : CVTextureCacheBase
 {
     EAGLContext* context = nullptr;
     CVGLFunctions gl;
     std::vector<CVOpenGLESTexture*> textures;
 };
-struct CVOpenGLESTexture
+struct CVOpenGLESTexture : CVCacheTextureBase
 {
     CVOpenGLESTextureCache* cache = nullptr;
     CVPixelBuffer* pixelBuffer = nullptr;
@@ -95,4 +108,29 @@ void CVOpenGLESTextureRelease(CVOpenGLESTexture* texture);
 void CVOpenGLESTextureCacheFlush(CVOpenGLESTextureCache* cache, int options);
 // Releases the textures the cache still holds.
 void CVOpenGLESTextureCacheRelease(CVOpenGLESTextureCache* cache);
+
+struct CVMetalTexture;
+struct CVMetalTextureCache : CVTextureCacheBase
+{
+    mtl::Ref<mtl::Device> device;
+    std::vector<CVMetalTexture*> textures;
+};
+struct CVMetalTexture : CVCacheTextureBase
+{
+    CVMetalTextureCache* cache = nullptr;
+    CVPixelBuffer* pixelBuffer = nullptr;
+    mtl::Ref<mtl::Texture> texture;
+};
+// A cache for the device; kCVReturnInvalidArgument without one.
+int CVMetalTextureCacheCreate(mtl::Device* device, CVMetalTextureCache** out);
+// A 2D texture of the buffer's plane 0 in BGRA8 unorm only, of the buffer's size, from a buffer
+// made Metal-compatible; its pixels go up at once. kCVReturnAllocationFailed when the device
+// refuses the texture.
+int CVMetalTextureCacheCreateTextureFromImage(CVMetalTextureCache* cache, CVPixelBuffer* buffer, uint32_t pixelFormat,
+                                              int width, int height, int plane, CVMetalTexture** out);
+mtl::Texture* CVMetalTextureGetTexture(const CVMetalTexture* texture);
+// Lets go of the Metal texture and the pixel buffer.
+void CVMetalTextureRelease(CVMetalTexture* texture);
+void CVMetalTextureCacheFlush(CVMetalTextureCache* cache, int options);
+void CVMetalTextureCacheRelease(CVMetalTextureCache* cache);
 } // namespace apple

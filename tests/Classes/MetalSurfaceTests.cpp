@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Classes/Ormel/CVTextureCache.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "platform/apple/CoreVideo.h"
+#include "platform/apple/Exception.h"
 #include "platform/apple/MetalDisplay.h"
+#include "platform/apple/RenderingSurface.h"
 #include "platform/metal/MetalLayer.h"
 #include "tests/Runtime/GfxDevice/Metal/MetalDeviceFixture.h"
 
@@ -38,6 +43,7 @@ protected:
         m_Surface.api = 4;
         s_Resolved = 0;
         SetRenderDelegate(std::make_shared<ResolveCounter>());
+        apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
     }
     ~ShellMetalSurfaces() override
     {
@@ -48,6 +54,7 @@ protected:
         ReleaseTargetSurfaceMTL(&m_Surface);
         ReleaseDepthBufferMTL(&m_Surface);
         mtl::WaitForCompletionThreadIdle();
+        apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
     }
 
     void Build(uint32_t systemWidth, uint32_t systemHeight, uint32_t renderWidth, uint32_t renderHeight, int samples)
@@ -207,4 +214,73 @@ TEST_F(ShellMetalSurfaces, FramesAreNumberedByOneAndPresentOnlyWithADrawable)
     mtl::WaitForCompletionThreadIdle();
     EXPECT_EQ(m_Layer->GetDrawablesPresented(), 2) << "nothing presented without a drawable";
     EXPECT_EQ(GetMetalCompletedFrame(), first + 3);
+}
+
+namespace
+{
+std::vector<std::string> s_Assertions;
+void RecordMetalAssertion(const char*, const char*, int line, const char* description)
+{
+    s_Assertions.push_back(std::to_string(line) + " " + description);
+}
+} // namespace
+
+TEST_F(ShellMetalSurfaces, TheTextureCacheMakesBGRATexturesOfMetalBuffersOnTheDevice)
+{
+    apple::CVTextureCacheBase* cache = CVCacheCreate();
+    ASSERT_NE(cache, nullptr);
+    apple::CVPixelBuffer* buffer = CVCachePixelBufferCreate(2, 1);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(buffer->attributes.metalCompatibility);
+    EXPECT_FALSE(buffer->attributes.openGLESCompatibility);
+    const uint8_t pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::copy(pixels, pixels + 8, buffer->bytes.begin());
+
+    apple::CVCacheTextureBase* texture = CVCacheTextureFromImage(cache, buffer, 2, 1);
+    ASSERT_NE(texture, nullptr);
+    mtl::Texture* metal = GetMetalTextureFromCVTextureCache(texture);
+    ASSERT_NE(metal, nullptr);
+    EXPECT_EQ(metal->GetPixelFormat(), mtl::kPixelFormatBGRA8Unorm);
+    EXPECT_EQ(CVCacheTextureObject(texture), (intptr_t)metal);
+    uint8_t read[8] = {};
+    mtl::Region region;
+    region.size = mtl::Size{2, 1, 1};
+    metal->GetBytes(read, 8, 0, region, 0, 0);
+    EXPECT_TRUE(std::equal(read, read + 8, pixels));
+
+    // A GL name is no answer on Metal; a size other than the buffer's is refused and printed.
+    apple::SetAssertionHandler(RecordMetalAssertion);
+    s_Assertions.clear();
+    GetGLTextureFromCVTextureCache(texture);
+    apple::SetAssertionHandler(nullptr);
+    EXPECT_EQ(s_Assertions, (std::vector<std::string>{"103 OrmelSelectedRenderingAPI() != apiMetal"}));
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(CVCacheTextureFromImage(cache, buffer, 4, 1), nullptr);
+        EXPECT_TRUE(console.Contains("Error at CVOpenGLESTextureCacheCreateTextureFromImage: -6681"));
+    }
+    CVCacheReleaseRenderTarget(cache, texture, buffer);
+
+    // Without a device no cache is made.
+    mtl::SetSystemDefaultDevice(nullptr);
+    ConsoleCapture console;
+    EXPECT_EQ(CVCacheCreate(), nullptr);
+    EXPECT_TRUE(console.Contains("Error at CVOpenGLESTextureCacheCreate: -6661"));
+}
+
+TEST_F(ShellMetalSurfaces, WithTheTextureCacheTheOffscreenTargetIsTheCachesTextureAtScreenSizeToo)
+{
+    m_Surface.useTextureCache = 1;
+    Build(320, 480, 320, 480, 0);
+    ASSERT_NE(m_Surface.textureCache, nullptr);
+    ASSERT_NE(m_Surface.cacheTexture, nullptr);
+    ASSERT_NE(m_Surface.cachePixelBuffer, nullptr);
+    EXPECT_EQ(m_Surface.targetColorRT.Get(), GetMetalTextureFromCVTextureCache(m_Surface.cacheTexture));
+    EXPECT_EQ(m_Surface.targetColorRT->GetLabel(), "targetColorRT");
+    EXPECT_NE(m_Surface.systemColorBuffer, nullptr) << "the drawable is the system surface";
+    ReleaseTargetSurfaceMTL(&m_Surface);
+    EXPECT_EQ(m_Surface.textureCache, nullptr);
+    EXPECT_EQ(m_Surface.cacheTexture, nullptr);
+    EXPECT_EQ(m_Surface.cachePixelBuffer, nullptr);
+    EXPECT_FALSE(m_Surface.targetColorRT);
 }
