@@ -24,7 +24,9 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/iPhoneSystemInfo.h"
 #include "platform/apple/Displays.h"
+#include "platform/apple/DeviceInfo.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/MetalDisplay.h"
@@ -302,10 +304,13 @@ void GetRequestedResolution(int& width, int& height)
     if (width > 0 && height > 0)
         return;
     const apple::Screen* main = apple::GetBuiltInScreen();
-    width = main->width;
-    height = main->height;
-    if (width <= 0 || height <= 0)
-        apple::GetHeadlessGLESSurfaceSize(width, height);
+    int screenWidth = main->width;
+    int screenHeight = main->height;
+    if (screenWidth <= 0 || screenHeight <= 0)
+        apple::GetHeadlessGLESSurfaceSize(screenWidth, screenHeight);
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    ios::TargetResolutionSize(settings != nullptr ? settings->targetResolution : 0, apple::GetDeviceGeneration(),
+                              screenWidth, screenHeight, width, height);
 }
 
 bool InitMainDisplayRendering(int& width, int& height)

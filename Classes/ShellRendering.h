@@ -50,7 +50,7 @@ bool ShellIsPaused();
 // The anti-aliasing of the current quality level, 0 to 4.
 int GetSurfaceSampleCount();
 // The size the main display is made at: the screen manager's requested resolution, else the
-// main screen's.
+// main screen's as the player setting targetResolution turns it.
 void GetRequestedResolution(int& width, int& height);
 // What the device's creation asks of the shell (through the platform's device-context start):
 // the requested resolution, the main display's record and its context made current, the window
