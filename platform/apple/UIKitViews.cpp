@@ -89,4 +89,19 @@ void ClassResetAddedMethods()
 {
     Services().addedMethods.clear();
 }
+
+namespace
+{
+bool s_StatusBarHidden = false;
+} // namespace
+
+void SetStatusBarHidden(bool hidden)
+{
+    s_StatusBarHidden = hidden;
+}
+
+bool IsStatusBarHidden()
+{
+    return s_StatusBarHidden;
+}
 } // namespace apple

@@ -74,6 +74,9 @@ bool AreViewAnimationsEnabled();
 // The status bar's orientation (an interface orientation), portrait at start.
 void SetStatusBarOrientation(int orientation);
 int GetStatusBarOrientation();
+// Shown at start.
+void SetStatusBarHidden(bool hidden);
+bool IsStatusBarHidden();
 
 // Animation transactions: begin and commit nest; commits counts the outermost ones done.
 void CATransactionBegin();
