@@ -68,6 +68,10 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
 void ShellStartApplicationGraphics();
 void ShellCreateDisplayLink();
 bool ShellDisplayLinkTick();
+// The game's first frames, before the display link: one rendered and not presented (unless
+// paused), then one tick. With a frame driver both are frames of its run as the display link's
+// are, so that a replay sees the same frames however they were started.
+void ShellRenderFirstFrame();
 int ShellEndApplication();
 // What the player program's delegate launches with (ShellLaunchApplication's arguments).
 void ShellSetLaunchOptions(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver);
@@ -96,7 +100,10 @@ public:
     // game's view with its first frame, and the display link.
     virtual void InitEngineGraphics() = 0;
     virtual void LoadFirstLevel() = 0;
+    // The splash goes and the game's view shows, while the engine does not count as running.
     virtual void ShowGameUI() = 0;
+    // The engine runs: one frame rendered and not presented, then one tick.
+    virtual void RenderFirstFrame() = 0;
     virtual void CreateDisplayLink() = 0;
     virtual void SetFocus(bool focused) = 0;
     // Pausing writes the preferences to disk.
@@ -135,6 +142,12 @@ public:
     int SupportedInterfaceOrientationsForWindow(apple::UIApplication& application, const void* window) override;
 
     void StartOrmel();
+    // The rendering: the display link's target (a tick unless resigned), one tick, the
+    // graphics device's callbacks (the device exists; a frame is to be presented).
+    void RepaintDisplayLink();
+    void Repaint();
+    void CallbackGfxInited();
+    void CallbackPresent();
     // Empty hooks for subclasses: last in launching, and when the graphics are ready.
     virtual void PreStartOrmel() {}
     virtual void ShouldAttachRenderDelegate() {}
@@ -155,3 +168,7 @@ private:
 
 // The player's engine operations.
 std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations();
+
+// The controller that runs the application (the last one made and still alive); null while
+// none does, as when tests start the player directly.
+OrmelAppController* GetAppController();

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
@@ -168,6 +169,25 @@ bool LoopbackHttpConnection::WaitUntil(const std::function<bool()>& condition, d
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+std::string LoopbackHttpServer::GetCertificatePEM() const
+{
+    if (m_TlsContext == nullptr)
+        return "";
+    X509* certificate = SSL_CTX_get0_certificate(static_cast<SSL_CTX*>(m_TlsContext));
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (certificate == nullptr || bio == nullptr)
+    {
+        BIO_free(bio);
+        return "";
+    }
+    PEM_write_bio_X509(bio, certificate);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    std::string pem(data != nullptr ? data : "", length > 0 ? (size_t)length : 0);
+    BIO_free(bio);
+    return pem;
 }
 
 LoopbackHttpServer::LoopbackHttpServer(HttpHandler handler, Transport transport)

@@ -78,6 +78,8 @@ public:
     // "http://127.0.0.1:<port>" (https with TLS) followed by the path.
     std::string Url(const std::string& path) const;
     std::vector<HttpRequestRecord> GetRequests() const;
+    // With TLS the certificate it presents, PEM encoded; "" without.
+    std::string GetCertificatePEM() const;
     bool IsStopping() const { return m_Stopping.load(); }
 
     // A whole reply: status line, the fields, "Content-Length" and "Connection: close", then

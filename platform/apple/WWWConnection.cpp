@@ -1,16 +1,24 @@
 #include "platform/apple/WWWConnection.h"
 
 #include <curl/curl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include "platform/apple/Exception.h"
 #include "platform/apple/HTTPResponseHeaders.h"
 
 namespace apple
@@ -26,6 +34,8 @@ struct OrmelWWWConnectionDelegate
     std::string user;
     std::string password;
     bool isHTTP = false;
+    // Of the self-signed class: the accepted certificates join the authorities.
+    bool acceptsSelfSigned = false;
 
     uint8_t* bytes = nullptr;
     size_t length = 0;
@@ -344,6 +354,72 @@ void Pass()
     }
 }
 
+// The delegate classes by name: the base, its self-signed subclass and what integrators add.
+struct DelegateClass
+{
+    std::string name;
+    std::string parent;
+    bool acceptsSelfSigned = false;
+};
+std::vector<DelegateClass>& DelegateClasses()
+{
+    static std::vector<DelegateClass> classes = {
+        {"OrmelWWWConnectionDelegate", "", false},
+        {"OrmelWWWConnectionSelfSignedCertDelegate", "OrmelWWWConnectionDelegate", true},
+    };
+    return classes;
+}
+std::string s_DelegateClassName = "OrmelWWWConnectionDelegate";
+std::string s_AcceptedCertificates;
+
+const DelegateClass* FindDelegateClass(const std::string& name)
+{
+    for (const DelegateClass& cls : DelegateClasses())
+        if (cls.name == name)
+            return &cls;
+    return nullptr;
+}
+
+// Whether the chosen class accepts self-signed servers; a class that is not the base or a
+// subclass of it fails the assertion and the base's behaviour serves.
+bool ChosenDelegateAcceptsSelfSigned()
+{
+    const DelegateClass* cls = FindDelegateClass(s_DelegateClassName);
+    bool subclass = false;
+    bool selfSigned = false;
+    for (const DelegateClass* walk = cls; walk != nullptr; walk = FindDelegateClass(walk->parent))
+    {
+        selfSigned = selfSigned || walk->acceptsSelfSigned;
+        if (walk->name == "OrmelWWWConnectionDelegate")
+        {
+            subclass = true;
+            break;
+        }
+        if (walk->parent.empty())
+            break;
+    }
+    ORMEL_PLATFORM_ASSERT(subclass, "+[OrmelWWWConnectionDelegate newDelegateWithURL:udata:]",
+                          "Classes/Ormel/WWWConnection", 85, "You MUST subclass OrmelWWWConnectionDelegate");
+    return subclass && selfSigned;
+}
+
+// The accepted certificates are added to the authorities the peer is verified against.
+CURLcode AddAcceptedCertificates(CURL*, void* sslContext, void*)
+{
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    BIO* bio = BIO_new_mem_buf(s_AcceptedCertificates.data(), (int)s_AcceptedCertificates.size());
+    if (bio == nullptr)
+        return CURLE_OK;
+    while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr))
+    {
+        X509_STORE_add_cert(store, certificate);
+        X509_free(certificate);
+    }
+    BIO_free(bio);
+    return CURLE_OK;
+}
+
+
 OrmelWWWConnectionDelegate* Start(void* request, const WWWConnectionEntryPoints& entryPoints,
                                   const HeaderDictionary& headers, const char* url, const void* body, int32_t length,
                                   bool post)
@@ -407,7 +483,14 @@ OrmelWWWConnectionDelegate* Start(void* request, const WWWConnectionEntryPoints&
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, c);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, c->errorBuffer);
-    if (credential.hasUser && credential.hasPassword)
+    c->acceptsSelfSigned = ChosenDelegateAcceptsSelfSigned();
+    if (c->acceptsSelfSigned)
+    {
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAcceptedCertificates);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, c);
+    }
+    // Never in clear to a remote host: the pair would cross the network readable.
+    if (credential.hasUser && credential.hasPassword && MayOfferURLCredential(c->url))
     {
         // Offered when the server asks, once: a second challenge is answered by the status.
         c->user = credential.user;
@@ -621,5 +704,49 @@ const char* LocalizedStringForStatusCode(int status)
     if (status >= 500 && status < 600)
         return "server error";
     return "unknown";
+}
+
+bool MayOfferURLCredential(const std::string& url)
+{
+    if (strncasecmp(url.c_str(), "https://", 8) == 0)
+        return true;
+    if (strncasecmp(url.c_str(), "http://", 7) != 0)
+        return false;
+    const size_t start = 7;
+    std::string host;
+    if (start < url.size() && url[start] == '[')
+    {
+        const size_t close = url.find(']', start);
+        if (close == std::string::npos)
+            return false;
+        host = url.substr(start + 1, close - start - 1);
+    }
+    else
+        host = url.substr(start, url.find_first_of(":/?#", start) - start);
+    for (char& ch : host)
+        ch = (char)std::tolower((unsigned char)ch);
+    if (host == "localhost")
+        return true;
+    in_addr v4 = {};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 = {};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+void SetWWWConnectionDelegateClassName(const char* name)
+{
+    s_DelegateClassName = name != nullptr ? name : "OrmelWWWConnectionDelegate";
+}
+
+void RegisterWWWConnectionDelegateClass(const char* name, const char* parent)
+{
+    if (name != nullptr && FindDelegateClass(name) == nullptr)
+        DelegateClasses().push_back({name, parent != nullptr ? parent : "", false});
+}
+
+void SetWWWConnectionAcceptedCertificates(const std::string& pem)
+{
+    s_AcceptedCertificates = pem;
 }
 } // namespace apple

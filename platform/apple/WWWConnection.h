@@ -99,4 +99,19 @@ struct URLCredential
     bool hasPassword = false;
 };
 URLCredential TakeCredentialFromURL(const std::string& url);
+
+// Credentials of a URL are offered only over https or to a loopback host, never in clear to a
+// remote one.
+bool MayOfferURLCredential(const std::string& url);
+
+// The delegate class connections are made of ("OrmelWWWConnectionDelegate" unless set; null
+// restores it). It must be that class or a subclass of it, else the assertion "You MUST
+// subclass OrmelWWWConnectionDelegate" fails and the base class serves.
+// "OrmelWWWConnectionSelfSignedCertDelegate" also accepts servers whose certificate is among
+// the accepted ones (added to the system's authorities).
+void SetWWWConnectionDelegateClassName(const char* name);
+// An integrator's class, with its parent's name.
+void RegisterWWWConnectionDelegateClass(const char* name, const char* parent);
+// PEM certificates the self-signed class accepts as anchors.
+void SetWWWConnectionAcceptedCertificates(const std::string& pem);
 } // namespace apple

@@ -1,5 +1,7 @@
 #include "platform/metal/MetalCommands.h"
 
+#include "platform/metal/MetalLayer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -541,6 +543,25 @@ void BlitCommandEncoder::CopyFromTexture(Texture* source, uint64_t sourceSlice, 
 
 CommandBuffer::CommandBuffer(CommandQueue* queue) : m_Queue(queue) {}
 
+CommandBuffer::~CommandBuffer() = default;
+
+void CommandBuffer::PresentDrawable(Ref<Drawable> drawable)
+{
+    CallRecord(this, "presentDrawable:");
+    if (!drawable)
+    {
+        ReportValidationError(this, "presentDrawable:", "no drawable");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Status != kCommandBufferStatusNotEnqueued)
+    {
+        ReportValidationError(this, "presentDrawable:", "the command buffer was committed");
+        return;
+    }
+    m_Drawables.push_back(std::move(drawable));
+}
+
 bool CommandBuffer::CanEncode(const char* method)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -640,6 +661,9 @@ void CommandBuffer::Commit()
             return;
         }
         m_Status = kCommandBufferStatusCommitted;
+        for (Ref<Drawable>& drawable : m_Drawables)
+            drawable->Present();
+        m_Drawables.clear();
     }
     Completions().Push(Ref<CommandBuffer>(this));
 }

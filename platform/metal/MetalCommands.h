@@ -18,6 +18,7 @@ namespace mtl
 class CommandBuffer;
 class RenderCommandEncoder;
 class BlitCommandEncoder;
+class Drawable;
 
 class CommandQueue : public Object
 {
@@ -118,6 +119,7 @@ class CommandBuffer : public Object
 {
 public:
     explicit CommandBuffer(CommandQueue* queue);
+    ~CommandBuffer() override;
     const char* GetTypeName() const override { return "MTLCommandBuffer"; }
 
     // Null, with a validation error, while another encoder of the buffer is open or after
@@ -126,6 +128,9 @@ public:
     Ref<BlitCommandEncoder> NewBlitCommandEncoder();
     typedef std::function<void(CommandBuffer*)> CompletedHandler;
     void AddCompletedHandler(CompletedHandler handler);
+    // The drawable is shown once the buffer is committed (before its handlers run); null is
+    // refused.
+    void PresentDrawable(Ref<Drawable> drawable);
     // Hands the buffer to the completion thread. Once only; no encoder may be open.
     void Commit();
     // Returns when the completion thread has run the buffer's handlers; at once for a
@@ -144,6 +149,7 @@ private:
     Ref<CommandQueue> m_Queue;
     CommandEncoder* m_OpenEncoder = nullptr;
     std::vector<CompletedHandler> m_Handlers;
+    std::vector<Ref<Drawable>> m_Drawables;
     mutable std::mutex m_Mutex;
     std::condition_variable m_Completed;
     CommandBufferStatus m_Status = kCommandBufferStatusNotEnqueued;

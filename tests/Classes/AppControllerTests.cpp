@@ -27,6 +27,7 @@ public:
     void InitEngineGraphics() override { s_Operations.push_back("graphics"); }
     void LoadFirstLevel() override { s_Operations.push_back("first level"); }
     void ShowGameUI() override { s_Operations.push_back("game ui"); }
+    void RenderFirstFrame() override { s_Operations.push_back("first frame"); }
     void CreateDisplayLink() override { s_Operations.push_back("display link"); }
     void SetFocus(bool focused) override { s_Operations.push_back(focused ? "focus true" : "focus false"); }
     void SetPaused(bool paused) override { s_Operations.push_back(paused ? "pause" : "resume"); }
@@ -106,7 +107,7 @@ TEST(AppController, TheFirstActivationStartsTheEngineOnTheNextTurnOnceThenPauses
     EXPECT_TRUE(s_Assertions.empty());
     EXPECT_TRUE(controller.IsEngineRunning());
     EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views", "graphics", "first level", "game ui",
-                                                      "display link", "focus true"}));
+                                                      "first frame", "display link", "focus true"}));
 
     s_Operations.clear();
     application->ResignActive();

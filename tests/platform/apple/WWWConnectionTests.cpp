@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "platform/apple/Exception.h"
 #include "platform/apple/HTTPResponseHeaders.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/WWWConnection.h"
@@ -314,4 +315,121 @@ TEST_F(WWWConnection, StatusTextsAreThePlatformsLowerCaseOnes)
     EXPECT_STREQ(apple::LocalizedStringForStatusCode(418), "client error");
     EXPECT_STREQ(apple::LocalizedStringForStatusCode(599), "server error");
     EXPECT_STREQ(apple::LocalizedStringForStatusCode(999), "unknown");
+}
+
+TEST_F(WWWConnection, URLCredentialsAnswerTheFirstChallengeOnlyAndOnlyWhereTheyCannotBeReadOnTheWay)
+{
+    struct Case
+    {
+        const char* url;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"https://example.org/x", true}, {"http://127.0.0.1:80/x", true}, {"http://127.9.9.9/", true},
+        {"http://LOCALHOST/x", true},    {"http://[::1]:8080/", true},     {"http://example.org/x", false},
+        {"http://127.example.org/", false}, {"ftp://127.0.0.1/", false},   {"http://[::1/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(apple::MayOfferURLCredential(c.url), c.offered) << c.url;
+
+    // The server wants "ann:pw": the right pair gets through after one challenge; a wrong one
+    // brings a second challenge, which is not answered again.
+    LoopbackHttpServer server([](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+        if (request.Header("Authorization") == "Basic YW5uOnB3")
+            connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "secret"));
+        else
+            connection.Send(LoopbackHttpServer::Reply(401, "Unauthorized", {{"WWW-Authenticate", "Basic realm=\"r\""}},
+                                                      "no"));
+    });
+    struct Attempt
+    {
+        const char* credentials;
+        std::vector<std::string> events;
+        size_t requests;
+    };
+    const Attempt attempts[] = {
+        {"ann:pw@", {"response 200", "data", "finished"}, 2},
+        {"ann:wrong@", {"status 401 unauthorized", "response 401"}, 4},
+    };
+    for (const Attempt& a : attempts)
+    {
+        SCOPED_TRACE(a.credentials);
+        Recorder recorder;
+        const std::string url = "http://" + std::string(a.credentials) + "127.0.0.1:" +
+                                std::to_string(server.GetPort()) + "/p?q=1";
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, url.c_str());
+        ASSERT_TRUE(RunUntilEnded(recorder));
+        EXPECT_EQ(recorder.events, a.events);
+        EXPECT_STREQ(apple::WWWConnectionGetURL(connection),
+                     ("http://127.0.0.1:" + std::to_string(server.GetPort()) + "/p?q=1").c_str());
+        apple::WWWConnectionDestroy(connection);
+        ASSERT_EQ(server.GetRequests().size(), a.requests);
+        EXPECT_EQ(server.GetRequests().back().target, "/p?q=1") << "the query stays";
+    }
+}
+
+namespace
+{
+std::vector<std::string> s_ConnectionAssertions;
+void RecordConnectionAssertion(const char*, const char* file, int line, const char* description)
+{
+    s_ConnectionAssertions.push_back(std::string(file) + ":" + std::to_string(line) + " " + description);
+}
+} // namespace
+
+TEST_F(WWWConnection, TheSelfSignedDelegateAcceptsItsAnchorsOnlyAndTheClassMustBeADelegate)
+{
+    LoopbackHttpServer accepted(
+        [](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+            connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "tls"));
+        },
+        LoopbackHttpServer::kTLS);
+    LoopbackHttpServer other(
+        [](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+            connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "tls"));
+        },
+        LoopbackHttpServer::kTLS);
+    apple::SetWWWConnectionAcceptedCertificates(accepted.GetCertificatePEM());
+    struct Case
+    {
+        const char* delegateClass;
+        const LoopbackHttpServer* server;
+        bool fetched;
+    };
+    const Case cases[] = {
+        {"OrmelWWWConnectionSelfSignedCertDelegate", &accepted, true},
+        {"OrmelWWWConnectionSelfSignedCertDelegate", &other, false},
+        {"OrmelWWWConnectionDelegate", &accepted, false},
+        {"MySelfSignedDelegate", &accepted, true},
+    };
+    apple::RegisterWWWConnectionDelegateClass("MySelfSignedDelegate", "OrmelWWWConnectionSelfSignedCertDelegate");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.delegateClass);
+        apple::SetWWWConnectionDelegateClassName(c.delegateClass);
+        Recorder recorder;
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, c.server->Url("/").c_str());
+        ASSERT_TRUE(RunUntilEnded(recorder));
+        EXPECT_EQ(recorder.events.back(), c.fetched ? "finished" : "failure");
+        apple::WWWConnectionDestroy(connection);
+    }
+
+    // A class that is no delegate fails the assertion; the base class serves.
+    apple::RegisterWWWConnectionDelegateClass("NotADelegate", "NSObject");
+    for (const char* name : {"NotADelegate", "NoSuchClass"})
+    {
+        apple::SetWWWConnectionDelegateClassName(name);
+        apple::SetAssertionHandler(RecordConnectionAssertion);
+        s_ConnectionAssertions.clear();
+        Recorder recorder;
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, accepted.Url("/").c_str());
+        apple::SetAssertionHandler(nullptr);
+        EXPECT_EQ(s_ConnectionAssertions, (std::vector<std::string>{"Classes/Ormel/WWWConnection:85 You MUST "
+                                                                    "subclass OrmelWWWConnectionDelegate"}));
+        ASSERT_TRUE(RunUntilEnded(recorder));
+        EXPECT_EQ(recorder.events.back(), "failure") << "verified as the base class verifies";
+        apple::WWWConnectionDestroy(connection);
+    }
+    apple::SetWWWConnectionDelegateClassName(nullptr);
+    apple::SetWWWConnectionAcceptedCertificates("");
 }

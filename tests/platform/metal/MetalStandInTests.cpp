@@ -11,6 +11,7 @@
 #include "platform/apple/MetalDisplay.h"
 #include "platform/metal/MetalCallLog.h"
 #include "platform/metal/MetalDevice.h"
+#include "platform/metal/MetalLayer.h"
 #include "platform/metal/MetalLibrarySource.h"
 
 using namespace mtl;
@@ -485,4 +486,32 @@ TEST_F(MetalStandIn, TheShellHasNoDeviceUntilOneIsInstalledAndKeepsOneQueuePerDe
     apple::InitMainDisplayRendering(width, height);
     EXPECT_EQ(width, 640) << "a size of 0 is not taken";
     apple::SetMainDisplaySize(480, 720);
+}
+
+TEST_F(MetalStandIn, ALayerHandsOutDrawablesOfItsSizeWhichShowWhenTheirBufferCommits)
+{
+    Ref<MetalLayer> layer = MakeRef<MetalLayer>();
+    layer->drawableWidth = 64;
+    layer->drawableHeight = 32;
+    EXPECT_FALSE(layer->NextDrawable()) << "no device";
+    layer->device = m_Device;
+    Ref<Drawable> drawable = layer->NextDrawable();
+    ASSERT_TRUE(drawable);
+    EXPECT_EQ(drawable->GetTexture()->GetWidth(), 64u);
+    EXPECT_EQ(drawable->GetTexture()->GetPixelFormat(), kPixelFormatBGRA8Unorm);
+    layer->SetDrawablesAvailable(false);
+    EXPECT_FALSE(layer->NextDrawable());
+    EXPECT_EQ(layer->GetDrawablesGiven(), 1);
+
+    Ref<CommandBuffer> buffer = m_Device->NewCommandQueue()->NewCommandBuffer();
+    buffer->PresentDrawable(drawable);
+    buffer->PresentDrawable(nullptr);
+    EXPECT_FALSE(drawable->IsPresented()) << "not before the commit";
+    buffer->Commit();
+    EXPECT_TRUE(drawable->IsPresented());
+    EXPECT_EQ(layer->GetDrawablesPresented(), 1);
+    buffer->PresentDrawable(drawable);
+    buffer->WaitUntilCompleted();
+    EXPECT_EQ(layer->GetDrawablesPresented(), 1);
+    EXPECT_EQ(GetValidationErrors().size(), 2u) << "no drawable; a present after the commit";
 }
