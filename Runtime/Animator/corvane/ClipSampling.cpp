@@ -50,15 +50,18 @@ DenseSpan FindDenseSpan(const DenseClip& clip, float time)
     const int32_t frames = DenseFrames(clip);
     if (frames == 0)
         return span;
-    float f = (time - clip.m_BeginTime) * clip.m_SampleRate;
-    // Keep the frame number representable; a NaN time reads the first frame.
-    if (!(f > -2.0f))
-        f = -2.0f;
-    else if (f > (float)frames + 1.0f)
-        f = (float)frames + 1.0f;
-    const int32_t k = (int32_t)f;
-    span.u = f - (float)k;
-    const auto clampFrame = [frames](int32_t frame) { return frame < 0 ? 0 : (frame > frames - 1 ? frames - 1 : frame); };
+    // The frame number is kept within the table (one frame beyond either end) before it
+    // becomes an integer; a NaN time reads the first frame.
+    double f = (double)((time - clip.m_BeginTime) * clip.m_SampleRate);
+    if (!(f > -2.0))
+        f = -2.0;
+    else if (f > (double)frames + 1.0)
+        f = (double)frames + 1.0;
+    const int64_t k = (int64_t)f;
+    span.u = (float)(f - (double)k);
+    const auto clampFrame = [frames](int64_t frame) {
+        return frame < 0 ? (int64_t)0 : (frame > frames - 1 ? (int64_t)frames - 1 : frame);
+    };
     const float* samples = clip.m_SampleArray.Get();
     span.a = samples + (size_t)clampFrame(k) * clip.m_CurveCount;
     span.b = samples + (size_t)clampFrame(k + 1) * clip.m_CurveCount;
