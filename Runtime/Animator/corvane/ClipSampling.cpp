@@ -5,6 +5,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace corvane
 {
 namespace animation
@@ -21,10 +25,17 @@ float WordAsFloat(uint32_t word)
     return value;
 }
 
-float EvaluateKey(const float* key, float time)
+// A curve's slot holds c0..c3 first and the frame time last, so that the seek copies the
+// four coefficients as one block.
+inline float* CacheSlot(float* cache, uint32_t curve)
 {
-    const float d = time - key[0];
-    return ((key[1] * d + key[2]) * d + key[3]) * d + key[4];
+    return cache + (size_t)curve * kKeyCacheFloats;
+}
+
+inline float EvaluateKey(const float* slot, float time)
+{
+    const float d = time - slot[4];
+    return ((slot[0] * d + slot[1]) * d + slot[2]) * d + slot[3];
 }
 
 // The frames the dense table holds whole.
@@ -81,13 +92,14 @@ ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory:
     memory->m_CachedTime = -std::numeric_limits<float>::infinity();
     if (streamed != 0)
     {
-        float* cache = static_cast<float*>(allocator.Allocate(sizeof(float) * kKeyCacheFloats * streamed, 4));
+        const uint32_t floats = kKeyCacheFloats * streamed;
+        float* cache = static_cast<float*>(allocator.Allocate(sizeof(float) * floats, 4));
         if (cache == nullptr)
         {
             allocator.Deallocate(memory);
             return nullptr;
         }
-        std::memset(cache, 0, sizeof(float) * kKeyCacheFloats * streamed);
+        std::memset(cache, 0, sizeof(float) * floats);
         memory->m_KeyCache = cache;
         memory->m_KeyCacheCount = streamed;
     }
@@ -162,14 +174,16 @@ void SeekStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time)
         if (frameWords > wordCount - position)
             break;
         const uint32_t* key = words + position + clipsampling::kFrameHeaderWords;
+        float* cache = memory.m_KeyCache;
+        const uint32_t cacheCount = memory.m_KeyCacheCount;
         for (uint64_t k = 0; k < keyCount; ++k, key += clipsampling::kKeyWords)
         {
             const uint32_t curve = key[0];
-            if (curve >= memory.m_KeyCacheCount)
+            if (curve >= cacheCount)
                 continue;
-            float* slot = memory.m_KeyCache + (size_t)curve * kKeyCacheFloats;
-            slot[0] = frameTime;
-            std::memcpy(slot + 1, key + 1, 4 * sizeof(float));
+            float* slot = clipsampling::CacheSlot(cache, curve);
+            std::memcpy(slot, key + 1, 4 * sizeof(float));
+            slot[4] = frameTime;
         }
         position += frameWords;
     }
@@ -183,22 +197,28 @@ void SampleStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time
     const uint32_t count = memory.m_KeyCacheCount < clip.curveCount ? memory.m_KeyCacheCount : clip.curveCount;
     const float* cache = memory.m_KeyCache;
     uint32_t i = 0;
-    // Four curves at a time, lane by lane as the single-curve evaluation does it.
+#if defined(__SSE__)
+    // Four curves at a time, multiplied and added in the order of the single-curve evaluation.
+    const __m128 t = _mm_set1_ps(time);
     for (; i + 4 <= count; i += 4)
     {
-        float d[4], v[4];
-        for (int lane = 0; lane < 4; ++lane)
-            d[lane] = time - cache[(i + lane) * kKeyCacheFloats];
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            const float* key = cache + (i + lane) * kKeyCacheFloats;
-            v[lane] = ((key[1] * d[lane] + key[2]) * d[lane] + key[3]) * d[lane] + key[4];
-        }
-        for (int lane = 0; lane < 4; ++lane)
-            output[i + lane] = v[lane];
+        const float* slot = cache + (size_t)i * kKeyCacheFloats;
+        __m128 c0 = _mm_loadu_ps(slot);
+        __m128 c1 = _mm_loadu_ps(slot + kKeyCacheFloats);
+        __m128 c2 = _mm_loadu_ps(slot + 2 * kKeyCacheFloats);
+        __m128 c3 = _mm_loadu_ps(slot + 3 * kKeyCacheFloats);
+        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+        const __m128 frameTimes = _mm_set_ps(slot[3 * kKeyCacheFloats + 4], slot[2 * kKeyCacheFloats + 4],
+                                             slot[kKeyCacheFloats + 4], slot[4]);
+        const __m128 d = _mm_sub_ps(t, frameTimes);
+        __m128 v = _mm_add_ps(_mm_mul_ps(c0, d), c1);
+        v = _mm_add_ps(_mm_mul_ps(v, d), c2);
+        v = _mm_add_ps(_mm_mul_ps(v, d), c3);
+        _mm_storeu_ps(output + i, v);
     }
+#endif
     for (; i < count; ++i)
-        output[i] = clipsampling::EvaluateKey(cache + i * kKeyCacheFloats, time);
+        output[i] = clipsampling::EvaluateKey(clipsampling::CacheSlot(memory.m_KeyCache, i), time);
     for (; i < clip.curveCount; ++i)
         output[i] = 0.0f;
 }
@@ -208,7 +228,7 @@ float SampleStreamedClipCurve(const StreamedClip& clip, ClipMemory& memory, floa
     SeekStreamedClip(clip, memory, time);
     if (curve >= memory.m_KeyCacheCount)
         return 0.0f;
-    return clipsampling::EvaluateKey(memory.m_KeyCache + (size_t)curve * kKeyCacheFloats, time);
+    return clipsampling::EvaluateKey(clipsampling::CacheSlot(memory.m_KeyCache, curve), time);
 }
 
 void SampleDenseClip(const DenseClip& clip, float time, float* output)

@@ -19,7 +19,7 @@ namespace corvane
 {
 namespace animation
 {
-// Five floats per streamed curve: frame time, c0, c1, c2, c3.
+// Five floats per streamed curve: its active key's c0, c1, c2, c3, then the key's frame time.
 const uint32_t kKeyCacheFloats = 5;
 
 struct ClipMemory
