@@ -12,7 +12,7 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "bench/common/RatioMain.h"
-#include "tests/Runtime/Animator/corvane/RuntimeTestClips.h"
+#include "support/RuntimeTestClips.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "Runtime/Animator/corvane/ClipSampling.h"
-#include "tests/Runtime/Animator/corvane/RuntimeTestClips.h"
+#include "support/RuntimeTestClips.h"
 
 namespace clipsamplingtest
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Animator/corvane/ClipSampling.h"
 #include "support/OperatorNewCounter.h"
 #include "tests/Runtime/Animator/corvane/ConstantTestBuilders.h"
-#include "tests/Runtime/Animator/corvane/RuntimeTestClips.h"
+#include "support/RuntimeTestClips.h"
 
 namespace runtimeallocationtest
 {

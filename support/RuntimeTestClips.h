@@ -1,5 +1,5 @@
 #pragma once
-// Clips built by hand for the runtime's sampling tests, the fuzz target and the benchmark:
+// Clips built by hand for the animation runtime's sampling tests and its benchmark:
 // a key stream written frame by frame, a dense table and constant values, all in one
 // chained allocator.
 
