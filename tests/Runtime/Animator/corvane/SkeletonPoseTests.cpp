@@ -86,6 +86,12 @@ TEST_F(SkeletonPoseTest, GlobalAndLocalChainsWalkUpToTheStopNodeOrTheRoot)
     SkeletonPoseComputeGlobalChain(*skeleton, *local, *chain, 2, 2);
     ExpectNearX(chain->m_X.Get()[2], g[2], "node 2 from its parent");
     ExpectNearX(chain->m_X.Get()[0], xform(), "root untouched");
+    // An ancestor as stop node: it and the nodes below it, from its parent's current global.
+    SkeletonPose* partial = CreateSkeletonPose(*skeleton, allocator);
+    partial->m_X.Get()[0] = g[0];
+    SkeletonPoseComputeGlobalChain(*skeleton, *local, *partial, 2, 1);
+    ExpectNearX(partial->m_X.Get()[1], g[1], "stop node 1");
+    ExpectNearX(partial->m_X.Get()[2], g[2], "below the stop node");
     // A stop node that is not an ancestor (3) walks up to the root.
     SkeletonPose* full = CreateSkeletonPose(*skeleton, allocator);
     SkeletonPoseComputeGlobalChain(*skeleton, *local, *full, 2, 3);
