@@ -7,7 +7,6 @@
 // normalised (normalised linear blending).
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #if defined(__SSE__)

@@ -250,16 +250,9 @@ using math::operator+;
 using math::operator-;
 using math::operator*;
 
-// Each kind as a pointer and count, for walking kinds alike.
-template <class T>
-struct Kind
-{
-    T* values;
-    uint32_t count;
-};
-
-template <class Mask>
-void ForEachFlagKind(Mask& mask, bool* (&flags)[5], uint32_t (&counts)[5])
+// The five flag arrays (ints, floats, positions, rotations, scales) with their counts.
+template <class Mask, class Flag>
+void ForEachFlagKind(Mask& mask, Flag* (&flags)[5], uint32_t (&counts)[5])
 {
     flags[0] = mask.m_IntValues.Get(), counts[0] = mask.m_IntCount;
     flags[1] = mask.m_FloatValues.Get(), counts[1] = mask.m_FloatCount;
@@ -274,13 +267,13 @@ void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op
     bool* to[5];
     uint32_t toCounts[5];
     ForEachFlagKind(destination, to, toCounts);
-    bool* from[5] = {};
+    const bool* from[5] = {};
     uint32_t fromCounts[5] = {};
     if (source != nullptr)
-        ForEachFlagKind(const_cast<ValueArrayMask&>(*source), from, fromCounts);
+        ForEachFlagKind(*source, from, fromCounts);
     for (int kind = 0; kind < 5; ++kind)
         for (uint32_t i = 0; i < toCounts[kind]; ++i)
-            to[kind][i] = op(to[kind][i], from[kind] != nullptr ? from[kind][i] : false);
+            to[kind][i] = op(to[kind][i], i < fromCounts[kind] ? from[kind][i] : false);
 }
 
 template <class T>
