@@ -219,6 +219,13 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> ClipSamplingSeeds()
     unclosed.times = {0.1f, 1.0f, 1.0e9f};
     seeds.push_back({"unclosed_stream", Encode(unclosed)});
 
+    SeedClip foreign = streamed;
+    foreign.stream = Stream(5, {0.0f, 0.5f, 100.0f});
+    foreign.stream[1] = 0;   // a frame of no keys; its keys are read as the next frame
+    foreign.stream[2 + 5] = 77; // a key of a curve not streamed
+    foreign.times = {0.25f, 0.75f, 0.1f};
+    seeds.push_back({"zero_keys_and_foreign_curve", Encode(foreign)});
+
     SeedClip dense;
     dense.dense = 3;
     dense.frames = 4;
