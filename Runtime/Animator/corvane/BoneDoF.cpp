@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Runtime/Animator/corvane/Skeleton.h"
+
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 
 namespace corvane
@@ -42,6 +44,30 @@ const skeleton::Axes* AxesOf(const skeleton::Skeleton& skeleton, int32_t node)
     if (axes < 0 || (uint32_t)axes >= skeleton.m_AxesCount)
         return nullptr;
     return skeleton.m_AxesArray.Get() + axes;
+}
+float4 Cross(const float4& a, const float4& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
+
+float Dot3(const float4& a, const float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+float Length3(const float4& a)
+{
+    return std::sqrt(Dot3(a, a));
+}
+
+float4 Sub3(const float4& a, const float4& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
+}
+
+float4 AxisX(const float4& q)
+{
+    return math::rotate(q, float4{1, 0, 0, 0});
 }
 } // namespace bonedof
 
@@ -200,6 +226,104 @@ void HandPoseToSkeletonPose(const Hand& hand, const skeleton::Skeleton& skeleton
                                              : float4{0.0f, 0.0f, values[phalange + 1], 0.0f};
             SkeletonSetDoF(skeleton, local, dof, node);
         }
+}
+float4 ShortestArc(const float4& u, const float4& v)
+{
+    const float lengths = bonedof::Dot3(u, u) * bonedof::Dot3(v, v);
+    if (!(lengths > 0.0f))
+        return {0, 0, 0, 1};
+    const float4 axis = bonedof::Cross(u, v);
+    const float4 arc{axis.x, axis.y, axis.z, bonedof::Dot3(u, v) + std::sqrt(lengths)};
+    if (math::dot(arc, arc) > 1e-12f * lengths)
+        return math::normalize(arc);
+    // Opposite directions: any axis perpendicular to u turns it onto v by half a turn.
+    float4 perpendicular = bonedof::Cross(u, float4{1, 0, 0, 0});
+    if (bonedof::Dot3(perpendicular, perpendicular) < 1e-6f * bonedof::Dot3(u, u))
+        perpendicular = bonedof::Cross(u, float4{0, 1, 0, 0});
+    const float inverse = 1.0f / bonedof::Length3(perpendicular);
+    return {perpendicular.x * inverse, perpendicular.y * inverse, perpendicular.z * inverse, 0.0f};
+}
+
+float4 SkeletonAlignBoneAxis(const skeleton::Skeleton& skeleton, const float4& reference, float4& rotation,
+                             int32_t node)
+{
+    const skeleton::Axes* axes = bonedof::AxesOf(skeleton, node);
+    if (axes == nullptr)
+        return rotation;
+    const float4 from = bonedof::AxisX(math::qmul(rotation, axes->m_PostQ));
+    const float4 to = bonedof::AxisX(math::qmul(reference, axes->m_PostQ));
+    rotation = math::normalize(math::qmul(ShortestArc(from, to), rotation));
+    return rotation;
+}
+
+void SkeletonStretchLimb(const skeleton::Skeleton& skeleton, int32_t top, int32_t middle, int32_t end,
+                         const float4& goal, const float4& stretch, skeleton::SkeletonPose& local,
+                         const skeleton::SkeletonPose& global)
+{
+    (void)skeleton;
+    const xform* g = global.m_X.Get();
+    const float reach = bonedof::Length3(bonedof::Sub3(g[middle].t, g[top].t)) +
+                        bonedof::Length3(bonedof::Sub3(g[end].t, g[middle].t));
+    const float h = stretch.x;
+    if (!(reach > 0.0f) || !(h > 0.0f))
+        return;
+    const float r = bonedof::Length3(bonedof::Sub3(goal, g[top].t)) / reach;
+    if (!(r > 1.0f - h))
+        return;
+    const float k = std::fmin(std::fmax((r - (1.0f - h)) / (2.0f * h), 0.0f), 1.0f);
+    const float scale = 1.0f + h * k * k;
+    xform* l = local.m_X.Get();
+    l[middle].t = math::operator*(l[middle].t, scale);
+    l[end].t = math::operator*(l[end].t, scale);
+}
+
+void SkeletonTwoBoneIK(const skeleton::Skeleton& skeleton, int32_t top, int32_t middle, int32_t end,
+                       const float4& goal, skeleton::SkeletonPose& local, skeleton::SkeletonPose& global,
+                       float weight)
+{
+    using math::operator+;
+    using math::operator-;
+    using math::operator*;
+    xform* l = local.m_X.Get();
+    xform* g = global.m_X.Get();
+    const float4 keptTop = l[top].q;
+    const float4 keptMiddle = l[middle].q;
+
+    const float4 d = SkeletonGetDoF(skeleton, local, middle);
+    SkeletonSetDoF(skeleton, local, float4{d.x, 0.0f, 0.9f * d.z, 0.0f}, middle);
+    skeleton::SkeletonPoseComputeGlobalChain(skeleton, local, global, end, middle);
+
+    const float4 T = g[top].t, M = g[middle].t, E = g[end].t;
+    const float a = bonedof::Length3(bonedof::Sub3(M, T));
+    const float b = bonedof::Length3(bonedof::Sub3(E, M));
+    const float c = bonedof::Length3(bonedof::Sub3(E, T));
+    const float goalDistance = bonedof::Length3(bonedof::Sub3(goal, T));
+    const auto angle = [a, b](float side) {
+        const float cosine = (a * a + b * b - side * side) / (2.0f * a * b);
+        return std::acos(std::fmin(std::fmax(cosine, -1.0f), 1.0f));
+    };
+    if (a * b > 0.0f)
+    {
+        const float4 cross = bonedof::Cross(bonedof::Sub3(M, T), bonedof::Sub3(E, M));
+        const float crossLength = bonedof::Length3(cross);
+        // A straight limb has no bending plane: it stays straight.
+        if (crossLength > 0.0f)
+        {
+            const float4 n = cross * (1.0f / crossLength);
+            const float delta = angle(c) - angle(goalDistance);
+            const float s = std::sin(0.5f * delta);
+            g[middle].q = math::normalize(math::qmul(float4{n.x * s, n.y * s, n.z * s, std::cos(0.5f * delta)}, g[middle].q));
+            skeleton::SkeletonPoseComputeLocalChain(skeleton, global, local, middle, middle);
+        }
+    }
+    l[middle].q = math::qlerp(keptMiddle, l[middle].q, weight);
+
+    skeleton::SkeletonPoseComputeGlobalChain(skeleton, local, global, end, middle);
+    const float4 reached = g[end].t;
+    g[top].q = math::normalize(math::qmul(ShortestArc(bonedof::Sub3(reached, T), bonedof::Sub3(goal, T)), g[top].q));
+    skeleton::SkeletonPoseComputeLocalChain(skeleton, global, local, top, top);
+    const float rest = 1.0f - weight;
+    l[top].q = math::qlerp(l[top].q, keptTop, rest * rest * rest * rest);
 }
 } // namespace human
 } // namespace corvane

@@ -1,8 +1,8 @@
 #pragma once
 // A humanoid bone's degrees of freedom: its Axes record turns the bone's local rotation into
 // three values, one per axis, each an angle normalised by the bone's limit on its side, and
-// back; and the hand's names and pose written into the finger bones. Plain functions over
-// caller-owned poses; nothing allocates.
+// back; the hand's names and pose written into the finger bones; and the limb helpers of the
+// human IK pass. Plain functions over caller-owned poses; nothing allocates.
 
 #include <cstdint>
 
@@ -35,5 +35,23 @@ void HandPoseCopyDoF(const HandPose& source, HandPose& destination);
 // passed over).
 void HandPoseToSkeletonPose(const Hand& hand, const skeleton::Skeleton& skeleton, const HandPose& pose,
                             skeleton::SkeletonPose& local);
+// The shortest rotation turning direction u onto v (w last). Opposite directions turn half
+// way round an axis perpendicular to u; a zero direction gives no turn.
+float4 ShortestArc(const float4& u, const float4& v);
+// Turns rotation so that the node's bone axis (x through the node's post rotation) points
+// where the reference rotation's does; returns it. A node without axes leaves it alone.
+float4 SkeletonAlignBoneAxis(const skeleton::Skeleton& skeleton, const float4& reference, float4& rotation,
+                             int32_t node);
+// Lengthens the middle and end nodes' local translations by up to 1 + stretch as the goal
+// lies beyond (1 - stretch) of the limb's reach (stretch in lane x).
+void SkeletonStretchLimb(const skeleton::Skeleton& skeleton, int32_t top, int32_t middle, int32_t end,
+                         const float4& goal, const float4& stretch, skeleton::SkeletonPose& local,
+                         const skeleton::SkeletonPose& global);
+// Bends the middle joint and turns the top bone so that the end reaches toward the goal, at
+// weight (the top bone by 1 - (1 - weight)^4). Only the local pose holds the result; the
+// global pose must hold the top node and its ancestors on entry and is left stale.
+void SkeletonTwoBoneIK(const skeleton::Skeleton& skeleton, int32_t top, int32_t middle, int32_t end,
+                       const float4& goal, skeleton::SkeletonPose& local, skeleton::SkeletonPose& global,
+                       float weight);
 } // namespace human
 } // namespace corvane

@@ -137,4 +137,103 @@ TEST_F(BoneDoFTest, HandNamesDefaultsAndPoseInTheFingerBones)
     EXPECT_EQ(copy.m_DoFArray[7], 0.9f);
     EXPECT_EQ(copy.m_Grab, 5.0f);
 }
+
+TEST_F(BoneDoFTest, AligningPointsTheBoneAxisWhereTheReferencePoints)
+{
+    Axes(1);
+    const float4 reference{0, 0, std::sin(0.7f), std::cos(0.7f)};
+    const float4 opposite{0, 0, 1, 0};
+    for (float4 rotation : {float4{0, 0, 0, 1}, opposite, corvane::math::normalize(float4{0.3f, 0.1f, 0, 1})})
+    {
+        const float4 result = SkeletonAlignBoneAxis(*skeleton, reference, rotation, 1);
+        const float4 axis = corvane::math::rotate(result, float4{1, 0, 0, 0});
+        EXPECT_NEAR(axis.x, std::cos(1.4f), 1e-5f);
+        EXPECT_NEAR(axis.y, std::sin(1.4f), 1e-5f);
+        EXPECT_NEAR(axis.z, 0.0f, 1e-5f);
+    }
+    // Without axes the rotation is left alone.
+    float4 untouched{0, 0, 0, 1};
+    SkeletonAlignBoneAxis(*skeleton, reference, untouched, 2);
+    EXPECT_EQ(untouched.w, 1.0f);
+}
+
+struct LimbTest : ::testing::Test
+{
+    corvane::memory::ChainedAllocator allocator{4096};
+    // 0 root, 1 top, 2 middle, 3 end; bones of length 1 along x, the middle bent 0.6 rad.
+    corvane::skeleton::Skeleton* skeleton = constanttest::MakeSkeleton(allocator, {-1, 0, 1, 2}, {1, 2, 3, 4}, 0);
+    corvane::skeleton::SkeletonPose* local = corvane::skeleton::CreateSkeletonPose(*skeleton, allocator);
+    corvane::skeleton::SkeletonPose* global = corvane::skeleton::CreateSkeletonPose(*skeleton, allocator);
+
+    void SetUp() override
+    {
+        local->m_X.Get()[2].t = {1, 0, 0, 0};
+        local->m_X.Get()[3].t = {1, 0, 0, 0};
+        local->m_X.Get()[2].q = {0, 0, std::sin(0.3f), std::cos(0.3f)};
+        corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    }
+
+    float4 EndPosition()
+    {
+        corvane::skeleton::SkeletonPose* fresh = corvane::skeleton::CreateSkeletonPose(*skeleton, allocator);
+        corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *fresh);
+        return fresh->m_X.Get()[3].t;
+    }
+};
+
+TEST_F(LimbTest, ReachableGoalsAreMetAndFarOnesStraightenTheLimbTowardThem)
+{
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{1.2f, 0.9f, 0, 0}, *local, *global, 1.0f);
+    const float4 reached = EndPosition();
+    EXPECT_NEAR(reached.x, 1.2f, 1e-4f);
+    EXPECT_NEAR(reached.y, 0.9f, 1e-4f);
+    EXPECT_NEAR(reached.z, 0.0f, 1e-4f);
+
+    SetUp();
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{3.0f, 4.0f, 0, 0}, *local, *global, 1.0f);
+    const float4 far = EndPosition();
+    EXPECT_NEAR(far.x, 1.2f, 1e-3f); // length 2 toward (0.6, 0.8)
+    EXPECT_NEAR(far.y, 1.6f, 1e-3f);
+}
+
+TEST_F(LimbTest, WeightsBlendTheMiddleLinearlyAndLeaveEverythingAtZero)
+{
+    const float4 top = local->m_X.Get()[1].q, middle = local->m_X.Get()[2].q;
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{1.2f, 0.9f, 0, 0}, *local, *global, 0.0f);
+    EXPECT_NEAR(corvane::math::dot(local->m_X.Get()[1].q, top), 1.0f, 1e-6f);
+    EXPECT_NEAR(corvane::math::dot(local->m_X.Get()[2].q, middle), 1.0f, 1e-6f);
+
+    SetUp();
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{1.2f, 0.9f, 0, 0}, *local, *global, 1.0f);
+    const float4 solved = local->m_X.Get()[2].q;
+    SetUp();
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{1.2f, 0.9f, 0, 0}, *local, *global, 0.5f);
+    const float4 half = corvane::math::qlerp(middle, solved, 0.5f);
+    EXPECT_NEAR(corvane::math::dot(local->m_X.Get()[2].q, half), 1.0f, 1e-6f);
+}
+
+TEST_F(LimbTest, StretchLengthensTowardFarGoalsAndArcsStayFinite)
+{
+    local->m_X.Get()[2].q = {0, 0, 0, 1};
+    corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    SkeletonStretchLimb(*skeleton, 1, 2, 3, float4{2.0f, 0, 0, 0}, float4{0.1f, 0, 0, 0}, *local, *global);
+    EXPECT_NEAR(local->m_X.Get()[2].t.x, 1.025f, 1e-5f);
+    EXPECT_NEAR(local->m_X.Get()[3].t.x, 1.025f, 1e-5f);
+    SkeletonStretchLimb(*skeleton, 1, 2, 3, float4{1.0f, 0, 0, 0}, float4{0.1f, 0, 0, 0}, *local, *global);
+    EXPECT_NEAR(local->m_X.Get()[3].t.x, 1.025f, 1e-5f);
+
+    // Opposite directions turn half way round; the result is finite and turns u onto v.
+    const float4 pairs[][2] = {{{1, 0, 0, 0}, {-2, 0, 0, 0}}, {{0, 0, 3, 0}, {0, 0, -1, 0}}, {{1, 2, 0, 0}, {0, 1, 0, 0}}};
+    for (const auto& pair : pairs)
+    {
+        const float4 arc = ShortestArc(pair[0], pair[1]);
+        const float4 turned = corvane::math::rotate(arc, pair[0]);
+        const float scale = std::sqrt(corvane::math::dot(pair[1], pair[1]) / corvane::math::dot(pair[0], pair[0]));
+        EXPECT_NEAR(turned.x * scale, pair[1].x, 1e-5f);
+        EXPECT_NEAR(turned.y * scale, pair[1].y, 1e-5f);
+        EXPECT_NEAR(turned.z * scale, pair[1].z, 1e-5f);
+    }
+    const float4 none = ShortestArc(float4{0, 0, 0, 0}, float4{1, 0, 0, 0});
+    EXPECT_EQ(none.w, 1.0f);
+}
 } // namespace bonedoftest
