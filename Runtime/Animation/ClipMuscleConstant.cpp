@@ -182,13 +182,6 @@ void TransferConstant(TransferFunction& transfer, ClipMuscleConstant& constant, 
 }
 } // namespace
 
-ClipMuscleConstant::ClipMuscleConstant()
-{
-    human::HumanPoseDefault(m_DeltaPose);
-    for (int32_t& index : m_IndexArray.values)
-        index = -1;
-}
-
 ClipMuscleConstant* CreateClipMuscleConstant(memory::Allocator& allocator)
 {
     void* memory = allocator.Allocate(sizeof(ClipMuscleConstant), 16);

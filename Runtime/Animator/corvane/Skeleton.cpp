@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Runtime/Animator/corvane/RuntimeMath.h"
 #include "Runtime/Animator/corvane/ValueArray.h"
 
 namespace corvane
@@ -77,6 +78,11 @@ void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator)
     allocator.Deallocate(pose);
 }
 
+SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator)
+{
+    return CreateSkeletonPose(skeleton.m_Count, allocator);
+}
+
 int32_t FindSkeletonNodeIndex(const Skeleton* skeleton, uint32_t id)
 {
     if (skeleton == nullptr)
@@ -108,6 +114,148 @@ void SkeletonPoseToValueArray(const SkeletonPose& pose, const int32_t* nodeValue
         if (scale >= 0 && (uint32_t)scale < values.m_ScaleCount)
             scales[scale] = transforms[i].s;
     }
+}
+void SkeletonBuildIndexMap(int32_t* map, const Skeleton& a, const Skeleton& b)
+{
+    const uint32_t* ids = a.m_ID.Get();
+    for (uint32_t i = 0; i < a.m_Count; ++i)
+        map[i] = FindSkeletonNodeIndex(&b, ids[i]);
+}
+
+void SkeletonBuildReverseIndexMap(int32_t* reverse, const int32_t* map, const Skeleton& a, const Skeleton& b)
+{
+    for (uint32_t j = 0; j < b.m_Count; ++j)
+        reverse[j] = -1;
+    for (uint32_t i = 0; i < a.m_Count; ++i)
+        if (map[i] != -1)
+            reverse[map[i]] = (int32_t)i;
+}
+
+void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination)
+{
+    const uint32_t count = source.m_Count < destination.m_Count ? source.m_Count : destination.m_Count;
+    const xform* from = source.m_X.Get();
+    xform* to = destination.m_X.Get();
+    for (uint32_t i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+void SkeletonPoseCopyToIndices(const SkeletonPose& source, SkeletonPose& destination, uint32_t count,
+                               const int32_t* indices)
+{
+    const xform* from = source.m_X.Get();
+    xform* to = destination.m_X.Get();
+    for (uint32_t k = 0; k < count; ++k)
+        to[indices[k]] = from[k];
+}
+
+void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    if (skeleton.m_Count == 0)
+        return;
+    const Node* nodes = skeleton.m_Node.Get();
+    const xform* l = local.m_X.Get();
+    xform* g = global.m_X.Get();
+    g[0] = l[0];
+    for (uint32_t i = 1; i < skeleton.m_Count; ++i)
+        g[i] = math::mul(g[nodes[i].m_ParentId], l[i]);
+}
+
+// The chains recurse up one parent per call; a parent's index is below its child's, so the
+// depth is bounded by the node's index.
+void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                    int32_t node, int32_t stopNode)
+{
+    const int32_t parent = skeleton.m_Node.Get()[node].m_ParentId;
+    const xform* l = local.m_X.Get();
+    xform* g = global.m_X.Get();
+    if (parent < 0)
+    {
+        g[node] = l[node];
+        return;
+    }
+    if (node != stopNode)
+        SkeletonPoseComputeGlobalChain(skeleton, local, global, parent, stopNode);
+    g[node] = math::mul(g[parent], l[node]);
+}
+
+void SkeletonPoseComputeGlobalRotationChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                            int32_t node, int32_t stopNode)
+{
+    const int32_t parent = skeleton.m_Node.Get()[node].m_ParentId;
+    const xform* l = local.m_X.Get();
+    xform* g = global.m_X.Get();
+    if (parent < 0)
+    {
+        g[node].q = l[node].q;
+        return;
+    }
+    if (node != stopNode)
+        SkeletonPoseComputeGlobalRotationChain(skeleton, local, global, parent, stopNode);
+    g[node].q = math::normalize(math::qmul(g[parent].q, l[node].q));
+}
+
+void SkeletonPoseComputeLocalChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                                   int32_t node, int32_t stopNode)
+{
+    const Node* nodes = skeleton.m_Node.Get();
+    const xform* g = global.m_X.Get();
+    xform* l = local.m_X.Get();
+    while (true)
+    {
+        const int32_t parent = nodes[node].m_ParentId;
+        if (parent < 0)
+        {
+            l[node] = g[node];
+            return;
+        }
+        l[node] = math::invmul(g[parent], g[node]);
+        if (node == stopNode)
+            return;
+        node = parent;
+    }
+}
+
+void SkeletonPoseComputeLocalRotationChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                                           int32_t node, int32_t stopNode)
+{
+    const Node* nodes = skeleton.m_Node.Get();
+    const xform* g = global.m_X.Get();
+    xform* l = local.m_X.Get();
+    while (true)
+    {
+        const int32_t parent = nodes[node].m_ParentId;
+        if (parent < 0)
+        {
+            l[node].q = g[node].q;
+            return;
+        }
+        l[node].q = math::normalize(math::qmul(math::conj(g[parent].q), g[node].q));
+        if (node == stopNode)
+            return;
+        node = parent;
+    }
+}
+
+xform xformWeight(const xform& x, float w)
+{
+    xform r;
+    r.t = math::operator*(x.t, w);
+    r.q = math::qweight(x.q, w);
+    r.s = float4{1, 1, 1, 1};
+    return r;
+}
+
+xform xformBlend(const xform& a, const xform& b, float w)
+{
+    using math::operator+;
+    using math::operator-;
+    using math::operator*;
+    xform r;
+    r.t = a.t + (b.t - a.t) * w;
+    r.q = math::qlerp(a.q, b.q, w);
+    r.s = a.s + (b.s - a.s) * w;
+    return r;
 }
 } // namespace skeleton
 } // namespace corvane

@@ -64,8 +64,44 @@ void DestroySkeleton(Skeleton* skeleton, memory::Allocator& allocator);
 SkeletonPose* CreateSkeletonPose(uint32_t count, memory::Allocator& allocator);
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 
-// The index of the node with the identifier, -1 when absent (or without a skeleton).
+// One identity transform per node of the skeleton.
+SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);
+
+// The index of the first node with the identifier, -1 when absent (or without a skeleton).
 int32_t FindSkeletonNodeIndex(const Skeleton* skeleton, uint32_t id);
+// map[i]: the node of b with the identifier of a's node i, -1 none.
+void SkeletonBuildIndexMap(int32_t* map, const Skeleton& a, const Skeleton& b);
+// reverse[j] = -1 for every node of b, then reverse[map[i]] = i for a's mapped nodes (a later
+// node of a wins).
+void SkeletonBuildReverseIndexMap(int32_t* reverse, const int32_t* map, const Skeleton& a, const Skeleton& b);
+
+// The first min(source, destination) transforms.
+void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination);
+// destination[indices[k]] = source[k] for k below count.
+void SkeletonPoseCopyToIndices(const SkeletonPose& source, SkeletonPose& destination, uint32_t count,
+                               const int32_t* indices);
+
+// Local to global over the whole skeleton: node 0 is taken as it is, every other node
+// composes onto its parent's global transform.
+void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
+// The global transform of node and its ancestors up to stopNode (whose parent's current
+// global transform is used), or up to the root when stopNode is not an ancestor. The
+// rotation variants leave translations and scales alone.
+void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                    int32_t node, int32_t stopNode);
+void SkeletonPoseComputeGlobalRotationChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                            int32_t node, int32_t stopNode);
+// The local transform of node and its ancestors up to stopNode (or the root), from the
+// global pose.
+void SkeletonPoseComputeLocalChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                                   int32_t node, int32_t stopNode);
+void SkeletonPoseComputeLocalRotationChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                                           int32_t node, int32_t stopNode);
+
+// x weighted toward identity: t scaled, the rotation's vector part scaled, scale 1.
+xform xformWeight(const xform& x, float w);
+// a + w (b - a); the rotation sign-fixed and normalised.
+xform xformBlend(const xform& a, const xform& b, float w);
 
 // Writes the pose into a value array through a table of three value indices per node
 // (position, rotation, scale; -1 none): node i's translation goes to position

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "Runtime/Animator/corvane/RuntimeMath.h"
+
 namespace corvane
 {
 namespace animation
@@ -232,6 +234,338 @@ int32_t FindValueIndex(const ValueArrayConstant* constant, uint32_t id)
         if (values[i].m_ID == id)
             return (int32_t)i;
     return -1;
+}
+} // namespace animation
+} // namespace corvane
+
+// The operations on filled arrays: copies, masks and blends. They run every frame on the
+// animator's job threads: no allocation, no report.
+namespace corvane
+{
+namespace animation
+{
+namespace valuearrayops
+{
+using math::operator+;
+using math::operator-;
+using math::operator*;
+
+// The five flag arrays (ints, floats, positions, rotations, scales) with their counts.
+template <class Mask, class Flag>
+void ForEachFlagKind(Mask& mask, Flag* (&flags)[5], uint32_t (&counts)[5])
+{
+    flags[0] = mask.m_IntValues.Get(), counts[0] = mask.m_IntCount;
+    flags[1] = mask.m_FloatValues.Get(), counts[1] = mask.m_FloatCount;
+    flags[2] = mask.m_PositionValues.Get(), counts[2] = mask.m_PositionCount;
+    flags[3] = mask.m_QuaternionValues.Get(), counts[3] = mask.m_QuaternionCount;
+    flags[4] = mask.m_ScaleValues.Get(), counts[4] = mask.m_ScaleCount;
+}
+
+template <class Op>
+void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op)
+{
+    bool* to[5];
+    uint32_t toCounts[5];
+    ForEachFlagKind(destination, to, toCounts);
+    const bool* from[5] = {};
+    uint32_t fromCounts[5] = {};
+    if (source != nullptr)
+        ForEachFlagKind(*source, from, fromCounts);
+    for (int kind = 0; kind < 5; ++kind)
+        for (uint32_t i = 0; i < toCounts[kind]; ++i)
+            to[kind][i] = op(to[kind][i], i < fromCounts[kind] ? from[kind][i] : false);
+}
+
+template <class T>
+void CopyFirst(const OffsetPtr<T>& from, uint32_t fromCount, const OffsetPtr<T>& to, uint32_t toCount)
+{
+    const uint32_t count = fromCount < toCount ? fromCount : toCount;
+    const T* source = from.Get();
+    T* destination = to.Get();
+    for (uint32_t i = 0; i < count; ++i)
+        destination[i] = source[i];
+}
+
+template <class T>
+void CopyMasked(const T* source, T* destination, const bool* flags, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        if (flags[i])
+            destination[i] = source[i];
+}
+
+// One value of the given type from the source array to the destination array.
+void CopyValue(const ValueConstant& from, const ValueArray& source, const ValueConstant& to, ValueArray& destination)
+{
+    switch (from.m_Type)
+    {
+    case kBoolType:
+    case kTriggerType:
+        destination.m_BoolValues.Get()[to.m_Index] = source.m_BoolValues.Get()[from.m_Index];
+        break;
+    case kInt32Type:
+        destination.m_IntValues.Get()[to.m_Index] = source.m_IntValues.Get()[from.m_Index];
+        break;
+    case kFloatType:
+        destination.m_FloatValues.Get()[to.m_Index] = source.m_FloatValues.Get()[from.m_Index];
+        break;
+    case kPositionType:
+        destination.m_PositionValues.Get()[to.m_Index] = source.m_PositionValues.Get()[from.m_Index];
+        break;
+    case kQuaternionType:
+        destination.m_QuaternionValues.Get()[to.m_Index] = source.m_QuaternionValues.Get()[from.m_Index];
+        break;
+    case kScaleType:
+        destination.m_ScaleValues.Get()[to.m_Index] = source.m_ScaleValues.Get()[from.m_Index];
+        break;
+    default:
+        break;
+    }
+}
+
+// Σ w_k x_k plus the default's share of the weight left over.
+template <class T, class Get>
+void BlendLinear(T* output, uint32_t count, const bool* flags, const ValueArray* defaults, const ValueArray* const* inputs,
+                 const float* weights, uint32_t inputCount, float weightSum, Get get)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!flags[i])
+            continue;
+        T sum = get(*inputs[0])[i] * weights[0];
+        for (uint32_t k = 1; k < inputCount; ++k)
+            sum = sum + get(*inputs[k])[i] * weights[k];
+        if (defaults != nullptr && weightSum < 1.0f)
+            sum = sum + get(*defaults)[i] * (1.0f - weightSum);
+        output[i] = sum;
+    }
+}
+} // namespace valuearrayops
+
+ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uint32_t count,
+                                           memory::Allocator& allocator)
+{
+    ValueArrayConstant* constant = CreateValueArrayConstant(kLastType, count, allocator);
+    if (constant == nullptr || count == 0)
+        return constant;
+    const ValueConstant* from = source.m_ValueArray.Get();
+    ValueConstant* to = constant->m_ValueArray.Get();
+    for (uint32_t i = 0; i < count; ++i)
+        to[i] = from[i];
+    return constant;
+}
+
+void SetValueArrayMask(ValueArrayMask& mask, bool value)
+{
+    valuearrayops::ApplyMasks(mask, nullptr, [value](bool, bool) { return value; });
+}
+
+void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    valuearrayops::ApplyMasks(destination, &source, [](bool, bool from) { return from; });
+}
+
+void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to ? true : from; });
+}
+
+void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to ? from : false; });
+}
+
+void InvertValueArrayMask(ValueArrayMask& mask)
+{
+    valuearrayops::ApplyMasks(mask, nullptr, [](bool to, bool) { return !to; });
+}
+
+void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
+{
+    valuearrayops::CopyFirst(source.m_BoolValues, source.m_BoolCount, destination.m_BoolValues, destination.m_BoolCount);
+    valuearrayops::CopyFirst(source.m_IntValues, source.m_IntCount, destination.m_IntValues, destination.m_IntCount);
+    valuearrayops::CopyFirst(source.m_FloatValues, source.m_FloatCount, destination.m_FloatValues,
+                             destination.m_FloatCount);
+    valuearrayops::CopyFirst(source.m_PositionValues, source.m_PositionCount, destination.m_PositionValues,
+                             destination.m_PositionCount);
+    valuearrayops::CopyFirst(source.m_QuaternionValues, source.m_QuaternionCount, destination.m_QuaternionValues,
+                             destination.m_QuaternionCount);
+    valuearrayops::CopyFirst(source.m_ScaleValues, source.m_ScaleCount, destination.m_ScaleValues,
+                             destination.m_ScaleCount);
+}
+
+void ValueArrayCopyGather(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                          const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map)
+{
+    const ValueConstant* from = sourceConstant.m_ValueArray.Get();
+    const ValueConstant* to = destinationConstant.m_ValueArray.Get();
+    for (uint32_t i = 0; i < destinationConstant.m_Count; ++i)
+    {
+        const int32_t j = map[i];
+        if (j == -1 || from[j].m_Type != to[i].m_Type)
+            continue;
+        valuearrayops::CopyValue(from[j], source, to[i], destination);
+    }
+}
+
+void ValueArrayCopyScatter(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                           const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map)
+{
+    const ValueConstant* from = sourceConstant.m_ValueArray.Get();
+    const ValueConstant* to = destinationConstant.m_ValueArray.Get();
+    for (uint32_t i = 0; i < sourceConstant.m_Count; ++i)
+    {
+        const int32_t j = map[i];
+        if (j == -1 || from[i].m_Type != to[j].m_Type)
+            continue;
+        valuearrayops::CopyValue(from[i], source, to[j], destination);
+    }
+}
+
+void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
+{
+    valuearrayops::CopyMasked(source.m_PositionValues.Get(), destination.m_PositionValues.Get(),
+                              mask.m_PositionValues.Get(), destination.m_PositionCount);
+    valuearrayops::CopyMasked(source.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                              mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
+    valuearrayops::CopyMasked(source.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(),
+                              destination.m_ScaleCount);
+    valuearrayops::CopyMasked(source.m_FloatValues.Get(), destination.m_FloatValues.Get(), mask.m_FloatValues.Get(),
+                              destination.m_FloatCount);
+    valuearrayops::CopyMasked(source.m_IntValues.Get(), destination.m_IntValues.Get(), mask.m_IntValues.Get(),
+                              destination.m_IntCount);
+    const uint32_t bools = mask.m_BoolCount < destination.m_BoolCount ? mask.m_BoolCount : destination.m_BoolCount;
+    valuearrayops::CopyMasked(source.m_BoolValues.Get(), destination.m_BoolValues.Get(), mask.m_BoolValues.Get(), bools);
+}
+
+void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
+                     const float* weights, uint32_t count, const ValueArrayMask& mask)
+{
+    using namespace valuearrayops;
+    float weightSum = 0.0f;
+    for (uint32_t k = 0; k < count; ++k)
+        weightSum += weights[k];
+    BlendLinear(output.m_PositionValues.Get(), output.m_PositionCount, mask.m_PositionValues.Get(), defaults, inputs,
+                weights, count, weightSum, [](const ValueArray& a) { return a.m_PositionValues.Get(); });
+
+    float4* rotations = output.m_QuaternionValues.Get();
+    const bool* rotationFlags = mask.m_QuaternionValues.Get();
+    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    {
+        if (!rotationFlags[i])
+            continue;
+        float4 sum{0, 0, 0, 0};
+        const auto add = [&sum](const float4& q, float w) {
+            sum = sum + q * (math::dot(sum, q) < 0.0f ? -w : w);
+        };
+        for (uint32_t k = 0; k < count; ++k)
+            add(inputs[k]->m_QuaternionValues.Get()[i], weights[k]);
+        if (defaults != nullptr && weightSum < 1.0f)
+            add(defaults->m_QuaternionValues.Get()[i], 1.0f - weightSum);
+        rotations[i] = math::normalize(sum);
+    }
+
+    BlendLinear(output.m_ScaleValues.Get(), output.m_ScaleCount, mask.m_ScaleValues.Get(), defaults, inputs, weights,
+                count, weightSum, [](const ValueArray& a) { return a.m_ScaleValues.Get(); });
+    BlendLinear(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(), defaults, inputs, weights,
+                count, weightSum, [](const ValueArray& a) { return a.m_FloatValues.Get(); });
+
+    uint32_t heaviest = 0;
+    for (uint32_t k = 1; k < count; ++k)
+        if (weights[k] > weights[heaviest])
+            heaviest = k;
+    CopyMasked(inputs[heaviest]->m_IntValues.Get(), output.m_IntValues.Get(), mask.m_IntValues.Get(),
+               output.m_IntCount);
+}
+
+void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+{
+    using namespace valuearrayops;
+    const float w = weight;
+    // The same walk for every kind: the base is the default while untouched, the blend is
+    // the kind's own.
+    const auto walk = [](const auto* defaultValues, const auto* layerValues, auto* outputValues, uint32_t count,
+                         const bool* flags, bool* untouchedFlags, auto blend) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (!flags[i])
+                continue;
+            const auto base = untouchedFlags[i] ? defaultValues[i] : outputValues[i];
+            outputValues[i] = blend(base, layerValues[i]);
+            untouchedFlags[i] = false;
+        }
+    };
+    const auto linear4 = [w, additive](const float4& base, const float4& v) {
+        if (additive)
+            return base + v * w;
+        return w < 1.0f ? base + (v - base) * w : v;
+    };
+    walk(defaults.m_PositionValues.Get(), layer.m_PositionValues.Get(), output.m_PositionValues.Get(),
+         output.m_PositionCount, layerMask.m_PositionValues.Get(), untouched.m_PositionValues.Get(), linear4);
+    walk(defaults.m_QuaternionValues.Get(), layer.m_QuaternionValues.Get(), output.m_QuaternionValues.Get(),
+         output.m_QuaternionCount, layerMask.m_QuaternionValues.Get(), untouched.m_QuaternionValues.Get(),
+         [w, additive](const float4& base, const float4& v) {
+             if (additive)
+                 return math::qmul(base, math::qweight(v, w));
+             return w < 1.0f ? math::qlerp(base, v, w) : v;
+         });
+    walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
+         layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
+    walk(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(), output.m_FloatCount,
+         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(), [w, additive](float base, float v) {
+             if (additive)
+                 return v * w + base;
+             return w < 1.0f ? v * w + (1.0f - w) * base : v;
+         });
+    walk(defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(), output.m_IntCount,
+         layerMask.m_IntValues.Get(), untouched.m_IntValues.Get(),
+         [w](int32_t base, int32_t v) { return w > 0.5f ? v : base; });
+}
+
+void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
+{
+    using namespace valuearrayops;
+    const auto each = [](const auto* r, auto* v, const bool* flags, uint32_t count, auto op) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (flags[i])
+                v[i] = op(r[i], v[i]);
+    };
+    const auto difference = [](const auto& r, const auto& v) { return v - r; };
+    each(reference.m_PositionValues.Get(), values.m_PositionValues.Get(), mask.m_PositionValues.Get(),
+         values.m_PositionCount, difference);
+    each(reference.m_QuaternionValues.Get(), values.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
+         values.m_QuaternionCount,
+         [](const float4& r, const float4& v) { return math::normalize(math::qmul(math::conj(r), v)); });
+    each(reference.m_ScaleValues.Get(), values.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), values.m_ScaleCount,
+         difference);
+    each(reference.m_FloatValues.Get(), values.m_FloatValues.Get(), mask.m_FloatValues.Get(), values.m_FloatCount,
+         difference);
+}
+
+void ValueArrayAddDifference(const ValueArray& a, const ValueArray& b, ValueArray& output, const ValueArrayMask& mask,
+                             float weight)
+{
+    using namespace valuearrayops;
+    const float w = weight;
+    const auto each = [](const auto* av, const auto* bv, auto* out, const bool* flags, uint32_t count, auto op) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (flags[i])
+                out[i] = op(out[i], av[i], bv[i]);
+    };
+    const auto linear = [w](const auto& o, const auto& x, const auto& y) { return o + (x - y) * w; };
+    each(a.m_PositionValues.Get(), b.m_PositionValues.Get(), output.m_PositionValues.Get(), mask.m_PositionValues.Get(),
+         output.m_PositionCount, linear);
+    each(a.m_QuaternionValues.Get(), b.m_QuaternionValues.Get(), output.m_QuaternionValues.Get(),
+         mask.m_QuaternionValues.Get(), output.m_QuaternionCount,
+         [w](const float4& o, const float4& x, const float4& y) {
+             const float4 d = math::qmul(math::conj(y), x);
+             return math::normalize(math::qmul(o, math::qweight(d, w)));
+         });
+    each(a.m_ScaleValues.Get(), b.m_ScaleValues.Get(), output.m_ScaleValues.Get(), mask.m_ScaleValues.Get(),
+         output.m_ScaleCount, linear);
+    each(a.m_FloatValues.Get(), b.m_FloatValues.Get(), output.m_FloatValues.Get(), mask.m_FloatValues.Get(),
+         output.m_FloatCount, linear);
 }
 } // namespace animation
 } // namespace corvane

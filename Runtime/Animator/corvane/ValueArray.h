@@ -104,5 +104,45 @@ bool* ValueArrayMaskFlag(ValueArrayMask& mask, const ValueConstant& value);
 
 // The index of the first value with the identifier, -1 when none.
 int32_t FindValueIndex(const ValueArrayConstant* constant, uint32_t id);
+
+// A copy of the first count values of the source layout; null when the allocator has no room.
+ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uint32_t count,
+                                           memory::Allocator& allocator);
+
+// Mask operations over the int, float, position, rotation and scale flags, with the
+// destination's counts.
+void SetValueArrayMask(ValueArrayMask& mask, bool value);
+void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+void InvertValueArrayMask(ValueArrayMask& mask);
+
+// Per kind, the first min(source, destination) values.
+void ValueArrayCopy(const ValueArray& source, ValueArray& destination);
+// For each destination value i, the source value map[i] (-1 none) when both have one type.
+void ValueArrayCopyGather(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                          const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map);
+// For each source value i, into the destination value map[i] (-1 none) when both have one type.
+void ValueArrayCopyScatter(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                           const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map);
+// The ints, floats, positions, rotations and scales whose flag is set; bools only where the
+// mask has bool flags (masks made here have none).
+void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
+
+// The weighted blend of count inputs into the masked values of output. With defaults and
+// weights summing below 1, the defaults fill the rest. Rotations are summed sign-fixed
+// against the running sum, then normalised; each int comes from the input of largest weight
+// (the first of equals). Bools are left alone. count is at least 1.
+void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
+                     const float* weights, uint32_t count, const ValueArrayMask& mask);
+// One layer into the output at weight, override or additive, for the values the layer mask
+// holds; a value still flagged untouched blends from its default, and its flag is cleared.
+void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight);
+// The masked values become their difference from the reference (rotations conj(r) v).
+void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask);
+// The masked values of output gain weight × (a − b) (rotations the weighted conj(b) a).
+void ValueArrayAddDifference(const ValueArray& a, const ValueArray& b, ValueArray& output, const ValueArrayMask& mask,
+                             float weight);
 } // namespace animation
 } // namespace corvane

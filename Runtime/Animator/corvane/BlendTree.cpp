@@ -1,0 +1,470 @@
+#include "Runtime/Animator/corvane/BlendTree.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "Runtime/Animator/corvane/Clip.h"
+
+namespace corvane
+{
+namespace animation
+{
+namespace blendtree
+{
+const float kPi = 3.14159265358979323846f;
+
+template <class T>
+T* MakeArray(uint32_t count, memory::Allocator& allocator, bool& failed)
+{
+    if (count == 0 || failed)
+        return nullptr;
+    T* values = static_cast<T*>(allocator.Allocate(sizeof(T) * count, 4));
+    if (values == nullptr)
+        failed = true;
+    else
+        std::memset(static_cast<void*>(values), 0, sizeof(T) * count);
+    return values;
+}
+
+void Free(void* pointer, memory::Allocator& allocator)
+{
+    if (pointer != nullptr)
+        allocator.Deallocate(pointer);
+}
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+void Compute1dWeights(const Blend1dDataConstant& data, float* weights, uint32_t count, float x)
+{
+    const float* t = data.m_ChildThresholdArray.Get();
+    const uint32_t n = data.m_ChildCount < count ? data.m_ChildCount : count;
+    if (n == 0 || t == nullptr)
+        return;
+    x = std::fmax(x, t[0]);
+    x = std::fmin(x, t[n - 1]);
+    const auto interpolate = [x](float ti, float b) { return ti - b == 0.0f ? ti : (x - b) / (ti - b); };
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        if (t[i] > x)
+            weights[i] = i == 0 ? 1.0f : (t[i - 1] > x ? 0.0f : interpolate(t[i], t[i - 1]));
+        else
+            weights[i] = i == n - 1 ? 1.0f : (t[i + 1] < x ? 0.0f : interpolate(t[i], t[i + 1]));
+    }
+}
+
+void ComputeSimpleDirectional2dWeights(const Blend2dDataConstant& data, float* weights, uint32_t count, float x, float y)
+{
+    const Vector2f* p = data.m_ChildPositionArray.Get();
+    const uint32_t n = data.m_ChildCount < count ? data.m_ChildCount : count;
+    if (weights == nullptr || p == nullptr || n == 0)
+        return;
+    for (uint32_t i = 0; i < n; ++i)
+        weights[i] = 0.0f;
+    if (n == 1)
+    {
+        weights[0] = 1.0f;
+        return;
+    }
+    if (x == 0.0f && y == 0.0f)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            if (p[i].x == 0.0f && p[i].y == 0.0f)
+            {
+                weights[i] = 1.0f;
+                return;
+            }
+        for (uint32_t i = 0; i < n; ++i)
+            weights[i] = 1.0f / (float)n;
+        return;
+    }
+    int32_t centre = -1, right = -1, left = -1;
+    float rightDot = -100000.0f, leftDot = -100000.0f;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        if (p[i].x == 0.0f && p[i].y == 0.0f)
+        {
+            if (centre >= 0)
+            {
+                for (uint32_t k = 0; k < n; ++k)
+                    weights[k] = 0.0f;
+                return;
+            }
+            centre = (int32_t)i;
+            continue;
+        }
+        const float inverse = 1.0f / Length(p[i].x, p[i].y);
+        const float ux = p[i].x * inverse, uy = p[i].y * inverse;
+        const float dot = ux * x + uy * y;
+        const float cross = ux * y - uy * x;
+        if (cross > 0.0f)
+        {
+            if (dot > rightDot)
+                rightDot = dot, right = (int32_t)i;
+        }
+        else if (dot > leftDot)
+            leftDot = dot, left = (int32_t)i;
+    }
+    float c = 1.0f;
+    if (right >= 0 && left >= 0)
+    {
+        const Vector2f& a = p[right];
+        const Vector2f& b = p[left];
+        const float det = a.x * b.y - a.y * b.x;
+        float wa = (b.y * x - b.x * y) / det;
+        float wb = (a.x * y - a.y * x) / det;
+        c = 1.0f - wa - wb;
+        if (c < 0.0f)
+        {
+            c = 0.0f;
+            const float sum = wa + wb;
+            wa /= sum;
+            wb /= sum;
+        }
+        else if (c > 1.0f)
+        {
+            c = 1.0f;
+            wa = wb = 0.0f;
+        }
+        weights[right] = wa;
+        weights[left] = wb;
+    }
+    if (centre >= 0)
+        weights[centre] = c;
+    else
+        for (uint32_t i = 0; i < n; ++i)
+            weights[i] += c * (1.0f / (float)n);
+}
+
+// Neighbour lists and pair arrays are read only where the constant holds them.
+struct PairData
+{
+    const Vector2f* vectors;
+    const float* averageMagnitudeInverse;
+    uint32_t count;
+};
+
+PairData ReadPairs(const Blend2dDataConstant& data)
+{
+    const uint32_t count = data.m_ChildPairVectorCount < data.m_ChildPairAvgMagInvCount ? data.m_ChildPairVectorCount
+                                                                                         : data.m_ChildPairAvgMagInvCount;
+    return {data.m_ChildPairVectorArray.Get(), data.m_ChildPairAvgMagInvArray.Get(), count};
+}
+
+void ComputeFreeformDirectional2dWeights(const Blend2dDataConstant& data, BlendTreeWorkspace& workspace, float* weights,
+                                         uint32_t count, float x, float y)
+{
+    const Vector2f* p = data.m_ChildPositionArray.Get();
+    const float* m = data.m_ChildMagnitudeArray.Get();
+    uint32_t n = data.m_ChildCount < count ? data.m_ChildCount : count;
+    if (data.m_ChildMagnitudeCount < n)
+        n = data.m_ChildMagnitudeCount;
+    if (n == 0 || p == nullptr || m == nullptr)
+        return;
+    Vector2f* input = workspace.m_ChildInputVectors;
+    const bool atOrigin = x == 0.0f && y == 0.0f;
+    const float g = Length(x, y);
+    const auto isOrigin = [p](uint32_t i) { return p[i].x == 0.0f && p[i].y == 0.0f; };
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        if (atOrigin || isOrigin(i))
+        {
+            input[i] = Vector2f(0.0f, g - m[i]);
+            continue;
+        }
+        const float cosine = (p[i].x * x + p[i].y * y) / (g * Length(p[i].x, p[i].y));
+        float angle = std::acos(std::fmin(std::fmax(cosine, -1.0f), 1.0f));
+        if (p[i].x * y - p[i].y * x < 0.0f)
+            angle = -angle;
+        input[i] = Vector2f(angle, g - m[i]);
+    }
+    const PairData pairs = ReadPairs(data);
+    const MotionNeighborList* neighbours = data.m_ChildNeighborListArray.Get();
+    const uint32_t neighbourLists = neighbours != nullptr ? data.m_ChildNeighborListCount : 0;
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float w = 1.0f - std::trunc(std::fabs(input[i].x)) / kPi;
+        const uint32_t listCount = i < neighbourLists ? neighbours[i].m_Count : 0;
+        const uint32_t* list = i < neighbourLists ? neighbours[i].m_NeighborArray.Get() : nullptr;
+        for (uint32_t k = 0; list != nullptr && k < listCount; ++k)
+        {
+            const uint32_t j = list[k];
+            const uint64_t pair = (uint64_t)i + (uint64_t)j * n;
+            if (j >= n || pair >= pairs.count)
+                continue;
+            float va = pairs.vectors[pair].x;
+            const float vm = pairs.vectors[pair].y;
+            const float s = pairs.averageMagnitudeInverse[pair];
+            float ia = input[i].x;
+            const float im = input[i].y;
+            if (isOrigin(i))
+                va = input[j].x;
+            else if (isOrigin(j))
+                va = ia;
+            else if (va == 0.0f || atOrigin)
+                ia = va;
+            const float h = 1.0f - (va * ia + vm * (s * im)) / (va * va + vm * vm);
+            if (h <= 0.0f)
+            {
+                w = 0.0f;
+                break;
+            }
+            w = std::fmin(w, h);
+        }
+        weights[i] = w;
+        sum += w;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        weights[i] = sum > 0.0f ? weights[i] * (1.0f / sum) : 1.0f / (float)n;
+}
+
+void ComputeFreeformCartesian2dWeights(const Blend2dDataConstant& data, BlendTreeWorkspace& workspace, float* weights,
+                                       uint32_t count, float x, float y)
+{
+    const Vector2f* p = data.m_ChildPositionArray.Get();
+    const uint32_t n = data.m_ChildCount < count ? data.m_ChildCount : count;
+    if (n == 0 || p == nullptr)
+        return;
+    Vector2f* input = workspace.m_ChildInputVectors;
+    for (uint32_t i = 0; i < n; ++i)
+        input[i] = Vector2f(x - p[i].x, y - p[i].y);
+    const PairData pairs = ReadPairs(data);
+    const MotionNeighborList* neighbours = data.m_ChildNeighborListArray.Get();
+    const uint32_t neighbourLists = neighbours != nullptr ? data.m_ChildNeighborListCount : 0;
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float w = 1.0f;
+        const uint32_t listCount = i < neighbourLists ? neighbours[i].m_Count : 0;
+        const uint32_t* list = i < neighbourLists ? neighbours[i].m_NeighborArray.Get() : nullptr;
+        for (uint32_t k = 0; list != nullptr && k < listCount; ++k)
+        {
+            const uint32_t j = list[k];
+            const uint64_t pair = (uint64_t)i + (uint64_t)j * n;
+            if (j == i || j >= n || pair >= pairs.count)
+                continue;
+            const float h = 1.0f - pairs.averageMagnitudeInverse[pair] *
+                                       (input[i].x * pairs.vectors[pair].x + input[i].y * pairs.vectors[pair].y);
+            if (h < 0.0f)
+            {
+                w = 0.0f;
+                break;
+            }
+            w = std::fmin(w, h);
+        }
+        weights[i] = w;
+        sum += w;
+    }
+    // Outside every child's region the weights are all 0: share evenly, as the directional
+    // blend does, rather than divide by zero.
+    for (uint32_t i = 0; i < n; ++i)
+        weights[i] = sum > 0.0f ? weights[i] * (1.0f / sum) : 1.0f / (float)n;
+}
+
+const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32_t index)
+{
+    return tree.m_NodeArray.Get()[index].Get();
+}
+
+uint32_t MaxBlended(const BlendTreeConstant& tree, uint32_t index)
+{
+    const BlendTreeNodeConstant* node = NodeAt(tree, index);
+    if (node == nullptr)
+        return 0;
+    uint32_t count = node->m_ClipID != (uint32_t)-1 ? 1 : 0;
+    const uint32_t* children = node->m_ChildIndices.Get();
+    uint32_t previous = 0;
+    for (uint32_t k = 0; children != nullptr && k < node->m_ChildCount; ++k)
+    {
+        // Children come after their parent; anything else would not end.
+        const uint32_t child = children[k];
+        const uint32_t f = child > index && child < tree.m_NodeCount ? MaxBlended(tree, child) : 0;
+        if (node->m_BlendType != kSimple1D)
+            count += f;
+        else if (previous + f > count)
+            count = previous + f;
+        previous = f;
+    }
+    return count;
+}
+} // namespace blendtree
+
+BlendTreeMemory* CreateBlendTreeMemory(memory::Allocator& allocator)
+{
+    void* memory = allocator.Allocate(sizeof(BlendTreeMemory), 8);
+    return memory != nullptr ? new (memory) BlendTreeMemory() : nullptr;
+}
+
+void DestroyBlendTreeMemory(BlendTreeMemory* memory, memory::Allocator& allocator)
+{
+    blendtree::Free(memory, allocator);
+}
+
+BlendTreeOutput* CreateBlendTreeOutput(uint32_t leafCapacity, memory::Allocator& allocator)
+{
+    void* memory = allocator.Allocate(sizeof(BlendTreeOutput), 8);
+    if (memory == nullptr)
+        return nullptr;
+    BlendTreeOutput* output = new (memory) BlendTreeOutput();
+    bool failed = false;
+    output->m_Leaves = blendtree::MakeArray<BlendTreeLeaf>(leafCapacity, allocator, failed);
+    if (failed)
+    {
+        allocator.Deallocate(output);
+        return nullptr;
+    }
+    output->m_LeafCapacity = leafCapacity;
+    return output;
+}
+
+void DestroyBlendTreeOutput(BlendTreeOutput* output, memory::Allocator& allocator)
+{
+    if (output == nullptr)
+        return;
+    blendtree::Free(output->m_Leaves, allocator);
+    allocator.Deallocate(output);
+}
+
+BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t capacity, memory::Allocator& allocator)
+{
+    void* memory = allocator.Allocate(sizeof(BlendTreeWorkspace), 8);
+    if (memory == nullptr)
+        return nullptr;
+    BlendTreeWorkspace* workspace = new (memory) BlendTreeWorkspace();
+    bool failed = false;
+    workspace->m_NodeWeights = blendtree::MakeArray<float>(capacity, allocator, failed);
+    workspace->m_ChildWeights = blendtree::MakeArray<float>(capacity, allocator, failed);
+    workspace->m_ChildIndices = blendtree::MakeArray<uint32_t>(capacity, allocator, failed);
+    workspace->m_ChildInputVectors = blendtree::MakeArray<Vector2f>(capacity, allocator, failed);
+    workspace->m_Capacity = capacity;
+    if (failed)
+    {
+        DestroyBlendTreeWorkspace(workspace, allocator);
+        return nullptr;
+    }
+    return workspace;
+}
+
+void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (workspace == nullptr)
+        return;
+    blendtree::Free(workspace->m_NodeWeights, allocator);
+    blendtree::Free(workspace->m_ChildWeights, allocator);
+    blendtree::Free(workspace->m_ChildIndices, allocator);
+    blendtree::Free(workspace->m_ChildInputVectors, allocator);
+    allocator.Deallocate(workspace);
+}
+
+void ComputeBlendChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights,
+                              float x, float y)
+{
+    const uint32_t count = node.m_ChildCount < workspace.m_Capacity ? node.m_ChildCount : workspace.m_Capacity;
+    switch (node.m_BlendType)
+    {
+    case kSimple1D:
+        if (!node.m_Blend1dData.IsNull())
+            blendtree::Compute1dWeights(*node.m_Blend1dData, childWeights, count, x);
+        break;
+    case kSimpleDirectional2D:
+        if (!node.m_Blend2dData.IsNull())
+            blendtree::ComputeSimpleDirectional2dWeights(*node.m_Blend2dData, childWeights, count, x, y);
+        break;
+    case kFreeformDirectional2D:
+        if (!node.m_Blend2dData.IsNull())
+            blendtree::ComputeFreeformDirectional2dWeights(*node.m_Blend2dData, workspace, childWeights, count, x, y);
+        break;
+    case kFreeformCartesian2D:
+        if (!node.m_Blend2dData.IsNull())
+            blendtree::ComputeFreeformCartesian2dWeights(*node.m_Blend2dData, workspace, childWeights, count, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConstant& parameterConstant,
+                           const ValueArray& parameters, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
+                           const AnimationSetClip* clipTable, uint32_t firstLeafIndex)
+{
+    for (uint32_t i = 0; i < output.m_LeafCapacity; ++i)
+        output.m_Leaves[i].m_ClipID = (uint32_t)-1;
+    output.m_Duration = 0.0f;
+    const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Capacity ? tree.m_NodeCount : workspace.m_Capacity;
+    float* nodeWeights = workspace.m_NodeWeights;
+    for (uint32_t i = 0; i < nodeCount; ++i)
+        nodeWeights[i] = 0.0f;
+    if (nodeCount != 0)
+        nodeWeights[0] = 1.0f;
+    const ValueConstant* parameterValues = parameterConstant.m_ValueArray.Get();
+    const float* floats = parameters.m_FloatValues.Get();
+    const auto readFloat = [&](uint32_t id, float& value) {
+        const int32_t index = FindValueIndex(&parameterConstant, id);
+        if (index < 0 || parameterValues[index].m_Index >= parameters.m_FloatCount)
+            return false;
+        value = floats[parameterValues[index].m_Index];
+        return true;
+    };
+
+    uint32_t leavesMet = 0, written = 0;
+    for (uint32_t n = 0; n < nodeCount; ++n)
+    {
+        const BlendTreeNodeConstant* node = blendtree::NodeAt(tree, n);
+        if (node == nullptr)
+            continue;
+        const float weight = nodeWeights[n];
+        if (node->m_ClipID != (uint32_t)-1)
+        {
+            const uint32_t j = leavesMet++;
+            if (weight > 0.0f && written < output.m_LeafCapacity)
+            {
+                const ClipMuscleConstant* clip = clipTable != nullptr ? clipTable[firstLeafIndex + j].m_Clip : nullptr;
+                const float length = clip != nullptr ? clip->m_StopTime - clip->m_StartTime : 0.0f;
+                const float d = length * node->m_Duration;
+                BlendTreeLeaf& leaf = output.m_Leaves[written++];
+                leaf.m_Weight = weight;
+                leaf.m_ClipID = node->m_ClipID;
+                leaf.m_Reverse = d < 0.0f;
+                leaf.m_Mirror = node->m_Mirror;
+                leaf.m_CycleOffset = node->m_CycleOffset;
+                output.m_Duration += std::fabs(d) * weight;
+            }
+            continue;
+        }
+        const uint32_t* children = node->m_ChildIndices.Get();
+        if (children == nullptr || node->m_ChildCount == 0)
+            continue;
+        float x = 0.0f, y = 0.0f;
+        const bool hasX = readFloat(node->m_BlendEventID, x);
+        if (node->m_BlendType == kSimple1D)
+        {
+            if (hasX)
+                ComputeBlendChildWeights(*node, workspace, workspace.m_ChildWeights, x, 0.0f);
+        }
+        else if (hasX && readFloat(node->m_BlendEventYID, y))
+            ComputeBlendChildWeights(*node, workspace, workspace.m_ChildWeights, x, y);
+        const uint32_t childCount = node->m_ChildCount < workspace.m_Capacity ? node->m_ChildCount : workspace.m_Capacity;
+        for (uint32_t l = 0; l < childCount; ++l)
+            if (children[l] > n && children[l] < nodeCount)
+                nodeWeights[children[l]] = workspace.m_ChildWeights[l] * weight;
+    }
+    if (written == 0)
+        output.m_Duration = 1.0f;
+    return written;
+}
+
+uint32_t GetMaxBlendedClipCount(const BlendTreeConstant& tree)
+{
+    if (tree.m_NodeCount == 0 || tree.m_NodeArray.IsNull())
+        return 0;
+    return blendtree::MaxBlended(tree, 0);
+}
+
+BlendTreeNodeConstant* CreateBlendTreeNodeConstant(memory::Allocator& allocator, size_t alignment)
+{
+    void* memory = allocator.Allocate(sizeof(BlendTreeNodeConstant), alignment);
+    return memory != nullptr ? new (memory) BlendTreeNodeConstant() : nullptr;
+}
+} // namespace animation
+} // namespace corvane

@@ -1,0 +1,85 @@
+#pragma once
+// Blend trees: the motion of a state that mixes clips by one or two float parameters. The
+// evaluation walks the tree's nodes in array order from the root (a child always comes after
+// its parent), weights each inner node's children by its blend type, multiplies the weights
+// down and lists the leaf clips that carry weight with the tree's blended duration. All
+// scratch lives in a workspace sized when the animator binds; nothing is allocated or
+// reported while evaluating.
+
+#include <cstdint>
+
+#include "Runtime/Animator/corvane/Allocator.h"
+#include "Runtime/Animator/corvane/AnimationSet.h"
+#include "Runtime/Animator/corvane/ControllerConstant.h"
+#include "Runtime/Animator/corvane/ValueArray.h"
+
+namespace corvane
+{
+namespace animation
+{
+enum BlendTreeType : uint32_t
+{
+    kSimple1D = 0,
+    kSimpleDirectional2D = 1,
+    kFreeformDirectional2D = 2,
+    kFreeformCartesian2D = 3
+};
+
+struct BlendTreeMemory
+{
+    uint64_t m_Reserved = 0;
+    uint64_t m_Unused = 0;
+};
+
+struct BlendTreeLeaf
+{
+    float m_Weight = 0.0f;
+    // The leaf node's clip id; -1 marks an empty entry.
+    uint32_t m_ClipID = 0;
+    bool m_Reverse = false;
+    bool m_Mirror = false;
+    float m_CycleOffset = 0.0f;
+};
+
+struct BlendTreeOutput
+{
+    BlendTreeLeaf* m_Leaves = nullptr;
+    uint32_t m_LeafCapacity = 0;
+    float m_Duration = 0.0f;
+};
+
+struct BlendTreeWorkspace
+{
+    uint32_t m_Capacity = 0;
+    float* m_NodeWeights = nullptr;
+    float* m_ChildWeights = nullptr;
+    uint32_t* m_ChildIndices = nullptr;
+    Vector2f* m_ChildInputVectors = nullptr;
+};
+
+BlendTreeMemory* CreateBlendTreeMemory(memory::Allocator& allocator);
+void DestroyBlendTreeMemory(BlendTreeMemory* memory, memory::Allocator& allocator);
+// capacity zeroed leaves; null when the allocator has no room.
+BlendTreeOutput* CreateBlendTreeOutput(uint32_t leafCapacity, memory::Allocator& allocator);
+void DestroyBlendTreeOutput(BlendTreeOutput* output, memory::Allocator& allocator);
+// For trees of up to capacity nodes.
+BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t capacity, memory::Allocator& allocator);
+void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator& allocator);
+
+// Fills the output's leaves (weights, clip ids, reverse and mirror flags, cycle offsets) and
+// its duration from the parameters; returns how many leaves it wrote. Leaf j of the tree (in
+// node order, weighted or not) takes its clip length from clipTable[firstLeafIndex + j]. At
+// most the output's capacity of leaves is written.
+uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConstant& parameterConstant,
+                           const ValueArray& parameters, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
+                           const AnimationSetClip* clipTable, uint32_t firstLeafIndex);
+// The weights of the node's children at (x, y) by its blend type; other types write nothing.
+void ComputeBlendChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights,
+                              float x, float y);
+// The most leaves that can carry weight at once; 0 for a tree without nodes.
+uint32_t GetMaxBlendedClipCount(const BlendTreeConstant& tree);
+// A default node (no children, no data, clip id and index -1); null when the allocator has
+// no room.
+BlendTreeNodeConstant* CreateBlendTreeNodeConstant(memory::Allocator& allocator, size_t alignment);
+} // namespace animation
+} // namespace corvane

@@ -1,0 +1,283 @@
+#include "Runtime/Animator/corvane/ClipSampling.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace corvane
+{
+namespace animation
+{
+namespace clipsampling
+{
+const uint32_t kFrameHeaderWords = 2;
+const uint32_t kKeyWords = 5;
+
+float WordAsFloat(uint32_t word)
+{
+    float value;
+    std::memcpy(&value, &word, sizeof(value));
+    return value;
+}
+
+// A curve's slot holds c0..c3 first and the frame time last, so that the seek copies the
+// four coefficients as one block.
+inline float* CacheSlot(float* cache, uint32_t curve)
+{
+    return cache + (size_t)curve * kKeyCacheFloats;
+}
+
+inline float EvaluateKey(const float* slot, float time)
+{
+    const float d = time - slot[4];
+    return ((slot[0] * d + slot[1]) * d + slot[2]) * d + slot[3];
+}
+
+// The frames the dense table holds whole.
+int32_t DenseFrames(const DenseClip& clip)
+{
+    if (clip.m_FrameCount <= 0 || clip.m_CurveCount == 0 || clip.m_SampleArray.IsNull())
+        return 0;
+    const uint64_t held = clip.m_SampleArraySize / clip.m_CurveCount;
+    return (int32_t)(held < (uint64_t)clip.m_FrameCount ? held : (uint64_t)clip.m_FrameCount);
+}
+
+struct DenseSpan
+{
+    const float* a = nullptr;
+    const float* b = nullptr;
+    float u = 0.0f;
+};
+
+// The two frames around the time and the fraction between them; none when the table is empty.
+DenseSpan FindDenseSpan(const DenseClip& clip, float time)
+{
+    DenseSpan span;
+    const int32_t frames = DenseFrames(clip);
+    if (frames == 0)
+        return span;
+    // The frame number is kept within the table (one frame beyond either end) before it
+    // becomes an integer; a NaN time reads the first frame.
+    double f = (double)((time - clip.m_BeginTime) * clip.m_SampleRate);
+    if (!(f > -2.0))
+        f = -2.0;
+    else if (f > (double)frames + 1.0)
+        f = (double)frames + 1.0;
+    const int64_t k = (int64_t)f;
+    span.u = (float)(f - (double)k);
+    const auto clampFrame = [frames](int64_t frame) {
+        return frame < 0 ? (int64_t)0 : (frame > frames - 1 ? (int64_t)frames - 1 : frame);
+    };
+    const float* samples = clip.m_SampleArray.Get();
+    span.a = samples + (size_t)clampFrame(k) * clip.m_CurveCount;
+    span.b = samples + (size_t)clampFrame(k + 1) * clip.m_CurveCount;
+    return span;
+}
+} // namespace clipsampling
+
+ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
+{
+    void* record = allocator.Allocate(sizeof(ClipMemory), 8);
+    if (record == nullptr)
+        return nullptr;
+    ClipMemory* memory = new (record) ClipMemory();
+    const uint32_t streamed = clip.m_StreamedClip.curveCount;
+    const uint64_t nonConstant = (uint64_t)streamed + clip.m_DenseClip.m_CurveCount;
+    memory->m_ConstantCurveCount = totalCurveCount > nonConstant ? (uint32_t)(totalCurveCount - nonConstant) : 0;
+    memory->m_CachedTime = -std::numeric_limits<float>::infinity();
+    if (streamed != 0)
+    {
+        const uint32_t floats = kKeyCacheFloats * streamed;
+        float* cache = static_cast<float*>(allocator.Allocate(sizeof(float) * floats, 4));
+        if (cache == nullptr)
+        {
+            allocator.Deallocate(memory);
+            return nullptr;
+        }
+        std::memset(cache, 0, sizeof(float) * floats);
+        memory->m_KeyCache = cache;
+        memory->m_KeyCacheCount = streamed;
+    }
+    return memory;
+}
+
+void DestroyClipMemory(ClipMemory* memory, memory::Allocator& allocator)
+{
+    if (memory == nullptr)
+        return;
+    if (memory->m_KeyCache != nullptr)
+        allocator.Deallocate(memory->m_KeyCache);
+    allocator.Deallocate(memory);
+}
+
+ClipOutput* CreateClipOutput(uint32_t curveCount, memory::Allocator& allocator)
+{
+    void* record = allocator.Allocate(sizeof(ClipOutput), 8);
+    if (record == nullptr)
+        return nullptr;
+    ClipOutput* output = new (record) ClipOutput();
+    if (curveCount != 0)
+    {
+        output->m_Values = static_cast<float*>(allocator.Allocate(sizeof(float) * curveCount, 4));
+        if (output->m_Values == nullptr)
+        {
+            allocator.Deallocate(output);
+            return nullptr;
+        }
+        std::memset(output->m_Values, 0, sizeof(float) * curveCount);
+    }
+    return output;
+}
+
+void DestroyClipOutput(ClipOutput* output, memory::Allocator& allocator)
+{
+    if (output == nullptr)
+        return;
+    if (output->m_Values != nullptr)
+        allocator.Deallocate(output->m_Values);
+    allocator.Deallocate(output);
+}
+
+uint32_t GetClipCurveCount(const Clip& clip)
+{
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.dataSize;
+}
+
+void SeekStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time)
+{
+    if (time == memory.m_CachedTime)
+        return;
+    if (time < memory.m_CachedTime)
+    {
+        // Back to the state of a fresh memory: a curve whose first key lies past the new
+        // time must not keep a key it has not reached yet.
+        memory.m_StreamPosition = 0;
+        memory.m_CachedTime = -std::numeric_limits<float>::infinity();
+        if (memory.m_KeyCache != nullptr)
+            std::memset(memory.m_KeyCache, 0, sizeof(float) * kKeyCacheFloats * memory.m_KeyCacheCount);
+    }
+    const uint32_t* words = clip.data.Get();
+    const uint64_t wordCount = words != nullptr ? clip.dataSize : 0;
+    uint64_t position = memory.m_StreamPosition / 4;
+    while (position + clipsampling::kFrameHeaderWords <= wordCount)
+    {
+        const float frameTime = clipsampling::WordAsFloat(words[position]);
+        if (!(frameTime <= time))
+            break;
+        const uint64_t keyCount = words[position + 1];
+        const uint64_t frameWords = clipsampling::kFrameHeaderWords + keyCount * clipsampling::kKeyWords;
+        if (frameWords > wordCount - position)
+            break;
+        const uint32_t* key = words + position + clipsampling::kFrameHeaderWords;
+        float* cache = memory.m_KeyCache;
+        const uint32_t cacheCount = memory.m_KeyCacheCount;
+        for (uint64_t k = 0; k < keyCount; ++k, key += clipsampling::kKeyWords)
+        {
+            const uint32_t curve = key[0];
+            if (curve >= cacheCount)
+                continue;
+            float* slot = clipsampling::CacheSlot(cache, curve);
+            std::memcpy(slot, key + 1, 4 * sizeof(float));
+            slot[4] = frameTime;
+        }
+        position += frameWords;
+    }
+    memory.m_CachedTime = time;
+    memory.m_StreamPosition = (uint32_t)(position * 4);
+}
+
+void SampleStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time, float* output)
+{
+    SeekStreamedClip(clip, memory, time);
+    const uint32_t count = memory.m_KeyCacheCount < clip.curveCount ? memory.m_KeyCacheCount : clip.curveCount;
+    const float* cache = memory.m_KeyCache;
+    uint32_t i = 0;
+#if defined(__SSE__)
+    // Four curves at a time, multiplied and added in the order of the single-curve evaluation.
+    const __m128 t = _mm_set1_ps(time);
+    for (; i + 4 <= count; i += 4)
+    {
+        const float* slot = cache + (size_t)i * kKeyCacheFloats;
+        __m128 c0 = _mm_loadu_ps(slot);
+        __m128 c1 = _mm_loadu_ps(slot + kKeyCacheFloats);
+        __m128 c2 = _mm_loadu_ps(slot + 2 * kKeyCacheFloats);
+        __m128 c3 = _mm_loadu_ps(slot + 3 * kKeyCacheFloats);
+        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+        const __m128 frameTimes = _mm_set_ps(slot[3 * kKeyCacheFloats + 4], slot[2 * kKeyCacheFloats + 4],
+                                             slot[kKeyCacheFloats + 4], slot[4]);
+        const __m128 d = _mm_sub_ps(t, frameTimes);
+        __m128 v = _mm_add_ps(_mm_mul_ps(c0, d), c1);
+        v = _mm_add_ps(_mm_mul_ps(v, d), c2);
+        v = _mm_add_ps(_mm_mul_ps(v, d), c3);
+        _mm_storeu_ps(output + i, v);
+    }
+#endif
+    for (; i < count; ++i)
+        output[i] = clipsampling::EvaluateKey(clipsampling::CacheSlot(memory.m_KeyCache, i), time);
+    for (; i < clip.curveCount; ++i)
+        output[i] = 0.0f;
+}
+
+float SampleStreamedClipCurve(const StreamedClip& clip, ClipMemory& memory, float time, uint32_t curve)
+{
+    SeekStreamedClip(clip, memory, time);
+    if (curve >= memory.m_KeyCacheCount)
+        return 0.0f;
+    return clipsampling::EvaluateKey(clipsampling::CacheSlot(memory.m_KeyCache, curve), time);
+}
+
+void SampleDenseClip(const DenseClip& clip, float time, float* output)
+{
+    const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);
+    for (uint32_t c = 0; c < clip.m_CurveCount; ++c)
+        output[c] = span.a != nullptr ? span.a[c] + span.u * (span.b[c] - span.a[c]) : 0.0f;
+}
+
+float SampleDenseClipCurve(const DenseClip& clip, float time, uint32_t curve)
+{
+    const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);
+    if (span.a == nullptr || curve >= clip.m_CurveCount)
+        return 0.0f;
+    return span.a[curve] + span.u * (span.b[curve] - span.a[curve]);
+}
+
+void SampleConstantClip(const ConstantClip& clip, uint32_t count, float* output)
+{
+    const float* values = clip.data.Get();
+    for (uint32_t i = 0; i < count; ++i)
+        output[i] = values != nullptr && i < clip.dataSize ? values[i] : 0.0f;
+}
+
+float SampleConstantClipCurve(const ConstantClip& clip, uint32_t curve)
+{
+    const float* values = clip.data.Get();
+    return values != nullptr && curve < clip.dataSize ? values[curve] : 0.0f;
+}
+
+void SampleClip(const Clip& clip, const float* time, ClipMemory& memory, ClipOutput& output)
+{
+    float* values = output.m_Values;
+    const uint32_t streamed = clip.m_StreamedClip.curveCount;
+    if (streamed != 0)
+        SampleStreamedClip(clip.m_StreamedClip, memory, *time, values);
+    SampleDenseClip(clip.m_DenseClip, *time, values + streamed);
+    SampleConstantClip(clip.m_ConstantClip, memory.m_ConstantCurveCount, values + streamed + clip.m_DenseClip.m_CurveCount);
+}
+
+float SampleClipCurve(const Clip& clip, const float* time, ClipMemory& memory, uint32_t curve)
+{
+    const uint32_t streamed = clip.m_StreamedClip.curveCount;
+    if (curve < streamed)
+        return SampleStreamedClipCurve(clip.m_StreamedClip, memory, *time, curve);
+    curve -= streamed;
+    if (curve < clip.m_DenseClip.m_CurveCount)
+        return SampleDenseClipCurve(clip.m_DenseClip, *time, curve);
+    return SampleConstantClipCurve(clip.m_ConstantClip, curve - clip.m_DenseClip.m_CurveCount);
+}
+} // namespace animation
+} // namespace corvane

@@ -1,0 +1,278 @@
+// Value arrays: sizing by kind with their defaults, lookups, gathered and masked copies, mask
+// operations, the weighted blend of a state's clips and the blend of a layer into the output.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Animator/corvane/ChainedAllocator.h"
+#include "Runtime/Animator/corvane/RuntimeMath.h"
+#include "Runtime/Animator/corvane/ValueArray.h"
+
+namespace valuearrayopstest
+{
+using namespace corvane::animation;
+using corvane::float4;
+
+const float kTolerance = 1e-5f;
+
+void ExpectNear4(const float4& actual, const float4& expected, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
+    EXPECT_NEAR(actual.w, expected.w, kTolerance) << what;
+}
+
+float4 Normalized(float4 q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+struct ValueArrayTest : ::testing::Test
+{
+    corvane::memory::ChainedAllocator allocator{4096};
+
+    // One value of each kind with storage, in the order given.
+    ValueArrayConstant* Layout(std::vector<uint32_t> types, std::vector<uint32_t> ids = {})
+    {
+        ValueArrayConstant* constant = CreateValueArrayConstant(kLastType, (uint32_t)types.size(), allocator);
+        uint32_t perKind[16] = {};
+        for (size_t i = 0; i < types.size(); ++i)
+        {
+            ValueConstant& value = constant->m_ValueArray.Get()[i];
+            value.m_Type = types[i];
+            const uint32_t kind = types[i] == kTriggerType ? kBoolType : types[i];
+            value.m_Index = perKind[kind < 16 ? kind : 15]++;
+            value.m_ID = i < ids.size() ? ids[i] : 100 + (uint32_t)i;
+        }
+        return constant;
+    }
+
+    // Every flag of the mask set.
+    ValueArrayMask* FullMask(const ValueArrayConstant& constant)
+    {
+        ValueArrayMask* mask = CreateValueArrayMask(constant, allocator);
+        SetValueArrayMask(*mask, true);
+        return mask;
+    }
+
+    ValueArray* Filled(const ValueArrayConstant& constant, float p, float4 q, float s, float f, int32_t i)
+    {
+        ValueArray* values = CreateValueArray(constant, allocator);
+        values->m_PositionValues.Get()[0] = {p, 2 * p, 3 * p, 0};
+        values->m_QuaternionValues.Get()[0] = q;
+        values->m_ScaleValues.Get()[0] = {s, s, s, 1};
+        values->m_FloatValues.Get()[0] = f;
+        values->m_IntValues.Get()[0] = i;
+        return values;
+    }
+};
+
+const std::vector<uint32_t> kEveryKind = {kPositionType, kQuaternionType, kScaleType, kFloatType, kInt32Type, kBoolType};
+
+TEST_F(ValueArrayTest, ArraysAreSizedByKindWithTheirDefaultsAndLookupsFindTheFirst)
+{
+    ValueArrayConstant* constant = Layout({kTriggerType, 0, kBoolType, 2, kInt32Type, 5, kFloatType, kPositionType,
+                                           kQuaternionType, 10, kScaleType, 77},
+                                          {1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 11, 12});
+    ValueArray* values = CreateValueArray(*constant, allocator);
+    EXPECT_EQ(values->m_BoolCount, 2u);
+    EXPECT_EQ(values->m_IntCount, 1u);
+    EXPECT_EQ(values->m_FloatCount, 1u);
+    EXPECT_EQ(values->m_PositionCount, 1u);
+    EXPECT_EQ(values->m_QuaternionCount, 1u);
+    EXPECT_EQ(values->m_ScaleCount, 1u);
+    EXPECT_FALSE(values->m_BoolValues.Get()[0] || values->m_BoolValues.Get()[1]);
+    EXPECT_EQ(values->m_IntValues.Get()[0], 0);
+    EXPECT_EQ(values->m_FloatValues.Get()[0], 0.0f);
+    ExpectNear4(values->m_PositionValues.Get()[0], {0, 0, 0, 0}, "position");
+    ExpectNear4(values->m_QuaternionValues.Get()[0], {0, 0, 0, 1}, "rotation");
+    ExpectNear4(values->m_ScaleValues.Get()[0], {1, 1, 1, 1}, "scale");
+
+    EXPECT_EQ(FindValueIndex(constant, 3), 2);
+    EXPECT_EQ(FindValueIndex(constant, 12), 11);
+    EXPECT_EQ(FindValueIndex(constant, 99), -1);
+    EXPECT_EQ(FindValueIndex(nullptr, 3), -1);
+
+    ValueArrayConstant* copy = CopyValueArrayConstant(*constant, 3, allocator);
+    ASSERT_EQ(copy->m_Count, 3u);
+    EXPECT_EQ(copy->m_ValueArray.Get()[2].m_ID, 3u);
+    EXPECT_EQ(copy->m_ValueArray.Get()[2].m_Type, (uint32_t)kBoolType);
+}
+
+TEST_F(ValueArrayTest, GatherAndScatterSkipUnmappedValuesAndValuesOfAnotherType)
+{
+    ValueArrayConstant* source = Layout({kFloatType, kFloatType, kInt32Type});
+    ValueArrayConstant* destination = Layout({kFloatType, kInt32Type, kFloatType});
+    ValueArray* from = CreateValueArray(*source, allocator);
+    from->m_FloatValues.Get()[0] = 1.5f;
+    from->m_FloatValues.Get()[1] = 2.5f;
+    from->m_IntValues.Get()[0] = 7;
+    ValueArray* to = CreateValueArray(*destination, allocator);
+    // Destination 0 from source 1, destination 1 (int) from source 0 (float: skipped), 2 none.
+    const int32_t gather[] = {1, 0, -1};
+    ValueArrayCopyGather(*source, *from, *destination, *to, gather);
+    EXPECT_EQ(to->m_FloatValues.Get()[0], 2.5f);
+    EXPECT_EQ(to->m_IntValues.Get()[0], 0);
+    EXPECT_EQ(to->m_FloatValues.Get()[1], 0.0f);
+
+    ValueArray* scattered = CreateValueArray(*destination, allocator);
+    const int32_t scatter[] = {2, -1, 1};
+    ValueArrayCopyScatter(*source, *from, *destination, *scattered, scatter);
+    EXPECT_EQ(scattered->m_FloatValues.Get()[1], 1.5f);
+    EXPECT_EQ(scattered->m_FloatValues.Get()[0], 0.0f);
+    EXPECT_EQ(scattered->m_IntValues.Get()[0], 7);
+}
+
+TEST_F(ValueArrayTest, MaskedCopiesLeaveBoolsAndTriggersAndMaskOperationsCombineFlags)
+{
+    ValueArrayConstant* constant = Layout({kFloatType, kFloatType, kBoolType, kTriggerType, kInt32Type});
+    ValueArrayMask* mask = FullMask(*constant);
+    EXPECT_EQ(mask->m_BoolCount, 0u);
+    mask->m_FloatValues.Get()[1] = false;
+    ValueArray* source = CreateValueArray(*constant, allocator);
+    source->m_FloatValues.Get()[0] = 1;
+    source->m_FloatValues.Get()[1] = 2;
+    source->m_BoolValues.Get()[0] = source->m_BoolValues.Get()[1] = true;
+    source->m_IntValues.Get()[0] = 4;
+    ValueArray* destination = CreateValueArray(*constant, allocator);
+    ValueArrayMaskedCopy(*source, *destination, *mask);
+    EXPECT_EQ(destination->m_FloatValues.Get()[0], 1.0f);
+    EXPECT_EQ(destination->m_FloatValues.Get()[1], 0.0f);
+    EXPECT_EQ(destination->m_IntValues.Get()[0], 4);
+    EXPECT_FALSE(destination->m_BoolValues.Get()[0]);
+    EXPECT_FALSE(destination->m_BoolValues.Get()[1]);
+
+    // (a, b) → or, and, invert of a, per float flag.
+    ValueArrayMask* other = CreateValueArrayMask(*constant, allocator);
+    other->m_FloatValues.Get()[1] = true;
+    ValueArrayMask* result = CreateValueArrayMask(*constant, allocator);
+    const auto floats = [](const ValueArrayMask& m) {
+        return std::vector<bool>{m.m_FloatValues.Get()[0], m.m_FloatValues.Get()[1]};
+    };
+    CopyValueArrayMask(*result, *mask);
+    OrValueArrayMask(*result, *other);
+    EXPECT_EQ(floats(*result), (std::vector<bool>{true, true}));
+    CopyValueArrayMask(*result, *mask);
+    AndValueArrayMask(*result, *other);
+    EXPECT_EQ(floats(*result), (std::vector<bool>{false, false}));
+    InvertValueArrayMask(*result);
+    EXPECT_EQ(floats(*result), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(result->m_IntValues.Get()[0]);
+}
+
+TEST_F(ValueArrayTest, BlendWeighsInputsAndFillsTheRestFromTheDefaults)
+{
+    ValueArrayConstant* constant = Layout(kEveryKind);
+    ValueArrayMask* mask = FullMask(*constant);
+    const float4 turn = Normalized({0, 0.6f, 0, 0.8f});
+    ValueArray* input = Filled(*constant, 1.0f, turn, 2.0f, 10.0f, 5);
+    ValueArray* defaults = Filled(*constant, -1.0f, {0, 0, 0, 1}, 0.5f, 20.0f, 9);
+    const ValueArray* inputs[] = {input};
+    const float weights[] = {0.4f};
+    for (bool withDefaults : {true, false})
+    {
+        ValueArray* output = CreateValueArray(*constant, allocator);
+        output->m_BoolValues.Get()[0] = true;
+        ValueArrayBlend(withDefaults ? defaults : nullptr, *output, inputs, weights, 1, *mask);
+        const float d = withDefaults ? 0.6f : 0.0f;
+        const char* what = withDefaults ? "with defaults" : "without defaults";
+        ExpectNear4(output->m_PositionValues.Get()[0], {0.4f - d, 0.8f - 2 * d, 1.2f - 3 * d, 0}, what);
+        ExpectNear4(output->m_ScaleValues.Get()[0], {0.8f + 0.5f * d, 0.8f + 0.5f * d, 0.8f + 0.5f * d, 0.4f + d}, what);
+        EXPECT_NEAR(output->m_FloatValues.Get()[0], 4.0f + 20.0f * d, kTolerance) << what;
+        const float4 expected = withDefaults ? Normalized({0, 0.4f * turn.y, 0, 0.4f * turn.w + 0.6f}) : turn;
+        ExpectNear4(output->m_QuaternionValues.Get()[0], expected, what);
+        EXPECT_EQ(output->m_IntValues.Get()[0], 5) << what;
+        EXPECT_TRUE(output->m_BoolValues.Get()[0]) << what;
+    }
+
+    // Equal largest weights: the int of the first; an opposite rotation is sign-fixed.
+    ValueArray* second = Filled(*constant, 3.0f, {-turn.x, -turn.y, -turn.z, -turn.w}, 1.0f, 0.0f, 8);
+    ValueArray* third = Filled(*constant, 0.0f, turn, 1.0f, 0.0f, 6);
+    const ValueArray* three[] = {third, input, second};
+    const float split[] = {0.2f, 0.4f, 0.4f};
+    ValueArray* output = CreateValueArray(*constant, allocator);
+    ValueArrayBlend(nullptr, *output, three, split, 3, *mask);
+    EXPECT_EQ(output->m_IntValues.Get()[0], 5);
+    ExpectNear4(output->m_QuaternionValues.Get()[0], turn, "sign-fixed rotations");
+}
+
+TEST_F(ValueArrayTest, LayerBlendOverridesAddsAndClearsTheUntouchedFlags)
+{
+    ValueArrayConstant* constant = Layout(kEveryKind);
+    ValueArrayMask* layerMask = FullMask(*constant);
+    const float4 turn = Normalized({0.6f, 0, 0, 0.8f});
+    const float4 baseTurn = Normalized({0, 0, 0.28f, 0.96f});
+    ValueArray* defaults = Filled(*constant, 1.0f, baseTurn, 1.0f, 2.0f, 3);
+    ValueArray* layer = Filled(*constant, 3.0f, turn, 2.0f, 6.0f, 7);
+    ValueArray* identityLayer = Filled(*constant, 0.0f, {0, 0, 0, 1}, 0.0f, 0.0f, 7);
+    struct Case
+    {
+        const char* name;
+        const ValueArray* layer;
+        bool additive;
+        float weight;
+        float position, scale, value;
+        int32_t integer;
+        float4 rotation;
+    } cases[] = {
+        {"override 1.0", layer, false, 1.0f, 3.0f, 2.0f, 6.0f, 7, turn},
+        {"override 0.5", layer, false, 0.5f, 2.0f, 1.5f, 4.0f, 3,
+         Normalized({0.5f * turn.x, 0, 0.5f * baseTurn.z, 0.5f * (turn.w + baseTurn.w)})},
+        {"override 0.75", layer, false, 0.75f, 2.5f, 1.75f, 5.0f, 7,
+         Normalized({0.75f * turn.x, 0, 0.25f * baseTurn.z, 0.75f * turn.w + 0.25f * baseTurn.w})},
+        {"additive 0.5", layer, true, 0.5f, 2.5f, 2.0f, 5.0f, 3,
+         corvane::math::qmul(baseTurn, Normalized({0.5f * turn.x, 0, 0, turn.w}))},
+        {"additive identity", identityLayer, true, 0.8f, 1.0f, 1.0f, 2.0f, 7, baseTurn},
+    };
+    for (const Case& c : cases)
+    {
+        ValueArrayMask* untouched = FullMask(*constant);
+        ValueArray* output = Filled(*constant, -50.0f, {1, 0, 0, 0}, -50.0f, -50.0f, -50);
+        ValueArrayLayerBlend(*defaults, *c.layer, *layerMask, c.additive, *output, *untouched, c.weight);
+        EXPECT_NEAR(output->m_PositionValues.Get()[0].x, c.position, kTolerance) << c.name;
+        EXPECT_NEAR(output->m_ScaleValues.Get()[0].y, c.scale, kTolerance) << c.name;
+        EXPECT_NEAR(output->m_FloatValues.Get()[0], c.value, kTolerance) << c.name;
+        EXPECT_EQ(output->m_IntValues.Get()[0], c.integer) << c.name;
+        ExpectNear4(output->m_QuaternionValues.Get()[0], c.rotation, c.name);
+        for (bool* flags : {untouched->m_PositionValues.Get(), untouched->m_QuaternionValues.Get(),
+                            untouched->m_ScaleValues.Get(), untouched->m_FloatValues.Get(), untouched->m_IntValues.Get()})
+            EXPECT_FALSE(flags[0]) << c.name;
+    }
+
+    // Once touched, the base is the output, and an int at weight 0.5 keeps its value.
+    ValueArrayMask* touched = CreateValueArrayMask(*constant, allocator);
+    ValueArray* output = Filled(*constant, 10.0f, baseTurn, 1.0f, 10.0f, 42);
+    ValueArrayLayerBlend(*defaults, *layer, *layerMask, false, *output, *touched, 0.5f);
+    EXPECT_NEAR(output->m_PositionValues.Get()[0].x, 6.5f, kTolerance);
+    EXPECT_NEAR(output->m_FloatValues.Get()[0], 8.0f, kTolerance);
+    EXPECT_EQ(output->m_IntValues.Get()[0], 42);
+}
+
+TEST_F(ValueArrayTest, SubtractThenAddDifferenceRestoresTheValues)
+{
+    ValueArrayConstant* constant = Layout(kEveryKind);
+    ValueArrayMask* mask = FullMask(*constant);
+    ValueArray* reference = Filled(*constant, 1.0f, Normalized({0, 0.28f, 0, 0.96f}), 1.0f, 3.0f, 1);
+    ValueArray* values = Filled(*constant, 4.0f, Normalized({0.6f, 0, 0, 0.8f}), 3.0f, 5.0f, 2);
+    ValueArray* original = CreateValueArray(*constant, allocator);
+    ValueArrayCopy(*values, *original);
+    ValueArraySubtract(*reference, *values, *mask);
+    EXPECT_NEAR(values->m_PositionValues.Get()[0].x, 3.0f, kTolerance);
+    EXPECT_NEAR(values->m_FloatValues.Get()[0], 2.0f, kTolerance);
+    EXPECT_EQ(values->m_IntValues.Get()[0], 2);
+    ExpectNear4(corvane::math::qmul(reference->m_QuaternionValues.Get()[0], values->m_QuaternionValues.Get()[0]),
+                original->m_QuaternionValues.Get()[0], "reference ⊗ difference");
+
+    // output = reference + 1 × (original − reference).
+    ValueArray* output = CreateValueArray(*constant, allocator);
+    ValueArrayCopy(*reference, *output);
+    ValueArrayAddDifference(*original, *reference, *output, *mask, 1.0f);
+    ExpectNear4(output->m_PositionValues.Get()[0], original->m_PositionValues.Get()[0], "position");
+    ExpectNear4(output->m_QuaternionValues.Get()[0], original->m_QuaternionValues.Get()[0], "rotation");
+    ExpectNear4(output->m_ScaleValues.Get()[0], original->m_ScaleValues.Get()[0], "scale");
+    EXPECT_NEAR(output->m_FloatValues.Get()[0], 5.0f, kTolerance);
+}
+} // namespace valuearrayopstest
