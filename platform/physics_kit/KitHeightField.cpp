@@ -7,9 +7,31 @@
 #include <cstring>
 
 #include "platform/physics_kit/KitInternal.h"
+#include "platform/physics_kit/KitRecord.h"
 
 namespace physkit
 {
+namespace
+{
+void RecordHeightFieldLoad(const HeightFieldDesc& desc, bool reload)
+{
+    if (!IsKitRecording())
+        return;
+    KitRecord::HeightFieldLoad load;
+    load.reload = reload;
+    load.desc = desc;
+    load.desc.samples = nullptr;
+    if (desc.IsValid())
+    {
+        const auto* bytes = static_cast<const uint8_t*>(desc.samples);
+        load.samples.resize((size_t)desc.nbRows * desc.nbColumns);
+        for (size_t i = 0; i < load.samples.size(); ++i)
+            std::memcpy(&load.samples[i], bytes + i * desc.sampleStride, sizeof(uint32_t));
+    }
+    GetKitRecord().heightFieldLoads.push_back(std::move(load));
+}
+} // namespace
+
 bool HeightFieldDesc::IsValid() const
 {
     if (nbRows < 2 || nbColumns < 2 || (uint64_t)nbRows * nbColumns > kMaxHeightFieldSamples)
@@ -43,6 +65,7 @@ void HeightFieldImpl::Take(const HeightFieldDesc& desc)
 
 bool HeightFieldImpl::LoadFromDesc(const HeightFieldDesc& desc)
 {
+    RecordHeightFieldLoad(desc, true);
     if (!desc.IsValid())
     {
         KIT_ERROR(kErrorInvalidParameter, "HeightField::LoadFromDesc: invalid height field description");
@@ -67,6 +90,7 @@ void HeightFieldImpl::SaveToDesc(HeightFieldDesc& desc) const
 
 HeightField* SdkImpl::CreateHeightField(const HeightFieldDesc& desc)
 {
+    RecordHeightFieldLoad(desc, false);
     if (!desc.IsValid())
     {
         KIT_ERROR(kErrorInvalidParameter, "CreateHeightField: invalid height field description");

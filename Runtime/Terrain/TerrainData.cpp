@@ -1,0 +1,102 @@
+#include "Runtime/Terrain/TerrainData.h"
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Core/Utilities/StringUtility.h"
+
+TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
+    : Super(label, mode), m_SplatDatabase(this), m_TreeDatabase(*this), m_DetailDatabase(this, &m_TreeDatabase),
+      m_Heightmap(this)
+{
+}
+
+TerrainData::~TerrainData()
+{
+    // Colliders let go of their shapes while the height field still exists. The members then
+    // go in the reverse of their order: the heightmap with its height field, the details, the
+    // trees, the splats.
+    NotifyUsers(TerrainChangedFlags::WillBeDestroyed);
+}
+
+template <class TransferFunction>
+void TerrainData::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_SplatDatabase, "m_SplatDatabase", kHideInEditorMask);
+    transfer.Transfer(m_DetailDatabase, "m_DetailDatabase", kHideInEditorMask);
+    transfer.Transfer(m_Heightmap, "m_Heightmap", kHideInEditorMask);
+    if constexpr (TransferFunction::kIsReading)
+        CheckHeightmapRead();
+}
+ORMEL_IMPLEMENT_TRANSFER(TerrainData)
+
+void TerrainData::CheckHeightmapRead()
+{
+    std::string problem;
+    if (m_Heightmap.CheckStoredGrid(problem))
+        return;
+    ReportLogMessage(FormatString("The heightmap of terrain data '%s' is damaged (%s): the terrain keeps no heights.",
+                                  GetName(), problem.c_str())
+                         .c_str(),
+                     0, "", 0, kLogModeError, GetInstanceID(), 0);
+}
+
+void TerrainData::AfterLoadThreaded()
+{
+    m_DetailDatabase.SetDirty();
+}
+
+void TerrainData::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    m_SplatDatabase.AfterLoad(mode);
+    m_DetailDatabase.SetDirty();
+    m_TreeDatabase.RefreshPrototypes();
+    NotifyUsers(TerrainChangedFlags::FlushEverythingImmediately);
+    m_Heightmap.RebuildPhysics();
+}
+
+void TerrainData::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_TreeDatabase.ValidateTrees();
+}
+
+void TerrainData::AddUser(Ormel::GameObject* gameObject)
+{
+    if (gameObject != nullptr)
+        m_Users.insert(gameObject->GetInstanceID());
+}
+
+void TerrainData::RemoveUser(Ormel::GameObject* gameObject)
+{
+    if (gameObject != nullptr)
+        m_Users.erase(gameObject->GetInstanceID());
+}
+
+bool TerrainData::HasUser(Object* object) const
+{
+    return object != nullptr && m_Users.count(object->GetInstanceID()) != 0;
+}
+
+void TerrainData::NotifyUsers(int flags)
+{
+    // A user's handler may change the set: walk a copy.
+    const std::vector<InstanceID> users(m_Users.begin(), m_Users.end());
+    for (InstanceID identifier : users)
+    {
+        Ormel::GameObject* gameObject = dynamic_pptr_cast<Ormel::GameObject>(PPtrToObject(identifier));
+        if (gameObject == nullptr)
+            continue;
+        MessageData data;
+        data.SetData(flags, kMessageParameterInt);
+        gameObject->SendMessageAny(kTerrainChanged, data);
+    }
+}
+
+ORMEL_IMPLEMENT_CLASS(TerrainData, nullptr, nullptr, nullptr);

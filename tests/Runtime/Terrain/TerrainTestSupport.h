@@ -1,0 +1,89 @@
+#pragma once
+// What the terrain tests share: terrain assets with grids made from a height function, game
+// objects that use them and hear "OnTerrainChanged", and their clean-up.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Terrain/TerrainData.h"
+
+// Stands in for a component that reacts to its terrain's changes (a class the terrain tests do
+// not otherwise make): the flags it heard, in order, and a check run as each arrives.
+class TerrainUser : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(OffMeshLink, Behaviour)
+public:
+    TerrainUser(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+    std::vector<int> heard;
+    std::function<void(int)> onHeard;
+};
+
+// A grid of 16 * 2^levels + 1 samples a side.
+inline std::vector<int16_t> MakeGrid(int levels, const std::function<int16_t(int x, int y)>& height)
+{
+    const int side = (16 << levels) + 1;
+    std::vector<int16_t> heights((size_t)side * side);
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            heights[(size_t)x * side + y] = height(x, y);
+    return heights;
+}
+
+class TerrainTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+            if (Object* object = FindObjectByInstanceID(*it))
+                DestroyObjectHighLevel(object);
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (Object* object = FindObjectByInstanceID(*it))
+                DeleteObject(object);
+    }
+
+    TerrainData* MakeTerrainData(const char* name = "Island")
+    {
+        auto* data = static_cast<TerrainData*>(CreateObjectOfClass(kClassTerrainData, 0, kMemBaseObject, kCreateObjectDefault));
+        data->SetName(name);
+        Keep(data);
+        return data;
+    }
+    TerrainData* MakeTerrainData(int levels, const std::function<int16_t(int, int)>& height,
+                                 const Vector3f& scale = Vector3f(1.0f, 600.0f, 1.0f))
+    {
+        TerrainData* data = MakeTerrainData();
+        data->GetHeightmap().SetHeights(levels, MakeGrid(levels, height), scale);
+        return data;
+    }
+    template <class T>
+    T* Keep(T* object)
+    {
+        m_Objects.push_back(object->GetInstanceID());
+        return object;
+    }
+
+    Ormel::GameObject* MakeGameObject(const char* name)
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags(name, true, 0, "Transform", nullptr);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        return gameObject;
+    }
+    // An active game object that hears its terrain's changes.
+    TerrainUser* MakeUser(const char* name)
+    {
+        Ormel::GameObject* gameObject = MakeGameObject(name);
+        return static_cast<TerrainUser*>(CreateAndAddComponent(*gameObject, kClassOffMeshLink, nullptr));
+    }
+
+    std::vector<InstanceID> m_GameObjects;
+    std::vector<InstanceID> m_Objects;
+};
