@@ -12,6 +12,7 @@
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/TerrainCollider.h"
+#include "Runtime/Terrain/PatchIndices.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "platform/physics_kit/PhysicsKit.h"
 
@@ -410,6 +411,17 @@ void Heightmap::BuildPatchVertices(VBO& buffer, TerrainPatchGeometry& geometry, 
     buffer.UpdateVertexData(data);
     geometry.vertexCount = kPatchVertices;
     geometry.bounds = GetPatchBounds(x, y, level);
+}
+
+void Heightmap::BuildPatchIndices(VBO& buffer, TerrainPatchGeometry& geometry, int edgeMask)
+{
+    const PatchIndexList list = GetPatchIndices(edgeMask);
+    IndexBufferData indices;
+    indices.indices = list.indices;
+    indices.count = list.count;
+    buffer.UpdateIndexData(indices);
+    geometry.indexCount = list.count;
+    geometry.topology = kPrimitiveTriangleStrip;
 }
 
 // ---- Physics ------------------------------------------------------------------------------

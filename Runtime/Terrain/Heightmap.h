@@ -150,6 +150,9 @@ public:
     // nothing for a patch the grid does not have.
     void BuildPatchVertices(VBO& buffer, TerrainPatchGeometry& geometry, int x, int y, int level,
                             const TerrainNeighbours& neighbours) const;
+    // The shared index strip of the edge mask (PatchIndices.h) handed to the buffer, with its
+    // count and the strip primitive in the geometry.
+    static void BuildPatchIndices(VBO& buffer, TerrainPatchGeometry& geometry, int edgeMask);
 
     // ---- Physics ------------------------------------------------------------------------------
     // The physics height field, built on first request; null without a physics module or

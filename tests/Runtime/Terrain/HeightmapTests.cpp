@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/RecordingVertexBuffers.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Graphics/TriangleStrips.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Terrain/PatchIndices.h"
 #include "platform/physics_kit/KitRecord.h"
 #include "platform/physics_kit/PhysicsKit.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
@@ -364,4 +368,69 @@ TEST_F(TerrainTest, WithoutAPhysicsModuleNoHeightFieldIsBuilt)
     EXPECT_EQ(data->GetHeightmap().GetPhysicsHeightField(), nullptr);
     SetPhysicsModule(physics);
     EXPECT_NE(data->GetHeightmap().GetPhysicsHeightField(), nullptr) << "built on the first request";
+}
+
+// Index strips of the 16 edge masks: the triangle lists of their stitched sides, corners and
+// interior, one strip each that holds exactly those triangles with their winding.
+TEST_F(TerrainTest, PatchIndexStripsHoldEachMasksTrianglesAndStitchWithEvenVertices)
+{
+    auto canonical = [](uint32_t a, uint32_t b, uint32_t c) {
+        // The same triangle whatever vertex it starts with, keeping its winding.
+        if (b < a && b < c)
+            return std::array<uint32_t, 3>{b, c, a};
+        if (c < a && c < b)
+            return std::array<uint32_t, 3>{c, a, b};
+        return std::array<uint32_t, 3>{a, b, c};
+    };
+    for (int mask = 0; mask < 16; ++mask)
+    {
+        SCOPED_TRACE(mask);
+        std::vector<uint32_t> list;
+        BuildPatchTriangles(mask, list);
+        // The two extremes: no side stitched, every side stitched.
+        const size_t sizes[2] = {1440u, 1536u};
+        if (mask == 0 || mask == 15)
+        {
+            EXPECT_EQ(list.size(), sizes[mask / 15]);
+        }
+        // A stitched side's outer row uses only its even vertices.
+        for (uint32_t index : list)
+        {
+            const uint32_t x = index / 17, z = index % 17;
+            const bool onStitchedSide = ((mask & 1) == 0 && x == 0) || ((mask & 2) == 0 && x == 16);
+            const bool onStitchedRow = ((mask & 4) == 0 && z == 16) || ((mask & 8) == 0 && z == 0);
+            ASSERT_TRUE(!onStitchedSide || z % 2 == 0) << x << "," << z;
+            ASSERT_TRUE(!onStitchedRow || x % 2 == 0) << x << "," << z;
+        }
+        std::multiset<std::array<uint32_t, 3>> expected;
+        for (size_t i = 0; i + 2 < list.size(); i += 3)
+            expected.insert(canonical(list[i], list[i + 1], list[i + 2]));
+        // Every triangle faces up: (b - a) x (c - a) has a positive y for x along x, z along z.
+        for (const std::array<uint32_t, 3>& t : expected)
+        {
+            const int ax = (int)(t[0] / 17), az = (int)(t[0] % 17);
+            const int cross = ((int)(t[1] / 17) - ax) * ((int)(t[2] % 17) - az) -
+                              ((int)(t[1] % 17) - az) * ((int)(t[2] / 17) - ax);
+            ASSERT_LT(cross, 0) << "one winding for all";
+        }
+
+        const PatchIndexList strip = GetPatchIndices(mask);
+        ASSERT_GT(strip.count, 0);
+        std::vector<uint16_t> triangles((size_t)CountStripTriangles(strip.indices, strip.count) * 3);
+        StripToTriangles(strip.indices, strip.count, triangles.data());
+        std::multiset<std::array<uint32_t, 3>> stripped;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            stripped.insert(canonical(triangles[i], triangles[i + 1], triangles[i + 2]));
+        EXPECT_EQ(stripped, expected);
+        EXPECT_EQ(GetPatchIndices(mask + 16).indices, strip.indices) << "the low four bits pick the strip, made once";
+    }
+
+    RecordingGfxDevice device;
+    VBO* buffer = device.CreateVBO();
+    TerrainPatchGeometry geometry;
+    Heightmap::BuildPatchIndices(*buffer, geometry, 5);
+    EXPECT_EQ(geometry.indexCount, GetPatchIndices(5).count);
+    EXPECT_EQ(geometry.topology, kPrimitiveTriangleStrip);
+    EXPECT_EQ((int)static_cast<RecordingVBO*>(buffer)->GetIndices().size(), geometry.indexCount);
+    device.DeleteVBO(buffer);
 }
