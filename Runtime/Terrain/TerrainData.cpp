@@ -31,7 +31,10 @@ void TerrainData::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_DetailDatabase, "m_DetailDatabase", kHideInEditorMask);
     transfer.Transfer(m_Heightmap, "m_Heightmap", kHideInEditorMask);
     if constexpr (TransferFunction::kIsReading)
+    {
+        m_SplatDatabase.CheckStoredSplats();
         CheckHeightmapRead();
+    }
 }
 ORMEL_IMPLEMENT_TRANSFER(TerrainData)
 
@@ -59,6 +62,8 @@ void TerrainData::AfterLoad(AfterLoadMode mode)
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(TerrainChangedFlags::FlushEverythingImmediately);
     m_Heightmap.RebuildPhysics();
+    // The base map is built here on the main thread for both kinds of load, set-up included.
+    m_SplatDatabase.UpdateBasemapIfDirty();
 }
 
 void TerrainData::CheckConsistency()

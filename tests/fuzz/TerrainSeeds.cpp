@@ -36,6 +36,7 @@ struct StoredTerrain
     int32_t height = 17;
     int32_t levels = 0;
     float scale[3] = {2.0f, 100.0f, 2.0f};
+    int32_t baseMapResolution = -3;
 };
 
 // A sound grid of the levels: hills, each patch's error left to be recomputed (+infinity).
@@ -63,7 +64,7 @@ StoredFormBuilder Stored(const StoredTerrain& terrain)
     for (int i = 0; i < terrain.splats; ++i)
         stored.Reference().Reference().Floats({15.0f, kNaN}).Floats({0.0f, -1e30f});
     stored.Int(1).Reference(0, 99);
-    stored.Int(512).Int(-3);
+    stored.Int(16).Int(terrain.baseMapResolution);
     // Details: one patch of two layers, one prototype.
     stored.Int(1).Floats({1, 2, 3, 4, 5, 6});
     stored.Int(3).Byte(0).Byte(1).Byte(200).Align();
@@ -111,6 +112,7 @@ void AddTerrainData(SerializedFileWriter& writer)
     // and a prototype whose prefab is not in the file.
     StoredTerrain sound = terrainseeds::Hills(1);
     sound.name = "Sound";
+    sound.baseMapResolution = 32;
     sound.treePrototypes = {42};
     sound.trees = {{0.5f, 0.0f, 0.5f, 0},
                    {terrainseeds::kNaN, 2.0f, -1.0f, 0},
@@ -190,4 +192,11 @@ void UseTerrainObject(Object& object)
     trees.RemoveTrees(Vector2f(0.5f, 0.5f), -1, 0.1f);
     trees.RecalculateTreePositions();
     heightmap.GetPhysicsHeightField();
+    // Alpha maps the asset made on loading belong to no file: they go with the asset here.
+    for (PPtr<Texture2D>& map : data->GetSplatDatabase().GetAlphaTextures())
+        if (Texture2D* texture = map.Resolve(); texture != nullptr && !texture->IsPersistent())
+        {
+            DeleteObject(texture);
+            map = PPtr<Texture2D>();
+        }
 }

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -45,6 +53,12 @@ protected:
         for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
             if (Object* object = FindObjectByInstanceID(*it))
                 DestroyObjectHighLevel(object);
+        // Alpha maps made on loading belong to no one else.
+        for (InstanceID identifier : m_Objects)
+            if (auto* data = dynamic_pptr_cast<TerrainData>(FindObjectByInstanceID(identifier)))
+                for (PPtr<Texture2D>& map : data->GetSplatDatabase().GetAlphaTextures())
+                    if (Texture2D* texture = map.Resolve(); texture != nullptr && !IsKept(texture))
+                        DeleteObject(texture);
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             if (Object* object = FindObjectByInstanceID(*it))
                 DeleteObject(object);
@@ -63,6 +77,10 @@ protected:
         TerrainData* data = MakeTerrainData();
         data->GetHeightmap().SetHeights(levels, MakeGrid(levels, height), scale);
         return data;
+    }
+    bool IsKept(Object* object) const
+    {
+        return std::find(m_Objects.begin(), m_Objects.end(), object->GetInstanceID()) != m_Objects.end();
     }
     template <class T>
     T* Keep(T* object)
@@ -86,4 +104,45 @@ protected:
 
     std::vector<InstanceID> m_GameObjects;
     std::vector<InstanceID> m_Objects;
+};
+
+// With a recording device on whose capabilities the test shaders' passes are supported, and a
+// shader name mapper in its slot.
+class TerrainDeviceTest : public TerrainTest
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = gGraphicsCaps;
+        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+        m_PreviousDevice = PeekGfxDevice();
+        m_Device = std::make_unique<RecordingGfxDevice>();
+        SetGfxDevice(m_Device.get());
+        m_Mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(kClassScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(kScriptMapperSlot, m_Mapper);
+    }
+    void TearDown() override
+    {
+        TerrainTest::TearDown();
+        SetManagerInContext(kScriptMapperSlot, nullptr);
+        DeleteObject(m_Mapper);
+        SetGfxDevice(m_PreviousDevice);
+        m_Device.reset();
+        gGraphicsCaps = m_SavedCaps;
+    }
+    // A material of a shader made from the text; the shader is known to the mapper by name when
+    // one is given.
+    Ormel::Material* MakeMaterial(const char* text, const char* name = nullptr)
+    {
+        Ormel::Material* material = Ormel::Material::CreateFromShaderSource(text, 0);
+        Keep(material->GetShader());
+        if (name != nullptr)
+            m_Mapper->AddShader(PPtr<Shader>(material->GetShader()), name);
+        return Keep(material);
+    }
+
+    GraphicsCaps m_SavedCaps;
+    GfxDevice* m_PreviousDevice = nullptr;
+    std::unique_ptr<RecordingGfxDevice> m_Device;
+    ScriptMapper* m_Mapper = nullptr;
 };

@@ -150,41 +150,25 @@ TEST_F(TreeDatabaseTest, AddedAndRecalculatedTreesSitOnTheHeightmap)
     EXPECT_EQ(m_User->heard, (std::vector<int>{2, 2}));
 }
 
-class TreePrototypeTest : public TreeDatabaseTest
+class TreePrototypeTest : public TerrainDeviceTest
 {
 protected:
     void SetUp() override
     {
-        // Capabilities on which the test shaders' passes are supported.
-        m_SavedCaps = gGraphicsCaps;
-        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
-        m_PreviousDevice = PeekGfxDevice();
-        m_Device = std::make_unique<RecordingGfxDevice>();
-        SetGfxDevice(m_Device.get());
-        m_Mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(kClassScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInContext(kScriptMapperSlot, m_Mapper);
-        m_Billboard = MakeMaterial(R"(Shader "Test/Billboard" { SubShader { Pass { } } })")->GetShader();
-        m_Mapper->AddShader(PPtr<Shader>(m_Billboard), "Test/Billboard");
+        TerrainDeviceTest::SetUp();
+        m_Billboard = MakeMaterial(R"(Shader "Test/Billboard" { SubShader { Pass { } } })", "Test/Billboard")->GetShader();
         m_Tree = MakeMaterial(R"(Shader "Test/Tree" {
             Properties { _Color ("Main", Color) = (1, 0.5, 0.25, 1) _Cutoff ("Cutoff", Float) = 0.25 }
             SubShader { Pass { } }
             Dependency "BillboardShader" = "Test/Billboard" })");
         m_Plain = MakeMaterial(R"(Shader "Test/Plain" { SubShader { Pass { } } })");
     }
-    void TearDown() override
+    TerrainData* MakeForest()
     {
-        TreeDatabaseTest::TearDown();
-        SetManagerInContext(kScriptMapperSlot, nullptr);
-        DeleteObject(m_Mapper);
-        SetGfxDevice(m_PreviousDevice);
-        m_Device.reset();
-        gGraphicsCaps = m_SavedCaps;
-    }
-    Ormel::Material* MakeMaterial(const char* text)
-    {
-        Ormel::Material* material = Ormel::Material::CreateFromShaderSource(text, 0);
-        Keep(material->GetShader());
-        return Keep(material);
+        TerrainData* data = MakeTerrainData(0, [](int, int) { return (int16_t)0; });
+        m_User = MakeUser("Terrain");
+        data->AddUser(m_User->GetGameObject());
+        return data;
     }
     Mesh* MakeMesh(const AABB& bounds)
     {
@@ -214,10 +198,7 @@ protected:
         return prefab;
     }
 
-    GraphicsCaps m_SavedCaps;
-    GfxDevice* m_PreviousDevice = nullptr;
-    std::unique_ptr<RecordingGfxDevice> m_Device;
-    ScriptMapper* m_Mapper = nullptr;
+    TerrainUser* m_User = nullptr;
     Shader* m_Billboard = nullptr;
     Ormel::Material* m_Tree = nullptr;
     Ormel::Material* m_Plain = nullptr;
@@ -225,7 +206,7 @@ protected:
 
 TEST_F(TreePrototypeTest, APrototypeTakesItsPrefabsMeshSizesAndMaterialCopies)
 {
-    TerrainData* data = MakeForest(0);
+    TerrainData* data = MakeForest();
     Mesh* mesh = MakeMesh(AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(1.0f, 2.0f, 3.0f)));
     Ormel::GameObject* prefab = MakePrefab("Oak", mesh, {m_Tree->GetInstanceID(), m_Plain->GetInstanceID()});
     TreePrototype stored;
@@ -306,7 +287,7 @@ TEST_F(TreePrototypeTest, PrefabsThatCannotBeDrawnKeepTheDefaultsWithTheirMessag
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TerrainData* data = MakeForest(0);
+        TerrainData* data = MakeForest();
         TreePrototype stored;
         stored.prefab = PPtr<Ormel::GameObject>(c.prefab);
         stored.bendFactor = 0.5f;
