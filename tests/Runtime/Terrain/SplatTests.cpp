@@ -14,23 +14,6 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
 
-namespace splattests
-{
-// The first-pass and add-pass shaders as the data builder writes them, in outline.
-const char* const kFirstPass = R"(Shader "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" {
-    Properties { _Control ("C", 2D) = "red" {} _Splat0 ("0", 2D) = "white" {} _Splat1 ("1", 2D) = "white" {}
-        _Splat2 ("2", 2D) = "white" {} _Splat3 ("3", 2D) = "white" {} _Normal0 ("n0", 2D) = "bump" {}
-        _Normal1 ("n1", 2D) = "bump" {} _Normal2 ("n2", 2D) = "bump" {} _Normal3 ("n3", 2D) = "bump" {}
-        _MainTex ("B", 2D) = "white" {} }
-    SubShader { Tags { "SplatCount" = "4" "Queue" = "Geometry-100" } Pass { } }
-    Dependency "AddPassShader" = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"
-    Dependency "BaseMapShader" = "Diffuse" })";
-const char* const kAddPass = R"(Shader "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" {
-    Properties { _Control ("C", 2D) = "black" {} _Splat0 ("0", 2D) = "white" {} _Splat1 ("1", 2D) = "white" {}
-        _Splat2 ("2", 2D) = "white" {} _Splat3 ("3", 2D) = "white" {} }
-    SubShader { Tags { "SplatCount" = "4" "Queue" = "Geometry-99" } Pass { } } })";
-const char* const kDiffuse = R"(Shader "Diffuse" { Properties { _MainTex ("B", 2D) = "white" {} } SubShader { Pass { } } })";
-} // namespace splattests
 
 class SplatTest : public TerrainDeviceTest
 {
@@ -187,9 +170,9 @@ TEST_F(SplatTest, MoreThan128SplatsAreReportedWhenReadAndTheFirst128Drawn)
 
 TEST_F(SplatTest, PassesTakeFourSplatsEachOverTheControlMapsAndQueuesOneApart)
 {
-    MakeMaterial(splattests::kDiffuse, "Diffuse");
-    Ormel::Material* firstPass = MakeMaterial(splattests::kFirstPass, "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
-    MakeMaterial(splattests::kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeMaterial(terraintestshaders::kDiffuse, "Diffuse");
+    Ormel::Material* firstPass = MakeMaterial(terraintestshaders::kFirstPass, "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
+    MakeMaterial(terraintestshaders::kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
     const uint8_t grey[4] = {100, 100, 100, 255};
     std::vector<Texture2D*> textures;
     for (int i = 0; i < 5; ++i)
@@ -238,7 +221,7 @@ TEST_F(SplatTest, PassesTakeFourSplatsEachOverTheControlMapsAndQueuesOneApart)
 
 TEST_F(SplatTest, ATemplateWithoutFourSplatsAPassDrawsOnePassOfItsOwn)
 {
-    MakeMaterial(splattests::kDiffuse, "Diffuse");
+    MakeMaterial(terraintestshaders::kDiffuse, "Diffuse");
     Ormel::Material* custom = MakeMaterial(R"(Shader "Custom/Ground" {
         Properties { _MainTex ("B", 2D) = "white" {} _Shine ("S", Float) = 0.5 } SubShader { Pass { } } })");
     custom->SetFloat(FastPropertyName("_Shine"), 0.75f);

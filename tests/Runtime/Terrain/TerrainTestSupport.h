@@ -146,3 +146,21 @@ protected:
     std::unique_ptr<RecordingGfxDevice> m_Device;
     ScriptMapper* m_Mapper = nullptr;
 };
+
+namespace terraintestshaders
+{
+// The first-pass and add-pass shaders as the data builder writes them, in outline.
+inline const char* const kFirstPass = R"(Shader "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" {
+    Properties { _Control ("C", 2D) = "red" {} _Splat0 ("0", 2D) = "white" {} _Splat1 ("1", 2D) = "white" {}
+        _Splat2 ("2", 2D) = "white" {} _Splat3 ("3", 2D) = "white" {} _Normal0 ("n0", 2D) = "bump" {}
+        _Normal1 ("n1", 2D) = "bump" {} _Normal2 ("n2", 2D) = "bump" {} _Normal3 ("n3", 2D) = "bump" {}
+        _MainTex ("B", 2D) = "white" {} }
+    SubShader { Tags { "SplatCount" = "4" "Queue" = "Geometry-100" } Pass { } }
+    Dependency "AddPassShader" = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"
+    Dependency "BaseMapShader" = "Diffuse" })";
+inline const char* const kAddPass = R"(Shader "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" {
+    Properties { _Control ("C", 2D) = "black" {} _Splat0 ("0", 2D) = "white" {} _Splat1 ("1", 2D) = "white" {}
+        _Splat2 ("2", 2D) = "white" {} _Splat3 ("3", 2D) = "white" {} }
+    SubShader { Tags { "SplatCount" = "4" "Queue" = "Geometry-99" } Pass { } } })";
+inline const char* const kDiffuse = R"(Shader "Diffuse" { Properties { _MainTex ("B", 2D) = "white" {} } SubShader { Pass { } } })";
+} // namespace terraintestshaders
