@@ -11,6 +11,8 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 
@@ -21,6 +23,10 @@ struct DetailPatch
     AABB bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     std::vector<uint8_t> layerIndices;
     std::vector<uint8_t> numberOfObjects;
+    // Its meshes are to be dropped by the renderers; not stored.
+    bool dirty = false;
+    // Its lists do not fit the asset's prototypes and sample count: it places nothing.
+    bool invalid = false;
 
     static const char* GetTypeString() { return "DetailPatch"; }
     template <class TransferFunction>
@@ -50,6 +56,13 @@ struct DetailPrototype
     int32_t renderMode = 2;
     int32_t usePrototypeMesh = 0;
 
+    // The prepared source geometry (RefreshPrototypes), its UVs in the atlas; not stored.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> triangles;
+
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -71,10 +84,17 @@ struct DetailPrototype
     }
 };
 
+class Mesh;
+
 class DetailDatabase
 {
 public:
+    // Instances a patch mesh holds per render mode at most.
+    static constexpr int kMaxVertices = 50000;
+
     DetailDatabase(TerrainData* owner, TreeDatabase* trees) : m_Owner(owner), m_TreeDatabase(trees) {}
+    // The atlas goes with it.
+    ~DetailDatabase();
     DetailDatabase(const DetailDatabase&) = delete;
     DetailDatabase& operator=(const DetailDatabase&) = delete;
 
@@ -100,18 +120,44 @@ public:
     std::vector<DetailPatch>& GetPatches() { return m_Patches; }
     std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
     int GetPatchCount() const { return m_PatchCount; }
+    void SetPatchCount(int count) { m_PatchCount = count; }
     int GetPatchSamples() const { return m_PatchSamples; }
+    void SetPatchSamples(int samples) { m_PatchSamples = samples; }
     const std::vector<Vector3f>& GetRandomRotations() const { return m_RandomRotations; }
     const ColorRGBAf& GetWavingGrassTint() const { return m_WavingGrassTint; }
     float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
     float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
     float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
     std::vector<PPtr<Texture2D>>& GetPreloadTextureAtlasData() { return m_PreloadTextureAtlasData; }
+    Texture2D* GetAtlas() const { return m_Atlas; }
 
     bool IsDirty() const { return m_IsPrototypesDirty; }
     void SetDirty() { m_IsPrototypesDirty = true; }
 
+    // Reading checks the patches: a patch count whose square is not the number of patches
+    // leaves no patches; a patch whose lists do not fit (its counts not layers x samples^2, a
+    // layer naming no prototype) places nothing. Each is reported naming the asset.
+    void CheckStoredPatches();
+    // The prototypes' source geometry and the atlas of their textures made again.
+    void RefreshPrototypes();
+    void RefreshPrototypesIfDirty()
+    {
+        if (m_IsPrototypesDirty)
+            RefreshPrototypes();
+    }
+    bool IsPatchEmpty(int x, int z) const;
+    bool IsPatchDirty(int x, int z) const;
+    // The mesh of every object of the render mode on the patch, placed over a terrain of the
+    // size at the density (0..1); null when there are none.
+    Mesh* BuildPatchMesh(int x, int z, int mode, float sizeX, float sizeZ, float density);
+
 private:
+    const DetailPatch* GetPatch(int x, int z) const;
+    // Its counts are layers x samples^2 and its layers name prototypes.
+    bool Fits(const DetailPatch& patch) const;
+    // Whether the patches may be read: a sound patch count and sample count.
+    bool HasSoundPatches() const;
+
     TerrainData* m_Owner;
     TreeDatabase* m_TreeDatabase;
     std::vector<DetailPatch> m_Patches;
@@ -119,10 +165,13 @@ private:
     int32_t m_PatchCount = 0;
     int32_t m_PatchSamples = 8;
     std::vector<Vector3f> m_RandomRotations;
+    Texture2D* m_Atlas = nullptr;
     ColorRGBAf m_WavingGrassTint = ColorRGBAf(0.7f, 0.6f, 0.5f, 0.0f);
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    std::vector<Rectf> m_AtlasRectangles;
     bool m_IsPrototypesDirty = true;
+    bool m_PatchesUnsound = false;
 };

@@ -33,6 +33,7 @@ void TerrainData::Transfer(TransferFunction& transfer)
     if constexpr (TransferFunction::kIsReading)
     {
         m_SplatDatabase.CheckStoredSplats();
+        m_DetailDatabase.CheckStoredPatches();
         CheckHeightmapRead();
     }
 }

@@ -104,8 +104,10 @@ TEST_F(TerrainTest, AnAssetWrittenByTheEngineReadsBackEqual)
     splats.GetAlphaTextures().push_back(PPtr<Texture2D>::FromInstanceID(-4002));
     DetailDatabase& details = source->GetDetailDatabase();
     details.GetPatches().resize(1);
-    details.GetPatches()[0].layerIndices = {0, 3, 1};
-    details.GetPatches()[0].numberOfObjects = {9, 8, 7, 6, 5};
+    details.SetPatchCount(1);
+    details.SetPatchSamples(2);
+    details.GetPatches()[0].layerIndices = {0};
+    details.GetPatches()[0].numberOfObjects = {9, 8, 7, 6};
     details.GetDetailPrototypes().resize(1);
     details.GetDetailPrototypes()[0].renderMode = 1;
     details.GetPreloadTextureAtlasData().push_back(PPtr<Texture2D>::FromInstanceID(-4004));
@@ -131,7 +133,7 @@ TEST_F(TerrainTest, AnAssetWrittenByTheEngineReadsBackEqual)
     EXPECT_STREQ(copy->GetName(), "Island");
     EXPECT_EQ(copy->GetSplatDatabase().GetSplatPrototypes()[1].texture.GetInstanceID(), -4000);
     EXPECT_EQ(copy->GetSplatDatabase().GetSplatPrototypes()[0].tileSize.x, 15.0f) << "a new splat's tiling";
-    EXPECT_EQ(copy->GetDetailDatabase().GetPatches()[0].numberOfObjects, (std::vector<uint8_t>{9, 8, 7, 6, 5}));
+    EXPECT_EQ(copy->GetDetailDatabase().GetPatches()[0].numberOfObjects, (std::vector<uint8_t>{9, 8, 7, 6}));
     EXPECT_EQ(copy->GetDetailDatabase().GetWavingGrassTint().r, 0.7f);
     ASSERT_EQ(copy->GetTreeDatabase().GetInstances().size(), 1u);
     EXPECT_EQ(copy->GetTreeDatabase().GetInstances()[0].color.b, 3);
