@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexBuffer.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "tests/common/StoredFormBuilder.h"
@@ -37,6 +39,13 @@ struct StoredTerrain
     int32_t levels = 0;
     float scale[3] = {2.0f, 100.0f, 2.0f};
     int32_t baseMapResolution = -3;
+    int32_t alphamapResolution = 16;
+    int alphaTextures = 1;
+    // Detail patches of the layers (prototype indices) and counts, the patch count and samples.
+    std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> detailPatches = {{{0}, {9, 255, 1, 3}}};
+    int detailPrototypes = 1;
+    int32_t patchCount = 1;
+    int32_t patchSamples = 2;
 };
 
 // A sound grid of the levels: hills, each patch's error left to be recomputed (+infinity).
@@ -63,15 +72,31 @@ StoredFormBuilder Stored(const StoredTerrain& terrain)
     stored.Int(terrain.splats);
     for (int i = 0; i < terrain.splats; ++i)
         stored.Reference().Reference().Floats({15.0f, kNaN}).Floats({0.0f, -1e30f});
-    stored.Int(1).Reference(0, 99);
-    stored.Int(16).Int(terrain.baseMapResolution);
-    // Details: one patch of two layers, one prototype.
-    stored.Int(1).Floats({1, 2, 3, 4, 5, 6});
-    stored.Int(3).Byte(0).Byte(1).Byte(200).Align();
-    stored.Int(2).Byte(9).Byte(255).Align();
-    stored.Int(1).Reference().Reference().Floats({1, 2, 1, 2, 10, 1}).Floats({0.2f, 1, 0.1f, 1}).Floats({0.8f, 0.7f, 0.1f, 1});
-    stored.Float(1).Int(7).Int(1);
-    stored.Int(4).Int(8);
+    stored.Int(terrain.alphaTextures);
+    for (int i = 0; i < terrain.alphaTextures; ++i)
+        stored.Reference(0, 99);
+    stored.Int(terrain.alphamapResolution).Int(terrain.baseMapResolution);
+    stored.Int((int32_t)terrain.detailPatches.size());
+    for (const auto& [layers, counts] : terrain.detailPatches)
+    {
+        stored.Floats({1, 2, 3, 4, 5, 6});
+        stored.Int((int32_t)layers.size());
+        for (uint8_t layer : layers)
+            stored.Byte(layer);
+        stored.Align();
+        stored.Int((int32_t)counts.size());
+        for (uint8_t count : counts)
+            stored.Byte(count);
+        stored.Align();
+    }
+    // Prototypes of modes 7, 0, 1, 2 in turn, texture ones naming nothing in the file.
+    stored.Int(terrain.detailPrototypes);
+    for (int i = 0; i < terrain.detailPrototypes; ++i)
+    {
+        stored.Reference().Reference(0, 99).Floats({1, 2, 1, 2, 10, 1}).Floats({0.2f, 1, 0.1f, 1}).Floats({0.8f, 0.7f, 0.1f, 1});
+        stored.Float(1).Int(i == 0 ? 7 : i - 1).Int(i % 2);
+    }
+    stored.Int(terrain.patchCount).Int(terrain.patchSamples);
     stored.Int(1).Floats({0, kNaN, 1});
     stored.Floats({0.7f, 0.6f, 0.5f, 0.0f}).Floats({0.5f, 0.5f, 0.5f});
     stored.Int((int32_t)terrain.trees.size());
@@ -146,6 +171,44 @@ void AddTerrainData(SerializedFileWriter& writer)
         damage.apply(terrain);
         terrainseeds::Add(writer, identifier++, terrain);
     }
+    // Splat lists short and long, alpha lists short, details that fit and that do not.
+    StoredTerrain splatted = terrainseeds::Hills(0);
+    splatted.name = "Splatted";
+    splatted.splats = 130;
+    splatted.alphaTextures = 2;
+    splatted.alphamapResolution = 4;
+    splatted.baseMapResolution = 8;
+    splatted.patchCount = 1;
+    splatted.patchSamples = 2;
+    splatted.detailPrototypes = 4;
+    splatted.detailPatches = {{{1, 2, 3}, std::vector<uint8_t>(12, 40)}};
+    terrainseeds::Add(writer, identifier++, splatted);
+    struct DetailDamage
+    {
+        const char* name;
+        void (*apply)(StoredTerrain&);
+    };
+    const DetailDamage detailDamages[] = {
+        {"PatchCount", [](StoredTerrain& t) { t.patchCount = 2; }},
+        {"HugeSamples", [](StoredTerrain& t) { t.patchSamples = 1 << 30; }},
+        {"BadLayer", [](StoredTerrain& t) { t.detailPatches[0].first = {9}; }},
+        {"ShortCounts", [](StoredTerrain& t) { t.detailPatches[0].second.pop_back(); }},
+    };
+    for (const DetailDamage& damage : detailDamages)
+    {
+        StoredTerrain terrain = terrainseeds::Hills(0);
+        terrain.name = damage.name;
+        terrain.splats = 0;
+        terrain.alphaTextures = 0;
+        terrain.patchCount = 1;
+        terrain.patchSamples = 2;
+        terrain.detailPrototypes = 2;
+        terrain.detailPatches = {{{1}, {3, 0, 255, 1}}};
+        // Their grids are refused too: a few samples keep the file small.
+        terrain.heights.resize(3);
+        damage.apply(terrain);
+        terrainseeds::Add(writer, identifier++, terrain);
+    }
     // Sound sizes whose stored errors and ranges are not numbers.
     StoredTerrain strange = terrainseeds::Hills(0);
     strange.name = "Strange";
@@ -192,6 +255,15 @@ void UseTerrainObject(Object& object)
     trees.RemoveTrees(Vector2f(0.5f, 0.5f), -1, 0.1f);
     trees.RecalculateTreePositions();
     heightmap.GetPhysicsHeightField();
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.RefreshPrototypes();
+    for (int z = 0; z < details.GetPatchCount() && z < 4; ++z)
+        for (int x = 0; x < details.GetPatchCount() && x < 4; ++x)
+            for (int mode = 0; mode < 3; ++mode)
+                if (Mesh* mesh = details.BuildPatchMesh(x, z, mode, 100.0f, 100.0f, 1.0f))
+                    DeleteObject(mesh);
+    std::vector<uint8_t> weights;
+    data->GetSplatDatabase().GetAlphamaps(weights);
     // Alpha maps the asset made on loading belong to no file: they go with the asset here.
     for (PPtr<Texture2D>& map : data->GetSplatDatabase().GetAlphaTextures())
         if (Texture2D* texture = map.Resolve(); texture != nullptr && !texture->IsPersistent())

@@ -63,13 +63,21 @@ TEST(TerrainStoredForms, DamagedGridsAreRefusedByNameAndTreesAreCheckedWithoutAF
     LogRecorder log;
     terrainstoredforms::ReadTerrains read;
     terrainstoredforms::ReadFile(seed, read);
-    ASSERT_EQ(read.terrains.size(), 10u);
-    EXPECT_EQ(read.exact, std::vector<bool>(10, true));
-    const std::vector<std::string> damaged = {"Wide",  "Levels31", "Levels26",  "Negative",
-                                              "Short", "NoErrors", "NaNScale", "ZeroScale"};
+    ASSERT_EQ(read.terrains.size(), 15u);
+    EXPECT_EQ(read.exact, std::vector<bool>(15, true));
+    const std::vector<std::string> damaged = {"Wide",     "Levels31",  "Levels26",   "Negative",   "Short",
+                                              "NoErrors", "NaNScale",  "ZeroScale",  "PatchCount", "HugeSamples",
+                                              "BadLayer", "ShortCounts"};
     EXPECT_EQ(log.CountContaining("is damaged"), (int)damaged.size()) << log.Texts();
     for (const std::string& name : damaged)
         EXPECT_EQ(log.CountContaining("terrain data '" + name + "' is damaged"), 1) << name;
+    EXPECT_EQ(log.CountContaining("'Splatted' has 130 splats: only the first 128 are drawn."), 1);
+    EXPECT_EQ(log.CountContaining("'PatchCount' has 1 detail patches for a patch count of 2"), 1);
+    for (const char* name : {"HugeSamples", "BadLayer", "ShortCounts"})
+        EXPECT_EQ(log.CountContaining(std::string("'") + name + "': detail patch 0 does not fit"), 1) << name;
+    // The patches of the other assets fit.
+    EXPECT_EQ(log.CountContaining("does not fit"), 3) << log.Texts();
+    EXPECT_EQ(log.CountContaining("detail patches for a patch count"), 1) << log.Texts();
 
     for (TerrainData* terrain : read.terrains)
     {
