@@ -16,12 +16,7 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
-
-namespace detailtests
-{
-const char* const kDetailShader = R"(Shader "%s" {
-    Properties { _MainTex ("T", 2D) = "white" {} _Cutoff ("C", Float) = 0.5 } SubShader { Pass { } } })";
-} // namespace detailtests
+#include "tools/databuilder/TerrainShaders.h"
 
 class DetailTest : public TerrainDeviceTest
 {
@@ -29,13 +24,10 @@ protected:
     void SetUp() override
     {
         TerrainDeviceTest::SetUp();
+        // The data builder's shaders.
         for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
                                  "Hidden/TerrainEngine/Details/Vertexlit", "Hidden/TerrainEngine/Details/WavingDoublePass"})
-        {
-            char text[512];
-            snprintf(text, sizeof(text), detailtests::kDetailShader, name);
-            MakeMaterial(text, name);
-        }
+            MakeMaterial(databuilder::FindTerrainShaderText(name).c_str(), name);
         const uint8_t green[4] = {40, 200, 40, 255};
         m_Grass = Keep(static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault)));
         m_Grass->Reset();

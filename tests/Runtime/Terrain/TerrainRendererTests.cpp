@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
+#include "tools/databuilder/TerrainShaders.h"
 
 class TerrainRendererTest : public TerrainDeviceTest
 {
@@ -20,9 +21,10 @@ protected:
     void SetUp() override
     {
         TerrainDeviceTest::SetUp();
-        MakeMaterial(terraintestshaders::kDiffuse, "Diffuse");
-        MakeMaterial(terraintestshaders::kFirstPass, "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
-        MakeMaterial(terraintestshaders::kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        // The data builder's shaders.
+        for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                                 "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"})
+            MakeMaterial(databuilder::FindTerrainShaderText(name).c_str(), name);
         m_Camera = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Camera"), kClassCamera, nullptr));
     }
     void TearDown() override

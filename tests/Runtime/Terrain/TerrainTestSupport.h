@@ -116,7 +116,7 @@ protected:
         m_SavedCaps = gGraphicsCaps;
         RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
         m_PreviousDevice = PeekGfxDevice();
-        m_Device = std::make_unique<RecordingGfxDevice>();
+        m_Device = std::make_unique<RecordingGfxDevice>(kGfxRendererOpenGLES30);
         SetGfxDevice(m_Device.get());
         m_Mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(kClassScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(kScriptMapperSlot, m_Mapper);
