@@ -22,8 +22,8 @@ protected:
     {
         TerrainDeviceTest::SetUp();
         // The data builder's shaders.
-        for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-                                 "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"})
+        for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
+                                 "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"})
             MakeMaterial(databuilder::FindTerrainShaderText(name).c_str(), name);
         m_Camera = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Camera"), kClassCamera, nullptr));
     }
