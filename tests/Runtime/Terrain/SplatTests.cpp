@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Transfer/MemoryObjectTransfer.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
 
@@ -244,4 +247,20 @@ TEST_F(SplatTest, ATemplateWithoutFourSplatsAPassDrawsOnePassOfItsOwn)
     again.GetSplatMaterials(custom, passes);
     EXPECT_EQ(log.CountContaining("Unable to find shaders"), 1);
     EXPECT_EQ(again.GetAddPassShader(), materials.GetBaseMapShader()) << "\"Diffuse\" in its place";
+}
+
+// Without any terrain shader no pass material can be made: the patches are queued all the
+// same, with no material.
+TEST_F(SplatTest, ANullPassMaterialIsQueuedWithMaterialZero)
+{
+    TerrainData* data = MakeSplatted({}, 8, 8);
+    data->AfterLoad(kAfterLoadFromDisk);
+    Camera* camera = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Camera"), kClassCamera, nullptr));
+    TerrainRenderer renderer(PPtr<TerrainData>(data), Vector3f(0.0f, 0.0f, 0.0f), 0);
+    renderer.SelectPatches(Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 0, FLT_MAX);
+    renderer.QueuePatches(camera, 0, false, nullptr);
+    IntermediateRenderers& list = camera->GetIntermediateRenderers();
+    ASSERT_EQ(list.GetRendererCount(), 1u) << "one pass for no splats";
+    EXPECT_EQ(list.GetSceneNodesArray()[0].renderer->GetMaterial(0).GetInstanceID(), 0);
+    list.Clear(0);
 }
