@@ -120,6 +120,8 @@ public:
     std::vector<DetailPatch>& GetPatches() { return m_Patches; }
     std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
     int GetPatchCount() const { return m_PatchCount; }
+    // The patch count when the stored patches hold together, else 0.
+    int GetUsablePatchCount() const { return HasSoundPatches() ? m_PatchCount : 0; }
     void SetPatchCount(int count) { m_PatchCount = count; }
     int GetPatchSamples() const { return m_PatchSamples; }
     void SetPatchSamples(int samples) { m_PatchSamples = samples; }

@@ -1,5 +1,6 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
@@ -145,8 +146,9 @@ void DetailRenderer::Render(Camera& camera, int layer, bool collectPatches, floa
         return;
     m_TerrainSize = data->GetHeightmap().GetSize();
     DetailDatabase& details = data->GetDetailDatabase();
-    const int P = details.GetPatchCount();
-    if (P <= 0)
+    // Stored patches that do not hold together draw nothing (and are not walked).
+    const int P = details.GetUsablePatchCount();
+    if (P <= 0 || !(m_TerrainSize.x > 0.0f) || !(m_TerrainSize.z > 0.0f))
         return;
     details.RefreshPrototypesIfDirty();
     static const FastPropertyName mainTex("_MainTex");
@@ -157,10 +159,15 @@ void DetailRenderer::Render(Camera& camera, int layer, bool collectPatches, floa
     Transform* cameraTransform = camera.GetGameObject() != nullptr ? camera.GetGameObject()->GetTransform() : nullptr;
     const Vector3f cameraWorld = cameraTransform != nullptr ? cameraTransform->GetWorldPosition() : Vector3f(0, 0, 0);
     const Vector3f c = cameraWorld - m_Position;
-    const int cx = (int)std::floor((float)P * c.x / m_TerrainSize.x + 0.5f);
-    const int cz = (int)std::floor((float)P * c.z / m_TerrainSize.z + 0.5f);
-    const int rx = (int)std::ceil((float)P * distance / m_TerrainSize.x) + 1;
-    const int rz = (int)std::ceil((float)P * distance / m_TerrainSize.z) + 1;
+    // Positions and distances far outside the terrain are limited before they become patch
+    // numbers; not a number counts as 0.
+    auto patchNumber = [P](float value) {
+        return std::isnan(value) ? 0 : (int)std::clamp(value, -2.0f * (float)P, 2.0f * (float)P);
+    };
+    const int cx = patchNumber(std::floor((float)P * c.x / m_TerrainSize.x + 0.5f));
+    const int cz = patchNumber(std::floor((float)P * c.z / m_TerrainSize.z + 0.5f));
+    const int rx = patchNumber(std::ceil((float)P * distance / m_TerrainSize.x)) + 1;
+    const int rz = patchNumber(std::ceil((float)P * distance / m_TerrainSize.z)) + 1;
     const int x0 = std::clamp(cx - rx, 0, P - 1), x1 = std::clamp(cx + rx, 0, P - 1);
     const int z0 = std::clamp(cz - rz, 0, P - 1), z1 = std::clamp(cz + rz, 0, P - 1);
     Plane planes[6];

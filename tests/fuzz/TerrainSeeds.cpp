@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 #include "tests/common/StoredFormBuilder.h"
 
 namespace terrainseeds
@@ -264,6 +265,10 @@ void UseTerrainObject(Object& object)
                     DeleteObject(mesh);
     std::vector<uint8_t> weights;
     data->GetSplatDatabase().GetAlphamaps(weights);
+    // A camera's patch choice over what was read, neighbours restricted.
+    TerrainRenderer renderer(PPtr<TerrainData>(data), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    renderer.SelectPatches(Vector3f(3.0f, 20.0f, 3.0f), 40.0f, 0, 50.0f);
+    renderer.RestrictNeighbours();
     // Alpha maps the asset made on loading belong to no file: they go with the asset here.
     for (PPtr<Texture2D>& map : data->GetSplatDatabase().GetAlphaTextures())
         if (Texture2D* texture = map.Resolve(); texture != nullptr && !texture->IsPersistent())
