@@ -10,7 +10,7 @@ constexpr int kMaskCount = 16;
 
 struct Entry
 {
-    dynamic_array<uint16_t> indices{kMemTerrain};
+    std::vector<uint16_t> indices;
     bool built = false;
 };
 Entry* s_Entries = nullptr;
@@ -190,6 +190,16 @@ void BuildPatchTriangles(int edgeMask, std::vector<uint32_t>& triangles)
         }
 }
 
+bool StripPatchTriangles(const std::vector<uint32_t>& triangles, std::vector<uint16_t>& strip)
+{
+    strip.clear();
+    dynamic_array<uint32_t> joined(kMemTempAlloc);
+    if (!BuildTriangleStrip(triangles.data(), triangles.size(), joined))
+        return false;
+    strip.assign(joined.begin(), joined.end());
+    return true;
+}
+
 PatchIndexList GetPatchIndices(int edgeMask)
 {
     using namespace patchindicesdetail;
@@ -200,13 +210,7 @@ PatchIndexList GetPatchIndices(int edgeMask)
         entry.built = true;
         std::vector<uint32_t> triangles;
         BuildPatchTriangles(edgeMask & (kMaskCount - 1), triangles);
-        dynamic_array<uint32_t> strip(kMemTempAlloc);
-        if (BuildTriangleStrip(triangles.data(), triangles.size(), strip))
-        {
-            entry.indices.resize_uninitialized(strip.size());
-            for (size_t i = 0; i < strip.size(); ++i)
-                entry.indices[i] = (uint16_t)strip[i];
-        }
+        StripPatchTriangles(triangles, entry.indices);
     }
     PatchIndexList list;
     list.indices = entry.indices.empty() ? nullptr : entry.indices.data();

@@ -11,6 +11,10 @@
 // sides, then corners, then the interior cells.
 void BuildPatchTriangles(int edgeMask, std::vector<uint32_t>& triangles);
 
+// The triangles as one strip of 16-bit indices; false, with the strip empty, when the stripper
+// cannot make them one strip.
+bool StripPatchTriangles(const std::vector<uint32_t>& triangles, std::vector<uint16_t>& strip);
+
 struct PatchIndexList
 {
     const uint16_t* indices = nullptr;

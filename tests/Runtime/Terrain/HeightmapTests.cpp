@@ -434,3 +434,14 @@ TEST_F(TerrainTest, PatchIndexStripsHoldEachMasksTrianglesAndStitchWithEvenVerti
     EXPECT_EQ((int)static_cast<RecordingVBO*>(buffer)->GetIndices().size(), geometry.indexCount);
     device.DeleteVBO(buffer);
 }
+
+// A list the stripper cannot make one strip of (an edge shared by three triangles) leaves the
+// strip empty; a patch with an empty strip is drawn with nothing.
+TEST_F(TerrainTest, TrianglesTheStripperCannotJoinGiveAnEmptyStrip)
+{
+    std::vector<uint16_t> strip = {7};
+    EXPECT_FALSE(StripPatchTriangles({0, 1, 2, 1, 0, 3, 0, 1, 4}, strip));
+    EXPECT_TRUE(strip.empty());
+    EXPECT_TRUE(StripPatchTriangles({0, 1, 2, 2, 1, 3}, strip));
+    EXPECT_GE(strip.size(), 4u);
+}
