@@ -135,14 +135,21 @@ Vector3f Heightmap::GetSize() const
     return Vector3f(m_Scale.x * (float)std::max(m_Width - 1, 0), m_Scale.y, m_Scale.z * (float)std::max(m_Height - 1, 0));
 }
 
-float Heightmap::GetInterpolatedHeight(float u, float v) const
+Heightmap::Cell Heightmap::CellAt(float u, float v) const
 {
     const float fx = heightmapdetail::LimitedSamplePosition(u, m_Width);
     const float fy = heightmapdetail::LimitedSamplePosition(v, m_Height);
-    const int ix = (int)fx;
-    const int iy = (int)fy;
-    const float tx = fx - (float)ix;
-    const float ty = fy - (float)iy;
+    Cell cell;
+    cell.x = (int)fx;
+    cell.y = (int)fy;
+    cell.tx = fx - (float)cell.x;
+    cell.ty = fy - (float)cell.y;
+    return cell;
+}
+
+float Heightmap::GetInterpolatedHeight(float u, float v) const
+{
+    const auto [ix, iy, tx, ty] = CellAt(u, v);
     const float h00 = GetHeightAt(ix, iy);
     const float h10 = GetHeightAt(ix + 1, iy);
     const float h01 = GetHeightAt(ix, iy + 1);
@@ -154,12 +161,7 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const
 
 Vector3f Heightmap::GetInterpolatedNormal(float u, float v) const
 {
-    const float fx = heightmapdetail::LimitedSamplePosition(u, m_Width);
-    const float fy = heightmapdetail::LimitedSamplePosition(v, m_Height);
-    const int ix = (int)fx;
-    const int iy = (int)fy;
-    const float tx = fx - (float)ix;
-    const float ty = fy - (float)iy;
+    const auto [ix, iy, tx, ty] = CellAt(u, v);
     const Vector3f n = (1.0f - ty) * ((1.0f - tx) * GetSampleNormal(ix, iy) + tx * GetSampleNormal(ix + 1, iy)) +
                        ty * ((1.0f - tx) * GetSampleNormal(ix, iy + 1) + tx * GetSampleNormal(ix + 1, iy + 1));
     const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);

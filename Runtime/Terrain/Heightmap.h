@@ -168,6 +168,14 @@ public:
     const List<TerrainCollider>& GetColliders() const { return m_Colliders; }
 
 private:
+    // The cell a normalised position falls in (the sample position limited, then cut toward
+    // zero) and the fractions within it.
+    struct Cell
+    {
+        int x, y;
+        float tx, ty;
+    };
+    Cell CellAt(float u, float v) const;
     int16_t RawSample(int x, int y) const { return m_Heights[(size_t)x * m_Height + y]; }
     float ComputePatchError(int x, int y, int level) const;
     void ComputePatchMinMax(int x, int y, int level, float& minimum, float& maximum) const;
