@@ -60,6 +60,10 @@ void TerrainData::AfterLoad(AfterLoadMode mode)
     Super::AfterLoad(mode);
     m_SplatDatabase.AfterLoad(mode);
     m_DetailDatabase.SetDirty();
+    // After a load on the loading thread the details are prepared now; otherwise when first
+    // drawn.
+    if ((mode & kAfterLoadThreaded) != 0)
+        m_DetailDatabase.RefreshPrototypesIfDirty();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(TerrainChangedFlags::FlushEverythingImmediately);
     m_Heightmap.RebuildPhysics();
