@@ -266,3 +266,19 @@ TEST_F(DetailTest, PatchesThatDoNotFitAreReportedAndPlaceNothing)
         }
     }
 }
+
+// After a load on the loading thread the details are prepared in the main thread's step;
+// after any other load they wait to be drawn.
+TEST_F(DetailTest, DetailsArePreparedAfterALoadOnTheLoadingThread)
+{
+    for (AfterLoadMode mode : {kAfterLoadFromDisk, (AfterLoadMode)(kAfterLoadFromDisk | kAfterLoadThreaded)})
+    {
+        SCOPED_TRACE(mode);
+        TerrainData* data = MakeMeadow(1, 1);
+        data->GetDetailDatabase().GetDetailPrototypes()[0].vertices.clear();
+        data->AfterLoad(mode);
+        const bool threaded = (mode & kAfterLoadThreaded) != 0;
+        EXPECT_EQ(data->GetDetailDatabase().IsDirty(), !threaded);
+        EXPECT_EQ(data->GetDetailDatabase().GetDetailPrototypes()[0].vertices.size(), threaded ? 4u : 0u);
+    }
+}
