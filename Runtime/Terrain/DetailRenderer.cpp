@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
@@ -23,6 +24,7 @@
 namespace detailrendererdetail
 {
 constexpr int kHiddenFlags = 13;
+constexpr int kNodeBubbleSize = 32768;
 const char* const kShaderNames[DetailRenderer::kModeCount] = {
     "Hidden/TerrainEngine/Details/BillboardWavingDoublePass", "Hidden/TerrainEngine/Details/Vertexlit",
     "Hidden/TerrainEngine/Details/WavingDoublePass"};
@@ -48,6 +50,17 @@ void DestroyMesh(DetailPatchMesh& entry)
     entry.mesh = nullptr;
 }
 } // namespace detailrendererdetail
+
+MemoryPool* CreateDetailPatchNodePool(int blockSize)
+{
+    void* memory = MallocWithLabel(sizeof(MemoryPool), 16, kMemPoolAlloc, kAllocateOptionNone, "", __LINE__);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    MemoryPool* pool =
+        new (memory) MemoryPool("mempoolalloc", blockSize, detailrendererdetail::kNodeBubbleSize, kMemPoolAlloc);
+    RegisterMemoryPool(pool);
+    return pool;
+}
 
 DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, int lightmapIndex, const Vector3f& position)
     : m_TerrainData(terrainData), m_LightmapIndex(lightmapIndex), m_Position(position)
@@ -81,7 +94,7 @@ DetailRenderer::~DetailRenderer()
 
 void DetailRenderer::Reset()
 {
-    for (std::map<int, DetailPatchMesh>& meshes : m_PatchMeshes)
+    for (DetailPatchMeshMap& meshes : m_PatchMeshes)
     {
         for (auto& [key, entry] : meshes)
             detailrendererdetail::DestroyMesh(entry);
@@ -94,7 +107,7 @@ void DetailRenderer::RemoveDirtyPatches()
     TerrainData* data = m_TerrainData.Resolve();
     if (data == nullptr)
         return;
-    for (std::map<int, DetailPatchMesh>& meshes : m_PatchMeshes)
+    for (DetailPatchMeshMap& meshes : m_PatchMeshes)
         for (auto it = meshes.begin(); it != meshes.end();)
         {
             if (data->GetDetailDatabase().IsPatchDirty(it->second.x, it->second.z))
@@ -229,7 +242,7 @@ void DetailRenderer::Render(Camera& camera, int layer, bool collectPatches, floa
 
     if (!collectPatches)
         return;
-    for (std::map<int, DetailPatchMesh>& meshes : m_PatchMeshes)
+    for (DetailPatchMeshMap& meshes : m_PatchMeshes)
         for (auto it = meshes.begin(); it != meshes.end();)
         {
             if (it->second.lastUsed < m_RenderCounter)

@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Allocator/MemoryPool.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "support/EngineAllocationCounter.h"
+#include "support/OperatorNewCounter.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
 #include "tools/databuilder/TerrainShaders.h"
@@ -220,6 +224,38 @@ TEST_F(DetailTest, TheRendererKeepsAnEntryPerPatchAndModeAndQueuesTheVisibleOnes
     EXPECT_NE(everywhere.GetPatchMeshes(2).at(63).mesh, nullptr);
     EXPECT_FALSE(everywhere.GetPatchMeshes(2).at(63).visible);
     list.Clear(0);
+}
+
+// The renderer's map nodes come from one registered "mempoolalloc" pool: a node given back is
+// the next one handed out, and taking nodes from a bubble asks no allocator for memory.
+TEST_F(DetailTest, PatchMapNodesComeFromARegisteredPool)
+{
+    typedef DetailPatchMeshMap::allocator_type::value_type Entry;
+    static_assert(std::is_same_v<Entry, std::pair<const int, DetailPatchMesh>>);
+    DetailPatchMeshMap warm;
+    warm[0].x = 1;
+    const size_t pools = GetRegisteredMemoryPoolCount();
+    ASSERT_GT(pools, 0u);
+    MemoryPool* pool = nullptr;
+    for (size_t i = 0; i < pools; ++i)
+        if (GetRegisteredMemoryPool(i)->GetBubbleSize() == 32768 &&
+            GetRegisteredMemoryPool(i)->GetMemoryLabel() == kMemPoolAlloc &&
+            GetRegisteredMemoryPool(i)->GetBlockSize() >= (int)sizeof(Entry))
+            pool = GetRegisteredMemoryPool(i);
+    ASSERT_NE(pool, nullptr);
+
+    const int64_t heap = OperatorNewCount();
+    const int64_t engine = EngineAllocationCount();
+    DetailPatchMeshMap meshes;
+    for (int key = 0; key < 8; ++key)
+        meshes[key].x = key;
+    const DetailPatchMesh* third = &meshes.at(3);
+    meshes.erase(3);
+    meshes[100].x = 100;
+    EXPECT_EQ(&meshes.at(100), third) << "the block given back is handed out next";
+    EXPECT_EQ(OperatorNewCount(), heap);
+    EXPECT_EQ(EngineAllocationCount(), engine);
+    EXPECT_EQ(GetRegisteredMemoryPoolCount(), pools) << "one pool for every map";
 }
 
 // Stored patches that do not fit are reported naming the asset and place nothing.
