@@ -13,6 +13,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "tests/Runtime/Terrain/TerrainTestSupport.h"
+#include "support/EngineAllocationCounter.h"
+#include "support/OperatorNewCounter.h"
 #include "tools/databuilder/TerrainShaders.h"
 
 class TerrainRendererTest : public TerrainDeviceTest
@@ -273,4 +275,31 @@ TEST_F(TerrainRendererTest, AStillCameraMakesNoNewGeometry)
     renderer.ReleaseGeometry();
     EXPECT_EQ(renderer.GetFreeBufferCount(), 0u);
     EXPECT_NE(renderer.GetPatches().back().flags & TerrainPatch::kVerticesStale, 0);
+}
+
+// Once warmed up, a frame of a still camera (selection, restriction, queueing of splat and base
+// map patches, drawing) takes no memory from any allocator.
+TEST_F(TerrainRendererTest, AStillCameraAllocatesNothing)
+{
+    m_Device->SetCallKeeping(RecordingGfxDevice::kKeepNoCalls);
+    TerrainRenderer& renderer = MakeRenderer(MakeHills(2, 5));
+    auto frame = [&] {
+        renderer.SelectPatches(Vector3f(5.0f, 10.0f, 5.0f), 40.0f, 0, 20.0f);
+        renderer.RestrictNeighbours();
+        renderer.QueuePatches(m_Camera, 0, false, nullptr);
+        DrawQueued();
+    };
+    frame();
+    frame();
+    const int64_t heap = OperatorNewCount();
+    const int64_t engine = EngineAllocationCount();
+    frame();
+    EXPECT_EQ(OperatorNewCount(), heap);
+    EXPECT_EQ(EngineAllocationCount(), engine);
+    int near = 0, far = 0;
+    for (const TerrainPatch& patch : renderer.GetPatches())
+        if (patch.state == TerrainPatch::kDrawn)
+            ((patch.flags & TerrainPatch::kNear) != 0 ? near : far) += 1;
+    EXPECT_GT(near, 0);
+    EXPECT_GT(far, 0);
 }
