@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <array>
 #include <cmath>
 #include <set>
@@ -413,6 +415,18 @@ TEST_F(TerrainTest, PatchIndexStripsHoldEachMasksTrianglesAndStitchWithEvenVerti
                               ((int)(t[1] % 17) - az) * ((int)(t[2] / 17) - ax);
             ASSERT_LT(cross, 0) << "one winding for all";
         }
+
+        // The stripper joins all its strips into one and fails only on an edge shared by three
+        // or more triangles; no mask's list has one, so none is left without its strip.
+        std::map<std::pair<uint32_t, uint32_t>, int> edges;
+        for (size_t i = 0; i + 2 < list.size(); i += 3)
+            for (int e = 0; e < 3; ++e)
+            {
+                const uint32_t a = list[i + (size_t)e], b = list[i + (size_t)(e + 1) % 3];
+                edges[{std::min(a, b), std::max(a, b)}] += 1;
+            }
+        for (const auto& [edge, triangles] : edges)
+            ASSERT_LE(triangles, 2) << edge.first << "-" << edge.second;
 
         const PatchIndexList strip = GetPatchIndices(mask);
         ASSERT_GT(strip.count, 0);

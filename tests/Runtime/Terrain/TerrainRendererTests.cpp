@@ -303,3 +303,24 @@ TEST_F(TerrainRendererTest, AStillCameraAllocatesNothing)
     EXPECT_GT(near, 0);
     EXPECT_GT(far, 0);
 }
+
+// A mask left without a strip stores no indices in the patches that use it (what
+// BuildPatchIndices writes for an empty list): those patches are drawn with nothing.
+TEST_F(TerrainRendererTest, APatchWithoutIndicesDrawsNothing)
+{
+    TerrainRenderer& renderer = MakeRenderer(MakeHills(1));
+    renderer.SelectPatches(Vector3f(5.0f, 10.0f, 5.0f), 1e6f, 0, 0.0f);
+    renderer.QueuePatches(m_Camera, 0, false, nullptr);
+    DrawQueued();
+    const int draws = m_Device->GetCalls().Count("VBO::DrawVBO");
+    ASSERT_EQ(draws, 4);
+    for (TerrainPatch& patch : renderer.GetPatches())
+        if (patch.state == TerrainPatch::kDrawn)
+        {
+            ASSERT_NE(patch.vertexBuffer, nullptr);
+            patch.geometry.indexCount = 0;
+        }
+    renderer.QueuePatches(m_Camera, 0, false, nullptr);
+    DrawQueued();
+    EXPECT_EQ(m_Device->GetCalls().Count("VBO::DrawVBO"), draws);
+}
