@@ -14,6 +14,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/LoadingThreadTextures.h"
 #include "Runtime/Terrain/TerrainData.h"
 
 namespace detaildatabasedetail
@@ -208,6 +209,15 @@ void DetailDatabase::RefreshPrototypes()
         }
     }
 
+    if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0)
+    {
+        // Packed on the loading thread: registered, then uploaded with its mip chain.
+        RegisterLoadedTexture(*m_Atlas, detaildatabasedetail::kHiddenFlags, detaildatabasedetail::kClampWrapMode);
+        MapIntoAtlas();
+        m_Atlas->AfterLoad(kAfterLoadDefault);
+        m_IsPrototypesDirty = false;
+        return;
+    }
     if (m_Atlas == nullptr)
     {
         m_Atlas = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
@@ -217,22 +227,54 @@ void DetailDatabase::RefreshPrototypes()
         m_Atlas->SetWrapMode(detaildatabasedetail::kClampWrapMode);
         m_Atlas->AfterLoad(kAfterLoadInstantiate);
     }
+    PackAtlas(*m_Atlas, textures, true);
+    MapIntoAtlas();
+    m_IsPrototypesDirty = false;
+}
+
+void DetailDatabase::PackAtlas(Texture2D& atlas, const std::vector<Texture2D*>& textures, bool upload)
+{
     int colorSpace = 0;
     for (Texture2D* texture : textures)
         if (texture != nullptr && texture->GetColorSpace() != 0)
             colorSpace = 1;
-    m_Atlas->SetColorSpaceNoApply(colorSpace);
-    m_AtlasRectangles.assign(m_DetailPrototypes.size(), Rectf(0.0f, 0.0f, 0.0f, 0.0f));
+    atlas.SetColorSpaceNoApply(colorSpace);
+    m_AtlasRectangles.assign(textures.size(), Rectf(0.0f, 0.0f, 0.0f, 0.0f));
     if (!textures.empty())
-        PackTextures(*m_Atlas, detaildatabasedetail::kMaxAtlasSize, (int)textures.size(), textures.data(),
-                     m_AtlasRectangles.data(), 0, true, false);
+        PackTextures(atlas, detaildatabasedetail::kMaxAtlasSize, (int)textures.size(), textures.data(),
+                     m_AtlasRectangles.data(), 0, upload, false);
+}
+
+void DetailDatabase::MapIntoAtlas()
+{
+    // A stored preload list of another length than the prototypes leaves the ones without a
+    // rectangle at a point of the atlas.
     for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
     {
-        const Rectf& rectangle = m_AtlasRectangles[i];
+        const Rectf rectangle = i < m_AtlasRectangles.size() ? m_AtlasRectangles[i] : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
         for (Vector2f& uv : m_DetailPrototypes[i].uvs)
             uv = Vector2f(rectangle.x + rectangle.width * uv.x, rectangle.y + rectangle.height * uv.y);
     }
-    m_IsPrototypesDirty = false;
+}
+
+void DetailDatabase::PreparePreloadedAtlas()
+{
+    if (m_PreloadTextureAtlasData.empty() || m_Atlas != nullptr)
+        return;
+    std::vector<Texture2D*> textures;
+    textures.reserve(m_PreloadTextureAtlasData.size());
+    for (const PPtr<Texture2D>& reference : m_PreloadTextureAtlasData)
+    {
+        Texture2D* texture = ResolveTextureThreadSafe(reference);
+        if (texture == nullptr)
+            return;
+        textures.push_back(texture);
+    }
+    m_Atlas = CreateTextureWithoutInstanceID();
+    if (m_Atlas == nullptr)
+        return;
+    // The mip chain and the upload follow when the main thread registers it.
+    PackAtlas(*m_Atlas, textures, false);
 }
 
 Mesh* DetailDatabase::BuildPatchMesh(int x, int z, int mode, float sizeX, float sizeZ, float density)

@@ -140,8 +140,13 @@ public:
     // leaves no patches; a patch whose lists do not fit (its counts not layers x samples^2, a
     // layer naming no prototype) places nothing. Each is reported naming the asset.
     void CheckStoredPatches();
-    // The prototypes' source geometry and the atlas of their textures made again.
+    // The prototypes' source geometry and the atlas of their textures made again. An atlas
+    // made on the loading thread is registered instead and keeps its rectangles.
     void RefreshPrototypes();
+    // Loading thread: when every texture of the preload list resolves, they are packed into a
+    // new atlas without an instance identifier (no mip chain, not on the device), one rectangle
+    // each; nothing when an atlas exists already.
+    void PreparePreloadedAtlas();
     void RefreshPrototypesIfDirty()
     {
         if (m_IsPrototypesDirty)
@@ -154,6 +159,10 @@ public:
     Mesh* BuildPatchMesh(int x, int z, int mode, float sizeX, float sizeZ, float density);
 
 private:
+    // The textures packed into the atlas (its colour space from theirs), one rectangle each.
+    void PackAtlas(Texture2D& atlas, const std::vector<Texture2D*>& textures, bool upload);
+    // Every prototype's UVs into its atlas rectangle.
+    void MapIntoAtlas();
     const DetailPatch* GetPatch(int x, int z) const;
     // Its counts are layers x samples^2 and its layers name prototypes.
     bool Fits(const DetailPatch& patch) const;

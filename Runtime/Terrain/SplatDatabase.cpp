@@ -9,6 +9,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Terrain/LoadingThreadTextures.h"
 #include "Runtime/Terrain/TerrainData.h"
 
 namespace splatdatabasedetail
@@ -151,7 +152,7 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& weights)
     const int n = GetSplatCount();
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i)
     {
-        Texture2D* map = m_AlphaTextures[i].Resolve();
+        Texture2D* map = ResolveTextureThreadSafe(m_AlphaTextures[i]);
         if (map == nullptr)
             ReportAlphamap("splatdatabase alphamap %d is null", (int)i, false);
         else if (map->GetDataWidth() != m_AlphamapResolution)
@@ -175,7 +176,7 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& weights)
     std::vector<uint8_t> texels((size_t)r * r * 4);
     for (size_t i = 0; i < m_AlphaTextures.size() && (int)(4 * i) < n; ++i)
     {
-        Texture2D* map = m_AlphaTextures[i].Resolve();
+        Texture2D* map = ResolveTextureThreadSafe(m_AlphaTextures[i]);
         if (map == nullptr || map->GetDataWidth() != r || map->GetDataHeight() != r || !map->ReadMipAsRGBA32(0, texels.data()))
         {
             ReportAlphamap("splatdatabase alphamap %d is invalid", (int)i, false);
@@ -203,8 +204,21 @@ void SplatDatabase::RecalculateBasemap(bool prepareTexture)
     }
     if (m_BaseMap == nullptr)
     {
-        m_BaseMap = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        m_BaseMap->Reset();
+        // On the loading thread (no preparation) the texture is made without an identifier;
+        // PrepareBasemapTexture gives it one on the main thread.
+        if (prepareTexture)
+        {
+            m_BaseMap = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+            if (m_BaseMap != nullptr)
+                m_BaseMap->Reset();
+        }
+        else
+            m_BaseMap = CreateTextureWithoutInstanceID();
+        if (m_BaseMap == nullptr)
+        {
+            m_BaseMapDirty = false;
+            return;
+        }
         m_BaseMap->InitTexture(R, R, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
     }
     else if (m_BaseMap->GetDataWidth() != R || m_BaseMap->GetDataHeight() != R ||
@@ -226,7 +240,7 @@ void SplatDatabase::RecalculateBasemap(bool prepareTexture)
     {
         const SplatPrototype& splat = m_Splats[(size_t)i];
         Sampler& sampler = samplers[(size_t)i];
-        Texture2D* texture = splat.texture.Resolve();
+        Texture2D* texture = ResolveTextureThreadSafe(splat.texture);
         if (texture == nullptr)
         {
             ReportAlphamap("Terrain splat %d is null.", i, false);
@@ -309,9 +323,15 @@ void SplatDatabase::RecalculateBasemap(bool prepareTexture)
             alphaZ += alphaStep;
         }
     }
-    m_BaseMap->RebuildMipsAndUpload();
+    // The loading thread only rebuilds the mip chain: the device gets the texture on the main
+    // thread, in PrepareBasemapTexture.
     if (prepareTexture)
+    {
+        m_BaseMap->RebuildMipsAndUpload();
         PrepareBasemapTexture();
+    }
+    else
+        m_BaseMap->RebuildMipMap();
     m_BaseMapDirty = false;
 }
 
@@ -319,8 +339,7 @@ void SplatDatabase::PrepareBasemapTexture()
 {
     if (m_BaseMap == nullptr)
         return;
-    m_BaseMap->SetHideFlags(splatdatabasedetail::kHiddenFlags);
-    m_BaseMap->SetWrapMode(splatdatabasedetail::kClampWrapMode);
+    RegisterLoadedTexture(*m_BaseMap, splatdatabasedetail::kHiddenFlags, splatdatabasedetail::kClampWrapMode);
     m_BaseMap->AfterLoad(kAfterLoadDefault);
 }
 

@@ -82,8 +82,11 @@ public:
     // r (the alphamap resolution) follows a first alpha map of another width.
     void GetAlphamaps(std::vector<uint8_t>& weights);
     // The base map blended from the splats' textures by their weights; with prepareTexture it
-    // is handed to the device as well.
+    // is handed to the device as well (main thread). Without it (the loading thread) a new base
+    // map has no instance identifier and only its mip chain is built.
     void RecalculateBasemap(bool prepareTexture);
+    // Main thread: a base map without an identifier gets one; hidden, clamped and handed to the
+    // device.
     void PrepareBasemapTexture();
     // RecalculateBasemap(true) when the base map is dirty; whether it ran.
     bool UpdateBasemapIfDirty();

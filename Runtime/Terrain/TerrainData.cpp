@@ -52,7 +52,11 @@ void TerrainData::CheckHeightmapRead()
 
 void TerrainData::AfterLoadThreaded()
 {
+    // The base map's pixels and the details' preloaded atlas are made here, off the main
+    // thread; AfterLoad hands them to the device.
+    m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDirty();
+    m_DetailDatabase.PreparePreloadedAtlas();
 }
 
 void TerrainData::AfterLoad(AfterLoadMode mode)
@@ -67,8 +71,12 @@ void TerrainData::AfterLoad(AfterLoadMode mode)
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(TerrainChangedFlags::FlushEverythingImmediately);
     m_Heightmap.RebuildPhysics();
-    // The base map is built here on the main thread for both kinds of load, set-up included.
-    m_SplatDatabase.UpdateBasemapIfDirty();
+    // After a load on the loading thread the base map built there is set up; otherwise (and
+    // when the loading thread made none) it is built now when it is to be made again.
+    if ((mode & kAfterLoadThreaded) != 0 && !m_SplatDatabase.IsBaseMapDirty())
+        m_SplatDatabase.PrepareBasemapTexture();
+    else
+        m_SplatDatabase.UpdateBasemapIfDirty();
 }
 
 void TerrainData::CheckConsistency()

@@ -224,6 +224,10 @@ void UseTerrainObject(Object& object)
     if (data == nullptr)
         return;
     data->CheckConsistency();
+    // As a load on the loading thread finishes: the base map and the preloaded atlas made from
+    // what was read, then set up on the main thread.
+    data->AfterLoadThreaded();
+    data->AfterLoad((AfterLoadMode)(kAfterLoadFromDisk | kAfterLoadThreaded));
     Heightmap& heightmap = data->GetHeightmap();
     const float positions[] = {0.5f, -0.01f, 1.01f, terrainseeds::kNaN, 1e30f, -terrainseeds::kInfinity};
     for (float u : positions)

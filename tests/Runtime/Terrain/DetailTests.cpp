@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -316,5 +317,59 @@ TEST_F(DetailTest, DetailsArePreparedAfterALoadOnTheLoadingThread)
         const bool threaded = (mode & kAfterLoadThreaded) != 0;
         EXPECT_EQ(data->GetDetailDatabase().IsDirty(), !threaded);
         EXPECT_EQ(data->GetDetailDatabase().GetDetailPrototypes()[0].vertices.size(), threaded ? 4u : 0u);
+    }
+}
+
+// A preloaded atlas is packed on the loading thread without an instance identifier and without
+// reaching the device; the main thread's step after the load registers it, hidden and clamped,
+// uploads it and maps the prototypes into its rectangles. A preload entry that does not resolve
+// leaves the atlas to the main thread.
+TEST_F(DetailTest, APreloadedAtlasIsPackedOnTheLoadingThreadAndRegisteredAfterwards)
+{
+    Texture2D* red = Keep(static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault)));
+    red->Reset();
+    red->InitTexture(8, 8, kTexFormatRGBA32, 0, 1);
+    std::fill(red->GetRawImageData(), red->GetRawImageData() + 8 * 8 * 4, (uint8_t)200);
+    for (bool resolves : {true, false})
+    {
+        SCOPED_TRACE(resolves);
+        TerrainData* data = MakeTerrainData(0, [](int, int) { return (int16_t)0; });
+        DetailDatabase& details = data->GetDetailDatabase();
+        for (Texture2D* texture : {m_Grass, red})
+        {
+            DetailPrototype prototype;
+            prototype.prototypeTexture = PPtr<Texture2D>(texture);
+            details.GetDetailPrototypes().push_back(prototype);
+        }
+        details.GetPreloadTextureAtlasData() = {PPtr<Texture2D>(m_Grass), PPtr<Texture2D>(resolves ? red : nullptr)};
+        const int uploads = m_Device->GetCalls().Count("UploadTexture2D");
+        std::thread loading([data] { data->AfterLoadThreaded(); });
+        loading.join();
+        Texture2D* atlas = details.GetAtlas();
+        if (resolves)
+        {
+            ASSERT_NE(atlas, nullptr);
+            EXPECT_EQ(atlas->GetInstanceID(), 0);
+            EXPECT_GE(atlas->GetDataWidth(), 8);
+            EXPECT_FALSE(atlas->IsUploaded());
+            EXPECT_EQ(m_Device->GetCalls().Count("UploadTexture2D"), uploads) << "nothing reaches the device";
+        }
+        else
+            EXPECT_EQ(atlas, nullptr);
+
+        data->AfterLoad((AfterLoadMode)(kAfterLoadFromDisk | kAfterLoadThreaded));
+        atlas = details.GetAtlas();
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_NE(atlas->GetInstanceID(), 0);
+        EXPECT_EQ(FindObjectByInstanceID(atlas->GetInstanceID()), atlas);
+        EXPECT_EQ(atlas->GetHideFlags(), 13);
+        EXPECT_TRUE(atlas->IsUploaded());
+        EXPECT_FALSE(details.IsDirty());
+        // Each prototype's quad covers its own texture's part of the atlas: the red one's
+        // centre samples its red.
+        const std::vector<Vector2f>& uvs = details.GetDetailPrototypes()[1].uvs;
+        ASSERT_EQ(uvs.size(), 4u);
+        const Vector2f centre((uvs[0].x + uvs[2].x) * 0.5f, (uvs[0].y + uvs[2].y) * 0.5f);
+        EXPECT_NEAR(atlas->GetPixelBilinear(0, centre.x, centre.y).r, 200.0f / 255.0f, 0.01f);
     }
 }

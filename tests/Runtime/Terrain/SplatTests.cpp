@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
@@ -81,6 +82,34 @@ TEST_F(SplatTest, LoadingMakesTheMissingAlphaMapsTheFirstFullyOnTheFirstSplat)
     splats.GetAlphamaps(weights);
     ASSERT_EQ(weights.size(), 5u * 8 * 8);
     EXPECT_EQ(std::vector<uint8_t>(weights.begin() + 5 * 9, weights.begin() + 5 * 10), (std::vector<uint8_t>{255, 0, 0, 0, 0}));
+}
+
+// On the loading thread the base map's pixels are blended into a texture no identifier map
+// knows and that the device has not seen; the main thread's step after the load registers it,
+// hidden, and uploads it.
+TEST_F(SplatTest, TheBaseMapIsBlendedOnTheLoadingThreadAndSetUpOnTheMainThread)
+{
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    TerrainData* data = MakeSplatted({MakeTexture(4, 4, kTexFormatRGBA32, grey)}, 8, 16);
+    SplatDatabase& splats = data->GetSplatDatabase();
+    splats.AfterLoad(kAfterLoadFromDisk);
+    const int uploads = m_Device->GetCalls().Count("UploadTexture2D");
+    std::thread loading([data] { data->AfterLoadThreaded(); });
+    loading.join();
+    Texture2D* baseMap = splats.GetBaseMap();
+    ASSERT_NE(baseMap, nullptr);
+    EXPECT_EQ(baseMap->GetInstanceID(), 0);
+    EXPECT_FALSE(splats.IsBaseMapDirty());
+    EXPECT_FALSE(baseMap->IsUploaded());
+    EXPECT_EQ(m_Device->GetCalls().Count("UploadTexture2D"), uploads);
+    EXPECT_EQ(Pixel(*baseMap, 5, 9), (std::vector<uint8_t>{127, 127, 127, 0})) << "the splat at full weight";
+
+    data->AfterLoad((AfterLoadMode)(kAfterLoadFromDisk | kAfterLoadThreaded));
+    EXPECT_EQ(splats.GetBaseMap(), baseMap) << "not built again";
+    EXPECT_NE(baseMap->GetInstanceID(), 0);
+    EXPECT_EQ(FindObjectByInstanceID(baseMap->GetInstanceID()), baseMap);
+    EXPECT_EQ(baseMap->GetHideFlags(), 13);
+    EXPECT_TRUE(baseMap->IsUploaded());
 }
 
 TEST_F(SplatTest, TheBaseMapIsWhiteWithoutSplatsAndANullSplatPaintsWhite)
