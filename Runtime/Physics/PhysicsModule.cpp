@@ -83,10 +83,17 @@ public:
     }
     MemoryStream* CookMeshToNewStream(Mesh& mesh, bool convex) override { return ::CookMeshToNewStream(mesh, convex); }
     void DeleteMemoryStream(MemoryStream* stream) override { delete stream; }
-    // Height fields come with terrain: until then nothing is made and there is nothing to
-    // release.
-    void ReleaseHeightField(physkit::HeightField*) override {}
-    physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc&) override { return nullptr; }
+    void ReleaseHeightField(physkit::HeightField* heightField) override
+    {
+        physkit::Sdk* sdk = GetPhysicsSDK();
+        if (sdk != nullptr && heightField != nullptr)
+            sdk->ReleaseHeightField(*heightField);
+    }
+    physkit::HeightField* CreateHeightField(const physkit::HeightFieldDesc& desc) override
+    {
+        physkit::Sdk* sdk = GetPhysicsSDK();
+        return sdk != nullptr ? sdk->CreateHeightField(desc) : nullptr;
+    }
     void SetSkinnedClothVertices(Ormel::SkinnedCloth& cloth, const void* positions, const void* normals,
                                  const void* tangents, size_t stride) override
     {

@@ -104,6 +104,39 @@ private:
     float m_CoreRadius = 0.0f;
 };
 
+class HeightFieldImpl final : public HeightField, public KitObject
+{
+public:
+    // The description is valid.
+    explicit HeightFieldImpl(const HeightFieldDesc& desc) { Take(desc); }
+    uint32_t GetRows() const override { return m_Rows; }
+    uint32_t GetColumns() const override { return m_Columns; }
+    int GetFormat() const override { return m_Format; }
+    const std::vector<uint32_t>& GetSamples() const override { return m_Samples; }
+    float GetVerticalExtent() const override { return m_VerticalExtent; }
+    float GetThickness() const override { return m_Thickness; }
+    float GetConvexEdgeThreshold() const override { return m_ConvexEdgeThreshold; }
+    uint32_t GetFlags() const override { return m_Flags; }
+    bool LoadFromDesc(const HeightFieldDesc& desc) override;
+    void SaveToDesc(HeightFieldDesc& desc) const override;
+    int GetReferenceCount() const override { return m_References; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    void Take(const HeightFieldDesc& desc);
+
+    uint32_t m_Rows = 0;
+    uint32_t m_Columns = 0;
+    int m_Format = kHeightFieldFormatS16TM;
+    std::vector<uint32_t> m_Samples;
+    float m_VerticalExtent = 0.0f;
+    float m_Thickness = 0.0f;
+    float m_ConvexEdgeThreshold = 0.0f;
+    uint32_t m_Flags = 0;
+    int m_References = 0;
+};
+
 // A cooked triangle mesh: its vertices and 16-bit triangles, and the dynamics engine's index
 // arrays and bounding-volume tree over them, which every shape on the mesh shares.
 class TriangleMeshImpl final : public TriangleMesh, public KitObject
@@ -780,6 +813,10 @@ public:
     int GetConvexMeshCount() const override { return (int)m_ConvexMeshes.size(); }
     bool OwnsMesh(const TriangleMesh* mesh) const;
     bool OwnsMesh(const ConvexMesh* mesh) const;
+    // KitHeightField.cpp.
+    HeightField* CreateHeightField(const HeightFieldDesc& desc) override;
+    void ReleaseHeightField(HeightField& heightField) override;
+    int GetHeightFieldCount() const override { return (int)m_HeightFields.size(); }
     ClothMesh* CreateClothMesh(Stream& stream) override;
     void ReleaseClothMesh(ClothMesh& mesh) override;
     int GetClothMeshCount() const override { return (int)m_ClothMeshes.size(); }
@@ -796,6 +833,7 @@ private:
     std::vector<TriangleMeshImpl*> m_TriangleMeshes;
     std::vector<ConvexMeshImpl*> m_ConvexMeshes;
     std::vector<ClothMeshImpl*> m_ClothMeshes;
+    std::vector<HeightFieldImpl*> m_HeightFields;
 };
 
 inline ActorImpl* ActorOfObject(const btCollisionObject* object)

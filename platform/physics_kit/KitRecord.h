@@ -1,8 +1,8 @@
 #pragma once
 // What the kit received, for tests that check the host's side of the contract: SDK
 // creations with their descriptors, parameter writes, scenes and actors created from their
-// descriptors, materials, and the stepping calls in order. Recording is off until a test
-// turns it on, so a long-running host keeps nothing.
+// descriptors, materials, height fields made or loaded, and the stepping calls in order.
+// Recording is off until a test turns it on, so a long-running host keeps nothing.
 //
 // The availability switch stands for a device without the kit: every SDK creation and
 // cooking start is refused while it is off. Another switch makes scenes refuse actors.
@@ -65,6 +65,15 @@ struct KitRecord
     std::vector<SceneDesc> scenesCreated;
     std::vector<ActorCreation> actorsCreated;
     std::vector<MaterialDesc> materialsCreated;
+    // A height field made or loaded again: its description (the sample pointer cleared) and a
+    // copy of its samples as described.
+    struct HeightFieldLoad
+    {
+        bool reload = false;
+        HeightFieldDesc desc;
+        std::vector<uint32_t> samples;
+    };
+    std::vector<HeightFieldLoad> heightFieldLoads;
     std::vector<StepCall> stepCalls;
 };
 

@@ -280,6 +280,8 @@ SdkImpl::~SdkImpl()
         delete mesh;
     for (ConvexMeshImpl* mesh : m_ConvexMeshes)
         delete mesh;
+    for (HeightFieldImpl* heightField : m_HeightFields)
+        delete heightField;
     DeleteClothMeshes();
 }
 

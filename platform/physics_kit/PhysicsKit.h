@@ -83,6 +83,33 @@ protected:
     virtual ~CCDSkeleton() = default;
 };
 
+// A height field made by the SDK from a description: its samples, kept as given, and the
+// description's settings. Shapes on it come with the host's terrain collider.
+class HeightField
+{
+public:
+    virtual uint32_t GetRows() const = 0;
+    virtual uint32_t GetColumns() const = 0;
+    virtual int GetFormat() const = 0;
+    // Rows x columns words, row by row.
+    virtual const std::vector<uint32_t>& GetSamples() const = 0;
+    virtual float GetVerticalExtent() const = 0;
+    virtual float GetThickness() const = 0;
+    virtual float GetConvexEdgeThreshold() const = 0;
+    virtual uint32_t GetFlags() const = 0;
+    // Takes the description's samples and settings, of any size; an invalid description is
+    // reported and changes nothing (false).
+    virtual bool LoadFromDesc(const HeightFieldDesc& desc) = 0;
+    // The description of the field, its samples pointing at the field's own copy (with the
+    // stride of one sample).
+    virtual void SaveToDesc(HeightFieldDesc& desc) const = 0;
+    // The number of shapes using it.
+    virtual int GetReferenceCount() const = 0;
+
+protected:
+    virtual ~HeightField() = default;
+};
+
 class Shape
 {
 public:
@@ -527,6 +554,11 @@ public:
     virtual ConvexMesh* CreateConvexMesh(Stream& stream) = 0;
     virtual void ReleaseConvexMesh(ConvexMesh& mesh) = 0;
     virtual int GetConvexMeshCount() const = 0;
+    // Null for an invalid description (reported). A field still used by a shape is not
+    // released.
+    virtual HeightField* CreateHeightField(const HeightFieldDesc& desc) = 0;
+    virtual void ReleaseHeightField(HeightField& heightField) = 0;
+    virtual int GetHeightFieldCount() const = 0;
     // A cloth mesh from a cooked stream, refused as the collision meshes are; one still used by
     // a cloth is not released.
     virtual ClothMesh* CreateClothMesh(Stream& stream) = 0;

@@ -468,6 +468,51 @@ constexpr uint32_t kMaxCookedVertices = 65536;
 // ... and at most this many triangles.
 constexpr uint32_t kMaxCookedTriangles = 1u << 24;
 
+// ---- Height fields -------------------------------------------------------------------------
+
+// The one sample format: a 32-bit word of a signed 16-bit height (bits 0-15), the first
+// triangle's material (bits 16-22), the tessellation flag (bit 23: the cell's diagonal runs
+// from its first corner to its opposite one) and the second triangle's material (bits 24-30).
+enum HeightFieldFormat : int
+{
+    kHeightFieldFormatS16TM = 1
+};
+enum HeightFieldSampleBits : uint32_t
+{
+    kHeightFieldHeightMask = 0xFFFFu,
+    kHeightFieldMaterial0Shift = 16,
+    kHeightFieldTessellationFlag = 1u << 23,
+    kHeightFieldMaterial1Shift = 24,
+    kHeightFieldMaterialMask = 0x7Fu
+};
+enum HeightFieldFlag : uint32_t
+{
+    // Edges on the field's border take no contacts.
+    kHeightFieldNoBoundaryEdges = 1
+};
+
+// A grid of rows x columns samples in the host's memory, row by row, each sample at the stride
+// from the one before. The kit copies the samples.
+struct HeightFieldDesc
+{
+    uint32_t nbRows = 0;
+    uint32_t nbColumns = 0;
+    int format = kHeightFieldFormatS16TM;
+    uint32_t sampleStride = 0;
+    const void* samples = nullptr;
+    float verticalExtent = 0.0f;
+    float thickness = 0.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint32_t flags = 0;
+
+    // At least 2 x 2 samples and at most kMaxHeightFieldSamples, the one format, a stride that
+    // holds a sample, samples given, finite extent and thickness, a threshold of 0 or more,
+    // known flags.
+    bool IsValid() const;
+};
+
+constexpr uint64_t kMaxHeightFieldSamples = 1u << 26;
+
 // ---- Character controllers -------------------------------------------------------------------
 
 // A position in the world in doubles, as controllers keep theirs.

@@ -39,6 +39,7 @@
 #include "support/FixedGlyphFonts.h"
 #include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
+#include "tests/fuzz/TerrainSeeds.h"
 
 namespace
 {
@@ -366,6 +367,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             UseGUIElement(*object);
             UseAudioObject(*object);
             UseCanvasObject(*object);
+            UseTerrainObject(*object);
         }
     }
     for (Object* object : objects)

@@ -22,6 +22,7 @@
 #include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/CanvasSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
+#include "tests/fuzz/TerrainSeeds.h"
 
 namespace
 {
@@ -1465,6 +1466,10 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter canvases;
     AddCanvasObjects(canvases);
     seeds.emplace_back("canvases", Finish(canvases));
+
+    SerializedFileWriter terrains;
+    AddTerrainData(terrains);
+    seeds.emplace_back("terrains", Finish(terrains));
     return seeds;
 }
 

@@ -1,6 +1,6 @@
 // The UI kit's shaders as the data builder stores them with scene 0's global managers: fifteen
-// shader assets in "mainData" under the names their texts declare, each in the table of shaders
-// by name and among the graphics settings' always-included shaders.
+// shader assets in "mainData" under the names their texts declare (with the terrain's six), each
+// in the table of shaders by name and among the graphics settings' always-included shaders.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,6 +15,7 @@
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/SceneBuilder.h"
+#include "tools/databuilder/TerrainShaders.h"
 #include "tools/databuilder/UIKitShaders.h"
 
 TEST(UIKitShaderData, TheKitsShadersAreNamedMappedAndAlwaysIncluded)
@@ -41,6 +42,10 @@ TEST(UIKitShaderData, TheKitsShadersAreNamedMappedAndAlwaysIncluded)
         for (int levels = 1; levels <= 4; ++levels)
             expected.insert("Hidden/" + std::string(base) + " " + std::to_string(levels));
     }
+    // The terrain's shaders, which its renderers find by name, beside them.
+    for (const databuilder::TerrainShaderText& terrain : databuilder::GetTerrainShaderTexts())
+        expected.insert(terrain.name);
+    EXPECT_EQ(expected.count("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"), 1u);
     std::set<std::string> listed;
     for (const ShaderReference& reference : included)
     {

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "tools/databuilder/ConsoleSilence.h"
+#include "tools/databuilder/TerrainShaders.h"
 #include "tools/databuilder/UIKitShaders.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -90,9 +91,12 @@ bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixMana
             uiSettings = dynamic_pptr_cast<GraphicsSettings>(manager);
         writer.Place(*manager, "mainData");
     }
-    // The UI kit's shaders, which scripts find by name.
+    // The UI kit's shaders, which scripts find by name, and the terrain's, which its renderers do.
     if (uiShaderNames != nullptr && uiSettings != nullptr)
+    {
         PlaceUIKitShaders(writer, "mainData", made, *uiShaderNames, *uiSettings);
+        PlaceTerrainShaders(writer, "mainData", made, *uiShaderNames, *uiSettings);
+    }
     return PlaceLevelManagers(writer, "mainData", made, error);
 }
 

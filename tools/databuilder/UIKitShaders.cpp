@@ -11,8 +11,15 @@ namespace databuilder
 void PlaceUIKitShaders(DataFileWriter& writer, const std::string& file, MadeObjects& made, ScriptMapper& shaderNames,
                        GraphicsSettings& settings)
 {
+    PlaceShadersFoundByName(writer, file, made, shaderNames, settings, GetUIKitShaderTexts());
+}
+
+void PlaceShadersFoundByName(DataFileWriter& writer, const std::string& file, MadeObjects& made,
+                             ScriptMapper& shaderNames, GraphicsSettings& settings,
+                             const std::vector<UIKitShaderText>& shaders)
+{
     std::vector<ShaderReference> included = settings.GetAlwaysIncludedShaders();
-    for (const UIKitShaderText& entry : GetUIKitShaderTexts())
+    for (const UIKitShaderText& entry : shaders)
     {
         auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
         // Stored as text: the player parses it for its own device.

@@ -33,7 +33,11 @@ const std::vector<UIKitShaderText>& GetUIKitShaderTexts();
 std::string MakeUIKitShaderText(const std::string& base, int levels);
 
 // Each shader as an asset in the file, entered in the table of shaders by name and appended to
-// the graphics settings' always-included shaders, so that scripts find them by name.
+// the graphics settings' always-included shaders, so that code and scripts find them by name.
+void PlaceShadersFoundByName(DataFileWriter& writer, const std::string& file, MadeObjects& made,
+                             ScriptMapper& shaderNames, GraphicsSettings& settings,
+                             const std::vector<UIKitShaderText>& shaders);
+// The UI kit's shaders placed so.
 void PlaceUIKitShaders(DataFileWriter& writer, const std::string& file, MadeObjects& made, ScriptMapper& shaderNames,
                        GraphicsSettings& settings);
 } // namespace databuilder

@@ -1,0 +1,33 @@
+#pragma once
+// The terrain's shaders in our own GLSL for both OpenGL ES devices, found by name by the
+// terrain's renderers:
+// - "Diffuse": the base map (and any texture) tinted by "_Color".
+// - "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass": four splats weighed by the channels of
+//   "_Control", each at its own tiling ("_Splat<i>_ST"); tag "SplatCount" "4", dependencies
+//   "AddPassShader" (the add pass) and "BaseMapShader" ("Diffuse").
+// - "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass": the same added over the first pass.
+// - "Hidden/TerrainEngine/Details/BillboardWavingDoublePass": grass quads whose corners stand
+//   out from their position along "_CameraRight" and "_CameraUp" by the vertex tangent.
+// - "Hidden/TerrainEngine/Details/Vertexlit" and "Hidden/TerrainEngine/Details/WavingDoublePass":
+//   detail meshes, the texture times the vertex colour.
+// The detail shaders cut fragments whose alpha is below "_Cutoff".
+
+#include <string>
+#include <vector>
+
+#include "tools/databuilder/UIKitShaders.h"
+
+namespace databuilder
+{
+// A name and its text, as the UI kit's are.
+typedef UIKitShaderText TerrainShaderText;
+
+const std::vector<TerrainShaderText>& GetTerrainShaderTexts();
+// The text of the shader of that name; empty for another.
+std::string FindTerrainShaderText(const std::string& name);
+
+// Each shader as an asset in the file, entered in the table of shaders by name and appended to
+// the graphics settings' always-included shaders.
+void PlaceTerrainShaders(DataFileWriter& writer, const std::string& file, MadeObjects& made, ScriptMapper& shaderNames,
+                         GraphicsSettings& settings);
+} // namespace databuilder
