@@ -10,6 +10,7 @@
 #include "scriptapi/Graphics/Graphics.h"
 #include "scriptapi/IMGUI/Event.h"
 #include "scriptapi/IMGUI/GUISkin.h"
+#include "scriptapi/IMGUI/GUISlider.h"
 #include "scriptapi/IMGUI/TextEditor.h"
 #include "scriptapi/Math/MathCommon.h"
 
@@ -65,6 +66,13 @@ GUIStyle* SkinStyle(GUIStyle* (GUISkin::*getter)())
     return (brevix::NotNull(GUI::s_Skin)->*getter)();
 }
 
+// GUI's statics (hints, repeat timing, the hot text field) are set by its class initialiser,
+// which C++ code reading them must run first.
+void GUIStatics()
+{
+    brevix::RunClassInit(GUI::StaticClass());
+}
+
 // The text cut to maxLength characters when it is longer; a negative maxLength keeps it.
 brevix::String* CutText(brevix::String* text, int32_t maxLength)
 {
@@ -86,6 +94,7 @@ int32_t GUI::sliderHash;
 int32_t GUI::beginGroupHash;
 int32_t GUI::scrollviewHash;
 int32_t GUI::scrollTroughSide;
+brevix::DateTime GUI::nextScrollStepTime;
 
 void GUI::cctor()
 {
@@ -100,6 +109,7 @@ void GUI::cctor()
     beginGroupHash = HintOf(u"BeginGroup");
     scrollviewHash = HintOf(u"scrollView");
     scrollTroughSide = 0;
+    nextScrollStepTime = SystemClock::get_now();
 }
 
 // ---- Global properties -------------------------------------------------------------------------
@@ -153,6 +163,7 @@ void GUI::Box(Rect position, brevix::String* text) { Box(position, GUIContent::T
 void GUI::Box(Rect position, brevix::String* text, GUIStyle* style) { Box(position, GUIContent::Temp(text), style); }
 void GUI::Box(Rect position, GUIContent* content, GUIStyle* style)
 {
+    GUIStatics();
     GUIUtility::CheckOnGUI();
     const int32_t id = GUIUtility::GetControlID(boxHash, FocusType::Passive);
     if (CurrentType() == EventType::Repaint)
@@ -175,6 +186,7 @@ bool GUI::DoButton(Rect position, GUIContent* content, void* style) { return s_G
 
 bool GUI::DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style, FocusType focusType)
 {
+    GUIStatics();
     GUIUtility::CheckOnGUI();
     const int32_t id = GUIUtility::GetControlID(repeatButtonHash, focusType, position);
     Event* event = CurrentEvent();
@@ -203,6 +215,7 @@ bool GUI::DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style, Fo
 
 bool GUI::Toggle(Rect position, bool value, GUIContent* content, GUIStyle* style)
 {
+    GUIStatics();
     const int32_t id = GUIUtility::GetControlID(toggleHash, FocusType::Native, position);
     return DoToggle(position, id, value, content, brevix::NotNull(style)->m_Ptr);
 }
@@ -232,6 +245,7 @@ brevix::String* GUI::TextArea(Rect position, brevix::String* text, int32_t maxLe
 void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
                       GUIStyle* style, brevix::String* secureText, char16_t maskChar)
 {
+    GUIStatics();
     brevix::NotNull(content);
     content->m_Text = CutText(content->m_Text, maxLength);
     GUIUtility::CheckOnGUI();
@@ -385,6 +399,7 @@ int32_t GUI::GetButtonGridMouseSelection(brevix::Array<Rect>* buttonRects, Vecto
 int32_t GUI::DoButtonGrid(Rect position, int32_t selected, brevix::Array<GUIContent*>* contents, int32_t xCount,
                           GUIStyle* style, GUIStyle* firstStyle, GUIStyle* midStyle, GUIStyle* lastStyle)
 {
+    GUIStatics();
     GUIUtility::CheckOnGUI();
     const int32_t count = (int32_t)brevix::NotNull(contents)->Length();
     if (count == 0)
@@ -561,6 +576,7 @@ BREVIX_DEFINE_CLASS(GUI, brevix::Object, kEngineImage, kEngineNamespace, "GUI", 
     d.AddStaticField("beginGroupHash", &Self::beginGroupHash, kFieldPrivate);
     d.AddStaticField("scrollviewHash", &Self::scrollviewHash, kFieldPrivate);
     d.AddStaticField("scrollTroughSide", &Self::scrollTroughSide, kFieldPrivate);
+    d.AddStaticField("nextScrollStepTime", &Self::nextScrollStepTime, kFieldPrivate);
     d.AddStaticCtor<&Self::cctor>();
     d.AddMethod<&Self::get_skin>("get_skin", kAccessor);
     d.AddMethod<&Self::set_skin>("set_skin", kAccessor, {"value"});
@@ -614,6 +630,24 @@ BREVIX_DEFINE_CLASS(GUI, brevix::Object, kEngineImage, kEngineNamespace, "GUI", 
                                         "midStyle", "lastStyle", "addBorders"});
     d.AddMethod<&Self::GetButtonGridMouseSelection>("GetButtonGridMouseSelection", kMethodPrivate,
                                                     {"buttonRects", "mousePos", "findNearest"});
+    d.AddMethod<static_cast<float (*)(Rect, float, float, float)>(&Self::HorizontalSlider)>(
+        "HorizontalSlider", kPublic, {"position", "value", "leftValue", "rightValue"});
+    d.AddMethod<static_cast<float (*)(Rect, float, float, float, GUIStyle*, GUIStyle*)>(&Self::HorizontalSlider)>(
+        "HorizontalSlider", kPublic, {"position", "value", "leftValue", "rightValue", "slider", "thumb"});
+    d.AddMethod<static_cast<float (*)(Rect, float, float, float)>(&Self::VerticalSlider)>(
+        "VerticalSlider", kPublic, {"position", "value", "topValue", "bottomValue"});
+    d.AddMethod<static_cast<float (*)(Rect, float, float, float, GUIStyle*, GUIStyle*)>(&Self::VerticalSlider)>(
+        "VerticalSlider", kPublic, {"position", "value", "topValue", "bottomValue", "slider", "thumb"});
+    d.AddMethod<&Self::Slider>("Slider", kPublic,
+                               {"position", "value", "size", "start", "end", "slider", "thumb", "horiz", "id"});
+    d.AddMethod<&Self::HorizontalScrollbar>("HorizontalScrollbar", kPublic,
+                                            {"position", "value", "size", "leftValue", "rightValue", "style"});
+    d.AddMethod<&Self::VerticalScrollbar>("VerticalScrollbar", kPublic,
+                                          {"position", "value", "size", "topValue", "bottomValue", "style"});
+    d.AddMethod<&Self::Scroller>("Scroller", kMethodAssembly,
+                                 {"position", "value", "size", "leftValue", "rightValue", "slider", "thumb",
+                                  "leftButton", "rightButton", "horiz"});
+    d.AddMethod<&Self::ScrollerRepeatButton>("ScrollerRepeatButton", kMethodPrivate, {"scrollerID", "rect", "style"});
     d.AddMethod<static_cast<void (*)(Rect, Texture*)>(&Self::DrawTexture)>("DrawTexture", kPublic,
                                                                           {"position", "image"});
     d.AddMethod<static_cast<void (*)(Rect, Texture*, ScaleMode, bool, float)>(&Self::DrawTexture)>(

@@ -6,6 +6,7 @@
 // is here. Rectangles are in the innermost clip's coordinates; "contains" is x <= px < x + w.
 #include <cstdint>
 
+#include "platform/script_runtime/corlib/System/DateTime.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "scriptapi/IMGUI/GUIStyle.h"
@@ -39,6 +40,7 @@ struct GUI : brevix::Object
     static int32_t beginGroupHash;
     static int32_t scrollviewHash;
     static int32_t scrollTroughSide;
+    static brevix::DateTime nextScrollStepTime;
     static void cctor();
 
     // Outside OnGUI both raise ArgumentException; a null or destroyed skin means the built-in one.
@@ -91,6 +93,24 @@ struct GUI : brevix::Object
                                                float elemHeight, GUIStyle* style, GUIStyle* firstStyle,
                                                GUIStyle* midStyle, GUIStyle* lastStyle, bool addBorders);
     static int32_t GetButtonGridMouseSelection(brevix::Array<Rect>* buttonRects, Vector2 mousePos, bool findNearest);
+    // Sliders and scrollbars (GUISlider.cpp).
+    static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue);
+    static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, GUIStyle* slider,
+                                  GUIStyle* thumb);
+    static float VerticalSlider(Rect position, float value, float topValue, float bottomValue);
+    static float VerticalSlider(Rect position, float value, float topValue, float bottomValue, GUIStyle* slider,
+                                GUIStyle* thumb);
+    static float Slider(Rect position, float value, float size, float start, float end, GUIStyle* slider,
+                        GUIStyle* thumb, bool horiz, int32_t id);
+    static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
+                                     GUIStyle* style);
+    static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue,
+                                   GUIStyle* style);
+    // The result stays within [leftValue, rightValue - size] (or the reverse).
+    static float Scroller(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle* slider,
+                          GUIStyle* thumb, GUIStyle* leftButton, GUIStyle* rightButton, bool horiz);
+    static bool ScrollerRepeatButton(int32_t scrollerID, Rect rect, GUIStyle* style);
+
     static void DrawTexture(Rect position, Texture* image);
     // Repaint only. A texture without area draws nothing.
     static void DrawTexture(Rect position, Texture* image, ScaleMode scaleMode, bool alphaBlend, float imageAspect);

@@ -89,6 +89,7 @@ int32_t GUIUtility::s_OriginalID;
 
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
+    brevix::RunClassInit(GUI::StaticClass());
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
     GUI::set_skin(nullptr);

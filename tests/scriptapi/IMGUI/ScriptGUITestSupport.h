@@ -95,7 +95,6 @@ protected:
         graphics.skin = FindObjectByInstanceID(ScriptObjectInstanceId(builtin));
         oe::GUIUtility::set_hotControl(0);
         oe::GUIUtility::set_keyboardControl(0);
-        oe::GUI::hotTextField = -1;
     }
     void TearDown() override
     {
