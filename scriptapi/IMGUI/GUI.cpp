@@ -95,6 +95,7 @@ int32_t GUI::beginGroupHash;
 int32_t GUI::scrollviewHash;
 int32_t GUI::scrollTroughSide;
 brevix::DateTime GUI::nextScrollStepTime;
+OrmelEngineInternal::GenericStack* GUI::s_ScrollViewStates;
 
 void GUI::cctor()
 {
@@ -110,6 +111,8 @@ void GUI::cctor()
     scrollviewHash = HintOf(u"scrollView");
     scrollTroughSide = 0;
     nextScrollStepTime = SystemClock::get_now();
+    s_ScrollViewStates = brevix::New<OrmelEngineInternal::GenericStack>();
+    s_ScrollViewStates->ctor();
 }
 
 // ---- Global properties -------------------------------------------------------------------------
@@ -577,6 +580,29 @@ BREVIX_DEFINE_CLASS(GUI, brevix::Object, kEngineImage, kEngineNamespace, "GUI", 
     d.AddStaticField("scrollviewHash", &Self::scrollviewHash, kFieldPrivate);
     d.AddStaticField("scrollTroughSide", &Self::scrollTroughSide, kFieldPrivate);
     d.AddStaticField("nextScrollStepTime", &Self::nextScrollStepTime, kFieldPrivate);
+    d.AddStaticField("s_ScrollViewStates", &Self::s_ScrollViewStates, kFieldPrivate);
+    d.AddMethod<static_cast<void (*)(Rect)>(&Self::BeginGroup)>("BeginGroup", kPublic, {"position"});
+    d.AddMethod<static_cast<void (*)(Rect, GUIContent*, GUIStyle*)>(&Self::BeginGroup)>(
+        "BeginGroup", kPublic, {"position", "content", "style"});
+    d.AddMethod<&Self::EndGroup>("EndGroup", kPublic);
+    d.AddMethod<&Self::BeginScrollView>("BeginScrollView", kMethodAssembly,
+                                        {"position", "scrollPosition", "viewRect", "alwaysShowHorizontal",
+                                         "alwaysShowVertical", "horizontalScrollbar", "verticalScrollbar",
+                                         "background"});
+    d.AddMethod<&Self::EndScrollView>("EndScrollView", kPublic, {"handleScrollWheel"});
+    d.AddMethod<static_cast<Rect (*)(int32_t, Rect, WindowFunction*, String*)>(&Self::Window)>(
+        "Window", kPublic, {"id", "clientRect", "func", "text"});
+    d.AddMethod<static_cast<Rect (*)(int32_t, Rect, WindowFunction*, GUIContent*, GUIStyle*)>(&Self::Window)>(
+        "Window", kPublic, {"id", "clientRect", "func", "title", "style"});
+    d.AddMethod<&Self::DoWindow>("DoWindow", kMethodAssembly,
+                                 {"id", "clientRect", "func", "title", "style", "skin", "forceRectOnLayout"});
+    d.AddMethod<&Self::CallWindowDelegate>("CallWindowDelegate", kMethodAssembly,
+                                           {"func", "id", "_skin", "forceRect", "width", "height", "style"});
+    d.AddMethod<static_cast<void (*)(Rect)>(&Self::DragWindow)>("DragWindow", kPublic, {"position"});
+    d.AddMethod<static_cast<void (*)()>(&Self::DragWindow)>("DragWindow", kPublic);
+    AddBinding<&Self::FocusWindow>(d, "FocusWindow", kPublic, {"windowID"});
+    AddBinding<&Self::SetNextControlName>(d, "SetNextControlName", kPublic, {"name"});
+    AddBinding<&Self::FocusControl>(d, "FocusControl", kPublic, {"name"});
     d.AddStaticCtor<&Self::cctor>();
     d.AddMethod<&Self::get_skin>("get_skin", kAccessor);
     d.AddMethod<&Self::set_skin>("set_skin", kAccessor, {"value"});
@@ -662,3 +688,19 @@ BREVIX_DEFINE_ENUM(OrmelEngine::ScaleMode, OrmelEngine::kEngineImage, OrmelEngin
     BREVIX_ENUM_VALUE(ScaleMode, ScaleAndCrop);
     BREVIX_ENUM_VALUE(ScaleMode, ScaleToFit);
 }
+
+BREVIX_DEFINE_CLASS(OrmelEngine::GUI::ScrollViewState, brevix::Object, OrmelEngine::kEngineImage,
+                    OrmelEngine::kEngineNamespace, "GUI+ScrollViewState", brevix::kTypeNotPublic)
+{
+    using namespace brevix;
+    using Self = OrmelEngine::GUI::ScrollViewState;
+    d.AddField("position", &Self::position, kFieldPublic);
+    d.AddField("visibleRect", &Self::visibleRect, kFieldPublic);
+    d.AddField("viewRect", &Self::viewRect, kFieldPublic);
+    d.AddField("scrollPosition", &Self::scrollPosition, kFieldPublic);
+    d.AddField("apply", &Self::apply, kFieldPublic);
+    d.AddCtor<&Self::ctor>();
+}
+
+BREVIX_DEFINE_DELEGATE(OrmelEngine::GUI::WindowFunction, OrmelEngine::kEngineImage, OrmelEngine::kEngineNamespace,
+                       "GUI+WindowFunction")

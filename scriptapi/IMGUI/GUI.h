@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "platform/script_runtime/corlib/System/DateTime.h"
+#include "platform/script_runtime/corlib/Delegate.h"
+#include "scriptapi/Core/GenericStack.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "scriptapi/IMGUI/GUIStyle.h"
@@ -26,8 +28,26 @@ enum class ScaleMode : int32_t
     ScaleToFit = 2
 };
 
+struct GUILayoutOption;
+
 struct GUI : brevix::Object
 {
+    // One per scroll view, kept as the state object of its identifier.
+    struct ScrollViewState : brevix::Object
+    {
+        Rect position;
+        Rect visibleRect;
+        Rect viewRect;
+        Vector2 scrollPosition;
+        bool apply;
+        void ctor() {}
+        BREVIX_CLASS(ScrollViewState)
+    };
+    struct WindowFunction : brevix::DelegateOf<void(int32_t)>
+    {
+        BREVIX_CLASS(WindowFunction)
+    };
+
     static float scrollStepSize;
     static int32_t scrollControlID;
     static int32_t hotTextField;
@@ -41,6 +61,7 @@ struct GUI : brevix::Object
     static int32_t scrollviewHash;
     static int32_t scrollTroughSide;
     static brevix::DateTime nextScrollStepTime;
+    static OrmelEngineInternal::GenericStack* s_ScrollViewStates;
     static void cctor();
 
     // Outside OnGUI both raise ArgumentException; a null or destroyed skin means the built-in one.
@@ -93,6 +114,29 @@ struct GUI : brevix::Object
                                                float elemHeight, GUIStyle* style, GUIStyle* firstStyle,
                                                GUIStyle* midStyle, GUIStyle* lastStyle, bool addBorders);
     static int32_t GetButtonGridMouseSelection(brevix::Array<Rect>* buttonRects, Vector2 mousePos, bool findNearest);
+    // Groups, scroll views and windows (GUIGroups.cpp). Every begin pushes one clip, every end
+    // pops one.
+    static void BeginGroup(Rect position);
+    static void BeginGroup(Rect position, GUIContent* content, GUIStyle* style);
+    static void EndGroup();
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                   bool alwaysShowVertical, GUIStyle* horizontalScrollbar,
+                                   GUIStyle* verticalScrollbar, GUIStyle* background);
+    // With none open: the stack's empty-stack exception.
+    static void EndScrollView(bool handleScrollWheel);
+    static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, brevix::String* text);
+    static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style);
+    static Rect DoWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style,
+                         GUISkin* skin, bool forceRectOnLayout);
+    // Run by the native windows: the window function under the window's skin and layout cache.
+    static void CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, int32_t forceRect, float width,
+                                   float height, GUIStyle* style);
+    static void DragWindow(Rect position);
+    static void DragWindow();
+    static void FocusWindow(int32_t windowID);
+    static void SetNextControlName(brevix::String* name);
+    static void FocusControl(brevix::String* name);
+
     // Sliders and scrollbars (GUISlider.cpp).
     static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue);
     static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, GUIStyle* slider,
