@@ -2,8 +2,42 @@
 // stored position seen from the next begin, an unbalanced end, and plain groups.
 #include <gtest/gtest.h>
 
+#include "scriptapi/IMGUI/GUILayoutUtility.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/IMGUI/ScriptGUITestSupport.h"
+
+namespace guigrouptest
+{
+// What a window function sees while it runs.
+struct WindowBody : brevix::Object
+{
+    static OrmelEngine::GUISkin* skinSeen;
+    static OrmelEngine::GUILayoutGroup* rootSeen;
+    static int32_t idSeen;
+    static float widthSeen, heightSeen;
+    static void Run(int32_t id)
+    {
+        idSeen = id;
+        widthSeen = OrmelEngine::GUILayoutUtility::Current()->topLevel->minWidth;
+        heightSeen = OrmelEngine::GUILayoutUtility::Current()->topLevel->maxHeight;
+        skinSeen = OrmelEngine::GUI::get_skin();
+        rootSeen = OrmelEngine::GUILayoutUtility::Current()->topLevel;
+    }
+    BREVIX_CLASS(WindowBody)
+};
+OrmelEngine::GUISkin* WindowBody::skinSeen;
+OrmelEngine::GUILayoutGroup* WindowBody::rootSeen;
+int32_t WindowBody::idSeen;
+float WindowBody::widthSeen;
+float WindowBody::heightSeen;
+} // namespace guigrouptest
+
+BREVIX_DEFINE_CLASS(guigrouptest::WindowBody, brevix::Object, bridgetest::kImage, "Tests", "WindowBody",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&guigrouptest::WindowBody::Run>("Run", brevix::kMethodPublic, {"id"});
+}
 
 namespace guigrouptest
 {
@@ -109,5 +143,24 @@ TEST_F(GUIGroups, AnEndWithoutABeginFailsAndABareGroupNeitherDrawsNorUsesTheMous
         oe::GUI::EndGroup();
         EXPECT_TRUE(oe::GUIUtility::get_mouseUsed()) << "a group with content takes the pointer";
     });
+}
+
+TEST_F(GUIGroups, AWindowFunctionRunsUnderItsSkinInsideItsOwnLayoutWithAForcedSize)
+{
+    auto* windowSkin = Made<oe::GUISkin>();
+    auto* func = brevix::NewDelegate<oe::GUI::WindowFunction>(
+        nullptr, brevix::ClassFindMethod(WindowBody::StaticClass(), "Run", 1));
+    Pass(oe::EventType::Layout, 0, 0, [&] {
+        oe::GUI::CallWindowDelegate(func, 9, windowSkin, 1, 120, 70, oe::GUIStyle::get_none());
+        EXPECT_EQ(oe::GUI::get_skin(), builtin) << "set back afterwards";
+    });
+    EXPECT_EQ(WindowBody::idSeen, 9);
+    EXPECT_EQ(WindowBody::skinSeen, windowSkin);
+    ASSERT_NE(WindowBody::rootSeen, nullptr);
+    EXPECT_EQ(WindowBody::rootSeen->windowID, 9);
+    EXPECT_EQ(WindowBody::widthSeen, 120.0f) << "the forced width as an option";
+    EXPECT_EQ(WindowBody::heightSeen, 70.0f);
+    EXPECT_EQ(oe::GUILayoutUtility::SelectIDList(9, true)->topLevel, WindowBody::rootSeen);
+    DestroyObjectHighLevel(FindObjectByInstanceID(ScriptObjectInstanceId(windowSkin)));
 }
 } // namespace guigrouptest
