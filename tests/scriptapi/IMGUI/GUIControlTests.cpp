@@ -1,6 +1,6 @@
 // The basic controls from scripts: boxes, repeat buttons, text fields over the on-screen
 // keyboard, password masks, selection grids and texture drawing. What styles are asked to draw
-// is recorded at the style's drawing calls.
+// is recorded at the style's drawing calls (the frame's fixture).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,41 +16,12 @@ namespace guicontroltest
 {
 using namespace scriptguitest;
 
-struct StyleDraw
-{
-    oe::Rect position;
-    std::string text;
-    int32_t controlID;
-    bool isHover, isActive, on;
-};
-
-std::vector<StyleDraw>& StyleDraws()
-{
-    static std::vector<StyleDraw> draws;
-    return draws;
-}
-
-void RecordDraw2(void*, oe::Rect& position, oe::GUIContent* content, int32_t controlID, bool on)
-{
-    StyleDraws().push_back(StyleDraw{position, U(content->m_Text), controlID, false, false, on});
-}
-
-void RecordDraw(oe::GUIContent* content, oe::Internal_DrawArguments& arguments)
-{
-    StyleDraws().push_back(StyleDraw{arguments.position, U(content->m_Text), 0, arguments.isHover != 0,
-                                     arguments.isActive != 0, arguments.on != 0});
-}
-
 class GUIControls : public ScriptGUIFrame
 {
 protected:
     void SetUp() override
     {
         ScriptGUIFrame::SetUp();
-        brevix::RegisterInternalCall("OrmelEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2",
-                                     reinterpret_cast<void*>(&RecordDraw2));
-        brevix::RegisterInternalCall("OrmelEngine.GUIStyle::Internal_Draw", reinterpret_cast<void*>(&RecordDraw));
-        StyleDraws().clear();
         style = Made<oe::GUIStyle>();
     }
     void TearDown() override

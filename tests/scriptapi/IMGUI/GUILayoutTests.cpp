@@ -18,10 +18,6 @@ using namespace scriptguitest;
 using coretest::RaisedBy;
 using Kind = oe::GUILayoutOption::Type;
 
-int32_t s_ScreenWidth = 1000;
-int32_t s_ScreenHeight = 800;
-int32_t ScreenWidth() { return s_ScreenWidth; }
-int32_t ScreenHeight() { return s_ScreenHeight; }
 oe::Rect s_WindowRect;
 std::vector<std::pair<int32_t, oe::Rect>> s_Moves;
 void WindowRect(int32_t, oe::Rect& r) { r = s_WindowRect; }
@@ -56,14 +52,10 @@ protected:
     void SetUp() override
     {
         ScriptGUIFrame::SetUp();
-        brevix::RegisterInternalCall("OrmelEngine.Screen::get_width", reinterpret_cast<void*>(&ScreenWidth));
-        brevix::RegisterInternalCall("OrmelEngine.Screen::get_height", reinterpret_cast<void*>(&ScreenHeight));
         brevix::RegisterInternalCall("OrmelEngine.GUILayoutUtility::Internal_GetWindowRect",
                                      reinterpret_cast<void*>(&WindowRect));
         brevix::RegisterInternalCall("OrmelEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
                                      reinterpret_cast<void*>(&MoveWindow));
-        s_ScreenWidth = 1000;
-        s_ScreenHeight = 800;
         s_Moves.clear();
         margined = StyleWith(4, 0);
     }
@@ -437,14 +429,14 @@ TEST_F(GUILayout, RootsFitTheScreenAndCachesAreKeptApartByKind)
     EXPECT_EQ(empty->topLevel->rect.m_Width, 0.0f);
     EXPECT_EQ(empty->topLevel->rect.m_Height, 0.0f);
 
-    s_ScreenWidth = 120;
+    TestScreenWidth() = 120;
     Pass(oe::EventType::Layout, 0, 0, [&] {
         oe::GUIUtility::BeginGUI(0, 404, 1);
         oe::GUILayoutUtility::GetRect(400, 10, oe::GUIStyle::get_none(), nullptr);
         oe::GUIUtility::EndGUI(1);
     });
     EXPECT_EQ(oe::GUILayoutUtility::SelectIDList(404, false)->topLevel->rect.m_Width, 120.0f);
-    s_ScreenWidth = 1000;
+    TestScreenWidth() = 1000;
     Pass(oe::EventType::Layout, 0, 0, [&] {
         oe::GUIUtility::BeginGUI(0, 404, 1);
         oe::GUILayoutUtility::GetRect(400, 10, oe::GUIStyle::get_none(), nullptr);

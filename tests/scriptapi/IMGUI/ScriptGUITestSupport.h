@@ -2,7 +2,8 @@
 // A script-side GUI frame for tests: the master event current, fixed glyph fonts, a drawing
 // access that records what styles draw and answers a skin of the test's as the built-in one,
 // the textured quads of Graphics.DrawTexture recorded, and one behaviour's identifier list, so
-// that the same controls get the same identifiers event after event. Each Pass runs one
+// that the same controls get the same identifiers event after event. What styles and textured
+// quads are asked to draw is recorded, not drawn. Each Pass runs one
 // OnGUI-like call of an event between the GUI state's begin and end and the script frame's.
 #include <gtest/gtest.h>
 
@@ -59,6 +60,46 @@ inline void RecordDrawTexture(oe::InternalDrawTextureArguments& arguments)
     DrawnQuads().push_back(arguments);
 }
 
+// What styles were asked to draw, recorded at their drawing calls for every test of the frame.
+struct StyleDraw
+{
+    oe::Rect position;
+    std::string text;
+    int32_t controlID;
+    bool isHover, isActive, on;
+};
+
+inline std::vector<StyleDraw>& StyleDraws()
+{
+    static std::vector<StyleDraw> draws;
+    return draws;
+}
+
+inline void RecordDraw2(void*, oe::Rect& position, oe::GUIContent* content, int32_t controlID, bool on)
+{
+    StyleDraws().push_back(StyleDraw{position, U(content->m_Text), controlID, false, false, on});
+}
+
+inline void RecordDraw(oe::GUIContent* content, oe::Internal_DrawArguments& arguments)
+{
+    StyleDraws().push_back(StyleDraw{arguments.position, U(content->m_Text), 0, arguments.isHover != 0,
+                                     arguments.isActive != 0, arguments.on != 0});
+}
+
+// The screen's size as the tests set it.
+inline int32_t& TestScreenWidth()
+{
+    static int32_t width = 1000;
+    return width;
+}
+inline int32_t& TestScreenHeight()
+{
+    static int32_t height = 800;
+    return height;
+}
+inline int32_t ReadTestScreenWidth() { return TestScreenWidth(); }
+inline int32_t ReadTestScreenHeight() { return TestScreenHeight(); }
+
 class SkinStyleGraphics final : public GUIStyleGraphics
 {
 public:
@@ -88,6 +129,14 @@ protected:
     {
         brevix::RegisterInternalCall("OrmelEngine.Graphics::DrawTexture", reinterpret_cast<void*>(&RecordDrawTexture));
         DrawnQuads().clear();
+        brevix::RegisterInternalCall("OrmelEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2",
+                                     reinterpret_cast<void*>(&RecordDraw2));
+        brevix::RegisterInternalCall("OrmelEngine.GUIStyle::Internal_Draw", reinterpret_cast<void*>(&RecordDraw));
+        StyleDraws().clear();
+        brevix::RegisterInternalCall("OrmelEngine.Screen::get_width", reinterpret_cast<void*>(&ReadTestScreenWidth));
+        brevix::RegisterInternalCall("OrmelEngine.Screen::get_height", reinterpret_cast<void*>(&ReadTestScreenHeight));
+        TestScreenWidth() = 1000;
+        TestScreenHeight() = 800;
         apple::KeyboardReset();
         oe::Event::Internal_MakeMasterEventCurrent();
         builtin = Made<oe::GUISkin>();
