@@ -18,6 +18,11 @@ brevix::Array<oe::GUILayoutOption*>* With(oe::GUILayoutOption* option)
     return options;
 }
 
+brevix::String* Composing()
+{
+    return brevix::NewStringUtf8("xyz");
+}
+
 class GUILayoutControls : public ScriptGUIFrame
 {
 protected:
@@ -113,5 +118,30 @@ TEST_F(GUILayoutControls, AnAreaClosedInAUsedEventStaysOpenUntilTheNextLayout)
         oe::GUIUtility::EndGUI(1);
     });
     EXPECT_EQ(depth, 1) << "the layout event starts with the root alone";
+}
+
+TEST_F(GUILayoutControls, AFocusedFieldIsSizedWithTheCompositionButAnswersItsTextAlone)
+{
+    brevix::RegisterInternalCall("OrmelEngine.Input::get_compositionString", reinterpret_cast<void*>(&Composing));
+    auto* field = Made<oe::GUIStyle>();
+    field->set_stretchWidth(false);
+    float width = 0;
+    brevix::String* answer = nullptr;
+    auto layout = [&] {
+        Pass(oe::EventType::Layout, 0, 0, [&] {
+            oe::GUIUtility::BeginGUI(0, 602, 1);
+            answer = oe::GUILayout::DoTextField(S("ab"), -1, false, field, nullptr);
+            width = oe::GUILayoutUtility::Current()->topLevel->entries->get_Item(0)->minWidth;
+            oe::GUIUtility::EndGUI(1);
+        });
+    };
+    layout();
+    const float plain = width;
+    ASSERT_FALSE(list.ids.empty());
+    oe::GUIUtility::set_keyboardControl(list.ids[0].id);
+    layout();
+    EXPECT_EQ(width, field->CalcSize(oe::GUIContent::Temp(S("abxyz"))).x);
+    EXPECT_GT(width, plain);
+    EXPECT_EQ(U(answer), "ab");
 }
 } // namespace guilayoutcontroltest
