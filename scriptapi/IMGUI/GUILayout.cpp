@@ -8,6 +8,7 @@
 #include "scriptapi/IMGUI/GUILayoutSizers.h"
 #include "scriptapi/IMGUI/GUILayoutUtility.h"
 #include "scriptapi/IMGUI/GUISkin.h"
+#include "platform/script_runtime/Runtime.h"
 
 namespace OrmelEngine
 {
@@ -254,6 +255,22 @@ void GUILayout::EndScrollView(bool handleScrollWheel)
     GUI::EndScrollView(handleScrollWheel);
 }
 
+Rect GUILayout::Window(int32_t id, Rect screenRect, GUI::WindowFunction* func, brevix::String* text, Options* options)
+{
+    return DoWindow(id, screenRect, func, GUIContent::Temp(text), LayoutSkin()->get_window(), options);
+}
+
+Rect GUILayout::DoWindow(int32_t id, Rect screenRect, GUI::WindowFunction* func, GUIContent* content, GUIStyle* style,
+                         Options* options)
+{
+    GUIUtility::CheckOnGUI();
+    auto* window = brevix::New<LayoutedWindow>();
+    window->ctor(func, screenRect, content, options, style);
+    auto* run = brevix::NewDelegate<GUI::WindowFunction>(window,
+                                                         brevix::ClassFindMethod(LayoutedWindow::StaticClass(), "DoWindow", 1));
+    return GUI::Window(id, screenRect, run, content, style);
+}
+
 BREVIX_DEFINE_CLASS(GUILayout, brevix::Object, kEngineImage, kEngineNamespace, "GUILayout", kSealedClassFlags)
 {
     using namespace brevix;
@@ -304,6 +321,8 @@ BREVIX_DEFINE_CLASS(GUILayout, brevix::Object, kEngineImage, kEngineNamespace, "
                                  {"scrollPosition", "alwaysShowHorizontal", "alwaysShowVertical",
                                   "horizontalScrollbar", "verticalScrollbar", "background", "options"});
     d.AddMethod<static_cast<void (*)()>(&Self::EndScrollView)>("EndScrollView", kPublic);
+    d.AddMethod<&Self::Window>("Window", kPublic, {"id", "screenRect", "func", "text", "options"});
+    d.AddMethod<&Self::DoWindow>("DoWindow", kMethodPrivate, {"id", "screenRect", "func", "content", "style", "options"});
     d.AddMethod<static_cast<void (*)(bool)>(&Self::EndScrollView)>("EndScrollView", kMethodAssembly,
                                                                   {"handleScrollWheel"});
 }

@@ -57,6 +57,10 @@ struct GUILayout : brevix::Object
                                    Options* options);
     static void EndScrollView();
     static void EndScrollView(bool handleScrollWheel);
+    // A window sized by the layout of what its function draws.
+    static Rect Window(int32_t id, Rect screenRect, GUI::WindowFunction* func, brevix::String* text, Options* options);
+    static Rect DoWindow(int32_t id, Rect screenRect, GUI::WindowFunction* func, GUIContent* content, GUIStyle* style,
+                         Options* options);
     BREVIX_CLASS(GUILayout)
 };
 } // namespace OrmelEngine

@@ -74,6 +74,48 @@ BREVIX_DEFINE_CLASS(LayoutCache, brevix::Object, kEngineImage, kEngineNamespace,
     d.AddCtor<&LayoutCache::ctor>(kMethodAssembly);
 }
 
+// ---- LayoutedWindow ----------------------------------------------------------------------------
+
+void LayoutedWindow::ctor(brevix::DelegateOf<void(int32_t)>* f, Rect _screenRect, GUIContent*,
+                          brevix::Array<GUILayoutOption*>* _options, GUIStyle* _style)
+{
+    func = f;
+    screenRect = _screenRect;
+    options = _options;
+    style = _style;
+}
+
+void LayoutedWindow::DoWindow(int32_t windowID)
+{
+    GUILayoutGroup* g = brevix::NotNull(GUILayoutUtility::Current()->topLevel);
+    if (LayoutEventType() == EventType::Layout)
+    {
+        g->resetCoords = true;
+        g->rect = screenRect;
+        if (options != nullptr)
+            LayoutApplyOptions(g, options);
+        g->isWindow = true;
+        g->windowID = windowID;
+        // After the options: the style's stretch and margins replace theirs.
+        g->set_style(style);
+    }
+    else
+        g->ResetCursor();
+    brevix::NotNull(func)->Invoke(windowID);
+}
+
+BREVIX_DEFINE_CLASS(LayoutedWindow, brevix::Object, kEngineImage, kEngineNamespace, "GUILayout+LayoutedWindow",
+                    brevix::kTypeNotPublic | brevix::kTypeSealed)
+{
+    using namespace brevix;
+    d.AddField("func", &LayoutedWindow::func, kFieldPrivate);
+    d.AddField("screenRect", &LayoutedWindow::screenRect, kFieldPrivate);
+    d.AddField("options", &LayoutedWindow::options, kFieldPrivate);
+    d.AddField("style", &LayoutedWindow::style, kFieldPrivate);
+    d.AddCtor<&LayoutedWindow::ctor>(kMethodPublic, {"f", "_screenRect", "_content", "_options", "_style"});
+    d.AddMethod<&LayoutedWindow::DoWindow>("DoWindow", kMethodPublic, {"windowID"});
+}
+
 // ---- GUILayoutUtility --------------------------------------------------------------------------
 
 brevix::Dictionary<int32_t, LayoutCache*>* GUILayoutUtility::storedLayouts;

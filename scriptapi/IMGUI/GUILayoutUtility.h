@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
+#include "platform/script_runtime/corlib/Delegate.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "scriptapi/Core/GenericStack.h"
 #include "scriptapi/IMGUI/GUILayoutEntry.h"
@@ -23,6 +24,23 @@ struct LayoutCache : brevix::Object
     // A new root on the stack and a new windows group.
     void ctor();
     BREVIX_CLASS(LayoutCache)
+};
+
+struct GUI;
+
+// Behind GUILayout.Window: runs the user's window function inside the window's own layout, so
+// the layout moves and resizes the window to fit its contents.
+struct LayoutedWindow : brevix::Object
+{
+    brevix::DelegateOf<void(int32_t)>* func;
+    Rect screenRect;
+    brevix::Array<GUILayoutOption*>* options;
+    GUIStyle* style;
+
+    void ctor(brevix::DelegateOf<void(int32_t)>* f, Rect _screenRect, GUIContent* _content,
+              brevix::Array<GUILayoutOption*>* _options, GUIStyle* _style);
+    void DoWindow(int32_t windowID);
+    BREVIX_CLASS(LayoutedWindow)
 };
 
 struct GUILayoutUtility : brevix::Object

@@ -9,8 +9,28 @@
 #include "scriptapi/IMGUI/GUILayoutEntry.h"
 #include "scriptapi/IMGUI/GUILayoutSizers.h"
 #include "scriptapi/IMGUI/GUILayoutUtility.h"
+#include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/IMGUI/ScriptGUITestSupport.h"
+
+namespace guilayouttest
+{
+// A layout window's contents: one 90 x 30 request.
+struct LayoutWindowBody : brevix::Object
+{
+    static void Run(int32_t)
+    {
+        OrmelEngine::GUILayoutUtility::GetRect(90, 30, OrmelEngine::GUIStyle::get_none(), nullptr);
+    }
+    BREVIX_CLASS(LayoutWindowBody)
+};
+} // namespace guilayouttest
+
+BREVIX_DEFINE_CLASS(guilayouttest::LayoutWindowBody, brevix::Object, bridgetest::kImage, "Tests", "LayoutWindowBody",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&guilayouttest::LayoutWindowBody::Run>("Run", brevix::kMethodPublic, {"id"});
+}
 
 namespace guilayouttest
 {
@@ -463,5 +483,29 @@ TEST_F(GUILayout, RootsFitTheScreenAndCachesAreKeptApartByKind)
     EXPECT_EQ(s_Moves[0].second.m_YMin, 40.0f);
     EXPECT_EQ(s_Moves[0].second.m_Width, 120.0f);
     EXPECT_EQ(s_Moves[0].second.m_Height, 60.0f);
+}
+
+TEST_F(GUILayout, ALayoutedWindowIsLaidOutAsAWindowAndMovedToFitItsContent)
+{
+    s_WindowRect = oe::Rect{12, 24, 300, 300};
+    auto* body = brevix::NewDelegate<oe::GUI::WindowFunction>(
+        nullptr, brevix::ClassFindMethod(LayoutWindowBody::StaticClass(), "Run", 1));
+    auto* window = brevix::New<oe::LayoutedWindow>();
+    window->ctor(body, oe::Rect{12, 24, 10, 10}, nullptr, nullptr, oe::GUIStyle::get_none());
+    auto* run = brevix::NewDelegate<oe::GUI::WindowFunction>(
+        window, brevix::ClassFindMethod(oe::LayoutedWindow::StaticClass(), "DoWindow", 1));
+    Pass(oe::EventType::Layout, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 0, 0);
+        oe::GUI::CallWindowDelegate(run, 7, builtin, 0, 0, 0, oe::GUIStyle::get_none());
+    });
+    oe::GUILayoutGroup* root = oe::GUILayoutUtility::SelectIDList(7, true)->topLevel;
+    EXPECT_TRUE(root->isWindow);
+    EXPECT_TRUE(root->resetCoords);
+    ASSERT_EQ(s_Moves.size(), 1u);
+    EXPECT_EQ(s_Moves[0].first, 7);
+    EXPECT_EQ(s_Moves[0].second.m_XMin, 12.0f);
+    EXPECT_EQ(s_Moves[0].second.m_YMin, 24.0f);
+    EXPECT_EQ(s_Moves[0].second.m_Width, 90.0f) << "the native 300 clamped to what the content takes";
+    EXPECT_EQ(s_Moves[0].second.m_Height, 30.0f);
 }
 } // namespace guilayouttest
