@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/GameCode/TagManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/script_runtime/Call.h"
@@ -525,5 +529,65 @@ TEST_F(GraphicRaycastScene, OverlayHitsComeFrontMostFirstAndSkipReversedGraphics
     EXPECT_EQ(Cast(Vector2{800, 600}).size(), 2u);
     EXPECT_EQ(Cast(Vector2{801, 0}), Names{});
     EXPECT_EQ(Cast(Vector2{-1, 0}), Names{});
+}
+} // namespace eventsystemtest
+
+namespace eventsystemtest
+{
+// A world-space canvas seen by the main camera at z -10 looking along +z, a graphic on each
+// side of a box collider at the origin.
+class BlockedRaycastScene : public GraphicRaycastScene
+{
+protected:
+    BlockedRaycastScene()
+    {
+        if (GetTimeManagerPtr() == nullptr)
+            SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
+        if (GetPhysicsManagerPtr() == nullptr)
+            SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
+        NativeCanvas(m_Root)->SetRenderMode(UI::kCanvasWorldSpace);
+    }
+    Ormel::GameObject* MakeAt(const char* name, Vector3f position, ClassID component)
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponentsAndFlags(name, true, 0, "Transform", nullptr);
+        m_Made.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform()->SetWorldPosition(position);
+        CreateAndAddComponent(*gameObject, component, nullptr);
+        return gameObject;
+    }
+    std::vector<std::string> CastThroughCamera(OrmelEngine::Camera* camera)
+    {
+        ES::RaycastResultList* results = ES::RaycastResultList::Create();
+        ES::PointerEventData* data = ES::PointerEventData::Create(nullptr);
+        data->set_position(camera->get_pixelRect().get_center());
+        m_Caster->Raycast(data, results);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < results->get_Count(); ++i)
+            names.push_back(brevix::ToUtf8(results->get_Item(i).m_GameObject->get_name()));
+        return names;
+    }
+};
+
+TEST_F(BlockedRaycastScene, ThreeDimensionalBlockingDropsGraphicsBehindAColliderOnly)
+{
+    using Names = std::vector<std::string>;
+    Ormel::GameObject* cameraObject = MakeAt("camera", Vector3f(0, 0, -10), kClassCamera);
+    cameraObject->SetTag(StringToTag("MainCamera"));
+    auto* camera = static_cast<OrmelEngine::Camera*>(ScriptObjectFor(cameraObject->QueryComponent(kClassCamera)));
+    MakeAt("box", Vector3f(0, 0, 0), kClassBoxCollider);
+    Ormel::GameObject* front = Make("front", m_Root, {uitest::PlainGraphic::StaticClass()}, Vector2f(2000, 2000));
+    Ormel::GameObject* behind = Make("behind", m_Root, {uitest::PlainGraphic::StaticClass()}, Vector2f(2000, 2000));
+    front->GetTransform()->SetWorldPosition(Vector3f(0, 0, -5));
+    behind->GetTransform()->SetWorldPosition(Vector3f(0, 0, 5));
+    Frame();
+    NativeCanvas(m_Root)->PrepareBatches();
+    ASSERT_EQ(m_Caster->CallGetEventCamera(), camera);
+
+    EXPECT_EQ(CastThroughCamera(camera), (Names{"behind", "front"}));
+    m_Caster->set_blockingObjects(OrmelEngine::UI::GraphicRaycaster::BlockingObjects::ThreeD);
+    EXPECT_EQ(CastThroughCamera(camera), Names{"front"});
+    // 2D blocking finds no 2D collider here.
+    m_Caster->set_blockingObjects(OrmelEngine::UI::GraphicRaycaster::BlockingObjects::TwoD);
+    EXPECT_EQ(CastThroughCamera(camera), (Names{"behind", "front"}));
 }
 } // namespace eventsystemtest
