@@ -63,6 +63,14 @@ BREVIX_DEFINE_CLASS(SizedElement, OrmelEngine::EventSystems::UIBehaviour, bridge
 class LayoutGroupScene : public uitest::GraphicScene
 {
 protected:
+    // A group being disabled marks its layout: destroy the groups first and let a frame take
+    // those marks, so that no later test finds them queued.
+    ~LayoutGroupScene() override
+    {
+        if (m_Group != nullptr)
+            DestroyObjectHighLevel(m_Group);
+        Frame();
+    }
     template <class G>
     G* MakeGroup(Vector2f size)
     {
