@@ -541,8 +541,6 @@ class BlockedRaycastScene : public GraphicRaycastScene
 protected:
     BlockedRaycastScene()
     {
-        if (GetTimeManagerPtr() == nullptr)
-            SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
         if (GetPhysicsManagerPtr() == nullptr)
             SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
         NativeCanvas(m_Root)->SetRenderMode(UI::kCanvasWorldSpace);

@@ -20,6 +20,7 @@
 #include "scriptapi/Graphics/Camera.h"
 #include "scriptapi/ui/eventsystems/Raycasters.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
+#include "tests/Runtime/Core/GameCode/GameCodeTestSupport.h"
 
 namespace physicsraycastertest
 {
@@ -31,8 +32,6 @@ class PhysicsRaycasterScene : public ::testing::Test
 protected:
     PhysicsRaycasterScene()
     {
-        if (GetTimeManagerPtr() == nullptr)
-            SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
         if (GetPhysicsManagerPtr() == nullptr)
             SetManagerInContext(kPhysicsManagerSlot, CreateGameManagerFromCode(kClassPhysicsManager));
         if (GetPhysics2DSettingsPtr() == nullptr)
@@ -91,6 +90,7 @@ protected:
         return names;
     }
 
+    ManualClockTimeManager m_Clock;
     bridgetest::ObjectTestScene m_Scene;
     std::vector<InstanceID> m_Made;
 };
