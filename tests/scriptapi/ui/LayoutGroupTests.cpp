@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "scriptapi/ui/LayoutElement.h"
 #include "scriptapi/ui/LayoutGroup.h"
 #include "tests/scriptapi/ui/GraphicTestScene.h"
 
@@ -33,7 +34,8 @@ struct SizedElement : OrmelEngine::EventSystems::UIBehaviour
     float get_minHeight() { return minH; }
     float get_preferredHeight() { return prefH; }
     float get_flexibleHeight() { return flexH; }
-    int32_t get_layoutPriority() { return 1; }
+    // The priority of images and texts, below a layout element's.
+    int32_t get_layoutPriority() { return 0; }
     bool get_ignoreLayout() { return ignore; }
     BREVIX_CLASS(SizedElement)
 };
@@ -252,5 +254,30 @@ TEST_F(LayoutGroupScene, GridCountsColumnsAndRowsByItsConstraint)
     Layout(grid);
     for (SizedElement* child : children)
         EXPECT_TRUE(std::isfinite(Inset(child, 0)) && std::isfinite(Inset(child, 1)));
+}
+} // namespace layoutgrouptest
+
+namespace layoutgrouptest
+{
+TEST_F(LayoutGroupScene, LayoutElementsOverrideOnlyTheSizesTheyStateWhileEnabled)
+{
+    MakeGroup<UIs::HorizontalLayoutGroup>(Vector2f(300, 50));
+    Ormel::GameObject* child = Make("child", m_Group, {SizedElement::StaticClass(), UIs::LayoutElement::StaticClass()});
+    SizedElement* sized = Script<SizedElement>(child);
+    // No minimum: a resolved preferred size is never below the minimum.
+    sized->prefW = 80;
+    auto* element = Script<UIs::LayoutElement>(child);
+    auto* rect = static_cast<OrmelEngine::RectTransform*>(element->get_transform());
+    EXPECT_FLOAT_EQ(UIs::LayoutUtility::GetPreferredWidth(rect), 80) << "all sizes -1 state nothing";
+
+    Frame();
+    element->set_minWidth(element->get_minWidth());
+    EXPECT_EQ(QueuedLayouts(), 0);
+    element->set_preferredWidth(0);
+    EXPECT_EQ(QueuedLayouts(), 1);
+    EXPECT_FLOAT_EQ(UIs::LayoutUtility::GetPreferredWidth(rect), 0) << "0 is a stated value";
+
+    element->set_enabled(false);
+    EXPECT_FLOAT_EQ(UIs::LayoutUtility::GetPreferredWidth(rect), 80);
 }
 } // namespace layoutgrouptest
