@@ -8,18 +8,6 @@
 
 namespace OrmelEngine
 {
-BREVIX_DEFINE_CLASS(Collision, brevix::Object, bridgetest::kImage, "OrmelEngine", "Collision", brevix::kTypePublic)
-{
-}
-BREVIX_DEFINE_CLASS(Collider, Component, bridgetest::kImage, "OrmelEngine", "Collider", brevix::kTypePublic)
-{
-}
-BREVIX_DEFINE_CLASS(BoxCollider, Collider, bridgetest::kImage, "OrmelEngine", "BoxCollider", brevix::kTypePublic)
-{
-}
-BREVIX_DEFINE_CLASS(Rigidbody, Component, bridgetest::kImage, "OrmelEngine", "Rigidbody", brevix::kTypePublic)
-{
-}
 BREVIX_DEFINE_CLASS(BitStream, brevix::Object, bridgetest::kImage, "OrmelEngine", "BitStream", brevix::kTypePublic)
 {
 }

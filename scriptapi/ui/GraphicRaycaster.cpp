@@ -1,0 +1,200 @@
+#include "scriptapi/ui/GraphicRaycaster.h"
+
+#include <limits>
+
+#include "scriptapi/Core/ComponentAttributes.h"
+#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Screen.h"
+#include "scriptapi/Core/SerializationAttributes.h"
+#include "scriptapi/Graphics/RectTransformUtility.h"
+#include "scriptapi/Physics/Physics.h"
+#include "scriptapi/Physics2D/Physics2D.h"
+
+namespace OrmelEngine::UI
+{
+brevix::List<Graphic*>* GraphicRaycaster::s_SortedGraphics;
+
+void GraphicRaycaster::ctor()
+{
+    BaseRaycaster::ctor();
+    m_IgnoreReversedGraphics = true;
+    m_BlockingObjects = BlockingObjects::None;
+    m_BlockingMask.m_Mask = kNoEventMaskSet;
+    m_RaycastResults = brevix::List<Graphic*>::Create();
+}
+
+Canvas* GraphicRaycaster::get_canvas()
+{
+    if (OrmelEngine::Object::op_Inequality(m_Canvas, nullptr))
+        return m_Canvas;
+    m_Canvas = GetComponent<Canvas>();
+    return m_Canvas;
+}
+
+Camera* GraphicRaycaster::get_eventCamera()
+{
+    Canvas* canvas = get_canvas();
+    if (canvas->get_renderMode() == RenderMode::ScreenSpaceOverlay ||
+        (canvas->get_renderMode() == RenderMode::ScreenSpaceCamera &&
+         OrmelEngine::Object::op_Equality(canvas->get_worldCamera(), nullptr)))
+        return nullptr;
+    Camera* worldCamera = canvas->get_worldCamera();
+    return OrmelEngine::Object::op_Inequality(worldCamera, nullptr) ? worldCamera : Camera::get_main();
+}
+
+int32_t GraphicRaycaster::get_sortOrderPriority()
+{
+    Canvas* canvas = get_canvas();
+    return canvas->get_renderMode() == RenderMode::ScreenSpaceOverlay ? canvas->get_sortingOrder() : kLowestPriority;
+}
+
+int32_t GraphicRaycaster::get_renderOrderPriority()
+{
+    Canvas* canvas = get_canvas();
+    return canvas->get_renderMode() == RenderMode::ScreenSpaceOverlay ? canvas->get_renderOrder() : kLowestPriority;
+}
+
+void GraphicRaycaster::Raycast(EventSystems::PointerEventData* eventData,
+                               EventSystems::RaycastResultList* resultAppendList)
+{
+    Canvas* canvas = get_canvas();
+    if (OrmelEngine::Object::op_Equality(canvas, nullptr))
+        return;
+    Camera* camera = CallGetEventCamera();
+    const bool hasCamera = OrmelEngine::Object::op_Inequality(camera, nullptr);
+    const Vector2 position = eventData->get_position();
+    Vector2 viewport;
+    if (!hasCamera)
+        viewport = Vector2{position.x / (float)Screen::get_width(), position.y / (float)Screen::get_height()};
+    else
+    {
+        const Vector3 point = camera->ScreenToViewportPoint(Vector3{position.x, position.y, 0.0f});
+        viewport = Vector2{point.x, point.y};
+    }
+    // The edges themselves are inside; NaN (a screen of no size) is outside.
+    if (!(viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= 1.0f))
+        return;
+
+    float hitDistance = std::numeric_limits<float>::max();
+    Ray ray{};
+    if (hasCamera)
+        ray = camera->ScreenPointToRay(Vector3{position.x, position.y, 0.0f});
+    const bool overlay = canvas->get_renderMode() == RenderMode::ScreenSpaceOverlay;
+    if (!overlay && m_BlockingObjects != BlockingObjects::None && hasCamera)
+    {
+        const float dist = camera->get_farClipPlane() - camera->get_nearClipPlane();
+        if (m_BlockingObjects == BlockingObjects::ThreeD || m_BlockingObjects == BlockingObjects::All)
+        {
+            RaycastHit hit{};
+            if (Physics::Raycast(ray, hit, dist, m_BlockingMask.m_Mask))
+                hitDistance = hit.get_distance();
+        }
+        if (m_BlockingObjects == BlockingObjects::TwoD || m_BlockingObjects == BlockingObjects::All)
+        {
+            const Vector3 origin = ray.get_origin();
+            const Vector3 direction = ray.get_direction();
+            RaycastHit2D hit = Physics2D::Raycast(Vector2{origin.x, origin.y}, Vector2{direction.x, direction.y}, dist,
+                                                  m_BlockingMask.m_Mask);
+            if (OrmelEngine::Object::op_Implicit(hit.get_collider()))
+                hitDistance = hit.get_fraction() * dist;
+        }
+    }
+
+    m_RaycastResults->Clear();
+    Raycast(canvas, camera, position, m_RaycastResults);
+    for (int32_t i = 0; i < m_RaycastResults->get_Count(); ++i)
+    {
+        Graphic* graphic = m_RaycastResults->get_Item(i);
+        GameObject* go = graphic->get_gameObject();
+        Transform* t = go->get_transform();
+        if (m_IgnoreReversedGraphics)
+        {
+            const Vector3 dir = t->get_rotation() * Vector3{0.0f, 0.0f, 1.0f};
+            const Vector3 viewer = hasCamera ? brevix::NotNull(camera->get_transform())->get_rotation() * Vector3{0.0f, 0.0f, 1.0f}
+                                             : Vector3{0.0f, 0.0f, 1.0f};
+            if (!(Vector3::Dot(viewer, dir) > 0.0f))
+                continue;
+        }
+        float distance = 0.0f;
+        if (hasCamera && !overlay)
+        {
+            const Vector3 forward = t->get_forward();
+            distance = Vector3::Dot(forward, t->get_position() - ray.get_origin()) / Vector3::Dot(forward, ray.get_direction());
+            if (distance < 0.0f)
+                continue;
+        }
+        if (!(distance < hitDistance))
+            continue;
+        EventSystems::RaycastResult result{};
+        result.m_GameObject = go;
+        result.module = this;
+        result.distance = distance;
+        result.index = (float)resultAppendList->get_Count();
+        result.depth = graphic->get_depth();
+        result.sortingLayer = canvas->get_sortingLayerID();
+        result.sortingOrder = canvas->get_sortingOrder();
+        resultAppendList->Add(result);
+    }
+}
+
+void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 pointerPosition,
+                               brevix::List<Graphic*>* results)
+{
+    brevix::List<Graphic*>* graphics = GraphicRegistry::GetGraphicsForCanvas(canvas);
+    if (s_SortedGraphics == nullptr)
+        s_SortedGraphics = brevix::List<Graphic*>::Create();
+    s_SortedGraphics->Clear();
+    for (int32_t i = 0; i < graphics->get_Count(); ++i)
+    {
+        Graphic* graphic = graphics->get_Item(i);
+        if (graphic->get_depth() == -1)
+            continue;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition, eventCamera))
+            continue;
+        if (graphic->CallRaycast(pointerPosition, eventCamera))
+            s_SortedGraphics->Add(graphic);
+    }
+    s_SortedGraphics->Sort([](Graphic* g1, Graphic* g2) { return (int32_t)(g2->get_depth() > g1->get_depth()) -
+                                                                 (int32_t)(g2->get_depth() < g1->get_depth()); });
+    for (int32_t i = 0; i < s_SortedGraphics->get_Count(); ++i)
+        results->Add(s_SortedGraphics->get_Item(i));
+}
+
+BREVIX_DEFINE_CLASS(GraphicRaycaster, EventSystems::BaseRaycaster, kEngineImage, kUINamespace, "GraphicRaycaster",
+                    brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using Serialization::StoredField;
+    using Self = GraphicRaycaster;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddAttribute(CustomAttribute{AddComponentMenu::StaticClass(), {"Event/Graphic Raycaster"}, {}, {}, {}});
+    d.AddAttribute(CustomAttribute{RequireComponent::StaticClass(), {}, {}, {Canvas::StaticClass()}, {}});
+    StoredField(d.AddField("m_IgnoreReversedGraphics", &Self::m_IgnoreReversedGraphics, kFieldPrivate),
+                {"ignoreReversedGraphics"});
+    StoredField(d.AddField("m_BlockingObjects", &Self::m_BlockingObjects, kFieldPrivate), {"blockingObjects"});
+    StoredField(d.AddField("m_BlockingMask", &Self::m_BlockingMask, kFieldFamily), {});
+    d.AddField("m_Canvas", &Self::m_Canvas, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RaycastResults", &Self::m_RaycastResults, kFieldPrivate | kFieldNotSerialized);
+    d.AddStaticField("s_SortedGraphics", &Self::s_SortedGraphics, kFieldPrivate);
+    d.AddCtor<&Self::ctor>(kMethodFamily);
+    d.AddMethod<&Self::get_ignoreReversedGraphics>("get_ignoreReversedGraphics", kProperty);
+    d.AddMethod<&Self::set_ignoreReversedGraphics>("set_ignoreReversedGraphics", kProperty, {"value"});
+    d.AddMethod<&Self::get_blockingObjects>("get_blockingObjects", kProperty);
+    d.AddMethod<&Self::set_blockingObjects>("set_blockingObjects", kProperty, {"value"});
+    d.AddMethod<&Self::get_canvas>("get_canvas", kMethodPrivate | kMethodSpecialName);
+    d.AddMethod<static_cast<void (Self::*)(EventSystems::PointerEventData*, EventSystems::RaycastResultList*)>(
+        &Self::Raycast)>("Raycast", kMethodPublic | kMethodVirtual, {"eventData", "resultAppendList"});
+    d.AddMethod<&Self::get_eventCamera>("get_eventCamera", kProperty | kMethodVirtual);
+    d.AddMethod<&Self::get_sortOrderPriority>("get_sortOrderPriority", kProperty | kMethodVirtual);
+    d.AddMethod<&Self::get_renderOrderPriority>("get_renderOrderPriority", kProperty | kMethodVirtual);
+}
+} // namespace OrmelEngine::UI
+
+BREVIX_DEFINE_ENUM(OrmelEngine::UI::GraphicRaycaster::BlockingObjects, OrmelEngine::kEngineImage,
+                   OrmelEngine::UI::kUINamespace, "GraphicRaycaster+BlockingObjects")
+{
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::GraphicRaycaster::BlockingObjects, None);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::GraphicRaycaster::BlockingObjects, TwoD);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::GraphicRaycaster::BlockingObjects, ThreeD);
+    BREVIX_ENUM_VALUE(OrmelEngine::UI::GraphicRaycaster::BlockingObjects, All);
+}
