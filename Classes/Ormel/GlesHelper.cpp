@@ -3,6 +3,7 @@
 #include <GLES2/gl2ext.h>
 
 #include "Classes/Ormel/CVTextureCache.h"
+#include "Classes/Ormel/UpscaleBlit.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRendering.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
@@ -536,31 +537,13 @@ void BeginFrameGLES(OrmelDisplaySurfaceGLES* mainDisplay)
 
 void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeight, int systemWidth, int systemHeight)
 {
-    RenderManager* renderManager = GetRenderManagerPtr();
-    const Rectf previous = renderManager != nullptr ? renderManager->GetWindowRect() : Rectf();
-    if (renderManager != nullptr)
-        renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)systemWidth, (float)systemHeight));
-
-    Texture2D* blit = GlesUpscaleTexture();
-    GfxDevice* device = PeekGfxDevice();
-    if (blit != nullptr && device != nullptr)
-    {
+    BlitOverSystemSurface(GlesUpscaleTexture(), systemWidth, systemHeight, [&](Texture2D& blit, GfxDevice&) {
         // The texture stands for the GL texture: its identifier maps to it, at the render size.
-        if (blit->GetDataWidth() != renderWidth || blit->GetDataHeight() != renderHeight)
-            blit->InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, (intptr_t)texture);
+        if (blit.GetDataWidth() != renderWidth || blit.GetDataHeight() != renderHeight)
+            blit.InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, (intptr_t)texture);
         InitTextureIdMap();
-        RegisterTextureIdMapEntry(blit->GetTextureID(), (intptr_t)texture);
-
-        device->Clear(kGfxClearColor, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 0.0f, 0);
-        GfxDepthState noDepth;
-        noDepth.depthWrite = 0;
-        noDepth.depthFunc = 0;
-        device->SetDepthState(device->CreateDepthState(noDepth));
-        BlitTexture(blit, nullptr);
-    }
-
-    if (renderManager != nullptr)
-        renderManager->SetWindowRect(previous);
+        RegisterTextureIdMapEntry(blit.GetTextureID(), (intptr_t)texture);
+    });
 }
 
 void ReleaseUpscaleTextureGLES()

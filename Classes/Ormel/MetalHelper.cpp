@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Classes/Ormel/CVTextureCache.h"
+#include "Classes/Ormel/UpscaleBlit.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -351,30 +352,15 @@ void PresentSurfaceMTL(OrmelDisplaySurfaceMTL* surface)
 void UpscaleToSystemSurfaceMTL(mtl::Texture* texture, int renderWidth, int renderHeight, int systemWidth,
                                int systemHeight)
 {
-    RenderManager* renderManager = GetRenderManagerPtr();
-    const Rectf previous = renderManager != nullptr ? renderManager->GetWindowRect() : Rectf();
-    if (renderManager != nullptr)
-        renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)systemWidth, (float)systemHeight));
-
-    Texture2D* blit = MetalHelperUpscaleTexture();
-    GfxDevice* device = PeekGfxDevice();
-    if (blit != nullptr && device != nullptr && texture != nullptr)
-    {
-        if (blit->GetDataWidth() != renderWidth || blit->GetDataHeight() != renderHeight)
-            blit->InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, 0);
-        // Metal's rows run from the top: the blit reads them upside down.
-        blit->SetTexelSize(1.0f / (float)renderWidth, -1.0f / (float)renderHeight);
-        device->RegisterNativeTexture(blit->GetTextureID(), (intptr_t)texture);
-        blit->ApplySettings();
-        device->Clear(kGfxClearColor, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 0.0f, 0);
-        GfxDepthState noDepth;
-        noDepth.depthWrite = 0;
-        noDepth.depthFunc = 0;
-        device->SetDepthState(device->CreateDepthState(noDepth));
-        BlitTexture(blit, nullptr);
-    }
-
-    if (renderManager != nullptr)
-        renderManager->SetWindowRect(previous);
+    if (texture != nullptr)
+        BlitOverSystemSurface(MetalHelperUpscaleTexture(), systemWidth, systemHeight,
+                              [&](Texture2D& blit, GfxDevice& device) {
+                                  if (blit.GetDataWidth() != renderWidth || blit.GetDataHeight() != renderHeight)
+                                      blit.InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, 0);
+                                  // Metal's rows run from the top: the blit reads them upside down.
+                                  blit.SetTexelSize(1.0f / (float)renderWidth, -1.0f / (float)renderHeight);
+                                  device.RegisterNativeTexture(blit.GetTextureID(), (intptr_t)texture);
+                                  blit.ApplySettings();
+                              });
     EndMetalRenderPass();
 }

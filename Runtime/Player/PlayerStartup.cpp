@@ -1,5 +1,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 
+#include "Runtime/Player/HardwareReport.h"
+
 #include <cstdint>
 
 #include "Runtime/Animation/Animation.h"
@@ -72,6 +74,7 @@ void ReleaseAllTemporaryRenderTextures()
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
                                    .CreateIMGUIManagerHook = CreateIMGUIManager,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
+                                   .SendHardwareReportHook = SendPlayerHardwareReport,
                                    .TextLayoutCacheClearHook = TextLayoutCache::Clear,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool,
@@ -512,6 +515,7 @@ void DestroyAllObjects()
     DestroyListed(kClassObject, [](Object&) { return true; }, deleteInternal);
     CallPlayerLoopHook(s_EngineHooks.MaterialCleanupHook);
     CallPlayerLoopHook(s_EngineHooks.ReleaseScreenshotStateHook);
+    ReleasePlayerHardwareReport();
 }
 
 void EngineCleanup()

@@ -49,6 +49,9 @@ struct OrmelWWWConnectionDelegate
     // In the multi handle.
     bool running = false;
     std::atomic<bool> abortRequested{false};
+    // The announced body is in: an abort asked for now comes after the last chunk and leaves
+    // the finish.
+    bool allReceived = false;
     curl_off_t uploaded = 0;
     // A failure of our own making (limits), reported instead of libcurl's text.
     std::string failure;
@@ -251,9 +254,10 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
     }
     std::memcpy(c->bytes + c->length, data, length);
     c->length += length;
+    c->allReceived = c->expectedLength > 0 && c->length >= size_t(c->expectedLength);
     if (c->request != nullptr)
         c->entryPoints.onData(c->request, int32_t(c->length), c->expectedLength);
-    if (c->abortRequested.load(std::memory_order_acquire))
+    if (!c->allReceived && c->abortRequested.load(std::memory_order_acquire))
     {
         ReportFailure(c, kWWWConnectionCancelledText);
         return 0;
@@ -325,7 +329,7 @@ void Pass()
     // A copy: an entry point may start another request.
     std::vector<OrmelWWWConnectionDelegate*> connections(s_Connections);
     for (OrmelWWWConnectionDelegate* c : connections)
-        if (c->running && !c->ended && c->abortRequested.load(std::memory_order_acquire))
+        if (c->running && !c->ended && !c->allReceived && c->abortRequested.load(std::memory_order_acquire))
         {
             // A transfer that stalls must end too: the flag is not left waiting for data.
             StopTransfer(c);

@@ -66,7 +66,8 @@ int32_t WWWConnectionGetLength(const OrmelWWWConnectionDelegate* connection);
 // The URL as given, without a user name and password.
 const char* WWWConnectionGetURL(const OrmelWWWConnectionDelegate* connection);
 // Asks the transfer to stop. It is tested when data arrives and before each pass of the run
-// loop; a transfer that stops so reports the failure "cancelled" and nothing after it.
+// loop; a transfer that stops so reports the failure "cancelled" and nothing after it. Once the
+// announced length has arrived the transfer finishes as it would have.
 void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection);
 
 // The text of the failure a stopped transfer reports.

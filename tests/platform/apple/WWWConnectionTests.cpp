@@ -433,3 +433,64 @@ TEST_F(WWWConnection, TheSelfSignedDelegateAcceptsItsAnchorsOnlyAndTheClassMustB
     apple::SetWWWConnectionDelegateClassName(nullptr);
     apple::SetWWWConnectionAcceptedCertificates("");
 }
+
+namespace
+{
+// Reads the connection's bytes at the response and asks for an abort with the last chunk.
+struct LateAbort
+{
+    apple::OrmelWWWConnectionDelegate* connection = nullptr;
+    bool bytesNullAtResponse = false;
+    int32_t lengthAtResponse = -1;
+    std::vector<std::string> events;
+    bool ended = false;
+};
+LateAbort* LateAbortOf(void* request)
+{
+    return static_cast<LateAbort*>(request);
+}
+const apple::WWWConnectionEntryPoints kLateAbortEntryPoints = {
+    [](void*, uint32_t, uint32_t) {},
+    [](void* r, int, const char*) {
+        LateAbortOf(r)->events.push_back("status");
+        LateAbortOf(r)->ended = true;
+    },
+    [](void* r, int, int32_t, const char*) {
+        LateAbort* late = LateAbortOf(r);
+        late->events.push_back("response");
+        late->bytesNullAtResponse = apple::WWWConnectionGetBytes(late->connection) == nullptr;
+        late->lengthAtResponse = apple::WWWConnectionGetLength(late->connection);
+    },
+    [](void* r, int32_t received, int32_t expected) {
+        if (received == expected)
+            apple::WWWConnectionRequestAbort(LateAbortOf(r)->connection);
+    },
+    [](void* r) {
+        LateAbortOf(r)->events.push_back("finished");
+        LateAbortOf(r)->ended = true;
+    },
+    [](void* r, const char* error) {
+        LateAbortOf(r)->events.push_back(std::string("failure ") + error);
+        LateAbortOf(r)->ended = true;
+    },
+};
+} // namespace
+
+TEST_F(WWWConnection, NoBytesBeforeTheFirstChunkAndAnAbortWithTheLastOneKeepsTheFinish)
+{
+    LoopbackHttpServer server([](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\n");
+        connection.Pause(0.05);
+        connection.Send("hello");
+    });
+    LateAbort late;
+    late.connection = apple::WWWConnectionStartGet(&late, kLateAbortEntryPoints, {}, server.Url("/").c_str());
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!late.ended && std::chrono::steady_clock::now() < end)
+        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    EXPECT_EQ(late.events, (std::vector<std::string>{"response", "finished"}));
+    EXPECT_TRUE(late.bytesNullAtResponse);
+    EXPECT_EQ(late.lengthAtResponse, 0);
+    EXPECT_EQ(Received(late.connection), "hello");
+    apple::WWWConnectionDestroy(late.connection);
+}
