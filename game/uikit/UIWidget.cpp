@@ -547,7 +547,8 @@ void UIWidget::ParentHasChanged()
 
 void UIWidget::ResizeCollider()
 {
-    // Sizing the box collider comes with the kit's tools.
+    if (get_enabled() && VEXATools::GetActive(get_gameObject()))
+        VEXATools::UpdateWidgetCollider(get_gameObject());
 }
 
 OrmelEngine::Bounds UIWidget::CalculateBounds()

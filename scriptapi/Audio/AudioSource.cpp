@@ -84,4 +84,6 @@ BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "Aud
                              1, "1f");
     MarkExcludeFromDocs(d.AddMethod<static_cast<OneShotShort>(&Self::PlayOneShot)>("PlayOneShot", kMethodPublic, {"clip"}));
 }
+
+BREVIX_DEFINE_CLASS(AudioListener, Behaviour, kEngineImage, kEngineNamespace, "AudioListener", kSealedClassFlags) {}
 } // namespace OrmelEngine

@@ -1,7 +1,8 @@
 #pragma once
-// OrmelEngine.AudioClip (its length) and OrmelEngine.AudioSource (its clip, volume, pitch and
-// playback position; playing, pausing, stopping and one-shots over what it plays). Every
-// member but the short overloads is a binding; a null or destroyed receiver raises
+// OrmelEngine.AudioClip (its length), OrmelEngine.AudioSource (its clip, volume, pitch and
+// playback position; playing, pausing, stopping and one-shots over what it plays) and
+// OrmelEngine.AudioListener (where sound is heard; no members of its own yet). Every member but
+// the short overloads is a binding; a null or destroyed receiver raises
 // System.NullReferenceException on the native side.
 #include <cstdint>
 
@@ -40,5 +41,10 @@ struct AudioSource : Behaviour
     void PlayOneShot(AudioClip* clip, float volumeScale);
     void PlayOneShot(AudioClip* clip);
     BREVIX_CLASS(AudioSource)
+};
+
+struct AudioListener : Behaviour
+{
+    BREVIX_CLASS(AudioListener)
 };
 } // namespace OrmelEngine

@@ -1,0 +1,64 @@
+#pragma once
+// The immediate-mode GUI's text editing as far as the kit's clipboard needs it:
+// OrmelEngine.GUIContent (a content holding a text), OrmelEngine.GUIUtility.systemCopyBuffer (the
+// engine's own copy buffer, never the desktop's clipboard) and OrmelEngine.TextEditor (a content,
+// a selection between the cursor and the selection start, focus, copy and paste). Editing keys,
+// layout and drawing come with the GUI's script side.
+#include <cstdint>
+
+#include "scriptapi/Core/CoreCommon.h"
+
+namespace OrmelEngine
+{
+struct Texture;
+
+struct GUIContent : brevix::Object
+{
+    // In the order the native content view reads them.
+    brevix::String* m_Text;
+    Texture* m_Image;
+    brevix::String* m_Tooltip;
+
+    // Empty texts.
+    void ctor();
+    void ctor_text(brevix::String* text);
+    static GUIContent* Create(brevix::String* text);
+    brevix::String* get_text() { return m_Text; }
+    void set_text(brevix::String* value) { m_Text = value; }
+    BREVIX_CLASS(GUIContent)
+};
+
+struct GUIUtility : brevix::Object
+{
+    // A null text is stored as the empty one.
+    static brevix::String* get_systemCopyBuffer();
+    static void set_systemCopyBuffer(brevix::String* value);
+    BREVIX_CLASS(GUIUtility)
+};
+
+struct TextEditor : brevix::Object
+{
+    GUIContent* content;
+    // The cursor and the other end of the selection, as character indices into the content.
+    int32_t pos;
+    int32_t selectPos;
+    bool multiline;
+
+    // Single line, empty content.
+    void ctor();
+    static TextEditor* Create();
+    // A single-line editor selects all of its content; a multi-line one puts the cursor at the
+    // start.
+    void OnFocus();
+    void SelectAll();
+    bool get_hasSelection() { return pos != selectPos; }
+    brevix::String* get_SelectedText();
+    // The selection onto the copy buffer; nothing without a selection.
+    void Copy();
+    // The copy buffer's text in place of the selection, the cursor after it; nothing when the
+    // buffer is empty. Answers whether anything was pasted.
+    bool Paste();
+    void ReplaceSelection(brevix::String* replace);
+    BREVIX_CLASS(TextEditor)
+};
+} // namespace OrmelEngine
