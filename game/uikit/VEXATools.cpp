@@ -186,7 +186,7 @@ void VEXATools::MakePixelPerfect(Transform* t)
 {
     brevix::NotNull(t);
     if (UIWidget* w = t->GetComponent<UIWidget>())
-        w->MakePixelPerfect();
+        w->CallMakePixelPerfect();
     // Anchors are looked up by name: they place their objects themselves.
     if (!Present(t->GetComponent(brevix::Intern(u"UIAnchor"))) && !Present(t->GetComponent<UIRoot>()))
     {

@@ -198,7 +198,7 @@ void VEXATools::UpdateWidgetCollider(OrmelEngine::BoxCollider* box, bool conside
         }
         else
         {
-            const OrmelEngine::Vector4 dd = w->get_drawingDimensions();
+            const OrmelEngine::Vector4 dd = w->CallDrawingDimensions();
             center = Vector3{(dd.x + dd.z) * 0.5f, (dd.y + dd.w) * 0.5f, 0.0f};
             size = Vector3{dd.z - dd.x, dd.w - dd.y, 0.0f};
         }
