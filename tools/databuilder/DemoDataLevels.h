@@ -39,6 +39,12 @@
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
+// "UI demo" (UIDemoLevel.cpp): a UI kit screen on the UI layer: a pixel-perfect root with its
+// orthographic camera and panel, texture widgets over a checker and a bordered frame the level
+// makes (simple, sliced, tiled, advanced and horizontally flipped across the top; a half bar and
+// radial sweeps of 90, 180 and 360 degrees and an inverted 360 at 0.3 in the middle) and a
+// nested panel softly clipping a tiled strip at the bottom. Its "Demo.UIDemoKeys" adds 0.1 to
+// the sweeps on the right arrow and turns the flipped picture to the next flip on space.
 
 #include <string>
 #include <vector>
@@ -74,6 +80,7 @@ void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoL
 bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
