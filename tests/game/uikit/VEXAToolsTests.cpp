@@ -12,6 +12,7 @@
 #include "game/GameScripts.h"
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UIRoot.h"
+#include "game/uikit/UITexture.h"
 #include "game/uikit/UITweener.h"
 #include "game/uikit/UIWidgets.h"
 #include "game/uikit/VEXATools.h"
@@ -385,6 +386,9 @@ TEST_F(Tools, GenericHelpersFindAddAndNameComponentsByType)
     EXPECT_EQ(made->get_height(), 100);
     EXPECT_EQ(made->get_depth(), 5);
     EXPECT_EQ(made->get_gameObject()->get_layer(), 6);
+    Game::UITexture* picture = VEXATools::AddWidget<Game::UITexture>(parent);
+    EXPECT_EQ(NameOf(picture->get_gameObject()), "Texture");
+    EXPECT_EQ(picture->get_depth(), 6) << "above the widget made before";
 
     EXPECT_EQ(Utf8(VEXATools::GetTypeName<Camera>()), "Camera");
     EXPECT_EQ(Utf8(VEXATools::GetTypeName<UIPanel>()), "Panel");
