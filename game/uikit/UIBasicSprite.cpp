@@ -30,13 +30,13 @@ using UVs = BetterList<Vector2>;
 using Cols = BetterList<Color32>;
 
 // The engine's Lerp: the fraction held to 0 ... 1.
-inline float Lerp01(float a, float b, float t)
+inline float SpriteLerp01(float a, float b, float t)
 {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     return a + (b - a) * t;
 }
 
-inline float Clamp01(float v)
+inline float SpriteClamp01(float v)
 {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
@@ -44,30 +44,59 @@ inline float Clamp01(float v)
 inline void Quad(Verts* verts, UVs* uvs, Cols* cols, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                  float v1, Color32 c)
 {
-    verts->Add(Vector3{x0, y0, 0});
-    verts->Add(Vector3{x0, y1, 0});
-    verts->Add(Vector3{x1, y1, 0});
-    verts->Add(Vector3{x1, y0, 0});
-    uvs->Add(Vector2{u0, v0});
-    uvs->Add(Vector2{u0, v1});
-    uvs->Add(Vector2{u1, v1});
-    uvs->Add(Vector2{u1, v0});
-    cols->Add(c);
-    cols->Add(c);
-    cols->Add(c);
-    cols->Add(c);
+    Vector3* v = verts->Extend(4);
+    v[0] = Vector3{x0, y0, 0};
+    v[1] = Vector3{x0, y1, 0};
+    v[2] = Vector3{x1, y1, 0};
+    v[3] = Vector3{x1, y0, 0};
+    Vector2* u = uvs->Extend(4);
+    u[0] = Vector2{u0, v0};
+    u[1] = Vector2{u0, v1};
+    u[2] = Vector2{u1, v1};
+    u[3] = Vector2{u1, v0};
+    Color32* k = cols->Extend(4);
+    k[0] = k[1] = k[2] = k[3] = c;
 }
 
 // The quad of the four corners in the scratch arrays.
 inline void CornerQuad(Verts* verts, UVs* uvs, Cols* cols, const brevix::Array<Vector2>& p, const brevix::Array<Vector2>& t,
                        Color32 c)
 {
+    Vector3* v = verts->Extend(4);
+    Vector2* u = uvs->Extend(4);
+    Color32* k = cols->Extend(4);
     for (int i = 0; i < 4; ++i)
     {
-        verts->Add(Vector3{p[i].x, p[i].y, 0});
-        uvs->Add(t[i]);
-        cols->Add(c);
+        v[i] = Vector3{p[i].x, p[i].y, 0};
+        u[i] = t[i];
+        k[i] = c;
     }
+}
+
+// The sides and sizes of a rectangle, read in place.
+inline float XMinOf(const Rect& r)
+{
+    return r.m_XMin;
+}
+inline float YMinOf(const Rect& r)
+{
+    return r.m_YMin;
+}
+inline float XMaxOf(const Rect& r)
+{
+    return r.m_XMin + r.m_Width;
+}
+inline float YMaxOf(const Rect& r)
+{
+    return r.m_YMin + r.m_Height;
+}
+inline float WidthOf(const Rect& r)
+{
+    return r.m_Width;
+}
+inline float HeightOf(const Rect& r)
+{
+    return r.m_Height;
 }
 
 inline bool Full(const Verts* verts)
@@ -181,13 +210,13 @@ Vector4 UIBasicSprite::get_drawingUVs()
     switch (mFlip)
     {
     case UIBasicSpriteFlip::Horizontally:
-        return Vector4{o.get_xMax(), o.get_yMin(), o.get_xMin(), o.get_yMax()};
+        return Vector4{XMaxOf(o), YMinOf(o), XMinOf(o), YMaxOf(o)};
     case UIBasicSpriteFlip::Vertically:
-        return Vector4{o.get_xMin(), o.get_yMax(), o.get_xMax(), o.get_yMin()};
+        return Vector4{XMinOf(o), YMaxOf(o), XMaxOf(o), YMinOf(o)};
     case UIBasicSpriteFlip::Both:
-        return Vector4{o.get_xMax(), o.get_yMax(), o.get_xMin(), o.get_yMin()};
+        return Vector4{XMaxOf(o), YMaxOf(o), XMinOf(o), YMinOf(o)};
     default:
-        return Vector4{o.get_xMin(), o.get_yMin(), o.get_xMax(), o.get_yMax()};
+        return Vector4{XMinOf(o), YMinOf(o), XMaxOf(o), YMaxOf(o)};
     }
 }
 
@@ -262,37 +291,37 @@ void UIBasicSprite::SliceEdges(Vector4 v, Vector4 b)
     {
         p[1].x = p[0].x + b.z;
         p[2].x = p[3].x - b.x;
-        t[0].x = o.get_xMax();
-        t[1].x = i.get_xMax();
-        t[2].x = i.get_xMin();
-        t[3].x = o.get_xMin();
+        t[0].x = XMaxOf(o);
+        t[1].x = XMaxOf(i);
+        t[2].x = XMinOf(i);
+        t[3].x = XMinOf(o);
     }
     else
     {
         p[1].x = p[0].x + b.x;
         p[2].x = p[3].x - b.z;
-        t[0].x = o.get_xMin();
-        t[1].x = i.get_xMin();
-        t[2].x = i.get_xMax();
-        t[3].x = o.get_xMax();
+        t[0].x = XMinOf(o);
+        t[1].x = XMinOf(i);
+        t[2].x = XMaxOf(i);
+        t[3].x = XMaxOf(o);
     }
     if (mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both)
     {
         p[1].y = p[0].y + b.w;
         p[2].y = p[3].y - b.y;
-        t[0].y = o.get_yMax();
-        t[1].y = i.get_yMax();
-        t[2].y = i.get_yMin();
-        t[3].y = o.get_yMin();
+        t[0].y = YMaxOf(o);
+        t[1].y = YMaxOf(i);
+        t[2].y = YMinOf(i);
+        t[3].y = YMinOf(o);
     }
     else
     {
         p[1].y = p[0].y + b.y;
         p[2].y = p[3].y - b.w;
-        t[0].y = o.get_yMin();
-        t[1].y = i.get_yMin();
-        t[2].y = i.get_yMax();
-        t[3].y = o.get_yMax();
+        t[0].y = YMinOf(o);
+        t[1].y = YMinOf(i);
+        t[2].y = YMaxOf(i);
+        t[3].y = YMaxOf(o);
     }
 }
 
@@ -329,18 +358,18 @@ void UIBasicSprite::TiledFill(Verts* verts, UVs* uvs, Cols* cols)
     if (!OrmelEngine::Object::op_Implicit(tex))
         return;
     const float ps = CallPixelSize();
-    const Vector2 size{mInnerUV.get_width() * static_cast<float>(tex->get_width()) * ps,
-                       mInnerUV.get_height() * static_cast<float>(tex->get_height()) * ps};
+    const Vector2 size{WidthOf(mInnerUV) * static_cast<float>(tex->get_width()) * ps,
+                       HeightOf(mInnerUV) * static_cast<float>(tex->get_height()) * ps};
     if (!(size.x >= 2.0f) || !(size.y >= 2.0f))
         return;
     const Color32 c = get_drawingColor();
     const Vector4 v = CallDrawingDimensions();
     const bool flipX = mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both;
     const bool flipY = mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both;
-    const float tu0 = flipX ? mInnerUV.get_xMax() : mInnerUV.get_xMin();
-    const float tu1 = flipX ? mInnerUV.get_xMin() : mInnerUV.get_xMax();
-    const float tv0 = flipY ? mInnerUV.get_yMax() : mInnerUV.get_yMin();
-    const float tv1 = flipY ? mInnerUV.get_yMin() : mInnerUV.get_yMax();
+    const float tu0 = flipX ? XMaxOf(mInnerUV) : XMinOf(mInnerUV);
+    const float tu1 = flipX ? XMinOf(mInnerUV) : XMaxOf(mInnerUV);
+    const float tv0 = flipY ? YMaxOf(mInnerUV) : YMinOf(mInnerUV);
+    const float tv1 = flipY ? YMinOf(mInnerUV) : YMaxOf(mInnerUV);
     if (!(v.x < v.z))
         return;
     for (float y0 = v.y; y0 < v.w; y0 += size.y)
@@ -349,7 +378,7 @@ void UIBasicSprite::TiledFill(Verts* verts, UVs* uvs, Cols* cols)
         float t1 = tv1;
         if (y1 > v.w)
         {
-            t1 = Lerp01(tv0, tv1, (v.w - y0) / size.y);
+            t1 = SpriteLerp01(tv0, tv1, (v.w - y0) / size.y);
             y1 = v.w;
         }
         for (float x0 = v.x; x0 < v.z; x0 += size.x)
@@ -358,7 +387,7 @@ void UIBasicSprite::TiledFill(Verts* verts, UVs* uvs, Cols* cols)
             float s1 = tu1;
             if (x1 > v.z)
             {
-                s1 = Lerp01(tu0, tu1, (v.z - x0) / size.x);
+                s1 = SpriteLerp01(tu0, tu1, (v.z - x0) / size.x);
                 x1 = v.z;
             }
             Quad(verts, uvs, cols, x0, y0, x1, y1, tu0, tv0, s1, t1, c);
@@ -439,14 +468,14 @@ void UIBasicSprite::FilledFill(Verts* verts, UVs* uvs, Cols* cols)
 
     // One half or one quarter of the rectangle at a time.
     auto place = [&](float fx0, float fx1, float fy0, float fy1) {
-        p[0].x = p[1].x = Lerp01(v.x, v.z, fx0);
-        p[2].x = p[3].x = Lerp01(v.x, v.z, fx1);
-        p[0].y = p[3].y = Lerp01(v.y, v.w, fy0);
-        p[1].y = p[2].y = Lerp01(v.y, v.w, fy1);
-        t[0].x = t[1].x = Lerp01(u.x, u.z, fx0);
-        t[2].x = t[3].x = Lerp01(u.x, u.z, fx1);
-        t[0].y = t[3].y = Lerp01(u.y, u.w, fy0);
-        t[1].y = t[2].y = Lerp01(u.y, u.w, fy1);
+        p[0].x = p[1].x = SpriteLerp01(v.x, v.z, fx0);
+        p[2].x = p[3].x = SpriteLerp01(v.x, v.z, fx1);
+        p[0].y = p[3].y = SpriteLerp01(v.y, v.w, fy0);
+        p[1].y = p[2].y = SpriteLerp01(v.y, v.w, fy1);
+        t[0].x = t[1].x = SpriteLerp01(u.x, u.z, fx0);
+        t[2].x = t[3].x = SpriteLerp01(u.x, u.z, fx1);
+        t[0].y = t[3].y = SpriteLerp01(u.y, u.w, fy0);
+        t[1].y = t[2].y = SpriteLerp01(u.y, u.w, fy1);
     };
 
     if (mFillDirection == UIBasicSpriteFillDirection::Radial180)
@@ -455,7 +484,7 @@ void UIBasicSprite::FilledFill(Verts* verts, UVs* uvs, Cols* cols)
         {
             place(side == 0 ? 0.0f : 0.5f, side == 0 ? 0.5f : 1.0f, 0.0f, 1.0f);
             const float val = mInvert ? a * 2.0f - static_cast<float>(1 - side) : a * 2.0f - static_cast<float>(side);
-            if (RadialCut(mTempPos, mTempUVs, Clamp01(val), !mInvert, (side + 3) % 4))
+            if (RadialCut(mTempPos, mTempUVs, SpriteClamp01(val), !mInvert, (side + 3) % 4))
                 CornerQuad(verts, uvs, cols, p, t, c);
         }
         return;
@@ -469,7 +498,7 @@ void UIBasicSprite::FilledFill(Verts* verts, UVs* uvs, Cols* cols)
         const int corner = (quarter + 2) % 4;
         const float val =
             mInvert ? a * 4.0f - static_cast<float>(corner) : a * 4.0f - static_cast<float>(3 - corner);
-        if (RadialCut(mTempPos, mTempUVs, Clamp01(val), mInvert, corner))
+        if (RadialCut(mTempPos, mTempUVs, SpriteClamp01(val), mInvert, corner))
             CornerQuad(verts, uvs, cols, p, t, c);
     }
 }
@@ -483,7 +512,7 @@ bool UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, brevix::Array<Vector2>
         invert = !invert;
     if (!invert && fill > 0.999f)
         return true;
-    float angle = Clamp01(fill);
+    float angle = SpriteClamp01(fill);
     if (invert)
         angle = 1.0f - angle;
     angle *= 1.5707964f;
@@ -509,7 +538,7 @@ void UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, 
             sin = 1.0f;
             if (invert)
             {
-                p[i1].x = Lerp01(p[i0].x, p[i2].x, cos);
+                p[i1].x = SpriteLerp01(p[i0].x, p[i2].x, cos);
                 p[i2].x = p[i1].x;
             }
         }
@@ -519,7 +548,7 @@ void UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, 
             cos = 1.0f;
             if (!invert)
             {
-                p[i2].y = Lerp01(p[i0].y, p[i2].y, sin);
+                p[i2].y = SpriteLerp01(p[i0].y, p[i2].y, sin);
                 p[i3].y = p[i2].y;
             }
         }
@@ -529,9 +558,9 @@ void UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, 
             sin = 1.0f;
         }
         if (!invert)
-            p[i3].x = Lerp01(p[i0].x, p[i2].x, cos);
+            p[i3].x = SpriteLerp01(p[i0].x, p[i2].x, cos);
         else
-            p[i1].y = Lerp01(p[i0].y, p[i2].y, sin);
+            p[i1].y = SpriteLerp01(p[i0].y, p[i2].y, sin);
     }
     else
     {
@@ -541,7 +570,7 @@ void UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, 
             cos = 1.0f;
             if (!invert)
             {
-                p[i1].y = Lerp01(p[i0].y, p[i2].y, sin);
+                p[i1].y = SpriteLerp01(p[i0].y, p[i2].y, sin);
                 p[i2].y = p[i1].y;
             }
         }
@@ -551,7 +580,7 @@ void UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, 
             sin = 1.0f;
             if (invert)
             {
-                p[i2].x = Lerp01(p[i0].x, p[i2].x, cos);
+                p[i2].x = SpriteLerp01(p[i0].x, p[i2].x, cos);
                 p[i3].x = p[i2].x;
             }
         }
@@ -561,9 +590,9 @@ void UIBasicSprite::RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, 
             sin = 1.0f;
         }
         if (invert)
-            p[i3].y = Lerp01(p[i0].y, p[i2].y, sin);
+            p[i3].y = SpriteLerp01(p[i0].y, p[i2].y, sin);
         else
-            p[i1].x = Lerp01(p[i0].x, p[i2].x, cos);
+            p[i1].x = SpriteLerp01(p[i0].x, p[i2].x, cos);
     }
 }
 
@@ -589,8 +618,8 @@ void UIBasicSprite::AdvancedFill(Verts* verts, UVs* uvs, Cols* cols)
     const Color c = Color32::op_Implicit(get_drawingColor());
     const Vector4 v = CallDrawingDimensions();
     const float ps = CallPixelSize();
-    Vector2 tile{mInnerUV.get_width() * static_cast<float>(tex->get_width()) * ps,
-                 mInnerUV.get_height() * static_cast<float>(tex->get_height()) * ps};
+    Vector2 tile{WidthOf(mInnerUV) * static_cast<float>(tex->get_width()) * ps,
+                 HeightOf(mInnerUV) * static_cast<float>(tex->get_height()) * ps};
     if (!(tile.x >= 1.0f))
         tile.x = 1.0f;
     if (!(tile.y >= 1.0f))
@@ -619,7 +648,7 @@ void UIBasicSprite::AdvancedFill(Verts* verts, UVs* uvs, Cols* cols)
                         float tileEndY = tileStartY + tile.y;
                         if (tileEndY > endY)
                         {
-                            textureEndY = Lerp01(textureStartY, textureEndY, (endY - tileStartY) / tile.y);
+                            textureEndY = SpriteLerp01(textureStartY, textureEndY, (endY - tileStartY) / tile.y);
                             tileEndY = endY;
                         }
                         for (float tileStartX = startX; tileStartX < endX; tileStartX += tile.x)
@@ -628,7 +657,7 @@ void UIBasicSprite::AdvancedFill(Verts* verts, UVs* uvs, Cols* cols)
                             float tileEndX = tileStartX + tile.x;
                             if (tileEndX > endX)
                             {
-                                textureEndX = Lerp01(textureStartX, textureEndX, (endX - tileStartX) / tile.x);
+                                textureEndX = SpriteLerp01(textureStartX, textureEndX, (endX - tileStartX) / tile.x);
                                 tileEndX = endX;
                             }
                             Fill(verts, uvs, cols, tileStartX, tileEndX, tileStartY, tileEndY, textureStartX, textureEndX,
@@ -656,7 +685,7 @@ void UIBasicSprite::AdvancedFill(Verts* verts, UVs* uvs, Cols* cols)
                         float tileEndX = tileStartX + tile.x;
                         if (tileEndX > endX)
                         {
-                            textureEndX = Lerp01(textureStartX, textureEndX, (endX - tileStartX) / tile.x);
+                            textureEndX = SpriteLerp01(textureStartX, textureEndX, (endX - tileStartX) / tile.x);
                             tileEndX = endX;
                         }
                         Fill(verts, uvs, cols, tileStartX, tileEndX, p[y].y, p[y2].y, textureStartX, textureEndX, t[y].y,
@@ -681,7 +710,7 @@ void UIBasicSprite::AdvancedFill(Verts* verts, UVs* uvs, Cols* cols)
                         float tileEndY = tileStartY + tile.y;
                         if (tileEndY > endY)
                         {
-                            textureEndY = Lerp01(textureStartY, textureEndY, (endY - tileStartY) / tile.y);
+                            textureEndY = SpriteLerp01(textureStartY, textureEndY, (endY - tileStartY) / tile.y);
                             tileEndY = endY;
                         }
                         Fill(verts, uvs, cols, p[x].x, p[x2].x, tileStartY, tileEndY, t[x].x, t[x2].x, textureStartY,

@@ -14,9 +14,16 @@ using OrmelEngine::Vector4;
 
 namespace
 {
-bool Set(OrmelEngine::Object* object)
+bool TextureIsSet(OrmelEngine::Object* object)
 {
     return OrmelEngine::Object::op_Implicit(object);
+}
+
+// The engine's Lerp: the fraction held to 0 ... 1.
+inline float TextureLerp01(float a, float b, float t)
+{
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return a + (b - a) * t;
 }
 } // namespace
 
@@ -29,9 +36,9 @@ void UITexture::ctor()
 
 OrmelEngine::Texture* UITexture::get_mainTexture()
 {
-    if (Set(mTexture))
+    if (TextureIsSet(mTexture))
         return mTexture;
-    return Set(mMat) ? mMat->get_mainTexture() : nullptr;
+    return TextureIsSet(mMat) ? mMat->get_mainTexture() : nullptr;
 }
 
 void UITexture::set_mainTexture(OrmelEngine::Texture* value)
@@ -59,9 +66,9 @@ void UITexture::set_material(OrmelEngine::Material* value)
 
 OrmelEngine::Shader* UITexture::get_shader()
 {
-    if (Set(mMat))
+    if (TextureIsSet(mMat))
         return mMat->get_shader();
-    if (!Set(mShader))
+    if (!TextureIsSet(mShader))
         mShader = OrmelEngine::Shader::Find(brevix::Intern(u"Unlit/Transparent Colored"));
     return mShader;
 }
@@ -83,8 +90,8 @@ bool UITexture::get_premultipliedAlpha()
     if (mPMA == -1)
     {
         OrmelEngine::Material* mat = CallGetMaterial();
-        OrmelEngine::Shader* shader = Set(mat) ? mat->get_shader() : nullptr;
-        mPMA = Set(shader) && brevix::ToUtf8(shader->get_name()).find("Premultiplied") != std::string::npos ? 1 : 0;
+        OrmelEngine::Shader* shader = TextureIsSet(mat) ? mat->get_shader() : nullptr;
+        mPMA = TextureIsSet(shader) && brevix::ToUtf8(shader->get_name()).find("Premultiplied") != std::string::npos ? 1 : 0;
     }
     return mPMA == 1;
 }
@@ -116,7 +123,7 @@ Vector4 UITexture::get_drawingDimensions()
     float x1 = x0 + static_cast<float>(mWidth);
     float y1 = y0 + static_cast<float>(mHeight);
 
-    if (Set(mTexture) && mType != UIBasicSpriteType::Tiled)
+    if (TextureIsSet(mTexture) && mType != UIBasicSpriteType::Tiled)
     {
         const int32_t w = mTexture->get_width();
         const int32_t h = mTexture->get_height();
@@ -145,8 +152,7 @@ Vector4 UITexture::get_drawingDimensions()
     const float fw = br.x + br.z;
     const float fh = br.y + br.w;
     const Vector4 d = mDrawRegion;
-    return Vector4{OrmelEngine::Mathf::Lerp(x0, x1 - fw, d.x), OrmelEngine::Mathf::Lerp(y0, y1 - fh, d.y),
-                   OrmelEngine::Mathf::Lerp(x0 + fw, x1, d.z), OrmelEngine::Mathf::Lerp(y0 + fh, y1, d.w)};
+    return Vector4{TextureLerp01(x0, x1 - fw, d.x), TextureLerp01(y0, y1 - fh, d.y), TextureLerp01(x0 + fw, x1, d.z), TextureLerp01(y0 + fh, y1, d.w)};
 }
 
 void UITexture::MakePixelPerfect()
@@ -155,7 +161,7 @@ void UITexture::MakePixelPerfect()
     if (mType == UIBasicSpriteType::Tiled)
         return;
     OrmelEngine::Texture* tex = CallGetMainTexture();
-    if (!Set(tex))
+    if (!TextureIsSet(tex))
         return;
     if (mType != UIBasicSpriteType::Simple && mType != UIBasicSpriteType::Filled && get_hasBorder())
         return;
@@ -172,28 +178,22 @@ void UITexture::MakePixelPerfect()
 void UITexture::OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<OrmelEngine::Color32>* cols)
 {
     OrmelEngine::Texture* tex = CallGetMainTexture();
-    if (!Set(tex))
+    if (!TextureIsSet(tex))
         return;
     const float w = static_cast<float>(tex->get_width());
     const float h = static_cast<float>(tex->get_height());
-    Rect outer{mRect.get_x() * w, mRect.get_y() * h, w * mRect.get_width(), h * mRect.get_height()};
-    Rect inner = outer;
+    // In pixels: the texture rectangle, then the border taken off each side of it, each side
+    // moved alone; then back to texture coordinates.
+    const float left = mRect.m_XMin * w;
+    const float bottom = mRect.m_YMin * h;
+    const float right = left + w * mRect.m_Width;
+    const float top = bottom + h * mRect.m_Height;
     const Vector4 br = CallGetBorder();
-    inner.set_xMin(inner.get_xMin() + br.x);
-    inner.set_yMin(inner.get_yMin() + br.y);
-    inner.set_xMax(inner.get_xMax() - br.z);
-    inner.set_yMax(inner.get_yMax() - br.w);
-
     const float fw = 1.0f / w;
     const float fh = 1.0f / h;
-    outer.set_xMin(outer.get_xMin() * fw);
-    outer.set_xMax(outer.get_xMax() * fw);
-    outer.set_yMin(outer.get_yMin() * fh);
-    outer.set_yMax(outer.get_yMax() * fh);
-    inner.set_xMin(inner.get_xMin() * fw);
-    inner.set_xMax(inner.get_xMax() * fw);
-    inner.set_yMin(inner.get_yMin() * fh);
-    inner.set_yMax(inner.get_yMax() * fh);
+    const Rect outer{left * fw, bottom * fh, (right - left) * fw, (top - bottom) * fh};
+    const Rect inner{(left + br.x) * fw, (bottom + br.y) * fh, ((right - br.z) - (left + br.x)) * fw,
+                     ((top - br.w) - (bottom + br.y)) * fh};
 
     const int32_t offset = verts->size;
     Fill(verts, uvs, cols, outer, inner);

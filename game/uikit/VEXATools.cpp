@@ -24,7 +24,7 @@ using OrmelEngine::Vector3;
 
 namespace
 {
-bool Present(OrmelEngine::Object* object)
+bool ToolPresent(OrmelEngine::Object* object)
 {
     return OrmelEngine::Object::op_Implicit(object);
 }
@@ -77,7 +77,7 @@ GameObject* VEXATools::AddChild(GameObject* parent, bool)
 {
     auto* go = brevix::New<GameObject>();
     go->ctor();
-    if (Present(parent))
+    if (ToolPresent(parent))
         PlaceBelow(go, parent);
     return go;
 }
@@ -85,7 +85,7 @@ GameObject* VEXATools::AddChild(GameObject* parent, bool)
 GameObject* VEXATools::AddChild(GameObject* parent, GameObject* prefab)
 {
     auto* go = OrmelEngine::SoftCast<GameObject>(OrmelEngine::Object::Instantiate(prefab));
-    if (Present(go) && Present(parent))
+    if (ToolPresent(go) && ToolPresent(parent))
         PlaceBelow(go, parent);
     return go;
 }
@@ -100,9 +100,9 @@ GameObject* VEXATools::GetRoot(GameObject* go)
 
 bool VEXATools::IsChild(Transform* parent, Transform* child)
 {
-    if (!Present(parent) || !Present(child))
+    if (!ToolPresent(parent) || !ToolPresent(child))
         return false;
-    for (Transform* t = child; Present(t); t = t->get_parent())
+    for (Transform* t = child; ToolPresent(t); t = t->get_parent())
         if (t == parent)
             return true;
     return false;
@@ -110,10 +110,10 @@ bool VEXATools::IsChild(Transform* parent, Transform* child)
 
 brevix::String* VEXATools::GetHierarchy(GameObject* obj)
 {
-    if (!Present(obj))
+    if (!ToolPresent(obj))
         return brevix::Intern(u"");
     std::u16string path(obj->get_name()->View());
-    for (Transform* t = obj->get_transform()->get_parent(); Present(t); t = t->get_parent())
+    for (Transform* t = obj->get_transform()->get_parent(); ToolPresent(t); t = t->get_parent())
         path = std::u16string(t->get_name()->View()) + u"\\" + path;
     return brevix::NewString(path);
 }
@@ -136,7 +136,7 @@ void VEXATools::SetChildLayer(Transform* t, int32_t layer)
 
 void VEXATools::Destroy(OrmelEngine::Object* obj)
 {
-    if (!Present(obj))
+    if (!ToolPresent(obj))
         return;
     // A transform cannot go without its game object.
     if (auto* transform = OrmelEngine::SoftCast<Transform>(obj))
@@ -154,7 +154,7 @@ void VEXATools::Destroy(OrmelEngine::Object* obj)
 
 void VEXATools::DestroyImmediate(OrmelEngine::Object* obj)
 {
-    if (!Present(obj))
+    if (!ToolPresent(obj))
         return;
     if (OrmelEngine::Application::get_isEditor())
         OrmelEngine::Object::DestroyImmediate(obj);
@@ -188,7 +188,7 @@ void VEXATools::MakePixelPerfect(Transform* t)
     if (UIWidget* w = t->GetComponent<UIWidget>())
         w->CallMakePixelPerfect();
     // Anchors are looked up by name: they place their objects themselves.
-    if (!Present(t->GetComponent(brevix::Intern(u"UIAnchor"))) && !Present(t->GetComponent<UIRoot>()))
+    if (!ToolPresent(t->GetComponent(brevix::Intern(u"UIAnchor"))) && !ToolPresent(t->GetComponent<UIRoot>()))
     {
         t->set_localPosition(Round(t->get_localPosition()));
         t->set_localScale(Round(t->get_localScale()));
@@ -264,7 +264,7 @@ void VEXATools::SetActive(GameObject* go, bool state)
 
 void VEXATools::SetActive(GameObject* go, bool state, bool compatibilityMode)
 {
-    if (!Present(go))
+    if (!ToolPresent(go))
         return;
     if (state)
     {
@@ -277,12 +277,12 @@ void VEXATools::SetActive(GameObject* go, bool state, bool compatibilityMode)
 
 bool VEXATools::GetActive(GameObject* go)
 {
-    return Present(go) && go->get_activeInHierarchy();
+    return ToolPresent(go) && go->get_activeInHierarchy();
 }
 
 bool VEXATools::GetActive(OrmelEngine::Behaviour* mb)
 {
-    return Present(mb) && mb->get_enabled() && mb->get_gameObject()->get_activeInHierarchy();
+    return ToolPresent(mb) && mb->get_enabled() && mb->get_gameObject()->get_activeInHierarchy();
 }
 
 // ---- Depth --------------------------------------------------------------------------------------
@@ -313,7 +313,7 @@ int32_t VEXATools::CalculateNextDepth(GameObject* go, bool ignoreChildrenWithCol
     {
         GameObject* owner = w->get_gameObject();
         if (ignoreChildrenWithColliders && owner != go &&
-            (Present(owner->GetComponent<OrmelEngine::Collider>()) || Present(owner->GetComponent<OrmelEngine::Collider2D>())))
+            (ToolPresent(owner->GetComponent<OrmelEngine::Collider>()) || ToolPresent(owner->GetComponent<OrmelEngine::Collider2D>())))
             continue;
         depth = std::max(depth, w->get_depth());
     }
@@ -322,9 +322,9 @@ int32_t VEXATools::CalculateNextDepth(GameObject* go, bool ignoreChildrenWithCol
 
 int32_t VEXATools::AdjustDepth(GameObject* go, int32_t adjustment)
 {
-    if (!Present(go))
+    if (!ToolPresent(go))
         return 0;
-    if (Present(go->GetComponent<UIPanel>()))
+    if (ToolPresent(go->GetComponent<UIPanel>()))
     {
         for (UIPanel* p : *go->GetComponentsInChildren<UIPanel>(true))
             p->set_depth(p->get_depth() + adjustment);
@@ -391,22 +391,22 @@ UIPanel* VEXATools::CreateUI(bool advanced3D, int32_t layer)
 
 UIPanel* VEXATools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
 {
-    UIRoot* root = Present(trans) ? FindInParents<UIRoot>(trans->get_gameObject()) : nullptr;
+    UIRoot* root = ToolPresent(trans) ? FindInParents<UIRoot>(trans->get_gameObject()) : nullptr;
     if (root == nullptr && UIRoot::list != nullptr && UIRoot::list->get_Count() > 0)
         root = UIRoot::list->get_Item(0);
 
-    if (Present(root))
+    if (ToolPresent(root))
     {
         // A root whose input camera is of the other kind is no root for this UI.
         UICamera* cam = root->get_gameObject()->GetComponentInChildren<UICamera>();
-        if (Present(cam) && cam->get_cachedCamera()->get_orthographic() == advanced3D)
+        if (ToolPresent(cam) && cam->get_cachedCamera()->get_orthographic() == advanced3D)
         {
             trans = nullptr;
             root = nullptr;
         }
     }
 
-    if (!Present(root))
+    if (!ToolPresent(root))
     {
         GameObject* go = AddChild(nullptr, false);
         root = go->AddComponent<UIRoot>();
@@ -429,7 +429,7 @@ UIPanel* VEXATools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
     }
 
     UIPanel* panel = root->get_gameObject()->GetComponentInChildren<UIPanel>();
-    if (!Present(panel))
+    if (!ToolPresent(panel))
     {
         GameObject* rootGo = root->get_gameObject();
         const int32_t mask = static_cast<int32_t>(1u << (static_cast<uint32_t>(rootGo->get_layer()) & 31u));
@@ -472,9 +472,9 @@ UIPanel* VEXATools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
         panel = rootGo->AddComponent<UIPanel>();
     }
 
-    if (Present(trans))
+    if (ToolPresent(trans))
     {
-        while (Present(trans->get_parent()))
+        while (ToolPresent(trans->get_parent()))
             trans = trans->get_parent();
         if (IsChild(trans, panel->get_transform()))
             panel = trans->get_gameObject()->AddComponent<UIPanel>();
@@ -502,7 +502,7 @@ namespace
 {
 bool DrawsLayer(Camera* camera, int32_t layer)
 {
-    return Present(camera) && (static_cast<uint32_t>(camera->get_cullingMask()) & (1u << (static_cast<uint32_t>(layer) & 31u))) != 0;
+    return ToolPresent(camera) && (static_cast<uint32_t>(camera->get_cullingMask()) & (1u << (static_cast<uint32_t>(layer) & 31u))) != 0;
 }
 } // namespace
 

@@ -32,7 +32,7 @@ brevix::Array<Vector3>* VEXATools::mSides;
 
 namespace
 {
-bool Exists(OrmelEngine::Object* object)
+bool ToolExists(OrmelEngine::Object* object)
 {
     return OrmelEngine::Object::op_Implicit(object);
 }
@@ -73,7 +73,7 @@ OrmelEngine::AudioSource* VEXATools::PlaySound(OrmelEngine::AudioClip* clip, flo
 OrmelEngine::AudioSource* VEXATools::PlaySound(OrmelEngine::AudioClip* clip, float volume, float pitch)
 {
     volume *= get_soundVolume();
-    if (!Exists(clip) || !(volume > 0.01f))
+    if (!ToolExists(clip) || !(volume > 0.01f))
         return nullptr;
 
     if (!GetActive(mListener))
@@ -88,19 +88,19 @@ OrmelEngine::AudioSource* VEXATools::PlaySound(OrmelEngine::AudioClip* clip, flo
                     break;
                 }
     }
-    if (!Exists(mListener))
+    if (!ToolExists(mListener))
     {
         Camera* cam = Camera::get_main();
-        if (!Exists(cam))
+        if (!ToolExists(cam))
             cam = OrmelEngine::SoftCast<Camera>(OrmelEngine::Object::FindObjectOfType(OrmelEngine::SystemTypeOf<Camera>()));
-        if (Exists(cam))
+        if (ToolExists(cam))
             mListener = cam->get_gameObject()->AddComponent<OrmelEngine::AudioListener>();
     }
 
-    if (Exists(mListener) && mListener->get_enabled() && GetActive(mListener->get_gameObject()))
+    if (ToolExists(mListener) && mListener->get_enabled() && GetActive(mListener->get_gameObject()))
     {
         OrmelEngine::AudioSource* source = mListener->get_gameObject()->GetComponent<OrmelEngine::AudioSource>();
-        if (!Exists(source))
+        if (!ToolExists(source))
             source = mListener->get_gameObject()->AddComponent<OrmelEngine::AudioSource>();
         source->set_pitch(pitch);
         source->PlayOneShot(clip, volume);
@@ -126,7 +126,7 @@ void VEXATools::AddWidgetCollider(GameObject* go)
 
 void VEXATools::AddWidgetCollider(GameObject* go, bool considerInactive)
 {
-    if (!Exists(go))
+    if (!ToolExists(go))
         return;
     OrmelEngine::Collider* col = go->GetComponent<OrmelEngine::Collider>();
     if (auto* box = OrmelEngine::SoftCast<OrmelEngine::BoxCollider>(col))
@@ -135,7 +135,7 @@ void VEXATools::AddWidgetCollider(GameObject* go, bool considerInactive)
         return;
     }
     // Another kind of collider was chosen on purpose.
-    if (Exists(col))
+    if (ToolExists(col))
         return;
     if (auto* box2 = go->GetComponent<OrmelEngine::BoxCollider2D>())
     {
@@ -169,7 +169,7 @@ void VEXATools::UpdateWidgetCollider(GameObject* go)
 
 void VEXATools::UpdateWidgetCollider(GameObject* go, bool considerInactive)
 {
-    if (!Exists(go))
+    if (!ToolExists(go))
         return;
     if (auto* box = go->GetComponent<OrmelEngine::BoxCollider>())
     {
@@ -182,7 +182,7 @@ void VEXATools::UpdateWidgetCollider(GameObject* go, bool considerInactive)
 
 void VEXATools::UpdateWidgetCollider(OrmelEngine::BoxCollider* box, bool considerInactive)
 {
-    if (!Exists(box))
+    if (!ToolExists(box))
         return;
     GameObject* go = box->get_gameObject();
     Vector3 center;
@@ -216,7 +216,7 @@ void VEXATools::UpdateWidgetCollider(OrmelEngine::BoxCollider* box, bool conside
 
 void VEXATools::UpdateWidgetCollider(OrmelEngine::BoxCollider2D* box, bool considerInactive)
 {
-    if (!Exists(box))
+    if (!ToolExists(box))
         return;
     GameObject* go = box->get_gameObject();
     if (UIWidget* w = go->GetComponent<UIWidget>())
@@ -265,7 +265,7 @@ brevix::Array<Vector3>* ViewPoints(Camera* cam, float depth, Transform* relative
     Transform* t = cam->get_transform();
     const OrmelEngine::Quaternion rotation = t->get_rotation();
     const Vector3 position = t->get_position();
-    const bool relative = Exists(relativeTo);
+    const bool relative = ToolExists(relativeTo);
     for (int i = 0; i < 4; ++i)
     {
         Vector3 point = rotation * Vector3{points[i][0] * x, points[i][1] * y, depth};
@@ -469,7 +469,7 @@ std::string VEXATools::TypeNameOf(brevix::Class* klass)
 
 brevix::String* VEXATools::GetTypeName(OrmelEngine::Object* obj)
 {
-    if (!Exists(obj))
+    if (!ToolExists(obj))
         return brevix::Intern(u"Null");
     return brevix::NewStringUtf8(TypeNameOf(obj->klass));
 }
