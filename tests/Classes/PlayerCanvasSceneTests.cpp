@@ -22,10 +22,7 @@ const int kFirstFrames = 3;
 const int kSpaceKey = 32;
 const int kUpArrowKey = 273;
 
-struct Rgb
-{
-    int r, g, b;
-};
+using Rgb = PlayerRgb;
 // The quads' colours as bytes, and the camera's background.
 const Rgb kBackground{31, 33, 46};
 const Rgb kRed{229, 51, 51};
@@ -44,14 +41,7 @@ std::unique_ptr<PlayerOnDemoLevel>& ThePlayer()
 
 PlayerOnDemoLevel* StartedPlayer()
 {
-    std::unique_ptr<PlayerOnDemoLevel>& player = ThePlayer();
-    if (player == nullptr)
-    {
-        player = std::make_unique<PlayerOnDemoLevel>("Canvas demo", kWidth, kHeight);
-        if (player->Started())
-            player->Frames(kFirstFrames);
-    }
-    return player->Started() ? player.get() : nullptr;
+    return SharedPlayer(ThePlayer(), "Canvas demo", kWidth, kHeight, kFirstFrames);
 }
 
 // The pixel at (x, y) counted from the bottom left, as canvases place things.
@@ -62,11 +52,7 @@ const uint8_t* PixelFromBottom(const PlayerFrame& frame, int x, int y)
 
 void ExpectColour(const PlayerFrame& frame, int x, int y, Rgb colour, const char* what, int within = 3)
 {
-    const uint8_t* p = PixelFromBottom(frame, x, y);
-    EXPECT_TRUE(std::abs(p[0] - colour.r) <= within && std::abs(p[1] - colour.g) <= within &&
-                std::abs(p[2] - colour.b) <= within)
-        << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
-        << " instead of " << colour.r << ", " << colour.g << ", " << colour.b;
+    ExpectPixelColour(PixelFromBottom(frame, x, y), colour, what, x, y, within);
 }
 
 // The colour over the background at that alpha.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,35 @@ inline void ExpectLikeReference(const PlayerFrame& frame, const std::string& ref
         ADD_FAILURE() << close << " of " << pixels << " pixels within 3 of " << reference << "; pictures in " << stem
                       << "_{expected,actual,difference}.png";
     }
+}
+
+// A colour as bytes.
+struct PlayerRgb
+{
+    int r, g, b;
+};
+
+// A pixel's red, green and blue each within `within` of the colour; a failure names where.
+inline void ExpectPixelColour(const uint8_t* p, PlayerRgb colour, const std::string& what, int x, int y, int within = 3)
+{
+    EXPECT_TRUE(std::abs(p[0] - colour.r) <= within && std::abs(p[1] - colour.g) <= within &&
+                std::abs(p[2] - colour.b) <= within)
+        << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
+        << " instead of " << colour.r << ", " << colour.g << ", " << colour.b;
+}
+
+// The one player of a program whose tests go on from each other: started on the level at its
+// first use and run for the first frames; null when it could not start.
+inline PlayerOnDemoLevel* SharedPlayer(std::unique_ptr<PlayerOnDemoLevel>& player, const std::string& level, int width,
+                                       int height, int firstFrames)
+{
+    if (player == nullptr)
+    {
+        player = std::make_unique<PlayerOnDemoLevel>(level, width, height);
+        if (player->Started())
+            player->Frames(firstFrames);
+    }
+    return player->Started() ? player.get() : nullptr;
 }
 
 // The player program starts the engine this way; the graphics driver loads first.

@@ -27,10 +27,7 @@ const int kFirstFrames = 3;
 const int kSpaceKey = 32;
 const int kRightArrowKey = 275;
 
-struct Rgb
-{
-    int r, g, b;
-};
+using Rgb = PlayerRgb;
 const Rgb kBackground{31, 33, 46};
 const Rgb kRed{220, 40, 40};
 const Rgb kLight{240, 230, 190};
@@ -46,14 +43,7 @@ std::unique_ptr<PlayerOnDemoLevel>& ThePlayer()
 
 PlayerOnDemoLevel* StartedPlayer()
 {
-    std::unique_ptr<PlayerOnDemoLevel>& player = ThePlayer();
-    if (player == nullptr)
-    {
-        player = std::make_unique<PlayerOnDemoLevel>("UI demo", kWidth, kHeight);
-        if (player->Started())
-            player->Frames(kFirstFrames);
-    }
-    return player->Started() ? player.get() : nullptr;
+    return SharedPlayer(ThePlayer(), "UI demo", kWidth, kHeight, kFirstFrames);
 }
 
 // The pixel at UI position (x, y): the screen's middle is (0, 0), y up, one UI pixel a pixel.
@@ -64,11 +54,7 @@ const uint8_t* PixelAt(const PlayerFrame& frame, int x, int y)
 
 void ExpectColour(const PlayerFrame& frame, int x, int y, Rgb colour, const char* what, int within = 3)
 {
-    const uint8_t* p = PixelAt(frame, x, y);
-    EXPECT_TRUE(std::abs(p[0] - colour.r) <= within && std::abs(p[1] - colour.g) <= within &&
-                std::abs(p[2] - colour.b) <= within)
-        << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
-        << " instead of " << colour.r << ", " << colour.g << ", " << colour.b;
+    ExpectPixelColour(PixelAt(frame, x, y), colour, what, x, y, within);
 }
 
 Demo::UIDemoKeys* Keys()
