@@ -18,6 +18,7 @@
 #include "game/uikit/VEXATools.h"
 #include "scriptapi/Core/LayerMask.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Texture.h"
 #include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
@@ -365,6 +366,30 @@ TEST_F(Tools, LayersActivationAndPathsOfTheHierarchy)
     EXPECT_EQ(parent->get_transform()->get_childCount(), 0);
     ormel::support::RunFrame(0.02);
     EXPECT_FALSE(OrmelEngine::Object::op_Implicit(made));
+}
+
+TEST_F(Tools, APixelPerfectPassRoundsTheBranchButNotItsRootAndSizesItsWidgets)
+{
+    GameObject* top = MakeObject("Top", Vector3{0.4f, 0, 0});
+    auto* root = top->AddComponent<Game::UIRoot>();
+    top->get_transform()->set_localScale(Vector3{0.01f, 0.01f, 0.01f});
+    GameObject* loose = Child("Loose", top);
+    loose->get_transform()->set_localPosition(Vector3{2.5f, -2.5f, 0.4f});
+    loose->get_transform()->set_localScale(Vector3{1.4f, 1, 1});
+    auto* picture = Child("Picture", loose)->AddComponent<Game::UITexture>();
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(101, 50);
+    m_Made.push_back(texture->GetInstanceID());
+    picture->set_mainTexture(texture);
+    picture->get_transform()->set_localPosition(Vector3{0.6f, 0, 0});
+
+    VEXATools::MakePixelPerfect(top->get_transform());
+    EXPECT_EQ(top->get_transform()->get_localScale(), (Vector3{0.01f, 0.01f, 0.01f})) << "a root keeps its scale";
+    EXPECT_EQ(loose->get_transform()->get_localPosition(), (Vector3{3, -3, 0}));
+    EXPECT_EQ(loose->get_transform()->get_localScale(), (Vector3{1, 1, 1}));
+    EXPECT_EQ(picture->get_width(), 102) << "the widget's own pixel-perfect step, through its class";
+    EXPECT_EQ(picture->get_height(), 50);
+    EXPECT_NE(root, nullptr);
 }
 
 TEST_F(Tools, GenericHelpersFindAddAndNameComponentsByType)
