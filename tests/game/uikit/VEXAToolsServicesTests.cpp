@@ -223,6 +223,19 @@ TEST_F(ToolServices, ViewSidesAndCornersShareOneArray)
     screen.SetShellSize(w, h);
 }
 
+TEST_F(ToolServices, RandomRangesIncludeTheirTopAndEqualBoundsDrawNothing)
+{
+    EXPECT_EQ(VEXATools::RandomRange(3, 3), 3);
+    bool seen[3] = {false, false, false};
+    for (int draw = 0; draw < 300; ++draw)
+    {
+        const int32_t v = VEXATools::RandomRange(1, 3);
+        ASSERT_TRUE(v >= 1 && v <= 3) << v;
+        seen[v - 1] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "both ends come out";
+}
+
 TEST_F(ToolServices, ColoursEncodeAndPremultiply)
 {
     EXPECT_EQ(Utf8(VEXATools::EncodeColor(OrmelEngine::Color{1, 0, 0.2f, 0.3f})), "FF0033");
