@@ -17,12 +17,14 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET GLOBAL vorbisfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET GLOBAL libmpg123)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET GLOBAL libopenmpt)
+# The sound fixtures of tests, fuzz seeds and benchmarks are encoded by them.
+if(ORMEL_BUILD_TESTS OR ORMEL_BUILD_BENCH)
+  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET GLOBAL vorbisenc vorbis ogg)
+  find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+endif()
 
 if(ORMEL_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # Test fixtures of the audio decoders are encoded by the tests themselves.
-  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET GLOBAL vorbisenc)
-  find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 endif()
 if(ORMEL_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -16,21 +16,6 @@ float Bounded(float value, float low, float high, float fallback)
 }
 } // namespace
 
-template <class TransferFunction>
-void AudioClip::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_Length, "m_Length");
-    if constexpr (TransferFunction::kIsReading)
-        SetLength(m_Length);
-}
-ORMEL_IMPLEMENT_TRANSFER(AudioClip)
-
-void AudioClip::SetLength(float seconds)
-{
-    m_Length = Bounded(seconds, 0.0f, 3.4028235e38f, 0.0f);
-}
-
 AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
     : AudioBehaviour(label, mode), m_Volume(1.0f), m_Pitch(1.0f), m_Time(0.0f), m_PlayDelay(0.0f), m_Playing(false),
       m_OneShotCount(0), m_LastOneShotClip(0), m_LastOneShotVolume(0.0f), m_Node(this), m_ScheduledNode(this),
@@ -59,6 +44,20 @@ void AudioSource::ReleaseKitState()
     m_Channel = nullptr;
     m_HasScheduledStart = false;
     m_HasScheduledEnd = false;
+}
+
+AudioSource* AudioSource::FromChannel(FmodChannel* channel)
+{
+    void* user = nullptr;
+    if (channel == nullptr || FmodChannelGetUserData(channel, &user) != kFmodOk)
+        return nullptr;
+    return static_cast<AudioSource*>(user);
+}
+
+void AudioSource::ChannelEnded(FmodChannel* channel)
+{
+    if (channel == m_Channel)
+        m_Channel = nullptr;
 }
 
 float AudioSource::GetRolloffGain(float distance) const
@@ -124,7 +123,7 @@ void AudioSource::SetPitch(float pitch)
 void AudioSource::SetTime(float seconds)
 {
     AudioClip* clip = GetClipPointer();
-    m_Time = Bounded(seconds, 0.0f, clip != nullptr ? clip->GetLength() : 0.0f, 0.0f);
+    m_Time = Bounded(seconds, 0.0f, clip != nullptr ? clip->GetLengthSeconds() : 0.0f, 0.0f);
 }
 
 void AudioSource::Play(float delay)
@@ -156,6 +155,5 @@ void AudioSource::PlayOneShot(InstanceID clip, float volumeScale)
     m_LastOneShotVolume = Bounded(volumeScale, 0.0f, 3.4028235e38f, 0.0f);
 }
 
-ORMEL_IMPLEMENT_CLASS(AudioClip, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(AudioBehaviour, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(AudioSource, nullptr, nullptr, nullptr);

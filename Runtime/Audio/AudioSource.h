@@ -1,32 +1,14 @@
 #pragma once
-// The least audio components: a source with its clip, volume, pitch, play state and playback
-// position, and a clip with its length. What scripts set and start is kept and answered back;
-// nothing is mixed or heard until the audio kit's mixer drives them. A one-shot is counted and
+// The least audio source: its clip, volume, pitch, play state and playback position. What
+// scripts set and start is kept and answered back; nothing is mixed or heard until sources
+// play their clips through the kit. A one-shot is counted and
 // its clip and volume remembered, which is all a listener could tell of it here.
 
-#include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/audio_kit/AudioKit.h"
-
-class AudioClip : public NamedObject
-{
-    ORMEL_DECLARE_OBJECT(AudioClip, NamedObject)
-    ORMEL_DECLARE_SERIALIZE(AudioClip)
-public:
-    explicit AudioClip(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
-        : NamedObject(label, mode), m_Length(0.0f)
-    {
-    }
-
-    // Seconds; never negative and never not a number.
-    float GetLength() const { return m_Length; }
-    void SetLength(float seconds);
-
-private:
-    float m_Length;
-};
 
 // Everything that plays or hears sound on a game object.
 class AudioBehaviour : public Behaviour
@@ -97,6 +79,10 @@ public:
     double GetScheduledStartValue() const { return m_ScheduledStartValue; }
     // Stops the channel and forgets it (the kit's shutdown).
     void ReleaseKitState();
+    // The source a channel belongs to (the channel's user value); null for none.
+    static AudioSource* FromChannel(FmodChannel* channel);
+    // The channel was taken for another play of a streamed clip: the source forgets it.
+    void ChannelEnded(FmodChannel* channel);
 
     // The attenuation at that distance: logarithmic from minimum distance 1, with the manager's
     // "Rolloff Scale" (1 without a manager), clamped to 0 ... 1.

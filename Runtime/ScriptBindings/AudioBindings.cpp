@@ -9,7 +9,7 @@ namespace
 {
 float AudioClip_get_length(ScriptingObject* self)
 {
-    return GetNativeObjectOrThrow<AudioClip>(self)->GetLength();
+    return GetNativeObjectOrThrow<AudioClip>(self)->GetLengthSeconds();
 }
 
 ScriptingObject* AudioSource_get_clip(ScriptingObject* self)

@@ -33,6 +33,18 @@ InternalCallSlot<void(AudioSource*, AudioClip*, float)> s_PlayOneShot(
 
 float AudioClip::get_length() { return s_GetLength.Get()(this); }
 
+void AudioClip::InvokePCMReaderCallback_Internal(brevix::Array<float>* data)
+{
+    if (PCMReaderCallback* reader = m_PCMReaderCallback)
+        reader->Invoke(data);
+}
+
+void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
+{
+    if (PCMSetPositionCallback* setter = m_PCMSetPositionCallback)
+        setter->Invoke(position);
+}
+
 AudioClip* AudioSource::get_clip() { return s_GetClip.Get()(this); }
 void AudioSource::set_clip(AudioClip* value) { s_SetClip.Get()(this, value); }
 float AudioSource::get_volume() { return s_GetVolume.Get()(this); }
@@ -52,8 +64,19 @@ void AudioSource::PlayOneShot(AudioClip* clip) { PlayOneShot(clip, 1.0f); }
 
 BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioClip", kSealedClassFlags)
 {
-    AddBinding<&AudioClip::get_length>(d, "get_length", brevix::kMethodPublic | brevix::kMethodSpecialName);
+    using namespace brevix;
+    AddBinding<&AudioClip::get_length>(d, "get_length", kMethodPublic | kMethodSpecialName);
+    d.AddField("m_PCMReaderCallback", &AudioClip::m_PCMReaderCallback, kFieldPrivate);
+    d.AddField("m_PCMSetPositionCallback", &AudioClip::m_PCMSetPositionCallback, kFieldPrivate);
+    d.AddMethod<&AudioClip::InvokePCMReaderCallback_Internal>("InvokePCMReaderCallback_Internal", kMethodPrivate,
+                                                               {"data"});
+    d.AddMethod<&AudioClip::InvokePCMSetPositionCallback_Internal>("InvokePCMSetPositionCallback_Internal",
+                                                                    kMethodPrivate, {"position"});
 }
+
+BREVIX_DEFINE_DELEGATE(AudioClip::PCMReaderCallback, kEngineImage, kEngineNamespace, "AudioClip+PCMReaderCallback")
+BREVIX_DEFINE_DELEGATE(AudioClip::PCMSetPositionCallback, kEngineImage, kEngineNamespace,
+                       "AudioClip+PCMSetPositionCallback")
 
 BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "AudioSource", kSealedClassFlags)
 {

@@ -1,18 +1,36 @@
 #pragma once
-// OrmelEngine.AudioClip (its length) and OrmelEngine.AudioSource (its clip, volume, pitch and
+// OrmelEngine.AudioClip (its length and the reader callbacks of a script-filled clip) and OrmelEngine.AudioSource (its clip, volume, pitch and
 // playback position; playing, pausing, stopping and one-shots over what it plays). Every
 // member but the short overloads is a binding; a null or destroyed receiver raises
 // System.NullReferenceException on the native side.
 #include <cstdint>
 
+#include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
 
 namespace OrmelEngine
 {
 struct AudioClip : Object
 {
+    // A script-filled clip's reader: fills the array with the next samples (interleaved).
+    struct PCMReaderCallback : brevix::DelegateOf<void(brevix::Array<float>*)>
+    {
+        BREVIX_CLASS(PCMReaderCallback)
+    };
+    // Told the frame the clip plays from next.
+    struct PCMSetPositionCallback : brevix::DelegateOf<void(int32_t)>
+    {
+        BREVIX_CLASS(PCMSetPositionCallback)
+    };
+
     // Seconds.
     float get_length();
+    // Called by the engine from the kit's threads; nothing happens without a callback.
+    void InvokePCMReaderCallback_Internal(brevix::Array<float>* data);
+    void InvokePCMSetPositionCallback_Internal(int32_t position);
+
+    PCMReaderCallback* m_PCMReaderCallback;
+    PCMSetPositionCallback* m_PCMSetPositionCallback;
     BREVIX_CLASS(AudioClip)
 };
 
