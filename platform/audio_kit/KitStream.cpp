@@ -234,6 +234,8 @@ void ResetCursor(DecodeCursor& cursor, uint64_t index)
 
 namespace audiokit
 {
+void FreeStream(FmodSystem& system, FmodSound& sound);
+
 FmodResult MakeStream(FmodSystem& system, FmodSound& sound, Decoder* decoder)
 {
     StreamState* stream = KitNew<StreamState>();
@@ -269,13 +271,18 @@ void FreeSoundData(FmodSystem& system, FmodSound& sound)
 {
     KitFree(sound.samples, kFmodMemorySampleData);
     sound.samples = nullptr;
-    KitFree(sound.encoded, kFmodMemorySampleData);
-    sound.encoded = nullptr;
     KitFree(sound.lockBuffer, kFmodMemorySampleData);
     sound.lockBuffer = nullptr;
+    // The stream goes first: its decoder reads the encoded bytes on the streaming thread.
+    if (sound.stream != nullptr)
+        FreeStream(system, sound);
+    KitFree(sound.encoded, kFmodMemorySampleData);
+    sound.encoded = nullptr;
+}
+
+void FreeStream(FmodSystem& system, FmodSound& sound)
+{
     StreamState* stream = sound.stream;
-    if (stream == nullptr)
-        return;
     {
         // The streaming thread holds the list's lock while it fills: once taken, it is not
         // inside this stream.
