@@ -307,7 +307,15 @@ TEST_F(AudioClipFeedTest, ScriptClipsAskTheirReaderAndMixWhatItWrites)
     EXPECT_EQ(clip->GetSampleCount(), 44100u);
     EXPECT_EQ(clip->ComputeSoundMode() & (kFmodOpenUser | kFmodCreateStream), (uint32_t)kFmodOpenUser);
     EXPECT_GT(s_Reader.reads, 0);
-    EXPECT_GT(s_Reader.lastLength, 0);
+    // However much the kit asks for, the reader gets an array of that many bytes' floats.
+    for (uint32_t bytes : {4000u, 16384u, 4u})
+    {
+        std::vector<float> buffer(bytes / 4, 9.0f);
+        EXPECT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), bytes), kFmodOk);
+        EXPECT_EQ(s_Reader.lastLength, (int32_t)(bytes / 4));
+        EXPECT_EQ(buffer.front(), 0.25f);
+        EXPECT_EQ(buffer.back(), 0.25f);
+    }
     FmodChannel* channel = clip->CreateChannel();
     ASSERT_NE(channel, nullptr);
     FmodChannelSetPaused(channel, false);
