@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "platform/audio_kit/AudioKit.h"
+#include "platform/script_runtime/Domain.h"
+#include "platform/script_runtime/Runtime.h"
 
 class WWW;
 
@@ -103,10 +104,11 @@ public:
 
     // The clip whose kit sound it is (the sound's user value); null for another sound.
     static AudioClip* FromSound(FmodSound* sound);
-    // The script reader methods, captured by FindPCMCallbacks.
-    ScriptingMethodPtr GetPCMReaderMethod() const { return m_PCMReaderMethod; }
-    ScriptingMethodPtr GetPCMSetPositionMethod() const { return m_PCMSetPositionMethod; }
-    ScriptingDomain* GetScriptDomain() const { return m_ScriptDomain; }
+    // The script reader methods, captured by FindPCMCallbacks (IAudioClipScripts).
+    const brevix::Method* GetPCMReaderMethod() const { return m_PCMReaderMethod; }
+    const brevix::Method* GetPCMSetPositionMethod() const { return m_PCMSetPositionMethod; }
+    brevix::Domain* GetScriptDomain() const { return m_ScriptDomain; }
+    void SetPCMCallbacks(brevix::Domain* domain, const brevix::Method* reader, const brevix::Method* setPosition);
 
 private:
     FmodSound* CreateSoundForSource();
@@ -135,9 +137,9 @@ private:
     bool m_IsExternal;
     FmodSound* m_Sound;
     int32_t m_LoadState;
-    ScriptingDomain* m_ScriptDomain;
-    ScriptingMethodPtr m_PCMReaderMethod;
-    ScriptingMethodPtr m_PCMSetPositionMethod;
+    brevix::Domain* m_ScriptDomain;
+    const brevix::Method* m_PCMReaderMethod;
+    const brevix::Method* m_PCMSetPositionMethod;
     std::vector<ClipInstance> m_Instances;
     bool m_WebStreamed;
     bool m_WebCompressed;

@@ -1,27 +1,20 @@
 // Clips that get their data while they exist: web clips, whose download the kit reads through
 // the web file callbacks (while it arrives, when streamed), and script-filled clips, whose
-// samples the kit asks of the clip's script object through the PCM callbacks. The callbacks
-// run on whichever kit thread calls them.
+// samples the kit asks of the clip's script object through the PCM callbacks (over the
+// scripting bridge's IAudioClipScripts). The callbacks run on whichever kit thread calls them.
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "Runtime/Audio/AudioClip.h"
-#include "Runtime/Audio/AudioManager.h"
-#include "Runtime/Brevix/ScriptingInvocation.h"
-#include "Runtime/Brevix/ScriptingManager.h"
-#include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Brevix/ScriptingRuntime.h"
-#include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Audio/AudioClipScripts.h"
 #include "Runtime/Core/Log/LogMessage.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/WebRequest/WWW.h"
 
 namespace audioclipfeeds_detail
 {
-// The manager's scratch clip array is one script array: one callback at a time fills it.
-std::mutex s_ClipArrayLock;
+IAudioClipScripts* s_ClipScripts = nullptr;
 
 bool IsTracker(int32_t type)
 {
@@ -47,31 +40,6 @@ std::string UrlExtension(const std::string& url)
             c = (char)(c - 'A' + 'a');
     return extension;
 }
-
-// Attaches a kit thread to the script runtime for one call.
-class ScriptThreadScope
-{
-public:
-    ScriptThreadScope() : m_Attached(false), m_Usable(true)
-    {
-        if (Thread::CurrentThreadIsMainThread())
-            return;
-        m_Attached = AttachNativeThreadToScripts() != 0;
-        m_Usable = m_Attached;
-    }
-    ~ScriptThreadScope()
-    {
-        if (m_Attached)
-            DetachNativeThreadFromScripts();
-    }
-    ScriptThreadScope(const ScriptThreadScope&) = delete;
-    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
-    bool Usable() const { return m_Usable; }
-
-private:
-    bool m_Attached;
-    bool m_Usable;
-};
 
 void LogFeedError(const std::string& text, InstanceID instanceID)
 {
@@ -104,15 +72,27 @@ bool AudioClip::InitScriptStream(const std::string& name, uint32_t frames, int32
     return true;
 }
 
+IAudioClipScripts* GetAudioClipScripts()
+{
+    return audioclipfeeds_detail::s_ClipScripts;
+}
+
+void SetAudioClipScripts(IAudioClipScripts* scripts)
+{
+    audioclipfeeds_detail::s_ClipScripts = scripts;
+}
+
+void AudioClip::SetPCMCallbacks(brevix::Domain* domain, const brevix::Method* reader, const brevix::Method* setPosition)
+{
+    m_ScriptDomain = domain;
+    m_PCMReaderMethod = reader;
+    m_PCMSetPositionMethod = setPosition;
+}
+
 void AudioClip::FindPCMCallbacks()
 {
-    m_ScriptDomain = ScriptCurrentDomain();
-    if (ScriptObjectFor(this) == nullptr)
-        return;
-    m_PCMReaderMethod =
-        FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "AudioClip", "InvokePCMReaderCallback_Internal", 0);
-    m_PCMSetPositionMethod =
-        FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "AudioClip", "InvokePCMSetPositionCallback_Internal", 0);
+    if (IAudioClipScripts* scripts = GetAudioClipScripts())
+        scripts->FindPCMCallbacks(*this);
 }
 
 bool AudioClip::InitFromWebRequest(WWW* request, bool stream, bool compressed, int32_t soundType)
@@ -227,52 +207,21 @@ FmodResult WebStreamSeek(void* handle, uint32_t position, void* userData)
 
 FmodResult ScriptPCMReadCallback(FmodSound* sound, void* data, uint32_t bytes)
 {
-    AudioClip* clip = AudioClip::FromSound(sound);
     // What the reader does not give is silence: a reader that throws, or a call that cannot be
     // made, leaves no stale samples in the kit's buffer.
     std::memset(data, 0, bytes);
-    AudioManager* manager = GetAudioManagerPtr();
-    if (clip == nullptr || manager == nullptr || clip->GetPCMReaderMethod() == nullptr)
-        return kFmodOk;
-    audioclipfeeds_detail::ScriptThreadScope scope;
-    ScriptingObject* target = clip->GetScriptObjectAcquire();
-    if (!scope.Usable() || target == nullptr)
-        return kFmodOk;
-    std::lock_guard<std::mutex> hold(audioclipfeeds_detail::s_ClipArrayLock);
-    ScriptingArray* array = manager->GetScratchArrays().GetClipArray((int32_t)(bytes / 4));
-    if (array == nullptr)
-        return kFmodOk;
-    ScriptingInvocation invocation(clip->GetPCMReaderMethod());
-    invocation.target = target;
-    invocation.logException = false;
-    invocation.AddArray(array);
-    ScriptingObject* exception = nullptr;
-    invocation.Invoke(&exception);
-    if (exception != nullptr)
-    {
-        LogScriptException(exception, clip->GetInstanceID(), "");
-        return kFmodOk;
-    }
-    std::memcpy(data, array->Data(), (size_t)(bytes / 4) * 4);
+    AudioClip* clip = AudioClip::FromSound(sound);
+    IAudioClipScripts* scripts = GetAudioClipScripts();
+    if (clip != nullptr && scripts != nullptr && clip->GetPCMReaderMethod() != nullptr)
+        scripts->ReadSamples(*clip, static_cast<float*>(data), bytes / 4);
     return kFmodOk;
 }
 
 FmodResult ScriptPCMSetPositionCallback(FmodSound* sound, int32_t subSound, uint32_t position, uint32_t unit)
 {
     AudioClip* clip = AudioClip::FromSound(sound);
-    if (clip == nullptr || clip->GetPCMSetPositionMethod() == nullptr)
-        return kFmodOk;
-    audioclipfeeds_detail::ScriptThreadScope scope;
-    ScriptingObject* target = clip->GetScriptObjectAcquire();
-    if (!scope.Usable() || target == nullptr)
-        return kFmodOk;
-    ScriptingInvocation invocation(clip->GetPCMSetPositionMethod());
-    invocation.target = target;
-    invocation.logException = false;
-    invocation.AddInt((int32_t)position);
-    ScriptingObject* exception = nullptr;
-    invocation.Invoke(&exception);
-    if (exception != nullptr)
-        LogScriptException(exception, clip->GetInstanceID(), "");
+    IAudioClipScripts* scripts = GetAudioClipScripts();
+    if (clip != nullptr && scripts != nullptr && clip->GetPCMSetPositionMethod() != nullptr)
+        scripts->SetPosition(*clip, position);
     return kFmodOk;
 }
