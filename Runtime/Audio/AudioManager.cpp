@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -650,4 +651,4 @@ AudioScratchArrays& AudioManager::GetScratchArrays()
     return *m_ScratchArrays;
 }
 
-ORMEL_IMPLEMENT_CLASS(AudioManager, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(AudioManager, InitializeAudioModule, nullptr, CleanupAudioModule);
