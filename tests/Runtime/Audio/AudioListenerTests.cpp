@@ -69,6 +69,20 @@ TEST_F(AudioListenerTest, TheKitHearsWhereTheListenerIsAndHowFastItMoves)
     EXPECT_NEAR(KitState().listenerVelocity.x, 0.0f, 1e-6f) << "standing still";
 }
 
+TEST_F(AudioListenerTest, UnderARigidBodyTheListenerMovesInTheFixedStep)
+{
+    AudioListener* listener = Listener(Vector3f(0, 0, 0));
+    Ormel::GameObject* body = CreateGameObjectWithComponentsAndFlags("Body", true, 0, "Transform", "Rigidbody", nullptr);
+    m_Made.push_back(body);
+    listener->GetGameObject()->GetTransform()->SetParent(body->GetTransform(), kLocalPositionStays);
+    body->GetTransform()->SetLocalPosition(Vector3f(0, 0, 4));
+    Frame(0.02);
+    EXPECT_EQ(listener->GetUpdateMode(), 1u);
+    EXPECT_FLOAT_EQ(KitState().listenerPosition.z, 0.0f) << "the frame's update leaves it";
+    m_Manager->FixedUpdate();
+    EXPECT_FLOAT_EQ(KitState().listenerPosition.z, 4.0f);
+}
+
 TEST_F(AudioListenerTest, OfTwoListenersTheOneRegisteredLastIsHeardAndMeasuredFrom)
 {
     AudioListener* first = Listener(Vector3f(10, 0, 0));
