@@ -52,6 +52,26 @@ TEST_F(KitSoundTest, TheStreamingThreadKeepsALongStreamPlayingFrameForFrame)
     EXPECT_EQ(FmodSoundRelease(sound), kFmodOk);
 }
 
+TEST_F(KitSoundTest, TheHardwareDecoderTypeOpensMpegAndXmaIsRefused)
+{
+    const std::string mp3 = EncodeMp3Fixture(1, 48000, SineFixture(1, 48000, 440.0f, 9600));
+    FmodCreateSoundExInfo info = {};
+    info.cbsize = sizeof(info);
+    info.length = (uint32_t)mp3.size();
+    info.suggestedSoundType = kFmodSoundTypeAudioQueue;
+    FmodSound* sound = nullptr;
+    ASSERT_EQ(FmodSystemCreateSound(m_System, mp3.data(), kFmodOpenMemory | kFmodCreateStream | kFmod2D, &info, &sound),
+              kFmodOk);
+    int32_t type = 0;
+    int32_t channels = 0;
+    FmodSoundGetFormat(sound, &type, nullptr, &channels, nullptr);
+    EXPECT_EQ(type, kFmodSoundTypeMpeg);
+    EXPECT_EQ(channels, 1);
+    FmodSoundRelease(sound);
+    info.suggestedSoundType = kFmodSoundTypeXma;
+    EXPECT_EQ(FmodSystemCreateSound(m_System, mp3.data(), kFmodOpenMemory | kFmod2D, &info, &sound), kFmodErrFormat);
+}
+
 TEST_F(KitSoundTest, LocksCoverTheSoundInItsFormatAndWrapPastTheEnd)
 {
     std::vector<int16_t> samples(100);
