@@ -26,6 +26,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/demo/RenderingResolution.h"
 #include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/BuiltinShaders.h"
@@ -657,6 +658,31 @@ bool PlaceOverlayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
     return true;
 }
 
+// The coloured quad on a dark background, its camera's script "Demo.RenderingResolution" asking
+// the main display to render at half the screen's size: the shell stretches every frame over
+// the screen.
+bool PlaceDisplayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    ColouredQuad quad;
+    Camera* camera = PlaceDemoCamera(writer, "Display Camera", files.level, made, error);
+    if (camera == nullptr || !PlaceColouredQuad(writer, made, files, quad, error))
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f));
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    auto* resolution = builder.Script<Demo::RenderingResolution>(camera->GetGameObject(), "RenderingResolution", "Demo");
+    if (resolution == nullptr)
+        return (error = builder.GetError(), false);
+    resolution->divisor = 2;
+
+    std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh};
+    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceDemoLevelAssets(writer, made, files, assets);
+    return true;
+}
+
 // Effects: the camera 10 back, clearing to a dark blue, looks at a game object with an empty mesh filter and a mesh
 // renderer whose shared material ("Demo/UnlitColor") is dim grey; its script builds a star
 // mesh, brightens the renderer's own copy of the material and plays the spark effect of its
@@ -825,6 +851,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas graphics demo", PlaceCanvasGraphicsDemoLevel},
         {"Canvas images demo", PlaceCanvasImagesDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
+        {"Display demo", PlaceDisplayLevel},
     };
     return levels;
 }

@@ -50,6 +50,9 @@
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
+// "Display demo": the coloured quad on a dark blue background, its camera's script
+// "Demo.RenderingResolution" asking the main display to render at half the screen's size, which
+// the shell then stretches over the screen at every present.
 
 #include <string>
 #include <vector>
