@@ -26,9 +26,14 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
-#include "Classes/DisplayManager.h"
+#include "Classes/Ormel/DisplayManager.h"
+#include "Classes/Ormel/GlesHelper.h"
 #include "Classes/InputDevices.h"
+#include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/AdBanner.h"
+#include "platform/apple/Displays.h"
+#include "platform/apple/RenderingSurface.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/Keyboard.h"
@@ -102,9 +107,6 @@ void ReleaseScreenshotOption()
     std::string().swap(s_Screenshot.path);
 }
 
-// The back buffer the shell makes when its context has no surface to draw into.
-std::unique_ptr<GLESOffscreenBackBuffer> s_OwnBackBuffer;
-
 [[noreturn]] void FailStartup(const char* what)
 {
     PrintConsole("   %s\n", what);
@@ -148,12 +150,35 @@ void SetShellServiceHooks(bool installed)
 // back to the engine's heap as the context goes.
 void EndGraphicsContext()
 {
-    s_OwnBackBuffer.reset();
+    // The displays' surfaces go while the device that made the engine's side of them exists.
+    DisplayManagerStop();
+    apple::SetShellPresentCallback(nullptr);
+    apple::SetGLESDeviceContextStart(nullptr);
+    apple::MakeGLESContextCurrent();
     // The device lets go of what it pooled in this context (buffers kept for reuse are still
     // on the books of the graphics memory record) before the context and the engine go.
     if (IsGfxDevicePresent())
         DestroyGfxDevice();
+    ResetRenderingAPIChoice();
     apple::DestroyGLESContext();
+}
+
+// Every device's present reaches the application's delegate, or the shell's own present
+// when no controller runs the application (tests start the player directly).
+void NotifyPresent()
+{
+    if (OrmelAppController* controller = GetAppController())
+        controller->CallbackPresent();
+    else
+        ShellCallbackPresent(false);
+}
+
+void NotifyGfxInited()
+{
+    if (OrmelAppController* controller = GetAppController())
+        controller->CallbackGfxInited();
+    else
+        ShellCallbackGfxInited(nullptr);
 }
 } // namespace
 
@@ -181,7 +206,7 @@ int GetDisplayLinkFrameRate()
 
 int GetDisplayLinkFrameInterval()
 {
-    return (int)(60.0f / (float)GetDisplayLinkFrameRate());
+    return DisplayLinkIntervalForRate(GetTargetFrameRate());
 }
 
 void ShellInitEngineNoGraphics(const std::string& bundlePath)
@@ -192,21 +217,23 @@ void ShellInitEngineNoGraphics(const std::string& bundlePath)
     SetShellServiceHooks(true);
     ScreenManager& screen = GetScreenManager();
     ApplyAllowedOrientationsFromSettings(screen);
+    // The stored index: 0 portrait, 1 upside down, 2 landscape right, 3 landscape left, 4 auto-rotation;
+    // any other requests nothing.
+    static const int kOrientationBySetting[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft,
+                                                kAutoRotation};
     if (PlayerSettings* settings = GetPlayerSettingsPtr())
-        screen.RequestOrientationFromSettingIndex(settings->defaultScreenOrientation);
+        if (settings->defaultScreenOrientation >= 0 && settings->defaultScreenOrientation <= 4)
+            screen.RequestOrientation(kOrientationBySetting[settings->defaultScreenOrientation]);
 }
 
 void ShellInitEngineGraphics()
 {
+    // The OpenGL ES devices start in the main display's context; frames go to the displays.
+    apple::SetGLESDeviceContextStart(StartGLESDeviceContext);
+    apple::SetShellPresentCallback(NotifyPresent);
     if (!InitializeGfxDevice())
         FailStartup("gfx device intialization failed");
-    // A headless context without a surface has no framebuffer 0 to draw into.
-    if (apple::HasGLESContext() && !apple::HasGLESSurface())
-    {
-        int width = 0, height = 0;
-        apple::GetHeadlessGLESSurfaceSize(width, height);
-        s_OwnBackBuffer = std::make_unique<GLESOffscreenBackBuffer>(width, height);
-    }
+    NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     // The scripts' display list before the first scene loads.
@@ -232,6 +259,7 @@ bool ShellFrameStep()
     // and the frames go on.
     if (!PlayerQuit(true, false))
         return true;
+    ReleaseUpscaleTextureGLES();
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
     ReleaseDriver();
@@ -243,9 +271,12 @@ bool ShellFrameStep()
 
 void ShellSetDrawableSize(int width, int height)
 {
+    apple::SetBuiltInScreenSize(width, height);
     ScreenManager& screen = GetScreenManager();
     screen.SetScreenSize((float)width, (float)height);
-    static_cast<ScreenManagerIPhone&>(screen).SetShellSize(width, height);
+    // The main view reports its pixels in the orientation it shows.
+    auto& shellScreen = static_cast<ScreenManagerIPhone&>(screen);
+    shellScreen.ReportViewSurfaceSize(width, height, shellScreen.GetScreenOrientation());
     if (RenderManager* renderManager = GetRenderManagerPtr())
         renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }
@@ -278,6 +309,7 @@ void ShellSetScreenshotOption(const std::string& path, int frame, int superSize)
 
 void ShellShutdown()
 {
+    ReleaseUpscaleTextureGLES();
     PlayerQuit(true, true);
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
@@ -334,6 +366,10 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
             apple::SetOpenURLHandler(OpenURLWithDesktop);
         }
     }
+    // The interface is chosen once the window its context draws into exists; then the
+    // displays are followed.
+    SelectRenderingAPI();
+    DisplayManager::Instance();
 }
 
 void ShellStartApplicationGraphics()
@@ -345,8 +381,8 @@ void ShellStartApplicationGraphics()
 
 void ShellCreateDisplayLink()
 {
-    // A frame every interval ticks of a 60 Hz display.
-    s_Application.frameTime = std::chrono::microseconds(1000000 * GetDisplayLinkFrameInterval() / 60);
+    // A frame every interval ticks of a 60 Hz display, fixed from now on.
+    s_Application.frameTime = std::chrono::microseconds(1000000 * CreateDisplayLinkInterval() / 60);
     s_Application.nextFrame = std::chrono::steady_clock::now();
 }
 
@@ -355,14 +391,16 @@ bool ShellDisplayLinkTick()
     if (s_Application.window != nullptr && SDL_QuitRequested())
         if (InputManager* input = GetInputManagerPtr())
             input->RequestQuit();
-    ShellProcessInput();
+    const OrmelAppController* controller = GetAppController();
+    const bool resigned = controller != nullptr && controller->IsResignedActive();
+    const bool engineRunning = controller == nullptr || controller->IsEngineRunning();
     if (ShellFrameDriver* frames = s_Driver.get())
     {
         s_DriverClock += frames->GetFrameSeconds();
         GetPreloadManager().WaitForAll();
         frames->BeforeFrame();
         BeforeOptionFrame();
-        if (!ShellFrameStep())
+        if (!RepaintTick(resigned, engineRunning))
             return false;
         AfterOptionFrame();
         frames->AfterFrame();
@@ -370,7 +408,7 @@ bool ShellDisplayLinkTick()
         return true;
     }
     BeforeOptionFrame();
-    if (!ShellFrameStep())
+    if (!RepaintTick(resigned, engineRunning))
         return false;
     AfterOptionFrame();
     s_Application.nextFrame += s_Application.frameTime;
@@ -389,6 +427,7 @@ bool ShellDisplayLinkTick()
 
 int ShellEndApplication()
 {
+    ReleaseViewHierarchy();
     ShellSetInputSource(nullptr);
     apple::KeyboardSetWindow(nullptr);
     apple::SetOpenURLHandler(nullptr);

@@ -135,6 +135,12 @@ public:
     int SupportedInterfaceOrientationsForWindow(apple::UIApplication& application, const void* window) override;
 
     void StartOrmel();
+    // The rendering: the display link's target (a tick unless resigned), one tick, the
+    // graphics device's callbacks (the device exists; a frame is to be presented).
+    void RepaintDisplayLink();
+    void Repaint();
+    void CallbackGfxInited();
+    void CallbackPresent();
     // Empty hooks for subclasses: last in launching, and when the graphics are ready.
     virtual void PreStartOrmel() {}
     virtual void ShouldAttachRenderDelegate() {}
@@ -155,3 +161,7 @@ private:
 
 // The player's engine operations.
 std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations();
+
+// The controller that runs the application (the last one made and still alive); null while
+// none does, as when tests start the player directly.
+OrmelAppController* GetAppController();

@@ -4,6 +4,8 @@
 
 #include "Classes/OrmelAppController.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/RunLoop.h"
@@ -40,13 +42,13 @@ public:
         s_LaunchOptions.ended = false;
         ShellLaunchApplication(s_LaunchOptions.wantWindow, std::move(s_LaunchOptions.driver));
     }
-    // The views and the splash screen have no stand-in yet; the window is the shell's.
-    void CreateViewHierarchy() override {}
+    // The main view and its root controller under the splash screen.
+    void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
     void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
-    // The display link's first tick renders the first frame: one more here would shift every
-    // frame of a race replay against its recording.
-    void ShowGameUI() override {}
+    // The splash goes; the display link's first tick renders the first frame: one more here
+    // would shift every frame of a race replay against its recording.
+    void ShowGameUI() override { ShowGameViewHierarchy(); }
     void CreateDisplayLink() override
     {
         ShellCreateDisplayLink();
@@ -68,7 +70,11 @@ public:
         if (!s_LaunchOptions.ended)
             ShellFrameStepIgnoringPause();
     }
-    void RecreateSurfaceIfNeeded() override {}
+    void RecreateSurfaceIfNeeded() override
+    {
+        if (!s_LaunchOptions.ended)
+            RecreateMainSurfaceIfNeeded(true);
+    }
     void Shutdown() override
     {
         if (s_LaunchOptions.ended)
@@ -100,13 +106,49 @@ std::unique_ptr<OrmelShellOperations> MakePlayerShellOperations()
     return std::make_unique<PlayerShellOperations>();
 }
 
+namespace
+{
+OrmelAppController* s_AppController = nullptr;
+} // namespace
+
+OrmelAppController* GetAppController()
+{
+    return s_AppController;
+}
+
 OrmelAppController::OrmelAppController(std::unique_ptr<OrmelShellOperations> operations)
     : m_Operations(operations != nullptr ? std::move(operations) : MakePlayerShellOperations()),
       m_Self(std::make_shared<OrmelAppController*>(this))
 {
+    s_AppController = this;
 }
 
-OrmelAppController::~OrmelAppController() = default;
+OrmelAppController::~OrmelAppController()
+{
+    if (s_AppController == this)
+        s_AppController = nullptr;
+}
+
+void OrmelAppController::RepaintDisplayLink()
+{
+    if (!m_ResignedActive)
+        Repaint();
+}
+
+void OrmelAppController::Repaint()
+{
+    RepaintTick(m_ResignedActive, m_EngineRunning);
+}
+
+void OrmelAppController::CallbackGfxInited()
+{
+    ShellCallbackGfxInited([this]() { ShouldAttachRenderDelegate(); });
+}
+
+void OrmelAppController::CallbackPresent()
+{
+    ShellCallbackPresent(m_ResignedActive);
+}
 
 bool OrmelAppController::DidFinishLaunchingWithOptions(apple::UIApplication&, const apple::LaunchOptions& options)
 {
@@ -152,11 +194,9 @@ void OrmelAppController::StartOrmel()
     m_StartScheduled = false;
     ORMEL_PLATFORM_ASSERT(!m_EngineRunning, "-[OrmelAppController startOrmel:]", "Classes/OrmelAppController", 83,
                           "[OrmelAppController startOrmel:] called after Ormel has been initialized");
+    // The graphics start calls back when the device exists (CallbackGfxInited): a subclass may
+    // attach its render delegate then, which hears of the main display's surface.
     m_Operations->InitEngineGraphics();
-    // The graphics are ready: a subclass may attach its render delegate, which hears of the
-    // main display then. The surface record is the rendering surfaces' and none is made here.
-    ShouldAttachRenderDelegate();
-    CallRenderDelegateMainDisplayInited(nullptr);
     m_Operations->LoadFirstLevel();
     m_Operations->ShowGameUI();
     m_EngineRunning = true;

@@ -544,7 +544,7 @@ void GL_APIENTRY GenTextures(GLsizei count, GLuint* names) { GenNames("glGenText
 GLenum GL_APIENTRY GetError()
 {
     Record("glGetError");
-    return GL_NO_ERROR;
+    return R().TakeError();
 }
 void GL_APIENTRY GetFloatv(GLenum name, GLfloat* value)
 {
@@ -1405,6 +1405,15 @@ std::string GLESRecorder::LastShaderSource(GLenum type) const
         if (shader->second.type == type)
             return shader->second.source;
     return std::string();
+}
+
+GLenum GLESRecorder::TakeError()
+{
+    if (m_PendingErrors.empty())
+        return GL_NO_ERROR;
+    const GLenum error = m_PendingErrors.front();
+    m_PendingErrors.erase(m_PendingErrors.begin());
+    return error;
 }
 
 void GLESRecorder::Clear()

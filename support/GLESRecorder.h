@@ -123,6 +123,9 @@ public:
     // Every texture image handed over, in order; cleared with the calls.
     const std::vector<GLESTextureUpload>& Uploads() const { return m_Uploads; }
     void Clear();
+    // glGetError answers these in order, then GL_NO_ERROR again.
+    void QueueError(GLenum error) { m_PendingErrors.push_back(error); }
+    GLenum TakeError();
     // One call a line, for failure output.
     std::string Text() const;
 
@@ -198,6 +201,7 @@ private:
     std::map<GLuint, Shader> m_Shaders;
     std::map<GLuint, Program> m_Programs;
     GLuint m_NextName = 0;
+    std::vector<GLenum> m_PendingErrors;
     std::map<GLenum, GLuint> m_BoundBuffers;
 };
 

@@ -1,11 +1,24 @@
 #pragma once
-// Custom curve bindings: the animation system resolves curves on native properties itself
-// and hands curves on other attributes of a class to the bindings registered for that
-// class (renderer materials, sprites, a behaviour's enabled flag). A binding reads and writes
-// the bound value as a float (or as an object reference) on the target component that a
-// bound curve names.
+// Curve bindings: a clip names what each curve drives by a GenericBinding (the hash of the
+// transform path below the animated root, the component class, the hash of the field path
+// or a value a custom binding defines, the script of a script field). Binding turns it,
+// with the transform its path resolved to, into a BoundValueHandle: the value's address in
+// memory, so that applying a curve is a store and not a look-up.
+//
+// Plain fields are found through the stored layout of their class: each native class and
+// each script class gets, on first use, a table of its float, boolean and script reference
+// fields sorted by the CRC-32 of their dotted paths, and binding is a binary search on that
+// hash. Properties that are no plain field (renderer materials, sprites, blend-shape
+// weights, a behaviour's enabled flag) go through the custom bindings that their
+// subsystems register under the custom types 20 to 24.
+//
+// Script behaviours live above this library: what binding needs of them comes through
+// AnimationBindingScriptHooks, which the scripting bridge installs. Everything here runs on
+// the main thread; failures are never logged, they answer -1 and leave the curve unbound.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,83 +26,154 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/Threads/Mutex.h"
 
-// What a curve binds to before it is bound: the hash of the transform path, the attribute,
-// the script of a script property, and the binding's kind. Stored as "GenericBinding":
-// "path", "attribute", "script", "classID" (UInt16), "customType" (UInt8), "isPPtrCurve"
-// (UInt8), 20 bytes without padding.
+class Transform;
+class TypeTree;
+namespace brevix
+{
+struct Class;
+}
+namespace Ormel
+{
+class GameObject;
+}
+
+// What a curve binds to before it is bound. Stored as "GenericBinding": "path",
+// "attribute", "script", "classID" (UInt16), "customType" (UInt8), "isPPtrCurve" (UInt8).
 struct GenericBinding
 {
+    // The path hash of the target transform; 0 for the animated root.
     uint32_t path = 0;
+    // Transform curves: 1 position, 2 rotation, 3 scale. Field curves: the attribute hash.
+    // Custom bindings: what the binding defines.
     uint32_t attribute = 0;
+    // The script asset that picks one of several behaviours (class 114); none is 0.
     PPtr<Object> script;
-    ClassID classID = 0;
-    int32_t customType = 0;
-    bool isObjectReferenceCurve = false;
+    uint16_t classID = 0;
+    uint8_t customType = 0;
+    uint8_t isPPtrCurve = 0;
 
     static const char* GetTypeString() { return "GenericBinding"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        uint16_t storedClassID = (uint16_t)classID;
-        uint8_t storedCustomType = (uint8_t)customType;
-        uint8_t storedIsPPtrCurve = isObjectReferenceCurve ? 1 : 0;
         transfer.Transfer(path, "path");
         transfer.Transfer(attribute, "attribute");
         transfer.Transfer(script, "script");
-        transfer.Transfer(storedClassID, "classID");
-        transfer.Transfer(storedCustomType, "customType");
-        transfer.Transfer(storedIsPPtrCurve, "isPPtrCurve");
-        if constexpr (TransferFunction::kIsReading)
-        {
-            classID = storedClassID;
-            customType = storedCustomType;
-            isObjectReferenceCurve = storedIsPPtrCurve != 0;
-        }
+        transfer.Transfer(classID, "classID");
+        transfer.Transfer(customType, "customType");
+        transfer.Transfer(isPPtrCurve, "isPPtrCurve");
     }
 };
+static_assert(sizeof(GenericBinding) == 16, "a generic binding is four words");
 
-// A curve bound to its target: the animated component, and a word the custom binding keeps
-// for the curve (a material slot, a packed property identifier).
-struct BoundCurve
+class IAnimationBinding;
+
+// The kinds of bound value.
+enum AnimationBindType : int32_t
 {
-    Object* targetObject = nullptr;
-    int32_t customType = 0;
-    uint32_t targetWord = 0;
-    // What the binding found in the target (a blend-shape channel's index).
-    int32_t boundIndex = 0;
+    kUnbound = 0,
+    kBindTransformPosition = 1,
+    kBindTransformRotation = 2,
+    kBindTransformScale = 3,
+    kBindFloat = 5,
+    kBindFloatToBool = 6,
+    kBindGameObjectActive = 7,
+    kBindScriptObjectReference = 9,
+    // Custom bindings take their custom type as bind type.
+    kFirstCustomBindType = 20
 };
 
-// What BindCurve answers for a float curve that drives a float, or a boolean.
-const ClassID kBoundFloatValueType = 100002;
+// A bound curve: the value's address (a float, a boolean byte or a slot holding a script
+// object), the kind, the custom binding of a custom kind and the object that owns the value.
+// A custom binding keeps what it needs in customValue (a material slot, a blend-shape index,
+// a packed property identifier).
+struct BoundValueHandle
+{
+    void* targetPtr = nullptr;
+    int32_t bindType = kUnbound;
+    uint32_t customValue = 0;
+    const IAnimationBinding* customBinding = nullptr;
+    Object* targetObject = nullptr;
+};
+
+// What a float curve that binds answers: it drives a boolean, or a float. An object-reference
+// curve answers the class of the objects its property holds; failure is -1.
 const ClassID kBoundBooleanValueType = 100001;
+const ClassID kBoundFloatValueType = 100002;
 
 class IAnimationBinding
 {
 public:
     virtual ~IAnimationBinding() = default;
-    virtual float GetFloatValue(const BoundCurve& bound) const = 0;
-    virtual void SetFloatValue(const BoundCurve& bound, float value) const = 0;
-    virtual void SetObjectReference(const BoundCurve& bound, InstanceID value) const = 0;
-    virtual InstanceID GetObjectReference(const BoundCurve& bound) const = 0;
-    // Whether the binding animates the property path with a curve of the kind; stores the
-    // binding's attribute.
-    virtual bool ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                                GenericBinding& outputBinding) const = 0;
-    // Prepares the curve for the target: the class of the bound value (a class identifier or
-    // one of the value types above), -1 when it cannot bind.
-    virtual ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const = 0;
-    virtual std::string PropertyPathToAttributeName(Object&, const char*) const { return std::string(); }
-    virtual std::string AttributeToPropertyPath(const BoundCurve&) const { return std::string(); }
+    virtual float ReadFloat(const BoundValueHandle& bound) const = 0;
+    virtual void WriteFloat(const BoundValueHandle& bound, float value) const = 0;
+    virtual void WriteReference(const BoundValueHandle& bound, InstanceID value) const = 0;
+    virtual InstanceID ReadReference(const BoundValueHandle& bound) const = 0;
+    // Whether the binding takes the attribute name for that kind of curve; when it does, it
+    // has written the binding's attribute.
+    virtual bool AttributeFromName(const std::string& name, bool isReference, GenericBinding& binding) const = 0;
+    // Prepares the handle for the target: the value kind, -1 when the binding refuses.
+    virtual ClassID BindTarget(Object& target, const GenericBinding& binding, BoundValueHandle& bound) const = 0;
+    virtual std::string AttributeNameFromPropertyPath(Object&, const char*) const { return std::string(); }
+    virtual std::string PropertyPathFromBoundValue(const BoundValueHandle&) const { return std::string(); }
 };
 
-// The custom bindings: one slot per custom binding type, and the (class, type) pairs in the
-// order they were registered.
+// One entry of a field binding table.
+struct FieldBinding
+{
+    uint32_t hash;
+    // From the object's start (native) or the script object's start (script).
+    int32_t offset;
+    int32_t bindType;
+    // The native class of a script reference field's type; -1 for the others.
+    ClassID referencedClass;
+};
+
+// The bindable fields of one class, sorted by hash (unsigned ascending); header and entries
+// are one allocation on the label "Animation".
+struct FieldBindingTable
+{
+    brevix::Class* scriptClass;
+    ClassID classID;
+    uint32_t count;
+
+    FieldBinding* Entries() { return reinterpret_cast<FieldBinding*>(this + 1); }
+    const FieldBinding* Entries() const { return reinterpret_cast<const FieldBinding*>(this + 1); }
+};
+
+// What binding asks of script behaviours. The scripting bridge installs the table; until
+// then nothing on class 114 binds.
+struct AnimationBindingScriptHooks
+{
+    // The first script behaviour on the game object whose script class is the script
+    // asset's or derives from it; null when there is none, or the identifier names no
+    // script asset.
+    Object* (*findScriptBehaviour)(Ormel::GameObject& gameObject, InstanceID script) = nullptr;
+    // The behaviour's script object: its first byte and its class's instance size; false
+    // while the behaviour has none.
+    bool (*scriptObjectExtent)(Object& behaviour, const uint8_t*& start, size_t& size) = nullptr;
+    // A field of the behaviour's script class of a class type that stands for a native
+    // class other than a script behaviour's: its offset in the script object and that
+    // class. False for any other name.
+    bool (*scriptReferenceField)(Object& behaviour, const char* name, int32_t& offset, ClassID& referencedClass) =
+        nullptr;
+    // The script object of the object with the identifier, loaded and made when needed;
+    // null for 0 or an identifier that names nothing.
+    ScriptingObject* (*scriptObjectFor)(InstanceID identifier) = nullptr;
+};
+// The table must outlive its installation; null removes it.
+void SetAnimationBindingScriptHooks(const AnimationBindingScriptHooks* hooks);
+const AnimationBindingScriptHooks* GetAnimationBindingScriptHooks();
+
+// The process's bindings: the custom binding of each custom type, the (class, type) pairs in
+// the order they were registered, and the field tables of the native classes (by class
+// identifier) and of the script classes, each built on first use and kept.
 class AnimationBindingRegistry
 {
 public:
     static constexpr int32_t kCustomTypeCount = 25;
+    static constexpr int32_t kNativeTableCount = 236;
 
     struct Entry
     {
@@ -97,61 +181,88 @@ public:
         int32_t customType;
     };
 
-    // Records the class and type and stores the binding under the type; a type outside the
-    // slots is ignored. A null binding empties the slot and forgets the pair.
-    void Register(ClassID classID, int32_t customType, IAnimationBinding* binding)
-    {
-        if (customType < 0 || customType >= kCustomTypeCount)
-            return;
-        MutexAutoLock lock(m_Mutex);
-        m_Bindings[customType] = binding;
-        for (size_t i = 0; i < m_Registered.size(); ++i)
-            if (m_Registered[i].classID == classID && m_Registered[i].customType == customType)
-            {
-                m_Registered.erase(m_Registered.begin() + (ptrdiff_t)i);
-                break;
-            }
-        if (binding != nullptr)
-            m_Registered.push_back(Entry{classID, customType});
-    }
-    // Null for an empty slot.
-    IAnimationBinding* GetBinding(int32_t customType) const
-    {
-        if (customType < 0 || customType >= kCustomTypeCount)
-            return nullptr;
-        MutexAutoLock lock(m_Mutex);
-        return m_Bindings[customType];
-    }
+    AnimationBindingRegistry();
+    ~AnimationBindingRegistry();
+    AnimationBindingRegistry(const AnimationBindingRegistry&) = delete;
+    AnimationBindingRegistry& operator=(const AnimationBindingRegistry&) = delete;
+
+    // Stores the binding under the type, replacing an earlier one, and records the pair; a
+    // type outside the slots is ignored. A null binding empties the slot and forgets its
+    // pairs (a subsystem's clean-up).
+    void Register(ClassID classID, int32_t customType, IAnimationBinding* binding);
+    // Null for an empty slot or a type outside them.
+    IAnimationBinding* GetBinding(int32_t customType) const;
     // The binding first registered for the class, with its type; null when the class has none.
-    IAnimationBinding* Find(ClassID classID, int32_t* customType = nullptr) const
-    {
-        MutexAutoLock lock(m_Mutex);
-        for (const Entry& entry : m_Registered)
-            if (entry.classID == classID)
-            {
-                if (customType != nullptr)
-                    *customType = entry.customType;
-                return m_Bindings[entry.customType];
-            }
-        return nullptr;
-    }
-    std::vector<Entry> GetRegistered() const
-    {
-        MutexAutoLock lock(m_Mutex);
-        return m_Registered;
-    }
+    IAnimationBinding* Find(ClassID classID, int32_t* customType = nullptr) const;
+    const std::vector<Entry>& GetRegistered() const { return m_Registered; }
+
+    // The native table of the class, built from the component on first use; null for a
+    // class identifier outside the table or a table that cannot be had.
+    const FieldBindingTable* GetNativeTable(ClassID classID, Object& component);
+    // The table of the behaviour's script class, built from it on first use; null while the
+    // behaviour has no script object.
+    const FieldBindingTable* GetScriptTable(Object& behaviour);
+    size_t GetScriptTableCount() const { return m_ScriptTables.size(); }
+
+    uint32_t GetIsActiveHash() const { return m_IsActiveHash; }
 
 private:
-    mutable Mutex m_Mutex;
-    IAnimationBinding* m_Bindings[kCustomTypeCount] = {};
+    IAnimationBinding* m_Bindings[kCustomTypeCount];
+    FieldBindingTable* m_NativeTables[kNativeTableCount];
+    std::vector<FieldBindingTable*> m_ScriptTables;
     std::vector<Entry> m_Registered;
+    uint32_t m_IsActiveHash;
 };
 
-inline AnimationBindingRegistry& GetAnimationBindingRegistry()
+// The start-up pair (order 0): fills the CRC-32 table and makes the registry; the clean-up
+// frees every table and the registry.
+void CreateAnimationBindingRegistry();
+void DestroyAnimationBindingRegistry();
+// Made on first use in a process that has not run its start-up callbacks.
+AnimationBindingRegistry& GetAnimationBindingRegistry();
+
+// How a curve binds to a field of the stored layout: 5 a float, 6 a bool or a byte marked as
+// a boolean (0x100), 0 anything else and any field marked never to be animated (0x800000).
+int32_t FieldBindTypeOfNode(const TypeTree& node);
+
+// The table of an object's bindable fields: native fields at a known offset of the object,
+// or, with a script object, the fields that lie inside it and its reference fields. Null
+// when the memory cannot be had.
+FieldBindingTable* BuildFieldBindingTable(Object& object, const uint8_t* scriptObject, size_t scriptObjectSize,
+                                          brevix::Class* scriptClass);
+void FreeFieldBindingTable(FieldBindingTable* table);
+// The entry of the hash; null when the table has none.
+const FieldBinding* FindFieldBinding(const FieldBindingTable& table, uint32_t hash);
+
+// Binding a float or an object-reference curve to the transform its path resolved to: the
+// value kind, or -1. The caller clears the handle's bind type and target object first.
+ClassID ResolveFloatBinding(AnimationBindingRegistry& registry, const GenericBinding& binding, Transform& transform,
+                            BoundValueHandle& bound);
+ClassID ResolveReferenceBinding(AnimationBindingRegistry& registry, const GenericBinding& binding,
+                                Transform& transform, BoundValueHandle& bound);
+
+// Reading and writing through a handle. The writes report whether a plain field changed;
+// custom bindings and game-object activation report no change. An unbound handle reads 0
+// and writes nothing.
+float ReadBoundFloat(const BoundValueHandle& bound);
+// Every kind but the plain float, which the inline write below stores itself.
+bool WriteBoundFloatOther(const BoundValueHandle& bound, float value);
+// Applying a curve to a float field is a store: inline, so that a loop over handles keeps it.
+inline bool WriteBoundFloat(const BoundValueHandle& bound, float value)
 {
-    static AnimationBindingRegistry registry;
-    return registry;
+    if (bound.bindType == kBindFloat) [[likely]]
+    {
+        // A change is a change of the stored bits (+0 and -0 differ, one NaN equals itself).
+        uint32_t bits, old;
+        std::memcpy(&bits, &value, sizeof(bits));
+        std::memcpy(&old, bound.targetPtr, sizeof(old));
+        std::memcpy(bound.targetPtr, &bits, sizeof(bits));
+        return old != bits;
+    }
+    return WriteBoundFloatOther(bound, value);
 }
+InstanceID ReadBoundReference(const BoundValueHandle& bound);
+bool WriteBoundReference(const BoundValueHandle& bound, InstanceID value);
 
 // A binding object on the label "Animation", registered for the class under the type; the
 // matching destroy unregisters and frees it (null does nothing).

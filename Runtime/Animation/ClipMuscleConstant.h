@@ -16,6 +16,7 @@
 #include "Runtime/Animator/corvane/Allocator.h"
 #include "Runtime/Animator/corvane/Human.h"
 #include "Runtime/Animator/corvane/OffsetPtr.h"
+#include "Runtime/Animator/corvane/ValueArray.h"
 
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
@@ -25,31 +26,6 @@ namespace corvane
 {
 namespace animation
 {
-struct ValueConstant
-{
-    uint32_t m_ID = 0;
-    uint32_t m_TypeID = 0;
-    uint32_t m_Type = 10;
-    uint32_t m_Index = 0;
-
-    static constexpr size_t kStreamSize = 16;
-    static const char* GetTypeString() { return "ValueConstant"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ID, "m_ID");
-        transfer.Transfer(m_TypeID, "m_TypeID");
-        transfer.Transfer(m_Type, "m_Type");
-        transfer.Transfer(m_Index, "m_Index");
-    }
-};
-
-struct ValueArrayConstant
-{
-    uint32_t m_Count = 0;
-    OffsetPtr<ValueConstant> m_ValueArray;
-};
-
 struct StreamedClip
 {
     uint32_t dataSize = 0;

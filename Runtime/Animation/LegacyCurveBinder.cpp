@@ -1,5 +1,7 @@
 #include "Runtime/Animation/LegacyCurveBinder.h"
 
+#include "Runtime/Animation/AnimationBinding.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -21,8 +23,6 @@ const LegacyCurveRendererHooks& RendererHooks()
     const LegacyCurveRendererHooks* hooks = GetLegacyCurveRendererHooks();
     return hooks != nullptr ? *hooks : s_None;
 }
-
-const LegacyCurveScriptHooks* s_ScriptHooks = nullptr;
 
 const uint32_t kBinderEmptyHash = 0;
 const uint32_t kBinderErasedHash = 1;
@@ -204,8 +204,9 @@ bool BindByTypeTree(LegacyTypeTreeCache& cache, int32_t classID, Object& compone
     size_t scriptObjectSize = 0;
     if (classID == kClassBrevixBehaviour)
     {
-        if (s_ScriptHooks == nullptr || s_ScriptHooks->scriptObjectExtent == nullptr ||
-            !s_ScriptHooks->scriptObjectExtent(component, scriptObject, scriptObjectSize))
+        const AnimationBindingScriptHooks* hooks = GetAnimationBindingScriptHooks();
+        if (hooks == nullptr || hooks->scriptObjectExtent == nullptr ||
+            !hooks->scriptObjectExtent(component, scriptObject, scriptObjectSize))
             return false;
         BuildTypeTreeOfObject(component, scriptTree, kTransferIgnoreHierarchyLinks);
         tree = &scriptTree;
@@ -330,11 +331,6 @@ int32_t AddLegacyCurveKey(LegacyCurveKeySet& set, const LegacyCurveKey& key)
     return stored.index;
 }
 
-void SetLegacyCurveScriptHooks(const LegacyCurveScriptHooks* hooks)
-{
-    s_ScriptHooks = hooks;
-}
-
 bool BindLegacyCurveTarget(LegacyTypeTreeCache& cache, int32_t classID, Object& component, const std::string& attribute,
                            void*& target, uint32_t& typeWord)
 {
@@ -388,9 +384,12 @@ void BindLegacyCurves(LegacyTypeTreeCache& cache, LegacyCurveKeySet& set, Transf
         else if (key.classID == kClassMaterial)
             component = RendererHooks().findRenderer != nullptr ? RendererHooks().findRenderer(*gameObject) : nullptr;
         else if (key.classID == kClassBrevixBehaviour)
-            component = s_ScriptHooks != nullptr && s_ScriptHooks->findScriptBehaviour != nullptr
-                            ? s_ScriptHooks->findScriptBehaviour(*gameObject, key.script)
+        {
+            const AnimationBindingScriptHooks* hooks = GetAnimationBindingScriptHooks();
+            component = hooks != nullptr && hooks->findScriptBehaviour != nullptr
+                            ? hooks->findScriptBehaviour(*gameObject, key.script)
                             : nullptr;
+        }
         else
             component = gameObject->QueryComponent(key.classID);
         if (component == nullptr)

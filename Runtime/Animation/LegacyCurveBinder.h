@@ -9,7 +9,8 @@
 // Renderers, their materials and script behaviours live above this library: the renderers'
 // part of the binding (blend-shape names, material properties and copies) comes through
 // LegacyCurveRendererHooks, which the renderers install, and the behaviour that runs a
-// script through LegacyCurveScriptHooks, which the scripting bridge installs. Without them
+// script through the curve bindings' AnimationBindingScriptHooks, which the scripting bridge
+// installs. Without them
 // those keys stay unbound. Main thread only.
 
 #include <cstdint>
@@ -27,19 +28,6 @@ namespace Ormel
 class Component;
 class GameObject;
 } // namespace Ormel
-
-// What the scripting bridge gives the binder for script fields (class 114).
-struct LegacyCurveScriptHooks
-{
-    // The first script behaviour on the game object whose script class is the script
-    // asset's or derives from it; null when there is none or the asset is gone.
-    Object* (*findScriptBehaviour)(Ormel::GameObject& gameObject, InstanceID script) = nullptr;
-    // The behaviour's script object: its first byte and its class's instance size; false
-    // while the behaviour has none.
-    bool (*scriptObjectExtent)(Object& behaviour, const uint8_t*& start, size_t& size) = nullptr;
-};
-// The table must outlive its installation; null removes it.
-void SetLegacyCurveScriptHooks(const LegacyCurveScriptHooks* hooks);
 
 struct LegacyCurveKey
 {

@@ -14,16 +14,16 @@ class BrevixBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
     // 1.0 when the target's enabled flag is set, else 0.0.
-    float GetFloatValue(const BoundCurve& bound) const override;
+    float ReadFloat(const BoundValueHandle& bound) const override;
     // Enabled when the value's magnitude is above 0.001.
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetObjectReference(const BoundCurve&, InstanceID) const override {}
-    InstanceID GetObjectReference(const BoundCurve&) const override { return 0; }
+    void WriteFloat(const BoundValueHandle& bound, float value) const override;
+    void WriteReference(const BoundValueHandle&, InstanceID) const override {}
+    InstanceID ReadReference(const BoundValueHandle&) const override { return 0; }
     // Exactly "m_Enabled" on a float curve.
-    bool ParseAttribute(const std::string& attribute, bool isObjectReferenceCurve,
-                        GenericBinding& outputBinding) const override;
+    bool AttributeFromName(const std::string& attribute, bool isReference,
+                        GenericBinding& binding) const override;
     // A boolean.
-    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+    ClassID BindTarget(Object& target, const GenericBinding& binding, BoundValueHandle& bound) const override;
 };
 
 // Made on the label "Animation" and registered for class 114; the class's clean-up

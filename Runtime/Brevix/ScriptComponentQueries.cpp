@@ -7,6 +7,7 @@
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
@@ -40,7 +41,16 @@ Ormel::Component* MatchAt(Ormel::GameObject& gameObject, int index, const QueryT
         return gameObject.GetComponentAtIndex(index);
     }
     if (entryClass != kClassBrevixBehaviour)
-        return nullptr;
+    {
+        // A script interface is also met by the script classes of native components (the canvas
+        // group is a raycast filter).
+        if (!target.scriptClass->interface)
+            return nullptr;
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        ScriptingClassPtr twin = manager != nullptr ? manager->ClassForNativeClassId(entryClass) : nullptr;
+        return twin != nullptr && ScriptClassIsSubclassOf(twin, target.scriptClass) ? gameObject.GetComponentAtIndex(index)
+                                                                                    : nullptr;
+    }
     BrevixBehaviour* behaviour = static_cast<BrevixBehaviour*>(gameObject.GetComponentAtIndex(index));
     ScriptingClassPtr klass = behaviour != nullptr ? behaviour->GetScriptClass() : nullptr;
     return klass != nullptr && ScriptClassIsSubclassOf(klass, target.scriptClass) ? behaviour : nullptr;
@@ -97,6 +107,13 @@ void Search(Ormel::GameObject& gameObject, const QueryTarget& target, bool recur
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         current = parent != nullptr ? parent->GetGameObject() : nullptr;
     }
+}
+
+// Kept for the process: its memory stays reachable, and it is only ever used on the main thread.
+ComponentResults& MainThreadResults()
+{
+    static ComponentResults* const results = new ComponentResults(kMemDefault);
+    return *results;
 }
 
 ScriptingClassPtr ClassOfType(ScriptingObject* type)
@@ -163,7 +180,11 @@ void GetComponentsOfTypeIntoList(Ormel::GameObject& gameObject, ScriptingObject*
     ScriptingClassPtr klass = ClassOfType(type);
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
-    ComponentResults results(kMemTempAlloc);
+    // The list form is what per-frame code calls: on the main thread the search reuses one
+    // buffer, so a warm query allocates nothing (nothing it calls queries again).
+    ComponentResults local(kMemTempAlloc);
+    ComponentResults& results = Thread::CurrentThreadIsMainThread() ? MainThreadResults() : local;
+    results.clear();
     results.reserve(10);
     Search(gameObject, TargetFor(klass), recursive, includeInactive, towardParents, results);
 

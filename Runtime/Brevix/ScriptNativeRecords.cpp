@@ -54,3 +54,12 @@ bool IsLiveNativeRecord(void* record)
     std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
     return s_LiveRecords != nullptr && s_LiveRecords->count(record) != 0;
 }
+
+bool IsLiveNativeRecordOf(const void* record, DestroyNativeRecordFunction destroy)
+{
+    std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
+    if (s_LiveRecords == nullptr)
+        return false;
+    const auto found = s_LiveRecords->find(const_cast<void*>(record));
+    return found != s_LiveRecords->end() && found->second == destroy;
+}

@@ -26,3 +26,6 @@ void AddLiveNativeRecord(void* record, DestroyNativeRecordFunction destroy);
 bool TakeLiveNativeRecord(void* record);
 // Whether the record is in the table: made and not yet released.
 bool IsLiveNativeRecord(void* record);
+// Whether the record is in the table with that release function: a live record of the kind
+// the function releases. Addresses that scripts hand back are checked so before use.
+bool IsLiveNativeRecordOf(const void* record, DestroyNativeRecordFunction destroy);

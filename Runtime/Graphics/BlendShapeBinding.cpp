@@ -17,47 +17,46 @@ namespace
 {
 const char kAttributePrefix[] = "blendShape.";
 const char kWeightPathPrefix[] = "m_BlendShapeWeights.Array.data[";
-// The custom binding type of blend shapes, and the value kind of a bound float.
+// The custom binding type of blend shapes.
 const int32_t kBlendShapeBindingType = 20;
-const ClassID kBoundFloatValueType = 100002;
 
 class BlendshapePropertyBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override
+    float ReadFloat(const BoundValueHandle& bound) const override
     {
         SkinnedMeshRenderer* renderer = dynamic_pptr_cast<SkinnedMeshRenderer>(bound.targetObject);
-        return renderer != nullptr ? renderer->GetBlendShapeWeight((uint32_t)bound.boundIndex) : 0.0f;
+        return renderer != nullptr ? renderer->GetBlendShapeWeight(bound.customValue) : 0.0f;
     }
-    void SetFloatValue(const BoundCurve& bound, float value) const override
+    void WriteFloat(const BoundValueHandle& bound, float value) const override
     {
         if (SkinnedMeshRenderer* renderer = dynamic_pptr_cast<SkinnedMeshRenderer>(bound.targetObject))
-            renderer->SetBlendShapeWeight((uint32_t)bound.boundIndex, value);
+            renderer->SetBlendShapeWeight(bound.customValue, value);
     }
-    void SetObjectReference(const BoundCurve&, InstanceID) const override {}
-    InstanceID GetObjectReference(const BoundCurve&) const override { return 0; }
-    bool ParseAttribute(const std::string& attribute, bool isObjectReferenceCurve,
-                         GenericBinding& outputBinding) const override
+    void WriteReference(const BoundValueHandle&, InstanceID) const override {}
+    InstanceID ReadReference(const BoundValueHandle&) const override { return 0; }
+    bool AttributeFromName(const std::string& attribute, bool isReference,
+                         GenericBinding& binding) const override
     {
         const size_t prefix = sizeof(kAttributePrefix) - 1;
-        if (isObjectReferenceCurve || attribute.compare(0, prefix, kAttributePrefix) != 0)
+        if (isReference || attribute.compare(0, prefix, kAttributePrefix) != 0)
             return false;
         const char* name = attribute.c_str() + prefix;
-        outputBinding.attribute =
+        binding.attribute =
             (uint32_t)crc32(0L, reinterpret_cast<const Bytef*>(name), (uInt)(attribute.size() - prefix));
         return true;
     }
-    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override
+    ClassID BindTarget(Object& target, const GenericBinding& binding, BoundValueHandle& bound) const override
     {
         SkinnedMeshRenderer* renderer = dynamic_pptr_cast<SkinnedMeshRenderer>(&target);
         Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
-        const int channel = mesh != nullptr ? mesh->GetBlendShapeData().FindChannelByNameHash(inputBinding.attribute) : -1;
+        const int channel = mesh != nullptr ? mesh->GetBlendShapeData().FindChannelByNameHash(binding.attribute) : -1;
         if (channel < 0)
             return -1;
-        bound.boundIndex = channel;
+        bound.customValue = (uint32_t)channel;
         return kBoundFloatValueType;
     }
-    std::string PropertyPathToAttributeName(Object& target, const char* path) const override
+    std::string AttributeNameFromPropertyPath(Object& target, const char* path) const override
     {
         const size_t prefix = sizeof(kWeightPathPrefix) - 1;
         if (std::strncmp(path, kWeightPathPrefix, prefix) != 0)
@@ -69,9 +68,9 @@ public:
             return std::string();
         return std::string(kAttributePrefix) + mesh->GetBlendShapeData().GetChannelName((int)index);
     }
-    std::string AttributeToPropertyPath(const BoundCurve& bound) const override
+    std::string PropertyPathFromBoundValue(const BoundValueHandle& bound) const override
     {
-        return std::string(kWeightPathPrefix) + std::to_string(bound.boundIndex) + "]";
+        return std::string(kWeightPathPrefix) + std::to_string(bound.customValue) + "]";
     }
 };
 

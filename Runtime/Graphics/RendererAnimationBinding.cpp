@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -19,7 +20,7 @@ const char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
 const char kMaterialPropertyPrefix[] = "material.";
 const ClassID kSpriteClass = 213;
 
-Renderer* RendererOf(const BoundCurve& bound)
+Renderer* RendererOf(const BoundValueHandle& bound)
 {
     return dynamic_pptr_cast<Renderer>(bound.targetObject);
 }
@@ -39,53 +40,53 @@ int PropertyOf(uint32_t word)
 
 // ---- Material slots --------------------------------------------------------------------------
 
-bool RendererAnimationBinding::ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                                              GenericBinding& outputBinding) const
+bool RendererAnimationBinding::AttributeFromName(const std::string& path, bool isReference,
+                                              GenericBinding& binding) const
 {
-    if (!isObjectReferenceCurve || path.compare(0, sizeof(kMaterialSlotPrefix) - 1, kMaterialSlotPrefix) != 0)
+    if (!isReference || path.compare(0, sizeof(kMaterialSlotPrefix) - 1, kMaterialSlotPrefix) != 0)
         return false;
     const size_t open = path.find('[');
     const size_t close = path.find(']', open);
-    if (open == std::string::npos || close == std::string::npos)
+    if (open == std::string::npos || close == std::string::npos || close + 1 != path.size())
         return false;
     // A slot is a plain decimal number; a sign (-1 is the stored "no slot") or anything else
     // names no slot of the material array.
     const std::string number = path.substr(open + 1, close - open - 1);
     if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    outputBinding.attribute = (uint32_t)std::stoul(number);
+    binding.attribute = (uint32_t)std::stoul(number);
     return true;
 }
 
-ClassID RendererAnimationBinding::BindCurve(Object&, const GenericBinding& inputBinding, BoundCurve& bound) const
+ClassID RendererAnimationBinding::BindTarget(Object&, const GenericBinding& binding, BoundValueHandle& bound) const
 {
-    bound.targetWord = inputBinding.attribute;
+    bound.customValue = binding.attribute;
     return kClassMaterial;
 }
 
-InstanceID RendererAnimationBinding::GetObjectReference(const BoundCurve& bound) const
+InstanceID RendererAnimationBinding::ReadReference(const BoundValueHandle& bound) const
 {
     Renderer* renderer = RendererOf(bound);
-    if (renderer == nullptr || bound.targetWord >= (uint32_t)renderer->GetMaterialCount())
+    if (renderer == nullptr || bound.customValue >= (uint32_t)renderer->GetMaterialCount())
         return 0;
-    return renderer->GetMaterialAt((int)bound.targetWord);
+    return renderer->GetMaterialAt((int)bound.customValue);
 }
 
-void RendererAnimationBinding::SetObjectReference(const BoundCurve& bound, InstanceID value) const
+void RendererAnimationBinding::WriteReference(const BoundValueHandle& bound, InstanceID value) const
 {
     // The material array never grows here.
     Renderer* renderer = RendererOf(bound);
-    if (renderer != nullptr && bound.targetWord < (uint32_t)renderer->GetMaterialCount())
-        renderer->SetMaterialAt(value, (int)bound.targetWord);
+    if (renderer != nullptr && bound.customValue < (uint32_t)renderer->GetMaterialCount())
+        renderer->SetMaterialAt(value, (int)bound.customValue);
 }
 
 // ---- Material properties ---------------------------------------------------------------------
 
-bool RendererMaterialAnimationBinding::ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                                                      GenericBinding& outputBinding) const
+bool RendererMaterialAnimationBinding::AttributeFromName(const std::string& path, bool isReference,
+                                                      GenericBinding& binding) const
 {
     const size_t prefix = sizeof(kMaterialPropertyPrefix) - 1;
-    if (isObjectReferenceCurve || path.compare(0, prefix, kMaterialPropertyPrefix) != 0)
+    if (isReference || path.compare(0, prefix, kMaterialPropertyPrefix) != 0)
         return false;
     const std::string property = path.substr(prefix);
     const size_t dot = property.find('.');
@@ -107,30 +108,33 @@ bool RendererMaterialAnimationBinding::ParseAttribute(const std::string& path, b
         else
             return false;
     }
+    const uint32_t selector = kind == kMaterialCurveFloat   ? kMaterialCurveFloatSelector
+                              : kind == kMaterialCurveColor ? kMaterialCurveColorSelector + component
+                                                            : component;
     const uint32_t hash = ComputeCRC32(name.data(), name.size()) & kMaterialCurvePropertyMask;
-    outputBinding.attribute = hash | component << 28 | kind << 30;
+    binding.attribute = hash | selector << 28;
     return true;
 }
 
-ClassID RendererMaterialAnimationBinding::BindCurve(Object&, const GenericBinding& inputBinding,
-                                                    BoundCurve& bound) const
+ClassID RendererMaterialAnimationBinding::BindTarget(Object&, const GenericBinding& binding,
+                                                    BoundValueHandle& bound) const
 {
     const IMaterialQueries* materials = GetMaterialQueries();
     const int property =
-        materials != nullptr ? materials->FindPropertyByNameHash(inputBinding.attribute & kMaterialCurvePropertyMask) : -1;
-    bound.targetWord = (inputBinding.attribute & ~kMaterialCurvePropertyMask) |
+        materials != nullptr ? materials->FindPropertyByNameHash(binding.attribute & kMaterialCurvePropertyMask) : -1;
+    bound.customValue = (binding.attribute & ~kMaterialCurvePropertyMask) |
                        ((uint32_t)property & kMaterialCurvePropertyMask);
     return kBoundFloatValueType;
 }
 
-float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+float RendererMaterialAnimationBinding::ReadFloat(const BoundValueHandle& bound) const
 {
     Renderer* renderer = RendererOf(bound);
     if (renderer == nullptr)
         return 0.0f;
-    const int property = PropertyOf(bound.targetWord);
-    const uint32_t component = MaterialCurveComponent(bound.targetWord);
-    const uint32_t kind = MaterialCurveKindOf(bound.targetWord);
+    const int property = PropertyOf(bound.customValue);
+    const uint32_t component = MaterialCurveComponent(bound.customValue);
+    const uint32_t kind = MaterialCurveKindOf(bound.customValue);
     if (const PropertyBlock* block = renderer->GetCustomProperties())
     {
         if (kind == kMaterialCurveVector)
@@ -164,15 +168,15 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
     return 0.0f;
 }
 
-void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void RendererMaterialAnimationBinding::WriteFloat(const BoundValueHandle& bound, float value) const
 {
     Renderer* renderer = RendererOf(bound);
     if (renderer == nullptr)
         return;
-    const int property = PropertyOf(bound.targetWord);
-    const int component = (int)MaterialCurveComponent(bound.targetWord);
+    const int property = PropertyOf(bound.customValue);
+    const int component = (int)MaterialCurveComponent(bound.customValue);
     PropertyBlock& block = renderer->GetOrCreateCustomProperties();
-    switch (MaterialCurveKindOf(bound.targetWord))
+    switch (MaterialCurveKindOf(bound.customValue))
     {
     case kMaterialCurveVector:
         block.ReplaceComponent(property, 4, component, value);
@@ -191,27 +195,27 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
 
 // ---- Sprites ---------------------------------------------------------------------------------
 
-bool SpriteRendererAnimationBinding::ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                                                    GenericBinding& outputBinding) const
+bool SpriteRendererAnimationBinding::AttributeFromName(const std::string& path, bool isReference,
+                                                    GenericBinding& binding) const
 {
-    if (!isObjectReferenceCurve || path != "m_Sprite")
+    if (!isReference || path != "m_Sprite")
         return false;
-    outputBinding.attribute = 0;
+    binding.attribute = 0;
     return true;
 }
 
-ClassID SpriteRendererAnimationBinding::BindCurve(Object&, const GenericBinding&, BoundCurve&) const
+ClassID SpriteRendererAnimationBinding::BindTarget(Object&, const GenericBinding&, BoundValueHandle&) const
 {
     return kSpriteClass;
 }
 
-InstanceID SpriteRendererAnimationBinding::GetObjectReference(const BoundCurve& bound) const
+InstanceID SpriteRendererAnimationBinding::ReadReference(const BoundValueHandle& bound) const
 {
     SpriteRenderer* renderer = dynamic_pptr_cast<SpriteRenderer>(bound.targetObject);
     return renderer != nullptr ? renderer->GetSpriteReference() : 0;
 }
 
-void SpriteRendererAnimationBinding::SetObjectReference(const BoundCurve& bound, InstanceID value) const
+void SpriteRendererAnimationBinding::WriteReference(const BoundValueHandle& bound, InstanceID value) const
 {
     if (SpriteRenderer* renderer = dynamic_pptr_cast<SpriteRenderer>(bound.targetObject))
         renderer->SetSprite(value);
@@ -285,4 +289,18 @@ bool InstallLegacyRendererCurveHooks()
 }
 
 const bool s_LegacyRendererCurveHooksInstalled = InstallLegacyRendererCurveHooks();
+
+// ---- The animator's bindings -----------------------------------------------------------------
+// A child of an animator without a transform hierarchy takes its pose from the skeleton node
+// of its skinned mesh's root bone.
+uint32_t SkinnedMeshRootBoneHash(Ormel::GameObject& gameObject)
+{
+    SkinnedMeshRenderer* skinned = static_cast<SkinnedMeshRenderer*>(gameObject.QueryComponent(kClassSkinnedMeshRenderer));
+    Mesh* mesh = skinned != nullptr ? skinned->GetMesh() : nullptr;
+    return mesh != nullptr ? mesh->GetRootBoneNameHash() : 0;
+}
+
+const AnimatorBindingRendererHooks kAnimatorBindingRendererHooks = {SkinnedMeshRootBoneHash};
+const bool s_AnimatorBindingRendererHooksInstalled =
+    (SetAnimatorBindingRendererHooks(&kAnimatorBindingRendererHooks), true);
 } // namespace

@@ -14,43 +14,56 @@ const int32_t kRendererMaterialPropertyBindingType = 22;
 const int32_t kSpriteRendererSpriteBindingType = 23;
 
 // A material property curve's attribute: bits 0-27 the property name's hash (after binding,
-// the low 28 bits of the property identifier), bits 28-29 the component, bits 30-31 the kind.
+// the low 28 bits of the property identifier) and in the top four bits what the curve drives:
+// 0 to 3 a vector component (x, y, z, w), 4 to 7 a colour component (r, g, b, a), 8 a float.
 enum MaterialCurveKind : uint32_t
 {
     kMaterialCurveVector = 0,
     kMaterialCurveColor = 1,
-    kMaterialCurveFloat = 2
+    kMaterialCurveFloat = 2,
+    kMaterialCurveNone = 3
 };
 const uint32_t kMaterialCurvePropertyMask = 0x0FFFFFFFu;
+const uint32_t kMaterialCurveColorSelector = 4;
+const uint32_t kMaterialCurveFloatSelector = 8;
+inline uint32_t MaterialCurveSelector(uint32_t attribute)
+{
+    return attribute >> 28;
+}
 inline uint32_t MaterialCurveComponent(uint32_t attribute)
 {
-    return (attribute >> 28) & 3u;
+    return MaterialCurveSelector(attribute) & 3u;
 }
 inline uint32_t MaterialCurveKindOf(uint32_t attribute)
 {
-    return attribute >> 30;
+    const uint32_t selector = MaterialCurveSelector(attribute);
+    if (selector == kMaterialCurveFloatSelector)
+        return kMaterialCurveFloat;
+    if (selector >= kMaterialCurveColorSelector && selector < kMaterialCurveFloatSelector)
+        return kMaterialCurveColor;
+    return selector < kMaterialCurveColorSelector ? kMaterialCurveVector : kMaterialCurveNone;
 }
 
 // A binding of object-reference curves: float curves read 0 and write nothing.
 class ObjectReferenceAnimationBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
+    float ReadFloat(const BoundValueHandle&) const override { return 0.0f; }
+    void WriteFloat(const BoundValueHandle&, float) const override {}
 };
 
 class RendererAnimationBinding : public ObjectReferenceAnimationBinding
 {
 public:
     // The material in the bound slot; nothing and 0 for a slot past the renderer's materials.
-    void SetObjectReference(const BoundCurve& bound, InstanceID value) const override;
-    InstanceID GetObjectReference(const BoundCurve& bound) const override;
+    void WriteReference(const BoundValueHandle& bound, InstanceID value) const override;
+    InstanceID ReadReference(const BoundValueHandle& bound) const override;
     // "m_Materials.Array.data[" slot "]" on an object-reference curve; the slot a decimal
     // number of 0 or more.
-    bool ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                        GenericBinding& outputBinding) const override;
+    bool AttributeFromName(const std::string& path, bool isReference,
+                        GenericBinding& binding) const override;
     // Materials (class 21).
-    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+    ClassID BindTarget(Object& target, const GenericBinding& binding, BoundValueHandle& bound) const override;
 };
 
 class RendererMaterialAnimationBinding : public IAnimationBinding
@@ -58,26 +71,26 @@ class RendererMaterialAnimationBinding : public IAnimationBinding
 public:
     // From the renderer's own values first, else from its first material that has the
     // property; 0 when none has.
-    float GetFloatValue(const BoundCurve& bound) const override;
+    float ReadFloat(const BoundValueHandle& bound) const override;
     // Into the renderer's own values, the entry added (zeros) when missing.
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetObjectReference(const BoundCurve&, InstanceID) const override {}
-    InstanceID GetObjectReference(const BoundCurve&) const override { return 0; }
-    bool ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                        GenericBinding& outputBinding) const override;
+    void WriteFloat(const BoundValueHandle& bound, float value) const override;
+    void WriteReference(const BoundValueHandle&, InstanceID) const override {}
+    InstanceID ReadReference(const BoundValueHandle&) const override { return 0; }
+    bool AttributeFromName(const std::string& path, bool isReference,
+                        GenericBinding& binding) const override;
     // Resolves the name's hash to the property identifier; always binds, as a float.
-    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+    ClassID BindTarget(Object& target, const GenericBinding& binding, BoundValueHandle& bound) const override;
 };
 
 class SpriteRendererAnimationBinding : public ObjectReferenceAnimationBinding
 {
 public:
     // SpriteRenderer::SetSprite.
-    void SetObjectReference(const BoundCurve& bound, InstanceID value) const override;
-    InstanceID GetObjectReference(const BoundCurve& bound) const override;
+    void WriteReference(const BoundValueHandle& bound, InstanceID value) const override;
+    InstanceID ReadReference(const BoundValueHandle& bound) const override;
     // Exactly "m_Sprite" on an object-reference curve.
-    bool ParseAttribute(const std::string& path, bool isObjectReferenceCurve,
-                        GenericBinding& outputBinding) const override;
+    bool AttributeFromName(const std::string& path, bool isReference,
+                        GenericBinding& binding) const override;
     // Sprites (class 213).
-    ClassID BindCurve(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+    ClassID BindTarget(Object& target, const GenericBinding& binding, BoundValueHandle& bound) const override;
 };

@@ -1,5 +1,1278 @@
 #include "Runtime/Network/NetworkManager.h"
 
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/CloneObject.h"
+#include "Runtime/Scene/GameObjectQueries.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Network/StateStreamPacker.h"
+
+namespace
+{
+double DefaultWallClock()
+{
+    return static_cast<double>(time(nullptr));
+}
+
+NetworkManager::Clock s_WallClock = DefaultWallClock;
+NetworkManager::NetworkInstantiateHook s_InstantiateHook = nullptr;
+NetworkManager::Clock s_RealtimeClock = nullptr;
+
+double NetworkRealtime()
+{
+    return s_RealtimeClock != nullptr ? s_RealtimeClock() : TimeManager::GetRealtime();
+}
+
+netkit::SystemAddress EndpointWithPort(uint16_t port)
+{
+    netkit::SystemAddress address;
+    address.binaryAddress = 0;
+    address.port = port;
+    return address;
+}
+
+std::string FormatNetworkLine(const char* format, va_list arguments)
+{
+    char buffer[1024];
+    vsnprintf(buffer, sizeof(buffer), format, arguments);
+    return buffer;
+}
+
+// The kit-level procedures of network instantiation, destruction and view-ID batches.
+
+// The parameters of a call as a stream of exactly their bits.
+void ParametersToStream(const netkit::RPCParameters& parameters, netkit::BitStream& stream)
+{
+    stream.SetData(parameters.input, (parameters.numberOfBitsOfData + 7) / 8);
+    stream.SetWriteOffset(parameters.numberOfBitsOfData);
+    stream.ResetReadPointer();
+}
+
+void RPCReceiveViewIDBatch(netkit::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    netkit::BitStream stream;
+    ParametersToStream(*parameters, stream);
+    int32_t batch = 0;
+    // Only the server hands out batches.
+    if (!stream.ReadInt32(batch) || batch < 0 || parameters->sender != manager->GetServerAddress())
+    {
+        manager->NetworkError(0, "Failed receiving RPC batch index");
+        return;
+    }
+    ViewIDBatchAllocator& allocator = manager->GetAllocator();
+    allocator.ReceiveBatch(batch);
+    if (allocator.GetBatchesRequested() > 0)
+        allocator.SetBatchesRequested(allocator.GetBatchesRequested() - 1);
+}
+
+void RPCRequestViewIDBatch(netkit::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr || !manager->IsServer())
+        return;
+    const int player = manager->GetPlayerIdByAddress(parameters->sender);
+    if (player == -1)
+    {
+        manager->NetworkError(0, "Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    const int batch = manager->GetAllocator().AssignBatch(player);
+    netkit::BitStream reply;
+    reply.WriteInt32(batch);
+    if (manager->GetPeer().RPC("__RPCReceiveViewIDBatch", reply, netkit::kHighPriority, netkit::kReliableOrdered, 0,
+                               parameters->sender, false, nullptr))
+        manager->NetworkLog(0, "Sent batch %d of size %d to %d\n", batch,
+                            static_cast<int>(manager->GetAllocator().GetBatchSize()), player);
+    else
+        manager->NetworkError(0, "Failed to send RPC batch to client!");
+}
+
+void RPCNetworkInstantiate(netkit::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    netkit::BitStream stream;
+    ParametersToStream(*parameters, stream);
+    int32_t group = 0;
+    if (!stream.ReadInt32(group))
+    {
+        manager->NetworkError(0, "Network.Instantiate from %s is truncated", parameters->sender.ToString().c_str());
+        return;
+    }
+    if (group < 0 || group > 31 || !manager->IsReceivingEnabled(parameters->sender, group))
+    {
+        manager->NetworkInfo(0, "Network.Instantiate was ignored since the group of the network view is disabled.");
+        return;
+    }
+    const double timestamp = static_cast<double>(parameters->remoteTimestamp) / 1000.0;
+    stream.ResetReadPointer();
+    Ormel::GameObject* clone = manager->ReceiveNetworkInstantiate(stream, parameters->sender, timestamp);
+    // A server passes on only what it could make itself, with ids from the sender's batches.
+    if (manager->IsServer() && clone == nullptr)
+        return;
+    stream.ResetReadPointer();
+    manager->RelayRPC(parameters->functionName, 6, NetworkViewID::Unassigned(), group, parameters->remoteTimestamp,
+                      parameters->sender, stream);
+}
+
+void RPCNetworkDestroy(netkit::RPCParameters* parameters)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    netkit::BitStream stream;
+    ParametersToStream(*parameters, stream);
+    NetworkViewID viewID;
+    if (!viewID.Read(stream))
+    {
+        manager->NetworkError(0, "Network.Destroy from %s holds no view id", parameters->sender.ToString().c_str());
+        return;
+    }
+    manager->NetworkLog(0, "Network destroying view ID '%s'", viewID.ToString().c_str());
+    int group = 0;
+    if (NetworkView* view = manager->FindNetworkView(viewID))
+    {
+        // Only the server or the peer that owns the object may destroy it everywhere.
+        const int sender = manager->GetPlayerIdByAddress(parameters->sender);
+        const bool fromServer = manager->IsClient() && parameters->sender == manager->GetServerAddress();
+        if (!fromServer && (sender == -1 || manager->GetOwner(viewID) != sender))
+        {
+            manager->NetworkError(view->GetInstanceID(),
+                                  "Network.Destroy of view '%s' from %s, which does not own it, was refused",
+                                  viewID.ToString().c_str(), parameters->sender.ToString().c_str());
+            return;
+        }
+        group = view->GetGroup();
+        if (Ormel::GameObject* gameObject = view->GetGameObjectIfResolved())
+            DestroyObjectDelayed(gameObject, 0.0f);
+    }
+    else
+        manager->NetworkError(0, "Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
+                              viewID.ToString().c_str());
+    if (manager->IsServer())
+    {
+        stream.ResetReadPointer();
+        manager->SendRPCToPlayers("__RPCNetworkDestroy", stream, netkit::kHighPriority, parameters->sender, 0, group);
+    }
+}
+} // namespace
+
+bool NetworkAssetGUID::operator<(const NetworkAssetGUID& other) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (data[i] != other.data[i])
+            return data[i] < other.data[i];
+    return false;
+}
+
+bool NetworkAssetGUID::operator==(const NetworkAssetGUID& other) const
+{
+    return data[0] == other.data[0] && data[1] == other.data[1] && data[2] == other.data[2] && data[3] == other.data[3];
+}
+
+template <class TransferFunction>
+void NetworkAssetGUID::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(data[0], "data[0]");
+    transfer.Transfer(data[1], "data[1]");
+    transfer.Transfer(data[2], "data[2]");
+    transfer.Transfer(data[3], "data[3]");
+}
+
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    m_Peer = netkit::CreatePeer();
+    RegisterKitProcedures();
+    m_MinimumAllocatableViewIDs = 100;
+    Disconnect(0, true);
+    m_FacilitatorAddress = EndpointWithPort(50005);
+    m_ConnectionTesterAddress = EndpointWithPort(10737);
+    m_ProxyAddress = EndpointWithPort(10746);
+    m_MasterServerAddress = netkit::SystemAddress();
+    m_MasterServerAddress.binaryAddress = 0;
+    m_PreviousFacilitatorAddress = m_MasterServerAddress;
+}
+
+NetworkManager::~NetworkManager()
+{
+    if (m_Peer != nullptr)
+        m_Peer->Shutdown(0);
+}
+
+void NetworkManager::RegisterKitProcedures()
+{
+    m_Peer->RegisterRPC("__RPCNetworkInstantiate", RPCNetworkInstantiate);
+    m_Peer->RegisterRPC("__RPCReceiveViewIDBatch", RPCReceiveViewIDBatch);
+    m_Peer->RegisterRPC("__RPCRequestViewIDBatch", RPCRequestViewIDBatch);
+    m_Peer->RegisterRPC("__RPCNetworkDestroy", RPCNetworkDestroy);
+}
+
+void NetworkManager::SetPeer(std::unique_ptr<netkit::PeerInterface> peer)
+{
+    if (m_Peer != nullptr)
+        m_Peer->Shutdown(0);
+    m_Peer = std::move(peer);
+    RegisterKitProcedures();
+}
+
+void NetworkManager::SetWallClock(Clock clock)
+{
+    s_WallClock = clock != nullptr ? clock : DefaultWallClock;
+}
+
+void NetworkManager::SetRealtimeClock(Clock clock)
+{
+    s_RealtimeClock = clock;
+}
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_SendRate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+}
+
+void NetworkManager::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    m_PrefabToAsset.clear();
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+        m_PrefabToAsset[prefab] = guid;
+}
+
+void NetworkManager::NetworkError(int instanceID, const char* format, ...)
+{
+    if (m_DebugLevel < 0)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = FormatNetworkLine(format, arguments);
+    va_end(arguments);
+    ReportLogMessage(line.c_str(), 0, "", __LINE__, kLogModeError, instanceID, 0);
+}
+
+void NetworkManager::NetworkInfo(int instanceID, const char* format, ...)
+{
+    if (m_DebugLevel < 1)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = FormatNetworkLine(format, arguments);
+    va_end(arguments);
+    ReportLogMessage(line.c_str(), 0, "", __LINE__, kLogModeInfo, instanceID, 0);
+}
+
+void NetworkManager::NetworkLog(int instanceID, const char* format, ...)
+{
+    if (m_DebugLevel < 2)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = FormatNetworkLine(format, arguments);
+    va_end(arguments);
+    ReportLogMessage(line.c_str(), 0, "", __LINE__, kLogModeInfo, instanceID, 0);
+}
+
+void NetworkManager::SendToAllActive(const MessageIdentifier& message, int argument, bool hasArgument)
+{
+    MessageData data;
+    if (hasArgument)
+        data.SetData(argument, kMessageParameterInt);
+    SendMessageToAllActiveGameObjects(message, data);
+}
+
+bool NetworkManager::StartServer(int maxConnections, uint16_t port, int ownPlayerID)
+{
+    if (maxConnections < 0 || maxConnections > 65535 || !m_Peer->Startup(static_cast<uint16_t>(maxConnections), 1, port))
+        return false;
+    m_PeerType = kPeerServer;
+    m_MaxConnections = maxConnections;
+    m_PlayerID = ownPlayerID;
+    m_EnabledSendGroups = 0xFFFFFFFFu;
+    m_Allocator.Initialize(m_Allocator.GetBatchSize(), static_cast<uint32_t>(m_MinimumAllocatableViewIDs), ownPlayerID,
+                           ownPlayerID);
+    return true;
+}
+
+int NetworkManager::Connect(const char* host, uint16_t port, const char* password)
+{
+    if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0))
+        return kNetworkErrorCreateSocketOrThread;
+    const int length = password != nullptr ? static_cast<int>(strlen(password)) : 0;
+    if (!m_Peer->Connect(host, port, password, length))
+        return kNetworkErrorConnectRefused;
+    return 0;
+}
+
+void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
+{
+    m_Peer->Shutdown(timeoutMilliseconds > 0 ? static_cast<unsigned>(timeoutMilliseconds) : 0, 0, netkit::kLowPriority);
+    if (m_PeerType == kPeerServer || m_PeerType == kPeerClient)
+        SendToAllActive(kDisconnectedFromServer, netkit::kIDDisconnectionNotification);
+    if (resetParameters)
+    {
+        m_Peer->DisableSecurity();
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    }
+    m_Players.clear();
+    m_PeerType = kPeerDisconnected;
+    m_MessageQueueRunning = true;
+    m_EnabledSendGroups = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = netkit::SystemAddress::Unassigned();
+    m_ServerPassword.clear();
+    m_PlayerID = -1;
+    m_HighestPlayerID = 0;
+    m_LastSendTime = -1.0;
+    m_WaitingForNATConnection = false;
+    m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ResetNetworkState();
+}
+
+void NetworkManager::NetworkQuitShutdown()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr && !input->GetQuitRequested())
+        return;
+    Disconnect(100, true);
+    m_MinimumAllocatableViewIDs = 100;
+    m_UseNat = false;
+    m_FacilitatorAddress = EndpointWithPort(50005);
+    m_ConnectionTesterAddress = EndpointWithPort(10737);
+    m_TestStatus = -1;
+    m_MaxConnections = 0;
+    m_ProxyAddress = EndpointWithPort(10746);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+}
+
+void NetworkManager::BeginNATConnectionWait()
+{
+    m_WaitingForNATConnection = true;
+    m_NATWaitStart = s_WallClock();
+}
+
+void NetworkManager::NetworkFrameUpdate()
+{
+    m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+    if (m_WaitingForNATConnection && s_WallClock() - m_NATWaitStart > 5.0)
+    {
+        m_WaitingForNATConnection = false;
+        NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
+        SendToAllActive(kFailedToConnect, kNetworkErrorNATTargetNoResponse);
+    }
+    while (m_Packet != nullptr)
+    {
+        int messageID = m_Packet->length > 0 ? m_Packet->data[0] : 0;
+        if (messageID == netkit::kIDTimestamp && m_Packet->length >= 10)
+            messageID = m_Packet->data[9];
+        if (m_Packet->length == 0)
+            NetworkError(0, "Empty packet from %s ignored", m_Packet->systemAddress.ToString().c_str());
+        else
+            ProcessPacket(messageID);
+        m_Peer->DeallocatePacket(m_Packet);
+        m_Packet = nullptr;
+        if (!m_MessageQueueRunning)
+            break;
+        m_Packet = m_Peer->Receive();
+    }
+    m_Packet = nullptr;
+    if (!m_Peer->IsActive())
+        return;
+    const double now = NetworkRealtime();
+    if (now > m_LastSendTime + 1.0 / m_SendRate && !m_Players.empty())
+    {
+        SendState(now);
+        m_LastSendTime = now;
+    }
+    netkit::SleepMS(0);
+}
+
+void NetworkManager::SendState(double)
+{
+    const netkit::SystemAddress own = GetOwnAddress();
+    // A view may leave the list while it sends; walk a copy.
+    const std::vector<NetworkView*> views = m_SyncedViews;
+    for (NetworkView* view : views)
+    {
+        const int group = view->GetGroup();
+        if (group < 0 || group > 31 || (m_EnabledSendGroups & (1u << group)) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view->GetOwnerAddress() == own)
+                view->SendState(m_ServerAddress, false);
+        }
+        else if (IsServer())
+            view->SendStateToAllButOwner();
+    }
+}
+
+int NetworkManager::InitialBatchCount(int minimumAllocatable, int batchSize)
+{
+    return (batchSize == 0 ? 0 : (minimumAllocatable - 1) / batchSize) + 1;
+}
+
+void NetworkManager::ReportConnectionFailure(int code, const char* message)
+{
+    ErrorString(message);
+    SendToAllActive(kFailedToConnect, code);
+}
+
+void NetworkManager::ProcessPacket(int messageID)
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    const std::string senderText = sender.ToString();
+    switch (messageID)
+    {
+    case netkit::kIDInternalPing:
+        break;
+    case netkit::kIDRemoteProcedureCall:
+    {
+        const std::string error = m_Peer->RunRPC(m_Packet->data, m_Packet->length, sender);
+        if (!error.empty())
+            NetworkError(0, "%s", error.c_str());
+        break;
+    }
+    case netkit::kIDConnectionRequestAccepted:
+        HandleConnectionAccepted();
+        break;
+    case netkit::kIDConnectionAttemptFailed:
+    {
+        char line[256];
+        snprintf(line, sizeof(line),
+                 "The connection request to %s failed. Are you sure the server can be connected to?", senderText.c_str());
+        ReportConnectionFailure(netkit::kIDConnectionAttemptFailed, line);
+        break;
+    }
+    case netkit::kIDAlreadyConnected:
+        NetworkError(0,
+                     "Failed to connect to %s because this system is already connected. This can occur when the "
+                     "network connection is disconnected too quickly for the remote system to receive the disconnect "
+                     "notification, for example when using Network.Disconnect(0).",
+                     senderText.c_str());
+        SendToAllActive(kFailedToConnect, netkit::kIDAlreadyConnected);
+        break;
+    case netkit::kIDNewIncomingConnection:
+        // The connection tester's own connection is the tester's business; it comes with it.
+        if (IsServer())
+            NetworkInfo(0, "New connection established (%s)", senderText.c_str());
+        else
+        {
+            m_Peer->CloseConnection(sender, true, 0, netkit::kLowPriority);
+            NetworkError(0, "New incoming connection but not a server.");
+        }
+        break;
+    case netkit::kIDNoFreeIncomingConnections:
+        ReportConnectionFailure(netkit::kIDNoFreeIncomingConnections,
+                                "The system we attempted to connect to is not accepting new connections.");
+        break;
+    case netkit::kIDDisconnectionNotification:
+    case netkit::kIDConnectionLost:
+        HandleDisconnection(messageID);
+        break;
+    case netkit::kIDRSAPublicKeyMismatch:
+        ReportConnectionFailure(netkit::kIDRSAPublicKeyMismatch,
+                                "We preset an RSA public key which does not match what the system we connected to is "
+                                "using.");
+        break;
+    case netkit::kIDConnectionBanned:
+        ReportConnectionFailure(netkit::kIDConnectionBanned, "We are banned from the system we attempted to connect to.");
+        break;
+    case netkit::kIDInvalidPassword:
+        ReportConnectionFailure(netkit::kIDInvalidPassword,
+                                sender == m_ProxyAddress
+                                    ? "The proxy server is using a password and has refused our connection because we "
+                                      "did not set it correctly."
+                                    : "The remote system is using a password and has refused our connection because "
+                                      "we did not set the correct password.");
+        break;
+    case netkit::kIDModifiedPacket:
+        ErrorString("A packet has been tampered with in transit.");
+        break;
+    case netkit::kIDPong:
+    {
+        const std::string line = "Received pong from " + senderText;
+        LogString(line.c_str());
+        break;
+    }
+    case kNATTargetNotConnected:
+    case kNATTargetConnectionLost:
+    {
+        netkit::BitStream stream(m_Packet->data, m_Packet->length);
+        uint64_t target = 0;
+        // The target's identifier follows the id; without it the event names nothing.
+        if (!stream.IgnoreBits(8) || !stream.ReadUInt64(target))
+        {
+            NetworkError(0, "NAT event %d from %s without a target identifier was ignored", messageID,
+                         senderText.c_str());
+            break;
+        }
+        netkit::PeerIdentifier identifier;
+        identifier.g = target;
+        char line[256];
+        if (messageID == kNATTargetNotConnected)
+            snprintf(line, sizeof(line), "NAT target %s not connected to NAT facilitator %s\n",
+                     identifier.ToString().c_str(), senderText.c_str());
+        else
+            snprintf(line, sizeof(line), "Connection to target %s lost\n", identifier.ToString().c_str());
+        ReportConnectionFailure(messageID, line);
+        break;
+    }
+    case kNATPunchthroughFailed:
+    {
+        netkit::BitStream stream(m_Packet->data, m_Packet->length);
+        bool initiated = false;
+        const bool hasBit = stream.IgnoreBits(8) && stream.ReadBit(initiated);
+        char line[256];
+        if (hasBit && initiated)
+        {
+            snprintf(line, sizeof(line), "Initiating NAT punchthrough attempt to target %s failed\n",
+                     m_Packet->guid.ToString().c_str());
+            ReportConnectionFailure(kNATPunchthroughFailed, line);
+        }
+        else
+        {
+            snprintf(line, sizeof(line), "Receiving NAT punchthrough attempt from target %s failed\n",
+                     m_Packet->guid.ToString().c_str());
+            ErrorString(line);
+        }
+        break;
+    }
+    case kNetworkStateUpdate:
+    case kNetworkStateUpdateInitial:
+        m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+        HandleStateUpdate(sender);
+        break;
+    case kNetworkClientInitReply:
+        HandleClientInitReply();
+        break;
+    case kNetworkRemoveRPCs:
+        HandleRemoveRPCsRequest();
+        break;
+    case kNetworkClientInitRequest:
+        HandleClientInitRequest(netkit::SystemAddress::Unassigned());
+        break;
+    default:
+        NetworkError(0, "Unhandled message %d from %s", messageID, senderText.c_str());
+        break;
+    }
+}
+
+void NetworkManager::HandleConnectionAccepted()
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    const bool fromFacilitator = sender == m_FacilitatorAddress;
+    if (fromFacilitator && IsServer())
+    {
+        NetworkInfo(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        return;
+    }
+    // A client reaching its server.
+    m_WorkStream.Reset();
+    m_WorkStream.WriteUInt8(kNetworkClientInitRequest);
+    m_WorkStream.WriteInt32(1);
+    m_ServerAddress = sender;
+    if (!m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, sender, false))
+        ErrorString("Failed to send client init to server.");
+    NetworkInfo(0, "Connected to %s\n", sender.ToString().c_str());
+}
+
+void NetworkManager::HandleDisconnection(int messageID)
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    if ((sender == m_MasterServerAddress && IsServer()) || (sender == m_PreviousFacilitatorAddress && IsServer()) ||
+        sender == m_ConnectionTesterAddress)
+        return;
+    if (sender == m_ProxyAddress && m_UseProxy)
+    {
+        NetworkLog(0, "Lost connection to proxy server at %s", sender.ToString().c_str());
+        if (IsClient())
+            SendToAllActive(kDisconnectedFromServer, messageID);
+        return;
+    }
+    if (IsClient())
+    {
+        if (sender != m_ServerAddress)
+            return;
+        LogString("The server has disconnected from the client. Most likely the server has shut down.");
+        m_PeerType = kPeerDisconnected;
+        m_Players.clear();
+        SendToAllActive(kDisconnectedFromServer, messageID);
+        return;
+    }
+    if (IsServer())
+    {
+        NetworkInfo(0, "A client has disconnected from this server. Player ID %d, IP %s", GetPlayerIdByAddress(sender),
+                    sender.ToString().c_str());
+        RemovePlayer(sender);
+    }
+}
+
+int NetworkManager::AssignInitIndex()
+{
+    for (size_t i = 0; i < m_UsedInitIndices.size(); ++i)
+    {
+        if (m_UsedInitIndices[i])
+            continue;
+        m_UsedInitIndices[i] = true;
+        for (NetworkView* view : m_AllViews)
+        {
+            view->SetInitialStateSent(static_cast<int>(i), false);
+            view->SetScope(static_cast<int>(i), true);
+        }
+        return static_cast<int>(i);
+    }
+    m_UsedInitIndices.push_back(true);
+    const int index = static_cast<int>(m_UsedInitIndices.size() - 1);
+    for (NetworkView* view : m_AllViews)
+    {
+        view->SetInitialStateSent(index, false);
+        view->SetScope(index, true);
+    }
+    return index;
+}
+
+void NetworkManager::RemovePlayer(const netkit::SystemAddress& address)
+{
+    const int id = GetPlayerIdByAddress(address);
+    if (id == -1)
+    {
+        ErrorString("A client which was not in the connected player list disconnected. ???");
+        return;
+    }
+    ConnectedPlayer* player = FindPlayer(id);
+    player->disconnected = true;
+    SendToAllActive(kPlayerDisconnected, id);
+    // A handler may have changed the table; find the record again.
+    for (auto it = m_Players.begin(); it != m_Players.end(); ++it)
+    {
+        if (it->playerID != id)
+            continue;
+        if (it->initIndex >= 0 && static_cast<size_t>(it->initIndex) < m_UsedInitIndices.size())
+            m_UsedInitIndices[static_cast<size_t>(it->initIndex)] = false;
+        m_Players.erase(it);
+        break;
+    }
+}
+
+void NetworkManager::HandleClientInitRequest(const netkit::SystemAddress& proxiedClient)
+{
+    const bool proxied = proxiedClient != netkit::SystemAddress::Unassigned();
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    const netkit::SystemAddress clientAddress = proxied ? proxiedClient : sender;
+    // A second request from a connected endpoint would add the player twice.
+    if (GetPlayerIdByAddress(clientAddress) != -1)
+    {
+        ErrorString(("Client init request from " + clientAddress.ToString() +
+                     ", which is already a connected player, was refused")
+                        .c_str());
+        return;
+    }
+    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+    m_WorkStream.IgnoreBits(8);
+    int32_t version = 0;
+    if (!m_WorkStream.ReadInt32(version))
+    {
+        NetworkError(0, "Client init request from %s is truncated (%u bytes)", sender.ToString().c_str(),
+                     m_Packet->length);
+        return;
+    }
+    const int playerID = ++m_HighestPlayerID;
+    NetworkLog(0, "Network protocol version %d connected", version);
+    m_WorkStream.Reset();
+
+    ConnectedPlayer player;
+    player.playerID = playerID;
+    player.initIndex = AssignInitIndex();
+    player.identifierText = m_Packet->guid.ToString();
+    player.address = clientAddress;
+    player.relayed = proxied;
+    if (proxied)
+    {
+        NetworkInfo(0, "Registering new proxied client %s", proxiedClient.ToString().c_str());
+        m_WorkStream.WriteUInt8(kNetworkProxyServerMessage);
+        m_WorkStream.WriteSystemAddress(proxiedClient);
+    }
+    m_Players.push_back(player);
+
+    const int batchSize = static_cast<int>(m_Allocator.GetBatchSize());
+    const int batches = InitialBatchCount(m_MinimumAllocatableViewIDs, batchSize);
+    m_WorkStream.WriteUInt8(kNetworkClientInitReply);
+    m_WorkStream.WriteInt32(1);
+    m_WorkStream.WriteInt32(m_PlayerID);
+    m_WorkStream.WriteInt32(playerID);
+    m_WorkStream.WriteInt32(batchSize);
+    m_WorkStream.WriteInt32(batches);
+    for (int i = 0; i < batches; ++i)
+        m_WorkStream.WriteInt32(m_Allocator.AssignBatch(playerID));
+    NetworkLog(0, "Allocated %d batches of size %d for player %d", batches, batchSize, playerID);
+    if (m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, sender, false))
+        NetworkInfo(0, "Sent initalization to player %d", playerID);
+    else
+        ErrorString("Failed to send initialization message to new client");
+    SendBufferedRPCs(m_Players.back());
+    SendToAllActive(kPlayerConnected, playerID);
+}
+
+void NetworkManager::HandleClientInitReply()
+{
+    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+    m_WorkStream.IgnoreBits(8);
+    int32_t ignored = 0, serverID = 0, ownID = 0, batchSize = 0, batches = 0;
+    const bool header = m_WorkStream.ReadInt32(ignored) && m_WorkStream.ReadInt32(serverID) &&
+                        m_WorkStream.ReadInt32(ownID) && m_WorkStream.ReadInt32(batchSize) &&
+                        m_WorkStream.ReadInt32(batches);
+    // Every batch the reply announces must be in it: nothing is taken from a damaged reply.
+    if (!header || batchSize < 0 || batches < 0 ||
+        static_cast<uint64_t>(batches) * 32 > m_WorkStream.GetNumberOfUnreadBits())
+    {
+        NetworkError(0, "Client init reply from %s is damaged (%u bytes) and was ignored",
+                     m_Packet->systemAddress.ToString().c_str(), m_Packet->length);
+        return;
+    }
+    m_PlayerID = ownID;
+    m_Allocator.Initialize(static_cast<uint32_t>(batchSize), static_cast<uint32_t>(m_MinimumAllocatableViewIDs),
+                           serverID, ownID);
+    for (int32_t i = 0; i < batches; ++i)
+    {
+        int32_t batch = 0;
+        m_WorkStream.ReadInt32(batch);
+        m_Allocator.ReceiveBatch(batch);
+    }
+    ConnectedPlayer server;
+    server.playerID = serverID;
+    server.initIndex = 0;
+    server.address = m_Packet->systemAddress;
+    m_Players.push_back(server);
+    m_PeerType = kPeerClient;
+    m_EnabledSendGroups = 0xFFFFFFFFu;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
+    SendToAllActive(kConnectedToServer, 0, false);
+    NetworkInfo(0, "Set player ID to %d\n", ownID);
+}
+
+void NetworkManager::HandleRemoveRPCsRequest()
+{
+    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+    m_WorkStream.IgnoreBits(8);
+    int32_t player = 0;
+    NetworkViewID viewID;
+    uint32_t groupMask = 0;
+    if (!m_WorkStream.ReadInt32(player) || !viewID.Read(m_WorkStream) || !m_WorkStream.ReadUInt32(groupMask))
+    {
+        NetworkError(0, "Remove RPCs request from %s is damaged and was ignored",
+                     m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    // A client removes its own calls only: the id on the wire (-1 would be everyone's) is not
+    // taken at its word.
+    const int sender = GetPlayerIdByAddress(m_Packet->systemAddress);
+    if (sender == -1)
+    {
+        NetworkError(0, "Remove RPCs request from %s, which is not a connected player, was ignored",
+                     m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    if (player != sender)
+        NetworkInfo(0, "Remove RPCs request of player %d names player %d; only its own calls are removed", sender,
+                    player);
+    RemoveRPC(sender, viewID, groupMask);
+}
+
+bool NetworkManager::SendRPCToPlayer(const ConnectedPlayer& player, const char* name,
+                                     const netkit::BitStream& parameters, netkit::PacketPriority priority,
+                                     const uint64_t* timestamp)
+{
+    if (!player.relayed)
+        return m_Peer->RPC(name, parameters, priority, netkit::kReliableOrdered, 0, player.address, false, timestamp);
+    // The proxy forwards a call that carries 134 and the player's endpoint ahead of it.
+    netkit::BitStream call, proxied;
+    netkit::WriteRPCPacket(name, parameters, timestamp, call);
+    proxied.WriteUInt8(kNetworkProxyServerMessage);
+    proxied.WriteSystemAddress(player.address);
+    proxied.WriteBytes(call.GetData(), call.GetNumberOfBytesUsed());
+    return m_Peer->Send(proxied, priority, netkit::kReliableOrdered, 0, m_ProxyAddress, false);
+}
+
+void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group, uint64_t timestamp,
+                              const netkit::SystemAddress& sender, const netkit::BitStream& parameters)
+{
+    NetworkLog(0, "Relay RPC - name: %s - mode %d - sender %s", name, mode, sender.ToString().c_str());
+    if (!IsServer())
+        return;
+    const int receivers = mode & kRPCModeReceiversMask;
+    if (receivers == 1 || receivers == 2)
+        SendRPCToPlayers(name, parameters, netkit::kHighPriority, sender, timestamp, group);
+    if ((mode & kRPCModeBuffered) != 0)
+        AddRPCToBuffer(name, GetPlayerIdByAddress(sender), viewID, group, parameters);
+}
+
+void NetworkManager::SendRPCToPlayers(const char* name, const netkit::BitStream& parameters,
+                                      netkit::PacketPriority priority, const netkit::SystemAddress& excluded,
+                                      uint64_t timestamp, int group)
+{
+    // The table can change while sending; its size is read again each time.
+    for (size_t i = 0; i < m_Players.size(); ++i)
+    {
+        const ConnectedPlayer player = m_Players[i];
+        if (player.address == excluded || !IsSendingEnabled(player.address, group) || player.disconnected)
+            continue;
+        if (!SendRPCToPlayer(player, name, parameters, priority, &timestamp))
+            NetworkError(0, player.relayed ? "Couldn't send RPC function '%s' through proxy\n"
+                                           : "Couldn't send RPC function '%s'\n",
+                         name);
+    }
+}
+
+void NetworkManager::RelayRPCToPlayer(const char* name, const netkit::BitStream& parameters, int playerID)
+{
+    const ConnectedPlayer* player = FindPlayer(playerID);
+    if (player == nullptr)
+    {
+        NetworkError(0, "Couldn't relay RPC call '%s' because the player %d is not connected", name, playerID);
+        return;
+    }
+    const uint64_t now = netkit::GetTimeMS();
+    if (player->relayed)
+        NetworkLog(0, "Server sending proxied relay specific target RPC '%s' to %s", name,
+                   player->address.ToString().c_str());
+    if (!SendRPCToPlayer(*player, name, parameters, netkit::kHighPriority, &now))
+        NetworkError(0, "Couldn't relay RPC call '%s'", name);
+}
+
+void NetworkManager::AddRPCToBuffer(const char* name, int sender, const NetworkViewID& viewID, int group,
+                                    const netkit::BitStream& parameters)
+{
+    // Calls never expire: without a bound a client could grow the server's memory at will.
+    if (static_cast<int>(m_RPCBuffer.size()) >= m_MaximumBufferedRPCs)
+    {
+        NetworkError(0, "The RPC buffer is full (%d calls): '%s' from player %d was not buffered",
+                     m_MaximumBufferedRPCs, name, sender);
+        return;
+    }
+    BufferedRPC call;
+    call.name = name;
+    call.viewID = viewID;
+    call.sender = sender;
+    call.group = group;
+    call.parameterBits = parameters.GetNumberOfBitsUsed();
+    call.parameters.assign(parameters.GetData(), parameters.GetData() + parameters.GetNumberOfBytesUsed());
+    m_RPCBuffer.push_back(std::move(call));
+    NetworkInfo(0, "Added RPC '%s' to buffer.", name);
+}
+
+void NetworkManager::SendBufferedRPCs(const ConnectedPlayer& player)
+{
+    const uint64_t now = netkit::GetTimeMS();
+    for (const BufferedRPC& call : m_RPCBuffer)
+    {
+        netkit::BitStream parameters(call.parameters.data(), call.parameters.size());
+        parameters.SetWriteOffset(call.parameterBits);
+        if (!SendRPCToPlayer(player, call.name.c_str(), parameters, netkit::kHighPriority, &now))
+            ErrorString(player.relayed ? "Couldn't send buffered RPCs to proxied client"
+                                       : "Couldn't send buffered RPCs to client");
+    }
+}
+
+void NetworkManager::RemoveRPC(int playerID, const NetworkViewID& viewID, uint32_t groupMask)
+{
+    if (IsClient())
+    {
+        m_WorkStream.Reset();
+        m_WorkStream.WriteUInt8(kNetworkRemoveRPCs);
+        m_WorkStream.WriteInt32(playerID);
+        viewID.Write(m_WorkStream);
+        m_WorkStream.WriteUInt32(groupMask);
+        if (!m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, m_ServerAddress, false))
+            NetworkError(0, "Failed to send remove RPCs command to network");
+        else
+            NetworkInfo(0, "Sent remove RPCs player command to server");
+        return;
+    }
+    int removed = 0;
+    for (auto it = m_RPCBuffer.begin(); it != m_RPCBuffer.end();)
+    {
+        const bool inGroups = it->group >= 0 && it->group <= 31 && (groupMask & (1u << it->group)) != 0;
+        const bool ofView = viewID == NetworkViewID::Unassigned() || it->viewID == viewID;
+        if (inGroups && ofView && (it->sender == playerID || playerID == -1))
+        {
+            NetworkInfo(0, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", it->name.c_str(),
+                        it->viewID.ToString().c_str(), it->sender, it->group);
+            it = m_RPCBuffer.erase(it);
+            ++removed;
+        }
+        else
+            ++it;
+    }
+    NetworkInfo(0, "%d RPC function were removed with RemoveRPC", removed);
+}
+
+void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
+{
+    uint8_t id = 0;
+    NetworkMessageInfo info;
+    m_WorkStream.ReadUInt8(id);
+    if (id == netkit::kIDTimestamp)
+    {
+        uint64_t milliseconds = 0;
+        if (!m_WorkStream.ReadUInt64(milliseconds) || !m_WorkStream.ReadUInt8(id))
+        {
+            NetworkError(0, "State update from %s is truncated", sender.ToString().c_str());
+            return;
+        }
+        info.timestamp = static_cast<double>(milliseconds) / 1000.0;
+    }
+    NetworkViewID viewID;
+    if (!viewID.Read(m_WorkStream))
+    {
+        NetworkError(0, "State update from %s holds no view id", sender.ToString().c_str());
+        return;
+    }
+    info.sender = GetPlayerIdByAddress(sender);
+    info.viewID = viewID;
+    NetworkView* view = FindNetworkView(viewID);
+    if (view == nullptr)
+    {
+        NetworkError(0, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                     viewID.ToString().c_str());
+        return;
+    }
+    if (!IsReceivingEnabled(sender, view->GetGroup()))
+    {
+        NetworkInfo(0, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), view->GetGroup());
+        return;
+    }
+    if (IsClient())
+    {
+        if (view->HasOwnerAddress())
+        {
+            NetworkError(0, "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        const netkit::SystemAddress& server = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+        if (sender != server)
+        {
+            NetworkError(0, "State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                         sender.ToString().c_str());
+            return;
+        }
+    }
+    view->ReceiveState(m_WorkStream, info, id);
+}
+
+int NetworkManager::GetPlayerIdByAddress(const netkit::SystemAddress& address) const
+{
+    for (const ConnectedPlayer& player : m_Players)
+        if (player.address == address)
+            return player.playerID;
+    return -1;
+}
+
+ConnectedPlayer* NetworkManager::FindPlayer(int playerID)
+{
+    for (ConnectedPlayer& player : m_Players)
+        if (player.playerID == playerID)
+            return &player;
+    return nullptr;
+}
+
+netkit::SystemAddress NetworkManager::GetPlayerAddress(int playerID) const
+{
+    for (const ConnectedPlayer& player : m_Players)
+        if (player.playerID == playerID)
+            return player.address;
+    return netkit::SystemAddress::Unassigned();
+}
+
+bool NetworkManager::IsReceivingEnabled(const netkit::SystemAddress& address, int group) const
+{
+    if (group < 0 || group > 31)
+        return false;
+    for (const ConnectedPlayer& player : m_Players)
+        if (player.address == address)
+            return (player.receiveGroupMask & (1u << group)) != 0;
+    return false;
+}
+
+bool NetworkManager::IsSendingEnabled(const netkit::SystemAddress& address, int group) const
+{
+    for (const ConnectedPlayer& player : m_Players)
+        if (player.address == address)
+            return group >= 0 && group <= 31 && (player.sendGroupMask & (1u << group)) != 0;
+    const_cast<NetworkManager*>(this)->NetworkInfo(
+        0, "NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
+    return false;
+}
+
+netkit::SystemAddress NetworkManager::GetOwnAddress() const
+{
+    return m_Peer->GetInternalID(0);
+}
+
+uint16_t NetworkManager::GetOwnPort() const
+{
+    return m_Peer->IsActive() ? m_Peer->GetInternalID(0).port : 0;
+}
+
+bool NetworkManager::IsIncomingPasswordSet() const
+{
+    return !m_Peer->GetIncomingPassword().empty();
+}
+
+namespace
+{
+void AppendViewTo(std::vector<NetworkView*>& list, NetworkView& view)
+{
+    list.push_back(&view);
+}
+
+void RemoveViewFrom(std::vector<NetworkView*>& list, NetworkView& view)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (*it == &view)
+        {
+            list.erase(it);
+            return;
+        }
+}
+} // namespace
+
+void NetworkManager::AddSyncedView(NetworkView& view)
+{
+    RemoveViewFrom(m_UnsyncedViews, view);
+    RemoveViewFrom(m_SyncedViews, view);
+    AppendViewTo(m_SyncedViews, view);
+}
+
+void NetworkManager::AddUnsyncedView(NetworkView& view)
+{
+    RemoveViewFrom(m_SyncedViews, view);
+    RemoveViewFrom(m_UnsyncedViews, view);
+    AppendViewTo(m_UnsyncedViews, view);
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view)
+{
+    RemoveViewFrom(m_AllViews, view);
+    AppendViewTo(m_AllViews, view);
+}
+
+void NetworkManager::RemoveFromSyncLists(NetworkView& view)
+{
+    RemoveViewFrom(m_SyncedViews, view);
+    RemoveViewFrom(m_UnsyncedViews, view);
+}
+
+NetworkViewID NetworkManager::NextFreeSceneViewID() const
+{
+    uint32_t highest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().type == NetworkViewID::kScene && view->GetViewID().id > highest)
+            highest = view->GetViewID().id;
+    return NetworkViewID::Scene(highest + 1, 0);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view, const NetworkViewID& proposed) const
+{
+    bool taken = false;
+    for (const std::vector<NetworkView*>* list : {&m_SyncedViews, &m_UnsyncedViews})
+        for (const NetworkView* other : *list)
+            taken = taken || (other != &view && other->GetViewID() == proposed);
+    if (proposed.type == NetworkViewID::kScene && proposed.id != 0 && !taken)
+        return proposed;
+    LogString(("Fixing invalid scene view ID " + proposed.ToString()).c_str());
+    return NextFreeSceneViewID();
+}
+
+void NetworkManager::RemoveView(NetworkView& view)
+{
+    RemoveViewFrom(m_SyncedViews, view);
+    RemoveViewFrom(m_UnsyncedViews, view);
+    RemoveViewFrom(m_AllViews, view);
+}
+
+NetworkView* NetworkManager::FindNetworkViewQuietly(const NetworkViewID& viewID)
+{
+    for (NetworkView* view : m_SyncedViews)
+        if (view->GetViewID() == viewID)
+            return view;
+    for (NetworkView* view : m_UnsyncedViews)
+        if (view->GetViewID() == viewID)
+            return view;
+    return nullptr;
+}
+
+NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID)
+{
+    if (NetworkView* view = FindNetworkViewQuietly(viewID))
+        return view;
+    ErrorString(("View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur").c_str());
+    return nullptr;
+}
+
+namespace
+{
+void AssignViewIDsDepthFirst(Ormel::GameObject& gameObject, const NetworkViewID*& cursor, int& remaining, bool assign)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Ormel::Component* component = gameObject.GetComponentAtIndex(i);
+        if (component == nullptr || !component->IsDerivedFrom(kClassNetworkView))
+            continue;
+        if (!assign)
+        {
+            ++remaining;
+            continue;
+        }
+        if (remaining < 1)
+        {
+            remaining = -1;
+            return;
+        }
+        static_cast<NetworkView*>(component)->AssignViewID(*cursor++);
+        --remaining;
+    }
+    if (Transform* transform = gameObject.GetTransform())
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+            if (Ormel::GameObject* child = transform->GetChild(i)->GetGameObject())
+                AssignViewIDsDepthFirst(*child, cursor, remaining, assign);
+}
+} // namespace
+
+void NetworkManager::AssignViewIDsFromStream(Ormel::GameObject& gameObject, const NetworkViewID* ids, int& remaining,
+                                             bool assign)
+{
+    const NetworkViewID* cursor = ids;
+    AssignViewIDsDepthFirst(gameObject, cursor, remaining, assign);
+}
+
+Ormel::GameObject* NetworkManager::ReceiveNetworkInstantiate(netkit::BitStream& stream,
+                                                              const netkit::SystemAddress& sender, double timestamp)
+{
+    StateStreamPacker packer(stream, true);
+    int32_t group = 0;
+    NetworkAssetGUID guid;
+    int32_t words[4] = {};
+    uint8_t componentIndex = 0;
+    Vector3f position;
+    Quaternionf rotation;
+    int32_t count = 0;
+    packer.Serialize(group);
+    for (int32_t& word : words)
+        packer.Serialize(word);
+    packer.Serialize(componentIndex);
+    packer.Serialize(position, 0.0f);
+    packer.Serialize(rotation, 0.0f);
+    packer.Serialize(count);
+    // A count the stream cannot hold (each id takes at least 16 bits) is a damaged call.
+    if (!packer.IsOk() || count < 0 || static_cast<uint64_t>(count) * 16 > stream.GetNumberOfUnreadBits())
+    {
+        NetworkError(0, "Network.Instantiate from %s is damaged and was ignored", sender.ToString().c_str());
+        return nullptr;
+    }
+    std::vector<NetworkViewID> ids(static_cast<size_t>(count));
+    for (NetworkViewID& id : ids)
+        packer.Serialize(id);
+    if (!packer.IsOk())
+    {
+        NetworkError(0, "Network.Instantiate from %s is damaged and was ignored", sender.ToString().c_str());
+        return nullptr;
+    }
+    // On the server the ids must come from the sender's own batches.
+    if (IsServer())
+    {
+        const int player = GetPlayerIdByAddress(sender);
+        for (const NetworkViewID& id : ids)
+            if (id.IsScene() || player == -1 || m_Allocator.FindOwner(id) != player)
+            {
+                NetworkError(0, "Network.Instantiate from %s names view id %s, which is not among its batches; "
+                                "ignored",
+                             sender.ToString().c_str(), id.ToString().c_str());
+                return nullptr;
+            }
+    }
+    for (int i = 0; i < 4; ++i)
+        guid.data[i] = static_cast<uint32_t>(words[i]);
+    auto found = m_AssetToPrefab.find(guid);
+    if (found == m_AssetToPrefab.end())
+    {
+        NetworkError(0, "Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
+                        "project");
+        return nullptr;
+    }
+    Ormel::GameObject* prefab = found->second.Resolve();
+    if (prefab == nullptr)
+    {
+        NetworkError(0, "Network.Instantiate sent component but found asset is not a prefab.");
+        return nullptr;
+    }
+    Object* source = prefab;
+    if (componentIndex != 255)
+    {
+        if (componentIndex >= prefab->GetComponentCount())
+        {
+            NetworkError(0, "Network.Instantiate component index is out of bounds.");
+            return nullptr;
+        }
+        source = prefab->GetComponentAtIndex(componentIndex);
+    }
+    TempRemapTable table;
+    Object* copy = InstantiateObject(*source, position, rotation, table);
+    Ormel::GameObject* clone = dynamic_pptr_cast<Ormel::GameObject>(copy);
+    if (clone == nullptr)
+        if (Ormel::Component* component = dynamic_pptr_cast<Ormel::Component>(copy))
+            clone = component->GetGameObject();
+    if (clone == nullptr)
+        return nullptr;
+    int remaining = count;
+    AssignViewIDsFromStream(*clone, ids.data(), remaining, true);
+    if (remaining != 0)
+        NetworkError(clone->GetInstanceID(),
+                     "Network.Instantiate received non-matching number of view id's as contained in prefab");
+    ActivateClonedObjects(table);
+    SendOnNetworkInstantiate(*clone, timestamp, sender);
+    return clone;
+}
+
+void NetworkManager::SendOnNetworkInstantiate(Ormel::GameObject& gameObject, double timestamp,
+                                              const netkit::SystemAddress& sender)
+{
+    // Scripts hear of it through "OnNetworkInstantiate", which comes with remote calls to
+    // scripts; until then the hook is empty.
+    if (s_InstantiateHook != nullptr)
+        s_InstantiateHook(gameObject, timestamp, GetPlayerIdByAddress(sender));
+}
+
+void NetworkManager::SetNetworkInstantiateHook(NetworkInstantiateHook hook)
+{
+    s_InstantiateHook = hook;
+}
+
+NetworkManager* GetNetworkManagerPtr()
+{
+    return static_cast<NetworkManager*>(GetManagerFromContext(kNetworkManagerSlot));
+}
+
+ORMEL_IMPLEMENT_TRANSFER(NetworkManager)
 ORMEL_IMPLEMENT_CLASS(NetworkManager, nullptr, nullptr, nullptr);

@@ -1,12 +1,321 @@
 #pragma once
-// The network manager of the legacy multiplayer layer. Its connections and settings come
-// with the network; until then it has none to close or update.
+// The network manager of the legacy multiplayer layer: one kit peer, the table of connected
+// players, the lists of network views, the view-ID allocator and the endpoints of the helper
+// services. Once a frame it drains the kit's packets, dispatches them (the handshake that
+// gives each client its player id and view-ID batches, state updates, kit events) and sends
+// the views' state at the send rate. Scripts hear of it only through engine messages to every
+// active game object.
+//
+// Nothing in this system starts a server or connects; `StartServer` and `Connect` are the
+// manager's own operations for the tests and tools that do.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Messages/MessageIdentifier.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "platform/network_kit/NetworkKit.h"
+
+namespace Ormel
+{
+class GameObject;
+}
+
+enum PeerType
+{
+    kPeerDisconnected = 0,
+    kPeerServer = 1,
+    kPeerClient = 2
+};
+
+// The engine's own messages between peers.
+enum NetworkMessageID : uint8_t
+{
+    kNetworkStateUpdate = 127,
+    kNetworkStateUpdateInitial = 128,
+    kNetworkClientInitReply = 129,
+    kNetworkRemoveRPCs = 130,
+    kNetworkClientInitRequest = 131,
+    kNetworkProxyInit = 132,
+    kNetworkProxyClientMessage = 133,
+    kNetworkProxyServerMessage = 134,
+    kNetworkProxyMessage = 135,
+    kNetworkProxyCommand = 136
+};
+
+// The NAT punch-through events the manager reads itself.
+enum NATEventID : uint8_t
+{
+    kNATTargetNotConnected = 69,
+    kNATTargetConnectionLost = 71,
+    kNATPunchthroughFailed = 73,
+    kNATPunchthroughSucceeded = 74
+};
+
+// Negative connection errors of the engine's own.
+enum
+{
+    kNetworkErrorCreateSocketOrThread = -2,
+    kNetworkErrorConnectRefused = -3,
+    kNetworkErrorNATTargetNoResponse = -5
+};
+
+struct ConnectedPlayer
+{
+    int32_t playerID = -1;
+    int32_t initIndex = 0;
+    netkit::SystemAddress address;
+    uint32_t receiveGroupMask = 0xFFFFFFFFu;
+    uint32_t sendGroupMask = 0xFFFFFFFFu;
+    bool disconnected = false;
+    bool relayed = false;
+    std::string identifierText;
+};
+
+// A call the server keeps for players who join later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int32_t sender = -1;
+    int32_t group = 0;
+    std::vector<uint8_t> parameters;
+    uint32_t parameterBits = 0;
+};
+
+// The modes of a remote procedure call: the low two bits choose the receivers (1 and 2 make
+// the server relay the call to every other player), bit value 4 buffers it.
+enum
+{
+    kRPCModeReceiversMask = 3,
+    kRPCModeBuffered = 4
+};
+
+// The stored form of an asset GUID, ordered word by word.
+struct NetworkAssetGUID
+{
+    uint32_t data[4] = {0, 0, 0, 0};
+    static const char* GetTypeString() { return "GUID"; }
+    bool operator<(const NetworkAssetGUID& other) const;
+    bool operator==(const NetworkAssetGUID& other) const;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
 
 class NetworkManager : public GlobalGameManager
 {
     ORMEL_DECLARE_OBJECT(NetworkManager, GlobalGameManager)
+    ORMEL_DECLARE_SERIALIZE(NetworkManager)
 public:
-    explicit NetworkManager(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : GlobalGameManager(label, mode) {}
+    explicit NetworkManager(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~NetworkManager() override;
+
+    bool SkipInUnusedAssetScan() const override { return true; }
+    void AfterLoad(AfterLoadMode mode) override;
+    void FrameUpdate() override { NetworkFrameUpdate(); }
+    void ApplicationQuit() override { NetworkQuitShutdown(); }
+
+    void NetworkFrameUpdate();
+    void NetworkQuitShutdown();
+    void Disconnect(int timeoutMilliseconds, bool resetParameters = true);
+
+    // The peer the manager speaks through; tests hand in their own. The manager owns it.
+    void SetPeer(std::unique_ptr<netkit::PeerInterface> peer);
+    netkit::PeerInterface& GetPeer() { return *m_Peer; }
+
+    // What a server start needs: a listening peer, the own player id sent to clients, every
+    // send group enabled. False when the peer cannot listen.
+    bool StartServer(int maxConnections, uint16_t port, int ownPlayerID = 0);
+    // Starts connecting as a client; -3 when the kit refuses the attempt, 0 otherwise.
+    int Connect(const char* host, uint16_t port, const char* password = "");
+
+    // The dispatch of one packet (the current packet is the manager's while it runs).
+    void ProcessPacket(int messageID);
+
+    bool IsServer() const { return m_PeerType == kPeerServer; }
+    bool IsClient() const { return m_PeerType == kPeerClient; }
+    int GetPeerType() const { return m_PeerType; }
+    int GetPlayerID() const { return m_PlayerID; }
+    int GetHighestPlayerID() const { return m_HighestPlayerID; }
+    size_t GetPlayerCount() const { return m_Players.size(); }
+    const std::vector<ConnectedPlayer>& GetPlayers() const { return m_Players; }
+    int GetPlayerIdByAddress(const netkit::SystemAddress& address) const;
+    ConnectedPlayer* FindPlayer(int playerID);
+    netkit::SystemAddress GetPlayerAddress(int playerID) const;
+    bool IsReceivingEnabled(const netkit::SystemAddress& address, int group) const;
+    bool IsSendingEnabled(const netkit::SystemAddress& address, int group) const;
+    netkit::SystemAddress GetOwnAddress() const;
+    uint16_t GetOwnPort() const;
+    bool IsIncomingPasswordSet() const;
+    uint64_t GetTimeMS() const { return netkit::GetTimeMS(); }
+    int32_t GetOwner(const NetworkViewID& viewID) const { return m_Allocator.FindOwner(viewID); }
+    bool IsMine(const NetworkViewID& viewID) const { return GetOwner(viewID) == m_PlayerID; }
+
+    ViewIDBatchAllocator& GetAllocator() { return m_Allocator; }
+    int GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    void SetMinimumAllocatableViewIDs(int count) { m_MinimumAllocatableViewIDs = count; }
+    // The batches a new client gets: (minimum − 1) / batch size + 1, one for batch size 0.
+    static int InitialBatchCount(int minimumAllocatable, int batchSize);
+
+    float GetSendRate() const { return m_SendRate; }
+    void SetSendRate(float rate) { m_SendRate = rate; }
+    double GetLastSendTime() const { return m_LastSendTime; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    bool IsMessageQueueRunning() const { return m_MessageQueueRunning; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
+    uint32_t GetEnabledSendGroups() const { return m_EnabledSendGroups; }
+    const netkit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+
+    // The helper services' endpoints (NAT facilitator, connection tester, proxy, master server).
+    void SetFacilitatorAddress(const netkit::SystemAddress& address) { m_FacilitatorAddress = address; }
+    const netkit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetConnectionTesterAddress(const netkit::SystemAddress& address) { m_ConnectionTesterAddress = address; }
+    const netkit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    void SetProxyAddress(const netkit::SystemAddress& address) { m_ProxyAddress = address; }
+    const netkit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    void SetMasterServerAddress(const netkit::SystemAddress& address) { m_MasterServerAddress = address; }
+    bool GetUseNat() const { return m_UseNat; }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    // A NAT connection wait as a punch-through begins it: reported once 6 s on without an answer.
+    void BeginNATConnectionWait();
+    bool IsWaitingForNATConnection() const { return m_WaitingForNATConnection; }
+
+    // The wall clock in whole seconds (the NAT wait) and the real time in seconds (the send
+    // rate); tests hand in their own.
+    typedef double (*Clock)();
+    static void SetWallClock(Clock clock);
+    static void SetRealtimeClock(Clock clock);
+
+    // The view lists; a view is in at most one of the synchronised and unsynchronised lists.
+    void AddSyncedView(NetworkView& view);
+    void AddUnsyncedView(NetworkView& view);
+    void AddToAllViews(NetworkView& view);
+    void RemoveView(NetworkView& view);
+    void RemoveFromSyncLists(NetworkView& view);
+    // The scene id one above the highest any view holds (prefix 0), 1 when none does.
+    NetworkViewID NextFreeSceneViewID() const;
+    // The proposed id when it is a scene id other than 0 that no other listed view holds;
+    // otherwise "Fixing invalid scene view ID %s" and the next free one.
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& proposed) const;
+    // The init indices given out so far.
+    size_t GetInitIndexCount() const { return m_UsedInitIndices.size(); }
+    NetworkView* FindNetworkView(const NetworkViewID& viewID);
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    // The same without the error when there is none.
+    NetworkView* FindNetworkViewQuietly(const NetworkViewID& viewID);
+
+    // Log lines by debug level: errors unless it is negative, info from 1, detail from 2.
+    void NetworkError(int instanceID, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetworkInfo(int instanceID, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetworkLog(int instanceID, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    typedef std::map<NetworkAssetGUID, PPtr<Ormel::GameObject>> AssetToPrefab;
+    typedef std::map<PPtr<Ormel::GameObject>, NetworkAssetGUID> PrefabToAsset;
+    AssetToPrefab& GetAssetToPrefab() { return m_AssetToPrefab; }
+    const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+
+    // Remote procedure calls on the server: relaying a received call by its mode, the buffer
+    // of calls for players who join later, and their removal.
+    void RegisterRPC(const char* name, netkit::RPCHandler handler) { m_Peer->RegisterRPC(name, handler); }
+    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group, uint64_t timestamp,
+                  const netkit::SystemAddress& sender, const netkit::BitStream& parameters);
+    void SendRPCToPlayers(const char* name, const netkit::BitStream& parameters, netkit::PacketPriority priority,
+                          const netkit::SystemAddress& excluded, uint64_t timestamp, int group);
+    void RelayRPCToPlayer(const char* name, const netkit::BitStream& parameters, int playerID);
+    void AddRPCToBuffer(const char* name, int sender, const NetworkViewID& viewID, int group,
+                        const netkit::BitStream& parameters);
+    void SendBufferedRPCs(const ConnectedPlayer& player);
+    // Player -1: every sender; the unassigned view id: every view. A client asks the server.
+    void RemoveRPC(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+
+    // Network instantiation: the payload read (group, asset GUID, component index, position,
+    // rotation, view ids), the prefab copied and its views given the ids depth first. Null,
+    // with the reason logged, when nothing was made.
+    Ormel::GameObject* ReceiveNetworkInstantiate(netkit::BitStream& stream, const netkit::SystemAddress& sender,
+                                                 double timestamp);
+    // Hands the ids to the network views depth first; `remaining` ends at 0 when the ids and
+    // the views matched, −1 when views were left without, above 0 when ids were left over. In
+    // counting mode (`assign` false) it counts the views.
+    void AssignViewIDsFromStream(Ormel::GameObject& gameObject, const NetworkViewID* ids, int& remaining, bool assign);
+    void SendOnNetworkInstantiate(Ormel::GameObject& gameObject, double timestamp, const netkit::SystemAddress& sender);
+    // What tells scripts of an instantiation (the scripting bridge's part).
+    typedef void (*NetworkInstantiateHook)(Ormel::GameObject& gameObject, double timestamp, int senderPlayerID);
+    static void SetNetworkInstantiateHook(NetworkInstantiateHook hook);
+    // The most calls the buffer keeps (10,000 unless set): a call past it is refused with an error.
+    int GetMaximumBufferedRPCs() const { return m_MaximumBufferedRPCs; }
+    void SetMaximumBufferedRPCs(int count) { m_MaximumBufferedRPCs = count; }
+
+    // The work stream outgoing engine messages are built in and incoming ones read from.
+    netkit::BitStream& GetWorkStream() { return m_WorkStream; }
+    const netkit::Packet* GetCurrentPacket() const { return m_Packet; }
+
+private:
+    void RegisterKitProcedures();
+    void HandleConnectionAccepted();
+    void HandleDisconnection(int messageID);
+    void HandleClientInitRequest(const netkit::SystemAddress& proxiedClient);
+    void HandleClientInitReply();
+    void HandleRemoveRPCsRequest();
+    void HandleStateUpdate(const netkit::SystemAddress& sender);
+    int AssignInitIndex();
+    void RemovePlayer(const netkit::SystemAddress& address);
+    void SendToAllActive(const MessageIdentifier& message, int argument, bool hasArgument = true);
+    void SendState(double now);
+    // One call to one player, directly or through the proxy for a relayed player.
+    bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
+                         netkit::PacketPriority priority, const uint64_t* timestamp);
+    // A failed connection: the error (always logged) and "OnFailedToConnect".
+    void ReportConnectionFailure(int code, const char* message);
+
+    bool m_MessageQueueRunning = true;
+    float m_SendRate = 15.0f;
+    double m_LastSendTime = -1.0;
+    int m_PeerType = kPeerDisconnected;
+    int m_PlayerID = -1;
+    int m_HighestPlayerID = 0;
+    int m_MinimumAllocatableViewIDs = 100;
+    std::unique_ptr<netkit::PeerInterface> m_Peer;
+    netkit::Packet* m_Packet = nullptr;
+    int m_LevelPrefix = 0;
+    netkit::BitStream m_WorkStream;
+    netkit::SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    netkit::PeerIdentifier m_NATTarget;
+    std::vector<NetworkView*> m_SyncedViews;
+    std::vector<NetworkView*> m_UnsyncedViews;
+    std::vector<NetworkView*> m_AllViews;
+    std::vector<ConnectedPlayer> m_Players;
+    int m_DebugLevel = 0;
+    ViewIDBatchAllocator m_Allocator;
+    uint32_t m_EnabledSendGroups = 0;
+    bool m_UseNat = false;
+    netkit::SystemAddress m_FacilitatorAddress;
+    bool m_WaitingForNATConnection = false;
+    double m_NATWaitStart = 0;
+    netkit::SystemAddress m_MasterServerAddress;
+    netkit::SystemAddress m_PreviousFacilitatorAddress;
+    std::vector<bool> m_UsedInitIndices;
+    int m_TestStatus = -1;
+    netkit::SystemAddress m_ConnectionTesterAddress;
+    int m_MaxConnections = 0;
+    netkit::SystemAddress m_ProxyAddress;
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    int m_MaximumBufferedRPCs = 10000;
+    AssetToPrefab m_AssetToPrefab;
+    PrefabToAsset m_PrefabToAsset;
 };
+
+NetworkManager* GetNetworkManagerPtr();

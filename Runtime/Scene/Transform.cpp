@@ -221,6 +221,11 @@ void Transform::SetLocalRotation(const Quaternionf& rotation)
     SendChanged(kRotationChanged);
 }
 
+void Transform::SetLocalRotationQuiet(const Quaternionf& rotation)
+{
+    m_LocalRotation = NormalizeSafe(rotation);
+}
+
 void Transform::SetLocalScale(const Vector3f& scale)
 {
     m_LocalScale = scale;

@@ -203,6 +203,8 @@ public:
     // the position and scale it derives and sends its own change mask afterwards.
     void SetLocalPositionQuiet(const Vector3f& position) { m_LocalPosition = position; }
     void SetLocalScaleQuiet(const Vector3f& scale) { m_LocalScale = scale; }
+    // The rotation normalised, stored the same way (the animator's direct writes).
+    void SetLocalRotationQuiet(const Quaternionf& rotation);
 
     // The hierarchy links as stored: what reading a transform writes and what the repair
     // after loading edits.

@@ -1,5 +1,6 @@
 // The internal calls of the legacy GUI: OrmelEngine.GUIElement's screen rectangle for a camera
-// or the window, OrmelEngine.GUIText's text and material, OrmelEngine.GUITexture's texture and
+// or the whole screen (the screen manager's size; the render window's where no screen manager
+// exists, as in programs without the shell), OrmelEngine.GUIText's text and material, OrmelEngine.GUITexture's texture and
 // colour, and OrmelEngine.GUILayer's hit test.
 
 #include "Runtime/Camera/Camera.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/iOS/ScreenManager.h"
 
 namespace
 {
@@ -32,6 +34,8 @@ Rectf GUIElement_GetScreenRect(ScriptingObject* self, ScriptingObject* camera)
     Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
     if (Camera* native = NativeArgumentOrNull<Camera>(camera))
         rect = native->GetRenderRectangle(true);
+    else if (const ScreenManager* screen = GetScreenManagerPtr())
+        rect = Rectf(0.0f, 0.0f, (float)screen->GetWidth(), (float)screen->GetHeight());
     else if (const RenderManager* manager = GetRenderManagerPtr())
         rect = Rectf(0.0f, 0.0f, manager->GetWindowRect().width, manager->GetWindowRect().height);
     return element->GetScreenRect(rect);

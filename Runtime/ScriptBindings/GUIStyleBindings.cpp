@@ -2,36 +2,62 @@
 // OrmelEngine.GUIStyle's fields, drawing and measuring, OrmelEngine.GUIStyleState's background
 // and text colour, OrmelEngine.RectOffset's values, OrmelEngine.GUI's materials, label, button,
 // toggle and window calls, the layout utility's window rectangle and the default skin. Styles,
-// looks and offsets are script shells whose m_Ptr is the native value; contents arrive as the
-// script side's view of a GUIContent. Boolean setters store 1 for any true value.
+// looks and offsets are script shells whose m_Ptr is the native value; contents arrive as script
+// GUIContent objects, read into the shared temporary native content. Boolean setters store 1 for any true value.
+//
+// A shell without value (or no shell) raises NullReferenceException "GetRef". Addresses that a
+// script hands back (a style's m_Ptr as `target` or `style`, an offset's as the source of an
+// assignment) are used only when they are a live style, a live offset or one of the offsets
+// inside a live style; any other raises "GetRef" too, so a stale or made-up address never
+// reaches memory. State and offset indexes outside 0-7 and 0-3 raise IndexOutOfRangeException.
+
+#include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Brevix/ScriptingApi.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleGraphics.h"
 #include "Runtime/IMGUI/GUIWindows.h"
-#include "Runtime/IMGUI/TextLayoutFonts.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
-namespace
+namespace guistylebindings
 {
+template <class T>
+T& ShellValue(ScriptingObject* self)
+{
+    T* value = ScriptNativeValue<T>(self);
+    if (value == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return *value;
+}
+
 GUIStyle& StyleOf(ScriptingObject* self)
 {
-    return *ScriptNativeValue<GUIStyle>(self);
+    return ShellValue<GUIStyle>(self);
 }
 
 GUIStyleState& LookOf(ScriptingObject* self)
 {
-    return *static_cast<GUIStyleState*>(ScriptHandleSlot(self));
+    return ShellValue<GUIStyleState>(self);
 }
 
 RectOffset& OffsetOf(ScriptingObject* self)
 {
-    return *ScriptNativeValue<RectOffset>(self);
+    return ShellValue<RectOffset>(self);
+}
+
+// A style address handed back by a script.
+GUIStyle& StyleAt(void* target)
+{
+    if (!IsLiveScriptNativeValue<GUIStyle>(target))
+        RaiseNullReferenceException("GetRef");
+    return *static_cast<GUIStyle*>(target);
 }
 
 RectOffset* OffsetByIndex(GUIStyle& style, int32_t index)
@@ -42,8 +68,79 @@ RectOffset* OffsetByIndex(GUIStyle& style, int32_t index)
     case 1: return &style.m_Margin;
     case 2: return &style.m_Padding;
     case 3: return &style.m_Overflow;
-    default: return nullptr;
+    default: RaiseIndexOutOfRangeException("Index was outside the bounds of the array.");
     }
+}
+
+// Where each offset record sits inside a style, measured on a style of our own (the style is
+// not a standard-layout class, so offsetof does not apply).
+ptrdiff_t OffsetPlaceInStyle(int32_t index)
+{
+    static GUIStyle* const probe = new GUIStyle();
+    return reinterpret_cast<const char*>(OffsetByIndex(*probe, index)) - reinterpret_cast<const char*>(probe);
+}
+
+// An offset address handed back by a script: an offset of its own or one inside a live style.
+const RectOffset& OffsetAt(void* source)
+{
+    if (IsLiveScriptNativeValue<RectOffset>(source))
+        return *static_cast<const RectOffset*>(source);
+    if (source != nullptr)
+        for (int32_t index = 0; index < 4; ++index)
+        {
+            void* style = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(source) - (uintptr_t)OffsetPlaceInStyle(index));
+            if (IsLiveScriptNativeValue<GUIStyle>(style))
+                return *OffsetByIndex(*static_cast<GUIStyle*>(style), index);
+        }
+    RaiseNullReferenceException("GetRef");
+}
+
+// The stored form of a reference taken from a script object: its engine object when that
+// exists and is of the class, else none.
+InstanceID ReferenceTo(ScriptingObject* object, ClassID classID)
+{
+    Object* native = GetNativeObject(object, classID);
+    return native != nullptr ? native->GetInstanceID() : 0;
+}
+
+// A script GUIContent (its fields "m_Text", "m_Image", "m_Tooltip") as the shared temporary
+// native content; the texts point into the script strings for the length of the call. A
+// content of another class (or without those fields) gives empty texts and no image.
+GUIContent& ContentOf(ScriptingObject* content)
+{
+    if (content == nullptr)
+        return GetTempNativeGUIContent(nullptr);
+    struct Fields
+    {
+        ScriptingClassPtr klass = nullptr;
+        ScriptingFieldPtr text = nullptr, image = nullptr, tooltip = nullptr;
+    };
+    static Fields fields;
+    if (fields.klass != ScriptObjectClass(content))
+    {
+        fields.klass = ScriptObjectClass(content);
+        fields.text = ScriptClassFieldByName(fields.klass, "m_Text");
+        fields.image = ScriptClassFieldByName(fields.klass, "m_Image");
+        fields.tooltip = ScriptClassFieldByName(fields.klass, "m_Tooltip");
+    }
+    auto read = [&](ScriptingFieldPtr field) -> ScriptingObject* {
+        return field != nullptr ? *reinterpret_cast<ScriptingObject**>(reinterpret_cast<char*>(content) +
+                                                                       ScriptFieldOffset(field))
+                                : nullptr;
+    };
+    ScriptGUIContentView view;
+    if (auto* text = static_cast<ScriptingString*>(read(fields.text)))
+    {
+        view.text = reinterpret_cast<const uint16_t*>(text->View().data());
+        view.textLength = (int32_t)text->View().size();
+    }
+    if (auto* tooltip = static_cast<ScriptingString*>(read(fields.tooltip)))
+    {
+        view.tooltip = reinterpret_cast<const uint16_t*>(tooltip->View().data());
+        view.tooltipLength = (int32_t)tooltip->View().size();
+    }
+    view.image = ReferenceTo(read(fields.image), kClassTexture);
+    return GetTempNativeGUIContent(&view);
 }
 
 ScriptingObject* ScriptObjectOrNull(Object* object)
@@ -63,7 +160,10 @@ void GUIStyle_set_name(ScriptingObject* self, ScriptingString* name)
 
 void* GUIStyle_GetStyleStatePtr(ScriptingObject* self, int32_t index)
 {
-    return index >= 0 && index < GUIStyle::kStateCount ? &StyleOf(self).GetState(index) : nullptr;
+    GUIStyle& style = StyleOf(self);
+    if (index < 0 || index >= GUIStyle::kStateCount)
+        RaiseIndexOutOfRangeException("Index was outside the bounds of the array.");
+    return &style.GetState(index);
 }
 
 void* GUIStyle_GetRectOffsetPtr(ScriptingObject* self, int32_t index)
@@ -74,8 +174,7 @@ void* GUIStyle_GetRectOffsetPtr(ScriptingObject* self, int32_t index)
 void GUIStyle_AssignRectOffset(ScriptingObject* self, int32_t index, void* source)
 {
     RectOffset* target = OffsetByIndex(StyleOf(self), index);
-    if (target != nullptr && source != nullptr)
-        *target = *static_cast<const RectOffset*>(source);
+    *target = OffsetAt(source);
 }
 
 int32_t GUIStyle_get_imagePosition(ScriptingObject* self)
@@ -155,7 +254,7 @@ void GUIStyle_set_fontStyle(ScriptingObject* self, int32_t value)
 
 void GUIStyle_SetFontInternal(ScriptingObject* self, ScriptingObject* font)
 {
-    StyleOf(self).m_Font.reference.SetInstanceID(ScriptObjectInstanceId(font));
+    StyleOf(self).m_Font.reference.SetInstanceID(ReferenceTo(font, kClassFont));
 }
 
 ScriptingObject* GUIStyle_GetFontInternal(ScriptingObject* self)
@@ -163,65 +262,63 @@ ScriptingObject* GUIStyle_GetFontInternal(ScriptingObject* self)
     return ScriptObjectOrNull(PPtrToObject(StyleOf(self).m_Font.reference.GetInstanceID()));
 }
 
-float GUIStyle_Internal_GetLineHeight(ScriptingObject* self)
+float GUIStyle_Internal_GetLineHeight(void* target)
 {
-    return StyleOf(self).GetLineHeight();
+    return StyleAt(target).GetLineHeight();
 }
 
 // The record Internal_Draw's arguments travel in.
 struct GUIStyleDrawArguments
 {
-    ScriptingObject* style;
+    void* target;
     Rectf position;
     int32_t isHover, isActive, on, hasKeyboardFocus;
 };
 
-void GUIStyle_Internal_Draw(const ScriptGUIContentView* content, GUIStyleDrawArguments& arguments)
+void GUIStyle_Internal_Draw(ScriptingObject* content, GUIStyleDrawArguments& arguments)
 {
-    StyleOf(arguments.style)
-        .Draw(GetGUIState(), arguments.position, GetTempNativeGUIContent(content), arguments.isHover != 0,
+    StyleAt(arguments.target)
+        .Draw(GetGUIState(), arguments.position, ContentOf(content), arguments.isHover != 0,
               arguments.isActive != 0, arguments.on != 0, arguments.hasKeyboardFocus != 0);
 }
 
-void GUIStyle_INTERNAL_CALL_Internal_Draw2(ScriptingObject* self, Rectf& position, const ScriptGUIContentView* content,
+void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, Rectf& position, ScriptingObject* content,
                                           int32_t controlID, bool on)
 {
-    StyleOf(self).Draw(GetGUIState(), position, GetTempNativeGUIContent(content), controlID, on);
+    StyleAt(style).Draw(GetGUIState(), position, ContentOf(content), controlID, on);
 }
 
-void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(ScriptingObject* self, Rectf& position,
-                                                          const ScriptGUIContentView* content, int32_t index,
+void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(void* target, Rectf& position,
+                                                          ScriptingObject* content, int32_t index,
                                                           Vector2f& result)
 {
-    result = StyleOf(self).GetCursorPixelPosition(GetGUIState(), position, GetTempNativeGUIContent(content), index);
+    result = StyleAt(target).GetCursorPixelPosition(GetGUIState(), position, ContentOf(content), index);
 }
 
-void GUIStyle_Internal_CalcSize(ScriptingObject* self, const ScriptGUIContentView* content, Vector2f& result)
+void GUIStyle_Internal_CalcSize(void* target, ScriptingObject* content, Vector2f& result)
 {
-    result = StyleOf(self).CalcSize(GetGUIState(), GetTempNativeGUIContent(content));
+    result = StyleAt(target).CalcSize(GetGUIState(), ContentOf(content));
 }
 
-float GUIStyle_Internal_CalcHeight(ScriptingObject* self, const ScriptGUIContentView* content, float width)
+float GUIStyle_Internal_CalcHeight(void* target, ScriptingObject* content, float width)
 {
-    return StyleOf(self).CalcHeight(GetGUIState(), GetTempNativeGUIContent(content), width);
+    return StyleAt(target).CalcHeight(GetGUIState(), ContentOf(content), width);
 }
 
-void GUIStyle_Internal_CalcMinMaxWidth(ScriptingObject* self, const ScriptGUIContentView* content, float& minWidth,
+void GUIStyle_Internal_CalcMinMaxWidth(void* target, ScriptingObject* content, float& minWidth,
                                        float& maxWidth)
 {
-    StyleOf(self).CalcMinMaxWidth(GetGUIState(), GetTempNativeGUIContent(content), minWidth, maxWidth);
+    StyleAt(target).CalcMinMaxWidth(GetGUIState(), ContentOf(content), minWidth, maxWidth);
 }
 
 void GUIStyle_SetDefaultFont(ScriptingObject* font)
 {
-    TextLayoutFonts* fonts = GetTextLayoutFonts();
-    Object* object = PPtrToObject(ScriptObjectInstanceId(font));
-    SetGUIDefaultFont(object != nullptr && fonts != nullptr ? fonts->FindFont(object) : nullptr);
+    SetGUIDefaultFont(GetNativeObject<Font>(font));
 }
 
 void GUIStyleState_SetBackgroundInternal(ScriptingObject* self, ScriptingObject* texture)
 {
-    LookOf(self).m_Background.reference.SetInstanceID(ScriptObjectInstanceId(texture));
+    LookOf(self).m_Background.reference.SetInstanceID(ReferenceTo(texture, kClassTexture));
 }
 
 ScriptingObject* GUIStyleState_GetBackgroundInternal(ScriptingObject* self)
@@ -315,27 +412,30 @@ ScriptingObject* GUI_get_blitMaterial()
     return graphics != nullptr ? ScriptObjectOrNull(graphics->GetBlitMaterial()) : nullptr;
 }
 
-void GUI_INTERNAL_CALL_DoLabel(Rectf& position, const ScriptGUIContentView* content, ScriptingObject* style)
+void GUI_INTERNAL_CALL_DoLabel(Rectf& position, ScriptingObject* content, void* style)
 {
-    DoLabel(GetGUIState(), position, GetTempNativeGUIContent(content), StyleOf(style));
+    GUIStyle& native = StyleAt(style);
+    DoLabel(GetGUIState(), position, ContentOf(content), native);
 }
 
-bool GUI_INTERNAL_CALL_DoButton(Rectf& position, const ScriptGUIContentView* content, ScriptingObject* style)
+bool GUI_INTERNAL_CALL_DoButton(Rectf& position, ScriptingObject* content, void* style)
 {
-    return DoButton(GetGUIState(), position, GetTempNativeGUIContent(content), StyleOf(style));
+    GUIStyle& native = StyleAt(style);
+    return DoButton(GetGUIState(), position, ContentOf(content), native);
 }
 
-bool GUI_INTERNAL_CALL_DoToggle(Rectf& position, int32_t id, bool value, const ScriptGUIContentView* content,
-                                ScriptingObject* style)
+bool GUI_INTERNAL_CALL_DoToggle(Rectf& position, int32_t id, bool value, ScriptingObject* content,
+                                void* style)
 {
-    return DoToggle(GetGUIState(), position, id, value, GetTempNativeGUIContent(content), StyleOf(style));
+    GUIStyle& native = StyleAt(style);
+    return DoToggle(GetGUIState(), position, id, value, ContentOf(content), native);
 }
 
 void GUI_INTERNAL_CALL_DoWindow(int32_t id, Rectf& clientRect, ScriptingObject* function,
-                                const ScriptGUIContentView* title, ScriptingObject* style, ScriptingObject* skin,
+                                ScriptingObject* title, ScriptingObject* style, ScriptingObject* skin,
                                 bool forceRectOnLayout, Rectf& result)
 {
-    result = DoWindow(GetGUIState(), id, clientRect, function, GetTempNativeGUIContent(title), style, skin,
+    result = DoWindow(GetGUIState(), id, clientRect, function, ContentOf(title), style, skin,
                       forceRectOnLayout, false);
 }
 
@@ -367,6 +467,8 @@ ScriptingObject* GUIUtility_Internal_GetDefaultSkin(int32_t)
 }
 
 const InternalCallRegistration kGUIStyleInternalCalls[] = {
+    {"OrmelEngine.GUIStyleState::Init", reinterpret_cast<const void*>(&InitScriptNativeValue<GUIStyleState>)},
+    {"OrmelEngine.GUIStyleState::Cleanup", reinterpret_cast<const void*>(&CleanupScriptNativeValue<GUIStyleState>)},
     ORMEL_INTERNAL_CALL(GUIStyle, get_name),
     ORMEL_INTERNAL_CALL(GUIStyle, set_name),
     ORMEL_INTERNAL_CALL(GUIStyle, GetStyleStatePtr),
@@ -426,4 +528,4 @@ const InternalCallRegistration kGUIStyleInternalCalls[] = {
     ORMEL_INTERNAL_CALL(GUIUtility, Internal_GetDefaultSkin),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kGUIStyleInternalCalls);
-} // namespace
+} // namespace guistylebindings

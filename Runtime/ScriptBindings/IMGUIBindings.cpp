@@ -1,11 +1,15 @@
 // The internal calls of the immediate-mode GUI's native core: OrmelEngine.GUI's colours, flags,
 // control names and focus, OrmelEngine.GUIUtility's control identifiers, hot and keyboard
-// controls, mouse-used flag and GUI depth, and OrmelEngine.GUIClip's stack and matrix. They act
-// on the one GUI state and its current event. Boolean setters store 1 for any true value.
+// controls, mouse-used flag, GUI depth and the copy buffer, and OrmelEngine.GUIClip's stack and
+// matrix. They act on the one GUI state and its current event. Boolean setters store 1 for any
+// true value. The tooltip, the editor-window repaint and the GUI exit have nothing to do in the
+// player; page scroll bars are always used. The copy buffer is the engine's own text: nothing
+// reaches the desktop's clipboard.
 
 #include <string>
 
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Misc/SystemCopyBuffer.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
 namespace
@@ -53,6 +57,27 @@ bool GUI_get_enabled()
 void GUI_set_enabled(bool value)
 {
     IMGUIBindingState().enabled = value ? 1 : 0;
+}
+
+void GUI_Internal_SetTooltip(ScriptingString*) {}
+
+bool GUI_get_usePageScrollbars()
+{
+    return true;
+}
+
+void GUI_InternalRepaintEditorWindow() {}
+
+void GUIUtility_Internal_ExitGUI() {}
+
+ScriptingString* GUIUtility_get_systemCopyBuffer()
+{
+    return NewScriptString(GetSystemCopyBuffer());
+}
+
+void GUIUtility_set_systemCopyBuffer(ScriptingString* value)
+{
+    SetSystemCopyBuffer(ScriptStringToUtf8(value));
 }
 
 void GUI_SetNextControlName(ScriptingString* name)
@@ -147,6 +172,12 @@ const InternalCallRegistration kIMGUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(GUI, set_changed),
     ORMEL_INTERNAL_CALL(GUI, get_enabled),
     ORMEL_INTERNAL_CALL(GUI, set_enabled),
+    ORMEL_INTERNAL_CALL(GUI, Internal_SetTooltip),
+    ORMEL_INTERNAL_CALL(GUI, get_usePageScrollbars),
+    ORMEL_INTERNAL_CALL(GUI, InternalRepaintEditorWindow),
+    ORMEL_INTERNAL_CALL(GUIUtility, Internal_ExitGUI),
+    ORMEL_INTERNAL_CALL(GUIUtility, get_systemCopyBuffer),
+    ORMEL_INTERNAL_CALL(GUIUtility, set_systemCopyBuffer),
     ORMEL_INTERNAL_CALL(GUI, SetNextControlName),
     ORMEL_INTERNAL_CALL(GUI, FocusControl),
     ORMEL_INTERNAL_CALL(GUIUtility, GetControlID),

@@ -31,7 +31,10 @@ void ScreenManagerIPhone::RequestResolution(int width, int height, int fullScree
     ScreenManager::RequestResolution(width, height, fullScreen, refreshRate);
     m_ShellRequestedWidth = width;
     m_ShellRequestedHeight = height;
-    FitRequestedSizeToOrientation(m_RequestedOrientation == kAutoRotation ? m_ShellOrientation : m_RequestedOrientation);
+    // Sizes of 0 or less switch the request off as they are.
+    if (width > 0 && height > 0)
+        FitRequestedSizeToOrientation(m_ShellRequestedOrientation == kAutoRotation ? m_ShellOrientation
+                                                                                   : m_ShellRequestedOrientation);
 }
 
 bool ScreenManagerIPhone::SetResolutionImmediate(int, int, bool, int)
@@ -41,10 +44,34 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int, int, bool, int)
 
 void ScreenManagerIPhone::RequestOrientation(int orientation)
 {
+    // A value the platform has no orientation for is taken as portrait rather than refused.
+    if (orientation < kPortrait || orientation > kAutoRotation)
+        orientation = kPortrait;
     ScreenManager::RequestOrientation(orientation);
-    if (orientation != kAutoRotation)
-        m_ShellOrientation = orientation;
-    FitRequestedSizeToOrientation(orientation);
+    m_ShellRequestedOrientation = orientation;
+    if (m_ShellRequestedWidth > 0 && m_ShellRequestedHeight > 0)
+        FitRequestedSizeToOrientation(orientation);
+}
+
+void ScreenManagerIPhone::ReportViewSurfaceSize(int width, int height, int orientation)
+{
+    m_ViewWidth = width;
+    m_ViewHeight = height;
+    if (IsLandscape(orientation) && width < height)
+        orientation = orientation == kLandscapeLeft ? kPortraitUpsideDown : kPortrait;
+    else if (IsPortrait(orientation) && height < width)
+        orientation = orientation == kPortrait ? kLandscapeLeft : kLandscapeRight;
+    m_ShellOrientation = orientation;
+    if (m_ShellRequestedWidth > 0 && m_ShellRequestedHeight > 0)
+        FitRequestedSizeToOrientation(orientation);
+    m_ShellWidth = m_ShellRequestedWidth > 0 ? m_ShellRequestedWidth : width;
+    m_ShellHeight = m_ShellRequestedHeight > 0 ? m_ShellRequestedHeight : height;
+}
+
+void ScreenManagerIPhone::GetTargetSurfaceSize(int& width, int& height) const
+{
+    width = m_ShellRequestedWidth > 0 ? m_ShellRequestedWidth : m_ShellWidth;
+    height = m_ShellRequestedHeight > 0 ? m_ShellRequestedHeight : m_ShellHeight;
 }
 
 void ScreenManagerIPhone::SetScreenOrientation(int)

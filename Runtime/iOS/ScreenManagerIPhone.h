@@ -19,6 +19,8 @@ public:
     int GetWidth() const override { return m_ShellWidth; }
     int GetHeight() const override { return m_ShellHeight; }
     float GetDPI() const override { return m_ShellDPI; }
+    // Stores the request (a value outside 1 to 5 counts as portrait) and turns the requested
+    // size to fit it; the orientation itself changes when the shell's view turns.
     void RequestOrientation(int orientation) override;
     int GetScreenOrientation() const override { return m_ShellOrientation; }
     // The shell owns the orientation.
@@ -31,6 +33,22 @@ public:
     int GetShellRequestedWidth() const { return m_ShellRequestedWidth; }
     int GetShellRequestedHeight() const { return m_ShellRequestedHeight; }
 
+    // The main view's pixel size and content orientation: the orientation is corrected to the
+    // size's shape (a landscape value for a tall view becomes 2 from 3 and 1 from 4, a portrait
+    // one for a wide view 3 from 1 and 4 from 2) and becomes the orientation; the requested size
+    // turns to fit it; the scripts' size is the requested one where set, else the view's.
+    void ReportViewSurfaceSize(int width, int height, int orientation);
+    // The main display's rendering size: the requested size where above 0, else the screen's.
+    void GetTargetSurfaceSize(int& width, int& height) const;
+    void GetViewSurfaceSize(int& width, int& height) const
+    {
+        width = m_ViewWidth;
+        height = m_ViewHeight;
+    }
+    // The orientation asked for (1 to 4, 5 auto-rotation; 0 before a request).
+    int GetShellRequestedOrientation() const { return m_ShellRequestedOrientation; }
+    bool IsAutorotationAllowed(int bit) const { return (GetAllowedOrientations() & bit) != 0; }
+
 private:
     void FitRequestedSizeToOrientation(int orientation);
 
@@ -41,4 +59,7 @@ private:
     int m_ShellOrientation = kPortrait;
     int m_ShellRequestedWidth = -1;
     int m_ShellRequestedHeight = -1;
+    int m_ShellRequestedOrientation = 0;
+    int m_ViewWidth = 0;
+    int m_ViewHeight = 0;
 };

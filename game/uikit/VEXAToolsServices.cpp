@@ -450,7 +450,8 @@ brevix::String* VEXATools::get_clipboard()
 void VEXATools::set_clipboard(brevix::String* value)
 {
     OrmelEngine::TextEditor* te = OrmelEngine::TextEditor::Create();
-    te->content = OrmelEngine::GUIContent::Create(value);
+    te->content = brevix::New<OrmelEngine::GUIContent>();
+    te->content->ctor(value);
     te->OnFocus();
     te->Copy();
 }

@@ -50,6 +50,12 @@ Screen* GetBuiltInScreen()
     return &s_Screens.builtIn;
 }
 
+void SetBuiltInScreenSize(int width, int height)
+{
+    s_Screens.builtIn.width = width;
+    s_Screens.builtIn.height = height;
+}
+
 Screen* ConnectScreen(int width, int height)
 {
     for (int step = 1; step <= kMaxExternalScreens; ++step)

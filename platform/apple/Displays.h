@@ -23,6 +23,8 @@ constexpr int kMaxExternalScreens = 8;
 // connected.
 std::vector<Screen*> GetScreens();
 Screen* GetBuiltInScreen();
+// The built-in screen's pixels: the shell's window (0 x 0 until it says, headless).
+void SetBuiltInScreenSize(int width, int height);
 // An external screen of that size, and the change handler runs; null when kMaxExternalScreens
 // are connected. A slot that a screen left is taken again only after the others.
 Screen* ConnectScreen(int width, int height);

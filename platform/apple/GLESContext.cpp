@@ -4,9 +4,11 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/apple/RenderingSurface.h"
 
@@ -21,6 +23,7 @@ struct ContextState
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
+    EGLConfig config = nullptr;
     int headlessWidth = 480;
     int headlessHeight = 720;
     std::string failure;
@@ -130,6 +133,7 @@ bool CreateHeadlessContext()
     }
     s_State.context = context;
     s_State.surface = surface;
+    s_State.config = config;
     return true;
 }
 } // namespace
@@ -163,8 +167,23 @@ void SetHeadlessGLESSurfaceSize(int width, int height)
     }
 }
 
+namespace
+{
+GLESDeviceContextStart s_DeviceContextStart = nullptr;
+bool s_InDeviceContextStart = false;
+} // namespace
+
 bool CreateGLESContext(int, bool)
 {
+    if (s_DeviceContextStart != nullptr && !s_InDeviceContextStart)
+    {
+        s_InDeviceContextStart = true;
+        const bool started = s_DeviceContextStart();
+        s_InDeviceContextStart = false;
+        if (!started && s_State.failure.empty())
+            s_State.failure = "the shell has no main OpenGL ES context";
+        return started;
+    }
     if (HasGLESContext())
     {
         MakeGLESContextCurrent();
@@ -195,8 +214,173 @@ bool HasGLESContext()
     return s_State.windowContext != nullptr || s_State.context != EGL_NO_CONTEXT;
 }
 
+struct EAGLContext
+{
+    int api = 0;
+    // The main context; otherwise one of the share group's own.
+    bool main = false;
+    EGLContext egl = EGL_NO_CONTEXT;
+    SDL_GLContext sdl = nullptr;
+    // Cleared when the main context ends.
+    bool ended = false;
+};
+
+namespace
+{
+struct EAGLState
+{
+    std::vector<EAGLContext*> live;
+    EAGLContext* current = nullptr;
+    EAGLContext* device = nullptr;
+};
+EAGLState s_EAGL;
+
+void EndNativeContext(EAGLContext* context)
+{
+    if (context->egl != EGL_NO_CONTEXT)
+    {
+        if (eglGetCurrentContext() == context->egl)
+            eglMakeCurrent(s_State.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(s_State.display, context->egl);
+        context->egl = EGL_NO_CONTEXT;
+    }
+    if (context->sdl != nullptr)
+    {
+        if (SDL_GL_GetCurrentContext() == context->sdl)
+            SDL_GL_MakeCurrent(s_State.window, nullptr);
+        SDL_GL_DeleteContext(context->sdl);
+        context->sdl = nullptr;
+    }
+    context->ended = true;
+}
+
+void MakeMainContextCurrent()
+{
+    if (s_State.windowContext != nullptr)
+        SDL_GL_MakeCurrent(s_State.window, s_State.windowContext);
+    else if (s_State.context != EGL_NO_CONTEXT)
+        eglMakeCurrent(s_State.display, s_State.surface, s_State.surface, s_State.context);
+}
+} // namespace
+
+EAGLContext* EAGLContextCreate(int api, EAGLContext* share)
+{
+    if (api != 2 && api != 3)
+        return nullptr;
+    if (share != nullptr && share->ended)
+        return nullptr;
+    if (!HasGLESContext())
+    {
+        s_State.failure.clear();
+        if (!(s_State.window != nullptr ? CreateWindowContext() : CreateHeadlessContext()))
+            return nullptr;
+    }
+    EAGLContext* context = new EAGLContext();
+    context->api = api;
+    if (share == nullptr)
+        context->main = true;
+    else if (s_State.windowContext != nullptr)
+    {
+        // SDL shares with the context current at creation, and leaves the new one current.
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        SDL_GL_MakeCurrent(s_State.window, s_State.windowContext);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        context->sdl = SDL_GL_CreateContext(s_State.window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        SDL_GL_MakeCurrent(s_State.window, previous);
+        if (context->sdl == nullptr)
+            s_State.failure = std::string("SDL_GL_CreateContext (shared) failed: ") + SDL_GetError();
+    }
+    else
+    {
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+        context->egl = eglCreateContext(s_State.display, s_State.config != nullptr ? s_State.config : EGL_NO_CONFIG_KHR,
+                                        s_State.context, attributes);
+        if (context->egl == EGL_NO_CONTEXT)
+            Fail("eglCreateContext (shared)");
+    }
+    if (!context->main && context->egl == EGL_NO_CONTEXT && context->sdl == nullptr)
+    {
+        delete context;
+        return nullptr;
+    }
+    s_EAGL.live.push_back(context);
+    return context;
+}
+
+void EAGLContextRelease(EAGLContext* context)
+{
+    if (context == nullptr)
+        return;
+    if (s_EAGL.current == context)
+        s_EAGL.current = nullptr;
+    if (s_EAGL.device == context)
+        s_EAGL.device = nullptr;
+    EndNativeContext(context);
+    s_EAGL.live.erase(std::remove(s_EAGL.live.begin(), s_EAGL.live.end(), context), s_EAGL.live.end());
+    delete context;
+}
+
+int EAGLContextGetAPI(const EAGLContext* context)
+{
+    return context != nullptr ? context->api : 0;
+}
+
+bool EAGLContextSetCurrent(EAGLContext* context)
+{
+    if (context == nullptr)
+    {
+        s_EAGL.current = nullptr;
+        ClearCurrentGLESContext();
+        return true;
+    }
+    if (context->ended)
+        return false;
+    s_EAGL.current = context;
+    if (context->main)
+        MakeMainContextCurrent();
+    else if (context->sdl != nullptr)
+        SDL_GL_MakeCurrent(s_State.window, context->sdl);
+    else
+        eglMakeCurrent(s_State.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl);
+    return true;
+}
+
+EAGLContext* EAGLContextGetCurrent()
+{
+    return s_EAGL.current;
+}
+
+void SetDeviceGLESContext(EAGLContext* context)
+{
+    s_EAGL.device = context;
+}
+
+void SetGLESDeviceContextStart(GLESDeviceContextStart start)
+{
+    s_DeviceContextStart = start;
+}
+
+void SwapGLESWindow()
+{
+    SwapWindow();
+}
+
+bool GetGLESWindowDrawableSize(int& width, int& height)
+{
+    if (s_State.window == nullptr)
+        return false;
+    SDL_GL_GetDrawableSize(s_State.window, &width, &height);
+    return true;
+}
+
 void MakeGLESContextCurrent()
 {
+    if (s_EAGL.device != nullptr && !s_EAGL.device->ended)
+    {
+        EAGLContextSetCurrent(s_EAGL.device);
+        return;
+    }
     if (s_State.windowContext != nullptr)
         SDL_GL_MakeCurrent(s_State.window, s_State.windowContext);
     else if (s_State.context != EGL_NO_CONTEXT)
@@ -245,6 +429,10 @@ void ClearSimulatedGLESContextLoss()
 
 void DestroyGLESContext()
 {
+    for (EAGLContext* context : s_EAGL.live)
+        EndNativeContext(context);
+    s_EAGL.current = nullptr;
+    s_EAGL.device = nullptr;
     if (s_State.windowContext != nullptr)
     {
         SetDisplaySurfacePresent(nullptr);
@@ -260,6 +448,7 @@ void DestroyGLESContext()
         eglDestroyContext(s_State.display, s_State.context);
         s_State.context = EGL_NO_CONTEXT;
         s_State.surface = EGL_NO_SURFACE;
+        s_State.config = nullptr;
     }
 }
 } // namespace apple

@@ -44,6 +44,49 @@ bool CheckGLESDeviceLost(bool& resetNeeded);
 // ClearSimulatedGLESContextLoss returns them to the platform's answers.
 void SimulateGLESContextLoss(bool usable, bool resetNeeded);
 void ClearSimulatedGLESContextLoss();
-// Ends the context and its surface, before the window it draws into goes.
+// Ends the context and its surface, before the window it draws into goes; the contexts that
+// share with it end too (their handles stay until released).
 void DestroyGLESContext();
+
+// ---- Contexts as the shell's views hold them ---------------------------------------------
+// A handle on an OpenGL ES context of an API (2 or 3). Without a share context it stands for
+// the main context above (made on first request); with one it is a context of its own in the
+// same share group: EGL's surfaceless context headless, SDL's shared context in the window.
+// Framebuffers stay with the context that made them; textures, buffers and renderbuffers are
+// the group's.
+struct EAGLContext;
+// Null for another API, or when the context cannot be made (GetGLESContextFailure says why).
+EAGLContext* EAGLContextCreate(int api, EAGLContext* share);
+void EAGLContextRelease(EAGLContext* context);
+int EAGLContextGetAPI(const EAGLContext* context);
+// Makes the context current (null: none); false when its context has ended.
+bool EAGLContextSetCurrent(EAGLContext* context);
+EAGLContext* EAGLContextGetCurrent();
+// The context MakeGLESContextCurrent makes current from now on (null: the main one).
+void SetDeviceGLESContext(EAGLContext* context);
+// The shell's start of the graphics device's context: CreateGLESContext calls it in place of
+// its own, while one is set.
+typedef bool (*GLESDeviceContextStart)();
+void SetGLESDeviceContextStart(GLESDeviceContextStart start);
+// Shows what framebuffer 0 of the window holds; nothing headless.
+void SwapGLESWindow();
+// The window's drawable size in pixels; false headless.
+bool GetGLESWindowDrawableSize(int& width, int& height);
+
+// The layer a view draws through: the pixel size of its drawable and the drawable's
+// properties, which the shell sets before it gives the layer's storage to a renderbuffer.
+struct EAGLLayer
+{
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    bool opaque = false;
+    bool retainedBacking = false;
+    // kEAGLColorFormatRGBA8 or kEAGLColorFormatRGB565.
+    int colorFormat = 0;
+};
+enum
+{
+    kEAGLColorFormatRGBA8 = 0,
+    kEAGLColorFormatRGB565 = 1
+};
 } // namespace apple

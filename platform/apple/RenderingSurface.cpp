@@ -8,6 +8,7 @@ namespace
 {
 std::atomic<int> s_RenderingAPIChoice(kRenderingAPIOpenGLES3);
 std::atomic<PresentFunction> s_Present(nullptr);
+std::atomic<PresentFunction> s_PresentCallback(nullptr);
 std::atomic<long> s_PresentedFrames(0);
 } // namespace
 
@@ -24,6 +25,11 @@ void SetRenderingAPIChoice(int choice)
 void ShellPresentFrame()
 {
     s_PresentedFrames.fetch_add(1, std::memory_order_relaxed);
+    if (PresentFunction callback = s_PresentCallback.load(std::memory_order_acquire))
+    {
+        callback();
+        return;
+    }
     if (PresentFunction present = s_Present.load(std::memory_order_acquire))
         present();
 }
@@ -31,6 +37,11 @@ void ShellPresentFrame()
 void SetDisplaySurfacePresent(PresentFunction present)
 {
     s_Present.store(present, std::memory_order_release);
+}
+
+void SetShellPresentCallback(PresentFunction callback)
+{
+    s_PresentCallback.store(callback, std::memory_order_release);
 }
 
 long GetPresentedFrameCount()

@@ -17,11 +17,14 @@ enum RenderingAPI
 int GetRenderingAPIChoice();
 void SetRenderingAPIChoice(int choice);
 
-// Hands a finished frame to the display surface: counts it and calls the surface's
-// present function, when the shell has set one (a window swaps its buffers there).
+// Hands a finished frame to the display surface: counts it and calls the shell's present
+// callback when one is set, else the surface's present function, when there is one (a
+// window swaps its buffers there).
 void ShellPresentFrame();
 typedef void (*PresentFunction)();
 void SetDisplaySurfacePresent(PresentFunction present);
+// The shell's displays present the frame themselves (null: the surface's function again).
+void SetShellPresentCallback(PresentFunction callback);
 // Frames presented since the process started.
 long GetPresentedFrameCount();
 } // namespace apple

@@ -143,6 +143,7 @@ struct Animation;
 struct AudioSource;
 struct Camera;
 struct Collider;
+struct ParticleSystem;
 struct Collider2D;
 struct GUIText;
 struct GUITexture;
@@ -193,6 +194,8 @@ struct Component : Object
     Animation* get_animation();
     Collider* get_collider();
     Rigidbody* get_rigidbody();
+    // The game object's particle system, or null (defined in scriptapi/Particles).
+    ParticleSystem* get_particleSystem();
 
     void SendMessage(brevix::String* methodName, brevix::Object* value = nullptr,
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
@@ -254,6 +257,11 @@ struct GameObject : Object
     Light* get_light();
     GUITexture* get_guiTexture();
     Collider* get_collider();
+    // Its audio source, legacy animation and particle system (scriptapi/Audio, Animation,
+    // Particles), the class or one derived from it, or null.
+    AudioSource* get_audio();
+    Animation* get_animation();
+    ParticleSystem* get_particleSystem();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);

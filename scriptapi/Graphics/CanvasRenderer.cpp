@@ -1,5 +1,6 @@
 #include "scriptapi/Graphics/CanvasRenderer.h"
 
+#include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Transform.h"
@@ -95,6 +96,19 @@ void CanvasRenderer::SetVertices(brevix::Array<UIVertex>* vertices, int32_t size
     SetVerticesInternalArray(vertices, size);
 }
 
+// ---- The raycast filter ---------------------------------------------------------------------------
+
+bool ICanvasRaycastFilter::CallIsRaycastLocationValid(brevix::Object* filter, Vector2 sp, Camera* eventCamera)
+{
+    return brevix::CallVirtual<bool>(brevix::NotNull(filter),
+                                     BREVIX_METHOD(ICanvasRaycastFilter, "IsRaycastLocationValid", 2), sp, eventCamera);
+}
+
+BREVIX_DEFINE_INTERFACE(ICanvasRaycastFilter, kEngineImage, kEngineNamespace, "ICanvasRaycastFilter")
+{
+    d.AddAbstractMethod<bool(Vector2, Camera*)>("IsRaycastLocationValid", {"sp", "eventCamera"});
+}
+
 // ---- CanvasGroup and the tracker -------------------------------------------------------------------
 
 float CanvasGroup::get_alpha() { return s_CanvasGroupAlpha.Get()(this); }
@@ -150,6 +164,7 @@ BREVIX_DEFINE_CLASS(CanvasGroup, Component, kEngineImage, kEngineNamespace, "Can
     using namespace brevix;
     using Self = CanvasGroup;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddInterface(ICanvasRaycastFilter::StaticClass());
     AddBinding<&Self::get_alpha>(d, "get_alpha", kProperty);
     AddBinding<&Self::set_alpha>(d, "set_alpha", kProperty, {"value"});
     AddBinding<&Self::get_interactable>(d, "get_interactable", kProperty);

@@ -62,6 +62,14 @@ struct CanvasRenderer : Component
     BREVIX_CLASS(CanvasRenderer)
 };
 
+// What a component answers when asked whether a screen point may hit the canvas element under
+// it: a graphic's hit test asks every filter on its object and its ancestors.
+struct ICanvasRaycastFilter : brevix::Object
+{
+    static bool CallIsRaycastLocationValid(brevix::Object* filter, Vector2 sp, Camera* eventCamera);
+    BREVIX_CLASS(ICanvasRaycastFilter)
+};
+
 struct CanvasGroup : Component
 {
     float get_alpha();

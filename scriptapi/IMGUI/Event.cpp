@@ -1,6 +1,7 @@
 #include "scriptapi/IMGUI/Event.h"
 
 #include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Math/MathCommon.h"
 
 namespace OrmelEngine
 {
@@ -40,6 +41,88 @@ KeyCode Event::get_keyCode() { return s_GetKeyCode.Get()(this); }
 void Event::Use() { s_Use.Get()(this); }
 bool Event::PopEvent(Event* outEvent) { return s_PopEvent.Get()(outEvent); }
 void Event::Internal_SetNativeEvent(void* ptr) { s_SetNativeEvent.Get()(ptr); }
+
+Event* Event::s_Current;
+Event* Event::s_MasterEvent;
+
+Event* Event::get_current() { return s_Current; }
+void Event::set_current(Event* value) { s_Current = value; }
+
+void Event::Internal_MakeMasterEventCurrent()
+{
+    if (s_MasterEvent == nullptr)
+    {
+        s_MasterEvent = brevix::New<Event>();
+        s_MasterEvent->ctor();
+    }
+    s_Current = s_MasterEvent;
+    Internal_SetNativeEvent(s_MasterEvent->m_Ptr);
+}
+
+namespace
+{
+bool IsKeyType(EventType type)
+{
+    return type == EventType::KeyDown || type == EventType::KeyUp;
+}
+
+bool IsMouseType(EventType type)
+{
+    return (int32_t)type >= 0 && (int32_t)type <= 3;
+}
+} // namespace
+
+bool Event::get_isKey() { return IsKeyType(get_type()); }
+bool Event::get_isMouse() { return IsMouseType(get_type()); }
+
+int32_t Event::GetHashCode()
+{
+    const EventType type = get_type();
+    int32_t hash = 1;
+    if (IsKeyType(type))
+        hash = (int32_t)(uint16_t)get_keyCode();
+    if (IsMouseType(type))
+        hash = get_mousePosition().GetHashCode();
+    return (int32_t)((uint32_t)hash * 37u) | (int32_t)get_modifiers();
+}
+
+bool Event::Equals(brevix::Object* obj)
+{
+    if (obj == nullptr)
+        return false;
+    if (obj == this)
+        return true;
+    if (!brevix::IsInstanceOf(obj, StaticClass()))
+        return false;
+    Event* other = static_cast<Event*>(obj);
+    const EventType type = get_type();
+    if (type != other->get_type() || get_modifiers() != other->get_modifiers())
+        return false;
+    if (IsKeyType(type))
+        return get_keyCode() == other->get_keyCode() && get_modifiers() == other->get_modifiers();
+    if (IsMouseType(type))
+        return get_mousePosition() == other->get_mousePosition();
+    return false;
+}
+
+brevix::String* Event::ToString()
+{
+    const EventType type = get_type();
+    if (IsKeyType(type))
+    {
+        if (get_character() == 0)
+            // The backslash and the digit 0 are part of the text as it stands.
+            return FormatText(u"Event:{0}   Character:\\0   Modifiers:{1}   KeyCode:{2}", type, get_modifiers(),
+                              get_keyCode());
+        return FormatText(u"Event:{0}   Character:{1}   Modifiers:{2}   KeyCode:{3}", type,
+                          (int32_t)get_character(), get_modifiers(), get_keyCode());
+    }
+    if (IsMouseType(type))
+        return FormatText(u"Event: {0}   Position: {1} Modifiers: {2}", type, get_mousePosition(), get_modifiers());
+    if (type == EventType::ValidateCommand || type == EventType::ExecuteCommand)
+        return FormatText(u"Event: {0}  \"{1}\"", type, get_commandName());
+    return FormatText(u"{0}", type);
+}
 
 Vector2 Event::get_mousePosition()
 {
@@ -81,6 +164,16 @@ BREVIX_DEFINE_CLASS(Event, brevix::Object, kEngineImage, kEngineNamespace, "Even
     AddBinding<&Event::Use>(d, "Use", kMethodPublic);
     AddBinding<&Event::PopEvent>(d, "PopEvent", kMethodPublic, {"outEvent"});
     AddBinding<&Event::Internal_SetNativeEvent>(d, "Internal_SetNativeEvent", kMethodAssembly, {"ptr"});
+    d.AddStaticField("s_Current", &Event::s_Current, kFieldPrivate);
+    d.AddStaticField("s_MasterEvent", &Event::s_MasterEvent, kFieldPrivate);
+    d.AddMethod<&Event::get_current>("get_current", kGetter | kMethodStatic);
+    d.AddMethod<&Event::set_current>("set_current", kMethodPublic | kMethodSpecialName | kMethodStatic, {"value"});
+    d.AddMethod<&Event::Internal_MakeMasterEventCurrent>("Internal_MakeMasterEventCurrent", kMethodPrivate | kMethodStatic);
+    d.AddMethod<&Event::get_isKey>("get_isKey", kGetter);
+    d.AddMethod<&Event::get_isMouse>("get_isMouse", kGetter);
+    d.AddMethod<&Event::GetHashCode>("GetHashCode", kMethodPublic | kMethodVirtual);
+    d.AddMethod<&Event::Equals>("Equals", kMethodPublic | kMethodVirtual, {"obj"});
+    d.AddMethod<&Event::ToString>("ToString", kMethodPublic | kMethodVirtual);
 }
 } // namespace OrmelEngine
 

@@ -4,6 +4,12 @@
 // and reads every field through internal calls. type is the event's type as the GUI state
 // shows it (mostly Ignore while the GUI is disabled); rawType the stored one. A field read
 // on an event whose record is gone raises NullReferenceException "GetRef".
+//
+// The native dispatch makes one master event current (Internal_MakeMasterEventCurrent) and
+// writes every event into its record before it calls OnGUI, so every script sees that one
+// object through `current`, which is null before the first dispatch. Events compare by type
+// and modifiers, then key events by key code and mouse events by position (the Vector2
+// equality); other types only as the same object.
 #include <cstdint>
 
 #include "scriptapi/Core/CoreCommon.h"
@@ -70,6 +76,19 @@ struct Event : brevix::Object
     static bool PopEvent(Event* outEvent);
     // Makes the record the GUI state's current event.
     static void Internal_SetNativeEvent(void* ptr);
+
+    static Event* get_current();
+    static void set_current(Event* value);
+    // Made on first use, then current for the rest of the process.
+    static void Internal_MakeMasterEventCurrent();
+    bool get_isKey();
+    bool get_isMouse();
+    int32_t GetHashCode();
+    bool Equals(brevix::Object* obj);
+    brevix::String* ToString();
+
+    static Event* s_Current;
+    static Event* s_MasterEvent;
 
     // Makes a record, freeing one the event already has.
     void Init();

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "scriptapi/Graphics/Texture.h"
-
 namespace OrmelEngine
 {
-namespace
+namespace texteditor_detail
 {
 InternalCallSlot<brevix::String*()> s_GetSystemCopyBuffer("OrmelEngine.GUIUtility::get_systemCopyBuffer()");
 InternalCallSlot<void(brevix::String*)> s_SetSystemCopyBuffer(
@@ -18,41 +16,28 @@ std::u16string_view ContentText(GUIContent* content)
     brevix::String* text = content != nullptr ? content->m_Text : nullptr;
     return text != nullptr ? text->View() : std::u16string_view();
 }
-} // namespace
 
-void GUIContent::ctor()
-{
-    m_Text = brevix::Intern(u"");
-    m_Image = nullptr;
-    m_Tooltip = brevix::Intern(u"");
-}
-
-void GUIContent::ctor_text(brevix::String* text)
-{
-    ctor();
-    m_Text = text;
-}
-
-GUIContent* GUIContent::Create(brevix::String* text)
+GUIContent* ContentOf(brevix::String* text)
 {
     auto* content = brevix::New<GUIContent>();
-    content->ctor_text(text);
+    content->ctor(text);
     return content;
 }
+} // namespace texteditor_detail
 
 brevix::String* GUIUtility::get_systemCopyBuffer()
 {
-    return s_GetSystemCopyBuffer.Get()();
+    return texteditor_detail::s_GetSystemCopyBuffer.Get()();
 }
 
 void GUIUtility::set_systemCopyBuffer(brevix::String* value)
 {
-    s_SetSystemCopyBuffer.Get()(value);
+    texteditor_detail::s_SetSystemCopyBuffer.Get()(value);
 }
 
 void TextEditor::ctor()
 {
-    content = GUIContent::Create(brevix::Intern(u""));
+    content = texteditor_detail::ContentOf(brevix::Intern(u""));
     pos = 0;
     selectPos = 0;
     multiline = false;
@@ -75,13 +60,13 @@ void TextEditor::OnFocus()
 
 void TextEditor::SelectAll()
 {
-    pos = static_cast<int32_t>(ContentText(content).size());
+    pos = static_cast<int32_t>(texteditor_detail::ContentText(content).size());
     selectPos = 0;
 }
 
 brevix::String* TextEditor::get_SelectedText()
 {
-    const std::u16string_view text = ContentText(content);
+    const std::u16string_view text = texteditor_detail::ContentText(content);
     const size_t length = text.size();
     const size_t from = std::min(static_cast<size_t>(std::max(std::min(pos, selectPos), 0)), length);
     const size_t to = std::min(static_cast<size_t>(std::max(std::max(pos, selectPos), 0)), length);
@@ -106,7 +91,7 @@ bool TextEditor::Paste()
 
 void TextEditor::ReplaceSelection(brevix::String* replace)
 {
-    const std::u16string_view text = ContentText(content);
+    const std::u16string_view text = texteditor_detail::ContentText(content);
     const size_t length = text.size();
     const size_t from = std::min(static_cast<size_t>(std::max(std::min(pos, selectPos), 0)), length);
     const size_t to = std::min(static_cast<size_t>(std::max(std::max(pos, selectPos), 0)), length);
@@ -116,19 +101,6 @@ void TextEditor::ReplaceSelection(brevix::String* replace)
     result.append(text.substr(0, from)).append(inserted).append(text.substr(to));
     content->m_Text = brevix::NewString(result);
     pos = selectPos = static_cast<int32_t>(from + inserted.size());
-}
-
-BREVIX_DEFINE_CLASS(GUIContent, brevix::Object, kEngineImage, kEngineNamespace, "GUIContent", kSealedClassFlags)
-{
-    using namespace brevix;
-    d.AddField("m_Text", &GUIContent::m_Text, kFieldPrivate);
-    d.AddField("m_Image", &GUIContent::m_Image, kFieldPrivate);
-    d.AddField("m_Tooltip", &GUIContent::m_Tooltip, kFieldPrivate);
-    d.AddCtor<&GUIContent::ctor>();
-    d.AddCtor<&GUIContent::ctor_text>(kMethodPublic, {"text"});
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddMethod<&GUIContent::get_text>("get_text", kProperty);
-    d.AddMethod<&GUIContent::set_text>("set_text", kProperty, {"value"});
 }
 
 BREVIX_DEFINE_CLASS(GUIUtility, brevix::Object, kEngineImage, kEngineNamespace, "GUIUtility", kSealedClassFlags)

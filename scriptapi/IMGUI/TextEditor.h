@@ -1,33 +1,15 @@
 #pragma once
 // The immediate-mode GUI's text editing as far as the kit's clipboard needs it:
-// OrmelEngine.GUIContent (a content holding a text), OrmelEngine.GUIUtility.systemCopyBuffer (the
-// engine's own copy buffer, never the desktop's clipboard) and OrmelEngine.TextEditor (a content,
-// a selection between the cursor and the selection start, focus, copy and paste). Editing keys,
-// layout and drawing come with the GUI's script side.
+// OrmelEngine.GUIUtility.systemCopyBuffer (the engine's own copy buffer, never the desktop's
+// clipboard) and OrmelEngine.TextEditor (a content, a selection between the cursor and the
+// selection start, focus, copy and paste). Editing keys, layout and drawing come later.
 #include <cstdint>
 
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/IMGUI/GUIStyle.h"
 
 namespace OrmelEngine
 {
-struct Texture;
-
-struct GUIContent : brevix::Object
-{
-    // In the order the native content view reads them.
-    brevix::String* m_Text;
-    Texture* m_Image;
-    brevix::String* m_Tooltip;
-
-    // Empty texts.
-    void ctor();
-    void ctor_text(brevix::String* text);
-    static GUIContent* Create(brevix::String* text);
-    brevix::String* get_text() { return m_Text; }
-    void set_text(brevix::String* value) { m_Text = value; }
-    BREVIX_CLASS(GUIContent)
-};
-
 struct GUIUtility : brevix::Object
 {
     // A null text is stored as the empty one.

@@ -9,11 +9,12 @@
 #include <set>
 #include <string>
 
-#include "Classes/DisplayManager.h"
+#include "Classes/Ormel/DisplayManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/apple/Displays.h"
+#include "platform/apple/RenderingSurface.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Graphics/Display.h"
 #include "support/InternalCallTexts.h"
@@ -94,13 +95,16 @@ class ShellDisplays : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Device = new RecordingGfxDevice(kGfxRendererOpenGLES30);
+        // Metal's records keep their sizes without GL objects behind them.
+        apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
+        m_Device = new RecordingGfxDevice(kGfxRendererMetal);
         RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
         SetGfxDevice(m_Device);
         if (GetScreenManagerPtr() == nullptr)
             CreateScreenManager();
         GetScreenManager().SetScreenSize(320.0f, 480.0f);
         static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(320, 480);
+        apple::SetBuiltInScreenSize(320, 480);
         apple::SetDisplayCount(1);
         DisplayManagerStart();
         DisplayListeners::calls = 0;
@@ -113,6 +117,7 @@ protected:
         Display::onDisplaysUpdated = nullptr;
         SetGfxDevice(nullptr);
         delete m_Device;
+        apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
     }
     RecordingGfxDevice* m_Device = nullptr;
 };
@@ -163,8 +168,12 @@ TEST_F(ShellDisplays, SizesBuffersAndResolutionsByHandleAndNothingForAHandleThat
         EXPECT_EQ(display->get_renderingHeight(), display->get_systemHeight());
     }
     EXPECT_EQ(second->get_systemWidth(), 1280);
-    EXPECT_EQ(main->get_colorBuffer().m_BufferPtr, m_Device->GetBackBufferColorSurface());
-    EXPECT_EQ(main->get_depthBuffer().m_BufferPtr, m_Device->GetBackBufferDepthSurface());
+    // The buffers are the main display's record's.
+    const OrmelDisplaySurfaceBase* mainSurface = DisplayManager::Instance().MainDisplay()->GetSurface();
+    ASSERT_NE(mainSurface, nullptr) << "made on first use";
+    EXPECT_EQ(mainSurface->systemWidth, 320u);
+    EXPECT_EQ(main->get_colorBuffer().m_BufferPtr, mainSurface->renderColorBuffer);
+    EXPECT_EQ(main->get_depthBuffer().m_BufferPtr, mainSurface->renderDepthBuffer);
     EXPECT_EQ(main->get_colorBuffer().m_RenderTextureInstanceID, 0);
 
     {
@@ -179,9 +188,19 @@ TEST_F(ShellDisplays, SizesBuffersAndResolutionsByHandleAndNothingForAHandleThat
     EXPECT_EQ(GetScreenManager().GetRequestedHeight(), 960);
     EXPECT_EQ(GetScreenManager().GetRequestedFullscreen(), 1);
 
+    // Another screen's request waits for its next present; both sizes the scripts read are the
+    // system's.
     second->SetRenderingResolution(1024, 576);
-    EXPECT_EQ(second->get_renderingWidth(), 1024);
-    EXPECT_EQ(second->get_systemHeight(), 576);
+    DisplayConnection* secondConnection = DisplayManager::Instance().Display(external);
+    ASSERT_NE(secondConnection, nullptr);
+    EXPECT_EQ(secondConnection->GetSurface()->renderWidth, 1280u);
+    EXPECT_TRUE(secondConnection->HasPendingRequest());
+    DisplayManager::Instance().Present();
+    EXPECT_EQ(secondConnection->GetSurface()->renderWidth, 1024u);
+    EXPECT_EQ(secondConnection->GetSurface()->renderHeight, 576u);
+    EXPECT_FALSE(secondConnection->HasPendingRequest());
+    EXPECT_EQ(second->get_renderingWidth(), 1280);
+    EXPECT_EQ(second->get_systemHeight(), 720);
     EXPECT_EQ(GetScreenManager().GetRequestedWidth(), 640) << "another screen's request stays with it";
 
     // The screen goes: the display handed out earlier keeps its handle, which names nothing.
@@ -191,6 +210,8 @@ TEST_F(ShellDisplays, SizesBuffersAndResolutionsByHandleAndNothingForAHandleThat
     EXPECT_EQ(second->get_systemHeight(), 0);
     second->SetRenderingResolution(2000, 2000);
     EXPECT_EQ(second->get_renderingWidth(), 0);
+    EXPECT_EQ(secondConnection->GetSurface()->renderWidth, 1024u) << "a gone screen's connection stays as it was";
+    EXPECT_FALSE(secondConnection->HasPendingRequest());
     EXPECT_EQ(second->get_colorBuffer().m_BufferPtr, nullptr);
 }
 

@@ -22,7 +22,7 @@ const int kFirstFrames = 3;
 const int kSpaceKey = 32;
 const int kUpArrowKey = 273;
 
-using Rgb = PlayerRgb;
+using Rgb = FrameRgb;
 // The quads' colours as bytes, and the camera's background.
 const Rgb kBackground{31, 33, 46};
 const Rgb kRed{229, 51, 51};
@@ -32,27 +32,9 @@ const Rgb kYellow{255, 216, 25};
 const Rgb kPurple{153, 63, 204};
 const Rgb kWindow{204, 204, 216};
 
-// The player of this process, started on the level at its first use and run to the third frame.
-std::unique_ptr<PlayerOnDemoLevel>& ThePlayer()
-{
-    static std::unique_ptr<PlayerOnDemoLevel> player;
-    return player;
-}
-
 PlayerOnDemoLevel* StartedPlayer()
 {
-    return SharedPlayer(ThePlayer(), "Canvas demo", kWidth, kHeight, kFirstFrames);
-}
-
-// The pixel at (x, y) counted from the bottom left, as canvases place things.
-const uint8_t* PixelFromBottom(const PlayerFrame& frame, int x, int y)
-{
-    return frame.At(x, kHeight - 1 - y);
-}
-
-void ExpectColour(const PlayerFrame& frame, int x, int y, Rgb colour, const char* what, int within = 3)
-{
-    ExpectPixelColour(PixelFromBottom(frame, x, y), colour, what, x, y, within);
+    return StartedProcessPlayer("Canvas demo", kWidth, kHeight, kFirstFrames);
 }
 
 // The colour over the background at that alpha.
@@ -78,17 +60,17 @@ TEST(PlayerCanvasScene, TheFrameShowsTheCanvasesOfEveryModeAsTheReferenceDoes)
     ASSERT_TRUE(player->ReadFrame("canvas_demo", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_demo_frame.png", "canvas_demo");
 
-    ExpectColour(frame, 3, 3, kBackground, "the background");
+    ExpectFrameColour(frame, 3, 3, kBackground, "the background");
     // The blue overlay above the red one; the badge's nested canvas above both.
-    ExpectColour(frame, 40, 90, kRed, "the red square alone");
-    ExpectColour(frame, kOverlapX, kOverlapY, kBlue, "the squares' overlap");
-    ExpectColour(frame, kBadgeX, kBadgeY, kBadge, "the badge over the blue square");
+    ExpectFrameColour(frame, 40, 90, kRed, "the red square alone");
+    ExpectFrameColour(frame, kOverlapX, kOverlapY, kBlue, "the squares' overlap");
+    ExpectFrameColour(frame, kBadgeX, kBadgeY, kBadge, "the badge over the blue square");
     // The group's half alpha over the background.
-    ExpectColour(frame, kBarX, kBarY, Blended(kYellow, 0.5f), "the faded bar", 4);
+    ExpectFrameColour(frame, kBarX, kBarY, Blended(kYellow, 0.5f), "the faded bar", 4);
     // The mask window, the purple bar inside it and nothing of the bar outside it.
-    ExpectColour(frame, 200, 45, kWindow, "the mask window");
-    ExpectColour(frame, 180, 72, kPurple, "the purple bar in the window");
-    ExpectColour(frame, 155, 72, kBackground, "the purple bar outside the window");
+    ExpectFrameColour(frame, 200, 45, kWindow, "the mask window");
+    ExpectFrameColour(frame, 180, 72, kPurple, "the purple bar in the window");
+    ExpectFrameColour(frame, 155, 72, kBackground, "the purple bar outside the window");
     // The camera's canvas at the upper right and the world's green panel.
     const uint8_t* strip = PixelFromBottom(frame, 204, 144);
     EXPECT_TRUE(strip[1] > 150 && strip[2] > 150 && strip[0] < 80) << "the camera canvas's teal strip";
@@ -134,14 +116,12 @@ TEST(PlayerCanvasScene, SpaceSwapsTheOverlaysAndTheUpArrowRaisesTheGroupsAlpha)
     PlayerFrame frame;
     ASSERT_TRUE(player->ReadFrame("canvas_demo_keys", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_demo_keys_frame.png", "canvas_demo_keys");
-    ExpectColour(frame, kOverlapX, kOverlapY, kRed, "the squares' overlap");
-    ExpectColour(frame, kBadgeX, kBadgeY, kBadge, "the badge, still above both");
-    ExpectColour(frame, kBarX, kBarY, Blended(kYellow, 0.75f), "the faded bar", 4);
+    ExpectFrameColour(frame, kOverlapX, kOverlapY, kRed, "the squares' overlap");
+    ExpectFrameColour(frame, kBadgeX, kBadgeY, kBadge, "the badge, still above both");
+    ExpectFrameColour(frame, kBarX, kBarY, Blended(kYellow, 0.75f), "the faded bar", 4);
 }
 
 int main(int argc, char** argv)
 {
-    const int result = RunPlayerSceneTests(argc, argv);
-    ThePlayer().reset();
-    return result;
+    return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -258,3 +258,22 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// In a window (SDL's off-screen video driver stands in for a display): the display demo's
+// frames present through the main display into the window until the screenshot of frame 30
+// is written and the player quits with status 0.
+TEST_F(PlayerRunTest, InAWindowTheDisplayLinksFramesPresentThroughTheMainDisplayAndThePlayerQuits)
+{
+    std::string error;
+    ASSERT_TRUE(databuilder::BuildDemoLevelFolder(m_Bundle, "Display demo", error)) << error;
+    const std::string shot = JoinPath(m_Bundle, "frame30.png");
+    PlayerRun run = ormel::support::RunProgram("env DISPLAY=:99 SDL_VIDEODRIVER=offscreen '" +
+                                                   std::string(ORMEL_PLAYER_PROGRAM) + "' -bundle '" + m_Bundle +
+                                                   "' -screenshot '" + shot + "' -screenshotframe 30",
+                                               120);
+    EXPECT_EQ(run.status, 0) << run.output;
+    // The window is 480 x 720; the level's script asks for half of it.
+    ExpectInOrder(run.output, {"Requesting Resolution: 480x720\n", "RenderingResolution: 240x360\n"});
+    EXPECT_EQ(Count(run.output, "OpenGLES error"), 0) << run.output;
+    EXPECT_TRUE(RegularFileExists(shot)) << run.output;
+}

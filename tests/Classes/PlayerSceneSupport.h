@@ -151,26 +151,44 @@ inline void ExpectLikeReference(const PlayerFrame& frame, const std::string& ref
     }
 }
 
-// A colour as bytes.
-struct PlayerRgb
+// An 8-bit colour of a frame's pixel, and the pixel at (x, y) counted from the bottom left as
+// canvases place things.
+struct FrameRgb
 {
     int r, g, b;
 };
-
-// A pixel's red, green and blue each within `within` of the colour; a failure names where.
-inline void ExpectPixelColour(const uint8_t* p, PlayerRgb colour, const std::string& what, int x, int y, int within = 3)
+inline const uint8_t* PixelFromBottom(const PlayerFrame& frame, int x, int y)
 {
-    EXPECT_TRUE(std::abs(p[0] - colour.r) <= within && std::abs(p[1] - colour.g) <= within &&
-                std::abs(p[2] - colour.b) <= within)
-        << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
-        << " instead of " << colour.r << ", " << colour.g << ", " << colour.b;
+    return frame.At(x, frame.height - 1 - y);
+}
+inline bool NearColour(const uint8_t* p, FrameRgb colour, int within = 3)
+{
+    return std::abs(p[0] - colour.r) <= within && std::abs(p[1] - colour.g) <= within &&
+           std::abs(p[2] - colour.b) <= within;
 }
 
-// The one player of a program whose tests go on from each other: started on the level at its
-// first use and run for the first frames; null when it could not start.
-inline PlayerOnDemoLevel* SharedPlayer(std::unique_ptr<PlayerOnDemoLevel>& player, const std::string& level, int width,
-                                       int height, int firstFrames)
+// Whether the pixel at (x, y) from the bottom left is within the tolerance of the colour, as
+// expected; the failure names the place and both colours.
+inline void ExpectFrameColour(const PlayerFrame& frame, int x, int y, FrameRgb colour, const char* what,
+                              int within = 3, bool expected = true)
 {
+    const uint8_t* p = PixelFromBottom(frame, x, y);
+    EXPECT_EQ(NearColour(p, colour, within), expected)
+        << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
+        << (expected ? " instead of " : " is ") << colour.r << ", " << colour.g << ", " << colour.b;
+}
+
+// The one player of a level's test program: started on the level at its first use and run for
+// the first frames, then shared by the program's tests, each going on from where the one before
+// left it; null when it did not start.
+inline std::unique_ptr<PlayerOnDemoLevel>& ProcessPlayer()
+{
+    static std::unique_ptr<PlayerOnDemoLevel> player;
+    return player;
+}
+inline PlayerOnDemoLevel* StartedProcessPlayer(const char* level, int width, int height, int firstFrames)
+{
+    std::unique_ptr<PlayerOnDemoLevel>& player = ProcessPlayer();
     if (player == nullptr)
     {
         player = std::make_unique<PlayerOnDemoLevel>(level, width, height);
@@ -190,4 +208,12 @@ inline int RunPlayerSceneTests(int argc, char** argv)
     StartScriptRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The tests of a program with one shared player, which stops when they are done.
+inline int RunSharedPlayerSceneTests(int argc, char** argv)
+{
+    const int result = RunPlayerSceneTests(argc, argv);
+    ProcessPlayer().reset();
+    return result;
 }

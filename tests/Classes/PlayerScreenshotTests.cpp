@@ -77,8 +77,8 @@ TEST(PlayerScreenshot, TheOptionSavesTheFrameTopRowFirstAtTheWindowsSizeOrTwiceI
         int width;
         int height;
     };
-    // The headless player's window is 128 x 128.
-    for (Case c : {Case{0, 128, 128}, Case{2, 256, 256}})
+    // The headless player's screen is the headless surface's size, 480 x 720.
+    for (Case c : {Case{0, 480, 720}, Case{2, 960, 1440}})
     {
         const std::string file = bundle.path + "/frame" + std::to_string(c.factor) + ".png";
         PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,

@@ -27,7 +27,7 @@ const int kFirstFrames = 3;
 const int kSpaceKey = 32;
 const int kRightArrowKey = 275;
 
-using Rgb = PlayerRgb;
+using Rgb = FrameRgb;
 const Rgb kBackground{31, 33, 46};
 const Rgb kRed{220, 40, 40};
 const Rgb kLight{240, 230, 190};
@@ -35,26 +35,21 @@ const Rgb kTeal{40, 150, 160};
 const Rgb kOrange{235, 130, 30};
 const Rgb kPale{170, 200, 240};
 
-std::unique_ptr<PlayerOnDemoLevel>& ThePlayer()
-{
-    static std::unique_ptr<PlayerOnDemoLevel> player;
-    return player;
-}
-
 PlayerOnDemoLevel* StartedPlayer()
 {
-    return SharedPlayer(ThePlayer(), "UI demo", kWidth, kHeight, kFirstFrames);
+    return StartedProcessPlayer("UI demo", kWidth, kHeight, kFirstFrames);
 }
 
 // The pixel at UI position (x, y): the screen's middle is (0, 0), y up, one UI pixel a pixel.
 const uint8_t* PixelAt(const PlayerFrame& frame, int x, int y)
 {
-    return frame.At(kWidth / 2 + x, kHeight / 2 - 1 - y);
+    return PixelFromBottom(frame, kWidth / 2 + x, kHeight / 2 + y);
 }
 
+// Failures name the place in screen pixels from the bottom left.
 void ExpectColour(const PlayerFrame& frame, int x, int y, Rgb colour, const char* what, int within = 3)
 {
-    ExpectPixelColour(PixelAt(frame, x, y), colour, what, x, y, within);
+    ExpectFrameColour(frame, kWidth / 2 + x, kHeight / 2 + y, colour, what, within);
 }
 
 Demo::UIDemoKeys* Keys()
@@ -178,7 +173,5 @@ TEST(PlayerUIScene, TheRightArrowGrowsTheSweepsAloneAndSpaceTurnsTheFlippedPictu
 
 int main(int argc, char** argv)
 {
-    const int result = RunPlayerSceneTests(argc, argv);
-    ThePlayer().reset();
-    return result;
+    return RunSharedPlayerSceneTests(argc, argv);
 }

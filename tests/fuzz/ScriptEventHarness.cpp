@@ -21,6 +21,7 @@
 #include "support/ScriptProcessStart.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
+#include "scriptapi/IMGUI/GUISkin.h"
 #include "scriptapi/IMGUI/GUIStyle.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
 
@@ -52,6 +53,7 @@ struct Targets
     bridgetest::ObjectTestScene scene;
     InstanceID holderScript = 0;
     InstanceID styleHolderScript = 0;
+    InstanceID skinScript = 0;
     InstanceID listener = 0;
     uint32_t listenerHandle = 0;
 };
@@ -69,6 +71,8 @@ void ToStored(InstanceID identifier, int32_t* fileIndex, LocalIdentifierInFile* 
         *localIdentifier = kListener;
     else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->styleHolderScript)
         *localIdentifier = kStyleHolderScript;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->skinScript)
+        *localIdentifier = kSkinScript;
 }
 
 InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
@@ -81,6 +85,8 @@ InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
         return s_Targets->listener;
     if (localIdentifier == kStyleHolderScript)
         return s_Targets->styleHolderScript;
+    if (localIdentifier == kSkinScript)
+        return s_Targets->skinScript;
     return 0;
 }
 
@@ -188,6 +194,7 @@ void StartEngineWithEvents()
     s_Targets->listenerHandle = ScriptGCHandleNew(behaviour->GetScriptObject());
     s_Targets->holderScript = s_Targets->scene.ScriptFor(EventHolder::StaticClass())->GetInstanceID();
     s_Targets->styleHolderScript = s_Targets->scene.ScriptFor(StyleHolder::StaticClass())->GetInstanceID();
+    s_Targets->skinScript = s_Targets->scene.ScriptFor(OrmelEngine::GUISkin::StaticClass())->GetInstanceID();
 }
 
 void StopEngineWithEvents()
@@ -381,5 +388,73 @@ size_t UseStylesOf(ScriptingObject* object)
     state.clip.EndOnGUI(repaint);
     state.SetCurrentEvent(nullptr);
     return nonFinite;
+}
+
+namespace
+{
+OrmelEngine::GUIStyle* SeedStyle(const char* name)
+{
+    auto* style = static_cast<OrmelEngine::GUIStyle*>(ScriptNewObject(OrmelEngine::GUIStyle::StaticClass()));
+    ScriptObjectRunConstructorLogged(style);
+    if (name != nullptr)
+        ScriptNativeValue<GUIStyle>(style)->SetName(name);
+    return style;
+}
+} // namespace
+
+dynamic_array<uint8_t> MakeSkinFileSeed()
+{
+    ReservedReferences references;
+    SerializedFileWriter writer;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // One skin with most built-in styles null and no custom-style array.
+    BrevixBehaviour* sparse = s_Targets->scene.NewBehaviour(OrmelEngine::GUISkin::StaticClass());
+    auto* first = static_cast<OrmelEngine::GUISkin*>(sparse->GetScriptObject());
+    first->m_box = SeedStyle("box");
+    first->m_label = nullptr;
+    first->m_button = nullptr;
+    first->m_ScrollView = nullptr;
+    first->m_CustomStyles = nullptr;
+    writer.AddObject(1, *sparse);
+    // One with custom styles of duplicate, empty and built-in names, a null entry, and a style
+    // whose fields make no sense.
+    BrevixBehaviour* crowded = s_Targets->scene.NewBehaviour(OrmelEngine::GUISkin::StaticClass());
+    auto* second = static_cast<OrmelEngine::GUISkin*>(crowded->GetScriptObject());
+    OrmelEngine::GUIStyle* hostile = SeedStyle("x");
+    GUIStyle& native = *ScriptNativeValue<GUIStyle>(hostile);
+    native.m_FixedWidth = nan;
+    native.m_FixedHeight = -1e30f;
+    native.m_Padding = RectOffset{-(1 << 30), 1 << 30, -7, 3};
+    native.m_Alignment = 1000;
+    native.m_ImagePosition = -4;
+    native.m_FontSize = -12;
+    auto* custom = brevix::NewArray<OrmelEngine::GUIStyle*>(6);
+    (*custom)[0] = hostile;
+    (*custom)[1] = SeedStyle("X");
+    (*custom)[2] = SeedStyle("");
+    (*custom)[3] = nullptr;
+    (*custom)[4] = SeedStyle("BUTTON");
+    (*custom)[5] = SeedStyle("");
+    second->m_CustomStyles = custom;
+    second->m_textArea = hostile;
+    writer.AddObject(2, *crowded);
+    dynamic_array<uint8_t> bytes;
+    writer.WriteToBuffer(bytes);
+    return bytes;
+}
+
+size_t UseSkinOf(ScriptingObject* object)
+{
+    if (object == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(object), OrmelEngine::GUISkin::StaticClass()))
+        return 0;
+    auto* skin = static_cast<OrmelEngine::GUISkin*>(object);
+    size_t styles = 0;
+    CatchingScriptExceptions([&] {
+        skin->Apply();
+        for (const char* name : {"box", "BUTTON", "", "x", "label", "scrollview"})
+            skin->FindStyle(brevix::NewStringUtf8(name));
+        styles = (size_t)skin->m_StyleList->get_Count();
+    });
+    return styles;
 }
 } // namespace fuzzevents

@@ -23,6 +23,8 @@ const LocalIdentifierInFile kHolderScript = 1000001;
 const LocalIdentifierInFile kListener = 1000002;
 // The style holder's script asset.
 const LocalIdentifierInFile kStyleHolderScript = 1000003;
+// The GUI skin's script asset.
+const LocalIdentifierInFile kSkinScript = 1000004;
 
 // Starts the engine with the script runtime and the event test classes' image, and makes the
 // listener and the holder's script asset; once per process.
@@ -70,4 +72,11 @@ dynamic_array<uint8_t> MakeStyleFileSeed();
 // other objects); answers how many of the rectangles and sizes had a part that is not a
 // finite number.
 size_t UseStylesOf(ScriptingObject* object);
+
+// A serialized file of GUI skins: built-in styles left null, a null custom-style array, custom
+// styles with duplicate, empty and built-in names and a null entry, hostile style fields.
+dynamic_array<uint8_t> MakeSkinFileSeed();
+// Applies a skin's script object (nothing for other objects) and looks its styles up by name;
+// answers how many styles its table holds.
+size_t UseSkinOf(ScriptingObject* object);
 } // namespace fuzzevents

@@ -61,6 +61,12 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
         EXPECT_GT(report.objects, 0);
         EXPECT_EQ(report.objectsRead, report.objects);
         EXPECT_EQ(report.nonFiniteStyleResults, 0u);
+        // Both skins register their twenty built-in styles; the second adds its custom ones
+        // ("x" once, "" once: later duplicates replace earlier ones).
+        if (name == "gui_skins")
+        {
+            EXPECT_EQ(report.skinStyles, 20u + 22u);
+        }
         if (folder != nullptr)
         {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));

@@ -17,6 +17,8 @@ struct SerializedFileReadReport
     size_t eventCalls = 0;
     // Sizes and rectangles of stored GUI styles that had a part that is not a finite number.
     size_t nonFiniteStyleResults = 0;
+    // Styles in the tables of the stored GUI skins, once applied.
+    size_t skinStyles = 0;
 };
 
 // In memory blocks of the reader's block size, pointing into data.

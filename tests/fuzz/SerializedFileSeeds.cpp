@@ -1388,6 +1388,7 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     seeds.emplace_back("events", fuzzevents::MakeEventFileSeed());
     // Behaviours holding GUI styles with hostile stored values.
     seeds.emplace_back("gui_styles", fuzzevents::MakeStyleFileSeed());
+    seeds.emplace_back("gui_skins", fuzzevents::MakeSkinFileSeed());
 
     SerializedFileWriter joints;
     AddJoints(joints);

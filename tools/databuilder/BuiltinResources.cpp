@@ -124,6 +124,17 @@ Font* MakeBuiltinFont(Texture2D*& texture)
     return font;
 }
 
+namespace
+{
+Font* FindBuiltinFontIn(const std::vector<Object*>& made)
+{
+    for (Object* object : made)
+        if (object->GetClassID() == kClassFont)
+            return static_cast<Font*>(object);
+    return nullptr;
+}
+} // namespace
+
 std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textShader)
 {
     std::vector<Object*> made;
@@ -161,6 +172,7 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textS
             writer.Place(*material, kBuiltinResourcesFile, kBuiltinFontMaterialIdentifier);
         }
     }
+    PlaceBuiltinGUISkin(writer, FindBuiltinFontIn(made), made);
     // "Font.mat": the text material that legacy GUI text asks for by name, without a texture
     // of its own.
     if (Ormel::Material* material = Ormel::Material::CreateObject())

@@ -51,6 +51,9 @@ Font* MakeBuiltinFont(Texture2D*& texture);
 // caller owns the objects returned. The font's material and "Font.mat" (10104) draw with the
 // text shader when one is given.
 std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textShader = nullptr);
+// The built-in GUI skin "GameSkin/GameSkin.guiskin" in the font (none for null), with its script
+// and images; nothing in a program without the GUI's script side.
+void PlaceBuiltinGUISkin(DataFileWriter& writer, Font* font, std::vector<Object*>& made);
 // Writes the built-in resources file alone into the folder; false with the reason in error.
 bool WriteBuiltinResourcesFile(const std::string& folder, std::string& error);
 } // namespace databuilder

@@ -27,12 +27,7 @@ struct CanvasQuadLook
 Ormel::GameObject* PlaceCanvasQuad(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
                                    Vector2f anchor, Vector2f position, Vector2f size, const CanvasQuadLook& look)
 {
-    Ormel::GameObject* element = builder.MakeUI(name, parent);
-    auto* rect = static_cast<UI::RectTransform*>(element->GetTransform());
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
+    Ormel::GameObject* element = PlaceAnchoredUI(builder, name, parent, anchor, position, size);
     builder.Add<UI::CanvasRenderer>(element, kClassCanvasRenderer);
     auto* quad = builder.Script<Demo::CanvasQuad>(element, "CanvasQuad", "Demo");
     if (quad == nullptr)

@@ -22,9 +22,11 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/demo/RenderingResolution.h"
 #include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/BuiltinShaders.h"
@@ -178,13 +180,9 @@ template <class Shape>
 Texture2D* MakeRadialTexture(const char* name, int size, ColorRGBA32 colour, Shape shape, MadeObjects& made,
                              std::string& error)
 {
-    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
-    texture->SetName(name);
-    if (!texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1))
-    {
-        error = std::string("the texture ") + name + " cannot be made";
+    Texture2D* texture = MakeDemoTexture(name, size, size, made, error);
+    if (texture == nullptr)
         return nullptr;
-    }
     uint8_t* pixels = texture->GetRawImageData();
     ForEachRadialTexel(size, [&](size_t index, float r) {
         const float value = std::clamp(shape(r), 0.0f, 1.0f);
@@ -660,6 +658,31 @@ bool PlaceOverlayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLeve
     return true;
 }
 
+// The coloured quad on a dark background, its camera's script "Demo.RenderingResolution" asking
+// the main display to render at half the screen's size: the shell stretches every frame over
+// the screen.
+bool PlaceDisplayLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    ColouredQuad quad;
+    Camera* camera = PlaceDemoCamera(writer, "Display Camera", files.level, made, error);
+    if (camera == nullptr || !PlaceColouredQuad(writer, made, files, quad, error))
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f));
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    auto* resolution = builder.Script<Demo::RenderingResolution>(camera->GetGameObject(), "RenderingResolution", "Demo");
+    if (resolution == nullptr)
+        return (error = builder.GetError(), false);
+    resolution->divisor = 2;
+
+    std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh};
+    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceDemoLevelAssets(writer, made, files, assets);
+    return true;
+}
+
 // Effects: the camera 10 back, clearing to a dark blue, looks at a game object with an empty mesh filter and a mesh
 // renderer whose shared material ("Demo/UnlitColor") is dim grey; its script builds a star
 // mesh, brightens the renderer's own copy of the material and plays the spark effect of its
@@ -779,6 +802,30 @@ void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoL
         writer.Place(*asset, files.assets);
 }
 
+Texture2D* MakeDemoTexture(const char* name, int width, int height, MadeObjects& made, std::string& error)
+{
+    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1))
+    {
+        error = std::string("the texture ") + name + " cannot be made";
+        return nullptr;
+    }
+    return texture;
+}
+
+Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
+                                   Vector2f anchor, Vector2f position, Vector2f size)
+{
+    Ormel::GameObject* element = builder.MakeUI(name, parent);
+    auto* rect = static_cast<UI::RectTransform*>(element->GetTransform());
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return element;
+}
+
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
                         std::string& error)
 {
@@ -801,7 +848,10 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Text layout demo", PlaceTextLayoutLevel},
         {"Deferred lights", PlaceDeferredLightsLevel},
         {"Canvas demo", PlaceCanvasDemoLevel},
+        {"Canvas graphics demo", PlaceCanvasGraphicsDemoLevel},
+        {"Canvas images demo", PlaceCanvasImagesDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
+        {"Display demo", PlaceDisplayLevel},
         {"UI demo", PlaceUIDemoLevel},
     };
     return levels;

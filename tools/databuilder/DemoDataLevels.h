@@ -36,9 +36,23 @@
 // a purple and an orange bar. The elements' "Demo.CanvasQuad" scripts set their quads when the
 // canvases are about to draw; the camera's "Demo.CanvasDemoKeys" swaps the two squares'
 // canvases' orders on space and raises the group's alpha by 0.25 on the up arrow.
+// "Canvas graphics demo" (CanvasGraphicsDemoLevel.cpp): the canvas UI's own raw images and
+// masks on one overlay before a dark background: at the left a checker clipped by a mask turned
+// by 20 degrees whose yellow graphic only writes the stencil; at the right a grey window holding
+// a darker window, both masks, clipping a gradient wider than both; at the bottom right a
+// checker in a canvas group at alpha 0.5. The camera's "Demo.CanvasGraphicsKeys" shows the
+// turned mask's graphic on "m" and switches the inner window's mask off on "n".
+// "Canvas images demo" (CanvasImagesDemoLevel.cpp): the canvas UI's images of a checker and a
+// bordered frame sprite on one overlay: above, simple, with its aspect kept, sliced with a
+// shadow and tiled; below, filled horizontally (0.7) and radially over 90, 180 and 360 degrees
+// (0.3; the last with a red outline). The camera's "Demo.CanvasImagesKeys" raises the radial fills
+// by 0.1 on the right arrow and flips their direction on space.
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
+// "Display demo": the coloured quad on a dark blue background, its camera's script
+// "Demo.RenderingResolution" asking the main display to render at half the screen's size, which
+// the shell then stretches over the screen at every present.
 // "UI demo" (UIDemoLevel.cpp): a UI kit screen on the UI layer: a pixel-perfect root with its
 // orthographic camera and panel, texture widgets over a checker and a bordered frame the level
 // makes (simple, sliced, tiled, advanced and horizontally flipped across the top; a half bar and
@@ -49,6 +63,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Vector2.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -78,9 +94,56 @@ const DemoLevel* FindDemoLevel(const std::string& name);
 void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                           const std::vector<Object*>& assets);
 bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceCanvasGraphicsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                  std::string& error);
+bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+
+// An RGBA texture of the size, named and kept among the made objects; null (the reason in
+// error) when it cannot be made.
+Texture2D* MakeDemoTexture(const char* name, int width, int height, MadeObjects& made, std::string& error);
+
+// Every texel of an RGBA texture set from the function of its column and row (rows from the
+// bottom).
+template <class Texel>
+void FillTexels(Texture2D& texture, Texel texel)
+{
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    uint8_t* pixels = texture.GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const ColorRGBA32 colour = texel(x, y);
+            uint8_t* pixel = pixels + ((size_t)y * width + x) * 4;
+            pixel[0] = colour.r;
+            pixel[1] = colour.g;
+            pixel[2] = colour.b;
+            pixel[3] = colour.a;
+        }
+}
+
+// An RGBA texture of the size whose texels the function colours, point-sampled and clamped at
+// its edges; null (the reason in error) when it cannot be made.
+template <class Texel>
+Texture2D* MakePixelTexture(const char* name, int width, int height, Texel texel, MadeObjects& made,
+                            std::string& error)
+{
+    Texture2D* texture = MakeDemoTexture(name, width, height, made, error);
+    if (texture == nullptr)
+        return nullptr;
+    FillTexels(*texture, texel);
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+// A canvas element's game object under the parent: its rect transform anchored at one point
+// of the parent's rectangle, its middle at the position from there, of the size.
+Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
+                                   Vector2f anchor, Vector2f position, Vector2f size);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,

@@ -127,10 +127,11 @@ Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, con
     return gameObject;
 }
 
-BrevixScript* MakeGameScript(const char* nameSpace, const char* className, MadeObjects& made, std::string& error)
+BrevixScript* MakeGameScript(const char* nameSpace, const char* className, MadeObjects& made, std::string& error,
+                             const char* image)
 {
     auto* script = static_cast<BrevixScript*>(MakeObject(kClassBrevixScript, made));
-    script->Init("", className, nameSpace, "Game.dll", false);
+    script->Init("", className, nameSpace, image, false);
     script->ResolveClass();
     if (script->GetClass() == nullptr)
     {
@@ -192,16 +193,17 @@ Ormel::Component* SceneBuilder::AddComponent(Ormel::GameObject* gameObject, Clas
     return component;
 }
 
-ScriptingObject* SceneBuilder::AddScript(Ormel::GameObject* gameObject, const char* className, const char* nameSpace)
+ScriptingObject* SceneBuilder::AddScript(Ormel::GameObject* gameObject, const char* className, const char* nameSpace,
+                                         const char* image)
 {
     BrevixScript* script = nullptr;
     for (BrevixScript* made : m_Scripts)
-        if (made->GetScriptClassName() == className)
+        if (made->GetScriptClassName() == className && made->GetNamespace() == nameSpace)
             script = made;
     if (script == nullptr)
     {
         std::string error;
-        script = MakeGameScript(nameSpace, className, m_Made, error);
+        script = MakeGameScript(nameSpace, className, m_Made, error, image);
         if (script == nullptr)
         {
             Fail(error);

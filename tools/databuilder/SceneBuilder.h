@@ -55,7 +55,10 @@ Ormel::GameObject* PlaceGameObject(DataFileWriter& writer, const char* name, con
                                    MadeObjects& made);
 // The script asset of a class of the game's scripts, its class resolved; null (with the reason)
 // when the class is not in this program.
-BrevixScript* MakeGameScript(const char* nameSpace, const char* className, MadeObjects& made, std::string& error);
+inline constexpr const char* kGameScriptImage = "Game.dll";
+inline constexpr const char* kEngineScriptImage = "OrmelEngine.dll";
+BrevixScript* MakeGameScript(const char* nameSpace, const char* className, MadeObjects& made, std::string& error,
+                             const char* image = kGameScriptImage);
 
 // A scene or asset file under construction: everything made is placed in the current file.
 class SceneBuilder
@@ -88,7 +91,14 @@ public:
     {
         return reinterpret_cast<T*>(AddScript(gameObject, className, nameSpace));
     }
-    ScriptingObject* AddScript(Ormel::GameObject* gameObject, const char* className, const char* nameSpace);
+    // The same for a script class of the engine's own script image (the canvas UI's components).
+    template <class T>
+    T* EngineScript(Ormel::GameObject* gameObject, const char* className, const char* nameSpace)
+    {
+        return reinterpret_cast<T*>(AddScript(gameObject, className, nameSpace, kEngineScriptImage));
+    }
+    ScriptingObject* AddScript(Ormel::GameObject* gameObject, const char* className, const char* nameSpace,
+                               const char* image = kGameScriptImage);
     // An asset placed in the current file.
     template <class T>
     T* Asset(ClassID classID, const char* name)

@@ -19,4 +19,15 @@ uint32_t Crc32OfName(const char* name);
 // Feeds name, after "/" unless nothing was fed yet (running all ones); the path hash of the
 // names fed so far is the complement of the result.
 uint32_t AppendPathHash(uint32_t running, const char* name);
+// The same, under the name the animator's path hashes use.
+inline uint32_t ComputePathHash(uint32_t running, const char* name)
+{
+    return AppendPathHash(running, name);
+}
+// The name hash of the animator's parameters, states and nodes: the CRC-32 of the name's
+// bytes, as scripts see it (signed).
+inline int32_t StringToHash(const char* name)
+{
+    return (int32_t)Crc32OfName(name);
+}
 } // namespace corvane

@@ -8,32 +8,9 @@
 
 namespace
 {
-template <class T>
-void DestroyNativeValue(void* value)
-{
-    delete static_cast<T*>(value);
-}
-
-template <class T>
-void InitNativeValue(ScriptingObject* self)
-{
-    T* value = new T();
-    AddLiveNativeRecord(value, &DestroyNativeValue<T>);
-    ScriptHandleSlot(self) = value;
-}
-
-template <class T>
-void CleanupNativeValue(ScriptingObject* self)
-{
-    void* value = ScriptHandleSlot(self);
-    ScriptHandleSlot(self) = nullptr;
-    if (TakeLiveNativeRecord(value))
-        DestroyNativeValue<T>(value);
-}
-
 #define ORMEL_NATIVE_VALUE_CALLS(Name, Type)                                                       \
-    {"OrmelEngine." #Name "::Init", reinterpret_cast<const void*>(&InitNativeValue<Type>)},        \
-        {"OrmelEngine." #Name "::Cleanup", reinterpret_cast<const void*>(&CleanupNativeValue<Type>)}
+    {"OrmelEngine." #Name "::Init", reinterpret_cast<const void*>(&InitScriptNativeValue<Type>)},        \
+        {"OrmelEngine." #Name "::Cleanup", reinterpret_cast<const void*>(&CleanupScriptNativeValue<Type>)}
 
 const InternalCallRegistration kNativeValueCalls[] = {
     ORMEL_NATIVE_VALUE_CALLS(AnimationCurve, AnimationCurve),

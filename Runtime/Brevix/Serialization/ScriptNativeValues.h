@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Brevix/ScriptNativeRecords.h"
+#include "Runtime/Brevix/ScriptingExceptions.h"
 #include "Runtime/Brevix/Serialization/ScriptFieldKinds.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Math/Gradient.h"
@@ -15,6 +16,51 @@ template <class T>
 T* ScriptNativeValue(ScriptingObject* shell)
 {
     return shell != nullptr ? static_cast<T*>(ScriptHandleSlot(shell)) : nullptr;
+}
+
+// How a value made by a shell's Init is released.
+template <class T>
+void DestroyScriptNativeValue(void* value)
+{
+    delete static_cast<T*>(value);
+}
+
+// Whether the address is a live value of the type that a shell's Init made: addresses that
+// scripts hand back (a style or offset pointer) are checked so before they are used.
+template <class T>
+bool IsLiveScriptNativeValue(const void* value)
+{
+    return value != nullptr && IsLiveNativeRecordOf(value, &DestroyScriptNativeValue<T>);
+}
+
+// A shell's Init: a new value in m_Ptr, released at process end unless Cleanup takes it
+// first. A shell that already holds a value of its own releases it first. No shell raises
+// NullReferenceException "GetRef".
+template <class T>
+void InitScriptNativeValue(ScriptingObject* self)
+{
+    if (self == nullptr)
+        RaiseNullReferenceException("GetRef");
+    void* previous = ScriptHandleSlot(self);
+    if (previous != nullptr && IsLiveScriptNativeValue<T>(previous) && TakeLiveNativeRecord(previous))
+        DestroyScriptNativeValue<T>(previous);
+    T* value = new T();
+    AddLiveNativeRecord(value, &DestroyScriptNativeValue<T>);
+    ScriptHandleSlot(self) = value;
+}
+
+// A shell's Cleanup: m_Ptr cleared, the value released when it is one that Init made and not
+// yet released (an address into another record, as a style's offsets, is only forgotten). No
+// shell, or none without a value, does nothing.
+template <class T>
+void CleanupScriptNativeValue(ScriptingObject* self)
+{
+    if (self == nullptr)
+        return;
+    void* value = ScriptHandleSlot(self);
+    ScriptHandleSlot(self) = nullptr;
+    if (value != nullptr && IsLiveScriptNativeValue<T>(value) && TakeLiveNativeRecord(value))
+        DestroyScriptNativeValue<T>(value);
 }
 
 // The value behind the slot's object, made (constructor run) and stored when the slot is null.

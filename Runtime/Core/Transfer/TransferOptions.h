@@ -52,5 +52,7 @@ enum : TransferMetaFlags
     kHierarchyLinkFlag = 0x10000,
     // The node of a vector-like value (vectors, quaternions, float colours): its
     // components are edited as one.
-    kVectorLikeFlag = 0x200000
+    kVectorLikeFlag = 0x200000,
+    // A field that animation curves never drive, whatever its type.
+    kDontAnimateFlag = 0x800000
 };

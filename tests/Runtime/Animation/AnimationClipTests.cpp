@@ -287,7 +287,7 @@ TEST(AnimationClip, TheStoredLayoutRoundTripsEveryKindOfData)
     binding.attribute = 0x5678;
     binding.classID = 212;
     binding.customType = 23;
-    binding.isObjectReferenceCurve = true;
+    binding.isPPtrCurve = 1;
     clip->GetGenericBindings().push_back(binding);
     clip->GetPPtrCurveMapping().push_back(PPtr<Object>());
     AnimationEvent event = Event(0.5f, "Step");
@@ -332,7 +332,7 @@ TEST(AnimationClip, TheStoredLayoutRoundTripsEveryKindOfData)
     EXPECT_EQ(back->GetGenericBindings()[0].path, 0x1234u);
     EXPECT_EQ(back->GetGenericBindings()[0].classID, 212);
     EXPECT_EQ(back->GetGenericBindings()[0].customType, 23);
-    EXPECT_TRUE(back->GetGenericBindings()[0].isObjectReferenceCurve);
+    EXPECT_TRUE(back->GetGenericBindings()[0].isPPtrCurve);
     EXPECT_EQ(back->GetPPtrCurveMapping().size(), 1u);
     ASSERT_EQ(back->GetEvents().size(), 1u);
     EXPECT_EQ(back->GetEvents()[0].functionName, "Step");

@@ -329,7 +329,7 @@ TEST(BrevixBehaviourPropertyBinding, AnimatesTheEnabledFlagThroughSetEnabled)
 
     BehaviourTestScene scene;
     BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
-    BoundCurve bound;
+    BoundValueHandle bound;
     bound.targetObject = behaviour;
     struct Case
     {
@@ -339,20 +339,20 @@ TEST(BrevixBehaviourPropertyBinding, AnimatesTheEnabledFlagThroughSetEnabled)
     const Case cases[] = {{0.0005f, false}, {-1.0f, true}, {-0.0005f, false}, {0.002f, true}, {0.0f, false}};
     for (const Case& c : cases)
     {
-        binding->SetFloatValue(bound, c.value);
+        binding->WriteFloat(bound, c.value);
         EXPECT_EQ(behaviour->GetEnabled(), c.enabled) << c.value;
-        float read = binding->GetFloatValue(bound);
+        float read = binding->ReadFloat(bound);
         EXPECT_EQ(read, c.enabled ? 1.0f : 0.0f);
     }
     EXPECT_EQ(Calls(), (Strings{"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable", "OnDisable"}))
         << "an animated change has the full enable and disable order";
 
     GenericBinding generic;
-    EXPECT_TRUE(binding->ParseAttribute("m_Enabled", false, generic));
-    EXPECT_FALSE(binding->ParseAttribute("m_enabled", false, generic));
-    EXPECT_FALSE(binding->ParseAttribute("m_Enabled", true, generic));
-    EXPECT_EQ(binding->BindCurve(*behaviour, generic, bound), 100001);
-    EXPECT_EQ(binding->GetObjectReference(bound), 0);
+    EXPECT_TRUE(binding->AttributeFromName("m_Enabled", false, generic));
+    EXPECT_FALSE(binding->AttributeFromName("m_enabled", false, generic));
+    EXPECT_FALSE(binding->AttributeFromName("m_Enabled", true, generic));
+    EXPECT_EQ(binding->BindTarget(*behaviour, generic, bound), 100001);
+    EXPECT_EQ(binding->ReadReference(bound), 0);
 }
 
 TEST(BrevixBehaviour, ReadingItsScriptReferenceMakesTheScriptObject)

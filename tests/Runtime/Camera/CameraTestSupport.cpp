@@ -1,6 +1,7 @@
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -48,6 +49,18 @@ void CameraMessageProbe::SetWantsWillRenderObject(bool wants)
 }
 
 ORMEL_IMPLEMENT_CLASS(CameraMessageProbe, CameraMessageProbe::InitializeClass, nullptr, nullptr);
+
+namespace
+{
+// The probe borrows the network view's class, whose real implementation these programs link
+// too: it enters again once every static initialiser has run, so that it is the class made.
+void ReenterCameraMessageProbe()
+{
+    AddClassImplementation(CameraMessageProbe::kClassID,
+                           ClassImplementation{&ProduceObject<CameraMessageProbe>, (int32_t)sizeof(CameraMessageProbe), CameraMessageProbe::InitializeClass, nullptr, nullptr});
+}
+const bool s_CameraMessageProbeReentered = (AddStartupCallback(ReenterCameraMessageProbe, nullptr, 0), true);
+} // namespace
 
 void CameraScene::UseDevice(GfxRendererKind kind)
 {

@@ -181,12 +181,12 @@ TEST_F(CustomProperties, ColoursGoLinearOnceInTheLinearColourSpace)
     MeshRenderer* animated = MakeObject<MeshRenderer>();
     RendererMaterialAnimationBinding binding;
     GenericBinding generic;
-    ASSERT_TRUE(binding.ParseAttribute("material._Color.r", false, generic));
-    BoundCurve red;
+    ASSERT_TRUE(binding.AttributeFromName("material._Color.r", false, generic));
+    BoundValueHandle red;
     red.targetObject = animated;
-    red.customType = kRendererMaterialPropertyBindingType;
-    binding.BindCurve(*animated, generic, red);
-    binding.SetFloatValue(red, 0.5f);
+    red.bindType = kRendererMaterialPropertyBindingType;
+    binding.BindTarget(*animated, generic, red);
+    binding.WriteFloat(red, 0.5f);
     ASSERT_NE(animated->GetCustomProperties(), nullptr);
     ApplyCustomProperties(*animated, *material, *shader, 1);
     live = LiveVector(*material, "_Color");

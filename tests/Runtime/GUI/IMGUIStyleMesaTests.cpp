@@ -23,11 +23,13 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleGraphics.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -265,3 +267,24 @@ INSTANTIATE_TEST_SUITE_P(BothDevices, IMGUIStylesOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
                          MesaChoiceName);
 } // namespace
+
+// GUI.blendMaterial and GUI.blitMaterial: one material each, made from its built-in shader on
+// first request and the same one afterwards.
+TEST_P(IMGUIStylesOnMesa, TheGUIMaterialsAreMadeOnce)
+{
+    if (IsSkipped())
+        return;
+    GUIStyleGraphics* graphics = GetGUIStyleGraphics();
+    ASSERT_NE(graphics, nullptr);
+    Object* blend = graphics->GetBlendMaterial();
+    Object* blit = graphics->GetBlitMaterial();
+    ASSERT_NE(blend, nullptr);
+    ASSERT_NE(blit, nullptr);
+    EXPECT_NE(blend, blit);
+    EXPECT_EQ(graphics->GetBlendMaterial(), blend);
+    EXPECT_EQ(graphics->GetBlitMaterial(), blit);
+    const std::string blendShader = static_cast<Ormel::Material*>(blend)->GetShader()->GetName();
+    const std::string blitShader = static_cast<Ormel::Material*>(blit)->GetShader()->GetName();
+    EXPECT_NE(blendShader.find("GUITextureClip"), std::string::npos) << blendShader;
+    EXPECT_NE(blitShader.find("GUITextureBlit"), std::string::npos) << blitShader;
+}

@@ -35,14 +35,14 @@ protected:
         return *binding;
     }
     // The curve parsed and bound to the renderer; -1 when refused.
-    ClassID Bind(int32_t customType, const std::string& path, bool objectReference, Object& target, BoundCurve& bound)
+    ClassID Bind(int32_t customType, const std::string& path, bool objectReference, Object& target, BoundValueHandle& bound)
     {
         GenericBinding generic;
-        if (!Binding(customType).ParseAttribute(path, objectReference, generic))
+        if (!Binding(customType).AttributeFromName(path, objectReference, generic))
             return -1;
         bound.targetObject = &target;
-        bound.customType = customType;
-        return Binding(customType).BindCurve(target, generic, bound);
+        bound.bindType = customType;
+        return Binding(customType).BindTarget(target, generic, bound);
     }
     Ormel::Material* MaterialWithColor(const ColorRGBAf& color)
     {
@@ -78,46 +78,51 @@ TEST_F(RendererBindings, MaterialPropertyPathsGiveKindComponentAndTheNameHash)
         uint32_t kind;
         uint32_t component;
         const char* name;
+        // The attribute's top four bits: the vector component, 4 + the colour component, or
+        // 8 for a float.
+        uint32_t top;
     } cases[] = {
-        {"material._Color.a", true, kMaterialCurveColor, 3, "_Color"},
-        {"material._Color.r", true, kMaterialCurveColor, 0, "_Color"},
-        {"material._MainTex_ST.z", true, kMaterialCurveVector, 2, "_MainTex_ST"},
-        {"material._Tint.y", true, kMaterialCurveVector, 1, "_Tint"},
-        {"material._Cutoff", true, kMaterialCurveFloat, 0, "_Cutoff"},
-        {"material._Color.rgb", false, 0, 0, ""},
-        {"material._Color.q", false, 0, 0, ""},
-        {"material._Color.", false, 0, 0, ""},
-        {"material._Color.R", false, 0, 0, ""},
-        {"materials._Color.r", false, 0, 0, ""},
-        {"m_Color.r", false, 0, 0, ""},
+        {"material._Color.a", true, kMaterialCurveColor, 3, "_Color", 7},
+        {"material._Color.r", true, kMaterialCurveColor, 0, "_Color", 4},
+        {"material._MainTex_ST.z", true, kMaterialCurveVector, 2, "_MainTex_ST", 2},
+        {"material._Tint.y", true, kMaterialCurveVector, 1, "_Tint", 1},
+        {"material._Cutoff", true, kMaterialCurveFloat, 0, "_Cutoff", 8},
+        {"material._Glossiness", true, kMaterialCurveFloat, 0, "_Glossiness", 8},
+        {"material._Color.rgb", false, 0, 0, "", 0},
+        {"material._Color.q", false, 0, 0, "", 0},
+        {"material._Color.", false, 0, 0, "", 0},
+        {"material._Color.R", false, 0, 0, "", 0},
+        {"materials._Color.r", false, 0, 0, "", 0},
+        {"m_Color.r", false, 0, 0, "", 0},
     };
     IAnimationBinding& binding = Binding(kRendererMaterialPropertyBindingType);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
         GenericBinding generic;
-        ASSERT_EQ(binding.ParseAttribute(c.path, false, generic), c.accepted);
-        EXPECT_FALSE(binding.ParseAttribute(c.path, true, generic)) << "object-reference curves are refused";
+        ASSERT_EQ(binding.AttributeFromName(c.path, false, generic), c.accepted);
+        EXPECT_FALSE(binding.AttributeFromName(c.path, true, generic)) << "object-reference curves are refused";
         if (!c.accepted)
             continue;
-        ASSERT_TRUE(binding.ParseAttribute(c.path, false, generic));
+        ASSERT_TRUE(binding.AttributeFromName(c.path, false, generic));
         EXPECT_EQ(MaterialCurveKindOf(generic.attribute), c.kind);
         EXPECT_EQ(MaterialCurveComponent(generic.attribute), c.component);
+        EXPECT_EQ(generic.attribute >> 28, c.top);
         EXPECT_EQ(generic.attribute & kMaterialCurvePropertyMask, ComputePropertyNameHash(c.name));
 
         // Binding puts the property's identifier where the hash was; always a float.
         const FastPropertyName property(c.name);
-        BoundCurve bound;
-        EXPECT_EQ(binding.BindCurve(*NewGameObject(true), generic, bound), 100002);
-        EXPECT_EQ(bound.targetWord & kMaterialCurvePropertyMask, (uint32_t)property.index);
-        EXPECT_EQ(bound.targetWord & ~kMaterialCurvePropertyMask, generic.attribute & ~kMaterialCurvePropertyMask);
+        BoundValueHandle bound;
+        EXPECT_EQ(binding.BindTarget(*NewGameObject(true), generic, bound), 100002);
+        EXPECT_EQ(bound.customValue & kMaterialCurvePropertyMask, (uint32_t)property.index);
+        EXPECT_EQ(bound.customValue & ~kMaterialCurvePropertyMask, generic.attribute & ~kMaterialCurvePropertyMask);
     }
     // A name nobody registered binds to all ones.
     GenericBinding generic;
-    ASSERT_TRUE(binding.ParseAttribute("material._NeverRegisteredAnywhere", false, generic));
-    BoundCurve bound;
-    binding.BindCurve(*NewGameObject(true), generic, bound);
-    EXPECT_EQ(bound.targetWord & kMaterialCurvePropertyMask, kMaterialCurvePropertyMask);
+    ASSERT_TRUE(binding.AttributeFromName("material._NeverRegisteredAnywhere", false, generic));
+    BoundValueHandle bound;
+    binding.BindTarget(*NewGameObject(true), generic, bound);
+    EXPECT_EQ(bound.customValue & kMaterialCurvePropertyMask, kMaterialCurvePropertyMask);
 }
 
 TEST_F(RendererBindings, MaterialSlotsAreReadAndWrittenOnlyWithinTheRenderersMaterials)
@@ -141,34 +146,35 @@ TEST_F(RendererBindings, MaterialSlotsAreReadAndWrittenOnlyWithinTheRenderersMat
         {"m_Materials.Array.data[0]", true, 0}, {"m_Materials.Array.data[-1]", false, 0},
         {"m_Materials.Array.data[-3]", false, 0}, {"m_Materials.Array.data[x]", false, 0},
         {"m_Materials.Array.data[]", false, 0},  {"m_Materials.Array.data[1", false, 0},
+        {"m_Materials.Array.data[1]x", false, 0},
         {"m_Materials.Array.size", false, 0},    {"material._Color", false, 0},
     };
     for (const auto& p : paths)
     {
         SCOPED_TRACE(p.path);
         GenericBinding generic;
-        EXPECT_FALSE(binding.ParseAttribute(p.path, false, generic)) << "float curves are refused";
-        ASSERT_EQ(binding.ParseAttribute(p.path, true, generic), p.accepted);
+        EXPECT_FALSE(binding.AttributeFromName(p.path, false, generic)) << "float curves are refused";
+        ASSERT_EQ(binding.AttributeFromName(p.path, true, generic), p.accepted);
         if (p.accepted)
         {
             EXPECT_EQ(generic.attribute, p.slot);
         }
     }
 
-    BoundCurve beyond, last;
+    BoundValueHandle beyond, last;
     ASSERT_EQ(Bind(kRendererMaterialSlotBindingType, "m_Materials.Array.data[2]", true, *renderer, beyond), 21);
     ASSERT_EQ(Bind(kRendererMaterialSlotBindingType, "m_Materials.Array.data[1]", true, *renderer, last), 21);
-    EXPECT_EQ(beyond.targetWord, 2u);
-    EXPECT_EQ(binding.GetObjectReference(beyond), 0);
-    binding.SetObjectReference(beyond, third->GetInstanceID());
+    EXPECT_EQ(beyond.customValue, 2u);
+    EXPECT_EQ(binding.ReadReference(beyond), 0);
+    binding.WriteReference(beyond, third->GetInstanceID());
     EXPECT_EQ(renderer->GetMaterialCount(), 2);
     EXPECT_EQ(renderer->GetMaterialAt(0), first->GetInstanceID());
     EXPECT_EQ(renderer->GetMaterialAt(1), second->GetInstanceID());
 
-    EXPECT_EQ(binding.GetObjectReference(last), second->GetInstanceID());
-    binding.SetObjectReference(last, third->GetInstanceID());
+    EXPECT_EQ(binding.ReadReference(last), second->GetInstanceID());
+    binding.WriteReference(last, third->GetInstanceID());
     EXPECT_EQ(renderer->GetMaterialAt(1), third->GetInstanceID());
-    EXPECT_EQ(binding.GetFloatValue(last), 0.0f);
+    EXPECT_EQ(binding.ReadFloat(last), 0.0f);
 }
 
 TEST_F(RendererBindings, AnimatingAPropertyWritesTheRenderersOwnValuesAndNeverTheSharedMaterial)
@@ -184,21 +190,21 @@ TEST_F(RendererBindings, AnimatingAPropertyWritesTheRenderersOwnValuesAndNeverTh
         r->SetMaterialAt(shared->GetInstanceID(), 1);
     }
     IAnimationBinding& binding = Binding(kRendererMaterialPropertyBindingType);
-    BoundCurve red, green, cutoff, tint;
+    BoundValueHandle red, green, cutoff, tint;
     ASSERT_EQ(Bind(22, "material._Color.r", false, *renderer, red), 100002);
     ASSERT_EQ(Bind(22, "material._Color.g", false, *renderer, green), 100002);
     ASSERT_EQ(Bind(22, "material._Cutoff", false, *renderer, cutoff), 100002);
     ASSERT_EQ(Bind(22, "material._Tint.x", false, *renderer, tint), 100002);
 
     // Read through the first material that has the property; a property nobody has reads 0.
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(red), 0.25f);
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(green), 0.5f);
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(cutoff), 0.3f);
-    EXPECT_EQ(binding.GetFloatValue(tint), 0.0f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(red), 0.25f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(green), 0.5f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(cutoff), 0.3f);
+    EXPECT_EQ(binding.ReadFloat(tint), 0.0f);
     EXPECT_EQ(renderer->GetCustomProperties(), nullptr);
 
     // Red alone: the entry is made as zeros and only red is set.
-    binding.SetFloatValue(red, 0.9f);
+    binding.WriteFloat(red, 0.9f);
     const float* color = renderer->GetCustomProperties()->GetVector(FastPropertyName("_Color").index);
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color[0], 0.9f);
@@ -206,20 +212,20 @@ TEST_F(RendererBindings, AnimatingAPropertyWritesTheRenderersOwnValuesAndNeverTh
     EXPECT_EQ(color[2], 0.0f);
     EXPECT_EQ(color[3], 0.0f);
     EXPECT_NE(renderer->GetCustomPropertiesHash(), 0u);
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(red), 0.9f);
-    EXPECT_EQ(binding.GetFloatValue(green), 0.0f) << "the renderer's own entry hides the material's";
-    binding.SetFloatValue(cutoff, 0.7f);
-    binding.SetFloatValue(tint, 2.0f);
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(cutoff), 0.7f);
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(tint), 2.0f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(red), 0.9f);
+    EXPECT_EQ(binding.ReadFloat(green), 0.0f) << "the renderer's own entry hides the material's";
+    binding.WriteFloat(cutoff, 0.7f);
+    binding.WriteFloat(tint, 2.0f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(cutoff), 0.7f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(tint), 2.0f);
 
     // The shared material and the other renderer are untouched.
     EXPECT_FLOAT_EQ(shared->GetColor(FastPropertyName("_Color")).r, 0.25f);
     EXPECT_FLOAT_EQ(shared->GetFloat(FastPropertyName("_Cutoff")), 0.3f);
     EXPECT_EQ(neighbour->GetCustomProperties(), nullptr);
-    BoundCurve neighbourRed;
+    BoundValueHandle neighbourRed;
     Bind(22, "material._Color.r", false, *neighbour, neighbourRed);
-    EXPECT_FLOAT_EQ(binding.GetFloatValue(neighbourRed), 0.25f);
+    EXPECT_FLOAT_EQ(binding.ReadFloat(neighbourRed), 0.25f);
 }
 
 TEST_F(RendererBindings, ColourComponentsAreStoredInLinearSpaceAndReadBackInGammaSpace)
@@ -227,17 +233,17 @@ TEST_F(RendererBindings, ColourComponentsAreStoredInLinearSpaceAndReadBackInGamm
     LinearColorSpace linear;
     MeshRenderer* renderer = NewRenderer();
     IAnimationBinding& binding = Binding(kRendererMaterialPropertyBindingType);
-    BoundCurve colorRed, vectorX;
+    BoundValueHandle colorRed, vectorX;
     Bind(22, "material._Color.r", false, *renderer, colorRed);
     Bind(22, "material._Tint.x", false, *renderer, vectorX);
-    binding.SetFloatValue(colorRed, 0.5f);
-    binding.SetFloatValue(vectorX, 0.5f);
+    binding.WriteFloat(colorRed, 0.5f);
+    binding.WriteFloat(vectorX, 0.5f);
     const PropertyBlock& block = *renderer->GetCustomProperties();
     EXPECT_NEAR(block.GetVector(FastPropertyName("_Color").index)[0], 0.214f, 0.001f);
-    EXPECT_NEAR(binding.GetFloatValue(colorRed), 0.5f, 1e-4f);
+    EXPECT_NEAR(binding.ReadFloat(colorRed), 0.5f, 1e-4f);
     // Vectors are no colours: stored and read as they are.
     EXPECT_EQ(block.GetVector(FastPropertyName("_Tint").index)[0], 0.5f);
-    EXPECT_EQ(binding.GetFloatValue(vectorX), 0.5f);
+    EXPECT_EQ(binding.ReadFloat(vectorX), 0.5f);
 }
 
 TEST_F(RendererBindings, TheSpriteCurveSetsTheSpriteOfASpriteRenderer)
@@ -247,15 +253,15 @@ TEST_F(RendererBindings, TheSpriteCurveSetsTheSpriteOfASpriteRenderer)
     sprite->Initialize(Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 32);
     IAnimationBinding& binding = Binding(kSpriteRendererSpriteBindingType);
     GenericBinding generic;
-    EXPECT_FALSE(binding.ParseAttribute("m_Sprite", false, generic));
-    EXPECT_FALSE(binding.ParseAttribute("m_Sprites", true, generic));
-    EXPECT_FALSE(binding.ParseAttribute("m_sprite", true, generic));
-    BoundCurve bound;
+    EXPECT_FALSE(binding.AttributeFromName("m_Sprite", false, generic));
+    EXPECT_FALSE(binding.AttributeFromName("m_Sprites", true, generic));
+    EXPECT_FALSE(binding.AttributeFromName("m_sprite", true, generic));
+    BoundValueHandle bound;
     ASSERT_EQ(Bind(kSpriteRendererSpriteBindingType, "m_Sprite", true, *renderer, bound), 213);
-    EXPECT_EQ(binding.GetObjectReference(bound), 0);
-    binding.SetObjectReference(bound, sprite->GetInstanceID());
+    EXPECT_EQ(binding.ReadReference(bound), 0);
+    binding.WriteReference(bound, sprite->GetInstanceID());
     EXPECT_EQ(renderer->GetSprite(), sprite);
-    EXPECT_EQ(binding.GetObjectReference(bound), sprite->GetInstanceID());
+    EXPECT_EQ(binding.ReadReference(bound), sprite->GetInstanceID());
     EXPECT_NE(renderer->GetCustomProperties(), nullptr) << "the texture went into the property values";
 }
 } // namespace

@@ -336,26 +336,26 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByTheNameHashAfterTheExactPr
     EXPECT_EQ(customType, 20);
     SkinnedMeshRenderer* renderer = NewSkinned(SkinnedMesh(1, 3), 1);
     GenericBinding generic;
-    ASSERT_TRUE(binding->ParseAttribute("blendShape.shape2", false, generic));
-    BoundCurve bound;
+    ASSERT_TRUE(binding->AttributeFromName("blendShape.shape2", false, generic));
+    BoundValueHandle bound;
     bound.targetObject = renderer;
-    EXPECT_EQ(binding->BindCurve(*renderer, generic, bound), 100002);
-    EXPECT_EQ(bound.boundIndex, 2);
-    binding->SetFloatValue(bound, 42.0f);
+    EXPECT_EQ(binding->BindTarget(*renderer, generic, bound), 100002);
+    EXPECT_EQ(bound.customValue, 2);
+    binding->WriteFloat(bound, 42.0f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(2), 42.0f);
-    EXPECT_EQ(binding->GetFloatValue(bound), 42.0f);
-    EXPECT_EQ(binding->AttributeToPropertyPath(bound), "m_BlendShapeWeights.Array.data[2]");
+    EXPECT_EQ(binding->ReadFloat(bound), 42.0f);
+    EXPECT_EQ(binding->PropertyPathFromBoundValue(bound), "m_BlendShapeWeights.Array.data[2]");
 
     for (const char* refused : {"BlendShape.shape2", "blendshape.shape2", "shape2"})
-        EXPECT_FALSE(binding->ParseAttribute(refused, false, generic)) << refused;
-    EXPECT_FALSE(binding->ParseAttribute("blendShape.shape2", true, generic)) << "object-reference curves";
-    ASSERT_TRUE(binding->ParseAttribute("blendShape.missing", false, generic));
-    EXPECT_EQ(binding->BindCurve(*renderer, generic, bound), -1);
+        EXPECT_FALSE(binding->AttributeFromName(refused, false, generic)) << refused;
+    EXPECT_FALSE(binding->AttributeFromName("blendShape.shape2", true, generic)) << "object-reference curves";
+    ASSERT_TRUE(binding->AttributeFromName("blendShape.missing", false, generic));
+    EXPECT_EQ(binding->BindTarget(*renderer, generic, bound), -1);
 
-    EXPECT_EQ(binding->PropertyPathToAttributeName(*renderer, "m_BlendShapeWeights.Array.data[1]"),
+    EXPECT_EQ(binding->AttributeNameFromPropertyPath(*renderer, "m_BlendShapeWeights.Array.data[1]"),
               "blendShape.shape1");
-    EXPECT_EQ(binding->PropertyPathToAttributeName(*renderer, "m_BlendShapeWeights.Array.data[3]"), "");
-    EXPECT_EQ(binding->PropertyPathToAttributeName(*renderer, "m_Materials.Array.data[0]"), "");
+    EXPECT_EQ(binding->AttributeNameFromPropertyPath(*renderer, "m_BlendShapeWeights.Array.data[3]"), "");
+    EXPECT_EQ(binding->AttributeNameFromPropertyPath(*renderer, "m_Materials.Array.data[0]"), "");
 }
 
 TEST_F(SkinnedMeshRendererTest, QualityChoosesTheBonesAndTheNormalisation)

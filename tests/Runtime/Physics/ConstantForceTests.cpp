@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics/JointTestSupport.h"
@@ -39,6 +41,18 @@ private:
 } // namespace
 
 ORMEL_IMPLEMENT_CLASS(FixedProbe, nullptr, nullptr, nullptr);
+
+namespace
+{
+// The probe borrows the network view's class, whose real implementation these programs link
+// too: it enters again once every static initialiser has run, so that it is the class made.
+void ReenterFixedProbe()
+{
+    AddClassImplementation(FixedProbe::kClassID,
+                           ClassImplementation{&ProduceObject<FixedProbe>, (int32_t)sizeof(FixedProbe), nullptr, nullptr, nullptr});
+}
+const bool s_FixedProbeReentered = (AddStartupCallback(ReenterFixedProbe, nullptr, 0), true);
+} // namespace
 
 class ConstantForceTest : public JointKindTest
 {

@@ -1,6 +1,7 @@
 #include "tests/Runtime/UI/UITestSupport.h"
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -34,6 +35,18 @@ void CanvasMessageProbe::InitializeClass()
 }
 
 ORMEL_IMPLEMENT_CLASS(CanvasMessageProbe, CanvasMessageProbe::InitializeClass, nullptr, nullptr);
+
+namespace
+{
+// The probe borrows the network view's class, whose real implementation these programs link
+// too: it enters again once every static initialiser has run, so that it is the class made.
+void ReenterCanvasMessageProbe()
+{
+    AddClassImplementation(CanvasMessageProbe::kClassID,
+                           ClassImplementation{&ProduceObject<CanvasMessageProbe>, (int32_t)sizeof(CanvasMessageProbe), CanvasMessageProbe::InitializeClass, nullptr, nullptr});
+}
+const bool s_CanvasMessageProbeReentered = (AddStartupCallback(ReenterCanvasMessageProbe, nullptr, 0), true);
+} // namespace
 
 std::vector<std::string>& CanvasMessages()
 {

@@ -120,3 +120,67 @@ TEST(ScreenManagerIPhone, RequestedSizeTurnsWithTheOrientation)
     EXPECT_EQ(640, base.GetWidth());
     EXPECT_EQ(959, base.GetHeight());
 }
+
+TEST(ScreenManagerIPhone, ARequestedResolutionTakesTheShapeOfTheRequestedOrCurrentOrientation)
+{
+    {
+        ScreenManagerIPhone screen;
+        screen.RequestOrientation(kPortrait);
+        screen.RequestResolution(1024, 768, 1, -1);
+        EXPECT_EQ(screen.GetShellRequestedWidth(), 768);
+        EXPECT_EQ(screen.GetShellRequestedHeight(), 1024);
+        EXPECT_EQ(screen.GetScreenOrientation(), kPortrait) << "the request alone turns nothing";
+    }
+    // With auto-rotation the current orientation decides.
+    for (int current : {kPortrait, kLandscapeRight})
+    {
+        ScreenManagerIPhone screen;
+        screen.ReportViewSurfaceSize(current == kPortrait ? 640 : 1136, current == kPortrait ? 1136 : 640, current);
+        screen.RequestOrientation(kAutoRotation);
+        screen.RequestResolution(1024, 768, 1, -1);
+        EXPECT_EQ(screen.GetShellRequestedWidth(), current == kPortrait ? 768 : 1024) << current;
+    }
+    // A request outside 1 to 5 counts as portrait.
+    for (int odd : {0, 6, -3})
+    {
+        ScreenManagerIPhone screen;
+        screen.RequestOrientation(odd);
+        EXPECT_EQ(screen.GetShellRequestedOrientation(), kPortrait) << odd;
+        EXPECT_EQ(screen.GetRequestedOrientation(), kPortrait) << odd;
+    }
+}
+
+TEST(ScreenManagerIPhone, TheViewsReportCorrectsTheOrientationToItsShapeAndSizesTheScreen)
+{
+    struct Case
+    {
+        int width, height, orientation, corrected;
+    };
+    const Case cases[] = {{640, 1136, kLandscapeLeft, kPortraitUpsideDown}, {640, 1136, kLandscapeRight, kPortrait},
+                          {1136, 640, kPortrait, kLandscapeLeft},           {1136, 640, kPortraitUpsideDown, kLandscapeRight},
+                          {640, 1136, kPortrait, kPortrait},               {1136, 640, kLandscapeRight, kLandscapeRight}};
+    for (const Case& c : cases)
+    {
+        ScreenManagerIPhone screen;
+        screen.ReportViewSurfaceSize(c.width, c.height, c.orientation);
+        EXPECT_EQ(screen.GetScreenOrientation(), c.corrected) << c.width << " " << c.orientation;
+        int width = 0, height = 0;
+        screen.GetViewSurfaceSize(width, height);
+        EXPECT_EQ(width, c.width);
+        // Without a requested size the rendering size and the scripts' size are the view's.
+        screen.GetTargetSurfaceSize(width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(screen.GetWidth(), c.width);
+    }
+    // With one, the scripts see it, turned to the orientation.
+    ScreenManagerIPhone screen;
+    screen.RequestResolution(320, 480, 1, -1);
+    screen.ReportViewSurfaceSize(1136, 640, kLandscapeLeft);
+    EXPECT_EQ(screen.GetWidth(), 480);
+    EXPECT_EQ(screen.GetHeight(), 320);
+    int width = 0, height = 0;
+    screen.GetTargetSurfaceSize(width, height);
+    EXPECT_EQ(width, 480);
+    EXPECT_TRUE(screen.IsAutorotationAllowed(0) == false);
+}

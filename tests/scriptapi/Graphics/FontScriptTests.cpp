@@ -21,6 +21,7 @@
 #include "scriptapi/Graphics/Font.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
 using coretest::RaisedBy;
@@ -163,4 +164,71 @@ TEST_F(FontScript, TheRebuildCallbackIsHeardOncePerRebuild)
         font->RequestCharactersInTexture(S("W"), size, OrmelEngine::FontStyle::Normal);
     EXPECT_EQ(s_Rebuilds, 1);
     font->textureRebuildCallback = nullptr;
+}
+
+TEST_F(FontScript, CharactersAnswerByCodeSizeAndStyle)
+{
+    OrmelEngine::Font* font = Script();
+    // A dynamic font has every code from 32 up and none below.
+    const struct
+    {
+        char16_t code;
+        bool present;
+    } codes[] = {{u'\t', false}, {31, false}, {u' ', true}, {u'~', true}, {0x4E00, true}, {0xFFFF, true}};
+    for (const auto& c : codes)
+        EXPECT_EQ(font->HasCharacter(c.code), c.present) << (int)c.code;
+
+    // Rendered at one size and style: only that pair answers.
+    font->RequestCharactersInTexture(S("K"), 20, OrmelEngine::FontStyle::Italic);
+    const struct
+    {
+        int32_t size;
+        OrmelEngine::FontStyle style;
+        bool found;
+    } requests[] = {{20, OrmelEngine::FontStyle::Italic, true},
+                    {20, OrmelEngine::FontStyle::Normal, false},
+                    {21, OrmelEngine::FontStyle::Italic, false}};
+    for (const auto& r : requests)
+    {
+        OrmelEngine::CharacterInfo info{};
+        info.index = -7;
+        EXPECT_EQ(font->GetCharacterInfo(u'K', info, r.size, r.style), r.found) << r.size;
+        // A miss writes nothing.
+        EXPECT_EQ(info.index, r.found ? 'K' : -7) << r.size;
+    }
+}
+
+TEST_F(FontScript, ABitmapFontDropsSizeAndStyleOverridesWithAWarning)
+{
+    m_Font->SetConvertCase(0);
+    m_Font->GetCharacterRects().clear();
+    m_Font->AddCharacter('A', Rectf(0, 0, 0.5f, 0.5f), Rectf(0, 0, 8, -8), 9.0f, 0, 0, false);
+    OrmelEngine::Font* font = Script();
+    LogRecorder log;
+    OrmelEngine::CharacterInfo info{};
+    ASSERT_TRUE(font->GetCharacterInfo(u'A', info, 30, OrmelEngine::FontStyle::Bold));
+    EXPECT_GE(log.CountContaining("Font size and style overrides are only supported for dynamic fonts."), 1)
+        << log.Texts();
+    EXPECT_EQ(info.width, 9.0f);
+    EXPECT_EQ(info.size, 30);
+    // Its own size is no override.
+    log.Clear();
+    ASSERT_TRUE(font->GetCharacterInfo(u'A', info, 16, OrmelEngine::FontStyle::Normal));
+    EXPECT_EQ(log.Count(), 0u) << log.Texts();
+}
+
+TEST_F(FontScript, ADestroyedFontRaisesWithAnEmptyMessage)
+{
+    auto* other = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+    other->Reset();
+    other->SetFontNames({"B", "A", "C"});
+    auto* font = static_cast<OrmelEngine::Font*>(ScriptObjectFor(other));
+    brevix::Array<brevix::String*>* names = font->get_fontNames();
+    ASSERT_EQ(names->Length(), 3u);
+    EXPECT_EQ(brevix::ToUtf8((*names)[0]), "B");
+    EXPECT_EQ(brevix::ToUtf8((*names)[2]), "C");
+    DestroyObjectHighLevel(other);
+    EXPECT_EQ(RaisedBy([&] { font->get_fontSize(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedBy([&] { font->HasCharacter(u'a'); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedBy([&] { font->get_fontNames(); }), "NullReferenceException: ");
 }

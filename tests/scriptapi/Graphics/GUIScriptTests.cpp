@@ -1,10 +1,12 @@
 // The legacy GUI's script side: the calls registered under their script names, a null receiver
 // raising, and a script driving a GUI texture and text (found through its game object) and
-// asking the camera's GUI layer what lies under a point.
+// asking the camera's GUI layer what lies under a point; the screen's rectangle without camera,
+// the hit test's edges, layers and depth, and a text's material when none can be found.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Camera/Camera.h"
@@ -18,9 +20,11 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Graphics/GUIElement.h"
 #include "support/InternalCallTexts.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
 using coretest::RaisedBy;
@@ -59,6 +63,10 @@ TEST(GUIScript, AScriptSetsATexturesColourAndFindsItThroughTheLayer)
 {
     InitializeRenderManager();
     GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+    const bool madeScreen = GetScreenManagerPtr() == nullptr;
+    if (madeScreen)
+        CreateScreenManager();
+    static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(1024, 768);
     Ormel::GameObject* eye = CreateGameObjectWithComponentsAndFlags("Eye", true, 0, "Transform", nullptr);
     auto* camera = static_cast<Camera*>(CreateAndAddComponent(*eye, kClassCamera, nullptr));
     auto* layer = static_cast<GUILayer*>(CreateAndAddComponent(*eye, kClassGUILayer, nullptr));
@@ -100,6 +108,8 @@ TEST(GUIScript, AScriptSetsATexturesColourAndFindsItThroughTheLayer)
     DestroyObjectHighLevel(eye);
     DestroyObjectHighLevel(picture);
     layer = nullptr;
+    if (madeScreen)
+        ReleaseScreenManager();
 }
 
 TEST(GUIScript, AScriptSetsATextAndItsMaterial)
@@ -135,5 +145,103 @@ TEST(GUIScript, AScriptSetsATextAndItsMaterial)
     DestroyObjectHighLevel(holder);
     if (copy != nullptr)
         DestroyObjectHighLevel(copy);
+    DestroyObjectHighLevel(material);
+}
+
+TEST(GUIScript, WithoutCameraTheRectangleIsTheScreens)
+{
+    InitializeRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+    const bool made = GetScreenManagerPtr() == nullptr;
+    if (made)
+        CreateScreenManager();
+    auto* screen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr());
+    ASSERT_NE(screen, nullptr);
+    screen->SetShellSize(640, 480);
+    Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Full", true, 0, "Transform", nullptr);
+    holder->GetTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+    auto* native = static_cast<GUITexture*>(CreateAndAddComponent(*holder, kClassGUITexture, nullptr));
+    native->Reset();
+    auto* texture = static_cast<OrmelEngine::GUITexture*>(ScriptObjectFor(native));
+    // A unit scale covers the whole rectangle it is placed in.
+    const OrmelEngine::Rect rect = texture->GetScreenRect(nullptr);
+    EXPECT_EQ(rect.m_XMin, 0.0f);
+    EXPECT_EQ(rect.m_YMin, 0.0f);
+    EXPECT_EQ(rect.m_Width, 640.0f);
+    EXPECT_EQ(rect.m_Height, 480.0f);
+    DestroyObjectHighLevel(holder);
+    if (made)
+        ReleaseScreenManager();
+}
+
+TEST(GUIScript, TheLayerAnswersTheNearestElementOnItsLayersInsideTheViewport)
+{
+    InitializeRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 100.0f, 100.0f));
+    Ormel::GameObject* eye = CreateGameObjectWithComponentsAndFlags("Eye", true, 0, "Transform", nullptr);
+    static_cast<Camera*>(CreateAndAddComponent(*eye, kClassCamera, nullptr));
+    auto* layer = static_cast<GUILayer*>(CreateAndAddComponent(*eye, kClassGUILayer, nullptr));
+    // Three full-screen textures: the nearest one (largest z) on layer 2, which never counts.
+    struct Placed
+    {
+        const char* name;
+        float z;
+        int32_t layer;
+    };
+    const Placed placed[] = {{"Back", 1.0f, 0}, {"Front", 5.0f, 0}, {"Ignored", 9.0f, 2}};
+    std::vector<Ormel::GameObject*> holders;
+    std::vector<GUITexture*> textures;
+    for (const Placed& p : placed)
+    {
+        Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags(p.name, true, 0, "Transform", nullptr);
+        holder->SetLayer(p.layer);
+        holder->GetTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, p.z));
+        auto* texture = static_cast<GUITexture*>(CreateAndAddComponent(*holder, kClassGUITexture, nullptr));
+        texture->Reset();
+        holders.push_back(holder);
+        textures.push_back(texture);
+    }
+    layer->RenderGUILayer();
+    auto* script = static_cast<OrmelEngine::GUILayer*>(ScriptObjectFor(layer));
+    const struct
+    {
+        float x, y;
+        GUITexture* expected;
+    } points[] = {{50.0f, 50.0f, textures[1]}, {0.0f, 0.0f, textures[1]},   {99.9f, 99.9f, textures[1]},
+                  {100.0f, 50.0f, nullptr},     {50.0f, 100.0f, nullptr},   {-0.1f, 50.0f, nullptr}};
+    for (const auto& p : points)
+    {
+        OrmelEngine::GUIElement* hit = script->HitTest(Vector3{p.x, p.y, 0.0f});
+        EXPECT_EQ(reinterpret_cast<ScriptingObject*>(hit), p.expected != nullptr ? ScriptObjectFor(p.expected) : nullptr)
+            << p.x << ", " << p.y;
+    }
+    for (Ormel::GameObject* holder : holders)
+        DestroyObjectHighLevel(holder);
+    DestroyObjectHighLevel(eye);
+}
+
+TEST(GUIScript, ATextWithoutAnyMaterialHasNoneAndOneOfItsOwnIsCopiedOnce)
+{
+    Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Bare", true, 0, "Transform", nullptr);
+    auto* native = static_cast<GUIText*>(CreateAndAddComponent(*holder, kClassGUIText, nullptr));
+    auto* text = static_cast<OrmelEngine::GUIText*>(ScriptObjectFor(native));
+    LogRecorder log;
+    EXPECT_EQ(nullptr, text->get_material());
+    // No built-in resources here: the default font is missing and so is "Font.mat".
+    EXPECT_EQ(log.CountContaining("Couldn't load default font!"), 1) << log.Texts();
+
+    // A material of its own becomes its copy, named after it.
+    Ormel::Material* material = Ormel::Material::CreateObject();
+    material->SetName("Caption");
+    native->SetMaterial(material);
+    OrmelEngine::Material* own = text->get_material();
+    ASSERT_NE(nullptr, own);
+    auto* copy = static_cast<Ormel::Material*>(
+        FindObjectByInstanceID(ScriptObjectInstanceId(reinterpret_cast<ScriptingObject*>(own))));
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(std::string(copy->GetName()), "Caption (Instance)");
+    EXPECT_EQ(own, text->get_material());
+    DestroyObjectHighLevel(holder);
+    DestroyObjectHighLevel(copy);
     DestroyObjectHighLevel(material);
 }

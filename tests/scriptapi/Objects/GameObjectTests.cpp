@@ -10,6 +10,7 @@
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Particles/ParticleSystem.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Objects/ObjectTestSupport.h"
@@ -295,20 +296,25 @@ TEST_F(ScriptGameObjects, ComponentShortcutsAnswerTheGameObjectsComponentOfTheir
 {
     GameObject* bare = Make("Bare");
     Component* transform = bare->get_transform();
-    for (Component* found : std::initializer_list<Component*>{transform->get_camera(), transform->get_audio(),
-                                                              transform->get_animation(), transform->get_collider(),
-                                                              transform->get_rigidbody()})
+    for (Component* found : std::initializer_list<Component*>{
+             transform->get_camera(), transform->get_audio(), transform->get_animation(), transform->get_collider(),
+             transform->get_rigidbody(), transform->get_particleSystem(), bare->get_audio(), bare->get_animation(),
+             bare->get_particleSystem()})
         EXPECT_EQ(nullptr, found);
 
     GameObject* holder = Make("Holder");
-    for (const char* name : {"Camera", "AudioSource", "Animation", "BoxCollider", "Rigidbody"})
+    for (const char* name : {"Camera", "AudioSource", "Animation", "BoxCollider", "Rigidbody", "ParticleSystem"})
         ASSERT_NE(nullptr, holder->AddComponent(Text(name))) << name;
     Component* from = holder->get_transform();
     const std::pair<Component*, ClassID> cases[] = {{from->get_camera(), kClassCamera},
                                                     {from->get_audio(), kClassAudioSource},
                                                     {from->get_animation(), kClassAnimation},
                                                     {from->get_collider(), kClassBoxCollider},
-                                                    {from->get_rigidbody(), kClassRigidbody}};
+                                                    {from->get_rigidbody(), kClassRigidbody},
+                                                    {from->get_particleSystem(), kClassParticleSystem},
+                                                    {holder->get_audio(), kClassAudioSource},
+                                                    {holder->get_animation(), kClassAnimation},
+                                                    {holder->get_particleSystem(), kClassParticleSystem}};
     for (const auto& [found, classID] : cases)
     {
         ASSERT_NE(nullptr, found) << classID;

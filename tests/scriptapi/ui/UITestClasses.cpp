@@ -175,4 +175,23 @@ BREVIX_DEFINE_CLASS(PlainElement, brevix::Object, bridgetest::kImage, "Tests", "
     d.AddMethod<&Self::IsDestroyed>("IsDestroyed", kImplementation);
     d.AddMethod<&Self::ToString>("ToString", kMethodPublic | kMethodVirtual);
 }
+void VertexProbe::ModifyVertices(OrmelEngine::UI::VertexList* verts)
+{
+    Journal().push_back("modify " + std::to_string(verts->get_Count()));
+}
+
+BREVIX_DEFINE_CLASS(PlainGraphic, OrmelEngine::UI::Graphic, bridgetest::kImage, "Tests", "PlainGraphic",
+                    brevix::kTypePublic)
+{
+    d.AddCtor<&OrmelEngine::UI::Graphic::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(VertexProbe, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests", "VertexProbe",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddInterface(OrmelEngine::UI::IVertexModifier::StaticClass());
+    d.AddMethod<&VertexProbe::ModifyVertices>("ModifyVertices", kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot,
+                                              {"verts"});
+}
 } // namespace uitest

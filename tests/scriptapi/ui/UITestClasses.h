@@ -8,6 +8,7 @@
 
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/ui/CanvasUpdateRegistry.h"
+#include "scriptapi/ui/Graphic.h"
 #include "scriptapi/ui/LayoutRebuilder.h"
 #include "scriptapi/ui/eventsystems/UIBehaviour.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
@@ -92,6 +93,19 @@ struct SizeProbe : OrmelEngine::EventSystems::UIBehaviour
     float get_none() { return -1.0f; }
     int32_t get_layoutPriority() { return priority; }
     BREVIX_CLASS(SizeProbe)
+};
+
+// A graphic that draws the base class's quad.
+struct PlainGraphic : OrmelEngine::UI::Graphic
+{
+    BREVIX_CLASS(PlainGraphic)
+};
+
+// A vertex modifier that writes "modify <vertex count>" to the journal.
+struct VertexProbe : OrmelEngine::EventSystems::UIBehaviour
+{
+    void ModifyVertices(OrmelEngine::UI::VertexList* verts);
+    BREVIX_CLASS(VertexProbe)
 };
 
 const char* StageName(OrmelEngine::UI::CanvasUpdate stage);

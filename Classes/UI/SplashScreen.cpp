@@ -1,0 +1,205 @@
+#include "Classes/UI/SplashScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Classes/UI/OrmelViewHandling.h"
+#include "platform/apple/InfoPlist.h"
+#include "platform/apple/SystemVersion.h"
+
+namespace
+{
+struct SplashRecord
+{
+    SplashScreenState state;
+    SplashSettings settings;
+    bool indicatorShown = false;
+};
+SplashRecord s_Splash;
+
+bool IsTablet(const apple::MainScreenInfo& screen)
+{
+    return screen.answersIdiom && screen.idiom != 0;
+}
+
+bool Contains(const std::vector<std::string>& values, const char* value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+int SplashMask(const SplashSettings& settings)
+{
+    return (settings.allowsPortrait ? 2 : 0) | (settings.allowsUpsideDown ? 4 : 0) |
+           (settings.allowsLandscapeRight ? 8 : 0) | (settings.allowsLandscapeLeft ? 16 : 0);
+}
+
+bool IsQuarterTurn(int from, int to)
+{
+    auto landscape = [](int o) { return o == 3 || o == 4; };
+    return landscape(from) != landscape(to);
+}
+
+// The splash turned from the controller's orientation to o: a quarter turn swaps its bounds.
+void ApplySplashOrientation(int controllerOrientation, int orientation)
+{
+    SplashScreenState& state = s_Splash.state;
+    const int from = apple::GetOSVersionFlags().atLeast80 ? controllerOrientation : 1;
+    const bool wasTurned = IsQuarterTurn(1, state.appliedOrientation);
+    const bool turned = IsQuarterTurn(from, orientation);
+    if (wasTurned != turned)
+        std::swap(state.width, state.height);
+    state.appliedOrientation = orientation;
+}
+
+void UpdateOrientation(int orientation)
+{
+    SplashScreenState& state = s_Splash.state;
+    if (s_Splash.settings.useStoryboard)
+    {
+        state.storyboardView = true;
+        state.imageName.clear();
+        return;
+    }
+    state.imageName = LaunchImageName(s_Splash.settings, orientation);
+}
+} // namespace
+
+SplashSettings ComputeSplashSettings()
+{
+    SplashSettings settings;
+    const std::vector<std::string> orientations = apple::GetInfoPlistStringArray("UISupportedInterfaceOrientations");
+    settings.allowsPortrait = Contains(orientations, "UIInterfaceOrientationPortrait");
+    settings.allowsUpsideDown = Contains(orientations, "UIInterfaceOrientationPortraitUpsideDown");
+    settings.allowsLandscapeRight = Contains(orientations, "UIInterfaceOrientationLandscapeRight");
+    settings.allowsLandscapeLeft = Contains(orientations, "UIInterfaceOrientationLandscapeLeft");
+    const apple::MainScreenInfo& screen = apple::GetMainScreenInfo();
+    settings.orientationImages = IsTablet(screen) || screen.width == 736.0 || screen.height == 736.0;
+    settings.useStoryboard = apple::GetOSVersionFlags().atLeast80 &&
+                             apple::GetInfoPlistString("UILaunchStoryboardName") == "LaunchScreen" && !IsTablet(screen);
+    settings.landscapeOnlyStoryboard =
+        settings.useStoryboard && !settings.allowsPortrait && !settings.allowsUpsideDown;
+    return settings;
+}
+
+std::string LaunchImageName(const SplashSettings& settings, int orientation)
+{
+    const bool portraitAllowed = settings.allowsPortrait || settings.allowsUpsideDown;
+    const bool landscapeAllowed = settings.allowsLandscapeRight || settings.allowsLandscapeLeft;
+    std::string part;
+    if (settings.orientationImages)
+    {
+        if ((orientation == 1 || orientation == 2) && portraitAllowed)
+            part = "-Portrait";
+        else if ((orientation == 3 || orientation == 4) && landscapeAllowed)
+            part = "-Landscape";
+        else
+            part = portraitAllowed ? "-Portrait" : "-Landscape";
+    }
+    const apple::MainScreenInfo& screen = apple::GetMainScreenInfo();
+    const bool system7 = apple::GetOSVersionFlags().atLeast70;
+    if (IsTablet(screen))
+    {
+        const double scale = std::min(screen.scale, 2.0);
+        return "LaunchImage" + std::string(system7 ? "-700" : "") + part + (scale <= 1.0 ? "" : "@2x") + "~ipad";
+    }
+    const double scale = std::min(screen.scale, 3.0);
+    std::string scalePart = scale <= 1.0 ? "" : (scale > 2.0 ? "@3x" : "@2x");
+    std::string version = system7 ? "-700" : "";
+    std::string size;
+    const auto is = [&](double points) { return screen.width == points || screen.height == points; };
+    if (is(568.0))
+        size = "-568h";
+    else if (is(667.0))
+    {
+        size = "-667h";
+        version = "-800";
+        if (scale > 2.0)
+            scalePart = "@2x";
+    }
+    else if (is(736.0))
+    {
+        size = "-736h";
+        version = "-800";
+    }
+    return "LaunchImage" + version + part + size + scalePart;
+}
+
+void ShowSplashScreen()
+{
+    // A class keeps the first addition of a method: a second showing adds nothing.
+    {
+        if (!apple::GetOSVersionFlags().atLeast60)
+            apple::ClassAddMethod("SplashScreenController", "shouldAutorotateToInterfaceOrientation:", "c12@0:4i8",
+                                  [](const apple::UIViewController& controller) {
+                                      const SplashSettings& s = s_Splash.settings;
+                                      switch (controller.interfaceOrientation)
+                                      {
+                                      case 1: return s.allowsPortrait ? 1 : 0;
+                                      case 2: return s.allowsUpsideDown ? 1 : 0;
+                                      case 3: return s.allowsLandscapeRight ? 1 : 0;
+                                      case 4: return s.allowsLandscapeLeft ? 1 : 0;
+                                      default: return 0;
+                                      }
+                                  });
+        AddStatusBarMethods("SplashScreenController");
+    }
+    SplashSettings settings = ComputeSplashSettings();
+    if (!settings.orientationImages && (settings.allowsPortrait || settings.allowsUpsideDown))
+        settings.allowsLandscapeRight = settings.allowsLandscapeLeft = false;
+    if (settings.useStoryboard && settings.allowsLandscapeRight)
+        settings.allowsLandscapeLeft = false;
+    s_Splash.settings = settings;
+
+    const apple::MainScreenInfo& screen = apple::GetMainScreenInfo();
+    SplashScreenState& state = s_Splash.state;
+    state = SplashScreenState();
+    state.shown = true;
+    state.width = screen.width;
+    state.height = screen.height;
+    state.supportedInterfaceOrientations = SplashMask(settings);
+    // The controller shows in portrait until the platform turns it.
+    const int controllerOrientation = ConvertToEngineOrientation(apple::GetStatusBarOrientation()).orientation;
+    UpdateOrientation(controllerOrientation);
+    const int orientation =
+        settings.orientationImages ? controllerOrientation : (settings.landscapeOnlyStoryboard ? 3 : 1);
+    ApplySplashOrientation(controllerOrientation, orientation);
+}
+
+void HideSplashScreen()
+{
+    s_Splash.state = SplashScreenState();
+}
+
+const SplashScreenState& GetSplashScreen()
+{
+    return s_Splash.state;
+}
+
+void ShowActivityIndicator(int style)
+{
+    if (s_Splash.indicatorShown || style < 0)
+        return;
+    s_Splash.indicatorShown = true;
+}
+
+void HideActivityIndicator()
+{
+    s_Splash.indicatorShown = false;
+}
+
+bool IsActivityIndicatorShown()
+{
+    return s_Splash.indicatorShown;
+}
+
+int LoadingActivityIndicatorStyleSetting()
+{
+    const apple::PlistDictionary& plist = apple::GetInfoPlist();
+    auto found = plist.find("Ormel_LoadingActivityIndicatorStyle");
+    if (found == plist.end())
+        return -1;
+    if (found->second.kind == apple::PlistValue::Kind::Integer)
+        return (int)found->second.integer;
+    return found->second.text.empty() ? -1 : std::atoi(found->second.text.c_str());
+}

@@ -1,0 +1,425 @@
+#include "Runtime/Network/NetworkView.h"
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Misc/IAnimationStateNetworkProvider.h"
+#include "Runtime/Misc/IPhysics.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/StateStreamPacker.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace
+{
+// Up to this many animation states the records live on the stack.
+const int kStackAnimationStates = 165;
+
+void SerializeTransformState(StateStreamPacker& packer, Transform& transform)
+{
+    Vector3f position = transform.GetLocalPosition();
+    Quaternionf rotation = transform.GetLocalRotation();
+    Vector3f scale = transform.GetLocalScale();
+    packer.Serialize(position, 0.00001f);
+    packer.Serialize(rotation, 0.0001f);
+    packer.Serialize(scale, 0.00001f);
+    if (packer.IsReading() && packer.IsOk())
+        transform.SetLocalTRSNormalized(position, rotation, scale);
+}
+
+bool SerializeRigidbodyState(StateStreamPacker& packer, Ormel::Component& body)
+{
+    IPhysics* physics = GetPhysicsModule();
+    if (physics == nullptr)
+        return false;
+    RigidbodyState state;
+    if (!packer.IsReading())
+        physics->GetRigidbodyState(reinterpret_cast<Rigidbody&>(body), state);
+    packer.Serialize(state.position, 0.00001f);
+    packer.Serialize(state.rotation, 0.0001f);
+    packer.Serialize(state.velocity, 0.00001f);
+    packer.Serialize(state.angularVelocity, 0.00001f);
+    if (packer.IsReading() && packer.IsOk())
+        physics->SetRigidbodyState(reinterpret_cast<Rigidbody&>(body), state);
+    return true;
+}
+
+bool SerializeAnimationState(StateStreamPacker& packer, Ormel::Component& animation)
+{
+    IAnimationStateNetworkProvider* provider = GetAnimationStateNetworkProvider();
+    if (provider == nullptr)
+        return false;
+    const int count = provider->GetNetworkAnimationStateCount(animation);
+    if (count <= 0)
+        return true;
+    NetworkAnimationState onStack[kStackAnimationStates];
+    std::vector<NetworkAnimationState> onHeap;
+    NetworkAnimationState* records = onStack;
+    if (count > kStackAnimationStates)
+    {
+        onHeap.resize(static_cast<size_t>(count));
+        records = onHeap.data();
+    }
+    if (!packer.IsReading())
+        provider->GetNetworkAnimationStates(animation, records, count);
+    for (int i = 0; i < count; ++i)
+    {
+        bool enabled = records[i].enabled != 0;
+        packer.Serialize(enabled);
+        records[i].enabled = enabled ? 1 : 0;
+        packer.Serialize(records[i].weight, 0.01f);
+        packer.Serialize(records[i].time, 0.01f);
+    }
+    if (packer.IsReading() && packer.IsOk())
+        provider->SetNetworkAnimationStates(animation, records, count);
+    return true;
+}
+
+void SetBitGrowing(std::vector<bool>& bits, size_t index, bool value)
+{
+    if (bits.size() <= index)
+        bits.resize(index + 1, false);
+    bits[index] = value;
+}
+} // namespace
+
+NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
+{
+}
+
+NetworkView::~NetworkView()
+{
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->RemoveView(*this);
+}
+
+template <class TransferFunction>
+void NetworkView::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_StateSynchronization, "m_StateSynchronization");
+    transfer.Transfer(m_Observed, "m_Observed");
+    transfer.Transfer(m_ViewID, "m_ViewID");
+}
+
+void NetworkView::Reset()
+{
+    Super::Reset();
+    if (GetObserved() == nullptr)
+    {
+        Ormel::GameObject* gameObject = GetGameObjectIfResolved();
+        m_Observed = gameObject != nullptr ? gameObject->QueryComponent(kClassTransform) : nullptr;
+    }
+}
+
+void NetworkView::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->AddToAllViews(*this);
+    Ormel::GameObject* gameObject = GetGameObjectIfResolved();
+    if (gameObject != nullptr && gameObject->IsActiveInHierarchy() && !IsWorldPlaying())
+    {
+        if (m_ViewID == NetworkViewID::Unassigned())
+        {
+            if (manager->GetDebugLevel() >= 1)
+                LogString("Allocating scene view ID to new object");
+            m_ViewID = manager->NextFreeSceneViewID();
+        }
+        else
+            m_ViewID = manager->ValidateSceneViewID(*this, m_ViewID);
+    }
+    if ((mode & 1) != 0 && m_ViewID.IsScene())
+        m_ViewID.levelPrefix = static_cast<uint32_t>(manager->GetLevelPrefix());
+}
+
+void NetworkView::AddToManager()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    if (m_StateSynchronization != kSyncOff)
+        manager->AddSyncedView(*this);
+    else
+        manager->AddUnsyncedView(*this);
+}
+
+void NetworkView::RemoveFromManager()
+{
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->RemoveFromSyncLists(*this);
+}
+
+void NetworkView::SetStateSynchronization(int mode)
+{
+    m_StateSynchronization = mode;
+    if (IsAddedToManager())
+        AddToManager();
+}
+
+Ormel::Component* NetworkView::GetObserved() const
+{
+    return m_Observed.Resolve();
+}
+
+void NetworkView::SetObserved(Ormel::Component* observed)
+{
+    m_Observed = observed;
+}
+
+void NetworkView::AssignViewID(const NetworkViewID& viewID)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+    {
+        m_ViewID = viewID;
+        return;
+    }
+    manager->NetworkLog(GetInstanceID(), "Assigning a view ID: old view ID '%s', new view ID '%s'\n",
+                        m_ViewID.ToString().c_str(), viewID.ToString().c_str());
+    if (manager->IsMine(viewID))
+        m_OwnerAddress = manager->GetOwnAddress();
+    else if (manager->IsServer())
+        m_OwnerAddress = manager->GetPlayerAddress(manager->GetOwner(viewID));
+    else
+        m_OwnerAddress = netkit::SystemAddress{0, 0};
+    const size_t indices = manager->GetInitIndexCount();
+    if (indices == 0)
+        m_Scope.clear();
+    else
+        m_Scope.resize(indices, true);
+    m_ViewID = viewID;
+}
+
+bool NetworkView::IsInScope(int initIndex)
+{
+    if (initIndex < 0)
+        return false;
+    if (static_cast<size_t>(initIndex) >= m_Scope.size())
+    {
+        SetScope(initIndex, true);
+        return true;
+    }
+    return m_Scope[static_cast<size_t>(initIndex)];
+}
+
+void NetworkView::SetScope(int initIndex, bool inScope)
+{
+    if (initIndex < 0)
+        return;
+    NetworkManager* manager = GetNetworkManagerPtr();
+    const bool within = static_cast<size_t>(initIndex) < m_Scope.size();
+    SetBitGrowing(m_Scope, static_cast<size_t>(initIndex), inScope);
+    if (manager != nullptr)
+        manager->NetworkInfo(GetInstanceID(), within ? "Scope index %d is now %s scope for %s"
+                                                     : "New scope index %d is now %s scope for %s",
+                             initIndex, inScope ? "in" : "out of", m_ViewID.ToString().c_str());
+}
+
+void NetworkView::SetInitialStateSent(int initIndex, bool sent)
+{
+    if (initIndex < 0)
+        return;
+    if (static_cast<size_t>(initIndex) < m_InitialStateSent.size())
+    {
+        m_InitialStateSent[static_cast<size_t>(initIndex)] = sent;
+        if (NetworkManager* manager = GetNetworkManagerPtr())
+            manager->NetworkInfo(GetInstanceID(), "Initial state being sent to index %d", initIndex);
+    }
+    else if (sent)
+        SetBitGrowing(m_InitialStateSent, static_cast<size_t>(initIndex), true);
+}
+
+void NetworkView::ResetNetworkState()
+{
+    m_InitialStateSent.clear();
+    m_OwnerAddress = netkit::SystemAddress{0, 0};
+}
+
+bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo&, bool& unsupported)
+{
+    unsupported = false;
+    Ormel::Component* observed = GetObserved();
+    if (observed == nullptr)
+        return false;
+    if (observed->IsDerivedFrom(kClassRigidbody))
+        return SerializeRigidbodyState(packer, *observed);
+    if (observed->IsDerivedFrom(kClassTransform))
+    {
+        SerializeTransformState(packer, static_cast<Transform&>(*observed));
+        return true;
+    }
+    if (observed->IsDerivedFrom(kClassAnimation))
+        return SerializeAnimationState(packer, *observed);
+    // Scripts observed through "OnSerializeNetworkView" come with remote calls to scripts.
+    unsupported = true;
+    return false;
+}
+
+bool NetworkView::PackState(netkit::BitStream& stream, std::vector<uint8_t>* record,
+                            const std::vector<uint8_t>* previous, int messageID)
+{
+    NetworkManager& manager = *GetNetworkManagerPtr();
+    stream.Reset();
+    if (manager.IsClient() && manager.GetUseProxy())
+        stream.WriteUInt8(kNetworkProxyClientMessage);
+    stream.WriteUInt8(netkit::kIDTimestamp);
+    stream.WriteUInt64(manager.GetTimeMS());
+    stream.WriteUInt8(static_cast<uint8_t>(messageID));
+    m_ViewID.Write(stream);
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
+    bool unsupported = false;
+    bool changed = false;
+    if (record != nullptr)
+    {
+        record->clear();
+        StateStreamPacker packer(stream, previous != nullptr ? previous->data() : nullptr,
+                                 previous != nullptr ? static_cast<int>(previous->size()) : 0, record, false);
+        changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
+    }
+    else
+    {
+        StateStreamPacker packer(stream, false);
+        changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
+    }
+    if (unsupported)
+        manager.NetworkError(GetInstanceID(), "Network view %s observes a component of a kind that cannot be synchronised",
+                             m_ViewID.ToString().c_str());
+    return changed;
+}
+
+void NetworkView::SendTo(const netkit::BitStream& packet, bool relayed, const netkit::SystemAddress& address,
+                         bool initial)
+{
+    NetworkManager& manager = *GetNetworkManagerPtr();
+    const netkit::PacketReliability reliability = initial || m_StateSynchronization == kSyncReliableDelta
+                                                      ? netkit::kReliableOrdered
+                                                      : netkit::kUnreliableSequenced;
+    bool sent;
+    if (relayed)
+    {
+        netkit::BitStream proxied;
+        proxied.WriteUInt8(kNetworkProxyServerMessage);
+        proxied.WriteSystemAddress(address);
+        proxied.WriteBytes(packet.GetData(), packet.GetNumberOfBytesUsed());
+        sent = manager.GetPeer().Send(proxied, netkit::kHighPriority, reliability, 0, manager.GetProxyAddress(), false);
+        manager.NetworkLog(GetInstanceID(),
+                           initial ? "Sending initial state relay message through proxy, destination is %s"
+                                   : "Sending state update relay message through proxy, destination is %s",
+                           address.ToString().c_str());
+    }
+    else
+        sent = manager.GetPeer().Send(packet, netkit::kHighPriority, reliability, 0, address, false);
+    if (!sent)
+        manager.NetworkError(GetInstanceID(), "%s",
+                             relayed ? (initial ? "Failed to send relayed initial update" : "Failed to send relayed state update")
+                                     : (initial ? "Failed to send initial update" : "Failed to send state update"));
+}
+
+void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    struct Recipient
+    {
+        netkit::SystemAddress address;
+        bool relayed;
+    };
+    std::vector<Recipient> updates, initials;
+    const std::vector<ConnectedPlayer> players = manager->GetPlayers();
+    for (const ConnectedPlayer& player : players)
+    {
+        const bool allowed = manager->IsSendingEnabled(player.address, m_Group);
+        bool recipient = broadcast ? player.address != target : player.address == target;
+        recipient = manager->IsClient() || (allowed && recipient);
+        if (!recipient || !IsInScope(player.initIndex))
+            continue;
+        if (IsInitialStateSent(player.initIndex))
+            updates.push_back({player.address, player.relayed});
+        else
+        {
+            initials.push_back({player.address, player.relayed});
+            SetInitialStateSent(player.initIndex, true);
+        }
+    }
+    netkit::BitStream packet;
+    if (!updates.empty())
+    {
+        std::vector<uint8_t> recorded;
+        const bool delta = m_StateSynchronization == kSyncReliableDelta;
+        if (PackState(packet, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kNetworkStateUpdate))
+        {
+            for (const Recipient& recipient : updates)
+                SendTo(packet, recipient.relayed, recipient.address, false);
+            manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
+                                broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+            if (delta)
+                m_LastSentState.swap(recorded);
+        }
+    }
+    if (!initials.empty())
+    {
+        std::vector<uint8_t> recorded;
+        const std::vector<uint8_t> empty;
+        const bool delta = m_StateSynchronization == kSyncReliableDelta;
+        PackState(packet, delta ? &recorded : nullptr, delta ? &empty : nullptr, kNetworkStateUpdateInitial);
+        for (const Recipient& recipient : initials)
+            SendTo(packet, recipient.relayed, recipient.address, true);
+        manager->NetworkLog(GetInstanceID(), "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        m_LastSentState.swap(recorded);
+    }
+}
+
+void NetworkView::ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (messageID == kNetworkStateUpdateInitial)
+    {
+        m_InitialStateReceived = true;
+        m_LastReceivedState.clear();
+    }
+    else if (m_StateSynchronization == kSyncReliableDelta && !m_InitialStateReceived)
+    {
+        if (manager != nullptr)
+            manager->NetworkError(GetInstanceID(),
+                                  "Received state update for view ID %s but no initial state has ever been sent. "
+                                  "Ignoring message.\n",
+                                  m_ViewID.ToString().c_str());
+        return;
+    }
+    std::vector<uint8_t> recorded;
+    bool unsupported = false;
+    bool gone = false;
+    if (m_StateSynchronization == kSyncReliableDelta)
+    {
+        StateStreamPacker packer(stream, m_LastReceivedState.data(), static_cast<int>(m_LastReceivedState.size()),
+                                 &recorded, true);
+        gone = !SerializeObserved(packer, info, unsupported) && !unsupported;
+    }
+    else
+    {
+        StateStreamPacker packer(stream, true);
+        gone = !SerializeObserved(packer, info, unsupported) && !unsupported;
+    }
+    if (unsupported)
+        ReportLogMessage("Network View synchronization error. Received packet but the observed class is not supported "
+                         "as a synchronization type",
+                         0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+    else if (gone && GetObserved() == nullptr)
+        ReportLogMessage("Receiving state for an object whose network view exists but the observed object no longer "
+                         "exists",
+                         0, "", __LINE__, kLogModeInfo, GetInstanceID(), 0);
+    if (manager != nullptr)
+        manager->NetworkLog(GetInstanceID(), "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    m_LastReceivedState.swap(recorded);
+}
+
+ORMEL_IMPLEMENT_TRANSFER(NetworkView)
+ORMEL_IMPLEMENT_CLASS(NetworkView, nullptr, nullptr, nullptr);

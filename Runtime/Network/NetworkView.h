@@ -1,0 +1,105 @@
+#pragma once
+// The component that makes a game object take part in the network game: it names the object
+// alike on every peer with a view id, observes one component of its game object whose state
+// it synchronises (a transform, a rigid body or a legacy animation), remembers which peer
+// owns it, and keeps per player whether the object is in the player's scope and whether the
+// player has its initial state. The network manager drives it: it asks synchronising views to
+// send at the send rate and hands them what arrives.
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "platform/network_kit/NetworkKit.h"
+
+class StateStreamPacker;
+
+enum StateSyncMode
+{
+    kSyncOff = 0,
+    // Reliable and ordered, delta-compressed against the last state sent or received.
+    kSyncReliableDelta = 1,
+    // Unreliable and sequenced, every value in full.
+    kSyncUnreliable = 2
+};
+
+// What a received state or call carries besides its data.
+struct NetworkMessageInfo
+{
+    double timestamp = -1.0;
+    int32_t sender = -1;
+    NetworkViewID viewID;
+};
+
+class NetworkView : public Behaviour
+{
+    ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
+    ORMEL_DECLARE_SERIALIZE(NetworkView)
+public:
+    NetworkView(MemoryLabel label, ObjectCreationMode mode);
+    // Leaves the manager's lists.
+    ~NetworkView() override;
+
+    void AfterLoad(AfterLoadMode mode) override;
+    void Reset() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // The network instantiation's assignment of a fresh id; sets the owner by the id.
+    void AssignViewID(const NetworkViewID& viewID);
+    // To `target` only, or with `broadcast` to every player but `target`; players out of scope
+    // get nothing.
+    void SendState(const netkit::SystemAddress& target, bool broadcast);
+    void SendStateToAllButOwner() { SendState(m_OwnerAddress, true); }
+    // The stream is placed after the view id.
+    void ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID);
+
+    bool IsInScope(int initIndex);
+    void SetScope(int initIndex, bool inScope);
+    void SetInitialStateSent(int initIndex, bool sent);
+    bool IsInitialStateSent(int initIndex) const
+    {
+        return initIndex >= 0 && static_cast<size_t>(initIndex) < m_InitialStateSent.size() &&
+               m_InitialStateSent[static_cast<size_t>(initIndex)];
+    }
+    // Forgets every initial state sent and the owner.
+    void ResetNetworkState();
+
+    const NetworkViewID& GetViewID() const { return m_ViewID; }
+    void SetViewID(const NetworkViewID& viewID) { m_ViewID = viewID; }
+    const netkit::SystemAddress& GetOwnerAddress() const { return m_OwnerAddress; }
+    void SetOwnerAddress(const netkit::SystemAddress& address) { m_OwnerAddress = address; }
+    // An owner endpoint is set when it is not all zero.
+    bool HasOwnerAddress() const { return m_OwnerAddress.binaryAddress != 0 || m_OwnerAddress.port != 0; }
+    int GetGroup() const { return m_Group; }
+    void SetGroup(int group) { m_Group = group; }
+    int GetStateSynchronization() const { return m_StateSynchronization; }
+    void SetStateSynchronization(int mode);
+    Ormel::Component* GetObserved() const;
+    void SetObserved(Ormel::Component* observed);
+    bool HasReceivedInitialState() const { return m_InitialStateReceived; }
+    const std::vector<uint8_t>& GetLastSentState() const { return m_LastSentState; }
+
+    // The observed component's state through the packer: false when nothing was written or
+    // read (no observed component, or one of no supported kind).
+    bool SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported);
+
+private:
+    // One state packet: the timestamp, the id, the view id, the state.
+    bool PackState(netkit::BitStream& stream, std::vector<uint8_t>* record, const std::vector<uint8_t>* previous,
+                   int messageID);
+    void SendTo(const netkit::BitStream& packet, bool relayed, const netkit::SystemAddress& address, bool initial);
+
+    NetworkViewID m_ViewID;
+    PPtr<Ormel::Component> m_Observed;
+    netkit::SystemAddress m_OwnerAddress{0, 0};
+    int m_Group = 0;
+    int m_StateSynchronization = kSyncReliableDelta;
+    std::vector<uint8_t> m_LastSentState;
+    std::vector<uint8_t> m_LastReceivedState;
+    std::vector<bool> m_InitialStateSent;
+    std::vector<bool> m_Scope;
+    bool m_InitialStateReceived = false;
+};

@@ -1,0 +1,170 @@
+#pragma once
+// Reads or writes a sequence of typed values on a bit stream, optionally against the previous
+// state so that an unchanged value costs one bit. One Serialize per type serves both
+// directions, so one piece of serialisation code describes writing and reading.
+//
+// States (previous and new) hold the values in order in host byte order: bool and byte 1
+// byte, int and float 4, a view id its 12, a byte block a 4-byte length and the bytes. Past
+// the end of the previous state values read as zero.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "platform/network_kit/NetworkKit.h"
+
+class StateStreamPacker
+{
+public:
+    // With delta: against `previous` (not owned), appending every value to `newState`. When
+    // `newState` is the vector `previous` lies in, the pass updates it in place: a receiver's
+    // last state becomes its new one without a copy.
+    StateStreamPacker(netkit::BitStream& stream, const uint8_t* previous, int previousSize,
+                      std::vector<uint8_t>* newState, bool reading);
+    StateStreamPacker(netkit::BitStream& stream, bool reading);
+    // The new state holds exactly the values once the packer is gone.
+    ~StateStreamPacker()
+    {
+        if (m_NewState != nullptr && m_NewState->size() != m_NewStart + static_cast<size_t>(m_WritePosition))
+            m_NewState->resize(m_NewStart + static_cast<size_t>(m_WritePosition));
+    }
+    StateStreamPacker(const StateStreamPacker&) = delete;
+    StateStreamPacker& operator=(const StateStreamPacker&) = delete;
+
+    void Serialize(bool& value);
+    void Serialize(int8_t& value);
+    void Serialize(uint8_t& value);
+    void Serialize(int32_t& value);
+    void Serialize(float& value, float maxDelta)
+    {
+        // The common case of a send inline: writing against a previous state that holds the
+        // value, and the value unchanged.
+        if (m_NewState != nullptr && !m_Reading && m_ReadPosition >= 0 && m_ReadPosition + 4 <= m_PreviousSize)
+        {
+            float previous;
+            memcpy(&previous, m_Previous + m_ReadPosition, 4);
+            if (std::fabs(value - previous) < maxDelta)
+            {
+                m_Stream.Write0();
+                KeepPrevious(4);
+                return;
+            }
+        }
+        SerializeFloat(value, maxDelta);
+    }
+    void Serialize(Vector3f& value, float maxDelta)
+    {
+        float components[3] = {value.x, value.y, value.z};
+        SerializeFloats(components, 3, maxDelta);
+        value = Vector3f(components[0], components[1], components[2]);
+    }
+    void Serialize(Quaternionf& value, float maxDelta)
+    {
+        float components[4] = {value.x, value.y, value.z, value.w};
+        SerializeFloats(components, 4, maxDelta);
+        value = Quaternionf(components[0], components[1], components[2], components[3]);
+    }
+    void Serialize(NetworkViewID& value);
+    // The bytes only go on the stream (the caller sends the length); reading with delta and
+    // an unchanged block gives the previous block's bytes (up to `capacity`) and length.
+    void Serialize(uint8_t* buffer, int& length, int capacity);
+
+    bool IsReading() const { return m_Reading; }
+    bool HasChanged() const { return m_Changed; }
+    bool IsOk() const { return m_Ok; }
+
+private:
+    bool Delta() const { return m_NewState != nullptr; }
+    // The previous state's next `size` bytes, zeros past its end; the position advances.
+    void TakePrevious(void* output, int size);
+    void Append(const void* data, int size)
+    {
+        // In place, a write may not reach previous bytes not yet read, nor move the buffer.
+        if (m_InPlace && (m_WritePosition + size > m_ReadPosition || m_WritePosition + size > m_Room))
+            Detach();
+        if (m_WritePosition + size > m_Room)
+            Grow(size);
+        memmove(m_Out + m_WritePosition, data, static_cast<size_t>(size));
+        m_WritePosition += size;
+    }
+    void Grow(int size);
+    // Leaves in-place updating: the previous state is read from a copy from now on.
+    void Detach();
+    // The previous state's next `size` bytes go into the new state unchanged. The new state
+    // starts as a copy of the previous one, so while both are at the same place nothing is
+    // copied.
+    void KeepPrevious(int size)
+    {
+        if (m_WritePosition == m_ReadPosition && m_WritePosition + size <= m_Room)
+            m_WritePosition += size;
+        else
+        {
+            if (m_InPlace)
+                Detach();
+            Append(m_Previous + m_ReadPosition, size);
+        }
+        m_ReadPosition += size;
+    }
+    void SerializeFloat(float& value, float maxDelta);
+    // Vectors and rotations: unchanged components in a run cost their bits and one copy of
+    // their previous bytes.
+    void SerializeFloats(float* values, int count, float maxDelta)
+    {
+        if (m_NewState == nullptr || m_Reading)
+        {
+            for (int i = 0; i < count; ++i)
+                Serialize(values[i], maxDelta);
+            return;
+        }
+        int run = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const int at = m_ReadPosition + 4 * run;
+            if (at >= 0 && at + 4 <= m_PreviousSize)
+            {
+                float previous;
+                memcpy(&previous, m_Previous + at, 4);
+                if (std::fabs(values[i] - previous) < maxDelta)
+                {
+                    ++run;
+                    continue;
+                }
+            }
+            FlushUnchanged(run);
+            run = 0;
+            SerializeFloat(values[i], maxDelta);
+        }
+        FlushUnchanged(run);
+    }
+    void FlushUnchanged(int count)
+    {
+        if (count == 0)
+            return;
+        m_Stream.WriteZeros(static_cast<uint32_t>(count));
+        KeepPrevious(4 * count);
+    }
+    // The one path every fixed-size value takes.
+    template <class T, class Equal, class WriteValue, class ReadValue>
+    void SerializeValue(T& value, Equal equal, WriteValue write, ReadValue read);
+
+    netkit::BitStream& m_Stream;
+    int m_ReadPosition = 0;
+    const uint8_t* m_Previous = nullptr;
+    int m_PreviousSize = 0;
+    std::vector<uint8_t>* m_NewState = nullptr;
+    // Values are written into the new state's bytes past what it held before, room kept ahead
+    // so that a pass does not resize it for every value.
+    size_t m_NewStart = 0;
+    uint8_t* m_Out = nullptr;
+    int m_Room = 0;
+    int m_WritePosition = 0;
+    bool m_InPlace = false;
+    std::vector<uint8_t> m_PreviousCopy;
+    bool m_Changed = false;
+    bool m_Reading;
+    bool m_Ok = true;
+};

@@ -1,0 +1,219 @@
+// Graphics' meshes against bare loops writing the same vertices: one canvas update pass
+// rebuilding the vertices of 1,000 dirty raw images (a quad each, handed to their canvas
+// renderers) against 4,000 vertices written plainly, and the sliced meshes of 10,000 images
+// (36 vertices each, into one reused list) against 360,000 vertices written plainly. The marking
+// before each pass is left out of its time. Warm passes must allocate nothing.
+#include <vector>
+
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderData.h"
+#include "Runtime/UI/RectTransform.h"
+#include "bench/common/HeapAllocationCounters.h"
+#include "bench/common/RatioMain.h"
+#include "bench/common/ScriptEngineStart.h"
+#include "scriptapi/ui/Image.h"
+#include "scriptapi/ui/MaskableGraphic.h"
+#include "support/EngineAllocationCounter.h"
+
+namespace graphicmeshbench
+{
+constexpr const char* kImage = "Bench.dll";
+constexpr int kRawImages = 1000;
+constexpr int kSlicedImages = 10000;
+constexpr int kSlicedVertices = 36;
+
+std::vector<Ormel::GameObject*> s_Objects;
+uint32_t s_RawImagesHandle;
+uint32_t s_SlicedImagesHandle;
+uint32_t s_ListHandle;
+
+template <class T>
+brevix::Array<T*>* Held(uint32_t handle)
+{
+    return static_cast<brevix::Array<T*>*>(ScriptGCHandleTarget(handle));
+}
+
+// Active game objects under the canvas, each with a rect transform of the size, a canvas
+// renderer and a script component of the class.
+template <class T>
+uint32_t MakeGraphics(Ormel::GameObject* root, int count, Vector2f size, brevix::Class* klass)
+{
+    BrevixScript* script = CreateBrevixScriptForClass(klass);
+    auto* graphics = brevix::NewArray<T*>(count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(
+            CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+        gameObject->Reset();
+        auto* rect = static_cast<UI::RectTransform*>(CreateAndAddComponent(*gameObject, kClassRectTransform, nullptr));
+        rect->SetSizeDelta(size);
+        CreateAndAddComponent(*gameObject, kClassCanvasRenderer, nullptr);
+        auto* behaviour =
+            static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+        behaviour->SetScript(PPtr<BrevixScript>(script));
+        gameObject->GetTransform()->SetParent(root->GetTransform(), kLocalPositionStays);
+        gameObject->Activate();
+        (*graphics)[i] = static_cast<T*>(behaviour->GetScriptObject());
+        s_Objects.push_back(gameObject);
+    }
+    return ScriptGCHandleNew(graphics);
+}
+
+// A simple vertex at each corner of the quad, written as plainly as possible.
+void WriteQuad(UI::UIVertex* into, const UI::UIVertex& simple, float x0, float y0, float x1, float y1, float u0,
+               float v0, float u1, float v1)
+{
+    const float corners[4][4] = {{x0, y0, u0, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}, {x1, y0, u1, v0}};
+    for (int c = 0; c < 4; ++c)
+    {
+        into[c] = simple;
+        into[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
+        into[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
+    }
+}
+
+UI::UIVertex SimpleVertex()
+{
+    UI::UIVertex simple{};
+    simple.normal = Vector3f(0.0f, 0.0f, -1.0f);
+    simple.color = ColorRGBA32(255, 255, 255, 255);
+    simple.tangent = Vector4f(1.0f, 0.0f, 0.0f, -1.0f);
+    return simple;
+}
+
+void BareQuadLoop(benchmark::State& state)
+{
+    std::vector<UI::UIVertex> vertices((size_t)kRawImages * 4);
+    const UI::UIVertex simple = SimpleVertex();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kRawImages; ++i)
+            WriteQuad(&vertices[(size_t)i * 4], simple, -50.0f + (float)(i & 7), -25.0f, 50.0f, 25.0f, 0, 0, 1, 1);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void RawImageRegistryPass(benchmark::State& state)
+{
+    brevix::Array<OrmelEngine::UI::RawImage*>* images = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
+    OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
+    auto markAll = [&] {
+        for (int32_t i = 0; i < images->Count(); ++i)
+            (*images)[i]->CallSetVerticesDirty();
+    };
+    markAll();
+    registry->PerformUpdate();
+    ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        markAll();
+        state.ResumeTiming();
+        registry->PerformUpdate();
+    }
+}
+
+// Nine quads a sliced image: the corners of its columns and rows written out.
+void BareSlicedLoop(benchmark::State& state)
+{
+    std::vector<UI::UIVertex> vertices((size_t)kSlicedVertices);
+    const UI::UIVertex simple = SimpleVertex();
+    const float xs[4] = {-50.0f, -42.0f, 42.0f, 50.0f}, ys[4] = {-25.0f, -17.0f, 17.0f, 25.0f};
+    const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSlicedImages; ++i)
+        {
+            int quad = 0;
+            for (int x = 0; x < 3; ++x)
+                for (int y = 0; y < 3; ++y)
+                    WriteQuad(&vertices[(size_t)quad++ * 4], simple, xs[x] + (float)(i & 1), ys[y], xs[x + 1],
+                              ys[y + 1], us[x], us[y], us[x + 1], us[y + 1]);
+            benchmark::DoNotOptimize(vertices.data());
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
+void SlicedMeshes(benchmark::State& state)
+{
+    brevix::Array<OrmelEngine::UI::Image*>* images = Held<OrmelEngine::UI::Image>(s_SlicedImagesHandle);
+    auto* list = static_cast<OrmelEngine::UI::VertexList*>(ScriptGCHandleTarget(s_ListHandle));
+    auto meshes = [&] {
+        for (int32_t i = 0; i < images->Count(); ++i)
+        {
+            list->Clear();
+            (*images)[i]->CallOnFillVBO(list);
+        }
+    };
+    meshes();
+    if (list->get_Count() != kSlicedVertices)
+        state.SkipWithError("a sliced image's mesh is not 36 vertices");
+    ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
+    for (auto _ : state)
+        meshes();
+}
+
+BENCHMARK(BareQuadLoop);
+BENCHMARK(RawImageRegistryPass);
+BENCHMARK(BareSlicedLoop);
+BENCHMARK(SlicedMeshes);
+} // namespace graphicmeshbench
+
+int main(int argc, char** argv)
+{
+    using namespace graphicmeshbench;
+    ormel::bench::StartEngineWithScripts(kImage);
+    auto* root = static_cast<Ormel::GameObject*>(
+        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    root->Reset();
+    CreateAndAddComponent(*root, kClassRectTransform, nullptr);
+    CreateAndAddComponent(*root, kClassCanvas, nullptr);
+    root->Activate();
+    s_RawImagesHandle = MakeGraphics<OrmelEngine::UI::RawImage>(root, kRawImages, Vector2f(100.0f, 50.0f),
+                                                                OrmelEngine::UI::RawImage::StaticClass());
+
+    // A 32-pixel sprite with borders of 8, a canvas unit a pixel.
+    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1);
+    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->Initialize(Rectf(0.0f, 0.0f, 32.0f, 32.0f), Vector2f(0.5f, 0.5f), 100.0f);
+    sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
+    sprite->SetBorder(Vector4f(8.0f, 8.0f, 8.0f, 8.0f));
+    s_SlicedImagesHandle = MakeGraphics<OrmelEngine::UI::Image>(root, kSlicedImages, Vector2f(100.0f, 50.0f),
+                                                               OrmelEngine::UI::Image::StaticClass());
+    brevix::Array<OrmelEngine::UI::Image*>* sliced = Held<OrmelEngine::UI::Image>(s_SlicedImagesHandle);
+    for (int32_t i = 0; i < sliced->Count(); ++i)
+    {
+        (*sliced)[i]->m_Sprite = static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
+        (*sliced)[i]->m_Type = OrmelEngine::UI::ImageType::Sliced;
+    }
+    s_ListHandle = ScriptGCHandleNew(brevix::List<OrmelEngine::UIVertex>::Create(OrmelEngine::UI::Graphic::kVboCapacity));
+    // The first pass takes what enabling queued.
+    OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
+    const int result = ormel::bench::RunWithRatios(
+        argc, argv, {{"RawImageRegistryPass", "BareQuadLoop", 3.0}, {"SlicedMeshes", "BareSlicedLoop", 2.0}},
+        {{"RawImageRegistryPass", "heap_allocations_per_iteration", 0},
+         {"RawImageRegistryPass", "engine_allocations_per_iteration", 0},
+         {"RawImageRegistryPass", "collector_bytes_per_iteration", 0},
+         {"SlicedMeshes", "heap_allocations_per_iteration", 0},
+         {"SlicedMeshes", "engine_allocations_per_iteration", 0},
+         {"SlicedMeshes", "collector_bytes_per_iteration", 0}});
+    for (Ormel::GameObject* gameObject : s_Objects)
+        DestroyObjectHighLevel(gameObject);
+    DestroyObjectHighLevel(root);
+    DestroyObjectHighLevel(sprite);
+    DestroyObjectHighLevel(texture);
+    return result;
+}

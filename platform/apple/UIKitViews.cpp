@@ -1,0 +1,92 @@
+#include "platform/apple/UIKitViews.h"
+
+namespace apple
+{
+namespace
+{
+struct ViewServices
+{
+    MainScreenInfo mainScreen;
+    bool animationsEnabled = true;
+    int statusBarOrientation = UIInterfaceOrientationPortrait;
+    int transactionDepth = 0;
+    int transactionCommits = 0;
+    std::map<std::string, std::map<std::string, RuntimeMethod>> addedMethods;
+};
+ViewServices& Services()
+{
+    static ViewServices services;
+    return services;
+}
+} // namespace
+
+void SetMainScreenInfo(const MainScreenInfo& info)
+{
+    Services().mainScreen = info;
+}
+
+const MainScreenInfo& GetMainScreenInfo()
+{
+    return Services().mainScreen;
+}
+
+void SetViewAnimationsEnabled(bool enabled)
+{
+    Services().animationsEnabled = enabled;
+}
+
+bool AreViewAnimationsEnabled()
+{
+    return Services().animationsEnabled;
+}
+
+void SetStatusBarOrientation(int orientation)
+{
+    Services().statusBarOrientation = orientation;
+}
+
+int GetStatusBarOrientation()
+{
+    return Services().statusBarOrientation;
+}
+
+void CATransactionBegin()
+{
+    ++Services().transactionDepth;
+}
+
+void CATransactionCommit()
+{
+    ViewServices& services = Services();
+    if (services.transactionDepth == 0)
+        return;
+    if (--services.transactionDepth == 0)
+        ++services.transactionCommits;
+}
+
+int GetCATransactionCommits()
+{
+    return Services().transactionCommits;
+}
+
+bool ClassAddMethod(const std::string& className, const std::string& selector, const std::string& types,
+                    std::function<int(const UIViewController&)> implementation)
+{
+    std::map<std::string, RuntimeMethod>& methods = Services().addedMethods[className];
+    return methods.emplace(selector, RuntimeMethod{types, std::move(implementation)}).second;
+}
+
+const RuntimeMethod* ClassGetMethod(const std::string& className, const std::string& selector)
+{
+    auto found = Services().addedMethods.find(className);
+    if (found == Services().addedMethods.end())
+        return nullptr;
+    auto method = found->second.find(selector);
+    return method != found->second.end() ? &method->second : nullptr;
+}
+
+void ClassResetAddedMethods()
+{
+    Services().addedMethods.clear();
+}
+} // namespace apple

@@ -1,0 +1,277 @@
+#pragma once
+// The network kit: peers that connect, send and receive over UDP (ENet underneath), the bit
+// stream the engine's messages are written with, endpoints and peer identifiers, kit-level
+// remote procedures and a millisecond clock. The legacy multiplayer layer speaks only through
+// the interfaces here, so tests can put a peer of their own in its place.
+//
+// Connections run the kit's own handshake on top of ENet's: the connecting side sends its
+// identifier and password; the listening side answers with acceptance or the reason of its
+// refusal (wrong password, no free connection, banned, already connected), which the
+// connecting side receives as the matching kit event.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace netkit
+{
+// Message identifiers of the kit's events; the engine's own begin at 127.
+enum MessageID : uint8_t
+{
+    kIDInternalPing = 1,
+    kIDRemoteProcedureCall = 11,
+    kIDConnectionRequestAccepted = 14,
+    kIDConnectionAttemptFailed = 15,
+    kIDAlreadyConnected = 16,
+    kIDNewIncomingConnection = 17,
+    kIDNoFreeIncomingConnections = 18,
+    kIDDisconnectionNotification = 19,
+    kIDConnectionLost = 20,
+    kIDRSAPublicKeyMismatch = 21,
+    kIDConnectionBanned = 22,
+    kIDInvalidPassword = 23,
+    kIDModifiedPacket = 26,
+    kIDTimestamp = 27,
+    kIDPong = 28,
+    kIDFirstEngineMessage = 127
+};
+
+enum PacketPriority
+{
+    kSystemPriority = 0,
+    kHighPriority = 1,
+    kMediumPriority = 2,
+    kLowPriority = 3
+};
+
+enum PacketReliability
+{
+    kUnreliable = 0,
+    kUnreliableSequenced = 1,
+    kReliable = 2,
+    kReliableOrdered = 3
+};
+
+// An IPv4 address (network byte order, as on the wire) and a port. Address 0 is unset; the
+// unassigned endpoint has every bit set.
+struct SystemAddress
+{
+    uint32_t binaryAddress = 0xFFFFFFFFu;
+    uint16_t port = 0xFFFF;
+
+    static SystemAddress Unassigned() { return SystemAddress(); }
+    bool operator==(const SystemAddress& other) const
+    {
+        return binaryAddress == other.binaryAddress && port == other.port;
+    }
+    bool operator!=(const SystemAddress& other) const { return !(*this == other); }
+    // "a.b.c.d:port", or "a.b.c.d" without the port.
+    std::string ToString(bool withPort = true) const;
+    // A dotted IPv4 text, optionally followed by ":" and the port (the port is kept
+    // otherwise). False, and the endpoint unchanged, for anything else.
+    bool SetFromString(const char* text);
+    void SetAddressHostOrder(uint32_t hostOrder);
+    uint32_t AddressHostOrder() const;
+};
+
+// The kit's 64-bit identifier of a peer, with the index of the connection it arrived on.
+struct PeerIdentifier
+{
+    uint64_t g = ~0ull;
+    uint16_t systemIndex = 0xFFFF;
+
+    static PeerIdentifier Unassigned() { return PeerIdentifier(); }
+    bool operator==(const PeerIdentifier& other) const { return g == other.g; }
+    bool operator!=(const PeerIdentifier& other) const { return g != other.g; }
+    // Sixteen hexadecimal digits.
+    std::string ToString() const;
+};
+
+// Bits written and read most significant first, without alignment; typed values in network
+// byte order. A stream over foreign bytes never writes into them.
+class BitStream
+{
+public:
+    BitStream() = default;
+    // Reads the bytes where they lie; they must outlive the stream.
+    BitStream(const uint8_t* data, size_t lengthInBytes);
+    BitStream(const BitStream&) = delete;
+    BitStream& operator=(const BitStream&) = delete;
+    BitStream(BitStream&&) = default;
+    BitStream& operator=(BitStream&&) = default;
+
+    void Reset();
+    void ResetReadPointer() { m_ReadOffset = 0; }
+    // Bytes copied in, for reading from the first bit.
+    void SetData(const uint8_t* data, size_t lengthInBytes);
+
+    // Inline while the stream has room: a delta pass writes one bit for each unchanged value.
+    // Every bit past the written ones is kept 0, so a 0 bit only counts.
+    void Write0()
+    {
+        if (m_BitsUsed < m_RoomBits)
+            ++m_BitsUsed;
+        else
+            WriteBitSlow(false);
+    }
+    void Write1()
+    {
+        if (m_BitsUsed < m_RoomBits)
+        {
+            m_Bytes[m_BitsUsed >> 3] |= static_cast<uint8_t>(0x80u >> (m_BitsUsed & 7));
+            ++m_BitsUsed;
+        }
+        else
+            WriteBitSlow(true);
+    }
+    void WriteBit(bool bit) { bit ? Write1() : Write0(); }
+    void WriteZeros(uint32_t count)
+    {
+        if (m_RoomBits - m_BitsUsed >= count && m_BitsUsed <= m_RoomBits)
+            m_BitsUsed += count;
+        else
+            WriteZerosSlow(count);
+    }
+    // The low `bitCount` bits of the buffer, right-aligned: whole bytes first, each from its
+    // most significant bit, then the lowest bitCount mod 8 bits of the next byte.
+    void WriteBits(const uint8_t* input, uint32_t bitCount);
+    void WriteBytes(const void* input, size_t byteCount);
+    void WriteUInt8(uint8_t value) { WriteBits(&value, 8); }
+    void WriteUInt16(uint16_t value);
+    void WriteUInt32(uint32_t value);
+    void WriteUInt64(uint64_t value);
+    void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
+    void WriteFloat(float value);
+    // The inverted address (32 bits), then the port (16 bits).
+    void WriteSystemAddress(const SystemAddress& address);
+
+    // Reads fail, leaving the output and the read position as they were, when too few bits
+    // are left.
+    bool ReadBit(bool& bit);
+    bool ReadBits(uint8_t* output, uint32_t bitCount);
+    bool ReadBytes(void* output, size_t byteCount);
+    bool ReadUInt8(uint8_t& value) { return ReadBits(&value, 8); }
+    bool ReadUInt16(uint16_t& value);
+    bool ReadUInt32(uint32_t& value);
+    bool ReadUInt64(uint64_t& value);
+    bool ReadInt32(int32_t& value);
+    bool ReadFloat(float& value);
+    bool ReadSystemAddress(SystemAddress& address);
+    bool IgnoreBits(uint32_t bitCount);
+
+    uint32_t GetNumberOfBitsUsed() const { return m_BitsUsed; }
+    uint32_t GetNumberOfBytesUsed() const { return (m_BitsUsed + 7) / 8; }
+    uint32_t GetNumberOfUnreadBits() const { return m_BitsUsed > m_ReadOffset ? m_BitsUsed - m_ReadOffset : 0; }
+    uint32_t GetReadOffset() const { return m_ReadOffset; }
+    void SetReadOffset(uint32_t offset) { m_ReadOffset = offset < m_BitsUsed ? offset : m_BitsUsed; }
+    // Sets the number of bits written; the bytes within reach stay as they are.
+    void SetWriteOffset(uint32_t offset);
+    const uint8_t* GetData() const { return m_Foreign != nullptr ? m_Foreign : m_Bytes.data(); }
+
+private:
+    void WriteBitSlow(bool bit);
+    void WriteZerosSlow(uint32_t count);
+    uint8_t* Writable(uint32_t extraBits);
+    bool HasBits(uint32_t count) const { return GetNumberOfUnreadBits() >= count; }
+    bool ReadBitRaw();
+
+    std::vector<uint8_t> m_Bytes;
+    const uint8_t* m_Foreign = nullptr;
+    uint32_t m_BitsUsed = 0;
+    // The bits m_Bytes holds; 0 while the stream reads foreign bytes.
+    uint32_t m_RoomBits = 0;
+    uint32_t m_ReadOffset = 0;
+};
+
+// The kit's string form: a 16-bit character count, then the characters as bytes. At most
+// 4096 characters; decoding fails on a longer count or too few bits and leaves `output`
+// empty.
+const uint32_t kMaxEncodedStringLength = 4096;
+void EncodeString(const char* text, uint32_t maxCharacters, BitStream& output);
+bool DecodeString(std::string& output, uint32_t maxCharacters, BitStream& input);
+
+struct Packet
+{
+    SystemAddress systemAddress;
+    PeerIdentifier guid;
+    uint32_t length = 0;
+    uint32_t bitSize = 0;
+    uint8_t* data = nullptr;
+};
+
+// What a kit-level remote procedure receives.
+struct RPCParameters
+{
+    const char* functionName = nullptr;
+    const uint8_t* input = nullptr;
+    uint32_t numberOfBitsOfData = 0;
+    SystemAddress sender;
+    // Milliseconds of the sender's clock; 0 without a timestamp.
+    uint64_t remoteTimestamp = 0;
+};
+typedef void (*RPCHandler)(RPCParameters* parameters);
+
+// The operations the legacy multiplayer layer asks of a peer.
+class PeerInterface
+{
+public:
+    virtual ~PeerInterface() = default;
+
+    // Listens on `port` (0: any) for at most `maxConnections`.
+    virtual bool Startup(uint16_t maxConnections, int threadSleepMilliseconds, uint16_t port) = 0;
+    // Starts connecting; the outcome arrives as kit events. False when refused at once (an
+    // unknown host, a peer not started).
+    virtual bool Connect(const char* host, uint16_t port, const char* password, int passwordLength) = 0;
+    // Closes every connection (notifying the other sides within `blockMilliseconds`) and stops.
+    virtual void Shutdown(unsigned blockMilliseconds, uint8_t orderingChannel = 0,
+                          PacketPriority priority = kLowPriority) = 0;
+    virtual void CloseConnection(const SystemAddress& target, bool sendNotification, uint8_t orderingChannel = 0,
+                                 PacketPriority priority = kLowPriority) = 0;
+    virtual bool IsConnected(const SystemAddress& target, bool includeInProgress = false,
+                             bool includeDisconnecting = false) = 0;
+    virtual bool IsActive() const = 0;
+    virtual unsigned NumberOfConnections() const = 0;
+    virtual uint16_t GetMaximumNumberOfPeers() const = 0;
+    virtual SystemAddress GetInternalID(unsigned index = 0) const = 0;
+    virtual PeerIdentifier GetGuid() const = 0;
+
+    virtual void SetIncomingPassword(const char* data, int length) = 0;
+    virtual std::string GetIncomingPassword() const = 0;
+    virtual void DisableSecurity() = 0;
+    virtual void AddToBanList(const char* ip) = 0;
+
+    virtual bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability,
+                      uint8_t orderingChannel, const SystemAddress& target, bool broadcast) = 0;
+    // Null when nothing waits. Kit-level remote procedure packets are handed to the caller,
+    // who runs them with RunRPC.
+    virtual Packet* Receive() = 0;
+    virtual void DeallocatePacket(Packet* packet) = 0;
+
+    virtual void RegisterRPC(const char* name, RPCHandler handler) = 0;
+    // `timestamp` null: no timestamp.
+    virtual bool RPC(const char* name, const BitStream& parameters, PacketPriority priority,
+                     PacketReliability reliability, uint8_t orderingChannel, const SystemAddress& target,
+                     bool broadcast, const uint64_t* timestamp) = 0;
+    // Runs a received remote procedure packet; empty, or the reason it could not run.
+    virtual std::string RunRPC(const uint8_t* data, uint32_t length, const SystemAddress& sender) = 0;
+};
+
+// A peer over ENet, with its own service thread.
+std::unique_ptr<PeerInterface> CreatePeer();
+
+// The kit's clock: milliseconds of a steady clock.
+uint64_t GetTimeMS();
+// 0 yields.
+void SleepMS(unsigned milliseconds);
+// A dotted IPv4 text for the host name, or empty.
+std::string LookupHostAddress(const char* hostName);
+
+// The remote procedure packet's form, shared by the ENet peer and stand-ins for it: id 11, the
+// name, a timestamp flag with the 64-bit time, the parameters' bit count and bits.
+void WriteRPCPacket(const char* name, const BitStream& parameters, const uint64_t* timestamp, BitStream& output);
+// Reads a remote procedure packet; false (with `error` saying why) on a damaged one.
+bool ReadRPCPacket(const uint8_t* data, uint32_t length, std::string& name, uint64_t& timestamp,
+                   std::vector<uint8_t>& parameterBytes, uint32_t& parameterBits, std::string& error);
+} // namespace netkit

@@ -1,0 +1,170 @@
+#pragma once
+// OrmelEngine.UI.Graphic: the base of every drawable canvas element. It holds the element's
+// colour and material, caches its rect transform, canvas renderer and canvas, and records which
+// of its layout, vertices and material are out of date. A setter never rebuilds: it marks a flag
+// and queues the graphic in the canvas update registry, which calls Rebuild(PreRender) once a
+// frame; the rebuild fills a pooled vertex list (OnFillVBO, then every IVertexModifier on the
+// game object) and hands vertices, material and texture to the canvas renderer. An inactive
+// graphic stores what it is given and queues nothing; OnEnable marks everything dirty.
+//
+// The graphic registry keeps, per canvas, the set of enabled graphics under it, for the graphic
+// raycaster. Raycast asks every ICanvasRaycastFilter on the graphic and its ancestors; a canvas
+// group that ignores parent groups stops the groups above it from being asked.
+//
+// Virtual members dispatch through the object's class: the Call forms are what C++ callers use,
+// the plain forms are this class's bodies.
+#include <cstdint>
+
+#include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/corlib/Collections/Dictionary.h"
+#include "platform/script_runtime/corlib/Collections/List.h"
+#include "scriptapi/Core/OrmelAction.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/Graphics/CanvasRenderer.h"
+#include "scriptapi/Graphics/Material.h"
+#include "scriptapi/Graphics/Texture.h"
+#include "scriptapi/Math/Rect.h"
+#include "scriptapi/ui/CanvasUpdateRegistry.h"
+#include "scriptapi/ui/ColorTween.h"
+#include "scriptapi/ui/IndexedSet.h"
+#include "scriptapi/ui/ObjectPool.h"
+#include "scriptapi/ui/UICommon.h"
+#include "scriptapi/ui/eventsystems/UIBehaviour.h"
+
+namespace OrmelEngine::UI
+{
+using VertexList = brevix::List<UIVertex>;
+
+// Components beside a graphic on its game object that change what it draws.
+struct IMaterialModifier : brevix::Object
+{
+    static Material* CallGetModifiedMaterial(brevix::Object* modifier, Material* baseMaterial);
+    BREVIX_CLASS(IMaterialModifier)
+};
+struct IVertexModifier : brevix::Object
+{
+    static void CallModifyVertices(brevix::Object* modifier, VertexList* verts);
+    BREVIX_CLASS(IVertexModifier)
+};
+struct IGraphicEnabledDisabled : brevix::Object
+{
+    static void CallOnSiblingGraphicEnabledDisabled(brevix::Object* listener);
+    BREVIX_CLASS(IGraphicEnabledDisabled)
+};
+
+struct Graphic : EventSystems::UIBehaviour
+{
+    // Vertex lists lent for one rebuild start with room for this many vertices.
+    static constexpr int32_t kVboCapacity = 300;
+
+    Material* m_Material;
+    Color m_Color;
+    RectTransform* m_RectTransform;
+    CanvasRenderer* m_CanvasRender;
+    Canvas* m_Canvas;
+    bool m_VertsDirty;
+    bool m_MaterialDirty;
+    Events::OrmelAction* m_OnDirtyLayoutCallback;
+    Events::OrmelAction* m_OnDirtyVertsCallback;
+    Events::OrmelAction* m_OnDirtyMaterialCallback;
+    CoroutineTween::TweenRunner<CoroutineTween::ColorTween>* m_ColorTweenRunner;
+
+    static Material* s_DefaultUI;
+    static Texture2D* s_WhiteTexture;
+    static ObjectPool<VertexList*>* s_VboPool;
+
+    void ctor();
+    static Material* get_defaultGraphicMaterial();
+    static ObjectPool<VertexList*>* VboPool();
+
+    Color get_color() { return m_Color; }
+    void set_color(Color value);
+    RectTransform* get_rectTransform();
+    CanvasRenderer* get_canvasRenderer();
+    Canvas* get_canvas();
+    int32_t get_depth();
+
+    // Virtual, in slot order.
+    void SetAllDirty();
+    void SetLayoutDirty();
+    void SetVerticesDirty();
+    void SetMaterialDirty();
+    Material* get_defaultMaterial();
+    Material* get_material();
+    void set_material(Material* value);
+    Material* get_materialForRendering();
+    Texture* get_mainTexture();
+    void Rebuild(CanvasUpdate update);
+    void UpdateGeometry();
+    void UpdateMaterial();
+    void OnFillVBO(VertexList* vbo);
+    void SetNativeSize() {}
+    bool Raycast(Vector2 sp, Camera* eventCamera);
+
+    Rect GetPixelAdjustedRect();
+    Vector2 PixelAdjustPoint(Vector2 point);
+    void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB);
+    static Color CreateColorFromAlpha(float alpha) { return Color{0.0f, 0.0f, 0.0f, alpha}; }
+
+    void RegisterDirtyLayoutCallback(Events::OrmelAction* action);
+    void UnregisterDirtyLayoutCallback(Events::OrmelAction* action);
+    void RegisterDirtyVerticesCallback(Events::OrmelAction* action);
+    void UnregisterDirtyVerticesCallback(Events::OrmelAction* action);
+    void RegisterDirtyMaterialCallback(Events::OrmelAction* action);
+    void UnregisterDirtyMaterialCallback(Events::OrmelAction* action);
+
+    // The messages.
+    void OnEnable();
+    void OnDisable();
+    void OnRectTransformDimensionsChange();
+    void OnBeforeTransformParentChanged();
+    void OnTransformParentChanged();
+    void OnDidApplyAnimationProperties() { CallSetAllDirty(); }
+
+    void CacheCanvas();
+    void SendGraphicEnabledDisabled();
+    // A simple vertex in the colour: what every mesh's vertices start from.
+    static UIVertex VertexTemplate(Color colour);
+    // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
+    // template with its position and first texture coordinate.
+    static void AddQuad(VertexList* vbo, UIVertex vertex, float x0, float y0, float x1, float y1, float u0, float v0,
+                        float u1, float v1);
+
+    // Dispatch through the object's class.
+    void CallSetAllDirty();
+    void CallSetLayoutDirty();
+    void CallSetVerticesDirty();
+    void CallSetMaterialDirty();
+    Material* CallGetDefaultMaterial();
+    Material* CallGetMaterial();
+    Material* CallGetMaterialForRendering();
+    Texture* CallGetMainTexture();
+    void CallUpdateGeometry();
+    void CallUpdateMaterial();
+    void CallOnFillVBO(VertexList* vbo);
+    void CallSetNativeSize();
+    bool CallRaycast(Vector2 sp, Camera* eventCamera);
+    BREVIX_CLASS(Graphic)
+};
+
+struct GraphicRegistry : brevix::Object
+{
+    using GraphicSet = Collections::IndexedSet<Graphic*>;
+
+    static GraphicRegistry* s_Instance;
+    static brevix::List<Graphic*>* s_EmptyList;
+    brevix::Dictionary<Canvas*, GraphicSet*>* m_Graphics;
+
+    void ctor();
+    static GraphicRegistry* get_instance();
+    static void RegisterGraphicForCanvas(Canvas* c, Graphic* graphic);
+    static void UnregisterGraphicForCanvas(Canvas* c, Graphic* graphic);
+    // The canvas's set as a list, or the shared empty list.
+    static brevix::List<Graphic*>* GetGraphicsForCanvas(Canvas* canvas);
+    BREVIX_CLASS(GraphicRegistry)
+};
+} // namespace OrmelEngine::UI

@@ -1,0 +1,303 @@
+#include "scriptapi/ui/MaskableGraphic.h"
+
+#include <algorithm>
+
+#include "platform/script_runtime/Call.h"
+#include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/ComponentAttributes.h"
+#include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/SerializationAttributes.h"
+#include "scriptapi/Math/Mathf.h"
+#include "scriptapi/ui/SetPropertyUtility.h"
+#include "scriptapi/ui/Mask.h"
+
+namespace OrmelEngine::UI
+{
+namespace maskablefile
+{
+// Whether any component on the transform is a mask, and whether one of them clips.
+void FindMasks(Transform* t, bool& any, bool& enabled)
+{
+    any = enabled = false;
+    brevix::List<Component*>* components = ComponentListPool::Get();
+    t->GetComponents(brevix::TypeOfClass(IMask::StaticClass()), components);
+    any = components->get_Count() > 0;
+    for (int32_t i = 0; i < components->get_Count() && !enabled; ++i)
+        enabled = IMask::CallMaskEnabled(components->get_Item(i));
+    ComponentListPool::Release(components);
+}
+} // namespace maskablefile
+
+// ---- The mask interfaces ------------------------------------------------------------------------
+
+bool IMask::CallMaskEnabled(brevix::Object* mask)
+{
+    return brevix::CallVirtual<bool>(brevix::NotNull(mask), BREVIX_METHOD(IMask, "MaskEnabled", 0));
+}
+void IMaskable::CallParentMaskStateChanged(brevix::Object* maskable)
+{
+    brevix::CallVirtual<void>(brevix::NotNull(maskable), BREVIX_METHOD(IMaskable, "ParentMaskStateChanged", 0));
+}
+
+BREVIX_DEFINE_INTERFACE(IMask, kEngineImage, kUINamespace, "IMask")
+{
+    d.AddAbstractMethod<bool()>("MaskEnabled");
+}
+BREVIX_DEFINE_INTERFACE(IMaskable, kEngineImage, kUINamespace, "IMaskable")
+{
+    d.AddAbstractMethod<void()>("ParentMaskStateChanged");
+}
+
+// ---- MaskableGraphic ----------------------------------------------------------------------------
+
+void MaskableGraphic::ctor()
+{
+    Graphic::ctor();
+    m_Maskable = true;
+    m_ShouldRecalculate = true;
+}
+
+void MaskableGraphic::set_maskable(bool value)
+{
+    if (value == m_Maskable)
+        return;
+    m_Maskable = value;
+    m_ShouldRecalculate = true;
+    CallSetMaterialDirty();
+}
+
+void MaskableGraphic::SetMaterialDirty()
+{
+    Graphic::SetMaterialDirty();
+    ClearMaskMaterial();
+}
+
+void MaskableGraphic::ParentMaskStateChanged()
+{
+    m_ShouldRecalculate = true;
+    CallSetMaterialDirty();
+}
+
+void MaskableGraphic::OnEnable()
+{
+    Graphic::OnEnable();
+    m_ShouldRecalculate = true;
+}
+
+void MaskableGraphic::OnDisable()
+{
+    Graphic::OnDisable();
+    ClearMaskMaterial();
+}
+
+void MaskableGraphic::OnTransformParentChanged()
+{
+    Graphic::OnTransformParentChanged();
+    m_ShouldRecalculate = true;
+}
+
+void MaskableGraphic::ClearMaskMaterial()
+{
+    StencilMaterial::Remove(m_MaskMaterial);
+    m_MaskMaterial = nullptr;
+}
+
+Material* MaskableGraphic::get_material()
+{
+    UpdateInternalState();
+    Material* baseMaterial = Graphic::get_material();
+    if (m_IncludeForMasking)
+    {
+        if (OrmelEngine::Object::op_Equality(m_MaskMaterial, nullptr))
+            m_MaskMaterial = StencilMaterial::Add(baseMaterial, (1 << m_StencilValue) - 1);
+        if (OrmelEngine::Object::op_Inequality(m_MaskMaterial, nullptr))
+            return m_MaskMaterial;
+    }
+    return baseMaterial;
+}
+
+void MaskableGraphic::UpdateInternalState()
+{
+    if (!m_ShouldRecalculate)
+        return;
+    m_StencilValue = GetStencilForGraphic();
+    m_IncludeForMasking = false;
+    // The graphic's own object is the masking graphic's, never a mask above it.
+    if (m_Maskable)
+        for (Transform* t = get_transform()->get_parent(); t != nullptr && !m_IncludeForMasking; t = t->get_parent())
+        {
+            bool any = false, enabled = false;
+            maskablefile::FindMasks(t, any, enabled);
+            m_IncludeForMasking = any;
+        }
+    m_ShouldRecalculate = false;
+}
+
+int32_t MaskableGraphic::GetStencilForGraphic()
+{
+    int32_t count = 0;
+    for (Transform* t = get_transform()->get_parent(); t != nullptr; t = t->get_parent())
+    {
+        bool any = false, enabled = false;
+        maskablefile::FindMasks(t, any, enabled);
+        if (enabled)
+            count = std::min(count + 1, kMaxMaskDepth);
+    }
+    return count;
+}
+
+BREVIX_DEFINE_CLASS(MaskableGraphic, Graphic, kEngineImage, kUINamespace, "MaskableGraphic",
+                    brevix::kTypePublic | brevix::kTypeAbstract | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using Self = MaskableGraphic;
+    constexpr uint32_t kOverride = kMethodPublic | kMethodVirtual;
+    constexpr uint32_t kMessage = kMethodFamily | kMethodVirtual;
+    d.AddInterface(IMaskable::StaticClass());
+    d.AddField("m_Maskable", &Self::m_Maskable, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_MaskMaterial", &Self::m_MaskMaterial, kFieldFamily | kFieldNotSerialized);
+    d.AddField("m_IncludeForMasking", &Self::m_IncludeForMasking, kFieldFamily | kFieldNotSerialized);
+    d.AddField("m_StencilValue", &Self::m_StencilValue, kFieldFamily | kFieldNotSerialized);
+    d.AddField("m_ShouldRecalculate", &Self::m_ShouldRecalculate, kFieldFamily | kFieldNotSerialized);
+    d.AddCtor<&Self::ctor>(kMethodFamily);
+    d.AddMethod<&Self::get_maskable>("get_maskable", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<&Self::set_maskable>("set_maskable", kMethodPublic | kMethodSpecialName, {"value"});
+    d.AddMethod<&Self::get_material>("get_material", kOverride | kMethodSpecialName);
+    d.AddMethod<&Self::set_material>("set_material", kOverride | kMethodSpecialName, {"value"});
+    d.AddMethod<&Self::SetMaterialDirty>("SetMaterialDirty", kOverride);
+    d.AddMethod<&Self::ParentMaskStateChanged>("ParentMaskStateChanged",
+                                               kMethodPublic | kMethodVirtual | kMethodNewSlot);
+    d.AddMethod<&Self::OnEnable>("OnEnable", kMessage);
+    d.AddMethod<&Self::OnDisable>("OnDisable", kMessage);
+    d.AddMethod<&Self::OnTransformParentChanged>("OnTransformParentChanged", kMessage);
+    d.AddMethod<&Self::ClearMaskMaterial>("ClearMaskMaterial", kMethodPrivate);
+    d.AddMethod<&Self::UpdateInternalState>("UpdateInternalState", kMethodPrivate);
+    d.AddMethod<&Self::GetStencilForGraphic>("GetStencilForGraphic", kMethodPrivate);
+}
+
+// ---- RawImage -----------------------------------------------------------------------------------
+
+void RawImage::ctor()
+{
+    MaskableGraphic::ctor();
+    m_UVRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+void RawImage::set_texture(Texture* value)
+{
+    if (OrmelEngine::Object::op_Equality(m_Texture, value))
+        return;
+    m_Texture = value;
+    CallSetVerticesDirty();
+    CallSetMaterialDirty();
+}
+
+void RawImage::set_uvRect(Rect value)
+{
+    if (m_UVRect == value)
+        return;
+    m_UVRect = value;
+    CallSetVerticesDirty();
+}
+
+Texture* RawImage::get_mainTexture()
+{
+    return OrmelEngine::Object::op_Equality(m_Texture, nullptr) ? s_WhiteTexture : m_Texture;
+}
+
+void RawImage::PixelSize(Texture* texture, Rect uvRect, int32_t& w, int32_t& h)
+{
+    w = Mathf::RoundToInt((float)texture->get_width() * uvRect.get_width());
+    h = Mathf::RoundToInt((float)texture->get_height() * uvRect.get_height());
+}
+
+void RawImage::OnFillVBO(VertexList* vbo)
+{
+    Texture* tex = CallGetMainTexture();
+    if (tex == nullptr)
+        return;
+    int32_t w = 0, h = 0;
+    PixelSize(tex, m_UVRect, w, h);
+    // An odd pixel count covers its share of one more pixel, so texels stay whole.
+    const int32_t pw = (w & 1) == 0 ? w : w + 1;
+    const int32_t ph = (h & 1) == 0 ? h : h + 1;
+    RectTransform* rectTransform = brevix::NotNull(get_rectTransform());
+    const Rect r = rectTransform->get_rect();
+    const Vector2 pivot = rectTransform->get_pivot();
+    const float fx = pw != 0 ? (float)w / (float)pw : 0.0f;
+    const float fy = ph != 0 ? (float)h / (float)ph : 0.0f;
+    const float x0 = (0.0f - pivot.x) * r.get_width();
+    const float y0 = (0.0f - pivot.y) * r.get_height();
+    const float x1 = (fx - pivot.x) * r.get_width();
+    const float y1 = (fy - pivot.y) * r.get_height();
+    vbo->Clear();
+    AddQuad(vbo, VertexTemplate(get_color()), x0, y0, x1, y1, m_UVRect.get_xMin(), m_UVRect.get_yMin(),
+            m_UVRect.get_xMax(), m_UVRect.get_yMax());
+}
+
+void RawImage::SetNativeSize()
+{
+    Texture* tex = CallGetMainTexture();
+    if (tex == nullptr)
+        return;
+    int32_t w = 0, h = 0;
+    PixelSize(tex, m_UVRect, w, h);
+    RectTransform* rectTransform = brevix::NotNull(get_rectTransform());
+    rectTransform->set_anchorMax(rectTransform->get_anchorMin());
+    rectTransform->set_sizeDelta(Vector2{(float)w, (float)h});
+}
+
+BREVIX_DEFINE_CLASS(RawImage, MaskableGraphic, kEngineImage, kUINamespace, "RawImage",
+                    brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using Serialization::StoredField;
+    using Self = RawImage;
+    constexpr uint32_t kOverride = kMethodPublic | kMethodVirtual;
+    d.AddAttribute(CustomAttribute{AddComponentMenu::StaticClass(), {"UI/Raw Image"}, {12.0}, {}, {}});
+    StoredField(d.AddField("m_Texture", &Self::m_Texture, kFieldPrivate), {"m_Tex"});
+    StoredField(d.AddField("m_UVRect", &Self::m_UVRect, kFieldPrivate));
+    d.AddCtor<&Self::ctor>(kMethodFamily);
+    d.AddMethod<&Self::get_texture>("get_texture", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<&Self::set_texture>("set_texture", kMethodPublic | kMethodSpecialName, {"value"});
+    d.AddMethod<&Self::get_uvRect>("get_uvRect", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<&Self::set_uvRect>("set_uvRect", kMethodPublic | kMethodSpecialName, {"value"});
+    d.AddMethod<&Self::get_mainTexture>("get_mainTexture", kOverride | kMethodSpecialName);
+    d.AddMethod<&Self::OnFillVBO>("OnFillVBO", kMethodFamily | kMethodVirtual, {"vbo"});
+    d.AddMethod<&Self::SetNativeSize>("SetNativeSize", kOverride);
+}
+
+// ---- Misc ---------------------------------------------------------------------------------------
+
+void Misc::Destroy(OrmelEngine::Object* obj)
+{
+    if (obj == nullptr)
+        return;
+    if (Application::get_isPlaying())
+    {
+        if (brevix::IsInstanceOf(obj, GameObject::StaticClass()))
+            brevix::NotNull(static_cast<GameObject*>(obj)->get_transform())->set_parent(nullptr);
+        OrmelEngine::Object::Destroy(obj);
+    }
+    else
+        OrmelEngine::Object::DestroyImmediate(obj);
+}
+
+void Misc::DestroyImmediate(OrmelEngine::Object* obj)
+{
+    if (obj == nullptr)
+        return;
+    if (Application::get_isEditor())
+        OrmelEngine::Object::DestroyImmediate(obj);
+    else
+        OrmelEngine::Object::Destroy(obj);
+}
+
+BREVIX_DEFINE_CLASS(Misc, brevix::Object, kEngineImage, kUINamespace, "Misc",
+                    brevix::kTypeAbstract | brevix::kTypeSealed)
+{
+    using namespace brevix;
+    d.AddMethod<&Misc::Destroy>("Destroy", kMethodPublic | kMethodStatic, {"obj"});
+    d.AddMethod<&Misc::DestroyImmediate>("DestroyImmediate", kMethodPublic | kMethodStatic, {"obj"});
+}
+} // namespace OrmelEngine::UI

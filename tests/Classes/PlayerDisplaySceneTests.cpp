@@ -1,0 +1,286 @@
+// The shell's frame loop and display surfaces in the player, headless on OpenGL ES 3 over Mesa,
+// on the demo level "Display demo" (the coloured quad; the camera's script asks the main display
+// for half the screen's size). One player runs through the tests in order: frame 30 of the
+// display-link ticks against the reference picture; the surface rebuilds of a new sample count
+// and a new screen size; a checkerboard drawn at 320 x 480 stretched over a 640 x 960 screen;
+// the multisample resolve; the pause; an external screen's request and its cameras.
+
+#include "tests/Classes/PlayerSceneSupport.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "Classes/Ormel/DisplayManager.h"
+#include "Classes/Ormel/GlesHelper.h"
+#include "Classes/ShellRendering.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "platform/apple/Displays.h"
+#include "platform/apple/UserDefaults.h"
+#include "scriptapi/Graphics/Display.h"
+
+namespace
+{
+PlayerOnDemoLevel* s_DisplayPlayer = nullptr;
+
+OrmelDisplaySurfaceGLES& MainSurface()
+{
+    return *DisplayManager::Instance().MainDisplay()->SurfaceGLES();
+}
+
+void Ticks(int count)
+{
+    for (int tick = 0; tick < count; ++tick)
+        ASSERT_TRUE(RepaintTick(false, true)) << "the player quit at tick " << tick;
+}
+
+void SetAntiAliasing(int samples)
+{
+    QualitySettings& quality = GetQualitySettings();
+    if (quality.GetLevels().empty())
+        quality.GetLevels() = {QualitySetting()};
+    for (QualitySetting& level : quality.GetLevels())
+        level.antiAliasing = samples;
+}
+
+// The RGBA of a pixel of the framebuffer, rows from the bottom.
+std::array<uint8_t, 4> PixelOf(GLuint framebuffer, int x, int y)
+{
+    std::array<uint8_t, 4> pixel{};
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gGL.glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+TEST(PlayerDisplayScene, Frame30OfTheTicksIsTheHalfSizePictureStretchedOverTheScreen)
+{
+    ASSERT_NE(s_DisplayPlayer, nullptr);
+    ASSERT_TRUE(s_DisplayPlayer->Started());
+    Ticks(30);
+    const OrmelDisplaySurfaceGLES& surface = MainSurface();
+    EXPECT_EQ(surface.systemWidth, 320u);
+    EXPECT_EQ(surface.systemHeight, 480u);
+    EXPECT_EQ(surface.renderWidth, 160u);
+    EXPECT_EQ(surface.renderHeight, 240u);
+    EXPECT_NE(surface.targetTexture, 0u);
+    EXPECT_NE(surface.systemColorBuffer, nullptr);
+    EXPECT_EQ(GetScreenManager().GetWidth(), 160) << "scripts see the rendering size";
+    PlayerFrame frame;
+    ASSERT_TRUE(s_DisplayPlayer->ReadFrame("display", frame));
+    ASSERT_EQ(frame.width, 320);
+    ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/display_frame.png", "display");
+}
+
+TEST(PlayerDisplayScene, ANewSampleCountRebuildsColourAndDepthAndANewScreenSizeAlsoTheSystemSurface)
+{
+    OrmelDisplaySurfaceGLES& surface = MainSurface();
+    const GLuint system = surface.systemFramebuffer;
+    const GLuint systemColor = surface.systemColorRenderbuffer;
+    const GLuint target = surface.targetFramebuffer;
+    const GLuint depth = surface.depthRenderbuffer;
+    SetAntiAliasing(4);
+    Ticks(1);
+    EXPECT_NE(surface.depthRenderbuffer, depth) << "the depth buffer is rebuilt";
+    EXPECT_EQ(surface.sampleCount, 4);
+    EXPECT_NE(surface.msaaFramebuffer, 0u);
+    EXPECT_EQ(surface.systemFramebuffer, system) << "the system surface stays";
+    EXPECT_EQ(surface.systemColorRenderbuffer, systemColor);
+    EXPECT_NE(surface.targetFramebuffer, target) << "the colour target is rebuilt";
+
+    SetAntiAliasing(0);
+    apple::SetBuiltInScreenSize(640, 960);
+    ShellRequestResolution(320, 480);
+    Ticks(1);
+    EXPECT_EQ(surface.systemWidth, 640u);
+    EXPECT_EQ(surface.renderWidth, 320u);
+    EXPECT_EQ(surface.msaaFramebuffer, 0u);
+    EXPECT_NE(surface.systemColorRenderbuffer, systemColor) << "the system surface is rebuilt";
+
+    // A size of 0 or less follows the screen.
+    ShellRequestResolution(0, 0);
+    RenderingSurfaceParams params;
+    params.renderW = 0;
+    params.renderH = -1;
+    params.use32bitColor = true;
+    params.use24bitDepth = true;
+    DisplayManager::Instance().MainDisplay()->RecreateSurface(params);
+    EXPECT_EQ(surface.renderWidth, 640u);
+    EXPECT_EQ(surface.renderHeight, 960u);
+    EXPECT_EQ(surface.targetFramebuffer, 0u);
+    EXPECT_EQ(surface.systemColorBuffer, nullptr) << "the engine renders straight into the system framebuffer";
+    EXPECT_EQ(surface.systemDepthBuffer, nullptr);
+    // A camera aiming at the display's surfaces follows a rebuild that replaces them.
+    Camera* camera = Find<Camera>("Display Camera");
+    ASSERT_NE(camera, nullptr);
+    RenderSurfaceBase* color = surface.renderColorBuffer;
+    camera->SetTargetBuffersRaw(nullptr, 1, &color, surface.renderDepthBuffer, nullptr);
+    ShellRequestResolution(320, 480);
+    Ticks(1);
+    EXPECT_EQ(surface.renderWidth, 320u);
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), surface.renderColorBuffer);
+    EXPECT_EQ(camera->GetTargetDepthBuffer(), surface.renderDepthBuffer);
+    camera->SetTargetBuffers(nullptr);
+}
+
+TEST(PlayerDisplayScene, ACheckerboardAt320x480IsStretchedOverThe640x960ScreenByTheUpscale)
+{
+    OrmelDisplaySurfaceGLES& surface = MainSurface();
+    ASSERT_EQ(surface.renderWidth, 320u);
+    ASSERT_EQ(surface.systemWidth, 640u);
+    ASSERT_NE(surface.targetFramebuffer, 0u);
+    // 8 x 8 cells of 40 x 60 texels, red and blue.
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFramebuffer);
+    gGL.glEnable(GL_SCISSOR_TEST);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            const bool red = (row + column) % 2 == 0;
+            gGL.glScissor(column * 40, row * 60, 40, 60);
+            gGL.glClearColor(red ? 1.0f : 0.0f, 0.0f, red ? 0.0f : 1.0f, 1.0f);
+            gGL.glClear(GL_COLOR_BUFFER_BIT);
+        }
+    gGL.glDisable(GL_SCISSOR_TEST);
+    GetGfxDevice().InvalidateState();
+    PreparePresentGLES(&surface);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            const bool red = (row + column) % 2 == 0;
+            // The middle of the cell, twice as far on the screen.
+            const std::array<uint8_t, 4> pixel = PixelOf(surface.systemFramebuffer, column * 80 + 40, row * 120 + 60);
+            EXPECT_EQ(pixel[0], red ? 255 : 0) << row << " " << column;
+            EXPECT_EQ(pixel[2], red ? 0 : 255) << row << " " << column;
+        }
+    // Between two cells the linear filter mixes them.
+    const std::array<uint8_t, 4> edge = PixelOf(surface.systemFramebuffer, 80, 60);
+    EXPECT_GT(edge[0], 40);
+    EXPECT_GT(edge[2], 40);
+
+    // A frame drawn at once (after a surface rebuild, say) is rendered but not presented: the
+    // screen keeps what it showed.
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFramebuffer);
+    gGL.glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    GetGfxDevice().InvalidateState();
+    RenderFrameNow(true);
+    const std::array<uint8_t, 4> kept = PixelOf(surface.systemFramebuffer, 320, 480);
+    EXPECT_EQ(kept[0], 255);
+    EXPECT_EQ(kept[1], 255);
+    EXPECT_EQ(kept[2], 0);
+    Ticks(1);
+    EXPECT_NE(PixelOf(surface.systemFramebuffer, 320, 480)[2], 0) << "a tick's frame is presented";
+    GetGfxDevice().InvalidateState();
+}
+
+TEST(PlayerDisplayScene, FourSamplesOnOpenGLES3AreResolvedIntoTheSystemFramebuffer)
+{
+    OrmelDisplaySurfaceGLES& surface = MainSurface();
+    SetAntiAliasing(4);
+    ShellRequestResolution(640, 960);
+    Ticks(1);
+    ASSERT_NE(surface.msaaFramebuffer, 0u);
+    ASSERT_EQ(surface.targetFramebuffer, 0u);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFramebuffer);
+    gGL.glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFramebuffer);
+    gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    PreparePresentGLES(&surface);
+    const std::array<uint8_t, 4> pixel = PixelOf(surface.systemFramebuffer, 320, 480);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[0], 0);
+    GetGfxDevice().InvalidateState();
+    SetAntiAliasing(0);
+    Ticks(1);
+    EXPECT_EQ(surface.msaaFramebuffer, 0u);
+}
+
+TEST(PlayerDisplayScene, APauseWritesThePreferencesAndItsTicksOnlyCheckTheSurfaces)
+{
+    struct stat before = {};
+    const std::string path = apple::GetUserDefaultsPath();
+    std::remove(path.c_str());
+    ShellSetPaused(true);
+    EXPECT_EQ(GetPlayerState(), kPlayerPaused);
+    EXPECT_TRUE(ShellIsPaused());
+    EXPECT_EQ(stat(path.c_str(), &before), 0) << "the preferences are on disk: " << path;
+
+    const long presented = apple::GetPresentedFrameCount();
+    const int frames = GetTimeManager().GetFrameCount();
+    ShellRequestResolution(160, 240);
+    Ticks(2);
+    EXPECT_EQ(MainSurface().renderWidth, 160u) << "the surface check runs while paused";
+    EXPECT_EQ(GetTimeManager().GetFrameCount(), frames) << "no frame";
+    EXPECT_EQ(apple::GetPresentedFrameCount(), presented);
+
+    ShellSetPaused(false);
+    Ticks(1);
+    EXPECT_EQ(apple::GetPresentedFrameCount(), presented + 1);
+}
+
+TEST(PlayerDisplayScene, AnExternalScreensRequestWaitsForItsPresentAndItsCamerasAreDetachedWhenItGoes)
+{
+    apple::Screen* external = apple::ConnectScreen(800, 600);
+    ASSERT_NE(external, nullptr);
+    EXPECT_EQ(OrmelEngine::Display::get_displays()->Count(), 2);
+    EXPECT_EQ(DisplayManagerCount(), 2);
+
+    int width = 0, height = 0;
+    DisplaySystemSize(external, &width, &height);
+    EXPECT_EQ(width, 800);
+    DisplayConnection* connection = DisplayManager::Instance().Display(external);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(connection->GetSurface(), nullptr) << "made on first use";
+    DisplaySetRenderingResolution(external, 400, 300);
+    EXPECT_EQ(connection->GetSurface()->renderWidth, 800u) << "not at once";
+    Ticks(1);
+    EXPECT_EQ(connection->GetSurface()->renderWidth, 400u) << "at its present";
+    EXPECT_EQ(connection->GetSurface()->systemWidth, 800u);
+    EXPECT_NE(connection->GetSurface()->systemColorBuffer, nullptr);
+
+    // The level's camera aims at the external screen when the screen goes.
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    DisplayRenderingBuffers(external, &color, &depth);
+    ASSERT_NE(color, nullptr);
+    Camera* camera = Find<Camera>("Display Camera");
+    ASSERT_NE(camera, nullptr);
+    RenderSurfaceBase* mainColor = camera->GetTargetColorBuffer(0);
+    RenderSurfaceBase* mainDepth = camera->GetTargetDepthBuffer();
+    camera->SetTargetBuffersRaw(nullptr, 1, &color, depth, nullptr);
+    apple::DisconnectScreen(external);
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), nullptr);
+    EXPECT_EQ(camera->GetTargetDepthBuffer(), nullptr);
+    EXPECT_EQ(OrmelEngine::Display::get_displays()->Count(), 1);
+    EXPECT_FALSE(DisplayIsAvailable(external));
+    // A camera aiming elsewhere keeps its target.
+    camera->SetTargetBuffersRaw(nullptr, 1, &mainColor, mainDepth, nullptr);
+    DetachCamerasFromSurfaces(color, depth);
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), mainColor);
+    Ticks(1);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PlayerSceneOutputFolder() = std::filesystem::current_path().string();
+    apple::LoadGLESDriver();
+    EngineProcessSetup();
+    SetCommandLineArguments(argc, argv);
+    StartScriptRuntime();
+    ::testing::InitGoogleTest(&argc, argv);
+    auto player = std::make_unique<PlayerOnDemoLevel>("Display demo", 320, 480);
+    s_DisplayPlayer = player.get();
+    const int result = RUN_ALL_TESTS();
+    s_DisplayPlayer = nullptr;
+    player.reset();
+    return result;
+}

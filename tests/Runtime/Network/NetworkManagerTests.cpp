@@ -1,0 +1,813 @@
+// The network manager over a stand-in peer: the handshake on both sides, the frame's packet
+// loop and send rate, kit events and their log lines, state updates and the stored maps.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/StateStreamPacker.h"
+#include "Runtime/Scene/Transform.h"
+#include "support/GameObjectTestSupport.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Network/FakePeer.h"
+
+using Ormel::GameObject;
+
+namespace
+{
+double s_Now = 0.0;
+double s_WallNow = 0.0;
+double TestRealtime()
+{
+    return s_Now;
+}
+double TestWallClock()
+{
+    return s_WallNow;
+}
+
+const netkit::SystemAddress kClientA = LoopbackAddress(5001);
+const netkit::SystemAddress kClientB = LoopbackAddress(5002);
+const netkit::SystemAddress kClientC = LoopbackAddress(5003);
+const netkit::SystemAddress kServer = LoopbackAddress(25000);
+
+std::vector<float> Components(const Vector3f& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<uint8_t>(value));
+    return bytes;
+}
+
+std::vector<uint8_t> InitRequest()
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkClientInitRequest);
+    stream.WriteInt32(1);
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+// A server's init reply: server id, client id, batch size and the batches.
+std::vector<uint8_t> InitReply(int serverID, int clientID, int batchSize, std::vector<int> batches,
+                               int announced = -1)
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkClientInitReply);
+    stream.WriteInt32(1);
+    stream.WriteInt32(serverID);
+    stream.WriteInt32(clientID);
+    stream.WriteInt32(batchSize);
+    stream.WriteInt32(announced >= 0 ? announced : static_cast<int>(batches.size()));
+    for (int batch : batches)
+        stream.WriteInt32(batch);
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+class NetworkManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        ASSERT_NE(manager, nullptr);
+        SetManagerInContext(kNetworkManagerSlot, manager);
+        auto fake = std::make_unique<FakePeer>();
+        peer = fake.get();
+        peer->own = kServer;
+        manager->SetPeer(std::move(fake));
+        listener = MakeGameObject("Listener", {ScriptComponent::kClassID});
+        Get<ScriptComponent>(listener)->methods = {"OnServerInitialized", "OnPlayerConnected", "OnConnectedToServer",
+                                                   "OnPlayerDisconnected", "OnDisconnectedFromServer",
+                                                   "OnFailedToConnect"};
+        Events().clear();
+        s_Now = 0.0;
+        s_WallNow = 1000.0;
+        NetworkManager::SetRealtimeClock(TestRealtime);
+        NetworkManager::SetWallClock(TestWallClock);
+    }
+    void TearDown() override
+    {
+        for (GameObject* holder : holders)
+            DestroyHierarchy(holder);
+        NetworkManager::SetRealtimeClock(nullptr);
+        NetworkManager::SetWallClock(nullptr);
+        DestroyHierarchy(listener);
+        SetManagerInContext(kNetworkManagerSlot, nullptr);
+        DeleteObject(manager);
+    }
+
+    void Frame() { manager->NetworkFrameUpdate(); }
+    // What the listener heard, "<message> <argument>" each.
+    std::vector<std::string> Heard()
+    {
+        std::vector<std::string> heard;
+        for (const std::string& event : EventsWith("Listener/BrevixBehaviour "))
+            heard.push_back(event.substr(strlen("Listener/BrevixBehaviour ")));
+        return heard;
+    }
+    // A server with the clients handshaken, in order.
+    void ServeClients(std::initializer_list<netkit::SystemAddress> clients)
+    {
+        if (!manager->IsServer())
+        {
+            ASSERT_TRUE(manager->StartServer(32, 25000));
+        }
+        for (const netkit::SystemAddress& client : clients)
+            peer->Queue(client, InitRequest());
+        Frame();
+    }
+
+    // A game object whose network view observes its transform.
+    NetworkView* MakeView(const char* name, const NetworkViewID& id, int sync = kSyncReliableDelta)
+    {
+        GameObject* holder = MakeGameObject(name, {NetworkView::kClassID});
+        holders.push_back(holder);
+        NetworkView* view = Get<NetworkView>(holder);
+        view->SetObserved(holder->GetTransform());
+        view->SetViewID(id);
+        view->SetStateSynchronization(sync);
+        return view;
+    }
+    // A state message of a transform: 128 against nothing, 127 against `previous` (delta), or
+    // every value in full without delta.
+    std::vector<uint8_t> TransformState(int messageID, const NetworkViewID& id, Vector3f position, bool delta,
+                                        std::vector<uint8_t>* previous = nullptr, uint64_t timestamp = 0)
+    {
+        netkit::BitStream stream;
+        if (timestamp != 0)
+        {
+            stream.WriteUInt8(netkit::kIDTimestamp);
+            stream.WriteUInt64(timestamp);
+        }
+        stream.WriteUInt8(static_cast<uint8_t>(messageID));
+        id.Write(stream);
+        Quaternionf rotation(0, 0, 0, 1);
+        Vector3f scale(1, 1, 1);
+        std::vector<uint8_t> none, next;
+        std::vector<uint8_t>* against = previous != nullptr ? previous : &none;
+        {
+            std::unique_ptr<StateStreamPacker> packer =
+                delta ? std::make_unique<StateStreamPacker>(stream, against->data(), static_cast<int>(against->size()),
+                                                            &next, false)
+                      : std::make_unique<StateStreamPacker>(stream, false);
+            packer->Serialize(position, 0.00001f);
+            packer->Serialize(rotation, 0.0001f);
+            packer->Serialize(scale, 0.00001f);
+        }
+        if (previous != nullptr)
+            previous->swap(next);
+        return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    }
+
+    NetworkManager* manager = nullptr;
+    FakePeer* peer = nullptr;
+    GameObject* listener = nullptr;
+    std::vector<GameObject*> holders;
+};
+} // namespace
+
+TEST_F(NetworkManagerTest, TheServerGivesEachClientAnIdAnInitIndexAndItsBatches)
+{
+    EXPECT_EQ(NetworkManager::InitialBatchCount(100, 50), 2);
+    EXPECT_EQ(NetworkManager::InitialBatchCount(100, 100), 1);
+    EXPECT_EQ(NetworkManager::InitialBatchCount(100, 0), 1);
+
+    LogRecorder log;
+    ServeClients({kClientA, kClientB});
+    ASSERT_EQ(manager->GetPlayerCount(), 2u);
+    EXPECT_EQ(manager->GetPlayers()[0].playerID, 1);
+    EXPECT_EQ(manager->GetPlayers()[0].initIndex, 0);
+    EXPECT_EQ(manager->GetPlayers()[1].playerID, 2);
+    EXPECT_EQ(manager->GetPlayers()[1].initIndex, 1);
+    EXPECT_EQ(manager->GetPlayers()[0].identifierText, "0000000000000007");
+    // The reply: 129, 1, the server's id 0, the client's id, batch size 50, two batches.
+    ASSERT_EQ(peer->sent.size(), 2u);
+    netkit::BitStream reply(peer->sent[1].bytes.data(), peer->sent[1].bytes.size());
+    uint8_t id = 0;
+    int32_t fields[7] = {};
+    ASSERT_TRUE(reply.ReadUInt8(id));
+    for (int32_t& field : fields)
+        ASSERT_TRUE(reply.ReadInt32(field));
+    EXPECT_EQ(id, kNetworkClientInitReply);
+    EXPECT_EQ(std::vector<int32_t>(fields, fields + 7), (std::vector<int32_t>{1, 0, 2, 50, 2, 2, 3}));
+    EXPECT_EQ(reply.GetNumberOfUnreadBits(), 0u);
+    EXPECT_EQ(peer->sent[1].target, kClientB);
+    EXPECT_EQ(peer->sent[1].reliability, netkit::kReliableOrdered);
+    EXPECT_EQ(manager->GetAllocator().GetBatchOwners(), (std::vector<int32_t>{1, 1, 2, 2}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnPlayerConnected 1", "OnPlayerConnected 2"}));
+
+    // The first leaves; a third takes its init index and the next id.
+    Events().clear();
+    peer->Queue(kClientA, Bytes({netkit::kIDDisconnectionNotification}));
+    peer->Queue(kClientC, InitRequest());
+    Frame();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnPlayerDisconnected 1", "OnPlayerConnected 3"}));
+    ASSERT_EQ(manager->GetPlayerCount(), 2u);
+    EXPECT_EQ(manager->GetPlayers()[1].playerID, 3);
+    EXPECT_EQ(manager->GetPlayers()[1].initIndex, 0);
+
+    // A second request from a connected endpoint is refused: one record per player.
+    Events().clear();
+    log.Clear();
+    peer->Queue(kClientC, InitRequest());
+    Frame();
+    EXPECT_EQ(manager->GetPlayerCount(), 2u);
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(log.CountContaining("already a connected player, was refused"), 1) << log.Texts();
+}
+
+TEST_F(NetworkManagerTest, AClientSendsItsRequestAndTakesTheReplyWhole)
+{
+    LogRecorder log;
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].bytes, InitRequest());
+    EXPECT_EQ(peer->sent[0].target, kServer);
+    EXPECT_EQ(manager->GetServerAddress(), kServer);
+    EXPECT_FALSE(manager->IsClient());
+
+    // A reply announcing more batches than it holds changes nothing.
+    peer->Queue(kServer, InitReply(0, 4, 50, {6}, 5));
+    Frame();
+    EXPECT_FALSE(manager->IsClient());
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(log.CountContaining("Client init reply from 127.0.0.1:25000 is damaged"), 1) << log.Texts();
+
+    peer->Queue(kServer, InitReply(0, 4, 50, {6, 9}));
+    Frame();
+    EXPECT_TRUE(manager->IsClient());
+    EXPECT_EQ(manager->GetPlayerID(), 4);
+    EXPECT_EQ(manager->GetEnabledSendGroups(), 0xFFFFFFFFu);
+    EXPECT_EQ(manager->GetAllocator().GetOwnBatches(), (std::vector<int32_t>{6, 9}));
+    EXPECT_TRUE(manager->IsMine(NetworkViewID::Allocated(470)));
+    EXPECT_FALSE(manager->IsMine(NetworkViewID::Allocated(350)));
+    ASSERT_EQ(manager->GetPlayerCount(), 1u);
+    EXPECT_EQ(manager->GetPlayers()[0].playerID, 0);
+    EXPECT_EQ(manager->GetPlayers()[0].address, kServer);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnConnectedToServer"});
+
+    // The server goes away: back to disconnected, the table empty.
+    Events().clear();
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionLost}));
+    Frame();
+    EXPECT_EQ(manager->GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnDisconnectedFromServer 20"});
+    EXPECT_EQ(log.CountContaining("The server has disconnected from the client. Most likely the server has shut down."), 1);
+}
+
+TEST_F(NetworkManagerTest, ThePacketLoopHonoursTimestampsStopsAndTheNATWait)
+{
+    LogRecorder log;
+    // A 9-byte timestamped packet keeps id 27 and ends unhandled.
+    peer->Queue(kClientA, Bytes({27, 0, 0, 0, 0, 0, 0, 0, 1}));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Unhandled message 27 from 127.0.0.1:5001"), 1) << log.Texts();
+
+    // A remote procedure that stops the queue: the packets after it stay in the kit.
+    static NetworkManager* s_Manager;
+    s_Manager = manager;
+    peer->RegisterRPC("Stop", [](netkit::RPCParameters*) { s_Manager->SetMessageQueueRunning(false); });
+    netkit::BitStream call;
+    netkit::WriteRPCPacket("Stop", netkit::BitStream(), nullptr, call);
+    peer->Queue(kClientA, call);
+    peer->Queue(kClientA, Bytes({200}));
+    peer->Queue(kClientA, Bytes({201}));
+    Frame();
+    EXPECT_EQ(peer->incoming.size(), 2u);
+    Frame();
+    EXPECT_EQ(peer->incoming.size(), 2u);
+    manager->SetMessageQueueRunning(true);
+    log.Clear();
+    Frame();
+    EXPECT_TRUE(peer->incoming.empty());
+    EXPECT_EQ(log.CountContaining("Unhandled message 20"), 2);
+    // A damaged remote procedure packet is reported, nothing run.
+    log.Clear();
+    peer->Queue(kClientA, Bytes({11, 0, 9, 'a'}));
+    Frame();
+    EXPECT_EQ(log.CountContaining("truncated"), 1) << log.Texts();
+
+    // The NAT wait ends once, in the first frame more than five whole seconds on.
+    Events().clear();
+    log.Clear();
+    manager->BeginNATConnectionWait();
+    s_WallNow = 1005.0;
+    Frame();
+    EXPECT_TRUE(manager->IsWaitingForNATConnection());
+    s_WallNow = 1006.0;
+    Frame();
+    s_WallNow = 1012.0;
+    Frame();
+    EXPECT_FALSE(manager->IsWaitingForNATConnection());
+    EXPECT_EQ(log.CountContaining("Unable to connect internally to NAT target(s), no response."), 1);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnFailedToConnect -5"});
+}
+
+TEST_F(NetworkManagerTest, KitEventsLogByTheirRuleAndTheDebugLevel)
+{
+    LogRecorder log;
+    // At debug level -1: 16 is silent, 15, 18, 21, 22 and 23 always log; each reaches scripts.
+    manager->SetDebugLevel(-1);
+    for (int id : {16, 15, 18, 21, 22, 23})
+        peer->Queue(kServer, Bytes({id}));
+    Frame();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnFailedToConnect 16", "OnFailedToConnect 15", "OnFailedToConnect 18",
+                                                 "OnFailedToConnect 21", "OnFailedToConnect 22", "OnFailedToConnect 23"}));
+    EXPECT_EQ(log.Count(), 5u) << log.Texts();
+    EXPECT_EQ(log.CountContaining("already connected"), 0);
+    EXPECT_EQ(log.CountContaining("The connection request to 127.0.0.1:25000 failed."), 1);
+    EXPECT_EQ(log.CountContaining("The remote system is using a password"), 1);
+
+    // Level 0 shows errors; 1 adds info lines; 2 adds the detail.
+    struct Level
+    {
+        int level;
+        int infoLines;
+        int detailLines;
+    };
+    for (const Level& level : {Level{0, 0, 0}, Level{1, 1, 0}, Level{2, 1, 1}})
+    {
+        NetworkManager* fresh = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        auto fake = std::make_unique<FakePeer>();
+        FakePeer* freshPeer = fake.get();
+        fresh->SetPeer(std::move(fake));
+        fresh->SetDebugLevel(level.level);
+        ASSERT_TRUE(fresh->StartServer(4, 25000));
+        log.Clear();
+        freshPeer->Queue(kClientA, Bytes({netkit::kIDNewIncomingConnection}));
+        freshPeer->Queue(kClientA, InitRequest());
+        freshPeer->Queue(kClientA, Bytes({99}));
+        fresh->NetworkFrameUpdate();
+        EXPECT_EQ(log.CountContaining("New connection established (127.0.0.1:5001)"), level.infoLines) << level.level;
+        EXPECT_EQ(log.CountContaining("Network protocol version 1 connected"), level.detailLines) << level.level;
+        EXPECT_EQ(log.CountContaining("Unhandled message 99 from 127.0.0.1:5001"), 1) << level.level;
+        DeleteObject(fresh);
+    }
+}
+
+TEST_F(NetworkManagerTest, DisconnectingTellsScriptsOnlyWhenConnectedAndTheTesterIsIgnored)
+{
+    manager->Disconnect(0);
+    EXPECT_TRUE(Heard().empty());
+
+    ServeClients({kClientA});
+    Events().clear();
+    // A disconnection from the connection tester's endpoint changes nothing.
+    peer->Queue(manager->GetConnectionTesterAddress(), Bytes({netkit::kIDDisconnectionNotification}));
+    Frame();
+    EXPECT_EQ(manager->GetPlayerCount(), 1u);
+    EXPECT_TRUE(Heard().empty());
+
+    manager->Disconnect(100);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnDisconnectedFromServer 19"});
+    EXPECT_EQ(manager->GetPeerType(), kPeerDisconnected);
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+    EXPECT_EQ(manager->GetPlayerID(), -1);
+    EXPECT_EQ(manager->GetLastSendTime(), -1.0);
+    EXPECT_FALSE(peer->active);
+}
+
+TEST_F(NetworkManagerTest, AfterLoadThePrefabMapInvertsTheStoredOne)
+{
+    NetworkAssetGUID first, second;
+    first.data[0] = 1;
+    second.data[0] = 1;
+    second.data[3] = 2;
+    manager->GetAssetToPrefab()[first] = PPtr<Ormel::GameObject>::FromInstanceID(1234);
+    manager->GetAssetToPrefab()[second] = PPtr<Ormel::GameObject>::FromInstanceID(5678);
+    manager->AfterLoad(kAfterLoadDefault);
+    ASSERT_EQ(manager->GetPrefabToAsset().size(), 2u);
+    EXPECT_EQ(manager->GetPrefabToAsset().at(PPtr<Ormel::GameObject>::FromInstanceID(1234)), first);
+    EXPECT_EQ(manager->GetPrefabToAsset().at(PPtr<Ormel::GameObject>::FromInstanceID(5678)), second);
+    // Ordered word by word, unsigned.
+    NetworkAssetGUID high;
+    high.data[0] = 0x80000000u;
+    EXPECT_TRUE(second < high);
+    EXPECT_TRUE(first < second);
+}
+
+namespace
+{
+// The names of the remote procedure calls among the sent packets, with their targets' ports.
+std::vector<std::string> SentCalls(const FakePeer& peer)
+{
+    std::vector<std::string> calls;
+    for (const SentPacket& packet : peer.sent)
+    {
+        std::string name, error;
+        uint64_t timestamp = 0;
+        std::vector<uint8_t> bytes;
+        uint32_t bits = 0;
+        if (netkit::ReadRPCPacket(packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()), name, timestamp,
+                                  bytes, bits, error))
+            calls.push_back(name + "@" + std::to_string(packet.target.port));
+    }
+    return calls;
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, TheServerRelaysAndBuffersCallsByTheirMode)
+{
+    LogRecorder log;
+    manager->SetDebugLevel(1);
+    ServeClients({kClientA, kClientB, kClientC});
+    netkit::BitStream parameters;
+    parameters.WriteInt32(12);
+    const NetworkViewID view = NetworkViewID::Allocated(120);
+
+    // Mode 5 from player 3: to the others whose mask allows the group, and buffered as player 3's.
+    manager->FindPlayer(2)->sendGroupMask = ~1u;
+    peer->sent.clear();
+    manager->RelayRPC("Move", 5, view, 0, 1000, kClientC, parameters);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Move@5001"});
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 3);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].parameterBits, 32u);
+    // Mode 0 goes nowhere; mode 4 is only buffered; a disconnected player gets nothing.
+    peer->sent.clear();
+    manager->RelayRPC("Quiet", 0, view, 0, 1000, kClientC, parameters);
+    manager->RelayRPC("Kept", 4, view, 0, 1000, kClientC, parameters);
+    manager->FindPlayer(1)->disconnected = true;
+    manager->RelayRPC("Late", 1, view, 1, 1000, kClientC, parameters);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Late@5002"});
+    EXPECT_EQ(manager->GetRPCBuffer().size(), 2u);
+    manager->FindPlayer(1)->disconnected = false;
+
+    // A later player gets the buffered calls once, in order, after its reply and before
+    // "OnPlayerConnected".
+    peer->sent.clear();
+    Events().clear();
+    ServeClients({LoopbackAddress(5004)});
+    ASSERT_EQ(peer->sent.size(), 3u);
+    EXPECT_EQ(peer->sent[0].bytes[0], kNetworkClientInitReply);
+    EXPECT_EQ(SentCalls(*peer), (std::vector<std::string>{"Move@5004", "Kept@5004"}));
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnPlayerConnected 4"});
+
+    // A client's 130 naming every player removes only its own calls.
+    manager->AddRPCToBuffer("Other", 1, view, 0, parameters);
+    netkit::BitStream remove;
+    remove.WriteUInt8(kNetworkRemoveRPCs);
+    remove.WriteInt32(-1);
+    NetworkViewID::Unassigned().Write(remove);
+    remove.WriteUInt32(0xFFFFFFFFu);
+    peer->Queue(kClientC, remove);
+    Frame();
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].name, "Other");
+    // The server's own call with player -1, the zero id and every group empties it.
+    log.Clear();
+    manager->AddRPCToBuffer("Again", 2, NetworkViewID::Allocated(7), 3, parameters);
+    manager->RemoveRPC(-1, NetworkViewID::Unassigned(), 0xFFFFFFFFu);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+    EXPECT_EQ(log.CountContaining("2 RPC function were removed with RemoveRPC"), 1) << log.Texts();
+
+    // A view id keeps the calls of other views; the buffer refuses calls past its bound.
+    manager->SetMaximumBufferedRPCs(2);
+    manager->AddRPCToBuffer("First", 1, NetworkViewID::Allocated(7), 0, parameters);
+    manager->AddRPCToBuffer("Second", 1, NetworkViewID::Allocated(8), 0, parameters);
+    log.Clear();
+    manager->AddRPCToBuffer("Third", 1, NetworkViewID::Allocated(8), 0, parameters);
+    EXPECT_EQ(manager->GetRPCBuffer().size(), 2u);
+    EXPECT_EQ(log.CountContaining("The RPC buffer is full (2 calls)"), 1);
+    manager->RemoveRPC(1, NetworkViewID::Allocated(8), 1u);
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].name, "First");
+
+    // Relaying to one player; an unknown one is reported.
+    peer->sent.clear();
+    manager->RelayRPCToPlayer("Direct", parameters, 2);
+    manager->RelayRPCToPlayer("Nobody", parameters, 9);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"Direct@5002"});
+    EXPECT_EQ(log.CountContaining("Couldn't relay RPC call 'Nobody' because the player 9 is not connected"), 1);
+    manager->Disconnect(0);
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+}
+
+TEST_F(NetworkManagerTest, AServerViewSendsEachPlayerWhatItLacksOncePastItsThresholds)
+{
+    NetworkView* view = MakeView("Kart", NetworkViewID::Allocated(60));
+    ASSERT_TRUE(manager->StartServer(32, 25000));
+    s_Now = 9.0;
+    Frame();
+    EXPECT_EQ(manager->GetLastSendTime(), -1.0) << "no players, no pass";
+
+    // The first pass comes at once: the reply, then the initial state.
+    s_Now = 10.0;
+    ServeClients({kClientA});
+    EXPECT_EQ(manager->GetLastSendTime(), 10.0);
+    ASSERT_EQ(peer->sent.size(), 2u);
+    EXPECT_EQ(peer->sent[1].bytes[0], netkit::kIDTimestamp);
+    EXPECT_EQ(peer->sent[1].bytes[9], kNetworkStateUpdateInitial);
+    EXPECT_EQ(peer->sent[1].reliability, netkit::kReliableOrdered);
+    EXPECT_TRUE(view->IsInitialStateSent(0));
+
+    // A second player: in one pass, the first gets 127 and the new one 128; a frame landing on
+    // 10 + 1/15 sends nothing, the first one past it does.
+    ServeClients({kClientB});
+    peer->sent.clear();
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(1, 2, 3));
+    s_Now = 10.0 + 1.0 / 15.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    s_Now += 1e-6;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 2u);
+    EXPECT_EQ(peer->sent[0].target, kClientA);
+    EXPECT_EQ(peer->sent[0].bytes[9], kNetworkStateUpdate);
+    EXPECT_EQ(peer->sent[1].target, kClientB);
+    EXPECT_EQ(peer->sent[1].bytes[9], kNetworkStateUpdateInitial);
+
+    // Nothing moved past its threshold: no packet, the last state kept.
+    const std::vector<uint8_t> kept = view->GetLastSentState();
+    peer->sent.clear();
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(1, 2, 3.000001f));
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    EXPECT_EQ(view->GetLastSentState(), kept);
+
+    // A player out of scope gets nothing, nor its initial-state bit; the owner never gets its
+    // own view back.
+    view->SetScope(1, false);
+    view->SetOwnerAddress(kClientA);
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(5, 5, 5));
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    ServeClients({kClientC});
+    EXPECT_FALSE(view->IsInitialStateSent(2));
+    view->SetScope(2, false);
+    peer->sent.clear();
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+    EXPECT_FALSE(view->IsInitialStateSent(2));
+
+    // After Disconnect nobody has an initial state.
+    manager->Disconnect(0);
+    EXPECT_FALSE(view->IsInitialStateSent(0));
+    EXPECT_FALSE(view->IsInitialStateSent(1));
+}
+
+TEST_F(NetworkManagerTest, AClientSendsOnlyItsOwnViewsAndTakesStateOnlyFromItsServer)
+{
+    LogRecorder log;
+    NetworkView* own = MakeView("Mine", NetworkViewID::Allocated(470));
+    NetworkView* theirs = MakeView("Theirs", NetworkViewID::Allocated(300));
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->own = kClientA;
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    peer->Queue(kServer, InitReply(0, 4, 50, {9}));
+    Frame();
+    ASSERT_TRUE(manager->IsClient());
+    own->AssignViewID(own->GetViewID());
+    EXPECT_EQ(own->GetOwnerAddress(), kClientA);
+    EXPECT_FALSE(theirs->HasOwnerAddress());
+    peer->sent.clear();
+    s_Now = 5.0;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].target, kServer);
+    netkit::BitStream sent(peer->sent[0].bytes.data(), peer->sent[0].bytes.size());
+    sent.IgnoreBits(80);
+    NetworkViewID id;
+    ASSERT_TRUE(id.Read(sent));
+    EXPECT_EQ(id, own->GetViewID());
+
+    // Under reliable delta a 127 before any 128 is refused; the server's 128 then 127 apply.
+    std::vector<uint8_t> previous;
+    log.Clear();
+    peer->Queue(kServer, TransformState(kNetworkStateUpdate, theirs->GetViewID(), Vector3f(9, 9, 9), true, &previous));
+    Frame();
+    EXPECT_EQ(Components(theirs->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(0, 0, 0)));
+    EXPECT_EQ(log.CountContaining("Received state update for view ID AllocatedID: 300 but no initial state has ever "
+                                  "been sent. Ignoring message."),
+              1)
+        << log.Texts();
+    previous.clear();
+    peer->Queue(kServer, TransformState(kNetworkStateUpdateInitial, theirs->GetViewID(), Vector3f(1, 2, 3), true,
+                                        &previous));
+    peer->Queue(kServer, TransformState(kNetworkStateUpdate, theirs->GetViewID(), Vector3f(4, 2, 3), true, &previous,
+                                        2500));
+    Frame();
+    EXPECT_EQ(Components(theirs->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(4, 2, 3)));
+
+    // From a peer that is not the server, for an unknown view, for the own view: nothing.
+    log.Clear();
+    peer->Queue(kClientB, InitReply(9, 4, 50, {3}));
+    peer->Queue(kClientB, TransformState(kNetworkStateUpdateInitial, theirs->GetViewID(), Vector3f(7, 7, 7), true));
+    peer->Queue(kClientC, TransformState(kNetworkStateUpdateInitial, theirs->GetViewID(), Vector3f(7, 7, 7), true));
+    peer->Queue(kServer, TransformState(kNetworkStateUpdateInitial, NetworkViewID::Allocated(999), Vector3f(), true));
+    peer->Queue(kServer, TransformState(kNetworkStateUpdateInitial, own->GetViewID(), Vector3f(7, 7, 7), true));
+    Frame();
+    EXPECT_EQ(Components(theirs->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(4, 2, 3)));
+    EXPECT_EQ(Components(own->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(0, 0, 0)));
+    EXPECT_EQ(log.CountContaining("State update was received from someone else than the server. Packet was ignored. "
+                                  "Sender was 127.0.0.1:5002"),
+              1)
+        << log.Texts();
+    EXPECT_EQ(log.CountContaining("Received state update for view id' AllocatedID: 999' but the NetworkView doesn't exist"), 1);
+    EXPECT_EQ(log.CountContaining("State update for an object this players owns has been received. Packet was ignored."), 1);
+}
+
+TEST_F(NetworkManagerTest, UnreliableViewsTakeFullStatesWithoutAnInitialOne)
+{
+    NetworkView* view = MakeView("Loose", NetworkViewID::Allocated(310), kSyncUnreliable);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, InitReply(0, 4, 50, {9}));
+    Frame();
+    // A 127 with every value in full applies without any initial state.
+    peer->Queue(kServer, TransformState(kNetworkStateUpdate, view->GetViewID(), Vector3f(3, 1, 4), false));
+    Frame();
+    EXPECT_EQ(Components(view->GetGameObject()->GetTransform()->GetLocalPosition()), Components(Vector3f(3, 1, 4)));
+}
+
+namespace
+{
+// The payload of a network instantiation, as an issuer writes it.
+netkit::BitStream InstantiatePayload(int group, const NetworkAssetGUID& guid, int componentIndex, Vector3f position,
+                                     std::vector<NetworkViewID> ids)
+{
+    netkit::BitStream stream;
+    StateStreamPacker packer(stream, false);
+    int32_t g = group;
+    packer.Serialize(g);
+    for (uint32_t word : guid.data)
+    {
+        int32_t value = static_cast<int32_t>(word);
+        packer.Serialize(value);
+    }
+    uint8_t index = static_cast<uint8_t>(componentIndex);
+    packer.Serialize(index);
+    Quaternionf rotation(0, 0, 0, 1);
+    packer.Serialize(position, 0.0f);
+    packer.Serialize(rotation, 0.0f);
+    int32_t count = static_cast<int32_t>(ids.size());
+    packer.Serialize(count);
+    for (NetworkViewID& id : ids)
+        packer.Serialize(id);
+    return stream;
+}
+
+std::vector<uint8_t> CallPacket(const char* name, const netkit::BitStream& parameters, uint64_t timestamp = 3000)
+{
+    netkit::BitStream packet;
+    netkit::WriteRPCPacket(name, parameters, &timestamp, packet);
+    return std::vector<uint8_t>(packet.GetData(), packet.GetData() + packet.GetNumberOfBytesUsed());
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, InstantiationCopiesThePrefabAndHandsOutTheIdsDepthFirst)
+{
+    LogRecorder log;
+    // A prefab of two views on its root and one on a child.
+    GameObject* prefab = MakeGameObject("Prefab", {NetworkView::kClassID, NetworkView::kClassID});
+    GameObject* child = MakeGameObject("Child", {NetworkView::kClassID});
+    Parent(child, prefab);
+    holders.push_back(prefab);
+    NetworkAssetGUID guid;
+    guid.data[0] = 7;
+    manager->GetAssetToPrefab()[guid] = PPtr<GameObject>(prefab);
+
+    ASSERT_EQ(manager->Connect("127.0.0.1", 25000), 0);
+    peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
+    peer->Queue(kServer, InitReply(0, 4, 50, {9}));
+    Frame();
+    ASSERT_TRUE(manager->IsClient());
+
+    // Two ids for three views: the first two get them, the error names the mismatch.
+    peer->Queue(kServer, CallPacket("__RPCNetworkInstantiate",
+                                    InstantiatePayload(0, guid, 255, Vector3f(1, 2, 3),
+                                                       {NetworkViewID::Allocated(500), NetworkViewID::Allocated(501)})));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Network.Instantiate received non-matching number of view id's as contained in prefab"),
+              1)
+        << log.Texts();
+    NetworkView* first = manager->FindNetworkView(NetworkViewID::Allocated(500));
+    ASSERT_NE(first, nullptr) << log.Texts();
+    GameObject* clone = first->GetGameObject();
+    EXPECT_NE(clone, prefab);
+    EXPECT_EQ(Components(clone->GetTransform()->GetWorldPosition()), Components(Vector3f(1, 2, 3)));
+    ASSERT_NE(manager->FindNetworkView(NetworkViewID::Allocated(501)), nullptr);
+    EXPECT_EQ(manager->FindNetworkView(NetworkViewID::Allocated(501))->GetGameObject(), clone);
+    NetworkView* third = Get<NetworkView>(clone->GetTransform()->GetChild(0)->GetGameObject());
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetViewID(), NetworkViewID::Unassigned());
+
+    // Failures: an unknown asset, a component index past the prefab's, a batch from elsewhere.
+    log.Clear();
+    NetworkAssetGUID unknown;
+    unknown.data[3] = 99;
+    peer->Queue(kServer, CallPacket("__RPCNetworkInstantiate", InstantiatePayload(0, unknown, 255, Vector3f(), {})));
+    peer->Queue(kServer, CallPacket("__RPCNetworkInstantiate", InstantiatePayload(0, guid, 9, Vector3f(), {})));
+    netkit::BitStream batch;
+    batch.WriteInt32(12);
+    peer->Queue(kClientB, CallPacket("__RPCReceiveViewIDBatch", batch));
+    peer->Queue(kServer, CallPacket("__RPCReceiveViewIDBatch", batch));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Network.Instantiate on the receiving client failed because the asset couldn't be "
+                                  "found in the project"),
+              1)
+        << log.Texts();
+    EXPECT_EQ(log.CountContaining("Network.Instantiate component index is out of bounds."), 1);
+    EXPECT_EQ(log.CountContaining("Failed receiving RPC batch index"), 1);
+    EXPECT_EQ(manager->GetAllocator().GetOwnBatches(), (std::vector<int32_t>{9, 12}));
+
+    // The server destroys it everywhere.
+    peer->Queue(kServer, CallPacket("__RPCNetworkDestroy", [] {
+                    netkit::BitStream id;
+                    NetworkViewID::Allocated(500).Write(id);
+                    return id;
+                }()));
+    Frame();
+    // Its views left the lists with it.
+    log.Clear();
+    EXPECT_EQ(manager->FindNetworkView(NetworkViewID::Allocated(501)), nullptr);
+    EXPECT_EQ(log.CountContaining("View ID AllocatedID: 501 not found during lookup"), 1) << log.Texts();
+}
+
+TEST_F(NetworkManagerTest, TheServerRunsAndPassesOnOnlyInstantiationsFromTheSendersBatches)
+{
+    LogRecorder log;
+    GameObject* prefab = MakeGameObject("Kart", {NetworkView::kClassID});
+    holders.push_back(prefab);
+    NetworkAssetGUID guid;
+    guid.data[1] = 5;
+    manager->GetAssetToPrefab()[guid] = PPtr<GameObject>(prefab);
+    ServeClients({kClientA, kClientB});
+    // Player 1 holds batches 0 and 1 (ids 0 to 99), player 2 batches 2 and 3.
+    peer->sent.clear();
+    peer->Queue(kClientA, CallPacket("__RPCNetworkInstantiate",
+                                     InstantiatePayload(0, guid, 255, Vector3f(), {NetworkViewID::Allocated(150)})));
+    Frame();
+    EXPECT_EQ(log.CountContaining("names view id AllocatedID: 150, which is not among its batches"), 1) << log.Texts();
+    EXPECT_TRUE(peer->sent.empty());
+    EXPECT_TRUE(manager->GetRPCBuffer().empty());
+
+    peer->Queue(kClientA, CallPacket("__RPCNetworkInstantiate",
+                                     InstantiatePayload(0, guid, 255, Vector3f(), {NetworkViewID::Allocated(10)})));
+    Frame();
+    NetworkView* view = manager->FindNetworkView(NetworkViewID::Allocated(10));
+    ASSERT_NE(view, nullptr) << log.Texts();
+    holders.push_back(view->GetGameObject());
+    EXPECT_EQ(view->GetOwnerAddress(), kClientA);
+    // Relayed to player 2 only, and buffered.
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"__RPCNetworkInstantiate@5002"});
+    ASSERT_EQ(manager->GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(manager->GetRPCBuffer()[0].sender, 1);
+
+    // A destroy from a player that does not own the view is refused; an unknown view's destroy
+    // is still passed on, with group 0.
+    log.Clear();
+    peer->sent.clear();
+    auto destroyOf = [](uint32_t id) {
+        netkit::BitStream stream;
+        NetworkViewID::Allocated(id).Write(stream);
+        return stream;
+    };
+    peer->Queue(kClientB, CallPacket("__RPCNetworkDestroy", destroyOf(10)));
+    peer->Queue(kClientB, CallPacket("__RPCNetworkDestroy", destroyOf(77)));
+    Frame();
+    EXPECT_EQ(log.CountContaining("which does not own it, was refused"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Couldn't perform remote Network.Destroy because the network view 'AllocatedID: 77' "
+                                  "could not be located."),
+              1);
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"__RPCNetworkDestroy@5001"});
+    EXPECT_TRUE(view->GetGameObject()->IsActiveInHierarchy());
+
+    // A batch request from a player gets the next batch.
+    peer->sent.clear();
+    peer->Queue(kClientB, CallPacket("__RPCRequestViewIDBatch", netkit::BitStream()));
+    Frame();
+    EXPECT_EQ(SentCalls(*peer), std::vector<std::string>{"__RPCReceiveViewIDBatch@5002"});
+    EXPECT_EQ(manager->GetAllocator().GetBatchOwners().back(), 2);
+}
+
+TEST_F(NetworkManagerTest, SceneViewIdsFollowTheHighestInUse)
+{
+    LogRecorder log;
+    for (uint32_t id : {3u, 7u, 5u})
+    {
+        NetworkView* view = MakeView("Scene", NetworkViewID::Scene(id, 0));
+        manager->AddToAllViews(*view);
+    }
+    EXPECT_EQ(manager->NextFreeSceneViewID(), NetworkViewID::Scene(8, 0));
+    NetworkView* other = MakeView("Zero", NetworkViewID::Scene(0, 0));
+    EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(0, 0)), NetworkViewID::Scene(8, 0));
+    EXPECT_EQ(log.CountContaining("Fixing invalid scene view ID SceneID: 0 Level Prefix: 0"), 1) << log.Texts();
+    EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(7, 0)), NetworkViewID::Scene(8, 0));
+    EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(20, 0)), NetworkViewID::Scene(20, 0));
+}

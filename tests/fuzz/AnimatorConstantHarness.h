@@ -1,0 +1,23 @@
+#pragma once
+// Drives the stored forms of the animator's constants with bytes from outside: the first byte
+// picks the avatar or the controller, the rest is read through the binary reader as the
+// asset's size field, constant and table of strings. A constant the checks accept is written
+// again and read back, and must then give the same bytes once more. The fuzz target and the
+// corpus test run the same code.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+struct AnimatorConstantFuzzReport
+{
+    bool accepted = false;
+    // A written and read-back constant gave other bytes when written again.
+    bool unstable = false;
+};
+
+AnimatorConstantFuzzReport EvaluateAnimatorConstantInput(const uint8_t* data, size_t size);
+
+// Seed inputs that reach the working paths, by name.
+std::vector<std::pair<const char*, std::vector<uint8_t>>> AnimatorConstantSeeds();

@@ -1,0 +1,22 @@
+#pragma once
+// Drives the legacy multiplayer layer with bytes from outside. The first byte picks the
+// reader: 0 the view-id read, 1 the state packer's reads against a previous state, 2 and 3 a
+// packet dispatched by a network manager acting as server (2) or client (3) with a network
+// view registered. The fuzz target and the corpus test run the same code.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+struct NetworkFuzzReport
+{
+    // Values read whole and packets dispatched.
+    int valuesRead = 0;
+    int packets = 0;
+};
+
+NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size);
+
+// Seed inputs that reach the working paths, by name.
+std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds();
