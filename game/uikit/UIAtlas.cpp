@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/uikit/UISprite.h"
 #include "game/uikit/VEXAMath.h"
+#include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Debug.h"
@@ -396,9 +398,20 @@ void UIAtlas::MarkAsChanged()
         chain[length++] = at;
     if (length > kMaxChainSteps && uiatlas_detail::NextOf(chain[length - 1]) != nullptr)
         uiatlas_detail::ReportLoop(this);
-    // No widget draws from an atlas yet: the sprite widgets, fonts and labels that would be
-    // set to none and back here come with their own work.
-    (void)chain;
+    brevix::Array<UISprite*>* spritesFound = VEXATools::FindActive<UISprite>();
+    for (int32_t i = length - 1; i >= 0; --i)
+    {
+        // A sprite set to none and back leaves its panel, looks its record up again and
+        // redraws. Fonts and labels drawn from atlases come with their own work.
+        if (spritesFound != nullptr)
+            for (UISprite* sprite : *spritesFound)
+                if (sprite != nullptr && CheckIfRelated(chain[i], sprite->get_atlas()))
+                {
+                    UIAtlas* atlas = sprite->get_atlas();
+                    sprite->set_atlas(nullptr);
+                    sprite->set_atlas(atlas);
+                }
+    }
 }
 
 bool UIAtlas::Upgrade()
