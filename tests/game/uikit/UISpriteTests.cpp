@@ -1,11 +1,13 @@
 // The atlas sprite widget: the record it picks and keeps, a missing name, its pixel-perfect and
-// least sizes, its drawing rectangle with paddings, and an atlas's refresh reaching it.
+// least sizes, its drawing rectangle with paddings, an atlas's refresh reaching it; and the
+// sprite animation's frames over unscaled time.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/uikit/UISprite.h"
+#include "game/uikit/UISpriteAnimation.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
@@ -152,5 +154,47 @@ TEST_F(AtlasSprites, AnAtlasRefreshMakesItsSpritesLookTheirRecordsUpAgain)
     EXPECT_EQ(s->GetAtlasSprite(), before) << "kept until asked again";
     atlas->MarkAsChanged();
     EXPECT_EQ(s->GetAtlasSprite(), after);
+}
+TEST_F(AtlasSprites, AnAnimationStepsOneFrameAtATimeAndStopsOnItsLastWithoutALoop)
+{
+    Game::UIAtlas* atlas = Atlas({Record("run_2", 8, 8), Record("run_0", 8, 8), Record("idle", 8, 8), Record("run_1", 8, 8)});
+    UISprite* s = Sprite(8, 8);
+    s->set_atlas(atlas);
+    auto* animation = s->get_gameObject()->AddComponent<Game::UISpriteAnimation>();
+    animation->mPrefix = Text("run_");
+    animation->set_framesPerSecond(10);
+    animation->set_loop(false);
+    animation->RebuildSpriteList();
+    ASSERT_EQ(animation->get_frames(), 3);
+    struct Step
+    {
+        float delta;
+        const char* shown;
+        bool playing;
+    };
+    auto run = [&](const std::vector<Step>& steps, const char* what) {
+        for (const Step& step : steps)
+        {
+            animation->Step(step.delta);
+            EXPECT_EQ(Utf8(s->get_spriteName()), step.shown) << what << ", after " << step.delta;
+            EXPECT_EQ(animation->get_isPlaying(), step.playing) << what << ", after " << step.delta;
+        }
+    };
+    s->set_spriteName(Text("run_0"));
+    run({{0.1f, "run_0", true},   // one frame's time exactly is not more than it
+         {0.01f, "run_1", true},  // more than 0.1 s gathered
+         {0.1f, "run_2", true},
+         {0.1f, "run_2", false},  // past the end: stops and keeps the last frame
+         {1.0f, "run_2", false}},
+        "without a loop");
+
+    animation->Reset();
+    EXPECT_TRUE(animation->get_isPlaying());
+    EXPECT_EQ(Utf8(s->get_spriteName()), "run_0");
+    // 0.01 s carried over: a long frame advances one frame only, its rest the next.
+    run({{0.25f, "run_1", true}, {0.0f, "run_2", true}, {0.0f, "run_2", true}}, "after a long frame");
+
+    animation->set_framesPerSecond(0);
+    run({{1.0f, "run_2", true}}, "at 0 frames per second");
 }
 } // namespace uikittest
