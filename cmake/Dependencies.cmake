@@ -13,6 +13,15 @@ pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 find_package(box2d 2.4 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
+# The audio kit's decoders.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET GLOBAL vorbisfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET GLOBAL libmpg123)
+pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET GLOBAL libopenmpt)
+# The sound fixtures of tests, fuzz seeds and benchmarks are encoded by them.
+if(ORMEL_BUILD_TESTS OR ORMEL_BUILD_BENCH)
+  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET GLOBAL vorbisenc vorbis ogg)
+  find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+endif()
 
 if(ORMEL_BUILD_TESTS)
   find_package(GTest REQUIRED)

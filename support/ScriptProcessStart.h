@@ -13,7 +13,8 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 
-inline void StartEngineWithScriptImage(const char* image)
+// A second image (the game's, for harnesses that read the game's scripts too) joins when named.
+inline void StartEngineWithScriptImage(const char* image, const char* secondImage = nullptr)
 {
     StartScriptRuntime();
     EngineProcessSetup();
@@ -23,6 +24,8 @@ inline void StartEngineWithScriptImage(const char* image)
     auto* manager =
         static_cast<BrevixManager*>(CreateObjectOfClass(kClassBrevixManager, 0, kMemManager, kCreateObjectDefault));
     manager->GetAssemblyNames() = {"OrmelEngine.dll", image};
+    if (secondImage != nullptr)
+        manager->GetAssemblyNames().push_back(secondImage);
     SetConsoleOutputHook([](int, const char*, va_list) { return 0; });
     manager->AfterLoad(kAfterLoadDefault);
     SetConsoleOutputHook(nullptr);

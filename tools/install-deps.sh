@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libsdl2-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libbox2d-dev librecast-dev libbullet-dev libenet-dev
-  libogg-dev libtheora-dev liboggz2-dev libvorbis-dev
+  libogg-dev libtheora-dev liboggz2-dev libvorbis-dev libmpg123-dev libopenmpt-dev libmp3lame-dev
 )
 
 missing=()

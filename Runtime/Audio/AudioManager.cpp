@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -312,6 +314,7 @@ void AudioManager::ShutdownKit()
     if (m_System != nullptr)
     {
         ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.ReleaseKitState(); });
+        ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
         for (FmodChannelGroup** group : {&m_FXIgnoreVolume, &m_NoFXIgnoreVolume, &m_FXUseVolume, &m_NoFXUseVolume})
         {
             if (*group != nullptr)
@@ -329,6 +332,7 @@ void AudioManager::RestartKit()
 {
     ShutdownKit();
     InitKit();
+    ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReloadAfterRestart(); });
     // Sources rebuild their kit state from their settings when they load again.
     ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.AfterLoad(kAfterLoadDefault); });
 }
@@ -549,7 +553,11 @@ FmodSound* AudioManager::CreateSoundWithFileCallbacks(const void* nameOrData, bo
     info.defaultFrequency = frequency;
     info.numChannels = channels;
     info.userData = const_cast<void*>(nameOrData);
-    // The file callbacks are the clip's; they come with it.
+    // The kit reads the download through the web file callbacks, opened with the request.
+    info.userOpen = WebStreamOpen;
+    info.userClose = WebStreamClose;
+    info.userRead = WebStreamRead;
+    info.userSeek = WebStreamSeek;
     uint32_t mode = threeD ? kFmodSoftware | kFmod3D : kFmodSoftware | kFmod2D;
     mode |= soundType == kFmodSoundTypeMpeg ? kFmodMpegSearch : kFmodIgnoreTags;
     mode |= kFmod3DCustomRolloff | kFmodLoopNormal;
@@ -643,4 +651,4 @@ AudioScratchArrays& AudioManager::GetScratchArrays()
     return *m_ScratchArrays;
 }
 
-ORMEL_IMPLEMENT_CLASS(AudioManager, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(AudioManager, InitializeAudioModule, nullptr, CleanupAudioModule);

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Misc/IAudio.h"
 #include "Runtime/Misc/ILightmapMerging.h"
 #include "Runtime/Misc/IProceduralTextureSystem.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -126,6 +127,8 @@ void IntegrateSingle(PreloadLevelOperation& operation)
     RegisterAndActivate(GetPersistentManager(), operation.GetLevelPath(), operation.GetActivationQueue(), true);
     AfterLevelLoad();
 
+    if (IAudio* audio = GetAudioModule())
+        audio->PauseVideoTextures();
     MessageData data;
     data.SetData<int>(operation.GetLevelIndex(), kMessageParameterInt);
     SendMessageToAllActiveGameObjects(kLevelWasLoaded, data);

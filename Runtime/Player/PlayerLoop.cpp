@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Misc/IAudio.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"

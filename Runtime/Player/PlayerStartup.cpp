@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Animation.h"
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Misc/IAudio.h"
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingMessages.h"

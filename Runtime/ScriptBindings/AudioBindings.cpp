@@ -1,15 +1,68 @@
-// The internal calls of OrmelEngine.AudioClip (its length) and OrmelEngine.AudioSource (clip,
-// volume, pitch, position, playing, pausing, stopping and one-shots). A clip argument passes
-// by instance identifier and is class-tested by the source: anything else counts as none.
+// The internal calls of OrmelEngine.AudioClip (its length, samples and channels, its samples as
+// floats), OrmelEngine.AudioListener (the listener volume) and OrmelEngine.AudioSource (clip,
+// volume, pitch, position, playing, pausing, stopping and one-shots, play on awake and the
+// minimum distance). A clip argument passes by instance identifier and is class-tested by the
+// source: anything else counts as none.
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Brevix/ScriptingExceptions.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
 namespace
 {
+void AudioWarning(const char* text, Object* object)
+{
+    ReportLogMessage(text, 0, __FILE__, __LINE__, kLogModeWarning, object != nullptr ? object->GetInstanceID() : 0, 0);
+}
+
 float AudioClip_get_length(ScriptingObject* self)
 {
-    return GetNativeObjectOrThrow<AudioClip>(self)->GetLength();
+    return GetNativeObjectOrThrow<AudioClip>(self)->GetLengthSeconds();
+}
+
+int32_t AudioClip_get_samples(ScriptingObject* self)
+{
+    return (int32_t)GetNativeObjectOrThrow<AudioClip>(self)->GetSampleCount();
+}
+
+int32_t AudioClip_get_channels(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<AudioClip>(self)->GetChannelCount();
+}
+
+uint32_t AudioFramesOf(const AudioClip& clip, const ScriptingArray* data)
+{
+    return clip.GetChannelCount() > 0 ? ScriptArrayLength(data) / (uint32_t)clip.GetChannelCount() : 0;
+}
+
+void AudioClip_GetData(ScriptingObject* self, ScriptingArray* data, int32_t offsetSamples)
+{
+    AudioClip* clip = GetNativeObjectOrThrow<AudioClip>(self);
+    if (data == nullptr || offsetSamples < 0)
+        return;
+    clip->GetData(reinterpret_cast<float*>(data->Data()), AudioFramesOf(*clip, data), (uint32_t)offsetSamples);
+}
+
+void AudioClip_SetData(ScriptingObject* self, ScriptingArray* data, int32_t offsetSamples)
+{
+    AudioClip* clip = GetNativeObjectOrThrow<AudioClip>(self);
+    if (offsetSamples < 0 || (uint32_t)offsetSamples >= clip->GetSampleCount())
+        RaiseArgumentException("AudioClip.SetData failed; invalid offsetSamples");
+    if (ScriptArrayLength(data) == 0)
+        RaiseArgumentException("AudioClip.SetData failed; invalid data");
+    clip->SetData(reinterpret_cast<const float*>(data->Data()), AudioFramesOf(*clip, data), (uint32_t)offsetSamples);
+}
+
+void AudioListener_set_volume(float value)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetListenerVolume(value);
 }
 
 ScriptingObject* AudioSource_get_clip(ScriptingObject* self)
@@ -39,7 +92,18 @@ float AudioSource_get_pitch(ScriptingObject* self)
 
 void AudioSource_set_pitch(ScriptingObject* self, float value)
 {
-    GetNativeObjectOrThrow<AudioSource>(self)->SetPitch(value);
+    AudioSource* source = GetNativeObjectOrThrow<AudioSource>(self);
+    // Told apart by their bits: all exponent bits set, and a fraction or none.
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    if ((bits & 0x7F800000u) == 0x7F800000u)
+    {
+        AudioWarning((bits & 0x007FFFFFu) != 0 ? "Attempt to set pitch to NaN value from script ignored!"
+                                               : "Attempt to set pitch to infinite value from script ignored!",
+                     source);
+        return;
+    }
+    source->SetPitch(value);
 }
 
 float AudioSource_get_time(ScriptingObject* self)
@@ -59,13 +123,27 @@ bool AudioSource_get_isPlaying(ScriptingObject* self)
 
 void AudioSource_Play(ScriptingObject* self, uint64_t delay)
 {
+    AudioSource* source = GetNativeObjectOrThrow<AudioSource>(self);
+    if (delay != 0)
+        AudioWarning("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!", source);
     // The delay in samples of a 44.1 kHz output, as the script side hands it over.
-    GetNativeObjectOrThrow<AudioSource>(self)->Play((float)((double)delay / 44100.0));
+    source->Play((float)((double)delay / 44100.0));
 }
 
 void AudioSource_PlayDelayed(ScriptingObject* self, float delay)
 {
-    GetNativeObjectOrThrow<AudioSource>(self)->Play(delay);
+    // A negative delay plays at once.
+    GetNativeObjectOrThrow<AudioSource>(self)->Play(delay < 0.0f ? 0.0f : delay);
+}
+
+void AudioSource_set_playOnAwake(ScriptingObject* self, bool value)
+{
+    GetNativeObjectOrThrow<AudioSource>(self)->SetPlayOnAwake(value);
+}
+
+void AudioSource_set_minDistance(ScriptingObject* self, float value)
+{
+    GetNativeObjectOrThrow<AudioSource>(self)->SetMinDistance(value);
 }
 
 void AudioSource_Pause(ScriptingObject* self)
@@ -85,6 +163,11 @@ void AudioSource_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float
 
 const InternalCallRegistration kAudioInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AudioClip, get_length),
+    ORMEL_INTERNAL_CALL(AudioClip, get_samples),
+    ORMEL_INTERNAL_CALL(AudioClip, get_channels),
+    ORMEL_INTERNAL_CALL(AudioClip, GetData),
+    ORMEL_INTERNAL_CALL(AudioClip, SetData),
+    ORMEL_INTERNAL_CALL(AudioListener, set_volume),
     ORMEL_INTERNAL_CALL(AudioSource, get_clip),
     ORMEL_INTERNAL_CALL(AudioSource, set_clip),
     ORMEL_INTERNAL_CALL(AudioSource, get_volume),
@@ -99,6 +182,8 @@ const InternalCallRegistration kAudioInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AudioSource, Pause),
     ORMEL_INTERNAL_CALL(AudioSource, Stop),
     ORMEL_INTERNAL_CALL(AudioSource, PlayOneShot),
+    ORMEL_INTERNAL_CALL(AudioSource, set_playOnAwake),
+    ORMEL_INTERNAL_CALL(AudioSource, set_minDistance),
 };
 } // namespace
 

@@ -67,6 +67,16 @@ const uint8_t* iPhoneWWW::GetData()
     return apple::WWWConnectionGetBytes(m_Connection);
 }
 
+void iPhoneWWW::LockPartialData()
+{
+    apple::WWWConnectionLockBytes();
+}
+
+void iPhoneWWW::UnlockPartialData()
+{
+    apple::WWWConnectionUnlockBytes();
+}
+
 int32_t iPhoneWWW::GetSize()
 {
     return apple::WWWConnectionGetLength(m_Connection);

@@ -3,7 +3,8 @@
 // (platform/apple/WWWConnection.h). The received bytes stay in the connection and are read in
 // place; status, header text, progress, estimated time, error and completion are copied into
 // the request by the connection's six entry points, which arrive on the main thread between
-// frames (so locking the partial data does nothing).
+// frames. Locking the partial data holds the run loop's passes off, so that a reader on
+// another thread (the audio kit streaming a download) never sees the bytes move.
 //
 // A request that is cancelled before its transfer ended ends done, with the error
 // "cancelled", as soon as the connection has stopped: nothing that waits for it waits for ever.
@@ -29,8 +30,8 @@ public:
     int32_t GetSize() override;
     int32_t GetPartialSize() override { return GetSize(); }
     double GetETA() override { return m_Done ? 0.0 : m_ETA; }
-    void LockPartialData() override {}
-    void UnlockPartialData() override {}
+    void LockPartialData() override;
+    void UnlockPartialData() override;
     void Cancel() override;
     float GetProgress() override;
     float GetUploadProgress() override { return m_UploadDone ? 1.0f : float(m_UploadProgress); }

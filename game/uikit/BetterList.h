@@ -117,6 +117,19 @@ struct BetterList : brevix::Object
         size = used + 1;
     }
 
+    // Makes `count` more elements the list's and answers where they start, for the caller to
+    // write every one of them before anything reads them: fills that append whole quads check
+    // the room once instead of at every element.
+    T* Extend(int32_t count)
+    {
+        const int32_t used = size;
+        brevix::Array<T>* storage = buffer;
+        while (storage == nullptr || storage->Count() - used < count) [[unlikely]]
+            storage = Grown();
+        size = used + count;
+        return storage->data() + used;
+    }
+
     // Any index but 0 .. size - 1 appends.
     void Insert(int32_t index, T item)
     {

@@ -31,7 +31,8 @@ OrmelEngine::Camera* UICamera::get_cachedCamera()
 
 UICamera* UICamera::FindCameraForLayer(int32_t layer)
 {
-    const int32_t bit = 1 << layer;
+    // The layer's bit as the script's shift takes it: the count modulo 32.
+    const int32_t bit = static_cast<int32_t>(1u << (static_cast<uint32_t>(layer) & 31u));
     BetterList<UICamera*>* cameras = InputCameras();
     for (int32_t i = 0; i < cameras->size; ++i)
     {

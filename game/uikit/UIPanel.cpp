@@ -321,7 +321,7 @@ void UIPanel::SortWidgets()
 UIDrawCall* UIPanel::FindDrawCall(UIWidget* w)
 {
     OrmelEngine::Material* mat = w->CallGetMaterial();
-    OrmelEngine::Texture* tex = w->get_mainTexture();
+    OrmelEngine::Texture* tex = w->CallGetMainTexture();
     const int32_t depth = w->get_depth();
     for (int32_t i = 0; i < drawCalls->size; ++i)
     {
@@ -376,7 +376,7 @@ void UIPanel::FillAllDrawCalls()
             continue;
         }
         OrmelEngine::Material* m = w->CallGetMaterial();
-        OrmelEngine::Texture* t = w->get_mainTexture();
+        OrmelEngine::Texture* t = w->CallGetMainTexture();
         OrmelEngine::Shader* s = w->CallGetShader();
         if (mat != m || tex != t || sdr != s)
         {

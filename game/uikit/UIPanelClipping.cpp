@@ -321,14 +321,17 @@ UIPanel* UIPanel::Find(Transform* trans, bool createIfMissing)
     return Find(trans, createIfMissing, -1);
 }
 
-UIPanel* UIPanel::Find(Transform* trans, bool, int32_t)
+UIPanel* UIPanel::Find(Transform* trans, bool createIfMissing, int32_t layer)
 {
-    // Making a UI where none is comes with the kit's tools: a transform with no panel above it
-    // finds none until then.
+    Transform* last = nullptr;
     for (Transform* t = trans; ClipPresent(t); t = t->get_parent())
+    {
         if (UIPanel* p = t->GetComponent<UIPanel>(); p != nullptr)
             return p;
-    return nullptr;
+        last = t;
+    }
+    // The top of the hierarchy goes below the made UI's panel.
+    return createIfMissing ? VEXATools::CreateUI(last, false, layer) : nullptr;
 }
 
 BREVIX_DEFINE_DELEGATE(UIPanel::OnGeometryUpdated, kGameImage, "", "UIPanel+OnGeometryUpdated")

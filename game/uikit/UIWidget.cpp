@@ -547,7 +547,8 @@ void UIWidget::ParentHasChanged()
 
 void UIWidget::ResizeCollider()
 {
-    // Sizing the box collider comes with the kit's tools.
+    if (get_enabled() && VEXATools::GetActive(get_gameObject()))
+        VEXATools::UpdateWidgetCollider(get_gameObject());
 }
 
 OrmelEngine::Bounds UIWidget::CalculateBounds()
@@ -829,6 +830,26 @@ OrmelEngine::Material* UIWidget::CallGetMaterial()
 OrmelEngine::Shader* UIWidget::CallGetShader()
 {
     return brevix::CallOverride<OrmelEngine::Shader*>(this, BREVIX_METHOD(UIWidget, "get_shader", 0));
+}
+
+OrmelEngine::Texture* UIWidget::CallGetMainTexture()
+{
+    return brevix::CallOverride<OrmelEngine::Texture*>(this, BREVIX_METHOD(UIWidget, "get_mainTexture", 0));
+}
+
+Vector4 UIWidget::CallDrawingDimensions()
+{
+    return brevix::CallOverride<Vector4>(this, BREVIX_METHOD(UIWidget, "get_drawingDimensions", 0));
+}
+
+Vector4 UIWidget::CallGetBorder()
+{
+    return brevix::CallOverride<Vector4>(this, BREVIX_METHOD(UIWidget, "get_border", 0));
+}
+
+void UIWidget::CallMakePixelPerfect()
+{
+    brevix::CallOverride<void>(this, BREVIX_METHOD(UIWidget, "MakePixelPerfect", 0));
 }
 
 int32_t UIWidget::CallMinWidth()

@@ -172,6 +172,10 @@ struct UIWidget : UIRect
     void CallMarkAsChanged();
     void CallOnFill(BetterList<OrmelEngine::Vector3>* verts, BetterList<OrmelEngine::Vector2>* uvs,
                     BetterList<OrmelEngine::Color32>* cols);
+    OrmelEngine::Texture* CallGetMainTexture();
+    OrmelEngine::Vector4 CallDrawingDimensions();
+    OrmelEngine::Vector4 CallGetBorder();
+    void CallMakePixelPerfect();
     void CallUpgradeFrom265();
 
     BREVIX_CLASS(UIWidget)

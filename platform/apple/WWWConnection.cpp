@@ -569,6 +569,16 @@ void WWWConnectionDestroy(OrmelWWWConnectionDelegate* connection)
     Free(connection);
 }
 
+void WWWConnectionLockBytes()
+{
+    s_Lock.lock();
+}
+
+void WWWConnectionUnlockBytes()
+{
+    s_Lock.unlock();
+}
+
 const uint8_t* WWWConnectionGetBytes(const OrmelWWWConnectionDelegate* connection)
 {
     return connection->length != 0 ? connection->bytes : nullptr;

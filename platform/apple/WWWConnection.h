@@ -60,6 +60,10 @@ OrmelWWWConnectionDelegate* WWWConnectionStartPost(void* request, const WWWConne
 // Cancels the transfer and frees the connection. Safe from any thread: off the main thread it
 // waits for the run loop's current pass to end.
 void WWWConnectionDestroy(OrmelWWWConnectionDelegate* connection);
+// Hold the received bytes still for a reader on another thread: while locked, no pass of the
+// run loop adds to them (adding may move them).
+void WWWConnectionLockBytes();
+void WWWConnectionUnlockBytes();
 // The received bytes, null before the first one.
 const uint8_t* WWWConnectionGetBytes(const OrmelWWWConnectionDelegate* connection);
 int32_t WWWConnectionGetLength(const OrmelWWWConnectionDelegate* connection);

@@ -24,6 +24,11 @@ enum FmodResultCode : int32_t
     kFmodOk = 0,
     kFmodErrBadCommand = 1,
     kFmodErrDspNotFound = 16,
+    kFmodErrFileCouldNotSeek = 20,
+    // Damaged data: a size or a field that the bytes cannot hold.
+    kFmodErrFileBad = 21,
+    kFmodErrFileEof = 22,
+    kFmodErrFileNotFound = 23,
     kFmodErrFormat = 25,
     kFmodErrInitialization = 29,
     kFmodErrInitialized = 30,
@@ -33,6 +38,9 @@ enum FmodResultCode : int32_t
     kFmodErrMemory = 43,
     kFmodErrMemoryCantPoint = 44,
     kFmodErrNotReady = 46,
+    // A file callback's data has not arrived yet.
+    kFmodErrFileNotReady = 54,
+    kFmodErrNeeds3D = 55,
     kFmodErrOutputInit = 60,
     kFmodErrUnsupported = 80,
     // The last code with a text of its own; codes above read "Unknown error.".
@@ -109,14 +117,27 @@ enum FmodSoundFormat : int32_t
     kFmodFormatPcm16 = 2,
     kFmodFormatPcm24 = 3,
     kFmodFormatPcm32 = 4,
-    kFmodFormatPcmFloat = 5
+    kFmodFormatPcmFloat = 5,
+    // MPEG frames kept as they are in a compressed sample; no sample access.
+    kFmodFormatMpeg = 10
 };
 
 enum FmodSoundType : int32_t
 {
     kFmodSoundTypeUnknown = 0,
+    kFmodSoundTypeAiff = 2,
+    kFmodSoundTypeIt = 10,
+    kFmodSoundTypeMod = 12,
     kFmodSoundTypeMpeg = 13,
+    kFmodSoundTypeOggVorbis = 14,
     kFmodSoundTypeRaw = 16,
+    kFmodSoundTypeS3m = 17,
+    kFmodSoundTypeUser = 19,
+    kFmodSoundTypeWav = 20,
+    kFmodSoundTypeXm = 21,
+    // A console codec with no decoder here: its sounds fail with code 25.
+    kFmodSoundTypeXma = 22,
+    // The platform's hardware decoder; MPEG layers 2 and 3 here.
     kFmodSoundTypeAudioQueue = 24
 };
 
@@ -127,9 +148,12 @@ enum FmodDelayType : int32_t
     kFmodDelayDspClockEnd = 2
 };
 
-// The stream-buffer size unit of raw bytes.
+// Units of lengths and positions.
 enum
 {
+    kFmodTimeUnitMs = 1,
+    kFmodTimeUnitPcm = 2,
+    kFmodTimeUnitPcmBytes = 4,
     kFmodTimeUnitRawBytes = 8
 };
 
@@ -169,7 +193,8 @@ typedef FmodResult (*FmodPcmSetPositionCallback)(FmodSound* sound, int32_t subSo
 struct FmodCreateSoundExInfo
 {
     int32_t cbsize;
-    // Bytes of data for memory sounds, frames for user sounds.
+    // Bytes: of the data for memory sounds, of the part of a file from `fileOffset` (0 to its
+    // end), of the sound's samples for user sounds.
     uint32_t length;
     uint32_t fileOffset;
     int32_t numChannels;
@@ -251,10 +276,22 @@ FmodResult FmodSystemMixNoSound(FmodSystem* system, uint32_t frames, float* out)
 FmodResult FmodSoundRelease(FmodSound* sound);
 FmodResult FmodSoundSetMode(FmodSound* sound, uint32_t mode);
 FmodResult FmodSoundGetMode(FmodSound* sound, uint32_t* mode);
-// Frames.
-FmodResult FmodSoundGetLength(FmodSound* sound, uint32_t* frames);
-FmodResult FmodSoundGetFormat(FmodSound* sound, int32_t* type, int32_t* format, int32_t* channels);
+// In milliseconds, frames or PCM bytes; a stream of unknown length (a download still
+// arriving) answers its estimate.
+FmodResult FmodSoundGetLength(FmodSound* sound, uint32_t* length, uint32_t unit);
+// Each out-pointer may be null.
+FmodResult FmodSoundGetFormat(FmodSound* sound, int32_t* type, int32_t* format, int32_t* channels, int32_t* bits);
 FmodResult FmodSoundGetDefaults(FmodSound* sound, float* frequency);
+// The creation record's user value.
+FmodResult FmodSoundGetUserData(FmodSound* sound, void** userData);
+// Writable access to a sample's data in its own format (a compressed sample's encoded
+// bytes): `length` bytes from `offset`, the second region holding what wraps past the end
+// (null when nothing does); a range longer than the sound is cut to the sound. An offset
+// outside the sound answers 37, a stream 80; one lock at a time.
+FmodResult FmodSoundLock(FmodSound* sound, uint32_t offset, uint32_t length, void** first, void** second,
+                         uint32_t* firstLength, uint32_t* secondLength);
+// Commits what was written into the locked regions.
+FmodResult FmodSoundUnlock(FmodSound* sound, void* first, void* second, uint32_t firstLength, uint32_t secondLength);
 
 FmodResult FmodChannelStop(FmodChannel* channel);
 FmodResult FmodChannelIsPlaying(FmodChannel* channel, bool* playing);

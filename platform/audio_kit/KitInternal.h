@@ -2,15 +2,32 @@
 // The kit's records, shared by its sources. Every block comes from KitAllocate, which goes
 // through the memory callbacks of FmodMemoryInitialize.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "platform/audio_kit/AudioKit.h"
 #include "platform/audio_kit/AudioKitTesting.h"
 
 namespace audiokit
 {
+class Decoder;
+struct StreamState;
+struct DecodeCursor;
+
+// How a sound holds its frames.
+enum SoundKind : int32_t
+{
+    // Decoded whole into `samples`.
+    kSoundSample = 0,
+    // Encoded bytes, decoded while playing by each channel's own decoder.
+    kSoundCompressed = 1,
+    // Decoded on the streaming thread into a ring that one channel at a time plays.
+    kSoundStream = 2
+};
+
 void* KitAllocate(size_t size, uint32_t type);
 void* KitReallocate(void* block, size_t size, uint32_t type);
 void KitFree(void* block, uint32_t type);
@@ -71,6 +88,8 @@ struct ChannelSlot
     FmodDsp* dsps = nullptr;
     void* userData = nullptr;
     uint64_t playOrder = 0;
+    // The reading state of a compressed sample or a stream; null for samples.
+    DecodeCursor* cursor = nullptr;
 };
 } // namespace audiokit
 
@@ -94,8 +113,20 @@ struct FmodSound
     int32_t channels = 1;
     float frequency = 48000.0f;
     uint32_t frames = 0;
-    // Interleaved floats, frames × channels.
+    int32_t bits = 16;
+    int32_t kind = audiokit::kSoundSample;
+    // Interleaved floats, frames × channels (samples).
     float* samples = nullptr;
+    // A compressed sample's bytes.
+    uint8_t* encoded = nullptr;
+    uint32_t encodedSize = 0;
+    audiokit::StreamState* stream = nullptr;
+    // The creation record's user value; read from any thread, so never changed after creation.
+    void* userData = nullptr;
+    // The open lock: its buffer in the sound's format, and the byte range it covers.
+    uint8_t* lockBuffer = nullptr;
+    uint32_t lockOffset = 0;
+    uint32_t lockLength = 0;
     FmodSound* nextOfSystem = nullptr;
 };
 
@@ -149,6 +180,13 @@ struct FmodSystem
     float* scratch[2] = {nullptr, nullptr};
     uint32_t outputDevice = 0;
     int64_t lastUpdateNanoseconds = 0;
+    // The streaming thread and the streams it fills. Lock order: the system's lock, then
+    // `streamsLock`, then a stream's own; the streaming thread never takes the system's lock.
+    std::mutex streamsLock;
+    std::condition_variable streamsWake;
+    std::thread* streamThread = nullptr;
+    bool stopStreams = false;
+    audiokit::StreamState* streams = nullptr;
 };
 
 namespace audiokit
@@ -173,4 +211,20 @@ void UnregisterSystem(FmodSystem& system);
 FmodResult OpenOutput(FmodSystem& system);
 void CloseOutput(FmodSystem& system);
 int32_t CountSdlDrivers();
+
+// Streams and decoded channels (KitStream.cpp).
+// Makes the sound a stream over the decoder (taken), filled before this returns and then kept
+// full by the streaming thread.
+FmodResult MakeStream(FmodSystem& system, FmodSound& sound, Decoder* decoder);
+// Frees the sound's samples, encoded bytes and stream (its channels are gone already).
+void FreeSoundData(FmodSystem& system, FmodSound& sound);
+void StopStreamThread(FmodSystem& system);
+// A channel of a compressed sample or a stream starts: its cursor (a stream is rewound when it
+// played before).
+FmodResult StartDecodedChannel(FmodSystem& system, ChannelSlot& slot);
+void FreeChannelCursor(ChannelSlot& slot);
+// Up to `frames` output frames of the channel at its frequency into `out` (sound channels
+// interleaved); `ended` when the sound is over (a starving stream is not).
+uint32_t ReadDecodedChannel(FmodSystem& system, ChannelSlot& slot, float* out, uint32_t frames, bool* ended);
+FmodResult SeekDecodedChannel(ChannelSlot& slot, uint32_t frame);
 } // namespace audiokit

@@ -285,6 +285,20 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         gain *= attenuation;
     }
     int32_t channels = slot.sound->channels;
+    if (slot.sound->kind != audiokit::kSoundSample)
+    {
+        float* buffer = system.scratch[0];
+        bool ended = false;
+        const uint32_t read = audiokit::ReadDecodedChannel(system, slot, buffer, count, &ended);
+        if (read < count)
+            std::memset(buffer + (size_t)read * channels, 0, sizeof(float) * (count - read) * channels);
+        const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, system.scratch[1], count, channels)
+                                                  : buffer;
+        AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
+        if (ended || (slot.hasEnd && slot.endClock <= blockStart + offset + count))
+            audiokit::ReleaseChannelSlot(system, slot);
+        return;
+    }
     const uint64_t unitStep = (uint64_t)((double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate * 4294967296.0);
     if (slot.dsps == nullptr && unitStep == (1ull << 32))
     {
@@ -382,6 +396,7 @@ void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
 {
     (void)system;
     DetachChainOf(slot.dsps);
+    FreeChannelCursor(slot);
     slot = ChannelSlot();
     slot.generation = NextChannelGeneration();
 }
@@ -566,7 +581,7 @@ FmodResult FmodChannelSet3DAttributes(FmodChannel* channel, const FmodVector* po
 {
     KIT_CHANNEL(channel, "FmodChannelSet3DAttributes");
     if ((slot->mode & kFmod3D) == 0)
-        return 54;
+        return kFmodErrNeeds3D;
     if (position != nullptr)
         slot->position3D = *position;
     if (velocity != nullptr)
@@ -596,8 +611,11 @@ FmodResult FmodChannelGetPosition(FmodChannel* channel, uint32_t* frames)
 FmodResult FmodChannelSetPosition(FmodChannel* channel, uint32_t frames)
 {
     KIT_CHANNEL(channel, "FmodChannelSetPosition");
-    if (frames > slot->sound->frames)
+    // A stream still arriving may not know its length.
+    if (frames > slot->sound->frames && !(slot->sound->kind == audiokit::kSoundStream && slot->sound->frames == 0))
         return kFmodErrInvalidParam;
+    if (slot->cursor != nullptr)
+        return audiokit::SeekDecodedChannel(*slot, frames);
     slot->position = (uint64_t)frames << 32;
     return kFmodOk;
 }

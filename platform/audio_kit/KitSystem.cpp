@@ -160,7 +160,7 @@ FmodResult FmodSystemRelease(FmodSystem* system)
     for (FmodSound* sound = system->sounds; sound != nullptr;)
     {
         FmodSound* next = sound->nextOfSystem;
-        audiokit::KitFree(sound->samples, kFmodMemorySampleData);
+        audiokit::FreeSoundData(*system, *sound);
         audiokit::KitDelete(sound);
         sound = next;
     }
@@ -355,11 +355,15 @@ FmodResult FmodSystemClose(FmodSystem* system)
         return injected;
     // The output thread is stopped before the lock is taken: its callback takes it too.
     audiokit::CloseOutput(*system);
+    audiokit::StopStreamThread(*system);
     std::lock_guard<std::recursive_mutex> hold(system->lock);
     if (system->channels != nullptr)
     {
         for (int32_t i = 0; i < system->maxChannels; ++i)
+        {
+            audiokit::FreeChannelCursor(system->channels[i]);
             system->channels[i].~ChannelSlot();
+        }
         audiokit::KitFree(system->channels, kFmodMemoryPersistent);
         system->channels = nullptr;
     }

@@ -10,6 +10,17 @@ namespace
 #define ORMEL_AUDIO_CALL(klass, name, args) "OrmelEngine." klass "::" name "(" args ")"
 
 InternalCallSlot<float(AudioClip*)> s_GetLength(ORMEL_AUDIO_CALL("AudioClip", "get_length", ""));
+InternalCallSlot<int32_t(AudioClip*)> s_GetSamples(ORMEL_AUDIO_CALL("AudioClip", "get_samples", ""));
+InternalCallSlot<int32_t(AudioClip*)> s_GetChannels(ORMEL_AUDIO_CALL("AudioClip", "get_channels", ""));
+InternalCallSlot<void(AudioClip*, brevix::Array<float>*, int32_t)> s_GetData(
+    ORMEL_AUDIO_CALL("AudioClip", "GetData", "System.Single[],System.Int32"));
+InternalCallSlot<void(AudioClip*, brevix::Array<float>*, int32_t)> s_SetData(
+    ORMEL_AUDIO_CALL("AudioClip", "SetData", "System.Single[],System.Int32"));
+InternalCallSlot<void(float)> s_SetListenerVolume(ORMEL_AUDIO_CALL("AudioListener", "set_volume", "System.Single"));
+InternalCallSlot<void(AudioSource*, bool)> s_SetPlayOnAwake(
+    ORMEL_AUDIO_CALL("AudioSource", "set_playOnAwake", "System.Boolean"));
+InternalCallSlot<void(AudioSource*, float)> s_SetMinDistance(
+    ORMEL_AUDIO_CALL("AudioSource", "set_minDistance", "System.Single"));
 InternalCallSlot<AudioClip*(AudioSource*)> s_GetClip(ORMEL_AUDIO_CALL("AudioSource", "get_clip", ""));
 InternalCallSlot<void(AudioSource*, AudioClip*)> s_SetClip(
     ORMEL_AUDIO_CALL("AudioSource", "set_clip", "OrmelEngine.AudioClip"));
@@ -32,6 +43,25 @@ InternalCallSlot<void(AudioSource*, AudioClip*, float)> s_PlayOneShot(
 } // namespace
 
 float AudioClip::get_length() { return s_GetLength.Get()(this); }
+int32_t AudioClip::get_samples() { return s_GetSamples.Get()(this); }
+int32_t AudioClip::get_channels() { return s_GetChannels.Get()(this); }
+void AudioClip::GetData(brevix::Array<float>* data, int32_t offsetSamples) { s_GetData.Get()(this, data, offsetSamples); }
+void AudioClip::SetData(brevix::Array<float>* data, int32_t offsetSamples) { s_SetData.Get()(this, data, offsetSamples); }
+void AudioListener::set_volume(float value) { s_SetListenerVolume.Get()(value); }
+void AudioSource::set_playOnAwake(bool value) { s_SetPlayOnAwake.Get()(this, value); }
+void AudioSource::set_minDistance(float value) { s_SetMinDistance.Get()(this, value); }
+
+void AudioClip::InvokePCMReaderCallback_Internal(brevix::Array<float>* data)
+{
+    if (PCMReaderCallback* reader = m_PCMReaderCallback)
+        reader->Invoke(data);
+}
+
+void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
+{
+    if (PCMSetPositionCallback* setter = m_PCMSetPositionCallback)
+        setter->Invoke(position);
+}
 
 AudioClip* AudioSource::get_clip() { return s_GetClip.Get()(this); }
 void AudioSource::set_clip(AudioClip* value) { s_SetClip.Get()(this, value); }
@@ -52,7 +82,28 @@ void AudioSource::PlayOneShot(AudioClip* clip) { PlayOneShot(clip, 1.0f); }
 
 BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioClip", kSealedClassFlags)
 {
-    AddBinding<&AudioClip::get_length>(d, "get_length", brevix::kMethodPublic | brevix::kMethodSpecialName);
+    using namespace brevix;
+    AddBinding<&AudioClip::get_length>(d, "get_length", kMethodPublic | kMethodSpecialName);
+    AddBinding<&AudioClip::get_samples>(d, "get_samples", kMethodPublic | kMethodSpecialName);
+    AddBinding<&AudioClip::get_channels>(d, "get_channels", kMethodPublic | kMethodSpecialName);
+    AddBinding<&AudioClip::GetData>(d, "GetData", kMethodPublic, {"data", "offsetSamples"});
+    AddBinding<&AudioClip::SetData>(d, "SetData", kMethodPublic, {"data", "offsetSamples"});
+    d.AddField("m_PCMReaderCallback", &AudioClip::m_PCMReaderCallback, kFieldPrivate);
+    d.AddField("m_PCMSetPositionCallback", &AudioClip::m_PCMSetPositionCallback, kFieldPrivate);
+    d.AddMethod<&AudioClip::InvokePCMReaderCallback_Internal>("InvokePCMReaderCallback_Internal", kMethodPrivate,
+                                                               {"data"});
+    d.AddMethod<&AudioClip::InvokePCMSetPositionCallback_Internal>("InvokePCMSetPositionCallback_Internal",
+                                                                    kMethodPrivate, {"position"});
+}
+
+BREVIX_DEFINE_DELEGATE(AudioClip::PCMReaderCallback, kEngineImage, kEngineNamespace, "AudioClip+PCMReaderCallback")
+BREVIX_DEFINE_DELEGATE(AudioClip::PCMSetPositionCallback, kEngineImage, kEngineNamespace,
+                       "AudioClip+PCMSetPositionCallback")
+
+BREVIX_DEFINE_CLASS(AudioListener, Behaviour, kEngineImage, kEngineNamespace, "AudioListener", kSealedClassFlags)
+{
+    AddBinding<&AudioListener::set_volume>(d, "set_volume", brevix::kMethodPublic | brevix::kMethodSpecialName,
+                                           {"value"});
 }
 
 BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "AudioSource", kSealedClassFlags)
@@ -83,5 +134,7 @@ BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "Aud
                                                                                      {"clip", "volumeScale"}),
                              1, "1f");
     MarkExcludeFromDocs(d.AddMethod<static_cast<OneShotShort>(&Self::PlayOneShot)>("PlayOneShot", kMethodPublic, {"clip"}));
+    AddBinding<&Self::set_playOnAwake>(d, "set_playOnAwake", kProperty, {"value"});
+    AddBinding<&Self::set_minDistance>(d, "set_minDistance", kProperty, {"value"});
 }
 } // namespace OrmelEngine

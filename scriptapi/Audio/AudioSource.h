@@ -1,19 +1,52 @@
 #pragma once
-// OrmelEngine.AudioClip (its length) and OrmelEngine.AudioSource (its clip, volume, pitch and
+// OrmelEngine.AudioClip (its length, samples and the reader callbacks of a script-filled clip),
+// OrmelEngine.AudioListener (the listener volume) and OrmelEngine.AudioSource (its clip, volume, pitch and
 // playback position; playing, pausing, stopping and one-shots over what it plays). Every
 // member but the short overloads is a binding; a null or destroyed receiver raises
 // System.NullReferenceException on the native side.
 #include <cstdint>
 
+#include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
 
 namespace OrmelEngine
 {
 struct AudioClip : Object
 {
+    // A script-filled clip's reader: fills the array with the next samples (interleaved).
+    struct PCMReaderCallback : brevix::DelegateOf<void(brevix::Array<float>*)>
+    {
+        BREVIX_CLASS(PCMReaderCallback)
+    };
+    // Told the frame the clip plays from next.
+    struct PCMSetPositionCallback : brevix::DelegateOf<void(int32_t)>
+    {
+        BREVIX_CLASS(PCMSetPositionCallback)
+    };
+
     // Seconds.
     float get_length();
+    // Sample frames.
+    int32_t get_samples();
+    int32_t get_channels();
+    // Interleaved samples from the frame offsetSamples: as many frames as the array holds.
+    void GetData(brevix::Array<float>* data, int32_t offsetSamples);
+    // Raises System.ArgumentException for an offset outside the clip or an empty array.
+    void SetData(brevix::Array<float>* data, int32_t offsetSamples);
+    // Called by the engine from the kit's threads; nothing happens without a callback.
+    void InvokePCMReaderCallback_Internal(brevix::Array<float>* data);
+    void InvokePCMSetPositionCallback_Internal(int32_t position);
+
+    PCMReaderCallback* m_PCMReaderCallback;
+    PCMSetPositionCallback* m_PCMSetPositionCallback;
     BREVIX_CLASS(AudioClip)
+};
+
+struct AudioListener : Behaviour
+{
+    // The volume every source is heard at (the sources' "UseVol" groups).
+    static void set_volume(float value);
+    BREVIX_CLASS(AudioListener)
 };
 
 struct AudioSource : Behaviour
@@ -39,6 +72,9 @@ struct AudioSource : Behaviour
     // The clip once over whatever the source plays, its volume scaled.
     void PlayOneShot(AudioClip* clip, float volumeScale);
     void PlayOneShot(AudioClip* clip);
+    void set_playOnAwake(bool value);
+    // At least 0.
+    void set_minDistance(float value);
     BREVIX_CLASS(AudioSource)
 };
 } // namespace OrmelEngine

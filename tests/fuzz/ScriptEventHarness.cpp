@@ -21,6 +21,7 @@
 #include "support/ScriptProcessStart.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
+#include "game/uikit/UIAtlas.h"
 #include "scriptapi/IMGUI/GUISkin.h"
 #include "scriptapi/IMGUI/GUIStyle.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
@@ -54,6 +55,7 @@ struct Targets
     InstanceID holderScript = 0;
     InstanceID styleHolderScript = 0;
     InstanceID skinScript = 0;
+    InstanceID atlasScript = 0;
     InstanceID listener = 0;
     uint32_t listenerHandle = 0;
 };
@@ -73,6 +75,8 @@ void ToStored(InstanceID identifier, int32_t* fileIndex, LocalIdentifierInFile* 
         *localIdentifier = kStyleHolderScript;
     else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->skinScript)
         *localIdentifier = kSkinScript;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->atlasScript)
+        *localIdentifier = kAtlasScript;
 }
 
 InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
@@ -87,6 +91,8 @@ InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
         return s_Targets->styleHolderScript;
     if (localIdentifier == kSkinScript)
         return s_Targets->skinScript;
+    if (localIdentifier == kAtlasScript)
+        return s_Targets->atlasScript;
     return 0;
 }
 
@@ -182,7 +188,7 @@ void StartEngineWithEvents()
 {
     if (s_Targets != nullptr)
         return;
-    StartEngineWithScriptImage(bridgetest::kImage);
+    StartEngineWithScriptImage(bridgetest::kImage, Game::kGameImage);
     CreateMessageRegistry();
     RunClassInitHooks();
     RunClassGraphicsInitHooks();
@@ -195,6 +201,7 @@ void StartEngineWithEvents()
     s_Targets->holderScript = s_Targets->scene.ScriptFor(EventHolder::StaticClass())->GetInstanceID();
     s_Targets->styleHolderScript = s_Targets->scene.ScriptFor(StyleHolder::StaticClass())->GetInstanceID();
     s_Targets->skinScript = s_Targets->scene.ScriptFor(OrmelEngine::GUISkin::StaticClass())->GetInstanceID();
+    s_Targets->atlasScript = s_Targets->scene.ScriptFor(Game::UIAtlas::StaticClass())->GetInstanceID();
 }
 
 void StopEngineWithEvents()
@@ -456,5 +463,78 @@ size_t UseSkinOf(ScriptingObject* object)
         styles = (size_t)skin->m_StyleList->get_Count();
     });
     return styles;
+}
+namespace
+{
+Game::UISpriteData* SeedSprite(const char* name, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    Game::UISpriteData* data = Game::UISpriteData::Create();
+    data->name = name != nullptr ? brevix::NewStringUtf8(name) : nullptr;
+    data->SetRect(x, y, width, height);
+    data->SetBorder(-(1 << 30), 1 << 30, -1, 7);
+    data->SetPadding(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0, -3);
+    return data;
+}
+} // namespace
+
+dynamic_array<uint8_t> MakeAtlasFileSeed()
+{
+    ReservedReferences references;
+    SerializedFileWriter writer;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    BrevixBehaviour* crowded = s_Targets->scene.NewBehaviour(Game::UIAtlas::StaticClass());
+    auto* first = static_cast<Game::UIAtlas*>(crowded->GetScriptObject());
+    first->mSprites->Add(SeedSprite("btn", -5, -5, -100, -100));
+    first->mSprites->Add(SeedSprite("btn", huge, huge, huge, huge));
+    first->mSprites->Add(SeedSprite("", 0, 0, 1, 1));
+    first->mSprites->Add(nullptr);
+    first->mSprites->Add(SeedSprite(nullptr, 1, 2, 3, 4));
+    first->mSprites->Add(SeedSprite("btn big", std::numeric_limits<int32_t>::min(), 0, 0, huge));
+    first->mPixelSize = nan;
+    first->mCoordinates = static_cast<Game::UIAtlasCoordinates>(99);
+    writer.AddObject(1, *crowded);
+    // Legacy records only, in texture coordinates, waiting for a material.
+    BrevixBehaviour* legacy = s_Targets->scene.NewBehaviour(Game::UIAtlas::StaticClass());
+    auto* second = static_cast<Game::UIAtlas*>(legacy->GetScriptObject());
+    second->mCoordinates = Game::UIAtlasCoordinates::TexCoords;
+    for (float value : {nan, infinity, -1e30f, 0.5f})
+    {
+        auto* old = brevix::New<Game::UIAtlasSprite>();
+        old->ctor();
+        old->outer = OrmelEngine::Rect{value, -value, value, 0.25f};
+        old->inner = OrmelEngine::Rect{0.5f, value, -value, value};
+        old->paddingLeft = value;
+        old->paddingBottom = -value;
+        second->sprites->Add(old);
+    }
+    second->sprites->Add(nullptr);
+    second->mSprites = nullptr;
+    writer.AddObject(2, *legacy);
+    dynamic_array<uint8_t> bytes;
+    writer.WriteToBuffer(bytes);
+    return bytes;
+}
+
+size_t UseAtlasOf(ScriptingObject* object)
+{
+    if (object == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(object), Game::UIAtlas::StaticClass()))
+        return 0;
+    auto* atlas = static_cast<Game::UIAtlas*>(object);
+    size_t found = 0;
+    CatchingScriptExceptions([&] {
+        for (const char* name : {"btn", "btn big", "", "Ormel Bug", "Sprite"})
+            if (atlas->GetSprite(brevix::NewStringUtf8(name)) != nullptr)
+                ++found;
+        for (const char* match : {"BTN", "big btn", "   ", ""})
+            atlas->GetListOfSprites(brevix::NewStringUtf8(match));
+        atlas->get_pixelSize();
+        atlas->get_texture();
+        atlas->get_premultipliedAlpha();
+        atlas->SortAlphabetically();
+        atlas->set_pixelSize(atlas->get_pixelSize());
+    });
+    return found;
 }
 } // namespace fuzzevents

@@ -25,6 +25,8 @@ const LocalIdentifierInFile kListener = 1000002;
 const LocalIdentifierInFile kStyleHolderScript = 1000003;
 // The GUI skin's script asset.
 const LocalIdentifierInFile kSkinScript = 1000004;
+// The UI kit atlas's script asset.
+const LocalIdentifierInFile kAtlasScript = 1000005;
 
 // Starts the engine with the script runtime and the event test classes' image, and makes the
 // listener and the holder's script asset; once per process.
@@ -79,4 +81,12 @@ dynamic_array<uint8_t> MakeSkinFileSeed();
 // Applies a skin's script object (nothing for other objects) and looks its styles up by name;
 // answers how many styles its table holds.
 size_t UseSkinOf(ScriptingObject* object);
+
+// A serialized file of UI kit atlases: sprite records with negative and huge rectangles,
+// duplicate, empty and null names and null entries; legacy records in texture coordinates with
+// values that are not finite; a pixel size that is not a number, units out of range.
+dynamic_array<uint8_t> MakeAtlasFileSeed();
+// Asks an atlas's script object (nothing for other objects) for its sprites by name and by
+// filter, its pixel size and texture, as widgets do; answers how many sprites it found.
+size_t UseAtlasOf(ScriptingObject* object);
 } // namespace fuzzevents

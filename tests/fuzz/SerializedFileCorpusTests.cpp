@@ -67,6 +67,13 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
         {
             EXPECT_EQ(report.skinStyles, 20u + 22u);
         }
+        // Of the crowded atlas's names "btn", "btn big" and "Sprite" (its null entry stored as
+        // a default record) are found; the legacy one has no material to convert its records
+        // with.
+        if (name == "ui_atlases")
+        {
+            EXPECT_EQ(report.atlasSprites, 3u);
+        }
         if (folder != nullptr)
         {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));

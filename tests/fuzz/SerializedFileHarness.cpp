@@ -344,6 +344,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 report.eventCalls += fuzzevents::InvokeEventsOf(behaviour->GetScriptObject());
                 report.nonFiniteStyleResults += fuzzevents::UseStylesOf(behaviour->GetScriptObject());
                 report.skinStyles += fuzzevents::UseSkinOf(behaviour->GetScriptObject());
+                report.atlasSprites += fuzzevents::UseAtlasOf(behaviour->GetScriptObject());
             }
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
             {

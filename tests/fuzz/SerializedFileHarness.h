@@ -19,6 +19,7 @@ struct SerializedFileReadReport
     size_t nonFiniteStyleResults = 0;
     // Styles in the tables of the stored GUI skins, once applied.
     size_t skinStyles = 0;
+    size_t atlasSprites = 0;
 };
 
 // In memory blocks of the reader's block size, pointing into data.

@@ -1390,6 +1390,8 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     // Behaviours holding GUI styles with hostile stored values.
     seeds.emplace_back("gui_styles", fuzzevents::MakeStyleFileSeed());
     seeds.emplace_back("gui_skins", fuzzevents::MakeSkinFileSeed());
+    // UI kit atlases with hostile sprite records and legacy records.
+    seeds.emplace_back("ui_atlases", fuzzevents::MakeAtlasFileSeed());
 
     SerializedFileWriter joints;
     AddJoints(joints);

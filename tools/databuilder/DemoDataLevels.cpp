@@ -852,6 +852,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas images demo", PlaceCanvasImagesDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
         {"Display demo", PlaceDisplayLevel},
+        {"UI demo", PlaceUIDemoLevel},
     };
     return levels;
 }

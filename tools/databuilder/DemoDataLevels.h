@@ -53,6 +53,12 @@
 // "Display demo": the coloured quad on a dark blue background, its camera's script
 // "Demo.RenderingResolution" asking the main display to render at half the screen's size, which
 // the shell then stretches over the screen at every present.
+// "UI demo" (UIDemoLevel.cpp): a UI kit screen on the UI layer: a pixel-perfect root with its
+// orthographic camera and panel, texture widgets over a checker and a bordered frame the level
+// makes (simple, sliced, tiled, advanced and horizontally flipped across the top; a half bar and
+// radial sweeps of 90, 180 and 360 degrees and an inverted 360 at 0.3 in the middle) and a
+// nested panel softly clipping a tiled strip at the bottom. Its "Demo.UIDemoKeys" adds 0.1 to
+// the sweeps on the right arrow and turns the flipped picture to the next flip on space.
 
 #include <string>
 #include <vector>
@@ -94,6 +100,7 @@ bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const
                                 std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // An RGBA texture of the size, named and kept among the made objects; null (the reason in
 // error) when it cannot be made.

@@ -1,6 +1,7 @@
 #include "tools/databuilder/RaceData.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,36 @@ void PlaceLayouts(SceneBuilder& assets, RaceAssets& race)
     race.placedCoin = PlacePickUp(assets, "PlacedCoin", Vector3f(0, 0, 0), nullptr, "C", nullptr);
 }
 
+namespace racedata_detail
+{
+// A mono 8-bit WAV of a quiet sine: the demo's sounds, small enough for the data folder.
+void GiveTone(AudioClip& clip, float seconds, int rate, float frequency)
+{
+    const uint32_t frames = (uint32_t)(seconds * (float)rate);
+    std::string wav = "RIFF";
+    auto put = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += (char)(value >> (8 * i) & 0xFF);
+    };
+    put(36 + frames, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put((uint32_t)rate, 4);
+    put((uint32_t)rate, 4);
+    put(1, 2);
+    put(8, 2);
+    wav += "data";
+    put(frames, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        wav += (char)(uint8_t)(128 + (int)std::lround(25.0 * std::sin(6.283185307 * frequency * i / rate)));
+    clip.SetType(kFmodSoundTypeWav);
+    clip.SetStreamMode(AudioClip::kDecompressOnLoad);
+    clip.SetAudioData(reinterpret_cast<const uint8_t*>(wav.data()), wav.size());
+}
+} // namespace racedata_detail
+
 // The shared assets: sounds, the catalogue, the skid piece, the effects,
 // the launchers, the diamond and the pick-ups' layouts; the resources: parts, drivers, pictures
 // and music.
@@ -176,8 +207,8 @@ bool PlaceRaceAssets(SceneBuilder& assets, ResourceList& resources, RaceAssets& 
     race.catalogue = assets.Asset<TextAsset>(kClassTextAsset, "Catalogue");
     if (race.clip == nullptr || race.music == nullptr || race.catalogue == nullptr)
         return false;
-    race.clip->SetLength(0.5f);
-    race.music->SetLength(60.0f);
+    racedata_detail::GiveTone(*race.clip, 0.5f, 22050, 880.0f);
+    racedata_detail::GiveTone(*race.music, 60.0f, 8000, 220.0f);
     resources.Add("Music/Demo", race.music);
 
     std::string catalogue = "CHS-001\nCHS-002\n.\nESC-001\n.\nWHL-001\n.\n";

@@ -296,7 +296,14 @@ void QueuePhysics2DClasses()
 
 void QueueAudioClasses()
 {
-    QueueModule(kModuleAudio);
+    // The audio module's own order: the manager, the listener, the source, the clip, their base,
+    // the filters and the reverb zone, the filters' base, and the webcam texture.
+    for (ClassID classID :
+         {kClassAudioManager, kClassAudioListener, kClassAudioSource, kClassAudioClip, kClassAudioBehaviour,
+          kClassAudioReverbFilter, kClassAudioHighPassFilter, kClassAudioChorusFilter, kClassAudioReverbZone,
+          kClassAudioEchoFilter, kClassAudioLowPassFilter, kClassAudioDistortionFilter, kClassAudioFilter,
+          kClassWebCamTexture})
+        QueueTableClass(classID);
 }
 
 void QueueUIClasses()

@@ -15,6 +15,7 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/game/race/RaceTestSupport.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 
 namespace racetest
 {
@@ -51,8 +52,7 @@ protected:
         {
             Ormel::GameObject* holder = Make("Source", Vector3f(0, 0, 0), {kClassAudioSource}, kart);
             m_Sources[i] = Native<AudioSource>(holder);
-            auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
-            clip->SetLength(lengths[i]);
+            auto* clip = MakeTimedClip(lengths[i]);
             m_Made.push_back(clip->GetInstanceID());
             m_Sources[i]->SetClip(clip->GetInstanceID());
             *fields[i] = Twin<OrmelEngine::AudioSource>(m_Sources[i]);

@@ -17,6 +17,7 @@
 #include "game/race/GM.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 #include "tests/game/race/VectorTestSupport.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 
 namespace racetest
 {
@@ -65,9 +66,8 @@ protected:
     }
     AudioClip* Clip()
     {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+        auto* clip = MakeTimedClip(1.0f);
         m_Made.push_back(clip->GetInstanceID());
-        clip->SetLength(1.0f);
         return clip;
     }
     static OrmelEngine::Transform* Script(Ormel::GameObject* gameObject)

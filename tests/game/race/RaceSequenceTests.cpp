@@ -19,6 +19,7 @@
 #include "scriptapi/Core/Time.h"
 #include "tests/game/race/RaceTestSupport.h"
 #include "tests/game/race/VectorTestSupport.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 
 namespace racetest
 {
@@ -261,9 +262,8 @@ protected:
     }
     AudioClip* Clip(const char* name)
     {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+        auto* clip = MakeTimedClip(60.0f);
         clip->SetName(name);
-        clip->SetLength(60.0f);
         m_Made.push_back(clip->GetInstanceID());
         return clip;
     }

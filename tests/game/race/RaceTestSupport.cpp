@@ -28,6 +28,7 @@
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 
 namespace racetest
 {
@@ -328,9 +329,8 @@ Ormel::GameObject* RaceTest::MakeCheckpoints(const std::vector<Vector3f>& positi
 RaceRanking* RaceTest::MakeRanking(Ormel::GameObject* checkpoints, float pointDistance)
 {
     Ormel::GameObject* manager = m_Manager = Make("RaceManager", Vector3f(0, 0, 0), {kClassAudioSource});
-    auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+    auto* clip = MakeTimedClip(1.5f);
     clip->SetName("NewLap");
-    clip->SetLength(1.5f);
     m_Made.push_back(clip->GetInstanceID());
     RaceRanking* ranking = AddScript<RaceRanking>(manager);
     ranking->checks = checkpoints != nullptr ? Twin<OrmelEngine::Transform>(checkpoints->GetTransform()) : nullptr;

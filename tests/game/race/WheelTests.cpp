@@ -21,6 +21,7 @@
 #include "game/race/SkidMarks.h"
 #include "game/race/WheelSincronize.h"
 #include "tests/game/race/RaceTestSupport.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 
 namespace racetest
 {
@@ -348,8 +349,7 @@ protected:
         legacy.model = legacy.kart.models[0]->GetGameObject();
         legacy.model->SetActive(false);
         legacy.audio = static_cast<AudioSource*>(CreateAndAddComponent(*legacy.model, kClassAudioSource, nullptr));
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
-        clip->SetLength(2.0f);
+        auto* clip = MakeTimedClip(2.0f);
         m_Made.push_back(clip->GetInstanceID());
         legacy.audio->SetClip(clip->GetInstanceID());
         legacy.wheel = AddScript<WheelSincronize>(legacy.model);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "game/GameScripts.h"
+#include "game/uikit/UIRoot.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -62,6 +63,14 @@ void UIKitTest::DestroyMade()
             active->Pop();
     }
     Game::UIDrawCall::ReleaseInactive();
+    // Roots the kit made for widgets without a panel, with their cameras.
+    std::vector<int32_t> roots;
+    if (Game::UIRoot::list != nullptr)
+        for (int32_t i = 0; i < Game::UIRoot::list->get_Count(); ++i)
+            roots.push_back(Game::UIRoot::list->get_Item(i)->get_gameObject()->GetInstanceID());
+    for (int32_t root : roots)
+        if (Object* object = FindObjectByInstanceID(root))
+            DestroyObjectHighLevel(object);
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         if (Object* object = FindObjectByInstanceID(*it))
             DestroyObjectHighLevel(object);

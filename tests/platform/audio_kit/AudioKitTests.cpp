@@ -172,8 +172,8 @@ TEST(AudioKitMemory, EveryBlockGoesThroughTheCallbacksWithItsTypeAndComesBack)
         EXPECT_GT(s_CountedAllocations[kFmodMemoryDspBuffer], 0);
         EXPECT_GT(s_CountedAllocations[kFmodMemoryPersistent], 0);
         EXPECT_EQ((int64_t)s_CountedBlocks.size(), FmodTestLiveBlocks());
-        // Memory sounds of a format the kit does not decode, and a wrong record size.
-        EXPECT_EQ(FmodSystemCreateSound(system, "music.mp3", 0, &info, &sound), kFmodErrFormat);
+        // A file that is not there, and a wrong record size.
+        EXPECT_EQ(FmodSystemCreateSound(system, "no such file.mp3", 0, &info, &sound), kFmodErrFileNotFound);
         info.cbsize = 100;
         EXPECT_EQ(FmodSystemCreateSound(system, "x", kFmodOpenMemory | kFmodOpenRaw, &info, &sound),
                   kFmodErrInvalidParam);

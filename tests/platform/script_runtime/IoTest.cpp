@@ -1,11 +1,14 @@
 // System.IO: MemoryStream over growable and given buffers, Stream's defaults through
-// script subclasses, and reading text with StringReader and TextReader.
+// script subclasses, reading text with StringReader and TextReader, and whole files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/script_runtime/corlib/IO/File.h"
 #include "platform/script_runtime/corlib/IO/MemoryStream.h"
 #include "platform/script_runtime/corlib/IO/TextReader.h"
 #include "tests/platform/script_runtime/CollectionsTestSupport.h"
@@ -275,4 +278,47 @@ TEST(StringReader, ReadsCharactersAndBlocksUntilClosed) {
     EXPECT_EQ(RaisedBy([&] { disposed->Read(); }).klass, ObjectDisposedException::StaticClass());
 }
 
+TEST(File, WritesReadsMovesAndReportsWhatFails) {
+    char pattern[] = "/tmp/brevix-file-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    auto path = [&](const char* name) { return NewStringUtf8(folder + "/" + name); };
+
+    File::WriteAllBytes(path("a"), Bytes({1, 2, 3}));
+    EXPECT_TRUE(File::Exists(path("a")));
+    EXPECT_FALSE(File::Exists(NewStringUtf8(folder))) << "a folder is no file";
+    EXPECT_FALSE(File::Exists(nullptr));
+    EXPECT_EQ(Contents(File::ReadAllBytes(path("a"))), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(FileInfo::Create(path("a"))->get_Length(), 3);
+    File::WriteAllBytes(path("b"), Bytes({9}));
+    File::Move(path("a"), path("b"), true);
+    EXPECT_FALSE(File::Exists(path("a")));
+    EXPECT_EQ(Contents(File::ReadAllBytes(path("b"))), (std::vector<uint8_t>{1, 2, 3})) << "replaced whole";
+    File::Delete(path("a"));  // gone already: no error
+
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        Class* klass;
+    };
+    File::WriteAllBytes(path("c"), Bytes({}));
+    const Case cases[] = {
+        {"read a missing file", [&] { File::ReadAllBytes(path("none")); }, FileNotFoundException::StaticClass()},
+        {"read a folder", [&] { File::ReadAllBytes(NewStringUtf8(folder)); }, UnauthorizedAccessException::StaticClass()},
+        {"write into a missing folder", [&] { File::WriteAllBytes(path("none/x"), Bytes({1})); },
+         FileNotFoundException::StaticClass()},
+        {"write null bytes", [&] { File::WriteAllBytes(path("d"), nullptr); }, ArgumentNullException::StaticClass()},
+        {"move onto a file", [&] { File::Move(path("b"), path("c")); }, IOException::StaticClass()},
+        {"move a missing file", [&] { File::Move(path("none"), path("e"), true); }, FileNotFoundException::StaticClass()},
+        {"length of a missing file", [&] { FileInfo::Create(path("none"))->get_Length(); },
+         FileNotFoundException::StaticClass()},
+        {"empty path", [&] { File::ReadAllBytes(NewStringUtf8("")); }, ArgumentException::StaticClass()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RaisedBy(c.call).klass, c.klass);
+    }
+    EXPECT_EQ(Contents(File::ReadAllBytes(path("c"))), (std::vector<uint8_t>{})) << "a refused move leaves the target";
+    std::filesystem::remove_all(folder);
+}
 } // namespace rtest

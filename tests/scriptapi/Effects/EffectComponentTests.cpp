@@ -4,6 +4,8 @@
 // the stored settings of their original.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -23,6 +25,7 @@
 #include "scriptapi/Particles/ParticleEmitter.h"
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "support/InternalCallTexts.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Effects/EffectTestSupport.h"
 
 using Ormel::Material;
@@ -78,6 +81,10 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.ParticleEmitter::get_maxEmission()",
         "OrmelEngine.ParticleEmitter::Emit2(System.Int32)",
         "OrmelEngine.AudioClip::get_length()",
+        "OrmelEngine.AudioClip::get_samples()",
+        "OrmelEngine.AudioClip::get_channels()",
+        "OrmelEngine.AudioClip::GetData(System.Single[],System.Int32)",
+        "OrmelEngine.AudioClip::SetData(System.Single[],System.Int32)",
         "OrmelEngine.AudioSource::get_clip()",
         "OrmelEngine.AudioSource::set_clip(OrmelEngine.AudioClip)",
         "OrmelEngine.AudioSource::get_volume()",
@@ -92,6 +99,8 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.AudioSource::Pause()",
         "OrmelEngine.AudioSource::Stop()",
         "OrmelEngine.AudioSource::PlayOneShot(OrmelEngine.AudioClip,System.Single)",
+        "OrmelEngine.AudioSource::set_playOnAwake(System.Boolean)",
+        "OrmelEngine.AudioSource::set_minDistance(System.Single)",
     };
     EXPECT_EQ(ormel::support::DescribedInternalCalls(
                   {OrmelEngine::Renderer::StaticClass(), OrmelEngine::TrailRenderer::StaticClass(),
@@ -289,6 +298,63 @@ TEST_F(EffectComponentTest, AnAudioSourceKeepsItsClipSettingsAndPlayStateAndCoun
     EXPECT_EQ(nativeSource->GetOneShotCount(), 2);
     EXPECT_EQ(nativeSource->GetLastOneShotClip(), clip->GetInstanceID());
     EXPECT_EQ(nativeSource->GetLastOneShotVolume(), 1.0f);
+}
+
+TEST_F(EffectComponentTest, AudioScriptCallsRefuseWhatTheyCannotTakeAndSaySo)
+{
+    AudioClip* clip = MakeClip(0.01f);
+    auto* scriptClip = Twin<OrmelEngine::AudioClip>(clip);
+    Ormel::GameObject* holder = Make(kClassAudioSource);
+    auto* nativeSource = Native<AudioSource>(holder);
+    auto* source = Twin<OrmelEngine::AudioSource>(nativeSource);
+    source->set_clip(scriptClip);
+    {
+        LogRecorder log;
+        source->set_pitch(0.5f);
+        source->set_pitch(std::numeric_limits<float>::quiet_NaN());
+        source->set_pitch(-std::numeric_limits<float>::infinity());
+        EXPECT_EQ(source->get_pitch(), 0.5f) << "the pitch stays";
+        ASSERT_EQ(log.Count(), 2u) << log.Texts();
+        EXPECT_EQ(log.GetMessages()[0].text, "Attempt to set pitch to NaN value from script ignored!");
+        EXPECT_EQ(log.GetMessages()[1].text, "Attempt to set pitch to infinite value from script ignored!");
+        EXPECT_EQ(log.GetMessages()[0].instanceID, nativeSource->GetInstanceID());
+    }
+    {
+        LogRecorder log;
+        source->Play(0);
+        EXPECT_TRUE(log.Empty()) << log.Texts();
+        source->Play(44100);
+        EXPECT_EQ(log.CountContaining(
+                      "Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"),
+                  1);
+        source->PlayDelayed(-1.0f);
+        EXPECT_EQ(nativeSource->GetPlayDelay(), 0.0f) << "a negative delay plays at once";
+    }
+    // 480 frames of one channel.
+    ASSERT_EQ(scriptClip->get_samples(), 480);
+    EXPECT_EQ(scriptClip->get_channels(), 1);
+    auto* data = brevix::NewArray<float>(4);
+    for (int i = 0; i < 4; ++i)
+        (*data)[i] = 0.5f;
+    EXPECT_EQ(RaisedBy([&] { scriptClip->SetData(data, 480); }),
+              "ArgumentException: AudioClip.SetData failed; invalid offsetSamples");
+    EXPECT_EQ(RaisedBy([&] { scriptClip->SetData(data, -1); }),
+              "ArgumentException: AudioClip.SetData failed; invalid offsetSamples");
+    EXPECT_EQ(RaisedBy([&] { scriptClip->SetData(brevix::NewArray<float>(0), 0); }),
+              "ArgumentException: AudioClip.SetData failed; invalid data");
+    scriptClip->SetData(data, 476);
+    auto* back = brevix::NewArray<float>(4);
+    scriptClip->GetData(back, 476);
+    EXPECT_EQ((*back)[3], 0.5f);
+
+    // A destroyed clip plays nothing; a destroyed source raises.
+    const int shots = nativeSource->GetOneShotCount();
+    DestroyObjectHighLevel(clip);
+    EXPECT_EQ(RaisedBy([&] { source->PlayOneShot(scriptClip, 1.0f); }), "");
+    EXPECT_EQ(nativeSource->GetOneShotCount(), shots);
+    DestroyObjectHighLevel(holder);
+    EXPECT_EQ(RaisedBy([&] { source->Play(); }), kNullReference);
+    EXPECT_EQ(RaisedBy([&] { source->set_minDistance(2.0f); }), kNullReference);
 }
 
 TEST_F(EffectComponentTest, ACopyKeepsTheStoredSettingsOfItsOriginal)

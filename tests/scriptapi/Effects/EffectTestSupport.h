@@ -11,6 +11,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "platform/script_runtime/Runtime.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
 namespace effecttest
@@ -59,8 +60,8 @@ protected:
     }
     AudioClip* MakeClip(float length)
     {
-        auto* clip = MakeAsset<AudioClip>(kClassAudioClip, "Clip");
-        clip->SetLength(length);
+        AudioClip* clip = MakeTimedClip(length);
+        m_Made.push_back(clip->GetInstanceID());
         return clip;
     }
     std::vector<InstanceID> m_Made;

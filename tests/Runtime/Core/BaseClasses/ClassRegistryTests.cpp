@@ -133,7 +133,7 @@ TEST(ClassRegistry, QueueingAnIdentifierTwiceIsReportedAndTheLaterFunctionsWin)
     QueueClassRegistration(2000, nullptr, nullptr, nullptr, nullptr);
 }
 
-TEST(ClassRegistry, TheCanvasAndAnimationModulesQueueTheirClassesInTheirOwnOrder)
+TEST(ClassRegistry, TheCanvasAnimationAndAudioModulesQueueTheirClassesInTheirOwnOrder)
 {
     // Queued a second time, each class is reported as it is queued.
     struct Case
@@ -146,6 +146,9 @@ TEST(ClassRegistry, TheCanvasAndAnimationModulesQueueTheirClassesInTheirOwnOrder
         {QueueUIClasses, {222, 225, 224, 223}},
         // The legacy component, clip, controllers, animator, avatar, motion, override controller.
         {QueueAnimationClasses, {111, 74, 93, 91, 95, 90, 207, 221}},
+        // Manager, listener, source, clip, their base, the filters with the reverb zone among
+        // them, the filters' base, the webcam texture.
+        {QueueAudioClasses, {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158}},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,149 @@
+#include "Runtime/Audio/AudioModule.h"
+
+#include <string>
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "platform/audio_kit/AudioKit.h"
+
+namespace audiomodule_detail
+{
+AudioModule s_Module;
+
+List<AudioVideoTexture>& VideoTextures()
+{
+    static List<AudioVideoTexture> s_Textures;
+    return s_Textures;
+}
+
+template <class Action>
+void EachVideoTexture(Action action)
+{
+    List<AudioVideoTexture>& textures = VideoTextures();
+    for (ListNode<AudioVideoTexture>* node = textures.Begin(); node != textures.End();)
+    {
+        ListNode<AudioVideoTexture>* next = node->GetNext();
+        action(*node->GetOwner());
+        node = next;
+    }
+}
+} // namespace audiomodule_detail
+
+void AudioModule::SetPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetPause(paused);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->Update();
+}
+
+void AudioModule::StopVideoTextures()
+{
+    audiomodule_detail::EachVideoTexture([](AudioVideoTexture& texture) { texture.Stop(); });
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    audiomodule_detail::EachVideoTexture([](AudioVideoTexture& texture) {
+        texture.updatedThisFrame = false;
+        if (texture.IsPlaying())
+            texture.UpdateFrame();
+    });
+}
+
+void AudioModule::PauseVideoTextures()
+{
+    audiomodule_detail::EachVideoTexture([](AudioVideoTexture& texture) { texture.Pause(); });
+}
+
+AudioClip* AudioModule::CreateAudioClipFromWeb(WWW* request, bool threeD, bool stream, bool compressed,
+                                               int32_t soundType)
+{
+    auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+    if (clip == nullptr)
+        return nullptr;
+    clip->Reset();
+    clip->Set3D(threeD);
+    if (!clip->InitFromWebRequest(request, stream, compressed, soundType))
+    {
+        DestroyObjectHighLevel(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
+AudioClip* AudioModule::CreateAudioClipFromMovie(MovieTexture* movie)
+{
+    // Movie textures come with the video textures; until then no movie has audio to give.
+    (void)movie;
+    return nullptr;
+}
+
+bool AudioModule::IsFormatSupportedByFileName(const char* text)
+{
+    return text != nullptr && IsSupportedAudioFile(text);
+}
+
+FmodDsp* AudioModule::GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter)
+{
+    // Script filters come with their own work: no behaviour has one yet.
+    (void)filter;
+    return nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateAudioCustomFilter(BrevixBehaviour* behaviour)
+{
+    (void)behaviour;
+    return nullptr;
+}
+
+FmodDsp* AudioModule::GetDSPFromAudioCustomFilter(AudioCustomFilter* filter)
+{
+    (void)filter;
+    return nullptr;
+}
+
+int32_t AudioModule::SetBypassOnDSP(FmodDsp* dsp, bool bypass)
+{
+    return FmodDspSetBypass(dsp, bypass);
+}
+
+void AudioModule::AudioManagerAfterLoad(int32_t mode)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AfterLoad((AfterLoadMode)mode);
+}
+
+void AudioModule::AddVideoTexture(AudioVideoTexture& texture)
+{
+    audiomodule_detail::VideoTextures().PushBack(texture.m_Node);
+}
+
+const List<AudioVideoTexture>& AudioModule::GetVideoTextures()
+{
+    return audiomodule_detail::VideoTextures();
+}
+
+void InitializeAudioModule()
+{
+    SetAudioModule(&audiomodule_detail::s_Module);
+}
+
+void CleanupAudioModule()
+{
+    if (GetAudioModule() == &audiomodule_detail::s_Module)
+        SetAudioModule(nullptr);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A real audio clip of a given length for tests of code that only asks a clip its length:
+// silence as a 16-bit mono WAV at 48000 Hz, decoded by the audio kit. Without an audio
+// manager in its context slot one is made and started on the no-sound output, mixed by hand,
+// and kept for the rest of the process.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "platform/audio_kit/AudioKitTesting.h"
+
+inline AudioManager& TimedClipAudioManager()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+    {
+        FmodTestSetManualMixing(true);
+        manager = static_cast<AudioManager*>(CreateObjectOfClass(kClassAudioManager, 0, kMemManager, kCreateObjectDefault));
+        SetManagerInContext(kAudioManagerSlot, manager);
+    }
+    if (manager->GetKitSystem() == nullptr)
+        manager->AfterLoad(kAfterLoadDefault);
+    return *manager;
+}
+
+inline AudioClip* MakeTimedClip(float seconds, const char* name = "Clip")
+{
+    TimedClipAudioManager();
+    const uint32_t frames = (uint32_t)std::lround(seconds * 48000.0f);
+    std::string wav = "RIFF";
+    auto put = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += (char)(value >> (8 * i) & 0xFF);
+    };
+    put(36 + frames * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(48000, 4);
+    put(96000, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(frames * 2, 4);
+    wav.append((size_t)frames * 2, '\0');
+    auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+    clip->SetName(name);
+    clip->InitFromMemory(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), false, false,
+                         AudioClip::kDecompressOnLoad, false, kFmodSoundTypeWav, 0);
+    return clip;
+}
