@@ -126,14 +126,15 @@ void AudioSource_Play(ScriptingObject* self, uint64_t delay)
     AudioSource* source = GetNativeObjectOrThrow<AudioSource>(self);
     if (delay != 0)
         AudioWarning("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!", source);
-    // The delay in samples of a 44.1 kHz output, as the script side hands it over.
-    source->Play((float)((double)delay / 44100.0));
+    // The delay in samples of a 44.1 kHz output, as the script side hands it over; a negative
+    // start value is a delay.
+    source->Play(-((double)delay / 44100.0));
 }
 
 void AudioSource_PlayDelayed(ScriptingObject* self, float delay)
 {
     // A negative delay plays at once.
-    GetNativeObjectOrThrow<AudioSource>(self)->Play(delay < 0.0f ? 0.0f : delay);
+    GetNativeObjectOrThrow<AudioSource>(self)->Play(delay < 0.0f ? 0.0 : -(double)delay);
 }
 
 void AudioSource_set_playOnAwake(ScriptingObject* self, bool value)
@@ -153,7 +154,7 @@ void AudioSource_Pause(ScriptingObject* self)
 
 void AudioSource_Stop(ScriptingObject* self)
 {
-    GetNativeObjectOrThrow<AudioSource>(self)->Stop();
+    GetNativeObjectOrThrow<AudioSource>(self)->Stop(true);
 }
 
 void AudioSource_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale)

@@ -85,6 +85,17 @@ struct ChannelSlot
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
     float audibility = 1.0f;
+    // Kept for what asks them back; only mute changes what the mixer hears.
+    bool muted = false;
+    int32_t priority = 128;
+    float dopplerLevel = 1.0f;
+    float coneInside = 360.0f;
+    float coneOutside = 360.0f;
+    float coneOutsideVolume = 1.0f;
+    FmodVector coneOrientation = {0, 0, 1};
+    float panLevel = 1.0f;
+    float spread = 0.0f;
+    FmodReverbChannelProperties reverb = {0, 0, 0, 0};
     FmodDsp* dsps = nullptr;
     void* userData = nullptr;
     uint64_t playOrder = 0;

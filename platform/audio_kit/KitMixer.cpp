@@ -275,7 +275,7 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         }
         count = (uint32_t)std::min<uint64_t>(count, slot.endClock - (blockStart + offset));
     }
-    float gain = slot.volume;
+    float gain = slot.muted ? 0.0f : slot.volume;
     float pan = slot.pan;
     if ((slot.mode & kFmod3D) != 0)
     {
@@ -653,6 +653,101 @@ FmodResult FmodChannelGetAudibility(FmodChannel* channel, float* audibility)
         return kFmodErrInvalidParam;
     KIT_CHANNEL(channel, "FmodChannelGetAudibility");
     *audibility = (slot->mode & kFmod3D) != 0 ? slot->audibility : 1.0f;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetCurrentSound(FmodChannel* channel, FmodSound** sound)
+{
+    if (sound == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetCurrentSound");
+    *sound = slot->sound;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetMute(FmodChannel* channel, bool mute)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetMute");
+    slot->muted = mute;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetPriority(FmodChannel* channel, int32_t priority)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetPriority");
+    if (priority < 0 || priority > 256)
+        return kFmodErrInvalidParam;
+    slot->priority = priority;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DDopplerLevel(FmodChannel* channel, float level)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DDopplerLevel");
+    if (!(level >= 0.0f && level <= 5.0f))
+        return kFmodErrInvalidParam;
+    slot->dopplerLevel = level;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DConeSettings(FmodChannel* channel, float insideAngle, float outsideAngle,
+                                        float outsideVolume)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DConeSettings");
+    if (!(insideAngle >= 0.0f && insideAngle <= outsideAngle && outsideAngle <= 360.0f && outsideVolume >= 0.0f &&
+          outsideVolume <= 1.0f))
+        return kFmodErrInvalidParam;
+    slot->coneInside = insideAngle;
+    slot->coneOutside = outsideAngle;
+    slot->coneOutsideVolume = outsideVolume;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DConeOrientation(FmodChannel* channel, const FmodVector* orientation)
+{
+    if (orientation == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelSet3DConeOrientation");
+    slot->coneOrientation = *orientation;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DPanLevel(FmodChannel* channel, float level)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DPanLevel");
+    if (!(level >= 0.0f && level <= 1.0f))
+        return kFmodErrInvalidParam;
+    slot->panLevel = level;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DSpread(FmodChannel* channel, float degrees)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DSpread");
+    if (!(degrees >= 0.0f && degrees <= 360.0f))
+        return kFmodErrInvalidParam;
+    slot->spread = degrees;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetReverbProperties(FmodChannel* channel, const FmodReverbChannelProperties* properties)
+{
+    if (properties == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelSetReverbProperties");
+    slot->reverb = *properties;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetSettings(FmodChannel* channel, FmodChannelSettings* settings)
+{
+    if (settings == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetSettings");
+    *settings = FmodChannelSettings{slot->muted,      slot->priority,        slot->dopplerLevel,
+                                    slot->coneInside, slot->coneOutside,     slot->coneOutsideVolume,
+                                    slot->coneOrientation, slot->panLevel,   slot->spread,
+                                    slot->reverb,     slot->position3D,      slot->velocity3D};
     return kFmodOk;
 }
 
