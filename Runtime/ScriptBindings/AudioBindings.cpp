@@ -4,6 +4,7 @@
 // minimum distance). A clip argument passes by instance identifier and is class-tested by the
 // source: anything else counts as none.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,22 @@ void AudioClip_SetData(ScriptingObject* self, ScriptingArray* data, int32_t offs
     if (ScriptArrayLength(data) == 0)
         RaiseArgumentException("AudioClip.SetData failed; invalid data");
     clip->SetData(reinterpret_cast<const float*>(data->Data()), AudioFramesOf(*clip, data), (uint32_t)offsetSamples);
+}
+
+// A new clip with an instance identifier of the running game, as its script object.
+ScriptingObject* AudioClip_Construct_Internal()
+{
+    auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+    return ScriptObjectFor(clip);
+}
+
+// The clip as a sound whose samples its script reader gives; the channel count as 16 bits.
+void AudioClip_Init_Internal(ScriptingObject* clip, ScriptingString* name, int32_t samples,
+                             int32_t channels, int32_t frequency, bool threeD, bool stream)
+{
+    AudioClip* native = GetNativeObjectOrThrow<AudioClip>(clip);
+    native->InitScriptStream(ScriptStringArgToUtf8(name), (uint32_t)std::max(samples, 0), (int16_t)channels,
+                             frequency, threeD, stream);
 }
 
 void AudioListener_set_volume(float value)
@@ -168,6 +185,8 @@ const InternalCallRegistration kAudioInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AudioClip, get_channels),
     ORMEL_INTERNAL_CALL(AudioClip, GetData),
     ORMEL_INTERNAL_CALL(AudioClip, SetData),
+    ORMEL_INTERNAL_CALL(AudioClip, Construct_Internal),
+    ORMEL_INTERNAL_CALL(AudioClip, Init_Internal),
     ORMEL_INTERNAL_CALL(AudioListener, set_volume),
     ORMEL_INTERNAL_CALL(AudioSource, get_clip),
     ORMEL_INTERNAL_CALL(AudioSource, set_clip),
