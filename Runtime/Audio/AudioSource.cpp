@@ -604,9 +604,12 @@ bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity
         return false;
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    const Vector3f position = WorldPosition();
+    Vector3f position(0, 0, 0);
+    Quaternionf rotation = Quaternionf::identity();
+    if (transform != nullptr)
+        transform->GetWorldPositionAndRotation(position, rotation);
     // The cone's angles stay at 360 degrees, so its direction is never heard: the forward axis.
-    Vector3f forward = transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 0);
+    Vector3f forward = transform != nullptr ? RotateVectorByQuat(rotation, Vector3f(0, 0, 1)) : Vector3f(0, 0, 0);
     const float length = Magnitude(forward);
     forward = length > 0.00001f ? forward / length : Vector3f(0, 0, 0);
     const FmodVector orientation{forward.x, forward.y, forward.z};
