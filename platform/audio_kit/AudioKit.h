@@ -281,6 +281,10 @@ FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sou
 FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* description, FmodDsp** dsp);
 // Mixes `frames` frames on the no-sound output into `out` (interleaved output channels; null
 // drops them) and advances the clock.
+// Copies everything the output mixes from now on into a 16-bit WAV file at the path, whose
+// header is kept true after every block; a null path ends the copy. A file that cannot be
+// written answers 23 (file not found).
+FmodResult FmodSystemSetOutputCapture(FmodSystem* system, const char* path);
 FmodResult FmodSystemMixNoSound(FmodSystem* system, uint32_t frames, float* out);
 
 FmodResult FmodSoundRelease(FmodSound* sound);

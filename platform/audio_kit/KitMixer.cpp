@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/audio_kit/KitInternal.h"
 
@@ -425,12 +426,66 @@ void MixBlock(FmodSystem& system, uint32_t frames, float* out)
     system.clock += frames;
 }
 
+void WriteCaptureHeader(FmodSystem& system)
+{
+    const uint32_t channels = (uint32_t)system.outputChannels;
+    const uint64_t bytes64 = system.capturedFrames * channels * 2;
+    // A RIFF size field holds 32 bits: a longer copy keeps its first 4 GB described.
+    const uint32_t bytes = bytes64 > 0xFFFFFFD0ull ? 0xFFFFFFD0u : (uint32_t)bytes64;
+    const uint32_t rate = (uint32_t)system.sampleRate;
+    uint8_t header[44];
+    auto put = [&header](int at, uint32_t word, int size) {
+        for (int i = 0; i < size; ++i)
+            header[at + i] = (uint8_t)(word >> (8 * i));
+    };
+    std::memcpy(header, "RIFF", 4);
+    put(4, 36 + bytes, 4);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, channels, 2);
+    put(24, rate, 4);
+    put(28, rate * channels * 2, 4);
+    put(32, channels * 2, 2);
+    put(34, 16, 2);
+    std::memcpy(header + 36, "data", 4);
+    put(40, bytes, 4);
+    std::fseek(system.capture, 0, SEEK_SET);
+    std::fwrite(header, 1, sizeof(header), system.capture);
+    std::fseek(system.capture, 0, SEEK_END);
+    std::fflush(system.capture);
+}
+
+void CaptureBlock(FmodSystem& system, const float* mixed, uint32_t frames)
+{
+    std::vector<int16_t> samples((size_t)frames * system.outputChannels);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        const float value = std::isnan(mixed[i]) ? 0.0f : std::clamp(mixed[i], -1.0f, 1.0f);
+        samples[i] = (int16_t)std::lround(value * 32767.0f);
+    }
+    std::fwrite(samples.data(), sizeof(int16_t), samples.size(), system.capture);
+    system.capturedFrames += frames;
+    WriteCaptureHeader(system);
+}
+
 void MixFrames(FmodSystem& system, uint32_t frames, float* out)
 {
+    std::vector<float> captured;
     while (frames > 0)
     {
         const uint32_t block = std::min(frames, system.dspBufferLength);
+        if (system.capture != nullptr && out == nullptr)
+        {
+            captured.resize((size_t)block * system.outputChannels);
+            MixBlock(system, block, captured.data());
+            CaptureBlock(system, captured.data(), block);
+            frames -= block;
+            continue;
+        }
         MixBlock(system, block, out);
+        if (out != nullptr && system.capture != nullptr)
+            CaptureBlock(system, out, block);
         if (out != nullptr)
             out += (size_t)block * system.outputChannels;
         frames -= block;

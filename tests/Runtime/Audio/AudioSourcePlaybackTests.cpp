@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -345,5 +346,44 @@ TEST_F(AudioSourcePlayback, UnderARigidBodyTheSourceMovesInTheFixedStepWithTheBo
     EXPECT_FLOAT_EQ(settings.position.z, 3.0f);
     EXPECT_NEAR(settings.velocity.z, body->GetVelocity().z, 1e-5f);
     EXPECT_NE(settings.velocity.z, 0.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AudioSourcePlayback, TheOutputWritesWhatItMixedToAWavFile)
+{
+    const float full = FullLevel();
+    const std::string path = ::testing::TempDir() + "audio_capture.wav";
+    ASSERT_EQ(FmodSystemSetOutputCapture(m_Manager->GetKitSystem(), path.c_str()), kFmodOk);
+    AudioSource* source = Source(Clip(1.0f));
+    source->Play();
+    const std::vector<float> mixed = Mix(3000);
+    ASSERT_EQ(FmodSystemSetOutputCapture(m_Manager->GetKitSystem(), nullptr), kFmodOk);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> bytes(44 + 3000 * 4 + 16);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    std::remove(path.c_str());
+    ASSERT_EQ(bytes.size(), 44u + 3000u * 4u) << "a header and 3000 stereo 16-bit frames";
+    auto word = [&bytes](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= (uint32_t)bytes[at + i] << (8 * i);
+        return value;
+    };
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(word(4, 4), 36u + 12000u);
+    EXPECT_EQ(word(22, 2), 2u);
+    EXPECT_EQ(word(24, 4), 48000u);
+    EXPECT_EQ(word(40, 4), 12000u);
+    for (size_t frame : {0u, 1500u, 2999u})
+    {
+        const int16_t left = (int16_t)word(44 + frame * 4, 2);
+        EXPECT_NEAR(left / 32767.0f, mixed[2 * frame], 1.0f / 16384.0f) << frame;
+        EXPECT_NEAR(left / 32767.0f, full, 1.0f / 16384.0f) << frame;
+    }
+    EXPECT_EQ(FmodSystemSetOutputCapture(m_Manager->GetKitSystem(), "/nonexistent-folder/x.wav"), kFmodErrFileNotFound);
 }
 } // namespace
