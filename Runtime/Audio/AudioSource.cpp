@@ -88,6 +88,11 @@ void AudioSource::Reset()
 void AudioSource::CheckConsistency()
 {
     Super::CheckConsistency();
+    HoldSettings();
+}
+
+void AudioSource::HoldSettings()
+{
     m_Volume = Bounded(m_Volume, 0.0f, 1.0f, 1.0f);
     m_Priority = std::clamp(m_Priority, 0, 255);
     m_Pitch = Bounded(m_Pitch, -3.0f, 3.0f, 1.0f);
@@ -248,13 +253,14 @@ void AudioSource::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RolloffCustomCurve, "rolloffCustomCurve");
     transfer.Transfer(m_PanLevelCustomCurve, "panLevelCustomCurve");
     transfer.Transfer(m_SpreadCustomCurve, "spreadCustomCurve");
-    // A stored value that is no number or out of range is held as a setter holds it.
+    // A stored value that is no number or out of range is held as a setter holds it; the
+    // component's own check waits for its game object, which is not read yet.
     if constexpr (TransferFunction::kIsReading)
     {
         m_RolloffCustomCurve.InvalidateCache();
         m_PanLevelCustomCurve.InvalidateCache();
         m_SpreadCustomCurve.InvalidateCache();
-        CheckConsistency();
+        HoldSettings();
     }
 }
 ORMEL_IMPLEMENT_TRANSFER(AudioSource)

@@ -177,6 +177,8 @@ private:
         AudioSource* source;
     };
     void RefreshRolloffSnapshot();
+    // The consistency check's own part: every setting to its range, the curves' defaults.
+    void HoldSettings();
     // Play and play-one-shot: refused while audio is off, logged for a disabled source.
     bool MayPlay();
     // The channel's pause under the global pause, and the source filed by it.
