@@ -346,7 +346,7 @@ bool AudioClip::PrepareSound()
     m_LoadState = 0;
     const uint32_t mode = ComputeSoundMode();
     if (IsStreamMode(mode) && !m_UseHardware && !(m_IsExternal && m_WebStreamed))
-        m_Instances.push_back({m_Sound, nullptr});
+        m_Instances.push_back({m_Sound, nullptr, 0});
     int32_t type = 0;
     int32_t format = 0;
     FmodSoundGetFormat(m_Sound, &type, &format, &m_Channels, &m_BitsPerSample);
@@ -389,7 +389,7 @@ void AudioClip::Set3D(bool threeD)
             FmodChannelSetMode(instance.channel, mode);
 }
 
-FmodChannel* AudioClip::AcquireStreamChannel()
+FmodChannel* AudioClip::AcquireStreamChannel(InstanceID owner)
 {
     AudioManager* manager = GetAudioManagerPtr();
     for (ClipInstance& instance : m_Instances)
@@ -400,16 +400,17 @@ FmodChannel* AudioClip::AcquireStreamChannel()
             ((FmodChannelGetPaused(instance.channel, &paused) == kFmodOk && paused) ||
              (FmodChannelIsPlaying(instance.channel, &playing) == kFmodOk && playing)))
             continue;
-        if (instance.channel != nullptr)
-        {
-            if (AudioSource* owner = AudioSource::FromChannel(instance.channel))
-                owner->ChannelEnded(instance.channel);
-        }
+        // The channel ended or was stopped, so the kit no longer knows whose it was: the
+        // instance does.
+        Object* previous = instance.channel != nullptr ? PPtrToObject(instance.owner) : nullptr;
+        if (previous != nullptr && previous->GetClassID() == kClassAudioSource)
+            static_cast<AudioSource*>(previous)->ChannelEnded(instance.channel);
         FmodChannel* channel = nullptr;
         if (FmodSystemPlaySound(manager->GetKitSystem(), -1, instance.sound, true, &channel) == kFmodOk &&
             channel != nullptr)
         {
             instance.channel = channel;
+            instance.owner = owner;
             return channel;
         }
     }
@@ -421,14 +422,14 @@ FmodChannel* AudioClip::AcquireStreamChannel()
     if (channel == nullptr)
     {
         // Kept: ReleaseSounds lets it go with the others.
-        m_Instances.push_back({sound, nullptr});
+        m_Instances.push_back({sound, nullptr, 0});
         return nullptr;
     }
-    m_Instances.push_back({sound, channel});
+    m_Instances.push_back({sound, channel, owner});
     return channel;
 }
 
-FmodChannel* AudioClip::CreateChannel()
+FmodChannel* AudioClip::CreateChannel(InstanceID owner)
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr)
@@ -449,7 +450,7 @@ FmodChannel* AudioClip::CreateChannel()
             channel = manager->PlaySound(m_Sound, 1);
     }
     else if (!m_UseHardware)
-        channel = AcquireStreamChannel();
+        channel = AcquireStreamChannel(owner);
     else
     {
         if (m_Sound != nullptr)

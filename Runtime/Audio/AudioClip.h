@@ -41,6 +41,8 @@ public:
     {
         FmodSound* sound;
         FmodChannel* channel;
+        // The source the channel was made for (0 for none): told when its channel is taken.
+        InstanceID owner;
     };
 
     explicit AudioClip(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
@@ -53,7 +55,9 @@ public:
     bool PrepareSound();
     void ReleaseSounds();
     // A paused channel playing the clip, 3D or 2D as the clip is; null when the kit gives none.
-    FmodChannel* CreateChannel();
+    // A streamed clip's instance remembers the source it plays for, which hears `ChannelEnded`
+    // when a later play takes the instance over.
+    FmodChannel* CreateChannel(InstanceID owner = 0);
     bool ReadyToPlay();
     void Set3D(bool threeD);
 
@@ -113,7 +117,7 @@ public:
 private:
     FmodSound* CreateSoundForSource();
     bool IsStreamMode(uint32_t mode) const { return (mode & kFmodCreateStream) != 0; }
-    FmodChannel* AcquireStreamChannel();
+    FmodChannel* AcquireStreamChannel(InstanceID owner);
     // Both sample operations: the stream refusal and the lock; false when the call ends there.
     bool LockSamples(uint32_t frames, uint32_t offset, const char* streamMessage, void** first, void** second,
                      uint32_t* firstLength, uint32_t* secondLength);

@@ -67,7 +67,7 @@ bool AudioClip::InitScriptStream(const std::string& name, uint32_t frames, int32
     {
         m_LoadState = 0;
         if (stream)
-            m_Instances.push_back({m_Sound, nullptr});
+            m_Instances.push_back({m_Sound, nullptr, 0});
     }
     return true;
 }

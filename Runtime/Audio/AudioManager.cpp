@@ -306,6 +306,15 @@ bool AudioManager::InitKit()
     if (!CreateGroups())
         return false;
     m_AppliedSpeakerMode = m_DefaultSpeakerMode;
+    // "-audiowav <file>": what the output mixes is also written to that WAV file (the headless
+    // player's no-sound output included), so that a run can be listened to afterwards.
+    if (HasCommandLineArgument("audiowav"))
+    {
+        const std::string path = GetFirstValueForCommandLineArgument("audiowav");
+        const FmodResult result = FmodSystemSetOutputCapture(m_System, path.c_str());
+        if (result != kFmodOk)
+            ErrorString(("The mix cannot be written to \"" + path + "\": " + FmodErrorString(result)).c_str());
+    }
     return true;
 }
 

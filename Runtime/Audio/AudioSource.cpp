@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Misc/IPhysics.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Animation/AnimationCurve.h"
@@ -22,10 +29,10 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
       m_Priority(128), m_DopplerLevel(1.0f), m_MinDistance(1.0f), m_MaxDistance(500.0f), m_Pan2D(0.0f),
       m_RolloffMode(kRolloffLogarithmic), m_Loop(false), m_Mute(false), m_BypassEffects(false),
       m_BypassListenerEffects(false), m_BypassReverbZones(false), m_PlayOnAwake(true), m_SnapshotMinDistance(1.0f),
-      m_SnapshotMaxDistance(500.0f), m_SnapshotMode(kRolloffLogarithmic), m_Volume(1.0f), m_Pitch(1.0f), m_Time(0.0f), m_PlayDelay(0.0f), m_Playing(false),
-      m_OneShotCount(0), m_LastOneShotClip(0), m_LastOneShotVolume(0.0f), m_Node(this), m_ScheduledNode(this),
-      m_ScheduledStartValue(0.0), m_Channel(nullptr), m_OwnPaused(false), m_IgnoreListenerPause(false),
-      m_HasScheduledStart(false), m_HasScheduledEnd(false)
+      m_SnapshotMaxDistance(500.0f), m_SnapshotMode(kRolloffLogarithmic), m_Volume(1.0f), m_Pitch(1.0f),
+      m_Node(this), m_ScheduledNode(this), m_ScheduledStartValue(0.0), m_Channel(nullptr), m_DryGroup(nullptr),
+      m_WetGroup(nullptr), m_OwnPaused(true), m_IgnoreListenerPause(false), m_IgnoreListenerVolume(false),
+      m_HasScheduledStart(false), m_HasScheduledEnd(false), m_UpdateMode(0), m_LastPosition(0, 0, 0), m_StartOffset(0)
 {
 }
 
@@ -81,6 +88,11 @@ void AudioSource::Reset()
 void AudioSource::CheckConsistency()
 {
     Super::CheckConsistency();
+    HoldSettings();
+}
+
+void AudioSource::HoldSettings()
+{
     m_Volume = Bounded(m_Volume, 0.0f, 1.0f, 1.0f);
     m_Priority = std::clamp(m_Priority, 0, 255);
     m_Pitch = Bounded(m_Pitch, -3.0f, 3.0f, 1.0f);
@@ -106,11 +118,13 @@ void AudioSource::RefreshRolloffSnapshot()
 void AudioSource::SetPriority(int32_t priority)
 {
     m_Priority = std::clamp(priority, 0, 255);
+    ForEachChannel([this](FmodChannel* channel, OneShot*) { FmodChannelSetPriority(channel, m_Priority); });
 }
 
 void AudioSource::SetDopplerLevel(float level)
 {
     m_DopplerLevel = Bounded(level, 0.0f, 5.0f, m_DopplerLevel);
+    ForEachChannel([this](FmodChannel* channel, OneShot*) { FmodChannelSet3DDopplerLevel(channel, m_DopplerLevel); });
 }
 
 void AudioSource::SetMinDistance(float distance)
@@ -118,17 +132,24 @@ void AudioSource::SetMinDistance(float distance)
     m_MinDistance = std::isnan(distance) ? m_MinDistance : std::max(distance, 0.0f);
     m_MaxDistance = std::max(m_MaxDistance, m_MinDistance);
     RefreshRolloffSnapshot();
+    ForEachChannel([this](FmodChannel* channel, OneShot*) {
+        FmodChannelSet3DMinMaxDistance(channel, m_MinDistance, m_MaxDistance);
+    });
 }
 
 void AudioSource::SetMaxDistance(float distance)
 {
     m_MaxDistance = std::isnan(distance) ? m_MaxDistance : std::max(distance, m_MinDistance);
     RefreshRolloffSnapshot();
+    ForEachChannel([this](FmodChannel* channel, OneShot*) {
+        FmodChannelSet3DMinMaxDistance(channel, m_MinDistance, m_MaxDistance);
+    });
 }
 
 void AudioSource::SetPan2D(float pan)
 {
     m_Pan2D = Bounded(pan, -1.0f, 1.0f, m_Pan2D);
+    ForEachChannel([this](FmodChannel* channel, OneShot*) { FmodChannelSetPan(channel, m_Pan2D); });
 }
 
 void AudioSource::SetRolloffCurve(const AnimationCurve& curve)
@@ -147,25 +168,28 @@ bool AudioSource::IsPlayingOnKit() const
 
 void AudioSource::ReleaseKitState()
 {
-    if (m_Channel != nullptr)
-        FmodChannelStop(m_Channel);
-    m_Channel = nullptr;
-    m_HasScheduledStart = false;
-    m_HasScheduledEnd = false;
+    Stop(true);
+    for (FmodChannelGroup** group : {&m_DryGroup, &m_WetGroup})
+    {
+        if (*group != nullptr && GetAudioManagerPtr() != nullptr && GetAudioManager().GetKitSystem() != nullptr)
+        {
+            const FmodResult result = FmodChannelGroupRelease(*group);
+            if (result != kFmodOk)
+                ErrorString(FmodErrorString(result));
+        }
+        *group = nullptr;
+    }
 }
 
 AudioSource* AudioSource::FromChannel(FmodChannel* channel)
 {
     void* user = nullptr;
-    if (channel == nullptr || FmodChannelGetUserData(channel, &user) != kFmodOk)
+    if (channel == nullptr || FmodChannelGetUserData(channel, &user) != kFmodOk || user == nullptr)
         return nullptr;
+    const uintptr_t bits = reinterpret_cast<uintptr_t>(user);
+    if ((bits & 1u) != 0)
+        return reinterpret_cast<OneShot*>(bits & ~(uintptr_t)1)->source;
     return static_cast<AudioSource*>(user);
-}
-
-void AudioSource::ChannelEnded(FmodChannel* channel)
-{
-    if (channel == m_Channel)
-        m_Channel = nullptr;
 }
 
 float AudioSource::GetRolloffGain(float distance) const
@@ -199,10 +223,8 @@ float AudioSource::GetRolloffGain(float distance) const
 
 float AudioSourceRolloffCallback(FmodChannel* channel, float distance)
 {
-    void* user = nullptr;
-    if (FmodChannelGetUserData(channel, &user) != kFmodOk || user == nullptr)
-        return 0.0f;
-    return static_cast<const AudioSource*>(user)->GetRolloffGain(distance);
+    const AudioSource* source = AudioSource::FromChannel(channel);
+    return source != nullptr ? source->GetRolloffGain(distance) : 0.0f;
 }
 
 template <class TransferFunction>
@@ -231,13 +253,14 @@ void AudioSource::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RolloffCustomCurve, "rolloffCustomCurve");
     transfer.Transfer(m_PanLevelCustomCurve, "panLevelCustomCurve");
     transfer.Transfer(m_SpreadCustomCurve, "spreadCustomCurve");
-    // A stored value that is no number or out of range is held as a setter holds it.
+    // A stored value that is no number or out of range is held as a setter holds it; the
+    // component's own check waits for its game object, which is not read yet.
     if constexpr (TransferFunction::kIsReading)
     {
         m_RolloffCustomCurve.InvalidateCache();
         m_PanLevelCustomCurve.InvalidateCache();
         m_SpreadCustomCurve.InvalidateCache();
-        CheckConsistency();
+        HoldSettings();
     }
 }
 ORMEL_IMPLEMENT_TRANSFER(AudioSource)
@@ -246,8 +269,8 @@ void AudioSource::SetClip(InstanceID clip)
 {
     if (clip == m_AudioClip.GetInstanceID())
         return;
+    Stop(true);
     m_AudioClip.SetInstanceID(clip);
-    Stop();
 }
 
 AudioClip* AudioSource::GetClipPointer() const
@@ -256,49 +279,464 @@ AudioClip* AudioSource::GetClipPointer() const
     return object != nullptr && object->GetClassID() == kClassAudioClip ? static_cast<AudioClip*>(object) : nullptr;
 }
 
+template <class Apply>
+void AudioSource::ForEachChannel(Apply apply)
+{
+    if (m_Channel != nullptr)
+        apply(m_Channel, (OneShot*)nullptr);
+    for (OneShot* shot : m_OneShots)
+        apply(shot->channel, shot);
+}
+
 void AudioSource::SetVolume(float volume)
 {
     m_Volume = Bounded(volume, 0.0f, 1.0f, m_Volume);
+    ForEachChannel([this](FmodChannel* channel, OneShot* shot) {
+        FmodChannelSetVolume(channel, shot != nullptr ? m_Volume * shot->volumeScale : m_Volume);
+    });
+}
+
+void AudioSource::ApplyPitch(FmodChannel* channel)
+{
+    FmodSound* sound = nullptr;
+    float frequency = 0.0f;
+    if (FmodChannelGetCurrentSound(channel, &sound) == kFmodOk && FmodSoundGetDefaults(sound, &frequency) == kFmodOk)
+        FmodChannelSetFrequency(channel, m_Pitch * frequency);
 }
 
 void AudioSource::SetPitch(float pitch)
 {
-    m_Pitch = Bounded(pitch, -3.0f, 3.0f, m_Pitch);
+    if (std::isinf(pitch))
+    {
+        ErrorString("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!");
+        return;
+    }
+    if (std::isnan(pitch))
+    {
+        ErrorString("Attempt to set pitch to NaN value in AudioSource::SetPitch ignored!");
+        return;
+    }
+    // Held in the range the consistency check gives it.
+    m_Pitch = std::clamp(pitch, -3.0f, 3.0f);
+    // The clip is looked up only for a main channel: loading a scene applies the settings of
+    // sources whose clips may not be integrated yet.
+    const bool hasClip = m_Channel != nullptr && GetClipPointer() != nullptr;
+    ForEachChannel([this, hasClip](FmodChannel* channel, OneShot* shot) {
+        if (shot != nullptr || hasClip)
+            ApplyPitch(channel);
+    });
+}
+
+void AudioSource::SetLoop(bool loop)
+{
+    m_Loop = loop;
+    ForEachChannel([this](FmodChannel* channel, OneShot* shot) {
+        FmodChannelSetMode(channel, shot == nullptr && m_Loop ? kFmodLoopNormal : kFmodLoopOff);
+    });
+}
+
+void AudioSource::SetMute(bool mute)
+{
+    m_Mute = mute;
+    ForEachChannel([this](FmodChannel* channel, OneShot*) { FmodChannelSetMute(channel, m_Mute); });
+}
+
+float AudioSource::GetTime() const
+{
+    AudioClip* clip = GetClipPointer();
+    const float frequency = clip != nullptr && clip->GetFrequency() > 0 ? (float)clip->GetFrequency() : 0.0f;
+    if (frequency == 0.0f)
+        return 0.0f;
+    uint32_t frames = m_StartOffset;
+    if (m_Channel != nullptr)
+        FmodChannelGetPosition(m_Channel, &frames);
+    return (float)((double)frames / frequency);
 }
 
 void AudioSource::SetTime(float seconds)
 {
     AudioClip* clip = GetClipPointer();
-    m_Time = Bounded(seconds, 0.0f, clip != nullptr ? clip->GetLengthSeconds() : 0.0f, 0.0f);
+    if (clip == nullptr)
+    {
+        m_StartOffset = 0;
+        return;
+    }
+    // Held inside the clip: a negative or not-a-number time would not convert to frames.
+    const float held = Bounded(seconds, 0.0f, clip->GetLengthSeconds(), 0.0f);
+    m_StartOffset = (uint32_t)((double)clip->GetFrequency() * held);
+    if (m_Channel != nullptr)
+        FmodChannelSetPosition(m_Channel, m_StartOffset);
 }
 
-void AudioSource::Play(float delay)
+bool AudioSource::IsPlaying() const
 {
-    if (GetClipPointer() == nullptr)
+    bool paused = false;
+    if (m_Channel == nullptr || FmodChannelGetPaused(m_Channel, &paused) != kFmodOk)
+        return false;
+    if (!m_OwnPaused)
+        return true;
+    bool playing = false;
+    return FmodChannelIsPlaying(m_Channel, &playing) == kFmodOk && playing && !paused;
+}
+
+Vector3f AudioSource::WorldPosition() const
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    return transform != nullptr ? transform->GetWorldPosition() : Vector3f(0, 0, 0);
+}
+
+bool AudioSource::MayPlay()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->GetDisableAudio())
+        return false;
+    if (!GetEnabled() || !IsGameObjectActive())
+    {
+        ReportLogMessage("Can not play a disabled audio source", 0, __FILE__, __LINE__, kLogModeWarning,
+                         GetInstanceID(), 0);
+        return false;
+    }
+    return manager->GetKitSystem() != nullptr;
+}
+
+void AudioSource::Unpause(FmodChannel* channel)
+{
+    AudioManager& manager = GetAudioManager();
+    const bool paused = manager.GetPause() && !m_IgnoreListenerPause;
+    FmodChannelSetPaused(channel, paused);
+    manager.ListSource(*this, paused);
+}
+
+void AudioSource::BuildGroups()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->GetKitSystem() == nullptr)
         return;
-    m_PlayDelay = Bounded(delay, 0.0f, 3.4028235e38f, 0.0f);
-    m_Playing = true;
+    auto check = [](FmodResult result) {
+        if (result != kFmodOk)
+            ErrorString(FmodErrorString(result));
+    };
+    if (m_DryGroup == nullptr)
+        check(FmodSystemCreateChannelGroup(manager->GetKitSystem(), "Dry Group", &m_DryGroup));
+    if (m_WetGroup == nullptr)
+        check(FmodSystemCreateChannelGroup(manager->GetKitSystem(), "Wet Group", &m_WetGroup));
+    if (m_DryGroup == nullptr || m_WetGroup == nullptr)
+        return;
+    FmodChannelGroup* target = m_BypassListenerEffects
+                                   ? (m_IgnoreListenerVolume ? manager->GetNoFXIgnoreVolumeGroup()
+                                                             : manager->GetNoFXUseVolumeGroup())
+                                   : (m_IgnoreListenerVolume ? manager->GetFXIgnoreVolumeGroup()
+                                                             : manager->GetFXUseVolumeGroup());
+    if (m_BypassEffects)
+        check(FmodChannelGroupAddGroup(target, m_DryGroup));
+    else
+    {
+        check(FmodChannelGroupAddGroup(m_WetGroup, m_DryGroup));
+        check(FmodChannelGroupAddGroup(target, m_WetGroup));
+    }
+    // No reverb on this mixer: the send is still given, so that the channels say what they were
+    // asked.
+    const FmodReverbChannelProperties reverb = {0, m_BypassReverbZones ? -10000 : 0, 0, nullptr};
+    ForEachChannel([&reverb](FmodChannel* channel, OneShot*) { FmodChannelSetReverbProperties(channel, &reverb); });
+}
+
+void AudioSource::ApplyChannelSettings()
+{
+    m_ConeOutsideVolume = Bounded(m_ConeOutsideVolume, 0.0f, 1.0f, 1.0f);
+    ForEachChannel([this](FmodChannel* channel, OneShot*) {
+        FmodChannelSet3DConeSettings(channel, m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume);
+    });
+    BuildGroups();
+    SetDopplerLevel(m_DopplerLevel);
+    SetPitch(m_Pitch);
+    SetPriority(m_Priority);
+    SetMinDistance(m_MinDistance);
+    SetMaxDistance(m_MaxDistance);
+    SetPan2D(m_Pan2D);
+    SetVolume(m_Volume);
+    SetLoop(m_Loop);
+    SetMute(m_Mute);
+    if (AudioClip* clip = m_Channel != nullptr ? GetClipPointer() : nullptr; clip != nullptr)
+        FmodChannelSetMode(m_Channel, clip->Is3D() ? kFmod3D : kFmod2D);
+}
+
+void AudioSource::Play(double startValue)
+{
+    if (!MayPlay())
+        return;
+    m_ScheduledStartValue = startValue;
+    BuildGroups();
+    AudioClip* clip = GetClipPointer();
+    if (clip != nullptr && !clip->ReadyToPlay())
+        return;
+    if (m_Channel != nullptr)
+    {
+        bool paused = false;
+        FmodChannelSetChannelGroup(m_Channel, m_DryGroup);
+        if (FmodChannelGetPaused(m_Channel, &paused) == kFmodOk && paused)
+        {
+            // A paused source resumes where it stood.
+            ApplyChannelSettings();
+            m_OwnPaused = false;
+            if (clip != nullptr)
+                FmodChannelSetMode(m_Channel, clip->Is3D() ? kFmod3D : kFmod2D);
+            Unpause(m_Channel);
+            return;
+        }
+        StopMainChannel();
+    }
+    // Without a clip a script filter plays as the sound; until script filters exist a source
+    // without a clip has nothing to play.
+    if (clip == nullptr)
+        return;
+    FmodChannel* channel = clip->CreateChannel(GetInstanceID());
+    if (channel == nullptr)
+        return;
+    m_Channel = channel;
+    FmodChannelSetChannelGroup(channel, m_DryGroup);
+    FmodChannelSetUserData(channel, this);
+    ApplyChannelSettings();
+    const Vector3f velocity(0, 0, 0);
+    Update3DChannel(channel, velocity);
+    FmodChannelSetPosition(channel, m_StartOffset);
+    GetAudioManager().ScheduleSource(*this, startValue);
+    m_OwnPaused = false;
+    // The start arrives with the manager's next update: until then the channel keeps silent
+    // rather than play the first frames early.
+    if (startValue != 0.0)
+        FmodChannelSetDelay(channel, kFmodDelayDspClockStart, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    Unpause(channel);
 }
 
 void AudioSource::Pause()
 {
-    m_Playing = false;
+    m_OwnPaused = true;
+    if (m_Channel != nullptr)
+        FmodChannelSetPaused(m_Channel, true);
 }
 
-void AudioSource::Stop()
+void AudioSource::PlayOneShot(InstanceID clipID, float volumeScale)
 {
-    m_Playing = false;
-    m_Time = 0.0f;
-}
-
-void AudioSource::PlayOneShot(InstanceID clip, float volumeScale)
-{
-    Object* object = PPtrToObject(clip);
-    if (object == nullptr || object->GetClassID() != kClassAudioClip)
+    Object* object = PPtrToObject(clipID);
+    if (object == nullptr || object->GetClassID() != kClassAudioClip || !MayPlay())
         return;
-    ++m_OneShotCount;
-    m_LastOneShotClip = clip;
-    m_LastOneShotVolume = Bounded(volumeScale, 0.0f, 3.4028235e38f, 0.0f);
+    AudioClip* clip = static_cast<AudioClip*>(object);
+    BuildGroups();
+    FmodChannel* channel = clip->CreateChannel(GetInstanceID());
+    if (channel == nullptr)
+        return;
+    auto* shot = new OneShot{channel, clipID, Bounded(volumeScale, 0.0f, 3.4028235e38f, 0.0f), this};
+    FmodChannelSetUserData(channel, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(shot) | 1u));
+    if (m_DryGroup != nullptr)
+        FmodChannelSetChannelGroup(channel, m_DryGroup);
+    const Vector3f position = WorldPosition();
+    const FmodVector kitPosition{position.x, position.y, position.z};
+    FmodChannelSet3DAttributes(channel, &kitPosition, nullptr);
+    m_OneShots.push_back(shot);
+    ApplyChannelSettings();
+    Unpause(channel);
+}
+
+InstanceID AudioSource::GetLastOneShotClip() const
+{
+    return m_OneShots.empty() ? 0 : m_OneShots.back()->clip;
+}
+
+float AudioSource::GetLastOneShotVolume() const
+{
+    return m_OneShots.empty() ? 0.0f : m_OneShots.back()->volumeScale;
+}
+
+void AudioSource::StopMainChannel()
+{
+    m_HasScheduledStart = false;
+    m_HasScheduledEnd = false;
+    if (m_Channel != nullptr)
+        FmodChannelStop(m_Channel);
+    m_Channel = nullptr;
+}
+
+void AudioSource::LeaveListsWhenSilent()
+{
+    if (m_Channel != nullptr || !m_OneShots.empty())
+        return;
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveSource(*this);
+    else
+    {
+        m_Node.RemoveFromList();
+        m_ScheduledNode.RemoveFromList();
+    }
+}
+
+void AudioSource::Stop(bool all)
+{
+    StopMainChannel();
+    if (all)
+    {
+        for (OneShot* shot : m_OneShots)
+        {
+            FmodChannelStop(shot->channel);
+            delete shot;
+        }
+        m_OneShots.clear();
+        // A stopped source starts from the beginning again.
+        m_StartOffset = 0;
+    }
+    LeaveListsWhenSilent();
+}
+
+void AudioSource::ChannelEnded(FmodChannel* channel)
+{
+    if (channel == m_Channel)
+        StopMainChannel();
+    else
+        for (auto it = m_OneShots.begin(); it != m_OneShots.end(); ++it)
+            if ((*it)->channel == channel)
+            {
+                FmodChannelStop(channel);
+                delete *it;
+                m_OneShots.erase(it);
+                break;
+            }
+    LeaveListsWhenSilent();
+}
+
+bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity)
+{
+    bool paused = false;
+    if (FmodChannelGetPaused(channel, &paused) == kFmodErrInvalidHandle)
+        return false;
+    Ormel::GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Vector3f position(0, 0, 0);
+    Quaternionf rotation = Quaternionf::identity();
+    if (transform != nullptr)
+        transform->GetWorldPositionAndRotation(position, rotation);
+    // The cone's angles stay at 360 degrees, so its direction is never heard: the forward axis.
+    Vector3f forward = transform != nullptr ? RotateVectorByQuat(rotation, Vector3f(0, 0, 1)) : Vector3f(0, 0, 0);
+    const float length = Magnitude(forward);
+    forward = length > 0.00001f ? forward / length : Vector3f(0, 0, 0);
+    const FmodVector orientation{forward.x, forward.y, forward.z};
+    const FmodVector kitPosition{position.x, position.y, position.z};
+    const FmodVector kitVelocity{velocity.x, velocity.y, velocity.z};
+    FmodChannelSet3DConeOrientation(channel, &orientation);
+    FmodChannelSet3DAttributes(channel, &kitPosition, &kitVelocity);
+    AudioManager* manager = GetAudioManagerPtr();
+    Behaviour* listener = manager != nullptr ? manager->GetFirstListener() : nullptr;
+    if (listener != nullptr && listener->GetClassID() == kClassAudioListener)
+    {
+        const float distance = Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition());
+        auto atDistance = [this, distance](const AnimationCurve& curve) {
+            if (curve.GetKeyCount() == 1)
+                return curve.GetKey(0).value;
+            if (curve.GetKeyCount() == 0)
+                return 0.0f;
+            const float t = std::clamp(m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f,
+                                       curve.GetKey(0).time, curve.GetKey(curve.GetKeyCount() - 1).time);
+            return AnimationCurveEvaluateWithoutCache(curve, t);
+        };
+        FmodChannelSet3DPanLevel(channel, Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f));
+        if (GetClipPointer() != nullptr)
+            FmodChannelSet3DSpread(channel, Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f));
+    }
+    m_LastPosition = position;
+    return true;
+}
+
+void AudioSource::Update3D()
+{
+    if (!GetEnabled() || !IsGameObjectActive())
+        return;
+    // One velocity for every channel of the step: each channel's update stores the position.
+    Vector3f velocity(0, 0, 0);
+    Ormel::GameObject* gameObject = GetGameObject();
+    Component* body = gameObject != nullptr ? gameObject->QueryComponent(kClassRigidbody) : nullptr;
+    if (body != nullptr && GetPhysicsModule() != nullptr)
+        // The body's class is the physics module's; its component base is its only base.
+        velocity = GetPhysicsModule()->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
+    else if (const TimeManager* time = GetTimeManagerPtr())
+        velocity = (WorldPosition() - m_LastPosition) * time->GetInvDeltaTime();
+    for (auto it = m_OneShots.begin(); it != m_OneShots.end();)
+    {
+        bool playing = false;
+        if (FmodChannelIsPlaying((*it)->channel, &playing) == kFmodOk && playing &&
+            Update3DChannel((*it)->channel, velocity))
+        {
+            ++it;
+            continue;
+        }
+        FmodChannelStop((*it)->channel);
+        delete *it;
+        it = m_OneShots.erase(it);
+    }
+    if (m_Channel != nullptr)
+    {
+        bool paused = false;
+        const FmodResult result = FmodChannelGetPaused(m_Channel, &paused);
+        if (result == kFmodErrInvalidHandle)
+        {
+            m_HasScheduledStart = m_HasScheduledEnd = false;
+            m_Channel = nullptr;
+        }
+        else if (!paused)
+            Update3DChannel(m_Channel, velocity);
+    }
+    LeaveListsWhenSilent();
+}
+
+void AudioSource::RunIn(uint32_t mode)
+{
+    if (m_UpdateMode == 0)
+        m_UpdateMode = (uint32_t)AudioManager::GetUpdateMode(GetGameObject());
+    if (m_UpdateMode == mode)
+        Update3D();
+}
+
+void AudioSource::Update()
+{
+    RunIn(2);
+}
+
+void AudioSource::FixedUpdate()
+{
+    RunIn(1);
+}
+
+void AudioSource::AddToManager()
+{
+    if (m_PlayOnAwake && IsWorldPlaying() && !IsPlaying() && IsGameObjectActive() && GetEnabled())
+        Play(0.0);
+}
+
+void AudioSource::RemoveFromManager()
+{
+    Stop(true);
+}
+
+void AudioSource::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    // Operation 1 keeps the groups.
+    if ((int32_t)operation == 1)
+        return;
+    for (FmodChannelGroup** group : {&m_DryGroup, &m_WetGroup})
+    {
+        if (*group != nullptr && GetAudioManagerPtr() != nullptr && GetAudioManager().GetKitSystem() != nullptr)
+            FmodChannelGroupRelease(*group);
+        *group = nullptr;
+    }
+}
+
+void AudioSource::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    if (IsGameObjectActive())
+        BuildGroups();
+    ApplyChannelSettings();
+    if ((mode & (kAfterLoadFromDisk | kAfterLoadInstantiate | kAfterLoadActivate)) != 0 && IsGameObjectActive())
+        m_LastPosition = WorldPosition();
 }
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(AudioBehaviour, nullptr, nullptr, nullptr);

@@ -1,15 +1,17 @@
 #pragma once
-// The least audio source: its clip, volume, pitch, play state and playback position. What
-// scripts set and start is kept and answered back; nothing is mixed or heard until sources
-// play their clips through the kit. A one-shot is counted and
-// its clip and volume remembered, which is all a listener could tell of it here.
+// The audio source: plays its clip on a main channel of the kit and any number of one-shots on
+// channels of their own, through its own "Dry Group" and "Wet Group" into the audio manager's
+// group tree; follows its game object in 3D each frame (or fixed step under a rigid body) and
+// answers the kit's rolloff callback with its attenuation.
 
 #include <mutex>
+#include <vector>
 
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/audio_kit/AudioKit.h"
 
@@ -61,9 +63,9 @@ public:
     int32_t GetRolloffMode() const { return m_RolloffMode; }
     void SetRolloffMode(int32_t mode) { m_RolloffMode = mode; }
     bool GetLoop() const { return m_Loop; }
-    void SetLoop(bool loop) { m_Loop = loop; }
+    void SetLoop(bool loop);
     bool GetMute() const { return m_Mute; }
-    void SetMute(bool mute) { m_Mute = mute; }
+    void SetMute(bool mute);
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     const AnimationCurve& GetRolloffCurve() const { return m_RolloffCustomCurve; }
@@ -72,41 +74,50 @@ public:
     const AnimationCurve& GetSpreadCurve() const { return m_SpreadCustomCurve; }
 
     InstanceID GetClip() const { return m_AudioClip.GetInstanceID(); }
-    // A new clip stops the source and rewinds it.
+    // The same clip again changes nothing; another one (or none) stops everything first.
     void SetClip(InstanceID clip);
     // Null when there is none or it is not a clip.
     AudioClip* GetClipPointer() const;
 
-    // 0 ... 1.
+    // 0 ... 1; every channel hears it (a one-shot × its volume scale).
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
+    // Infinite and not-a-number values are refused with an error; otherwise every channel runs
+    // at pitch × its sound's own frequency.
     float GetPitch() const { return m_Pitch; }
     void SetPitch(float pitch);
 
-    // The playback position in seconds, within the clip's length.
-    float GetTime() const { return m_Time; }
+    // The playback position in seconds: the main channel's, or where the next play starts.
+    // Setting it holds it within the clip's length (a stopped source starts from 0 again).
+    float GetTime() const;
     void SetTime(float seconds);
 
-    // Playing (or waiting out a delay) until paused or stopped; without a clip nothing starts.
-    bool IsPlaying() const { return m_Playing; }
-    void Play(float delay = 0.0f);
-    // Keeps the position for the next Play.
+    // False without a main channel or once the kit took it back; true after play until a pause;
+    // after a pause, whether the kit still runs the channel unpaused.
+    bool IsPlaying() const;
+    // Start value 0 plays at once, a negative one after that many seconds, a positive one at
+    // that time of the mixer clock (the paused time left out). A paused main channel resumes
+    // where it stood; a playing one restarts on a new channel while the one-shots go on.
+    void Play(double startValue = 0.0);
+    // The main channel only; one-shots go on.
     void Pause();
-    // Rewinds.
-    void Stop();
+    // The main channel, and with `all` the one-shots too; a stopped source starts from 0.
+    void Stop(bool all = true);
 
-    // One play of the clip over whatever the source plays; a missing clip plays nothing.
+    // One play of the clip on a channel of its own, at the source's volume × the scale.
     void PlayOneShot(InstanceID clip, float volumeScale);
-    int GetOneShotCount() const { return m_OneShotCount; }
-    InstanceID GetLastOneShotClip() const { return m_LastOneShotClip; }
-    float GetLastOneShotVolume() const { return m_LastOneShotVolume; }
+    // The one-shots still held (a finished one goes at the next 3D update), and the last one's
+    // clip and scale (0 with none).
+    int GetOneShotCount() const { return (int)m_OneShots.size(); }
+    InstanceID GetLastOneShotClip() const;
+    float GetLastOneShotVolume() const;
 
-    // The delay the last Play asked for.
-    float GetPlayDelay() const { return m_PlayDelay; }
+    // The delay in seconds the last Play asked for (0 for none or a time on the clock).
+    float GetPlayDelay() const { return m_ScheduledStartValue < 0.0 ? (float)-m_ScheduledStartValue : 0.0f; }
 
-    // The kit side, as the audio manager files and pauses it: the channel the clip plays on
-    // (null while none; a handle the kit took back answers its calls with code 36), the
-    // source's own pause, and whether a start or end was set on the mixer clock.
+    // The kit side, as the audio manager files and pauses it: the main channel (null while
+    // none; a handle the kit took back answers its calls with code 36), the source's own pause,
+    // and whether a start or end was set on the mixer clock.
     FmodChannel* GetChannel() const { return m_Channel; }
     void SetChannel(FmodChannel* channel) { m_Channel = channel; }
     // The channel exists, runs and is not paused.
@@ -120,12 +131,33 @@ public:
     bool HasScheduledEnd() const { return m_HasScheduledEnd; }
     void SetHasScheduledEnd(bool scheduled) { m_HasScheduledEnd = scheduled; }
     double GetScheduledStartValue() const { return m_ScheduledStartValue; }
-    // Stops the channel and forgets it (the kit's shutdown).
+    FmodChannelGroup* GetDryGroup() const { return m_DryGroup; }
+    FmodChannelGroup* GetWetGroup() const { return m_WetGroup; }
+    // The kit's shutdown: everything stops, the groups are released and forgotten.
     void ReleaseKitState();
-    // The source a channel belongs to (the channel's user value); null for none.
+    // The source a channel belongs to (the channel's user value; a one-shot's record carries
+    // bit 0); null for none.
     static AudioSource* FromChannel(FmodChannel* channel);
-    // The channel was taken for another play of a streamed clip: the source forgets it.
+    // A channel of this source ended or was taken for another play of a streamed clip.
     void ChannelEnded(FmodChannel* channel);
+
+    // The groups the channels play through: "Dry Group" under "Wet Group" under the manager's
+    // "FX_UseVol" ("NoFX_UseVol" with "BypassListenerEffects"), or the dry group straight under
+    // that target with "BypassEffects".
+    void BuildGroups();
+    // Cone, Doppler level, pitch, priority, distances, pan, volume, loop and mute to every
+    // channel, then the main channel's 3D or 2D mode after the clip.
+    void ApplyChannelSettings();
+
+    // Play on awake; leaving the managers stops everything.
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void AfterLoad(AfterLoadMode mode) override;
+    // The 3D work, in the one of the two the update mode names (the fixed step under a rigid
+    // body, where the channels get the body's velocity).
+    void Update() override;
+    void FixedUpdate() override;
 
     // The attenuation at that distance, clamped to 0 ... 1: logarithmic from the minimum with
     // the manager's "Rolloff Scale" (1 without a manager), linear from the minimum to the
@@ -135,7 +167,34 @@ public:
 
 private:
     friend class AudioManager;
+    // A play of a clip over the main one; its channel's user value is the record's address
+    // with bit 0 set.
+    struct OneShot
+    {
+        FmodChannel* channel;
+        InstanceID clip;
+        float volumeScale;
+        AudioSource* source;
+    };
     void RefreshRolloffSnapshot();
+    // The consistency check's own part: every setting to its range, the curves' defaults.
+    void HoldSettings();
+    // Play and play-one-shot: refused while audio is off, logged for a disabled source.
+    bool MayPlay();
+    // The channel's pause under the global pause, and the source filed by it.
+    void Unpause(FmodChannel* channel);
+    void RunIn(uint32_t mode);
+    void Update3D();
+    bool Update3DChannel(FmodChannel* channel, const Vector3f& velocity);
+    // The position of the game object, (0, 0, 0) without a transform.
+    Vector3f WorldPosition() const;
+    // Leaves the manager's lists once nothing plays.
+    void LeaveListsWhenSilent();
+    void StopMainChannel();
+    // Each channel's frequency: pitch × its sound's own.
+    void ApplyPitch(FmodChannel* channel);
+    template <class Apply>
+    void ForEachChannel(Apply apply);
 
     AnimationCurve m_PanLevelCustomCurve;
     AnimationCurve m_SpreadCustomCurve;
@@ -164,21 +223,23 @@ private:
     PPtr<AudioClip> m_AudioClip;
     float m_Volume;
     float m_Pitch;
-    float m_Time;
-    float m_PlayDelay;
-    bool m_Playing;
-    int m_OneShotCount;
-    InstanceID m_LastOneShotClip;
-    float m_LastOneShotVolume;
+    std::vector<OneShot*> m_OneShots;
     // In the manager's playing or paused list, and in its scheduled list.
     ListNode<AudioSource> m_Node;
     ListNode<AudioSource> m_ScheduledNode;
     double m_ScheduledStartValue;
     FmodChannel* m_Channel;
+    FmodChannelGroup* m_DryGroup;
+    FmodChannelGroup* m_WetGroup;
     bool m_OwnPaused;
     bool m_IgnoreListenerPause;
+    bool m_IgnoreListenerVolume;
     bool m_HasScheduledStart;
     bool m_HasScheduledEnd;
+    uint32_t m_UpdateMode;
+    Vector3f m_LastPosition;
+    // Frames into the clip where the next play starts.
+    uint32_t m_StartOffset;
 };
 
 // The kit's 3D rolloff callback: the gain of the source whose channel it is (the channel's user

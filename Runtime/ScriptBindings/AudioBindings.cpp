@@ -4,6 +4,7 @@
 // minimum distance). A clip argument passes by instance identifier and is class-tested by the
 // source: anything else counts as none.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,22 @@ void AudioClip_SetData(ScriptingObject* self, ScriptingArray* data, int32_t offs
     if (ScriptArrayLength(data) == 0)
         RaiseArgumentException("AudioClip.SetData failed; invalid data");
     clip->SetData(reinterpret_cast<const float*>(data->Data()), AudioFramesOf(*clip, data), (uint32_t)offsetSamples);
+}
+
+// A new clip with an instance identifier of the running game, as its script object.
+ScriptingObject* AudioClip_Construct_Internal()
+{
+    auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+    return ScriptObjectFor(clip);
+}
+
+// The clip as a sound whose samples its script reader gives; the channel count as 16 bits.
+void AudioClip_Init_Internal(ScriptingObject* clip, ScriptingString* name, int32_t samples,
+                             int32_t channels, int32_t frequency, bool threeD, bool stream)
+{
+    AudioClip* native = GetNativeObjectOrThrow<AudioClip>(clip);
+    native->InitScriptStream(ScriptStringArgToUtf8(name), (uint32_t)std::max(samples, 0), (int16_t)channels,
+                             frequency, threeD, stream);
 }
 
 void AudioListener_set_volume(float value)
@@ -126,14 +143,15 @@ void AudioSource_Play(ScriptingObject* self, uint64_t delay)
     AudioSource* source = GetNativeObjectOrThrow<AudioSource>(self);
     if (delay != 0)
         AudioWarning("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!", source);
-    // The delay in samples of a 44.1 kHz output, as the script side hands it over.
-    source->Play((float)((double)delay / 44100.0));
+    // The delay in samples of a 44.1 kHz output, as the script side hands it over; a negative
+    // start value is a delay.
+    source->Play(-((double)delay / 44100.0));
 }
 
 void AudioSource_PlayDelayed(ScriptingObject* self, float delay)
 {
     // A negative delay plays at once.
-    GetNativeObjectOrThrow<AudioSource>(self)->Play(delay < 0.0f ? 0.0f : delay);
+    GetNativeObjectOrThrow<AudioSource>(self)->Play(delay < 0.0f ? 0.0 : -(double)delay);
 }
 
 void AudioSource_set_playOnAwake(ScriptingObject* self, bool value)
@@ -153,7 +171,7 @@ void AudioSource_Pause(ScriptingObject* self)
 
 void AudioSource_Stop(ScriptingObject* self)
 {
-    GetNativeObjectOrThrow<AudioSource>(self)->Stop();
+    GetNativeObjectOrThrow<AudioSource>(self)->Stop(true);
 }
 
 void AudioSource_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale)
@@ -167,6 +185,8 @@ const InternalCallRegistration kAudioInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AudioClip, get_channels),
     ORMEL_INTERNAL_CALL(AudioClip, GetData),
     ORMEL_INTERNAL_CALL(AudioClip, SetData),
+    ORMEL_INTERNAL_CALL(AudioClip, Construct_Internal),
+    ORMEL_INTERNAL_CALL(AudioClip, Init_Internal),
     ORMEL_INTERNAL_CALL(AudioListener, set_volume),
     ORMEL_INTERNAL_CALL(AudioSource, get_clip),
     ORMEL_INTERNAL_CALL(AudioSource, set_clip),

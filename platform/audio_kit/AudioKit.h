@@ -168,6 +168,16 @@ struct FmodVector
     float x, y, z;
 };
 
+// A channel's send into the reverb: levels in millibels, flags, the unit it connects to (null
+// for the main reverb).
+struct FmodReverbChannelProperties
+{
+    int32_t direct;
+    int32_t room;
+    uint32_t flags;
+    FmodDsp* connectionPoint;
+};
+
 typedef void* (*FmodMemoryAllocCallback)(uint32_t size, uint32_t type);
 typedef void* (*FmodMemoryReallocCallback)(void* block, uint32_t size, uint32_t type);
 typedef void (*FmodMemoryFreeCallback)(void* block, uint32_t type);
@@ -271,6 +281,10 @@ FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sou
 FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* description, FmodDsp** dsp);
 // Mixes `frames` frames on the no-sound output into `out` (interleaved output channels; null
 // drops them) and advances the clock.
+// Copies everything the output mixes from now on into a 16-bit WAV file at the path, whose
+// header is kept true after every block; a null path ends the copy. A file that cannot be
+// written answers 23 (file not found).
+FmodResult FmodSystemSetOutputCapture(FmodSystem* system, const char* path);
 FmodResult FmodSystemMixNoSound(FmodSystem* system, uint32_t frames, float* out);
 
 FmodResult FmodSoundRelease(FmodSound* sound);
@@ -318,6 +332,36 @@ FmodResult FmodChannelSetUserData(FmodChannel* channel, void* userData);
 FmodResult FmodChannelGetUserData(FmodChannel* channel, void** userData);
 // The attenuation the last mix gave a 3D channel (1 for 2D ones).
 FmodResult FmodChannelGetAudibility(FmodChannel* channel, float* audibility);
+// The sound the channel plays.
+FmodResult FmodChannelGetCurrentSound(FmodChannel* channel, FmodSound** sound);
+// A muted channel runs on in silence.
+FmodResult FmodChannelSetMute(FmodChannel* channel, bool mute);
+// 0 (most important) ... 256.
+FmodResult FmodChannelSetPriority(FmodChannel* channel, int32_t priority);
+// Kept and answered back: this mixer has no Doppler shift, no cones, no speaker spread and no
+// reverb, and pans every 3D channel fully by the listener.
+FmodResult FmodChannelSet3DDopplerLevel(FmodChannel* channel, float level);
+FmodResult FmodChannelSet3DConeSettings(FmodChannel* channel, float insideAngle, float outsideAngle,
+                                        float outsideVolume);
+FmodResult FmodChannelSet3DConeOrientation(FmodChannel* channel, const FmodVector* orientation);
+FmodResult FmodChannelSet3DPanLevel(FmodChannel* channel, float level);
+// Degrees, 0 ... 360.
+FmodResult FmodChannelSet3DSpread(FmodChannel* channel, float degrees);
+FmodResult FmodChannelSetReverbProperties(FmodChannel* channel, const FmodReverbChannelProperties* properties);
+// What the setters above stored, for tests.
+struct FmodChannelSettings
+{
+    bool muted;
+    int32_t priority;
+    float dopplerLevel;
+    float coneInside, coneOutside, coneOutsideVolume;
+    FmodVector coneOrientation;
+    float panLevel;
+    float spread;
+    FmodReverbChannelProperties reverb;
+    FmodVector position, velocity;
+};
+FmodResult FmodChannelGetSettings(FmodChannel* channel, FmodChannelSettings* settings);
 
 FmodResult FmodChannelGroupRelease(FmodChannelGroup* group);
 FmodResult FmodChannelGroupAddGroup(FmodChannelGroup* parent, FmodChannelGroup* child);

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -85,6 +86,17 @@ struct ChannelSlot
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
     float audibility = 1.0f;
+    // Kept for what asks them back; only mute changes what the mixer hears.
+    bool muted = false;
+    int32_t priority = 128;
+    float dopplerLevel = 1.0f;
+    float coneInside = 360.0f;
+    float coneOutside = 360.0f;
+    float coneOutsideVolume = 1.0f;
+    FmodVector coneOrientation = {0, 0, 1};
+    float panLevel = 1.0f;
+    float spread = 0.0f;
+    FmodReverbChannelProperties reverb = {0, 0, 0, 0};
     FmodDsp* dsps = nullptr;
     void* userData = nullptr;
     uint64_t playOrder = 0;
@@ -148,6 +160,10 @@ struct FmodChannelGroup
 struct FmodSystem
 {
     std::recursive_mutex lock;
+    // The WAV file the mix is copied into (16-bit at the output's rate and channels); null for
+    // none.
+    std::FILE* capture = nullptr;
+    uint64_t capturedFrames = 0;
     int32_t slot = -1;
     bool initialized = false;
     int32_t output = kFmodOutputAutoDetect;
@@ -205,6 +221,8 @@ void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot);
 void LinkChildGroup(FmodChannelGroup& parent, FmodChannelGroup& child);
 void MixBlock(FmodSystem& system, uint32_t frames, float* out);
 void MixFrames(FmodSystem& system, uint32_t frames, float* out);
+// The capture file's header for what it holds so far.
+void WriteCaptureHeader(FmodSystem& system);
 void RegisterSystem(FmodSystem& system);
 void UnregisterSystem(FmodSystem& system);
 // The output's half of init and close.

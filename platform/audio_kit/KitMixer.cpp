@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/audio_kit/KitInternal.h"
 
@@ -275,7 +276,7 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         }
         count = (uint32_t)std::min<uint64_t>(count, slot.endClock - (blockStart + offset));
     }
-    float gain = slot.volume;
+    float gain = slot.muted ? 0.0f : slot.volume;
     float pan = slot.pan;
     if ((slot.mode & kFmod3D) != 0)
     {
@@ -425,12 +426,66 @@ void MixBlock(FmodSystem& system, uint32_t frames, float* out)
     system.clock += frames;
 }
 
+void WriteCaptureHeader(FmodSystem& system)
+{
+    const uint32_t channels = (uint32_t)system.outputChannels;
+    const uint64_t bytes64 = system.capturedFrames * channels * 2;
+    // A RIFF size field holds 32 bits: a longer copy keeps its first 4 GB described.
+    const uint32_t bytes = bytes64 > 0xFFFFFFD0ull ? 0xFFFFFFD0u : (uint32_t)bytes64;
+    const uint32_t rate = (uint32_t)system.sampleRate;
+    uint8_t header[44];
+    auto put = [&header](int at, uint32_t word, int size) {
+        for (int i = 0; i < size; ++i)
+            header[at + i] = (uint8_t)(word >> (8 * i));
+    };
+    std::memcpy(header, "RIFF", 4);
+    put(4, 36 + bytes, 4);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, channels, 2);
+    put(24, rate, 4);
+    put(28, rate * channels * 2, 4);
+    put(32, channels * 2, 2);
+    put(34, 16, 2);
+    std::memcpy(header + 36, "data", 4);
+    put(40, bytes, 4);
+    std::fseek(system.capture, 0, SEEK_SET);
+    std::fwrite(header, 1, sizeof(header), system.capture);
+    std::fseek(system.capture, 0, SEEK_END);
+    std::fflush(system.capture);
+}
+
+void CaptureBlock(FmodSystem& system, const float* mixed, uint32_t frames)
+{
+    std::vector<int16_t> samples((size_t)frames * system.outputChannels);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        const float value = std::isnan(mixed[i]) ? 0.0f : std::clamp(mixed[i], -1.0f, 1.0f);
+        samples[i] = (int16_t)std::lround(value * 32767.0f);
+    }
+    std::fwrite(samples.data(), sizeof(int16_t), samples.size(), system.capture);
+    system.capturedFrames += frames;
+    WriteCaptureHeader(system);
+}
+
 void MixFrames(FmodSystem& system, uint32_t frames, float* out)
 {
+    std::vector<float> captured;
     while (frames > 0)
     {
         const uint32_t block = std::min(frames, system.dspBufferLength);
+        if (system.capture != nullptr && out == nullptr)
+        {
+            captured.resize((size_t)block * system.outputChannels);
+            MixBlock(system, block, captured.data());
+            CaptureBlock(system, captured.data(), block);
+            frames -= block;
+            continue;
+        }
         MixBlock(system, block, out);
+        if (out != nullptr && system.capture != nullptr)
+            CaptureBlock(system, out, block);
         if (out != nullptr)
             out += (size_t)block * system.outputChannels;
         frames -= block;
@@ -653,6 +708,101 @@ FmodResult FmodChannelGetAudibility(FmodChannel* channel, float* audibility)
         return kFmodErrInvalidParam;
     KIT_CHANNEL(channel, "FmodChannelGetAudibility");
     *audibility = (slot->mode & kFmod3D) != 0 ? slot->audibility : 1.0f;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetCurrentSound(FmodChannel* channel, FmodSound** sound)
+{
+    if (sound == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetCurrentSound");
+    *sound = slot->sound;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetMute(FmodChannel* channel, bool mute)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetMute");
+    slot->muted = mute;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetPriority(FmodChannel* channel, int32_t priority)
+{
+    KIT_CHANNEL(channel, "FmodChannelSetPriority");
+    if (priority < 0 || priority > 256)
+        return kFmodErrInvalidParam;
+    slot->priority = priority;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DDopplerLevel(FmodChannel* channel, float level)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DDopplerLevel");
+    if (!(level >= 0.0f && level <= 5.0f))
+        return kFmodErrInvalidParam;
+    slot->dopplerLevel = level;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DConeSettings(FmodChannel* channel, float insideAngle, float outsideAngle,
+                                        float outsideVolume)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DConeSettings");
+    if (!(insideAngle >= 0.0f && insideAngle <= outsideAngle && outsideAngle <= 360.0f && outsideVolume >= 0.0f &&
+          outsideVolume <= 1.0f))
+        return kFmodErrInvalidParam;
+    slot->coneInside = insideAngle;
+    slot->coneOutside = outsideAngle;
+    slot->coneOutsideVolume = outsideVolume;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DConeOrientation(FmodChannel* channel, const FmodVector* orientation)
+{
+    if (orientation == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelSet3DConeOrientation");
+    slot->coneOrientation = *orientation;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DPanLevel(FmodChannel* channel, float level)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DPanLevel");
+    if (!(level >= 0.0f && level <= 1.0f))
+        return kFmodErrInvalidParam;
+    slot->panLevel = level;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSet3DSpread(FmodChannel* channel, float degrees)
+{
+    KIT_CHANNEL(channel, "FmodChannelSet3DSpread");
+    if (!(degrees >= 0.0f && degrees <= 360.0f))
+        return kFmodErrInvalidParam;
+    slot->spread = degrees;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelSetReverbProperties(FmodChannel* channel, const FmodReverbChannelProperties* properties)
+{
+    if (properties == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelSetReverbProperties");
+    slot->reverb = *properties;
+    return kFmodOk;
+}
+
+FmodResult FmodChannelGetSettings(FmodChannel* channel, FmodChannelSettings* settings)
+{
+    if (settings == nullptr)
+        return kFmodErrInvalidParam;
+    KIT_CHANNEL(channel, "FmodChannelGetSettings");
+    *settings = FmodChannelSettings{slot->muted,      slot->priority,        slot->dopplerLevel,
+                                    slot->coneInside, slot->coneOutside,     slot->coneOutsideVolume,
+                                    slot->coneOrientation, slot->panLevel,   slot->spread,
+                                    slot->reverb,     slot->position3D,      slot->velocity3D};
     return kFmodOk;
 }
 

@@ -357,6 +357,9 @@ FmodResult FmodSystemClose(FmodSystem* system)
     audiokit::CloseOutput(*system);
     audiokit::StopStreamThread(*system);
     std::lock_guard<std::recursive_mutex> hold(system->lock);
+    if (system->capture != nullptr)
+        std::fclose(system->capture);
+    system->capture = nullptr;
     if (system->channels != nullptr)
     {
         for (int32_t i = 0; i < system->maxChannels; ++i)
@@ -406,6 +409,22 @@ FmodResult FmodSystemUpdate(FmodSystem* system)
             system->lastUpdateNanoseconds = now;
         }
     }
+    return kFmodOk;
+}
+
+FmodResult FmodSystemSetOutputCapture(FmodSystem* system, const char* path)
+{
+    KIT_CHECK_SYSTEM(system, "FmodSystemSetOutputCapture");
+    if (system->capture != nullptr)
+        std::fclose(system->capture);
+    system->capture = nullptr;
+    system->capturedFrames = 0;
+    if (path == nullptr)
+        return kFmodOk;
+    system->capture = std::fopen(path, "wb");
+    if (system->capture == nullptr)
+        return kFmodErrFileNotFound;
+    audiokit::WriteCaptureHeader(*system);
     return kFmodOk;
 }
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Brevix/BrevixScript.h"
@@ -27,6 +30,7 @@
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/SceneBuilder.h"
 
 namespace databuilder
@@ -154,6 +158,25 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (cameraTarget == nullptr)
         return false;
 
+    // A listener at the scene's origin and a looping hum 2 units to its right, started when
+    // the scene wakes.
+    Ormel::GameObject* ears = PlaceGameObject(writer, "Ears", "mainData", made);
+    Ormel::Component* listener = CreateAndAddComponent(*ears, kClassAudioListener, nullptr, &error);
+    Ormel::GameObject* speaker = PlaceGameObject(writer, "Speaker", "mainData", made);
+    speaker->GetTransform()->SetWorldPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    auto* hum = static_cast<AudioSource*>(CreateAndAddComponent(*speaker, kClassAudioSource, nullptr, &error));
+    auto* humClip = static_cast<AudioClip*>(MakeObject(kClassAudioClip, made));
+    if (listener == nullptr || hum == nullptr || humClip == nullptr)
+        return false;
+    humClip->SetName("Hum");
+    humClip->Set3D(true);
+    GiveDemoTone(*humClip, 1.0f, 22050, 440.0f);
+    hum->SetClip(humClip->GetInstanceID());
+    hum->SetLoop(true);
+    hum->SetPlayOnAwake(true);
+    writer.Place(*listener, "mainData");
+    writer.Place(*hum, "mainData");
+
     // A unit box dropped from rest 3 units up onto the ground box, whose top is at 0; its
     // script logs the height after 100 steps, long after it came to rest.
     if (!PlaceGround(writer, "mainData", made, error))
@@ -178,11 +201,13 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     preload0->m_Assets.push_back(PPtr<Object>(probeScript));
     preload0->m_Assets.push_back(PPtr<Object>(kartScript));
     preload0->m_Assets.push_back(PPtr<Object>(cameraTarget));
+    preload0->m_Assets.push_back(PPtr<Object>(humClip));
     writer.Place(*preload0, "sharedassets0.assets", 1);
     writer.Place(*counterScript, "sharedassets0.assets");
     writer.Place(*loaderScript, "sharedassets0.assets");
     writer.Place(*probeScript, "sharedassets0.assets");
     writer.Place(*kartScript, "sharedassets0.assets");
+    writer.Place(*humClip, "sharedassets0.assets");
 
     // Scene 1.
     if (!PlaceLevelManagers(writer, "level0", made, error))

@@ -99,6 +99,8 @@ OrmelEngine::AudioSource* Sound(SceneBuilder& scene, Ormel::GameObject* gameObje
         return nullptr;
     source->SetClip(clip != nullptr ? clip->GetInstanceID() : 0);
     source->SetVolume(volume);
+    // The race's scripts start its sounds when they are due.
+    source->SetPlayOnAwake(false);
     return Twin<OrmelEngine::AudioSource>(source);
 }
 

@@ -302,6 +302,11 @@ bool PlaceLoadingScene(SceneBuilder& scene)
 }
 } // namespace
 
+void GiveDemoTone(AudioClip& clip, float seconds, int rate, float frequency)
+{
+    racedata_detail::GiveTone(clip, seconds, rate, frequency);
+}
+
 OrmelEngine::AnimationCurve* MakeCurve(float start, float end)
 {
     auto* curve = brevix::New<OrmelEngine::AnimationCurve>();

@@ -16,6 +16,8 @@
 
 #include <string>
 
+class AudioClip;
+
 namespace databuilder
 {
 // The circuit scenes' names, and the laps they race.
@@ -26,4 +28,7 @@ inline constexpr int kDemoCircuitThreeLapsLaps = 3;
 
 // Writes bundleFolder/Data; false with the reason in error.
 bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);
+
+// The clip's data: a mono 8-bit WAV of a quiet sine of that length, rate and frequency.
+void GiveDemoTone(AudioClip& clip, float seconds, int rate, float frequency);
 } // namespace databuilder

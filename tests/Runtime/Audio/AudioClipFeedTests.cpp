@@ -357,3 +357,28 @@ TEST_F(AudioClipFeedTest, AReaderThatThrowsIsLoggedAndLeavesSilence)
     clip->ReleaseSounds();
 }
 } // namespace
+
+namespace
+{
+TEST_F(AudioClipFeedTest, ScriptsMakeAClipAndInitialiseItAsAScriptFilledSound)
+{
+    using Construct = ScriptingObject* (*)();
+    using Init = void (*)(ScriptingObject*, ScriptingString*, int32_t, int32_t, int32_t, bool, bool);
+    auto construct = reinterpret_cast<Construct>(brevix::ResolveInternalCall("OrmelEngine.AudioClip::Construct_Internal()"));
+    auto init = reinterpret_cast<Init>(brevix::ResolveInternalCall("OrmelEngine.AudioClip::Init_Internal()"));
+    ASSERT_NE(construct, nullptr);
+    ASSERT_NE(init, nullptr);
+    s_Reader = ReaderRecord();
+    ScriptingObject* made = construct();
+    auto* clip = static_cast<AudioClip*>(PPtrToObject(ScriptObjectInstanceId(made)));
+    ASSERT_NE(clip, nullptr);
+    m_Clips.push_back(clip);
+    audiofeedtest::HandReaders(clip);
+    init(made, reinterpret_cast<ScriptingString*>(brevix::NewStringUtf8("Made")), 4800, 2, 48000, true, false);
+    EXPECT_STREQ(clip->GetName(), "Made");
+    EXPECT_EQ(clip->GetSampleCount(), 4800u);
+    EXPECT_EQ(clip->GetChannelCount(), 2);
+    EXPECT_TRUE(clip->Is3D());
+    EXPECT_GT(s_Reader.reads, 0) << "its reader filled it";
+}
+} // namespace

@@ -125,6 +125,9 @@ TEST_F(AudioManagerWork, ScheduledSourcesStartOnTheClockAndAreFiledByTheirPause)
     AudioSource* heldByPause = NewSource();
     AudioSource* ignoresPause = NewSource();
     ignoresPause->SetIgnoreListenerPause(true);
+    // A new source is paused on its own until it plays: the others are as after a play.
+    for (AudioSource* source : {delayed, heldByPause, ignoresPause})
+        source->SetOwnPaused(false);
     ownPaused->SetOwnPaused(true);
     for (AudioSource* source : {delayed, ownPaused, heldByPause, ignoresPause})
         source->SetChannel(m_Manager->PlaySound(Constant(1.0f), 1));

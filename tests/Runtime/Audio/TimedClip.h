@@ -27,27 +27,34 @@ inline AudioManager& TimedClipAudioManager()
     return *manager;
 }
 
-inline AudioClip* MakeTimedClip(float seconds, const char* name = "Clip")
+// A 16-bit mono WAV of `frames` frames, every sample `value`.
+inline std::string ConstantWav(uint32_t frames, uint32_t frequency, int16_t value)
 {
-    TimedClipAudioManager();
-    const uint32_t frames = (uint32_t)std::lround(seconds * 48000.0f);
     std::string wav = "RIFF";
-    auto put = [&wav](uint32_t value, int bytes) {
+    auto put = [&wav](uint32_t word, int bytes) {
         for (int i = 0; i < bytes; ++i)
-            wav += (char)(value >> (8 * i) & 0xFF);
+            wav += (char)(word >> (8 * i) & 0xFF);
     };
     put(36 + frames * 2, 4);
     wav += "WAVEfmt ";
     put(16, 4);
     put(1, 2);
     put(1, 2);
-    put(48000, 4);
-    put(96000, 4);
+    put(frequency, 4);
+    put(frequency * 2, 4);
     put(2, 2);
     put(16, 2);
     wav += "data";
     put(frames * 2, 4);
-    wav.append((size_t)frames * 2, '\0');
+    for (uint32_t i = 0; i < frames; ++i)
+        put((uint16_t)value, 2);
+    return wav;
+}
+
+inline AudioClip* MakeTimedClip(float seconds, const char* name = "Clip")
+{
+    TimedClipAudioManager();
+    const std::string wav = ConstantWav((uint32_t)std::lround(seconds * 48000.0f), 48000, 0);
     auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
     clip->SetName(name);
     clip->InitFromMemory(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), false, false,

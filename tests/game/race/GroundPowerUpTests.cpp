@@ -16,6 +16,7 @@
 #include "game/race/PowerUpEffects.h"
 #include "game/race/PowerUpGround.h"
 #include "game/race/PowerUpItems.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 
 namespace racetest
@@ -54,9 +55,10 @@ protected:
         Native<AudioSource>(object)->SetClip(Clip()->GetInstanceID());
         return Spawn(prefab, at);
     }
+    // A real clip: sources play only what the kit can.
     AudioClip* Clip()
     {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+        auto* clip = MakeTimedClip(1.0f);
         m_Made.push_back(clip->GetInstanceID());
         return clip;
     }

@@ -22,6 +22,7 @@
 #include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/Money.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 #include "tests/scriptapi/Input/InputTestSupport.h"
 
@@ -124,10 +125,10 @@ protected:
         Subscribe(GM::releaseButtonPowerUp, EventRecorder::Make("release")->Handler<brevix::Action>("OnAction", 0));
         Subscribe(m_Player.car->onUsePowerUp, recorder->Handler<OnUsePowerUp>("OnObject", 1));
     }
+    // A real clip: sources play only what the kit can.
     AudioClip* Clip(const char* name)
     {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
-        clip->SetName(name);
+        auto* clip = MakeTimedClip(1.0f, name);
         m_Made.push_back(clip->GetInstanceID());
         return clip;
     }

@@ -254,7 +254,13 @@ Ormel::GameObject* RaceTest::Make(const std::string& name, Vector3f position, st
         gameObject->GetTransform()->SetParent(parent->GetTransform(), kWorldPositionStays);
     gameObject->GetTransform()->SetWorldPosition(position);
     for (ClassID classID : components)
-        EXPECT_NE(CreateAndAddComponent(*gameObject, classID, nullptr), nullptr) << name;
+    {
+        Ormel::Component* component = CreateAndAddComponent(*gameObject, classID, nullptr);
+        EXPECT_NE(component, nullptr) << name;
+        // The race's scripts start its sounds: the circuit data stores them without play on awake.
+        if (component != nullptr && classID == kClassAudioSource)
+            static_cast<AudioSource*>(component)->SetPlayOnAwake(false);
+    }
     return gameObject;
 }
 
