@@ -8,6 +8,7 @@
 // clamps a scalar rebuilds the forms of that curve again. A stored number that is not a
 // number is taken as the low end of a field's range where the field has one.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
@@ -128,10 +129,25 @@ public:
     ParticleRandom random;
 };
 
+class ParticleBuffer;
+
+// A particle's age over its start lifetime within [0, 1]; 1 for a start lifetime that is not
+// above 0 (or not a number).
+inline float ParticleNormalizedAge(float lifetime, float startLifetime)
+{
+    if (!(startLifetime > 0.0f))
+        return 1.0f;
+    const float age = (startLifetime - lifetime) / startLifetime;
+    return age > 0.0f ? (age < 1.0f ? age : 1.0f) : 0.0f;
+}
+
 class SizeModule : public ParticleSystemModule
 {
 public:
     SizeModule() : ParticleSystemModule(false) {}
+    // The drawn sizes [first, end) times the curve at each particle's normalised age, a
+    // negative value counting as 0. The stored sizes stay.
+    void Update(const ParticleBuffer& particles, float* sizes, size_t first, size_t end);
 
     static const char* GetTypeString() { return "SizeModule"; }
     template <class TransferFunction>
@@ -157,6 +173,8 @@ public:
     SizeBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
     // x = min(x, y - 0.001).
     void CheckConsistency();
+    // As the size module's, at the speed mapped from "range" into [0, 1].
+    void Update(const ParticleBuffer& particles, float* sizes, size_t first, size_t end);
 
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
     template <class TransferFunction>
@@ -211,6 +229,9 @@ class ColorModule : public ParticleSystemModule
 {
 public:
     ColorModule() : ParticleSystemModule(false) {}
+    // The drawn colours [first, end) times the gradient at each particle's normalised age.
+    // The stored colours stay.
+    void Update(const ParticleBuffer& particles, ColorRGBA32* colors, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "ColorModule"; }
     template <class TransferFunction>
@@ -229,6 +250,8 @@ public:
     ColorBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
     // x = min(x, y - 0.001).
     void CheckConsistency();
+    // As the colour module's, at the speed mapped from "range" into [0, 1].
+    void Update(const ParticleBuffer& particles, ColorRGBA32* colors, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "ColorBySpeedModule"; }
     template <class TransferFunction>
@@ -250,6 +273,10 @@ public:
     // "animationType" 0..1; tiles below 2 become 1; "cycles" truncated, below 2 becomes 1;
     // "rowIndex" within the rows; the scalar of "frameOverTime" 0..1.
     void CheckConsistency();
+    // Each particle's place in the sheet [first, end) as a fraction of all tiles counted row by
+    // row: the frame curve over its normalised age, "cycles" times, within one row in
+    // single-row mode (the chosen one, or one per particle at random).
+    void Update(const ParticleBuffer& particles, float* frames, size_t first, size_t end);
     // 1 x 1 when disabled.
     void GetNumTiles(int& x, int& y) const
     {

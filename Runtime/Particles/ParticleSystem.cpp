@@ -10,7 +10,8 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleGeometry.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -197,21 +198,10 @@ void ParticleSystem::FinishUpdate()
     m_State.subEmitReplays.clear();
     m_SubEmitReplayCapacity = 0;
     MergeStaging();
-    Ormel::GameObject* gameObject = GetGameObject();
-    auto* renderer = gameObject != nullptr
-                         ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
-                         : nullptr;
-    if (renderer == nullptr)
-        return;
-    // The bounds are kept in the simulation space; the renderer's are local to the emitter.
-    AABB bounds((m_State.boundsMin + m_State.boundsMax) * 0.5f, (m_State.boundsMax - m_State.boundsMin) * 0.5f);
-    if (!m_Settings.moveWithTransform)
-    {
-        AABB local;
-        TransformAABB(bounds, m_State.worldToLocal, local);
-        bounds = local;
-    }
-    renderer->SetParticleBounds(bounds);
+    // The renderer that draws the system (its own, or the nearest ancestor's for a child
+    // without one) takes the bounds of everything it draws.
+    if (ParticleSystemRenderer* renderer = ParticleSystemRenderer::FindDrawingRenderer(*this))
+        renderer->CombineBounds();
 }
 
 void ParticleSystem::MergeStaging()
@@ -425,3 +415,25 @@ bool ParticleSystem::CanUseClosedForm()
 }
 
 ORMEL_IMPLEMENT_CLASS(ParticleSystem, nullptr, nullptr, nullptr);
+
+void ParticleSystem::ComputeDrawArrays(const ParticleBuffer& buffer, ParticleDrawArrays& arrays, size_t from,
+                                       size_t to)
+{
+    std::copy(buffer.color.begin() + from, buffer.color.begin() + to, arrays.color.begin() + from);
+    std::copy(buffer.size.begin() + from, buffer.size.begin() + to, arrays.size.begin() + from);
+    if (m_ColorModule->GetEnabled())
+        m_ColorModule->Update(buffer, arrays.color.data(), from, to);
+    if (m_ColorBySpeedModule->GetEnabled())
+        m_ColorBySpeedModule->Update(buffer, arrays.color.data(), from, to);
+    if (m_SizeModule->GetEnabled())
+        m_SizeModule->Update(buffer, arrays.size.data(), from, to);
+    if (m_SizeBySpeedModule->GetEnabled())
+        m_SizeBySpeedModule->Update(buffer, arrays.size.data(), from, to);
+    if (m_UVModule->GetEnabled())
+    {
+        arrays.AddFrames(from);
+        m_UVModule->Update(buffer, arrays.frame.data(), from, to);
+    }
+    else if (arrays.HasFrames())
+        std::fill(arrays.frame.begin() + from, arrays.frame.begin() + to, 0.0f);
+}
