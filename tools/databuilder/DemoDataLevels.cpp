@@ -802,6 +802,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Deferred lights", PlaceDeferredLightsLevel},
         {"Canvas demo", PlaceCanvasDemoLevel},
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
+        {"Particles demo", PlaceParticleLevel},
     };
     return levels;
 }

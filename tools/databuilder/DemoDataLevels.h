@@ -39,6 +39,10 @@
 // "Legacy animation demo": a camera before a dark background looking at a cube of coloured
 // corners that plays a looping legacy clip (it sways left and right and turns), whose events
 // its script "Demo.StepLogger" logs.
+// "Particles demo" (ParticleDemoLevel.cpp): a camera before a dark background looking at a
+// seeded cone of sparks rising from below the middle; their colour goes from pale yellow to a
+// transparent red and their size grows over their life, while each runs once through the four
+// tiles of a 2 x 2 sheet.
 
 #include <string>
 #include <vector>
@@ -74,6 +78,7 @@ void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoL
 bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
