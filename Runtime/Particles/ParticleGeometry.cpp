@@ -116,9 +116,48 @@ ParticleSheetTile ParticleSheetTileOf(float frame, int tilesX, int tilesY)
     return tile;
 }
 
+namespace particle_geometry
+{
+// Billboards without a sheet, the most common quads: one pass that writes each vertex whole,
+// with the corner normals from the camera's first two axes.
+void GenerateBillboards(const ParticleQuadSettings& settings, const ParticleBuffer& particles,
+                        const ParticleDrawArrays& arrays, size_t from, size_t to, ParticleQuadVertex* out)
+{
+    const Matrix4x4f& m = settings.particleToView;
+    const float* c = settings.cameraToWorld.m_Data;
+    const Vector3f axisX(c[0], c[1], c[2]), axisY(c[4], c[5], c[6]);
+    const float k = settings.cornerWeight;
+    const Vector3f facing = settings.facingNormal;
+    const Vector3f* positions = particles.position.data();
+    const float* rotations = particles.rotation.data();
+    const float* sizes = arrays.size.data();
+    const ColorRGBA32* colors = arrays.color.data();
+    for (size_t i = from; i < to; ++i, out += 4)
+    {
+        const Vector3f p = MulPoint(m, positions[i]);
+        const float h = 0.5f * std::min(settings.limitConst + settings.limitDepth * p.z, sizes[i]);
+        float s, co;
+        __builtin_sincosf(rotations[i], &s, &co);
+        const float ax = s - co, ay = s + co;
+        const Vector3f a(ax * h, ay * h, 0.0f), b(ay * h, -ax * h, 0.0f);
+        const Vector3f na = (axisX * ax + axisY * ay) * k, nb = (axisX * ay - axisY * ax) * k;
+        const ColorRGBA32 color = colors[i];
+        out[0] = ParticleQuadVertex{p + a, facing + na, color, Vector2f(0.0f, 1.0f), Vector4f(0.0f, 1.0f, 0.0f, 0.0f)};
+        out[1] = ParticleQuadVertex{p + b, facing + nb, color, Vector2f(1.0f, 1.0f), Vector4f(1.0f, 1.0f, 0.0f, 0.0f)};
+        out[2] = ParticleQuadVertex{p - a, facing - na, color, Vector2f(1.0f, 0.0f), Vector4f(1.0f, 0.0f, 0.0f, 0.0f)};
+        out[3] = ParticleQuadVertex{p - b, facing - nb, color, Vector2f(0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f)};
+    }
+}
+} // namespace particle_geometry
+
 void GenerateParticleQuads(const ParticleQuadSettings& settings, const ParticleBuffer& particles,
                            const ParticleDrawArrays& arrays, size_t from, size_t to, ParticleQuadVertex* out)
 {
+    if (settings.mode == 0 && !arrays.HasFrames())
+    {
+        particle_geometry::GenerateBillboards(settings, particles, arrays, from, to, out);
+        return;
+    }
     using particle_geometry::MulPoint;
     using particle_geometry::MulVector;
     const Matrix4x4f& m = settings.particleToView;

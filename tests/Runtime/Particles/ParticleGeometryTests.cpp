@@ -87,9 +87,15 @@ TEST_F(ParticleGeometryTest, NormalsFaceTheCameraAtDirection1AndLeanThroughTheCo
     ParticleSystem* system = MakeSystem();
     FillAt(*system, Vector3f(0, 0, 0));
     system->GetParticles().rotation[0] = 0.4f;
-    for (float direction : {1.0f, 0.0f})
+    // Billboards without frames take a path of their own: a one-tile sheet gives the same quad
+    // through the general one (its next frame, past the only tile, lies below the texture).
+    std::vector<ParticleQuadVertex> withoutSheet;
+    for (const bool sheet : {false, true})
+        for (float direction : {1.0f, 0.0f})
     {
         SCOPED_TRACE(direction);
+        SCOPED_TRACE(sheet);
+        system->GetUVModule().SetEnabled(sheet);
         Device().GetCalls().Clear();
         RendererOf(*system)->SetNormalDirection(direction);
         RendererOf(*system)->Render(0, Channels());
@@ -110,6 +116,16 @@ TEST_F(ParticleGeometryTest, NormalsFaceTheCameraAtDirection1AndLeanThroughTheCo
                 EXPECT_NEAR(Magnitude(q[v].normal - Vector3f(out.x, out.y, -out.z)), 0.0f, 1e-5f) << v;
             }
         }
+        if (direction == 0.0f && !sheet)
+            withoutSheet = q;
+        if (direction == 0.0f && sheet)
+            for (int v = 0; v < 4; ++v)
+            {
+                EXPECT_NEAR(Magnitude(q[v].position - withoutSheet[v].position), 0.0f, 1e-6f) << v;
+                EXPECT_NEAR(Magnitude(q[v].normal - withoutSheet[v].normal), 0.0f, 1e-6f) << v;
+                EXPECT_EQ(q[v].uv.x, withoutSheet[v].uv.x);
+                EXPECT_EQ(q[v].uv.y, withoutSheet[v].uv.y);
+            }
     }
 }
 
