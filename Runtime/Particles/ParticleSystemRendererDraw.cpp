@@ -53,19 +53,6 @@ bool RenderingCamera(RenderingCameraView& view)
     return camera != nullptr && camera->GetRenderingCameraView(view);
 }
 
-// The renderer's own values to the device for its next draw.
-void HandPropertiesToDevice(GfxDevice& device, const BaseRenderer& renderer)
-{
-    const PropertyBlock* block = renderer.GetCustomProperties();
-    if (block == nullptr)
-        return;
-    // Kept between draws so that drawing takes no memory once warm; main thread only.
-    static dynamic_array<RendererPropertyEntry> entries(kMemGfxDevice);
-    RendererPropertyList list;
-    block->GetRendererProperties(entries, list);
-    device.SetRendererProperties(list);
-}
-
 // One cached mesh as the mesh path reads it: a stream that is missing (or not stored as
 // floats) reads as zeros, a missing colour as white.
 struct MeshSource
@@ -223,7 +210,7 @@ void ParticleSystemRenderer::DrawBatch(const BatchInstanceData* items, size_t co
     using namespace particle_renderer_draw;
     GfxDevice& device = GetGfxDevice();
     if (count > 0)
-        HandPropertiesToDevice(device, *items[0].renderer);
+        HandCustomPropertiesToDevice(device, *items[0].renderer);
     const Matrix4x4f view = CurrentView(device);
     DynamicVBO& vbo = device.GetDynamicVBO();
     uint8_t* chunk = nullptr;
