@@ -12,6 +12,11 @@
 #include <cstdint>
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Particles/ParticleCurves.h"
@@ -19,6 +24,8 @@
 #include "Runtime/Particles/ParticleSystemTypes.h"
 
 class Mesh;
+class Object;
+class ParticleBuffer;
 class ParticleSystem;
 class Transform;
 
@@ -95,9 +102,28 @@ public:
     };
 
     ShapeModule();
+    ShapeModule(const ShapeModule&) = delete;
+    ShapeModule& operator=(const ShapeModule&) = delete;
     void CheckConsistency();
     // Seeds the module's stream from "randomSeed" (the process counter for 0).
     void ResetSeed(uint32_t randomSeed) { random.SetSeed(NextParticleSeed(randomSeed)); }
+
+    // Resolves "m_Mesh", makes owner one of its users (so that the system hears of its changes
+    // and its deletion) and takes its vertices and triangles.
+    void AwakeMesh(Object& owner);
+    // The mesh changed: its data is taken again.
+    void PrepareMeshData();
+    // The mesh is going: a mesh shape emits at the origin until the next awake.
+    void ForgetMesh();
+    // Places the particles [first, count) on or in the shape and points them, carried by the
+    // placement's 3x3 part, the offsets scaled by the emitter's scale first.
+    void Start(const ParticleSystemRunState& state, ParticleBuffer& particles, const Matrix4x4f& placement,
+               size_t first);
+    // Widens the box (min, max) by the shape, scaled, for particles covering between a and b at
+    // their start speed.
+    void CalculateBounds(Vector3f& min, Vector3f& max, const Vector3f& scale, float a, float b) const;
+    size_t GetMeshVertexCount() const { return m_Vertices.size(); }
+    size_t GetMeshTriangleCount() const { return m_Triangles.size(); }
 
     static const char* GetTypeString() { return "ShapeModule"; }
     template <class TransferFunction>
@@ -127,6 +153,28 @@ public:
     PPtr<Mesh> m_Mesh;
     bool randomDirection;
     ParticleRandom random;
+
+private:
+    struct MeshVertex
+    {
+        Vector3f position;
+        Vector3f normal;
+        ColorRGBA32 color;
+    };
+    struct MeshTriangle
+    {
+        float area;
+        uint16_t index[3];
+    };
+    // The point, direction and colour of a mesh shape's next particle; false when the mesh has
+    // no vertices or triangles (nothing drawn from the stream).
+    bool MeshPoint(Vector3f& position, Vector3f& direction, ColorRGBA32& color);
+
+    Mesh* m_ResolvedMesh = nullptr;
+    ListNode<Object> m_MeshUser;
+    dynamic_array<MeshVertex> m_Vertices;
+    dynamic_array<MeshTriangle> m_Triangles;
+    float m_TotalArea = 0.0f;
 };
 
 class ParticleBuffer;
@@ -193,6 +241,11 @@ class RotationModule : public ParticleSystemModule
 {
 public:
     RotationModule() : ParticleSystemModule(false) {}
+    // Adds the curve at each particle's normalised age to its rotational speed [first, end);
+    // nothing when the buffer keeps no rotational speeds.
+    void Update(ParticleBuffer& particles, size_t first, size_t end);
+    // Adds the rotation the curve gives over each particle's age (L x its integral to the age).
+    void UpdateProcedural(ParticleBuffer& particles);
 
     static const char* GetTypeString() { return "RotationModule"; }
     template <class TransferFunction>
@@ -209,6 +262,8 @@ class RotationBySpeedModule : public ParticleSystemModule
 {
 public:
     RotationBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    // Adds the curve at each particle's speed mapped by "range" to its rotational speed.
+    void Update(ParticleBuffer& particles, size_t first, size_t end);
     // y = max(y, x + 0.001).
     void CheckConsistency();
 
@@ -320,6 +375,18 @@ void TransferAxisCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve&
 class VelocityModule : public ParticleSystemModule
 {
 public:
+    // Adds the three curves' velocity at each particle's normalised age to its animated
+    // velocity [first, end), carried into the simulation space when "inWorldSpace" says
+    // otherwise.
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end);
+    // The displacement over each particle's age to its position, its velocity now to its
+    // animated velocity.
+    void UpdateProcedural(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                          ParticleBuffer& particles);
+    // The box of displacements over a life of maxLifetime, in the simulation space.
+    void CalculateProceduralBounds(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                                   float maxLifetime, Vector3f& min, Vector3f& max);
     VelocityModule() : ParticleSystemModule(false), inWorldSpace(false) {}
 
     static const char* GetTypeString() { return "VelocityModule"; }
@@ -341,6 +408,16 @@ class ForceModule : public ParticleSystemModule
 public:
     // The stream of "randomizePerFrame" starts at seed 0 and is never reseeded.
     ForceModule() : ParticleSystemModule(false), inWorldSpace(false), randomizePerFrame(false) { random.SetSeed(0); }
+    // Adds force x dt to the velocity of [first, end).
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end, float dt);
+    // The integrated force over each particle's age: L x its integral to the velocity, L^2 x
+    // its double integral to the position.
+    void UpdateProcedural(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                          ParticleBuffer& particles);
+    // The box of positions the force alone adds over a life of maxLifetime.
+    void CalculateProceduralBounds(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                                   float maxLifetime, Vector3f& min, Vector3f& max);
 
     static const char* GetTypeString() { return "ForceModule"; }
     template <class TransferFunction>
@@ -381,6 +458,10 @@ public:
     ClampVelocityModule() : ParticleSystemModule(false), separateAxis(false), inWorldSpace(false), dampen(1.0f) {}
     // "dampen" 0..1, the four limits at least 0.
     void CheckConsistency();
+    // Limits the velocity of [first, end): each axis or the speed, against the curves at the
+    // normalised age, the excess taken off by "dampen"; only `velocity` takes the change.
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end);
 
     static const char* GetTypeString() { return "ClampVelocityModule"; }
     template <class TransferFunction>

@@ -8,6 +8,8 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Particles/ParticleGeometry.h"
@@ -220,6 +222,7 @@ void ParticleSystem::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     ResetSeeds();
+    m_ShapeModule.AwakeMesh(*this);
     if (GetGameObject() == nullptr)
         return;
     if (!IsActive() || mode == kAfterLoadDefault)
@@ -414,7 +417,28 @@ bool ParticleSystem::CanUseClosedForm()
     return m_State.closedFormCapable && !m_State.closedFormBlocked;
 }
 
-ORMEL_IMPLEMENT_CLASS(ParticleSystem, nullptr, nullptr, nullptr);
+namespace particle_system_messages
+{
+void OnMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().ForgetMesh();
+}
+
+void OnMeshModified(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().PrepareMeshData();
+}
+} // namespace particle_system_messages
+
+void ParticleSystem::InitializeClass()
+{
+    RegisterMessageHandler(kClassParticleSystem, kDidModifyMeshDelete, particle_system_messages::OnMeshDeleted,
+                           kClassMesh);
+    RegisterMessageHandler(kClassParticleSystem, kDidModifyMesh, particle_system_messages::OnMeshModified,
+                           kMessageParameterNone);
+}
+
+ORMEL_IMPLEMENT_CLASS(ParticleSystem, ParticleSystem::InitializeClass, nullptr, nullptr);
 
 void ParticleSystem::ComputeDrawArrays(const ParticleBuffer& buffer, ParticleDrawArrays& arrays, size_t from,
                                        size_t to)

@@ -55,6 +55,8 @@ public:
     void ResetDefaults() override;
     // Stops and clears at once.
     void Deactivate(DeactivateOperation operation) override;
+    // The shape module hears of its mesh's changes and deletion.
+    static void InitializeClass();
 
     // ---- Playing ------------------------------------------------------------------------------
     // Nothing unless the game object is active in the hierarchy. Otherwise emission resumes and,
