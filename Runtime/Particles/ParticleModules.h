@@ -440,6 +440,16 @@ class ExternalForcesModule : public ParticleSystemModule
 {
 public:
     ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
+    // The scene's wind zones at time (seconds) into the run state's records, their pulse
+    // applied to their strength.
+    void Prepare(ParticleSystemRunState& state, double time);
+    // Frees the records.
+    void Release(ParticleSystemRunState& state);
+    // Adds the winds x "multiplier" x dt to the velocity of [first, end): directional zones
+    // along their axis, spherical ones towards their centre falling off to their radius, only
+    // while their sphere touches the particles' bounds.
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end, float dt);
 
     static const char* GetTypeString() { return "ExternalForcesModule"; }
     template <class TransferFunction>

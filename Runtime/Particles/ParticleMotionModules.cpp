@@ -3,6 +3,10 @@
 // their effect over a particle's age and their share of the bounds.
 #include <cmath>
 
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Intersection.h"
+#include "Runtime/Math/Sphere.h"
+#include "Runtime/Misc/WindZoneSource.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleModules.h"
 
@@ -119,6 +123,57 @@ private:
     SegmentedPolynomialCurve m_MaxSegments, m_MinSegments;
 };
 
+// The normalised ages of [first, first + n) into ages, in one flat loop.
+void Ages(const ParticleBuffer& particles, size_t first, size_t n, float* ages)
+{
+    const float* lifetime = particles.lifetime.data() + first;
+    const float* start = particles.startLifetime.data() + first;
+    for (size_t j = 0; j < n; ++j)
+    {
+        const float age = start[j] > 0.0f ? (start[j] - lifetime[j]) / start[j] : 1.0f;
+        ages[j] = age > 0.0f ? (age < 1.0f ? age : 1.0f) : 0.0f;
+    }
+}
+
+// A two-cubic form with the segment chosen by selects, so that a loop over it runs several
+// particles a register.
+inline float EvaluateBySelect(const TwoSegmentCurve& form, float t)
+{
+    const bool second = t > form.split;
+    const float* s0 = form.segments[0];
+    const float* s1 = form.segments[1];
+    const float x = second ? t - form.split : t;
+    const float c0 = second ? s1[0] : s0[0], c1 = second ? s1[1] : s0[1];
+    const float c2 = second ? s1[2] : s0[2], c3 = second ? s1[3] : s0[3];
+    return ((c0 * x + c1) * x + c2) * x + c3;
+}
+
+// For each of the three max fast forms, values x scale added to axis k of the vectors
+// [first, end), a chunk of ages at a time; no conversion.
+void AddFastForms(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first,
+                  size_t end, float scale)
+{
+    const size_t kChunk = 256;
+    float ages[kChunk];
+    for (size_t from = first; from < end; from += kChunk)
+    {
+        const size_t n = end - from < kChunk ? end - from : kChunk;
+        Ages(particles, from, n, ages);
+        // Each axis in a flat loop of its own, then the three laid into the vectors.
+        float values[3][kChunk];
+        for (int k = 0; k < 3; ++k)
+        {
+            const TwoSegmentCurve form = *forms[k];
+            float* axis = values[k];
+            for (size_t j = 0; j < n; ++j)
+                axis[j] = EvaluateBySelect(form, ages[j]) * scale;
+        }
+        Vector3f* out = target + from;
+        for (size_t j = 0; j < n; ++j)
+            out[j] += Vector3f(values[0][j], values[1][j], values[2][j]);
+    }
+}
+
 // The three outputs of a particle's stream for one module.
 void AxisRandoms(uint32_t seed, uint32_t constant, float r[3])
 {
@@ -219,12 +274,37 @@ void VelocityModule::Update(const ParticleSystemMainSettings& settings, const Pa
         allFast = allFast && axis->IsOptimized();
         allRandom = allRandom && IsRandomState(axis->GetState());
     }
+    if (allConstant)
+    {
+        Vector3f v(x.GetScalar(), y.GetScalar(), z.GetScalar());
+        if (conversion != nullptr)
+            v = Turn(*conversion, v);
+        for (size_t i = first; i < end; ++i)
+            particles.animatedVelocity[i] += v;
+        return;
+    }
+    if (allFast && !allRandom && conversion == nullptr)
+    {
+        const TwoSegmentCurve* forms[3] = {&x.maxFast, &y.maxFast, &z.maxFast};
+        AddFastForms(forms, particles, particles.animatedVelocity.data(), first, end, 1.0f);
+        return;
+    }
+    if (allFast && !allRandom)
+    {
+        // The max fast forms alone: no random is drawn.
+        for (size_t i = first; i < end; ++i)
+        {
+            const float a = AgeOf(particles, i);
+            Vector3f v(x.maxFast.Evaluate(a), y.maxFast.Evaluate(a), z.maxFast.Evaluate(a));
+            if (conversion != nullptr)
+                v = Turn(*conversion, v);
+            particles.animatedVelocity[i] += v;
+        }
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         Vector3f v;
-        if (allConstant)
-            v = Vector3f(x.GetScalar(), y.GetScalar(), z.GetScalar());
-        else
         {
             const float a = AgeOf(particles, i);
             float r[3];
@@ -300,6 +380,38 @@ void ForceModule::Update(const ParticleSystemMainSettings& settings, const Parti
 {
     using namespace particle_motion_modules;
     const Matrix4x4f* conversion = SpaceConversion(settings, state, inWorldSpace);
+    const bool anyRandom = IsRandomState(x.GetState()) || IsRandomState(y.GetState()) || IsRandomState(z.GetState());
+    if (!anyRandom)
+    {
+        // No random is drawn: constants, or curves through their fast forms.
+        const bool allConstant =
+            x.GetState() == kMinMaxConstant && y.GetState() == kMinMaxConstant && z.GetState() == kMinMaxConstant;
+        const bool allFast = x.IsOptimized() && y.IsOptimized() && z.IsOptimized();
+        const bool allCurves =
+            x.GetState() == kMinMaxCurve && y.GetState() == kMinMaxCurve && z.GetState() == kMinMaxCurve;
+        if (allFast && allCurves && conversion == nullptr)
+        {
+            const TwoSegmentCurve* forms[3] = {&x.maxFast, &y.maxFast, &z.maxFast};
+            AddFastForms(forms, particles, particles.velocity.data(), first, end, dt);
+            return;
+        }
+        Vector3f constant(x.GetScalar(), y.GetScalar(), z.GetScalar());
+        if (conversion != nullptr)
+            constant = Turn(*conversion, constant);
+        for (size_t i = first; i < end; ++i)
+        {
+            Vector3f f = constant;
+            if (!allConstant)
+            {
+                const float a = AgeOf(particles, i);
+                f = Vector3f(x.Evaluate(a), y.Evaluate(a), z.Evaluate(a));
+                if (conversion != nullptr)
+                    f = Turn(*conversion, f);
+            }
+            particles.velocity[i] += f * dt;
+        }
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         float r[3];
@@ -395,5 +507,73 @@ void ClampVelocityModule::Update(const ParticleSystemMainSettings& settings, con
             limited = direction * Limit(speed, magnitude.Evaluate(a, r[0]), dampen);
         }
         particles.velocity[i] = limited - particles.animatedVelocity[i];
+    }
+}
+
+// ---- External forces -----------------------------------------------------------------------------
+
+void ExternalForcesModule::Prepare(ParticleSystemRunState& state, double time)
+{
+    state.windZones.clear();
+    IWindZoneSource* source = GetWindZoneSource();
+    if (source == nullptr)
+        return;
+    static dynamic_array<WindZoneState> zones(kMemDynamicArray);
+    source->GetWindZones(zones);
+    for (const WindZoneState& zone : zones)
+    {
+        const float theta = (float)time * 3.14159265f * zone.pulseFrequency;
+        ParticleWindZone record;
+        record.position = zone.position;
+        record.direction = zone.direction;
+        record.mode = zone.mode;
+        record.radius = zone.radius;
+        record.strength = zone.windMain * (zone.pulseMagnitude *
+                                               ((std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta)) *
+                                                0.333f) +
+                                           1.0f);
+        state.windZones.push_back(record);
+    }
+}
+
+void ExternalForcesModule::Release(ParticleSystemRunState& state)
+{
+    state.windZones.clear_dealloc();
+}
+
+void ExternalForcesModule::Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                                  ParticleBuffer& particles, size_t first, size_t end, float dt)
+{
+    using particle_motion_modules::Turn;
+    Matrix4x4f toSimulation;
+    Matrix4x4SetIdentity(toSimulation);
+    if (settings.moveWithTransform)
+        toSimulation = state.worldToLocal;
+    const AABB bounds((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
+    for (const ParticleWindZone& zone : state.windZones)
+    {
+        const float s = zone.strength * multiplier;
+        if (zone.mode == 0)
+        {
+            const Vector3f push = Turn(toSimulation, zone.direction) * (s * dt);
+            for (size_t i = first; i < end; ++i)
+                particles.velocity[i] += push;
+            continue;
+        }
+        if (zone.mode != 1)
+            continue;
+        const Vector3f centre = Turn(toSimulation, zone.position) +
+                                Vector3f(toSimulation.Get(0, 3), toSimulation.Get(1, 3), toSimulation.Get(2, 3));
+        if (!IntersectAABBSphere(bounds, Sphere(centre, zone.radius)))
+            continue;
+        for (size_t i = first; i < end; ++i)
+        {
+            const Vector3f d = centre - particles.position[i];
+            const float q = Magnitude(d);
+            const Vector3f unit = q > 1e-5f ? d / q : Vector3f(0.0f, 0.0f, 0.0f);
+            const float ratio = zone.radius > 0.0f ? q / zone.radius : 1.0f;
+            const float k = ratio > 0.0f ? (ratio < 1.0f ? ratio : 1.0f) : 0.0f;
+            particles.velocity[i] += unit * (s * (1.0f - k * k) * dt);
+        }
     }
 }

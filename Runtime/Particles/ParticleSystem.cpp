@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
@@ -189,7 +190,14 @@ void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
         m_SubEmitReplayCapacity = std::min<size_t>(kMaxSubEmitReplays, EstimateEmission(fixedStep, deltaTime) * records);
         m_State.subEmitReplays.reserve(m_SubEmitReplayCapacity);
     }
-    // The collision and external-forces modules prepare here once they act.
+    if (m_ExternalForcesModule->GetEnabled())
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        m_ExternalForcesModule->Prepare(m_State, time != nullptr ? time->GetCurTime() : 0.0);
+    }
+    else if (!m_State.windZones.empty())
+        m_ExternalForcesModule->Release(m_State);
+    // The collision module prepares here once it acts.
 }
 
 void ParticleSystem::FinishUpdate()

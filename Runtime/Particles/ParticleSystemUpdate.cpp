@@ -310,7 +310,8 @@ void ParticleSystem::UpdateModules(ParticleBuffer& buffer, size_t from, size_t e
         m_VelocityModule->Update(m_Settings, m_State, buffer, from, end);
     if (m_ForceModule->GetEnabled())
         m_ForceModule->Update(m_Settings, m_State, buffer, from, end, step);
-    // The external forces come with the wind zones' interface.
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(m_Settings, m_State, buffer, from, end, step);
     if (m_ClampVelocityModule->GetEnabled())
         m_ClampVelocityModule->Update(m_Settings, m_State, buffer, from, end);
     if (m_RotationBySpeedModule->GetEnabled())

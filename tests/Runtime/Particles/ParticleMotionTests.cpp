@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Misc/WindZoneSource.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Particles/ParticleTestSupport.h"
 
@@ -434,4 +435,133 @@ TEST_F(ParticleMotionTest, ForceAddsItsAccelerationPerStepAndItsClosedFormOverTh
             }
             EXPECT_EQ(Magnitude(changes[0] - changes[1]) > 1e-6f, perFrame) << randomState << " " << perFrame;
         }
+}
+
+namespace
+{
+class FixedWindZones : public IWindZoneSource
+{
+public:
+    void GetWindZones(dynamic_array<WindZoneState>& out) const override
+    {
+        out.clear();
+        for (const WindZoneState& zone : zones)
+            out.push_back(zone);
+    }
+    std::vector<WindZoneState> zones;
+};
+
+ParticleWindZone Zone(int mode, const Vector3f& position, float radius, const Vector3f& direction = Vector3f(1, 0, 0))
+{
+    return ParticleWindZone{position, direction, mode, radius, 2.0f};
+}
+} // namespace
+
+TEST_F(ParticleMotionTest, WindZonesPushWithinTheirReachAndTheirPulseFollowsTheClock)
+{
+    ExternalForcesModule wind;
+    ParticleSystemMainSettings settings;
+    settings.moveWithTransform = false;
+    ParticleSystemRunState state;
+    state.boundsMin = Vector3f(-1, -1, -1);
+    state.boundsMax = Vector3f(1, 1, 1);
+    struct Case
+    {
+        ParticleWindZone zone;
+        Vector3f particle;
+        float multiplier;
+        Vector3f change;
+    } cases[] = {
+        // The sphere misses the bounds: nothing, though the particle lies within its radius.
+        {Zone(1, Vector3f(5, 0, 0), 3.0f), Vector3f(4, 0, 0), 1.0f, Vector3f(0, 0, 0)},
+        // Touching the bounds: towards the centre, (1 - k^2) of the strength; none at the centre
+        // or at the radius.
+        {Zone(1, Vector3f(3, 0, 0), 2.5f), Vector3f(3, 0, 0), 1.0f, Vector3f(0, 0, 0)},
+        {Zone(1, Vector3f(3, 0, 0), 2.5f), Vector3f(0.5f, 0, 0), 1.0f, Vector3f(0, 0, 0)},
+        {Zone(1, Vector3f(3, 0, 0), 2.5f), Vector3f(1.75f, 0, 0), 1.0f, Vector3f(2.0f * 0.75f * 0.5f, 0, 0)},
+        // Directional along its axis; a multiplier of 0 stills it.
+        {Zone(0, Vector3f(0, 0, 0), 0.0f), Vector3f(9, 9, 9), 1.0f, Vector3f(1, 0, 0)},
+        {Zone(0, Vector3f(0, 0, 0), 0.0f), Vector3f(0, 0, 0), 0.0f, Vector3f(0, 0, 0)},
+        {Zone(1, Vector3f(3, 0, 0), 2.5f), Vector3f(1.75f, 0, 0), 0.0f, Vector3f(0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        state.windZones.clear();
+        state.windZones.push_back(c.zone);
+        wind.multiplier = c.multiplier;
+        ParticleBuffer particles;
+        Particles(particles, 1, 0.0f);
+        particles.position[0] = c.particle;
+        wind.Update(settings, state, particles, 0, 1, 0.5f);
+        EXPECT_NEAR(Magnitude(particles.velocity[0] - c.change), 0.0f, 1e-5f)
+            << "mode " << c.zone.mode << " at " << c.particle.x << " multiplier " << c.multiplier;
+    }
+
+    // A system in local space turned a quarter about y: a wind along world +x pushes along world
+    // +x all the same.
+    settings.moveWithTransform = true;
+    Matrix4x4SetTR(state.localToWorld, Vector3f(0, 0, 0), Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f));
+    Matrix4x4SetTRInverse(state.worldToLocal, Vector3f(0, 0, 0), Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f));
+    state.windZones.clear();
+    state.windZones.push_back(Zone(0, Vector3f(0, 0, 0), 0.0f));
+    wind.multiplier = 1.0f;
+    ParticleBuffer particles;
+    Particles(particles, 1, 0.0f);
+    wind.Update(settings, state, particles, 0, 1, 0.5f);
+    const Vector3f v = particles.velocity[0];
+    const Vector3f world(state.localToWorld.Get(0, 0) * v.x + state.localToWorld.Get(0, 1) * v.y +
+                             state.localToWorld.Get(0, 2) * v.z,
+                         state.localToWorld.Get(1, 0) * v.x + state.localToWorld.Get(1, 1) * v.y +
+                             state.localToWorld.Get(1, 2) * v.z,
+                         state.localToWorld.Get(2, 0) * v.x + state.localToWorld.Get(2, 1) * v.y +
+                             state.localToWorld.Get(2, 2) * v.z);
+    EXPECT_NEAR(Magnitude(world - Vector3f(1, 0, 0)), 0.0f, 1e-5f);
+
+    // The pulse: main x (magnitude x (cos t + cos 0.375t + cos 0.05t) x 0.333 + 1), t = time x
+    // pi x frequency; at t = pi with main 2 and magnitude 0.5, 2.12333.
+    FixedWindZones zones;
+    zones.zones.push_back(WindZoneState{Vector3f(1, 2, 3), Vector3f(0, 0, 1), 1, 4.0f, 2.0f, 0.5f, 0.5f});
+    IWindZoneSource* previous = SetWindZoneSource(&zones);
+    wind.Prepare(state, 2.0);
+    SetWindZoneSource(previous);
+    ASSERT_EQ(state.windZones.size(), 1u);
+    EXPECT_NEAR(state.windZones[0].strength, 2.12333f, 1e-4f);
+    EXPECT_EQ(state.windZones[0].mode, 1);
+    EXPECT_EQ(state.windZones[0].radius, 4.0f);
+    wind.Release(state);
+    EXPECT_TRUE(state.windZones.empty());
+}
+
+TEST_F(ParticleMotionTest, CurvesInTheirFastFormGiveTheCurvesValuesAtEachAge)
+{
+    // A curve from 0 to 2 over the life: at age a it gives 2a, through the fast form the
+    // velocity and force steps take for curves without randoms.
+    KeyframeTpl<float> keys[2];
+    KeyframeInit(keys[0], 0.0f, 0.0f);
+    KeyframeInit(keys[1], 2.0f, 1.0f);
+    keys[0].outSlope = keys[1].inSlope = 2.0f;
+    VelocityModule velocity;
+    ForceModule force;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.y, &force.z})
+    {
+        curve->maxCurve.SetKeys(keys, 2);
+        curve->SetState(kMinMaxCurve);
+        ASSERT_TRUE(curve->RebuildTwoSegmentForms());
+    }
+    ParticleSystemMainSettings settings;
+    ParticleSystemRunState state;
+    // More particles than one chunk of ages, ages 0 to 1 in no order.
+    const size_t n = 700;
+    ParticleBuffer particles;
+    Particles(particles, n, 0.0f);
+    for (size_t i = 0; i < n; ++i)
+        particles.lifetime[i] = 10.0f * (1.0f - (float)((i * 37) % 101) / 100.0f);
+    velocity.Update(settings, state, particles, 0, n);
+    force.Update(settings, state, particles, 0, n, 0.5f);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float a = (float)((i * 37) % 101) / 100.0f;
+        EXPECT_NEAR(particles.animatedVelocity[i].y, 2.0f * a, 1e-4f) << i;
+        EXPECT_NEAR(particles.velocity[i].z, 2.0f * a * 0.5f, 1e-4f) << i;
+    }
 }
