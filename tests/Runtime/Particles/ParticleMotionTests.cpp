@@ -188,7 +188,21 @@ TEST_F(ParticleShapeTest, MeshShapesSampleVerticesEvenlyAndTrianglesByAreaAndWit
             EXPECT_NEAR((double)onBigTriangle / n, 2.0 / 3.0, 0.02);
         }
     }
+    // A change of the mesh reaches the module: one triangle left, then none, and without
+    // triangles nothing is drawn from the stream again.
+    const uint16_t one[3] = {3, 4, 5};
+    ASSERT_TRUE(mesh->SetTriangles(one, 3, 0, kPrimitiveTriangles, Mesh::kIndices16Bit));
+    EXPECT_EQ(shape.GetMeshTriangleCount(), 1u);
+    ASSERT_TRUE(mesh->SetTriangles(one, 0, 0, kPrimitiveTriangles, Mesh::kIndices16Bit));
+    EXPECT_EQ(shape.GetMeshTriangleCount(), 0u);
+    const ParticleRandom unchanged = shape.random;
+    Particles(particles, 4);
+    shape.Start(state, particles, Identity(), 0);
+    EXPECT_EQ(shape.random.w, unchanged.w);
+    EXPECT_EQ(Magnitude(particles.position[2]), 0.0f);
     // Deleting the mesh leaves nothing to emit from.
+    ASSERT_TRUE(mesh->SetTriangles(one, 3, 0, kPrimitiveTriangles, Mesh::kIndices16Bit));
+    EXPECT_EQ(shape.GetMeshTriangleCount(), 1u);
     DestroyObjectHighLevel(mesh);
     EXPECT_EQ(shape.GetMeshTriangleCount(), 0u);
 }
