@@ -4,44 +4,157 @@
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
-namespace
+namespace legacy_particle_emitter
 {
+const float kTwoPi = 6.2831855f;
+const float kMaxEnergyValue = 1e20f;
+
 float Energy(float value)
 {
     return std::isnan(value) || value < 0.0f ? 0.0f : value;
 }
-} // namespace
+
+ParticleRandom s_Streams[4];
+const uint32_t kStreamSeeds[4] = {5, 3, 4, 2};
+
+// The emitters in the order they were linked.
+List<ParticleEmitter>& Emitters()
+{
+    static List<ParticleEmitter> list;
+    return list;
+}
+
+Vector3f Turn(const Matrix4x4f& m, const Vector3f& v)
+{
+    return Vector3f(m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z,
+                    m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z,
+                    m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z);
+}
+
+// The streams start at their seeds, and again after every level load.
+const bool s_StreamsSeeded = (ResetLegacyParticleRandoms(),
+                              GetGlobalCallbacks()[kGlobalCallbackDidLoadLevel].Register(ResetLegacyParticleRandoms),
+                              true);
+} // namespace legacy_particle_emitter
+
+ParticleRandom& GetLegacyParticleRandom(LegacyParticleStream stream)
+{
+    return legacy_particle_emitter::s_Streams[stream];
+}
+
+void ResetLegacyParticleRandoms()
+{
+    for (int i = 0; i < 4; ++i)
+        legacy_particle_emitter::s_Streams[i].SetSeed(legacy_particle_emitter::kStreamSeeds[i]);
+}
+
+ParticleEmitter::ParticleEmitter(MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode),
+      m_TangentVelocity(0, 0, 0),
+      m_Enabled(true),
+      m_Emit(true),
+      m_MinSize(0.1f),
+      m_MaxSize(0.1f),
+      m_MinEnergy(3.0f),
+      m_MaxEnergy(3.0f),
+      m_MinEmission(50.0f),
+      m_MaxEmission(50.0f),
+      m_WorldVelocity(0, 0, 0),
+      m_LocalVelocity(0, 0, 0),
+      m_RndVelocity(0, 0, 0),
+      m_EmitterVelocityScale(0.05f),
+      m_AngularVelocity(0.0f),
+      m_RndAngularVelocity(0.0f),
+      m_RndRotation(false),
+      m_UseWorldSpace(true),
+      m_OneShot(false),
+      m_CurrentPosition(0, 0, 0),
+      m_PreviousPosition(0, 0, 0),
+      m_Particles(kMemParticles),
+      m_EmissionRemainder(0.0f),
+      m_PositionsReset(true),
+      m_FrameDeltaTime(0.0f),
+      m_ListNode(this)
+{
+}
+
+ParticleEmitter::~ParticleEmitter()
+{
+    m_ListNode.RemoveFromList();
+}
 
 template <class TransferFunction>
 void ParticleEmitter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Enabled, "m_Enabled");
     transfer.Transfer(m_Emit, "m_Emit");
     transfer.Align();
+    transfer.Transfer(m_MinSize, "minSize");
+    transfer.Transfer(m_MaxSize, "maxSize");
     transfer.Transfer(m_MinEnergy, "minEnergy");
     transfer.Transfer(m_MaxEnergy, "maxEnergy");
     transfer.Transfer(m_MinEmission, "minEmission");
     transfer.Transfer(m_MaxEmission, "maxEmission");
+    transfer.Transfer(m_WorldVelocity, "worldVelocity", kVectorLikeFlag);
+    transfer.Transfer(m_LocalVelocity, "localVelocity", kVectorLikeFlag);
+    transfer.Transfer(m_RndVelocity, "rndVelocity", kVectorLikeFlag);
+    transfer.Transfer(m_EmitterVelocityScale, "emitterVelocityScale");
+    transfer.Transfer(m_TangentVelocity, "tangentVelocity", kVectorLikeFlag);
+    transfer.Transfer(m_AngularVelocity, "angularVelocity");
+    transfer.Transfer(m_RndAngularVelocity, "rndAngularVelocity");
+    transfer.Transfer(m_RndRotation, "rndRotation");
+    transfer.Transfer(m_UseWorldSpace, "Simulate in Worldspace?");
+    transfer.Transfer(m_OneShot, "m_OneShot");
     if constexpr (TransferFunction::kIsReading)
     {
-        m_MinEnergy = Energy(m_MinEnergy);
-        m_MaxEnergy = Energy(m_MaxEnergy);
+        m_MinEnergy = legacy_particle_emitter::Energy(m_MinEnergy);
+        m_MaxEnergy = legacy_particle_emitter::Energy(m_MaxEnergy);
     }
 }
 ORMEL_IMPLEMENT_TRANSFER(ParticleEmitter)
 
+template <class TransferFunction>
+void EllipsoidParticleEmitter::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Align();
+    transfer.Transfer(m_Ellipsoid, "m_Ellipsoid", kVectorLikeFlag);
+    transfer.Transfer(m_MinEmitterRange, "m_MinEmitterRange");
+}
+ORMEL_IMPLEMENT_TRANSFER(EllipsoidParticleEmitter)
+
 void ParticleEmitter::SetMinEnergy(float energy)
 {
-    m_MinEnergy = Energy(energy);
+    m_MinEnergy = legacy_particle_emitter::Energy(energy);
 }
 
 void ParticleEmitter::SetMaxEnergy(float energy)
 {
-    m_MaxEnergy = Energy(energy);
+    m_MaxEnergy = legacy_particle_emitter::Energy(energy);
+}
+
+bool ParticleEmitter::IsActive() const
+{
+    Ormel::GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void ParticleEmitter::UpdateRegistration(bool linked)
+{
+    if (linked == IsLinked())
+        return;
+    if (linked)
+        legacy_particle_emitter::Emitters().PushBack(m_ListNode);
+    else
+        m_ListNode.RemoveFromList();
 }
 
 void ParticleEmitter::SetEmit(bool emit)
@@ -49,11 +162,35 @@ void ParticleEmitter::SetEmit(bool emit)
     if (emit == m_Emit)
         return;
     m_Emit = emit;
+    UpdateRegistration(IsActive());
     if (emit)
-        UpdateEmitterPosition();
+        ResetEmitterPosition();
 }
 
-void ParticleEmitter::UpdateEmitterPosition()
+void ParticleEmitter::ClearParticles()
+{
+    m_Particles.clear();
+    UpdateRegistration(IsActive());
+}
+
+void ParticleEmitter::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    if (IsActive())
+        ResetEmitterPosition();
+    if (m_OneShot)
+        ClearParticles();
+    UpdateRegistration(IsActive());
+}
+
+void ParticleEmitter::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    m_Info.hadEverEmitted = false;
+    UpdateRegistration(false);
+}
+
+void ParticleEmitter::ResetEmitterPosition()
 {
     Vector3f position(0, 0, 0);
     if (m_UseWorldSpace)
@@ -64,26 +201,228 @@ void ParticleEmitter::UpdateEmitterPosition()
     m_PreviousPosition = position;
 }
 
+void ParticleEmitter::UpdateAll()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    UpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void ParticleEmitter::UpdateAll(float deltaTime)
+{
+    if (deltaTime < 0.0001f)
+        return;
+    List<ParticleEmitter>& list = legacy_particle_emitter::Emitters();
+    // The next link is read first: an emitter may leave the list during its own update.
+    for (ListNode<ParticleEmitter>* node = list.Begin(); node != list.End();)
+    {
+        ListNode<ParticleEmitter>* next = node->GetNext();
+        node->GetOwner()->Update(deltaTime);
+        node = next;
+    }
+}
+
+void ParticleEmitter::Update(float deltaTime)
+{
+    if (!m_Enabled || !IsActive() || GetGameObject()->GetTransform() == nullptr)
+        return;
+    m_FrameDeltaTime = deltaTime;
+    m_Info.maxEmitterParticleSize = m_MaxSize;
+    m_Info.maxParticleSize = m_MaxSize;
+    m_Info.maxEnergy = std::clamp(m_MaxEnergy, 0.0f, legacy_particle_emitter::kMaxEnergyValue);
+    m_Info.useWorldSpace = m_UseWorldSpace;
+    if (m_Emit)
+        m_Info.hadEverEmitted = true;
+    m_Info.isEmitting = m_Emit;
+    // The animator, the world collider and the renderer run here once the legacy particles
+    // have them; a one-shot emitter whose animator is about to destroy it emits no more then.
+    if (m_Emit)
+        TimedEmit(deltaTime);
+}
+
+void ParticleEmitter::TimedEmit(float deltaTime)
+{
+    // The room set aside: one shot's burst, or what lives at once at the highest rate.
+    float wanted = m_OneShot ? std::nearbyint(m_MaxEmission) : std::ceil(m_MaxEmission * m_MaxEnergy);
+    if (!(wanted > 0.0f))
+        wanted = 0.0f;
+    const size_t capacity = (size_t)std::min(wanted, m_OneShot ? (float)kMaxParticles : (float)kMaxParticles + 1.0f);
+    if (m_Particles.capacity() < capacity)
+        m_Particles.reserve(capacity);
+
+    const float r = GetLegacyParticleRandom(kEmitterRandom).NextFloat();
+    const float rate = m_MinEmission * r + m_MaxEmission * (1.0f - r);
+    float m = std::min((float)capacity, rate);
+    if (!(m > 0.0f))
+        m = 0.0f;
+    int n = 0;
+    if (m_OneShot)
+        n = m_Particles.empty() ? (int)std::nearbyint(m) : 0;
+    else
+    {
+        m = m * deltaTime + m_EmissionRemainder;
+        n = (int)m;
+        m_EmissionRemainder = m - (float)n;
+    }
+    const size_t room = m_Particles.capacity() > m_Particles.size() ? m_Particles.capacity() - m_Particles.size() : 0;
+    n = std::min(n, (int)std::min<size_t>(room, (size_t)kMaxParticles));
+
+    if (m_UseWorldSpace)
+    {
+        m_PreviousPosition = m_CurrentPosition;
+        m_CurrentPosition = GetGameObject()->GetTransform()->GetWorldPosition();
+    }
+    else
+        m_CurrentPosition = m_PreviousPosition = Vector3f(0, 0, 0);
+    if (n >= 1)
+        Emit(n, deltaTime > 0.00001f ? 1.0f / deltaTime : 1.0f);
+}
+
 void ParticleEmitter::Emit(int count)
+{
+    ResetEmitterPosition();
+    Emit(count, 0.0f);
+}
+
+void ParticleEmitter::Emit(int count, float inverseDt)
 {
     if (count <= 0)
         return;
+    if (m_PositionsReset)
+    {
+        ResetEmitterPosition();
+        m_PositionsReset = false;
+    }
     const size_t first = m_Particles.size();
     const size_t total = std::min(first + (size_t)count, (size_t)kMaxParticles);
     if (total <= first)
         return;
-    // Placed at the emitter and still; sizes, speeds and energies come with the emitter
-    // shapes.
-    Particle placed;
-    placed.position = m_CurrentPosition;
-    placed.velocity = Vector3f(0, 0, 0);
-    placed.size = 0.0f;
-    placed.rotation = 0.0f;
-    placed.angularVelocity = 0.0f;
-    placed.energy = m_MaxEnergy;
-    placed.startEnergy = m_MaxEnergy;
-    placed.color = ColorRGBA32(255, 255, 255, 255);
-    m_Particles.resize_initialized(total, placed);
+    Particle zero = {};
+    m_Particles.resize_initialized(total, zero);
+    Transform* transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
+    Matrix4x4f rotation;
+    Matrix4x4SetIdentity(rotation);
+    Vector3f velocity;
+    if (m_UseWorldSpace && transform != nullptr)
+    {
+        m_CurrentPosition = transform->GetWorldPosition();
+        rotation = transform->GetWorldRotationTranslation();
+        rotation.Get(0, 3) = rotation.Get(1, 3) = rotation.Get(2, 3) = 0.0f;
+        velocity = legacy_particle_emitter::Turn(rotation, m_LocalVelocity) + m_WorldVelocity +
+                   (m_CurrentPosition - m_PreviousPosition) * (inverseDt * m_EmitterVelocityScale);
+    }
+    else
+        velocity = m_LocalVelocity +
+                   (transform != nullptr ? transform->InverseTransformDirection(m_WorldVelocity) : m_WorldVelocity);
+    InitParticles(m_Particles, velocity, rotation, first);
+}
+
+void ParticleEmitter::InitParticleEnergy(ParticleRandom& random, Particle& particle, float deltaTime) const
+{
+    const float r = random.NextFloat();
+    const float energy = std::clamp(m_MinEnergy * r + m_MaxEnergy * (1.0f - r), 0.0f,
+                                    legacy_particle_emitter::kMaxEnergyValue);
+    particle.startEnergy = energy;
+    particle.energy = energy + deltaTime + 0.001f;
+}
+
+void ParticleEmitter::InitTravel(ParticleRandom& random, Particle& particle, const Vector3f& velocity,
+                                 float deltaTime) const
+{
+    particle.position = m_PreviousPosition + velocity * ((1.0f - random.NextFloat()) * deltaTime);
+    particle.position += (m_CurrentPosition - m_PreviousPosition) * random.NextFloat();
+}
+
+void ParticleEmitter::InitRandomVelocity(ParticleRandom& random, Particle& particle, const Matrix4x4f& rotation) const
+{
+    const float z = 1.0f - 2.0f * random.NextFloat();
+    const float phi = legacy_particle_emitter::kTwoPi * (1.0f - random.NextFloat());
+    const float k = std::pow(random.NextFloat(), 0.33333334f);
+    const float s = std::sqrt(std::max(1.0f - z * z, 0.0f));
+    const Vector3f w(s * std::cos(phi) * k * m_RndVelocity.x, s * std::sin(phi) * k * m_RndVelocity.y,
+                     z * k * m_RndVelocity.z);
+    particle.velocity += legacy_particle_emitter::Turn(rotation, w);
+}
+
+void ParticleEmitter::InitSpin(ParticleRandom& random, Particle& particle) const
+{
+    particle.rotation = m_RndRotation ? legacy_particle_emitter::kTwoPi * (1.0f - random.NextFloat()) : 0.0f;
+    const float r = random.NextFloat();
+    particle.angularVelocity =
+        (m_AngularVelocity + m_RndAngularVelocity * (1.0f - 2.0f * r)) * legacy_particle_emitter::kTwoPi / 360.0f;
+    particle.color = ColorRGBA32(255, 255, 255, 255);
+}
+
+void ParticleEmitter::InitSize(ParticleRandom& random, Particle& particle) const
+{
+    const float r = random.NextFloat();
+    particle.size = m_MinSize * r + m_MaxSize * (1.0f - r);
+}
+
+void ParticleEmitter::GrowBounds(const Vector3f& position)
+{
+    m_Info.boundsMin = Vector3f(std::min(m_Info.boundsMin.x, position.x), std::min(m_Info.boundsMin.y, position.y),
+                                std::min(m_Info.boundsMin.z, position.z));
+    m_Info.boundsMax = Vector3f(std::max(m_Info.boundsMax.x, position.x), std::max(m_Info.boundsMax.y, position.y),
+                                std::max(m_Info.boundsMax.z, position.z));
+}
+
+void EllipsoidParticleEmitter::InitParticles(dynamic_array<Particle>& particles, const Vector3f& velocity,
+                                             const Matrix4x4f& rotation, size_t first)
+{
+    using legacy_particle_emitter::Turn;
+    ParticleRandom& random = GetLegacyParticleRandom(kEllipsoidRandom);
+    const float dt = GetFrameDeltaTime();
+    for (size_t i = first; i < particles.size(); ++i)
+    {
+        Particle& particle = particles[i];
+        InitParticleEnergy(random, particle, dt);
+        InitTravel(random, particle, velocity, dt);
+        // A point of the shell, uniform in its volume.
+        const float z = 1.0f - 2.0f * random.NextFloat();
+        const float phi = legacy_particle_emitter::kTwoPi * (1.0f - random.NextFloat());
+        const float r = random.NextFloat();
+        const float k = std::pow(m_MinEmitterRange * r + (1.0f - r), 0.33333334f);
+        const float s = std::sqrt(std::max(1.0f - z * z, 0.0f));
+        const Vector3f o(s * std::cos(phi) * m_Ellipsoid.x * k, s * std::sin(phi) * m_Ellipsoid.y * k,
+                         z * m_Ellipsoid.z * k);
+        particle.position += Turn(rotation, o);
+        particle.velocity = velocity;
+        InitRandomVelocity(random, particle, rotation);
+        InitSpin(random, particle);
+        // Tangential velocity: each term left out where the length it divides by vanishes.
+        const float xz = std::sqrt(o.x * o.x + o.z * o.z);
+        if (xz > 0.00001f)
+            particle.velocity += Turn(rotation, Vector3f(o.z, 0.0f, -o.x) / xz * m_TangentVelocity.x);
+        const float xy = std::sqrt(o.x * o.x + o.y * o.y);
+        if (xy > 0.00001f)
+            particle.velocity += Turn(rotation, Vector3f(o.x, 0.0f, -o.y) / xy * m_TangentVelocity.y);
+        const float length = Magnitude(o);
+        if (length > 0.00001f)
+            particle.velocity += Turn(rotation, o / length * m_TangentVelocity.z);
+        InitSize(random, particle);
+        GrowBounds(particle.position);
+    }
+}
+
+void MeshParticleEmitter::InitParticles(dynamic_array<Particle>& particles, const Vector3f& velocity,
+                                        const Matrix4x4f& rotation, size_t first)
+{
+    // Without mesh emission yet: every particle starts at the emitter, as from a vertex at the
+    // origin without a normal.
+    ParticleRandom& random = GetLegacyParticleRandom(kMeshEmitterRandom);
+    const float dt = GetFrameDeltaTime();
+    for (size_t i = first; i < particles.size(); ++i)
+    {
+        Particle& particle = particles[i];
+        InitParticleEnergy(random, particle, dt);
+        InitTravel(random, particle, velocity, dt);
+        random.NextFloat();
+        particle.velocity = velocity;
+        InitRandomVelocity(random, particle, rotation);
+        InitSpin(random, particle);
+        InitSize(random, particle);
+        GrowBounds(particle.position);
+    }
 }
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(ParticleEmitter, nullptr, nullptr, nullptr);

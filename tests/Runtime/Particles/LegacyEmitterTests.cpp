@@ -1,0 +1,187 @@
+// The legacy emitters: the frame's emission by rate and in one shot with the room it sets aside,
+// the limit of 16250, short frames, the script's emission without the emitter's motion, local
+// space, the streams seeded again after a level load, and the ellipsoid emitter's points and
+// tangential velocity.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace
+{
+class LegacyEmitterTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (InstanceID id : m_Made)
+            if (Object* object = PPtrToObject(id))
+                DestroyObjectHighLevel(object);
+    }
+    // An ellipsoid emitter on an active game object at position, of one emission rate and one
+    // energy.
+    EllipsoidParticleEmitter* Make(float emission, float energy, const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Smoke", "Transform", nullptr);
+        m_Made.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform()->SetWorldPosition(position);
+        std::string error;
+        auto* emitter =
+            static_cast<EllipsoidParticleEmitter*>(AddComponentByClassName(*gameObject, "EllipsoidParticleEmitter", error));
+        EXPECT_NE(emitter, nullptr) << error;
+        emitter->SetMinEmission(emission);
+        emitter->SetMaxEmission(emission);
+        emitter->SetMinEnergy(energy);
+        emitter->SetMaxEnergy(energy);
+        return emitter;
+    }
+    std::vector<InstanceID> m_Made;
+};
+} // namespace
+
+TEST_F(LegacyEmitterTest, TheRateEmitsPerFrameWithItsRemainderAndSetsRoomAsideForWhatLivesAtOnce)
+{
+    EllipsoidParticleEmitter* emitter = Make(8.0f, 3.0f);
+    EXPECT_TRUE(emitter->IsLinked());
+    ParticleEmitter::UpdateAll(0.25f);
+    EXPECT_EQ(emitter->GetParticleCount(), 2);
+    EXPECT_EQ(emitter->GetCapacity(), 24u);
+    ParticleEmitter::UpdateAll(0.25f);
+    EXPECT_EQ(emitter->GetParticleCount(), 4);
+
+    // 1.5 a frame: the remainder carries, 1, 2, 1, 2.
+    EllipsoidParticleEmitter* halves = Make(6.0f, 3.0f);
+    std::vector<int> counts;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        const int before = halves->GetParticleCount();
+        ParticleEmitter::UpdateAll(0.25f);
+        counts.push_back(halves->GetParticleCount() - before);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 2}));
+
+    // A frame shorter than 0.0001 s updates no emitter.
+    const int now = emitter->GetParticleCount();
+    ParticleEmitter::UpdateAll(0.00005f);
+    EXPECT_EQ(emitter->GetParticleCount(), now);
+}
+
+TEST_F(LegacyEmitterTest, OneShotsBurstOnceAndTheLimitHolds)
+{
+    EllipsoidParticleEmitter* burst = Make(20.4f, 3.0f);
+    burst->SetOneShot(true);
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(burst->GetParticleCount(), 20);
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(burst->GetParticleCount(), 20) << "nothing more while any lives";
+
+    // 20000 living at once: 16251 set aside, never more than 16250 held.
+    EllipsoidParticleEmitter* dense = Make(10000.0f, 2.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        ParticleEmitter::UpdateAll(1.0f);
+    EXPECT_EQ(dense->GetCapacity(), 16251u);
+    EXPECT_EQ(dense->GetParticleCount(), ParticleEmitter::kMaxParticles);
+}
+
+TEST_F(LegacyEmitterTest, TheScriptsEmissionTakesNoShareOfTheMotionAndLocalEmittersEmitAtTheirOrigin)
+{
+    EllipsoidParticleEmitter* emitter = Make(0.0f, 3.0f);
+    emitter->SetEllipsoid(Vector3f(0, 0, 0));
+    emitter->SetEmitterVelocityScale(1.0f);
+    ParticleEmitter::UpdateAll(0.1f);
+    emitter->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f(5, 0, 0));
+    emitter->Emit(10);
+    ASSERT_EQ(emitter->GetParticleCount(), 10);
+    for (const Particle& particle : emitter->GetParticles())
+    {
+        EXPECT_EQ(Magnitude(particle.velocity), 0.0f);
+        EXPECT_EQ(particle.position.x, 5.0f);
+    }
+    // The frame's emission takes its share: moved by 1 in 0.1 s at scale 1, 10 a second.
+    emitter->SetMinEmission(100.0f);
+    emitter->SetMaxEmission(100.0f);
+    emitter->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f(6, 0, 0));
+    ParticleEmitter::UpdateAll(0.1f);
+    ASSERT_GT(emitter->GetParticleCount(), 10);
+    EXPECT_NEAR(emitter->GetParticles().back().velocity.x, 10.0f, 1e-3f);
+
+    EllipsoidParticleEmitter* local = Make(0.0f, 3.0f, Vector3f(4, 0, 0));
+    local->SetUseWorldSpace(false);
+    local->SetEllipsoid(Vector3f(0, 0, 0));
+    local->Emit(3);
+    EXPECT_EQ(Magnitude(local->GetParticles()[0].position), 0.0f) << "in its own space, at its origin";
+}
+
+TEST_F(LegacyEmitterTest, AfterALevelLoadTheSameEmittersEmitTheSameParticles)
+{
+    auto run = [&]() {
+        GetGlobalCallbacks()[kGlobalCallbackDidLoadLevel].Invoke();
+        EllipsoidParticleEmitter* emitter = Make(40.0f, 3.0f);
+        ParticleEmitter::UpdateAll(0.1f);
+        std::vector<float> values;
+        for (const Particle& particle : emitter->GetParticles())
+            values.insert(values.end(), {particle.position.x, particle.position.y, particle.size});
+        DestroyObjectHighLevel(emitter->GetGameObject());
+        m_Made.clear();
+        return values;
+    };
+    const std::vector<float> first = run();
+    ASSERT_EQ(first.size(), 12u);
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(LegacyEmitterTest, EllipsoidsPlaceTheirPointsAndAddTangentialVelocity)
+{
+    struct Case
+    {
+        Vector3f ellipsoid;
+        float minRange;
+    } cases[] = {{Vector3f(0, 0, 0), 0.0f}, {Vector3f(1, 2, 3), 1.0f}, {Vector3f(1, 2, 3), 0.0f}};
+    for (const Case& c : cases)
+    {
+        EllipsoidParticleEmitter* emitter = Make(0.0f, 3.0f, Vector3f(1, 1, 1));
+        emitter->SetEllipsoid(c.ellipsoid);
+        emitter->SetMinEmitterRange(c.minRange);
+        emitter->Emit(200);
+        for (const Particle& particle : emitter->GetParticles())
+        {
+            const Vector3f o = particle.position - Vector3f(1, 1, 1);
+            if (c.ellipsoid.x == 0.0f)
+            {
+                EXPECT_EQ(Magnitude(o), 0.0f) << "at the emitter";
+                continue;
+            }
+            // (x/a)^2 + (y/b)^2 + (z/c)^2: 1 on the surface, at most 1 inside.
+            const float e = o.x * o.x + o.y * o.y / 4.0f + o.z * o.z / 9.0f;
+            if (c.minRange == 1.0f)
+                EXPECT_NEAR(e, 1.0f, 1e-4f);
+            else
+                EXPECT_LE(e, 1.0f + 1e-4f);
+        }
+    }
+
+    // Tangential velocity x at an offset (0, 0, z > 0), (0, 0, 2) among them: (o.z, 0, -o.x) / |(o.x, o.z)| = (1, 0, 0); the y
+    // term divides by |(o.x, o.y)| = 0 and adds nothing.
+    EllipsoidParticleEmitter* emitter = Make(0.0f, 3.0f);
+    emitter->SetEllipsoid(Vector3f(0, 0, 2));
+    emitter->SetMinEmitterRange(1.0f);
+    emitter->SetTangentVelocity(Vector3f(1, 5, 0));
+    emitter->Emit(300);
+    int checked = 0;
+    for (const Particle& particle : emitter->GetParticles())
+    {
+        if (particle.position.z < 0.01f)
+            continue;
+        ++checked;
+        EXPECT_NEAR(Magnitude(particle.velocity - Vector3f(1, 0, 0)), 0.0f, 1e-3f);
+    }
+    EXPECT_GT(checked, 0);
+}
