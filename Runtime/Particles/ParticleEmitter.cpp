@@ -7,6 +7,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -404,23 +405,191 @@ void EllipsoidParticleEmitter::InitParticles(dynamic_array<Particle>& particles,
     }
 }
 
+template <class TransferFunction>
+void MeshParticleEmitter::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_InterpolateTriangles, "m_InterpolateTriangles");
+    transfer.Transfer(m_Systematic, "m_Systematic");
+    transfer.Align();
+    transfer.Transfer(m_MinNormalVelocity, "m_MinNormalVelocity");
+    transfer.Transfer(m_MaxNormalVelocity, "m_MaxNormalVelocity");
+    transfer.Transfer(m_Mesh, "m_Mesh");
+}
+ORMEL_IMPLEMENT_TRANSFER(MeshParticleEmitter)
+
+void MeshParticleEmitter::Reset()
+{
+    Super::Reset();
+    m_InterpolateTriangles = false;
+    m_Systematic = false;
+    m_MinNormalVelocity = 0.0f;
+    m_MaxNormalVelocity = 0.0f;
+}
+
+// What every particle of one call shares: the emitter's velocity and rotation, the scale and the
+// matrix for normals.
+struct MeshParticleEmitter::Placement
+{
+    Vector3f velocity;
+    Matrix4x4f rotation;
+    Matrix4x4f scale;
+    Matrix4x4f normals;
+};
+
+void MeshParticleEmitter::InitAtPoint(ParticleRandom& random, Particle& particle, const Placement& placement,
+                                      const Vector3f& point, const Vector3f* normal, bool withEnergy)
+{
+    using legacy_particle_emitter::Turn;
+    const float dt = GetFrameDeltaTime();
+    if (withEnergy)
+        InitParticleEnergy(random, particle, dt);
+    InitTravel(random, particle, placement.velocity, dt);
+    const Vector3f scaled = Turn(placement.scale, point) +
+                            Vector3f(placement.scale.Get(0, 3), placement.scale.Get(1, 3), placement.scale.Get(2, 3));
+    particle.position += Turn(placement.rotation, scaled);
+    Vector3f n(0.0f, 0.0f, 0.0f);
+    if (normal != nullptr)
+    {
+        n = Turn(placement.normals, *normal);
+        const float length = Magnitude(n);
+        n = length > 1e-5f ? n / length : Vector3f(0.0f, 0.0f, 0.0f);
+    }
+    const float r = random.NextFloat();
+    particle.velocity = placement.velocity + n * (m_MinNormalVelocity * r + m_MaxNormalVelocity * (1.0f - r));
+    InitRandomVelocity(random, particle, placement.rotation);
+    InitSpin(random, particle);
+    InitSize(random, particle);
+}
+
 void MeshParticleEmitter::InitParticles(dynamic_array<Particle>& particles, const Vector3f& velocity,
                                         const Matrix4x4f& rotation, size_t first)
 {
-    // Without mesh emission yet: every particle starts at the emitter, as from a vertex at the
-    // origin without a normal.
     ParticleRandom& random = GetLegacyParticleRandom(kMeshEmitterRandom);
-    const float dt = GetFrameDeltaTime();
+    Placement placement;
+    placement.velocity = velocity;
+    placement.rotation = rotation;
+    Matrix4x4SetIdentity(placement.scale);
+    Transform* transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
+    if (transform != nullptr)
+        transform->GetWorldScaleMatrix(placement.scale);
+    // Normals through the inverse transpose of rotation x scale.
+    Matrix4x4f turnAndScale = rotation;
+    Matrix4x4MultiplyInPlace(turnAndScale, placement.scale);
+    turnAndScale.Get(0, 3) = turnAndScale.Get(1, 3) = turnAndScale.Get(2, 3) = 0.0f;
+    if (Matrix4x4InvertAffine(turnAndScale, placement.normals))
+        Matrix4x4Transpose(placement.normals);
+    else
+        Matrix4x4SetIdentity(placement.normals);
+
+    // The mesh is usable with vertices and a first sub-mesh of at least 3 indices.
+    Mesh* mesh = m_Mesh.Resolve();
+    const uint16_t* indices = nullptr;
+    size_t indexCount = 0;
+    int topology = kPrimitiveTriangles;
+    uint32_t vertexCount = 0;
+    StrideIterator<Vector3f> positions, normals;
+    if (mesh != nullptr && mesh->GetSubMeshCount() > 0 && mesh->GetVertexCount() > 0)
+    {
+        const VertexData& data = mesh->GetVertexData();
+        const ChannelInfo& position = data.GetChannel(kShaderChannelVertex);
+        const ChannelInfo& normal = data.GetChannel(kShaderChannelNormal);
+        const SubMesh& subMesh = mesh->GetSubMesh(0);
+        indices = mesh->GetSubMeshIndexPointer(0);
+        const size_t available = indices != nullptr ? mesh->GetTotalIndexCount() - subMesh.firstByte / 2 : 0;
+        indexCount = std::min<size_t>(subMesh.indexCount, available);
+        topology = subMesh.topology;
+        if (position.IsValid() && position.format == kChannelFormatFloat && position.dimension >= 3 && indexCount >= 3)
+        {
+            vertexCount = mesh->GetVertexCount();
+            positions = data.GetChannelIteratorVector3(kShaderChannelVertex);
+            if (normal.IsValid() && normal.format == kChannelFormatFloat && normal.dimension >= 3)
+                normals = data.GetChannelIteratorVector3(kShaderChannelNormal);
+        }
+    }
+    auto vertexNormal = [&](uint32_t v, Vector3f& out) -> const Vector3f* {
+        if (normals.IsNull())
+            return nullptr;
+        out = normals.Load(v);
+        return &out;
+    };
+    auto index = [&](size_t k) -> uint32_t {
+        const uint32_t value = indices[k];
+        return value < vertexCount ? value : 0u;
+    };
+
     for (size_t i = first; i < particles.size(); ++i)
     {
         Particle& particle = particles[i];
-        InitParticleEnergy(random, particle, dt);
-        InitTravel(random, particle, velocity, dt);
-        random.NextFloat();
-        particle.velocity = velocity;
-        InitRandomVelocity(random, particle, rotation);
-        InitSpin(random, particle);
-        InitSize(random, particle);
+        Vector3f normal;
+        if (vertexCount == 0)
+        {
+            InitAtPoint(random, particle, placement, Vector3f(0, 0, 0), nullptr, true);
+        }
+        else if (m_Systematic)
+        {
+            if (m_NextSystematicVertex < 0 || (uint32_t)m_NextSystematicVertex >= vertexCount)
+                m_NextSystematicVertex = 0;
+            const uint32_t v = (uint32_t)m_NextSystematicVertex;
+            m_NextSystematicVertex = (int32_t)((v + 1) % vertexCount);
+            InitAtPoint(random, particle, placement, positions.Load(v), vertexNormal(v, normal), true);
+        }
+        else if (!m_InterpolateTriangles)
+        {
+            const uint32_t v = random.Next() % vertexCount;
+            InitAtPoint(random, particle, placement, positions.Load(v), vertexNormal(v, normal), true);
+        }
+        else if (topology == kPrimitiveTriangles || topology == kPrimitiveTriangleStrip)
+        {
+            InitParticleEnergy(random, particle, GetFrameDeltaTime());
+            size_t corner = 0;
+            if (topology == kPrimitiveTriangles)
+                corner = 3 * (random.Next() % (uint32_t)(indexCount / 3));
+            else
+            {
+                // A random strip triangle; a degenerate one is searched past, forward from a new
+                // draw. The search ends after one pass over the strip: a strip of degenerate
+                // triangles only takes its last one.
+                auto degenerate = [&](size_t j) {
+                    return indices[j - 2] == indices[j - 1] || indices[j - 1] == indices[j] ||
+                           indices[j - 2] == indices[j];
+                };
+                size_t j = 2 + random.Next() % (uint32_t)(indexCount - 2);
+                size_t steps = 0;
+                while (degenerate(j) && steps < indexCount)
+                {
+                    j = 2 + random.Next() % (uint32_t)(indexCount - 2);
+                    while (j < indexCount && degenerate(j) && steps < indexCount)
+                    {
+                        ++j;
+                        ++steps;
+                    }
+                    if (j >= indexCount)
+                        j = indexCount - 1;
+                    ++steps;
+                }
+                if (degenerate(j))
+                    j = indexCount - 1;
+                corner = j - 2;
+            }
+            float a = random.NextFloat(), b = random.NextFloat();
+            if (a + b > 1.0f)
+            {
+                a = 1.0f - a;
+                b = 1.0f - b;
+            }
+            const float c = 1.0f - a - b;
+            const uint32_t i0 = index(corner), i1 = index(corner + 1), i2 = index(corner + 2);
+            const Vector3f point = positions.Load(i0) * a + positions.Load(i1) * b + positions.Load(i2) * c;
+            const Vector3f* mixed = nullptr;
+            if (!normals.IsNull())
+            {
+                normal = normals.Load(i0) * a + normals.Load(i1) * b + normals.Load(i2) * c;
+                mixed = &normal;
+            }
+            InitAtPoint(random, particle, placement, point, mixed, false);
+        }
+        // Another topology leaves the particle a zero record: the animator removes it.
         GrowBounds(particle.position);
     }
 }

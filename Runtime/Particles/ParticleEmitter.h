@@ -219,26 +219,51 @@ private:
     float m_MinEmitterRange;
 };
 
-// An emitter that emits from the mesh its game object's mesh filter names; it keeps the mesh
-// reference the filter hands it. Until mesh emission comes, it emits at its own position.
+// An emitter that emits from the mesh its game object's mesh filter names (it keeps the mesh
+// reference the filter hands it): at its vertices, in order or at random, or on the triangles of
+// its first sub-mesh (a list or a strip), sent off along the normals turned by the inverse
+// transpose of the emitter's rotation and scale. Without a usable mesh (none, no vertices, a first
+// sub-mesh of fewer than 3 indices) it emits at its own position.
 class MeshParticleEmitter : public ParticleEmitter, public IMeshFilterReceiver
 {
     ORMEL_DECLARE_OBJECT(MeshParticleEmitter, ParticleEmitter)
+    ORMEL_DECLARE_SERIALIZE(MeshParticleEmitter)
 public:
     explicit MeshParticleEmitter(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault)
         : ParticleEmitter(label, mode)
     {
     }
+    // Both flags and both normal velocities cleared.
+    void Reset() override;
 
     void SetMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
     PPtr<Mesh> GetMesh() const { return m_Mesh; }
     InstanceID GetFilterMesh() const override { return m_Mesh.GetInstanceID(); }
     void SetFilterMesh(InstanceID mesh) override { m_Mesh.SetInstanceID(mesh); }
+    void SetInterpolateTriangles(bool interpolate) { m_InterpolateTriangles = interpolate; }
+    void SetSystematic(bool systematic) { m_Systematic = systematic; }
+    void SetNormalVelocity(float min, float max)
+    {
+        m_MinNormalVelocity = min;
+        m_MaxNormalVelocity = max;
+    }
+    int GetNextSystematicVertex() const { return m_NextSystematicVertex; }
 
 protected:
     void InitParticles(dynamic_array<Particle>& particles, const Vector3f& velocity, const Matrix4x4f& rotation,
                        size_t first) override;
 
 private:
+    struct Placement;
+    // The draws after the point is chosen: the frame's travel, the point and its normal, the
+    // normal speed, the random velocity, spin and size (the energy drawn first when withEnergy).
+    void InitAtPoint(ParticleRandom& random, Particle& particle, const Placement& placement, const Vector3f& point,
+                     const Vector3f* normal, bool withEnergy);
+
+    bool m_InterpolateTriangles = false;
+    bool m_Systematic = false;
+    float m_MinNormalVelocity = 0.0f;
+    float m_MaxNormalVelocity = 0.0f;
     PPtr<Mesh> m_Mesh;
+    int32_t m_NextSystematicVertex = 0;
 };

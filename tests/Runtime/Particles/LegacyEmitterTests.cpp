@@ -1,14 +1,17 @@
 // The legacy emitters: the frame's emission by rate and in one shot with the room it sets aside,
 // the limit of 16250, short frames, the script's emission without the emitter's motion, local
-// space, the streams seeded again after a level load, and the ellipsoid emitter's points and
-// tangential velocity.
+// space, the streams seeded again after a level load, the ellipsoid emitter's points and
+// tangential velocity, and the mesh emitter's vertices, scaled normals, strips and short
+// sub-meshes.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -184,4 +187,101 @@ TEST_F(LegacyEmitterTest, EllipsoidsPlaceTheirPointsAndAddTangentialVelocity)
         EXPECT_NEAR(Magnitude(particle.velocity - Vector3f(1, 0, 0)), 0.0f, 1e-3f);
     }
     EXPECT_GT(checked, 0);
+}
+
+namespace
+{
+Mesh* LegacyMesh(const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
+                 const std::vector<uint16_t>& indices, MeshTopology topology)
+{
+    auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetVertices(positions.data(), (uint32_t)positions.size());
+    if (!normals.empty())
+        mesh->SetNormals(normals.data(), (uint32_t)normals.size());
+    EXPECT_TRUE(mesh->SetTriangles(indices.data(), (uint32_t)indices.size(), 0, topology, Mesh::kIndices16Bit));
+    return mesh;
+}
+
+MeshParticleEmitter* MakeMeshEmitter(std::vector<InstanceID>& made, Mesh* mesh, const Vector3f& scale = Vector3f(1, 1, 1))
+{
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Sprinkler", "Transform", nullptr);
+    made.push_back(gameObject->GetInstanceID());
+    made.push_back(mesh->GetInstanceID());
+    gameObject->GetTransform()->SetLocalScale(scale);
+    std::string error;
+    auto* emitter = static_cast<MeshParticleEmitter*>(AddComponentByClassName(*gameObject, "MeshParticleEmitter", error));
+    EXPECT_NE(emitter, nullptr) << error;
+    emitter->SetMesh(mesh);
+    return emitter;
+}
+} // namespace
+
+TEST_F(LegacyEmitterTest, MeshEmittersWalkTheirVerticesAndSendParticlesAlongScaledNormals)
+{
+    const std::vector<Vector3f> square = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    // Systematic on 4 vertices, 6 particles: 0, 1, 2, 3, 0, 1, and 2 kept for the next call.
+    MeshParticleEmitter* systematic =
+        MakeMeshEmitter(m_Made, LegacyMesh(square, {}, {0, 1, 2, 2, 1, 3}, kPrimitiveTriangles));
+    systematic->SetSystematic(true);
+    systematic->SetNormalVelocity(3.0f, 3.0f);
+    systematic->Emit(6);
+    const int order[6] = {0, 1, 2, 3, 0, 1};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_NEAR(Magnitude(systematic->GetParticles()[(size_t)i].position - square[(size_t)order[i]]), 0.0f, 1e-6f);
+        EXPECT_EQ(Magnitude(systematic->GetParticles()[(size_t)i].velocity), 0.0f) << "no normals: no normal speed";
+    }
+    EXPECT_EQ(systematic->GetNextSystematicVertex(), 2);
+
+    // Scaled by (2, 1, 1): positions scaled, the normal (1, 1, 0) turned by the inverse
+    // transpose to (0.5, 1, 0), perpendicular to the scaled surface.
+    const float h = 0.70710677f;
+    MeshParticleEmitter* scaled = MakeMeshEmitter(
+        m_Made, LegacyMesh({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{h, h, 0}, {h, h, 0}, {h, h, 0}}, {0, 1, 2}, kPrimitiveTriangles),
+        Vector3f(2, 1, 1));
+    scaled->SetSystematic(true);
+    scaled->SetNormalVelocity(1.0f, 1.0f);
+    scaled->Emit(1);
+    const Particle& first = scaled->GetParticles()[0];
+    EXPECT_NEAR(Magnitude(first.position - Vector3f(2, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(Magnitude(first.velocity - Normalize(Vector3f(0.5f, 1, 0))), 0.0f, 1e-5f);
+}
+
+TEST_F(LegacyEmitterTest, DegenerateStripsAndShortSubMeshesEmitWithoutReadingPastTheirIndices)
+{
+    const std::vector<Vector3f> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    struct Case
+    {
+        std::vector<uint16_t> indices;
+        MeshTopology topology;
+        // Particles on the mesh (else at the emitter).
+        bool onMesh;
+    } cases[] = {
+        {{0, 0, 0, 0, 0}, kPrimitiveTriangleStrip, true},
+        {{0, 1, 1, 1, 2}, kPrimitiveTriangleStrip, true},
+        {{0, 1}, kPrimitiveTriangleStrip, false},
+        {{0, 1, 2}, kPrimitiveTriangles, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.indices.size());
+        MeshParticleEmitter* emitter = MakeMeshEmitter(m_Made, LegacyMesh(corners, {}, c.indices, c.topology));
+        emitter->SetInterpolateTriangles(true);
+        emitter->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f(0, 0, 5));
+        emitter->Emit(50);
+        ASSERT_EQ(emitter->GetParticleCount(), 50);
+        for (const Particle& particle : emitter->GetParticles())
+        {
+            const Vector3f p = particle.position - Vector3f(0, 0, 5);
+            if (!c.onMesh)
+            {
+                EXPECT_EQ(Magnitude(p), 0.0f);
+                continue;
+            }
+            // Within the triangle (x, y >= 0, x + y <= 1).
+            EXPECT_GE(p.x, -1e-5f);
+            EXPECT_GE(p.y, -1e-5f);
+            EXPECT_LE(p.x + p.y, 1.0f + 1e-5f);
+        }
+    }
 }
