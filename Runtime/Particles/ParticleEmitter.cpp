@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -234,10 +237,13 @@ void ParticleEmitter::Update(float deltaTime)
     if (m_Emit)
         m_Info.hadEverEmitted = true;
     m_Info.isEmitting = m_Emit;
-    // The animator, the world collider and the renderer run here once the legacy particles
-    // have them; a one-shot emitter whose animator is about to destroy it emits no more then.
-    if (m_Emit)
+    auto* animator = static_cast<ParticleAnimator*>(GetGameObject()->QueryComponent(kClassParticleAnimator));
+    // A one-shot emitter whose animator is about to destroy it emits no more.
+    if (m_Emit && !(animator != nullptr && m_OneShot && m_Particles.empty() && animator->ShouldAutodestruct(m_Info)))
         TimedEmit(deltaTime);
+    if (animator != nullptr)
+        animator->UpdateAnimator(m_Particles, m_Info, deltaTime);
+    // The world collider and the renderer run here once the legacy particles have them.
 }
 
 void ParticleEmitter::TimedEmit(float deltaTime)
@@ -594,6 +600,140 @@ void MeshParticleEmitter::InitParticles(dynamic_array<Particle>& particles, cons
     }
 }
 
+// ---- Animator -----------------------------------------------------------------------------------
+
+ParticleAnimator::ParticleAnimator(MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode),
+      m_AnimateColor(true),
+      m_WorldRotationAxis(0, 0, 0),
+      m_LocalRotationAxis(0, 0, 0),
+      m_SizeGrow(0.0f),
+      m_RndForce(0, 0, 0),
+      m_Force(0, 0, 0),
+      m_Damping(1.0f),
+      m_StopSimulation(false),
+      m_AutodestructState(0)
+{
+    const uint8_t alphas[5] = {10, 180, 255, 180, 10};
+    for (int i = 0; i < 5; ++i)
+        m_Colors[i] = ColorRGBA32(255, 255, 255, alphas[i]);
+}
+
+void ParticleAnimator::SetDamping(float damping)
+{
+    m_Damping = damping >= 0.0f ? std::min(damping, 1.0f) : 0.0f;
+}
+
+template <class TransferFunction>
+void ParticleAnimator::Transfer(TransferFunction& transfer)
+{
+    static const char* const colorNames[5] = {"colorAnimation[0]", "colorAnimation[1]", "colorAnimation[2]",
+                                              "colorAnimation[3]", "colorAnimation[4]"};
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AnimateColor, "Does Animate Color?");
+    transfer.Align();
+    for (int i = 0; i < 5; ++i)
+        transfer.Transfer(m_Colors[i], colorNames[i]);
+    transfer.Transfer(m_WorldRotationAxis, "worldRotationAxis", kVectorLikeFlag);
+    transfer.Transfer(m_LocalRotationAxis, "localRotationAxis", kVectorLikeFlag);
+    transfer.Transfer(m_SizeGrow, "sizeGrow");
+    transfer.Transfer(m_RndForce, "rndForce", kVectorLikeFlag);
+    transfer.Transfer(m_Force, "force", kVectorLikeFlag);
+    transfer.Transfer(m_Damping, "damping");
+    transfer.Transfer(m_StopSimulation, "stopSimulation");
+    bool autodestruct = m_AutodestructState != 0;
+    transfer.Transfer(autodestruct, "autodestruct");
+    if constexpr (TransferFunction::kIsReading)
+        m_AutodestructState = !autodestruct ? 0 : (m_AutodestructState == 2 ? 2 : 1);
+    // Every transfer keeps the damping within its range (the remapping one too).
+    SetDamping(m_Damping);
+}
+ORMEL_IMPLEMENT_TRANSFER(ParticleAnimator)
+
+bool ParticleAnimator::ShouldAutodestruct(const PrivateParticleInfo& info) const
+{
+    return m_AutodestructState != 0 && IsWorldPlaying() &&
+           (m_AutodestructState == 2 || (info.hadEverEmitted && !info.isEmitting));
+}
+
+void ParticleAnimator::UpdateAnimator(dynamic_array<Particle>& particles, PrivateParticleInfo& info, float deltaTime)
+{
+    if (particles.empty())
+    {
+        if (ShouldAutodestruct(info) && GetGameObject() != nullptr)
+            DestroyObjectDelayed(GetGameObject(), -100.0f);
+        return;
+    }
+    if (m_AutodestructState == 1)
+        m_AutodestructState = 2;
+    if (m_StopSimulation)
+        return;
+    const float infinity = std::numeric_limits<float>::infinity();
+    info.boundsMin = Vector3f(infinity, infinity, infinity);
+    info.boundsMax = Vector3f(-infinity, -infinity, -infinity);
+    UpdateParticles(particles, info, deltaTime);
+    info.maxParticleSize = m_SizeGrow >= 0.0f ? info.maxEmitterParticleSize * std::pow(m_SizeGrow + 1.0f, info.maxEnergy)
+                                              : info.maxEmitterParticleSize;
+}
+
+void ParticleAnimator::UpdateParticles(dynamic_array<Particle>& particles, PrivateParticleInfo& info, float deltaTime)
+{
+    const float dt = deltaTime;
+    const Vector3f force = m_Force * dt;
+    const float damping = std::pow(m_Damping, dt);
+    const float grow = std::pow(m_SizeGrow + 1.0f, dt);
+    Vector3f axis = m_WorldRotationAxis + m_LocalRotationAxis;
+    if (Transform* transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr)
+        axis = info.useWorldSpace ? m_WorldRotationAxis + transform->TransformDirection(m_LocalRotationAxis)
+                                  : transform->InverseTransformDirection(m_WorldRotationAxis) + m_LocalRotationAxis;
+    uint32_t table[5];
+    for (int k = 0; k < 5; ++k)
+    {
+        const ColorRGBA32 c = m_Colors[4 - k];
+        table[k] = (uint32_t)c.r | (uint32_t)c.g << 8 | (uint32_t)c.b << 16 | (uint32_t)c.a << 24;
+    }
+    ParticleRandom& random = GetLegacyParticleRandom(kAnimatorRandom);
+    for (size_t i = 0; i < particles.size();)
+    {
+        Particle& p = particles[i];
+        p.energy -= dt;
+        if (!(p.energy > 0.0f))
+        {
+            p = particles.back();
+            particles.pop_back();
+            continue;
+        }
+        if (m_AnimateColor)
+        {
+            float x = p.startEnergy > 0.0f ? p.energy * 4.0f / p.startEnergy : 0.0f;
+            x = std::min(x, 3.99999f);
+            if (!(x >= 0.0f))
+                x = 0.0f;
+            const int k = (int)std::floor(x);
+            const uint32_t w = (uint32_t)std::floor((x - (float)k) * 255.0f + 0.5f);
+            const uint32_t a = table[k], b = table[k + 1];
+            const uint32_t low = ((a & 0x00FF00FFu) + ((w * ((b & 0x00FF00FFu) - (a & 0x00FF00FFu))) >> 8)) & 0x00FF00FFu;
+            const uint32_t high = ((a & 0xFF00FF00u) + w * (((b >> 8) & 0x00FF00FFu) - ((a >> 8) & 0x00FF00FFu))) & 0xFF00FF00u;
+            const uint32_t packed = low | high;
+            p.color = ColorRGBA32((uint8_t)packed, (uint8_t)(packed >> 8), (uint8_t)(packed >> 16), (uint8_t)(packed >> 24));
+        }
+        const float r1 = random.NextFloat(), r2 = random.NextFloat(), r3 = random.NextFloat();
+        p.velocity = Vector3f(p.velocity.x * damping + force.x + m_RndForce.x * dt * (1.0f - 2.0f * r1),
+                              p.velocity.y * damping + force.y + m_RndForce.y * dt * (1.0f - 2.0f * r2),
+                              p.velocity.z * damping + force.z + m_RndForce.z * dt * (1.0f - 2.0f * r3));
+        p.velocity += Cross(axis, p.velocity) * dt;
+        p.position += p.velocity * dt;
+        p.size *= grow;
+        info.boundsMin = Vector3f(std::min(info.boundsMin.x, p.position.x), std::min(info.boundsMin.y, p.position.y),
+                                  std::min(info.boundsMin.z, p.position.z));
+        info.boundsMax = Vector3f(std::max(info.boundsMax.x, p.position.x), std::max(info.boundsMax.y, p.position.y),
+                                  std::max(info.boundsMax.z, p.position.z));
+        p.rotation += p.angularVelocity * dt;
+        ++i;
+    }
+}
+
+ORMEL_IMPLEMENT_CLASS(ParticleAnimator, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(ParticleEmitter, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(EllipsoidParticleEmitter, nullptr, nullptr, nullptr);
 ORMEL_IMPLEMENT_CLASS(MeshParticleEmitter, nullptr, nullptr, nullptr);

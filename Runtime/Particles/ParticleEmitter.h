@@ -198,6 +198,55 @@ private:
     ListNode<ParticleEmitter> m_ListNode;
 };
 
+// Ages, colours, pushes, damps, turns and grows the particles of the emitter on its game
+// object, which calls it right after emitting; it can destroy its game object once the
+// particles are gone.
+class ParticleAnimator : public Ormel::Component
+{
+    ORMEL_DECLARE_OBJECT(ParticleAnimator, Ormel::Component)
+    ORMEL_DECLARE_SERIALIZE(ParticleAnimator)
+public:
+    explicit ParticleAnimator(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault);
+
+    void UpdateAnimator(dynamic_array<Particle>& particles, PrivateParticleInfo& info, float deltaTime);
+    // Armed, the world playing, and particles seen since, or the emitter stopped after emitting.
+    bool ShouldAutodestruct(const PrivateParticleInfo& info) const;
+
+    void SetAnimatesColor(bool animate) { m_AnimateColor = animate; }
+    void SetColor(int index, ColorRGBA32 color) { m_Colors[index] = color; }
+    void SetRotationAxes(const Vector3f& world, const Vector3f& local)
+    {
+        m_WorldRotationAxis = world;
+        m_LocalRotationAxis = local;
+    }
+    void SetSizeGrow(float grow) { m_SizeGrow = grow; }
+    void SetForces(const Vector3f& force, const Vector3f& random)
+    {
+        m_Force = force;
+        m_RndForce = random;
+    }
+    float GetDamping() const { return m_Damping; }
+    // Kept within 0 .. 1.
+    void SetDamping(float damping);
+    void SetStopSimulation(bool stop) { m_StopSimulation = stop; }
+    void SetAutodestruct(bool autodestruct) { m_AutodestructState = autodestruct ? 1 : 0; }
+
+private:
+    void UpdateParticles(dynamic_array<Particle>& particles, PrivateParticleInfo& info, float deltaTime);
+
+    bool m_AnimateColor;
+    ColorRGBA32 m_Colors[5];
+    Vector3f m_WorldRotationAxis;
+    Vector3f m_LocalRotationAxis;
+    float m_SizeGrow;
+    Vector3f m_RndForce;
+    Vector3f m_Force;
+    float m_Damping;
+    bool m_StopSimulation;
+    // 0 off, 1 armed, 2 armed with particles seen.
+    int32_t m_AutodestructState;
+};
+
 class EllipsoidParticleEmitter : public ParticleEmitter
 {
     ORMEL_DECLARE_OBJECT(EllipsoidParticleEmitter, ParticleEmitter)

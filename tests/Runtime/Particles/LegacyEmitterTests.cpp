@@ -1,8 +1,8 @@
 // The legacy emitters: the frame's emission by rate and in one shot with the room it sets aside,
 // the limit of 16250, short frames, the script's emission without the emitter's motion, local
 // space, the streams seeded again after a level load, the ellipsoid emitter's points and
-// tangential velocity, and the mesh emitter's vertices, scaled normals, strips and short
-// sub-meshes.
+// tangential velocity, the mesh emitter's vertices, scaled normals, strips and short
+// sub-meshes, and the animator's ageing, damping, growth, colours, freeze and autodestruction.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -284,4 +286,92 @@ TEST_F(LegacyEmitterTest, DegenerateStripsAndShortSubMeshesEmitWithoutReadingPas
             EXPECT_LE(p.x + p.y, 1.0f + 1e-5f);
         }
     }
+}
+
+// ---- Animator -------------------------------------------------------------------------------------
+
+namespace
+{
+ParticleAnimator* AnimatorOn(ParticleEmitter& emitter)
+{
+    std::string error;
+    auto* animator =
+        static_cast<ParticleAnimator*>(AddComponentByClassName(*emitter.GetGameObject(), "ParticleAnimator", error));
+    EXPECT_NE(animator, nullptr) << error;
+    return animator;
+}
+} // namespace
+
+TEST_F(LegacyEmitterTest, TheAnimatorAgesDampsGrowsAndColoursItsEmittersParticles)
+{
+    EllipsoidParticleEmitter* emitter = Make(0.0f, 3.0f);
+    emitter->SetEllipsoid(Vector3f(0, 0, 0));
+    emitter->SetSizes(1.0f, 1.0f);
+    emitter->SetVelocities(Vector3f(4, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    ParticleAnimator* animator = AnimatorOn(*emitter);
+    animator->SetDamping(1.7f);
+    EXPECT_EQ(animator->GetDamping(), 1.0f) << "damping above 1 is 1";
+    animator->SetDamping(0.5f);
+    animator->SetSizeGrow(1.0f);
+    animator->SetAnimatesColor(false);
+    emitter->Emit(2);
+    // One particle with 0.01 s left goes at a frame of 0.02 s before anything else changes.
+    emitter->GetParticles()[1].energy = 0.01f;
+    emitter->GetParticles()[1].position = Vector3f(100, 0, 0);
+    ParticleEmitter::UpdateAll(1.0f);
+    ASSERT_EQ(emitter->GetParticleCount(), 1);
+    const Particle& particle = emitter->GetParticles()[0];
+    EXPECT_NEAR(particle.velocity.x, 2.0f, 1e-5f) << "damping 0.5 halves the speed in a second";
+    EXPECT_NEAR(particle.position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(particle.size, 2.0f, 1e-5f) << "size grow 1 doubles it in a second";
+    EXPECT_EQ(particle.color.r, 255);
+    EXPECT_EQ(particle.color.a, 255) << "without colour animation the emitter's white stays";
+    // The size margin: the largest start size times 2 ^ the longest energy.
+    EXPECT_NEAR(emitter->GetPrivateInfo().maxParticleSize, 8.0f, 1e-4f);
+    EXPECT_NEAR(emitter->GetPrivateInfo().boundsMax.x, 2.0f, 1e-5f);
+
+    // Colour animation: a newborn particle nearly the first colour, a dying one the last.
+    animator->SetAnimatesColor(true);
+    animator->SetColor(0, ColorRGBA32(255, 0, 0, 255));
+    animator->SetColor(4, ColorRGBA32(0, 0, 255, 255));
+    emitter->ClearParticles();
+    emitter->Emit(1);
+    ParticleEmitter::UpdateAll(0.0002f);
+    EXPECT_GT(emitter->GetParticles()[0].color.r, 240);
+
+    // Stopped: nothing ages or moves, nor do the bounds change; the margin is the emitter's own,
+    // which no growth widens then.
+    animator->SetStopSimulation(true);
+    const Particle before = emitter->GetParticles()[0];
+    const PrivateParticleInfo info = emitter->GetPrivateInfo();
+    ParticleEmitter::UpdateAll(0.5f);
+    EXPECT_EQ(emitter->GetParticles()[0].energy, before.energy);
+    EXPECT_EQ(emitter->GetParticles()[0].position.x, before.position.x);
+    EXPECT_EQ(emitter->GetPrivateInfo().maxParticleSize, 1.0f);
+    EXPECT_EQ(emitter->GetPrivateInfo().boundsMax.x, info.boundsMax.x);
+}
+
+TEST_F(LegacyEmitterTest, AnAutodestructingOneShotGoesTheFrameAfterItsLastParticleWithoutEmittingAgain)
+{
+    auto* delayed = static_cast<DelayedCallManager*>(
+        CreateObjectOfClass(kClassDelayedCallManager, 0, kMemManager, kCreateObjectDefault));
+    const bool wasPlaying = IsWorldPlaying();
+    SetIsWorldPlaying(true);
+    EllipsoidParticleEmitter* emitter = Make(5.0f, 0.5f);
+    emitter->SetOneShot(true);
+    AnimatorOn(*emitter)->SetAutodestruct(true);
+    const InstanceID gameObject = emitter->GetGameObject()->GetInstanceID();
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(emitter->GetParticleCount(), 5);
+    // Their energy runs out within the next second: the emitter does not burst again.
+    ParticleEmitter::UpdateAll(1.0f);
+    EXPECT_EQ(emitter->GetParticleCount(), 0);
+    delayed->Update(DelayedCallManager::kRunDynamicFrameRate);
+    ASSERT_NE(PPtrToObject(gameObject), nullptr) << "gone only the frame after";
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(emitter->GetParticleCount(), 0);
+    delayed->Update(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(PPtrToObject(gameObject), nullptr);
+    SetIsWorldPlaying(wasPlaying);
+    DeleteObject(delayed);
 }
