@@ -10,6 +10,7 @@
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -243,7 +244,10 @@ void ParticleEmitter::Update(float deltaTime)
         TimedEmit(deltaTime);
     if (animator != nullptr)
         animator->UpdateAnimator(m_Particles, m_Info, deltaTime);
-    // The world collider and the renderer run here once the legacy particles have them.
+    if (auto* collider =
+            static_cast<WorldParticleCollider*>(GetGameObject()->QueryComponent(kClassWorldParticleCollider)))
+        collider->UpdateCollider(m_Particles, m_Info, deltaTime);
+    // The legacy renderer draws here once the legacy particles have it.
 }
 
 void ParticleEmitter::TimedEmit(float deltaTime)

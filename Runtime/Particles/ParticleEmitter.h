@@ -2,8 +2,7 @@
 // The legacy particle emitters: an emitter owns its particles (at most 16250) and, once a frame
 // from the player loop (UpdateAll), emits by its rate or in one shot; the concrete emitters
 // place and start the new particles (an ellipsoid, the vertices or triangles of a mesh). The
-// animator, world collider and renderer on the same game object come with their own part of the
-// legacy particles; until then particles are neither aged, moved nor drawn.
+// animator and then the world collider on the same game object age, move and bounce them.
 //
 // Each legacy class draws from a process-wide stream (the emission rates 5, the ellipsoid 3, the
 // mesh emitter 4, the animator 2), seeded at start-up and again after every level load, so that
@@ -145,6 +144,7 @@ public:
     const dynamic_array<Particle>& GetParticles() const { return m_Particles; }
     dynamic_array<Particle>& GetParticles() { return m_Particles; }
     const PrivateParticleInfo& GetPrivateInfo() const { return m_Info; }
+    PrivateParticleInfo& GetPrivateInfo() { return m_Info; }
     size_t GetCapacity() const { return m_Particles.capacity(); }
 
 protected:

@@ -2,10 +2,12 @@
 // the limit of 16250, short frames, the script's emission without the emitter's motion, local
 // space, the streams seeded again after a level load, the ellipsoid emitter's points and
 // tangential velocity, the mesh emitter's vertices, scaled normals, strips and short
-// sub-meshes, and the animator's ageing, damping, growth, colours, freeze and autodestruction.
+// sub-meshes, the animator's ageing, damping, growth, colours, freeze and autodestruction, and
+// the world collider's bounces, energy loss, kills and messages.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,16 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Misc/IRaycast.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Particles/ParticleCollisionProbe.h"
 
 namespace
 {
@@ -374,4 +380,162 @@ TEST_F(LegacyEmitterTest, AnAutodestructingOneShotGoesTheFrameAfterItsLastPartic
     EXPECT_EQ(PPtrToObject(gameObject), nullptr);
     SetIsWorldPlaying(wasPlaying);
     DeleteObject(delayed);
+}
+
+// ---- World collider -------------------------------------------------------------------------------
+
+namespace
+{
+// A floor at y = 0 facing up, named by one collider; counts the rays cast.
+class LegacyFloorRaycast : public IRaycast
+{
+public:
+    explicit LegacyFloorRaycast(InstanceID collider) : m_Collider(collider) {}
+    size_t BatchIntersect(const BatchedRaycast*, size_t, BatchedRaycastResult*, uint32_t, bool) override { return 0; }
+    bool Raycast(const Ray& ray, float maxDistance, CastResult& hit, uint32_t layerMask) override
+    {
+        ++casts;
+        lastMask = layerMask;
+        const Vector3f origin = ray.m_Origin, direction = ray.m_Direction;
+        if (!(direction.y < 0.0f) || origin.y < 0.0f)
+            return false;
+        const float distance = -origin.y / direction.y;
+        if (distance > maxDistance)
+            return false;
+        hit.point = origin + direction * distance;
+        hit.normal = Vector3f(0, 1, 0);
+        hit.colliderInstanceID = m_Collider;
+        hit.rigidbodyInstanceID = m_Collider;
+        return true;
+    }
+    int casts = 0;
+    uint32_t lastMask = 0;
+
+private:
+    InstanceID m_Collider;
+};
+
+WorldParticleCollider* ColliderOn(ParticleEmitter& emitter)
+{
+    std::string error;
+    auto* collider = static_cast<WorldParticleCollider*>(
+        AddComponentByClassName(*emitter.GetGameObject(), "WorldParticleCollider", error));
+    EXPECT_NE(collider, nullptr) << error;
+    return collider;
+}
+
+// Particles of the emitter placed at height, falling at speed, with energy left.
+void Falling(ParticleEmitter& emitter, int count, float height, float speed, float energy)
+{
+    emitter.ClearParticles();
+    emitter.Emit(count);
+    for (Particle& particle : emitter.GetParticles())
+    {
+        particle.position = Vector3f(0, height, 0);
+        particle.velocity = Vector3f(0, -speed, 0);
+        particle.energy = energy;
+        particle.size = 1.0f;
+    }
+}
+} // namespace
+
+TEST_F(LegacyEmitterTest, TheWorldColliderBouncesParticlesOffTheFloorAndKillsTheSpentAndTheSlow)
+{
+    Ormel::GameObject* floor = CreateGameObjectWithComponents("Floor", "Transform", nullptr);
+    m_Made.push_back(floor->GetInstanceID());
+    std::string error;
+    ASSERT_NE(AddComponentByClassName(*floor, "NetworkView", error), nullptr) << error;
+    LegacyFloorRaycast raycast(floor->GetTransform()->GetInstanceID());
+    IRaycast* previous = SetRaycastInterface(&raycast);
+
+    EllipsoidParticleEmitter* emitter = Make(0.0f, 5.0f, Vector3f(3, 7, 0));
+    emitter->SetUseWorldSpace(true);
+    // Only the collider moves the particles: nothing is emitted and there is no animator.
+    emitter->SetEmit(false);
+    WorldParticleCollider* collider = ColliderOn(*emitter);
+    collider->SetCollidesWith(0x5u);
+    // The frame of 0.1 s moved it from 0.9 to -0.1: a hit at the origin, leaving at half the
+    // speed upwards, 0.51 x its size above the hit.
+    Falling(*emitter, 1, -0.1f, 10.0f, 5.0f);
+    ParticleEmitter::UpdateAll(0.1f);
+    ASSERT_EQ(emitter->GetParticleCount(), 1);
+    EXPECT_NEAR(emitter->GetParticles()[0].velocity.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(emitter->GetParticles()[0].position.y, 0.51f, 1e-5f);
+    EXPECT_EQ(raycast.lastMask, 0x5u);
+
+    struct Case
+    {
+        const char* what;
+        float energyLoss, minKill, speed, energy;
+        bool survives;
+    };
+    const Case cases[] = {
+        {"a loss of 1 kills one with 0.8 s left", 1.0f, 0.0f, 10.0f, 0.8f, false},
+        {"a loss of 1 spares one with 1.2 s left", 1.0f, 0.0f, 10.0f, 1.2f, true},
+        {"bounced to 1.9, below a kill speed of 2", 0.0f, 2.0f, 3.8f, 5.0f, false},
+        {"bounced to 2.1, above a kill speed of 2", 0.0f, 2.0f, 4.2f, 5.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        collider->SetCollisionEnergyLoss(c.energyLoss);
+        collider->SetMinKillVelocity(c.minKill);
+        Falling(*emitter, 1, -0.01f, c.speed, c.energy);
+        ParticleEmitter::UpdateAll(0.1f);
+        EXPECT_EQ(emitter->GetParticleCount(), c.survives ? 1 : 0) << c.what;
+    }
+
+    // Barely moving, even inside the floor: no ray.
+    collider->SetCollisionEnergyLoss(0.0f);
+    collider->SetMinKillVelocity(0.0f);
+    Falling(*emitter, 1, -1.0f, 0.00005f, 5.0f);
+    const int casts = raycast.casts;
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(raycast.casts, casts);
+    EXPECT_EQ(emitter->GetParticles()[0].position.y, -1.0f);
+
+    // Twenty hits on the floor in one frame through the emitter's update: twenty message pairs,
+    // and the survivors widen the bounds.
+    collider->SetSendCollisionMessage(true);
+    ASSERT_NE(AddComponentByClassName(*emitter->GetGameObject(), "NetworkView", error), nullptr) << error;
+    ParticleCollisionProbe::Received().clear();
+    Falling(*emitter, 20, -0.1f, 10.0f, 5.0f);
+    emitter->GetPrivateInfo().boundsMax = Vector3f(-1000, -1000, -1000);
+    ParticleEmitter::UpdateAll(0.1f);
+    ASSERT_EQ(emitter->GetParticleCount(), 20);
+    const std::vector<std::string>& received = ParticleCollisionProbe::Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "Smoke from Floor"), 20);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "Floor from Smoke"), 20);
+    EXPECT_EQ(received.size(), 40u);
+    EXPECT_NEAR(emitter->GetPrivateInfo().boundsMax.y, 0.51f, 1e-5f);
+
+    // Without physics nothing collides.
+    SetRaycastInterface(nullptr);
+    Falling(*emitter, 1, -0.1f, 10.0f, 5.0f);
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(emitter->GetParticles()[0].position.y, -0.1f);
+    SetRaycastInterface(previous);
+}
+
+TEST_F(LegacyEmitterTest, ALocalSpaceColliderCastsInTheWorldAndStoresInTheEmittersFrame)
+{
+    Ormel::GameObject* floor = CreateGameObjectWithComponents("Floor", "Transform", nullptr);
+    m_Made.push_back(floor->GetInstanceID());
+    LegacyFloorRaycast raycast(floor->GetTransform()->GetInstanceID());
+    IRaycast* previous = SetRaycastInterface(&raycast);
+    // Turned half a turn about z and lifted by 2: local "up" falls in the world.
+    EllipsoidParticleEmitter* emitter = Make(0.0f, 5.0f, Vector3f(0, 2, 0));
+    emitter->GetGameObject()->GetTransform()->SetLocalScale(Vector3f(3, 3, 3));
+    emitter->GetGameObject()->GetTransform()->SetWorldRotation(Quaternionf(0, 0, 1, 0));
+    emitter->SetUseWorldSpace(false);
+    emitter->SetEmit(false);
+    ColliderOn(*emitter);
+    // Local y 2.1 is world y -0.1 (the scale plays no part); moving at local +10 in y.
+    Falling(*emitter, 1, 2.1f, -10.0f, 5.0f);
+    ParticleEmitter::UpdateAll(0.1f);
+    EXPECT_EQ(raycast.casts, 1);
+    const Particle& particle = emitter->GetParticles()[0];
+    EXPECT_NEAR(particle.velocity.y, -5.0f, 1e-4f) << "upwards in the world is down in the emitter's frame";
+    EXPECT_NEAR(particle.position.y, 2.0f - 0.51f, 1e-4f);
+    EXPECT_NEAR(particle.position.x, 0.0f, 1e-4f);
+    SetRaycastInterface(previous);
 }
