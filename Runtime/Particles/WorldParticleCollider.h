@@ -22,10 +22,18 @@ public:
     // Called by the emitter right after its animator, with the emitter's particles.
     void UpdateCollider(dynamic_array<Particle>& particles, PrivateParticleInfo& info, float deltaTime);
 
+    float GetBounceFactor() const { return m_BounceFactor; }
     void SetBounceFactor(float factor) { m_BounceFactor = factor; }
+    // Seconds of energy a collision takes.
+    float GetCollisionEnergyLoss() const { return m_CollisionEnergyLoss; }
     void SetCollisionEnergyLoss(float seconds) { m_CollisionEnergyLoss = seconds; }
+    // The layer mask of the rays.
+    uint32_t GetCollidesWith() const { return m_CollidesWith.m_Bits; }
     void SetCollidesWith(uint32_t layers) { m_CollidesWith.m_Bits = layers; }
+    bool GetSendCollisionMessage() const { return m_SendCollisionMessage; }
     void SetSendCollisionMessage(bool send) { m_SendCollisionMessage = send; }
+    // A bounced particle slower than this dies.
+    float GetMinKillVelocity() const { return m_MinKillVelocity; }
     void SetMinKillVelocity(float speed) { m_MinKillVelocity = speed; }
 
 private:
