@@ -389,12 +389,25 @@ Vector3f Camera::GetPosition() const
     return transform != nullptr ? transform->GetWorldPosition() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+namespace
+{
+float CameraPlaneWorldWidth(const Camera& camera, float depth)
+{
+    const Rectf rect = camera.GetRenderRectangle(true);
+    const Vector3f left = camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, depth));
+    const Vector3f right = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, depth));
+    return Magnitude(right - left);
+}
+} // namespace
+
 float Camera::GetFarPlaneWorldWidth() const
 {
-    const Rectf rect = GetRenderRectangle(true);
-    const Vector3f left = ScreenToWorldPoint(Vector3f(rect.x, rect.y, m_FarClip));
-    const Vector3f right = ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, m_FarClip));
-    return Magnitude(right - left);
+    return CameraPlaneWorldWidth(*this, m_FarClip);
+}
+
+float Camera::GetNearPlaneWorldWidth() const
+{
+    return CameraPlaneWorldWidth(*this, m_NearClip);
 }
 
 // ---- Viewport and aspect --------------------------------------------------------------------

@@ -121,6 +121,8 @@ public:
     Vector3f GetPosition() const;
     // The world width of the render rectangle at the far plane.
     float GetFarPlaneWorldWidth() const;
+    // The same at the near plane.
+    float GetNearPlaneWorldWidth() const;
 
     // ---- Viewport and aspect ----------------------------------------------------------------
     // The pixel rectangle the camera renders into: its normalised viewport within the

@@ -299,6 +299,17 @@ public:
         cameraToWorld = camera->GetCameraToWorldMatrix();
         return true;
     }
+    bool GetRenderingCameraView(RenderingCameraView& view) const override
+    {
+        Camera* camera = s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        view.orthographic = camera->GetOrthographic();
+        view.nearClip = camera->GetNear();
+        view.velocity = camera->GetVelocity();
+        view.nearPlaneWidth = camera->GetNearPlaneWorldWidth();
+        return true;
+    }
 };
 RenderingCameraMatrices s_RenderingCameraMatrices;
 

@@ -6,6 +6,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Math/MathConstants.h"
+#include "Runtime/Misc/WindZoneSource.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -14,6 +15,39 @@ WindZoneManager& GetWindZoneManager()
     static WindZoneManager manager;
     return manager;
 }
+
+namespace wind_zone_source
+{
+// The manager's list as particle systems read it.
+class ManagerZones : public IWindZoneSource
+{
+public:
+    void GetWindZones(dynamic_array<WindZoneState>& zones) const override
+    {
+        zones.clear();
+        const WindZoneManager::ZoneList& list = GetWindZoneManager().GetZones();
+        for (const ListNode<WindZone>* node = list.Begin(); node != list.End(); node = node->GetNext())
+        {
+            const WindZone& zone = *node->GetOwner();
+            Ormel::GameObject* gameObject = zone.GetGameObject();
+            Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+            if (transform == nullptr)
+                continue;
+            WindZoneState state;
+            state.position = transform->GetWorldPosition();
+            state.direction = transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f));
+            state.mode = zone.GetMode();
+            state.radius = zone.GetRadius();
+            state.windMain = zone.GetWindMain();
+            state.pulseMagnitude = zone.GetWindPulseMagnitude();
+            state.pulseFrequency = zone.GetWindPulseFrequency();
+            zones.push_back(state);
+        }
+    }
+};
+ManagerZones s_ManagerZones;
+const bool s_ManagerZonesInstalled = (SetWindZoneSource(&s_ManagerZones), true);
+} // namespace wind_zone_source
 
 WindZone::WindZone(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),

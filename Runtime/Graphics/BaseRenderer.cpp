@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
@@ -70,4 +71,15 @@ void BaseRenderer::ComputeCustomPropertiesHash()
     }
     const dynamic_array<float>& values = m_CustomProperties->GetValues();
     m_CustomPropertiesHash = MurmurHash2A(values.data(), values.size() * sizeof(float), kCustomPropertiesHashSeed);
+}
+
+void HandCustomPropertiesToDevice(GfxDevice& device, const BaseRenderer& renderer)
+{
+    const PropertyBlock* block = renderer.GetCustomProperties();
+    if (block == nullptr)
+        return;
+    static dynamic_array<RendererPropertyEntry> entries(kMemGfxDevice);
+    RendererPropertyList list;
+    block->GetRendererProperties(entries, list);
+    device.SetRendererProperties(list);
 }

@@ -39,6 +39,7 @@ enum RendererType : uint8_t
 
 // The renderer's transform data as culling copies it into each visible node.
 class Renderer;
+class GfxDevice;
 
 struct TransformInfo
 {
@@ -164,3 +165,8 @@ private:
     uint32_t m_SortingWord;
     int32_t m_LastLightProbeTetIndex = -1;
 };
+
+// The renderer's own values (sprites' and particles' textures among them) to the device for its
+// next draw; nothing without values. Main thread only: the list it builds is kept between
+// draws, so that drawing takes no memory once warm.
+void HandCustomPropertiesToDevice(GfxDevice& device, const BaseRenderer& renderer);

@@ -510,6 +510,14 @@ void Renderer::UpdateTransformInfo()
     }
 }
 
+// ---- Batching by kind -----------------------------------------------------------------------
+
+void Renderer::RenderDrawRun(const BatchInstanceData* items, size_t count, const VertexChannelMap& channels)
+{
+    for (size_t i = 0; i < count; ++i)
+        items[i].renderer->Render(items[i].subMeshIndex, channels);
+}
+
 // ---- Light probes and sorting ---------------------------------------------------------------
 
 Vector3f Renderer::GetLightProbePosition(const Vector3f& fallback) const

@@ -135,6 +135,14 @@ public:
     // every other renderer with its game object's.
     Transform* GetTransformForRendering() const;
 
+    // ---- Batching by kind ---------------------------------------------------------------------
+    // Kinds the render loops' batcher does not know itself (particle systems, which live above
+    // it) answer here whether a draw may wait in a run of its kind, and draw such a run. The
+    // run's renderers are all of this one's kind and draw with the same pass. By default a
+    // renderer draws alone, and a run draws each of its renderers alone.
+    virtual bool CanJoinDrawRun() const { return false; }
+    virtual void RenderDrawRun(const BatchInstanceData* items, size_t count, const VertexChannelMap& channels);
+
     // ---- Light probes and sorting -------------------------------------------------------------
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }

@@ -60,19 +60,6 @@ inline ColorRGBA32 VertexColor(const ColorRGBAf& color, bool linear)
     return linear ? LinearVertexColor(color) : ColorToColor32(color);
 }
 
-// The renderer's own values (the sprite's texture among them) to the device for its next draw.
-void HandPropertiesToDevice(GfxDevice& device, const SpriteRenderer& renderer)
-{
-    const PropertyBlock* block = renderer.GetCustomProperties();
-    if (block == nullptr)
-        return;
-    // Kept between draws so that drawing takes no memory once warm; main thread only.
-    static dynamic_array<RendererPropertyEntry> entries(kMemGfxDevice);
-    RendererPropertyList list;
-    block->GetRendererProperties(entries, list);
-    device.SetRendererProperties(list);
-}
-
 SpriteRenderer* SpriteRendererOf(const BatchInstanceData& entry)
 {
     return static_cast<SpriteRenderer*>(entry.renderer);
@@ -85,7 +72,7 @@ void RenderBatch(const BatchInstanceData* first, Sprite* const* sprites, size_t 
 {
     // Only the first renderer's values apply to the whole batch.
     GfxDevice& device = GetGfxDevice();
-    HandPropertiesToDevice(device, *SpriteRendererOf(first[0]));
+    HandCustomPropertiesToDevice(device, *SpriteRendererOf(first[0]));
     const uint32_t channelMask = GetSpriteVertexChannels(channels);
     const uint32_t fence = device.GetNextCPUFence();
     const bool linear = IsLinearColorSpace();
@@ -237,7 +224,7 @@ void SpriteRenderer::Render(int, const VertexChannelMap& channels)
                             (channelMask & (1u << kShaderChannelTangent)) != 0);
     std::memcpy(indices, data.indices.data(), (size_t)indexCount * sizeof(uint16_t));
     vbo.ReleaseChunk(vertexCount, indexCount);
-    HandPropertiesToDevice(GetGfxDevice(), *this);
+    HandCustomPropertiesToDevice(GetGfxDevice(), *this);
     vbo.DrawChunk(channels);
 }
 

@@ -59,3 +59,13 @@ bool BoxOverlapsAny(const Vector3f& minimum, const Vector3f& maximum, const AABB
     }
     return false;
 }
+
+#include "Runtime/Misc/WindZoneSource.h"
+
+namespace
+{
+IWindZoneSource* s_WindZoneSource = nullptr;
+} // namespace
+
+IWindZoneSource* GetWindZoneSource() { return s_WindZoneSource; }
+IWindZoneSource* SetWindZoneSource(IWindZoneSource* source) { return s_WindZoneSource = source; }

@@ -8,9 +8,15 @@
 // clamps a scalar rebuilds the forms of that curve again. A stored number that is not a
 // number is taken as the low end of a field's range where the field has one.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Particles/ParticleCurves.h"
@@ -18,6 +24,8 @@
 #include "Runtime/Particles/ParticleSystemTypes.h"
 
 class Mesh;
+class Object;
+class ParticleBuffer;
 class ParticleSystem;
 class Transform;
 
@@ -94,9 +102,28 @@ public:
     };
 
     ShapeModule();
+    ShapeModule(const ShapeModule&) = delete;
+    ShapeModule& operator=(const ShapeModule&) = delete;
     void CheckConsistency();
     // Seeds the module's stream from "randomSeed" (the process counter for 0).
     void ResetSeed(uint32_t randomSeed) { random.SetSeed(NextParticleSeed(randomSeed)); }
+
+    // Resolves "m_Mesh", makes owner one of its users (so that the system hears of its changes
+    // and its deletion) and takes its vertices and triangles.
+    void AwakeMesh(Object& owner);
+    // The mesh changed: its data is taken again.
+    void PrepareMeshData();
+    // The mesh is going: a mesh shape emits at the origin until the next awake.
+    void ForgetMesh();
+    // Places the particles [first, count) on or in the shape and points them, carried by the
+    // placement's 3x3 part, the offsets scaled by the emitter's scale first.
+    void Start(const ParticleSystemRunState& state, ParticleBuffer& particles, const Matrix4x4f& placement,
+               size_t first);
+    // Widens the box (min, max) by the shape, scaled, for particles covering between a and b at
+    // their start speed.
+    void CalculateBounds(Vector3f& min, Vector3f& max, const Vector3f& scale, float a, float b) const;
+    size_t GetMeshVertexCount() const { return m_Vertices.size(); }
+    size_t GetMeshTriangleCount() const { return m_Triangles.size(); }
 
     static const char* GetTypeString() { return "ShapeModule"; }
     template <class TransferFunction>
@@ -126,12 +153,49 @@ public:
     PPtr<Mesh> m_Mesh;
     bool randomDirection;
     ParticleRandom random;
+
+private:
+    struct MeshVertex
+    {
+        Vector3f position;
+        Vector3f normal;
+        ColorRGBA32 color;
+    };
+    struct MeshTriangle
+    {
+        float area;
+        uint16_t index[3];
+    };
+    // The point, direction and colour of a mesh shape's next particle; false when the mesh has
+    // no vertices or triangles (nothing drawn from the stream).
+    bool MeshPoint(Vector3f& position, Vector3f& direction, ColorRGBA32& color);
+
+    Mesh* m_ResolvedMesh = nullptr;
+    ListNode<Object> m_MeshUser;
+    dynamic_array<MeshVertex> m_Vertices;
+    dynamic_array<MeshTriangle> m_Triangles;
+    float m_TotalArea = 0.0f;
 };
+
+class ParticleBuffer;
+
+// A particle's age over its start lifetime within [0, 1]; 1 for a start lifetime that is not
+// above 0 (or not a number).
+inline float ParticleNormalizedAge(float lifetime, float startLifetime)
+{
+    if (!(startLifetime > 0.0f))
+        return 1.0f;
+    const float age = (startLifetime - lifetime) / startLifetime;
+    return age > 0.0f ? (age < 1.0f ? age : 1.0f) : 0.0f;
+}
 
 class SizeModule : public ParticleSystemModule
 {
 public:
     SizeModule() : ParticleSystemModule(false) {}
+    // The drawn sizes [first, end) times the curve at each particle's normalised age, a
+    // negative value counting as 0. The stored sizes stay.
+    void Update(const ParticleBuffer& particles, float* sizes, size_t first, size_t end);
 
     static const char* GetTypeString() { return "SizeModule"; }
     template <class TransferFunction>
@@ -157,6 +221,8 @@ public:
     SizeBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
     // x = min(x, y - 0.001).
     void CheckConsistency();
+    // As the size module's, at the speed mapped from "range" into [0, 1].
+    void Update(const ParticleBuffer& particles, float* sizes, size_t first, size_t end);
 
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
     template <class TransferFunction>
@@ -175,6 +241,11 @@ class RotationModule : public ParticleSystemModule
 {
 public:
     RotationModule() : ParticleSystemModule(false) {}
+    // Adds the curve at each particle's normalised age to its rotational speed [first, end);
+    // nothing when the buffer keeps no rotational speeds.
+    void Update(ParticleBuffer& particles, size_t first, size_t end);
+    // Adds the rotation the curve gives over each particle's age (L x its integral to the age).
+    void UpdateProcedural(ParticleBuffer& particles);
 
     static const char* GetTypeString() { return "RotationModule"; }
     template <class TransferFunction>
@@ -191,6 +262,8 @@ class RotationBySpeedModule : public ParticleSystemModule
 {
 public:
     RotationBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    // Adds the curve at each particle's speed mapped by "range" to its rotational speed.
+    void Update(ParticleBuffer& particles, size_t first, size_t end);
     // y = max(y, x + 0.001).
     void CheckConsistency();
 
@@ -211,6 +284,9 @@ class ColorModule : public ParticleSystemModule
 {
 public:
     ColorModule() : ParticleSystemModule(false) {}
+    // The drawn colours [first, end) times the gradient at each particle's normalised age.
+    // The stored colours stay.
+    void Update(const ParticleBuffer& particles, ColorRGBA32* colors, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "ColorModule"; }
     template <class TransferFunction>
@@ -229,6 +305,8 @@ public:
     ColorBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
     // x = min(x, y - 0.001).
     void CheckConsistency();
+    // As the colour module's, at the speed mapped from "range" into [0, 1].
+    void Update(const ParticleBuffer& particles, ColorRGBA32* colors, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "ColorBySpeedModule"; }
     template <class TransferFunction>
@@ -250,6 +328,10 @@ public:
     // "animationType" 0..1; tiles below 2 become 1; "cycles" truncated, below 2 becomes 1;
     // "rowIndex" within the rows; the scalar of "frameOverTime" 0..1.
     void CheckConsistency();
+    // Each particle's place in the sheet [first, end) as a fraction of all tiles counted row by
+    // row: the frame curve over its normalised age, "cycles" times, within one row in
+    // single-row mode (the chosen one, or one per particle at random).
+    void Update(const ParticleBuffer& particles, float* frames, size_t first, size_t end);
     // 1 x 1 when disabled.
     void GetNumTiles(int& x, int& y) const
     {
@@ -293,6 +375,18 @@ void TransferAxisCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve&
 class VelocityModule : public ParticleSystemModule
 {
 public:
+    // Adds the three curves' velocity at each particle's normalised age to its animated
+    // velocity [first, end), carried into the simulation space when "inWorldSpace" says
+    // otherwise.
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end);
+    // The displacement over each particle's age to its position, its velocity now to its
+    // animated velocity.
+    void UpdateProcedural(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                          ParticleBuffer& particles);
+    // The box of displacements over a life of maxLifetime, in the simulation space.
+    void CalculateProceduralBounds(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                                   float maxLifetime, Vector3f& min, Vector3f& max);
     VelocityModule() : ParticleSystemModule(false), inWorldSpace(false) {}
 
     static const char* GetTypeString() { return "VelocityModule"; }
@@ -314,6 +408,16 @@ class ForceModule : public ParticleSystemModule
 public:
     // The stream of "randomizePerFrame" starts at seed 0 and is never reseeded.
     ForceModule() : ParticleSystemModule(false), inWorldSpace(false), randomizePerFrame(false) { random.SetSeed(0); }
+    // Adds force x dt to the velocity of [first, end).
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end, float dt);
+    // The integrated force over each particle's age: L x its integral to the velocity, L^2 x
+    // its double integral to the position.
+    void UpdateProcedural(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                          ParticleBuffer& particles);
+    // The box of positions the force alone adds over a life of maxLifetime.
+    void CalculateProceduralBounds(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                                   float maxLifetime, Vector3f& min, Vector3f& max);
 
     static const char* GetTypeString() { return "ForceModule"; }
     template <class TransferFunction>
@@ -336,6 +440,16 @@ class ExternalForcesModule : public ParticleSystemModule
 {
 public:
     ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
+    // The scene's wind zones at time (seconds) into the run state's records, their pulse
+    // applied to their strength.
+    void Prepare(ParticleSystemRunState& state, double time);
+    // Frees the records.
+    void Release(ParticleSystemRunState& state);
+    // Adds the winds x "multiplier" x dt to the velocity of [first, end): directional zones
+    // along their axis, spherical ones towards their centre falling off to their radius, only
+    // while their sphere touches the particles' bounds.
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end, float dt);
 
     static const char* GetTypeString() { return "ExternalForcesModule"; }
     template <class TransferFunction>
@@ -354,6 +468,10 @@ public:
     ClampVelocityModule() : ParticleSystemModule(false), separateAxis(false), inWorldSpace(false), dampen(1.0f) {}
     // "dampen" 0..1, the four limits at least 0.
     void CheckConsistency();
+    // Limits the velocity of [first, end): each axis or the speed, against the curves at the
+    // normalised age, the excess taken off by "dampen"; only `velocity` takes the change.
+    void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRunState& state,
+                ParticleBuffer& particles, size_t first, size_t end);
 
     static const char* GetTypeString() { return "ClampVelocityModule"; }
     template <class TransferFunction>

@@ -7,10 +7,14 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleGeometry.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -186,7 +190,14 @@ void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
         m_SubEmitReplayCapacity = std::min<size_t>(kMaxSubEmitReplays, EstimateEmission(fixedStep, deltaTime) * records);
         m_State.subEmitReplays.reserve(m_SubEmitReplayCapacity);
     }
-    // The collision and external-forces modules prepare here once they act.
+    if (m_ExternalForcesModule->GetEnabled())
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        m_ExternalForcesModule->Prepare(m_State, time != nullptr ? time->GetCurTime() : 0.0);
+    }
+    else if (!m_State.windZones.empty())
+        m_ExternalForcesModule->Release(m_State);
+    // The collision module prepares here once it acts.
 }
 
 void ParticleSystem::FinishUpdate()
@@ -197,21 +208,10 @@ void ParticleSystem::FinishUpdate()
     m_State.subEmitReplays.clear();
     m_SubEmitReplayCapacity = 0;
     MergeStaging();
-    Ormel::GameObject* gameObject = GetGameObject();
-    auto* renderer = gameObject != nullptr
-                         ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponent(kClassParticleSystemRenderer))
-                         : nullptr;
-    if (renderer == nullptr)
-        return;
-    // The bounds are kept in the simulation space; the renderer's are local to the emitter.
-    AABB bounds((m_State.boundsMin + m_State.boundsMax) * 0.5f, (m_State.boundsMax - m_State.boundsMin) * 0.5f);
-    if (!m_Settings.moveWithTransform)
-    {
-        AABB local;
-        TransformAABB(bounds, m_State.worldToLocal, local);
-        bounds = local;
-    }
-    renderer->SetParticleBounds(bounds);
+    // The renderer that draws the system (its own, or the nearest ancestor's for a child
+    // without one) takes the bounds of everything it draws.
+    if (ParticleSystemRenderer* renderer = ParticleSystemRenderer::FindDrawingRenderer(*this))
+        renderer->CombineBounds();
 }
 
 void ParticleSystem::MergeStaging()
@@ -230,6 +230,7 @@ void ParticleSystem::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     ResetSeeds();
+    m_ShapeModule.AwakeMesh(*this);
     if (GetGameObject() == nullptr)
         return;
     if (!IsActive() || mode == kAfterLoadDefault)
@@ -424,4 +425,47 @@ bool ParticleSystem::CanUseClosedForm()
     return m_State.closedFormCapable && !m_State.closedFormBlocked;
 }
 
-ORMEL_IMPLEMENT_CLASS(ParticleSystem, nullptr, nullptr, nullptr);
+namespace particle_system_messages
+{
+void OnMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().ForgetMesh();
+}
+
+void OnMeshModified(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().PrepareMeshData();
+}
+} // namespace particle_system_messages
+
+void ParticleSystem::InitializeClass()
+{
+    RegisterMessageHandler(kClassParticleSystem, kDidModifyMeshDelete, particle_system_messages::OnMeshDeleted,
+                           kClassMesh);
+    RegisterMessageHandler(kClassParticleSystem, kDidModifyMesh, particle_system_messages::OnMeshModified,
+                           kMessageParameterNone);
+}
+
+ORMEL_IMPLEMENT_CLASS(ParticleSystem, ParticleSystem::InitializeClass, nullptr, nullptr);
+
+void ParticleSystem::ComputeDrawArrays(const ParticleBuffer& buffer, ParticleDrawArrays& arrays, size_t from,
+                                       size_t to)
+{
+    std::copy(buffer.color.begin() + from, buffer.color.begin() + to, arrays.color.begin() + from);
+    std::copy(buffer.size.begin() + from, buffer.size.begin() + to, arrays.size.begin() + from);
+    if (m_ColorModule->GetEnabled())
+        m_ColorModule->Update(buffer, arrays.color.data(), from, to);
+    if (m_ColorBySpeedModule->GetEnabled())
+        m_ColorBySpeedModule->Update(buffer, arrays.color.data(), from, to);
+    if (m_SizeModule->GetEnabled())
+        m_SizeModule->Update(buffer, arrays.size.data(), from, to);
+    if (m_SizeBySpeedModule->GetEnabled())
+        m_SizeBySpeedModule->Update(buffer, arrays.size.data(), from, to);
+    if (m_UVModule->GetEnabled())
+    {
+        arrays.AddFrames(from);
+        m_UVModule->Update(buffer, arrays.frame.data(), from, to);
+    }
+    else if (arrays.HasFrames())
+        std::fill(arrays.frame.begin() + from, arrays.frame.begin() + to, 0.0f);
+}

@@ -38,6 +38,8 @@ struct SubEmitterRecord
     float duration = 0.0f;
 };
 
+struct ParticleDrawArrays;
+
 class ParticleSystem : public Ormel::Component
 {
     ORMEL_DECLARE_OBJECT(ParticleSystem, Ormel::Component)
@@ -53,6 +55,8 @@ public:
     void ResetDefaults() override;
     // Stops and clears at once.
     void Deactivate(DeactivateOperation operation) override;
+    // The shape module hears of its mesh's changes and deletion.
+    static void InitializeClass();
 
     // ---- Playing ------------------------------------------------------------------------------
     // Nothing unless the game object is active in the hierarchy. Otherwise emission resumes and,
@@ -155,6 +159,14 @@ public:
     // The step an update of span seconds is cut into: at most 0.03 s, all of equal length.
     static float StepLength(float span);
     static float StepLength(bool fixedStep, float span);
+    // ---- Drawing ------------------------------------------------------------------------------
+    // The drawn colours and sizes of the buffer's particles [from, to) (the stored ones times
+    // the colour and size modules, in that order) and, with the texture-sheet module, their
+    // frames; without it a frame array some other drawn system made is zeroed there.
+    void ComputeDrawArrays(const ParticleBuffer& buffer, ParticleDrawArrays& arrays, size_t from, size_t to);
+    // Whether the particles live in the emitter's space ("moveWithTransform").
+    bool SimulatesInLocalSpace() const { return m_Settings.moveWithTransform; }
+
     // The bounds of the particles in the simulation space, with the margin of their size.
     Vector3f GetBoundsMin() const { return m_State.boundsMin; }
     Vector3f GetBoundsMax() const { return m_State.boundsMax; }

@@ -56,6 +56,18 @@ struct ProceduralEmit
     uint64_t spreadCount;
 };
 
+// A wind zone as the external-forces module reads it in an update.
+struct ParticleWindZone
+{
+    Vector3f position;
+    Vector3f direction;
+    // 0 directional, 1 spherical.
+    int32_t mode;
+    float radius;
+    // The main strength with the pulse applied.
+    float strength;
+};
+
 struct ParticleEmissionState
 {
     float interval = 0.0f;
@@ -93,5 +105,7 @@ struct ParticleSystemRunState
     float time = 0.0f;
     dynamic_array<SubEmitterEvent> subEmitReplays;
     dynamic_array<ProceduralEmit> proceduralEmits;
+    // The wind zones of the update (external forces).
+    dynamic_array<ParticleWindZone> windZones;
     ParticleEmissionState emissionState;
 };

@@ -301,8 +301,21 @@ void ParticleSystem::StepInitialOnly(size_t from, float step)
 
 void ParticleSystem::UpdateModules(ParticleBuffer& buffer, size_t from, size_t end, float step)
 {
-    // The other modules' steps follow the initial one's as they come.
+    // In this order: the initial module (gravity, the accumulators cleared), rotation, velocity,
+    // force, external forces, the limit, rotation by speed.
     m_InitialModule.Update(m_Settings, m_State, buffer, from, end, step);
+    if (m_RotationModule->GetEnabled())
+        m_RotationModule->Update(buffer, from, end);
+    if (m_VelocityModule->GetEnabled())
+        m_VelocityModule->Update(m_Settings, m_State, buffer, from, end);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->Update(m_Settings, m_State, buffer, from, end, step);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(m_Settings, m_State, buffer, from, end, step);
+    if (m_ClampVelocityModule->GetEnabled())
+        m_ClampVelocityModule->Update(m_Settings, m_State, buffer, from, end);
+    if (m_RotationBySpeedModule->GetEnabled())
+        m_RotationBySpeedModule->Update(buffer, from, end);
 }
 
 void ParticleSystem::Integrate(size_t from, float step)
@@ -384,7 +397,8 @@ void ParticleSystem::SpawnParticles(const ParticleEmissionState& emission, const
                                     const Vector3f& sourceVelocity, float step, float time, float extraSteps)
 {
     m_InitialModule.Start(m_Settings, buffer, emitterMatrix, first, time);
-    // The shape module places the new particles and gives their direction here once it does.
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.Start(m_State, buffer, emitterMatrix, first);
     ApplyStartSpeed(buffer, first, time, sourceVelocity);
 
     // The particles from the rate are spread over the step, the carry being the part of a

@@ -40,6 +40,7 @@
 #include "Runtime/Misc/ICanvasManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -288,6 +289,7 @@ void SetParticleLoopHooks(bool installed)
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.ParticleSystemBeginUpdateHook = installed ? BeginParticleSystemsUpdate : nullptr;
     hooks.ParticleSystemEndUpdateHook = installed ? ParticleSystem::EndUpdateAll : nullptr;
+    hooks.LegacyParticlesUpdateHook = installed ? static_cast<void (*)()>(ParticleEmitter::UpdateAll) : nullptr;
     SetRendererBoundsBarrier(installed ? ParticleSystem::SyncJobs : nullptr);
 }
 

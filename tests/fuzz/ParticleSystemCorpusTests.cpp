@@ -1,8 +1,9 @@
 // The particle-system fuzz target's seeds and corpus as ordinary tests: the seeds read whole,
-// evaluate and read back as written; every corpus file, every prefix of it and every copy with
+// evaluate, read back as written and draw with the renderer that follows them (or a default one); every corpus file, every prefix of it and every copy with
 // one byte changed is read, checked and evaluated without a fault. A stored system is a few
 // kilobytes: the corpus replay takes every 16th prefix and each byte changed once, by one of the
-// three flips in turn, so that it stays a matter of seconds.
+// three flips in turn (in a file of a system and a renderer, the renderer's bytes), so that it
+// stays a matter of seconds.
 //
 // ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/particle_system; the
 // committed corpus leaves out the defaults, which the other two seeds' layouts hold.
@@ -22,6 +23,7 @@ TEST(ParticleSystemFuzzSeeds, EverySeedReadsWholeEvaluatesAndReadsBack)
         EXPECT_GT(report.evaluations, 500) << name;
         EXPECT_GT(report.finite, 0) << name;
         EXPECT_TRUE(report.rereadWhole) << name;
+        EXPECT_EQ(report.rendererDrawn, std::string(name).rfind("renderer_", 0) == 0) << name;
     }
     // A system cut short is reported out of bounds, and still evaluates.
     const std::vector<uint8_t> plain = ParticleSystemSeeds()[0].second;
@@ -46,7 +48,12 @@ TEST(ParticleSystemFuzzCorpus, StoredSystemsReadAndEvaluateSafely)
         std::vector<uint8_t> bytes(text.begin(), text.end());
         for (size_t length = 0; length < bytes.size(); length += 16)
             EvaluateParticleSystemInput(bytes.data(), length);
-        for (size_t at = 0; at < bytes.size(); ++at)
+        // A system followed by a renderer: the system's bytes are the other files' layouts,
+        // changed there; here the renderer's are.
+        const size_t first = path.find("renderer_") != std::string::npos
+                                 ? StoredParticleSystemLength(bytes.data(), bytes.size())
+                                 : 0;
+        for (size_t at = first; at < bytes.size(); ++at)
         {
             std::vector<uint8_t> changed = bytes;
             changed[at] = (uint8_t)(changed[at] ^ flips[at % 3]);

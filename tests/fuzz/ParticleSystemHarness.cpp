@@ -7,7 +7,14 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/MemoryCacheReader.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/RenderingCameraInterface.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 
 namespace
 {
@@ -24,20 +31,24 @@ struct OwnedSystem
     ParticleSystem* system;
 };
 
-ParticleBytes WriteSystem(ParticleSystem& system)
+// The system's stored form, followed by the renderer's when one is given.
+ParticleBytes WriteSystem(ParticleSystem& system, ParticleSystemRenderer* renderer = nullptr)
 {
     ParticleBytes buffer;
     MemoryCacheWriter sink(buffer);
     BinaryWriteTransfer transfer(kNoTransferFlags);
     transfer.GetCachedWriter().Begin(sink);
     system.TransferWrite(transfer);
+    if (renderer != nullptr)
+        renderer->TransferWrite(transfer);
     transfer.GetCachedWriter().End();
     return buffer;
 }
 
-// Reads the bytes as the system's stored form; whether the read ran out of bounds, and where it
-// ended.
-bool ReadSystem(ParticleSystem& system, const uint8_t* data, size_t size, size_t* end = nullptr)
+// Reads the bytes as the system's stored form (and then the renderer's, when one is given);
+// whether the read ran out of bounds, and where it ended.
+bool ReadSystem(ParticleSystem& system, const uint8_t* data, size_t size, size_t* end = nullptr,
+                ParticleSystemRenderer* renderer = nullptr)
 {
     ParticleBytes buffer;
     buffer.assign(data, data + size);
@@ -45,11 +56,131 @@ bool ReadSystem(ParticleSystem& system, const uint8_t* data, size_t size, size_t
     BinaryReadTransfer transfer(kNoTransferFlags);
     transfer.GetCachedReader().Begin(source, 0, buffer.size());
     system.TransferRead(transfer);
-    const bool outOfBounds = transfer.IsOutOfBounds();
+    bool outOfBounds = transfer.IsOutOfBounds();
+    if (renderer != nullptr && !outOfBounds)
+    {
+        renderer->TransferRead(transfer);
+        renderer->CheckConsistency();
+    }
+    outOfBounds = outOfBounds || transfer.IsOutOfBounds();
     const size_t at = transfer.GetCachedReader().End();
     if (end != nullptr)
         *end = at;
     return outOfBounds;
+}
+
+// The device the stored renderers draw on: it keeps no calls.
+RecordingGfxDevice& ParticleFuzzDevice()
+{
+    static RecordingGfxDevice* device = [] {
+        RecordingGfxDevice* made = new RecordingGfxDevice();
+        made->SetCallKeeping(RecordingGfxDevice::kKeepNoCalls);
+        return made;
+    }();
+    return *device;
+}
+
+// A perspective camera at the origin looking along +z.
+class ParticleFuzzCamera : public IRenderingCamera
+{
+public:
+    bool GetRenderingCameraMatrices(Matrix4x4f& worldToCamera, Matrix4x4f& cameraToWorld) const override
+    {
+        Matrix4x4SetIdentity(worldToCamera);
+        worldToCamera.m_Data[10] = -1.0f;
+        cameraToWorld = worldToCamera;
+        return true;
+    }
+    bool GetRenderingCameraView(RenderingCameraView& view) const override
+    {
+        view.nearClip = 0.3f;
+        view.nearPlaneWidth = 0.46f;
+        view.velocity = Vector3f(1.0f, 0.0f, 0.0f);
+        return true;
+    }
+};
+
+// The meshes a stored renderer's references stand for: by the low two bits of the stored
+// identifier, the reference as stored (mostly dangling), a mesh of two sub-meshes, a strip and
+// a triangle list.
+struct ParticleFuzzMeshes
+{
+    ParticleFuzzMeshes()
+    {
+        const Vector3f corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+        for (int i = 0; i < 3; ++i)
+        {
+            meshes[i] = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+            meshes[i]->SetVertices(corners, 4);
+            meshes[i]->SetSubMeshCount(i == 0 ? 2 : 1, false);
+            for (size_t s = 0; s < meshes[i]->GetSubMeshCount(); ++s)
+                meshes[i]->SetTriangles(indices, i == 1 ? 4 : 6, s, i == 1 ? kPrimitiveTriangleStrip : kPrimitiveTriangles,
+                                        Mesh::kIndices16Bit);
+        }
+    }
+    ~ParticleFuzzMeshes()
+    {
+        for (Mesh* mesh : meshes)
+            DeleteObject(mesh);
+    }
+    void Assign(ParticleSystemRenderer& renderer) const
+    {
+        for (int j = 0; j < ParticleSystemRenderer::kMaxMeshes; ++j)
+        {
+            const InstanceID stored = renderer.GetMesh(j).GetInstanceID();
+            const int which = (int)((uint32_t)stored & 3u);
+            if (which != 0)
+                renderer.SetMesh(j, PPtr<Mesh>(meshes[which - 1]));
+        }
+    }
+    Mesh* meshes[3];
+};
+
+// The system on a game object with the renderer, both read from the bytes, drawn alone, in a
+// run with itself and in every render mode's neighbour; a mesh it uses deleted at the end.
+void DrawStoredRenderer(const uint8_t* data, size_t size, ParticleSystemFuzzReport& report)
+{
+    Ormel::GameObject* gameObject = CreateGameObjectWithComponents("Fuzzed", "Transform", "ParticleSystemRenderer",
+                                                                   "ParticleSystem", nullptr);
+    if (gameObject == nullptr)
+        return;
+    auto* system = gameObject->QueryComponent<ParticleSystem>();
+    auto* renderer = gameObject->QueryComponent<ParticleSystemRenderer>();
+    ParticleFuzzMeshes meshes;
+    // Drawn whatever the read reached: what it did not reach keeps its defaults.
+    ReadSystem(*system, data, size, nullptr, renderer);
+    {
+        meshes.Assign(*renderer);
+        renderer->RebuildMeshCache();
+        GfxDevice* previousDevice = PeekGfxDevice();
+        SetGfxDevice(&ParticleFuzzDevice());
+        IRenderingCamera* previousCamera = GetIRenderingCamera();
+        ParticleFuzzCamera camera;
+        SetIRenderingCamera(&camera);
+        system->Emit(8);
+        system->GetRunState().playing = true;
+        system->Update(0.1f);
+        VertexChannelMap channels;
+        for (int channel : {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0,
+                            kShaderChannelTangent})
+            channels.Bind((ShaderChannel)channel, channel);
+        renderer->Render(0, channels);
+        BatchInstanceData items[2];
+        for (BatchInstanceData& item : items)
+        {
+            Matrix4x4SetIdentity(item.matrix);
+            item.renderer = renderer;
+            item.subMeshIndex = 0;
+            item.transformType = 0;
+        }
+        ParticleSystemRenderer::RenderBatch(items, 2, channels);
+        renderer->GetUpdatedTransformInfo();
+        report.rendererDrawn = true;
+        SetIRenderingCamera(previousCamera);
+        SetGfxDevice(previousDevice);
+    }
+    DestroyObjectHighLevel(gameObject);
 }
 
 std::vector<MinMaxCurve*> Curves(ParticleSystem& s)
@@ -157,7 +288,20 @@ ParticleSystemFuzzReport EvaluateParticleSystemInput(const uint8_t* data, size_t
     size_t end = 0;
     const bool rereadOutOfBounds = ReadSystem(*reread.system, written.data(), written.size(), &end);
     report.rereadWhole = !rereadOutOfBounds && end == written.size();
+
+    // The bytes after the system, when there are any: a renderer's stored form, drawn with the
+    // system.
+    if (StoredParticleSystemLength(data, size) < size)
+        DrawStoredRenderer(data, size, report);
     return report;
+}
+
+size_t StoredParticleSystemLength(const uint8_t* data, size_t size)
+{
+    OwnedSystem probe;
+    size_t end = 0;
+    ReadSystem(*probe.system, data, size, &end);
+    return end;
 }
 
 std::vector<std::pair<const char*, std::vector<uint8_t>>> ParticleSystemSeeds()
@@ -254,6 +398,35 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> ParticleSystemSeeds()
         s.GetUVModule().rowIndex = 1 << 30;
         s.GetSizeBySpeedModule().range = Vector2f(nan, 1);
         seeds.emplace_back("damaged_values", bytesOf(s));
+    }
+    {
+        // Systems followed by renderers: stretched, mesh and an out-of-range mode, sorted, with
+        // references standing for a dangling mesh, two sub-meshes, a strip and a list (the other
+        // quad modes are a byte away).
+        const int modes[] = {1, 4, 7};
+        for (size_t m = 0; m < sizeof(modes) / sizeof(modes[0]); ++m)
+        {
+            const int mode = modes[m];
+            Ormel::GameObject* gameObject = CreateGameObjectWithComponents(
+                "Seed", "Transform", "ParticleSystemRenderer", "ParticleSystem", nullptr);
+            auto* s = gameObject->QueryComponent<ParticleSystem>();
+            auto* renderer = gameObject->QueryComponent<ParticleSystemRenderer>();
+            s->GetColorModule().SetEnabled(true);
+            s->GetSizeModule().SetEnabled(true);
+            s->GetUVModule().SetEnabled(true);
+            s->GetUVModule().tilesX = 4;
+            s->GetUVModule().tilesY = 4;
+            s->GetUVModule().animationType = mode % 2;
+            renderer->SetRenderMode((ParticleSystemRenderer::RenderMode)mode);
+            renderer->SetSortMode(mode % 4);
+            renderer->SetVelocityScale(0.5f);
+            for (int j = 0; j < ParticleSystemRenderer::kMaxMeshes; ++j)
+                renderer->SetMesh(j, PPtr<Mesh>::FromInstanceID((InstanceID)(0x7F00 + 4 * j + (j + mode) % 4)));
+            const ParticleBytes written = WriteSystem(*s, renderer);
+            static const char* const names[] = {"renderer_stretched", "renderer_mesh", "renderer_mode_7"};
+            seeds.emplace_back(names[m], std::vector<uint8_t>(written.begin(), written.end()));
+            DestroyObjectHighLevel(gameObject);
+        }
     }
     return seeds;
 }

@@ -8,6 +8,8 @@
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -1300,6 +1302,54 @@ void AddGUIElements(SerializedFileWriter& writer)
     AddStored(writer, identifier++, kClassGUILayer, StoredBehaviour(0, 3));
 }
 
+// The legacy particles: an ellipsoid emitter with its animator and world collider on one game
+// object (local identifiers 1 to 5), and a mesh emitter naming a mesh of the file (6 and 7),
+// with values no scene would hold (huge rates, sizes not numbers, a bounce of infinity).
+void AddLegacyParticles(SerializedFileWriter& writer)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    Ormel::GameObject* smoke = NewGameObject("Smoke");
+    Ormel::Component* transform = CreateAndAddComponent(*smoke, kClassTransform, nullptr);
+    auto* ellipsoid = static_cast<EllipsoidParticleEmitter*>(CreateAndAddComponent(*smoke, kClassEllipsoidParticleEmitter, nullptr));
+    auto* animator = static_cast<ParticleAnimator*>(CreateAndAddComponent(*smoke, kClassParticleAnimator, nullptr));
+    auto* collider = static_cast<WorldParticleCollider*>(CreateAndAddComponent(*smoke, kClassWorldParticleCollider, nullptr));
+    ellipsoid->SetMaxEmission(1e30f);
+    ellipsoid->SetSizes(nan, infinity);
+    ellipsoid->SetEllipsoid(Vector3f(nan, -1, 1e30f));
+    ellipsoid->SetMinEmitterRange(-3.0f);
+    ellipsoid->SetOneShot(true);
+    animator->SetSizeGrow(-infinity);
+    animator->SetForces(Vector3f(nan, 0, 0), Vector3f(infinity, 0, 0));
+    animator->SetAutodestruct(true);
+    collider->SetBounceFactor(infinity);
+    collider->SetCollisionEnergyLoss(nan);
+    collider->SetCollidesWith(0x80000001u);
+    collider->SetSendCollisionMessage(true);
+    collider->SetMinKillVelocity(-2.0f);
+    writer.AddObject(1, *smoke);
+    Ormel::Component* const components[4] = {transform, ellipsoid, animator, collider};
+    for (LocalIdentifierInFile identifier = 2; identifier < 6; ++identifier)
+        writer.AddObject(identifier, *components[identifier - 2]);
+
+    Mesh* strip = NewMesh("Strip", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    auto* meshEmitter = static_cast<MeshParticleEmitter*>(
+        CreateObjectOfClass(kClassMeshParticleEmitter, 0, kMemBaseObject, kCreateObjectDefault));
+    meshEmitter->SetMesh(PPtr<Mesh>(strip));
+    meshEmitter->SetSystematic(true);
+    meshEmitter->SetInterpolateTriangles(true);
+    meshEmitter->SetNormalVelocity(nan, 1e30f);
+    writer.AddObject(6, *strip);
+    writer.AddObject(7, *meshEmitter);
+
+    for (Ormel::Component* component : components)
+        DeleteObject(component);
+    smoke->GetComponentListInternal().clear();
+    DeleteObject(smoke);
+    DeleteObject(meshEmitter);
+    DeleteObject(strip);
+}
+
 dynamic_array<uint8_t> Finish(const SerializedFileWriter& writer)
 {
     dynamic_array<uint8_t> bytes;
@@ -1472,6 +1522,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter terrains;
     AddTerrainData(terrains);
     seeds.emplace_back("terrains", Finish(terrains));
+    SerializedFileWriter legacyParticles;
+    AddLegacyParticles(legacyParticles);
+    seeds.emplace_back("legacy_particles", Finish(legacyParticles));
     return seeds;
 }
 

@@ -853,6 +853,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Legacy animation demo", PlaceLegacyAnimationLevel},
         {"Display demo", PlaceDisplayLevel},
         {"UI demo", PlaceUIDemoLevel},
+        {"Particles demo", PlaceParticleLevel},
     };
     return levels;
 }

@@ -59,6 +59,10 @@
 // radial sweeps of 90, 180 and 360 degrees and an inverted 360 at 0.3 in the middle) and a
 // nested panel softly clipping a tiled strip at the bottom. Its "Demo.UIDemoKeys" adds 0.1 to
 // the sweeps on the right arrow and turns the flipped picture to the next flip on space.
+// "Particles demo" (ParticleDemoLevel.cpp): a camera before a dark background looking at a
+// seeded cone of sparks rising from below the middle; their colour goes from pale yellow to a
+// transparent red and their size grows over their life, while each runs once through the four
+// tiles of a 2 x 2 sheet.
 
 #include <string>
 #include <vector>
@@ -144,6 +148,7 @@ Texture2D* MakePixelTexture(const char* name, int width, int height, Texel texel
 // of the parent's rectangle, its middle at the position from there, of the size.
 Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
                                    Vector2f anchor, Vector2f position, Vector2f size);
+bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,

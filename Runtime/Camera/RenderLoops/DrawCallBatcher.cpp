@@ -2,7 +2,6 @@
 
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Shaders/Pass.h"
 
@@ -17,11 +16,8 @@ bool KindCanBatch(const Renderer& renderer)
     case kRendererMesh:
     case kRendererSprite:
         return true;
-    case kRendererParticleSystem:
-        return static_cast<const ParticleSystemRenderer&>(renderer).GetRenderMode() !=
-               ParticleSystemRenderer::kRenderMesh;
     default:
-        return false;
+        return renderer.CanJoinDrawRun();
     }
 }
 } // namespace
@@ -81,10 +77,8 @@ void DrawCallBatcher::Flush()
         case kRendererSprite:
             SpriteRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), *m_Channels);
             break;
-        case kRendererParticleSystem:
-            ParticleSystemRenderer::RenderMultiple(m_Entries.data(), m_Entries.size(), *m_Channels);
-            break;
         default:
+            m_Entries[0].renderer->RenderDrawRun(m_Entries.data(), m_Entries.size(), *m_Channels);
             break;
         }
     }

@@ -19,22 +19,9 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Particles/ParticleCollisionProbe.h"
 #include "tests/Runtime/Particles/ParticleTestSupport.h"
 
-// Records "<its game object> from <the argument's game object>" for every "OnParticleCollision"
-// it gets. It stands for a class no particle test program links.
-class ParticleCollisionProbe : public Behaviour
-{
-    ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
-public:
-    ParticleCollisionProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    static void InitializeClass();
-    static std::vector<std::string>& Received()
-    {
-        static std::vector<std::string> received;
-        return received;
-    }
-};
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
 #include "Runtime/Core/Transfer/TypeTreeBuilder.h"
-#include "Runtime/Graphics/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 

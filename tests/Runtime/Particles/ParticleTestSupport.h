@@ -36,10 +36,12 @@ protected:
         return system;
     }
 
-    // A playing system that emits nothing by itself: rate 0, start speed 0, lifetime 5.
+    // A playing system that emits nothing by itself: rate 0, start speed 0, lifetime 5, no
+    // shape (particles start at the emitter, heading along its z).
     ParticleSystem* MakeQuiet(const char* name = "Embers")
     {
         ParticleSystem* system = Make(name);
+        system->GetShapeModule().SetEnabled(false);
         system->GetEmissionModule().rate.scalar = 0.0f;
         system->GetInitialModule().startSpeed.scalar = 0.0f;
         system->GetInitialModule().startLifetime.scalar = 5.0f;

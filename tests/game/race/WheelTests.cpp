@@ -452,7 +452,9 @@ TEST_F(WheelSincronizeTest, WaterSendsABurstWithoutEmittingAndDirtSpraysAtHalfEn
         }
         ParticleEmitter* chosen = Emitter(water ? legacy.wheel->effectWater : legacy.wheel->effectDirt);
         EXPECT_EQ(chosen->GetEmit(), !water);
-        EXPECT_EQ(chosen->GetParticleCount() > 0, water);
+        // Water's burst and dirt's spray both leave particles: the burst at once, the spray by
+        // the emitter's rate in the frames since.
+        EXPECT_GT(chosen->GetParticleCount(), 0);
         // Half of the prefab's energies, times the speed's share of full speed.
         float base = water ? 4.0f : 2.0f;
         EXPECT_GT(chosen->GetMinEnergy(), 0.0f);

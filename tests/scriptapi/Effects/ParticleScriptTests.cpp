@@ -183,6 +183,8 @@ TEST_F(EffectComponentTest, ALegacyEmitterKeepsItsEnergiesAndPlacesBurstsAtItsPo
     Ormel::GameObject* gameObject = Make(kClassEllipsoidParticleEmitter);
     gameObject->GetTransform()->SetWorldPosition(Vector3f(1, 2, 3));
     auto* native = Native<EllipsoidParticleEmitter>(gameObject);
+    // An ellipsoid of no size emits at the emitter itself.
+    native->SetEllipsoid(Vector3f(0, 0, 0));
     auto* emitter = Twin<OrmelEngine::ParticleEmitter>(native);
     EXPECT_TRUE(emitter->get_emit());
     emitter->set_emit(false);
@@ -242,6 +244,7 @@ TEST_F(EffectComponentTest, BurstsOnAnEmptyEmitterStopAtTheLimitAndInLocalSpaceA
     Ormel::GameObject* gameObject = Make(kClassEllipsoidParticleEmitter);
     gameObject->GetTransform()->SetWorldPosition(Vector3f(4, 0, 0));
     auto* native = Native<EllipsoidParticleEmitter>(gameObject);
+    native->SetEllipsoid(Vector3f(0, 0, 0));
     native->SetUseWorldSpace(false);
     Twin<OrmelEngine::ParticleEmitter>(native)->Emit2(20000);
     EXPECT_EQ(native->GetParticleCount(), 16250);

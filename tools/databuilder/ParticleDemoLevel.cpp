@@ -1,0 +1,198 @@
+// The level "Particles demo": a seeded cone of sparks rising before a dark background, tinted
+// from pale yellow to a transparent red and growing over their life, each running through the
+// four tiles of a 2 x 2 sheet (a disc, a ring, a square and a cross).
+#include <cmath>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "tools/databuilder/DemoDataLevels.h"
+
+namespace databuilder
+{
+namespace
+{
+// Textured, tinted by the vertex colour, blended over what lies behind, both faces, no depth
+// writes.
+inline constexpr const char* kParticleShader = R"(Shader "Demo/Particle" {
+	Properties {
+		_MainTex ("Sheet", 2D) = "white" {}
+	}
+	SubShader {
+		Tags { "Queue" = "Transparent" "RenderType" = "Transparent" }
+		Pass {
+			Cull Off Lighting Off ZWrite Off Fog { Mode Off }
+			Blend SrcAlpha OneMinusSrcAlpha
+			Program "vp" {
+				SubProgram "gles " {
+					Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying highp vec2 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_COLOR;
+varying highp vec2 xlv_TEXCOORD0;
+void main() { gl_FragData[0] = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }
+#endif
+"
+				}
+				SubProgram "gles3 " {
+					Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					"!!GLES3#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+out highp vec2 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+in lowp vec4 xlv_COLOR;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }
+#endif
+"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { "!!GLES" }
+				SubProgram "gles3 " { "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}
+)";
+
+// 64 x 64 texels, four tiles of 32: a disc (top left), a ring (top right), a square (bottom
+// left) and a cross (bottom right), white on transparent. Rows are stored from the bottom.
+Texture2D* MakeSheet(MadeObjects& made, std::string& error)
+{
+    const int size = 64, tile = 32;
+    auto* texture = static_cast<Texture2D*>(MakeObject(kClassTexture2D, made));
+    texture->SetName("Spark Sheet");
+    if (!texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1))
+    {
+        error = "the spark sheet cannot be made";
+        return nullptr;
+    }
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const int column = x / tile, rowFromTop = (size - 1 - y) / tile;
+            const float u = ((float)(x % tile) + 0.5f) / tile * 2.0f - 1.0f;
+            const float v = ((float)(y % tile) + 0.5f) / tile * 2.0f - 1.0f;
+            const float r = std::sqrt(u * u + v * v);
+            bool on;
+            if (rowFromTop == 0)
+                on = column == 0 ? r < 0.8f : (r > 0.5f && r < 0.85f);
+            else
+                on = column == 0 ? (std::fabs(u) < 0.6f && std::fabs(v) < 0.6f)
+                                 : (std::fabs(u) < 0.2f || std::fabs(v) < 0.2f) && r < 0.9f;
+            uint8_t* pixel = pixels + ((size_t)y * size + x) * 4;
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = on ? 255 : 0;
+        }
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+void Linear(MinMaxCurve& curve, float from, float to)
+{
+    KeyframeTpl<float> keys[2];
+    KeyframeInit(keys[0], from, 0.0f);
+    KeyframeInit(keys[1], to, 1.0f);
+    keys[0].outSlope = keys[1].inSlope = to - from;
+    curve.maxCurve.SetKeys(keys, 2);
+    curve.SetState(kMinMaxCurve);
+    curve.RebuildTwoSegmentForms();
+}
+} // namespace
+
+bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    Camera* camera = PlaceDemoCamera(writer, "Particles Camera", files.level, made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.08f, 0.08f, 0.14f, 1.0f));
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(kParticleShader);
+    shader->SetName("Demo/Particle");
+    Texture2D* sheet = MakeSheet(made, error);
+    if (sheet == nullptr)
+        return false;
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName("Sparks");
+    material->SetShader(shader);
+    material->SetTexture(FastPropertyName("_MainTex"), sheet);
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    Ormel::GameObject* sparks = builder.Make("Sparks", Vector3f(0.0f, -1.5f, 0.0f));
+    // The renderer first, so that the system finds it and adds none of its own.
+    auto* renderer = builder.Add<ParticleSystemRenderer>(sparks, kClassParticleSystemRenderer);
+    auto* system = builder.Add<ParticleSystem>(sparks, kClassParticleSystem);
+    if (renderer == nullptr || system == nullptr)
+        return (error = builder.GetError(), false);
+    // The cone opens upwards: the emitter's z turned onto the world's y.
+    sparks->GetTransform()->SetLocalRotation(Quaternionf(-0.70710677f, 0.0f, 0.0f, 0.70710677f));
+    renderer->SetMaterialAt(material->GetInstanceID(), 0);
+
+    ParticleSystemMainSettings& settings = system->GetMainSettings();
+    settings.randomSeed = 1234;
+    settings.lengthInSec = 2.0f;
+    InitialModule& initial = system->GetInitialModule();
+    initial.startLifetime.SetScalar(2.0f);
+    initial.startSpeed.SetScalar(2.5f);
+    initial.startSize.SetScalar(1.0f);
+    ShapeModule& shape = system->GetShapeModule();
+    shape.type = ShapeModule::kCone;
+    shape.angle = 20.0f;
+    shape.radius = 0.3f;
+    system->GetEmissionModule().rate.SetScalar(12.0f);
+    system->GetEmissionModule().rate.RebuildTwoSegmentForms();
+
+    ColorModule& colour = system->GetColorModule();
+    colour.SetEnabled(true);
+    colour.gradient.minMaxState = kMinMaxOneGradient;
+    Gradient& gradient = colour.gradient.maxGradient;
+    gradient.m_Keys[0] = ColorRGBA32(255, 240, 150, 255);
+    gradient.m_Keys[1] = ColorRGBA32(230, 60, 40, 0);
+    gradient.m_ColorTimes[0] = gradient.m_AlphaTimes[0] = 0;
+    gradient.m_ColorTimes[1] = gradient.m_AlphaTimes[1] = 65535;
+    gradient.m_NumColorKeys = gradient.m_NumAlphaKeys = 2;
+    SizeModule& size = system->GetSizeModule();
+    size.SetEnabled(true);
+    Linear(size.curve, 0.6f, 1.6f);
+    UVModule& uv = system->GetUVModule();
+    uv.SetEnabled(true);
+    uv.tilesX = 2;
+    uv.tilesY = 2;
+    Linear(uv.frameOverTime, 0.0f, 1.0f);
+
+    PlaceDemoLevelAssets(writer, made, files, {shader, material, sheet});
+    return true;
+}
+} // namespace databuilder
