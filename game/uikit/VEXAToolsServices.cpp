@@ -12,7 +12,7 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Screen.h"
-#include "scriptapi/IMGUI/TextEditor.h"
+#include "scriptapi/IMGUI/GUIUtility.h"
 #include "scriptapi/Math/Mathf.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Math/Rect.h"
@@ -441,21 +441,17 @@ brevix::Array<uint8_t>* VEXATools::Load(brevix::String* fileName)
 
 brevix::String* VEXATools::get_clipboard()
 {
-    OrmelEngine::TextEditor* te = brevix::New<OrmelEngine::TextEditor>();
-    te->ctor();
-    te->Paste();
-    brevix::String* text = te->content->get_text();
+    // What a paste into an empty editor holds: the copy buffer, or nothing.
+    brevix::String* text = OrmelEngine::GUIUtility::get_systemCopyBuffer();
     return text != nullptr ? text : brevix::Intern(u"");
 }
 
 void VEXATools::set_clipboard(brevix::String* value)
 {
-    OrmelEngine::TextEditor* te = brevix::New<OrmelEngine::TextEditor>();
-    te->ctor();
-    te->content = brevix::New<OrmelEngine::GUIContent>();
-    te->content->ctor(value);
-    te->OnFocus();
-    te->Copy();
+    // What a copy of a focused single-line editor holding the text does: everything is selected,
+    // and an empty selection copies nothing.
+    if (value != nullptr && value->length > 0)
+        OrmelEngine::GUIUtility::set_systemCopyBuffer(value);
 }
 
 // ---- Type names ---------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // the copy buffer.
 #include <gtest/gtest.h>
 
+#include "tests/Runtime/Audio/TimedClip.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +92,8 @@ protected:
     }
     OrmelEngine::AudioClip* MakeClip()
     {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemAudio, kCreateObjectDefault));
+        // A clip the audio kit can play: one-shots take channels of their own.
+        AudioClip* clip = MakeTimedClip(0.5f);
         m_Made.push_back(clip->GetInstanceID());
         return static_cast<OrmelEngine::AudioClip*>(ScriptObjectFor(clip));
     }
