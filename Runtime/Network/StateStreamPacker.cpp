@@ -5,24 +5,10 @@
 
 #include "platform/network_kit/NetworkKit.h"
 
-StateStreamPacker::StateStreamPacker(netkit::BitStream& stream, const uint8_t* previous, int previousSize,
-                                     std::vector<uint8_t>* newState, bool reading)
-    : m_Stream(stream), m_Previous(previous), m_PreviousSize(previous != nullptr && previousSize > 0 ? previousSize : 0),
-      m_NewState(newState), m_Reading(reading)
+void StateStreamPacker::BeginNewState()
 {
-    if (m_NewState == nullptr)
-        return;
-    if (m_PreviousSize > 0 && m_Previous == m_NewState->data() &&
-        m_NewState->size() == static_cast<size_t>(m_PreviousSize))
-    {
-        m_InPlace = true;
-        m_NewStart = 0;
-    }
-    else
-    {
-        m_NewStart = m_NewState->size();
-        m_NewState->insert(m_NewState->end(), m_Previous, m_Previous + m_PreviousSize);
-    }
+    m_NewStart = m_NewState->size();
+    m_NewState->insert(m_NewState->end(), m_Previous, m_Previous + m_PreviousSize);
     m_Out = m_NewState->data() + m_NewStart;
     m_Room = m_PreviousSize;
 }

@@ -24,7 +24,22 @@ public:
     // `newState` is the vector `previous` lies in, the pass updates it in place: a receiver's
     // last state becomes its new one without a copy.
     StateStreamPacker(netkit::BitStream& stream, const uint8_t* previous, int previousSize,
-                      std::vector<uint8_t>* newState, bool reading);
+                      std::vector<uint8_t>* newState, bool reading)
+        : m_Stream(stream), m_Previous(previous), m_PreviousSize(previous != nullptr && previousSize > 0 ? previousSize : 0),
+          m_NewState(newState), m_Reading(reading)
+    {
+        if (m_NewState == nullptr)
+            return;
+        if (m_PreviousSize > 0 && m_Previous == m_NewState->data() &&
+            m_NewState->size() == static_cast<size_t>(m_PreviousSize))
+        {
+            m_InPlace = true;
+            m_Out = m_NewState->data();
+            m_Room = m_PreviousSize;
+        }
+        else
+            BeginNewState();
+    }
     StateStreamPacker(netkit::BitStream& stream, bool reading);
     // The new state holds exactly the values once the packer is gone.
     ~StateStreamPacker()
@@ -69,6 +84,9 @@ public:
         value = Quaternionf(components[0], components[1], components[2], components[3]);
     }
     void Serialize(NetworkViewID& value);
+    // A run of floats, each as the single-float form would: a state of many floats in one call,
+    // its unchanged stretches written as one run of 0 bits and kept in place.
+    void Serialize(float* values, int count, float maxDelta) { SerializeFloats(values, count, maxDelta); }
     // The bytes only go on the stream (the caller sends the length); reading with delta and
     // an unchanged block gives the previous block's bytes (up to `capacity`) and length.
     void Serialize(uint8_t* buffer, int& length, int capacity);
@@ -94,6 +112,8 @@ private:
     void Grow(int size);
     // Leaves in-place updating: the previous state is read from a copy from now on.
     void Detach();
+    // A new state of its own: the previous state copied into it, values written over the copy.
+    void BeginNewState();
     // The previous state's next `size` bytes go into the new state unchanged. The new state
     // starts as a copy of the previous one, so while both are at the same place nothing is
     // copied.
@@ -119,6 +139,23 @@ private:
             for (int i = 0; i < count; ++i)
                 Serialize(values[i], maxDelta);
             return;
+        }
+        // The common case first, without a branch a value: every float unchanged.
+        if (m_ReadPosition >= 0 && count > 0 && m_ReadPosition + 4 * count <= m_PreviousSize)
+        {
+            const uint8_t* previousBytes = m_Previous + m_ReadPosition;
+            int moved = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                float previous;
+                memcpy(&previous, previousBytes + 4 * i, 4);
+                moved += std::fabs(values[i] - previous) < maxDelta ? 0 : 1;
+            }
+            if (moved == 0)
+            {
+                FlushUnchanged(count);
+                return;
+            }
         }
         int run = 0;
         for (int i = 0; i < count; ++i)

@@ -290,3 +290,40 @@ TEST(NetworkStatePacker, AnInPlacePassMatchesAPassIntoANewState)
         EXPECT_EQ(0, memcmp(inPlace.GetData(), intoNew.GetData(), intoNew.GetNumberOfBytesUsed())) << pass.text;
     }
 }
+
+TEST(NetworkStatePacker, AFloatRunMatchesItsValuesOneByOne)
+{
+    std::vector<uint8_t> previous;
+    float seed[6] = {1, 2, 3, 4, 5, 6};
+    {
+        netkit::BitStream scratch;
+        StateStreamPacker packer(scratch, nullptr, 0, &previous, false);
+        packer.Serialize(seed, 6, -1.0f);
+    }
+    // Unchanged, then one value moved: the run costs a bit a value and 32 more for the change,
+    // exactly what six single calls write.
+    for (float third : {3.0f, 9.0f})
+    {
+        float run[6] = {1, 2, third, 4, 5, 6};
+        float single[6] = {1, 2, third, 4, 5, 6};
+        netkit::BitStream asRun, oneByOne;
+        std::vector<uint8_t> runState = previous, singleState;
+        bool runChanged, singleChanged;
+        {
+            StateStreamPacker packer(asRun, runState.data(), static_cast<int>(runState.size()), &runState, false);
+            packer.Serialize(run, 6, 0.5f);
+            runChanged = packer.HasChanged();
+        }
+        {
+            StateStreamPacker packer(oneByOne, previous.data(), static_cast<int>(previous.size()), &singleState, false);
+            for (float& value : single)
+                packer.Serialize(value, 0.5f);
+            singleChanged = packer.HasChanged();
+        }
+        EXPECT_EQ(asRun.GetNumberOfBitsUsed(), third == 3.0f ? 6u : 38u);
+        ASSERT_EQ(asRun.GetNumberOfBitsUsed(), oneByOne.GetNumberOfBitsUsed());
+        EXPECT_EQ(0, memcmp(asRun.GetData(), oneByOne.GetData(), asRun.GetNumberOfBytesUsed()));
+        EXPECT_EQ(runState, singleState);
+        EXPECT_EQ(runChanged, singleChanged);
+    }
+}
