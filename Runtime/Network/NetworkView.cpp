@@ -195,16 +195,12 @@ void NetworkView::AssignViewID(const NetworkViewID& viewID)
     m_ViewID = viewID;
 }
 
-bool NetworkView::IsInScope(int initIndex)
+bool NetworkView::IsInScopeGrowing(int initIndex)
 {
     if (initIndex < 0)
         return false;
-    if (static_cast<size_t>(initIndex) >= m_Scope.size())
-    {
-        SetScope(initIndex, true);
-        return true;
-    }
-    return m_Scope[static_cast<size_t>(initIndex)];
+    SetScope(initIndex, true);
+    return true;
 }
 
 void NetworkView::SetScope(int initIndex, bool inScope)
@@ -277,7 +273,8 @@ bool NetworkView::PackState(netkit::BitStream& stream, std::vector<uint8_t>* rec
     bool changed = false;
     if (record != nullptr)
     {
-        record->clear();
+        if (record != previous)
+            record->clear();
         StateStreamPacker packer(stream, previous != nullptr ? previous->data() : nullptr,
                                  previous != nullptr ? static_cast<int>(previous->size()) : 0, record, false);
         changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
@@ -300,25 +297,24 @@ void NetworkView::SendTo(const netkit::BitStream& packet, bool relayed, const ne
     const netkit::PacketReliability reliability = initial || m_StateSynchronization == kSyncReliableDelta
                                                       ? netkit::kReliableOrdered
                                                       : netkit::kUnreliableSequenced;
-    bool sent;
-    if (relayed)
+    if (!relayed)
     {
-        netkit::BitStream proxied;
-        proxied.WriteUInt8(kNetworkProxyServerMessage);
-        proxied.WriteSystemAddress(address);
-        proxied.WriteBytes(packet.GetData(), packet.GetNumberOfBytesUsed());
-        sent = manager.GetPeer().Send(proxied, netkit::kHighPriority, reliability, 0, manager.GetProxyAddress(), false);
-        manager.NetworkLog(GetInstanceID(),
-                           initial ? "Sending initial state relay message through proxy, destination is %s"
-                                   : "Sending state update relay message through proxy, destination is %s",
-                           address.ToString().c_str());
+        if (!manager.GetPeer().Send(packet, netkit::kHighPriority, reliability, 0, address, false))
+            manager.NetworkError(GetInstanceID(), "%s", initial ? "Failed to send initial update" : "Failed to send state update");
+        return;
     }
-    else
-        sent = manager.GetPeer().Send(packet, netkit::kHighPriority, reliability, 0, address, false);
+    netkit::BitStream proxied;
+    proxied.WriteUInt8(kNetworkProxyServerMessage);
+    proxied.WriteSystemAddress(address);
+    proxied.WriteBytes(packet.GetData(), packet.GetNumberOfBytesUsed());
+    const bool sent = manager.GetPeer().Send(proxied, netkit::kHighPriority, reliability, 0, manager.GetProxyAddress(), false);
+    manager.NetworkLog(GetInstanceID(),
+                       initial ? "Sending initial state relay message through proxy, destination is %s"
+                               : "Sending state update relay message through proxy, destination is %s",
+                       address.ToString().c_str());
     if (!sent)
         manager.NetworkError(GetInstanceID(), "%s",
-                             relayed ? (initial ? "Failed to send relayed initial update" : "Failed to send relayed state update")
-                                     : (initial ? "Failed to send initial update" : "Failed to send state update"));
+                             initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
 }
 
 void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast)
@@ -331,48 +327,60 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast)
         netkit::SystemAddress address;
         bool relayed;
     };
-    std::vector<Recipient> updates, initials;
-    const std::vector<ConnectedPlayer> players = manager->GetPlayers();
-    for (const ConnectedPlayer& player : players)
+    // Main thread only: the lists and the packet are reused from pass to pass.
+    static std::vector<Recipient> s_Updates, s_Initials;
+    static netkit::BitStream s_Packet;
+    s_Updates.clear();
+    s_Initials.clear();
+    // Sending changes no player record, so the table is walked where it is.
+    const std::vector<ConnectedPlayer>& players = manager->GetPlayers();
+    const bool client = manager->IsClient();
+    const bool groupValid = m_Group >= 0 && m_Group <= 31;
+    for (size_t i = 0; i < players.size(); ++i)
     {
-        const bool allowed = manager->IsSendingEnabled(player.address, m_Group);
-        bool recipient = broadcast ? player.address != target : player.address == target;
-        recipient = manager->IsClient() || (allowed && recipient);
-        if (!recipient || !IsInScope(player.initIndex))
+        const ConnectedPlayer& player = players[i];
+        const bool allowed = groupValid && (player.sendGroupMask & (1u << m_Group)) != 0;
+        const bool chosen = broadcast ? player.address != target : player.address == target;
+        if (!(client || (allowed && chosen)) || !IsInScope(player.initIndex))
             continue;
         if (IsInitialStateSent(player.initIndex))
-            updates.push_back({player.address, player.relayed});
+            s_Updates.push_back({player.address, player.relayed});
         else
         {
-            initials.push_back({player.address, player.relayed});
+            s_Initials.push_back({player.address, player.relayed});
             SetInitialStateSent(player.initIndex, true);
         }
     }
-    netkit::BitStream packet;
-    if (!updates.empty())
+    const bool delta = m_StateSynchronization == kSyncReliableDelta;
+    if (!s_Updates.empty())
     {
-        std::vector<uint8_t> recorded;
-        const bool delta = m_StateSynchronization == kSyncReliableDelta;
-        if (PackState(packet, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kNetworkStateUpdate))
+        // In place: the last state sent becomes this pass's, which only differs when it changed.
+        if (PackState(s_Packet, delta ? &m_LastSentState : nullptr, delta ? &m_LastSentState : nullptr,
+                      kNetworkStateUpdate))
         {
-            for (const Recipient& recipient : updates)
-                SendTo(packet, recipient.relayed, recipient.address, false);
-            manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
-                                broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-            if (delta)
-                m_LastSentState.swap(recorded);
+            // Direct recipients straight to the kit; relayed ones through the proxy's form.
+            netkit::PeerInterface& peer = manager->GetPeer();
+            const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
+            for (const Recipient& recipient : s_Updates)
+                if (recipient.relayed)
+                    SendTo(s_Packet, true, recipient.address, false);
+                else if (!peer.Send(s_Packet, netkit::kHighPriority, reliability, 0, recipient.address, false))
+                    manager->NetworkError(GetInstanceID(), "Failed to send state update");
+            if (manager->GetDebugLevel() >= 2)
+                manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
+                                    broadcast ? "on" : "off", m_ViewID.ToString().c_str());
         }
     }
-    if (!initials.empty())
+    if (!s_Initials.empty())
     {
         std::vector<uint8_t> recorded;
         const std::vector<uint8_t> empty;
-        const bool delta = m_StateSynchronization == kSyncReliableDelta;
-        PackState(packet, delta ? &recorded : nullptr, delta ? &empty : nullptr, kNetworkStateUpdateInitial);
-        for (const Recipient& recipient : initials)
-            SendTo(packet, recipient.relayed, recipient.address, true);
-        manager->NetworkLog(GetInstanceID(), "Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        PackState(s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr, kNetworkStateUpdateInitial);
+        for (const Recipient& recipient : s_Initials)
+            SendTo(s_Packet, recipient.relayed, recipient.address, true);
+        if (manager->GetDebugLevel() >= 2)
+            manager->NetworkLog(GetInstanceID(), "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                                broadcast ? "on" : "off", m_ViewID.ToString().c_str());
         m_LastSentState.swap(recorded);
     }
 }
@@ -416,7 +424,7 @@ void NetworkView::ReceiveState(netkit::BitStream& stream, const NetworkMessageIn
         ReportLogMessage("Receiving state for an object whose network view exists but the observed object no longer "
                          "exists",
                          0, "", __LINE__, kLogModeInfo, GetInstanceID(), 0);
-    if (manager != nullptr)
+    if (manager != nullptr && manager->GetDebugLevel() >= 2)
         manager->NetworkLog(GetInstanceID(), "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState.swap(recorded);
 }

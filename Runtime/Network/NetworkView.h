@@ -56,7 +56,13 @@ public:
     // The stream is placed after the view id.
     void ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID);
 
-    bool IsInScope(int initIndex);
+    // An index beyond the scope bits is put in scope first.
+    bool IsInScope(int initIndex)
+    {
+        if (initIndex >= 0 && static_cast<size_t>(initIndex) < m_Scope.size())
+            return m_Scope[static_cast<size_t>(initIndex)];
+        return IsInScopeGrowing(initIndex);
+    }
     void SetScope(int initIndex, bool inScope);
     void SetInitialStateSent(int initIndex, bool sent);
     bool IsInitialStateSent(int initIndex) const
@@ -87,6 +93,7 @@ public:
     bool SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported);
 
 private:
+    bool IsInScopeGrowing(int initIndex);
     // One state packet: the timestamp, the id, the view id, the state.
     bool PackState(netkit::BitStream& stream, std::vector<uint8_t>* record, const std::vector<uint8_t>* previous,
                    int messageID);

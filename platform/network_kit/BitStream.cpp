@@ -88,16 +88,27 @@ void BitStream::WriteZerosSlow(uint32_t count)
     m_BitsUsed += count;
 }
 
+// Appends the low `count` bits of `value` (1 to 8), most significant first. The bits past the
+// written ones are 0, so they are ORed in: at most two bytes change.
+void BitStream::AppendBits(uint8_t* bytes, uint32_t value, uint32_t count)
+{
+    const uint32_t offset = m_BitsUsed & 7;
+    const uint32_t aligned = (value & ((1u << count) - 1)) << (16 - offset - count);
+    bytes[m_BitsUsed >> 3] |= static_cast<uint8_t>(aligned >> 8);
+    if (offset + count > 8)
+        bytes[(m_BitsUsed >> 3) + 1] |= static_cast<uint8_t>(aligned);
+    m_BitsUsed += count;
+}
+
 void BitStream::WriteBits(const uint8_t* input, uint32_t bitCount)
 {
-    Writable(bitCount);
+    uint8_t* bytes = Writable(bitCount);
     const uint32_t whole = bitCount / 8;
     const uint32_t rest = bitCount % 8;
     for (uint32_t i = 0; i < whole; ++i)
-        for (int bit = 7; bit >= 0; --bit)
-            WriteBit(((input[i] >> bit) & 1) != 0);
-    for (int bit = static_cast<int>(rest) - 1; bit >= 0; --bit)
-        WriteBit(((input[whole] >> bit) & 1) != 0);
+        AppendBits(bytes, input[i], 8);
+    if (rest != 0)
+        AppendBits(bytes, input[whole], rest);
 }
 
 void BitStream::WriteBytes(const void* input, size_t byteCount)
@@ -111,8 +122,9 @@ void BitStream::WriteBytes(const void* input, size_t byteCount)
         m_BitsUsed += static_cast<uint32_t>(byteCount * 8);
         return;
     }
+    uint8_t* out = Writable(static_cast<uint32_t>(byteCount * 8));
     for (size_t i = 0; i < byteCount; ++i)
-        WriteBits(bytes + i, 8);
+        AppendBits(out, bytes[i], 8);
 }
 
 void BitStream::WriteUInt16(uint16_t value)

@@ -172,6 +172,7 @@ public:
 
 private:
     void WriteBitSlow(bool bit);
+    void AppendBits(uint8_t* bytes, uint32_t value, uint32_t count);
     void WriteZerosSlow(uint32_t count);
     uint8_t* Writable(uint32_t extraBits);
     bool HasBits(uint32_t count) const { return GetNumberOfUnreadBits() >= count; }
