@@ -256,37 +256,37 @@ void NetworkManager::AfterLoad(AfterLoadMode mode)
         m_PrefabToAsset[prefab] = guid;
 }
 
+void NetworkManager::ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format,
+                                       va_list arguments)
+{
+    if (m_DebugLevel < minimumLevel)
+        return;
+    const std::string line = FormatNetworkLine(format, arguments);
+    ReportLogMessage(line.c_str(), 0, "", __LINE__, mode, instanceID, 0);
+}
+
 void NetworkManager::NetworkError(int instanceID, const char* format, ...)
 {
-    if (m_DebugLevel < 0)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    const std::string line = FormatNetworkLine(format, arguments);
+    ReportNetworkLine(0, kLogModeError, instanceID, format, arguments);
     va_end(arguments);
-    ReportLogMessage(line.c_str(), 0, "", __LINE__, kLogModeError, instanceID, 0);
 }
 
 void NetworkManager::NetworkInfo(int instanceID, const char* format, ...)
 {
-    if (m_DebugLevel < 1)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    const std::string line = FormatNetworkLine(format, arguments);
+    ReportNetworkLine(1, kLogModeInfo, instanceID, format, arguments);
     va_end(arguments);
-    ReportLogMessage(line.c_str(), 0, "", __LINE__, kLogModeInfo, instanceID, 0);
 }
 
 void NetworkManager::NetworkLog(int instanceID, const char* format, ...)
 {
-    if (m_DebugLevel < 2)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    const std::string line = FormatNetworkLine(format, arguments);
+    ReportNetworkLine(2, kLogModeInfo, instanceID, format, arguments);
     va_end(arguments);
-    ReportLogMessage(line.c_str(), 0, "", __LINE__, kLogModeInfo, instanceID, 0);
 }
 
 void NetworkManager::SendToAllActive(const MessageIdentifier& message, int argument, bool hasArgument)

@@ -9,6 +9,7 @@
 // Nothing in this system starts a server or connects; `StartServer` and `Connect` are the
 // manager's own operations for the tests and tools that do.
 
+#include <cstdarg>
 #include <map>
 #include <memory>
 #include <string>
@@ -261,6 +262,8 @@ public:
     const netkit::Packet* GetCurrentPacket() const { return m_Packet; }
 
 private:
+    // The shared body of the three log helpers: the line when the debug level reaches the minimum.
+    void ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format, va_list arguments);
     void RegisterKitProcedures();
     void HandleConnectionAccepted();
     void HandleDisconnection(int messageID);
