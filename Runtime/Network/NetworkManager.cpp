@@ -15,6 +15,7 @@
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/StateStreamPacker.h"
 
 namespace
@@ -219,6 +220,14 @@ void NetworkManager::RegisterKitProcedures()
     m_Peer->RegisterRPC("__RPCReceiveViewIDBatch", RPCReceiveViewIDBatch);
     m_Peer->RegisterRPC("__RPCRequestViewIDBatch", RPCRequestViewIDBatch);
     m_Peer->RegisterRPC("__RPCNetworkDestroy", RPCNetworkDestroy);
+    RegisterScriptProcedures();
+}
+
+void NetworkManager::RegisterScriptProcedures()
+{
+    m_ScriptRPCGeneration = GetScriptRPCNameGeneration();
+    for (const std::string& name : GetScriptRPCNames())
+        m_Peer->RegisterRPC(name.c_str(), ReceiveScriptRPC);
 }
 
 void NetworkManager::SetPeer(std::unique_ptr<netkit::PeerInterface> peer)
@@ -372,6 +381,9 @@ void NetworkManager::BeginNATConnectionWait()
 
 void NetworkManager::NetworkFrameUpdate()
 {
+    // Script classes loaded since the last frame may have named new calls.
+    if (m_ScriptRPCGeneration != GetScriptRPCNameGeneration())
+        RegisterScriptProcedures();
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     if (m_WaitingForNATConnection && s_WallClock() - m_NATWaitStart > 5.0)
     {

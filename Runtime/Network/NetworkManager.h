@@ -265,6 +265,8 @@ private:
     // The shared body of the three log helpers: the line when the debug level reaches the minimum.
     void ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format, va_list arguments);
     void RegisterKitProcedures();
+    // The script methods named as remote calls so far, with ReceiveScriptRPC.
+    void RegisterScriptProcedures();
     void HandleConnectionAccepted();
     void HandleDisconnection(int messageID);
     void HandleClientInitRequest(const netkit::SystemAddress& proxiedClient);
@@ -319,6 +321,7 @@ private:
     int m_MaximumBufferedRPCs = 10000;
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
+    uint32_t m_ScriptRPCGeneration = 0;
 };
 
 NetworkManager* GetNetworkManagerPtr();

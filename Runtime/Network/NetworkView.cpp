@@ -8,6 +8,7 @@
 #include "Runtime/Misc/IPhysics.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/StateStreamPacker.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -236,7 +237,7 @@ void NetworkView::ResetNetworkState()
     m_OwnerAddress = netkit::SystemAddress{0, 0};
 }
 
-bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo&, bool& unsupported)
+bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported)
 {
     unsupported = false;
     Ormel::Component* observed = GetObserved();
@@ -251,7 +252,14 @@ bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMess
     }
     if (observed->IsDerivedFrom(kClassAnimation))
         return SerializeAnimationState(packer, *observed);
-    // Scripts observed through "OnSerializeNetworkView" come with remote calls to scripts.
+    // A script serialises itself through "OnSerializeNetworkView", which the scripting bridge runs.
+    if (const NetworkScriptCalls* calls = GetNetworkScriptCalls(); calls != nullptr && calls->serializeScript != nullptr)
+    {
+        bool handled = false;
+        const bool ran = calls->serializeScript(*observed, packer, info, handled);
+        if (handled)
+            return ran;
+    }
     unsupported = true;
     return false;
 }

@@ -16,6 +16,14 @@ BitStream::BitStream(const uint8_t* data, size_t lengthInBytes)
 {
 }
 
+BitStream BitStream::OverBits(const uint8_t* data, uint32_t bitCount)
+{
+    BitStream stream;
+    stream.m_Foreign = data;
+    stream.m_BitsUsed = bitCount;
+    return stream;
+}
+
 void BitStream::Reset()
 {
     // Zero what was written, keeping the room: bits past the written ones stay 0.

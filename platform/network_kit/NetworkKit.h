@@ -97,6 +97,8 @@ public:
     BitStream() = default;
     // Reads the bytes where they lie; they must outlive the stream.
     BitStream(const uint8_t* data, size_t lengthInBytes);
+    // The first `bitCount` bits of the bytes where they lie (a received call's parameters).
+    static BitStream OverBits(const uint8_t* data, uint32_t bitCount);
     BitStream(const BitStream&) = delete;
     BitStream& operator=(const BitStream&) = delete;
     BitStream(BitStream&&) = default;

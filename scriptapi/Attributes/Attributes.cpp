@@ -128,6 +128,12 @@ BREVIX_DEFINE_CLASS(SelectionBaseAttribute, brevix::Attribute, kEngineImage, kEn
     d.AddCtor<&SelectionBaseAttribute::ctor>();
 }
 
+BREVIX_DEFINE_CLASS(RPC, brevix::Attribute, kEngineImage, kEngineNamespace, "RPC", kAttributeFlags)
+{
+    d.AddAttribute(brevix::AttributeUsageFor((int32_t)brevix::AttributeTargets::Method));
+    d.AddCtor<&RPC::ctor>();
+}
+
 BREVIX_DEFINE_CLASS(NotRenamedAttribute, brevix::Attribute, kEngineImage, kEngineNamespace, "NotRenamedAttribute",
                     kAttributeFlags)
 {

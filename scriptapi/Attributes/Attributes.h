@@ -69,6 +69,14 @@ struct SelectionBaseAttribute : brevix::Attribute
     BREVIX_CLASS(SelectionBaseAttribute)
 };
 
+// Marks a script method that other peers may call: the multiplayer layer registers its
+// name and delivers arriving calls of that name to it.
+struct RPC : brevix::Attribute
+{
+    void ctor() {}
+    BREVIX_CLASS(RPC)
+};
+
 // Keeps a member's name for native code that finds it by name.
 struct NotRenamedAttribute : brevix::Attribute
 {
