@@ -15,9 +15,6 @@ BREVIX_DEFINE_CLASS(NetworkMessageInfo, brevix::Object, bridgetest::kImage, "Orm
                     brevix::kTypePublic)
 {
 }
-BREVIX_DEFINE_CLASS(RPC, brevix::Object, bridgetest::kImage, "OrmelEngine", "RPC", brevix::kTypePublic)
-{
-}
 } // namespace OrmelEngine
 
 namespace bridgetest

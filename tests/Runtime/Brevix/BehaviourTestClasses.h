@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/script_runtime/corlib/Enumerator.h"
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/RenderTexture.h"
 
@@ -36,11 +37,6 @@ struct BitStream : brevix::Object
 struct NetworkMessageInfo : brevix::Object
 {
     BREVIX_CLASS(NetworkMessageInfo)
-};
-// The attribute of methods that remote procedure calls may reach.
-struct RPC : brevix::Object
-{
-    BREVIX_CLASS(RPC)
 };
 } // namespace OrmelEngine
 
