@@ -39,7 +39,7 @@ void GUILayoutDemo::ctor()
     area = OrmelEngine::Rect{8, 8, 190, 224};
     sliderValue = guilayoutdemo::kSliderEnd / 2;
     text = brevix::NewStringUtf8("Ormel");
-    windowRect = OrmelEngine::Rect{214, 24, 130, 80};
+    windowRect = OrmelEngine::Rect{214, 24, 130, 40};
 }
 
 void GUILayoutDemo::OnGUI()

@@ -1,10 +1,11 @@
 // The demo level "GUI layout demo" in the player, headless on OpenGL ES 3 over Mesa: a script's
 // OnGUI lays out, in the built-in skin, an area with a title, two buttons, a toggle, a slider, a
-// text field and a scroll view showing both bars, and a draggable layout window. The third frame
-// matches its reference picture; then a click recorded through the shell's in-process input
-// source (one touch down and up on the toggle, a frame apart) flips the toggle, and the next
-// frame matches a second reference. Both tests share the one player of the process, the second
-// going on from where the first left it.
+// text field and a scroll view showing both bars, and a draggable layout window sized by its
+// content. The third frame matches its reference picture; then a click recorded through the
+// shell's in-process input source (one touch down and up on the toggle, a frame apart) flips the
+// toggle, and the next frame matches a second reference; a press dragged off the toggle leaves
+// it, and a drag of the window's title moves the window where a drag of its body does not. The
+// tests share the one player of the process, each going on from where the one before left it.
 
 #include <cstdlib>
 #include <initializer_list>
@@ -77,6 +78,12 @@ TEST(PlayerGUILayoutScene, TheFrameShowsTheLaidOutControlsAsTheReferenceDoes)
     Demo::GUILayoutDemo* demo = LayoutDemo();
     ASSERT_NE(demo, nullptr);
     EXPECT_FALSE(demo->toggled);
+    // The layout window keeps its place and width and grows from its stored 40 pixels to the
+    // height of what its function lays out.
+    EXPECT_EQ(demo->windowRect.m_XMin, 214.0f);
+    EXPECT_EQ(demo->windowRect.m_YMin, 24.0f);
+    EXPECT_EQ(demo->windowRect.m_Width, 130.0f);
+    EXPECT_GT(demo->windowRect.m_Height, 60.0f);
     // The stored scroll position is within the view's range, so the view keeps it.
     EXPECT_EQ(demo->scrollPosition.x, 16.0f);
     EXPECT_EQ(demo->scrollPosition.y, 12.0f);

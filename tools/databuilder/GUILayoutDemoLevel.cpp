@@ -25,13 +25,13 @@ bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
     if (demo == nullptr)
         return (error = builder.GetError(), false);
     // The starting state, as stored: the toggle off, the slider at 3 of 10, the view scrolled a
-    // little both ways.
+    // little both ways, the window lower than its content, which the layout then grows it to.
     demo->area = OrmelEngine::Rect{8, 8, 190, 224};
     demo->toggled = false;
     demo->sliderValue = 3.0f;
     demo->text = brevix::NewStringUtf8("Ormel");
     demo->scrollPosition = OrmelEngine::Vector2{16, 12};
-    demo->windowRect = OrmelEngine::Rect{214, 24, 130, 80};
+    demo->windowRect = OrmelEngine::Rect{214, 24, 130, 40};
 
     std::vector<Object*> assets(builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);
