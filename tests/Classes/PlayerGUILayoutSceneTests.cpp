@@ -4,8 +4,9 @@
 // content. The third frame matches its reference picture; then a click recorded through the
 // shell's in-process input source (one touch down and up on the toggle, a frame apart) flips the
 // toggle, and the next frame matches a second reference; a press dragged off the toggle leaves
-// it, and a drag of the window's title moves the window where a drag of its body does not. The
-// tests share the one player of the process, each going on from where the one before left it.
+// it, the area's and the window's buttons set the slider, and a drag of the window's title moves
+// the window where a drag of its body does not. The tests share the one player of the process,
+// each going on from where the one before left it.
 
 #include <cstdlib>
 #include <initializer_list>
@@ -112,6 +113,20 @@ TEST(PlayerGUILayoutScene, ARecordedClickOnTheToggleFlipsItBetweenTwoFrames)
     // Pressed again and dragged off before the release, it stays on.
     Gesture(*player, {ScreenPlace(kToggleX, kToggleY), ScreenPlace(kToggleX, kToggleY + 60.0f)});
     EXPECT_TRUE(demo->toggled);
+}
+
+TEST(PlayerGUILayoutScene, TheAreasButtonAndTheWindowsButtonSetTheSlider)
+{
+    PlayerOnDemoLevel* player = StartedPlayer();
+    ASSERT_NE(player, nullptr);
+    Demo::GUILayoutDemo* demo = LayoutDemo();
+    ASSERT_NE(demo, nullptr);
+    ASSERT_EQ(demo->sliderValue, 3.0f);
+    // "More" in the area's row, then "Middle" in the window.
+    Gesture(*player, {ScreenPlace(150.0f, 52.0f)});
+    EXPECT_EQ(demo->sliderValue, 4.0f);
+    Gesture(*player, {ScreenPlace(279.0f, 86.0f)});
+    EXPECT_EQ(demo->sliderValue, 5.0f);
 }
 
 TEST(PlayerGUILayoutScene, TheWindowFollowsADragOfItsTitleAndNotOfItsBody)
