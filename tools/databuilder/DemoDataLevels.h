@@ -63,6 +63,12 @@
 // seeded cone of sparks rising from below the middle; their colour goes from pale yellow to a
 // transparent red and their size grows over their life, while each runs once through the four
 // tiles of a 2 x 2 sheet.
+// "GUI layout demo" (GUILayoutDemoLevel.cpp): a camera clearing to a dark slate; the script
+// "Demo.GUILayoutDemo" lays out, with the automatic layout in the built-in skin, an area in a box
+// at the left holding a title, the buttons "Less" and "More" in a row, a toggle naming its state,
+// a slider, a text field and a scroll view over five boxes wider and taller than it (both bars
+// show), and at the right a layout window ("Drag the title", a "Middle" button) that its title
+// band drags.
 
 #include <string>
 #include <vector>
@@ -149,6 +155,8 @@ Texture2D* MakePixelTexture(const char* name, int width, int height, Texel texel
 Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
                                    Vector2f anchor, Vector2f position, Vector2f size);
 bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                             std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,

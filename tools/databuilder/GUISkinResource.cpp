@@ -33,7 +33,7 @@ struct Frame
     int side;
     uint8_t edge[4];
     uint8_t fill[4];
-    // A mark in the middle (toggles that are on, thumbs).
+    // A mark in the middle (thumbs).
     bool mark;
 };
 
@@ -53,9 +53,11 @@ const Frame kFrames[] = {
     {"GameSkin/slidert humb hover.png", 11012, 10, {200, 200, 200, 255}, {160, 160, 160, 255}, true},
     {"GameSkin/toggle active.png", 11013, 14, {70, 70, 70, 255}, {30, 30, 30, 255}, false},
     {"GameSkin/toggle hover.png", 11014, 14, {140, 140, 140, 255}, {90, 90, 90, 255}, false},
-    {"GameSkin/toggle on hover.png", 11015, 14, {140, 140, 140, 255}, {90, 90, 90, 255}, true},
-    {"GameSkin/toggle on.png", 11016, 14, {110, 110, 110, 255}, {70, 70, 70, 255}, true},
-    {"GameSkin/toggle on active.png", 11017, 14, {70, 70, 70, 255}, {30, 30, 30, 255}, true},
+    // A toggle that is on is blue as a button that is on: its nine-sliced middle stretches over
+    // the whole control, so a light mark there would take the text's contrast.
+    {"GameSkin/toggle on hover.png", 11015, 14, {120, 150, 210, 255}, {70, 100, 160, 255}, false},
+    {"GameSkin/toggle on.png", 11016, 14, {90, 120, 190, 255}, {50, 80, 140, 255}, false},
+    {"GameSkin/toggle on active.png", 11017, 14, {70, 90, 140, 255}, {30, 50, 100, 255}, false},
     {"GameSkin/toggle.png", 11018, 14, {110, 110, 110, 255}, {70, 70, 70, 255}, false},
     {"GameSkin/vertical scrollbar thumb.png", 11019, 10, {150, 150, 150, 255}, {110, 110, 110, 255}, false},
     {"GameSkin/vertical scrollbar.png", 11020, 10, {50, 50, 50, 255}, {30, 30, 30, 255}, false},

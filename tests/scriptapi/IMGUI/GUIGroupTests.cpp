@@ -2,6 +2,8 @@
 // stored position seen from the next begin, an unbalanced end, and plain groups.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "scriptapi/IMGUI/GUILayoutUtility.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -115,6 +117,32 @@ TEST_F(GUIGroups, AScrollViewShowsTheBarsItsViewNeedsAndClampsWhereNoneIsShown)
     EXPECT_EQ(laidOut.y, 7.0f);
 }
 
+TEST_F(GUIGroups, AScrollViewAsksForTheSameIdentifiersWithBarsWithoutThemAndInTheLayoutEvent)
+{
+    // The layout event takes placeholders for both bars, a view that fits takes them for the
+    // bars it does not show, and a view that needs both runs both bars: one sequence throughout.
+    std::vector<std::vector<int32_t>> sequences;
+    const struct
+    {
+        oe::EventType type;
+        oe::Rect view;
+    } passes[] = {{oe::EventType::Layout, {0, 0, 300, 300}},
+                  {oe::EventType::Repaint, {0, 0, 300, 300}},
+                  {oe::EventType::Repaint, {0, 0, 50, 50}}};
+    for (const auto& pass : passes)
+    {
+        View(pass.type, pass.view, {}, hsb, vsb);
+        std::vector<int32_t> hints;
+        for (int32_t i = 0; i < list.cursor; ++i)
+            hints.push_back(list.ids[i].hint);
+        sequences.push_back(hints);
+    }
+    EXPECT_EQ(sequences[0].size(), 7u) << "the view and two bars of three";
+    EXPECT_EQ(sequences[1], sequences[0]);
+    EXPECT_EQ(sequences[2], sequences[0]);
+    EXPECT_EQ(list.ids.size(), 7u) << "no identifier added after the first event";
+}
+
 TEST_F(GUIGroups, TheWheelStoresAPositionThatTheNextBeginReturns)
 {
     const oe::Rect tall{0, 0, 80, 300};
@@ -133,6 +161,16 @@ TEST_F(GUIGroups, AnEndWithoutABeginFailsAndABareGroupNeitherDrawsNorUsesTheMous
 {
     Pass(oe::EventType::Repaint, 0, 0, [&] {
         EXPECT_NE(RaisedBy([] { oe::GUI::EndScrollView(true); }).find("InvalidOperationException"), std::string::npos);
+    });
+    // In a repaint only a group given a content or a style draws.
+    StyleDraws().clear();
+    Pass(oe::EventType::Repaint, 5, 5, [&] {
+        oe::GUI::BeginGroup(oe::Rect{0, 0, 50, 50});
+        oe::GUI::EndGroup();
+        EXPECT_TRUE(StyleDraws().empty()) << "a bare group drew";
+        oe::GUI::BeginGroup(oe::Rect{0, 0, 50, 50}, oe::GUIContent::Temp(S("group")), oe::GUIStyle::get_none());
+        oe::GUI::EndGroup();
+        EXPECT_EQ(StyleDraws().size(), 1u);
     });
     Pass(oe::EventType::MouseDown, 5, 5, [&] {
         oe::GUIUtility::set_mouseUsed(false);

@@ -85,11 +85,21 @@ TEST_F(GUISliders, ThinThumbsAreGrabbedInABandAndEmptyOrStylelessSlidersIgnorePr
     EXPECT_EQ(Slide(oe::EventType::MouseDown, 60, 5, 5, 5), 5.0f);
     EXPECT_EQ(oe::GUIUtility::get_hotControl(), 0);
 
-    float unchanged = 0;
-    Pass(oe::EventType::MouseDown, 60, 10, [&] {
-        unchanged = oe::GUI::HorizontalSlider(oe::Rect{0, 0, 120, 20}, 33, 0, 100, nullptr, thumb);
-    });
-    EXPECT_EQ(unchanged, 33.0f);
+    // Without a trough or without a thumb style the value comes back as it was.
+    const struct
+    {
+        oe::GUIStyle* trough;
+        oe::GUIStyle* thumb;
+    } styleless[] = {{nullptr, thumb}, {trough, nullptr}};
+    for (const auto& styles : styleless)
+    {
+        float unchanged = 0;
+        Pass(oe::EventType::MouseDown, 60, 10, [&] {
+            unchanged = oe::GUI::HorizontalSlider(oe::Rect{0, 0, 120, 20}, 33, 0, 100, styles.trough, styles.thumb);
+        });
+        EXPECT_EQ(unchanged, 33.0f) << (styles.trough == nullptr ? "no trough" : "no thumb");
+        EXPECT_EQ(oe::GUIUtility::get_hotControl(), 0);
+    }
 }
 
 TEST_F(GUISliders, AHeldTroughPressPagesThenRepeatsUntilTheThumbReachesThePointer)
