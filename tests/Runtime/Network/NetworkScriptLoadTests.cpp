@@ -1,3 +1,6 @@
+// Two peers over loopback: a view observing a legacy animation carries each state's enabled
+// flag, weight and time, and the client's states follow the server's.
+//
 // Sixteen clients on the kit's real peers over 127.0.0.1 with one server: each instantiates a
 // kart from its own batches, moves it through 200 state updates and sends 100 buffered calls to
 // the kart's script. Every client ends with every other kart in its last place and the others'
@@ -5,11 +8,15 @@
 // the 1,600 calls in the order the server took them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
@@ -324,6 +331,116 @@ TEST(NetworkScriptLoad, SixteenClientsInstantiateMoveAndCallAndALateClientCatche
         DeleteObject(manager);
     }
     objects.DestroyAll();
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+}
+
+AnimationClip* NewLoopClip(const char* name, std::vector<InstanceID>& made)
+{
+    auto* clip =
+        static_cast<AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName(name);
+    clip->SetWrapMode(kLegacyWrapLoop);
+    FloatCurve curve;
+    curve.attribute = "m_Value";
+    curve.classID = 4;
+    std::vector<KeyframeTpl<float>> keys(2);
+    KeyframeInit(keys[0], 0.0f, 0.0f);
+    KeyframeInit(keys[1], 2.0f, 1.0f);
+    curve.curve.SetKeys(keys.data(), keys.size());
+    clip->GetFloatCurves().push_back(curve);
+    clip->AfterLoad(kAfterLoadDefault);
+    made.push_back(clip->GetInstanceID());
+    return clip;
+}
+
+TEST(NetworkAnimationSync, TheClientsStatesFollowTheServersOverLoopback)
+{
+    LogRecorder log;
+    std::vector<InstanceID> made;
+    AnimationClip* walk = NewLoopClip("walk", made);
+    AnimationClip* run = NewLoopClip("run", made);
+
+    auto makeManager = [] {
+        auto* manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        manager->SetSendRate(1000.0f);
+        return manager;
+    };
+    // The same scene view on both peers, observing the rig's animation.
+    auto makeRig = [&](NetworkManager* manager) {
+        SetManagerInContext(kNetworkManagerSlot, manager);
+        Ormel::GameObject* rig = CreateGameObjectWithComponents("Rig", "Transform", "Animation", "NetworkView", nullptr);
+        made.push_back(rig->GetInstanceID());
+        Animation* animation = rig->QueryComponent<Animation>();
+        animation->AddClip(walk->GetInstanceID());
+        animation->AddClip(run->GetInstanceID());
+        NetworkView* view = rig->QueryComponent<NetworkView>();
+        view->SetObserved(animation);
+        view->SetStateSynchronization(kSyncReliableDelta);
+        view->SetViewID(NetworkViewID::Scene(1, 0));
+        return animation;
+    };
+    NetworkManager* server = makeManager();
+    SetManagerInContext(kNetworkManagerSlot, server);
+    ASSERT_TRUE(server->StartServer(4, 0));
+    NetworkManager* client = makeManager();
+    SetManagerInContext(kNetworkManagerSlot, client);
+    ASSERT_EQ(client->Connect("127.0.0.1", server->GetOwnPort()), 0);
+    std::vector<NetworkManager*> both = {server, client};
+    ASSERT_TRUE(RunUntil(both, [&] { return client->IsClient() && server->GetPlayerCount() == 1; })) << log.Texts();
+    Animation* source = makeRig(server);
+    Animation* copy = makeRig(client);
+
+    struct Step
+    {
+        bool walkOn;
+        float walkWeight;
+        double walkTime;
+        bool runOn;
+        float runWeight;
+        double runTime;
+    };
+    const Step steps[] = {{true, 0.7f, 0.3, false, 0.0f, 0.0}, {false, 0.0f, 0.0, true, 1.0f, 0.8},
+                          {true, 0.25f, 1.5, true, 0.75f, 0.1}};
+    for (const Step& step : steps)
+    {
+        AnimationState* walkState = source->GetState("walk");
+        AnimationState* runState = source->GetState("run");
+        walkState->SetEnabled(step.walkOn, 0.0);
+        walkState->SetWeightImmediate(false, step.walkWeight);
+        walkState->SetTime(step.walkTime);
+        runState->SetEnabled(step.runOn, 0.0);
+        runState->SetWeightImmediate(false, step.runWeight);
+        runState->SetTime(step.runTime);
+        auto follows = [&] {
+            AnimationState* walkCopy = copy->GetState("walk");
+            AnimationState* runCopy = copy->GetState("run");
+            return walkCopy->IsEnabled() == step.walkOn && runCopy->IsEnabled() == step.runOn &&
+                   std::fabs(walkCopy->GetWeight() - step.walkWeight) < 0.011f &&
+                   std::fabs(runCopy->GetWeight() - step.runWeight) < 0.011f &&
+                   std::fabs(walkCopy->GetTime() - step.walkTime) < 0.011 &&
+                   std::fabs(runCopy->GetTime() - step.runTime) < 0.011;
+        };
+        EXPECT_TRUE(RunUntil(both, follows)) << "walk " << copy->GetState("walk")->GetWeight() << " run "
+                                             << copy->GetState("run")->GetWeight() << "\n" << log.Texts();
+    }
+    EXPECT_EQ(log.CountContaining("synchronization error"), 0) << log.Texts();
+
+    for (NetworkManager* manager : both)
+    {
+        SetManagerInContext(kNetworkManagerSlot, manager);
+        manager->Disconnect(100);
+    }
+    for (InstanceID id : made)
+        if (Object* object = FindObjectByInstanceID(id))
+        {
+            SetManagerInContext(kNetworkManagerSlot, id == made[made.size() - 1] ? client : server);
+            if (dynamic_cast<Ormel::GameObject*>(object) != nullptr)
+                DestroyObjectHighLevel(object);
+            else
+                DeleteObject(object);
+        }
+    for (NetworkManager* manager : both)
+        DeleteObject(manager);
     SetManagerInContext(kNetworkManagerSlot, nullptr);
 }
 } // namespace netloadtest
