@@ -25,6 +25,7 @@
 #include "scriptapi/ui/eventsystems/TouchInputModule.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Core/GameCode/GameCodeTestSupport.h"
+#include "tests/scriptapi/Input/InputTestSupport.h"
 
 namespace fuzztouches
 {
@@ -33,30 +34,14 @@ namespace touchharness
 constexpr int32_t kMaxFrames = 64;
 constexpr int32_t kTouchBytes = 7;
 
-// The shell's touch table: the frame the harness is feeding.
-class FrameTouches : public ITouchInput
-{
-public:
-    int GetFrameTouchCount() const override { return (int)touches.size(); }
-    bool GetFrameTouch(int index, Touch& touch) const override
-    {
-        if (index < 0 || index >= (int)touches.size())
-            return false;
-        touch = touches[index];
-        return true;
-    }
-    int GetActiveTouchCount() const override { return (int)touches.size(); }
-    bool IsMultiTouchEnabled() const override { return true; }
-    std::vector<Touch> touches;
-};
-
 struct Scene
 {
     RecordingGfxDevice device;
     bridgetest::ObjectTestScene scene;
     ManualClockTimeManager clock;
-    FrameTouches touches;
-    InputManager* input = nullptr;
+    // The shell's touch table: the frame being fed.
+    inputtest::FakeTouchInput touches;
+    inputtest::ScopedInputManager input;
     std::vector<InstanceID> made;
     InstanceID system = 0;
 };
@@ -152,10 +137,6 @@ void MakeTouchScene()
     s_Scene = new Scene();
     SetIsWorldPlaying(true);
     SetGfxDevice(&s_Scene->device);
-    SetTouchInput(&s_Scene->touches);
-    s_Scene->input = static_cast<InputManager*>(CreateObjectOfClass(kClassInputManager, 0, kMemManager, kCreateObjectDefault));
-    s_Scene->input->Reset();
-    SetManagerInContext(kInputManagerSlot, s_Scene->input);
     if (GetScreenManagerPtr() == nullptr)
         CreateScreenManager();
     static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(800, 600);
@@ -192,9 +173,6 @@ void DestroyTouchScene()
         if (Object* object = PPtrToObject(*it))
             DestroyObjectHighLevel(object);
     OrmelEngine::EventSystems::EventSystem::set_current(nullptr);
-    SetManagerInContext(kInputManagerSlot, nullptr);
-    DeleteObject(s_Scene->input);
-    SetTouchInput(nullptr);
     SetGfxDevice(nullptr);
     SetIsWorldPlaying(false);
     delete s_Scene;

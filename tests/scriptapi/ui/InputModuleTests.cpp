@@ -4,6 +4,7 @@
 // clock. Handler probes write what they hear to the journal.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "scriptapi/ui/eventsystems/EventTrigger.h"
 #include "scriptapi/ui/eventsystems/StandaloneInputModule.h"
 #include "scriptapi/ui/eventsystems/TouchInputModule.h"
+#include "tests/scriptapi/Input/InputTestSupport.h"
 #include "tests/scriptapi/ui/GraphicTestScene.h"
 
 namespace inputmoduletest
@@ -211,35 +213,7 @@ BREVIX_DEFINE_CLASS(TriggerListener, ES::UIBehaviour, bridgetest::kImage, "Tests
     d.AddMethod<&TriggerListener::Second>("Second", kMethodPublic, {"eventData"});
 }
 
-// The shell's touch table as the test sets it.
-class TouchTable : public ITouchInput
-{
-public:
-    TouchTable() { SetTouchInput(this); }
-    ~TouchTable() { SetTouchInput(nullptr); }
-    TouchTable(const TouchTable&) = delete;
-    TouchTable& operator=(const TouchTable&) = delete;
-    int GetFrameTouchCount() const override { return (int)touches.size(); }
-    bool GetFrameTouch(int index, Touch& touch) const override
-    {
-        if (index < 0 || index >= (int)touches.size())
-            return false;
-        touch = touches[index];
-        return true;
-    }
-    int GetActiveTouchCount() const override { return (int)touches.size(); }
-    bool IsMultiTouchEnabled() const override { return true; }
-    std::vector<Touch> touches;
-};
-
-inline Touch At(int fingerId, float x, float y, TouchPhase phase)
-{
-    Touch touch = {};
-    touch.fingerId = fingerId;
-    touch.position = Vector2f(x, y);
-    touch.phase = phase;
-    return touch;
-}
+using inputtest::MakeTouch;
 
 class InputModuleScene : public uitest::GraphicScene
 {
@@ -247,9 +221,6 @@ protected:
     InputModuleScene()
     {
         ES::EventSystem::set_current(nullptr);
-        m_Input = static_cast<InputManager*>(CreateObjectOfClass(kClassInputManager, 0, kMemManager, kCreateObjectDefault));
-        m_Input->Reset();
-        SetManagerInContext(kInputManagerSlot, m_Input);
         if (GetScreenManagerPtr() == nullptr)
             CreateScreenManager();
         static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(800, 600);
@@ -262,8 +233,6 @@ protected:
     {
         SetRuntimePlatform(kRuntimePlatformIPhonePlayer);
         ES::EventSystem::set_current(nullptr);
-        SetManagerInContext(kInputManagerSlot, nullptr);
-        DeleteObject(m_Input);
     }
 
     // The event system and one module of the class on a game object of their own.
@@ -338,9 +307,9 @@ protected:
     void MouseButton(bool down) { m_Input->SetKeyState(kMouseButtonKeyCode, down); }
     void MouseAt(float x, float y) { m_Input->SetMousePosition(Vector2f(x, y)); }
 
-    InputManager* m_Input = nullptr;
+    inputtest::ScopedInputManager m_Input;
     ES::EventSystem* m_System = nullptr;
-    TouchTable m_Touches;
+    inputtest::FakeTouchInput m_Touches;
 };
 
 // ---- Base rules: hover, directions -----------------------------------------------------------
@@ -460,16 +429,16 @@ TEST_F(InputModuleScene, TouchesPressReleaseAndForgetTheirPointers)
     };
     const Frame frames[] = {
         // Begun and ended within one frame: down, up and click, then the entry is gone.
-        {{At(0, 400, 300, kTouchEnded)}, "B down 0\nB up 0\nB click 0\n"},
+        {{MakeTouch(0, 400, 300, kTouchEnded)}, "B down 0\nB up 0\nB click 0\n"},
         // First seen moving: pressed all the same.
-        {{At(1, 400, 300, kTouchMoved)}, "B down 1\n"},
-        {{At(1, 400, 300, kTouchEnded)}, "B up 1\nB click 1\n"},
+        {{MakeTouch(1, 400, 300, kTouchMoved)}, "B down 1\n"},
+        {{MakeTouch(1, 400, 300, kTouchEnded)}, "B up 1\nB click 1\n"},
         // Entered on landing; on release only the nearest exit handler up the chain hears it.
-        {{At(2, 200, 300, kTouchBegan)}, "H enter 2\nG enter 2\n"},
-        {{At(2, 200, 300, kTouchEnded)}, "H exit 2\n"},
+        {{MakeTouch(2, 200, 300, kTouchBegan)}, "H enter 2\nG enter 2\n"},
+        {{MakeTouch(2, 200, 300, kTouchEnded)}, "H exit 2\n"},
         // Two fingers on two buttons: two click sequences of their own.
-        {{At(3, 400, 300, kTouchBegan), At(5, 600, 300, kTouchBegan)}, "B down 3\nB2 down 5\n"},
-        {{At(3, 400, 300, kTouchEnded), At(5, 600, 300, kTouchCanceled)}, "B up 3\nB click 3\nB2 up 5\nB2 click 5\n"},
+        {{MakeTouch(3, 400, 300, kTouchBegan), MakeTouch(5, 600, 300, kTouchBegan)}, "B down 3\nB2 down 5\n"},
+        {{MakeTouch(3, 400, 300, kTouchEnded), MakeTouch(5, 600, 300, kTouchCanceled)}, "B up 3\nB click 3\nB2 up 5\nB2 click 5\n"},
     };
     for (const Frame& frame : frames)
     {
@@ -479,9 +448,9 @@ TEST_F(InputModuleScene, TouchesPressReleaseAndForgetTheirPointers)
     }
     EXPECT_EQ(module->m_PointerData->get_Count(), 0);
 
-    m_Touches.touches = {At(4, 10, 10, kTouchStationary)};
+    m_Touches.touches = {MakeTouch(4, 10, 10, kTouchStationary)};
     EXPECT_TRUE(module->CallShouldActivateModule());
-    m_Touches.touches = {At(4, 10, 10, kTouchEnded)};
+    m_Touches.touches = {MakeTouch(4, 10, 10, kTouchEnded)};
     EXPECT_FALSE(module->CallShouldActivateModule());
 
     // Without touch support only on request.
@@ -503,10 +472,10 @@ TEST_F(InputModuleScene, ADragOfAnotherObjectTakesThePressAwayFromTheButton)
         const char* heard;
     };
     const Frame frames[] = {
-        {At(0, 400, 300, kTouchBegan), "Button down 0\n"},
-        {At(0, 410, 300, kTouchMoved), "View begin-drag 0\nButton up 0\nView drag 0\n"},
-        {At(0, 412, 300, kTouchMoved), "View drag 0\n"},
-        {At(0, 412, 300, kTouchEnded), "View end-drag 0\n"},
+        {MakeTouch(0, 400, 300, kTouchBegan), "Button down 0\n"},
+        {MakeTouch(0, 410, 300, kTouchMoved), "View begin-drag 0\nButton up 0\nView drag 0\n"},
+        {MakeTouch(0, 412, 300, kTouchMoved), "View drag 0\n"},
+        {MakeTouch(0, 412, 300, kTouchEnded), "View end-drag 0\n"},
     };
     for (const Frame& frame : frames)
     {
@@ -599,9 +568,11 @@ TEST_F(InputModuleScene, TriggersFireTheirMatchingEntriesInOrderAndHandleEveryEv
     Placed();
     auto* trigger = Script<ES::EventTrigger>(t);
     ASSERT_NE(trigger, nullptr);
-    auto entry = [&](ES::EventTriggerType type, const char* method) {
+    // Without a type the entry keeps the one it was made with.
+    auto entry = [&](std::optional<ES::EventTriggerType> type, const char* method) {
         ES::EventTrigger::Entry* made = ES::EventTrigger::Entry::Create();
-        made->eventID = type;
+        if (type)
+            made->eventID = *type;
         auto* call = brevix::New<OrmelEngine::Events::PersistentCall>();
         call->ctor();
         call->m_Target = listener;
@@ -610,7 +581,6 @@ TEST_F(InputModuleScene, TriggersFireTheirMatchingEntriesInOrderAndHandleEveryEv
         made->callback->m_PersistentCalls->m_Calls->Add(call);
         return made;
     };
-    EXPECT_EQ(ES::EventTrigger::Entry::Create()->eventID, ES::EventTriggerType::PointerClick);
 
     // No list, then an empty one: nothing.
     ES::PointerEventData* data = ES::PointerEventData::Create(m_System);
@@ -620,7 +590,15 @@ TEST_F(InputModuleScene, TriggersFireTheirMatchingEntriesInOrderAndHandleEveryEv
     trigger->OnPointerClick(data);
     EXPECT_EQ(Journaled(), "");
 
+    // An entry made without stored data fires on clicks.
+    trigger->delegates->Add(entry(std::nullopt, "First"));
+    trigger->OnPointerDown(data);
+    EXPECT_EQ(Journaled(), "");
+    trigger->OnPointerClick(data);
+    EXPECT_EQ(Journaled(), "L first\n");
+
     // Two entries of one type fire in list order; the other type's entry does not.
+    trigger->delegates->Clear();
     trigger->delegates->Add(entry(ES::EventTriggerType::PointerClick, "Second"));
     trigger->delegates->Add(entry(ES::EventTriggerType::PointerDown, "Second"));
     trigger->delegates->Add(entry(ES::EventTriggerType::PointerClick, "First"));
@@ -630,7 +608,7 @@ TEST_F(InputModuleScene, TriggersFireTheirMatchingEntriesInOrderAndHandleEveryEv
     // With only an enter entry it still is the press and drag target of its child.
     trigger->delegates->Clear();
     trigger->delegates->Add(entry(ES::EventTriggerType::PointerEnter, "First"));
-    m_Touches.touches = {At(0, 400, 300, kTouchBegan)};
+    m_Touches.touches = {MakeTouch(0, 400, 300, kTouchBegan)};
     Step(module);
     EXPECT_EQ(Journaled(), "L first\n");
     ES::PointerEventData* touch = module->GetLastPointerEventData(0);
