@@ -1,5 +1,7 @@
 #include "scriptapi/ui/eventsystems/StandaloneInputModule.h"
 
+#include "platform/script_runtime/corlib/ObsoleteAttribute.h"
+
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -11,6 +13,9 @@ namespace OrmelEngine::EventSystems
 {
 namespace standalonefile
 {
+constexpr const char* kModeObsolete =
+    "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.";
+
 Vector2 MousePosition()
 {
     const Vector3 position = Input::get_mousePosition();
@@ -204,6 +209,7 @@ BREVIX_DEFINE_CLASS(StandaloneInputModule, PointerInputModule, kEngineImage, kEv
     using namespace brevix;
     using Serialization::StoredField;
     using Self = StandaloneInputModule;
+    using standalonefile::kModeObsolete;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     constexpr uint32_t kOverride = kMethodPublic | kMethodVirtual;
     d.AddAttribute(CustomAttribute{AddComponentMenu::StaticClass(), {"Event/Standalone Input Module"}, {}, {}, {}});
@@ -218,7 +224,7 @@ BREVIX_DEFINE_CLASS(StandaloneInputModule, PointerInputModule, kEngineImage, kEv
     StoredField(d.AddField("m_AllowActivationOnMobileDevice", &Self::m_AllowActivationOnMobileDevice, kFieldPrivate),
                 {});
     d.AddCtor<&Self::ctor>(kMethodFamily);
-    d.AddMethod<&Self::get_inputMode>("get_inputMode", kProperty);
+    d.AddMethod<&Self::get_inputMode>("get_inputMode", kProperty).customAttributes.push_back(ObsoleteFor(kModeObsolete));
     d.AddMethod<&Self::get_allowActivationOnMobileDevice>("get_allowActivationOnMobileDevice", kProperty);
     d.AddMethod<&Self::set_allowActivationOnMobileDevice>("set_allowActivationOnMobileDevice", kProperty, {"value"});
     d.AddMethod<&Self::get_inputActionsPerSecond>("get_inputActionsPerSecond", kProperty);
@@ -251,6 +257,7 @@ BREVIX_DEFINE_CLASS(StandaloneInputModule, PointerInputModule, kEngineImage, kEv
 BREVIX_DEFINE_ENUM(OrmelEngine::EventSystems::StandaloneInputModule::InputMode, OrmelEngine::kEngineImage,
                    OrmelEngine::EventSystems::kEventSystemsNamespace, "StandaloneInputModule+InputMode")
 {
+    d.AddAttribute(brevix::ObsoleteFor(OrmelEngine::EventSystems::standalonefile::kModeObsolete));
     BREVIX_ENUM_VALUE(OrmelEngine::EventSystems::StandaloneInputModule::InputMode, Mouse);
     BREVIX_ENUM_VALUE(OrmelEngine::EventSystems::StandaloneInputModule::InputMode, Buttons);
 }
