@@ -1,6 +1,7 @@
 #include "scriptapi/Core/Input.h"
 
 #include "scriptapi/Attributes/Attributes.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine
@@ -45,6 +46,12 @@ bool Input::GetMouseButton(int32_t button) { return s_GetMouseButton.Get()(butto
 bool Input::GetMouseButtonDown(int32_t button) { return s_GetMouseButtonDown.Get()(button); }
 bool Input::GetMouseButtonUp(int32_t button) { return s_GetMouseButtonUp.Get()(button); }
 Vector3 Input::get_mousePosition() { return s_GetMousePosition.Get()(); }
+
+bool Input::get_touchSupported()
+{
+    const RuntimePlatform platform = Application::get_platform();
+    return platform == RuntimePlatform::IPhonePlayer || platform == RuntimePlatform::Android;
+}
 Vector3 Input::get_mouseScrollDelta() { return s_GetMouseScrollDelta.Get()(); }
 brevix::String* Input::get_inputString() { return s_GetInputString.Get()(); }
 int32_t Input::get_touchCount() { return s_GetTouchCount.Get()(); }

@@ -71,9 +71,10 @@ struct Input : brevix::Object
     // (x, y, 0) in screen pixels.
     static Vector3 get_mousePosition();
     static Vector3 get_mouseScrollDelta();
-    // No mouse on the device; touches are supported.
-    static bool get_mousePresent() { return false; }
-    static bool get_touchSupported() { return true; }
+    // The device (Application.platform 8) has touches and no mouse; the other platforms that
+    // tests choose to reach the mouse paths have a mouse and no touches.
+    static bool get_mousePresent() { return !get_touchSupported(); }
+    static bool get_touchSupported();
     static brevix::String* get_inputString();
     static int32_t get_touchCount();
     // Raises OrmelException "Index out of bounds." outside 0 to touchCount - 1, and

@@ -855,6 +855,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI demo", PlaceUIDemoLevel},
         {"Particles demo", PlaceParticleLevel},
         {"GUI layout demo", PlaceGUILayoutDemoLevel},
+        {"Canvas input demo", PlaceCanvasInputDemoLevel},
     };
     return levels;
 }

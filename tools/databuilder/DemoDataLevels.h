@@ -69,6 +69,12 @@
 // a slider, a text field and a scroll view over five boxes wider and taller than it (both bars
 // show), and at the right a layout window ("Drag the title", a "Middle" button) that its title
 // band drags.
+// "Canvas input demo" (CanvasInputDemoLevel.cpp): an overlay canvas with its graphic raycaster
+// and an event system with the touch input module, before a dark background: two buttons (blue
+// at the upper left, purple at the upper right) whose event triggers call "Demo.CanvasInputTint"
+// to darken them on press and recolour them on click (green, yellow), and an orange handle at the
+// left end of a grey track at the bottom that its "Demo.CanvasInputDrag" moves as it is dragged.
+// Every call logs its event as "CanvasInput: <object> <event> <pointer>".
 
 #include <string>
 #include <vector>
@@ -108,6 +114,8 @@ bool PlaceCanvasGraphicsDemoLevel(DataFileWriter& writer, MadeObjects& made, con
                                   std::string& error);
 bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
+bool PlaceCanvasInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

@@ -1,5 +1,6 @@
 #include "scriptapi/ui/eventsystems/EventSystem.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/script_runtime/Call.h"
@@ -29,8 +30,90 @@ std::string TextOf(GameObject* value)
 
 void BaseInputModule::ctor()
 {
+    m_RaycastResultCache = RaycastResultList::Create();
     UIBehaviour::ctor();
     m_EventSystem = nullptr;
+}
+
+AxisEventData* BaseInputModule::GetAxisEventData(float x, float y, float moveDeadZone)
+{
+    if (m_AxisEventData == nullptr)
+        m_AxisEventData = AxisEventData::Create(m_EventSystem);
+    m_AxisEventData->Reset();
+    m_AxisEventData->set_moveVector(Vector2{x, y});
+    m_AxisEventData->set_moveDir(DetermineMoveDirection(x, y, moveDeadZone));
+    return m_AxisEventData;
+}
+
+BaseEventData* BaseInputModule::GetBaseEventData()
+{
+    if (m_BaseEventData == nullptr)
+        m_BaseEventData = BaseEventData::Create(m_EventSystem);
+    m_BaseEventData->Reset();
+    return m_BaseEventData;
+}
+
+RaycastResult BaseInputModule::FindFirstRaycast(RaycastResultList* candidates)
+{
+    for (int32_t i = 0; i < brevix::NotNull(candidates)->get_Count(); ++i)
+    {
+        RaycastResult candidate = candidates->get_Item(i);
+        if (OrmelEngine::Object::op_Inequality(candidate.m_GameObject, nullptr))
+            return candidate;
+    }
+    return RaycastResult{};
+}
+
+MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float deadZone)
+{
+    if (x * x + y * y < deadZone * deadZone)
+        return MoveDirection::None;
+    if (std::fabs(x) > std::fabs(y))
+        return x > 0.0f ? MoveDirection::Right : MoveDirection::Left;
+    return y > 0.0f ? MoveDirection::Up : MoveDirection::Down;
+}
+
+GameObject* BaseInputModule::FindCommonRoot(GameObject* g1, GameObject* g2)
+{
+    if (OrmelEngine::Object::op_Equality(g1, nullptr) || OrmelEngine::Object::op_Equality(g2, nullptr))
+        return nullptr;
+    for (Transform* t1 = g1->get_transform(); OrmelEngine::Object::op_Inequality(t1, nullptr); t1 = t1->get_parent())
+        for (Transform* t2 = g2->get_transform(); OrmelEngine::Object::op_Inequality(t2, nullptr); t2 = t2->get_parent())
+            if (OrmelEngine::Object::op_Equality(t1, t2))
+                return t1->get_gameObject();
+    return nullptr;
+}
+
+void BaseInputModule::HandlePointerExitAndEnter(PointerEventData* currentPointerData, GameObject* newEnterTarget)
+{
+    PointerEventData* data = brevix::NotNull(currentPointerData);
+    GameObject* oldEnter = data->get_pointerEnter();
+    if (OrmelEngine::Object::op_Equality(newEnterTarget, oldEnter))
+        return;
+    GameObject* commonRoot = FindCommonRoot(oldEnter, newEnterTarget);
+    const bool hasRoot = OrmelEngine::Object::op_Inequality(commonRoot, nullptr);
+    if (OrmelEngine::Object::op_Inequality(oldEnter, nullptr))
+    {
+        Transform* rootTransform = hasRoot ? commonRoot->get_transform() : nullptr;
+        for (Transform* t = oldEnter->get_transform(); OrmelEngine::Object::op_Inequality(t, nullptr); t = t->get_parent())
+        {
+            if (hasRoot && OrmelEngine::Object::op_Equality(t, rootTransform))
+                break;
+            ExecuteEvents::Execute<IPointerExitHandler>(t->get_gameObject(), data, ExecuteEvents::get_pointerExitHandler());
+        }
+    }
+    if (OrmelEngine::Object::op_Inequality(newEnterTarget, nullptr))
+    {
+        for (Transform* t = newEnterTarget->get_transform(); OrmelEngine::Object::op_Inequality(t, nullptr);
+             t = t->get_parent())
+        {
+            GameObject* gameObject = t->get_gameObject();
+            if (OrmelEngine::Object::op_Equality(gameObject, commonRoot))
+                break;
+            ExecuteEvents::Execute<IPointerEnterHandler>(gameObject, data, ExecuteEvents::get_pointerEnterHandler());
+        }
+    }
+    data->set_pointerEnter(newEnterTarget);
 }
 
 void BaseInputModule::OnEnable()
@@ -270,12 +353,27 @@ BREVIX_DEFINE_CLASS(BaseInputModule, UIBehaviour, kEngineImage, kEventSystemsNam
     using Self = BaseInputModule;
     constexpr uint32_t kSlot = kMethodPublic | kMethodVirtual | kMethodNewSlot;
     d.AddAttribute(CustomAttribute{RequireComponent::StaticClass(), {}, {}, {EventSystem::StaticClass()}, {}});
+    d.AddField("m_RaycastResultCache", &Self::m_RaycastResultCache,
+               kFieldFamily | kFieldNotSerialized | kFieldInitOnly);
+    d.AddField("m_AxisEventData", &Self::m_AxisEventData, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_EventSystem", &Self::m_EventSystem, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_BaseEventData", &Self::m_BaseEventData, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_eventSystem>("get_eventSystem", kMethodFamily | kMethodSpecialName);
     d.AddMethod<&Self::OnEnable>("OnEnable", kMethodFamily | kMethodVirtual);
     d.AddMethod<&Self::OnDisable>("OnDisable", kMethodFamily | kMethodVirtual);
     d.AddAbstractMethod<void()>("Process", {}, kMethodPublic | kMethodNewSlot);
+    d.AddMethod<&Self::FindFirstRaycast>("FindFirstRaycast", kMethodFamily | kMethodStatic, {"candidates"});
+    d.AddMethod<static_cast<MoveDirection (*)(float, float)>(&Self::DetermineMoveDirection)>(
+        "DetermineMoveDirection", kMethodFamily | kMethodStatic, {"x", "y"});
+    d.AddMethod<static_cast<MoveDirection (*)(float, float, float)>(&Self::DetermineMoveDirection)>(
+        "DetermineMoveDirection", kMethodFamily | kMethodStatic, {"x", "y", "deadZone"});
+    d.AddMethod<&Self::FindCommonRoot>("FindCommonRoot", kMethodFamily | kMethodStatic, {"g1", "g2"});
+    d.AddMethod<&Self::HandlePointerExitAndEnter>("HandlePointerExitAndEnter", kMethodFamily,
+                                                  {"currentPointerData", "newEnterTarget"});
+    d.AddMethod<&Self::GetAxisEventData>("GetAxisEventData", kMethodFamily | kMethodVirtual | kMethodNewSlot,
+                                         {"x", "y", "moveDeadZone"});
+    d.AddMethod<&Self::GetBaseEventData>("GetBaseEventData", kMethodFamily | kMethodVirtual | kMethodNewSlot);
     d.AddMethod<&Self::IsPointerOverGameObject>("IsPointerOverGameObject", kSlot, {"pointerId"});
     d.AddMethod<&Self::ShouldActivateModule>("ShouldActivateModule", kSlot);
     d.AddMethod<&Self::DeactivateModule>("DeactivateModule", kSlot);

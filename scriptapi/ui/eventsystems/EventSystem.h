@@ -17,12 +17,33 @@ namespace OrmelEngine::EventSystems
 {
 struct BaseInputModule : UIBehaviour
 {
+    static constexpr float kDefaultMoveDeadZone = 0.6f;
+
+    // Reused for every raycast the module makes.
+    RaycastResultList* m_RaycastResultCache;
+    AxisEventData* m_AxisEventData;
     EventSystem* m_EventSystem;
+    BaseEventData* m_BaseEventData;
 
     void ctor();
     EventSystem* get_eventSystem() { return m_EventSystem; }
     void OnEnable();
     void OnDisable();
+
+    // The module's one axis data, its used flag cleared, holding the move and its direction.
+    AxisEventData* GetAxisEventData(float x, float y, float moveDeadZone);
+    // The module's one base data, its used flag cleared.
+    BaseEventData* GetBaseEventData();
+    // The first result that hit an object; an empty result when none did.
+    static RaycastResult FindFirstRaycast(RaycastResultList* candidates);
+    static MoveDirection DetermineMoveDirection(float x, float y) { return DetermineMoveDirection(x, y, kDefaultMoveDeadZone); }
+    // None inside the dead zone; else the larger component's side, a tie going vertical.
+    static MoveDirection DetermineMoveDirection(float x, float y, float deadZone);
+    // The nearest object that is g1 or one of its ancestors and also g2 or one of its ancestors.
+    static GameObject* FindCommonRoot(GameObject* g1, GameObject* g2);
+    // Exit to the old object and its ancestors below the common root, child first, then enter
+    // to the new one and its ancestors below it; pointerEnter changes only after both walks.
+    void HandlePointerExitAndEnter(PointerEventData* currentPointerData, GameObject* newEnterTarget);
 
     // Virtual, in slot order after Process (abstract).
     bool IsPointerOverGameObject(int32_t pointerId) { return false; }
