@@ -16,6 +16,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "game/GameScripts.h"
 #include "game/demo/TyreTrackLayer.h"
 #include "game/framework/BasicButton.h"
