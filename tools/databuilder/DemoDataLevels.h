@@ -63,6 +63,12 @@
 // seeded cone of sparks rising from below the middle; their colour goes from pale yellow to a
 // transparent red and their size grows over their life, while each runs once through the four
 // tiles of a 2 x 2 sheet.
+// "Canvas layout demo" (CanvasLayoutDemoLevel.cpp): an overlay laid out for 800 x 600 and scaled
+// with the screen's height: a column of four bars at the upper left, a row of five flexible bars
+// along the top, a grid of seven tiles in three fixed columns in the middle, a row fitted around
+// its children at the lower left and, at the lower right, a half-transparent orange square
+// enveloping a window that stretches with the screen's width. The camera's
+// "Demo.CanvasLayoutKeys" adds a white eighth tile to the grid on space.
 
 #include <string>
 #include <vector>
@@ -101,6 +107,8 @@ bool PlaceCanvasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
 bool PlaceCanvasGraphicsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                   std::string& error);
 bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
+bool PlaceCanvasLayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
