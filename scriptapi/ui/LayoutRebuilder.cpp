@@ -347,6 +347,43 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
     return best;
 }
 
+void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
+{
+    min = preferred = flexible = 0.0f;
+    if (!OrmelEngine::Object::op_Implicit(rect))
+        return;
+    const Property properties[3] = {axis == 0 ? &MinWidth : &MinHeight, axis == 0 ? &PreferredWidth : &PreferredHeight,
+                                    axis == 0 ? &FlexibleWidth : &FlexibleHeight};
+    float best[3] = {0.0f, 0.0f, 0.0f};
+    int32_t bestPriority[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+    brevix::List<Component*>* components = ComponentListPool::Get();
+    rect->GetComponents(brevix::TypeOfClass(ILayoutElement::StaticClass()), components);
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+    {
+        Component* component = components->get_Item(i);
+        if (!IsLiveBehaviour(component))
+            continue;
+        auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(component));
+        const int32_t priority = LayoutPriority(element);
+        // Each size by GetLayoutProperty's rule, from the one query.
+        for (int p = 0; p < 3; ++p)
+        {
+            if (priority < bestPriority[p])
+                continue;
+            const float value = properties[p](element);
+            if (!(value >= 0.0f))
+                continue;
+            if (priority > bestPriority[p] || value > best[p])
+                best[p] = value;
+            bestPriority[p] = priority;
+        }
+    }
+    ComponentListPool::Release(components);
+    min = best[0];
+    preferred = std::max(best[0], best[1]);
+    flexible = best[2];
+}
+
 float LayoutUtility::GetMinWidth(RectTransform* rect)
 {
     return GetLayoutProperty(rect, &MinWidth, 0.0f);
