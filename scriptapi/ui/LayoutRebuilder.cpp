@@ -21,15 +21,15 @@ R CallOn(brevix::Object* target, const brevix::Method* method)
 
 // The live components of the role on the rect transform, in component order, in a borrowed
 // list the caller gives back.
-brevix::List<Component*>* CountingComponents(RectTransform* rect, brevix::Class* role)
+brevix::List<Component*>* CountingComponents(RectTransform* rect, brevix::SystemType* role)
 {
     brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(brevix::TypeOfClass(role), components);
+    rect->GetComponents(role, components);
     LayoutRebuilder::StripDisabledBehavioursFromList(components);
     return components;
 }
 
-bool HasCountingComponent(RectTransform* rect, brevix::Class* role)
+bool HasCountingComponent(RectTransform* rect, brevix::SystemType* role)
 {
     if (!OrmelEngine::Object::op_Implicit(rect))
         return false;
@@ -173,12 +173,12 @@ void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller)
 
 bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent)
 {
-    return HasCountingComponent(parent, ILayoutGroup::StaticClass());
+    return HasCountingComponent(parent, SystemTypeOf<ILayoutGroup>());
 }
 
 bool LayoutRebuilder::ValidController(RectTransform* layoutRoot)
 {
-    return HasCountingComponent(layoutRoot, ILayoutController::StaticClass());
+    return HasCountingComponent(layoutRoot, SystemTypeOf<ILayoutController>());
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* components)
@@ -190,7 +190,7 @@ void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAct
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = CountingComponents(rect, ILayoutElement::StaticClass());
+    brevix::List<Component*>* components = CountingComponents(rect, SystemTypeOf<ILayoutElement>());
     if (components->get_Count() > 0)
     {
         for (int32_t i = 0; i < rect->get_childCount(); ++i)
@@ -205,7 +205,7 @@ void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction 
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = CountingComponents(rect, ILayoutController::StaticClass());
+    brevix::List<Component*>* components = CountingComponents(rect, SystemTypeOf<ILayoutController>());
     if (components->get_Count() > 0)
     {
         // The rect transform's own size before its children are placed.
@@ -317,7 +317,7 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
     float best = defaultValue;
     int32_t bestPriority = INT32_MIN;
     brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(brevix::TypeOfClass(ILayoutElement::StaticClass()), components);
+    rect->GetComponents(SystemTypeOf<ILayoutElement>(), components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
         Component* component = components->get_Item(i);
@@ -357,7 +357,7 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min
     float best[3] = {0.0f, 0.0f, 0.0f};
     int32_t bestPriority[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
     brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(brevix::TypeOfClass(ILayoutElement::StaticClass()), components);
+    rect->GetComponents(SystemTypeOf<ILayoutElement>(), components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
         Component* component = components->get_Item(i);
