@@ -308,14 +308,34 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
     return GetLayoutProperty(rect, property, defaultValue, source);
 }
 
-float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
-                                       ILayoutElement*& source)
+namespace layoutsizefile
 {
-    source = nullptr;
-    if (!OrmelEngine::Object::op_Implicit(rect))
-        return 0.0f;
-    float best = defaultValue;
+// One size of the elements of a rect transform as it resolves: the highest priority stating a
+// value (0 or more; negative values and NaN state nothing) decides, and within it the largest.
+struct Resolved
+{
+    float best;
     int32_t bestPriority = INT32_MIN;
+    ILayoutElement* source = nullptr;
+
+    bool Counts(int32_t priority) const { return priority >= bestPriority; }
+    void Offer(ILayoutElement* element, int32_t priority, float value)
+    {
+        if (!(value >= 0.0f))
+            return;
+        if (priority > bestPriority || value > best)
+        {
+            best = value;
+            source = element;
+        }
+        bestPriority = priority;
+    }
+};
+
+// Each live layout element of the rect transform with its priority, in component order.
+template <class Visit>
+void ForEachLiveElement(RectTransform* rect, Visit visit)
+{
     brevix::List<Component*>* components = ComponentListPool::Get();
     rect->GetComponents(SystemTypeOf<ILayoutElement>(), components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
@@ -324,27 +344,25 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
         if (!IsLiveBehaviour(component))
             continue;
         auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(component));
-        const int32_t priority = LayoutPriority(element);
-        if (priority < bestPriority)
-            continue;
-        const float value = property(element);
-        // Negative values and NaN state nothing.
-        if (!(value >= 0.0f))
-            continue;
-        if (priority > bestPriority)
-        {
-            best = value;
-            bestPriority = priority;
-            source = element;
-        }
-        else if (value > best)
-        {
-            best = value;
-            source = element;
-        }
+        visit(element, LayoutUtility::LayoutPriority(element));
     }
     ComponentListPool::Release(components);
-    return best;
+}
+} // namespace layoutsizefile
+
+float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
+                                       ILayoutElement*& source)
+{
+    source = nullptr;
+    if (!OrmelEngine::Object::op_Implicit(rect))
+        return 0.0f;
+    layoutsizefile::Resolved size{defaultValue};
+    layoutsizefile::ForEachLiveElement(rect, [&](ILayoutElement* element, int32_t priority) {
+        if (size.Counts(priority))
+            size.Offer(element, priority, property(element));
+    });
+    source = size.source;
+    return size.best;
 }
 
 void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
@@ -354,34 +372,15 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min
         return;
     const Property properties[3] = {axis == 0 ? &MinWidth : &MinHeight, axis == 0 ? &PreferredWidth : &PreferredHeight,
                                     axis == 0 ? &FlexibleWidth : &FlexibleHeight};
-    float best[3] = {0.0f, 0.0f, 0.0f};
-    int32_t bestPriority[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
-    brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(SystemTypeOf<ILayoutElement>(), components);
-    for (int32_t i = 0; i < components->get_Count(); ++i)
-    {
-        Component* component = components->get_Item(i);
-        if (!IsLiveBehaviour(component))
-            continue;
-        auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(component));
-        const int32_t priority = LayoutPriority(element);
-        // Each size by GetLayoutProperty's rule, from the one query.
+    layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
+    layoutsizefile::ForEachLiveElement(rect, [&](ILayoutElement* element, int32_t priority) {
         for (int p = 0; p < 3; ++p)
-        {
-            if (priority < bestPriority[p])
-                continue;
-            const float value = properties[p](element);
-            if (!(value >= 0.0f))
-                continue;
-            if (priority > bestPriority[p] || value > best[p])
-                best[p] = value;
-            bestPriority[p] = priority;
-        }
-    }
-    ComponentListPool::Release(components);
-    min = best[0];
-    preferred = std::max(best[0], best[1]);
-    flexible = best[2];
+            if (sizes[p].Counts(priority))
+                sizes[p].Offer(element, priority, properties[p](element));
+    });
+    min = sizes[0].best;
+    preferred = std::max(sizes[0].best, sizes[1].best);
+    flexible = sizes[2].best;
 }
 
 float LayoutUtility::GetMinWidth(RectTransform* rect)
