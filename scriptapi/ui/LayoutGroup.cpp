@@ -64,7 +64,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
         Transform* child = rect->GetChild(i);
         if (child == nullptr || !brevix::IsInstanceOf(child, RectTransform::StaticClass()))
             continue;
-        Component* ignorer = child->GetComponent(brevix::TypeOfClass(ILayoutIgnorer::StaticClass()));
+        Component* ignorer = child->GetComponent(SystemTypeOf<ILayoutIgnorer>());
         if (!brevix::NotNull(child->get_gameObject())->get_activeInHierarchy())
             continue;
         if (OrmelEngine::Object::op_Implicit(ignorer) &&
@@ -113,7 +113,7 @@ bool LayoutGroup::get_isRootLayoutGroup()
     Transform* parent = get_transform()->get_parent();
     if (parent == nullptr)
         return true;
-    return !OrmelEngine::Object::op_Implicit(parent->GetComponent(brevix::TypeOfClass(ILayoutGroup::StaticClass())));
+    return !OrmelEngine::Object::op_Implicit(parent->GetComponent(SystemTypeOf<ILayoutGroup>()));
 }
 
 void LayoutGroup::OnEnable()
@@ -141,14 +141,14 @@ void HorizontalOrVerticalLayoutGroup::ctor()
     m_Spacing = 0.0f;
     m_ChildForceExpandWidth = true;
     m_ChildForceExpandHeight = true;
+    m_HorizontalChildSizes = brevix::List<Vector3>::Create();
+    m_VerticalChildSizes = brevix::List<Vector3>::Create();
 }
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred,
                                                  float& flexible)
 {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutUtility::GetLayoutSizes(child, axis, min, preferred, flexible);
     if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
         flexible = std::max(flexible, 1.0f);
 }
@@ -158,10 +158,13 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
     const bool crossAxis = isVertical != (axis == 1);
+    brevix::List<Vector3>* sizes = SizesAlong(axis);
+    sizes->Clear();
     for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
     {
         float min, preferred, flexible;
         ChildSizes(m_RectChildren->get_Item(i), axis, min, preferred, flexible);
+        sizes->Add(Vector3{min, preferred, flexible});
         if (crossAxis)
         {
             totalMin = std::max(min + pad, totalMin);
@@ -189,6 +192,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     const float size = layoutgroupfile::Along(get_rectTransform()->get_rect().get_size(), axis);
     const bool crossAxis = isVertical != (axis == 1);
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
+    // The sizes of the input pass, unless the children changed since (asked again then).
+    brevix::List<Vector3>* sizes = SizesAlong(axis);
+    const bool known = sizes->get_Count() == m_RectChildren->get_Count();
+    auto childSizes = [&](int32_t i, float& min, float& preferred, float& flexible) {
+        if (!known)
+            return ChildSizes(m_RectChildren->get_Item(i), axis, min, preferred, flexible);
+        const Vector3 found = sizes->get_Item(i);
+        min = found.x;
+        preferred = found.y;
+        flexible = found.z;
+    };
     if (crossAxis)
     {
         const float innerSpace = size - pad;
@@ -196,7 +210,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
         {
             RectTransform* child = m_RectChildren->get_Item(i);
             float min, preferred, flexible;
-            ChildSizes(child, axis, min, preferred, flexible);
+            childSizes(i, min, preferred, flexible);
             const float upper = flexible > 0.0f ? size : preferred;
             const float required = innerSpace < min ? min : (innerSpace > upper ? upper : innerSpace);
             SetChildAlongAxis(child, axis, GetStartOffset(axis, required), required);
@@ -216,7 +230,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     {
         RectTransform* child = m_RectChildren->get_Item(i);
         float min, preferred, flexible;
-        ChildSizes(child, axis, min, preferred, flexible);
+        childSizes(i, min, preferred, flexible);
         const float childSize = Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
         SetChildAlongAxis(child, axis, pos, childSize);
         pos += childSize + m_Spacing;
@@ -417,6 +431,8 @@ BREVIX_DEFINE_CLASS(HorizontalOrVerticalLayoutGroup, LayoutGroup, kEngineImage, 
     StoredField(d.AddField("m_Spacing", &Self::m_Spacing, kFieldFamily), {});
     StoredField(d.AddField("m_ChildForceExpandWidth", &Self::m_ChildForceExpandWidth, kFieldFamily), {});
     StoredField(d.AddField("m_ChildForceExpandHeight", &Self::m_ChildForceExpandHeight, kFieldFamily), {});
+    d.AddField("m_HorizontalChildSizes", &Self::m_HorizontalChildSizes, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_VerticalChildSizes", &Self::m_VerticalChildSizes, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_spacing>("get_spacing", kProperty);
     d.AddMethod<&Self::set_spacing>("set_spacing", kProperty, {"value"});

@@ -84,6 +84,10 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     float m_Spacing;
     bool m_ChildForceExpandWidth;
     bool m_ChildForceExpandHeight;
+    // Each child's minimum, preferred and flexible size (x, y, z) on an axis, as the input pass
+    // found them; the placement pass that follows it reads them instead of asking again.
+    brevix::List<Vector3>* m_HorizontalChildSizes;
+    brevix::List<Vector3>* m_VerticalChildSizes;
 
     void ctor();
     float get_spacing() { return m_Spacing; }
@@ -96,6 +100,7 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     void SetChildrenAlongAxis(int32_t axis, bool isVertical);
     // A child's three sizes on the axis, the flexible one raised to 1 under force expand.
     void ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred, float& flexible);
+    brevix::List<Vector3>* SizesAlong(int32_t axis) { return axis == 0 ? m_HorizontalChildSizes : m_VerticalChildSizes; }
     BREVIX_CLASS(HorizontalOrVerticalLayoutGroup)
 };
 

@@ -21,15 +21,15 @@ R CallOn(brevix::Object* target, const brevix::Method* method)
 
 // The live components of the role on the rect transform, in component order, in a borrowed
 // list the caller gives back.
-brevix::List<Component*>* CountingComponents(RectTransform* rect, brevix::Class* role)
+brevix::List<Component*>* CountingComponents(RectTransform* rect, brevix::SystemType* role)
 {
     brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(brevix::TypeOfClass(role), components);
+    rect->GetComponents(role, components);
     LayoutRebuilder::StripDisabledBehavioursFromList(components);
     return components;
 }
 
-bool HasCountingComponent(RectTransform* rect, brevix::Class* role)
+bool HasCountingComponent(RectTransform* rect, brevix::SystemType* role)
 {
     if (!OrmelEngine::Object::op_Implicit(rect))
         return false;
@@ -173,12 +173,12 @@ void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller)
 
 bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent)
 {
-    return HasCountingComponent(parent, ILayoutGroup::StaticClass());
+    return HasCountingComponent(parent, SystemTypeOf<ILayoutGroup>());
 }
 
 bool LayoutRebuilder::ValidController(RectTransform* layoutRoot)
 {
-    return HasCountingComponent(layoutRoot, ILayoutController::StaticClass());
+    return HasCountingComponent(layoutRoot, SystemTypeOf<ILayoutController>());
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* components)
@@ -190,7 +190,7 @@ void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAct
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = CountingComponents(rect, ILayoutElement::StaticClass());
+    brevix::List<Component*>* components = CountingComponents(rect, SystemTypeOf<ILayoutElement>());
     if (components->get_Count() > 0)
     {
         for (int32_t i = 0; i < rect->get_childCount(); ++i)
@@ -205,7 +205,7 @@ void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction 
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = CountingComponents(rect, ILayoutController::StaticClass());
+    brevix::List<Component*>* components = CountingComponents(rect, SystemTypeOf<ILayoutController>());
     if (components->get_Count() > 0)
     {
         // The rect transform's own size before its children are placed.
@@ -308,43 +308,79 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
     return GetLayoutProperty(rect, property, defaultValue, source);
 }
 
-float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
-                                       ILayoutElement*& source)
+namespace layoutsizefile
 {
-    source = nullptr;
-    if (!OrmelEngine::Object::op_Implicit(rect))
-        return 0.0f;
-    float best = defaultValue;
+// One size of the elements of a rect transform as it resolves: the highest priority stating a
+// value (0 or more; negative values and NaN state nothing) decides, and within it the largest.
+struct Resolved
+{
+    float best;
     int32_t bestPriority = INT32_MIN;
+    ILayoutElement* source = nullptr;
+
+    bool Counts(int32_t priority) const { return priority >= bestPriority; }
+    void Offer(ILayoutElement* element, int32_t priority, float value)
+    {
+        if (!(value >= 0.0f))
+            return;
+        if (priority > bestPriority || value > best)
+        {
+            best = value;
+            source = element;
+        }
+        bestPriority = priority;
+    }
+};
+
+// Each live layout element of the rect transform with its priority, in component order.
+template <class Visit>
+void ForEachLiveElement(RectTransform* rect, Visit visit)
+{
     brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(brevix::TypeOfClass(ILayoutElement::StaticClass()), components);
+    rect->GetComponents(SystemTypeOf<ILayoutElement>(), components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
         Component* component = components->get_Item(i);
         if (!IsLiveBehaviour(component))
             continue;
         auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(component));
-        const int32_t priority = LayoutPriority(element);
-        if (priority < bestPriority)
-            continue;
-        const float value = property(element);
-        // Negative values and NaN state nothing.
-        if (!(value >= 0.0f))
-            continue;
-        if (priority > bestPriority)
-        {
-            best = value;
-            bestPriority = priority;
-            source = element;
-        }
-        else if (value > best)
-        {
-            best = value;
-            source = element;
-        }
+        visit(element, LayoutUtility::LayoutPriority(element));
     }
     ComponentListPool::Release(components);
-    return best;
+}
+} // namespace layoutsizefile
+
+float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
+                                       ILayoutElement*& source)
+{
+    source = nullptr;
+    if (!OrmelEngine::Object::op_Implicit(rect))
+        return 0.0f;
+    layoutsizefile::Resolved size{defaultValue};
+    layoutsizefile::ForEachLiveElement(rect, [&](ILayoutElement* element, int32_t priority) {
+        if (size.Counts(priority))
+            size.Offer(element, priority, property(element));
+    });
+    source = size.source;
+    return size.best;
+}
+
+void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
+{
+    min = preferred = flexible = 0.0f;
+    if (!OrmelEngine::Object::op_Implicit(rect))
+        return;
+    const Property properties[3] = {axis == 0 ? &MinWidth : &MinHeight, axis == 0 ? &PreferredWidth : &PreferredHeight,
+                                    axis == 0 ? &FlexibleWidth : &FlexibleHeight};
+    layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
+    layoutsizefile::ForEachLiveElement(rect, [&](ILayoutElement* element, int32_t priority) {
+        for (int p = 0; p < 3; ++p)
+            if (sizes[p].Counts(priority))
+                sizes[p].Offer(element, priority, properties[p](element));
+    });
+    min = sizes[0].best;
+    preferred = std::max(sizes[0].best, sizes[1].best);
+    flexible = sizes[2].best;
 }
 
 float LayoutUtility::GetMinWidth(RectTransform* rect)

@@ -88,6 +88,9 @@ struct LayoutUtility : brevix::Object
     static float GetMinHeight(RectTransform* rect);
     static float GetPreferredHeight(RectTransform* rect);
     static float GetFlexibleHeight(RectTransform* rect);
+    // The minimum, preferred and flexible size along the axis from one query of the layout
+    // elements, as the three Get*Size calls give them; all 0 for a null rect transform.
+    static void GetLayoutSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible);
     // 0 (not the default) for a null rect transform; source is the winning element or null.
     static float GetLayoutProperty(RectTransform* rect, Property property, float defaultValue);
     static float GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,

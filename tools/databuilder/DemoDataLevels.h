@@ -75,6 +75,12 @@
 // to darken them on press and recolour them on click (green, yellow), and an orange handle at the
 // left end of a grey track at the bottom that its "Demo.CanvasInputDrag" moves as it is dragged.
 // Every call logs its event as "CanvasInput: <object> <event> <pointer>".
+// "Canvas layout demo" (CanvasLayoutDemoLevel.cpp): an overlay laid out for 800 x 600 and scaled
+// with the screen's height: a column of four bars at the upper left, a row of five flexible bars
+// along the top, a grid of seven tiles in three fixed columns in the middle, a row fitted around
+// its children at the lower left and, at the lower right, a half-transparent orange square
+// enveloping a window that stretches with the screen's width. The camera's
+// "Demo.CanvasLayoutKeys" adds a white eighth tile to the grid on space.
 
 #include <string>
 #include <vector>
@@ -116,6 +122,8 @@ bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const
                                 std::string& error);
 bool PlaceCanvasInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceCanvasLayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

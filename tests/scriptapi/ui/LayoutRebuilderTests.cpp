@@ -192,6 +192,12 @@ TEST_F(Layout, TheHighestPriorityStatingAValueDecidesAndWithinItTheLargest)
         EXPECT_EQ(LayoutUtility::GetLayoutProperty(Rect(gameObject), &LayoutUtility::PreferredWidth, 0.0f, source),
                   c.preferred)
             << c.what;
+        // The three sizes from one query agree with the separate calls.
+        float min = -9, preferred = -9, flexible = -9;
+        LayoutUtility::GetLayoutSizes(Rect(gameObject), 0, min, preferred, flexible);
+        EXPECT_EQ(min, LayoutUtility::GetMinWidth(Rect(gameObject))) << c.what;
+        EXPECT_EQ(preferred, LayoutUtility::GetPreferredWidth(Rect(gameObject))) << c.what;
+        EXPECT_EQ(flexible, LayoutUtility::GetFlexibleWidth(Rect(gameObject))) << c.what;
         if (c.source < 0)
             EXPECT_EQ(source, nullptr) << c.what;
         else
@@ -206,4 +212,9 @@ TEST_F(Layout, TheHighestPriorityStatingAValueDecidesAndWithinItTheLargest)
     EXPECT_EQ(LayoutUtility::GetPreferredSize(Rect(both), 0), 80.0f);
     EXPECT_EQ(LayoutUtility::GetMinWidth(Rect(both)), 80.0f);
     EXPECT_EQ(LayoutUtility::GetFlexibleWidth(Rect(both)), 0.0f);
+    float min = 0, preferred = 0, flexible = -9;
+    LayoutUtility::GetLayoutSizes(Rect(both), 0, min, preferred, flexible);
+    EXPECT_EQ(min, 80.0f);
+    EXPECT_EQ(preferred, 80.0f);
+    EXPECT_EQ(flexible, 0.0f);
 }
