@@ -78,12 +78,6 @@ bool SerializeAnimationState(StateStreamPacker& packer, Ormel::Component& animat
     return true;
 }
 
-void SetBitGrowing(std::vector<bool>& bits, size_t index, bool value)
-{
-    if (bits.size() <= index)
-        bits.resize(index + 1, false);
-    bits[index] = value;
-}
 } // namespace
 
 NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
@@ -190,9 +184,9 @@ void NetworkView::AssignViewID(const NetworkViewID& viewID)
         m_OwnerAddress = netkit::SystemAddress{0, 0};
     const size_t indices = manager->GetInitIndexCount();
     if (indices == 0)
-        m_Scope.clear();
+        m_Scope.Clear();
     else
-        m_Scope.resize(indices, true);
+        m_Scope.Resize(indices, true);
     m_ViewID = viewID;
 }
 
@@ -209,8 +203,8 @@ void NetworkView::SetScope(int initIndex, bool inScope)
     if (initIndex < 0)
         return;
     NetworkManager* manager = GetNetworkManagerPtr();
-    const bool within = static_cast<size_t>(initIndex) < m_Scope.size();
-    SetBitGrowing(m_Scope, static_cast<size_t>(initIndex), inScope);
+    const bool within = static_cast<size_t>(initIndex) < m_Scope.Size();
+    m_Scope.Set(static_cast<size_t>(initIndex), inScope);
     if (manager != nullptr)
         manager->NetworkInfo(GetInstanceID(), within ? "Scope index %d is now %s scope for %s"
                                                      : "New scope index %d is now %s scope for %s",
@@ -221,19 +215,19 @@ void NetworkView::SetInitialStateSent(int initIndex, bool sent)
 {
     if (initIndex < 0)
         return;
-    if (static_cast<size_t>(initIndex) < m_InitialStateSent.size())
+    if (static_cast<size_t>(initIndex) < m_InitialStateSent.Size())
     {
-        m_InitialStateSent[static_cast<size_t>(initIndex)] = sent;
+        m_InitialStateSent.Set(static_cast<size_t>(initIndex), sent);
         if (NetworkManager* manager = GetNetworkManagerPtr())
             manager->NetworkInfo(GetInstanceID(), "Initial state being sent to index %d", initIndex);
     }
     else if (sent)
-        SetBitGrowing(m_InitialStateSent, static_cast<size_t>(initIndex), true);
+        m_InitialStateSent.Set(static_cast<size_t>(initIndex), true);
 }
 
 void NetworkView::ResetNetworkState()
 {
-    m_InitialStateSent.clear();
+    m_InitialStateSent.Clear();
     m_OwnerAddress = netkit::SystemAddress{0, 0};
 }
 
@@ -335,50 +329,50 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast)
         netkit::SystemAddress address;
         bool relayed;
     };
-    // Main thread only: the lists and the packet are reused from pass to pass.
-    static std::vector<Recipient> s_Updates, s_Initials;
+    // Main thread only: the list and the packet are reused from pass to pass.
+    static std::vector<Recipient> s_Initials;
     static netkit::BitStream s_Packet;
-    s_Updates.clear();
     s_Initials.clear();
     // Sending changes no player record, so the table is walked where it is.
     const std::vector<ConnectedPlayer>& players = manager->GetPlayers();
     const bool client = manager->IsClient();
-    const bool groupValid = m_Group >= 0 && m_Group <= 31;
-    for (size_t i = 0; i < players.size(); ++i)
+    const uint32_t groupBit = m_Group >= 0 && m_Group <= 31 ? 1u << m_Group : 0u;
+    const bool delta = m_StateSynchronization == kSyncReliableDelta;
+    const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
+    netkit::PeerInterface& peer = manager->GetPeer();
+    // The update is packed once, when its first recipient comes up: 0 not yet, 1 changed (sent
+    // to each recipient), -1 unchanged (sent to none).
+    int packed = 0;
+    for (const ConnectedPlayer& player : players)
     {
-        const ConnectedPlayer& player = players[i];
-        const bool allowed = groupValid && (player.sendGroupMask & (1u << m_Group)) != 0;
-        const bool chosen = broadcast ? player.address != target : player.address == target;
-        if (!(client || (allowed && chosen)) || !IsInScope(player.initIndex))
+        if (!client && ((player.sendGroupMask & groupBit) == 0 ||
+                        (broadcast ? player.address == target : player.address != target)))
             continue;
-        if (IsInitialStateSent(player.initIndex))
-            s_Updates.push_back({player.address, player.relayed});
-        else
+        if (!IsInScope(player.initIndex))
+            continue;
+        if (!IsInitialStateSent(player.initIndex))
         {
             s_Initials.push_back({player.address, player.relayed});
             SetInitialStateSent(player.initIndex, true);
+            continue;
         }
+        if (packed == 0)
+            // In place: the last state sent becomes this pass's, which only differs when it changed.
+            packed = PackState(s_Packet, delta ? &m_LastSentState : nullptr, delta ? &m_LastSentState : nullptr,
+                               kNetworkStateUpdate)
+                         ? 1
+                         : -1;
+        if (packed < 0)
+            continue;
+        // Direct recipients straight to the kit; relayed ones through the proxy's form.
+        if (player.relayed)
+            SendTo(s_Packet, true, player.address, false);
+        else if (!peer.Send(s_Packet, netkit::kHighPriority, reliability, 0, player.address, false))
+            manager->NetworkError(GetInstanceID(), "Failed to send state update");
     }
-    const bool delta = m_StateSynchronization == kSyncReliableDelta;
-    if (!s_Updates.empty())
-    {
-        // In place: the last state sent becomes this pass's, which only differs when it changed.
-        if (PackState(s_Packet, delta ? &m_LastSentState : nullptr, delta ? &m_LastSentState : nullptr,
-                      kNetworkStateUpdate))
-        {
-            // Direct recipients straight to the kit; relayed ones through the proxy's form.
-            netkit::PeerInterface& peer = manager->GetPeer();
-            const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
-            for (const Recipient& recipient : s_Updates)
-                if (recipient.relayed)
-                    SendTo(s_Packet, true, recipient.address, false);
-                else if (!peer.Send(s_Packet, netkit::kHighPriority, reliability, 0, recipient.address, false))
-                    manager->NetworkError(GetInstanceID(), "Failed to send state update");
-            if (manager->GetDebugLevel() >= 2)
-                manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
-                                    broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-        }
-    }
+    if (packed > 0 && manager->GetDebugLevel() >= 2)
+        manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
     if (!s_Initials.empty())
     {
         std::vector<uint8_t> recorded;

@@ -33,6 +33,47 @@ struct NetworkMessageInfo
     NetworkViewID viewID;
 };
 
+// One bit per player init index, read on every send pass: words instead of a bit vector's
+// iterator arithmetic. Bits past the size read as 0.
+class PlayerIndexBits
+{
+public:
+    size_t Size() const { return m_Size; }
+    bool Get(size_t index) const { return index < m_Size && ((m_Words[index >> 6] >> (index & 63)) & 1u) != 0; }
+    // Grows to hold the index (new bits 0) and sets it.
+    void Set(size_t index, bool value)
+    {
+        if (index >= m_Size)
+            Resize(index + 1, false);
+        const uint64_t bit = uint64_t(1) << (index & 63);
+        m_Words[index >> 6] = value ? m_Words[index >> 6] | bit : m_Words[index >> 6] & ~bit;
+    }
+    // Bits added take the value; bits kept keep theirs.
+    void Resize(size_t size, bool value)
+    {
+        const size_t old = m_Size;
+        m_Words.resize((size + 63) / 64, 0);
+        m_Size = size;
+        for (size_t i = old; i < size; ++i)
+            if (value)
+                m_Words[i >> 6] |= uint64_t(1) << (i & 63);
+            else
+                m_Words[i >> 6] &= ~(uint64_t(1) << (i & 63));
+        // Bits past the size stay 0, so that a later growth starts from 0.
+        if (size < old && (size & 63) != 0)
+            m_Words[size >> 6] &= (uint64_t(1) << (size & 63)) - 1;
+    }
+    void Clear()
+    {
+        m_Words.clear();
+        m_Size = 0;
+    }
+
+private:
+    std::vector<uint64_t> m_Words;
+    size_t m_Size = 0;
+};
+
 class NetworkView : public Behaviour
 {
     ORMEL_DECLARE_OBJECT(NetworkView, Behaviour)
@@ -59,16 +100,15 @@ public:
     // An index beyond the scope bits is put in scope first.
     bool IsInScope(int initIndex)
     {
-        if (initIndex >= 0 && static_cast<size_t>(initIndex) < m_Scope.size())
-            return m_Scope[static_cast<size_t>(initIndex)];
+        if (initIndex >= 0 && static_cast<size_t>(initIndex) < m_Scope.Size())
+            return m_Scope.Get(static_cast<size_t>(initIndex));
         return IsInScopeGrowing(initIndex);
     }
     void SetScope(int initIndex, bool inScope);
     void SetInitialStateSent(int initIndex, bool sent);
     bool IsInitialStateSent(int initIndex) const
     {
-        return initIndex >= 0 && static_cast<size_t>(initIndex) < m_InitialStateSent.size() &&
-               m_InitialStateSent[static_cast<size_t>(initIndex)];
+        return initIndex >= 0 && m_InitialStateSent.Get(static_cast<size_t>(initIndex));
     }
     // Forgets every initial state sent and the owner.
     void ResetNetworkState();
@@ -106,7 +146,7 @@ private:
     int m_StateSynchronization = kSyncReliableDelta;
     std::vector<uint8_t> m_LastSentState;
     std::vector<uint8_t> m_LastReceivedState;
-    std::vector<bool> m_InitialStateSent;
-    std::vector<bool> m_Scope;
+    PlayerIndexBits m_InitialStateSent;
+    PlayerIndexBits m_Scope;
     bool m_InitialStateReceived = false;
 };
