@@ -17,13 +17,32 @@ namespace UI
 {
 namespace
 {
-void WorldCornersOf(RectTransform& rect, Vector3f corners[4])
+// The corners through the transform's cached local-to-world matrix: one matrix a rectangle,
+// where carrying each corner up the parent chain cost a quaternion rotation per level.
+void WorldCornersOf(const Rectf& r, const Matrix4x4f& m, Vector3f corners[4])
 {
-    const Rectf r = rect.GetRect();
-    const Vector3f local[4] = {Vector3f(r.x, r.y, 0.0f), Vector3f(r.x, r.y + r.height, 0.0f),
-                               Vector3f(r.x + r.width, r.y + r.height, 0.0f), Vector3f(r.x + r.width, r.y, 0.0f)};
+    const float xs[4] = {r.x, r.x, r.x + r.width, r.x + r.width};
+    const float ys[4] = {r.y, r.y + r.height, r.y + r.height, r.y};
     for (int i = 0; i < 4; ++i)
-        corners[i] = rect.TransformPoint(local[i]);
+        corners[i] = Vector3f(m.m_Data[0] * xs[i] + m.m_Data[4] * ys[i] + m.m_Data[12],
+                              m.m_Data[1] * xs[i] + m.m_Data[5] * ys[i] + m.m_Data[13],
+                              m.m_Data[2] * xs[i] + m.m_Data[6] * ys[i] + m.m_Data[14]);
+}
+
+// Whether p lies clearly outside the values a·u + b·v + c takes over the rectangle's corners
+// (u from u0 to u1, v from v0 to v1): one screen axis of the corners' bounding box, found
+// without the corners. The margin, relative to the terms' size, keeps for the exact test every
+// point it could still call inside (a corner's rounding, an edge point a rounding away, a
+// distance too small to square); NaN is never outside.
+[[gnu::always_inline]] inline bool ClearlyOutsideSpan(float p, float a, float b, float c, float u0, float u1, float v0, float v1)
+{
+    const float au0 = a * u0, au1 = a * u1, bv0 = b * v0, bv1 = b * v1;
+    const float low = c + std::min(au0, au1) + std::min(bv0, bv1);
+    const float high = c + std::max(au0, au1) + std::max(bv0, bv1);
+    const float margin =
+        (std::fabs(c) + std::max(std::fabs(au0), std::fabs(au1)) + std::max(std::fabs(bv0), std::fabs(bv1))) * 1e-5f +
+        1e-18f;
+    return p < low - margin || p > high + margin;
 }
 
 float DistanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
@@ -107,15 +126,29 @@ private:
 };
 } // namespace
 
-bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)
+ScreenPointTest::ScreenPointTest(const Vector2f& point, Camera* camera)
+    : m_Point(point), m_HasRay(camera != nullptr), m_Ray(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f))
+{
+    if (m_HasRay)
+        m_Ray = camera->ScreenPointToRay(point.x, point.y);
+}
+
+bool ScreenPointTest::Contains(RectTransform* rect) const
 {
     if (rect == nullptr)
         return true;
+    const Rectf r = rect->GetRect();
+    const Matrix4x4f& m = rect->GetLocalToWorldMatrix();
+    const float x1 = r.x + r.width, y1 = r.y + r.height;
+    // Most rectangles of a canvas are nowhere near the pointer.
+    if (!m_HasRay && (ClearlyOutsideSpan(m_Point.y, m.m_Data[1], m.m_Data[5], m.m_Data[13], r.x, x1, r.y, y1) ||
+                      ClearlyOutsideSpan(m_Point.x, m.m_Data[0], m.m_Data[4], m.m_Data[12], r.x, x1, r.y, y1)))
+        return false;
     Vector3f corners[4];
-    WorldCornersOf(*rect, corners);
-    if (camera == nullptr)
+    WorldCornersOf(r, m, corners);
+    if (!m_HasRay)
     {
-        const Vector3f p(point.x, point.y, 0.0f);
+        const Vector3f p(m_Point.x, m_Point.y, 0.0f);
         int crossings = 0;
         for (int edge = 0; edge < 4; ++edge)
         {
@@ -134,9 +167,15 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Ca
             nearest = std::min(nearest, DistanceToSegment(p, corners[(edge + 1) % 4], corners[edge]));
         return nearest == 0.0f;
     }
-    const Ray ray = camera->ScreenPointToRay(point.x, point.y);
-    return IntersectRayTriangle(ray, corners[0], corners[1], corners[2]) ||
-           IntersectRayTriangle(ray, corners[0], corners[2], corners[3]);
+    return IntersectRayTriangle(m_Ray, corners[0], corners[1], corners[2]) ||
+           IntersectRayTriangle(m_Ray, corners[0], corners[2], corners[3]);
+}
+
+bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)
+{
+    if (rect == nullptr)
+        return true;
+    return ScreenPointTest(point, camera).Contains(rect);
 }
 
 Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas)
