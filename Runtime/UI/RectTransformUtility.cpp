@@ -29,20 +29,20 @@ void WorldCornersOf(const Rectf& r, const Matrix4x4f& m, Vector3f corners[4])
                               m.m_Data[2] * xs[i] + m.m_Data[6] * ys[i] + m.m_Data[14]);
 }
 
-// Whether p lies clearly outside the values a·u + b·v + c takes over the rectangle's corners
-// (u from u0 to u1, v from v0 to v1): one screen axis of the corners' bounding box, found
+// Whether p lies clearly outside the values a·u + b·v + c takes over the rectangle (u from
+// u0 to u0 + du, v from v0 to v0 + dv): one screen axis of the corners' bounding box, found
 // without the corners. The margin, relative to the terms' size, keeps for the exact test every
 // point it could still call inside (a corner's rounding, an edge point a rounding away, a
 // distance too small to square); NaN is never outside.
-[[gnu::always_inline]] inline bool ClearlyOutsideSpan(float p, float a, float b, float c, float u0, float u1, float v0, float v1)
+[[gnu::always_inline]] inline bool ClearlyOutsideSpan(float p, float a, float b, float c, float u0, float du, float v0,
+                                                      float dv)
 {
-    const float au0 = a * u0, au1 = a * u1, bv0 = b * v0, bv1 = b * v1;
-    const float low = c + std::min(au0, au1) + std::min(bv0, bv1);
-    const float high = c + std::max(au0, au1) + std::max(bv0, bv1);
-    const float margin =
-        (std::fabs(c) + std::max(std::fabs(au0), std::fabs(au1)) + std::max(std::fabs(bv0), std::fabs(bv1))) * 1e-5f +
-        1e-18f;
-    return p < low - margin || p > high + margin;
+    const float centre = a * (u0 + 0.5f * du) + b * (v0 + 0.5f * dv) + c;
+    const float halfExtent = 0.5f * (std::fabs(a * du) + std::fabs(b * dv));
+    const float size = std::fabs(a) * (std::fabs(u0) + std::fabs(du)) + std::fabs(b) * (std::fabs(v0) + std::fabs(dv)) +
+                       std::fabs(c);
+    const float margin = size * 1e-5f + 1e-18f;
+    return std::fabs(p - centre) > halfExtent + margin;
 }
 
 float DistanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
@@ -138,11 +138,12 @@ bool ScreenPointTest::Contains(RectTransform* rect) const
     if (rect == nullptr)
         return true;
     const Rectf r = rect->GetRect();
-    const Matrix4x4f& m = rect->GetLocalToWorldMatrix();
-    const float x1 = r.x + r.width, y1 = r.y + r.height;
+    Matrix4x4f m;
+    rect->ComputeLocalToWorld(m);
     // Most rectangles of a canvas are nowhere near the pointer.
-    if (!m_HasRay && (ClearlyOutsideSpan(m_Point.y, m.m_Data[1], m.m_Data[5], m.m_Data[13], r.x, x1, r.y, y1) ||
-                      ClearlyOutsideSpan(m_Point.x, m.m_Data[0], m.m_Data[4], m.m_Data[12], r.x, x1, r.y, y1)))
+    if (!m_HasRay &&
+        (ClearlyOutsideSpan(m_Point.y, m.m_Data[1], m.m_Data[5], m.m_Data[13], r.x, r.width, r.y, r.height) ||
+         ClearlyOutsideSpan(m_Point.x, m.m_Data[0], m.m_Data[4], m.m_Data[12], r.x, r.width, r.y, r.height)))
         return false;
     Vector3f corners[4];
     WorldCornersOf(r, m, corners);

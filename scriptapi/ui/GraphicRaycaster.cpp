@@ -158,11 +158,13 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
         s_CastRects = brevix::NewArray<RectTransform*>(capacity);
         s_CastAnswers = brevix::NewArray<int32_t>(capacity);
     }
+    Graphic* const* items = graphics->_items->data();
     for (int32_t i = 0; i < count; ++i)
     {
-        Graphic* graphic = graphics->get_Item(i);
+        Graphic* graphic = items[i];
         (*s_CastRenderers)[(size_t)i] = graphic->m_CanvasRender;
-        (*s_CastRects)[(size_t)i] = graphic->get_rectTransform();
+        (*s_CastRects)[(size_t)i] =
+            graphic->m_RectTransform != nullptr ? graphic->m_RectTransform : graphic->get_rectTransform();
     }
     RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(s_CastRenderers, s_CastRects, count,
                                                                    pointerPosition, eventCamera, s_CastAnswers);
