@@ -253,6 +253,43 @@ bool RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint(ScriptingOb
     return UI::RectangleContainsScreenPoint(GetNativeObject<UI::RectTransform>(rect), screenPoint,
                                             GetNativeObject<Camera>(camera));
 }
+// 0 for a null array and one whose class says nothing of its elements.
+int32_t UIArrayElementSize(ScriptingArray* array)
+{
+    if (array == nullptr || array->klass == nullptr || array->klass->elementClass == nullptr)
+        return 0;
+    return array->klass->elementClass->elementSize;
+}
+
+// The graphic raycaster's rectangle pass over a whole canvas in one call, for the first count
+// pairs of canvas renderer and rect transform: 1 where the renderer has a place in its canvas's
+// drawing order and the rectangle holds the point, 0 where not, 2 where the renderer is null or
+// gone (the caller looks for it again itself). A count beyond an array's length is cut.
+void RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingArray* renderers, ScriptingArray* rects,
+                                                                   int32_t count, Vector2f& screenPoint,
+                                                                   ScriptingObject* camera, ScriptingArray* results)
+{
+    if (UIArrayElementSize(renderers) != sizeof(ScriptingObject*) || UIArrayElementSize(rects) != sizeof(ScriptingObject*) ||
+        UIArrayElementSize(results) != sizeof(int32_t))
+        RaiseArgumentException("The arrays cannot be null and must hold references and 32-bit answers");
+    const int64_t limit = std::min<int64_t>(
+        {(int64_t)count, ScriptArrayLength(renderers), ScriptArrayLength(rects), ScriptArrayLength(results)});
+    ScriptingObject** rendererTwins = ScriptArrayElementSlot(renderers, 0);
+    ScriptingObject** rectTwins = ScriptArrayElementSlot(rects, 0);
+    auto* answers = static_cast<int32_t*>(ScriptArrayElementAddress(results, 0, sizeof(int32_t)));
+    const UI::ScreenPointTest test(screenPoint, GetNativeObject<Camera>(camera));
+    for (int64_t i = 0; i < limit; ++i)
+    {
+        const UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(rendererTwins[i]);
+        if (renderer == nullptr)
+            answers[i] = 2;
+        else
+            answers[i] = renderer->GetAbsoluteDepth() != -1 &&
+                                 test.Contains(GetNativeObject<UI::RectTransform>(rectTwins[i]))
+                             ? 1
+                             : 0;
+    }
+}
 void RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint(Vector2f& point, ScriptingObject* elementTransform,
                                                          ScriptingObject* canvas, Vector2f& output)
 {
@@ -304,6 +341,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Canvas, GetDefaultCanvasMaterial),
     ORMEL_INTERNAL_CALL(Canvas, GetDefaultCanvasTextMaterial),
     ORMEL_INTERNAL_CALL(RectTransformUtility, INTERNAL_CALL_RectangleContainsScreenPoint),
+    ORMEL_INTERNAL_CALL(RectTransformUtility, INTERNAL_CALL_RectanglesUnderScreenPoint),
     ORMEL_INTERNAL_CALL(RectTransformUtility, INTERNAL_CALL_PixelAdjustPoint),
     ORMEL_INTERNAL_CALL(RectTransformUtility, PixelAdjustRect),
 };

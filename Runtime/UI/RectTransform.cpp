@@ -196,13 +196,6 @@ void RectTransform::SetPivot(const Vector2f& value)
 
 // ---- Layout --------------------------------------------------------------------------------------
 
-Rectf RectTransform::GetRect()
-{
-    if (m_CachedRect.x == 0.0f && m_CachedRect.y == 0.0f && m_CachedRect.width == 0.0f && m_CachedRect.height == 0.0f)
-        UpdateRectAndPosition();
-    return m_CachedRect;
-}
-
 Rectf RectTransform::GetRectInParentSpace(Vector2f& pivotPosition)
 {
     Rectf parentRect(0.0f, 0.0f, 0.0f, 0.0f);

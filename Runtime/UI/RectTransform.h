@@ -58,7 +58,12 @@ public:
     // The rectangle in this transform's own space (origin at the pivot). All four components
     // zero means not computed yet: it is computed first (which may move the transform, but
     // sends no "OnRectTransformDimensionsChange").
-    Rectf GetRect();
+    Rectf GetRect()
+    {
+        if (m_CachedRect.x == 0.0f && m_CachedRect.y == 0.0f && m_CachedRect.width == 0.0f && m_CachedRect.height == 0.0f)
+            UpdateRectAndPosition();
+        return m_CachedRect;
+    }
     // The rectangle in the parent's space; a parent that is not a rect transform counts as a
     // zero rectangle at the origin. pivotPosition is where the pivot lies in the parent.
     Rectf GetRectInParentSpace(Vector2f& pivotPosition);

@@ -17,13 +17,32 @@ namespace UI
 {
 namespace
 {
-void WorldCornersOf(RectTransform& rect, Vector3f corners[4])
+// The corners through the transform's cached local-to-world matrix: one matrix a rectangle,
+// where carrying each corner up the parent chain cost a quaternion rotation per level.
+void WorldCornersOf(const Rectf& r, const Matrix4x4f& m, Vector3f corners[4])
 {
-    const Rectf r = rect.GetRect();
-    const Vector3f local[4] = {Vector3f(r.x, r.y, 0.0f), Vector3f(r.x, r.y + r.height, 0.0f),
-                               Vector3f(r.x + r.width, r.y + r.height, 0.0f), Vector3f(r.x + r.width, r.y, 0.0f)};
+    const float xs[4] = {r.x, r.x, r.x + r.width, r.x + r.width};
+    const float ys[4] = {r.y, r.y + r.height, r.y + r.height, r.y};
     for (int i = 0; i < 4; ++i)
-        corners[i] = rect.TransformPoint(local[i]);
+        corners[i] = Vector3f(m.m_Data[0] * xs[i] + m.m_Data[4] * ys[i] + m.m_Data[12],
+                              m.m_Data[1] * xs[i] + m.m_Data[5] * ys[i] + m.m_Data[13],
+                              m.m_Data[2] * xs[i] + m.m_Data[6] * ys[i] + m.m_Data[14]);
+}
+
+// Whether p lies clearly outside the values a·u + b·v + c takes over the rectangle (u from
+// u0 to u0 + du, v from v0 to v0 + dv): one screen axis of the corners' bounding box, found
+// without the corners. The margin, relative to the terms' size, keeps for the exact test every
+// point it could still call inside (a corner's rounding, an edge point a rounding away, a
+// distance too small to square); NaN is never outside.
+[[gnu::always_inline]] inline bool ClearlyOutsideSpan(float p, float a, float b, float c, float u0, float du, float v0,
+                                                      float dv)
+{
+    const float centre = a * (u0 + 0.5f * du) + b * (v0 + 0.5f * dv) + c;
+    const float halfExtent = 0.5f * (std::fabs(a * du) + std::fabs(b * dv));
+    const float size = std::fabs(a) * (std::fabs(u0) + std::fabs(du)) + std::fabs(b) * (std::fabs(v0) + std::fabs(dv)) +
+                       std::fabs(c);
+    const float margin = size * 1e-5f + 1e-18f;
+    return std::fabs(p - centre) > halfExtent + margin;
 }
 
 float DistanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
@@ -107,15 +126,30 @@ private:
 };
 } // namespace
 
-bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)
+ScreenPointTest::ScreenPointTest(const Vector2f& point, Camera* camera)
+    : m_Point(point), m_HasRay(camera != nullptr), m_Ray(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f))
+{
+    if (m_HasRay)
+        m_Ray = camera->ScreenPointToRay(point.x, point.y);
+}
+
+bool ScreenPointTest::Contains(RectTransform* rect) const
 {
     if (rect == nullptr)
         return true;
+    const Rectf r = rect->GetRect();
+    Matrix4x4f m;
+    rect->ComputeLocalToWorld(m);
+    // Most rectangles of a canvas are nowhere near the pointer.
+    if (!m_HasRay &&
+        (ClearlyOutsideSpan(m_Point.y, m.m_Data[1], m.m_Data[5], m.m_Data[13], r.x, r.width, r.y, r.height) ||
+         ClearlyOutsideSpan(m_Point.x, m.m_Data[0], m.m_Data[4], m.m_Data[12], r.x, r.width, r.y, r.height)))
+        return false;
     Vector3f corners[4];
-    WorldCornersOf(*rect, corners);
-    if (camera == nullptr)
+    WorldCornersOf(r, m, corners);
+    if (!m_HasRay)
     {
-        const Vector3f p(point.x, point.y, 0.0f);
+        const Vector3f p(m_Point.x, m_Point.y, 0.0f);
         int crossings = 0;
         for (int edge = 0; edge < 4; ++edge)
         {
@@ -134,9 +168,15 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Ca
             nearest = std::min(nearest, DistanceToSegment(p, corners[(edge + 1) % 4], corners[edge]));
         return nearest == 0.0f;
     }
-    const Ray ray = camera->ScreenPointToRay(point.x, point.y);
-    return IntersectRayTriangle(ray, corners[0], corners[1], corners[2]) ||
-           IntersectRayTriangle(ray, corners[0], corners[2], corners[3]);
+    return IntersectRayTriangle(m_Ray, corners[0], corners[1], corners[2]) ||
+           IntersectRayTriangle(m_Ray, corners[0], corners[2], corners[3]);
+}
+
+bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)
+{
+    if (rect == nullptr)
+        return true;
+    return ScreenPointTest(point, camera).Contains(rect);
 }
 
 Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas)

@@ -3,6 +3,7 @@
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/Graphics/CanvasRenderer.h"
 #include "scriptapi/Math/Plane.h"
 
 namespace OrmelEngine
@@ -15,6 +16,11 @@ InternalCallSlot<bool(RectTransform*, Vector2&, Camera*)> s_UtilityContains(
 InternalCallSlot<void(Vector2&, Transform*, Canvas*, Vector2&)> s_UtilityPixelAdjustPoint(
     "OrmelEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(OrmelEngine.Vector2&,OrmelEngine.Transform,"
     "OrmelEngine.Canvas,OrmelEngine.Vector2&)");
+InternalCallSlot<void(brevix::Array<CanvasRenderer*>*, brevix::Array<RectTransform*>*, int32_t, Vector2&, Camera*,
+                      brevix::Array<int32_t>*)>
+    s_UtilityRectanglesUnder("OrmelEngine.RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint("
+                             "OrmelEngine.CanvasRenderer[],OrmelEngine.RectTransform[],System.Int32,"
+                             "OrmelEngine.Vector2&,OrmelEngine.Camera,System.Int32[])");
 InternalCallSlot<Rect(RectTransform*, Canvas*)> s_UtilityPixelAdjustRect(
     "OrmelEngine.RectTransformUtility::PixelAdjustRect(OrmelEngine.RectTransform,OrmelEngine.Canvas)");
 
@@ -40,6 +46,14 @@ bool RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(RectTransf
                                                                       Camera* cam)
 {
     return s_UtilityContains.Get()(rect, screenPoint, cam);
+}
+
+void RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(brevix::Array<CanvasRenderer*>* renderers,
+                                                                    brevix::Array<RectTransform*>* rects,
+                                                                    int32_t count, Vector2& screenPoint, Camera* cam,
+                                                                    brevix::Array<int32_t>* results)
+{
+    s_UtilityRectanglesUnder.Get()(renderers, rects, count, screenPoint, cam, results);
 }
 
 void RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(Vector2& point, Transform* elementTransform, Canvas* canvas,
@@ -168,6 +182,9 @@ BREVIX_DEFINE_CLASS(RectTransformUtility, brevix::Object, kEngineImage, kEngineN
     AddBinding<&Self::INTERNAL_CALL_RectangleContainsScreenPoint>(d, "INTERNAL_CALL_RectangleContainsScreenPoint",
                                                                   kMethodPrivate | kMethodStatic,
                                                                   {"rect", "screenPoint", "cam"});
+    AddBinding<&Self::INTERNAL_CALL_RectanglesUnderScreenPoint>(
+        d, "INTERNAL_CALL_RectanglesUnderScreenPoint", kMethodPrivate | kMethodStatic,
+        {"renderers", "rects", "count", "screenPoint", "cam", "results"});
     AddBinding<&Self::INTERNAL_CALL_PixelAdjustPoint>(d, "INTERNAL_CALL_PixelAdjustPoint",
                                                       kMethodPrivate | kMethodStatic,
                                                       {"point", "elementTransform", "canvas", "output"});

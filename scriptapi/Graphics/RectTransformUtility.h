@@ -11,6 +11,7 @@ namespace OrmelEngine
 {
 struct Camera;
 struct Canvas;
+struct CanvasRenderer;
 
 struct RectTransformUtility : brevix::Object
 {
@@ -36,6 +37,14 @@ struct RectTransformUtility : brevix::Object
     static bool INTERNAL_CALL_RectangleContainsScreenPoint(RectTransform* rect, Vector2& screenPoint, Camera* cam);
     static void INTERNAL_CALL_PixelAdjustPoint(Vector2& point, Transform* elementTransform, Canvas* canvas,
                                                Vector2& output);
+    // The graphic raycaster's rectangle pass over a canvas in one call: for each of the first
+    // count pairs, results[i] is 1 when the renderer has a place in its canvas's drawing order
+    // and the rectangle holds the point, 0 when not, and 2 when the renderer is null or
+    // destroyed. Null arrays raise an argument error.
+    static void INTERNAL_CALL_RectanglesUnderScreenPoint(brevix::Array<CanvasRenderer*>* renderers,
+                                                         brevix::Array<RectTransform*>* rects, int32_t count,
+                                                         Vector2& screenPoint, Camera* cam,
+                                                         brevix::Array<int32_t>* results);
     BREVIX_CLASS(RectTransformUtility)
 };
 } // namespace OrmelEngine

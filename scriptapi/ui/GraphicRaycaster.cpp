@@ -1,5 +1,6 @@
 #include "scriptapi/ui/GraphicRaycaster.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "scriptapi/Core/ComponentAttributes.h"
@@ -13,6 +14,9 @@
 namespace OrmelEngine::UI
 {
 brevix::List<Graphic*>* GraphicRaycaster::s_SortedGraphics;
+brevix::Array<CanvasRenderer*>* GraphicRaycaster::s_CastRenderers;
+brevix::Array<RectTransform*>* GraphicRaycaster::s_CastRects;
+brevix::Array<int32_t>* GraphicRaycaster::s_CastAnswers;
 
 void GraphicRaycaster::ctor()
 {
@@ -144,12 +148,39 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
     if (s_SortedGraphics == nullptr)
         s_SortedGraphics = brevix::List<Graphic*>::Create();
     s_SortedGraphics->Clear();
-    for (int32_t i = 0; i < graphics->get_Count(); ++i)
+    // The depth and rectangle tests of every graphic in one native call; the arrays grow
+    // only when a canvas has more graphics than any before.
+    const int32_t count = graphics->get_Count();
+    if (s_CastRenderers == nullptr || s_CastRenderers->Count() < count)
     {
-        Graphic* graphic = graphics->get_Item(i);
-        if (graphic->get_depth() == -1)
+        const int32_t capacity = std::max(count, s_CastRenderers != nullptr ? 2 * s_CastRenderers->Count() : 16);
+        s_CastRenderers = brevix::NewArray<CanvasRenderer*>(capacity);
+        s_CastRects = brevix::NewArray<RectTransform*>(capacity);
+        s_CastAnswers = brevix::NewArray<int32_t>(capacity);
+    }
+    Graphic* const* items = graphics->_items->data();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Graphic* graphic = items[i];
+        (*s_CastRenderers)[(size_t)i] = graphic->m_CanvasRender;
+        (*s_CastRects)[(size_t)i] =
+            graphic->m_RectTransform != nullptr ? graphic->m_RectTransform : graphic->get_rectTransform();
+    }
+    RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(s_CastRenderers, s_CastRects, count,
+                                                                   pointerPosition, eventCamera, s_CastAnswers);
+    // What the arrays held must not keep the graphics' components alive.
+    std::fill_n(s_CastRenderers->begin(), count, nullptr);
+    std::fill_n(s_CastRects->begin(), count, nullptr);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t answer = (*s_CastAnswers)[(size_t)i];
+        if (answer == 0)
             continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition, eventCamera))
+        Graphic* graphic = graphics->get_Item(i);
+        // A renderer not found yet, or destroyed since: the graphic looks for it again.
+        if (answer == 2 && (graphic->get_depth() == -1 ||
+                            !RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(),
+                                                                                pointerPosition, eventCamera)))
             continue;
         if (graphic->CallRaycast(pointerPosition, eventCamera))
             s_SortedGraphics->Add(graphic);
@@ -176,6 +207,9 @@ BREVIX_DEFINE_CLASS(GraphicRaycaster, EventSystems::BaseRaycaster, kEngineImage,
     d.AddField("m_Canvas", &Self::m_Canvas, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_RaycastResults", &Self::m_RaycastResults, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_SortedGraphics", &Self::s_SortedGraphics, kFieldPrivate);
+    d.AddStaticField("s_CastRenderers", &Self::s_CastRenderers, kFieldPrivate);
+    d.AddStaticField("s_CastRects", &Self::s_CastRects, kFieldPrivate);
+    d.AddStaticField("s_CastAnswers", &Self::s_CastAnswers, kFieldPrivate);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_ignoreReversedGraphics>("get_ignoreReversedGraphics", kProperty);
     d.AddMethod<&Self::set_ignoreReversedGraphics>("set_ignoreReversedGraphics", kProperty, {"value"});

@@ -30,6 +30,11 @@ struct GraphicRaycaster : EventSystems::BaseRaycaster
     brevix::List<Graphic*>* m_RaycastResults;
 
     static brevix::List<Graphic*>* s_SortedGraphics;
+    // The graphic cast's scratch: each graphic's renderer and rect transform, and the native
+    // answers for them.
+    static brevix::Array<CanvasRenderer*>* s_CastRenderers;
+    static brevix::Array<RectTransform*>* s_CastRects;
+    static brevix::Array<int32_t>* s_CastAnswers;
 
     void ctor();
     bool get_ignoreReversedGraphics() { return m_IgnoreReversedGraphics; }

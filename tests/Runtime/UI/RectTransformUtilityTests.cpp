@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransformUtility.h"
@@ -94,4 +96,38 @@ TEST_F(PixelScene, ScreenPointsOnAnOverlayRectangleAndItsEdges)
         EXPECT_EQ(UI::RectangleContainsScreenPoint(RectOf(m_Element), c.point, nullptr), c.inside)
             << c.point.x << ", " << c.point.y;
     EXPECT_TRUE(UI::RectangleContainsScreenPoint(nullptr, Vector2f(5000.0f, 0.0f), nullptr));
+}
+
+TEST_F(PixelScene, TurnedAndScaledRectanglesFollowTheirParents)
+{
+    Canvas().SetScaleFactor(1.0f);
+    GameObject* holder = MakeUIObject("holder", m_Root);
+    GameObject* turned = MakeUIObject("turned", holder);
+    // 100 x 100 turned 45 degrees and scaled 2 about its centre, the screen's centre (512, 384):
+    // a diamond whose corners lie 141.4 from the centre along the axes.
+    RectOf(turned)->SetSizeDelta(Vector2f(100.0f, 100.0f));
+    const float half = 0.3926991f;
+    RectOf(turned)->SetLocalRotation(Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half)));
+    RectOf(turned)->SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f));
+    struct Case
+    {
+        float dx, dy;
+        bool inside;
+    };
+    // The corners of the diamond's bounding box are outside it; so is what lies beyond the box.
+    const Case cases[] = {{0.0f, 0.0f, true},    {140.0f, 0.0f, true},   {0.0f, -140.0f, true},
+                          {70.0f, 70.0f, true},  {72.0f, 72.0f, false},  {130.0f, 130.0f, false},
+                          {142.0f, 0.0f, false}, {0.0f, 500.0f, false}, {-300.0f, 0.0f, false}};
+    // The parent moved after a first look: the answers move with it.
+    for (float shift : {0.0f, 200.0f})
+    {
+        RectOf(holder)->SetAnchoredPosition(Vector2f(shift, 0.0f));
+        for (const Case& c : cases)
+        {
+            const Vector2f point(512.0f + shift + c.dx, 384.0f + c.dy);
+            EXPECT_EQ(UI::RectangleContainsScreenPoint(RectOf(turned), point, nullptr), c.inside)
+                << shift << ": " << c.dx << ", " << c.dy;
+            EXPECT_EQ(UI::ScreenPointTest(point, nullptr).Contains(RectOf(turned)), c.inside);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // script behaviours: handler probes write what they hear to the journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "scriptapi/ui/eventsystems/EventSystem.h"
 #include "scriptapi/ui/eventsystems/ExecuteEvents.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/ui/GraphicTestScene.h"
 
 namespace eventsystemtest
@@ -529,6 +531,69 @@ TEST_F(GraphicRaycastScene, OverlayHitsComeFrontMostFirstAndSkipReversedGraphics
     EXPECT_EQ(Cast(Vector2{800, 600}).size(), 2u);
     EXPECT_EQ(Cast(Vector2{801, 0}), Names{});
     EXPECT_EQ(Cast(Vector2{-1, 0}), Names{});
+}
+
+TEST_F(GraphicRaycastScene, OneNativeCallTestsTheRectanglesOfAWholeCanvas)
+{
+    using OrmelEngine::RectTransformUtility;
+    Ormel::GameObject* large = Make("large", m_Root, {uitest::PlainGraphic::StaticClass()}, Vector2f(2000, 2000));
+    Ormel::GameObject* small = Make("small", m_Root, {uitest::PlainGraphic::StaticClass()}, Vector2f(10, 10));
+    Frame();
+    NativeCanvas(m_Root)->PrepareBatches();
+    // Not placed in the drawing order yet.
+    Ormel::GameObject* unplaced = Make("unplaced", m_Root, {uitest::PlainGraphic::StaticClass()}, Vector2f(2000, 2000));
+    auto renderer = [](Ormel::GameObject* gameObject) {
+        return static_cast<OrmelEngine::CanvasRenderer*>(ScriptObjectFor(Renderer(gameObject)));
+    };
+    auto rect = [](Ormel::GameObject* gameObject) {
+        return static_cast<OrmelEngine::RectTransform*>(ScriptObjectFor(gameObject->GetTransform()));
+    };
+    auto* renderers = brevix::NewArray<OrmelEngine::CanvasRenderer*>(4);
+    auto* rects = brevix::NewArray<OrmelEngine::RectTransform*>(4);
+    Ormel::GameObject* order[] = {large, small, unplaced, large};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        (*renderers)[i] = i < 3 ? renderer(order[i]) : nullptr;
+        (*rects)[i] = rect(order[i]);
+    }
+    // The count is cut at the shortest array: the fifth answer is never written.
+    auto* answers = brevix::NewArray<int32_t>(5);
+    auto answersFor = [&](Vector2 point) {
+        std::fill(answers->begin(), answers->end(), -7);
+        RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(renderers, rects, 9, point, nullptr, answers);
+        return std::vector<int32_t>(answers->begin(), answers->end());
+    };
+    // Answers: 1 under the point, 0 not (or not placed), 2 for a renderer to look for again.
+    const Vector3f centre = small->GetTransform()->GetWorldPosition();
+    EXPECT_EQ(answersFor(Vector2{centre.x + 100, centre.y + 100}), (std::vector<int32_t>{1, 0, 0, 2, -7}));
+    EXPECT_EQ(answersFor(Vector2{centre.x + 4, centre.y - 4}), (std::vector<int32_t>{1, 1, 0, 2, -7}));
+    EXPECT_EQ(coretest::RaisedBy([&] {
+                  Vector2 point{0, 0};
+                  RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(nullptr, rects, 1, point, nullptr,
+                                                                                 answers);
+              }),
+              "ArgumentException: The arrays cannot be null and must hold references and 32-bit answers");
+}
+
+TEST_F(GraphicRaycastScene, AGraphicWhoseRendererWasReplacedFindsTheNewOne)
+{
+    using Names = std::vector<std::string>;
+    Ormel::GameObject* replaced = Make("replaced", m_Root, {uitest::PlainGraphic::StaticClass()}, Vector2f(2000, 2000));
+    Frame();
+    NativeCanvas(m_Root)->PrepareBatches();
+    const Vector2 middle{400, 300};
+    EXPECT_EQ(Cast(middle), Names{"replaced"});
+
+    DestroyObjectHighLevel(Renderer(replaced));
+    ASSERT_NE(CreateAndAddComponent(*replaced, kClassCanvasRenderer, nullptr), nullptr);
+    auto* graphic = Script<uitest::PlainGraphic>(replaced);
+    ASSERT_FALSE(OrmelEngine::Object::op_Implicit(graphic->m_CanvasRender));
+    // The new renderer has no place in the drawing order until the canvas prepares again.
+    EXPECT_EQ(Cast(middle), Names{});
+    EXPECT_EQ(graphic->m_CanvasRender, ScriptObjectFor(Renderer(replaced)));
+    Frame();
+    NativeCanvas(m_Root)->PrepareBatches();
+    EXPECT_EQ(Cast(middle), Names{"replaced"});
 }
 } // namespace eventsystemtest
 

@@ -29,7 +29,14 @@ using Lines = std::vector<std::string>;
 class Layout : public ::testing::Test
 {
 protected:
-    Layout() { Journal().clear(); }
+    // Rect transforms ask for their driven values again as they are deactivated, so an earlier
+    // test's destroyed groups leave rebuild requests that only the next canvas update purges:
+    // one frame first, and the queue starts empty.
+    Layout()
+    {
+        Frame();
+        Journal().clear();
+    }
     ~Layout() override
     {
         for (InstanceID identifier : m_Made)

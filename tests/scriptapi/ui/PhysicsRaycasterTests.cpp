@@ -21,6 +21,7 @@
 #include "scriptapi/ui/eventsystems/Raycasters.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Core/GameCode/GameCodeTestSupport.h"
+#include "tests/Runtime/Core/GameCode/SortingLayersTestSupport.h"
 
 namespace physicsraycastertest
 {
@@ -129,22 +130,23 @@ TEST_F(PhysicsRaycasterScene, HitsComeNearestFirstThroughTheMainCameraWithinBoth
 
 TEST_F(PhysicsRaycasterScene, TwoDimensionalHitsCarryTheSpriteRenderersSorting)
 {
+    // A project whose sorting layers are "Default" and "Three" (identifier 3).
+    SortingLayersScope layers({{"Default", 0}, {"Three", 3}});
     Ormel::GameObject* cameraObject = Make("camera", Vector3f(0, 0, -10), {kClassCamera});
     cameraObject->SetTag(StringToTag("MainCamera"));
     auto* caster = AddScript<ES::Physics2DRaycaster>(cameraObject);
     Ormel::GameObject* sprite = Make("sprite", Vector3f(0, 0, 0), {kClassBoxCollider2D, kClassSpriteRenderer});
     auto* renderer = static_cast<::Renderer*>(sprite->QueryComponent(kClassSpriteRenderer));
-    // Sorting layers other than the default need a tag manager that lists them; the layer is
-    // carried as the renderer reports it.
     renderer->SetSortingLayerID(3);
     renderer->SetSortingOrder(7);
+    ASSERT_EQ(renderer->GetSortingLayerIndex(), 1);
 
     std::vector<ES::RaycastResult> results;
     // The 2D query runs along the ray's x and y: straight into the screen it meets the box
     // that holds its origin.
     std::vector<std::string> names = Cast(caster, &results);
     ASSERT_EQ(names, std::vector<std::string>{"sprite"});
-    EXPECT_EQ(results[0].sortingLayer, (int32_t)renderer->GetSortingLayerID());
+    EXPECT_EQ(results[0].sortingLayer, 3);
     EXPECT_EQ(results[0].sortingOrder, 7);
     EXPECT_NEAR(results[0].distance, 10.0f, 1e-3f);
 
