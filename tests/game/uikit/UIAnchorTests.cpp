@@ -1,0 +1,209 @@
+// Legacy anchoring: an anchor on a camera's corner and on a container's centre, a stretch to a
+// fraction of the screen and the ratio-keeping fits (with sides of 0 left alone), a run-once
+// anchor following every screen resize that the event camera reports, and a viewport between
+// two corners seen through another camera.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "game/uikit/UIAnchor.h"
+#include "game/uikit/UICamera.h"
+#include "game/uikit/UIStretch.h"
+#include "game/uikit/UIViewport.h"
+#include "scriptapi/Core/Transform.h"
+#include "support/GameProcess.h"
+#include "tests/game/uikit/UIKitTestSupport.h"
+
+namespace uikittest
+{
+namespace anchortest
+{
+using OrmelEngine::Vector3;
+
+class LegacyAnchors : public UIKitTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitTest::SetUp();
+        m_Window = GetRenderManager().GetWindowRect();
+        m_ScreenWidth = GetScreenManager().GetWidth();
+        m_ScreenHeight = GetScreenManager().GetHeight();
+    }
+    void TearDown() override
+    {
+        UIKitTest::TearDown();
+        Screen(m_ScreenWidth, m_ScreenHeight);
+        GetRenderManager().SetWindowRect(m_Window);
+    }
+    // The screen and the window the cameras draw into.
+    static void Screen(int width, int height)
+    {
+        ScreenManager& screen = GetScreenManager();
+        screen.SetScreenSize((float)width, (float)height);
+        // The device's screen answers the size its view reports.
+        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
+            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
+    }
+    // An orthographic camera of size 1 at the origin looking along z.
+    OrmelEngine::Camera* Camera(const char* name = "Camera")
+    {
+        auto* cam = MakeObject(name, Vector3{0, 0, -5})->AddComponent<OrmelEngine::Camera>();
+        cam->set_orthographic(true);
+        cam->set_orthographicSize(1.0f);
+        return cam;
+    }
+    static void ExpectNear(Vector3 actual, Vector3 expected, const char* what)
+    {
+        EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+        EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+        EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+    }
+    Rectf m_Window;
+    int m_ScreenWidth = 0, m_ScreenHeight = 0;
+};
+} // namespace anchortest
+
+using anchortest::LegacyAnchors;
+using OrmelEngine::Vector3;
+using Game::UIAnchor;
+using Game::UIAnchorSide;
+using Game::UIStretch;
+using Game::UIStretchStyle;
+
+TEST_F(LegacyAnchors, AnAnchorSticksToACameraCornerOrAContainersCentreWithItsOffsets)
+{
+    Screen(1024, 768);
+    OrmelEngine::Camera* cam = Camera();
+    UIAnchor* corner = MakeObject("Corner", Vector3{0, 0, 2})->AddComponent<UIAnchor>();
+    corner->uiCamera = cam;
+    corner->side = UIAnchorSide::TopRight;
+    corner->pixelOffset = OrmelEngine::Vector2{-10, -10};
+    corner->Start();
+    const float depth = cam->WorldToScreenPoint(Vector3{0, 0, 2}).z;
+    ExpectNear(corner->get_transform()->get_position(), cam->ScreenToWorldPoint(Vector3{1014, 758, depth}),
+               "screen pixel (1014, 758)");
+    EXPECT_FALSE(corner->get_enabled()) << "run once, in play";
+
+    // A 200 x 100 widget centred in its parent; the anchor lands in that parent's space.
+    OrmelEngine::GameObject* parent = MakeObject("Parent", Vector3{10, 20, 0});
+    OrmelEngine::GameObject* box = MakeObject("Box");
+    box->get_transform()->set_parent(parent->get_transform());
+    box->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    auto* widget = box->AddComponent<Game::UIWidget>();
+    widget->set_pivot(Game::UIWidgetPivot::Center);
+    widget->SetDimensions(200, 100);
+    UIAnchor* centre = MakeObject("Centre", Vector3{0, 0, 3})->AddComponent<UIAnchor>();
+    centre->container = box;
+    centre->relativeOffset = OrmelEngine::Vector2{0.25f, 0};
+    centre->runOnlyOnce = false;
+    centre->Start();
+    ExpectNear(centre->get_transform()->get_position(), Vector3{60, 20, 3}, "(50, 0) in the parent, z kept");
+    EXPECT_TRUE(centre->get_enabled());
+
+    // Neither container nor camera: nothing moves.
+    UIAnchor* lost = MakeObject("Lost", Vector3{1, 2, 3})->AddComponent<UIAnchor>();
+    lost->Update();
+    ExpectNear(lost->get_transform()->get_position(), Vector3{1, 2, 3}, "no reference");
+}
+
+TEST_F(LegacyAnchors, AStretchSizesItsWidgetToTheScreenAndTheRatioStylesFitOrFill)
+{
+    Screen(800, 600);
+    OrmelEngine::GameObject* go = MakeObject("Background");
+    go->get_transform()->set_localScale(Vector3{2, 2, 2});
+    auto* widget = go->AddComponent<Game::UIWidget>();
+    UIStretch* stretch = go->AddComponent<UIStretch>();
+    stretch->uiCamera = Camera();
+    stretch->style = UIStretchStyle::Both;
+    stretch->relativeSize = OrmelEngine::Vector2{0.5f, 0.5f};
+    stretch->Start();
+    EXPECT_EQ(std::vector<int32_t>({widget->get_width(), widget->get_height()}), std::vector<int32_t>({400, 300}));
+    ExpectNear(go->get_transform()->get_localScale(), Vector3{1, 1, 1}, "the scale reset");
+
+    const struct
+    {
+        UIStretchStyle style;
+        OrmelEngine::Vector2 initial;
+        float rw, rh;
+        Vector3 expected;
+    } cases[] = {
+        {UIStretchStyle::FillKeepingRatio, {100, 50}, 400, 400, {800, 400, 0}},
+        {UIStretchStyle::FitInternalKeepingRatio, {100, 50}, 400, 400, {400, 200, 0}},
+        {UIStretchStyle::FillKeepingRatio, {50, 100}, 400, 400, {400, 800, 0}},
+        {UIStretchStyle::FitInternalKeepingRatio, {50, 100}, 400, 400, {200, 400, 0}},
+        {UIStretchStyle::BasedOnHeight, {1, 1}, 400, 300, {150, 150, 0}},
+        // No ratio to keep: the size is left as it was.
+        {UIStretchStyle::FillKeepingRatio, {0, 50}, 400, 400, {7, 9, 0}},
+        {UIStretchStyle::FitInternalKeepingRatio, {100, 0}, 400, 400, {7, 9, 0}},
+        {UIStretchStyle::FillKeepingRatio, {100, 50}, 400, 0, {7, 9, 0}},
+        {UIStretchStyle::FitInternalKeepingRatio, {100, 50}, 0, 400, {7, 9, 0}},
+    };
+    stretch->relativeSize = OrmelEngine::Vector2{0.5f, 0.5f};
+    for (const auto& c : cases)
+    {
+        stretch->style = c.style;
+        stretch->initialSize = c.initial;
+        ExpectNear(stretch->StretchedSize(Vector3{7, 9, 0}, c.rw, c.rh), c.expected, "a style's size");
+    }
+}
+
+TEST_F(LegacyAnchors, ARunOnceAnchorFollowsEveryScreenResizeTheEventCameraReports)
+{
+    Screen(640, 480);
+    OrmelEngine::Camera* cam = Camera("UI Camera");
+    cam->get_gameObject()->AddComponent<Game::UICamera>();
+    UIAnchor* icon = MakeObject("Icon")->AddComponent<UIAnchor>();
+    icon->uiCamera = cam;
+    icon->side = UIAnchorSide::TopRight;
+    icon->pixelOffset = OrmelEngine::Vector2{-10, -10};
+    ormel::support::RunFrame(0.02);
+    EXPECT_TRUE(icon->mStarted);
+    EXPECT_FALSE(icon->get_enabled());
+    const float depth = cam->WorldToScreenPoint(icon->get_transform()->get_position()).z;
+    ExpectNear(icon->get_transform()->get_position(), cam->ScreenToWorldPoint(Vector3{630, 470, depth}), "at start");
+
+    for (const auto& size : {std::vector<int>{1024, 768}, std::vector<int>{1000, 500}})
+    {
+        const Vector3 before = icon->get_transform()->get_position();
+        Screen(size[0], size[1]);
+        ormel::support::RunFrame(0.02);
+        const Vector3 after = icon->get_transform()->get_position();
+        EXPECT_NE(after, before) << size[0] << " x " << size[1];
+        ExpectNear(after, cam->ScreenToWorldPoint(Vector3{size[0] - 10.0f, size[1] - 10.0f, depth}), "after a resize");
+        EXPECT_EQ(Game::UICamera::mWidth, size[0]);
+        EXPECT_FALSE(icon->get_enabled());
+    }
+    ormel::support::RunFrame(0.02);
+    EXPECT_EQ(Game::UICamera::mHeight, 500) << "the same size again is no resize";
+
+    // Gone, it no longer listens.
+    Game::UICamera::OnScreenResize* before = Game::UICamera::onScreenResize;
+    ASSERT_NE(before, nullptr);
+    icon->OnDestroy();
+    EXPECT_EQ(Game::UICamera::onScreenResize, nullptr) << "its callable removed";
+}
+
+TEST_F(LegacyAnchors, AViewportDrawsIntoTheRectangleItsCornersSpan)
+{
+    Screen(1000, 1000);
+    OrmelEngine::Camera* source = Camera("Source");
+    OrmelEngine::Camera* own = MakeObject("Inset")->AddComponent<OrmelEngine::Camera>();
+    auto* viewport = own->get_gameObject()->AddComponent<Game::UIViewport>();
+    viewport->sourceCamera = source;
+    viewport->topLeft = MakeObject("TL", source->ScreenToWorldPoint(Vector3{100, 700, 5}))->get_transform();
+    viewport->bottomRight = MakeObject("BR", source->ScreenToWorldPoint(Vector3{500, 300, 5}))->get_transform();
+    viewport->Start();
+    viewport->LateUpdate();
+    const OrmelEngine::Rect r = own->get_rect();
+    EXPECT_NEAR(r.m_XMin, 0.1f, 1e-4f);
+    EXPECT_NEAR(r.m_YMin, 0.3f, 1e-4f);
+    EXPECT_NEAR(r.m_Width, 0.4f, 1e-4f);
+    EXPECT_NEAR(r.m_Height, 0.4f, 1e-4f);
+    EXPECT_NEAR(own->get_orthographicSize(), 0.4f, 1e-4f);
+}
+} // namespace uikittest
