@@ -94,10 +94,12 @@ public:
 
     // The back buffer into "player_<name>.png" and back; false (with a failure) when a step
     // fails.
-    bool ReadFrame(const std::string& name, PlayerFrame& frame) const
+    bool ReadFrame(const std::string& name, PlayerFrame& frame) const { return ReadFrame(name, frame, m_Width, m_Height); }
+    // The lower left width x height of the back buffer, for a drawable smaller than the surface.
+    bool ReadFrame(const std::string& name, PlayerFrame& frame, int width, int height) const
     {
-        ImageBuffer pixels(m_Width, m_Height, kTexFormatRGBA32);
-        if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, m_Width, m_Height, 0, 0))
+        ImageBuffer pixels(width, height, kTexFormatRGBA32);
+        if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, width, height, 0, 0))
         {
             ADD_FAILURE() << "the back buffer cannot be read";
             return false;

@@ -854,6 +854,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Display demo", PlaceDisplayLevel},
         {"UI demo", PlaceUIDemoLevel},
         {"Particles demo", PlaceParticleLevel},
+        {"UI atlas demo", PlaceUIAtlasDemoLevel},
     };
     return levels;
 }

@@ -63,6 +63,14 @@
 // seeded cone of sparks rising from below the middle; their colour goes from pale yellow to a
 // transparent red and their size grows over their life, while each runs once through the four
 // tiles of a 2 x 2 sheet.
+// "UI atlas demo" (UIAtlasDemoLevel.cpp): a UI kit screen drawn from an atlas the level packs
+// (UIAtlasPacking.h) from images it draws, their transparent margins trimmed into paddings: a
+// dark background sliced and stretched over the screen less 20 pixels each way, a sliced button,
+// three icons by name and a bar walking through four frames across the top, a character drawn
+// as a trimmed engine sprite of the same texture at the lower left, and an icon anchored 40
+// pixels inside the screen's top right corner, which follows the screen when it changes size.
+// Its "Demo.UIAtlasDemoKeys" names the next icon on the right arrow and swaps the character on
+// space.
 
 #include <string>
 #include <vector>
@@ -105,6 +113,8 @@ bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                           std::string& error);
 
 // An RGBA texture of the size, named and kept among the made objects; null (the reason in
 // error) when it cannot be made.
