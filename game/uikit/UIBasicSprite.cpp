@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/GameScripts.h"
 #include "platform/script_runtime/Call.h"
@@ -178,14 +179,23 @@ void UIBasicSprite::set_invert(bool value)
     }
 }
 
+namespace basicsprite_detail
+{
+// Rounded up to even; the largest odd value stays (its even neighbour is past 32 bits), as a
+// stored border as wide as that may be.
+int32_t UpToEven(int32_t n)
+{
+    return (n & 1) != 0 && n < INT32_MAX ? n + 1 : n;
+}
+} // namespace basicsprite_detail
+
 int32_t UIBasicSprite::get_minWidth()
 {
     const UIBasicSpriteType t = CallGetType();
     if (t != UIBasicSpriteType::Sliced && t != UIBasicSpriteType::Advanced)
         return UIWidget::get_minWidth();
     const Vector4 b = ScaledBorder();
-    int32_t n = OrmelEngine::Mathf::RoundToInt(b.x + b.z);
-    return std::max(2, n + (n & 1));
+    return std::max(2, basicsprite_detail::UpToEven(OrmelEngine::Mathf::RoundToInt(b.x + b.z)));
 }
 
 int32_t UIBasicSprite::get_minHeight()
@@ -194,8 +204,7 @@ int32_t UIBasicSprite::get_minHeight()
     if (t != UIBasicSpriteType::Sliced && t != UIBasicSpriteType::Advanced)
         return UIWidget::get_minHeight();
     const Vector4 b = ScaledBorder();
-    int32_t n = OrmelEngine::Mathf::RoundToInt(b.y + b.w);
-    return std::max(2, n + (n & 1));
+    return std::max(2, basicsprite_detail::UpToEven(OrmelEngine::Mathf::RoundToInt(b.y + b.w)));
 }
 
 bool UIBasicSprite::get_hasBorder()
