@@ -19,12 +19,6 @@ bool IsSet(OrmelEngine::Object* object)
     return OrmelEngine::Object::op_Implicit(object);
 }
 
-float Lerp01(float a, float b, float t)
-{
-    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    return a + (b - a) * t;
-}
-
 bool SameVector(const Vector4& a, const Vector4& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
@@ -128,53 +122,12 @@ UI2DSprite::Trim UI2DSprite::TrimOf(OrmelEngine::Sprite* sprite)
 
 Vector4 UI2DSprite::get_drawingDimensions()
 {
-    const Vector2 offset = get_pivotOffset();
-    const float width = static_cast<float>(mWidth), height = static_cast<float>(mHeight);
-    float x0 = -offset.x * width;
-    float y0 = -offset.y * height;
-    float x1 = x0 + width;
-    float y1 = y0 + height;
-    if (ui2dsprite_detail::IsSet(mSprite) && mType != UIBasicSpriteType::Tiled)
-    {
-        const Trim t = TrimOf(mSprite);
-        const float pl = static_cast<float>(t.left), pb = static_cast<float>(t.bottom);
-        float pr = static_cast<float>(t.right), pt = static_cast<float>(t.top);
-        float sx = 1.0f, sy = 1.0f;
-        if (t.width > 0 && t.height > 0 && (mType == UIBasicSpriteType::Simple || mType == UIBasicSpriteType::Filled))
-        {
-            if ((t.width & 1) != 0)
-                pr += 1.0f;
-            if ((t.height & 1) != 0)
-                pt += 1.0f;
-            sx = width / static_cast<float>(t.width);
-            sy = height / static_cast<float>(t.height);
-        }
-        if (mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both)
-        {
-            x0 += pr * sx;
-            x1 -= pl * sx;
-        }
-        else
-        {
-            x0 += pl * sx;
-            x1 -= pr * sx;
-        }
-        if (mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both)
-        {
-            y0 += pt * sy;
-            y1 -= pb * sy;
-        }
-        else
-        {
-            y0 += pb * sy;
-            y1 -= pt * sy;
-        }
-    }
-    const Vector4 b = CallGetBorder();
-    const float fw = b.x + b.z, fh = b.y + b.w;
-    const Vector4 d = mDrawRegion;
-    return Vector4{ui2dsprite_detail::Lerp01(x0, x1 - fw, d.x), ui2dsprite_detail::Lerp01(y0, y1 - fh, d.y),
-                   ui2dsprite_detail::Lerp01(x0 + fw, x1, d.z), ui2dsprite_detail::Lerp01(y0 + fh, y1, d.w)};
+    const Vector4 border = CallGetBorder();
+    if (!ui2dsprite_detail::IsSet(mSprite))
+        return PaddedDrawingDimensions(false, 0, 0, 0, 0, 0, 0, border);
+    const Trim t = TrimOf(mSprite);
+    return PaddedDrawingDimensions(true, static_cast<float>(t.left), static_cast<float>(t.bottom),
+                                   static_cast<float>(t.right), static_cast<float>(t.top), t.width, t.height, border);
 }
 
 void UI2DSprite::MakePixelPerfect()

@@ -29,11 +29,37 @@ Rect FromBounds(const OrmelEngine::Bounds& b)
     return Rect{min.x, min.y, size.x, size.y};
 }
 
-UICamera::OnScreenResize* ResizeCallback(brevix::Object* target, brevix::Class* klass)
-{
-    return brevix::NewDelegate<UICamera::OnScreenResize>(target, brevix::ClassFindMethod(klass, "ScreenSizeChanged", 0));
-}
 } // namespace uianchor_detail
+
+void LegacyReference::Start(OrmelEngine::GameObject* self, OrmelEngine::GameObject*& container,
+                            UIWidget*& widgetContainer, OrmelEngine::Camera*& uiCamera, UIRoot*& root)
+{
+    using uianchor_detail::IsSet;
+    if (!IsSet(container) && IsSet(widgetContainer))
+    {
+        container = widgetContainer->get_gameObject();
+        widgetContainer = nullptr;
+    }
+    root = VEXATools::FindInParents<UIRoot>(self);
+    if (!IsSet(uiCamera))
+        uiCamera = VEXATools::FindCameraForLayer(self->get_layer());
+}
+
+void LegacyReference::ListenToResizes(OrmelEngine::BrevixBehaviour* target, bool listen)
+{
+    auto* callback = brevix::NewDelegate<UICamera::OnScreenResize>(
+        target, brevix::ClassFindMethod(target->klass, "ScreenSizeChanged", 0));
+    if (listen)
+        UICamera::add_onScreenResize(callback);
+    else
+        UICamera::remove_onScreenResize(callback);
+}
+
+void LegacyReference::Placed(OrmelEngine::BrevixBehaviour* target, bool runOnlyOnce)
+{
+    if (runOnlyOnce && OrmelEngine::Application::get_isPlaying())
+        target->set_enabled(false);
+}
 
 bool LegacyReference::Find(OrmelEngine::GameObject* container, OrmelEngine::Camera* uiCamera, UIRoot* root,
                            OrmelEngine::Transform* relativeParent, Rect& rect, bool& cameraCase)
@@ -88,25 +114,17 @@ void UIAnchor::Awake()
 {
     mTrans = get_transform();
     mAnim = get_gameObject()->GetComponent<OrmelEngine::Animation>();
-    UICamera::add_onScreenResize(uianchor_detail::ResizeCallback(this, StaticClass()));
+    LegacyReference::ListenToResizes(this, true);
 }
 
 void UIAnchor::OnDestroy()
 {
-    UICamera::remove_onScreenResize(uianchor_detail::ResizeCallback(this, StaticClass()));
+    LegacyReference::ListenToResizes(this, false);
 }
 
 void UIAnchor::Start()
 {
-    using uianchor_detail::IsSet;
-    if (!IsSet(container) && IsSet(widgetContainer))
-    {
-        container = widgetContainer->get_gameObject();
-        widgetContainer = nullptr;
-    }
-    mRoot = VEXATools::FindInParents<UIRoot>(get_gameObject());
-    if (!IsSet(uiCamera))
-        uiCamera = VEXATools::FindCameraForLayer(get_gameObject()->get_layer());
+    LegacyReference::Start(get_gameObject(), container, widgetContainer, uiCamera, mRoot);
     Update();
     mStarted = true;
 }
@@ -191,8 +209,7 @@ void UIAnchor::Update()
     }
     if (mTrans->get_position() != v)
         mTrans->set_position(v);
-    if (runOnlyOnce && OrmelEngine::Application::get_isPlaying())
-        set_enabled(false);
+    LegacyReference::Placed(this, runOnlyOnce);
 }
 
 BREVIX_DEFINE_CLASS(UIAnchor, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIAnchor", brevix::kTypePublic)

@@ -35,6 +35,14 @@ struct LegacyReference
 {
     static bool Find(OrmelEngine::GameObject* container, OrmelEngine::Camera* uiCamera, UIRoot* root,
                      OrmelEngine::Transform* relativeParent, OrmelEngine::Rect& rect, bool& cameraCase);
+    // The start both share: an old widget container becomes the container, the nearest root
+    // above is found, and without a camera the layer's camera is taken.
+    static void Start(OrmelEngine::GameObject* self, OrmelEngine::GameObject*& container, UIWidget*& widgetContainer,
+                      OrmelEngine::Camera*& uiCamera, UIRoot*& root);
+    // The target's "ScreenSizeChanged" joins (or leaves) the input camera's resize callables.
+    static void ListenToResizes(OrmelEngine::BrevixBehaviour* target, bool listen);
+    // After a placement: one that runs only once is disabled in play.
+    static void Placed(OrmelEngine::BrevixBehaviour* target, bool runOnlyOnce);
 };
 
 struct UIAnchor : OrmelEngine::BrevixBehaviour

@@ -1,9 +1,6 @@
 #include "game/uikit/UIStretch.h"
 
 #include "game/GameScripts.h"
-#include "game/uikit/UICamera.h"
-#include "game/uikit/VEXATools.h"
-#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Math/Mathf.h"
@@ -17,12 +14,6 @@ namespace uistretch_detail
 bool IsSet(OrmelEngine::Object* object)
 {
     return OrmelEngine::Object::op_Implicit(object);
-}
-
-UICamera::OnScreenResize* ResizeCallback(brevix::Object* target)
-{
-    return brevix::NewDelegate<UICamera::OnScreenResize>(
-        target, brevix::ClassFindMethod(UIStretch::StaticClass(), "ScreenSizeChanged", 0));
 }
 } // namespace uistretch_detail
 
@@ -41,25 +32,17 @@ void UIStretch::Awake()
     mWidget = get_gameObject()->GetComponent<UIWidget>();
     mSprite = get_gameObject()->GetComponent<UISprite>();
     mPanel = get_gameObject()->GetComponent<UIPanel>();
-    UICamera::add_onScreenResize(uistretch_detail::ResizeCallback(this));
+    LegacyReference::ListenToResizes(this, true);
 }
 
 void UIStretch::OnDestroy()
 {
-    UICamera::remove_onScreenResize(uistretch_detail::ResizeCallback(this));
+    LegacyReference::ListenToResizes(this, false);
 }
 
 void UIStretch::Start()
 {
-    using uistretch_detail::IsSet;
-    if (!IsSet(container) && IsSet(widgetContainer))
-    {
-        container = widgetContainer->get_gameObject();
-        widgetContainer = nullptr;
-    }
-    if (!IsSet(uiCamera))
-        uiCamera = VEXATools::FindCameraForLayer(get_gameObject()->get_layer());
-    mRoot = VEXATools::FindInParents<UIRoot>(get_gameObject());
+    LegacyReference::Start(get_gameObject(), container, widgetContainer, uiCamera, mRoot);
     Update();
     mStarted = true;
 }
@@ -170,8 +153,7 @@ void UIStretch::Update()
     }
     if (mTrans->get_localScale() != size)
         mTrans->set_localScale(size);
-    if (runOnlyOnce && OrmelEngine::Application::get_isPlaying())
-        set_enabled(false);
+    LegacyReference::Placed(this, runOnlyOnce);
 }
 
 BREVIX_DEFINE_CLASS(UIStretch, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIStretch", brevix::kTypePublic)

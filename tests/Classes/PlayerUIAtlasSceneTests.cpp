@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/InputDevices.h"
 #include "Classes/ShellRendering.h"
 #include "game/demo/UIAtlasDemo.h"
 #include "game/uikit/UIAnchor.h"
@@ -72,16 +71,6 @@ T* Only()
 void ExpectColour(const PlayerFrame& frame, int width, int height, int x, int y, Rgb colour, const char* what)
 {
     ExpectFrameColour(frame, width / 2 + x, height / 2 + y, colour, what);
-}
-
-void Press(InputDeviceSource* source, PlayerOnDemoLevel* player, int key)
-{
-    source->KeyDown(key);
-    ShellProcessInput();
-    player->Frames(1);
-    source->KeyUp(key);
-    ShellProcessInput();
-    player->Frames(1);
 }
 
 OrmelEngine::Vector3 LocalPosition(OrmelEngine::Component* component)
@@ -149,10 +138,10 @@ TEST(PlayerUIAtlasScene, KeysNameTheIconAndSwapTheCharacterAndAResizeMovesTheAnc
     auto owned = std::make_unique<InputDeviceSource>((float)kHeight);
     InputDeviceSource* source = owned.get();
     ShellSetInputSource(std::move(owned));
-    Press(source, player, kRightArrowKey);
+    PressKey(source, player, kRightArrowKey);
     EXPECT_EQ(brevix::ToUtf8(keys->icon->get_spriteName()), "icon_star") << "round to the first";
     EXPECT_TRUE(keys->icon->get_isValid());
-    Press(source, player, kSpaceKey);
+    PressKey(source, player, kSpaceKey);
     ShellSetInputSource(nullptr);
     EXPECT_EQ(keys->hero->get_sprite2D(), keys->heroB);
 

@@ -76,6 +76,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
@@ -115,6 +116,12 @@ bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const 
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                            std::string& error);
+// A UI kit root as the kit makes one, on the layer: "UI Root" scaling pixel for pixel from 100
+// pixels of height up, with its panel, and its child "Camera" with the input camera,
+// orthographic over -10 to 10, drawing the layer alone over the background colour; the camera
+// in madeCamera when asked. False (the reason in error) when a part cannot be made.
+bool PlaceKitUIRoot(SceneBuilder& builder, int layer, ColorRGBAf background, Ormel::GameObject*& rootObject,
+                    std::string& error, Camera** madeCamera = nullptr);
 
 // An RGBA texture of the size, named and kept among the made objects; null (the reason in
 // error) when it cannot be made.

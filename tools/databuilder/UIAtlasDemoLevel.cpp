@@ -179,26 +179,13 @@ bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     }
 
     // The root, one UI pixel a screen pixel, with its camera as the kit makes one.
-    Ormel::GameObject* rootObject = builder.Make("UI Root", Vector3f(0.0f, 0.0f, 0.0f));
-    rootObject->SetLayer(level::kUILayer);
-    auto* root = builder.Script<Game::UIRoot>(rootObject, "UIRoot");
-    auto* panel = builder.Script<Game::UIPanel>(rootObject, "UIPanel");
+    Ormel::GameObject* rootObject = nullptr;
+    Camera* camera = nullptr;
+    if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0.08f, 0.08f, 0.1f, 1.0f), rootObject, error, &camera))
+        return false;
     auto* keys = builder.Script<Demo::UIAtlasDemoKeys>(rootObject, "UIAtlasDemoKeys", "Demo");
-    Ormel::GameObject* cameraObject = builder.Make("Camera", Vector3f(0.0f, 0.0f, 0.0f), rootObject);
-    cameraObject->SetLayer(level::kUILayer);
-    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
-    auto* input = builder.Script<Game::UICamera>(cameraObject, "UICamera");
-    if (builder.Failed() || root == nullptr || panel == nullptr || keys == nullptr || camera == nullptr || input == nullptr)
-        return (error = builder.Failed() ? builder.GetError() : "the UI atlas demo's root cannot be made", false);
-    root->scalingStyle = Game::UIRootScaling::PixelPerfect;
-    root->minimumHeight = 100;
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1.0f);
-    camera->SetNear(-10.0f);
-    camera->SetFar(10.0f);
-    camera->SetClearFlags(Camera::kSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(0.08f, 0.08f, 0.1f, 1.0f));
-    camera->SetCullingMask(1u << level::kUILayer);
+    if (keys == nullptr)
+        return (error = builder.GetError(), false);
     auto* uiCamera = Twin<OrmelEngine::Camera>(camera);
 
     // The background, sliced, stretched over the screen less 20 pixels each way.
