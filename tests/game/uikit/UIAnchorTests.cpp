@@ -10,6 +10,9 @@
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/uikit/UIAnchor.h"
+#include "game/uikit/UIAtlas.h"
+#include "game/uikit/UIPanel.h"
+#include "game/uikit/UISprite.h"
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UIStretch.h"
 #include "game/uikit/UIViewport.h"
@@ -150,6 +153,54 @@ TEST_F(LegacyAnchors, AStretchSizesItsWidgetToTheScreenAndTheRatioStylesFitOrFil
         stretch->initialSize = c.initial;
         ExpectNear(stretch->StretchedSize(Vector3{7, 9, 0}, c.rw, c.rh), c.expected, "a style's size");
     }
+}
+
+TEST_F(LegacyAnchors, AStretchFollowsAContainersClipOrContentAndSizesItsSpritePanelOrScale)
+{
+    // A clipping panel's region, 300 x 200.
+    Game::UIPanel* clip = MakePanel("Clip", Game::UIDrawCallClipping::SoftClip);
+    clip->set_baseClipRegion(OrmelEngine::Vector4{10, 20, 300, 200});
+    // Two widgets below a plain object: their bounds together, 150 x 90.
+    OrmelEngine::GameObject* content = MakeObject("Content");
+    for (const auto& at : {Vector3{-50, 0, 0}, Vector3{50, 20, 0}})
+    {
+        OrmelEngine::GameObject* child = MakeObject("Child");
+        child->get_transform()->set_parent(content->get_transform());
+        child->get_transform()->set_localPosition(at);
+        child->AddComponent<Game::UIWidget>()->SetDimensions(50, 70);
+    }
+    auto* atlas = MakeObject("Atlas")->AddComponent<Game::UIAtlas>();
+    atlas->set_pixelSize(2.0f);
+
+    // The sprite: less the padding times the atlas's pixel size; scale 1.
+    OrmelEngine::GameObject* spriteObject = MakeObject("Sprite");
+    auto* sprite = spriteObject->AddComponent<Game::UISprite>();
+    sprite->set_atlas(atlas);
+    UIStretch* toSprite = spriteObject->AddComponent<UIStretch>();
+    toSprite->container = clip->get_gameObject();
+    toSprite->style = UIStretchStyle::Both;
+    toSprite->borderPadding = OrmelEngine::Vector2{10, 5};
+    toSprite->Start();
+    EXPECT_EQ(std::vector<int32_t>({sprite->get_width(), sprite->get_height()}), std::vector<int32_t>({280, 190}));
+
+    // A panel: its clip region's size, its centre kept; horizontally only.
+    Game::UIPanel* inner = MakePanel("Inner", Game::UIDrawCallClipping::SoftClip);
+    inner->set_baseClipRegion(OrmelEngine::Vector4{1, 2, 3, 4});
+    UIStretch* toPanel = inner->get_gameObject()->AddComponent<UIStretch>();
+    toPanel->container = content;
+    toPanel->style = UIStretchStyle::Horizontal;
+    toPanel->Start();
+    const OrmelEngine::Vector4 region = inner->get_baseClipRegion();
+    EXPECT_EQ(std::vector<float>({region.x, region.y, region.z, region.w}), std::vector<float>({1, 2, 150, 4}));
+
+    // Nothing else: the scale is the size, z kept.
+    OrmelEngine::GameObject* plain = MakeObject("Plain");
+    UIStretch* toScale = plain->AddComponent<UIStretch>();
+    toScale->container = content;
+    toScale->style = UIStretchStyle::Vertical;
+    toScale->relativeSize = OrmelEngine::Vector2{1, 0.5f};
+    toScale->Start();
+    ExpectNear(plain->get_transform()->get_localScale(), Vector3{1, 45, 1}, "the scale");
 }
 
 TEST_F(LegacyAnchors, ARunOnceAnchorFollowsEveryScreenResizeTheEventCameraReports)
