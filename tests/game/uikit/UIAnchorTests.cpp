@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/uikit/UIAnchor.h"
@@ -112,6 +115,45 @@ TEST_F(LegacyAnchors, AnAnchorSticksToACameraCornerOrAContainersCentreWithItsOff
     UIAnchor* lost = MakeObject("Lost", Vector3{1, 2, 3})->AddComponent<UIAnchor>();
     lost->Update();
     ExpectNear(lost->get_transform()->get_position(), Vector3{1, 2, 3}, "no reference");
+}
+
+TEST_F(LegacyAnchors, APlayingLegacyAnimationHoldsTheAnchorAndTheStretch)
+{
+    Screen(800, 600);
+    OrmelEngine::Camera* cam = Camera();
+    OrmelEngine::GameObject* go = MakeObject("Animated", Vector3{1, 2, 0});
+    auto* animation = go->AddComponent<OrmelEngine::Animation>();
+    auto* clip = static_cast<AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Made.push_back(clip->GetInstanceID());
+    clip->SetName("Sway");
+    clip->AfterLoad(kAfterLoadDefault);
+    auto* native = static_cast<Animation*>(FindObjectByInstanceID(animation->GetInstanceID()));
+    native->AddClip(clip->GetInstanceID());
+    ASSERT_TRUE(native->Play("Sway", 0));
+    ASSERT_TRUE(animation->get_isPlaying());
+    auto* widget = go->AddComponent<Game::UIWidget>();
+    widget->SetDimensions(10, 10);
+    UIAnchor* anchor = go->AddComponent<UIAnchor>();
+    anchor->uiCamera = cam;
+    anchor->runOnlyOnce = false;
+    UIStretch* stretch = go->AddComponent<UIStretch>();
+    stretch->uiCamera = cam;
+    stretch->style = UIStretchStyle::Both;
+    stretch->runOnlyOnce = false;
+    anchor->Start();
+    stretch->Start();
+    ExpectNear(go->get_transform()->get_position(), Vector3{1, 2, 0}, "held while it plays");
+    EXPECT_EQ(widget->get_width(), 10);
+
+    // A disabled animation no longer holds the anchor; the stretch waits for it to stop.
+    animation->set_enabled(false);
+    anchor->Update();
+    stretch->Update();
+    ExpectNear(go->get_transform()->get_position(), Vector3{0, 0, 0}, "the camera's centre");
+    EXPECT_EQ(widget->get_width(), 10);
+    native->StopAllStates();
+    stretch->Update();
+    EXPECT_EQ(widget->get_width(), 800);
 }
 
 TEST_F(LegacyAnchors, AStretchSizesItsWidgetToTheScreenAndTheRatioStylesFitOrFill)
