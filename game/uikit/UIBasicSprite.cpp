@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/GameScripts.h"
 #include "platform/script_runtime/Call.h"
@@ -178,14 +179,60 @@ void UIBasicSprite::set_invert(bool value)
     }
 }
 
+namespace basicsprite_detail
+{
+// Rounded up to even; the largest odd value stays (its even neighbour is past 32 bits), as a
+// stored border as wide as that may be.
+int32_t UpToEven(int32_t n)
+{
+    return (n & 1) != 0 && n < INT32_MAX ? n + 1 : n;
+}
+} // namespace basicsprite_detail
+
+Vector4 UIBasicSprite::PaddedDrawingDimensions(bool hasImage, float left, float bottom, float right, float top,
+                                               int32_t w, int32_t h, Vector4 border)
+{
+    const Vector2 offset = get_pivotOffset();
+    const float width = static_cast<float>(mWidth), height = static_cast<float>(mHeight);
+    float x0 = -offset.x * width;
+    float y0 = -offset.y * height;
+    float x1 = x0 + width;
+    float y1 = y0 + height;
+    if (hasImage && mType != UIBasicSpriteType::Tiled)
+    {
+        float sx = 1.0f, sy = 1.0f;
+        if (w > 0 && h > 0 && (mType == UIBasicSpriteType::Simple || mType == UIBasicSpriteType::Filled))
+        {
+            if ((w & 1) != 0)
+                right += 1.0f;
+            if ((h & 1) != 0)
+                top += 1.0f;
+            sx = width / static_cast<float>(w);
+            sy = height / static_cast<float>(h);
+        }
+        const bool flipX = mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both;
+        const bool flipY = mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both;
+        x0 += (flipX ? right : left) * sx;
+        x1 -= (flipX ? left : right) * sx;
+        y0 += (flipY ? top : bottom) * sy;
+        y1 -= (flipY ? bottom : top) * sy;
+    }
+    const float fw = border.x + border.z, fh = border.y + border.w;
+    const Vector4 d = mDrawRegion;
+    auto lerp = [](float a, float b, float t) {
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        return a + (b - a) * t;
+    };
+    return Vector4{lerp(x0, x1 - fw, d.x), lerp(y0, y1 - fh, d.y), lerp(x0 + fw, x1, d.z), lerp(y0 + fh, y1, d.w)};
+}
+
 int32_t UIBasicSprite::get_minWidth()
 {
     const UIBasicSpriteType t = CallGetType();
     if (t != UIBasicSpriteType::Sliced && t != UIBasicSpriteType::Advanced)
         return UIWidget::get_minWidth();
     const Vector4 b = ScaledBorder();
-    int32_t n = OrmelEngine::Mathf::RoundToInt(b.x + b.z);
-    return std::max(2, n + (n & 1));
+    return std::max(2, basicsprite_detail::UpToEven(OrmelEngine::Mathf::RoundToInt(b.x + b.z)));
 }
 
 int32_t UIBasicSprite::get_minHeight()
@@ -194,8 +241,7 @@ int32_t UIBasicSprite::get_minHeight()
     if (t != UIBasicSpriteType::Sliced && t != UIBasicSpriteType::Advanced)
         return UIWidget::get_minHeight();
     const Vector4 b = ScaledBorder();
-    int32_t n = OrmelEngine::Mathf::RoundToInt(b.y + b.w);
-    return std::max(2, n + (n & 1));
+    return std::max(2, basicsprite_detail::UpToEven(OrmelEngine::Mathf::RoundToInt(b.y + b.w)));
 }
 
 bool UIBasicSprite::get_hasBorder()

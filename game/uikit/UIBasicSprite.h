@@ -107,6 +107,13 @@ struct UIBasicSprite : UIWidget
     OrmelEngine::Vector4 get_drawingUVs();
     // The colour with the final alpha, premultiplied when the material wants it.
     OrmelEngine::Color32 get_drawingColor();
+    // The drawing rectangle of an image w x h in all with paddings (left, bottom, right, top)
+    // around its pixels: the widget's rectangle less the paddings, scaled to the widget for
+    // simple and filled drawing (an odd whole size adding one to the right or top), as they are
+    // otherwise, swapped by the flip (none without an image or when tiled); then within the
+    // draw region less the border across.
+    OrmelEngine::Vector4 PaddedDrawingDimensions(bool hasImage, float left, float bottom, float right, float top,
+                                                 int32_t w, int32_t h, OrmelEngine::Vector4 border);
 
     // ---- Filling ----------------------------------------------------------------------------
     // Keeps the rectangles and draws by type; a type outside the five draws nothing.

@@ -27,12 +27,6 @@ bool IsEmpty(brevix::String* text)
     return text == nullptr || text->View().empty();
 }
 
-float Lerp01(float a, float b, float t)
-{
-    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    return a + (b - a) * t;
-}
-
 // The first record of the atlas's list, or null.
 UISpriteData* FirstOf(UIAtlas* atlas)
 {
@@ -198,55 +192,14 @@ int32_t UISprite::get_minHeight()
 
 Vector4 UISprite::get_drawingDimensions()
 {
-    const Vector2 offset = get_pivotOffset();
-    const float width = static_cast<float>(mWidth), height = static_cast<float>(mHeight);
-    float x0 = -offset.x * width;
-    float y0 = -offset.y * height;
-    float x1 = x0 + width;
-    float y1 = y0 + height;
     UISpriteData* sp = GetAtlasSprite();
-    if (sp != nullptr && mType != UIBasicSpriteType::Tiled)
-    {
-        const float pl = static_cast<float>(sp->paddingLeft), pb = static_cast<float>(sp->paddingBottom);
-        float pr = static_cast<float>(sp->paddingRight), pt = static_cast<float>(sp->paddingTop);
-        const int32_t w = uisprite_detail::Across(sp->width, sp->paddingLeft, sp->paddingRight);
-        const int32_t h = uisprite_detail::Across(sp->height, sp->paddingBottom, sp->paddingTop);
-        float sx = 1.0f, sy = 1.0f;
-        if (w > 0 && h > 0 && (mType == UIBasicSpriteType::Simple || mType == UIBasicSpriteType::Filled))
-        {
-            if ((w & 1) != 0)
-                pr += 1.0f;
-            if ((h & 1) != 0)
-                pt += 1.0f;
-            sx = width / static_cast<float>(w);
-            sy = height / static_cast<float>(h);
-        }
-        if (mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both)
-        {
-            x0 += pr * sx;
-            x1 -= pl * sx;
-        }
-        else
-        {
-            x0 += pl * sx;
-            x1 -= pr * sx;
-        }
-        if (mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both)
-        {
-            y0 += pt * sy;
-            y1 -= pb * sy;
-        }
-        else
-        {
-            y0 += pb * sy;
-            y1 -= pt * sy;
-        }
-    }
-    const Vector4 b = uisprite_detail::IsSet(mAtlas) ? get_border() * get_pixelSize() : Vector4{0, 0, 0, 0};
-    const float fw = b.x + b.z, fh = b.y + b.w;
-    const Vector4 d = mDrawRegion;
-    return Vector4{uisprite_detail::Lerp01(x0, x1 - fw, d.x), uisprite_detail::Lerp01(y0, y1 - fh, d.y),
-                   uisprite_detail::Lerp01(x0 + fw, x1, d.z), uisprite_detail::Lerp01(y0 + fh, y1, d.w)};
+    const Vector4 border = uisprite_detail::IsSet(mAtlas) ? get_border() * get_pixelSize() : Vector4{0, 0, 0, 0};
+    if (sp == nullptr)
+        return PaddedDrawingDimensions(false, 0, 0, 0, 0, 0, 0, border);
+    return PaddedDrawingDimensions(true, static_cast<float>(sp->paddingLeft), static_cast<float>(sp->paddingBottom),
+                                   static_cast<float>(sp->paddingRight), static_cast<float>(sp->paddingTop),
+                                   uisprite_detail::Across(sp->width, sp->paddingLeft, sp->paddingRight),
+                                   uisprite_detail::Across(sp->height, sp->paddingBottom, sp->paddingTop), border);
 }
 
 bool UISprite::get_premultipliedAlpha()

@@ -15,16 +15,6 @@ void UILabel::set_text(brevix::String* value)
     mText = value;
 }
 
-BREVIX_DEFINE_CLASS(UI2DSprite, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI2DSprite", brevix::kTypePublic)
-{
-    using namespace brevix;
-    using OrmelEngine::Serialization::StoredField;
-    StoredField(d.AddField("mSprite", &UI2DSprite::mSprite, kFieldPrivate));
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddMethod<&UI2DSprite::get_sprite2D>("get_sprite2D", kProperty);
-    d.AddMethod<&UI2DSprite::set_sprite2D>("set_sprite2D", kProperty, {"value"});
-}
-
 BREVIX_DEFINE_CLASS(UILabel, OrmelEngine::BrevixBehaviour, kGameImage, "", "UILabel", brevix::kTypePublic)
 {
     using namespace brevix;

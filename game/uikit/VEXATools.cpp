@@ -9,6 +9,7 @@
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIRoot.h"
+#include "game/uikit/UISprite.h"
 #include "game/uikit/UIWidget.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/LayerMask.h"
@@ -489,6 +490,17 @@ UIPanel* VEXATools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
     return panel;
 }
 
+UISprite* VEXATools::AddSprite(GameObject* go, UIAtlas* atlas, brevix::String* spriteName)
+{
+    brevix::NotNull(go);
+    UISpriteData* sp = OrmelEngine::Object::op_Implicit(atlas) ? atlas->GetSprite(spriteName) : nullptr;
+    UISprite* sprite = AddWidget<UISprite>(go);
+    sprite->set_type(sp != nullptr && sp->get_hasBorder() ? UIBasicSpriteType::Sliced : UIBasicSpriteType::Simple);
+    sprite->set_atlas(atlas);
+    sprite->set_spriteName(spriteName);
+    return sprite;
+}
+
 void VEXATools::ImmediatelyCreateDrawCalls(GameObject* root)
 {
     ExecuteAll<UIWidget>(root, brevix::Intern(u"Start"));
@@ -616,6 +628,7 @@ BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brev
                                                                                  {"advanced3D", "layer"});
     d.AddMethod<static_cast<UIPanel* (*)(Transform*, bool, int32_t)>(&VEXATools::CreateUI)>(
         "CreateUI", kStatic, {"trans", "advanced3D", "layer"});
+    d.AddMethod<&VEXATools::AddSprite>("AddSprite", kStatic, {"go", "atlas", "spriteName"});
     d.AddMethod<&VEXATools::ImmediatelyCreateDrawCalls>("ImmediatelyCreateDrawCalls", kStatic, {"root"});
     d.AddMethod<&VEXATools::FindCameraForLayer>("FindCameraForLayer", kStatic, {"layer"});
 

@@ -27,6 +27,8 @@
 namespace Game
 {
 struct UIPanel;
+struct UIAtlas;
+struct UISprite;
 
 struct VEXATools : brevix::Object
 {
@@ -119,6 +121,9 @@ struct VEXATools : brevix::Object
     // there is none of the kind asked for; trans's hierarchy is moved below it.
     static UIPanel* CreateUI(OrmelEngine::Transform* trans, bool advanced3D, int32_t layer);
     // Start and Update of the branch's widgets and panels, then the panels' LateUpdate, at once.
+    // A new sprite widget below the object (as AddWidget makes one) showing the atlas's sprite
+    // of that name: sliced when that sprite has a border, else simple.
+    static UISprite* AddSprite(OrmelEngine::GameObject* go, UIAtlas* atlas, brevix::String* spriteName);
     static void ImmediatelyCreateDrawCalls(OrmelEngine::GameObject* root);
     // The camera that draws the layer: the first input camera's, then the main camera, then
     // the first enabled camera of the engine's list; null when none does.

@@ -12,6 +12,7 @@ namespace
 
 InternalCallSlot<AnimationClip*(Animation*, brevix::String*)> s_GetClip(
     ORMEL_ANIMATION_CALL("GetClip", "System.String"));
+InternalCallSlot<bool(Animation*)> s_IsPlaying(ORMEL_ANIMATION_CALL("get_isPlaying", ""));
 InternalCallSlot<void(Animation*, brevix::String*, float, PlayMode)> s_CrossFade(
     ORMEL_ANIMATION_CALL("CrossFade", "System.String,System.Single,OrmelEngine.PlayMode"));
 InternalCallSlot<AnimationState*(Animation*, brevix::String*, QueueMode, PlayMode)> s_PlayQueued(
@@ -21,6 +22,8 @@ InternalCallSlot<AnimationState*(Animation*, brevix::String*, QueueMode, PlayMod
 } // namespace
 
 AnimationClip* Animation::GetClip(brevix::String* name) { return s_GetClip.Get()(this, name); }
+
+bool Animation::get_isPlaying() { return s_IsPlaying.Get()(this); }
 
 void Animation::CrossFade(brevix::String* animation, float fadeLength, PlayMode mode)
 {
@@ -45,6 +48,7 @@ BREVIX_DEFINE_CLASS(Animation, Behaviour, kEngineImage, kEngineNamespace, "Anima
     using namespace brevix;
     using Self = Animation;
     AddBinding<&Self::GetClip>(d, "GetClip", kMethodPublic, {"name"});
+    AddBinding<&Self::get_isPlaying>(d, "get_isPlaying", kMethodPublic | kMethodSpecialName);
     AddBinding<static_cast<void (Self::*)(String*, float, PlayMode)>(&Self::CrossFade)>(
         d, "CrossFade", kMethodPublic, {"animation", "fadeLength", "mode"});
     d.AddMethod<static_cast<void (Self::*)(String*, float)>(&Self::CrossFade)>("CrossFade", kMethodPublic,

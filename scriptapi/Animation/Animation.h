@@ -39,6 +39,8 @@ struct Animation : Behaviour
 
     // Null when the component has no clip of that name.
     AnimationClip* GetClip(brevix::String* name);
+    // Whether any of its states plays.
+    bool get_isPlaying();
     // A name without a clip plays nothing; the component logs it.
     void CrossFade(brevix::String* animation, float fadeLength, PlayMode mode);
     void CrossFade(brevix::String* animation, float fadeLength) { CrossFade(animation, fadeLength, PlayMode::StopSameLayer); }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/InputDevices.h"
 #include "Classes/OrmelAppController.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
@@ -94,10 +95,12 @@ public:
 
     // The back buffer into "player_<name>.png" and back; false (with a failure) when a step
     // fails.
-    bool ReadFrame(const std::string& name, PlayerFrame& frame) const
+    bool ReadFrame(const std::string& name, PlayerFrame& frame) const { return ReadFrame(name, frame, m_Width, m_Height); }
+    // The lower left width x height of the back buffer, for a drawable smaller than the surface.
+    bool ReadFrame(const std::string& name, PlayerFrame& frame, int width, int height) const
     {
-        ImageBuffer pixels(m_Width, m_Height, kTexFormatRGBA32);
-        if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, m_Width, m_Height, 0, 0))
+        ImageBuffer pixels(width, height, kTexFormatRGBA32);
+        if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, width, height, 0, 0))
         {
             ADD_FAILURE() << "the back buffer cannot be read";
             return false;
@@ -176,6 +179,17 @@ inline void ExpectFrameColour(const PlayerFrame& frame, int x, int y, FrameRgb c
     EXPECT_EQ(NearColour(p, colour, within), expected)
         << what << " at (" << x << ", " << y << "): " << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
         << (expected ? " instead of " : " is ") << colour.r << ", " << colour.g << ", " << colour.b;
+}
+
+// A key pressed for one frame and released for the next, through the shell's input source.
+inline void PressKey(InputDeviceSource* source, PlayerOnDemoLevel* player, int key)
+{
+    source->KeyDown(key);
+    ShellProcessInput();
+    player->Frames(1);
+    source->KeyUp(key);
+    ShellProcessInput();
+    player->Frames(1);
 }
 
 // The one player of a level's test program: started on the level at its first use and run for

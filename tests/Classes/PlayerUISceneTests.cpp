@@ -79,16 +79,6 @@ std::vector<Game::UIDrawCall*> DrawCalls(Game::UIPanel* panel)
     return std::vector<Game::UIDrawCall*>(panel->drawCalls->buffer->begin(),
                                           panel->drawCalls->buffer->begin() + panel->drawCalls->size);
 }
-
-void Press(InputDeviceSource* source, PlayerOnDemoLevel* player, int key)
-{
-    source->KeyDown(key);
-    ShellProcessInput();
-    player->Frames(1);
-    source->KeyUp(key);
-    ShellProcessInput();
-    player->Frames(1);
-}
 } // namespace
 
 TEST(PlayerUIScene, TheFrameShowsEveryKindOfTextureWidgetAsTheReferenceDoes)
@@ -144,7 +134,7 @@ TEST(PlayerUIScene, TheRightArrowGrowsTheSweepsAloneAndSpaceTurnsTheFlippedPictu
     InputDeviceSource* source = owned.get();
     ShellSetInputSource(std::move(owned));
     for (int press = 0; press < 3; ++press)
-        Press(source, player, kRightArrowKey);
+        PressKey(source, player, kRightArrowKey);
 
     for (Game::UITexture* radial : *keys->radials)
         EXPECT_NEAR(radial->get_fillAmount(), 0.6f, 1e-5f);
@@ -160,7 +150,7 @@ TEST(PlayerUIScene, TheRightArrowGrowsTheSweepsAloneAndSpaceTurnsTheFlippedPictu
             EXPECT_EQ(after[i], before[i]) << "draw call " << i << " was left as it was";
     }
 
-    Press(source, player, kSpaceKey);
+    PressKey(source, player, kSpaceKey);
     ShellSetInputSource(nullptr);
     EXPECT_EQ(keys->flipped->get_flip(), Game::UIBasicSpriteFlip::Vertically);
 

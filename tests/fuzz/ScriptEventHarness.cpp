@@ -21,7 +21,12 @@
 #include "support/ScriptProcessStart.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIAtlas.h"
+#include "game/uikit/UISprite.h"
 #include "scriptapi/IMGUI/GUISkin.h"
 #include "scriptapi/IMGUI/GUIStyle.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
@@ -56,6 +61,15 @@ struct Targets
     InstanceID styleHolderScript = 0;
     InstanceID skinScript = 0;
     InstanceID atlasScript = 0;
+    InstanceID spriteScript = 0;
+    InstanceID sprite2DScript = 0;
+    // What the stored sprite widgets draw from: an atlas with hostile records over a material
+    // with a texture, and an engine sprite whose rectangles lie outside that texture.
+    InstanceID seedAtlas = 0;
+    uint32_t seedAtlasHandle = 0;
+    InstanceID seedSprite = 0;
+    InstanceID seedTexture = 0;
+    InstanceID seedMaterial = 0;
     InstanceID listener = 0;
     uint32_t listenerHandle = 0;
 };
@@ -77,6 +91,14 @@ void ToStored(InstanceID identifier, int32_t* fileIndex, LocalIdentifierInFile* 
         *localIdentifier = kSkinScript;
     else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->atlasScript)
         *localIdentifier = kAtlasScript;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->spriteScript)
+        *localIdentifier = kSpriteScript;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->sprite2DScript)
+        *localIdentifier = kSprite2DScript;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->seedAtlas)
+        *localIdentifier = kSeedAtlas;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->seedSprite)
+        *localIdentifier = kSeedSprite;
 }
 
 InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
@@ -93,6 +115,14 @@ InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
         return s_Targets->skinScript;
     if (localIdentifier == kAtlasScript)
         return s_Targets->atlasScript;
+    if (localIdentifier == kSpriteScript)
+        return s_Targets->spriteScript;
+    if (localIdentifier == kSprite2DScript)
+        return s_Targets->sprite2DScript;
+    if (localIdentifier == kSeedAtlas)
+        return s_Targets->seedAtlas;
+    if (localIdentifier == kSeedSprite)
+        return s_Targets->seedSprite;
     return 0;
 }
 
@@ -182,6 +212,50 @@ dynamic_array<uint8_t> WriteFields(ScriptingObject* object)
 {
     return scriptfields::WriteFields(object, nullptr, kTransferSerializedFile);
 }
+// A record of the seed atlas.
+Game::UISpriteData* TargetRecord(const char* name, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    Game::UISpriteData* data = Game::UISpriteData::Create();
+    data->name = brevix::NewStringUtf8(name);
+    data->SetRect(x, y, width, height);
+    return data;
+}
+
+void MakeSpriteWidgetTargets()
+{
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1);
+    s_Targets->seedTexture = texture->GetInstanceID();
+    auto* material = static_cast<Ormel::Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    s_Targets->seedMaterial = material->GetInstanceID();
+
+    BrevixBehaviour* behaviour = s_Targets->scene.NewBehaviour(Game::UIAtlas::StaticClass());
+    auto* atlas = static_cast<Game::UIAtlas*>(behaviour->GetScriptObject());
+    atlas->material = static_cast<OrmelEngine::Material*>(ScriptObjectFor(material));
+    atlas->mSprites->Add(TargetRecord("icon", 0, 0, 8, 8));
+    Game::UISpriteData* bordered = TargetRecord("bordered", -5, -5, -100, -100);
+    bordered->SetBorder(huge, -huge, 3, huge);
+    bordered->SetPadding(huge, huge, -huge, 1);
+    atlas->mSprites->Add(bordered);
+    Game::UISpriteData* vast = TargetRecord("vast", huge, huge, huge, huge);
+    vast->SetBorder(1, 1, 1, 1);
+    vast->SetPadding(1, 0, 1, 0);
+    atlas->mSprites->Add(vast);
+    atlas->mSprites->Add(TargetRecord("thin", 3, 3, 1, 0));
+    s_Targets->seedAtlas = behaviour->GetInstanceID();
+    s_Targets->seedAtlasHandle = ScriptGCHandleNew(atlas);
+
+    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->SetRect(Rectf(0.0f, 0.0f, 63.0f, -7.0f));
+    SpriteRenderData& data = sprite->GetRenderData();
+    data.texture = PPtr<Texture2D>(texture);
+    data.textureRect = Rectf(-1e9f, 3e38f, 1e30f, -5.0f);
+    data.textureRectOffset = Vector2f(std::numeric_limits<float>::quiet_NaN(), 1e20f);
+    data.settingsRaw = SpriteRenderData::kSettingsPacked | SpriteRenderData::kSettingsRectanglePacking;
+    s_Targets->seedSprite = sprite->GetInstanceID();
+}
 } // namespace
 
 void StartEngineWithEvents()
@@ -202,6 +276,9 @@ void StartEngineWithEvents()
     s_Targets->styleHolderScript = s_Targets->scene.ScriptFor(StyleHolder::StaticClass())->GetInstanceID();
     s_Targets->skinScript = s_Targets->scene.ScriptFor(OrmelEngine::GUISkin::StaticClass())->GetInstanceID();
     s_Targets->atlasScript = s_Targets->scene.ScriptFor(Game::UIAtlas::StaticClass())->GetInstanceID();
+    s_Targets->spriteScript = s_Targets->scene.ScriptFor(Game::UISprite::StaticClass())->GetInstanceID();
+    s_Targets->sprite2DScript = s_Targets->scene.ScriptFor(Game::UI2DSprite::StaticClass())->GetInstanceID();
+    MakeSpriteWidgetTargets();
 }
 
 void StopEngineWithEvents()
@@ -209,6 +286,10 @@ void StopEngineWithEvents()
     if (s_Targets == nullptr)
         return;
     ScriptGCHandleFree(s_Targets->listenerHandle);
+    ScriptGCHandleFree(s_Targets->seedAtlasHandle);
+    for (InstanceID made : {s_Targets->seedSprite, s_Targets->seedMaterial, s_Targets->seedTexture})
+        if (Object* object = FindObjectByInstanceID(made))
+            DeleteObject(object);
     delete s_Targets;
     s_Targets = nullptr;
     DeleteObject(GetBrevixManagerPtr());
@@ -536,5 +617,99 @@ size_t UseAtlasOf(ScriptingObject* object)
         atlas->set_pixelSize(atlas->get_pixelSize());
     });
     return found;
+}
+dynamic_array<uint8_t> MakeSpriteWidgetFileSeed()
+{
+    using Game::UIBasicSpriteType;
+    using Game::UIBasicSpriteFillDirection;
+    using Game::UIBasicSpriteFlip;
+    ReservedReferences references;
+    SerializedFileWriter writer;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    auto* atlas = static_cast<Game::UIAtlas*>(ScriptGCHandleTarget(s_Targets->seedAtlasHandle));
+    auto* engineSprite = static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(FindObjectByInstanceID(s_Targets->seedSprite)));
+    struct Look
+    {
+        UIBasicSpriteType type;
+        UIBasicSpriteFlip flip;
+        UIBasicSpriteFillDirection fill;
+        int32_t width, height;
+        float amount;
+        OrmelEngine::Vector4 region;
+        const char* name;
+    };
+    // Types, flips and fill directions out of range among them; tiles of nothing over a huge
+    // widget; regions and amounts that are not numbers.
+    const Look looks[] = {
+        {UIBasicSpriteType::Tiled, UIBasicSpriteFlip::Both, UIBasicSpriteFillDirection::Horizontal, huge, huge, 1.0f,
+         {0, 0, 1, 1}, "thin"},
+        {UIBasicSpriteType::Sliced, UIBasicSpriteFlip::Horizontally, UIBasicSpriteFillDirection::Radial360, -5, 7, nan,
+         {nan, 0, infinity, 1}, "bordered"},
+        {UIBasicSpriteType::Advanced, UIBasicSpriteFlip::Vertically, UIBasicSpriteFillDirection::Radial90, 100, huge, 0.5f,
+         {0, 0, 1, 1}, "vast"},
+        {static_cast<UIBasicSpriteType>(99), static_cast<UIBasicSpriteFlip>(-3), static_cast<UIBasicSpriteFillDirection>(77),
+         10, 10, 0.5f, {0, 0, 1, 1}, ""},
+        {UIBasicSpriteType::Filled, UIBasicSpriteFlip::Nothing, UIBasicSpriteFillDirection::Radial360, 64, 64, infinity,
+         {0.25f, 0.25f, -1, 2}, "absent"},
+    };
+    LocalIdentifierInFile identifier = 1;
+    for (const Look& look : looks)
+    {
+        for (bool engine : {false, true})
+        {
+            BrevixBehaviour* behaviour = s_Targets->scene.NewBehaviour(engine ? Game::UI2DSprite::StaticClass()
+                                                                              : Game::UISprite::StaticClass());
+            auto* widget = static_cast<Game::UIBasicSprite*>(behaviour->GetScriptObject());
+            widget->mType = look.type;
+            widget->mFlip = look.flip;
+            widget->mFillDirection = look.fill;
+            widget->mFillAmount = look.amount;
+            widget->mWidth = look.width;
+            widget->mHeight = look.height;
+            widget->mDrawRegion = look.region;
+            widget->centerType = static_cast<Game::UIBasicSpriteAdvancedType>(look.width & 3);
+            widget->leftType = Game::UIBasicSpriteAdvancedType::Tiled;
+            if (engine)
+            {
+                auto* sprite = static_cast<Game::UI2DSprite*>(widget);
+                sprite->mSprite = engineSprite;
+                sprite->mBorder = OrmelEngine::Vector4{look.amount, -1e30f, 4, look.region.x};
+            }
+            else
+            {
+                auto* sprite = static_cast<Game::UISprite*>(widget);
+                sprite->mAtlas = atlas;
+                sprite->mSpriteName = brevix::NewStringUtf8(look.name);
+                sprite->mFillCenter = (look.width & 1) == 0;
+            }
+            writer.AddObject(identifier++, *behaviour);
+        }
+    }
+    dynamic_array<uint8_t> bytes;
+    writer.WriteToBuffer(bytes);
+    return bytes;
+}
+
+size_t UseSpriteWidgetOf(ScriptingObject* object, size_t& vertices)
+{
+    if (object == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(object), Game::UIBasicSprite::StaticClass()))
+        return 0;
+    auto* widget = static_cast<Game::UIBasicSprite*>(object);
+    CatchingScriptExceptions([&] {
+        widget->finalAlpha = 1.0f;
+        widget->CallDrawingDimensions();
+        widget->CallMinWidth();
+        widget->CallMinHeight();
+        widget->CallGetBorder();
+        auto* verts = Game::BetterList<OrmelEngine::Vector3>::Create();
+        auto* uvs = Game::BetterList<OrmelEngine::Vector2>::Create();
+        auto* cols = Game::BetterList<OrmelEngine::Color32>::Create();
+        widget->CallOnFill(verts, uvs, cols);
+        vertices += (size_t)verts->size;
+    });
+    CatchingScriptExceptions([&] { widget->CallMakePixelPerfect(); });
+    return 1;
 }
 } // namespace fuzzevents

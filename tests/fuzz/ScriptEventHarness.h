@@ -27,6 +27,11 @@ const LocalIdentifierInFile kStyleHolderScript = 1000003;
 const LocalIdentifierInFile kSkinScript = 1000004;
 // The UI kit atlas's script asset.
 const LocalIdentifierInFile kAtlasScript = 1000005;
+// The atlas and engine sprite widgets' script assets, and the atlas and engine sprite they draw.
+const LocalIdentifierInFile kSpriteScript = 1000006;
+const LocalIdentifierInFile kSprite2DScript = 1000007;
+const LocalIdentifierInFile kSeedAtlas = 1000008;
+const LocalIdentifierInFile kSeedSprite = 1000009;
 
 // Starts the engine with the script runtime and the event test classes' image, and makes the
 // listener and the holder's script asset; once per process.
@@ -89,4 +94,14 @@ dynamic_array<uint8_t> MakeAtlasFileSeed();
 // Asks an atlas's script object (nothing for other objects) for its sprites by name and by
 // filter, its pixel size and texture, as widgets do; answers how many sprites it found.
 size_t UseAtlasOf(ScriptingObject* object);
+
+// A serialized file of atlas and engine sprite widgets: every kind of drawing, types, flips and
+// fill directions out of range, huge and negative sizes, regions, amounts and borders that are
+// not numbers, over an atlas with negative and huge records and an engine sprite whose
+// rectangles lie outside its texture.
+dynamic_array<uint8_t> MakeSpriteWidgetFileSeed();
+// Asks a sprite widget's script object (nothing for other objects) for its drawing rectangle,
+// least sizes and border, fills its geometry (adding the vertices made) and makes it pixel
+// perfect, as panels and tools do; answers 1 for a sprite widget.
+size_t UseSpriteWidgetOf(ScriptingObject* object, size_t& vertices);
 } // namespace fuzzevents

@@ -74,6 +74,14 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
         {
             EXPECT_EQ(report.atlasSprites, 3u);
         }
+        // Five atlas and five engine sprite widgets, all asked to draw: the atlas's tiles of
+        // nothing and its huge records draw something, bounded by the draw call's limit.
+        if (name == "ui_sprites")
+        {
+            EXPECT_EQ(report.spriteWidgets, 10u);
+            EXPECT_GT(report.spriteVertices, 0u);
+            EXPECT_LE(report.spriteVertices, 10u * 65000u);
+        }
         if (folder != nullptr)
         {
             EXPECT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), JoinPath(folder, name + ".serialized")));

@@ -345,6 +345,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 report.nonFiniteStyleResults += fuzzevents::UseStylesOf(behaviour->GetScriptObject());
                 report.skinStyles += fuzzevents::UseSkinOf(behaviour->GetScriptObject());
                 report.atlasSprites += fuzzevents::UseAtlasOf(behaviour->GetScriptObject());
+                report.spriteWidgets += fuzzevents::UseSpriteWidgetOf(behaviour->GetScriptObject(), report.spriteVertices);
             }
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
             {

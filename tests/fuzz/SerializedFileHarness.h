@@ -20,6 +20,9 @@ struct SerializedFileReadReport
     // Styles in the tables of the stored GUI skins, once applied.
     size_t skinStyles = 0;
     size_t atlasSprites = 0;
+    // Atlas and engine sprite widgets asked to draw, and the vertices they made.
+    size_t spriteWidgets = 0;
+    size_t spriteVertices = 0;
 };
 
 // In memory blocks of the reader's block size, pointing into data.

@@ -1442,6 +1442,8 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     seeds.emplace_back("gui_skins", fuzzevents::MakeSkinFileSeed());
     // UI kit atlases with hostile sprite records and legacy records.
     seeds.emplace_back("ui_atlases", fuzzevents::MakeAtlasFileSeed());
+    // Atlas and engine sprite widgets with hostile stored values.
+    seeds.emplace_back("ui_sprites", fuzzevents::MakeSpriteWidgetFileSeed());
 
     SerializedFileWriter joints;
     AddJoints(joints);

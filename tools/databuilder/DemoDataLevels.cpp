@@ -857,6 +857,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"GUI layout demo", PlaceGUILayoutDemoLevel},
         {"Canvas input demo", PlaceCanvasInputDemoLevel},
         {"Canvas layout demo", PlaceCanvasLayoutDemoLevel},
+        {"UI atlas demo", PlaceUIAtlasDemoLevel},
     };
     return levels;
 }

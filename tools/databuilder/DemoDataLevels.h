@@ -81,11 +81,20 @@
 // its children at the lower left and, at the lower right, a half-transparent orange square
 // enveloping a window that stretches with the screen's width. The camera's
 // "Demo.CanvasLayoutKeys" adds a white eighth tile to the grid on space.
+// "UI atlas demo" (UIAtlasDemoLevel.cpp): a UI kit screen drawn from an atlas the level packs
+// (UIAtlasPacking.h) from images it draws, their transparent margins trimmed into paddings: a
+// dark background sliced and stretched over the screen less 20 pixels each way, a sliced button,
+// three icons by name and a bar walking through four frames across the top, a character drawn
+// as a trimmed engine sprite of the same texture at the lower left, and an icon anchored 40
+// pixels inside the screen's top right corner, which follows the screen when it changes size.
+// Its "Demo.UIAtlasDemoKeys" names the next icon on the right arrow and swaps the character on
+// space.
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
@@ -127,6 +136,14 @@ bool PlaceCanvasLayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                           std::string& error);
+// A UI kit root as the kit makes one, on the layer: "UI Root" scaling pixel for pixel from 100
+// pixels of height up, with its panel, and its child "Camera" with the input camera,
+// orthographic over -10 to 10, drawing the layer alone over the background colour; the camera
+// in madeCamera when asked. False (the reason in error) when a part cannot be made.
+bool PlaceKitUIRoot(SceneBuilder& builder, int layer, ColorRGBAf background, Ormel::GameObject*& rootObject,
+                    std::string& error, Camera** madeCamera = nullptr);
 
 // An RGBA texture of the size, named and kept among the made objects; null (the reason in
 // error) when it cannot be made.

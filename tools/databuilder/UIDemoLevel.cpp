@@ -83,6 +83,34 @@ Game::UITexture* PlacePicture(SceneBuilder& builder, Ormel::GameObject* parent, 
 }
 } // namespace
 
+bool PlaceKitUIRoot(SceneBuilder& builder, int layer, ColorRGBAf background, Ormel::GameObject*& rootObject,
+                    std::string& error, Camera** madeCamera)
+{
+    rootObject = builder.Make("UI Root", Vector3f(0.0f, 0.0f, 0.0f));
+    rootObject->SetLayer(layer);
+    auto* root = builder.Script<Game::UIRoot>(rootObject, "UIRoot");
+    auto* panel = builder.Script<Game::UIPanel>(rootObject, "UIPanel");
+    // Its camera, as the kit makes one: orthographic over -10 to 10, the layer only.
+    Ormel::GameObject* cameraObject = builder.Make("Camera", Vector3f(0.0f, 0.0f, 0.0f), rootObject);
+    cameraObject->SetLayer(layer);
+    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
+    auto* input = builder.Script<Game::UICamera>(cameraObject, "UICamera");
+    if (builder.Failed() || root == nullptr || panel == nullptr || camera == nullptr || input == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : "the UI root cannot be made", false);
+    root->scalingStyle = Game::UIRootScaling::PixelPerfect;
+    root->minimumHeight = 100;
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    camera->SetNear(-10.0f);
+    camera->SetFar(10.0f);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(background);
+    camera->SetCullingMask(1u << layer);
+    if (madeCamera != nullptr)
+        *madeCamera = camera;
+    return true;
+}
+
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     // Light and teal cells of four texels, the bottom-left one red, so that flips show.
@@ -103,29 +131,13 @@ bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
 
-    // The root, one UI pixel a screen pixel from 100 pixels of height up.
-    Ormel::GameObject* rootObject = builder.Make("UI Root", Vector3f(0.0f, 0.0f, 0.0f));
-    rootObject->SetLayer(kUILayer);
-    auto* root = builder.Script<Game::UIRoot>(rootObject, "UIRoot");
-    auto* panel = builder.Script<Game::UIPanel>(rootObject, "UIPanel");
+    // The root, one UI pixel a screen pixel from 100 pixels of height up, with its camera.
+    Ormel::GameObject* rootObject = nullptr;
+    if (!PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.12f, 0.13f, 0.18f, 1.0f), rootObject, error))
+        return false;
     auto* keys = builder.Script<Demo::UIDemoKeys>(rootObject, "UIDemoKeys", "Demo");
-
-    // Its camera, as the kit makes one: orthographic over -10 to 10, the UI layer only.
-    Ormel::GameObject* cameraObject = builder.Make("Camera", Vector3f(0.0f, 0.0f, 0.0f), rootObject);
-    cameraObject->SetLayer(kUILayer);
-    auto* camera = builder.Add<Camera>(cameraObject, kClassCamera);
-    auto* input = builder.Script<Game::UICamera>(cameraObject, "UICamera");
-    if (builder.Failed() || root == nullptr || panel == nullptr || keys == nullptr || camera == nullptr || input == nullptr)
-        return (error = builder.Failed() ? builder.GetError() : "the UI demo's root cannot be made", false);
-    root->scalingStyle = Game::UIRootScaling::PixelPerfect;
-    root->minimumHeight = 100;
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1.0f);
-    camera->SetNear(-10.0f);
-    camera->SetFar(10.0f);
-    camera->SetClearFlags(Camera::kSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(0.12f, 0.13f, 0.18f, 1.0f));
-    camera->SetCullingMask(1u << kUILayer);
+    if (keys == nullptr)
+        return (error = builder.GetError(), false);
 
     using Type = Game::UIBasicSpriteType;
     using Fill = Game::UIBasicSpriteFillDirection;

@@ -225,6 +225,8 @@ TEST_F(Sprites, MinimumSizesFlipsFillAmountsAndColours)
         {UIBasicSpriteType::Sliced, {3, 5, 4, 0}, 8, 6},   {UIBasicSpriteType::Sliced, {0, 0, 0, 0}, 2, 2},
         {UIBasicSpriteType::Advanced, {1, 1, 1, 1}, 2, 2}, {UIBasicSpriteType::Simple, {3, 5, 4, 0}, 2, 2},
         {UIBasicSpriteType::Filled, {30, 5, 40, 0}, 2, 2},
+        // Borders past 32 bits across: the largest int, not one more.
+        {UIBasicSpriteType::Sliced, {3e9f, 3e9f, 0, 0}, INT32_MAX, INT32_MAX},
     };
     TestSprite* s = Sprite(UIBasicSpriteType::Simple);
     for (const Case& c : cases)

@@ -8,6 +8,8 @@
 
 #include "game/uikit/UISprite.h"
 #include "game/uikit/UISpriteAnimation.h"
+#include "game/uikit/VEXATools.h"
+#include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
@@ -140,6 +142,35 @@ TEST_F(AtlasSprites, TheDrawingRectangleLeavesOutThePaddingsScaledAndFlipped)
         EXPECT_NEAR(d.y, -25.0f, 1e-3f);
         EXPECT_NEAR(d.w, 20.238f, 1e-3f);
     }
+}
+
+TEST_F(AtlasSprites, AddSpriteMakesASlicedChildForABorderedRecordElseASimpleOne)
+{
+    UISpriteData* bordered = Record("button", 40, 20);
+    bordered->SetBorder(4, 4, 4, 4);
+    Game::UIAtlas* atlas = Atlas({Record("icon", 8, 8), bordered});
+    OrmelEngine::GameObject* parent = MakeObject("Parent");
+    parent->set_layer(5);
+    const struct
+    {
+        const char* name;
+        UIBasicSpriteType type;
+    } cases[] = {{"button", UIBasicSpriteType::Sliced}, {"icon", UIBasicSpriteType::Simple}, {"absent", UIBasicSpriteType::Simple}};
+    int32_t depth = 0;
+    for (const auto& c : cases)
+    {
+        UISprite* s = Game::VEXATools::AddSprite(parent, atlas, Text(c.name));
+        EXPECT_EQ(s->get_type(), c.type) << c.name;
+        EXPECT_EQ(s->get_atlas(), atlas);
+        EXPECT_EQ(Utf8(s->get_spriteName()), c.name);
+        EXPECT_EQ(s->get_transform()->get_parent(), parent->get_transform());
+        EXPECT_EQ(Utf8(s->get_gameObject()->get_name()), "Sprite");
+        EXPECT_EQ(s->get_gameObject()->get_layer(), 5);
+        EXPECT_EQ(s->get_depth(), depth++) << "the next free depth";
+    }
+    EXPECT_EQ(Game::VEXATools::AddSprite(parent, nullptr, Text("icon"))->get_type(), UIBasicSpriteType::Simple)
+        << "no atlas";
+    EXPECT_EQ("NullReferenceException: ", RaisedBy([&] { Game::VEXATools::AddSprite(nullptr, atlas, Text("icon")); }));
 }
 
 TEST_F(AtlasSprites, AnAtlasRefreshMakesItsSpritesLookTheirRecordsUpAgain)

@@ -51,6 +51,7 @@ TEST_F(LegacyAnimationTest, EveryCallIsRegisteredUnderItsScriptName)
 {
     const std::set<std::string> expected = {
         "OrmelEngine.Animation::GetClip(System.String)",
+        "OrmelEngine.Animation::get_isPlaying()",
         "OrmelEngine.Animation::CrossFade(System.String,System.Single,OrmelEngine.PlayMode)",
         "OrmelEngine.Animation::PlayQueued(System.String,OrmelEngine.QueueMode,OrmelEngine.PlayMode)",
         "OrmelEngine.AnimationCurve::Init()",
@@ -141,8 +142,10 @@ TEST_F(LegacyAnimationTest, StatesReachScriptsAsOneWrapperEachThatGoesWithTheCom
     EXPECT_EQ(brevix::ToUtf8(state->get_name()), "Idle");
     EXPECT_EQ(state->get_length(), 1.0f);
     EXPECT_FALSE(isPlaying(animation));
+    EXPECT_FALSE(animation->get_isPlaying());
     EXPECT_TRUE(play(animation, Text("Idle"), 0));
     EXPECT_TRUE(isPlaying(animation));
+    EXPECT_TRUE(animation->get_isPlaying()) << "through the script API's binding";
     state->set_time(0.25f);
     state->set_speed(2.0f);
     EXPECT_EQ(state->get_time(), 0.25f);
