@@ -76,6 +76,9 @@ void ParticleRenderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_VelocityScale, "m_VelocityScale");
     transfer.Transfer(m_MaxParticleSize, "m_MaxParticleSize");
     transfer.Transfer(m_UVAnimation, "UV Animation");
+    // Stored values come checked, whoever reads them.
+    if constexpr (TransferFunction::kIsReading)
+        ClampSettings();
 }
 ORMEL_IMPLEMENT_TRANSFER(ParticleRenderer)
 
@@ -96,6 +99,11 @@ void ParticleRenderer::AfterLoad(AfterLoadMode mode)
 void ParticleRenderer::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampSettings();
+}
+
+void ParticleRenderer::ClampSettings()
+{
     // Written so that a stored value that is not a number takes the low end too.
     if (!(m_MaxParticleSize >= 0.0f))
         m_MaxParticleSize = 0.0f;

@@ -69,7 +69,8 @@ public:
 
     // The base's, then the frame table is built again.
     void AfterLoad(AfterLoadMode mode) override;
-    // "m_MaxParticleSize" at least 0, tiles below 2 as 1, "cycles" at least 0.
+    // "m_MaxParticleSize" at least 0, tiles below 2 as 1, "cycles" at least 0; a read is
+    // followed by the same check.
     void CheckConsistency() override;
     void Reset() override;
     // Drawable exactly while the emitter on the game object has particles (its bounds taken
@@ -89,6 +90,7 @@ public:
     static void SortByDepth(dynamic_array<Particle>& particles, const Matrix4x4f& view);
 
 private:
+    void ClampSettings();
     ParticleEmitter* GetEmitter() const;
     // The emitter's box in the particles' space, with the tails and the margin.
     AABB ParticleBounds(const ParticleEmitter& emitter) const;

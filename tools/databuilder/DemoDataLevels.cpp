@@ -854,6 +854,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Display demo", PlaceDisplayLevel},
         {"UI demo", PlaceUIDemoLevel},
         {"Particles demo", PlaceParticleLevel},
+        {"Legacy particles demo", PlaceLegacyParticleLevel},
     };
     return levels;
 }

@@ -63,6 +63,11 @@
 // seeded cone of sparks rising from below the middle; their colour goes from pale yellow to a
 // transparent red and their size grows over their life, while each runs once through the four
 // tiles of a 2 x 2 sheet.
+// "Legacy particles demo" (ParticleDemoLevel.cpp): the legacy particle components over a floor
+// before a dark background: an ellipsoid emitter above the floor's middle whose embers fall
+// under the animator's force, turn from pale yellow to a fading red and bounce off the floor's
+// box collider through the world collider, drawn by the legacy renderer through the four tiles
+// of the same 2 x 2 sheet over their life.
 
 #include <string>
 #include <vector>
@@ -149,6 +154,8 @@ Texture2D* MakePixelTexture(const char* name, int width, int height, Texel texel
 Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Ormel::GameObject* parent,
                                    Vector2f anchor, Vector2f position, Vector2f size);
 bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,

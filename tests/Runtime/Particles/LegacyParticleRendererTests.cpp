@@ -80,7 +80,7 @@ void ExpectNear(const Vector3f& actual, const Vector3f& expected, const std::str
 }
 } // namespace
 
-TEST_F(LegacyRendererTest, TheStoredFormKeepsItsOrderAndAReadIsCheckedWhenLoaded)
+TEST_F(LegacyRendererTest, TheStoredFormKeepsItsOrderAndAReadIsChecked)
 {
     Make();
     TypeTree tree;
@@ -137,7 +137,6 @@ TEST_F(LegacyRendererTest, TheStoredFormKeepsItsOrderAndAReadIsCheckedWhenLoaded
         bool outOfBounds = true;
         EXPECT_EQ(ReadStream(*read, bytes, kNoTransferFlags, &outOfBounds), bytes.size());
         EXPECT_FALSE(outOfBounds);
-        read->CheckConsistency();
         read->AfterLoad(kAfterLoadFromDisk);
         EXPECT_EQ(read->GetRenderMode(), 3);
         EXPECT_EQ(read->GetLengthScale(), 4.0f);
@@ -149,6 +148,13 @@ TEST_F(LegacyRendererTest, TheStoredFormKeepsItsOrderAndAReadIsCheckedWhenLoaded
         DeleteObject(read);
         DeleteObject(writer);
     }
+
+    // The same check on what the renderer holds.
+    renderer->SetMaxParticleSize(-4.0f);
+    renderer->GetUVAnimation().yTile = -1;
+    renderer->CheckConsistency();
+    EXPECT_EQ(renderer->GetMaxParticleSize(), 0.0f);
+    EXPECT_EQ(renderer->GetUVAnimation().yTile, 1);
 
     renderer->Reset();
     EXPECT_EQ(renderer->GetMaxParticleSize(), 0.25f);
