@@ -19,20 +19,6 @@ const TransferMetaFlags kSettingFlags = 0x800;
 // Half the diagonal of a unit square: how far a turned quad reaches past its centre.
 const float kHalfDiagonal = 0.70710677f;
 
-Matrix4x4f Identity()
-{
-    Matrix4x4f m;
-    Matrix4x4SetIdentity(m);
-    return m;
-}
-
-Vector3f Rotate(const Matrix4x4f& m, const Vector3f& v)
-{
-    return Vector3f(m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z,
-                    m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z,
-                    m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z);
-}
-
 // The depths of the sort, reused from draw to draw: it only grows.
 dynamic_array<float>& SortDepths()
 {
@@ -328,8 +314,10 @@ void ParticleRenderer::Render(int, const VertexChannelMap& channels)
     }
     vbo.ReleaseChunk((uint32_t)count * 4, 0);
     // The corners are in view space already.
-    device.SetViewMatrix(Identity());
-    device.SetWorldMatrix(Identity());
+    Matrix4x4f identity;
+    Matrix4x4SetIdentity(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
     HandCustomPropertiesToDevice(device, *this);
     vbo.DrawChunk(channels);
     device.SetViewMatrix(savedView);
