@@ -2,6 +2,9 @@
 // velocity over lifetime, force over lifetime and the velocity limit, with the closed forms of
 // their effect over a particle's age and their share of the bounds.
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Intersection.h"
@@ -148,11 +151,93 @@ inline float EvaluateBySelect(const TwoSegmentCurve& form, float t)
     return ((c0 * x + c1) * x + c2) * x + c3;
 }
 
+#if defined(__SSE2__)
+// ((c0 x + c1) x + c2) x + c3 in four lanes.
+inline __m128 Cubic(const __m128 c[4], __m128 x)
+{
+    return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c[0], x), c[1]), x), c[2]), x), c[3]);
+}
+
+// Four particles a register from first on, while four are left: their ages, the three forms
+// with the segment chosen by masks (ages come in no order, so a branch on the segment would be
+// mispredicted half the time; both cubics cost less than choosing their coefficients), and the
+// three values laid into the vectors, each lane through the operations, in the order, of one
+// particle alone. The first particle not done.
+size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target,
+                          size_t first, size_t end, float scale)
+{
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
+    struct Form
+    {
+        __m128 split, first[4], second[4];
+    };
+    Form lanes[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        lanes[k].split = _mm_set1_ps(forms[k]->split);
+        for (int c = 0; c < 4; ++c)
+        {
+            lanes[k].first[c] = _mm_set1_ps(forms[k]->segments[0][c]);
+            lanes[k].second[c] = _mm_set1_ps(forms[k]->segments[1][c]);
+        }
+    }
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), scales = _mm_set1_ps(scale);
+    // A factor of 1 changes no value.
+    const bool scaled = scale != 1.0f;
+    const float* lifetime = particles.lifetime.data();
+    const float* start = particles.startLifetime.data();
+    float* out = reinterpret_cast<float*>(target);
+    size_t i = first;
+    for (; i + 4 <= end; i += 4)
+    {
+        // As Ages: (start - lifetime) / start within 0 .. 1, 1 without a start, 0 for no number.
+        // A particle without a start is rare: its lanes are mended after the division.
+        const __m128 s = _mm_loadu_ps(start + i);
+        const __m128 started = _mm_cmpgt_ps(s, zero);
+        __m128 raw = _mm_div_ps(_mm_sub_ps(s, _mm_loadu_ps(lifetime + i)), s);
+        if (_mm_movemask_ps(started) != 0xF)
+            raw = _mm_or_ps(_mm_and_ps(started, raw), _mm_andnot_ps(started, one));
+        // The maximum takes its second operand for no number and for zeros of either sign: 0.
+        const __m128 age = _mm_min_ps(_mm_max_ps(raw, zero), one);
+        __m128 values[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            // Both cubics, each at its own segment's time, and the one of the segment kept.
+            const Form& form = lanes[k];
+            const __m128 second = _mm_cmpgt_ps(age, form.split);
+            const __m128 later = _mm_sub_ps(age, form.split);
+            const __m128 early = Cubic(form.first, age);
+            const __m128 late = Cubic(form.second, later);
+            values[k] = _mm_or_ps(_mm_and_ps(second, late), _mm_andnot_ps(second, early));
+            if (scaled)
+                values[k] = _mm_mul_ps(values[k], scales);
+        }
+        // (x0..x3), (y0..y3), (z0..z3) into x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
+        const __m128 xy01 = _mm_unpacklo_ps(values[0], values[1]);
+        const __m128 xy23 = _mm_unpackhi_ps(values[0], values[1]);
+        const __m128 z0x1 = _mm_shuffle_ps(values[2], values[0], _MM_SHUFFLE(1, 1, 0, 0));
+        const __m128 y1z1 = _mm_shuffle_ps(values[1], values[2], _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 z2z3 = _mm_shuffle_ps(values[2], xy23, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m128 laid[3] = {_mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)),
+                                _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)),
+                                _mm_shuffle_ps(z2z3, z2z3, _MM_SHUFFLE(1, 3, 2, 0))};
+        float* at = out + i * 3;
+        for (int k = 0; k < 3; ++k)
+            _mm_storeu_ps(at + k * 4, _mm_add_ps(_mm_loadu_ps(at + k * 4), laid[k]));
+    }
+    return i;
+}
+#endif
+
 // For each of the three max fast forms, values x scale added to axis k of the vectors
-// [first, end), a chunk of ages at a time; no conversion.
+// [first, end), four particles a register where the processor has them, the rest a chunk of
+// ages at a time; no conversion.
 void AddFastForms(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first,
                   size_t end, float scale)
 {
+#if defined(__SSE2__)
+    first = AddFastFormsByFour(forms, particles, target, first, end, scale);
+#endif
     const size_t kChunk = 256;
     float ages[kChunk];
     for (size_t from = first; from < end; from += kChunk)
