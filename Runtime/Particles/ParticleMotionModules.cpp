@@ -160,16 +160,18 @@ inline __m128 Cubic(const __m128 c[4], __m128 x)
 
 // Four particles a register from first on, while four are left: their ages, the three forms
 // with the segment chosen by masks (ages come in no order, so a branch on the segment would be
-// mispredicted half the time; both cubics cost less than choosing their coefficients), and the
-// three values laid into the vectors, each lane through the operations, in the order, of one
-// particle alone. The first particle not done.
+// mispredicted half the time), and the three values laid into the vectors, each lane through
+// the operations, in the order, of one particle alone; without scaling when the factor is 1,
+// which changes no value. The first particle not done.
+template <bool scaled>
 size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target,
                           size_t first, size_t end, float scale)
 {
     static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
     struct Form
     {
-        __m128 split, first[4], second[4];
+        // The first segment's coefficients and the bits in which the second's differ.
+        __m128 split, first[4], flip[4];
     };
     Form lanes[3];
     for (int k = 0; k < 3; ++k)
@@ -178,12 +180,10 @@ size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3], const ParticleBuffer&
         for (int c = 0; c < 4; ++c)
         {
             lanes[k].first[c] = _mm_set1_ps(forms[k]->segments[0][c]);
-            lanes[k].second[c] = _mm_set1_ps(forms[k]->segments[1][c]);
+            lanes[k].flip[c] = _mm_xor_ps(lanes[k].first[c], _mm_set1_ps(forms[k]->segments[1][c]));
         }
     }
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), scales = _mm_set1_ps(scale);
-    // A factor of 1 changes no value.
-    const bool scaled = scale != 1.0f;
     const float* lifetime = particles.lifetime.data();
     const float* start = particles.startLifetime.data();
     float* out = reinterpret_cast<float*>(target);
@@ -202,14 +202,17 @@ size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3], const ParticleBuffer&
         __m128 values[3];
         for (int k = 0; k < 3; ++k)
         {
-            // Both cubics, each at its own segment's time, and the one of the segment kept.
+            // The segment's coefficients as the first's with the differing bits flipped where the
+            // age lies past the split, and its time: the age less the split there (less 0,
+            // which changes no age, elsewhere).
             const Form& form = lanes[k];
             const __m128 second = _mm_cmpgt_ps(age, form.split);
-            const __m128 later = _mm_sub_ps(age, form.split);
-            const __m128 early = Cubic(form.first, age);
-            const __m128 late = Cubic(form.second, later);
-            values[k] = _mm_or_ps(_mm_and_ps(second, late), _mm_andnot_ps(second, early));
-            if (scaled)
+            const __m128 x = _mm_sub_ps(age, _mm_and_ps(second, form.split));
+            __m128 c[4];
+            for (int j = 0; j < 4; ++j)
+                c[j] = _mm_xor_ps(form.first[j], _mm_and_ps(second, form.flip[j]));
+            values[k] = Cubic(c, x);
+            if constexpr (scaled)
                 values[k] = _mm_mul_ps(values[k], scales);
         }
         // (x0..x3), (y0..y3), (z0..z3) into x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
@@ -236,7 +239,8 @@ void AddFastForms(const TwoSegmentCurve* forms[3], const ParticleBuffer& particl
                   size_t end, float scale)
 {
 #if defined(__SSE2__)
-    first = AddFastFormsByFour(forms, particles, target, first, end, scale);
+    first = scale != 1.0f ? AddFastFormsByFour<true>(forms, particles, target, first, end, scale)
+                          : AddFastFormsByFour<false>(forms, particles, target, first, end, scale);
 #endif
     const size_t kChunk = 256;
     float ages[kChunk];
