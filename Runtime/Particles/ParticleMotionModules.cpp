@@ -164,8 +164,9 @@ inline __m128 Cubic(const __m128 c[4], __m128 x)
 // the operations, in the order, of one particle alone; without scaling when the factor is 1,
 // which changes no value. The first particle not done.
 template <bool scaled>
-size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target,
-                          size_t first, size_t end, float scale)
+__attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3],
+                                                                const ParticleBuffer& particles, Vector3f* target,
+                                                                size_t first, size_t end, float scale)
 {
     static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
     struct Form
@@ -230,6 +231,17 @@ size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3], const ParticleBuffer&
     }
     return i;
 }
+
+// The loop is bound by how many instructions it takes: where the processor has the
+// three-operand encoding, a clone of it in that encoding (chosen when the program loads) spares
+// the register copies of the two-operand one. The same operations, so the same values.
+__attribute__((target_clones("avx", "default"))) size_t AddFastFormsByFourEncoded(
+    const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first, size_t end,
+    float scale)
+{
+    return scale != 1.0f ? AddFastFormsByFour<true>(forms, particles, target, first, end, scale)
+                         : AddFastFormsByFour<false>(forms, particles, target, first, end, scale);
+}
 #endif
 
 // For each of the three max fast forms, values x scale added to axis k of the vectors
@@ -239,8 +251,7 @@ void AddFastForms(const TwoSegmentCurve* forms[3], const ParticleBuffer& particl
                   size_t end, float scale)
 {
 #if defined(__SSE2__)
-    first = scale != 1.0f ? AddFastFormsByFour<true>(forms, particles, target, first, end, scale)
-                          : AddFastFormsByFour<false>(forms, particles, target, first, end, scale);
+    first = AddFastFormsByFourEncoded(forms, particles, target, first, end, scale);
 #endif
     const size_t kChunk = 256;
     float ages[kChunk];
