@@ -10,6 +10,7 @@
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObject.h"
@@ -247,7 +248,9 @@ void ParticleEmitter::Update(float deltaTime)
     if (auto* collider =
             static_cast<WorldParticleCollider*>(GetGameObject()->QueryComponent(kClassWorldParticleCollider)))
         collider->UpdateCollider(m_Particles, m_Info, deltaTime);
-    // The legacy renderer draws here once the legacy particles have it.
+    // The renderer takes its visibility and bounds from the particles before the cameras draw.
+    if (auto* renderer = static_cast<Renderer*>(GetGameObject()->QueryComponent(kClassParticleRenderer)))
+        renderer->SetNeedsUpdate(true);
 }
 
 void ParticleEmitter::TimedEmit(float deltaTime)

@@ -2,6 +2,9 @@
 // velocity over lifetime, force over lifetime and the velocity limit, with the closed forms of
 // their effect over a particle's age and their share of the bounds.
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Intersection.h"
@@ -148,11 +151,108 @@ inline float EvaluateBySelect(const TwoSegmentCurve& form, float t)
     return ((c0 * x + c1) * x + c2) * x + c3;
 }
 
+#if defined(__SSE2__)
+// ((c0 x + c1) x + c2) x + c3 in four lanes.
+inline __m128 Cubic(const __m128 c[4], __m128 x)
+{
+    return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c[0], x), c[1]), x), c[2]), x), c[3]);
+}
+
+// Four particles a register from first on, while four are left: their ages, the three forms
+// with the segment chosen by masks (ages come in no order, so a branch on the segment would be
+// mispredicted half the time), and the three values laid into the vectors, each lane through
+// the operations, in the order, of one particle alone; without scaling when the factor is 1,
+// which changes no value. The first particle not done.
+template <bool scaled>
+__attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3],
+                                                                const ParticleBuffer& particles, Vector3f* target,
+                                                                size_t first, size_t end, float scale)
+{
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
+    struct Form
+    {
+        // The first segment's coefficients and the bits in which the second's differ.
+        __m128 split, first[4], flip[4];
+    };
+    Form lanes[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        lanes[k].split = _mm_set1_ps(forms[k]->split);
+        for (int c = 0; c < 4; ++c)
+        {
+            lanes[k].first[c] = _mm_set1_ps(forms[k]->segments[0][c]);
+            lanes[k].flip[c] = _mm_xor_ps(lanes[k].first[c], _mm_set1_ps(forms[k]->segments[1][c]));
+        }
+    }
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), scales = _mm_set1_ps(scale);
+    const float* lifetime = particles.lifetime.data();
+    const float* start = particles.startLifetime.data();
+    float* out = reinterpret_cast<float*>(target);
+    size_t i = first;
+    for (; i + 4 <= end; i += 4)
+    {
+        // As Ages: (start - lifetime) / start within 0 .. 1, 1 without a start, 0 for no number.
+        // A particle without a start is rare: its lanes are mended after the division.
+        const __m128 s = _mm_loadu_ps(start + i);
+        const __m128 started = _mm_cmpgt_ps(s, zero);
+        __m128 raw = _mm_div_ps(_mm_sub_ps(s, _mm_loadu_ps(lifetime + i)), s);
+        if (_mm_movemask_ps(started) != 0xF)
+            raw = _mm_or_ps(_mm_and_ps(started, raw), _mm_andnot_ps(started, one));
+        // The maximum takes its second operand for no number and for zeros of either sign: 0.
+        const __m128 age = _mm_min_ps(_mm_max_ps(raw, zero), one);
+        __m128 values[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            // The segment's coefficients as the first's with the differing bits flipped where the
+            // age lies past the split, and its time: the age less the split there (less 0,
+            // which changes no age, elsewhere).
+            const Form& form = lanes[k];
+            const __m128 second = _mm_cmpgt_ps(age, form.split);
+            const __m128 x = _mm_sub_ps(age, _mm_and_ps(second, form.split));
+            __m128 c[4];
+            for (int j = 0; j < 4; ++j)
+                c[j] = _mm_xor_ps(form.first[j], _mm_and_ps(second, form.flip[j]));
+            values[k] = Cubic(c, x);
+            if constexpr (scaled)
+                values[k] = _mm_mul_ps(values[k], scales);
+        }
+        // (x0..x3), (y0..y3), (z0..z3) into x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
+        const __m128 xy01 = _mm_unpacklo_ps(values[0], values[1]);
+        const __m128 xy23 = _mm_unpackhi_ps(values[0], values[1]);
+        const __m128 z0x1 = _mm_shuffle_ps(values[2], values[0], _MM_SHUFFLE(1, 1, 0, 0));
+        const __m128 y1z1 = _mm_shuffle_ps(values[1], values[2], _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 z2z3 = _mm_shuffle_ps(values[2], xy23, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m128 laid[3] = {_mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)),
+                                _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)),
+                                _mm_shuffle_ps(z2z3, z2z3, _MM_SHUFFLE(1, 3, 2, 0))};
+        float* at = out + i * 3;
+        for (int k = 0; k < 3; ++k)
+            _mm_storeu_ps(at + k * 4, _mm_add_ps(_mm_loadu_ps(at + k * 4), laid[k]));
+    }
+    return i;
+}
+
+// The loop is bound by how many instructions it takes: where the processor has the
+// three-operand encoding, a clone of it in that encoding (chosen when the program loads) spares
+// the register copies of the two-operand one. The same operations, so the same values.
+__attribute__((target_clones("avx", "default"))) size_t AddFastFormsByFourEncoded(
+    const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first, size_t end,
+    float scale)
+{
+    return scale != 1.0f ? AddFastFormsByFour<true>(forms, particles, target, first, end, scale)
+                         : AddFastFormsByFour<false>(forms, particles, target, first, end, scale);
+}
+#endif
+
 // For each of the three max fast forms, values x scale added to axis k of the vectors
-// [first, end), a chunk of ages at a time; no conversion.
+// [first, end), four particles a register where the processor has them, the rest a chunk of
+// ages at a time; no conversion.
 void AddFastForms(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first,
                   size_t end, float scale)
 {
+#if defined(__SSE2__)
+    first = AddFastFormsByFourEncoded(forms, particles, target, first, end, scale);
+#endif
     const size_t kChunk = 256;
     float ages[kChunk];
     for (size_t from = first; from < end; from += kChunk)

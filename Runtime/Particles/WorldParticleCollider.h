@@ -6,10 +6,8 @@
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Utilities/BitField.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Scene/Component.h"
-
-struct Particle;
-struct PrivateParticleInfo;
 
 class WorldParticleCollider : public Ormel::Component
 {

@@ -1,5 +1,5 @@
 // The legacy particle seed of the serialized-file corpus read for real: every class comes back
-// with its values, and the animator with forces that are not numbers or infinite ages and moves
+// with its values (the renderer's checked), and the animator with forces that are not numbers or infinite ages and moves
 // particles without a fault.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -22,6 +23,7 @@ TEST(LegacyParticleStoredForm, TheSeedReadsBackAndItsDamagedAnimatorRunsSafely)
     WorldParticleCollider* collider = nullptr;
     ParticleAnimator* animator = nullptr;
     Mesh* mesh = nullptr;
+    ParticleRenderer* renderer = nullptr;
     Ormel::GameObject* smoke = nullptr;
     for (Object* object : read)
     {
@@ -37,6 +39,8 @@ TEST(LegacyParticleStoredForm, TheSeedReadsBackAndItsDamagedAnimatorRunsSafely)
             smoke = g;
         else if (auto* mm = dynamic_cast<Mesh*>(object))
             mesh = mm;
+        else if (auto* r = dynamic_cast<ParticleRenderer*>(object))
+            renderer = r;
     }
     ASSERT_NE(ellipsoid, nullptr);
     ASSERT_NE(meshEmitter, nullptr);
@@ -44,6 +48,7 @@ TEST(LegacyParticleStoredForm, TheSeedReadsBackAndItsDamagedAnimatorRunsSafely)
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(mesh, nullptr);
     ASSERT_NE(smoke, nullptr);
+    ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(collider->GetBounceFactor(), INFINITY);
     EXPECT_TRUE(std::isnan(collider->GetCollisionEnergyLoss()));
     EXPECT_EQ(collider->GetCollidesWith(), 0x80000001u);
@@ -51,6 +56,15 @@ TEST(LegacyParticleStoredForm, TheSeedReadsBackAndItsDamagedAnimatorRunsSafely)
     EXPECT_EQ(collider->GetMinKillVelocity(), -2.0f);
     EXPECT_EQ(ellipsoid->GetMaxEmission(), 1e30f);
     EXPECT_TRUE(ellipsoid->GetOneShot());
+    // The renderer's read is checked: what is no number takes the low end; the unknown mode and
+    // the oversized sheet stay as stored (the sheet builds no table, the mode draws nothing).
+    EXPECT_EQ(renderer->GetRenderMode(), 9);
+    EXPECT_EQ(renderer->GetMaxParticleSize(), 0.0f);
+    EXPECT_EQ(renderer->GetUVAnimation().cycles, 0.0f);
+    EXPECT_EQ(renderer->GetUVAnimation().xTile, 1 << 16);
+    EXPECT_TRUE(std::isnan(renderer->GetVelocityScale()));
+    renderer->SetUVAnimation(renderer->GetUVAnimation().xTile, renderer->GetUVAnimation().yTile, 1.0f);
+    EXPECT_TRUE(renderer->GetUVFrames().empty());
 
     // On no game object the animator still ages its particles: one spent, two moved.
     dynamic_array<Particle> particles(3, Particle{});

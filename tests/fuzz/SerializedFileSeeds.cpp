@@ -9,6 +9,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -1314,6 +1315,7 @@ void AddLegacyParticles(SerializedFileWriter& writer)
     auto* ellipsoid = static_cast<EllipsoidParticleEmitter*>(CreateAndAddComponent(*smoke, kClassEllipsoidParticleEmitter, nullptr));
     auto* animator = static_cast<ParticleAnimator*>(CreateAndAddComponent(*smoke, kClassParticleAnimator, nullptr));
     auto* collider = static_cast<WorldParticleCollider*>(CreateAndAddComponent(*smoke, kClassWorldParticleCollider, nullptr));
+    auto* renderer = static_cast<ParticleRenderer*>(CreateAndAddComponent(*smoke, kClassParticleRenderer, nullptr));
     ellipsoid->SetMaxEmission(1e30f);
     ellipsoid->SetSizes(nan, infinity);
     ellipsoid->SetEllipsoid(Vector3f(nan, -1, 1e30f));
@@ -1327,6 +1329,15 @@ void AddLegacyParticles(SerializedFileWriter& writer)
     collider->SetCollidesWith(0x80000001u);
     collider->SetSendCollisionMessage(true);
     collider->SetMinKillVelocity(-2.0f);
+    // A mode past the last, a sheet of 2^32 tiles, sizes and cycles that are no numbers.
+    renderer->SetRenderMode(9);
+    renderer->SetMaxParticleSize(nan);
+    renderer->SetLengthScale(1e30f);
+    renderer->SetVelocityScale(nan);
+    renderer->GetUVAnimation().xTile = 1 << 16;
+    renderer->GetUVAnimation().yTile = 1 << 16;
+    renderer->GetUVAnimation().cycles = -infinity;
+    renderer->SetMaterialCount(1);
     writer.AddObject(1, *smoke);
     Ormel::Component* const components[4] = {transform, ellipsoid, animator, collider};
     for (LocalIdentifierInFile identifier = 2; identifier < 6; ++identifier)
@@ -1341,7 +1352,9 @@ void AddLegacyParticles(SerializedFileWriter& writer)
     meshEmitter->SetNormalVelocity(nan, 1e30f);
     writer.AddObject(6, *strip);
     writer.AddObject(7, *meshEmitter);
+    writer.AddObject(8, *renderer);
 
+    DeleteObject(renderer);
     for (Ormel::Component* component : components)
         DeleteObject(component);
     smoke->GetComponentListInternal().clear();

@@ -858,6 +858,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas input demo", PlaceCanvasInputDemoLevel},
         {"Canvas layout demo", PlaceCanvasLayoutDemoLevel},
         {"UI atlas demo", PlaceUIAtlasDemoLevel},
+        {"Legacy particles demo", PlaceLegacyParticleLevel},
     };
     return levels;
 }

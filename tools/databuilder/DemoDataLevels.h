@@ -89,6 +89,11 @@
 // pixels inside the screen's top right corner, which follows the screen when it changes size.
 // Its "Demo.UIAtlasDemoKeys" names the next icon on the right arrow and swaps the character on
 // space.
+// "Legacy particles demo" (ParticleDemoLevel.cpp): the legacy particle components over a floor
+// before a dark background: an ellipsoid emitter above the floor's middle whose embers fall
+// under the animator's force, turn from pale yellow to a fading red and bounce off the floor's
+// box collider through the world collider, drawn by the legacy renderer through the four tiles
+// of the same 2 x 2 sheet over their life.
 
 #include <string>
 #include <vector>
@@ -190,6 +195,8 @@ Ormel::GameObject* PlaceAnchoredUI(SceneBuilder& builder, const char* name, Orme
 bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                              std::string& error);
+bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,

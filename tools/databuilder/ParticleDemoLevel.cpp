@@ -1,16 +1,26 @@
 // The level "Particles demo": a seeded cone of sparks rising before a dark background, tinted
 // from pale yellow to a transparent red and growing over their life, each running through the
-// four tiles of a 2 x 2 sheet (a disc, a ring, a square and a cross).
+// four tiles of a 2 x 2 sheet (a disc, a ring, a square and a cross). The level "Legacy
+// particles demo": the legacy emitter, animator, world collider and renderer with the same sheet,
+// embers falling onto a floor and bouncing off it.
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
+#include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
 {
@@ -128,6 +138,60 @@ void Linear(MinMaxCurve& curve, float from, float to)
     curve.SetState(kMinMaxCurve);
     curve.RebuildTwoSegmentForms();
 }
+
+// The particle shader with the spark sheet as its texture.
+Ormel::Material* MakeSparkMaterial(const char* name, MadeObjects& made, std::vector<Object*>& assets,
+                                   std::string& error)
+{
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(kParticleShader);
+    shader->SetName("Demo/Particle");
+    Texture2D* sheet = MakeSheet(made, error);
+    if (sheet == nullptr)
+        return nullptr;
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName(name);
+    material->SetShader(shader);
+    material->SetTexture(FastPropertyName("_MainTex"), sheet);
+    assets.insert(assets.end(), {shader, material, sheet});
+    return material;
+}
+
+// A floor 8 wide and 6 deep whose top lies at height y: a quad drawn in grey, lighter towards
+// the back, over a static box collider.
+bool PlaceFloor(SceneBuilder& builder, float y, MadeObjects& made, std::vector<Object*>& assets, std::string& error)
+{
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(kUnlitColorShader);
+    shader->SetName("Demo/UnlitColor");
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName("Floor");
+    material->SetShader(shader);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    auto* mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
+    mesh->SetName("Floor");
+    const Vector3f corners[4] = {{-4, 0, -3}, {4, 0, -3}, {4, 0, 3}, {-4, 0, 3}};
+    const ColorRGBA32 near(60, 64, 80, 255), far(120, 124, 140, 255);
+    const ColorRGBA32 colours[4] = {near, near, far, far};
+    const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(corners, 4);
+    mesh->SetColors32(colours, 4);
+    if (!mesh->SetTriangles(triangles, 6, 0, kPrimitiveTriangles, 0))
+        return (error = "the floor's triangles cannot be set", false);
+    mesh->RecalculateBounds();
+    Ormel::GameObject* floor = builder.Make("Floor", Vector3f(0.0f, y, 0.0f));
+    auto* filter = builder.Add<MeshFilter>(floor, kClassMeshFilter);
+    auto* renderer = builder.Add<MeshRenderer>(floor, kClassMeshRenderer);
+    auto* box = builder.Add<BoxCollider>(floor, kClassBoxCollider);
+    if (filter == nullptr || renderer == nullptr || box == nullptr)
+        return (error = builder.GetError(), false);
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    renderer->SetMaterialAt(material->GetInstanceID(), 0);
+    box->SetSize(Vector3f(8.0f, 1.0f, 6.0f));
+    box->SetCenter(Vector3f(0.0f, -0.5f, 0.0f));
+    assets.insert(assets.end(), {shader, material, mesh});
+    return true;
+}
 } // namespace
 
 bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
@@ -137,16 +201,10 @@ bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLev
         return false;
     camera->SetClearFlags(Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAf(0.08f, 0.08f, 0.14f, 1.0f));
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    shader->SetScriptText(kParticleShader);
-    shader->SetName("Demo/Particle");
-    Texture2D* sheet = MakeSheet(made, error);
-    if (sheet == nullptr)
+    std::vector<Object*> assets;
+    Ormel::Material* material = MakeSparkMaterial("Sparks", made, assets, error);
+    if (material == nullptr)
         return false;
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName("Sparks");
-    material->SetShader(shader);
-    material->SetTexture(FastPropertyName("_MainTex"), sheet);
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
@@ -192,7 +250,58 @@ bool PlaceParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLev
     uv.tilesY = 2;
     Linear(uv.frameOverTime, 0.0f, 1.0f);
 
-    PlaceDemoLevelAssets(writer, made, files, {shader, material, sheet});
+    PlaceDemoLevelAssets(writer, made, files, assets);
+    return true;
+}
+
+bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error)
+{
+    Camera* camera = PlaceDemoCamera(writer, "Legacy Particles Camera", files.level, made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.05f, 0.06f, 0.1f, 1.0f));
+    std::vector<Object*> assets;
+    Ormel::Material* material = MakeSparkMaterial("Embers", made, assets, error);
+    if (material == nullptr)
+        return false;
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    if (!PlaceFloor(builder, -1.5f, made, assets, error))
+        return false;
+    Ormel::GameObject* embers = builder.Make("Embers", Vector3f(0.0f, 1.5f, 0.0f));
+    auto* emitter = builder.Add<EllipsoidParticleEmitter>(embers, kClassEllipsoidParticleEmitter);
+    auto* animator = builder.Add<ParticleAnimator>(embers, kClassParticleAnimator);
+    auto* collider = builder.Add<WorldParticleCollider>(embers, kClassWorldParticleCollider);
+    auto* renderer = builder.Add<ParticleRenderer>(embers, kClassParticleRenderer);
+    if (emitter == nullptr || animator == nullptr || collider == nullptr || renderer == nullptr)
+        return (error = builder.GetError(), false);
+    // A flat cloud above the floor's middle, thrown down and about.
+    emitter->SetEllipsoid(Vector3f(1.5f, 0.2f, 1.0f));
+    emitter->SetMinEmission(30.0f);
+    emitter->SetMaxEmission(40.0f);
+    emitter->SetMinEnergy(2.0f);
+    emitter->SetMaxEnergy(3.0f);
+    emitter->SetSizes(0.3f, 0.5f);
+    emitter->SetVelocities(Vector3f(0.0f, -2.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.5f, 1.0f, 1.0f));
+    emitter->SetAngularVelocity(0.0f, 0.0f);
+    // Falling, slowing a little, from pale yellow through orange to a fading red.
+    animator->SetForces(Vector3f(0.0f, -9.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    animator->SetDamping(0.9f);
+    animator->SetAnimatesColor(true);
+    const ColorRGBA32 colours[5] = {ColorRGBA32(255, 250, 180, 255), ColorRGBA32(255, 210, 90, 255),
+                                    ColorRGBA32(255, 140, 40, 230), ColorRGBA32(230, 70, 30, 160),
+                                    ColorRGBA32(160, 30, 20, 0)};
+    for (int i = 0; i < 5; ++i)
+        animator->SetColor(i, colours[i]);
+    collider->SetBounceFactor(0.6f);
+    collider->SetCollisionEnergyLoss(0.2f);
+    renderer->SetMaterialAt(material->GetInstanceID(), 0);
+    renderer->SetUVAnimation(2, 2, 1.0f);
+
+    PlaceDemoLevelAssets(writer, made, files, assets);
     return true;
 }
 } // namespace databuilder

@@ -579,3 +579,59 @@ TEST_F(ParticleMotionTest, CurvesInTheirFastFormGiveTheCurvesValuesAtEachAge)
         EXPECT_NEAR(particles.velocity[i].z, 2.0f * a * 0.5f, 1e-4f) << i;
     }
 }
+
+TEST_F(ParticleMotionTest, TheFastFormStepsGiveEveryParticleExactlyItsOwnCurveValue)
+{
+    // Three different three-key curves with their splits inside the life; particles in no order
+    // of age, with a count and a first particle that leave runs shorter than the registers hold,
+    // and particles without a start, not yet born and of no number among them. Each comes out
+    // as the curve's fast form at its own age, to the bit.
+    VelocityModule velocity;
+    ForceModule force;
+    const float middles[3] = {0.25f, 0.6f, 0.45f};
+    MinMaxCurve* velocityAxes[3] = {&velocity.x, &velocity.y, &velocity.z};
+    MinMaxCurve* forceAxes[3] = {&force.x, &force.y, &force.z};
+    for (int k = 0; k < 3; ++k)
+        for (MinMaxCurve* curve : {velocityAxes[k], forceAxes[k]})
+        {
+            KeyframeTpl<float> keys[3];
+            KeyframeInit(keys[0], -1.0f + (float)k, 0.0f);
+            KeyframeInit(keys[1], 3.0f, middles[k]);
+            KeyframeInit(keys[2], 0.5f * (float)k, 1.0f);
+            curve->maxCurve.SetKeys(keys, 3);
+            curve->SetState(kMinMaxCurve);
+            ASSERT_TRUE(curve->RebuildTwoSegmentForms());
+        }
+    ParticleSystemMainSettings settings;
+    ParticleSystemRunState state;
+    for (size_t n : {3u, 21u, 37u})
+    {
+        const size_t first = 2;
+        ParticleBuffer particles;
+        Particles(particles, n, 0.0f);
+        for (size_t i = 0; i < n; ++i)
+            particles.lifetime[i] = 10.0f * (float)((i * 53) % 97) / 96.0f;
+        if (n > 10)
+        {
+            particles.startLifetime[5] = 0.0f;
+            particles.lifetime[7] = 12.0f;
+            particles.lifetime[9] = NAN;
+        }
+        velocity.Update(settings, state, particles, first, n);
+        force.Update(settings, state, particles, first, n, 0.02f);
+        for (size_t i = 0; i < n; ++i)
+        {
+            float age = particles.startLifetime[i] > 0.0f
+                            ? (particles.startLifetime[i] - particles.lifetime[i]) / particles.startLifetime[i]
+                            : 1.0f;
+            age = age > 0.0f ? (age < 1.0f ? age : 1.0f) : 0.0f;
+            for (int k = 0; k < 3; ++k)
+            {
+                const float expectedVelocity = i < first ? 0.0f : velocityAxes[k]->maxFast.Evaluate(age);
+                const float expectedForce = i < first ? 0.0f : forceAxes[k]->maxFast.Evaluate(age) * 0.02f;
+                EXPECT_EQ((&particles.animatedVelocity[i].x)[k], expectedVelocity) << n << " " << i << " " << k;
+                EXPECT_EQ((&particles.velocity[i].x)[k], expectedForce) << n << " " << i << " " << k;
+            }
+        }
+    }
+}
