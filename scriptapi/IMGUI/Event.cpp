@@ -22,12 +22,19 @@ InternalCallSlot<brevix::String*(Event*)> s_GetCommandName("OrmelEngine.Event::g
 InternalCallSlot<KeyCode(Event*)> s_GetKeyCode("OrmelEngine.Event::get_keyCode()");
 InternalCallSlot<void(Event*)> s_Use("OrmelEngine.Event::Use()");
 InternalCallSlot<bool(Event*)> s_PopEvent("OrmelEngine.Event::PopEvent(OrmelEngine.Event)");
+InternalCallSlot<int32_t()> s_GetTypeOffset("OrmelEngine.Event::Internal_GetTypeOffset()");
 InternalCallSlot<void(void*)> s_SetNativeEvent("OrmelEngine.Event::Internal_SetNativeEvent(System.IntPtr)");
 } // namespace
 
 void Event::ctor() { Init(); }
 void Event::Finalize() { Cleanup(); }
-void Event::Init() { s_Init.Get()(this); }
+void Event::Init()
+{
+    // Before any record exists, so that a record is never read without it.
+    if (s_TypeOffset < 0)
+        s_TypeOffset = Internal_GetTypeOffset();
+    s_Init.Get()(this);
+}
 void Event::Cleanup() { s_Cleanup.Get()(this); }
 EventType Event::get_type() { return s_GetType.Get()(this); }
 EventType Event::get_rawType() { return s_GetRawType.Get()(this); }
@@ -41,12 +48,12 @@ KeyCode Event::get_keyCode() { return s_GetKeyCode.Get()(this); }
 void Event::Use() { s_Use.Get()(this); }
 bool Event::PopEvent(Event* outEvent) { return s_PopEvent.Get()(outEvent); }
 void Event::Internal_SetNativeEvent(void* ptr) { s_SetNativeEvent.Get()(ptr); }
+int32_t Event::Internal_GetTypeOffset() { return s_GetTypeOffset.Get()(); }
 
 Event* Event::s_Current;
 Event* Event::s_MasterEvent;
+int32_t Event::s_TypeOffset = -1;
 
-Event* Event::get_current() { return s_Current; }
-void Event::set_current(Event* value) { s_Current = value; }
 
 void Event::Internal_MakeMasterEventCurrent()
 {
@@ -164,8 +171,10 @@ BREVIX_DEFINE_CLASS(Event, brevix::Object, kEngineImage, kEngineNamespace, "Even
     AddBinding<&Event::Use>(d, "Use", kMethodPublic);
     AddBinding<&Event::PopEvent>(d, "PopEvent", kMethodPublic, {"outEvent"});
     AddBinding<&Event::Internal_SetNativeEvent>(d, "Internal_SetNativeEvent", kMethodAssembly, {"ptr"});
+    AddBinding<&Event::Internal_GetTypeOffset>(d, "Internal_GetTypeOffset", kMethodPrivate);
     d.AddStaticField("s_Current", &Event::s_Current, kFieldPrivate);
     d.AddStaticField("s_MasterEvent", &Event::s_MasterEvent, kFieldPrivate);
+    d.AddStaticField("s_TypeOffset", &Event::s_TypeOffset, kFieldPrivate);
     d.AddMethod<&Event::get_current>("get_current", kGetter | kMethodStatic);
     d.AddMethod<&Event::set_current>("set_current", kMethodPublic | kMethodSpecialName | kMethodStatic, {"value"});
     d.AddMethod<&Event::Internal_MakeMasterEventCurrent>("Internal_MakeMasterEventCurrent", kMethodPrivate | kMethodStatic);
