@@ -28,13 +28,7 @@ InternalCallSlot<void(void*)> s_SetNativeEvent("OrmelEngine.Event::Internal_SetN
 
 void Event::ctor() { Init(); }
 void Event::Finalize() { Cleanup(); }
-void Event::Init()
-{
-    // Before any record exists, so that a record is never read without it.
-    if (s_TypeOffset < 0)
-        s_TypeOffset = Internal_GetTypeOffset();
-    s_Init.Get()(this);
-}
+void Event::Init() { s_Init.Get()(this); }
 void Event::Cleanup() { s_Cleanup.Get()(this); }
 EventType Event::get_type() { return s_GetType.Get()(this); }
 EventType Event::get_rawType() { return s_GetRawType.Get()(this); }
@@ -54,6 +48,13 @@ Event* Event::s_Current;
 Event* Event::s_MasterEvent;
 int32_t Event::s_TypeOffset = -1;
 
+EventType Event::ReadStoredTypeFirst()
+{
+    if (m_Ptr == nullptr)
+        return get_rawType();
+    s_TypeOffset = Internal_GetTypeOffset();
+    return ReadStoredType();
+}
 
 void Event::Internal_MakeMasterEventCurrent()
 {

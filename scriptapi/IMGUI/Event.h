@@ -70,13 +70,12 @@ struct Event : brevix::Object
     EventType ReadStoredType()
     {
         EventType type;
-        return TryReadStoredType(type) ? type : ReadStoredTypeWithoutRecord();
+        return TryReadStoredType(type) ? type : ReadStoredTypeFirst();
     }
-    // False, and nothing raised, without a record. Init asks the engine for the offset before
-    // the first record is made.
+    // False, and nothing raised, without a record or before the engine was first asked.
     bool TryReadStoredType(EventType& type) const
     {
-        if (m_Ptr == nullptr)
+        if (m_Ptr == nullptr || s_TypeOffset < 0)
             return false;
         int32_t stored;
         std::memcpy(&stored, static_cast<const char*>(m_Ptr) + s_TypeOffset, sizeof stored);
@@ -111,10 +110,11 @@ struct Event : brevix::Object
 
     static Event* s_Current;
     static Event* s_MasterEvent;
-    // Where a record keeps the low 32 bits of its type; -1 until the first Init asked the engine.
+    // Where a record keeps the low 32 bits of its type; -1 until the engine was asked.
     static int32_t s_TypeOffset;
     static int32_t Internal_GetTypeOffset();
-    EventType ReadStoredTypeWithoutRecord() { return get_rawType(); }
+    // ReadStoredType without a record (raising as rawType does) or before the offset is known.
+    EventType ReadStoredTypeFirst();
 
     // Makes a record, freeing one the event already has.
     void Init();
