@@ -7,6 +7,13 @@
 // an event that already has one frees the earlier record first, and Cleanup clears m_Ptr, so
 // later calls raise instead of reading freed memory and a second Cleanup does nothing. A
 // record that is the GUI's current event stops being current when it is freed.
+//
+// The automatic layout asks on every rectangle request whether the event is a layout or a used
+// one; Internal_GetTypeOffset tells the script side once where a record keeps the low 32 bits
+// of its stored type, so that it reads them itself instead of calling in per request.
+
+#include <bit>
+#include <cstddef>
 
 #include "Runtime/Brevix/ScriptNativeRecords.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -99,6 +106,15 @@ int32_t Event_get_keyCode(ScriptingObject* self)
     return GetRef(self).keyCode;
 }
 
+int32_t Event_Internal_GetTypeOffset()
+{
+    static const InputEvent probe;
+    ptrdiff_t offset = reinterpret_cast<const char*>(&probe.type) - reinterpret_cast<const char*>(&probe);
+    if constexpr (std::endian::native == std::endian::big)
+        offset += sizeof(probe.type) - sizeof(int32_t);
+    return (int32_t)offset;
+}
+
 void Event_Internal_SetNativeEvent(void* record)
 {
     GetGUIState().SetCurrentEvent(static_cast<InputEvent*>(record));
@@ -126,6 +142,7 @@ const InternalCallRegistration kEventInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Event, get_character),
     ORMEL_INTERNAL_CALL(Event, get_commandName),
     ORMEL_INTERNAL_CALL(Event, get_keyCode),
+    ORMEL_INTERNAL_CALL(Event, Internal_GetTypeOffset),
     ORMEL_INTERNAL_CALL(Event, Internal_SetNativeEvent),
     ORMEL_INTERNAL_CALL(Event, Use),
     ORMEL_INTERNAL_CALL(Event, PopEvent),

@@ -22,6 +22,7 @@ InternalCallSlot<brevix::String*(Event*)> s_GetCommandName("OrmelEngine.Event::g
 InternalCallSlot<KeyCode(Event*)> s_GetKeyCode("OrmelEngine.Event::get_keyCode()");
 InternalCallSlot<void(Event*)> s_Use("OrmelEngine.Event::Use()");
 InternalCallSlot<bool(Event*)> s_PopEvent("OrmelEngine.Event::PopEvent(OrmelEngine.Event)");
+InternalCallSlot<int32_t()> s_GetTypeOffset("OrmelEngine.Event::Internal_GetTypeOffset()");
 InternalCallSlot<void(void*)> s_SetNativeEvent("OrmelEngine.Event::Internal_SetNativeEvent(System.IntPtr)");
 } // namespace
 
@@ -41,12 +42,19 @@ KeyCode Event::get_keyCode() { return s_GetKeyCode.Get()(this); }
 void Event::Use() { s_Use.Get()(this); }
 bool Event::PopEvent(Event* outEvent) { return s_PopEvent.Get()(outEvent); }
 void Event::Internal_SetNativeEvent(void* ptr) { s_SetNativeEvent.Get()(ptr); }
+int32_t Event::Internal_GetTypeOffset() { return s_GetTypeOffset.Get()(); }
 
 Event* Event::s_Current;
 Event* Event::s_MasterEvent;
+int32_t Event::s_TypeOffset = -1;
 
-Event* Event::get_current() { return s_Current; }
-void Event::set_current(Event* value) { s_Current = value; }
+EventType Event::ReadStoredTypeFirst()
+{
+    if (m_Ptr == nullptr)
+        return get_rawType();
+    s_TypeOffset = Internal_GetTypeOffset();
+    return ReadStoredType();
+}
 
 void Event::Internal_MakeMasterEventCurrent()
 {
@@ -164,8 +172,10 @@ BREVIX_DEFINE_CLASS(Event, brevix::Object, kEngineImage, kEngineNamespace, "Even
     AddBinding<&Event::Use>(d, "Use", kMethodPublic);
     AddBinding<&Event::PopEvent>(d, "PopEvent", kMethodPublic, {"outEvent"});
     AddBinding<&Event::Internal_SetNativeEvent>(d, "Internal_SetNativeEvent", kMethodAssembly, {"ptr"});
+    AddBinding<&Event::Internal_GetTypeOffset>(d, "Internal_GetTypeOffset", kMethodPrivate);
     d.AddStaticField("s_Current", &Event::s_Current, kFieldPrivate);
     d.AddStaticField("s_MasterEvent", &Event::s_MasterEvent, kFieldPrivate);
+    d.AddStaticField("s_TypeOffset", &Event::s_TypeOffset, kFieldPrivate);
     d.AddMethod<&Event::get_current>("get_current", kGetter | kMethodStatic);
     d.AddMethod<&Event::set_current>("set_current", kMethodPublic | kMethodSpecialName | kMethodStatic, {"value"});
     d.AddMethod<&Event::Internal_MakeMasterEventCurrent>("Internal_MakeMasterEventCurrent", kMethodPrivate | kMethodStatic);

@@ -11,6 +11,7 @@
 // and modifiers, then key events by key code and mouse events by position (the Vector2
 // equality); other types only as the same object.
 #include <cstdint>
+#include <cstring>
 
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/KeyCode.h"
@@ -61,6 +62,26 @@ struct Event : brevix::Object
 
     EventType get_type();
     EventType get_rawType();
+    // The stored type, as rawType gives it, read from the record itself. The automatic layout
+    // asks on every rectangle request whether the event is Layout or Used, which the GUI
+    // state's filter passes unchanged, and an internal call each time would cost more than the
+    // request; the engine tells once where the record keeps its type. Without a record,
+    // NullReferenceException "GetRef" as from the internal call.
+    EventType ReadStoredType()
+    {
+        EventType type;
+        return TryReadStoredType(type) ? type : ReadStoredTypeFirst();
+    }
+    // False, and nothing raised, without a record or before the engine was first asked.
+    bool TryReadStoredType(EventType& type) const
+    {
+        if (m_Ptr == nullptr || s_TypeOffset < 0)
+            return false;
+        int32_t stored;
+        std::memcpy(&stored, static_cast<const char*>(m_Ptr) + s_TypeOffset, sizeof stored);
+        type = (EventType)stored;
+        return true;
+    }
     EventType GetTypeForControl(int32_t controlID);
     Vector2 get_mousePosition();
     Vector2 get_delta();
@@ -77,8 +98,8 @@ struct Event : brevix::Object
     // Makes the record the GUI state's current event.
     static void Internal_SetNativeEvent(void* ptr);
 
-    static Event* get_current();
-    static void set_current(Event* value);
+    static Event* get_current() { return s_Current; }
+    static void set_current(Event* value) { s_Current = value; }
     // Made on first use, then current for the rest of the process.
     static void Internal_MakeMasterEventCurrent();
     bool get_isKey();
@@ -89,6 +110,11 @@ struct Event : brevix::Object
 
     static Event* s_Current;
     static Event* s_MasterEvent;
+    // Where a record keeps the low 32 bits of its type; -1 until the engine was asked.
+    static int32_t s_TypeOffset;
+    static int32_t Internal_GetTypeOffset();
+    // ReadStoredType without a record (raising as rawType does) or before the offset is known.
+    EventType ReadStoredTypeFirst();
 
     // Makes a record, freeing one the event already has.
     void Init();

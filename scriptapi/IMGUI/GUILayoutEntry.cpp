@@ -338,10 +338,8 @@ void GUILayoutGroup::ApplyStyleSettings(GUIStyle* style)
     m_Margin->set_bottom(margin->get_bottom());
 }
 
-GUILayoutEntry* GUILayoutGroup::GetNext()
+void GUILayoutGroup::RaisePastLastEntry()
 {
-    if (cursor < entries->get_Count())
-        return entries->get_Item(cursor++);
     Event* current = Event::get_current();
     EventType raw = current != nullptr ? current->get_rawType() : EventType::Ignore;
     const std::string eventName = brevix::ToUtf8(brevix::ObjectToString(brevix::Box(brevix::ClassOf<EventType>(), &raw)));

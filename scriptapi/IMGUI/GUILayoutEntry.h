@@ -107,8 +107,15 @@ struct GUILayoutGroup : GUILayoutEntry
     void ApplyStyleSettings(GUIStyle* style);
     void ResetCursor() { cursor = 0; }
     // ArgumentException "Getting control N's position in a group with only M controls when
-    // doing <event>\nAborting" past the last entry.
-    GUILayoutEntry* GetNext();
+    // doing <event>\nAborting" past the last entry. Inline: every rectangle request of a walk
+    // takes one entry.
+    GUILayoutEntry* GetNext()
+    {
+        if (cursor < entries->get_Count())
+            return entries->get_Item(cursor++);
+        RaisePastLastEntry();
+    }
+    [[noreturn]] void RaisePastLastEntry();
     void Add(GUILayoutEntry* e);
     void CalcWidth();
     void SetHorizontal(float x, float width);

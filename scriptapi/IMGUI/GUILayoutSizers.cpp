@@ -238,7 +238,7 @@ Rect GUIGridSizer::GetRect(brevix::Array<GUIContent*>* contents, int32_t xCount,
         brevix::NotNull(GUILayoutUtility::Current()->topLevel)->Add(grid);
         return Rect{0.0f, 0.0f, 0.0f, 0.0f};
     }
-    return brevix::NotNull(GUILayoutUtility::Current()->topLevel)->GetNext()->rect;
+    return brevix::NotNull(brevix::NotNull(GUILayoutUtility::Current()->topLevel)->GetNext())->rect;
 }
 
 BREVIX_DEFINE_CLASS(GUIGridSizer, GUILayoutEntry, kEngineImage, kEngineNamespace, "GUIGridSizer",

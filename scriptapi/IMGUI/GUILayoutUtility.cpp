@@ -26,9 +26,28 @@ T* MadeNode()
     return node;
 }
 
+// The current event's stored type. The layout only tells Layout and Used from the rest, which
+// the GUI state's filter passes unchanged, so the record's own type answers without a call.
 EventType LayoutEventType()
 {
-    return brevix::NotNull(Event::get_current())->get_type();
+    return brevix::NotNull(Event::get_current())->ReadStoredType();
+}
+
+// `current` is the last field the class initialiser sets: once it is there the class is ready,
+// and the requests of a walk skip the runtime's initialisation check.
+LayoutCache* ReadyCache()
+{
+    if (GUILayoutUtility::current == nullptr)
+        brevix::RunClassInit(GUILayoutUtility::StaticClass());
+    return GUILayoutUtility::current;
+}
+
+[[gnu::noinline]] void AppendEntry(float minWidth, float maxWidth, float minHeight, float maxHeight,
+                                   GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
+{
+    auto* entry = brevix::New<GUILayoutEntry>();
+    entry->ctor(minWidth, maxWidth, minHeight, maxHeight, style, options);
+    brevix::NotNull(GUILayoutUtility::current->topLevel)->Add(entry);
 }
 
 float ClampedBetween(float value, float low, float high)
@@ -128,15 +147,12 @@ void GUILayoutUtility::cctor()
 {
     storedLayouts = brevix::Dictionary<int32_t, LayoutCache*>::Create();
     storedWindows = brevix::Dictionary<int32_t, LayoutCache*>::Create();
-    current = MadeNode<LayoutCache>();
     kDummyRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // Last: ReadyCache takes a set `current` for a finished initialiser.
+    current = MadeNode<LayoutCache>();
 }
 
-LayoutCache* GUILayoutUtility::Current()
-{
-    brevix::RunClassInit(StaticClass());
-    return current;
-}
+LayoutCache* GUILayoutUtility::Current() { return ReadyCache(); }
 
 LayoutCache* GUILayoutUtility::SelectIDList(int32_t instanceID, bool isWindow)
 {
@@ -239,15 +255,12 @@ Rect GUILayoutUtility::GetRect(GUIContent* content, GUIStyle* style, brevix::Arr
     return DoGetRect(content, style, options);
 }
 
-Rect GUILayoutUtility::GetRect(float width, float height, GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
-{
-    return DoGetRect(width, width, height, height, style, options);
-}
-
 Rect GUILayoutUtility::DoGetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
 {
     GUIUtility::CheckOnGUI();
-    brevix::RunClassInit(StaticClass());
+    if (GUILayoutEntry* next = NextInWalk())
+        return next->rect;
+    LayoutCache* in = ReadyCache();
     switch (LayoutEventType())
     {
     case EventType::Layout:
@@ -255,40 +268,34 @@ Rect GUILayoutUtility::DoGetRect(GUIContent* content, GUIStyle* style, brevix::A
         {
             auto* sizer = brevix::New<GUIWordWrapSizer>();
             sizer->ctor(style, content, options);
-            brevix::NotNull(current->topLevel)->Add(sizer);
+            brevix::NotNull(in->topLevel)->Add(sizer);
         }
         else
         {
             const Vector2 size = style->CalcSize(content);
-            auto* entry = brevix::New<GUILayoutEntry>();
-            entry->ctor(size.x, size.x, size.y, size.y, style, options);
-            brevix::NotNull(current->topLevel)->Add(entry);
+            AppendEntry(size.x, size.x, size.y, size.y, style, options);
         }
         return kDummyRect;
     case EventType::Used:
         return kDummyRect;
     default:
-        return brevix::NotNull(current->topLevel)->GetNext()->rect;
+        return brevix::NotNull(brevix::NotNull(in->topLevel)->GetNext())->rect;
     }
 }
 
 Rect GUILayoutUtility::DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
                                  brevix::Array<GUILayoutOption*>* options)
 {
-    brevix::RunClassInit(StaticClass());
+    LayoutCache* in = ReadyCache();
     switch (LayoutEventType())
     {
     case EventType::Layout:
-    {
-        auto* entry = brevix::New<GUILayoutEntry>();
-        entry->ctor(minWidth, maxWidth, minHeight, maxHeight, style, options);
-        brevix::NotNull(current->topLevel)->Add(entry);
+        AppendEntry(minWidth, maxWidth, minHeight, maxHeight, style, options);
         return kDummyRect;
-    }
     case EventType::Used:
         return kDummyRect;
     default:
-        return brevix::NotNull(current->topLevel)->GetNext()->rect;
+        return brevix::NotNull(brevix::NotNull(in->topLevel)->GetNext())->rect;
     }
 }
 
@@ -314,7 +321,8 @@ GUILayoutGroup* OpenLayoutGroup(GUIStyle* style, brevix::Array<GUILayoutOption*>
         GUILayoutEntry* next = brevix::NotNull(parent)->GetNext();
         if (next == nullptr || !brevix::IsInstanceOf(next, GUILayoutGroup::StaticClass()))
         {
-            EventType shown = type;
+            // As the GUI state's filter shows it.
+            EventType shown = Event::get_current()->get_type();
             brevix::RaiseArgument("GUILayout: Mismatched LayoutGroup." +
                                   brevix::ToUtf8(brevix::ObjectToString(
                                       brevix::Box(brevix::ClassOf<EventType>(), &shown))));

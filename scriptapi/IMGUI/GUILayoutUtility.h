@@ -11,6 +11,7 @@
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "scriptapi/Core/GenericStack.h"
+#include "scriptapi/IMGUI/Event.h"
 #include "scriptapi/IMGUI/GUILayoutEntry.h"
 
 namespace OrmelEngine
@@ -52,6 +53,26 @@ struct GUILayoutUtility : brevix::Object
     static GUIStyle* s_SpaceStyle;
     static void cctor();
     static LayoutCache* Current();
+    // The entry a request of a walk takes in the common case, without a call: the class is
+    // ready, the current event has a record whose stored type is neither Layout nor Used, and
+    // the innermost open group has an entry left. Null, having changed nothing, for anything
+    // else: the request then goes the general way, which checks it all again and raises what
+    // is wrong.
+    static GUILayoutEntry* NextInWalk()
+    {
+        Event* event = Event::get_current();
+        EventType type;
+        if (current == nullptr || event == nullptr || !event->TryReadStoredType(type) || type == EventType::Layout ||
+            type == EventType::Used)
+            return nullptr;
+        GUILayoutGroup* group = current->topLevel;
+        if (group == nullptr || (uint32_t)group->cursor >= (uint32_t)group->entries->get_Count())
+            return nullptr;
+        GUILayoutEntry* next = (*group->entries->_items)[(uint32_t)group->cursor];
+        if (next != nullptr)
+            ++group->cursor;
+        return next;
+    }
 
     static LayoutCache* SelectIDList(int32_t instanceID, bool isWindow);
     static void Begin(int32_t instanceID);
@@ -62,7 +83,12 @@ struct GUILayoutUtility : brevix::Object
     static void LayoutSingleGroup(GUILayoutGroup* i);
 
     static Rect GetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options);
-    static Rect GetRect(float width, float height, GUIStyle* style, brevix::Array<GUILayoutOption*>* options);
+    static Rect GetRect(float width, float height, GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
+    {
+        if (GUILayoutEntry* next = NextInWalk())
+            return next->rect;
+        return DoGetRect(width, width, height, height, style, options);
+    }
     static Rect DoGetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options);
     static Rect DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
                           brevix::Array<GUILayoutOption*>* options);

@@ -493,10 +493,9 @@ void GUIStyle::SetFontInternal(Font* value) { s_SetFontInternal.Get()(this, valu
 brevix::String* GUIStyle::ToString() { return FormatText(u"GUIStyle '{0}'", get_name()); }
 void GUIStyle::SetDefaultFont(Font* font) { s_SetDefaultFont.Get()(font); }
 
-GUIStyle* GUIStyle::get_none()
+GUIStyle* GUIStyle::MakeNone()
 {
-    if (s_None == nullptr)
-        s_None = Made<GUIStyle>();
+    s_None = Made<GUIStyle>();
     return s_None;
 }
 

@@ -205,7 +205,8 @@ struct GUIStyle : brevix::Object
     brevix::String* ToString();
 
     static void SetDefaultFont(Font* font);
-    static GUIStyle* get_none();
+    static GUIStyle* get_none() { return s_None != nullptr ? s_None : MakeNone(); }
+    static GUIStyle* MakeNone();
     // A named style of the current skin.
     static GUIStyle* op_Implicit(brevix::String* str);
 

@@ -373,12 +373,10 @@ TEST_F(GUILayout, TheLayoutEventRecordsAndTheNextEventsWalkTheSameTree)
     };
     pass(oe::EventType::Layout, inLayout);
     pass(oe::EventType::Repaint, inRepaint);
-    EXPECT_EQ(inLayout.m_Width, 1.0f);
-    EXPECT_EQ(inLayout.m_Height, 1.0f);
+    EXPECT_EQ(inLayout, (oe::Rect{0, 0, 1, 1}));
     const oe::Vector2 size = margined->CalcSize(oe::GUIContent::Temp(S("abc")));
     // The root has no style: the label's margin became the root's own.
-    EXPECT_EQ(inRepaint.m_XMin, 0.0f);
-    EXPECT_EQ(inRepaint.m_Width, size.x);
+    EXPECT_EQ(inRepaint, (oe::Rect{0, 0, size.x, size.y}));
 
     // A used event answers the dummy without moving the walk; groups are still appended.
     int32_t entriesBefore = 0;
@@ -438,9 +436,63 @@ TEST_F(GUILayout, TheLayoutEventRecordsAndTheNextEventsWalkTheSameTree)
     });
 }
 
+// The walk reads the event's stored type on every request, so it follows the event as GUI code
+// and the engine change it within one OnGUI.
+TEST_F(GUILayout, AWalkFollowsTheEventAsItChangesDuringTheCall)
+{
+    auto request = [] { return oe::GUILayoutUtility::GetRect(10, 10, oe::GUIStyle::get_none(), nullptr); };
+    // As the dispatch does before every event: a fresh tree of three entries.
+    auto layout = [&] {
+        Pass(oe::EventType::Layout, 0, 0, [&] {
+            oe::GUIUtility::BeginGUI(0, 406, 1);
+            for (int i = 0; i < 3; ++i)
+                request();
+            oe::GUIUtility::EndGUI(1);
+        });
+        return oe::GUILayoutUtility::SelectIDList(406, false)->topLevel;
+    };
+    oe::GUILayoutGroup* root = layout();
+    ASSERT_EQ(root->entries->get_Count(), 3);
+    const oe::Rect second = root->entries->get_Item(1)->rect, third = root->entries->get_Item(2)->rect;
+    ASSERT_NE(second, third);
+
+    Pass(oe::EventType::MouseDown, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 406, 1);
+        EXPECT_EQ(request(), root->entries->get_Item(0)->rect);
+        // Used by GUI code: the dummy, the walk stays where it is.
+        oe::Event::get_current()->Use();
+        EXPECT_EQ(request(), (oe::Rect{0, 0, 1, 1}));
+        EXPECT_EQ(root->cursor, 1);
+        // The engine writes the record itself; the next request sees it.
+        Record().type = (uint32_t)oe::EventType::MouseUp;
+        EXPECT_EQ(request(), second);
+        // A disabled GUI shows the press as Ignore, which walks on like any other event.
+        Record().type = (uint32_t)oe::EventType::MouseDown;
+        oe::GUI::set_enabled(false);
+        ASSERT_EQ(oe::Event::get_current()->get_type(), oe::EventType::Ignore);
+        EXPECT_EQ(request(), third);
+        oe::GUI::set_enabled(true);
+        oe::GUIUtility::EndGUI(1);
+    });
+
+    root = layout();
+    Pass(oe::EventType::Repaint, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 406, 1);
+        // An event without a record fails as its type's internal call does.
+        oe::Event* master = oe::Event::get_current();
+        oe::Event::set_current(brevix::New<oe::Event>());
+        EXPECT_EQ(RaisedBy(request), "NullReferenceException: GetRef");
+        oe::Event::set_current(master);
+        // A group holding no entry where the walk is: NullReferenceException, not a crash.
+        root->entries->set_Item(0, nullptr);
+        EXPECT_EQ(RaisedBy(request).rfind("NullReferenceException", 0), 0u);
+        oe::GUIUtility::EndGUI(1);
+    });
+}
+
 TEST_F(GUILayout, RootsFitTheScreenAndCachesAreKeptApartByKind)
 {
-    // No layout calls: the root is its padding alone.
+    // No layout calls: the root is its padding alone, none for the root's own empty style.
     Pass(oe::EventType::Layout, 0, 0, [&] {
         oe::GUIUtility::BeginGUI(0, 403, 1);
         oe::GUIUtility::EndGUI(1);
@@ -448,6 +500,20 @@ TEST_F(GUILayout, RootsFitTheScreenAndCachesAreKeptApartByKind)
     oe::LayoutCache* empty = oe::GUILayoutUtility::SelectIDList(403, false);
     EXPECT_EQ(empty->topLevel->rect.m_Width, 0.0f);
     EXPECT_EQ(empty->topLevel->rect.m_Height, 0.0f);
+    Pass(oe::EventType::Layout, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 405, 1);
+        oe::GUIStyle* padded = Made<oe::GUIStyle>();
+        oe::RectOffset* padding = padded->get_padding();
+        padding->set_left(3);
+        padding->set_right(5);
+        padding->set_top(2);
+        padding->set_bottom(4);
+        oe::GUILayoutUtility::Current()->topLevel->set_style(padded);
+        oe::GUIUtility::EndGUI(1);
+    });
+    oe::GUILayoutGroup* paddedRoot = oe::GUILayoutUtility::SelectIDList(405, false)->topLevel;
+    EXPECT_EQ(paddedRoot->rect.m_Width, 8.0f);
+    EXPECT_EQ(paddedRoot->rect.m_Height, 6.0f);
 
     TestScreenWidth() = 120;
     Pass(oe::EventType::Layout, 0, 0, [&] {

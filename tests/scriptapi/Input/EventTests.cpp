@@ -103,6 +103,12 @@ TEST(ScriptEvent, TheFilterOfTheGUIStateAsAWhole)
             EXPECT_EQ(row.shown[i], (int32_t)event->get_type())
                 << "type " << types[i] << " enabled " << row.enabled << " inside " << row.inside;
             EXPECT_EQ(types[i], (int32_t)event->get_rawType());
+            EXPECT_EQ(types[i], (int32_t)event->ReadStoredType());
+            // The layout reads the stored type for these two, which every state shows as stored.
+            if (types[i] == 8 || types[i] == 12)
+            {
+                EXPECT_EQ(types[i], (int32_t)event->get_type());
+            }
             // Without a hot control a control sees what the GUI sees.
             EXPECT_EQ(row.shown[i], (int32_t)event->GetTypeForControl(5));
             event->Cleanup();
@@ -158,6 +164,14 @@ TEST(ScriptEvent, WhileAControlHoldsThePointerTheOthersSeeLess)
 
 TEST(ScriptEvent, FieldsReadTheRecord)
 {
+    {
+        // The type is the low 32 bits of the stored value, read in place as well.
+        Event* event = NewEvent();
+        Record(event).type = (uint64_t{0x7f} << 32) | 8u;
+        EXPECT_EQ(oe::EventType::Layout, event->get_rawType());
+        EXPECT_EQ(oe::EventType::Layout, event->ReadStoredType());
+        event->Cleanup();
+    }
     Event* event = NewEvent();
     InputEvent& record = Record(event);
     record.type = kKeyDown;
@@ -226,6 +240,7 @@ TEST(ScriptEvent, AnEventWithoutARecordRaisesGetRefAndCleansUpOnce)
     std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"type", [&] { event->get_type(); }},
         {"rawType", [&] { event->get_rawType(); }},
+        {"stored type", [&] { event->ReadStoredType(); }},
         {"GetTypeForControl", [&] { event->GetTypeForControl(1); }},
         {"mousePosition", [&] { event->get_mousePosition(); }},
         {"delta", [&] { event->get_delta(); }},
