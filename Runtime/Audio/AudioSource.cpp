@@ -22,6 +22,12 @@ float Bounded(float value, float low, float high, float fallback)
 {
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
 }
+
+// Equal as sent: the same bits (a NaN never equals what was sent, so it is sent again).
+bool SameBits(float sent, float value)
+{
+    return sent == value && std::signbit(sent) == std::signbit(value);
+}
 } // namespace
 
 AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
@@ -603,11 +609,15 @@ void AudioSource::ChannelEnded(FmodChannel* channel)
     LeaveListsWhenSilent();
 }
 
-bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity)
+bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity, bool checked)
 {
     bool paused = false;
-    if (FmodChannelGetPaused(channel, &paused) == kFmodErrInvalidHandle)
+    if (!checked && FmodChannelGetPaused(channel, &paused) == kFmodErrInvalidHandle)
         return false;
+    // Only the main channel's values are remembered; a new channel starts from nothing.
+    Sent3DValues* sent = channel == m_Channel ? &m_Sent3D : nullptr;
+    if (sent != nullptr && sent->channel != channel)
+        *sent = Sent3DValues{channel, {NAN, NAN, NAN}, NAN, NAN};
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     Vector3f position(0, 0, 0);
@@ -621,7 +631,17 @@ bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity
     const FmodVector orientation{forward.x, forward.y, forward.z};
     const FmodVector kitPosition{position.x, position.y, position.z};
     const FmodVector kitVelocity{velocity.x, velocity.y, velocity.z};
-    FmodChannelSet3DConeOrientation(channel, &orientation);
+    if (sent == nullptr || !SameBits(sent->orientation[0], orientation.x) ||
+        !SameBits(sent->orientation[1], orientation.y) || !SameBits(sent->orientation[2], orientation.z))
+    {
+        FmodChannelSet3DConeOrientation(channel, &orientation);
+        if (sent != nullptr)
+        {
+            sent->orientation[0] = orientation.x;
+            sent->orientation[1] = orientation.y;
+            sent->orientation[2] = orientation.z;
+        }
+    }
     FmodChannelSet3DAttributes(channel, &kitPosition, &kitVelocity);
     AudioManager* manager = GetAudioManagerPtr();
     Behaviour* listener = manager != nullptr ? manager->GetFirstListener() : nullptr;
@@ -637,9 +657,23 @@ bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity
                                        curve.GetKey(0).time, curve.GetKey(curve.GetKeyCount() - 1).time);
             return AnimationCurveEvaluateWithoutCache(curve, t);
         };
-        FmodChannelSet3DPanLevel(channel, Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f));
+        const float panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
+        if (sent == nullptr || !SameBits(sent->panLevel, panLevel))
+        {
+            FmodChannelSet3DPanLevel(channel, panLevel);
+            if (sent != nullptr)
+                sent->panLevel = panLevel;
+        }
         if (GetClipPointer() != nullptr)
-            FmodChannelSet3DSpread(channel, Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f));
+        {
+            const float spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+            if (sent == nullptr || !SameBits(sent->spread, spread))
+            {
+                FmodChannelSet3DSpread(channel, spread);
+                if (sent != nullptr)
+                    sent->spread = spread;
+            }
+        }
     }
     m_LastPosition = position;
     return true;
@@ -681,7 +715,7 @@ void AudioSource::Update3D()
             m_Channel = nullptr;
         }
         else if (!paused)
-            Update3DChannel(m_Channel, velocity);
+            Update3DChannel(m_Channel, velocity, true);
     }
     LeaveListsWhenSilent();
 }

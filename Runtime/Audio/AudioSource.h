@@ -185,7 +185,8 @@ private:
     void Unpause(FmodChannel* channel);
     void RunIn(uint32_t mode);
     void Update3D();
-    bool Update3DChannel(FmodChannel* channel, const Vector3f& velocity);
+    // `checked`: the caller has just seen the channel valid and playing.
+    bool Update3DChannel(FmodChannel* channel, const Vector3f& velocity, bool checked = false);
     // The position of the game object, (0, 0, 0) without a transform.
     Vector3f WorldPosition() const;
     // Leaves the manager's lists once nothing plays.
@@ -238,6 +239,15 @@ private:
     bool m_HasScheduledEnd;
     uint32_t m_UpdateMode;
     Vector3f m_LastPosition;
+    // What the last 3D update gave the main channel, so that an unchanged cone, pan level or
+    // spread is not sent again each frame; `channel` null when nothing was sent.
+    struct Sent3DValues
+    {
+        FmodChannel* channel = nullptr;
+        float orientation[3] = {0, 0, 0};
+        float panLevel = -1.0f;
+        float spread = -1.0f;
+    } m_Sent3D;
     // Frames into the clip where the next play starts.
     uint32_t m_StartOffset;
 };
