@@ -119,7 +119,12 @@ void CanvasManager::AddCanvas(UI::Canvas& canvas)
 void CanvasManager::RemoveCanvas(UI::Canvas& canvas)
 {
     m_RootCanvases.erase(std::remove(m_RootCanvases.begin(), m_RootCanvases.end(), &canvas), m_RootCanvases.end());
-    m_PendingRenderers.erase(&canvas);
+    auto found = m_PendingRenderers.find(&canvas);
+    if (found == m_PendingRenderers.end())
+        return;
+    for (UI::CanvasRenderer* renderer : found->second)
+        LeavePending(*renderer, &canvas);
+    m_PendingRenderers.erase(found);
 }
 
 int CanvasManager::GetRenderOrder(const UI::Canvas& canvas) const
@@ -145,10 +150,19 @@ void CanvasManager::SortCanvases()
 
 // ---- Pending renderers ---------------------------------------------------------------------------
 
+void CanvasManager::LeavePending(UI::CanvasRenderer& renderer, UI::Canvas* canvas)
+{
+    if (renderer.GetPendingCanvas() == canvas)
+        renderer.SetPendingCanvas(nullptr);
+}
+
 void CanvasManager::MarkRendererDirty(UI::Canvas* canvas, UI::CanvasRenderer& renderer)
 {
-    if (canvas != nullptr)
-        m_PendingRenderers[canvas].insert(&renderer);
+    // A renderer changed several times before its canvas updates waits once.
+    if (canvas == nullptr || renderer.GetPendingCanvas() == canvas)
+        return;
+    m_PendingRenderers[canvas].insert(&renderer);
+    renderer.SetPendingCanvas(canvas);
 }
 
 void CanvasManager::ForgetRenderer(UI::Canvas* canvas, UI::CanvasRenderer& renderer)
@@ -156,12 +170,14 @@ void CanvasManager::ForgetRenderer(UI::Canvas* canvas, UI::CanvasRenderer& rende
     auto found = m_PendingRenderers.find(canvas);
     if (found != m_PendingRenderers.end())
         found->second.erase(&renderer);
+    LeavePending(renderer, canvas);
 }
 
 void CanvasManager::ForgetRendererEverywhere(UI::CanvasRenderer& renderer)
 {
     for (auto& pending : m_PendingRenderers)
         pending.second.erase(&renderer);
+    renderer.SetPendingCanvas(nullptr);
 }
 
 bool CanvasManager::IsRendererPending(UI::Canvas* canvas, UI::CanvasRenderer& renderer) const
@@ -178,6 +194,8 @@ void CanvasManager::FlushRenderers(UI::Canvas& canvas)
     // A flush may not add to the set it runs over: take the set first.
     std::set<UI::CanvasRenderer*> pending;
     pending.swap(found->second);
+    for (UI::CanvasRenderer* renderer : pending)
+        LeavePending(*renderer, &canvas);
     for (UI::CanvasRenderer* renderer : pending)
         renderer->Flush();
 }

@@ -64,6 +64,8 @@ public:
 private:
     // The list as it stands: a step may add or remove canvases.
     std::vector<UI::Canvas*> ListedOfMode(int mode) const;
+    // The renderer has left the canvas's pending set.
+    static void LeavePending(UI::CanvasRenderer& renderer, UI::Canvas* canvas);
 
     Camera* m_PreparedCamera = nullptr;
     std::vector<UI::Canvas*> m_RootCanvases;

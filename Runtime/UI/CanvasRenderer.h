@@ -97,6 +97,11 @@ public:
     void OnTransformChanged(int mask);
     void OnCanvasGroupChanged();
 
+    // The canvas whose pending set the canvas manager last put this renderer in, while it is
+    // still there (null otherwise): marking a renderer that already waits costs a test.
+    Canvas* GetPendingCanvas() const { return m_PendingCanvas; }
+    void SetPendingCanvas(Canvas* canvas) { m_PendingCanvas = canvas; }
+
 private:
     void SetDirty(uint16_t flags);
     void MakeStencilMaterials();
@@ -118,6 +123,7 @@ private:
     bool m_IsMask;
     // By identifier: a canvas destroyed before its renderers resolves to null.
     PPtr<Canvas> m_Canvas;
+    Canvas* m_PendingCanvas = nullptr;
     CanvasRendererSlot m_MainSlot;
     CanvasRendererSlot m_MaskEndSlot;
 };

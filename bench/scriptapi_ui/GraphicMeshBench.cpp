@@ -2,7 +2,8 @@
 // rebuilding the vertices of 1,000 dirty raw images (a quad each, handed to their canvas
 // renderers) against 4,000 vertices written plainly, and the sliced meshes of 10,000 images
 // (36 vertices each, into one reused list) against 360,000 vertices written plainly. The marking
-// before each pass is left out of its time. Warm passes must allocate nothing.
+// before each pass is left out of its time. Warm passes must allocate nothing. Both subjects are
+// checked to write the vertices their baselines write.
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderData.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
@@ -114,6 +116,11 @@ void RawImageRegistryPass(benchmark::State& state)
     };
     markAll();
     registry->PerformUpdate();
+    // A raw image without a texture draws nothing here (there is no white texture without a
+    // device): the pass must hand each renderer its quad.
+    for (int32_t i = 0; i < images->Count(); ++i)
+        if (s_Objects[(size_t)i]->QueryComponent<UI::CanvasRenderer>()->GetVertexCount() != 4)
+            state.SkipWithError("a raw image's canvas renderer did not get a quad");
     ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
     for (auto _ : state)
     {
@@ -183,6 +190,12 @@ int main(int argc, char** argv)
     root->Activate();
     s_RawImagesHandle = MakeGraphics<OrmelEngine::UI::RawImage>(root, kRawImages, Vector2f(100.0f, 50.0f),
                                                                 OrmelEngine::UI::RawImage::StaticClass());
+    // Each raw image shows a 100 x 50 texture over its whole rect.
+    auto* picture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    picture->InitTexture(100, 50, kTexFormatRGBA32, 0, 1);
+    brevix::Array<OrmelEngine::UI::RawImage*>* raw = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
+    for (int32_t i = 0; i < raw->Count(); ++i)
+        (*raw)[i]->m_Texture = static_cast<OrmelEngine::Texture*>(ScriptObjectFor(picture));
 
     // A 32-pixel sprite with borders of 8, a canvas unit a pixel.
     auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
@@ -215,5 +228,6 @@ int main(int argc, char** argv)
     DestroyObjectHighLevel(root);
     DestroyObjectHighLevel(sprite);
     DestroyObjectHighLevel(texture);
+    DestroyObjectHighLevel(picture);
     return result;
 }

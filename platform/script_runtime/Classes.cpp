@@ -286,6 +286,62 @@ static void BuildVirtualTable(Class* k) {
     }
 }
 
+// Every interface of the class, once, when the classes it takes them from know theirs; a class
+// reached again while it is still being described keeps asking through the hierarchy.
+static void CollectInterfaces(Class* k) {
+    std::vector<Class*> all;
+    auto take = [&](const Class* from) {
+        if (from == nullptr) return true;
+        if (!from->allInterfacesKnown) return false;
+        for (Class* i : from->allInterfaces)
+            if (std::find(all.begin(), all.end(), i) == all.end()) all.push_back(i);
+        return true;
+    };
+    if (k->interface) all.push_back(k);
+    if (!take(k->parent)) return;
+    for (Class* i : k->interfaces)
+        if (i == nullptr || !take(i)) return;
+    k->allInterfaces = std::move(all);
+    if (k->parent) k->lineage = k->parent->lineage;
+    k->lineage.push_back(k);
+    k->allInterfacesKnown = true;
+}
+
+static size_t InterfaceCacheStart(const Method* method) {
+    return (reinterpret_cast<uintptr_t>(method) >> 4) & (Class::kInterfaceCacheSize - 1);
+}
+
+static const Method* CachedInterfaceTarget(const Class* k, const Method* method) {
+    const Class::InterfaceCacheEntry* table = k->interfaceCache.load(std::memory_order_acquire);
+    if (table == nullptr) return nullptr;
+    for (size_t n = 0, i = InterfaceCacheStart(method); n < Class::kInterfaceCacheSize;
+         ++n, i = (i + 1) & (Class::kInterfaceCacheSize - 1)) {
+        const Method* key = table[i].method.load(std::memory_order_acquire);
+        if (key == method) return table[i].target.load(std::memory_order_relaxed);
+        if (key == nullptr) return nullptr;
+    }
+    return nullptr;
+}
+
+// Under the metadata lock.
+static void CacheInterfaceTarget(Class* k, const Method* method, const Method* target) {
+    Class::InterfaceCacheEntry* table = k->interfaceCache.load(std::memory_order_relaxed);
+    if (table == nullptr) {
+        table = new Class::InterfaceCacheEntry[Class::kInterfaceCacheSize];
+        k->interfaceCache.store(table, std::memory_order_release);
+    }
+    for (size_t n = 0, i = InterfaceCacheStart(method); n < Class::kInterfaceCacheSize;
+         ++n, i = (i + 1) & (Class::kInterfaceCacheSize - 1)) {
+        const Method* key = table[i].method.load(std::memory_order_relaxed);
+        if (key == method) return;
+        if (key == nullptr) {
+            table[i].target.store(target, std::memory_order_relaxed);
+            table[i].method.store(method, std::memory_order_release);
+            return;
+        }
+    }
+}
+
 } // namespace detail
 
 using detail::State;
@@ -301,6 +357,7 @@ void EnsureMembers(Class* k) {
     if (k->sharedBody) detail::SubstituteSharedArgument(k);
     for (Class* iface : k->interfaces) EnsureMembers(iface);
     detail::BuildVirtualTable(k);
+    detail::CollectInterfaces(k);
     detail::RegisterStaticFields(k);
     k->describing = false;
     k->membersReady.store(true, std::memory_order_release);
@@ -358,6 +415,14 @@ Class* FindClass(std::string_view nameSpace, std::string_view name) {
 
 bool ClassIsSubclassOf(Class* klass, Class* base) {
     if (klass == nullptr || base == nullptr) return false;
+    if (klass->rank == 0 && klass->membersReady.load(std::memory_order_acquire) && klass->allInterfacesKnown) {
+        if (base->interface)
+            return std::find(klass->allInterfaces.begin(), klass->allInterfaces.end(), base) != klass->allInterfaces.end();
+        if (base->membersReady.load(std::memory_order_acquire) && base->allInterfacesKnown) {
+            const size_t depth = base->lineage.size() - 1;
+            return depth < klass->lineage.size() && klass->lineage[depth] == base;
+        }
+    }
     for (Class* c = klass; c; c = c->parent) {
         if (c == base) return true;
         if (base->interface) {
@@ -491,9 +556,13 @@ const Method* ClassVirtualMethod(Class* klass, const Method* method) {
     if (klass == nullptr || method == nullptr) return method;
     EnsureMembers(klass);
     if (method->klass->interface) {
+        if (const Method* cached = detail::CachedInterfaceTarget(klass, method)) return cached;
         std::lock_guard lock(State().metadataMutex);
         auto it = klass->interfaceMap.find(method);
-        if (it != klass->interfaceMap.end()) return it->second;
+        if (it != klass->interfaceMap.end()) {
+            detail::CacheInterfaceTarget(klass, method, it->second);
+            return it->second;
+        }
         const Method* found = method;
         for (Class* c = klass; c && found == method; c = c->parent) {
             for (const Method* m : ClassMethods(c)) {
@@ -505,6 +574,7 @@ const Method* ClassVirtualMethod(Class* klass, const Method* method) {
             }
         }
         klass->interfaceMap.emplace(method, found);
+        detail::CacheInterfaceTarget(klass, method, found);
         return found;
     }
     if (method->slot >= 0 && static_cast<size_t>(method->slot) < klass->vtable.size() &&

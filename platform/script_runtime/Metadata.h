@@ -174,9 +174,26 @@ struct Class {
 
     // Class initialisation: 0 not run, 1 running, 2 done, 3 failed.
     std::atomic<int> initState{0};
-    Object* typeObject = nullptr;    // System.Type, kept alive by the runtime's roots
+    std::atomic<Object*> typeObject{nullptr}; // System.Type, kept alive by the reflection cache's handle
     std::atomic<Class*> arrayClass{nullptr}; // one-dimensional array of this class
     std::unordered_map<const Method*, const Method*> interfaceMap;
+    // The interface methods resolved so far, read without the metadata lock by every dispatch
+    // after the first: an entry is filled under the lock, the override before the method it
+    // answers, and never changed. Made with the first resolution; a full table leaves further
+    // methods to the map.
+    struct InterfaceCacheEntry {
+        std::atomic<const Method*> method{nullptr};
+        std::atomic<const Method*> target{nullptr};
+    };
+    static constexpr size_t kInterfaceCacheSize = 32;
+    std::atomic<InterfaceCacheEntry*> interfaceCache{nullptr};
+    // Filled with the members when the class, its parents and its interfaces were all
+    // described: every interface the class is (for an interface), implements or inherits, once,
+    // and the class's parents from the root down to the class itself. They answer subclass
+    // tests without walking the hierarchy.
+    std::vector<Class*> allInterfaces;
+    std::vector<Class*> lineage;
+    bool allInterfacesKnown = false;
     std::vector<Field*> staticFieldList;
 
     std::string FullName() const { return nameSpace.empty() ? name : nameSpace + "." + name; }

@@ -75,11 +75,16 @@ std::string ShortName(Class* k) {
 
 SystemType* TypeOfClass(Class* klass) {
     if (klass == nullptr) return nullptr;
-    return Cached<SystemType>(klass, [&] {
+    // The cache's handle keeps the object for the process, and the collector does not move
+    // it: the class keeps its address so that later asks take no lock.
+    if (Object* known = klass->typeObject.load(std::memory_order_acquire)) return static_cast<SystemType*>(known);
+    SystemType* type = Cached<SystemType>(klass, [&] {
         auto* t = New<SystemType>();
         t->_impl = klass;
         return t;
     });
+    klass->typeObject.store(type, std::memory_order_release);
+    return type;
 }
 
 Object* TypeObjectOf(Class* klass) { return TypeOfClass(klass); }

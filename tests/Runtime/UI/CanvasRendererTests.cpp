@@ -145,6 +145,40 @@ TEST_F(CanvasRendererScene, TheSameColourTwiceStillMarksTheRendererDirty)
     }
 }
 
+// A renderer that waits already is not put in the set again; whatever takes it out of the set
+// must let the next change put it back.
+TEST_F(CanvasRendererScene, ARendererTakenOutOfThePendingSetWaitsAgainAfterItsNextChange)
+{
+    GameObject* element = MakeElement("element");
+    Update();
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    CanvasManager& manager = GetCanvasRenderingManager();
+    struct Case
+    {
+        const char* what;
+        void (*takeOut)(CanvasManager&, UI::Canvas&, UI::CanvasRenderer&);
+    } cases[] = {
+        {"flush", [](CanvasManager& m, UI::Canvas& c, UI::CanvasRenderer&) { m.FlushRenderers(c); }},
+        {"forget", [](CanvasManager& m, UI::Canvas& c, UI::CanvasRenderer& r) { m.ForgetRenderer(&c, r); }},
+        {"forget everywhere", [](CanvasManager& m, UI::Canvas&, UI::CanvasRenderer& r) { m.ForgetRendererEverywhere(r); }},
+        {"canvas removed", [](CanvasManager& m, UI::Canvas& c, UI::CanvasRenderer&) { m.RemoveCanvas(c); }},
+    };
+    for (const Case& c : cases)
+    {
+        renderer->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+        renderer->SetColor(ColorRGBAf(0.25f, 0.5f, 0.5f, 1.0f));
+        ASSERT_TRUE(manager.IsRendererPending(&Canvas(), *renderer)) << c.what;
+        c.takeOut(manager, Canvas(), *renderer);
+        EXPECT_FALSE(manager.IsRendererPending(&Canvas(), *renderer)) << c.what;
+        renderer->SetColor(ColorRGBAf(1.0f, 0.5f, 0.5f, 1.0f));
+        EXPECT_TRUE(manager.IsRendererPending(&Canvas(), *renderer)) << c.what;
+        Update();
+        EXPECT_EQ(Canvas().GetEntry(0).color.r, 1.0f) << c.what;
+        EXPECT_FALSE(manager.IsRendererPending(&Canvas(), *renderer)) << c.what;
+    }
+    manager.AddCanvas(Canvas());
+}
+
 TEST_F(CanvasRendererScene, VertexListsReuseTheirArrayAndNeverReadPastTheSource)
 {
     GameObject* element = MakeElement("element");

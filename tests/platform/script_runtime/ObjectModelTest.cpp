@@ -1,6 +1,11 @@
 // Metadata, objects and layouts: the operations the engine's scripting bridge relies on.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "tests/platform/script_runtime/TestClasses.h"
 
@@ -212,3 +217,102 @@ TEST(ObjectModel, ABoxedEnumPrintsItsMembersNameOrItsNumber) {
 }
 
 } // namespace rtest
+
+// An interface met through a parent's interface's interface, for subclass tests and dispatch.
+namespace objectmodeldispatch {
+using namespace brevix;
+struct IGreeter : Object {
+    BREVIX_CLASS(IGreeter)
+};
+struct ILoudGreeter : Object {
+    BREVIX_CLASS(ILoudGreeter)
+};
+struct BaseGreeter : Object {
+    int32_t Greet() { return 1; }
+    int32_t Shout() { return 2; }
+    BREVIX_CLASS(BaseGreeter)
+};
+struct ChildGreeter : BaseGreeter {
+    BREVIX_CLASS(ChildGreeter)
+};
+} // namespace objectmodeldispatch
+
+BREVIX_DEFINE_INTERFACE(objectmodeldispatch::IGreeter, rtest::kImage, "Tests", "IGreeter") {
+    d.AddAbstractMethod<int32_t()>("Greet");
+}
+BREVIX_DEFINE_INTERFACE(objectmodeldispatch::ILoudGreeter, rtest::kImage, "Tests", "ILoudGreeter") {
+    d.AddInterface(objectmodeldispatch::IGreeter::StaticClass());
+    d.AddAbstractMethod<int32_t()>("Shout");
+}
+BREVIX_DEFINE_CLASS(objectmodeldispatch::BaseGreeter, brevix::Object, rtest::kImage, "Tests", "BaseGreeter",
+                    brevix::kTypePublic) {
+    d.AddInterface(objectmodeldispatch::ILoudGreeter::StaticClass());
+    d.AddMethod<&objectmodeldispatch::BaseGreeter::Greet>("Greet", brevix::kMethodPublic | brevix::kMethodVirtual);
+    d.AddMethod<&objectmodeldispatch::BaseGreeter::Shout>("Shout", brevix::kMethodPublic | brevix::kMethodVirtual);
+}
+BREVIX_DEFINE_CLASS(objectmodeldispatch::ChildGreeter, objectmodeldispatch::BaseGreeter, rtest::kImage, "Tests",
+                    "ChildGreeter", brevix::kTypePublic) {}
+
+namespace objectmodeldispatch {
+TEST(ObjectModel, SubclassTestsReachInterfacesThroughParentsAndOtherInterfaces) {
+    Class* child = ChildGreeter::StaticClass();
+    struct Case {
+        Class* klass;
+        Class* base;
+        bool expected;
+    } cases[] = {
+        {child, IGreeter::StaticClass(), true},
+        {child, ILoudGreeter::StaticClass(), true},
+        {child, BaseGreeter::StaticClass(), true},
+        {child, Object::StaticClass(), true},
+        {child, child, true},
+        {child, rtest::Counter::StaticClass(), false},
+        {child, IEnumerator::StaticClass(), false},
+        {BaseGreeter::StaticClass(), child, false},
+        {ILoudGreeter::StaticClass(), IGreeter::StaticClass(), true},
+        {IGreeter::StaticClass(), ILoudGreeter::StaticClass(), false},
+        {IGreeter::StaticClass(), IGreeter::StaticClass(), true},
+        {rtest::LoudCounter::StaticClass(), IGreeter::StaticClass(), false},
+    };
+    // Asked twice: once as the classes come to be described, once with what they then know.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(ClassIsSubclassOf(c.klass, c.base), c.expected)
+                << c.klass->name << " of " << c.base->name << " round " << round;
+}
+
+TEST(ObjectModel, InterfaceDispatchFromManyThreadsFindsTheSameOverrides) {
+    // Each thread resolves the two interface methods on a class none resolved before, so the
+    // first resolutions race with the lock-free reads of the others.
+    const Method* greet = ClassFindMethod(IGreeter::StaticClass(), "Greet");
+    const Method* shout = ClassFindMethod(ILoudGreeter::StaticClass(), "Shout");
+    ASSERT_NE(greet, nullptr);
+    ASSERT_NE(shout, nullptr);
+    Class* child = ChildGreeter::StaticClass();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                const Method* g = ClassVirtualMethod(child, greet);
+                const Method* s = ClassVirtualMethod(child, shout);
+                if (g == nullptr || g->klass != BaseGreeter::StaticClass() || g->name != "Greet") ++wrong;
+                if (s == nullptr || s->klass != BaseGreeter::StaticClass() || s->name != "Shout") ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    auto* greeter = New<ChildGreeter>();
+    EXPECT_EQ(CallVirtual<int32_t>(greeter, greet), 1);
+    EXPECT_EQ(CallVirtual<int32_t>(greeter, shout), 2);
+}
+
+TEST(ObjectModel, ATypeObjectIsTheSameForEveryAsk) {
+    SystemType* first = TypeOfClass(BaseGreeter::StaticClass());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TypeOfClass(BaseGreeter::StaticClass()), first);
+    EXPECT_EQ(first->GetClass(), BaseGreeter::StaticClass());
+    EXPECT_NE(TypeOfClass(ChildGreeter::StaticClass()), first);
+    EXPECT_EQ(TypeOfClass(nullptr), nullptr);
+}
+} // namespace objectmodeldispatch
