@@ -27,10 +27,12 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/iPhoneInput.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/InputDevices.h"
+#include "Classes/iPhoneSensors.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/AdBanner.h"
@@ -186,16 +188,24 @@ void NotifyGfxInited()
 
 void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
 {
-    SetTouchInput(source != nullptr ? &source->GetTouchTable() : nullptr);
     s_InputSource = std::move(source);
 }
 
 void ShellProcessInput()
 {
-    if (GetPlayerState() != kPlayerRunning || s_InputSource == nullptr)
+    if (GetPlayerState() != kPlayerRunning)
         return;
-    if (InputManager* input = GetInputManagerPtr())
-        s_InputSource->FeedInput(*input, GetInputEventQueue());
+    OrmelView* mainView = GetMainView();
+    SetInputMainView(mainView);
+    SetSensorContentOrientation(mainView != nullptr ? mainView->ContentOrientation() : 1);
+    // The touch events that came since the last tick reach the bridge as they would from the
+    // views; then the motion values, the touch frame (and with it the mouse) and the
+    // controllers, in that order.
+    if (s_InputSource != nullptr)
+        s_InputSource->FeedInput();
+    UpdateMotionInput();
+    UpdateFrameTouches();
+    UpdateGameControllers();
 }
 
 int GetDisplayLinkFrameRate()
@@ -238,6 +248,10 @@ void ShellInitEngineGraphics()
     NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    InputInit();
+    if (OrmelView* mainView = GetMainView())
+        SetSensorContentOrientation(mainView->ContentOrientation());
+    StartMotionUpdates();
     // The scripts' display list before the first scene loads.
     DisplayManagerStart();
 }
@@ -265,6 +279,8 @@ bool ShellFrameStep()
     ReleaseUpscaleTextureMTL();
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
+    ReleaseMotionManager();
+    InputShutdown();
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
@@ -317,6 +333,8 @@ void ShellShutdown()
     PlayerQuit(true, true);
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
+    ReleaseMotionManager();
+    InputShutdown();
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
