@@ -142,17 +142,18 @@ void ClearViewTouchProcessing(const apple::UIView* view)
 
 Vector2f ViewPointToScreen(const apple::UIView* view, double x, double y)
 {
-    float w = 0.0f, h = 0.0f;
+    double w = 0.0, h = 0.0;
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
-        w = (float)screen->GetWidth();
-        h = (float)screen->GetHeight();
+        w = screen->GetWidth();
+        h = screen->GetHeight();
     }
-    // A view without area would divide by zero; its points all land on the origin.
+    // A view without area would divide by zero; its points all land on the origin. Computed
+    // in double, so that a view of the screen's own size gives its points back exactly.
     double W = view != nullptr ? view->width : 0.0;
     double H = view != nullptr ? view->height : 0.0;
-    float px = W > 0.0 ? w * (float)(x / W) : 0.0f;
-    float py = H > 0.0 ? h * (1.0f - (float)(y / H)) : 0.0f;
+    float px = W > 0.0 ? (float)(w * (x / W)) : 0.0f;
+    float py = H > 0.0 ? (float)(h * (1.0 - y / H)) : 0.0f;
     return Vector2f(px, py);
 }
 
