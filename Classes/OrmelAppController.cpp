@@ -128,11 +128,9 @@ void DeliverGameCenterResultEntry()
     apple::DeliverGameCenterResult();
 }
 
-// The shell's notifications of the frame: the services' reports, then a changed display list.
 void DeliverShellNotificationsEntry()
 {
-    DeliverShellNotifications();
-    DisplayManagerDeliverChange();
+    ShellDeliverScriptEvents();
 }
 
 // What the shell's services hand the scripts: banner reports and display changes with the
@@ -185,6 +183,12 @@ void NotifyGfxInited()
         ShellCallbackGfxInited(nullptr);
 }
 } // namespace
+
+void ShellDeliverScriptEvents()
+{
+    DisplayManagerDeliverChange();
+    DeliverShellNotifications();
+}
 
 void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
 {
