@@ -133,12 +133,28 @@ void DeliverShellNotificationsEntry()
     ShellDeliverScriptEvents();
 }
 
+// What the ad banners need of the shell.
+class ShellAdBannerHost : public apple::AdBannerHost
+{
+public:
+    void SetPaused(bool paused) override { ShellSetPaused(paused); }
+    void UpdateOrientationFromRootController() override
+    {
+        if (apple::UIViewController* root = GetRootViewController())
+            UpdateOrientationFromController(*root, GetPlayerState() == kPlayerRunning);
+    }
+    void SetViewTouchProcessing(const apple::UIView* view, int mode) override { ::SetViewTouchProcessing(view, mode); }
+    void ClearViewTouchProcessing(const apple::UIView* view) override { ::ClearViewTouchProcessing(view); }
+};
+ShellAdBannerHost s_AdBannerHost;
+
 // What the shell's services hand the scripts: banner reports and display changes with the
 // shell's notifications, Game Center results through their queue.
 void SetShellServiceHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.ShellNotificationsHook = installed ? DeliverShellNotificationsEntry : nullptr;
+    apple::SetAdBannerHost(installed ? &s_AdBannerHost : nullptr);
     if (!installed)
         DisplayManagerStop();
     hooks.GameCenterResultHook = installed ? DeliverGameCenterResultEntry : nullptr;
