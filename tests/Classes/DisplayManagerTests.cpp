@@ -12,6 +12,11 @@
 
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/OrmelAppController.h"
+#include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelInterstitialAd.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
@@ -270,4 +275,58 @@ TEST_F(ShellDisplays, ShellEventsReachScriptsOnceAFrameInTheirOrder)
     Display::remove_onDisplaysUpdated(Display::onDisplaysUpdated);
     ADBannerView::remove_onBannerWasClicked(ADBannerView::onBannerWasClicked);
     ADBannerView::remove_onBannerWasLoaded(ADBannerView::onBannerWasLoaded);
+}
+
+TEST_F(ShellDisplays, AnInterstitialPausesTheGameWhileItCoversTheMainViewAndReloadsAfterAFailure)
+{
+    OrmelInterstitialAd::ResetPresentationState();
+    apple::UIViewController controller;
+    // The player takes pauses once its build settings exist.
+    BuildSettings buildSettings(kMemBaseObject);
+    SetManagerInContext(kBuildSettingsSlot, &buildSettings);
+    const int32_t stateBefore = GetPlayerState();
+    SetPlayerState(kPlayerRunning);
+    {
+        OrmelInterstitialAd interstitial(&controller, true);
+        apple::ADInterstitialAd* first = interstitial.Ad();
+        ASSERT_NE(nullptr, first);
+
+        // A failure prints its error and brings a new ad.
+        testing::internal::CaptureStdout();
+        apple::ADInterstitialAdServiceFail(first, "no fill");
+        EXPECT_EQ("ADInterstitialAd error: no fill\n", testing::internal::GetCapturedStdout());
+        ASSERT_NE(nullptr, interstitial.Ad());
+        EXPECT_EQ(1u, apple::ADInterstitialAdsAlive().size());
+
+        apple::ADInterstitialAdServiceLoad(interstitial.Ad());
+        interstitial.Show();
+        EXPECT_EQ(1, OrmelInterstitialAd::PresentationState());
+        EXPECT_FALSE(ShellIsPaused()) << "paused only once the main view has gone";
+        apple::NotificationCenterPost(apple::Notification{"kOrmelMainViewDidDisappear"});
+        EXPECT_TRUE(ShellIsPaused());
+        EXPECT_EQ(2, OrmelInterstitialAd::PresentationState());
+        apple::NotificationCenterPost(apple::Notification{"kOrmelMainViewWillAppear"});
+        EXPECT_FALSE(ShellIsPaused());
+        EXPECT_EQ(0, OrmelInterstitialAd::PresentationState());
+
+        // The main view going away without a show leaves the game running.
+        apple::NotificationCenterPost(apple::Notification{"kOrmelMainViewDidDisappear"});
+        EXPECT_FALSE(ShellIsPaused());
+
+        // Closing the ad reloads one when the interstitial reloads by itself.
+        apple::ADInterstitialAd* shown = interstitial.Ad();
+        apple::ADInterstitialAdPresentFromViewController(shown, &controller);
+        apple::ADInterstitialAdUserFinish(shown);
+        EXPECT_NE(nullptr, interstitial.Ad());
+        EXPECT_EQ(1u, apple::ADInterstitialAdsAlive().size());
+    }
+    EXPECT_TRUE(apple::ADInterstitialAdsAlive().empty());
+
+    // Without reloading, the service's unload leaves it without an ad.
+    OrmelInterstitialAd once(&controller, false);
+    apple::ADInterstitialAdServiceUnload(once.Ad());
+    EXPECT_EQ(nullptr, once.Ad());
+    EXPECT_TRUE(apple::ADInterstitialAdsAlive().empty());
+    SetManagerInContext(kBuildSettingsSlot, nullptr);
+    SetPlayerState(stateBefore);
 }
