@@ -27,10 +27,11 @@ struct Device
 };
 
 // The device is set and read on the main thread; only the handlers run elsewhere, on copies.
+// It is never destroyed: a manager released at the process's exit still stops its updates.
 Device& TheDevice()
 {
-    static Device device;
-    return device;
+    static Device* device = new Device;
+    return *device;
 }
 } // namespace core_motion_detail
 

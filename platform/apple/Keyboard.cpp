@@ -25,7 +25,9 @@ namespace
 {
 struct KeyboardState
 {
-    std::unique_ptr<KeyboardDelegate> instance;
+    // Released by Destroy and KeyboardReset, never by the process's exit: the notification
+    // centre it leaves may be gone by then.
+    KeyboardDelegate* instance = nullptr;
     // The hide-input setting and whether it changed since it was last applied.
     bool hideInputSetting = false;
     bool hideInputChanged = false;
@@ -182,7 +184,7 @@ bool WindowUsable(const KeyboardState& state)
 
 KeyboardDelegate* Existing()
 {
-    return GetKeyboardState().instance.get();
+    return GetKeyboardState().instance;
 }
 
 // An entry is open: shown and not ended.
@@ -269,25 +271,27 @@ void KeyboardDelegate::Initialize()
     ORMEL_PLATFORM_ASSERT(state.instance == nullptr, "+[KeyboardDelegate Initialize]", "Classes/UI/Keyboard", 94,
                           "[KeyboardDelegate Initialize] called after creating keyboard");
     if (state.instance == nullptr)
-        state.instance = std::make_unique<KeyboardDelegate>();
+        state.instance = new KeyboardDelegate();
 }
 
 KeyboardDelegate* KeyboardDelegate::Instance()
 {
     KeyboardState& state = GetKeyboardState();
     if (state.instance == nullptr)
-        state.instance = std::make_unique<KeyboardDelegate>();
-    return state.instance.get();
+        state.instance = new KeyboardDelegate();
+    return state.instance;
 }
 
 KeyboardDelegate* KeyboardDelegate::Existing()
 {
-    return GetKeyboardState().instance.get();
+    return GetKeyboardState().instance;
 }
 
 void KeyboardDelegate::Destroy()
 {
-    GetKeyboardState().instance.reset();
+    KeyboardState& state = GetKeyboardState();
+    delete state.instance;
+    state.instance = nullptr;
 }
 
 namespace
@@ -749,7 +753,7 @@ void KeyboardReset()
 {
     KeyboardState& state = GetKeyboardState();
     RestoreWindow(state);
-    state.instance.reset();
+    KeyboardDelegate::Destroy();
     state.hideInputSetting = false;
     state.hideInputChanged = false;
     state.window = nullptr;
