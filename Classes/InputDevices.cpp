@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Input/InputManager.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/iPhoneInput.h"
+#include "platform/apple/GameController.h"
 #include "platform/apple/Keyboard.h"
 
 namespace
@@ -19,7 +22,7 @@ bool IsFinite(const Vector2f& v)
 } // namespace
 
 InputDeviceSource::InputDeviceSource(float screenHeight)
-    : m_ScreenHeight(std::isfinite(screenHeight) ? screenHeight : 0.0f), m_Touches(m_ScreenHeight)
+    : m_ScreenHeight(std::isfinite(screenHeight) ? screenHeight : 0.0f)
 {
 }
 
@@ -91,39 +94,75 @@ void InputDeviceSource::ControllerAxis(int joystick, int axis, float value)
     Queue(e);
 }
 
-void InputDeviceSource::ApplyTouch(const DeviceEvent& event, InputManager& input, InputEventQueue& queue, Vector2f& frameDelta)
+void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
 {
     if (!IsFinite(event.position))
         return;
-    Vector2f before(0.0f, 0.0f);
-    bool hadTouches = m_Touches.HeldAverage(before);
-    TouchPhase phase = event.kind == kFingerDown ? ::kTouchBegan : (event.kind == kFingerMoved ? ::kTouchMoved : ::kTouchEnded);
-    if (!m_Touches.ProcessTouch(event.finger, phase, event.position, event.timestamp))
-        return;
+    auto found = m_Fingers.find(event.finger);
+    apple::UITouch* touch = nullptr;
+    if (event.kind == kFingerDown)
+    {
+        // A finger that comes down again without lifting is a new touch; the old one ends.
+        if (found != m_Fingers.end())
+        {
+            m_Lifted.push_back(std::move(found->second));
+            m_Fingers.erase(found);
+        }
+        auto created = std::make_unique<apple::UITouch>();
+        touch = created.get();
+        m_Fingers[event.finger] = std::move(created);
+        touch->phase = apple::UITouchPhaseBegan;
+        touch->x = touch->previousX = event.position.x;
+        touch->y = touch->previousY = m_View.height - event.position.y;
+    }
+    else
+    {
+        if (found == m_Fingers.end())
+            return;
+        touch = found->second.get();
+        touch->phase = event.kind == kFingerMoved ? apple::UITouchPhaseMoved : apple::UITouchPhaseEnded;
+        touch->previousX = touch->x;
+        touch->previousY = touch->y;
+        touch->x = event.position.x;
+        touch->y = m_View.height - event.position.y;
+    }
+    touch->view = &m_View;
+    touch->tapCount = 1;
+    touch->timestamp = event.timestamp;
 
-    Vector2f after = event.position;
-    bool hasTouches = m_Touches.HeldAverage(after);
-    Vector2f step(0.0f, 0.0f);
-    if (hadTouches && hasTouches)
-        step = Vector2f(after.x - before.x, after.y - before.y);
-    int count = m_Touches.HeldCount();
-    input.SetMousePosition(after);
-    input.SetKeyState(kMouseButtonKeyCode, count >= 1);
-    input.SetKeyState(kMouseButtonKeyCode + 1, count >= 2);
-    input.SetMouseDelta(step);
-    PushTouchMouseEvents(queue, m_TouchState, input, count, 1, m_ScreenHeight);
-    frameDelta = Vector2f(frameDelta.x + step.x, frameDelta.y + step.y);
+    std::vector<const apple::UITouch*> changed{touch};
+    std::vector<const apple::UITouch*> all;
+    all.reserve(m_Fingers.size());
+    for (const auto& finger : m_Fingers)
+        all.push_back(finger.second.get());
+    ProcessTouchEvents(changed, all);
+    if (event.kind == kFingerUp)
+    {
+        auto lifted = m_Fingers.find(event.finger);
+        m_Lifted.push_back(std::move(lifted->second));
+        m_Fingers.erase(lifted);
+    }
 }
 
-void InputDeviceSource::FeedInput(InputManager& input, InputEventQueue& queue)
+void InputDeviceSource::FeedInput()
 {
     Poll();
-    Vector2f startDelta = input.GetMouseDelta();
-    Vector2f frameDelta(0.0f, 0.0f);
-    bool touched = false;
+    // The source's view is the screen: a point is a pixel.
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        m_View.width = screen->GetWidth();
+        m_View.height = screen->GetHeight();
+    }
+    else
+    {
+        m_View.width = m_ScreenHeight;
+        m_View.height = m_ScreenHeight;
+    }
+    m_View.multipleTouchEnabled = true;
+    m_Lifted.clear();
     std::vector<DeviceEvent> pending;
     pending.swap(m_Pending);
-    m_Touches.FreeFinishedSlots();
+    InputManager* input = GetInputManagerPtr();
     for (const DeviceEvent& event : pending)
     {
         switch (event.kind)
@@ -131,24 +170,25 @@ void InputDeviceSource::FeedInput(InputManager& input, InputEventQueue& queue)
         case kFingerDown:
         case kFingerMoved:
         case kFingerUp:
-            ApplyTouch(event, input, queue, frameDelta);
-            touched = true;
+            ApplyTouch(event);
             break;
         case kKey:
-            input.SetKeyState(event.code, event.down);
+            if (input != nullptr)
+                input->SetKeyState(event.code, event.down);
             break;
         case kButton:
-            input.SetKeyState(kJoystickButtonKeyCode + kJoystickButtonCount * event.joystick + event.code, event.down);
-            input.SetKeyState(kJoystickButtonKeyCode + event.code, event.down);
+            if (input != nullptr)
+            {
+                input->SetKeyState(kJoystickButtonKeyCode + kJoystickButtonCount * event.joystick + event.code, event.down);
+                input->SetKeyState(kJoystickButtonKeyCode + event.code, event.down);
+            }
             break;
         case kAxis:
-            input.SetJoystickPosition(event.joystick, event.code, event.value);
+            if (input != nullptr)
+                input->SetJoystickPosition(event.joystick, event.code, event.value);
             break;
         }
     }
-    if (touched)
-        input.SetMouseDelta(Vector2f(startDelta.x + frameDelta.x, startDelta.y + frameDelta.y));
-    m_Touches.UpdateFrameTouches();
 }
 
 // --- SDL ---
@@ -163,8 +203,9 @@ SdlInputDeviceSource::SdlInputDeviceSource(float screenWidth, float screenHeight
 
 SdlInputDeviceSource::~SdlInputDeviceSource()
 {
-    for (auto& opened : m_Opened)
-        SDL_GameControllerClose((SDL_GameController*)opened.second);
+    for (auto& controller : m_Controllers)
+        apple::GCControllerDisconnect(controller.second.get());
+    m_Controllers.clear();
     if (m_ControllersReady)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -195,25 +236,6 @@ int SdlInputDeviceSource::EngineKeyCode(int sdlKey)
     case SDLK_LGUI: return 310;
     default: return 0;
     }
-}
-
-int SdlInputDeviceSource::JoystickOf(int32_t instance)
-{
-    auto found = m_Joysticks.find(instance);
-    if (found != m_Joysticks.end())
-        return found->second;
-    for (int joystick = 1; joystick <= kJoystickCount; ++joystick)
-    {
-        bool taken = false;
-        for (const auto& entry : m_Joysticks)
-            taken = taken || entry.second == joystick;
-        if (!taken)
-        {
-            m_Joysticks[instance] = joystick;
-            return joystick;
-        }
-    }
-    return 0;
 }
 
 void SdlInputDeviceSource::Poll()
@@ -271,37 +293,32 @@ void SdlInputDeviceSource::Poll()
         case SDL_CONTROLLERDEVICEADDED:
             if (m_ControllersReady)
             {
-                SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
-                if (controller)
+                // The controller joins the framework's list; the tick reads its state.
+                SDL_GameController* handle = SDL_GameControllerOpen(event.cdevice.which);
+                if (handle != nullptr)
                 {
-                    int32_t instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-                    if (m_Opened.count(instance))
-                        SDL_GameControllerClose(controller);
+                    int32_t instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+                    if (m_Controllers.count(instance) != 0)
+                        SDL_GameControllerClose(handle);
                     else
-                        m_Opened[instance] = controller;
-                    JoystickOf(instance);
+                    {
+                        auto controller = std::make_unique<apple::SdlGameController>(handle);
+                        apple::GCControllerConnect(controller.get());
+                        m_Controllers[instance] = std::move(controller);
+                    }
                 }
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
         {
-            auto opened = m_Opened.find(event.cdevice.which);
-            if (opened != m_Opened.end())
+            auto found = m_Controllers.find(event.cdevice.which);
+            if (found != m_Controllers.end())
             {
-                SDL_GameControllerClose((SDL_GameController*)opened->second);
-                m_Opened.erase(opened);
+                apple::GCControllerDisconnect(found->second.get());
+                m_Controllers.erase(found);
             }
-            m_Joysticks.erase(event.cdevice.which);
             break;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            ControllerButton(JoystickOf(event.cbutton.which), event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            // -32768..32767 to -1..1; the triggers give 0..1.
-            ControllerAxis(JoystickOf(event.caxis.which), event.caxis.axis, event.caxis.value / 32767.0f);
-            break;
         default:
             break;
         }

@@ -1,29 +1,32 @@
 #pragma once
 // The input devices of the application shell: touches, keys and game controllers. A source
 // queues the device events the shell hands over between frames; FeedInput, called once a
-// frame before the frame's input step, applies them to the input manager (key states,
-// touches as mouse button 0 and 1 with their average position, joystick buttons and axes),
-// pushes the touch bridge's mouse events into the event queue and closes the input frame of
-// its touch table, which the engine reads as the frame's touches. InputDeviceSource is
-// driven directly (tests, other in-process drivers); SdlInputDeviceSource fills the same
-// queue from SDL's event queue. Main thread only.
+// tick before the input frame closes, hands each touch event to the touch bridge as one batch
+// of platform touches (in a view of the source's own whose points are the screen's pixels)
+// and applies keys, joystick buttons and axes to the input manager. The shell then closes the
+// bridge's input frame, which drives the touch-emulated mouse. InputDeviceSource is driven
+// directly (tests, other in-process drivers); SdlInputDeviceSource fills the same queue from
+// SDL's event queue and connects SDL's game controllers as extended-profile controllers.
+// Main thread only.
 //
-// Everything here comes from outside: key codes outside the key table, finger ids beyond
-// the touches followed at once, joysticks, buttons and axes that do not exist and
-// non-finite positions or values are dropped; axis values are clamped to -1..1.
+// Everything here comes from outside: key codes outside the key table, joysticks, buttons
+// and axes that do not exist and non-finite positions or values are dropped; axis values are
+// clamped to -1..1; a finger's move or end without its beginning is dropped.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "Classes/TouchTable.h"
-#include "Runtime/Input/InputEvent.h"
 #include "Runtime/Math/Vector2.h"
+#include "platform/apple/UIKitViews.h"
+#include "platform/apple/UITouch.h"
 
 class InputManager;
-
-// How many fingers are followed at once; further fingers are ignored until one lifts.
-const int kMaxActiveTouches = TouchTable::kSlotCount;
+namespace apple
+{
+class SdlGameController;
+}
 
 class InputDeviceSource
 {
@@ -48,14 +51,12 @@ public:
 
     // Queued device events not yet fed.
     int PendingCount() const { return (int)m_Pending.size(); }
-    int ActiveTouchCount() const { return m_Touches.HeldCount(); }
-    // The touches of the last closed input frame.
-    const TouchTable& GetTouchTable() const { return m_Touches; }
-    TouchTable& GetTouchTable() { return m_Touches; }
+    // Fingers on the screen after the events fed so far.
+    int HeldFingerCount() const { return (int)m_Fingers.size(); }
 
-    // Collects the device's events (Poll), then applies every queued event in order and
-    // closes the input frame.
-    void FeedInput(InputManager& input, InputEventQueue& queue);
+    // Collects the device's events (Poll), then hands every queued event in order to the
+    // touch bridge and the input manager (nothing reaches a missing input manager).
+    void FeedInput();
 
     static constexpr double kNow = -1.0;
 
@@ -86,12 +87,16 @@ private:
     };
     void Queue(const DeviceEvent& event) { m_Pending.push_back(event); }
     void QueueTouch(Kind kind, int64_t finger, const Vector2f& position, double timestamp);
-    void ApplyTouch(const DeviceEvent& event, InputManager& input, InputEventQueue& queue, Vector2f& frameDelta);
+    void ApplyTouch(const DeviceEvent& event);
 
     float m_ScreenHeight;
     std::vector<DeviceEvent> m_Pending;
-    TouchTable m_Touches;
-    TouchEventState m_TouchState;
+    // The view the source's touches are in: the screen's size, one point a pixel.
+    apple::UIView m_View;
+    // The platform touch of each finger on the screen; a lifted finger's touch is kept until
+    // the next feed, so that no new touch takes its identity while the bridge still knows it.
+    std::map<int64_t, std::unique_ptr<apple::UITouch>> m_Fingers;
+    std::vector<std::unique_ptr<apple::UITouch>> m_Lifted;
 };
 
 // SDL's keyboard, mouse (as one touch), finger and game-controller events. Needs SDL's
@@ -110,12 +115,9 @@ protected:
     void Poll() override;
 
 private:
-    int JoystickOf(int32_t instance);
-
     float m_ScreenWidth;
     float m_ScreenHeight;
     bool m_ControllersReady = false;
-    // SDL instance id to joystick number 1..11.
-    std::map<int32_t, int> m_Joysticks;
-    std::map<int32_t, void*> m_Opened;
+    // SDL instance id to the connected controller.
+    std::map<int32_t, std::unique_ptr<apple::SdlGameController>> m_Controllers;
 };

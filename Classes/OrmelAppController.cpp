@@ -27,10 +27,12 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/iPhoneInput.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/InputDevices.h"
+#include "Classes/iPhoneSensors.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/AdBanner.h"
@@ -126,12 +128,25 @@ void DeliverGameCenterResultEntry()
     apple::DeliverGameCenterResult();
 }
 
-// The shell's notifications of the frame: the services' reports, then a changed display list.
 void DeliverShellNotificationsEntry()
 {
-    DeliverShellNotifications();
-    DisplayManagerDeliverChange();
+    ShellDeliverScriptEvents();
 }
+
+// What the ad banners need of the shell.
+class ShellAdBannerHost : public apple::AdBannerHost
+{
+public:
+    void SetPaused(bool paused) override { ShellSetPaused(paused); }
+    void UpdateOrientationFromRootController() override
+    {
+        if (apple::UIViewController* root = GetRootViewController())
+            UpdateOrientationFromController(*root, GetPlayerState() == kPlayerRunning);
+    }
+    void SetViewTouchProcessing(const apple::UIView* view, int mode) override { ::SetViewTouchProcessing(view, mode); }
+    void ClearViewTouchProcessing(const apple::UIView* view) override { ::ClearViewTouchProcessing(view); }
+};
+ShellAdBannerHost s_AdBannerHost;
 
 // What the shell's services hand the scripts: banner reports and display changes with the
 // shell's notifications, Game Center results through their queue.
@@ -139,6 +154,7 @@ void SetShellServiceHooks(bool installed)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.ShellNotificationsHook = installed ? DeliverShellNotificationsEntry : nullptr;
+    apple::SetAdBannerHost(installed ? &s_AdBannerHost : nullptr);
     if (!installed)
         DisplayManagerStop();
     hooks.GameCenterResultHook = installed ? DeliverGameCenterResultEntry : nullptr;
@@ -184,18 +200,32 @@ void NotifyGfxInited()
 }
 } // namespace
 
+void ShellDeliverScriptEvents()
+{
+    DisplayManagerDeliverChange();
+    DeliverShellNotifications();
+}
+
 void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
 {
-    SetTouchInput(source != nullptr ? &source->GetTouchTable() : nullptr);
     s_InputSource = std::move(source);
 }
 
 void ShellProcessInput()
 {
-    if (GetPlayerState() != kPlayerRunning || s_InputSource == nullptr)
+    if (GetPlayerState() != kPlayerRunning)
         return;
-    if (InputManager* input = GetInputManagerPtr())
-        s_InputSource->FeedInput(*input, GetInputEventQueue());
+    OrmelView* mainView = GetMainView();
+    SetInputMainView(mainView);
+    SetSensorContentOrientation(mainView != nullptr ? mainView->ContentOrientation() : 1);
+    // The touch events that came since the last tick reach the bridge as they would from the
+    // views; then the motion values, the touch frame (and with it the mouse) and the
+    // controllers, in that order.
+    if (s_InputSource != nullptr)
+        s_InputSource->FeedInput();
+    UpdateMotionInput();
+    UpdateFrameTouches();
+    UpdateGameControllers();
 }
 
 int GetDisplayLinkFrameRate()
@@ -238,6 +268,10 @@ void ShellInitEngineGraphics()
     NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    InputInit();
+    if (OrmelView* mainView = GetMainView())
+        SetSensorContentOrientation(mainView->ContentOrientation());
+    StartMotionUpdates();
     // The scripts' display list before the first scene loads.
     DisplayManagerStart();
 }
@@ -265,6 +299,8 @@ bool ShellFrameStep()
     ReleaseUpscaleTextureMTL();
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
+    ReleaseMotionManager();
+    InputShutdown();
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();
@@ -317,6 +353,8 @@ void ShellShutdown()
     PlayerQuit(true, true);
     ReleaseScriptLeftovers();
     SetShellServiceHooks(false);
+    ReleaseMotionManager();
+    InputShutdown();
     ReleaseDriver();
     ReleaseScreenshotOption();
     EndGraphicsContext();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/OmnitureAnalyticsPlugin.h"
+#include "Classes/iPhoneSensors.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
@@ -17,12 +18,9 @@
 #include "platform/apple/SystemVersion.h"
 #include "platform/apple/UserDefaults.h"
 
-bool motionFeatureEnabled = false;
-
 namespace
 {
 apple::NSUncaughtExceptionHandler s_PreviousExceptionHandler = nullptr;
-bool s_GameControllerFrameworkLoaded = false;
 // Its address goes to the system log at start-up, as the sign that the modules are in.
 const int s_RegisteredModulesMark = 0;
 
@@ -67,16 +65,6 @@ int ForwardConsoleToSystemLog(int, const char* format, va_list arguments)
     return 1;
 }
 
-void LoadGameControllerFramework()
-{
-    s_GameControllerFrameworkLoaded = true;
-}
-
-bool IsGameControllerFrameworkLoaded()
-{
-    return s_GameControllerFrameworkLoaded;
-}
-
 void PrepareShellEnvironment()
 {
     InstallUncaughtExceptionHandler();
@@ -100,11 +88,6 @@ int StartEngineProcess(int argc, char** argv)
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);
     return 1;
-}
-
-void DisableMotionFeature()
-{
-    motionFeatureEnabled = false;
 }
 
 int OrmelMain(int argc, char** argv, ApplicationMainFunction applicationMain)

@@ -16,10 +16,6 @@ struct NSException;
 // The delegate class's name: "OrmelAppController" unless a subclass took over
 // (OverrideAppDelegate, apple/Application.h).
 const char* GetDelegateClassName();
-// Read by the sensors' start-up: whether gyroscope and device motion start besides the
-// accelerometer. False from the start on; nothing turns it on in this build.
-extern bool motionFeatureEnabled;
-
 void PrepareShellEnvironment();
 void InstallUncaughtExceptionHandler();
 // Logs "Uncaught exception: <name>: <reason>\n<call stack>" and then calls the handler that was
@@ -30,10 +26,6 @@ void LogUncaughtException(const apple::NSException& exception);
 int ForwardConsoleToSystemLog(int type, const char* format, va_list arguments);
 // The engine's process set-up and the command line; 1, or 0 when the engine cannot start.
 int StartEngineProcess(int argc, char** argv);
-void DisableMotionFeature();
-// Loaded once; the stand-in has its controllers from SDL whenever the shell opens them.
-void LoadGameControllerFramework();
-bool IsGameControllerFrameworkLoaded();
 
 // The application's main function: takes over the process with an instance of the delegate
 // class and answers the exit status when the application ends.

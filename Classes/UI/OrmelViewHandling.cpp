@@ -7,10 +7,13 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/iPhoneInput.h"
+#include "Runtime/iOS/iPhoneSystemInfo.h"
 #include "platform/apple/Displays.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/InfoPlist.h"
+#include "platform/apple/Keyboard.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/SystemVersion.h"
 
@@ -113,6 +116,16 @@ void OnForcedOrientation(int orientation, bool engineRunning)
     if (OrmelView* view = s_Views.view.get())
         view->DidRotate(engineRunning);
 }
+// What the on-screen keyboard needs of the shell.
+class ShellKeyboardHost : public apple::KeyboardHost
+{
+public:
+    const apple::UIView* MainView() const override { return GetMainView(); }
+    float DeviceDPI() const override { return (float)ios::GetDeviceDPI(); }
+    double StatusBarHeight() const override { return apple::IsStatusBarHidden() ? 0.0 : 20.0; }
+    void SetViewTouchProcessing(const apple::UIView* view, int mode) override { ::SetViewTouchProcessing(view, mode); }
+};
+ShellKeyboardHost s_KeyboardHost;
 } // namespace
 
 EngineOrientation ConvertToEngineOrientation(int interfaceOrientation)
@@ -227,6 +240,7 @@ void OrmelView::OnUpdateSurfaceSize(double surfaceWidth, double surfaceHeight)
 
 void OrmelView::WillRotateTo(int orientation)
 {
+    apple::KeyboardDelegate::StartReorientation();
     m_CurOrientation = orientation;
     CallRenderDelegateOrientationChange(orientation);
     PostWithObject("kOrmelViewWillRotate", this);
@@ -240,6 +254,7 @@ void OrmelView::DidRotate(bool engineRunning)
         RenderFrameNow(engineRunning);
     }
     PostWithObject("kOrmelViewDidRotate", this);
+    apple::KeyboardDelegate::FinishReorientation();
 }
 
 void OrmelView::RecreateGLESSurfaceIfNeeded(bool engineRunning)
@@ -353,6 +368,10 @@ void CreateViewHierarchy()
         apple::GetHeadlessGLESSurfaceSize(width, height);
     s_Views.view = std::make_unique<OrmelView>(width, height, 1.0);
     s_Views.view->autoresizingMask = 18;
+    // The keyboard is made with the views, over the shell's main view.
+    apple::SetKeyboardHost(&s_KeyboardHost);
+    if (apple::KeyboardDelegate::Existing() == nullptr)
+        apple::KeyboardDelegate::Initialize();
     s_Views.rootController = CreateRootViewController();
     ORMEL_PLATFORM_ASSERT(s_Views.rootController != nullptr, "-[OrmelAppController(ViewHandling) createViewHierarchy]",
                           "Classes/UI/OrmelAppController+ViewHandling", 73,
@@ -373,6 +392,8 @@ void ReleaseViewHierarchy()
 {
     HideActivityIndicator();
     HideSplashScreen();
+    apple::KeyboardDelegate::Destroy();
+    apple::SetKeyboardHost(nullptr);
     s_Views = ViewHierarchy();
 }
 

@@ -93,6 +93,10 @@ public:
     void SetCompositionCursorPos(const Vector2f& position) { m_CompositionCursorPos = position; }
     int GetIMECompositionMode() const { return m_IMECompositionMode; }
     void SetIMECompositionMode(int mode) { m_IMECompositionMode = mode; }
+    // Whether the device's touches press the mouse buttons (on by default); the pointer and its
+    // events follow the touches either way.
+    bool GetSimulateMouseWithTouches() const { return m_SimulateMouseWithTouches; }
+    void SetSimulateMouseWithTouches(bool simulate) { m_SimulateMouseWithTouches = simulate; }
     bool GetQuitRequested() const { return m_QuitRequested; }
     // Once set it stays set unless the quit is cancelled (a script's "OnApplicationQuit").
     void RequestQuit() { m_QuitRequested = true; }
@@ -124,6 +128,7 @@ private:
     Vector2f m_CompositionCursorPos = Vector2f(0.0f, 0.0f);
     int m_IMECompositionMode = 0;
     bool m_QuitRequested = false;
+    bool m_SimulateMouseWithTouches = true;
     // Set by a pass that left every axis at rest; any input or edit of the axes clears it.
     bool m_AxesAtRest = false;
     uint8_t m_ResetInputAtFrameEnd = 0;

@@ -25,6 +25,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Core/Transfer/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "platform/apple/Keyboard.h"
 
 namespace
 {
@@ -259,6 +260,8 @@ void PreloadLevelOperation::IntegrateMainThread()
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath,
                                                 int levelIndex, LevelLoadMode mode, bool mustCompleteNextFrame)
 {
+    // An entry on the on-screen keyboard belongs to the scene it was opened in.
+    apple::KeyboardHide();
     PreloadLevelOperation* operation =
         new PreloadLevelOperation(levelPath, sharedAssetsPath, levelIndex, mode, mustCompleteNextFrame);
     GetPreloadManager().AddToQueue(operation);

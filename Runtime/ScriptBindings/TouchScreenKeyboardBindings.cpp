@@ -43,10 +43,12 @@ KeyboardOnScreen* Record(ScriptingObject* self)
     return self != nullptr ? static_cast<KeyboardOnScreen*>(ScriptHandleSlot(self)) : nullptr;
 }
 
-void Show(const KeyboardOnScreen& keyboard)
+// Opening shows the text given; reopening through `active` shows an empty entry with the
+// options given at creation.
+void Show(const KeyboardOnScreen& keyboard, bool withText)
 {
     apple::KeyboardShow(keyboard.keyboardType, keyboard.autocorrection, keyboard.multiline, keyboard.secure,
-                        keyboard.alert, keyboard.text.c_str(), keyboard.placeholder.c_str());
+                        keyboard.alert, withText ? keyboard.text.c_str() : nullptr, keyboard.placeholder.c_str());
 }
 
 void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(ScriptingObject* self,
@@ -65,7 +67,7 @@ void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(Scripting
         DestroyKeyboardRecord(earlier);
     AddLiveNativeRecord(keyboard, DestroyKeyboardRecord);
     ScriptHandleSlot(self) = keyboard;
-    Show(*keyboard);
+    Show(*keyboard, true);
 }
 
 // The platform keyboard stays as it is: releasing a handle neither hides nor changes it.
@@ -109,7 +111,7 @@ void TouchScreenKeyboard_set_active(ScriptingObject* self, bool value)
     if (keyboard == nullptr)
         return;
     if (value)
-        Show(*keyboard);
+        Show(*keyboard, false);
     else
         apple::KeyboardHide();
 }

@@ -321,17 +321,51 @@ const InternalCallRegistration kiOSServicesInternalCalls[] = {
 ORMEL_HAND_IN_INTERNAL_CALLS(kiOSServicesInternalCalls);
 } // namespace
 
+namespace ios_script_events_detail
+{
+bool s_BannerClicked = false;
+bool s_BannerLoaded = false;
+bool s_InterstitialLoaded = false;
+
+void Fire(bool& marked, ScriptingMethodPtr method)
+{
+    if (!marked)
+        return;
+    marked = false;
+    if (method != nullptr)
+        ScriptingInvocation(method).Call();
+}
+} // namespace ios_script_events_detail
+
+void MarkBannerClicked()
+{
+    ios_script_events_detail::s_BannerClicked = true;
+}
+
+void MarkBannerLoaded()
+{
+    ios_script_events_detail::s_BannerLoaded = true;
+}
+
+void MarkInterstitialLoaded()
+{
+    ios_script_events_detail::s_InterstitialLoaded = true;
+}
+
 void DeliverShellNotifications()
 {
-    std::vector<apple::AdBannerEvent> events = apple::AdBannerTakeEvents();
+    using namespace ios_script_events_detail;
+    for (apple::AdBannerEvent event : apple::AdBannerTakeEvents())
+    {
+        if (event == apple::AdBannerEvent::AdLoaded)
+            MarkBannerLoaded();
+        else
+            MarkBannerClicked();
+    }
     const CommonScriptingClasses* common = CommonClasses();
     if (common == nullptr)
         return;
-    for (apple::AdBannerEvent event : events)
-    {
-        ScriptingMethodPtr method =
-            event == apple::AdBannerEvent::AdLoaded ? common->fireBannerWasLoaded : common->fireBannerWasClicked;
-        if (method != nullptr)
-            ScriptingInvocation(method).Call();
-    }
+    Fire(s_BannerClicked, common->fireBannerWasClicked);
+    Fire(s_BannerLoaded, common->fireBannerWasLoaded);
+    Fire(s_InterstitialLoaded, common->fireInterstitialWasLoaded);
 }

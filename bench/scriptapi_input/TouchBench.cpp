@@ -1,28 +1,41 @@
 // A frame's touches read by script code, Input.touchCount and Input.GetTouch(i) over 10
 // touches (the slots' resolved calls, the touch input's checks and the records copied out by
-// value), against reading the shell's published touch array directly. Both report the heap
+// value), against asking the shell's touch bridge for the same records directly. Both report the heap
 // allocations, engine allocations and collector bytes they make per iteration: none.
-#include "Classes/TouchTable.h"
+#include "Runtime/iOS/iPhoneInput.h"
 #include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/ScriptEngineStart.h"
 #include "scriptapi/Core/Input.h"
+#include <vector>
 #include "support/EngineAllocationCounter.h"
+#include "platform/apple/UIKitViews.h"
+#include "platform/apple/UITouch.h"
 
 namespace
 {
 const int kTouches = 10;
 
-TouchTable* s_Table;
+apple::UIView s_View;
+apple::UITouch s_Fingers[kTouches];
 
-// The shell's table after one tick with ten fingers down.
-TouchTable* MakeTable()
+// The bridge after one tick with ten fingers down.
+void PutFingersDown()
 {
-    auto* table = new TouchTable(1136.0f);
+    s_View.width = 640.0;
+    s_View.height = 1136.0;
+    InputInit();
+    std::vector<const apple::UITouch*> all;
     for (int finger = 0; finger < kTouches; ++finger)
-        table->ProcessTouch(1000 + finger, kTouchBegan, Vector2f(30.0f * finger, 50.0f + finger), 1.0);
-    table->UpdateFrameTouches();
-    return table;
+    {
+        s_Fingers[finger].view = &s_View;
+        s_Fingers[finger].x = 30.0 * finger;
+        s_Fingers[finger].y = 50.0 + finger;
+        s_Fingers[finger].timestamp = 1.0;
+        all.push_back(&s_Fingers[finger]);
+    }
+    ProcessTouchEvents(all, all);
+    UpdateFrameTouches();
 }
 
 template <class Body>
@@ -42,10 +55,11 @@ void Measure(benchmark::State& state, Body body)
 void ShellTouchArray(benchmark::State& state)
 {
     Measure(state, [] {
-        const Touch* touches = s_Table->GetFrameTouches();
         float sum = 0.0f;
-        for (int i = 0, count = s_Table->GetFrameTouchCount(); i < count; ++i)
-            sum += touches[i].position.x + touches[i].positionDelta.y + (float)touches[i].phase;
+        Touch touch;
+        for (int i = 0, count = GetFrameTouchCount(); i < count; ++i)
+            if (GetFrameTouch(i, touch))
+                sum += touch.position.x + touch.positionDelta.y + (float)touch.phase;
         benchmark::DoNotOptimize(sum);
         benchmark::ClobberMemory();
     });
@@ -73,7 +87,6 @@ BENCHMARK(ScriptGetTouch);
 int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithScripts("Bench.dll");
-    s_Table = MakeTable();
-    SetTouchInput(s_Table);
+    PutFingersDown();
     return ormel::bench::RunWithRatios(argc, argv, {{"ScriptGetTouch", "ShellTouchArray"}});
 }

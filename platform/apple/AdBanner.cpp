@@ -1,6 +1,8 @@
 #include "platform/apple/AdBanner.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/apple/DeviceInfo.h"
 
@@ -17,6 +19,11 @@ struct AdBanner
     // top edge (y) counts.
     float movedX = 0.0f;
     float manualTop = 0.0f;
+    // The manual layout's centre in points.
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    // The banner's view, whose touches the engine measures in the main view.
+    UIView view;
 };
 
 namespace
@@ -40,16 +47,39 @@ BannerState& GetBannerState()
     return state;
 }
 
-float Place(int place, float room, float size)
+AdBannerHost s_DefaultBannerHost;
+AdBannerHost* s_BannerHost = &s_DefaultBannerHost;
+
+float CentreX(const AdBanner& banner, float W, float w)
 {
+    if (banner.layout == kAdBannerLayoutManual)
+        return banner.type == kAdBannerTypeMediumRect ? banner.centreX : W / 2.0f;
+    if (banner.type != kAdBannerTypeMediumRect)
+        return W / 2.0f;
+    switch ((banner.layout >> 2) & 3)
+    {
+    case 0: return w / 2.0f;
+    case 1: return W - w / 2.0f;
+    case 2: return W / 2.0f;
+    default: return banner.centreX;
+    }
+}
+
+float CentreY(const AdBanner& banner, float H, float h)
+{
+    // Not shown: entirely below the root view.
+    if (!banner.visible)
+        return H + h;
+    if (banner.layout == kAdBannerLayoutManual)
+        return banner.centreY;
+    // A standard banner is at the top or the bottom only.
+    int place = banner.type == kAdBannerTypeMediumRect ? banner.layout & 3 : banner.layout & 1;
     switch (place)
     {
-    case 1:
-        return room - size;
-    case 2:
-        return (room - size) * 0.5f;
-    default:
-        return 0.0f;
+    case 0: return h / 2.0f;
+    case 1: return H - h / 2.0f;
+    case 2: return H / 2.0f;
+    default: return banner.centreY;
     }
 }
 
@@ -67,14 +97,10 @@ void LayOut(AdBanner& banner)
         frame.width = state.rootWidth;
         frame.height = kBannerHeight;
     }
-    if (banner.layout == kAdBannerLayoutManual)
-    {
-        frame.x = (state.rootWidth - frame.width) * 0.5f;
-        frame.y = banner.manualTop * state.rootHeight;
-        return;
-    }
-    frame.y = Place(banner.layout & 3, state.rootHeight, frame.height);
-    frame.x = Place((banner.layout >> 2) & 3, state.rootWidth, frame.width);
+    frame.x = CentreX(banner, state.rootWidth, frame.width) - frame.width / 2.0f;
+    frame.y = CentreY(banner, state.rootHeight, frame.height) - frame.height / 2.0f;
+    banner.view.width = frame.width;
+    banner.view.height = frame.height;
 }
 } // namespace
 
@@ -94,6 +120,8 @@ AdBanner* AdBannerCreate(int type, int layout)
     banner->layout = layout;
     LayOut(*banner);
     GetBannerState().banners.push_back(banner);
+    // Touches on the banner are measured in the main view.
+    s_BannerHost->SetViewTouchProcessing(&banner->view, 1);
     return banner;
 }
 
@@ -103,13 +131,16 @@ void AdBannerDestroy(AdBanner* banner)
         return;
     std::vector<AdBanner*>& banners = GetBannerState().banners;
     banners.erase(std::remove(banners.begin(), banners.end(), banner), banners.end());
+    s_BannerHost->ClearViewTouchProcessing(&banner->view);
     delete banner;
 }
 
 void AdBannerShow(AdBanner* banner, bool show)
 {
-    if (banner != nullptr)
-        banner->visible = show;
+    if (banner == nullptr)
+        return;
+    banner->visible = show;
+    LayOut(*banner);
 }
 
 void AdBannerMove(AdBanner* banner, float x, float y)
@@ -118,6 +149,11 @@ void AdBannerMove(AdBanner* banner, float x, float y)
         return;
     banner->movedX = x;
     banner->manualTop = y;
+    const BannerState& state = GetBannerState();
+    float height = banner->type == kAdBannerTypeMediumRect ? kMediumRectHeight : kBannerHeight;
+    // x is not used: the banner is centred across the root view.
+    banner->centreX = state.rootWidth / 2.0f;
+    banner->centreY = y * state.rootHeight + height / 2.0f;
     banner->layout = kAdBannerLayoutManual;
     LayOut(*banner);
 }
@@ -172,9 +208,60 @@ void AdBannerLoadAd(AdBanner* banner)
 
 void AdBannerTap(AdBanner* banner)
 {
+    // An action that leaves the application: it begins and, once the user is back, finishes.
     if (banner == nullptr || !banner->loaded)
         return;
-    GetBannerState().events.push_back(AdBannerEvent::ActionBegan);
+    AdBannerFinishAction(banner);
+}
+
+bool AdBannerBeginInAppAction(AdBanner* banner)
+{
+    if (banner == nullptr || !banner->loaded)
+        return false;
+    // Content inside the application covers the game: it waits meanwhile.
+    s_BannerHost->SetPaused(true);
+    return true;
+}
+
+void AdBannerFinishAction(AdBanner* banner)
+{
+    if (banner == nullptr)
+        return;
+    s_BannerHost->UpdateOrientationFromRootController();
+    s_BannerHost->SetPaused(false);
+    GetBannerState().events.push_back(AdBannerEvent::Clicked);
+}
+
+void AdBannerFailToLoad(AdBanner* banner, const char* error)
+{
+    if (banner == nullptr)
+        return;
+    std::printf("ADBannerView error: %s\n", error != nullptr ? error : "");
+    std::fflush(stdout);
+    banner->visible = false;
+    LayOut(*banner);
+}
+
+AdBannerFrame AdBannerGetCentre(const AdBanner* banner)
+{
+    AdBannerFrame centre;
+    if (banner == nullptr)
+        return centre;
+    centre.x = banner->frame.x + banner->frame.width / 2.0f;
+    centre.y = banner->frame.y + banner->frame.height / 2.0f;
+    centre.width = banner->frame.width;
+    centre.height = banner->frame.height;
+    return centre;
+}
+
+const UIView* AdBannerGetView(const AdBanner* banner)
+{
+    return banner != nullptr ? &banner->view : nullptr;
+}
+
+void SetAdBannerHost(AdBannerHost* host)
+{
+    s_BannerHost = host != nullptr ? host : &s_DefaultBannerHost;
 }
 
 std::vector<AdBannerEvent> AdBannerTakeEvents()
@@ -189,5 +276,6 @@ void AdBannerReset()
     BannerState& state = GetBannerState();
     state.events.clear();
     AdBannerSetRootViewSize(320.0f, 480.0f);
+    SetAdBannerHost(nullptr);
 }
 } // namespace apple

@@ -5,12 +5,16 @@
 // (tests load an ad into a banner and tap it); the banner reports both to the engine as
 // events that the engine takes between frames. Main thread only.
 //
-// Layout value: bits 0-1 the vertical place (0 top, 1 bottom, 2 centre), bits 2-3 the
-// horizontal place (0 left, 1 right, 2 centre); -1 places the banner where the script moved
-// it.
+// Layout value: bits 0-1 the vertical place (0 top, 1 bottom, 2 centre, 3 the manual
+// centre's y), bits 2-3 the horizontal place (0 left, 1 right, 2 centre, 3 the manual
+// centre's x); -1 places the banner where the script moved it. A standard banner uses only
+// bit 0 (top or bottom) and is always centred across; a medium rectangle uses both places.
+// A banner not shown sits entirely below the root view.
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/apple/UIKitViews.h"
 
 namespace apple
 {
@@ -19,6 +23,20 @@ inline constexpr int kAdBannerTypeMediumRect = 1;
 inline constexpr int kAdBannerLayoutManual = -1;
 
 struct AdBanner;
+
+// What banners need of the application above the platform: pausing the game while ad content
+// covers it, the orientation after it, and the touch bridge's view rules.
+class AdBannerHost
+{
+public:
+    virtual ~AdBannerHost() = default;
+    virtual void SetPaused(bool paused) {}
+    virtual void UpdateOrientationFromRootController() {}
+    virtual void SetViewTouchProcessing(const UIView* view, int mode) {}
+    virtual void ClearViewTouchProcessing(const UIView* view) {}
+};
+// Null restores the host that does nothing; the caller keeps it alive.
+void SetAdBannerHost(AdBannerHost* host);
 
 // Whether the platform offers banners of the type: the banner always, the medium rectangle
 // from system version 6.0, nothing else.
@@ -44,6 +62,10 @@ struct AdBannerFrame
 };
 // Where the banner stands in the root view (points, y down), its layout and visibility.
 AdBannerFrame AdBannerGetFrame(const AdBanner* banner);
+// Its centre (x, y) and size.
+AdBannerFrame AdBannerGetCentre(const AdBanner* banner);
+// The banner's view, as the touch bridge knows it.
+const UIView* AdBannerGetView(const AdBanner* banner);
 int AdBannerGetLayout(const AdBanner* banner);
 // The place the script last moved the banner to, as fractions of the root view.
 void AdBannerGetMovedTo(const AdBanner* banner, float& x, float& y);
@@ -54,16 +76,23 @@ bool AdBannerIsVisible(const AdBanner* banner);
 // (320 x 480 until it does). A change lays every banner out again.
 void AdBannerSetRootViewSize(float width, float height);
 
-// The ad service and the user. Loading an ad reports a loaded ad; a tap on a banner with an
-// ad reports a begun ad action (a tap on a banner without one does nothing).
+// The ad service and the user. Loading an ad reports a loaded ad; a failed load prints
+// "ADBannerView error: <error>\n" and slides the banner off screen. A tap on a banner with an
+// ad runs an action that leaves the application and comes back: it reports the click (a tap
+// on a banner without an ad does nothing). An action inside the application pauses the game
+// until it finishes; its end resumes the game and reports the click.
 void AdBannerLoadAd(AdBanner* banner);
+void AdBannerFailToLoad(AdBanner* banner, const char* error);
 void AdBannerTap(AdBanner* banner);
+bool AdBannerBeginInAppAction(AdBanner* banner);
+void AdBannerFinishAction(AdBanner* banner);
 
 // What banners reported since the last take, in order.
 enum class AdBannerEvent
 {
     AdLoaded,
-    ActionBegan
+    // An ad action the user took, reported once it finished.
+    Clicked
 };
 std::vector<AdBannerEvent> AdBannerTakeEvents();
 

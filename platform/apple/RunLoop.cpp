@@ -1,14 +1,40 @@
 #include "platform/apple/RunLoop.h"
 
+#include <deque>
 #include <thread>
 
 #include "platform/apple/WWWConnection.h"
 
 namespace apple
 {
+namespace run_loop_detail
+{
+std::deque<std::function<void()>>& Performs()
+{
+    static std::deque<std::function<void()>> performs;
+    return performs;
+}
+} // namespace run_loop_detail
+
+void PerformOnMainRunLoop(std::function<void()> work)
+{
+    if (work)
+        run_loop_detail::Performs().push_back(std::move(work));
+}
+
+void RunMainRunLoopPerforms()
+{
+    // Work queued while this runs waits for the next turn.
+    std::deque<std::function<void()>> due;
+    due.swap(run_loop_detail::Performs());
+    for (auto& work : due)
+        work();
+}
+
 void RunMainRunLoopUntil(std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
+    RunMainRunLoopPerforms();
     for (;;)
     {
         auto now = steady_clock::now();
@@ -26,6 +52,7 @@ void RunMainRunLoopUntil(std::chrono::steady_clock::time_point deadline)
 
 void RunMainRunLoopOnce()
 {
+    RunMainRunLoopPerforms();
     ServeWWWConnections(0);
 }
 } // namespace apple

@@ -5,6 +5,7 @@
 // main thread and never while a frame's scripts run.
 
 #include <chrono>
+#include <functional>
 
 namespace apple
 {
@@ -12,4 +13,9 @@ namespace apple
 void RunMainRunLoopUntil(std::chrono::steady_clock::time_point deadline);
 // Serves what has arrived, without waiting.
 void RunMainRunLoopOnce();
+// Queues work for the next turn of the run loop, in order (the main thread's queue); main
+// thread only.
+void PerformOnMainRunLoop(std::function<void()> work);
+// Runs the work queued so far (each turn does so first).
+void RunMainRunLoopPerforms();
 } // namespace apple

@@ -7,16 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "Classes/Ormel/DisplayManager.h"
+#include "Classes/OrmelAppController.h"
+#include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelInterstitialAd.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "platform/apple/AdBanner.h"
 #include "platform/apple/Displays.h"
 #include "platform/apple/RenderingSurface.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Graphics/Display.h"
+#include "scriptapi/iOS/ADBannerView.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
@@ -28,21 +37,29 @@ struct DisplayListeners : brevix::Object
 {
     static int32_t calls;
     static int32_t listLength;
+    // Every shell event a script heard, in order.
+    static std::vector<std::string> heard;
     static void Updated()
     {
         ++calls;
         listLength = OrmelEngine::Display::get_displays()->Count();
+        heard.push_back("displays");
     }
+    static void BannerClicked() { heard.push_back("clicked"); }
+    static void BannerLoaded() { heard.push_back("loaded"); }
     BREVIX_CLASS(DisplayListeners)
 };
 int32_t DisplayListeners::calls;
 int32_t DisplayListeners::listLength;
+std::vector<std::string> DisplayListeners::heard;
 } // namespace displaytest
 
 BREVIX_DEFINE_CLASS(displaytest::DisplayListeners, brevix::Object, bridgetest::kImage, "Tests", "DisplayListeners",
                     brevix::kTypePublic)
 {
     d.AddMethod<&displaytest::DisplayListeners::Updated>("Updated", brevix::kMethodPublic);
+    d.AddMethod<&displaytest::DisplayListeners::BannerClicked>("BannerClicked", brevix::kMethodPublic);
+    d.AddMethod<&displaytest::DisplayListeners::BannerLoaded>("BannerLoaded", brevix::kMethodPublic);
 }
 
 namespace
@@ -226,3 +243,90 @@ TEST_F(ShellDisplays, AnEmptyListIsStoredAndRaisesKeepingTheMainDisplayAndNullRa
     EXPECT_EQ(RaisedBy([&] { Display::RecreateDisplayList(nullptr); }).rfind("NullReferenceException", 0), 0u);
 }
 } // namespace
+
+TEST_F(ShellDisplays, ShellEventsReachScriptsOnceAFrameInTheirOrder)
+{
+    using OrmelEngine::ADBannerView;
+    DisplayListeners::heard.clear();
+    ShellDeliverScriptEvents(); // the start's display report
+    DisplayListeners::heard.clear();
+    Display::add_onDisplaysUpdated(Listener());
+    ADBannerView::add_onBannerWasClicked(brevix::NewDelegate<ADBannerView::BannerWasClickedDelegate>(
+        nullptr, brevix::ClassFindMethod(DisplayListeners::StaticClass(), "BannerClicked", 0)));
+    ADBannerView::add_onBannerWasLoaded(brevix::NewDelegate<ADBannerView::BannerWasLoadedDelegate>(
+        nullptr, brevix::ClassFindMethod(DisplayListeners::StaticClass(), "BannerLoaded", 0)));
+
+    // Marked in another order, twice each: heard once each, displays first.
+    apple::AdBanner* banner = apple::AdBannerCreate(apple::kAdBannerTypeBanner, 0);
+    apple::AdBannerLoadAd(banner);
+    apple::AdBannerLoadAd(banner);
+    apple::AdBannerTap(banner);
+    apple::AdBannerTap(banner);
+    apple::Screen* second = apple::ConnectScreen(1280, 720);
+    EXPECT_TRUE(DisplayListeners::heard.empty()) << "nothing before the frame's delivery";
+    ShellDeliverScriptEvents();
+    EXPECT_EQ((std::vector<std::string>{"displays", "clicked", "loaded"}), DisplayListeners::heard);
+    ShellDeliverScriptEvents();
+    EXPECT_EQ(3u, DisplayListeners::heard.size()) << "delivered once";
+
+    apple::AdBannerDestroy(banner);
+    apple::DisconnectScreen(second);
+    ShellDeliverScriptEvents();
+    Display::remove_onDisplaysUpdated(Display::onDisplaysUpdated);
+    ADBannerView::remove_onBannerWasClicked(ADBannerView::onBannerWasClicked);
+    ADBannerView::remove_onBannerWasLoaded(ADBannerView::onBannerWasLoaded);
+}
+
+TEST_F(ShellDisplays, AnInterstitialPausesTheGameWhileItCoversTheMainViewAndReloadsAfterAFailure)
+{
+    OrmelInterstitialAd::ResetPresentationState();
+    apple::UIViewController controller;
+    // The player takes pauses once its build settings exist.
+    BuildSettings buildSettings(kMemBaseObject);
+    SetManagerInContext(kBuildSettingsSlot, &buildSettings);
+    const int32_t stateBefore = GetPlayerState();
+    SetPlayerState(kPlayerRunning);
+    {
+        OrmelInterstitialAd interstitial(&controller, true);
+        apple::ADInterstitialAd* first = interstitial.Ad();
+        ASSERT_NE(nullptr, first);
+
+        // A failure prints its error and brings a new ad.
+        testing::internal::CaptureStdout();
+        apple::ADInterstitialAdServiceFail(first, "no fill");
+        EXPECT_EQ("ADInterstitialAd error: no fill\n", testing::internal::GetCapturedStdout());
+        ASSERT_NE(nullptr, interstitial.Ad());
+        EXPECT_EQ(1u, apple::ADInterstitialAdsAlive().size());
+
+        apple::ADInterstitialAdServiceLoad(interstitial.Ad());
+        interstitial.Show();
+        EXPECT_EQ(1, OrmelInterstitialAd::PresentationState());
+        EXPECT_FALSE(ShellIsPaused()) << "paused only once the main view has gone";
+        apple::NotificationCenterPost(apple::Notification{"kOrmelMainViewDidDisappear"});
+        EXPECT_TRUE(ShellIsPaused());
+        EXPECT_EQ(2, OrmelInterstitialAd::PresentationState());
+        apple::NotificationCenterPost(apple::Notification{"kOrmelMainViewWillAppear"});
+        EXPECT_FALSE(ShellIsPaused());
+        EXPECT_EQ(0, OrmelInterstitialAd::PresentationState());
+
+        // The main view going away without a show leaves the game running.
+        apple::NotificationCenterPost(apple::Notification{"kOrmelMainViewDidDisappear"});
+        EXPECT_FALSE(ShellIsPaused());
+
+        // Closing the ad reloads one when the interstitial reloads by itself.
+        apple::ADInterstitialAd* shown = interstitial.Ad();
+        apple::ADInterstitialAdPresentFromViewController(shown, &controller);
+        apple::ADInterstitialAdUserFinish(shown);
+        EXPECT_NE(nullptr, interstitial.Ad());
+        EXPECT_EQ(1u, apple::ADInterstitialAdsAlive().size());
+    }
+    EXPECT_TRUE(apple::ADInterstitialAdsAlive().empty());
+
+    // Without reloading, the service's unload leaves it without an ad.
+    OrmelInterstitialAd once(&controller, false);
+    apple::ADInterstitialAdServiceUnload(once.Ad());
+    EXPECT_EQ(nullptr, once.Ad());
+    EXPECT_TRUE(apple::ADInterstitialAdsAlive().empty());
+    SetManagerInContext(kBuildSettingsSlot, nullptr);
+    SetPlayerState(stateBefore);
+}

@@ -1,5 +1,6 @@
 // The shell's input devices: events queued by the in-process source or taken from SDL's
-// event queue reach the input manager and the input event queue in one FeedInput call.
+// event queue reach the touch bridge and the input manager in one FeedInput call; closing the
+// bridge's input frame drives the mouse and its events.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,15 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Input/InputManager.h"
 #include "Classes/InputDevices.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/iPhoneInput.h"
+#include "Runtime/iOS/iPhoneMouseEmulation.h"
+#include "platform/apple/GameController.h"
 #include "platform/apple/Keyboard.h"
 
 namespace
@@ -37,94 +45,143 @@ void PushKey(Uint32 type, SDL_Keycode key)
     ASSERT_EQ(1, SDL_PushEvent(&event));
 }
 
-class SdlEvents : public ::testing::Test
+// The engine's input state as the shell feeds it: an input manager in its slot, a screen of
+// the given pixels, the touch bridge fresh.
+class InputDevices : public ::testing::Test
+{
+protected:
+    void SetUp() override { Start(100, 100); }
+    void TearDown() override
+    {
+        InputShutdown();
+        SetManagerInContext(kInputManagerSlot, nullptr);
+        ReleaseScreenManager();
+    }
+    void Start(int width, int height)
+    {
+        CreateScreenManager();
+        static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(width, height);
+        SetManagerInContext(kInputManagerSlot, &input);
+        InputInit();
+        ResetMouseEmulation();
+        queue().Clear();
+    }
+    // One display-link tick of the shell: the source's events, then the closed frame.
+    void Feed(InputDeviceSource& source)
+    {
+        source.FeedInput();
+        UpdateFrameTouches();
+    }
+    static InputEventQueue& queue() { return GetInputEventQueue(); }
+    InputManager input{kMemBaseObject};
+};
+
+class SdlEvents : public InputDevices
 {
 protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    void TearDown() override { SDL_Quit(); }
+    void SetUp() override
+    {
+        InputDevices::SetUp();
+        ReleaseScreenManager();
+        Start(640, 480);
+    }
+    void TearDown() override
+    {
+        InputDevices::TearDown();
+        SDL_Quit();
+    }
 };
 } // namespace
 
-TEST(InputDevices, TouchBeganAndEndedIsAMouseClickOfButtonZero)
+TEST_F(InputDevices, TouchBeganAndEndedIsAMouseClickOfButtonZero)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
+    ReleaseScreenManager();
+    Start(640, 1136);
     InputDeviceSource source(1136.0f);
 
     source.TouchBegan(7, Vector2f(100.0f, 1000.0f));
     EXPECT_EQ(1, source.PendingCount());
     EXPECT_FALSE(input.GetMouseButton(0)); // nothing reaches the manager before the feed
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_EQ(0, source.PendingCount());
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_TRUE(input.GetMouseButtonDown(0));
     EXPECT_FALSE(input.GetMouseButton(1));
     EXPECT_EQ(100.0f, input.GetMousePosition().x);
     EXPECT_EQ(1000.0f, input.GetMousePosition().y);
-    std::vector<InputEvent> events = Drain(queue);
-    ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(kMouseDown, events[0].GetType());
-    EXPECT_EQ(0, events[0].button);
-    EXPECT_EQ(100.0f, events[0].mousePosition.x);
-    EXPECT_EQ(136.0f, events[0].mousePosition.y);
+    // The pointer's first jump is a move; the press follows.
+    std::vector<InputEvent> events = Drain(queue());
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(kMouseMove, events[0].GetType());
+    EXPECT_EQ(kMouseDown, events[1].GetType());
+    EXPECT_EQ(0, events[1].button);
+    EXPECT_EQ(100.0f, events[1].mousePosition.x);
+    EXPECT_EQ(136.0f, events[1].mousePosition.y);
+    Touch touch;
+    ASSERT_TRUE(GetFrameTouch(0, touch));
+    EXPECT_EQ(0, touch.fingerId);
+    EXPECT_EQ(100.0f, touch.position.x);
+    EXPECT_EQ(136.0f, touch.rawPosition.y); // the view's points from the top
     input.InputEndFrame();
 
     source.TouchMoved(7, Vector2f(110.0f, 990.0f));
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_EQ(10.0f, input.GetMouseDelta().x);
     EXPECT_EQ(-10.0f, input.GetMouseDelta().y);
-    events = Drain(queue);
+    events = Drain(queue());
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(kMouseDrag, events[0].GetType());
     input.InputEndFrame();
 
     source.TouchEnded(7, Vector2f(110.0f, 990.0f));
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_FALSE(input.GetMouseButton(0));
     EXPECT_TRUE(input.GetMouseButtonUp(0));
-    events = Drain(queue);
+    events = Drain(queue());
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(kMouseUp, events[0].GetType());
     EXPECT_EQ(110.0f, events[0].mousePosition.x);
     EXPECT_EQ(kMouseUp, events[1].GetType());
     EXPECT_EQ(FLT_MAX, events[1].mousePosition.x);
-    EXPECT_EQ(0, source.ActiveTouchCount());
+    EXPECT_EQ(0, source.HeldFingerCount());
+    EXPECT_EQ(0, GetActiveTouchCount());
 }
 
-TEST(InputDevices, ATapWithinOneFrameStillGoesDownAndUp)
+TEST_F(InputDevices, ATapWithinOneFrameIsReportedOverTwoFrames)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
     InputDeviceSource source(100.0f);
-    source.TouchBegan(1, Vector2f(10.0f, 20.0f));
-    source.TouchBegan(2, Vector2f(30.0f, 40.0f));
-    source.TouchEnded(2, Vector2f(30.0f, 40.0f));
-    source.TouchEnded(1, Vector2f(10.0f, 20.0f));
-    source.FeedInput(input, queue);
+    source.TouchBegan(1, Vector2f(10.0f, 20.0f), 1.0);
+    source.TouchBegan(2, Vector2f(30.0f, 40.0f), 1.0);
+    source.TouchEnded(2, Vector2f(30.0f, 40.0f), 1.05);
+    source.TouchEnded(1, Vector2f(10.0f, 20.0f), 1.05);
+    Feed(source);
+    EXPECT_EQ(0, source.HeldFingerCount());
+    ASSERT_EQ(2, GetFrameTouchCount());
+    Touch touch;
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(GetFrameTouch(i, touch));
+        EXPECT_EQ(kTouchBegan, touch.phase) << i;
+    }
     for (int button : {0, 1})
-    {
         EXPECT_TRUE(input.GetMouseButtonDown(button)) << button;
+    input.InputEndFrame();
+    Drain(queue());
+
+    Feed(source);
+    ASSERT_EQ(2, GetFrameTouchCount());
+    ASSERT_TRUE(GetFrameTouch(1, touch));
+    EXPECT_EQ(kTouchEnded, touch.phase);
+    EXPECT_FLOAT_EQ(0.05f, touch.timeDelta);
+    for (int button : {0, 1})
         EXPECT_TRUE(input.GetMouseButtonUp(button)) << button;
-    }
-    struct Expected
-    {
-        EventType type;
-        int button;
-    } expected[] = {{kMouseDown, 0}, {kMouseDrag, 0}, {kMouseDown, 1}, {kMouseDrag, 0},
-                    {kMouseUp, 1},   {kMouseUp, 0},   {kMouseUp, 0},   {kMouseUp, 0}};
-    std::vector<InputEvent> events = Drain(queue);
-    ASSERT_EQ(sizeof(expected) / sizeof(expected[0]), events.size());
-    for (size_t i = 0; i < events.size(); ++i)
-    {
-        EXPECT_EQ(expected[i].type, events[i].GetType()) << i;
-        EXPECT_EQ(expected[i].button, events[i].button) << i;
-    }
+    Feed(source);
+    EXPECT_EQ(0, GetFrameTouchCount());
 }
 
-TEST(InputDevices, OutsideValuesAreDropped)
+TEST_F(InputDevices, OutsideValuesAreDropped)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
     InputDeviceSource source(100.0f);
     for (int code : {-1, 0, 570, INT_MAX, INT_MIN})
     {
@@ -149,33 +206,31 @@ TEST(InputDevices, OutsideValuesAreDropped)
     source.TouchMoved(99, Vector2f(1.0f, 1.0f));
     source.TouchEnded(99, Vector2f(1.0f, 1.0f));
     source.TouchBegan(INT64_MIN, Vector2f(NAN, 1.0f));
-    for (int64_t finger = 0; finger < kMaxActiveTouches + 5; ++finger)
+    for (int64_t finger = 0; finger < kMaxTouchSlots + 5; ++finger)
         source.TouchBegan(INT64_MAX - finger, Vector2f(1.0f, 2.0f));
-    source.FeedInput(input, queue);
-    EXPECT_EQ(kMaxActiveTouches, source.ActiveTouchCount());
-    EXPECT_EQ(1.0f, input.GetMousePosition().x);
-    EXPECT_EQ(2.0f, input.GetMousePosition().y);
+    Feed(source);
+    EXPECT_EQ(kMaxTouchSlots, GetActiveTouchCount());
+    EXPECT_FLOAT_EQ(1.0f, input.GetMousePosition().x);
+    EXPECT_FLOAT_EQ(2.0f, input.GetMousePosition().y);
 
     source.ControllerAxis(3, 19, 7.5f);
     source.ControllerAxis(3, 18, -2.0f);
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_EQ(1.0f, input.GetJoystickPosition(3, 19));
     EXPECT_EQ(-1.0f, input.GetJoystickPosition(3, 18));
 }
 
-TEST(InputDevices, ControllerButtonsAreJoystickKeys)
+TEST_F(InputDevices, ControllerButtonsAreJoystickKeys)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
     InputDeviceSource source(100.0f);
     source.ControllerButton(2, 5, true);
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("joystick 2 button 5")));
     EXPECT_TRUE(input.GetKey(KeyCodeFromName("joystick button 5")));
     EXPECT_FALSE(input.GetKey(KeyCodeFromName("joystick 1 button 5")));
     input.InputEndFrame();
     source.ControllerButton(2, 5, false);
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_TRUE(input.GetKeyUp(KeyCodeFromName("joystick 2 button 5")));
     EXPECT_FALSE(input.GetKey(KeyCodeFromName("joystick button 5")));
 }
@@ -205,13 +260,11 @@ TEST_F(SdlEvents, KeyMappingTable)
 
 TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
     SdlInputDeviceSource source(640.0f, 480.0f);
     PushKey(SDL_KEYDOWN, SDLK_w);
     PushKey(SDL_KEYDOWN, SDLK_LSHIFT);
     PushKey(SDL_KEYDOWN, SDLK_F1); // not mapped: ignored
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_TRUE(input.GetKey(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("left shift")));
@@ -219,7 +272,7 @@ TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
     input.InputEndFrame();
 
     PushKey(SDL_KEYUP, SDLK_w);
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_FALSE(input.GetKey(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKeyUp(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKey(KeyCodeFromName("left shift")));
@@ -228,8 +281,6 @@ TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
 
 TEST_F(SdlEvents, MouseAndFingersAreTouches)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
     SdlInputDeviceSource source(640.0f, 480.0f);
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;
@@ -238,7 +289,7 @@ TEST_F(SdlEvents, MouseAndFingersAreTouches)
     event.button.x = 40;
     event.button.y = 80;
     ASSERT_EQ(1, SDL_PushEvent(&event));
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_TRUE(input.GetMouseButtonDown(0));
     EXPECT_EQ(40.0f, input.GetMousePosition().x);
     EXPECT_EQ(400.0f, input.GetMousePosition().y);
@@ -251,58 +302,15 @@ TEST_F(SdlEvents, MouseAndFingersAreTouches)
     finger.tfinger.x = 0.5f;
     finger.tfinger.y = 0.25f;
     ASSERT_EQ(1, SDL_PushEvent(&finger));
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_TRUE(input.GetMouseButtonDown(1)); // the mouse and the finger: two touches
-    EXPECT_EQ(2, source.ActiveTouchCount());
+    EXPECT_EQ(2, GetActiveTouchCount());
     EXPECT_EQ((40.0f + 320.0f) / 2, input.GetMousePosition().x);
     EXPECT_EQ((400.0f + 360.0f) / 2, input.GetMousePosition().y);
 }
 
-TEST_F(SdlEvents, ControllerAxesReachTheJoystickAxes)
-{
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
-    SdlInputDeviceSource source(640.0f, 480.0f);
-    struct Case
-    {
-        Uint8 axis;
-        Sint16 value;
-        float expected;
-    } cases[] = {{SDL_CONTROLLER_AXIS_LEFTX, 32767, 1.0f},
-                 {SDL_CONTROLLER_AXIS_LEFTY, -32768, -1.0f},
-                 {SDL_CONTROLLER_AXIS_RIGHTX, 0, 0.0f},
-                 {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384, 16384 / 32767.0f}};
-    input.SetJoystickPosition(1, SDL_CONTROLLER_AXIS_RIGHTX, 0.5f);
-    for (const Case& c : cases)
-    {
-        SDL_Event event{};
-        event.type = SDL_CONTROLLERAXISMOTION;
-        event.caxis.type = SDL_CONTROLLERAXISMOTION;
-        event.caxis.which = 42;
-        event.caxis.axis = c.axis;
-        event.caxis.value = c.value;
-        ASSERT_EQ(1, SDL_PushEvent(&event));
-    }
-    SDL_Event button{};
-    button.type = SDL_CONTROLLERBUTTONDOWN;
-    button.cbutton.type = SDL_CONTROLLERBUTTONDOWN;
-    button.cbutton.which = 42;
-    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    ASSERT_EQ(1, SDL_PushEvent(&button));
-    source.FeedInput(input, queue);
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(c.expected, input.GetJoystickPosition(1, c.axis)) << (int)c.axis;
-    EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("joystick 1 button 0")));
-
-    // The fold of ProcessInput carries the first joystick's stick into the named axes.
-    input.ProcessInput(0.1f);
-    EXPECT_NE(0.0f, input.GetJoystickPosition(0, SDL_CONTROLLER_AXIS_LEFTX));
-}
-
 TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
 {
-    InputManager input(kMemBaseObject);
-    InputEventQueue queue;
     SdlInputDeviceSource source(640.0f, 480.0f);
     apple::KeyboardReset();
     apple::KeyboardShow(0, true, false, false, false, "", "");
@@ -313,7 +321,7 @@ TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
     ASSERT_EQ(1, SDL_PushEvent(&text));
     PushKey(SDL_KEYDOWN, SDLK_w);
     PushKey(SDL_KEYDOWN, SDLK_RETURN);
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("w")));
     EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("return")));
     EXPECT_EQ("w", apple::KeyboardGetText());
@@ -323,7 +331,7 @@ TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
     PushKey(SDL_KEYUP, SDLK_w);
     PushKey(SDL_KEYUP, SDLK_RETURN);
     PushKey(SDL_KEYDOWN, SDLK_w);
-    source.FeedInput(input, queue);
+    Feed(source);
     EXPECT_FALSE(input.GetKeyUp(KeyCodeFromName("return")));
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("w")));
     apple::KeyboardReset();

@@ -22,8 +22,12 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/apple/RenderingSurface.h"
 #include "platform/script_runtime/Runtime.h"
+#include "platform/apple/Keyboard.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/Object.h"
@@ -95,6 +99,8 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
     ShellLoadFirstLevel();
+    // Headless without views: the screen the shell would report for a 320 x 480 view.
+    static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(320, 480);
     auto owned = std::make_unique<InputDeviceSource>(480.0f);
     InputDeviceSource* source = owned.get();
     ShellSetInputSource(std::move(owned));
@@ -136,7 +142,8 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
         {{}, "touches 1 [0 Stationary 110,190 d0,0] mouse0 100 at 110,190 a 000 space 000 array 1"},
         {{[&] { source->TouchBegan(12, Vector2f(300.0f, 400.0f)); },
           [&] { source->TouchEnded(11, Vector2f(110.0f, 190.0f)); }},
-         "touches 2 [0 Ended 110,190 d0,0] [1 Began 300,400 d0,0] mouse0 100 at 300,400 a 000 space 000 array 2"},
+         // The pointer is the average of the frame's touches, the ended one included.
+         "touches 2 [0 Ended 110,190 d0,0] [1 Began 300,400 d0,0] mouse0 100 at 205,295 a 000 space 000 array 2"},
         {{[&] { source->KeyDown(32); }, [&] { source->KeyUp(32); },
           [&] { source->TouchEnded(12, Vector2f(300.0f, 400.0f)); }},
          "touches 1 [1 Ended 300,400 d0,0] mouse0 001 at 300,400 a 000 space 111 array 1"},
@@ -151,6 +158,15 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
         ASSERT_TRUE(ShellFrameStep());
         EXPECT_EQ(std::vector<std::string>{tick.reported}, ProbeLines(log)) << log.Texts();
     }
+
+    // A level load hides an open keyboard.
+    apple::KeyboardShow(0, true, false, false, false, "name", "");
+    ASSERT_TRUE(apple::KeyboardIsActive());
+    OrmelEngine::Application::LoadLevel(0);
+    EXPECT_TRUE(apple::KeyboardIsDone());
+    EXPECT_FALSE(apple::KeyboardIsActive());
+    ASSERT_TRUE(ShellFrameStep());
+    apple::KeyboardReset();
 
     ShellSetInputSource(nullptr);
     ShellShutdown();

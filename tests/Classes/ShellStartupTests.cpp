@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Classes/ShellStartup.h"
+#include "Classes/iPhoneSensors.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -53,7 +54,7 @@ int RecordingApplicationMain(int, char**, const char* delegateClassName)
     s_State.delegateClassName = delegateClassName;
     s_State.engineSetUp = IsEngineProcessSetUp();
     s_State.scriptsStarted = IsScriptRuntimeStarted();
-    s_State.motion = motionFeatureEnabled;
+    s_State.motion = IsMotionFeatureEnabled();
     struct sigaction action = {};
     sigaction(SIGPIPE, nullptr, &action);
     s_State.sigpipeIgnored = action.sa_handler == SIG_IGN;

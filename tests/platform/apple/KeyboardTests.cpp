@@ -1,5 +1,6 @@
-// The platform keyboard's stand-in: its states as the engine polls them, the text the user's
-// side makes, the edit-line setting, and SDL's text input shown in a window.
+// The platform keyboard: its states as the engine polls them, the text the user's side makes,
+// the edit-line setting, the delegate's views placed over the system keyboard's frames, and
+// SDL's text input shown in a window.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/apple/Exception.h"
 #include "platform/apple/Keyboard.h"
+#include "platform/apple/RunLoop.h"
 
 using namespace apple;
 
@@ -51,11 +54,13 @@ TEST_F(Keyboard, NothingIsShownBeforeTheFirstShow)
     EXPECT_FALSE(KeyboardIsDone());
     EXPECT_FALSE(KeyboardWasCanceled());
     EXPECT_EQ("", KeyboardGetText());
-    KeyboardSetText("ignored");
-    KeyboardTypeText("ignored");
+    // The editor takes a text set before any show; the user's side does nothing yet.
+    KeyboardSetText("set");
+    KeyboardTypeText("typed");
     KeyboardReturn();
-    EXPECT_EQ("", KeyboardGetText());
+    EXPECT_EQ("set", KeyboardGetText());
     EXPECT_FALSE(KeyboardIsDone());
+    EXPECT_FALSE(KeyboardIsActive());
 }
 
 TEST_F(Keyboard, TypingThenReturnEndsASingleLineEntry)
@@ -155,9 +160,13 @@ TEST_F(Keyboard, ShownWithTheSettingsAsked)
     EXPECT_EQ(kKeyboardAppearanceAlert, look.appearance);
     EXPECT_TRUE(look.multiline);
     EXPECT_TRUE(look.secure);
-    EXPECT_EQ("hint", look.placeholder);
     EXPECT_FALSE(look.inputHidden);
     EXPECT_EQ(kKeyboardReturnKeyDefault, look.returnKey);
+    // The text view shows no placeholder; the single-line field does.
+    EXPECT_EQ("hint", look.placeholder);
+    EXPECT_EQ("", KeyboardDelegate::Instance()->textField.placeholder);
+    KeyboardShow(3, false, false, true, true, "x", "hint");
+    EXPECT_EQ("hint", KeyboardDelegate::Instance()->textField.placeholder);
 }
 
 TEST_F(Keyboard, HiddenInputLeavesThePadsTheirEditLine)
@@ -171,7 +180,9 @@ TEST_F(Keyboard, HiddenInputLeavesThePadsTheirEditLine)
     for (const Case& c : cases)
     {
         KeyboardShow(c.type, true, false, false, false, "", "");
+        RunMainRunLoopPerforms(); // the editor shows and the system keyboard comes up
         EXPECT_EQ(c.hidden, KeyboardGetLook().inputHidden) << c.type;
+        EXPECT_EQ(c.hidden, KeyboardDelegate::Instance()->fieldToolbar.hidden) << c.type;
         EXPECT_EQ(c.hidden ? kKeyboardReturnKeyDone : kKeyboardReturnKeyDefault, KeyboardGetLook().returnKey) << c.type;
     }
     // A shown keyboard takes the setting at once.
@@ -221,4 +232,122 @@ TEST_F(Keyboard, SdlTextInputTypesIntoTheEntryShownInTheWindow)
     KeyboardSetWindow(nullptr);
     SDL_DestroyWindow(window);
     SDL_Quit();
+}
+
+namespace
+{
+struct Host : KeyboardHost
+{
+    const UIView* MainView() const override { return &main; }
+    float DeviceDPI() const override { return dpi; }
+    double StatusBarHeight() const override { return 20.7; }
+    void SetViewTouchProcessing(const UIView* view, int mode) override
+    {
+        ignored = view;
+        this->mode = mode;
+    }
+    UIView main;
+    float dpi = 326.0f;
+    const UIView* ignored = nullptr;
+    int mode = -1;
+};
+
+std::vector<std::string> s_Assertions;
+void RecordAssertion(const char*, const char*, int line, const char* description)
+{
+    s_Assertions.push_back(std::string(description) + " " + std::to_string(line));
+}
+} // namespace
+
+TEST_F(Keyboard, TheEditorSitsOnTheSystemKeyboardAndGoesWithIt)
+{
+    Host host;
+    host.main.width = 320;
+    host.main.height = 568;
+    SetKeyboardHost(&host);
+    KeyboardShow(0, true, false, false, false, "abc", "");
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Instance();
+    EXPECT_EQ(&keyboard.fieldToolbar, host.ignored); // the bar's touches never reach the game
+    EXPECT_EQ(0, host.mode);
+    EXPECT_FALSE(keyboard.textField.firstResponder); // shown at the run loop's next turn
+    RunMainRunLoopPerforms();
+    EXPECT_TRUE(keyboard.textField.firstResponder);
+    EXPECT_TRUE(keyboard.fieldToolbar.inMainView);
+    EXPECT_FALSE(keyboard.fieldToolbar.hidden);
+    // On the keyboard's top edge, above it by the bar's height and the status bar's whole
+    // points; the field leaves room for the buttons.
+    double top = 568 - kSystemKeyboardHeight;
+    EXPECT_EQ(top - 48 - 20, keyboard.fieldToolbar.y);
+    EXPECT_EQ(320, keyboard.fieldToolbar.width);
+    EXPECT_EQ(320 - 54 - 100, keyboard.textField.width);
+    CGRect area = keyboard.QueryArea();
+    EXPECT_EQ(top - 68, area.y);
+    EXPECT_EQ(kSystemKeyboardHeight + 68, area.height);
+
+    // The keyboard moved off the bottom: the edit line hides and the area empties.
+    PostKeyboardFrameChange({0, 568, 320, kSystemKeyboardHeight});
+    EXPECT_TRUE(keyboard.fieldToolbar.hidden);
+    area = keyboard.QueryArea();
+    EXPECT_EQ(0, area.width);
+    EXPECT_EQ(0, area.height);
+    EXPECT_TRUE(KeyboardIsActive()); // the field still has first responder
+
+    // Return ends like Done; active falls once the system keyboard has gone.
+    KeyboardReturn();
+    EXPECT_TRUE(KeyboardIsDone());
+    EXPECT_FALSE(KeyboardWasCanceled());
+    EXPECT_FALSE(KeyboardIsActive());
+    EXPECT_FALSE(keyboard.fieldToolbar.inMainView);
+    EXPECT_EQ("abc", KeyboardGetText());
+    SetKeyboardHost(nullptr);
+}
+
+TEST_F(Keyboard, TheMultiLineEditorIsLowerOnDenseScreens)
+{
+    Host host;
+    host.main.width = 320;
+    host.main.height = 480;
+    SetKeyboardHost(&host);
+    for (float dpi : {326.0f, 300.0f, 163.0f})
+    {
+        host.dpi = dpi;
+        KeyboardShow(0, true, true, false, false, "", "");
+        RunMainRunLoopPerforms();
+        KeyboardDelegate& keyboard = *KeyboardDelegate::Instance();
+        double height = dpi > 300.0f ? 75.0 : 100.0;
+        EXPECT_EQ(height, keyboard.textView.height) << dpi;
+        EXPECT_EQ(480 - kSystemKeyboardHeight - height, keyboard.textView.y) << dpi;
+        EXPECT_EQ(&keyboard.viewToolbar, keyboard.textView.inputAccessoryView);
+        KeyboardTapDone();
+    }
+    SetKeyboardHost(nullptr);
+}
+
+TEST_F(Keyboard, OneInstanceOnly)
+{
+    s_Assertions.clear();
+    SetAssertionHandler(RecordAssertion);
+    KeyboardDelegate::Initialize();
+    EXPECT_TRUE(s_Assertions.empty());
+    KeyboardDelegate::Initialize();
+    {
+        KeyboardDelegate second;
+    }
+    SetAssertionHandler(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"[KeyboardDelegate Initialize] called after creating keyboard 94",
+                                        "You can have only one instance of KeyboardDelegate 109"}),
+              s_Assertions);
+}
+
+TEST_F(Keyboard, ARotationHidesTheEditorAndShowsItAgainWithTheFlagsKept)
+{
+    KeyboardShow(0, true, false, false, false, "", "");
+    RunMainRunLoopPerforms();
+    KeyboardDelegate& keyboard = *KeyboardDelegate::Instance();
+    KeyboardDelegate::StartReorientation();
+    EXPECT_FALSE(keyboard.textField.firstResponder);
+    EXPECT_FALSE(KeyboardIsDone());
+    KeyboardDelegate::FinishReorientation();
+    EXPECT_TRUE(keyboard.textField.firstResponder);
+    EXPECT_TRUE(KeyboardIsActive());
 }

@@ -58,46 +58,81 @@ TEST_F(Banners, TypesAreOfferedByTheSystemVersion)
     EXPECT_TRUE(AdBannerTypeAvailable(1));
 }
 
-TEST_F(Banners, LayoutBitsPlaceTheBannerAndAMoveCentresItAtTheScriptsHeight)
+TEST_F(Banners, LayoutBitsPlaceAShownBannerAndAHiddenOneSitsBelowTheRootView)
 {
-    AdBannerSetRootViewSize(400.0f, 800.0f);
+    // Centres of shown banners on a 320 x 480 root view.
     const struct
     {
         int type;
         int layout;
-        AdBannerFrame frame;
+        float x, y;
     } cases[] = {
-        {0, 0, {0, 0, 400, 50}},         {0, 1, {0, 750, 400, 50}},       {0, 2, {0, 375, 400, 50}},
-        {1, 0, {0, 0, 300, 250}},        {1, 4, {100, 0, 300, 250}},      {1, 8, {50, 0, 300, 250}},
-        {1, 5, {100, 550, 300, 250}},    {1, 10, {50, 275, 300, 250}},    {1, 6, {100, 275, 300, 250}},
+        {0, 0, 160, 25},   {0, 1, 160, 455},  {0, 2, 160, 25},   {0, 3, 160, 455}, // a strip: top or bottom
+        {0, 4, 160, 25},   {1, 0, 150, 125},  {1, 4, 170, 125},  {1, 8, 160, 125},
+        {1, 5, 170, 355},  {1, 10, 160, 240}, {1, 6, 170, 240},
     };
     for (const auto& c : cases)
     {
         AdBanner* banner = AdBannerCreate(c.type, c.layout);
-        AdBannerFrame frame = AdBannerGetFrame(banner);
-        EXPECT_EQ(c.frame.x, frame.x) << c.type << "/" << c.layout;
-        EXPECT_EQ(c.frame.y, frame.y) << c.type << "/" << c.layout;
-        EXPECT_EQ(c.frame.width, frame.width) << c.type << "/" << c.layout;
-        EXPECT_EQ(c.frame.height, frame.height) << c.type << "/" << c.layout;
-        EXPECT_FALSE(AdBannerIsVisible(banner));
+        AdBannerShow(banner, true);
+        AdBannerFrame centre = AdBannerGetCentre(banner);
+        EXPECT_EQ(c.x, centre.x) << c.type << "/" << c.layout;
+        EXPECT_EQ(c.y, centre.y) << c.type << "/" << c.layout;
+        // Hidden: the same x, entirely below the root view.
+        AdBannerShow(banner, false);
+        EXPECT_EQ(c.x, AdBannerGetCentre(banner).x);
+        EXPECT_EQ(480.0f + centre.height, AdBannerGetCentre(banner).y);
         AdBannerDestroy(banner);
     }
 
+    // A move: centred across whatever x says, the top at the script's fraction of the height.
     AdBanner* banner = AdBannerCreate(1, 1);
+    AdBannerShow(banner, true);
     AdBannerMove(banner, 0.9f, 0.25f);
-    AdBannerFrame right = AdBannerGetFrame(banner);
-    AdBannerMove(banner, 0.1f, 0.25f);
-    AdBannerFrame left = AdBannerGetFrame(banner);
     EXPECT_EQ(-1, AdBannerGetLayout(banner));
-    EXPECT_EQ(right.x, left.x);
-    EXPECT_EQ(50.0f, left.x);
-    // Its centre half its height below the script's fraction of the height.
-    EXPECT_EQ(200.0f + 125.0f, left.y + left.height / 2);
-    // A turned root view lays it out again.
-    AdBannerSetRootViewSize(800.0f, 400.0f);
-    EXPECT_EQ(250.0f, AdBannerGetFrame(banner).x);
-    EXPECT_EQ(100.0f, AdBannerGetFrame(banner).y);
+    EXPECT_EQ(160.0f, AdBannerGetCentre(banner).x);
+    EXPECT_EQ(120.0f, AdBannerGetFrame(banner).y);
+    AdBannerMove(banner, 0.1f, 0.25f);
+    EXPECT_EQ(160.0f, AdBannerGetCentre(banner).x);
     AdBannerDestroy(banner);
+}
+
+namespace
+{
+struct RecordingHost : AdBannerHost
+{
+    void SetPaused(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+    void UpdateOrientationFromRootController() override { calls.push_back("orientation"); }
+    void SetViewTouchProcessing(const UIView*, int mode) override { calls.push_back("touches " + std::to_string(mode)); }
+    void ClearViewTouchProcessing(const UIView*) override { calls.push_back("touches cleared"); }
+    std::vector<std::string> calls;
+};
+} // namespace
+
+TEST_F(Banners, AnInAppActionPausesTheGameAndAFailedLoadSlidesTheBannerOff)
+{
+    RecordingHost host;
+    SetAdBannerHost(&host);
+    AdBanner* banner = AdBannerCreate(0, 0);
+    EXPECT_EQ(std::vector<std::string>{"touches 1"}, host.calls);
+    AdBannerShow(banner, true);
+    EXPECT_FALSE(AdBannerBeginInAppAction(banner)); // no ad yet
+    AdBannerLoadAd(banner);
+    ASSERT_TRUE(AdBannerBeginInAppAction(banner));
+    EXPECT_EQ("pause", host.calls.back());
+    EXPECT_EQ(std::vector<AdBannerEvent>({AdBannerEvent::AdLoaded}), AdBannerTakeEvents()) << "clicked only at the end";
+    AdBannerFinishAction(banner);
+    EXPECT_EQ((std::vector<std::string>{"touches 1", "pause", "orientation", "resume"}), host.calls);
+    EXPECT_EQ(std::vector<AdBannerEvent>({AdBannerEvent::Clicked}), AdBannerTakeEvents());
+
+    testing::internal::CaptureStdout();
+    AdBannerFailToLoad(banner, "no inventory");
+    EXPECT_EQ("ADBannerView error: no inventory\n", testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(AdBannerIsVisible(banner));
+    EXPECT_EQ(480.0f + 50.0f, AdBannerGetCentre(banner).y);
+    AdBannerDestroy(banner);
+    EXPECT_EQ("touches cleared", host.calls.back());
+    SetAdBannerHost(nullptr);
 }
 
 TEST_F(Banners, LoadedAdsAndTapsAreReportedInOrder)
@@ -110,7 +145,7 @@ TEST_F(Banners, LoadedAdsAndTapsAreReportedInOrder)
     AdBannerTap(banner);
     AdBannerLoadAd(banner);
     EXPECT_TRUE(AdBannerIsLoaded(banner));
-    EXPECT_EQ(std::vector<AdBannerEvent>({AdBannerEvent::AdLoaded, AdBannerEvent::ActionBegan, AdBannerEvent::AdLoaded}),
+    EXPECT_EQ(std::vector<AdBannerEvent>({AdBannerEvent::AdLoaded, AdBannerEvent::Clicked, AdBannerEvent::AdLoaded}),
               AdBannerTakeEvents());
     EXPECT_TRUE(AdBannerTakeEvents().empty());
     AdBannerShow(banner, true);

@@ -130,7 +130,7 @@ TEST_F(ScriptKeyboard, TypingReachesTheTextFinishingSetsDoneAndCancellingWasCanc
     second->Destroy();
 }
 
-TEST_F(ScriptKeyboard, ActiveTrueReopensWithWhatTheKeyboardWasOpenedWith)
+TEST_F(ScriptKeyboard, ActiveTrueReopensEmptyWithTheOptionsTheKeyboardWasOpenedWith)
 {
     TouchScreenKeyboard* keyboard = TouchScreenKeyboard::Open(Text("1234"), TouchScreenKeyboardType::NumberPad, false,
                                                               true, true, true, Text("PIN"));
@@ -144,7 +144,7 @@ TEST_F(ScriptKeyboard, ActiveTrueReopensWithWhatTheKeyboardWasOpenedWith)
     keyboard->set_active(true);
     EXPECT_TRUE(keyboard->get_active());
     EXPECT_FALSE(keyboard->get_done());
-    EXPECT_EQ("1234", Utf8(keyboard->get_text()));
+    EXPECT_EQ("", Utf8(keyboard->get_text()));
     apple::KeyboardLook look = apple::KeyboardGetLook();
     EXPECT_EQ(4, look.keyboardType);
     EXPECT_EQ(apple::kKeyboardAutocorrectionNo, look.autocorrectionType);

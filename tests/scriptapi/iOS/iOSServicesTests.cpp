@@ -147,7 +147,12 @@ TEST_F(ScriptBanners, APositionInPixelsReachesTheBannerAsFractionsAndTheBannerSt
     ADBannerView* banner = NewBanner(ADBannerView::Type::MediumRect, ADBannerView::Layout::BottomRight);
     auto* native = static_cast<apple::AdBanner*>(banner->_bannerView);
     ASSERT_NE(nullptr, native);
+    // Hidden, it waits below the root view; shown, it stands at its layout's place.
     EXPECT_EQ(20.0f, apple::AdBannerGetFrame(native).x);
+    EXPECT_EQ(480.0f + 125.0f, apple::AdBannerGetFrame(native).y);
+    EXPECT_FALSE(apple::AdBannerIsVisible(native));
+    banner->set_visible(true);
+    EXPECT_TRUE(apple::AdBannerIsVisible(native));
     EXPECT_EQ(230.0f, apple::AdBannerGetFrame(native).y);
 
     banner->set_position(Vector2{320.0f, 480.0f});
@@ -163,9 +168,6 @@ TEST_F(ScriptBanners, APositionInPixelsReachesTheBannerAsFractionsAndTheBannerSt
     banner->set_position(Vector2{600.0f, 480.0f});
     EXPECT_EQ(10.0f, apple::AdBannerGetFrame(native).x);
 
-    EXPECT_FALSE(apple::AdBannerIsVisible(native));
-    banner->set_visible(true);
-    EXPECT_TRUE(apple::AdBannerIsVisible(native));
     EXPECT_FALSE(banner->get_loaded());
     apple::AdBannerLoadAd(native);
     EXPECT_TRUE(banner->get_loaded());
