@@ -22,8 +22,9 @@ protected:
     void SetUp() override
     {
         TerrainDeviceTest::SetUp();
-        for (const char* name : {"Diffuse", "Hidden/TerrainEngine/BillboardTree", "Hidden/TerrainEngine/TreeImposter",
-                                 "Nature/Terrain/Tree"})
+        for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
+                                 "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "Hidden/TerrainEngine/BillboardTree",
+                                 "Hidden/TerrainEngine/TreeImposter", "Nature/Terrain/Tree"})
             m_Shaders.push_back(MakeMaterial(databuilder::FindTerrainShaderText(name).c_str(), name));
         m_TreeMaterial = m_Shaders.back();
         m_Camera = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Camera"), kClassCamera, nullptr));
