@@ -61,7 +61,7 @@ float RectangleDistanceSquared(const AABB& box, const Vector3f& point)
     return dx * dx + dz * dz;
 }
 
-float HorizontalDistanceSquared(const Vector3f& a, const Vector3f& b)
+inline float HorizontalDistanceSquared(const Vector3f& a, const Vector3f& b)
 {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
@@ -87,7 +87,7 @@ Vector3f NormalizedOrZero(const Vector3f& v)
 
 ColorRGBA32 ToColor32(float r, float g, float b, float a)
 {
-    auto channel = [](float v) { return (uint8_t)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    auto channel = [](float v) { return (uint8_t)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return ColorRGBA32(channel(r), channel(g), channel(b), channel(a));
 }
 
@@ -215,12 +215,6 @@ TreeRenderer::~TreeRenderer()
         DeleteObject(m_BillboardMaterial);
     DestroyRenderers();
     m_Imposter.reset();
-}
-
-Vector3f TreeRenderer::TreeRootPosition(const TreeInstance& instance) const
-{
-    return Vector3f(instance.position.x * m_TerrainSize.x + m_Position.x, instance.position.y * m_TerrainSize.y + m_Position.y,
-                    instance.position.z * m_TerrainSize.z + m_Position.z);
 }
 
 AABB TreeRenderer::TreeWorldBounds(const TreeInstance& instance) const
@@ -654,7 +648,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
             m_BillboardMaterial->SetTexture(Name(kMainTex), m_Imposter->GetTexture());
         m_Imposter->GetBillboardAngleFactors(a, b);
         const Matrix4x4f& matrix = m_Imposter->GetCameraMatrix();
-        m_BillboardProperties = PropertyBlock();
+        m_BillboardProperties.Clear();
         m_BillboardProperties.AddVector(Name(kCameraRight).index,
                                         Vector4f(matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0), 0.0f));
         m_BillboardProperties.AddVector(Name(kCameraUp).index, Vector4f(matrix.Get(0, 1), matrix.Get(1, 1), matrix.Get(2, 1), b));
@@ -734,7 +728,7 @@ void TreeRenderer::UpdateMeshTree(int instance, int layer, const Vector3f& forwa
                                                                                      : ColorRGBAf(1, 1, 1, 1);
         const float halfOverCutoff = (size_t)s < prototype.halfOverCutoff.size() ? prototype.halfOverCutoff[(size_t)s] : 1.0f;
         PropertyBlock& sheet = m_TreeProperties;
-        sheet = PropertyBlock();
+        sheet.Clear();
         sheet.AddMatrix(Name(kBendTree).index, bendMatrix);
         sheet.AddColor(Name(kColor).index, ColorRGBAf(tint[0] * materialColor.r, tint[1] * materialColor.g,
                                                       tint[2] * materialColor.b, tint[3] * materialColor.a));

@@ -20,6 +20,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/TreeDatabase.h"
 
 class Camera;
 class Light;
@@ -141,7 +142,12 @@ public:
     size_t GetRendererCount() const { return m_RendererNodes.size(); }
     // The world bounds of one tree.
     AABB TreeWorldBounds(const TreeInstance& instance) const;
-    Vector3f TreeRootPosition(const TreeInstance& instance) const;
+    Vector3f TreeRootPosition(const TreeInstance& instance) const
+    {
+        return Vector3f(instance.position.x * m_TerrainSize.x + m_Position.x,
+                        instance.position.y * m_TerrainSize.y + m_Position.y,
+                        instance.position.z * m_TerrainSize.z + m_Position.z);
+    }
 
 private:
     void BuildTree();
