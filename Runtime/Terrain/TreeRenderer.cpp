@@ -13,6 +13,8 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/PerlinNoise.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/VertexData.h"
+#include "Runtime/Math/StrideIterator.h"
 #include "Runtime/Math/FrustumGeometry.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/Quaternion.h"
@@ -452,11 +454,22 @@ void TreeRenderer::SortLeaf(TreeSpatialNode& node)
     if (node.sortBucket != 4)
         std::sort(m_SortKeys.begin(), m_SortKeys.end(),
                   [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) { return a.first < b.first; });
-    m_Indices.resize(count * 6);
-    for (size_t i = 0; i < count; ++i)
+    WriteQuadIndices(*node.mesh, m_SortKeys.data(), count);
+}
+
+void TreeRenderer::WriteQuadIndices(Mesh& mesh, const std::pair<float, int32_t>* order, size_t count)
+{
+    // Room made for the indices, then written in place: no copy and no check of indices we make.
+    const uint32_t indexCount = (uint32_t)(count * 6);
+    if (!mesh.SetTriangles(nullptr, indexCount, 0, kPrimitiveTriangles,
+                           Mesh::kIndices16Bit | Mesh::kReserveIndicesOnly | Mesh::kSubMeshZeroCoversMesh))
+        return;
+    uint16_t* quad = indexCount != 0 ? mesh.GetSubMeshIndexPointer(0) : nullptr;
+    if (quad == nullptr)
+        return;
+    for (size_t i = 0; i < count; ++i, quad += 6)
     {
-        const uint16_t base = (uint16_t)(4 * m_SortKeys[i].second);
-        uint16_t* quad = &m_Indices[i * 6];
+        const uint16_t base = (uint16_t)(4 * (order != nullptr ? (size_t)order[i].second : i));
         quad[0] = base;
         quad[1] = (uint16_t)(base + 1);
         quad[2] = (uint16_t)(base + 2);
@@ -464,8 +477,7 @@ void TreeRenderer::SortLeaf(TreeSpatialNode& node)
         quad[4] = (uint16_t)(base + 1);
         quad[5] = (uint16_t)(base + 3);
     }
-    node.mesh->SetTriangles(m_Indices.data(), (uint32_t)m_Indices.size(), 0, kPrimitiveTriangles,
-                            Mesh::kIndices16Bit | Mesh::kSubMeshZeroCoversMesh);
+    mesh.SetChannelsDirty(0, true);
 }
 
 void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t count, bool indices, const char* name)
@@ -481,15 +493,21 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
             mesh->MarkDynamic();
     }
     const size_t vertexCount = count * 4;
-    m_Positions.resize(vertexCount);
-    m_Colors.resize(vertexCount);
-    m_UV0.resize(vertexCount);
-    m_UV1.resize(vertexCount);
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0) |
+                              (1u << kShaderChannelTexCoord1);
+    // Written straight into the mesh's vertices: the per-tree mesh is refilled every frame.
+    mesh->ResizeVertices((uint32_t)vertexCount, channels);
+    VertexData& vertices = mesh->GetVertexData();
+    StrideIterator<Vector3f> position = vertices.GetChannelIteratorVector3(kShaderChannelVertex);
+    StrideIterator<ColorRGBA32> colour = vertices.GetChannelIteratorColor(kShaderChannelColor);
+    StrideIterator<Vector2f> uv0 = vertices.GetChannelIteratorVector2(kShaderChannelTexCoord0);
+    StrideIterator<Vector2f> uv1 = vertices.GetChannelIteratorVector2(kShaderChannelTexCoord1);
+    const bool writable = vertexCount != 0 && vertices.GetVertexCount() == vertexCount && vertices.GetDataPtr() != nullptr;
     const std::vector<TreeInstance>& trees = m_Database->GetInstances();
     const auto& prototypes = m_Database->GetPrototypes();
     const std::vector<Rectf>& areas = m_Imposter->GetAreas();
     treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = 0; k < count && writable; ++k)
     {
         const TreeInstance& tree = trees[(size_t)list[k]];
         const TreeDatabase::Prototype& prototype = *prototypes[(size_t)tree.index];
@@ -501,53 +519,31 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
         const ColorRGBA32 color = treerendererdetail::ToColor32(
             tree.color.r / 255.0f * (tree.lightmapColor.r / 255.0f), tree.color.g / 255.0f * (tree.lightmapColor.g / 255.0f),
             tree.color.b / 255.0f * (tree.lightmapColor.b / 255.0f), tree.color.a / 255.0f * (tree.lightmapColor.a / 255.0f));
-        for (size_t c = 0; c < 4; ++c)
+        const Vector2f corners0[4] = {Vector2f(area.x, -0.5f * ws * m), Vector2f(area.x + area.width, -0.5f * ws * m),
+                                      Vector2f(area.x, 0.5f * ws * m), Vector2f(area.x + area.width, 0.5f * ws * m)};
+        const Vector2f corners1[4] = {Vector2f(-0.5f * w * ws, bottom), Vector2f(0.5f * w * ws, bottom),
+                                      Vector2f(-0.5f * w * ws, top), Vector2f(0.5f * w * ws, top)};
+        for (int c = 0; c < 4; ++c)
         {
-            m_Positions[k * 4 + c] = root;
-            m_Colors[k * 4 + c] = color;
+            *position = root;
+            ++position;
+            *colour = color;
+            ++colour;
+            *uv0 = corners0[c];
+            ++uv0;
+            *uv1 = corners1[c];
+            ++uv1;
         }
-        m_UV0[k * 4 + 0] = Vector2f(area.x, -0.5f * ws * m);
-        m_UV0[k * 4 + 1] = Vector2f(area.x + area.width, -0.5f * ws * m);
-        m_UV0[k * 4 + 2] = Vector2f(area.x, 0.5f * ws * m);
-        m_UV0[k * 4 + 3] = Vector2f(area.x + area.width, 0.5f * ws * m);
-        m_UV1[k * 4 + 0] = Vector2f(-0.5f * w * ws, bottom);
-        m_UV1[k * 4 + 1] = Vector2f(0.5f * w * ws, bottom);
-        m_UV1[k * 4 + 2] = Vector2f(-0.5f * w * ws, top);
-        m_UV1[k * 4 + 3] = Vector2f(0.5f * w * ws, top);
         const AABB quad(Vector3f(root.x, root.y + hs * (v - h * 0.5f), root.z), Vector3f(0.5f * w * ws, 0.5f * h * hs, 0.5f * w * ws));
         if (k == 0)
             box = treerendererdetail::StartBox(quad);
         else
             box.Add(quad);
     }
-    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0) |
-                              (1u << kShaderChannelTexCoord1);
-    mesh->ResizeVertices((uint32_t)vertexCount, channels);
-    if (vertexCount != 0)
-    {
-        mesh->SetVertices(m_Positions.data(), (uint32_t)vertexCount);
-        mesh->SetColors32(m_Colors.data(), (uint32_t)vertexCount);
-        mesh->SetUV(0, m_UV0.data(), (uint32_t)vertexCount);
-        mesh->SetUV(1, m_UV1.data(), (uint32_t)vertexCount);
-    }
     mesh->SetBounds(box.ToAABB());
     mesh->SetChannelsDirty(channels, false);
-    if (!indices)
-        return;
-    m_Indices.resize(count * 6);
-    for (size_t k = 0; k < count; ++k)
-    {
-        const uint16_t base = (uint16_t)(4 * k);
-        uint16_t* quad = &m_Indices[k * 6];
-        quad[0] = base;
-        quad[1] = (uint16_t)(base + 1);
-        quad[2] = (uint16_t)(base + 2);
-        quad[3] = (uint16_t)(base + 2);
-        quad[4] = (uint16_t)(base + 1);
-        quad[5] = (uint16_t)(base + 3);
-    }
-    mesh->SetTriangles(m_Indices.data(), (uint32_t)m_Indices.size(), 0, kPrimitiveTriangles,
-                       Mesh::kIndices16Bit | Mesh::kSubMeshZeroCoversMesh);
+    if (indices)
+        WriteQuadIndices(*mesh, nullptr, count);
 }
 
 void TreeRenderer::DrawBillboardMesh(Camera& camera, Mesh& mesh, int layer)

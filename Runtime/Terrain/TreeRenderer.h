@@ -159,6 +159,8 @@ private:
     void SortLeaf(TreeSpatialNode& node);
     // The quads of the trees (indices too when asked for); the mesh made when null.
     void FillBillboardMesh(Mesh*& mesh, const int32_t* trees, size_t count, bool indices, const char* name);
+    // The quads' two triangles each, in the order given (null: list order).
+    static void WriteQuadIndices(Mesh& mesh, const std::pair<float, int32_t>* order, size_t count);
     void DrawBillboardMesh(Camera& camera, Mesh& mesh, int layer);
     void UpdateMeshTree(int instance, int layer, const Vector3f& cameraForward, float squash, float time);
 
@@ -186,12 +188,7 @@ private:
     // Culling's camera and planes.
     Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Plane* m_Planes = nullptr;
-    // Scratch of the billboard meshes and the leaf sort, kept between frames.
-    std::vector<Vector3f> m_Positions;
-    std::vector<ColorRGBA32> m_Colors;
-    std::vector<Vector2f> m_UV0;
-    std::vector<Vector2f> m_UV1;
-    std::vector<uint16_t> m_Indices;
+    // Scratch of the leaf sort and the mesh trees' sheet, kept between frames.
     std::vector<std::pair<float, int32_t>> m_SortKeys;
     PropertyBlock m_TreeProperties;
 };
