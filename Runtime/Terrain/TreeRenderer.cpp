@@ -553,10 +553,7 @@ void TreeRenderer::DrawBillboardMesh(Camera& camera, Mesh& mesh, int layer)
     MeshIntermediateRenderer* renderer =
         AddMeshIntermediateRenderer(identity, &mesh, PPtr<Ormel::Material>(m_BillboardMaterial), layer, true, true, 0,
                                     &camera.GetIntermediateRenderers());
-    if (renderer == nullptr)
-        return;
-    renderer->GetOrCreateCustomProperties() = m_BillboardProperties;
-    renderer->ComputeCustomPropertiesHash();
+    (void)renderer;
 }
 
 void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int layer, float billboardDistance,
@@ -652,6 +649,19 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
                                         Vector4f(matrix.Get(0, 2), matrix.Get(1, 2), matrix.Get(2, 2), 0.0f));
         m_BillboardProperties.AddVector(Name(kCameraPos).index, Vector4f(m_CameraPosition.x, m_CameraPosition.y, m_CameraPosition.z, a));
         m_BillboardProperties.AddVector(Name(kDistances).index, Vector4f(m_TreeDistanceSquared, 0.0f, 0.0f, 0.0f));
+        // The billboard material belongs to this renderer, that is to this camera: the values go
+        // on it, so that the frame's billboard mesh renderers need no property blocks of their own.
+        if (m_BillboardMaterial != nullptr)
+        {
+            Glintmark::PropertySheet& sheet = m_BillboardMaterial->GetProperties();
+            for (const PropertyBlockRecord& record : m_BillboardProperties.GetRecords())
+            {
+                const float* v = m_BillboardProperties.GetValues().data() + record.offset;
+                FastPropertyName name;
+                name.index = record.name;
+                sheet.SetVector(name, Vector4f(v[0], v[1], v[2], v[3]));
+            }
+        }
     }
     for (TreeSpatialNode* node : m_VisibleLeaves)
         if (node->mesh != nullptr)

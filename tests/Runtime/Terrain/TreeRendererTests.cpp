@@ -220,6 +220,11 @@ TEST_F(TreeRendererTest, NearTreesAreMeshesTheBandFadesAndFarTreesAreBillboards)
     const float* distances = treerenderertests::Find(&renderer.GetBillboardProperties(), "_TreeBillboardDistances", 1, 4);
     ASSERT_NE(distances, nullptr);
     EXPECT_FLOAT_EQ(distances[0], 5000.0f * 5000.0f);
+    // The billboard material draws with the same camera values.
+    const Vector4f* onMaterial =
+        renderer.GetBillboardMaterial()->GetProperties().FindVector(FastPropertyName("_TreeBillboardDistances").index);
+    ASSERT_NE(onMaterial, nullptr);
+    EXPECT_FLOAT_EQ(onMaterial->x, 5000.0f * 5000.0f);
 }
 
 TEST_F(TreeRendererTest, TheDistancesAreCutToTheTreeDistanceAndWithoutRenderTexturesEndAtTheBillboards)
