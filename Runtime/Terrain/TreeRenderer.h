@@ -141,7 +141,15 @@ public:
     }
     size_t GetRendererCount() const { return m_RendererNodes.size(); }
     // The world bounds of one tree.
-    AABB TreeWorldBounds(const TreeInstance& instance) const;
+    AABB TreeWorldBounds(const TreeInstance& instance) const
+    {
+        const auto& prototypes = m_Database->GetPrototypes();
+        const AABB bounds = (size_t)instance.index < prototypes.size() ? prototypes[(size_t)instance.index]->bounds : AABB::zero;
+        const Vector3f root = TreeRootPosition(instance);
+        const float w = instance.widthScale, h = instance.heightScale;
+        return AABB(Vector3f(root.x + w * bounds.m_Center.x, root.y + h * bounds.m_Center.y, root.z + w * bounds.m_Center.z),
+                    Vector3f(w * bounds.m_Extent.x, h * bounds.m_Extent.y, w * bounds.m_Extent.z));
+    }
     Vector3f TreeRootPosition(const TreeInstance& instance) const
     {
         return Vector3f(instance.position.x * m_TerrainSize.x + m_Position.x,
