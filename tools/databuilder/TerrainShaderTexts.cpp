@@ -132,8 +132,8 @@ uniform highp float _SquashAmount;
 OUT highp vec2 xlv_TEXCOORD0;
 void main() {
   highp vec3 p = (_TerrainEngineBendTree * vec4(_glesVertex.xyz * _Scale.xyz, 1.0)).xyz;
-  highp vec3 flat = p - (dot(_SquashPlaneNormal.xyz, p) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
-  gl_Position = glstate_matrix_mvp * vec4(mix(flat, p, _SquashAmount), 1.0);
+  highp vec3 squashed = p - (dot(_SquashPlaneNormal.xyz, p) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
+  gl_Position = glstate_matrix_mvp * vec4(mix(squashed, p, _SquashAmount), 1.0);
   xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
 }
 )ts";
