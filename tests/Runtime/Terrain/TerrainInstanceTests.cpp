@@ -169,14 +169,25 @@ TEST_F(TerrainInstanceTest, TheFirstTreeRebuildsTheCachedTreeRenderersAndTheSeco
 {
     TerrainData* data = MakeForest();
     TerrainInstance& instance = MakeInstance(data);
+    // Two cameras' sets.
+    Camera* other = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Other"), kClassCamera, nullptr));
+    GetRenderManager().SetCurrentCamera(other);
+    ASSERT_NE(instance.GetRenderers(), nullptr);
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    ASSERT_NE(instance.GetRenderers(), nullptr);
+    ASSERT_EQ(instance.GetRendererCache().size(), 2u);
     RendererCacheEntry* entry = instance.GetRenderers();
-    ASSERT_NE(entry, nullptr);
+    const TreeRenderer* befores[2] = {instance.GetRendererCache()[0].trees, instance.GetRendererCache()[1].trees};
     TreeRenderer* before = entry->trees;
     EXPECT_EQ(before->GetRoot(), nullptr);
     TreeInstance tree;
     tree.position = Vector3f(0.25f, 0.0f, 0.5f);
     instance.AddTreeInstance(tree);
-    EXPECT_NE(entry->trees, before) << "a new renderer for the first tree";
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(instance.GetRendererCache()[i].trees, befores[i]) << "every cached set gets a new renderer: " << i;
+        EXPECT_NE(instance.GetRendererCache()[i].trees->GetRoot(), nullptr);
+    }
     TreeRenderer* rebuilt = entry->trees;
     ASSERT_NE(rebuilt->GetRoot(), nullptr);
     tree.position = Vector3f(0.75f, 0.0f, 0.5f);
