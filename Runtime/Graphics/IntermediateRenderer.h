@@ -28,6 +28,8 @@ public:
     // Set once by Initialize.
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return m_Layer; }
+    // Persistent renderers (terrain trees) move between layers from frame to frame.
+    void SetLayer(int layer) { m_Layer = layer >= 0 && layer < 32 ? layer : 0; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
     int GetMaterialCount() const override { return 1; }
     // The one material, whatever the index.

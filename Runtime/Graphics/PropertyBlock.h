@@ -77,6 +77,12 @@ public:
     void GetRendererProperties(dynamic_array<RendererPropertyEntry>& entries, RendererPropertyList& list) const;
 
     bool IsEmpty() const { return m_Records.empty(); }
+    // No records, the storage kept for the next values (blocks refilled every frame).
+    void Clear()
+    {
+        m_Records.clear();
+        m_Values.clear();
+    }
     const dynamic_array<PropertyBlockRecord>& GetRecords() const { return m_Records; }
     const dynamic_array<float>& GetValues() const { return m_Values; }
 

@@ -118,6 +118,7 @@ public:
     Ormel::Material* GetMaterial(int mode) const { return m_Materials[mode]; }
     const DetailPatchMeshMap& GetPatchMeshes(int mode) const { return m_PatchMeshes[mode]; }
     int GetLightmapIndex() const { return m_LightmapIndex; }
+    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
 
 private:
     void Touch(int mode, int x, int z, const Vector3f& cameraPosition, float distance, float density, bool frustumTest,

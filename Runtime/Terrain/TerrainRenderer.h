@@ -118,6 +118,9 @@ public:
     int GetPatchIndex(int x, int z, int level) const;
     float GetLODScale() const { return m_LODScale; }
     size_t GetFreeBufferCount() const { return m_FreeBuffers.size(); }
+    int GetLightmapIndex() const { return m_LightmapIndex; }
+    // The index the patches it queues from now on take.
+    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
     SplatMaterials& GetSplatMaterials() { return *m_SplatMaterials; }
 
 private:

@@ -106,6 +106,7 @@ public:
     std::vector<TreeInstance>& GetInstances() { return m_Instances; }
     const std::vector<TreeInstance>& GetInstances() const { return m_Instances; }
     const std::vector<std::unique_ptr<Prototype>>& GetPrototypes() const { return m_Prototypes; }
+    TerrainData& GetOwner() const { return m_Owner; }
 
     // Every runtime prototype made again from the stored ones; then the users hear
     // FlushEverythingImmediately.

@@ -98,6 +98,75 @@ void main() {
 const char* const kDetailProperties = R"ts(_MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}
 		_Cutoff ("Cutoff", Float) = 0.5)ts";
 
+
+// Far trees: each corner of a tree's quad sits at the tree's root and stands out along the
+// imposter camera's right and up by the second texture coordinate; the first picks the
+// prototype's area of the imposter texture (its y only says bottom or top).
+const char* const kBillboardTreeVertex = R"ts(IN vec4 _glesVertex;
+IN vec4 _glesColor;
+IN vec4 _glesMultiTexCoord0;
+IN vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _TreeBillboardCameraRight;
+uniform highp vec4 _TreeBillboardCameraUp;
+OUT lowp vec4 xlv_COLOR;
+OUT highp vec2 xlv_TEXCOORD0;
+void main() {
+  highp vec4 position = _glesVertex;
+  position.xyz += _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz + _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz;
+  gl_Position = glstate_matrix_mvp * position;
+  xlv_COLOR = _glesColor;
+  xlv_TEXCOORD0 = vec2(_glesMultiTexCoord0.x, _glesMultiTexCoord0.y > 0.0 ? 1.0 : 0.0);
+}
+)ts";
+
+// Near trees: scaled, bent by the wind's matrix, then squashed towards the plane facing the
+// camera as they fade into billboards.
+const char* const kTreeVertex = R"ts(IN vec4 _glesVertex;
+IN vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _Scale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+OUT highp vec2 xlv_TEXCOORD0;
+void main() {
+  highp vec3 p = (_TerrainEngineBendTree * vec4(_glesVertex.xyz * _Scale.xyz, 1.0)).xyz;
+  highp vec3 squashed = p - (dot(_SquashPlaneNormal.xyz, p) + _SquashPlaneNormal.w) * _SquashPlaneNormal.xyz;
+  gl_Position = glstate_matrix_mvp * vec4(mix(squashed, p, _SquashAmount), 1.0);
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+)ts";
+
+const char* const kTreeFragment = R"ts(uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+IN highp vec2 xlv_TEXCOORD0;
+FRAGDECL
+void main() {
+  lowp vec4 c = TEX(_MainTex, xlv_TEXCOORD0) * _Color;
+  if (c.a < _Cutoff) discard;
+  FRAGOUT = vec4(c.rgb, 1.0);
+}
+)ts";
+
+// A tree drawn into the imposter texture: its own colour, cut at 0.5 / "_HalfOverCutoff".
+const char* const kTreeImposterFragment = R"ts(uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _HalfOverCutoff;
+IN highp vec2 xlv_TEXCOORD0;
+FRAGDECL
+void main() {
+  lowp vec4 c = TEX(_MainTex, xlv_TEXCOORD0) * _Color;
+  if (c.a < 0.5 / max(_HalfOverCutoff, 0.001)) discard;
+  FRAGOUT = vec4(c.rgb, 1.0);
+}
+)ts";
+
+const char* const kTreeProperties = R"ts(_Color ("Main Color", Color) = (1,1,1,1)
+		_MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}
+		_Cutoff ("Alpha cutoff", Float) = 0.5)ts";
+
 const TerrainShaderSource kSources[] = {
     {"Diffuse", R"ts(_Color ("Main Color", Color) = (1,1,1,1)
 		_MainTex ("Base (RGB)", 2D) = "white" {})ts",
@@ -140,6 +209,23 @@ void main() { FRAGOUT = TEX(_MainTex, xlv_TEXCOORD0) * _Color; }
 					Bind "color" Color
 					Bind "texcoord" TexCoord0)ts",
      kDetailVertex, kDetailFragment, ""},
+    {"Hidden/TerrainEngine/BillboardTree", kDetailProperties,
+     R"ts("Queue" = "Transparent-100" "IgnoreProjector" = "True" "RenderType" = "TreeBillboard")ts", "Cull Off",
+     R"ts(Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					Bind "texcoord1" TexCoord1)ts",
+     kBillboardTreeVertex, kDetailFragment, ""},
+    {"Nature/Terrain/Tree", kTreeProperties, R"ts("RenderType" = "TreeOpaque")ts", "Cull Off",
+     R"ts(Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0)ts",
+     kTreeVertex, kTreeFragment,
+     R"ts(	Dependency "BillboardShader" = "Hidden/TerrainEngine/TreeImposter"
+)ts"},
+    {"Hidden/TerrainEngine/TreeImposter", kTreeProperties, R"ts("RenderType" = "TreeOpaque")ts", "Cull Off",
+     R"ts(Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0)ts",
+     kSplatVertex, kTreeImposterFragment, ""},
 };
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)

@@ -10,7 +10,12 @@
 //   out from their position along "_CameraRight" and "_CameraUp" by the vertex tangent.
 // - "Hidden/TerrainEngine/Details/Vertexlit" and "Hidden/TerrainEngine/Details/WavingDoublePass":
 //   detail meshes, the texture times the vertex colour.
-// The detail shaders cut fragments whose alpha is below "_Cutoff".
+// - "Hidden/TerrainEngine/BillboardTree": far trees' quads facing the imposter camera
+//   ("_TreeBillboardCameraRight", "_TreeBillboardCameraUp"), drawn from the imposter texture.
+// - "Nature/Terrain/Tree": near tree meshes scaled ("_Scale"), bent ("_TerrainEngineBendTree")
+//   and squashed ("_SquashPlaneNormal", "_SquashAmount"), with the dependency "BillboardShader"
+//   "Hidden/TerrainEngine/TreeImposter", which draws the tree into the imposter texture.
+// The detail and tree shaders cut fragments whose alpha is below "_Cutoff".
 
 #include <string>
 #include <vector>

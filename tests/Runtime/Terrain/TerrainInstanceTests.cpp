@@ -1,0 +1,209 @@
+// The terrain instance: its defaults and setters, renderer sets per camera (the layer test, sets
+// unused for more than 100 frames, a moved terrain), the terrain asset's changes (a flush at
+// once, the others pending until the cull), trees added to cached renderers and height samples.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+#include "tests/Runtime/Terrain/TreeRendererTestSupport.h"
+
+class TerrainInstanceTest : public ForestTest
+{
+protected:
+    void SetUp() override
+    {
+        ForestTest::SetUp();
+        if (GetTimeManagerPtr() == nullptr)
+        {
+            m_OwnTime = true;
+            SetManagerInContext(kTimeManagerSlot, CreateGameManagerFromCode(kClassTimeManager));
+        }
+        m_Terrain = MakeGameObject("Terrain");
+    }
+    void TearDown() override
+    {
+        m_Instance.reset();
+        if (m_OwnTime)
+        {
+            Object* time = GetTimeManagerPtr();
+            SetManagerInContext(kTimeManagerSlot, nullptr);
+            DeleteObject(time);
+        }
+        ForestTest::TearDown();
+    }
+    TerrainInstance& MakeInstance(TerrainData* data)
+    {
+        m_Instance = std::make_unique<TerrainInstance>(m_Terrain);
+        m_Instance->SetTerrainData(PPtr<TerrainData>(data));
+        return *m_Instance;
+    }
+    static void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            GetTimeManager().Update();
+    }
+
+    Ormel::GameObject* m_Terrain = nullptr;
+    std::unique_ptr<TerrainInstance> m_Instance;
+    bool m_OwnTime = false;
+};
+
+TEST_F(TerrainInstanceTest, ANewInstanceHoldsTheDefaultsAndTheSettersKeepTheirRules)
+{
+    TerrainInstance instance(m_Terrain);
+    EXPECT_EQ(instance.GetHeightmapPixelError(), 5.0f);
+    EXPECT_EQ(instance.GetBasemapDistance(), 1000.0f);
+    EXPECT_EQ(instance.GetDetailObjectDistance(), 80.0f);
+    EXPECT_EQ(instance.GetTreeDistance(), 5000.0f);
+    EXPECT_EQ(instance.GetTreeBillboardDistance(), 50.0f);
+    EXPECT_EQ(instance.GetTreeCrossFadeLength(), 5.0f);
+    EXPECT_EQ(instance.GetTreeMaximumFullLODCount(), 50);
+    EXPECT_EQ(instance.GetDetailObjectDensity(), 1.0f);
+    EXPECT_EQ(instance.GetLightmapIndex(), -1);
+    EXPECT_EQ(instance.GetEditorRenderFlags(), 7);
+    EXPECT_TRUE(instance.GetCastShadows());
+    EXPECT_TRUE(instance.GetDrawTreesAndFoliage());
+    EXPECT_TRUE(instance.GetCollectDetailPatches());
+    EXPECT_EQ(instance.GetHeightmapMaximumLOD(), 0);
+    instance.SetLightmapSize(2048);
+    EXPECT_EQ(instance.GetLightmapSize(), 1024);
+    instance.SetDetailObjectDensity(1.5f);
+    EXPECT_EQ(instance.GetDetailObjectDensity(), 1.0f);
+    instance.SetDetailObjectDensity(-2.0f);
+    EXPECT_EQ(instance.GetDetailObjectDensity(), 0.0f);
+    // Neighbours: left, top, right, bottom; one way.
+    TerrainInstance a(m_Terrain), b(m_Terrain), c(m_Terrain), d(m_Terrain);
+    instance.SetNeighbors(&a, &b, &c, &d);
+    EXPECT_EQ(instance.GetLeftNeighbor(), &a);
+    EXPECT_EQ(instance.GetTopNeighbor(), &b);
+    EXPECT_EQ(instance.GetRightNeighbor(), &c);
+    EXPECT_EQ(instance.GetBottomNeighbor(), &d);
+    EXPECT_EQ(a.GetRightNeighbor(), nullptr);
+}
+
+TEST_F(TerrainInstanceTest, CamerasGetTheirOwnSetsWhichGoWhenUnusedMovedOrFlushed)
+{
+    TerrainData* data = MakeForest();
+    TerrainInstance& instance = MakeInstance(data);
+    // A layer the camera does not see: no set.
+    m_Terrain->SetLayer(5);
+    m_Camera->SetCullingMask(~(1u << 5));
+    EXPECT_EQ(instance.GetRenderers(), nullptr);
+    EXPECT_TRUE(instance.GetRendererCache().empty());
+    m_Camera->SetCullingMask(~0u);
+    RendererCacheEntry* first = instance.GetRenderers();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->camera, m_Camera);
+    EXPECT_NE(first->terrain, nullptr);
+    EXPECT_NE(first->trees, nullptr);
+    EXPECT_NE(first->details, nullptr);
+    EXPECT_EQ(instance.GetRenderers(), first) << "the same camera, the same set";
+    EXPECT_EQ(instance.FindTerrainRenderer(), first->terrain);
+
+    // A second camera; the first stops drawing the terrain.
+    Camera* other = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Other"), kClassCamera, nullptr));
+    Frames(50);
+    GetRenderManager().SetCurrentCamera(other);
+    ASSERT_NE(instance.GetRenderers(), nullptr);
+    EXPECT_EQ(instance.GetRendererCache().size(), 2u);
+    Frames(50);
+    instance.GetRenderers();
+    instance.CollectUnusedRenderers();
+    EXPECT_EQ(instance.GetRendererCache().size(), 2u) << "100 frames unused: kept";
+    Frames(1);
+    instance.GetRenderers();
+    instance.CollectUnusedRenderers();
+    ASSERT_EQ(instance.GetRendererCache().size(), 1u) << "101 frames: dropped";
+    EXPECT_EQ(instance.GetRendererCache()[0].camera, other);
+
+    // Standing still keeps the sets; any move drops them.
+    instance.CheckPosition();
+    EXPECT_EQ(instance.GetRendererCache().size(), 1u);
+    m_Terrain->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.001f, 0.0f));
+    instance.CheckPosition();
+    EXPECT_TRUE(instance.GetRendererCache().empty());
+
+    // The lightmap index reaches every cached renderer.
+    RendererCacheEntry* entry = instance.GetRenderers();
+    instance.SetLightmapIndex(6);
+    EXPECT_EQ(entry->terrain->GetLightmapIndex(), 6);
+    EXPECT_EQ(entry->trees->GetLightmapIndex(), 6);
+    EXPECT_EQ(entry->details->GetLightmapIndex(), 6);
+    instance.OnDisable();
+    EXPECT_TRUE(instance.GetRendererCache().empty());
+}
+
+TEST_F(TerrainInstanceTest, AFlushHappensAtOnceAndOtherChangesWaitForTheCull)
+{
+    TerrainData* data = MakeForest();
+    Plant(data, {Vector2f(10.0f, 500.0f)});
+    TerrainInstance& instance = MakeInstance(data);
+    ASSERT_NE(instance.GetRenderers(), nullptr);
+    instance.OnTerrainChanged(TerrainChangedFlags::FlushEverythingImmediately | TerrainChangedFlags::Heightmap);
+    EXPECT_TRUE(instance.GetRendererCache().empty());
+    EXPECT_EQ(instance.GetPendingChanges(), 0);
+
+    RendererCacheEntry* entry = instance.GetRenderers();
+    TreeSpatialNode* root = entry->trees->GetRoot();
+    instance.OnTerrainChanged(TerrainChangedFlags::Heightmap);
+    instance.OnTerrainChanged(TerrainChangedFlags::DelayedHeightmapUpdate);
+    EXPECT_EQ(instance.GetPendingChanges(), TerrainChangedFlags::Heightmap | TerrainChangedFlags::DelayedHeightmapUpdate);
+    EXPECT_EQ(entry->trees->GetRoot(), root) << "nothing before the cull";
+    // Marked patch errors show the delayed step, a new spatial tree the heightmap's.
+    for (TerrainPatch& patch : entry->terrain->GetPatches())
+        patch.error = -1.0f;
+    instance.ApplyPendingChanges();
+    EXPECT_EQ(instance.GetPendingChanges(), 0);
+    EXPECT_NE(entry->trees->GetRoot(), root);
+    for (const TerrainPatch& patch : entry->terrain->GetPatches())
+        EXPECT_NE(patch.error, -1.0f);
+}
+
+TEST_F(TerrainInstanceTest, TheFirstTreeRebuildsTheCachedTreeRenderersAndTheSecondIsHandedOver)
+{
+    TerrainData* data = MakeForest();
+    TerrainInstance& instance = MakeInstance(data);
+    // Two cameras' sets.
+    Camera* other = static_cast<Camera*>(CreateAndAddComponent(*MakeGameObject("Other"), kClassCamera, nullptr));
+    GetRenderManager().SetCurrentCamera(other);
+    ASSERT_NE(instance.GetRenderers(), nullptr);
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    ASSERT_NE(instance.GetRenderers(), nullptr);
+    ASSERT_EQ(instance.GetRendererCache().size(), 2u);
+    RendererCacheEntry* entry = instance.GetRenderers();
+    const TreeRenderer* befores[2] = {instance.GetRendererCache()[0].trees, instance.GetRendererCache()[1].trees};
+    TreeRenderer* before = entry->trees;
+    EXPECT_EQ(before->GetRoot(), nullptr);
+    TreeInstance tree;
+    tree.position = Vector3f(0.25f, 0.0f, 0.5f);
+    instance.AddTreeInstance(tree);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(instance.GetRendererCache()[i].trees, befores[i]) << "every cached set gets a new renderer: " << i;
+        EXPECT_NE(instance.GetRendererCache()[i].trees->GetRoot(), nullptr);
+    }
+    TreeRenderer* rebuilt = entry->trees;
+    ASSERT_NE(rebuilt->GetRoot(), nullptr);
+    tree.position = Vector3f(0.75f, 0.0f, 0.5f);
+    instance.AddTreeInstance(tree);
+    EXPECT_EQ(entry->trees, rebuilt) << "the second is handed over";
+    EXPECT_EQ(rebuilt->GetRoot()->instances.size(), 2u);
+    instance.RemoveTrees(Vector2f(0.25f, 0.5f), 0.01f, -1);
+    EXPECT_EQ(rebuilt->GetRoot()->instances.size(), 1u);
+}
+
+TEST_F(TerrainInstanceTest, SamplingAtTheTerrainsOwnOriginReadsTheFirstSample)
+{
+    TerrainData* data = MakeTerrainData(0, [](int x, int y) { return (int16_t)(1000 + 300 * x + 70 * y); },
+                                        Vector3f(2.0f, 50.0f, 3.0f));
+    TerrainInstance& instance = MakeInstance(data);
+    m_Terrain->GetTransform()->SetLocalPosition(Vector3f(100.0f, 7.0f, 200.0f));
+    EXPECT_FLOAT_EQ(instance.SampleHeight(Vector3f(100.0f, 0.0f, 200.0f)), data->GetHeightmap().GetInterpolatedHeight(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(instance.SampleHeight(Vector3f(116.0f, 0.0f, 224.0f)), data->GetHeightmap().GetInterpolatedHeight(0.5f, 0.5f));
+}
