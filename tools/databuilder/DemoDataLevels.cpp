@@ -856,6 +856,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Particles demo", PlaceParticleLevel},
         {"GUI layout demo", PlaceGUILayoutDemoLevel},
         {"Canvas input demo", PlaceCanvasInputDemoLevel},
+        {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
     };
     return levels;
 }

@@ -75,6 +75,13 @@
 // to darken them on press and recolour them on click (green, yellow), and an orange handle at the
 // left end of a grey track at the bottom that its "Demo.CanvasInputDrag" moves as it is dragged.
 // Every call logs its event as "CanvasInput: <object> <event> <pointer>".
+// "Canvas controls demo" (CanvasControlsDemoLevel.cpp): an overlay canvas with its graphic
+// raycaster and an event system with the touch module and a standalone module allowed on the
+// device, before a dark background: at the top a blue button tinted by colour, a framed button
+// that swaps to a dark sprite while pressed and an orange button under a canvas group that
+// switches interaction off (half transparent), at the bottom three radio toggles in a toggle
+// group (the first on). "Demo.CanvasControlsLog" logs "CanvasControls: <object> click|on|off"
+// and "Demo.CanvasControlsSelection" "CanvasControls: selected <object>".
 
 #include <string>
 #include <vector>
@@ -116,6 +123,8 @@ bool PlaceCanvasImagesDemoLevel(DataFileWriter& writer, MadeObjects& made, const
                                 std::string& error);
 bool PlaceCanvasInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceCanvasControlsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                  std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
