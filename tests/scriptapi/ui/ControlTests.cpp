@@ -10,11 +10,13 @@
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/ui/Button.h"
 #include "scriptapi/ui/Image.h"
+#include "scriptapi/ui/Slider.h"
 #include "scriptapi/ui/Toggle.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
 #include "tests/scriptapi/ui/GraphicTestScene.h"
@@ -49,6 +51,12 @@ struct ControlListener : ES::UIBehaviour
             disableOnClick->set_interactable(false);
     }
     void Changed(bool value) { uitest::Journal().push_back(brevix::ToUtf8(get_name()) + (value ? " on" : " off")); }
+    void Moved(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " moved %g", value);
+        uitest::Journal().push_back(brevix::ToUtf8(get_name()) + text);
+    }
     BREVIX_CLASS(ControlListener)
 };
 
@@ -59,6 +67,7 @@ BREVIX_DEFINE_CLASS(ControlListener, ES::UIBehaviour, bridgetest::kImage, "Tests
     d.AddCtor<&ControlListener::ctor>();
     d.AddMethod<&ControlListener::Clicked>("Clicked", kMethodPublic);
     d.AddMethod<&ControlListener::Changed>("Changed", kMethodPublic, {"value"});
+    d.AddMethod<&ControlListener::Moved>("Moved", kMethodPublic, {"value"});
 }
 
 // A selectable's stored fields as an older layout named them.
@@ -206,6 +215,7 @@ protected:
         m_Clock.Advance(seconds);
         m_Clock->Update();
         m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+        m_Calls->Update(DelayedCallManager::kEndOfFrame);
     }
     OrmelEngine::Animator* AddAnimator(Selectable* control, bool withController)
     {
@@ -747,5 +757,246 @@ TEST_F(Toggles, TheCheckMarkAppearsAtOnceOrFadesInUnscaledTime)
     EXPECT_NEAR(alphas[0], 1.0f / 3.0f, 1e-4f);
     EXPECT_EQ(alphas[1], 0.0f) << "gone after 0.1 s of real time";
     EXPECT_EQ(alphas[3], 0.0f);
+}
+
+// ---- Sliders and scroll bars --------------------------------------------------------------------
+
+using OrmelEngine::Vector2;
+using OrmelEngine::UI::Scrollbar;
+using OrmelEngine::UI::Slider;
+using OrmelEngine::UI::SliderDirection;
+
+// Controls 200 x 20 in the middle of an 800 x 600 overlay: the screen point (400, 300) is the
+// control's centre, and canvas units are pixels.
+class ValueControls : public Controls
+{
+protected:
+    ValueControls()
+    {
+        if (GetScreenManagerPtr() == nullptr)
+            CreateScreenManager();
+        static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(800, 600);
+        Frame();
+    }
+    // The control with an area of its own size holding a part (the fill or handle) of the size.
+    template <class T>
+    T* Bar(const char* name, Vector2f partSize, OrmelEngine::RectTransform** part)
+    {
+        Ormel::GameObject* made = Make(name, m_Root, {uitest::PlainGraphic::StaticClass(), T::StaticClass(),
+                                                       ControlListener::StaticClass()},
+                                       Vector2f(200, 20));
+        made->GetTransform()->SetWorldPosition(Vector3f(400.0f, 300.0f, 0.0f));
+        Ormel::GameObject* area = Make("area", made, {}, Vector2f(200, 20));
+        Ormel::GameObject* piece = Make("part", area, {}, partSize);
+        *part = static_cast<OrmelEngine::RectTransform*>(ScriptObjectFor(piece->GetTransform()));
+        return Script<T>(made);
+    }
+    static void ListenForFloats(OrmelEngine::Events::OrmelEventOf<float>* event, Selectable* control)
+    {
+        event->AddListener(brevix::NewDelegate<OrmelEngine::Events::OrmelActionOf<float>>(
+            Listener(control), brevix::ClassFindMethod(ControlListener::StaticClass(), "Moved", 1)));
+    }
+    ES::PointerEventData* At(float x, float y, Button_ button = Button_::Left)
+    {
+        ES::PointerEventData* data = Pointer(button);
+        data->set_position(Vector2{x, y});
+        return data;
+    }
+};
+
+TEST_F(ValueControls, SliderValuesClampRoundAndDriveTheFill)
+{
+    OrmelEngine::RectTransform* fill = nullptr;
+    Slider* slider = Bar<Slider>("slider", Vector2f(0, 0), &fill);
+    ListenForFloats(slider->get_onValueChanged(), slider);
+    slider->set_fillRect(fill);
+    slider->set_value(0.25f);
+    EXPECT_FLOAT_EQ(fill->get_anchorMax().x, 0.25f);
+    EXPECT_EQ(fill->get_anchorMin().x, 0.0f);
+    EXPECT_EQ(Journaled(), "slider moved 0.25\n");
+
+    // Minimum equal to maximum: nothing of the fill.
+    slider->set_maxValue(0.0f);
+    EXPECT_EQ(slider->get_normalizedValue(), 0.0f);
+    EXPECT_EQ(fill->get_anchorMax().x, 0.0f);
+    Journaled();
+
+    // Minimum above maximum: below the minimum gives the minimum, above the maximum the maximum.
+    slider->set_minValue(1.0f);
+    struct Case
+    {
+        float input, stored;
+    };
+    for (const Case& c : {Case{-1.0f, 1.0f}, Case{2.0f, 0.0f}, Case{0.5f, 1.0f}})
+    {
+        slider->set_value(c.input);
+        EXPECT_EQ(slider->m_Value, c.stored) << c.input;
+    }
+
+    // Whole numbers report stored halves away from zero; raising the minimum past the value
+    // clamps it and says so.
+    slider->m_MinValue = -10.0f;
+    slider->m_MaxValue = 10.0f;
+    slider->m_WholeNumbers = true;
+    for (const Case& c : {Case{2.5f, 3.0f}, Case{-2.5f, -3.0f}, Case{2.4f, 2.0f}})
+    {
+        slider->m_Value = c.input;
+        EXPECT_EQ(slider->get_value(), c.stored) << c.input;
+    }
+    slider->m_Value = 2.0f;
+    Journaled();
+    slider->set_minValue(4.0f);
+    EXPECT_EQ(slider->get_value(), 4.0f);
+    EXPECT_EQ(Journaled(), "slider moved 4\n");
+
+    // On enabling, the stored value is clamped and rounded without a word.
+    slider->set_enabled(false);
+    slider->m_Value = 12.6f;
+    slider->set_enabled(true);
+    EXPECT_EQ(slider->m_Value, 10.0f);
+    EXPECT_EQ(Journaled(), "");
+
+    // A filled image keeps its anchors full and shows the value by its fill amount.
+    auto* fillObject = static_cast<Ormel::GameObject*>(PPtrToObject(fill->get_gameObject()->GetInstanceID()));
+    Ormel::GameObject* filledObject = Make("filled", fillObject->GetTransform()->GetParent()->GetGameObject(),
+                                           {OrmelEngine::UI::Image::StaticClass()}, Vector2f(0, 0));
+    auto* filled = Script<OrmelEngine::UI::Image>(filledObject);
+    filled->set_type(OrmelEngine::UI::ImageType::Filled);
+    slider->set_fillRect(static_cast<OrmelEngine::RectTransform*>(ScriptObjectFor(filledObject->GetTransform())));
+    slider->set_value(5.0f);
+    EXPECT_FLOAT_EQ(filled->get_fillAmount(), (5.0f - 4.0f) / 6.0f);
+    EXPECT_EQ(slider->get_fillRect()->get_anchorMax().x, 1.0f);
+    EXPECT_EQ(slider->get_fillRect()->get_anchorMin().x, 0.0f);
+}
+
+TEST_F(ValueControls, SliderPressesDragsAndMoves)
+{
+    OrmelEngine::RectTransform* handle = nullptr;
+    Slider* slider = Bar<Slider>("slider", Vector2f(20, 20), &handle);
+    slider->set_handleRect(handle);
+    slider->set_value(0.5f);
+    Frame();
+
+    // On the handle (5 pixels right of its middle): the value stays, and the drag keeps the grab.
+    Down(slider, At(405, 300));
+    EXPECT_EQ(slider->get_value(), 0.5f);
+    Send<ES::IDragHandler>(slider, At(455, 300), ES::ExecuteEvents::get_dragHandler());
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.75f);
+    // Beside it: straight to the pointer.
+    Down(slider, At(350, 300));
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.25f);
+    Down(slider, At(480, 300, Button_::Right));
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.25f) << "only the left button";
+    ES::PointerEventData* potential = At(350, 300);
+    Send<ES::IInitializePotentialDragHandler>(slider, potential, ES::ExecuteEvents::get_initializePotentialDrag());
+    EXPECT_FALSE(potential->get_useDragThreshold());
+
+    // Moves: along the axis in automatic navigation the value steps; an explicit neighbour takes
+    // the move; up always navigates.
+    Selectable* above = Control<Selectable>("above");
+    Selectable* right = Control<Selectable>("right");
+    Native(above)->GetTransform()->SetWorldPosition(Vector3f(400.0f, 400.0f, 0.0f));
+    Native(right)->GetTransform()->SetWorldPosition(Vector3f(700.0f, 300.0f, 0.0f));
+    m_System->SetSelectedGameObject(slider->get_gameObject());
+    ES::AxisEventData* move = ES::AxisEventData::Create(m_System);
+    move->set_moveDir(ES::MoveDirection::Right);
+    Send<ES::IMoveHandler>(slider, move, ES::ExecuteEvents::get_moveHandler());
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.35f);
+    EXPECT_EQ(Selected(), slider->get_gameObject());
+    move->set_moveDir(ES::MoveDirection::Up);
+    Send<ES::IMoveHandler>(slider, move, ES::ExecuteEvents::get_moveHandler());
+    EXPECT_EQ(Selected(), above->get_gameObject());
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.35f);
+    Navigation exact = slider->get_navigation();
+    exact.m_Mode = Navigation::Mode::Explicit;
+    exact.m_SelectOnRight = right;
+    slider->set_navigation(exact);
+    m_System->SetSelectedGameObject(slider->get_gameObject());
+    move->set_moveDir(ES::MoveDirection::Right);
+    Send<ES::IMoveHandler>(slider, move, ES::ExecuteEvents::get_moveHandler());
+    EXPECT_EQ(Selected(), right->get_gameObject());
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.35f);
+}
+
+TEST_F(ValueControls, ScrollbarStepsSnapTheReportedValueAndSizeOneStopsDragging)
+{
+    OrmelEngine::RectTransform* handle = nullptr;
+    Scrollbar* bar = Bar<Scrollbar>("bar", Vector2f(0, 0), &handle);
+    EXPECT_EQ(bar->get_value(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->get_size(), 0.2f);
+    bar->set_handleRect(handle);
+    EXPECT_FLOAT_EQ(handle->get_anchorMin().x, 0.8f) << "a new bar's handle at the far end";
+    EXPECT_EQ(handle->get_anchorMax().x, 1.0f);
+    ListenForFloats(bar->get_onValueChanged(), bar);
+
+    bar->set_numberOfSteps(5);
+    Journaled();
+    std::string reported;
+    for (float input : {0.0f, 0.1f, 0.3f, 0.4f, 0.6f, 0.9f, 1.0f})
+    {
+        bar->set_value(input);
+        reported += std::to_string(bar->get_value()).substr(0, 4) + " ";
+    }
+    EXPECT_EQ(reported, "0.00 0.00 0.25 0.50 0.50 1.00 1.00 ");
+    bar->set_value(0.3f);
+    EXPECT_FLOAT_EQ(bar->m_Value, 0.3f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.25f);
+    // Stored 0.25, set to 0.26: the old stored value equals the new snapped one, so nothing is said.
+    bar->m_Value = 0.25f;
+    Journaled();
+    bar->set_value(0.26f);
+    EXPECT_EQ(Journaled(), "");
+    EXPECT_FLOAT_EQ(bar->m_Value, 0.26f);
+
+    // One step is continuous.
+    bar->set_numberOfSteps(1);
+    bar->set_value(0.3f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.3f);
+
+    // Size 1: the handle fills the bar, and dragging has no length to move along.
+    bar->set_size(1.0f);
+    EXPECT_EQ(handle->get_anchorMin().x, 0.0f);
+    EXPECT_EQ(handle->get_anchorMax().x, 1.0f);
+    Send<ES::IBeginDragHandler>(bar, At(400, 300), ES::ExecuteEvents::get_beginDragHandler());
+    Send<ES::IDragHandler>(bar, At(480, 300), ES::ExecuteEvents::get_dragHandler());
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.3f);
+    // With room to move, a drag from the handle's middle carries the handle along.
+    bar->set_size(0.5f);
+    Frame();
+    Send<ES::IBeginDragHandler>(bar, At(385, 300), ES::ExecuteEvents::get_beginDragHandler());
+    Send<ES::IDragHandler>(bar, At(435, 300), ES::ExecuteEvents::get_dragHandler());
+    EXPECT_NEAR(bar->get_value(), 0.8f, 1e-5f);
+}
+
+TEST_F(ValueControls, HoldingBesideTheHandlePagesUntilItReachesThePointer)
+{
+    OrmelEngine::RectTransform* handle = nullptr;
+    Scrollbar* bar = Bar<Scrollbar>("bar", Vector2f(0, 0), &handle);
+    bar->set_handleRect(handle);
+    bar->set_value(0.0f);
+    Frame();
+
+    // A right-button press: no repeat, no change.
+    Down(bar, At(480, 300, Button_::Right));
+    for (int frame = 0; frame < 3; ++frame)
+        Step(1.0 / 30.0);
+    EXPECT_EQ(bar->get_value(), 0.0f);
+    EXPECT_EQ(bar->m_PointerDownRepeat, nullptr);
+
+    // Held at the bar's middle: a page of 0.2 a frame until the handle (a fifth of the bar, at
+    // 0.8 of the value) covers the pointer, short of the end.
+    ES::PointerEventData* held = At(400, 300);
+    Down(bar, held);
+    std::string values;
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        values += std::to_string(bar->get_value()).substr(0, 3) + " ";
+        Frame();
+        Step(1.0 / 30.0);
+    }
+    EXPECT_EQ(values, "0.2 0.4 0.4 0.4 0.4 0.4 0.4 ") << "the handle reached the pointer and stays";
+    Up(bar, held);
+    Step(1.0 / 30.0);
+    EXPECT_EQ(bar->m_PointerDownRepeat, nullptr) << "the repeat ended with the release";
 }
 } // namespace controltest
