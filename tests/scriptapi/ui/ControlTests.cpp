@@ -16,6 +16,7 @@
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/ui/Button.h"
 #include "scriptapi/ui/Image.h"
+#include "scriptapi/ui/ScrollRect.h"
 #include "scriptapi/ui/Slider.h"
 #include "scriptapi/ui/Toggle.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
@@ -998,5 +999,170 @@ TEST_F(ValueControls, HoldingBesideTheHandlePagesUntilItReachesThePointer)
     Up(bar, held);
     Step(1.0 / 30.0);
     EXPECT_EQ(bar->m_PointerDownRepeat, nullptr) << "the repeat ended with the release";
+}
+
+// ---- Scroll rects -------------------------------------------------------------------------------
+
+using OrmelEngine::UI::ScrollRect;
+using Movement = ScrollRect::MovementType;
+
+// A 200 x 200 view in the middle of the screen over content 200 x 400 whose top (pivot at its
+// top) meets the view's top: view space runs from -100 to 100 on both axes.
+class ScrollRects : public ValueControls
+{
+protected:
+    ScrollRect* View(Movement movement, Vector2f contentSize = Vector2f(200, 400))
+    {
+        Ormel::GameObject* view = Make("view", m_Root, {ScrollRect::StaticClass()}, Vector2f(200, 200));
+        view->GetTransform()->SetWorldPosition(Vector3f(400.0f, 300.0f, 0.0f));
+        Ormel::GameObject* content = Make("content", view, {}, contentSize);
+        m_Content = static_cast<OrmelEngine::RectTransform*>(ScriptObjectFor(content->GetTransform()));
+        m_Content->set_pivot(Vector2{0.5f, 1.0f});
+        m_Content->set_anchoredPosition(Vector2{0.0f, 100.0f});
+        ScrollRect* scroll = Script<ScrollRect>(view);
+        scroll->set_content(m_Content);
+        scroll->set_movementType(movement);
+        scroll->set_horizontal(false);
+        Frame();
+        return scroll;
+    }
+    float Top() { return m_Content->get_anchoredPosition().y; }
+    void Drag(ScrollRect* scroll, float fromY, float toY)
+    {
+        Send<ES::IBeginDragHandler>(scroll, At(400, fromY), ES::ExecuteEvents::get_beginDragHandler());
+        Send<ES::IDragHandler>(scroll, At(400, toY), ES::ExecuteEvents::get_dragHandler());
+    }
+    void EndDrag(ScrollRect* scroll)
+    {
+        Send<ES::IEndDragHandler>(scroll, At(400, 0), ES::ExecuteEvents::get_endDragHandler());
+    }
+    void Wheel(ScrollRect* scroll, Vector2 delta)
+    {
+        ES::PointerEventData* data = At(400, 300);
+        data->set_scrollDelta(delta);
+        Send<ES::IScrollHandler>(scroll, data, ES::ExecuteEvents::get_scrollHandler());
+    }
+    void Late(ScrollRect* scroll, int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            Step(1.0 / 30.0);
+            scroll->LateUpdate();
+        }
+    }
+
+    OrmelEngine::RectTransform* m_Content = nullptr;
+};
+
+TEST_F(ScrollRects, InertiaDecaysByTheRateEachSecondAndStopsBelowOneUnit)
+{
+    ScrollRect* scroll = View(Movement::Unrestricted);
+    scroll->set_velocity(Vector2{0.0f, 1000.0f});
+    Late(scroll, 30);
+    EXPECT_NEAR(scroll->get_velocity().y, 135.0f, 0.5f) << "after one second";
+    const float moved = Top() - 100.0f;
+    EXPECT_GT(moved, 300.0f);
+    EXPECT_LT(moved, 1000.0f);
+    Late(scroll, 90);
+    EXPECT_EQ(scroll->get_velocity().y, 0.0f) << "stopped once below 1";
+    const float stopped = Top();
+    Late(scroll, 3);
+    EXPECT_EQ(Top(), stopped);
+}
+
+TEST_F(ScrollRects, ElasticDragsRubberBandAndSpringBack)
+{
+    ScrollRect* scroll = View(Movement::Elastic);
+    // One view length down past the top edge shows about 0.355 of it.
+    Drag(scroll, 300, 100);
+    EXPECT_NEAR(100.0f - Top(), 200.0f * (1.0f - 1.0f / 1.55f), 0.01f);
+    EXPECT_NEAR(100.0f - Top(), 0.355f * 200.0f, 0.1f);
+    EndDrag(scroll);
+    // Released, it springs back towards the edge, critically damped: never past it.
+    float previous = Top();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Late(scroll, 1);
+        EXPECT_GE(Top(), previous - 1e-3f);
+        EXPECT_LE(Top(), 100.0f + 1e-3f);
+        previous = Top();
+    }
+    EXPECT_NEAR(Top(), 100.0f, 0.5f);
+}
+
+TEST_F(ScrollRects, ClampedMovementNeverLeavesAGap)
+{
+    ScrollRect* scroll = View(Movement::Clamped);
+    Drag(scroll, 300, 100);
+    EXPECT_FLOAT_EQ(Top(), 100.0f) << "a drag past the top stops at it";
+    Drag(scroll, 300, 700);
+    EXPECT_FLOAT_EQ(Top(), 300.0f) << "a drag past the bottom stops with the bottom at the view's";
+    EndDrag(scroll);
+    Wheel(scroll, Vector2{0.0f, -500.0f});
+    EXPECT_FLOAT_EQ(Top(), 300.0f);
+    Wheel(scroll, Vector2{0.0f, 50.0f});
+    EXPECT_FLOAT_EQ(Top(), 250.0f) << "the wheel counts down as positive";
+    scroll->set_velocity(Vector2{0.0f, -5000.0f});
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Late(scroll, 1);
+        EXPECT_GE(Top(), 100.0f - 1e-3f);
+    }
+}
+
+TEST_F(ScrollRects, SmallContentWheelsPositionsBarsAndRebuilds)
+{
+    // Content smaller than the view with pivot (0.5, 1): it settles with its top at the view's top.
+    ScrollRect* small = View(Movement::Elastic, Vector2f(200, 120));
+    m_Content->set_anchoredPosition(Vector2{0.0f, 40.0f});
+    Late(small, 60);
+    EXPECT_NEAR(Top(), 100.0f, 0.5f);
+    // Reading the position takes no room to move as either end: 0 or 1, never between.
+    const float position = small->get_verticalNormalizedPosition();
+    EXPECT_TRUE(position == 0.0f || position == 1.0f) << position;
+    DestroyObjectHighLevel(Native(small));
+
+    // A vertical-only view scrolls the larger sideways wheel movement vertically, with its sign.
+    ScrollRect* scroll = View(Movement::Unrestricted);
+    Wheel(scroll, Vector2{-30.0f, 10.0f});
+    EXPECT_FLOAT_EQ(Top(), 70.0f);
+    EXPECT_EQ(m_Content->get_anchoredPosition().x, 0.0f);
+
+    // A normalised position within 0.01 of the current one changes nothing, the velocity kept.
+    scroll->set_verticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(Top(), 200.0f);
+    scroll->set_velocity(Vector2{0.0f, 40.0f});
+    scroll->set_normalizedPosition(Vector2{scroll->get_horizontalNormalizedPosition(), 0.5f + 0.00004f});
+    EXPECT_FLOAT_EQ(Top(), 200.0f);
+    EXPECT_EQ(scroll->get_velocity().y, 40.0f);
+
+    // A bound scroll bar with steps snaps the content to them.
+    OrmelEngine::RectTransform* handle = nullptr;
+    Scrollbar* bar = Bar<Scrollbar>("bar", Vector2f(0, 0), &handle);
+    bar->set_handleRect(handle);
+    bar->set_direction(SliderDirection::BottomToTop);
+    bar->set_numberOfSteps(3);
+    scroll->set_verticalScrollbar(bar);
+    scroll->set_verticalNormalizedPosition(0.3f);
+    scroll->UpdateScrollbars(Vector2{0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+    EXPECT_NEAR(scroll->get_verticalNormalizedPosition(), 0.5f, 1e-4f) << "the snapped value carried back";
+    EXPECT_FLOAT_EQ(bar->get_size(), 0.5f);
+
+    // Disabled and enabled again: the next scroll forces a canvas update, whose post-layout
+    // rebuild marks the layout rebuilt.
+    scroll->set_enabled(false);
+    scroll->set_enabled(true);
+    EXPECT_FALSE(scroll->m_HasRebuiltLayout);
+    Wheel(scroll, Vector2{0.0f, 0.0f});
+    EXPECT_TRUE(scroll->m_HasRebuiltLayout);
+
+    // Without content nothing moves.
+    scroll->set_content(nullptr);
+    scroll->set_velocity(Vector2{0.0f, 500.0f});
+    const float before = Top();
+    Late(scroll, 3);
+    Wheel(scroll, Vector2{0.0f, 30.0f});
+    EXPECT_EQ(Top(), before);
 }
 } // namespace controltest
