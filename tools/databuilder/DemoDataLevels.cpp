@@ -857,6 +857,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"GUI layout demo", PlaceGUILayoutDemoLevel},
         {"Canvas input demo", PlaceCanvasInputDemoLevel},
         {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
+        {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
     };
     return levels;
 }

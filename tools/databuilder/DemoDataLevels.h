@@ -82,6 +82,11 @@
 // switches interaction off (half transparent), at the bottom three radio toggles in a toggle
 // group (the first on). "Demo.CanvasControlsLog" logs "CanvasControls: <object> click|on|off"
 // and "Demo.CanvasControlsSelection" "CanvasControls: selected <object>".
+// "Canvas scrolling demo" (CanvasScrollingDemoLevel.cpp): an overlay canvas with its graphic
+// raycaster and an event system with the touch module: at the left a masked scroll view over
+// twenty coloured rows with a vertical scroll bar, at the right a green-filled slider with a pale
+// handle and an orange stepped scroll bar (five steps) below it; "Demo.CanvasScrollingLog" logs
+// "CanvasScrolling: <content y> <slider value>" each frame.
 
 #include <string>
 #include <vector>
@@ -125,6 +130,8 @@ bool PlaceCanvasInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceCanvasControlsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                   std::string& error);
+bool PlaceCanvasScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                   std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
