@@ -1,6 +1,7 @@
 #include "scriptapi/ui/SetPropertyUtility.h"
 
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/SerializationAttributes.h"
 
 namespace OrmelEngine::UI
 {
@@ -40,12 +41,14 @@ BREVIX_DEFINE_VALUETYPE(ColorBlock, kEngineImage, kUINamespace, "ColorBlock", kV
     using Self = ColorBlock;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.klass()->hasReferences = false;
-    d.AddField("m_NormalColor", &Self::m_NormalColor, kFieldPrivate);
-    d.AddField("m_HighlightedColor", &Self::m_HighlightedColor, kFieldPrivate);
-    d.AddField("m_PressedColor", &Self::m_PressedColor, kFieldPrivate);
-    d.AddField("m_DisabledColor", &Self::m_DisabledColor, kFieldPrivate);
-    d.AddField("m_ColorMultiplier", &Self::m_ColorMultiplier, kFieldPrivate);
-    d.AddField("m_FadeDuration", &Self::m_FadeDuration, kFieldPrivate);
+    using Serialization::StoredField;
+    StoredField(d.AddField("m_NormalColor", &Self::m_NormalColor, kFieldPrivate), {"normalColor"});
+    StoredField(d.AddField("m_HighlightedColor", &Self::m_HighlightedColor, kFieldPrivate),
+                {"m_SelectedColor", "highlightedColor"});
+    StoredField(d.AddField("m_PressedColor", &Self::m_PressedColor, kFieldPrivate), {"pressedColor"});
+    StoredField(d.AddField("m_DisabledColor", &Self::m_DisabledColor, kFieldPrivate), {"disabledColor"});
+    StoredField(d.AddField("m_ColorMultiplier", &Self::m_ColorMultiplier, kFieldPrivate));
+    StoredField(d.AddField("m_FadeDuration", &Self::m_FadeDuration, kFieldPrivate), {"fadeDuration"});
     d.AddMethod<&Self::get_normalColor>("get_normalColor", kProperty);
     d.AddMethod<&Self::set_normalColor>("set_normalColor", kProperty, {"value"});
     d.AddMethod<&Self::get_highlightedColor>("get_highlightedColor", kProperty);

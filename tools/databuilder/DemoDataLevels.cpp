@@ -859,6 +859,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas layout demo", PlaceCanvasLayoutDemoLevel},
         {"UI atlas demo", PlaceUIAtlasDemoLevel},
         {"Legacy particles demo", PlaceLegacyParticleLevel},
+        {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
+        {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
     };
     return levels;
 }

@@ -94,6 +94,18 @@
 // under the animator's force, turn from pale yellow to a fading red and bounce off the floor's
 // box collider through the world collider, drawn by the legacy renderer through the four tiles
 // of the same 2 x 2 sheet over their life.
+// "Canvas controls demo" (CanvasControlsDemoLevel.cpp): an overlay canvas with its graphic
+// raycaster and an event system with the touch module and a standalone module allowed on the
+// device, before a dark background: at the top a blue button tinted by colour, a framed button
+// that swaps to a dark sprite while pressed and an orange button under a canvas group that
+// switches interaction off (half transparent), at the bottom three radio toggles in a toggle
+// group (the first on). "Demo.CanvasControlsLog" logs "CanvasControls: <object> click|on|off"
+// and "Demo.CanvasControlsSelection" "CanvasControls: selected <object>".
+// "Canvas scrolling demo" (CanvasScrollingDemoLevel.cpp): an overlay canvas with its graphic
+// raycaster and an event system with the touch module: at the left a masked scroll view over
+// twenty coloured rows with a vertical scroll bar, at the right a green-filled slider with a pale
+// handle and an orange stepped scroll bar (five steps) below it; "Demo.CanvasScrollingLog" logs
+// "CanvasScrolling: <content y> <slider value>" each frame.
 
 #include <string>
 #include <vector>
@@ -138,6 +150,10 @@ bool PlaceCanvasInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceCanvasLayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
+bool PlaceCanvasControlsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                  std::string& error);
+bool PlaceCanvasScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                   std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
