@@ -67,6 +67,15 @@ inline float4 qmul(const float4& a, const float4& b)
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
+// The three-lane vector operations (w lane ignored, 0 in results).
+inline float dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float length3(const float4& a) { return std::sqrt(dot3(a, a)); }
+inline float4 cross(const float4& a, const float4& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
+inline float4 sub3(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+
 // q negated when it points away from the reference.
 inline float4 signfix(const float4& reference, const float4& q) { return dot(reference, q) < 0.0f ? -q : q; }
 
