@@ -134,6 +134,27 @@ void Chain(const Human& human, const skeleton::SkeletonPose& local, skeleton::Sk
                                              NodeOf(human, stopBone));
 }
 
+// The rotation of bottom in the frame of top's parent (scratch holds the chain top..bottom
+// with that parent's rotation taken as identity).
+float4 RotationInFrameAbove(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& local,
+                            skeleton::SkeletonPose& scratch, int32_t top, int32_t bottom)
+{
+    const int32_t above = ParentOf(skeleton, top);
+    if (above >= 0)
+        scratch.m_X.Get()[above].q = kIdentityRotation;
+    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, local, scratch, bottom, top);
+    return scratch.m_X.Get()[bottom].q;
+}
+
+// Gives bottom back the rotation it had in the frame of top's parent, through its local one.
+void KeepRotationInFrameAbove(const skeleton::Skeleton& skeleton, skeleton::SkeletonPose& local,
+                              skeleton::SkeletonPose& scratch, int32_t top, int32_t bottom, const float4& rotation)
+{
+    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, local, scratch, bottom, top);
+    scratch.m_X.Get()[bottom].q = rotation;
+    skeleton::SkeletonPoseComputeLocalRotationChain(skeleton, scratch, local, bottom, bottom);
+}
+
 bool HasLimb(const Human& human, uint32_t goal)
 {
     return Has(human, kLimbBones[goal][0]) && Has(human, kLimbBones[goal][1]) && Has(human, kLimbBones[goal][2]);
@@ -375,25 +396,18 @@ void AdjustLimbMidBone(const Human& human, skeleton::SkeletonPose& localPose, sk
     if (middle < 0 || end < 0)
         return;
     xform* l = localPose.m_X.Get();
-    xform* s = scratchPose.m_X.Get();
-    const int32_t parent = ParentOf(skeleton, middle);
-    if (parent >= 0)
-        s[parent].q = kIdentityRotation;
-    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, end, middle);
-    const float4 reached = s[end].q;
+    const float4 reached = RotationInFrameAbove(skeleton, localPose, scratchPose, middle, end);
     const float4 kept = l[middle].q;
 
+    // With both at their neutral rotations the end turns by N_M N_E: the middle bone that
+    // reaches the same end rotation is reached (N_M N_E)^-1 N_M.
     const float4 neutralMiddle = NeutralRotation(skeleton, middle);
     l[middle].q = neutralMiddle;
     l[end].q = NeutralRotation(skeleton, end);
-    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, end, middle);
-    const float4 neutral = s[end].q;
+    const float4 neutral = RotationInFrameAbove(skeleton, localPose, scratchPose, middle, end);
     l[middle].q = math::normalize(math::qmul(math::qmul(reached, math::conj(neutral)), neutralMiddle));
     SkeletonAlignBoneAxis(skeleton, kept, l[middle].q, middle);
-
-    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, end, middle);
-    s[end].q = reached;
-    skeleton::SkeletonPoseComputeLocalRotationChain(skeleton, scratchPose, localPose, end, end);
+    KeepRotationInFrameAbove(skeleton, localPose, scratchPose, middle, end, reached);
 }
 
 void SolveHumanIK(const Human& human, const HumanPose& pose, skeleton::SkeletonPose& localPose,
@@ -496,22 +510,13 @@ void DistributeBoneTwist(const Human& human, skeleton::SkeletonPose& localPose, 
     if (parent < 0 || child < 0)
         return;
     xform* l = localPose.m_X.Get();
-    xform* s = scratchPose.m_X.Get();
-    const int32_t above = ParentOf(skeleton, parent);
-    if (above >= 0)
-        s[above].q = kIdentityRotation;
-    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, child, parent);
-    const float4 kept = s[child].q;
-
+    const float4 kept = RotationInFrameAbove(skeleton, localPose, scratchPose, parent, child);
     const float4 previous = l[parent].q;
     float4 values = SkeletonGetDoF(skeleton, localPose, parent);
     values.x *= factor;
     SkeletonSetDoF(skeleton, localPose, values, parent);
     SkeletonAlignBoneAxis(skeleton, previous, l[parent].q, parent);
-
-    skeleton::SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, child, parent);
-    s[child].q = kept;
-    skeleton::SkeletonPoseComputeLocalRotationChain(skeleton, scratchPose, localPose, child, child);
+    KeepRotationInFrameAbove(skeleton, localPose, scratchPose, parent, child, kept);
 }
 
 void DistributeHumanTwists(const Human& human, skeleton::SkeletonPose& localPose, skeleton::SkeletonPose& scratchPose)
