@@ -4,9 +4,9 @@
 // transform compositions along a chain of nodes (goal: a ratio of at most 4). Ratios are
 // printed last.
 //
-// The compositions the measured path makes: the retarget 27 (one global pose) + 1 (root) + 4
-// (goals); the global pose before the IK 27; the look-at 4 + 4 (body) + 16 (head) + 10
-// (eyes); each goal's reach 4 + 3 + 6 (the two-bone solver) and turn 4: 134 in all.
+// The compositions the measured path makes (`mul` and `invmul` of xforms, counted once with a
+// counter put into both): the retarget 32 (one global pose, the root and the goals), the global
+// pose before the IK 27, the IK pass 110 (its chains and the two-bone solver's): 169 in all.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@
 
 namespace
 {
-const uint32_t kCompositions = 134;
+const uint32_t kCompositions = 169;
 
 corvane::human::HumanPose BenchPose()
 {
