@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Animator/corvane/BoneDoF.h"
+#include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 
 namespace corvane
@@ -108,6 +109,41 @@ float InverseW(const float4& q)
 {
     return math::rcp(q.w == 0.0f ? 0.000001f : q.w);
 }
+
+// The inverse with its scale.
+xform Inverse(const xform& a)
+{
+    xform r;
+    r.s = math::rcp(a.s);
+    r.q = math::conj(a.q);
+    r.t = math::operator*(r.s, math::rotate(r.q, math::operator-(a.t)));
+    r.t.w = 0.0f;
+    r.s.w = 1.0f;
+    return r;
+}
+
+// Reflected across x = 0: t.x negated, the rotation (x, -y, -z, w).
+xform Mirrored(const xform& x)
+{
+    xform r = x;
+    r.t.x = -r.t.x;
+    r.q.y = -r.q.y;
+    r.q.z = -r.q.z;
+    return r;
+}
+
+// Reflected, then a half turn about the local axis (foot Y, hand Z).
+xform MirroredLimb(const xform& x, const float4& halfTurn)
+{
+    xform r = Mirrored(x);
+    r.q = math::normalize(math::qmul(r.q, halfTurn));
+    return r;
+}
+
+float LowestOf(float y, const xform& a, const xform& b)
+{
+    return std::fmin(y, std::fmin(a.t.y, b.t.y));
+}
 } // namespace cliprootmotion
 
 xform YawProjected(const xform& x)
@@ -159,6 +195,168 @@ void EvaluateClipMotion(const ClipMuscleConstant& constant, const ClipMotionInpu
         turn = float4{0, 0, 0, 0};
     delta.q = math::normalize(float4{turn.x, turn.y, turn.z, 1.0f});
     output.m_DX = delta;
+}
+
+void EvaluateClipHumanMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input, const ClipOutput& values,
+                             MotionOutput& output, human::HumanPose& pose, ClipMemory& memory)
+{
+    using namespace cliprootmotion;
+    const ClipMuscleConstant& c = constant;
+    const bool curves = HasMotionCurves(c);
+    const bool mirrored = c.m_Mirror != input.m_Mirror;
+    const Times t = ClipTimes(c, input);
+    const int32_t index = input.m_TargetIndex;
+
+    HumanPoseFromClipValues(c, values, pose);
+    const xform root = pose.m_RootX;
+    // The root at the clip's stop.
+    const xform stopRoot = math::mul(c.m_StartX, Inverse(c.m_DeltaPose.m_RootX));
+    xform start, stop, previous, current;
+    if (curves)
+    {
+        start = c.m_MotionStartX;
+        stop = c.m_MotionStopX;
+        previous = GetClipMotionX(c, memory, t.previous);
+        current = GetClipMotionX(c, memory, t.current);
+    }
+    else
+    {
+        start = YawProjected(c.m_StartX);
+        stop = YawProjected(stopRoot);
+        previous = YawProjected(output.m_PrevRootX);
+        current = YawProjected(root);
+    }
+
+    xform target, targetRoot;
+    float targetTime, targetN, targetCycles;
+    if (input.m_TargetTime == 1.0f)
+    {
+        target = stop;
+        targetRoot = stopRoot;
+        targetTime = c.m_StopTime;
+        targetN = 1.0f;
+        targetCycles = 0.0f;
+    }
+    else
+    {
+        targetTime = ClipTime(c, input, input.m_TargetTime, targetN, targetCycles);
+        targetRoot = GetClipRootX(c, memory, targetTime);
+        target = curves ? GetClipMotionX(c, memory, targetTime) : YawProjected(targetRoot);
+    }
+    uint32_t goal = 0;
+    xform goalX;
+    if (index >= 2)
+    {
+        goal = (uint32_t)(index - 2) & 3u;
+        if (mirrored)
+            goal ^= 1u;
+        goalX = GetClipGoalX(c, memory, goal, targetTime);
+    }
+
+    if (!curves)
+    {
+        if (c.m_HeightFromFeet)
+        {
+            const xform* g = &c.m_DeltaPose.m_GoalArray[0].m_X;
+            const xform* h = &c.m_DeltaPose.m_GoalArray[1].m_X;
+            start.t.y = LowestOf(start.t.y, math::mul(c.m_StartX, c.m_LeftFootStartX),
+                                 math::mul(c.m_StartX, c.m_RightFootStartX));
+            stop.t.y = LowestOf(stop.t.y, math::mul(stopRoot, math::mul(c.m_LeftFootStartX, Inverse(*g))),
+                                math::mul(stopRoot, math::mul(c.m_RightFootStartX, Inverse(*h))));
+            previous.t.y = LowestOf(previous.t.y, math::mul(output.m_PrevRootX, output.m_PrevLeftFootX),
+                                    math::mul(output.m_PrevRootX, output.m_PrevRightFootX));
+            current.t.y = LowestOf(current.t.y, math::mul(root, pose.m_GoalArray[0].m_X),
+                                   math::mul(root, pose.m_GoalArray[1].m_X));
+            target.t.y = LowestOf(target.t.y, math::mul(targetRoot, GetClipGoalX(c, memory, 0, targetTime)),
+                                  math::mul(targetRoot, GetClipGoalX(c, memory, 1, targetTime)));
+        }
+        xform* const others[] = {&stop, &previous, &current, &target};
+        ApplyOffsets(c, start, others, 4);
+    }
+
+    const bool loopBlend = c.m_LoopTime && c.m_LoopBlend;
+    const xform identity;
+    const auto weighted = [loopBlend, &identity](const xform& x, float w) {
+        return loopBlend ? skeleton::xformWeight(x, w) : identity;
+    };
+    // What moves the root's placement relative to the motion at the stop onto its placement
+    // at the start.
+    const xform correction = math::mul(Inverse(Relative(stop, stopRoot)), Relative(start, c.m_StartX));
+    if (loopBlend)
+    {
+        human::HumanPose delta;
+        human::WeightHumanPose(delta, c.m_DeltaPose, t.currentN);
+        human::ComposeHumanPoses(pose, pose, delta);
+        const float ahead = targetCycles - t.currentCycles;
+        if (ahead > 0.0f)
+        {
+            // target ∘ cycle^k by squaring, so that any distance ends in a few steps.
+            xform cycle = Relative(start, stop);
+            uint64_t k = ahead < 1e18f ? (uint64_t)ahead : (uint64_t)1e18;
+            for (; k != 0; k >>= 1)
+            {
+                if (k & 1u)
+                    target = math::mul(target, cycle);
+                cycle = math::mul(cycle, cycle);
+            }
+        }
+    }
+
+    xform newRoot = Relative(current, math::mul(root, weighted(correction, t.currentN)));
+    newRoot.s = float4{1, 1, 1, 1};
+    pose.m_RootX = newRoot;
+    for (human::HumanGoal& g : pose.m_GoalArray.values)
+        g.m_X = math::mul(newRoot, g.m_X);
+    const xform previousRoot = math::mul(output.m_PrevRootX, weighted(correction, t.previousN));
+    xform leftFoot = Relative(previous, math::mul(previousRoot, math::mul(output.m_PrevLeftFootX,
+                                                                          weighted(c.m_DeltaPose.m_GoalArray[0].m_X, t.previousN))));
+    xform rightFoot = Relative(previous, math::mul(previousRoot, math::mul(output.m_PrevRightFootX,
+                                                                           weighted(c.m_DeltaPose.m_GoalArray[1].m_X, t.previousN))));
+
+    xform toTarget = Relative(current, target);
+    toTarget.s = float4{1, 1, 1, 1};
+    xform body = Relative(target, math::mul(targetRoot, weighted(correction, targetN)));
+    xform goalPiece = math::mul(goalX, weighted(c.m_DeltaPose.m_GoalArray[goal].m_X, targetN));
+    if (mirrored)
+    {
+        toTarget = Mirrored(toTarget);
+        body = Mirrored(body);
+        goalPiece = MirroredLimb(goalPiece, index < 4 ? float4{0, 1, 0, 0} : float4{0, 0, 1, 0});
+    }
+    output.m_TargetX = toTarget;
+    if (index >= 1)
+        output.m_TargetX = math::mul(output.m_TargetX, body);
+    if (index >= 2)
+        output.m_TargetX = math::mul(output.m_TargetX, goalPiece);
+
+    xform delta = Delta(c, input, t, start, stop, previous, current);
+    const float inverseW = InverseW(delta.q);
+    if (curves)
+        delta.q = math::normalize(float4{delta.q.x * inverseW, delta.q.y * inverseW, delta.q.z * inverseW, 1.0f});
+    else
+    {
+        float4 turn{0, delta.q.y * inverseW, 0, 0};
+        if (c.m_LoopBlendPositionY)
+            delta.t.y = 0.0f;
+        if (c.m_LoopBlendPositionXZ)
+            delta.t.x = delta.t.z = 0.0f;
+        if (c.m_LoopBlendOrientation)
+            turn = float4{0, 0, 0, 0};
+        delta.q = math::normalize(float4{turn.x, turn.y, turn.z, 1.0f});
+    }
+
+    if (mirrored)
+    {
+        human::MirrorHumanPose(pose);
+        delta = Mirrored(delta);
+        const xform left = leftFoot;
+        leftFoot = MirroredLimb(rightFoot, float4{0, 1, 0, 0});
+        rightFoot = MirroredLimb(left, float4{0, 1, 0, 0});
+    }
+    output.m_DX = delta;
+    output.m_PrevLeftFootX = leftFoot;
+    output.m_PrevRightFootX = rightFoot;
+    output.m_MotionX = current;
 }
 } // namespace animation
 } // namespace corvane

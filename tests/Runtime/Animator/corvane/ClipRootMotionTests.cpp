@@ -1,6 +1,8 @@
 // A generic clip's root motion: no motion curves, the delta through the end or the start of a
 // looping clip (table), equal times, a tilt that reports no turn, the orientation and level
-// offsets and the kept original position; and the previous root and feet of a human clip.
+// offsets and the kept original position; the previous root and feet of a human clip, and its
+// motion: flags a clip with motion curves ignores, height from the feet, the target a cycle
+// ahead, mirrored targets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 
 #include "Runtime/Animator/corvane/ChainedAllocator.h"
 #include "Runtime/Animator/corvane/ClipRootMotion.h"
+#include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 #include "support/RuntimeTestClips.h"
 
@@ -27,9 +30,13 @@ struct RootMotionTest : ::testing::Test
     ClipMemory* memory = nullptr;
     MotionOutput output;
 
-    void SetUp() override
+    void SetUp() override { Build({}); }
+
+    // The dense curves 0-2, then constant curves 3 onward with the values given.
+    void Build(std::vector<float> constants)
     {
         runtimeclips::ClipParts parts;
+        parts.constants = constants;
         parts.denseFrames = 11;
         parts.denseCurves = 3;
         parts.sampleRate = 10.0f;
@@ -150,5 +157,122 @@ TEST_F(RootMotionTest, PreviousRootAndFeetAtThePreviousTime)
     EXPECT_NEAR(output.m_PrevLeftFootX.t.z, 0.8f, 1e-6f);
     EXPECT_NEAR(output.m_PrevRightFootX.t.x, 0.2f, 1e-6f);
     EXPECT_NEAR(output.m_PrevRootX.q.w, 1.0f, 1e-6f);
+}
+
+struct HumanMotionTest : RootMotionTest
+{
+    ClipOutput* values = nullptr;
+    corvane::human::HumanPose pose;
+
+    void Sample(float time)
+    {
+        const Clip& clip = *constant->m_Clip.Get();
+        values = CreateClipOutput(GetClipCurveCount(clip), allocator);
+        SampleClip(clip, &time, *memory, *values);
+    }
+
+    void Run(const ClipMotionInput& input)
+    {
+        float n = 0, cycles = 0;
+        Sample(ComputeClipTime(constant->m_LoopTime, input.m_Reverse, n, cycles, input.m_Time, constant->m_StartTime,
+                               constant->m_StopTime, constant->m_CycleOffset + input.m_CycleOffset));
+        corvane::human::InitHumanPose(pose);
+        SetPreviousRootAndFeetX(*constant, input, output, *memory);
+        EvaluateClipHumanMotion(*constant, input, *values, output, pose, *memory);
+    }
+};
+
+TEST_F(HumanMotionTest, ClipsWithMotionCurvesIgnoreTheRootFlags)
+{
+    Build({0.3f, 1.0f});
+    constant->m_IndexArray[kMotionSlot + 2] = 0;
+    constant->m_IndexArray[kMotionSlot + 0] = 2;
+    constant->m_IndexArray[kRootSlot + 1] = 4; // RootT.y 1
+    constant->m_IndexArray[kMuscleSlot + 5] = 3;
+    ClipMotionInput input;
+    input.m_PreviousTime = 0.2f;
+    input.m_Time = 0.6f;
+    input.m_TargetIndex = 1;
+    input.m_TargetTime = 0.8f;
+    Run(input);
+    const MotionOutput plain = output;
+    const corvane::human::HumanPose plainPose = pose;
+    EXPECT_NEAR(plain.m_DX.t.z, 0.8f, 1e-5f);
+    EXPECT_FLOAT_EQ(plainPose.m_DoFArray[5], 0.3f);
+
+    constant->m_Level = 2;
+    constant->m_OrientationOffsetY = 45;
+    constant->m_KeepOriginalOrientation = constant->m_KeepOriginalPositionXZ = true;
+    constant->m_LoopBlendOrientation = constant->m_LoopBlendPositionY = constant->m_LoopBlendPositionXZ = true;
+    constant->m_HeightFromFeet = true;
+    output = MotionOutput();
+    Run(input);
+    EXPECT_EQ(std::memcmp(&output, &plain, sizeof(MotionOutput)), 0);
+    EXPECT_EQ(std::memcmp(&pose, &plainPose, sizeof(corvane::human::HumanPose)), 0);
+}
+
+TEST_F(HumanMotionTest, HeightFromTheFeetTakesTheLowerFoot)
+{
+    Build({1.0f, -0.7f, -0.6f});
+    constant->m_IndexArray[kRootSlot + 1] = 3;         // RootT.y 1
+    constant->m_IndexArray[kGoalSlot + 1] = 4;         // LeftFootT.y -0.7
+    constant->m_IndexArray[kGoalSlot + 7 + 1] = 5;     // RightFootT.y -0.6
+    constant->m_KeepOriginalPositionY = false;
+    ClipMotionInput input;
+    input.m_PreviousTime = 0.2f;
+    input.m_Time = 0.6f;
+    Run(input);
+    EXPECT_NEAR(output.m_MotionX.t.y, 1.0f, 1e-6f);
+    constant->m_HeightFromFeet = true;
+    Run(input);
+    EXPECT_NEAR(output.m_MotionX.t.y, 0.3f, 1e-6f);
+    // The root is then expressed above that motion.
+    EXPECT_NEAR(pose.m_RootX.t.y, 0.7f, 1e-5f);
+}
+
+TEST_F(HumanMotionTest, ALoopBlendedTargetACycleAheadAdvancesByACycle)
+{
+    constant->m_IndexArray[kMotionSlot + 0] = 2;
+    constant->m_IndexArray[kMotionSlot + 2] = 0; // MotionT.z 2 a second; stop at z 2
+    constant->m_LoopTime = true;
+    ClipMotionInput input;
+    input.m_PreviousTime = 0.2f;
+    input.m_Time = 0.3f;
+    input.m_TargetTime = 1.3f;
+    Run(input);
+    EXPECT_NEAR(output.m_TargetX.t.z, 0.0f, 1e-5f); // the target's clip time is the current one
+    constant->m_LoopBlend = true;
+    Run(input);
+    EXPECT_NEAR(output.m_TargetX.t.z, 2.0f, 1e-5f);
+    // A target far ahead ends in a few steps.
+    input.m_TargetTime = 1e20f;
+    Run(input);
+    EXPECT_FALSE(std::isnan(output.m_TargetX.t.x));
+}
+
+TEST_F(HumanMotionTest, MirroredTargetsTakeTheOtherSidesGoal)
+{
+    Build({-0.9f, 0.4f, -0.5f, 0.8f});
+    for (uint32_t g = 0; g < 4; ++g)
+        constant->m_IndexArray[kGoalSlot + 7 * g] = 3 + (int32_t)g; // goal g's T.x
+    ClipMotionInput input;
+    input.m_PreviousTime = 0.2f;
+    input.m_Time = 0.6f;
+    input.m_Mirror = true;
+    struct Case
+    {
+        int32_t index;
+        float x;
+        float4 q;
+    } cases[] = {{2, -0.4f, {0, 1, 0, 0}}, {3, 0.9f, {0, 1, 0, 0}}, {4, -0.8f, {0, 0, 1, 0}}, {5, 0.5f, {0, 0, 1, 0}}};
+    for (const Case& c : cases)
+    {
+        input.m_TargetIndex = c.index;
+        Run(input);
+        EXPECT_NEAR(output.m_TargetX.t.x, c.x, 1e-5f) << c.index;
+        EXPECT_NEAR(std::fabs(corvane::math::dot(output.m_TargetX.q, c.q)), 1.0f, 1e-5f) << c.index;
+    }
+    // The pose is mirrored too: the left foot goal holds the right one's reflection.
+    EXPECT_NEAR(pose.m_GoalArray[0].m_X.t.x, -0.4f, 1e-5f);
 }
 } // namespace cliprootmotiontest
