@@ -110,6 +110,20 @@ float InverseW(const float4& q)
     return math::rcp(q.w == 0.0f ? 0.000001f : q.w);
 }
 
+// Only the delta's turn about Y stays; the loop-blend flags drop its height, its ground
+// motion or its turn.
+void KeepTurnAboutY(const ClipMuscleConstant& c, xform& delta)
+{
+    float4 turn{0, delta.q.y * InverseW(delta.q), 0, 0};
+    if (c.m_LoopBlendPositionY)
+        delta.t.y = 0.0f;
+    if (c.m_LoopBlendPositionXZ)
+        delta.t.x = delta.t.z = 0.0f;
+    if (c.m_LoopBlendOrientation)
+        turn = float4{0, 0, 0, 0};
+    delta.q = math::normalize(float4{turn.x, turn.y, turn.z, 1.0f});
+}
+
 // The inverse with its scale.
 xform Inverse(const xform& a)
 {
@@ -185,15 +199,7 @@ void EvaluateClipMotion(const ClipMuscleConstant& constant, const ClipMotionInpu
     output.m_MotionStopX = stop;
 
     xform delta = cliprootmotion::Delta(constant, input, t, start, stop, previous, current);
-    // Only the turn about Y stays.
-    float4 turn{0, delta.q.y * cliprootmotion::InverseW(delta.q), 0, 0};
-    if (constant.m_LoopBlendPositionY)
-        delta.t.y = 0.0f;
-    if (constant.m_LoopBlendPositionXZ)
-        delta.t.x = delta.t.z = 0.0f;
-    if (constant.m_LoopBlendOrientation)
-        turn = float4{0, 0, 0, 0};
-    delta.q = math::normalize(float4{turn.x, turn.y, turn.z, 1.0f});
+    cliprootmotion::KeepTurnAboutY(constant, delta);
     output.m_DX = delta;
 }
 
@@ -334,16 +340,7 @@ void EvaluateClipHumanMotion(const ClipMuscleConstant& constant, const ClipMotio
     if (curves)
         delta.q = math::normalize(float4{delta.q.x * inverseW, delta.q.y * inverseW, delta.q.z * inverseW, 1.0f});
     else
-    {
-        float4 turn{0, delta.q.y * inverseW, 0, 0};
-        if (c.m_LoopBlendPositionY)
-            delta.t.y = 0.0f;
-        if (c.m_LoopBlendPositionXZ)
-            delta.t.x = delta.t.z = 0.0f;
-        if (c.m_LoopBlendOrientation)
-            turn = float4{0, 0, 0, 0};
-        delta.q = math::normalize(float4{turn.x, turn.y, turn.z, 1.0f});
-    }
+        KeepTurnAboutY(c, delta);
 
     if (mirrored)
     {
