@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Runtime/Animator/corvane/Skeleton.h"
-
+#include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
+#include "Runtime/Animator/corvane/Skeleton.h"
 
 namespace corvane
 {
@@ -38,43 +38,24 @@ float Limit(float angle, float minimum, float maximum)
     return 0.0f;
 }
 
-const skeleton::Axes* AxesOf(const skeleton::Skeleton& skeleton, int32_t node)
-{
-    const int32_t axes = skeleton.m_Node.Get()[node].m_AxesId;
-    if (axes < 0 || (uint32_t)axes >= skeleton.m_AxesCount)
-        return nullptr;
-    return skeleton.m_AxesArray.Get() + axes;
-}
-float4 Cross(const float4& a, const float4& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
-float Dot3(const float4& a, const float4& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-float Length3(const float4& a)
-{
-    return std::sqrt(Dot3(a, a));
-}
-
-float4 Sub3(const float4& a, const float4& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
-}
-
 float4 AxisX(const float4& q)
 {
     return math::rotate(q, float4{1, 0, 0, 0});
 }
 } // namespace bonedof
 
+const skeleton::Axes* GetNodeAxes(const skeleton::Skeleton& skeleton, int32_t node)
+{
+    const int32_t axes = skeleton.m_Node.Get()[node].m_AxesId;
+    if (axes < 0 || (uint32_t)axes >= skeleton.m_AxesCount)
+        return nullptr;
+    return skeleton.m_AxesArray.Get() + axes;
+}
+
 float4 SkeletonGetDoF(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& local, int32_t node)
 {
     const float4 q = local.m_X.Get()[node].q;
-    const skeleton::Axes* axes = bonedof::AxesOf(skeleton, node);
+    const skeleton::Axes* axes = GetNodeAxes(skeleton, node);
     if (axes == nullptr)
     {
         const float4 f = bonedof::FixW(q);
@@ -139,7 +120,7 @@ void SkeletonSetDoF(const skeleton::Skeleton& skeleton, skeleton::SkeletonPose& 
                     int32_t node)
 {
     float4& q = local.m_X.Get()[node].q;
-    const skeleton::Axes* axes = bonedof::AxesOf(skeleton, node);
+    const skeleton::Axes* axes = GetNodeAxes(skeleton, node);
     if (axes == nullptr)
     {
         q = math::normalize(float4{values.x, values.y, values.z, 1.0f});
@@ -174,22 +155,20 @@ void SkeletonSetDoF(const skeleton::Skeleton& skeleton, skeleton::SkeletonPose& 
     q = math::normalize(math::qmul(math::qmul(axes->m_PreQ, p), math::conj(axes->m_PostQ)));
 }
 
+// The finger words lead the human name table.
 const char* GetFingerName(uint32_t finger)
 {
-    static const char* const names[] = {"Thumb", "Index", "Middle", "Ring", "Little"};
-    return finger < 5 ? names[finger] : nullptr;
+    return finger < 5 ? HumanNameTableEntry(finger) : nullptr;
 }
 
 const char* GetPhalangeName(uint32_t phalange)
 {
-    static const char* const names[] = {"Proximal", "Intermediate", "Distal"};
-    return phalange < 3 ? names[phalange] : nullptr;
+    return phalange < 3 ? HumanNameTableEntry(5 + phalange) : nullptr;
 }
 
 const char* GetFingerDoFName(uint32_t value)
 {
-    static const char* const names[] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
-    return value < 4 ? names[value] : nullptr;
+    return value < 4 ? HumanNameTableEntry(8 + value) : nullptr;
 }
 
 void InitHand(Hand& hand)
@@ -229,25 +208,25 @@ void HandPoseToSkeletonPose(const Hand& hand, const skeleton::Skeleton& skeleton
 }
 float4 ShortestArc(const float4& u, const float4& v)
 {
-    const float lengths = bonedof::Dot3(u, u) * bonedof::Dot3(v, v);
+    const float lengths = math::dot3(u, u) * math::dot3(v, v);
     if (!(lengths > 0.0f))
         return {0, 0, 0, 1};
-    const float4 axis = bonedof::Cross(u, v);
-    const float4 arc{axis.x, axis.y, axis.z, bonedof::Dot3(u, v) + std::sqrt(lengths)};
+    const float4 axis = math::cross(u, v);
+    const float4 arc{axis.x, axis.y, axis.z, math::dot3(u, v) + std::sqrt(lengths)};
     if (math::dot(arc, arc) > 1e-12f * lengths)
         return math::normalize(arc);
     // Opposite directions: any axis perpendicular to u turns it onto v by half a turn.
-    float4 perpendicular = bonedof::Cross(u, float4{1, 0, 0, 0});
-    if (bonedof::Dot3(perpendicular, perpendicular) < 1e-6f * bonedof::Dot3(u, u))
-        perpendicular = bonedof::Cross(u, float4{0, 1, 0, 0});
-    const float inverse = 1.0f / bonedof::Length3(perpendicular);
+    float4 perpendicular = math::cross(u, float4{1, 0, 0, 0});
+    if (math::dot3(perpendicular, perpendicular) < 1e-6f * math::dot3(u, u))
+        perpendicular = math::cross(u, float4{0, 1, 0, 0});
+    const float inverse = 1.0f / math::length3(perpendicular);
     return {perpendicular.x * inverse, perpendicular.y * inverse, perpendicular.z * inverse, 0.0f};
 }
 
 float4 SkeletonAlignBoneAxis(const skeleton::Skeleton& skeleton, const float4& reference, float4& rotation,
                              int32_t node)
 {
-    const skeleton::Axes* axes = bonedof::AxesOf(skeleton, node);
+    const skeleton::Axes* axes = GetNodeAxes(skeleton, node);
     if (axes == nullptr)
         return rotation;
     const float4 from = bonedof::AxisX(math::qmul(rotation, axes->m_PostQ));
@@ -262,12 +241,12 @@ void SkeletonStretchLimb(const skeleton::Skeleton& skeleton, int32_t top, int32_
 {
     (void)skeleton;
     const xform* g = global.m_X.Get();
-    const float reach = bonedof::Length3(bonedof::Sub3(g[middle].t, g[top].t)) +
-                        bonedof::Length3(bonedof::Sub3(g[end].t, g[middle].t));
+    const float reach = math::length3(math::sub3(g[middle].t, g[top].t)) +
+                        math::length3(math::sub3(g[end].t, g[middle].t));
     const float h = stretch.x;
     if (!(reach > 0.0f) || !(h > 0.0f))
         return;
-    const float r = bonedof::Length3(bonedof::Sub3(goal, g[top].t)) / reach;
+    const float r = math::length3(math::sub3(goal, g[top].t)) / reach;
     if (!(r > 1.0f - h))
         return;
     const float k = std::fmin(std::fmax((r - (1.0f - h)) / (2.0f * h), 0.0f), 1.0f);
@@ -294,18 +273,18 @@ void SkeletonTwoBoneIK(const skeleton::Skeleton& skeleton, int32_t top, int32_t 
     skeleton::SkeletonPoseComputeGlobalChain(skeleton, local, global, end, middle);
 
     const float4 T = g[top].t, M = g[middle].t, E = g[end].t;
-    const float a = bonedof::Length3(bonedof::Sub3(M, T));
-    const float b = bonedof::Length3(bonedof::Sub3(E, M));
-    const float c = bonedof::Length3(bonedof::Sub3(E, T));
-    const float goalDistance = bonedof::Length3(bonedof::Sub3(goal, T));
+    const float a = math::length3(math::sub3(M, T));
+    const float b = math::length3(math::sub3(E, M));
+    const float c = math::length3(math::sub3(E, T));
+    const float goalDistance = math::length3(math::sub3(goal, T));
     const auto angle = [a, b](float side) {
         const float cosine = (a * a + b * b - side * side) / (2.0f * a * b);
         return std::acos(std::fmin(std::fmax(cosine, -1.0f), 1.0f));
     };
     if (a * b > 0.0f)
     {
-        const float4 cross = bonedof::Cross(bonedof::Sub3(M, T), bonedof::Sub3(E, M));
-        const float crossLength = bonedof::Length3(cross);
+        const float4 cross = math::cross(math::sub3(M, T), math::sub3(E, M));
+        const float crossLength = math::length3(cross);
         // A straight limb has no bending plane: it stays straight.
         if (crossLength > 0.0f)
         {
@@ -320,7 +299,7 @@ void SkeletonTwoBoneIK(const skeleton::Skeleton& skeleton, int32_t top, int32_t 
 
     skeleton::SkeletonPoseComputeGlobalChain(skeleton, local, global, end, middle);
     const float4 reached = g[end].t;
-    g[top].q = math::normalize(math::qmul(ShortestArc(bonedof::Sub3(reached, T), bonedof::Sub3(goal, T)), g[top].q));
+    g[top].q = math::normalize(math::qmul(ShortestArc(math::sub3(reached, T), math::sub3(goal, T)), g[top].q));
     skeleton::SkeletonPoseComputeLocalChain(skeleton, global, local, top, top);
     const float rest = 1.0f - weight;
     l[top].q = math::qlerp(l[top].q, keptTop, rest * rest * rest * rest);

@@ -14,6 +14,8 @@ namespace corvane
 {
 namespace human
 {
+// The node's axes, null when it has none (or names none the skeleton holds).
+const skeleton::Axes* GetNodeAxes(const skeleton::Skeleton& skeleton, int32_t node);
 // (x, y, z, 0) of the node's local rotation. A node without axes gives the rotation's
 // vector part over w.
 float4 SkeletonGetDoF(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& local, int32_t node);

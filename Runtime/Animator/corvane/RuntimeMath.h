@@ -15,20 +15,28 @@
 
 #include "Runtime/Animator/corvane/OffsetPtr.h"
 
+// The small operations every stage calls in its inner loops are always inlined: left to the
+// compiler's judgement inside the large batched translation units they become calls.
+#if defined(__GNUC__)
+#define CORVANE_MATH_INLINE inline __attribute__((always_inline))
+#else
+#define CORVANE_MATH_INLINE inline
+#endif
+
 namespace corvane
 {
 namespace math
 {
-inline float4 operator+(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline float4 operator-(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline float4 operator*(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
-inline float4 operator*(const float4& a, float w) { return {a.x * w, a.y * w, a.z * w, a.w * w}; }
-inline float4 operator-(const float4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
+CORVANE_MATH_INLINE float4 operator+(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+CORVANE_MATH_INLINE float4 operator-(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+CORVANE_MATH_INLINE float4 operator*(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+CORVANE_MATH_INLINE float4 operator*(const float4& a, float w) { return {a.x * w, a.y * w, a.z * w, a.w * w}; }
+CORVANE_MATH_INLINE float4 operator-(const float4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
 
-inline float dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+CORVANE_MATH_INLINE float dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // The reciprocal square root: the estimate, then two Newton steps.
-inline float rsqrt(float value)
+CORVANE_MATH_INLINE float rsqrt(float value)
 {
 #if defined(__SSE__)
     float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(value)));
@@ -57,21 +65,30 @@ inline float rcp(float value)
 }
 inline float4 rcp(const float4& v) { return {rcp(v.x), rcp(v.y), rcp(v.z), rcp(v.w)}; }
 
-inline float4 normalize(const float4& q) { return q * rsqrt(dot(q, q)); }
-inline float4 conj(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
+CORVANE_MATH_INLINE float4 normalize(const float4& q) { return q * rsqrt(dot(q, q)); }
+CORVANE_MATH_INLINE float4 conj(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 // Hamilton product a b.
-inline float4 qmul(const float4& a, const float4& b)
+CORVANE_MATH_INLINE float4 qmul(const float4& a, const float4& b)
 {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
+// The three-lane vector operations (w lane ignored, 0 in results).
+CORVANE_MATH_INLINE float dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+CORVANE_MATH_INLINE float length3(const float4& a) { return std::sqrt(dot3(a, a)); }
+CORVANE_MATH_INLINE float4 cross(const float4& a, const float4& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
+CORVANE_MATH_INLINE float4 sub3(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+
 // q negated when it points away from the reference.
-inline float4 signfix(const float4& reference, const float4& q) { return dot(reference, q) < 0.0f ? -q : q; }
+CORVANE_MATH_INLINE float4 signfix(const float4& reference, const float4& q) { return dot(reference, q) < 0.0f ? -q : q; }
 
 // The vector v turned by the unit quaternion q (w lane 0).
-inline float4 rotate(const float4& q, const float4& v)
+CORVANE_MATH_INLINE float4 rotate(const float4& q, const float4& v)
 {
     const float4 r = qmul(qmul(q, float4{v.x, v.y, v.z, 0.0f}), conj(q));
     return {r.x, r.y, r.z, 0.0f};
@@ -106,3 +123,5 @@ inline xform invmul(const xform& parent, const xform& global)
 inline float4 qlerp(const float4& a, const float4& b, float w) { return normalize(a + (signfix(a, b) - a) * w); }
 } // namespace math
 } // namespace corvane
+
+#undef CORVANE_MATH_INLINE

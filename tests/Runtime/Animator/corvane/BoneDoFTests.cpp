@@ -210,6 +210,20 @@ TEST_F(LimbTest, WeightsBlendTheMiddleLinearlyAndLeaveEverythingAtZero)
     SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{1.2f, 0.9f, 0, 0}, *local, *global, 0.5f);
     const float4 half = corvane::math::qlerp(middle, solved, 0.5f);
     EXPECT_NEAR(corvane::math::dot(local->m_X.Get()[2].q, half), 1.0f, 1e-6f);
+
+    // A straight limb keeps its middle joint, so the top bone's solved rotation is the same at
+    // every weight: weight 0.5 takes it 1 - 0.5^4 = 0.9375 of the way.
+    local->m_X.Get()[2].q = {0, 0, 0, 1};
+    corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    const float4 straightTop = local->m_X.Get()[1].q;
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{0.6f, 1.2f, 0.5f, 0}, *local, *global, 1.0f);
+    const float4 solvedTop = local->m_X.Get()[1].q;
+    local->m_X.Get()[1].q = straightTop;
+    corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{0.6f, 1.2f, 0.5f, 0}, *local, *global, 0.5f);
+    const float4 topWay = corvane::math::qlerp(straightTop, solvedTop, 0.9375f);
+    EXPECT_NEAR(corvane::math::dot(local->m_X.Get()[1].q, topWay), 1.0f, 1e-6f);
+    EXPECT_LT(corvane::math::dot(local->m_X.Get()[1].q, solvedTop), 1.0f - 1e-5f);
 }
 
 TEST_F(LimbTest, StretchLengthensTowardFarGoalsAndArcsStayFinite)
