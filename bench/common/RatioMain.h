@@ -118,7 +118,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         double value = s->second / b->second;
         bool holds = value <= ratio.goal;
         char goal[32];
-        std::snprintf(goal, sizeof(goal), "<= %.1f", ratio.goal);
+        std::snprintf(goal, sizeof(goal), "<= %.3g", ratio.goal);
         std::printf("  %-40s / %-40s = %8.2f", ratio.subject.c_str(), ratio.baseline.c_str(), value);
         if (ratio.goal > 0) std::printf("  (goal %s: %s)", goal, holds ? "holds" : "MISSED");
         std::printf("\n");
