@@ -46,11 +46,14 @@ double BenchClock()
 
 void RunFrames(benchmark::State& state)
 {
+    const int framesBefore = GetTimeManager().GetFrameCount();
     for (auto _ : state)
     {
         s_Clock += 0.02;
         PlayerLoop();
     }
+    if (GetTimeManager().GetFrameCount() - framesBefore != (int)state.iterations())
+        state.SkipWithError("a frame did not run");
 }
 
 // The frames must have updated every behaviour once each.
