@@ -11,9 +11,11 @@ cmake --build build/bench -j "$(nproc)"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 export ORMEL_BENCH_SUMMARY="$summary"
+failed=0
 for b in $(find build/bench/bench -type f -executable -name 'bench_*' | sort); do
   echo "== $b"
-  "$b" "$@"
+  # A program fails when a subject did not do the work it claims; the others still run.
+  "$b" "$@" || { echo "== $b FAILED"; failed=$((failed + 1)); }
 done
 
 echo
@@ -24,3 +26,7 @@ awk -F '\t' '
   $5 == "MISSED" { missed++ }
   END { if (missed) printf "\n%d goal(s) missed\n", missed; else print "\nevery goal holds" }
 ' "$summary"
+if [ "$failed" -ne 0 ]; then
+  echo "$failed benchmark program(s) failed"
+  exit 1
+fi

@@ -198,7 +198,9 @@ inline __attribute__((always_inline)) void FetchAhead(Renderer* const* slots, si
 {
     if (turn >= kRendererAhead)
         if (const Renderer* renderer = slots[turn - kRendererAhead])
-            for (size_t line = 0; line < sizeof(Renderer); line += 64)
+            // One line past the base part too: kinds keep what their own updates read first
+            // there (a mesh renderer its mesh, for the local bounds).
+            for (size_t line = 0; line < sizeof(Renderer) + 64; line += 64)
                 __builtin_prefetch(reinterpret_cast<const char*>(renderer) + line);
     if (turn >= kGameObjectAhead)
         if (const Renderer* renderer = slots[turn - kGameObjectAhead])

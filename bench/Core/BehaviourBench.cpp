@@ -20,11 +20,13 @@ namespace
 constexpr int kCount = 10000;
 long s_Calls = 0;
 
-ORMEL_BENCH_COUNTING_BEHAVIOUR(ConstantForce, s_Calls);
+ORMEL_BENCH_COUNTING_BEHAVIOUR(s_Calls)
 
 void BM_VirtualCallVector(benchmark::State& state)
 {
+    long callsBefore = s_Calls;
     ormel::bench::RunVirtualUpdateCalls(state, kCount, s_Calls);
+    ormel::bench::ExpectCalls(state, s_Calls - callsBefore, (long)state.iterations() * kCount, "Update");
 }
 
 void BM_BehaviourManagerWalk(benchmark::State& state)
@@ -37,9 +39,10 @@ void BM_BehaviourManagerWalk(benchmark::State& state)
         gameObject->Activate();
         gameObjects.push_back(gameObject);
     }
+    long callsBefore = s_Calls;
     for (auto _ : state)
         GetBehaviourManager().Update();
-    benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::ExpectCalls(state, s_Calls - callsBefore, (long)state.iterations() * kCount, "Update");
     for (Ormel::GameObject* gameObject : gameObjects)
     {
         gameObject->SetActive(false);
@@ -68,6 +71,7 @@ void BM_RescheduledFunctionCalls(benchmark::State& state)
     for (int i = 0; i < kCount; ++i)
         calls.insert(TimedCall{0.0f, &CountCall});
     float now = 1.0f;
+    long callsBefore = s_Calls;
     for (auto _ : state)
     {
         now += 1.0f;
@@ -79,7 +83,7 @@ void BM_RescheduledFunctionCalls(benchmark::State& state)
             call.callback(nullptr, nullptr);
         }
     }
-    benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::ExpectAtLeastCalls(state, s_Calls - callsBefore, (long)state.iterations() * kCount, "calls");
 }
 
 // Repeating calls stay due: each pass runs all 10,000 and schedules them again.
@@ -93,13 +97,14 @@ void BM_DelayedCallPass(benchmark::State& state)
     manager->SetCurrentTime(time, frame);
     for (int i = 0; i < kCount; ++i)
         manager->CallDelayed(&CountCall, target->GetInstanceID(), nullptr, nullptr, 2, 0.0f, 1.0f);
+    long callsBefore = s_Calls;
     for (auto _ : state)
     {
         time += 1.0;
         manager->SetCurrentTime(time, ++frame);
         manager->Update(2);
     }
-    benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::ExpectAtLeastCalls(state, s_Calls - callsBefore, (long)state.iterations() * kCount, "delayed calls");
     DeleteObject(manager);
     DeleteObject(target);
 }
@@ -110,11 +115,10 @@ BENCHMARK(BM_RescheduledFunctionCalls);
 BENCHMARK(BM_DelayedCallPass);
 } // namespace
 
-ORMEL_IMPLEMENT_CLASS(CountingBehaviour, nullptr, nullptr, nullptr);
-
 int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithClasses();
+    RegisterCountingBehaviour();
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_BehaviourManagerWalk", "BM_VirtualCallVector", 1.5},
                                         {"BM_DelayedCallPass", "BM_RescheduledFunctionCalls"}});

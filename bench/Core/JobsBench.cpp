@@ -1,10 +1,13 @@
-// The job scheduler against running the same empty jobs in a plain loop, and the threaded
-// stream buffer carrying bytes from one thread to another against a memcpy of the same
-// bytes. Ratios to the baselines of the same run are printed last.
+// The job scheduler on four workers: its own cost per job (10,000 empty jobs, submit plus
+// completion, against the same calls in a plain loop), and 256 jobs of about 20 us each
+// against the same work run serially. The threaded stream buffer carrying bytes from one
+// thread to another against a memcpy of the same bytes. Ratios to the baselines of the same
+// run are printed last.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +20,10 @@
 namespace
 {
 const int kJobs = 10000;
+const int kWorkers = 4;
+const int kWorkJobs = 256;
+// Rounds of a multiply-xorshift mix: about 20 us on the machines the figures come from.
+const uint32_t kWorkRounds = 12000;
 const uint32_t kRoundBytes = 1 << 20;
 const uint32_t kRingBytes = 64 * 1024;
 const uint32_t kRecordBytes = 64;
@@ -42,18 +49,98 @@ void SerialLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kJobs);
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Scheduler(benchmark::State& state)
 {
     JobScheduler* scheduler = GetJobScheduler();
     std::vector<void*> results(kJobs);
+    auto start = std::chrono::steady_clock::now();
+    bool allRan = true;
     for (auto _ : state)
     {
+        std::fill(results.begin(), results.end(), nullptr);
         JobGroupID group = scheduler->BeginGroup(kJobs);
         for (int i = 0; i < kJobs; ++i)
             scheduler->SubmitJob(group, EmptyJob, &results[i], &results[i]);
         scheduler->WaitForGroup(group);
+        for (int i = 0; i < kJobs; ++i)
+            allRan &= results[i] == &results[i];
     }
+    double seconds = SecondsSince(start);
+    if (!allRan)
+        state.SkipWithError("a job's result is missing");
     state.SetItemsProcessed(state.iterations() * kJobs);
+    state.counters["workers"] = scheduler->GetWorkerCount();
+    // Includes the check of the results, a few nanoseconds a job.
+    state.counters["nsPerJob"] = seconds * 1e9 / ((double)state.iterations() * kJobs);
+}
+
+// About 20 us of arithmetic that depends on its input, so that no two jobs' work is the same.
+void* WorkJob(void* userData)
+{
+    uintptr_t value = reinterpret_cast<uintptr_t>(userData) | 1;
+    for (uint32_t i = 0; i < kWorkRounds; ++i)
+    {
+        value *= 0x9E3779B97F4A7C15ull;
+        value ^= value >> 29;
+    }
+    return reinterpret_cast<void*>(value);
+}
+
+uintptr_t WorkSum(const std::vector<void*>& results)
+{
+    uintptr_t sum = 0;
+    for (void* result : results)
+        sum += reinterpret_cast<uintptr_t>(result);
+    return sum;
+}
+
+uintptr_t ExpectedWorkSum()
+{
+    static const uintptr_t sum = [] {
+        std::vector<void*> results(kWorkJobs);
+        for (int i = 0; i < kWorkJobs; ++i)
+            results[i] = WorkJob(reinterpret_cast<void*>((uintptr_t)i));
+        return WorkSum(results);
+    }();
+    return sum;
+}
+
+void SerialWork(benchmark::State& state)
+{
+    std::vector<void*> results(kWorkJobs);
+    JobFunc job = WorkJob;
+    benchmark::DoNotOptimize(job);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kWorkJobs; ++i)
+            results[i] = job(reinterpret_cast<void*>((uintptr_t)i));
+        benchmark::ClobberMemory();
+    }
+    if (WorkSum(results) != ExpectedWorkSum())
+        state.SkipWithError("the serial work gave another result");
+}
+
+void SchedulerWork(benchmark::State& state)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    std::vector<void*> results(kWorkJobs);
+    bool allRan = true;
+    for (auto _ : state)
+    {
+        std::fill(results.begin(), results.end(), nullptr);
+        JobGroupID group = scheduler->BeginGroup(kWorkJobs);
+        for (int i = 0; i < kWorkJobs; ++i)
+            scheduler->SubmitJob(group, WorkJob, reinterpret_cast<void*>((uintptr_t)i), &results[i]);
+        scheduler->WaitForGroup(group);
+        allRan &= WorkSum(results) == ExpectedWorkSum();
+    }
+    if (!allRan)
+        state.SkipWithError("the jobs' results differ from the serial work's");
     state.counters["workers"] = scheduler->GetWorkerCount();
 }
 
@@ -155,6 +242,8 @@ void StreamBuffer(benchmark::State& state)
 
 BENCHMARK(SerialLoop)->Name("SerialLoop/10000");
 BENCHMARK(Scheduler)->Name("JobScheduler/10000")->UseRealTime();
+BENCHMARK(SerialWork)->Name("SerialWork/256x20us")->UseRealTime();
+BENCHMARK(SchedulerWork)->Name("JobScheduler/256x20us")->UseRealTime();
 BENCHMARK(Memcpy)->Name("Memcpy/1MB");
 BENCHMARK(StreamBuffer<false>)->Name("StreamBuffer/Records64/1MB")->UseRealTime();
 BENCHMARK(StreamBuffer<true>)->Name("StreamBuffer/Streaming4096/1MB")->UseRealTime();
@@ -164,11 +253,15 @@ int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
-    CreateJobScheduler();
+    CreateJobScheduler(kWorkers);
+    ExpectedWorkSum();
+    // The work on four workers and the waiting thread at least three times as fast as serial.
     int result = ormel::bench::RunWithRatios(argc, argv,
                                              {{"JobScheduler/10000/real_time", "SerialLoop/10000"},
+                                              {"JobScheduler/256x20us/real_time", "SerialWork/256x20us/real_time", 1.0 / 3.0},
                                               {"StreamBuffer/Records64/1MB/real_time", "Memcpy/1MB"},
-                                              {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB"}});
+                                              {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB"}},
+                                             {{"JobScheduler/10000/real_time", "nsPerJob", 1000.0}});
     DestroyJobScheduler();
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -22,6 +23,14 @@
 namespace
 {
 const int kRendererCount = 10000;
+
+bool CloseBoxes(const AABB& a, const AABB& b)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(a.m_Center[axis] - b.m_Center[axis]) > 1e-3f || std::fabs(a.m_Extent[axis] - b.m_Extent[axis]) > 1e-3f)
+            return false;
+    return true;
+}
 
 struct Fixture
 {
@@ -79,6 +88,20 @@ void UpdateAllRenderers(benchmark::State& state)
         state.ResumeTiming();
         Renderer::UpdateAllRenderers();
         benchmark::ClobberMemory();
+    }
+    // Every renderer was updated: unlisted, its data current, its node holding its moved bounds.
+    for (int i = 0; i < kRendererCount; ++i)
+    {
+        MeshRenderer* renderer = f.renderers[(size_t)i];
+        AABB expected;
+        TransformAABB(f.local, f.matrices[(size_t)i], expected);
+        const AABB& node = GetRendererScene().GetNodeBounds(renderer->GetSceneHandle());
+        if (renderer->IsInUpdateList() || renderer->IsTransformInfoOutOfDate() || !renderer->IsInScene() ||
+            !CloseBoxes(node, expected))
+        {
+            state.SkipWithError("a renderer was not updated");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kRendererCount);
 }

@@ -30,7 +30,7 @@ constexpr int kBehaviourCount = 10000;
 constexpr int kFrameSteps = 43 + 7;
 long s_Calls = 0;
 
-ORMEL_BENCH_COUNTING_BEHAVIOUR(WindZone, s_Calls);
+ORMEL_BENCH_COUNTING_BEHAVIOUR(s_Calls)
 
 [[gnu::noinline]] void EmptyStep()
 {
@@ -46,11 +46,20 @@ double BenchClock()
 
 void RunFrames(benchmark::State& state)
 {
+    const int framesBefore = GetTimeManager().GetFrameCount();
     for (auto _ : state)
     {
         s_Clock += 0.02;
         PlayerLoop();
     }
+    if (GetTimeManager().GetFrameCount() - framesBefore != (int)state.iterations())
+        state.SkipWithError("a frame did not run");
+}
+
+// The frames must have updated every behaviour once each.
+void ExpectUpdates(benchmark::State& state, long callsBefore, int behaviours)
+{
+    ormel::bench::ExpectCalls(state, s_Calls - callsBefore, (long)state.iterations() * behaviours, "Update");
 }
 
 void BM_EmptyFunctionPointers(benchmark::State& state)
@@ -66,12 +75,16 @@ void BM_EmptyFunctionPointers(benchmark::State& state)
 
 void BM_PlayerLoopEmptyScene(benchmark::State& state)
 {
+    long callsBefore = s_Calls;
     RunFrames(state);
+    ExpectUpdates(state, callsBefore, 0);
 }
 
 void BM_VirtualCalls(benchmark::State& state)
 {
+    long callsBefore = s_Calls;
     ormel::bench::RunVirtualUpdateCalls(state, kBehaviourCount, s_Calls);
+    ExpectUpdates(state, callsBefore, kBehaviourCount);
 }
 
 void BM_PlayerLoop10000Behaviours(benchmark::State& state)
@@ -84,8 +97,9 @@ void BM_PlayerLoop10000Behaviours(benchmark::State& state)
         gameObject->Activate();
         gameObjects.push_back(gameObject);
     }
+    long callsBefore = s_Calls;
     RunFrames(state);
-    benchmark::DoNotOptimize(s_Calls);
+    ExpectUpdates(state, callsBefore, kBehaviourCount);
     for (Ormel::GameObject* gameObject : gameObjects)
         DestroyObjectHighLevel(gameObject);
 }
@@ -101,8 +115,6 @@ int Quiet(int, const char*, va_list)
 }
 } // namespace
 
-ORMEL_IMPLEMENT_CLASS(CountingBehaviour, nullptr, nullptr, nullptr);
-
 int main(int argc, char** argv)
 {
     // The player's start-up without a data folder: every manager is made from code.
@@ -111,6 +123,7 @@ int main(int argc, char** argv)
     new PathNamePersistentManager();
     SetConsoleOutputHook(Quiet);
     InitializeEngine();
+    RegisterCountingBehaviour();
     InitializeEngineGraphics();
     PlayerLoadGlobalManagers("mainData");
     SetConsoleOutputHook(nullptr);

@@ -55,6 +55,7 @@ Fixture& GetFixture()
 void CollectUnusedAssetsOver100000(benchmark::State& state)
 {
     GetFixture();
+    const size_t objectsBefore = GetInstanceIDMap()->size();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -63,6 +64,9 @@ void CollectUnusedAssetsOver100000(benchmark::State& state)
         state.ResumeTiming();
         CollectUnusedAssets(true);
     }
+    // Each collection destroyed the 1,000 objects made before it, and nothing else.
+    if (GetInstanceIDMap()->size() != objectsBefore)
+        state.SkipWithError("the collection left another number of objects");
     state.SetItemsProcessed(state.iterations() * (int64_t)kObjectCount);
 }
 

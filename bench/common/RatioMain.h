@@ -42,6 +42,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.error_occurred) failed_[run.run_name.str()] = run.error_message;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !only) continue;
@@ -54,8 +55,11 @@ public:
     const std::map<std::string, double>& medians() const { return medians_; }
     // The median of a counter by "benchmark counter".
     const std::map<std::string, double>& counters() const { return counters_; }
+    // The benchmarks that reported their subject did not do its work, with the message.
+    const std::map<std::string, std::string>& failed() const { return failed_; }
 
 private:
+    std::map<std::string, std::string> failed_;
     std::map<std::string, double> medians_;
     std::map<std::string, double> counters_;
 };
@@ -101,14 +105,20 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     if (const char* path = std::getenv("ORMEL_BENCH_SUMMARY"); path != nullptr && *path != '\0')
         summary = std::fopen(path, "a");
     std::printf("\nratios (subject / baseline, medians of the same run):\n");
+    // A benchmark whose subject did not do the work it claims fails its ratios and the program.
+    for (const auto& [name, message] : reporter.failed()) {
+        std::printf("  %-40s FAILED: %s\n", name.c_str(), message.c_str());
+        Summarise(summary, program, name + " (" + message + ")", 0.0, true, "works", false);
+    }
     for (const Ratio& ratio : ratios) {
+        if (reporter.failed().count(ratio.subject) != 0 || reporter.failed().count(ratio.baseline) != 0) continue;
         auto s = reporter.medians().find(ratio.subject);
         auto b = reporter.medians().find(ratio.baseline);
         if (s == reporter.medians().end() || b == reporter.medians().end() || b->second <= 0) continue;
         double value = s->second / b->second;
         bool holds = value <= ratio.goal;
         char goal[32];
-        std::snprintf(goal, sizeof(goal), "<= %.1f", ratio.goal);
+        std::snprintf(goal, sizeof(goal), "<= %.3g", ratio.goal);
         std::printf("  %-40s / %-40s = %8.2f", ratio.subject.c_str(), ratio.baseline.c_str(), value);
         if (ratio.goal > 0) std::printf("  (goal %s: %s)", goal, holds ? "holds" : "MISSED");
         std::printf("\n");
@@ -126,7 +136,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     }
     if (summary != nullptr) std::fclose(summary);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed().empty() ? 0 : 1;
 }
 
 } // namespace ormel::bench
