@@ -11,6 +11,7 @@
 #include "Runtime/Scene/HierarchyWalk.h"
 #include "Runtime/Scene/Transform.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
+#include "platform/script_runtime/corlib/Reflection.h"
 
 namespace
 {
@@ -23,6 +24,10 @@ struct QueryTarget
 
 QueryTarget TargetFor(ScriptingClassPtr klass)
 {
+    // Native twins are engine object classes: an interface (what layout and event code ask for
+    // most) is never one, so it needs no search of the twin map.
+    if (klass != nullptr && klass->interface)
+        return QueryTarget{-1, klass};
     ScriptingManager* manager = GetScriptingManagerPtr();
     const ClassID classID = manager != nullptr ? manager->NativeClassIdForScriptClassExact(klass) : -1;
     return QueryTarget{classID, classID == -1 ? klass : nullptr};
@@ -120,6 +125,9 @@ ScriptingClassPtr ClassOfType(ScriptingObject* type)
 {
     if (type == nullptr)
         RaiseArgumentException("Type cannot be null.");
+    // Type objects are made of exactly System.Type: one comparison spares the subclass test.
+    if (type->klass == brevix::SystemType::StaticClass())
+        return static_cast<brevix::SystemType*>(type)->GetClass();
     return ScriptClassOfTypeObject(type);
 }
 

@@ -50,8 +50,10 @@ bool IsLiveBehaviour(Component* component)
 {
     if (!brevix::IsInstanceOf(component, Behaviour::StaticClass()))
         return true;
-    auto* behaviour = static_cast<Behaviour*>(component);
-    return behaviour->get_enabled() && behaviour->get_isActiveAndEnabled();
+    // A behaviour is in its managers only while it is enabled (it joins them when enabled on an
+    // active game object and leaves before its disable message), so one engine call answers
+    // both.
+    return static_cast<Behaviour*>(component)->get_isActiveAndEnabled();
 }
 
 void CalculateHorizontal(Component* element)
