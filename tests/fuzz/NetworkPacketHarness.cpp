@@ -52,12 +52,8 @@ void ReadPackedValues(const uint8_t* data, size_t size, NetworkFuzzReport& repor
 
 void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzzReport& report)
 {
-    NetworkManager* manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
-    SetManagerInContext(kNetworkManagerSlot, manager);
-    auto fake = std::make_unique<FakePeer>();
-    FakePeer* peer = fake.get();
-    peer->own = asServer ? kFuzzServer : kFuzzClient;
-    manager->SetPeer(std::move(fake));
+    FakePeer* peer = nullptr;
+    NetworkManager* manager = MakeManagerOverFakePeer(asServer ? kFuzzServer : kFuzzClient, peer);
     manager->SetDebugLevel(2);
     // A game object whose view observes its transform.
     Ormel::GameObject* holder =

@@ -115,18 +115,10 @@ void StartNetworkScriptCallFuzzing()
     BuildMessageRegistry();
     SilenceEngineConsole();
     s_Targets = new Targets();
-    s_Targets->manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
-    SetManagerInContext(kNetworkManagerSlot, s_Targets->manager);
-    auto fake = std::make_unique<FakePeer>();
-    s_Targets->peer = fake.get();
-    s_Targets->peer->own = kFuzzServer;
-    s_Targets->manager->SetPeer(std::move(fake));
+    s_Targets->manager = MakeManagerOverFakePeer(kFuzzServer, s_Targets->peer);
     s_Targets->manager->SetDebugLevel(2);
     s_Targets->manager->StartServer(32, 25000);
-    netkit::BitStream request;
-    request.WriteUInt8(kNetworkClientInitRequest);
-    request.WriteInt32(1);
-    s_Targets->peer->Queue(kFuzzClient, request);
+    s_Targets->peer->Queue(kFuzzClient, ClientInitRequest());
 
     auto* holder = static_cast<Ormel::GameObject*>(
         CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));

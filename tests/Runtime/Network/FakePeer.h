@@ -5,9 +5,12 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "platform/network_kit/NetworkKit.h"
 
 struct SentPacket
@@ -138,4 +141,25 @@ inline netkit::SystemAddress LoopbackAddress(uint16_t port)
     address.SetAddressHostOrder(0x7F000001u);
     address.port = port;
     return address;
+}
+
+// A network manager, current in the context, speaking through a new stand-in peer at `own`.
+inline NetworkManager* MakeManagerOverFakePeer(const netkit::SystemAddress& own, FakePeer*& peer)
+{
+    auto* manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+    SetManagerInContext(kNetworkManagerSlot, manager);
+    auto fake = std::make_unique<FakePeer>();
+    peer = fake.get();
+    peer->own = own;
+    manager->SetPeer(std::move(fake));
+    return manager;
+}
+
+// A client's init request (131 with its version), as a connecting client sends it.
+inline std::vector<uint8_t> ClientInitRequest()
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkClientInitRequest);
+    stream.WriteInt32(1);
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
 }

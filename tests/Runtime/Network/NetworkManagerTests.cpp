@@ -48,13 +48,6 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-std::vector<uint8_t> InitRequest()
-{
-    netkit::BitStream stream;
-    stream.WriteUInt8(kNetworkClientInitRequest);
-    stream.WriteInt32(1);
-    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-}
 
 // A server's init reply: server id, client id, batch size and the batches.
 std::vector<uint8_t> InitReply(int serverID, int clientID, int batchSize, std::vector<int> batches,
@@ -77,13 +70,8 @@ class NetworkManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        manager = MakeManagerOverFakePeer(kServer, peer);
         ASSERT_NE(manager, nullptr);
-        SetManagerInContext(kNetworkManagerSlot, manager);
-        auto fake = std::make_unique<FakePeer>();
-        peer = fake.get();
-        peer->own = kServer;
-        manager->SetPeer(std::move(fake));
         listener = MakeGameObject("Listener", {ScriptComponent::kClassID});
         Get<ScriptComponent>(listener)->methods = {"OnServerInitialized", "OnPlayerConnected", "OnConnectedToServer",
                                                    "OnPlayerDisconnected", "OnDisconnectedFromServer",
@@ -122,7 +110,7 @@ protected:
             ASSERT_TRUE(manager->StartServer(32, 25000));
         }
         for (const netkit::SystemAddress& client : clients)
-            peer->Queue(client, InitRequest());
+            peer->Queue(client, ClientInitRequest());
         Frame();
     }
 
@@ -208,7 +196,7 @@ TEST_F(NetworkManagerTest, TheServerGivesEachClientAnIdAnInitIndexAndItsBatches)
     // The first leaves; a third takes its init index and the next id.
     Events().clear();
     peer->Queue(kClientA, Bytes({netkit::kIDDisconnectionNotification}));
-    peer->Queue(kClientC, InitRequest());
+    peer->Queue(kClientC, ClientInitRequest());
     Frame();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"OnPlayerDisconnected 1", "OnPlayerConnected 3"}));
     ASSERT_EQ(manager->GetPlayerCount(), 2u);
@@ -218,7 +206,7 @@ TEST_F(NetworkManagerTest, TheServerGivesEachClientAnIdAnInitIndexAndItsBatches)
     // A second request from a connected endpoint is refused: one record per player.
     Events().clear();
     log.Clear();
-    peer->Queue(kClientC, InitRequest());
+    peer->Queue(kClientC, ClientInitRequest());
     Frame();
     EXPECT_EQ(manager->GetPlayerCount(), 2u);
     EXPECT_TRUE(Heard().empty());
@@ -232,7 +220,7 @@ TEST_F(NetworkManagerTest, AClientSendsItsRequestAndTakesTheReplyWhole)
     peer->Queue(kServer, Bytes({netkit::kIDConnectionRequestAccepted}));
     Frame();
     ASSERT_EQ(peer->sent.size(), 1u);
-    EXPECT_EQ(peer->sent[0].bytes, InitRequest());
+    EXPECT_EQ(peer->sent[0].bytes, ClientInitRequest());
     EXPECT_EQ(peer->sent[0].target, kServer);
     EXPECT_EQ(manager->GetServerAddress(), kServer);
     EXPECT_FALSE(manager->IsClient());
@@ -347,7 +335,7 @@ TEST_F(NetworkManagerTest, KitEventsLogByTheirRuleAndTheDebugLevel)
         ASSERT_TRUE(fresh->StartServer(4, 25000));
         log.Clear();
         freshPeer->Queue(kClientA, Bytes({netkit::kIDNewIncomingConnection}));
-        freshPeer->Queue(kClientA, InitRequest());
+        freshPeer->Queue(kClientA, ClientInitRequest());
         freshPeer->Queue(kClientA, Bytes({99}));
         fresh->NetworkFrameUpdate();
         EXPECT_EQ(log.CountContaining("New connection established (127.0.0.1:5001)"), level.infoLines) << level.level;

@@ -174,13 +174,6 @@ std::vector<uint8_t> CallPacket(const char* name, const netkit::BitStream& param
     return std::vector<uint8_t>(packet.GetData(), packet.GetData() + packet.GetNumberOfBytesUsed());
 }
 
-std::vector<uint8_t> InitRequest()
-{
-    netkit::BitStream stream;
-    stream.WriteUInt8(kNetworkClientInitRequest);
-    stream.WriteInt32(1);
-    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-}
 
 // A received call decoded: its name, target port and parameter bits.
 struct SentCall
@@ -218,16 +211,11 @@ protected:
         m_Calls = static_cast<DelayedCallManager*>(
             CreateObjectOfClass(kClassDelayedCallManager, 0, kMemManager, kCreateObjectDefault));
         m_Calls->SetCurrentTime(1.0, 1);
-        manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(kClassNetworkManager));
+        manager = MakeManagerOverFakePeer(kServer, peer);
         ASSERT_NE(manager, nullptr);
-        SetManagerInContext(kNetworkManagerSlot, manager);
-        auto fake = std::make_unique<FakePeer>();
-        peer = fake.get();
-        peer->own = kServer;
-        manager->SetPeer(std::move(fake));
         ASSERT_TRUE(manager->StartServer(32, 25000));
-        peer->Queue(kClientA, InitRequest());
-        peer->Queue(kClientB, InitRequest());
+        peer->Queue(kClientA, ClientInitRequest());
+        peer->Queue(kClientB, ClientInitRequest());
         Frame();
         ASSERT_EQ(manager->GetPlayerCount(), 2u);
         peer->sent.clear();
