@@ -156,14 +156,14 @@ TEST_F(FontScript, TheRebuildCallbackIsHeardOncePerRebuild)
 {
     OrmelEngine::Font* font = Script();
     s_Rebuilds = 0;
-    font->textureRebuildCallback = brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
-        nullptr, brevix::ClassFindMethod(FontListeners::StaticClass(), "Rebuilt", 0));
+    font->set_textureRebuildCallback(brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
+        nullptr, brevix::ClassFindMethod(FontListeners::StaticClass(), "Rebuilt", 0)));
     m_Font->SetCharacterPadding(4);
     // Ever larger characters until the texture must be made again.
     for (int size = 48; size < 300 && s_Rebuilds == 0; ++size)
         font->RequestCharactersInTexture(S("W"), size, OrmelEngine::FontStyle::Normal);
     EXPECT_EQ(s_Rebuilds, 1);
-    font->textureRebuildCallback = nullptr;
+    font->set_textureRebuildCallback(nullptr);
 }
 
 TEST_F(FontScript, CharactersAnswerByCodeSizeAndStyle)
