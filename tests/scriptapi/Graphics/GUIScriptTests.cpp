@@ -169,6 +169,11 @@ TEST(GUIScript, WithoutCameraTheRectangleIsTheScreens)
     EXPECT_EQ(rect.m_YMin, 0.0f);
     EXPECT_EQ(rect.m_Width, 640.0f);
     EXPECT_EQ(rect.m_Height, 480.0f);
+    const OrmelEngine::Rect plain = texture->GetScreenRect();
+    EXPECT_EQ(plain.m_XMin, rect.m_XMin);
+    EXPECT_EQ(plain.m_YMin, rect.m_YMin);
+    EXPECT_EQ(plain.m_Width, rect.m_Width);
+    EXPECT_EQ(plain.m_Height, rect.m_Height);
     DestroyObjectHighLevel(holder);
     if (made)
         ReleaseScreenManager();
