@@ -8,6 +8,7 @@
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/SerializationAttributes.h"
+#include "scriptapi/Core/Transform.h"
 #include "scriptapi/ui/eventsystems/ExecuteEvents.h"
 
 namespace OrmelEngine::EventSystems
