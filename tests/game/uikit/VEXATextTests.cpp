@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/uikit/VEXAText.h"
+#include "game/uikit/VEXATools.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
 namespace uikittest
@@ -157,6 +158,10 @@ TEST_F(TextEngine, StrippingRemovesCodesAndEncodingWritesUpperCaseDigits)
     EXPECT_EQ(Utf8(VEXAText::EncodeAlpha(0.5f)), "80");
     EXPECT_EQ(Utf8(VEXAText::EncodeAlpha(2.0f)), "FF");
     EXPECT_EQ(Utf8(VEXAText::EncodeColor32(Color{1, 1, 1, 1})), "FFFFFFFF");
+    // The tools' old names answer the same.
+    EXPECT_EQ(Utf8(Game::VEXATools::StripSymbols(Text("[b]x"))), "x");
+    EXPECT_EQ(Utf8(Game::VEXATools::EncodeColor(Color{1, 0.5f, 0, 1})), "FF8000");
+    ExpectColor(Game::VEXATools::ParseColor(Text("00ff80"), 0), 0, 1, 0.502f, 1);
     // Digits past the text read as any other non-digit.
     ExpectColor(VEXAText::ParseColor24(Text("ff"), 0), 1, 1, 1, 1);
 }
