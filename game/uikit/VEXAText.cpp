@@ -86,6 +86,7 @@ OrmelEngine::Color VEXAText::mInvisible;
 BetterList<OrmelEngine::Color>* VEXAText::mColors;
 float VEXAText::mAlpha = 1.0f;
 OrmelEngine::CharacterInfo VEXAText::mTempChar;
+BetterList<float>* VEXAText::mSizes;
 
 void VEXAText::cctor()
 {
@@ -114,6 +115,7 @@ void VEXAText::cctor()
     mColors = BetterList<OrmelEngine::Color>::Create();
     mAlpha = 1.0f;
     mTempChar = OrmelEngine::CharacterInfo{};
+    mSizes = BetterList<float>::Create();
 }
 
 namespace vexatext_statics
@@ -414,6 +416,103 @@ brevix::String* VEXAText::StripSymbols(brevix::String* text)
     return text;
 }
 
+OrmelEngine::Vector2 VEXAText::CalculatePrintedSize(brevix::String* text)
+{
+    using OrmelEngine::Mathf;
+    if (text == nullptr || text->length == 0)
+        return OrmelEngine::Vector2{0.0f, 0.0f};
+    if (encoding)
+        text = StripSymbols(text);
+    Prepare(text);
+    float x = 0.0f, y = 0.0f, maxX = 0.0f;
+    int32_t prev = 0;
+    const int32_t length = text->length;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        const int32_t ch = text->Chars()[i];
+        if (ch == u'\n')
+        {
+            maxX = std::max(maxX, x);
+            x = 0.0f;
+            y += finalLineHeight;
+            continue;
+        }
+        if (ch < u' ')
+            continue;
+        float w = 0.0f;
+        BMSymbol* symbol = useSymbols ? GetSymbol(text, i, length) : nullptr;
+        if (symbol != nullptr)
+            w = finalSpacingX + (float)symbol->get_advance() * fontScale;
+        else
+        {
+            w = GetGlyphWidth(ch, prev);
+            if (w == 0.0f)
+                continue;
+            w += finalSpacingX;
+        }
+        if ((float)Mathf::RoundToInt(x + w) > (float)rectWidth)
+        {
+            if (x > maxX)
+                maxX = x - finalSpacingX;
+            x = w;
+            y += finalLineHeight;
+        }
+        else
+            x += w;
+        if (symbol != nullptr)
+        {
+            i += symbol->get_length() - 1;
+            prev = 0;
+        }
+        else
+            prev = ch;
+    }
+    return OrmelEngine::Vector2{x > maxX ? x - finalSpacingX : maxX, y + finalLineHeight};
+}
+
+int32_t VEXAText::CalculateOffsetToFit(brevix::String* text)
+{
+    if (text == nullptr || text->length == 0 || rectWidth < 1)
+        return 0;
+    vexatext_statics::EnsureStatics();
+    Prepare(text);
+    const int32_t length = text->length;
+    int32_t prev = 0;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        BMSymbol* symbol = useSymbols ? GetSymbol(text, i, length) : nullptr;
+        if (symbol != nullptr)
+        {
+            mSizes->Add(finalSpacingX + (float)symbol->get_advance() * fontScale);
+            const int32_t rest = std::min(symbol->get_length() - 1, length - 1 - i);
+            for (int32_t k = 0; k < rest; ++k)
+                mSizes->Add(0.0f);
+            i += rest;
+            prev = 0;
+            continue;
+        }
+        const int32_t ch = text->Chars()[i];
+        const float w = GetGlyphWidth(ch, prev);
+        if (w != 0.0f)
+            mSizes->Add(finalSpacingX + w);
+        prev = ch;
+    }
+    float remaining = (float)rectWidth;
+    int32_t k = mSizes->size;
+    while (k > 0 && remaining > 0.0f)
+        remaining -= mSizes->get_Item(--k);
+    mSizes->size = 0;
+    if (remaining < 0.0f)
+        ++k;
+    return k;
+}
+
+brevix::String* VEXAText::GetEndOfLineThatFits(brevix::String* text)
+{
+    const int32_t offset = CalculateOffsetToFit(text);
+    return brevix::Strings::Substring(brevix::NotNull(text), offset);
+}
+
 BREVIX_DEFINE_CLASS(GlyphInfo, brevix::Object, kGameImage, "", "GlyphInfo", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -460,6 +559,7 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddStaticField("mColors", &Self::mColors, kFieldPrivate);
     d.AddStaticField("mAlpha", &Self::mAlpha, kFieldPrivate);
     d.AddStaticField("mTempChar", &Self::mTempChar, kFieldPrivate);
+    d.AddStaticField("mSizes", &Self::mSizes, kFieldPrivate);
     d.AddStaticCtor<&Self::cctor>();
     d.AddMethod<static_cast<void (*)(bool)>(&Self::Update)>("Update", kMethodPublic, {"request"});
     d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"text"});
@@ -468,6 +568,9 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddMethod<&Self::GetGlyph>("GetGlyph", kMethodPublic, {"ch", "prev"});
     d.AddMethod<&Self::EncodeAlpha>("EncodeAlpha", kMethodPublic, {"a"});
     d.AddMethod<&Self::StripSymbols>("StripSymbols", kMethodPublic, {"text"});
+    d.AddMethod<&Self::CalculatePrintedSize>("CalculatePrintedSize", kMethodPublic, {"text"});
+    d.AddMethod<&Self::CalculateOffsetToFit>("CalculateOffsetToFit", kMethodPublic, {"text"});
+    d.AddMethod<&Self::GetEndOfLineThatFits>("GetEndOfLineThatFits", kMethodPublic, {"text"});
 }
 } // namespace Game
 

@@ -75,6 +75,7 @@ struct VEXAText : brevix::Object
     static BetterList<OrmelEngine::Color>* mColors;
     static float mAlpha;
     static OrmelEngine::CharacterInfo mTempChar;
+    static BetterList<float>* mSizes;
 
     static void cctor();
     static void Update() { Update(true); }
@@ -101,6 +102,15 @@ struct VEXAText : brevix::Object
                             bool premultiply, int32_t& sub, bool& bold, bool& italic, bool& underline, bool& strike);
     // Null stays null.
     static brevix::String* StripSymbols(brevix::String* text);
+
+    // U+0020, U+200A and U+200B.
+    static bool IsSpace(int32_t ch) { return ch == 0x20 || ch == 0x200A || ch == 0x200B; }
+    // Width and height of the text printed with the current settings; it wraps at any character
+    // that does not fit (callers measure wrapped text).
+    static OrmelEngine::Vector2 CalculatePrintedSize(brevix::String* text);
+    // How many leading characters to drop so that the rest fits one line of rectWidth.
+    static int32_t CalculateOffsetToFit(brevix::String* text);
+    static brevix::String* GetEndOfLineThatFits(brevix::String* text);
     BREVIX_CLASS(VEXAText)
 };
 } // namespace Game

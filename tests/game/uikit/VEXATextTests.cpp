@@ -165,4 +165,31 @@ TEST_F(TextEngine, StrippingRemovesCodesAndEncodingWritesUpperCaseDigits)
     // Digits past the text read as any other non-digit.
     ExpectColor(VEXAText::ParseColor24(Text("ff"), 0), 1, 1, 1, 1);
 }
+TEST_F(TextEngine, PrintedSizesWrapAtTheWidthAndTheOffsetToFitKeepsTheEndOfALine)
+{
+    auto* font = MakeObject("Even")->AddComponent<Game::UIFont>();
+    for (char16_t c : std::u16string(u"abcdef "))
+        font->mFont->GetGlyph(c, true)->advance = 10;
+    VEXAText::bitmapFont = font;
+    VEXAText::rectWidth = 35;
+    VEXAText::Update();
+    struct Case
+    {
+        const char* text;
+        float width, height;
+    };
+    for (const Case& c : {Case{"", 0, 0}, Case{"abc", 30, 16}, Case{"abcd", 30, 32}, Case{"ab\nabc", 30, 32},
+                          Case{"a\tb", 20, 16}, Case{"ax", 10, 16}})
+    {
+        const OrmelEngine::Vector2 size = VEXAText::CalculatePrintedSize(Text(c.text));
+        EXPECT_EQ(size.x, c.width) << c.text;
+        EXPECT_EQ(size.y, c.height) << c.text;
+    }
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abcdef")), 3);
+    EXPECT_EQ(Utf8(VEXAText::GetEndOfLineThatFits(Text("abcdef"))), "def");
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abc")), 0);
+    EXPECT_EQ(VEXAText::mSizes->size, 0) << "the width list is left empty";
+    VEXAText::rectWidth = 0;
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abcdef")), 0);
+}
 } // namespace uikittest
