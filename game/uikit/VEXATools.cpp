@@ -604,6 +604,10 @@ BREVIX_DEFINE_CLASS(VEXATools, brevix::Object, kGameImage, "", "VEXATools", brev
         .customAttributes.push_back(ObsoleteFor("Use VEXATools.GetActive instead"));
     d.AddMethod<&VEXATools::EncodeColor>("EncodeColor", kStatic, {"c"})
         .customAttributes.push_back(ObsoleteFor("Use VEXAText.EncodeColor instead"));
+    d.AddMethod<&VEXATools::ParseColor>("ParseColor", kStatic, {"text", "offset"})
+        .customAttributes.push_back(ObsoleteFor("Use VEXAText.ParseColor instead"));
+    d.AddMethod<&VEXATools::StripSymbols>("StripSymbols", kStatic, {"text"})
+        .customAttributes.push_back(ObsoleteFor("Use VEXAText.StripSymbols instead"));
     d.AddMethod<&VEXATools::CallCreatePanel>("CallCreatePanel", kStatic, {"t"});
     d.AddMethod<static_cast<void (*)(GameObject*, bool)>(&VEXATools::SetActive)>("SetActive", kStatic, {"go", "state"});
     d.AddMethod<static_cast<void (*)(GameObject*, bool, bool)>(&VEXATools::SetActive)>(

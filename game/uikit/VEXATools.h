@@ -174,6 +174,9 @@ struct VEXATools : brevix::Object
     // RRGGBB in upper-case hexadecimal; alpha is left out.
     // Obsolete for scripts: "Use VEXAText.EncodeColor instead".
     static brevix::String* EncodeColor(OrmelEngine::Color c);
+    // Obsolete for scripts: "Use VEXAText.ParseColor instead" and "Use VEXAText.StripSymbols instead".
+    static OrmelEngine::Color ParseColor(brevix::String* text, int32_t offset);
+    static brevix::String* StripSymbols(brevix::String* text);
     // Red, green and blue times alpha; an alpha of exactly 1 returns the colour as it is.
     static OrmelEngine::Color ApplyPMA(OrmelEngine::Color c);
 

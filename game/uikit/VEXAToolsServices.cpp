@@ -6,6 +6,7 @@
 #include "game/uikit/UICamera.h"
 #include "game/uikit/VEXAMath.h"
 #include "game/uikit/VEXATools.h"
+#include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/corlib/IO/File.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
@@ -323,7 +324,17 @@ brevix::Array<Vector3>* VEXATools::GetWorldCorners(Camera* cam, float depth, Tra
 
 brevix::String* VEXATools::EncodeColor(OrmelEngine::Color c)
 {
-    return VEXAMath::DecimalToHex24(static_cast<int32_t>(static_cast<uint32_t>(VEXAMath::ColorToInt(c)) >> 8));
+    return VEXAText::EncodeColor24(c);
+}
+
+OrmelEngine::Color VEXATools::ParseColor(brevix::String* text, int32_t offset)
+{
+    return VEXAText::ParseColor24(text, offset);
+}
+
+brevix::String* VEXATools::StripSymbols(brevix::String* text)
+{
+    return VEXAText::StripSymbols(text);
 }
 
 OrmelEngine::Color VEXATools::ApplyPMA(OrmelEngine::Color c)

@@ -34,7 +34,7 @@ bool Font::GetCharacterInfo(char16_t ch, CharacterInfo& info, int32_t size, Font
 
 void Font::InvokeTextureRebuilt_Internal()
 {
-    if (FontTextureRebuildCallback* callback = textureRebuildCallback)
+    if (FontTextureRebuildCallback* callback = m_FontTextureRebuildCallback)
         callback->Invoke();
 }
 
@@ -57,7 +57,9 @@ BREVIX_DEFINE_CLASS(Font, Object, kEngineImage, kEngineNamespace, "Font", kSeale
     using namespace brevix;
     using Self = Font;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddField("textureRebuildCallback", &Self::textureRebuildCallback, kFieldPublic);
+    d.AddField("m_FontTextureRebuildCallback", &Self::m_FontTextureRebuildCallback, kFieldPrivate);
+    d.AddMethod<&Self::get_textureRebuildCallback>("get_textureRebuildCallback", kProperty);
+    d.AddMethod<&Self::set_textureRebuildCallback>("set_textureRebuildCallback", kProperty, {"value"});
     AddBinding<&Self::get_material>(d, "get_material", kProperty);
     AddBinding<&Self::get_fontNames>(d, "get_fontNames", kProperty);
     AddBinding<&Self::HasCharacter>(d, "HasCharacter", kMethodPublic, {"c"});

@@ -3,7 +3,7 @@
 // whether it is dynamic and its size, and the characters it holds (CharacterInfo), which a
 // dynamic font renders into its texture when asked (RequestCharactersInTexture). When a dynamic
 // font rebuilt its texture the engine calls InvokeTextureRebuilt_Internal, which runs the
-// font's textureRebuildCallback. The members are bindings; a null or destroyed receiver raises
+// font's textureRebuildCallback (none listening is no error). The members are bindings; a null or destroyed receiver raises
 // System.NullReferenceException on the native side.
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
@@ -42,8 +42,12 @@ struct Font : Object
         BREVIX_CLASS(FontTextureRebuildCallback)
     };
 
-    // Called after the font's texture was rebuilt; null for none.
-    FontTextureRebuildCallback* textureRebuildCallback;
+    // Called after the font's texture was rebuilt; null for none. Listeners combine their
+    // delegate with the current one, so a chain runs the earlier-combined listeners first.
+    FontTextureRebuildCallback* m_FontTextureRebuildCallback;
+
+    FontTextureRebuildCallback* get_textureRebuildCallback() { return m_FontTextureRebuildCallback; }
+    void set_textureRebuildCallback(FontTextureRebuildCallback* value) { m_FontTextureRebuildCallback = value; }
 
     Material* get_material();
     brevix::Array<brevix::String*>* get_fontNames();

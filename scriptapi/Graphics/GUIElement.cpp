@@ -78,7 +78,11 @@ BREVIX_DEFINE_CLASS(GUIElement, Behaviour, kEngineImage, kEngineNamespace, "GUIE
                     brevix::kTypePublic | brevix::kTypeAbstract)
 {
     using namespace brevix;
-    AddBinding<&GUIElement::GetScreenRect>(d, "GetScreenRect", kMethodPublic, {"camera"});
+    AddParameterDefaultValue(AddBinding<static_cast<Rect (GUIElement::*)(Camera*)>(&GUIElement::GetScreenRect)>(
+                                 d, "GetScreenRect", kMethodPublic, {"camera"}),
+                             0, "null");
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<Rect (GUIElement::*)()>(&GUIElement::GetScreenRect)>("GetScreenRect", kMethodPublic));
 }
 
 BREVIX_DEFINE_CLASS(GUIText, GUIElement, kEngineImage, kEngineNamespace, "GUIText", kSealedClassFlags)

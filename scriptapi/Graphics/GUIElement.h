@@ -18,6 +18,7 @@ struct GUIElement : Behaviour
 {
     // In pixels of the camera's rectangle in the window, or of the whole window for null.
     Rect GetScreenRect(Camera* camera);
+    Rect GetScreenRect() { return GetScreenRect(nullptr); }
     BREVIX_CLASS(GUIElement)
 };
 

@@ -48,6 +48,9 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         {"config_repeated", {"", 2}},
         {"config_cut", {"ArgumentOutOfRangeException", 0}},
         {"config_numbers", {"", 4}},
+        // A link left open in its last five characters is no code.
+        {"kit_markup_codes", {"", 32}},
+        {"kit_markup_short", {"", 2}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

@@ -1,5 +1,6 @@
 #include "tests/fuzz/FrameworkTextHarness.h"
 
+#include <string>
 #include <string_view>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -10,6 +11,7 @@
 #include "game/framework/ConfigLoader.h"
 #include "game/framework/OrmelArabicSupport.h"
 #include "game/framework/StringHelper.h"
+#include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/Exception.h"
 
 namespace
@@ -21,7 +23,8 @@ enum Selector : uint8_t
     kBreak = 2,
     kStripHtml = 3,
     kConfiguration = 4,
-    kSelectors = 5
+    kKitMarkup = 5,
+    kSelectors = 6
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -107,6 +110,32 @@ void ReadEveryValue(const std::string& file, FrameworkTextReport& report)
     }
 }
 
+// The UI kit's markup parser at every position of the text, with a colour stack, then the whole
+// text stripped: a code moves the position forward within the text, anything else leaves it,
+// and stripping never lengthens the text.
+void KitMarkup(uint8_t settings, const std::u16string& text, FrameworkTextReport& report)
+{
+    brevix::String* input = brevix::NewString(text);
+    auto* colors = Game::BetterList<OrmelEngine::Color>::Create();
+    colors->Add(OrmelEngine::Color{1.0f, 1.0f, 1.0f, (settings & 2) != 0 ? 0.5f : 1.0f});
+    int32_t sub = 0;
+    bool bold = false, italic = false, underline = false, strike = false;
+    for (int32_t i = 0; i <= input->length && report.fault.empty(); ++i)
+    {
+        int32_t index = i;
+        const bool code = Game::VEXAText::ParseSymbol(input, index, colors, (settings & 1) != 0, sub, bold, italic,
+                                                      underline, strike);
+        if (code ? (index <= i || index > input->length) : index != i)
+            report.fault = "a markup code moved the position to " + std::to_string(index) + " from " + std::to_string(i);
+        if (colors->size < 1)
+            report.fault = "the first colour was popped";
+    }
+    brevix::String* stripped = Game::VEXAText::StripSymbols(input);
+    report.length = (size_t)stripped->length;
+    if (stripped->length > input->length)
+        report.fault = "stripping lengthened the text";
+}
+
 void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)
 {
     Game::ConfigLoader::loaded = false;
@@ -155,6 +184,7 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
         case kStripHtml:
             report.length = Game::StringHelper::removeHTMLCodes(brevix::NewString(Utf16(data + 1, size - 1)))->length;
             break;
+        case kKitMarkup: KitMarkup(first, Utf16(data + 2, size > 2 ? size - 2 : 0), report); break;
         default: Configure(data + 1, size - 1, report); break;
         }
     }
@@ -211,5 +241,10 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         {"config_repeated", File("laps 3\nlaps 4\n\nlonely\nkey  value \n")},
         {"config_cut", File("speed 12\nname Big kart")},
         {"config_numbers", File("huge 3000000000\nword abc\nsign -7\nfloat 1e40\n")},
+        // Unbalanced codes, a link left open at the end, lower- and upper-case colours, a lone
+        // surrogate and an ideographic space.
+        {"kit_markup_codes", Seed({kKitMarkup, 3}, u"[ff0000]Red[-][-] [b]b[/b][/x][sub][/sup] [FF000080]\u3000"
+                                                   u"[fg0000][notacode]\xD800[url=a]x[/url][url=")},
+        {"kit_markup_short", Seed({kKitMarkup, 0}, u"[b")},
     };
 }

@@ -26,7 +26,9 @@ struct FrameworkTextReport
 // the second library, a settings byte (bit 0 diacritics shown, bit 1 Hindu digits), then the
 // text as UTF-16 little-endian code units. 2: the line breaker, a line length byte (signed), a
 // byte whose bit 0 asks for right-to-left line order, then UTF-16 text. 3: the HTML stripper
-// with UTF-16 text. 4: a configuration file: the bytes as a text asset's.
+// with UTF-16 text. 4: a configuration file: the bytes as a text asset's. 5: the UI kit's markup,
+// a settings byte (bit 0 premultiplied colours, bit 1 a half-transparent first colour), then
+// UTF-16 text.
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size);
 
 // Seed inputs by name.

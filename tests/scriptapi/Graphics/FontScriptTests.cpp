@@ -29,6 +29,7 @@ using coretest::RaisedBy;
 namespace
 {
 int s_Rebuilds = 0;
+std::string s_Heard;
 
 brevix::String* S(const char* text)
 {
@@ -38,6 +39,8 @@ brevix::String* S(const char* text)
 struct FontListeners : brevix::Object
 {
     static void Rebuilt() { ++s_Rebuilds; }
+    static void First() { s_Heard += "first "; }
+    static void Second() { s_Heard += "second "; }
     BREVIX_CLASS(FontListeners)
 };
 } // namespace
@@ -45,6 +48,8 @@ struct FontListeners : brevix::Object
 BREVIX_DEFINE_CLASS(FontListeners, brevix::Object, bridgetest::kImage, "Tests", "FontListeners", brevix::kTypePublic)
 {
     d.AddMethod<&FontListeners::Rebuilt>("Rebuilt", brevix::kMethodPublic);
+    d.AddMethod<&FontListeners::First>("First", brevix::kMethodPublic);
+    d.AddMethod<&FontListeners::Second>("Second", brevix::kMethodPublic);
 }
 
 namespace
@@ -156,14 +161,38 @@ TEST_F(FontScript, TheRebuildCallbackIsHeardOncePerRebuild)
 {
     OrmelEngine::Font* font = Script();
     s_Rebuilds = 0;
-    font->textureRebuildCallback = brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
-        nullptr, brevix::ClassFindMethod(FontListeners::StaticClass(), "Rebuilt", 0));
+    font->set_textureRebuildCallback(brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
+        nullptr, brevix::ClassFindMethod(FontListeners::StaticClass(), "Rebuilt", 0)));
     m_Font->SetCharacterPadding(4);
     // Ever larger characters until the texture must be made again.
     for (int size = 48; size < 300 && s_Rebuilds == 0; ++size)
         font->RequestCharactersInTexture(S("W"), size, OrmelEngine::FontStyle::Normal);
     EXPECT_EQ(s_Rebuilds, 1);
-    font->textureRebuildCallback = nullptr;
+    font->set_textureRebuildCallback(nullptr);
+}
+
+TEST_F(FontScript, ARebuildRunsEveryCombinedListenerInOrderAndNoneIsNoError)
+{
+    OrmelEngine::Font* font = Script();
+    typedef OrmelEngine::Font::FontTextureRebuildCallback Callback;
+    auto listener = [](const char* name) {
+        return brevix::NewDelegate<Callback>(nullptr, brevix::ClassFindMethod(FontListeners::StaticClass(), name, 0));
+    };
+    // Nobody listening: the engine's call does nothing, and a rebuild goes on.
+    ASSERT_EQ(font->get_textureRebuildCallback(), nullptr);
+    font->InvokeTextureRebuilt_Internal();
+    m_Font->SetCharacterPadding(4);
+    for (int size = 48; size < 200; size += 8)
+        font->RequestCharactersInTexture(S("M"), size, OrmelEngine::FontStyle::Normal);
+
+    s_Heard.clear();
+    font->set_textureRebuildCallback(static_cast<Callback*>(
+        brevix::Delegate::Combine(font->get_textureRebuildCallback(), listener("First"))));
+    font->set_textureRebuildCallback(static_cast<Callback*>(
+        brevix::Delegate::Combine(font->get_textureRebuildCallback(), listener("Second"))));
+    font->InvokeTextureRebuilt_Internal();
+    EXPECT_EQ(s_Heard, "first second ");
+    font->set_textureRebuildCallback(nullptr);
 }
 
 TEST_F(FontScript, CharactersAnswerByCodeSizeAndStyle)
@@ -185,7 +214,7 @@ TEST_F(FontScript, CharactersAnswerByCodeSizeAndStyle)
         int32_t size;
         OrmelEngine::FontStyle style;
         bool found;
-    } requests[] = {{20, OrmelEngine::FontStyle::Italic, true},
+    } requests[] = {{20, OrmelEngine::FontStyle::Italic, true}, {0, OrmelEngine::FontStyle::Normal, false},
                     {20, OrmelEngine::FontStyle::Normal, false},
                     {21, OrmelEngine::FontStyle::Italic, false}};
     for (const auto& r : requests)

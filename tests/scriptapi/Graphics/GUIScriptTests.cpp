@@ -169,6 +169,11 @@ TEST(GUIScript, WithoutCameraTheRectangleIsTheScreens)
     EXPECT_EQ(rect.m_YMin, 0.0f);
     EXPECT_EQ(rect.m_Width, 640.0f);
     EXPECT_EQ(rect.m_Height, 480.0f);
+    const OrmelEngine::Rect plain = texture->GetScreenRect();
+    EXPECT_EQ(plain.m_XMin, rect.m_XMin);
+    EXPECT_EQ(plain.m_YMin, rect.m_YMin);
+    EXPECT_EQ(plain.m_Width, rect.m_Width);
+    EXPECT_EQ(plain.m_Height, rect.m_Height);
     DestroyObjectHighLevel(holder);
     if (made)
         ReleaseScreenManager();
@@ -179,16 +184,19 @@ TEST(GUIScript, TheLayerAnswersTheNearestElementOnItsLayersInsideTheViewport)
     InitializeRenderManager();
     GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 100.0f, 100.0f));
     Ormel::GameObject* eye = CreateGameObjectWithComponentsAndFlags("Eye", true, 0, "Transform", nullptr);
-    static_cast<Camera*>(CreateAndAddComponent(*eye, kClassCamera, nullptr));
+    auto* camera = static_cast<Camera*>(CreateAndAddComponent(*eye, kClassCamera, nullptr));
+    // Every layer but 9.
+    camera->SetCullingMask(~(1u << 9));
     auto* layer = static_cast<GUILayer*>(CreateAndAddComponent(*eye, kClassGUILayer, nullptr));
-    // Three full-screen textures: the nearest one (largest z) on layer 2, which never counts.
+    // Full-screen textures: the nearest ones (largest z) on layer 2, which never counts, and on
+    // layer 9, which the camera does not render.
     struct Placed
     {
         const char* name;
         float z;
         int32_t layer;
     };
-    const Placed placed[] = {{"Back", 1.0f, 0}, {"Front", 5.0f, 0}, {"Ignored", 9.0f, 2}};
+    const Placed placed[] = {{"Back", 1.0f, 0}, {"Front", 5.0f, 0}, {"Ignored", 9.0f, 2}, {"Unseen", 7.0f, 9}};
     std::vector<Ormel::GameObject*> holders;
     std::vector<GUITexture*> textures;
     for (const Placed& p : placed)

@@ -1,0 +1,268 @@
+#include "game/uikit/BMFont.h"
+
+#include <string>
+
+#include "game/GameScripts.h"
+#include "game/uikit/VEXAMath.h"
+#include "scriptapi/Core/ComponentAttributes.h"
+#include "scriptapi/Core/Debug.h"
+#include "scriptapi/Core/SerializationAttributes.h"
+
+namespace Game
+{
+// ---- BMGlyph -------------------------------------------------------------------------------------
+
+BMGlyph* BMGlyph::Create()
+{
+    auto* glyph = brevix::New<BMGlyph>();
+    glyph->ctor();
+    return glyph;
+}
+
+int32_t BMGlyph::GetKerning(int32_t previousChar)
+{
+    if (previousChar == 0 || kerning == nullptr)
+        return 0;
+    // An odd last element has no amount: it is no pair.
+    for (int32_t i = 0; i + 1 < kerning->get_Count(); i += 2)
+        if (kerning->get_Item(i) == previousChar)
+            return kerning->get_Item(i + 1);
+    return 0;
+}
+
+void BMGlyph::SetKerning(int32_t previousChar, int32_t amount)
+{
+    if (kerning == nullptr)
+        kerning = brevix::List<int32_t>::Create();
+    for (int32_t i = 0; i + 1 < kerning->get_Count(); i += 2)
+    {
+        if (kerning->get_Item(i) == previousChar)
+        {
+            kerning->set_Item(i + 1, amount);
+            return;
+        }
+    }
+    // A stray odd element would put the new pair out of step with every pair after it.
+    if ((kerning->get_Count() & 1) != 0)
+        kerning->RemoveAt(kerning->get_Count() - 1);
+    kerning->Add(previousChar);
+    kerning->Add(amount);
+}
+
+void BMGlyph::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
+{
+    const int32_t x1 = x + width;
+    const int32_t y1 = y + height;
+    if (x < xMin)
+    {
+        const int32_t offset = xMin - x;
+        x += offset;
+        width -= offset;
+        offsetX += offset;
+    }
+    if (y < yMin)
+    {
+        const int32_t offset = yMin - y;
+        y += offset;
+        height -= offset;
+        offsetY += offset;
+    }
+    if (x1 > xMax)
+        width -= x1 - xMax;
+    if (y1 > yMax)
+        height -= y1 - yMax;
+}
+
+// ---- BMFont --------------------------------------------------------------------------------------
+
+void BMFont::ctor()
+{
+    mSize = 16;
+    mSaved = brevix::List<BMGlyph*>::Create();
+    mDict = brevix::Dictionary<int32_t, BMGlyph*>::Create();
+}
+
+BMFont* BMFont::Create()
+{
+    auto* font = brevix::New<BMFont>();
+    font->ctor();
+    return font;
+}
+
+brevix::List<BMGlyph*>* BMFont::get_glyphs()
+{
+    // Stored data may leave the list out.
+    if (mSaved == nullptr)
+        mSaved = brevix::List<BMGlyph*>::Create();
+    return mSaved;
+}
+
+BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
+{
+    if (mDict == nullptr)
+        mDict = brevix::Dictionary<int32_t, BMGlyph*>::Create();
+    brevix::List<BMGlyph*>* glyphs = get_glyphs();
+    if (mDict->get_Count() == 0)
+    {
+        for (BMGlyph* glyph : *glyphs)
+        {
+            if (glyph == nullptr)
+                continue;
+            // A stored font naming one character twice keeps its first glyph.
+            if (mDict->ContainsKey(glyph->index))
+            {
+                OrmelEngine::Debug::LogWarning(brevix::NewStringUtf8(
+                    "The bitmap font holds character " + std::to_string(glyph->index) +
+                    " more than once; the first glyph is used"));
+                continue;
+            }
+            mDict->Add(glyph->index, glyph);
+        }
+    }
+    BMGlyph* found = nullptr;
+    if (mDict->TryGetValue(index, found))
+        return found;
+    if (!createIfMissing)
+        return nullptr;
+    found = BMGlyph::Create();
+    found->index = index;
+    glyphs->Add(found);
+    mDict->Add(index, found);
+    return found;
+}
+
+void BMFont::Clear()
+{
+    if (mDict != nullptr)
+        mDict->Clear();
+    get_glyphs()->Clear();
+}
+
+void BMFont::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
+{
+    if (!get_isValid())
+        return;
+    for (BMGlyph* glyph : *mSaved)
+        if (glyph != nullptr)
+            glyph->Trim(xMin, yMin, xMax, yMax);
+}
+
+// ---- BMSymbol ------------------------------------------------------------------------------------
+
+BMSymbol* BMSymbol::Create()
+{
+    auto* symbol = brevix::New<BMSymbol>();
+    symbol->ctor();
+    return symbol;
+}
+
+int32_t BMSymbol::get_length()
+{
+    if (mLength == 0)
+        mLength = sequence != nullptr ? sequence->length : 0;
+    return mLength;
+}
+
+bool BMSymbol::Validate(UIAtlas* atlas)
+{
+    if (!OrmelEngine::Object::op_Implicit(atlas))
+        return false;
+    if (mIsValid)
+        return mSprite != nullptr;
+    if (spriteName == nullptr || spriteName->length == 0)
+        return false;
+    mSprite = atlas->GetSprite(spriteName);
+    if (mSprite == nullptr)
+        return false;
+    OrmelEngine::Texture* texture = atlas->get_texture();
+    if (!OrmelEngine::Object::op_Implicit(texture))
+    {
+        mSprite = nullptr;
+        return false;
+    }
+    mUV = VEXAMath::ConvertToTexCoords(OrmelEngine::Rect{(float)mSprite->x, (float)mSprite->y, (float)mSprite->width,
+                                                         (float)mSprite->height},
+                                       texture->get_width(), texture->get_height());
+    mOffsetX = mSprite->paddingLeft;
+    mOffsetY = mSprite->paddingTop;
+    mWidth = mSprite->width;
+    mHeight = mSprite->height;
+    mAdvance = mSprite->paddingLeft + mSprite->width + mSprite->paddingRight;
+    mIsValid = true;
+    return true;
+}
+
+BREVIX_DEFINE_CLASS(BMGlyph, brevix::Object, kGameImage, "", "BMGlyph", brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using Self = BMGlyph;
+    d.AddField("index", &Self::index, kFieldPublic);
+    d.AddField("x", &Self::x, kFieldPublic);
+    d.AddField("y", &Self::y, kFieldPublic);
+    d.AddField("width", &Self::width, kFieldPublic);
+    d.AddField("height", &Self::height, kFieldPublic);
+    d.AddField("offsetX", &Self::offsetX, kFieldPublic);
+    d.AddField("offsetY", &Self::offsetY, kFieldPublic);
+    d.AddField("advance", &Self::advance, kFieldPublic);
+    d.AddField("channel", &Self::channel, kFieldPublic);
+    d.AddField("kerning", &Self::kerning, kFieldPublic);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::GetKerning>("GetKerning", kMethodPublic, {"previousChar"});
+    d.AddMethod<&Self::SetKerning>("SetKerning", kMethodPublic, {"previousChar", "amount"});
+    d.AddMethod<&Self::Trim>("Trim", kMethodPublic, {"xMin", "yMin", "xMax", "yMax"});
+}
+
+BREVIX_DEFINE_CLASS(BMFont, brevix::Object, kGameImage, "", "BMFont", brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using OrmelEngine::Serialization::StoredField;
+    using Self = BMFont;
+    auto storedHidden = [](Field& field) {
+        StoredField(field).customAttributes.push_back(
+            CustomAttribute{OrmelEngine::HideInInspector::StaticClass(), {}, {}, {}, {}});
+    };
+    storedHidden(d.AddField("mSize", &Self::mSize, kFieldPrivate));
+    storedHidden(d.AddField("mBase", &Self::mBase, kFieldPrivate));
+    storedHidden(d.AddField("mWidth", &Self::mWidth, kFieldPrivate));
+    storedHidden(d.AddField("mHeight", &Self::mHeight, kFieldPrivate));
+    storedHidden(d.AddField("mSpriteName", &Self::mSpriteName, kFieldPrivate));
+    storedHidden(d.AddField("mSaved", &Self::mSaved, kFieldPrivate));
+    d.AddField("mDict", &Self::mDict, kFieldPrivate | kFieldNotSerialized);
+    d.AddCtor<&Self::ctor>();
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddMethod<&Self::get_isValid>("get_isValid", kProperty);
+    d.AddMethod<&Self::get_glyphCount>("get_glyphCount", kProperty);
+    d.AddMethod<&Self::get_charSize>("get_charSize", kProperty);
+    d.AddMethod<&Self::set_charSize>("set_charSize", kProperty, {"value"});
+    d.AddMethod<&Self::get_texWidth>("get_texWidth", kProperty);
+    d.AddMethod<&Self::get_texHeight>("get_texHeight", kProperty);
+    d.AddMethod<&Self::get_spriteName>("get_spriteName", kProperty);
+    d.AddMethod<&Self::set_spriteName>("set_spriteName", kProperty, {"value"});
+    d.AddMethod<&Self::get_glyphs>("get_glyphs", kProperty);
+    d.AddMethod<static_cast<BMGlyph* (Self::*)(int32_t, bool)>(&Self::GetGlyph)>("GetGlyph", kMethodPublic,
+                                                                                {"index", "createIfMissing"});
+    d.AddMethod<&Self::Clear>("Clear", kMethodPublic);
+    d.AddMethod<&Self::Trim>("Trim", kMethodPublic, {"xMin", "yMin", "xMax", "yMax"});
+}
+
+BREVIX_DEFINE_CLASS(BMSymbol, brevix::Object, kGameImage, "", "BMSymbol", brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    using namespace brevix;
+    using Self = BMSymbol;
+    d.AddField("sequence", &Self::sequence, kFieldPublic);
+    d.AddField("spriteName", &Self::spriteName, kFieldPublic);
+    d.AddField("mSprite", &Self::mSprite, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mIsValid", &Self::mIsValid, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mLength", &Self::mLength, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mOffsetX", &Self::mOffsetX, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mOffsetY", &Self::mOffsetY, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mWidth", &Self::mWidth, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mHeight", &Self::mHeight, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mAdvance", &Self::mAdvance, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mUV", &Self::mUV, kFieldPrivate | kFieldNotSerialized);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::get_length>("get_length", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<&Self::MarkAsChanged>("MarkAsChanged", kMethodPublic);
+    d.AddMethod<&Self::Validate>("Validate", kMethodPublic, {"atlas"});
+}
+} // namespace Game

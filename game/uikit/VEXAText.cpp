@@ -1,0 +1,593 @@
+#include "game/uikit/VEXAText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "game/GameScripts.h"
+#include "game/uikit/VEXAMath.h"
+#include "platform/script_runtime/Runtime.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Math/Mathf.h"
+
+namespace Game
+{
+namespace vexatext_detail
+{
+bool IsSet(OrmelEngine::Object* object)
+{
+    return OrmelEngine::Object::op_Implicit(object);
+}
+
+// Halves away from zero.
+float RoundHalfAway(float v)
+{
+    return std::round(v);
+}
+
+bool Is(std::u16string_view code, const char16_t* name)
+{
+    return code == name;
+}
+
+// The style names of three- and four-character codes: b, i, u, s.
+bool* StyleFlag(char16_t name, bool& bold, bool& italic, bool& underline, bool& strike)
+{
+    switch (name)
+    {
+    case u'b':
+        return &bold;
+    case u'i':
+        return &italic;
+    case u'u':
+        return &underline;
+    case u's':
+        return &strike;
+    default:
+        return nullptr;
+    }
+}
+
+// The colour on top of the stack takes the stack's alpha, or is premultiplied by its own.
+void PushColor(BetterList<OrmelEngine::Color>* colors, OrmelEngine::Color c, bool premultiply)
+{
+    if (premultiply && c.a != 1.0f)
+        c = OrmelEngine::Color::Lerp(VEXAText::mInvisible, c, c.a);
+    colors->Add(c);
+}
+} // namespace vexatext_detail
+
+UIFont* VEXAText::bitmapFont;
+OrmelEngine::Font* VEXAText::dynamicFont;
+GlyphInfo* VEXAText::glyph;
+int32_t VEXAText::fontSize = 16;
+float VEXAText::fontScale = 1.0f;
+float VEXAText::pixelDensity = 1.0f;
+OrmelEngine::FontStyle VEXAText::fontStyle;
+VEXAText::Alignment VEXAText::alignment = VEXAText::Alignment::Left;
+OrmelEngine::Color VEXAText::tint{1.0f, 1.0f, 1.0f, 1.0f};
+int32_t VEXAText::rectWidth = 1000000;
+int32_t VEXAText::rectHeight = 1000000;
+int32_t VEXAText::maxLines;
+bool VEXAText::gradient;
+OrmelEngine::Color VEXAText::gradientBottom{1.0f, 1.0f, 1.0f, 1.0f};
+OrmelEngine::Color VEXAText::gradientTop{1.0f, 1.0f, 1.0f, 1.0f};
+bool VEXAText::encoding;
+float VEXAText::spacingX;
+float VEXAText::spacingY;
+bool VEXAText::premultiply;
+VEXAText::SymbolStyle VEXAText::symbolStyle;
+int32_t VEXAText::finalSize = 16;
+float VEXAText::finalSpacingX;
+float VEXAText::finalLineHeight = 16.0f;
+float VEXAText::baseline;
+bool VEXAText::useSymbols;
+OrmelEngine::Color VEXAText::mInvisible;
+BetterList<OrmelEngine::Color>* VEXAText::mColors;
+float VEXAText::mAlpha = 1.0f;
+OrmelEngine::CharacterInfo VEXAText::mTempChar;
+BetterList<float>* VEXAText::mSizes;
+
+void VEXAText::cctor()
+{
+    const OrmelEngine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    bitmapFont = nullptr;
+    dynamicFont = nullptr;
+    glyph = brevix::New<GlyphInfo>();
+    fontSize = 16;
+    fontScale = 1.0f;
+    pixelDensity = 1.0f;
+    fontStyle = OrmelEngine::FontStyle::Normal;
+    alignment = Alignment::Left;
+    tint = white;
+    rectWidth = 1000000;
+    rectHeight = 1000000;
+    maxLines = 0;
+    gradient = false;
+    gradientBottom = white;
+    gradientTop = white;
+    encoding = false;
+    spacingX = 0.0f;
+    spacingY = 0.0f;
+    premultiply = false;
+    symbolStyle = SymbolStyle::None;
+    mInvisible = OrmelEngine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+    mColors = BetterList<OrmelEngine::Color>::Create();
+    mAlpha = 1.0f;
+    mTempChar = OrmelEngine::CharacterInfo{};
+    mSizes = BetterList<float>::Create();
+}
+
+namespace vexatext_statics
+{
+// The statics that are script objects come with the class's initialisation, which code of ours
+// reaching the fields directly would not start.
+void EnsureStatics()
+{
+    if (VEXAText::glyph == nullptr)
+        brevix::RunClassInit(VEXAText::StaticClass());
+}
+
+// A digit outside the text reads as any other non-hexadecimal character.
+int32_t DigitAt(brevix::String* text, int32_t position)
+{
+    return position >= 0 && position < text->length ? VEXAMath::HexToDecimal(text->Chars()[position]) : 15;
+}
+
+int32_t ByteAt(brevix::String* text, int32_t position)
+{
+    return (DigitAt(text, position) << 4) | DigitAt(text, position + 1);
+}
+} // namespace vexatext_statics
+
+void VEXAText::Update(bool request)
+{
+    finalSize = OrmelEngine::Mathf::RoundToInt((float)fontSize / pixelDensity);
+    finalSpacingX = spacingX * fontScale;
+    finalLineHeight = ((float)fontSize + spacingY) * fontScale;
+    useSymbols = vexatext_detail::IsSet(bitmapFont) && bitmapFont->get_hasSymbols() && encoding &&
+                 symbolStyle != SymbolStyle::None;
+    if (!vexatext_detail::IsSet(dynamicFont) || !request)
+        return;
+    dynamicFont->RequestCharactersInTexture(brevix::Intern(u")_-"), finalSize, fontStyle);
+    if (!dynamicFont->GetCharacterInfo(u')', mTempChar, finalSize, fontStyle))
+    {
+        dynamicFont->RequestCharactersInTexture(brevix::Intern(u"A"), finalSize, fontStyle);
+        if (!dynamicFont->GetCharacterInfo(u'A', mTempChar, finalSize, fontStyle))
+        {
+            baseline = 0.0f;
+            return;
+        }
+    }
+    const float yMax = mTempChar.vert.m_YMin + mTempChar.vert.m_Height;
+    const float yMin = mTempChar.vert.m_YMin;
+    baseline = vexatext_detail::RoundHalfAway(yMax + ((float)finalSize - yMax + yMin) * 0.5f);
+}
+
+void VEXAText::Prepare(brevix::String* text)
+{
+    if (vexatext_detail::IsSet(dynamicFont))
+        dynamicFont->RequestCharactersInTexture(text, finalSize, fontStyle);
+}
+
+BMSymbol* VEXAText::GetSymbol(brevix::String* text, int32_t index, int32_t textLength)
+{
+    return vexatext_detail::IsSet(bitmapFont) ? bitmapFont->MatchSymbol(text, index, textLength) : nullptr;
+}
+
+float VEXAText::GetGlyphWidth(int32_t ch, int32_t prev)
+{
+    if (vexatext_detail::IsSet(bitmapFont))
+    {
+        BMFont* bm = bitmapFont->get_bmFont();
+        BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
+        if (g == nullptr)
+            return 0.0f;
+        return fontScale * (float)(prev != 0 ? g->advance + g->GetKerning(prev) : g->advance);
+    }
+    if (vexatext_detail::IsSet(dynamicFont))
+    {
+        if (dynamicFont->GetCharacterInfo((char16_t)ch, mTempChar, finalSize, fontStyle))
+            return mTempChar.width * fontScale * pixelDensity;
+    }
+    return 0.0f;
+}
+
+GlyphInfo* VEXAText::GetGlyph(int32_t ch, int32_t prev)
+{
+    vexatext_statics::EnsureStatics();
+    GlyphInfo* info = glyph;
+    if (vexatext_detail::IsSet(bitmapFont))
+    {
+        BMFont* bm = bitmapFont->get_bmFont();
+        BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
+        if (g == nullptr)
+            return nullptr;
+        const int32_t kern = prev != 0 ? g->GetKerning(prev) : 0;
+        info->v0.x = (float)(g->offsetX + kern);
+        info->v1.y = (float)-g->offsetY;
+        info->v1.x = info->v0.x + (float)g->width;
+        info->v0.y = info->v1.y - (float)g->height;
+        info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(g->y + g->height)};
+        info->u1 = OrmelEngine::Vector2{(float)(g->x + g->width), (float)g->y};
+        info->advance = (float)(g->advance + kern);
+        info->channel = g->channel;
+        info->rotatedUVs = false;
+        if (fontScale != 1.0f)
+        {
+            info->v0 = OrmelEngine::Vector2{info->v0.x * fontScale, info->v0.y * fontScale};
+            info->v1 = OrmelEngine::Vector2{info->v1.x * fontScale, info->v1.y * fontScale};
+            info->advance *= fontScale;
+        }
+        return info;
+    }
+    if (!vexatext_detail::IsSet(dynamicFont))
+        return nullptr;
+    if (!dynamicFont->GetCharacterInfo((char16_t)ch, mTempChar, finalSize, fontStyle))
+        return nullptr;
+    const OrmelEngine::Rect& vert = mTempChar.vert;
+    const OrmelEngine::Rect& uv = mTempChar.uv;
+    using vexatext_detail::RoundHalfAway;
+    info->v0.x = vert.m_XMin;
+    info->v1.x = info->v0.x + vert.m_Width;
+    info->v0.y = vert.m_YMin + vert.m_Height - baseline;
+    info->v1.y = info->v0.y - vert.m_Height;
+    info->u0 = OrmelEngine::Vector2{uv.m_XMin, uv.m_YMin};
+    info->u1 = OrmelEngine::Vector2{uv.m_XMin + uv.m_Width, uv.m_YMin + uv.m_Height};
+    info->advance = mTempChar.width;
+    info->channel = 0;
+    info->rotatedUVs = mTempChar.flipped;
+    info->v0 = OrmelEngine::Vector2{RoundHalfAway(info->v0.x), RoundHalfAway(info->v0.y)};
+    info->v1 = OrmelEngine::Vector2{RoundHalfAway(info->v1.x), RoundHalfAway(info->v1.y)};
+    const float scale = fontScale * pixelDensity;
+    if (scale != 1.0f)
+    {
+        info->v0 = OrmelEngine::Vector2{info->v0.x * scale, info->v0.y * scale};
+        info->v1 = OrmelEngine::Vector2{info->v1.x * scale, info->v1.y * scale};
+        info->advance *= scale;
+    }
+    return info;
+}
+
+float VEXAText::ParseAlpha(brevix::String* text, int32_t index)
+{
+    return OrmelEngine::Mathf::Clamp01((float)vexatext_statics::ByteAt(brevix::NotNull(text), index + 1) / 255.0f);
+}
+
+OrmelEngine::Color VEXAText::ParseColor24(brevix::String* text, int32_t offset)
+{
+    auto byte = [&](int32_t i) { return vexatext_statics::ByteAt(brevix::NotNull(text), offset + i); };
+    constexpr float k = 0.003921569f;
+    return OrmelEngine::Color{(float)byte(0) * k, (float)byte(2) * k, (float)byte(4) * k, 1.0f};
+}
+
+OrmelEngine::Color VEXAText::ParseColor32(brevix::String* text, int32_t offset)
+{
+    auto byte = [&](int32_t i) { return vexatext_statics::ByteAt(brevix::NotNull(text), offset + i); };
+    constexpr float k = 0.003921569f;
+    return OrmelEngine::Color{(float)byte(0) * k, (float)byte(2) * k, (float)byte(4) * k, (float)byte(6) * k};
+}
+
+brevix::String* VEXAText::EncodeColor24(OrmelEngine::Color c)
+{
+    return VEXAMath::DecimalToHex24((int32_t)((uint32_t)VEXAMath::ColorToInt(c) >> 8));
+}
+
+brevix::String* VEXAText::EncodeAlpha(float a)
+{
+    return VEXAMath::DecimalToHex8(OrmelEngine::Mathf::Clamp(OrmelEngine::Mathf::RoundToInt(a * 255.0f), 0, 255));
+}
+
+brevix::String* VEXAText::EncodeColor32(OrmelEngine::Color c)
+{
+    return VEXAMath::DecimalToHex32(VEXAMath::ColorToInt(c));
+}
+
+bool VEXAText::ParseSymbol(brevix::String* text, int32_t& index)
+{
+    int32_t sub = 0;
+    bool bold = false, italic = false, underline = false, strike = false;
+    return ParseSymbol(text, index, nullptr, false, sub, bold, italic, underline, strike);
+}
+
+bool VEXAText::ParseSymbol(brevix::String* text, int32_t& index, BetterList<OrmelEngine::Color>* colors,
+                           bool premultiply, int32_t& sub, bool& bold, bool& italic, bool& underline, bool& strike)
+{
+    using vexatext_detail::Is;
+    if (text == nullptr || index < 0)
+        return false;
+    const int32_t length = text->length;
+    const int32_t i = index;
+    if (i + 3 > length || text->Chars()[i] != u'[')
+        return false;
+    const std::u16string_view view = text->View();
+    const char16_t* c = text->Chars();
+    if (c[i + 2] == u']')
+    {
+        if (c[i + 1] == u'-')
+        {
+            if (colors != nullptr && colors->size > 1)
+                colors->RemoveAt(colors->size - 1);
+            index += 3;
+            return true;
+        }
+        if (bool* flag = vexatext_detail::StyleFlag(c[i + 1], bold, italic, underline, strike))
+        {
+            *flag = true;
+            index += 3;
+            return true;
+        }
+    }
+    if (i + 4 > length)
+        return false;
+    if (c[i + 3] == u']')
+    {
+        if (c[i + 1] == u'/')
+            if (bool* flag = vexatext_detail::StyleFlag(c[i + 2], bold, italic, underline, strike))
+            {
+                *flag = false;
+                index += 4;
+                return true;
+            }
+        mAlpha = (float)(VEXAMath::HexToDecimal(c[i + 1]) * 16 + VEXAMath::HexToDecimal(c[i + 2])) / 255.0f;
+        index += 4;
+        return true;
+    }
+    if (i + 5 > length)
+        return false;
+    if (c[i + 4] == u']')
+    {
+        const std::u16string_view code = view.substr((size_t)i, 5);
+        if (Is(code, u"[sub]") || Is(code, u"[sup]"))
+        {
+            sub = Is(code, u"[sub]") ? 1 : 2;
+            index += 5;
+            return true;
+        }
+    }
+    if (i + 6 > length)
+        return false;
+    if (c[i + 5] == u']')
+    {
+        const std::u16string_view code = view.substr((size_t)i, 6);
+        if (Is(code, u"[/sub]") || Is(code, u"[/sup]"))
+        {
+            sub = 0;
+            index += 6;
+            return true;
+        }
+        if (Is(code, u"[/url]"))
+        {
+            index += 6;
+            return true;
+        }
+    }
+    if (view.substr((size_t)i + 1, 4) == u"url=")
+    {
+        const size_t close = view.find(u']', (size_t)i + 4);
+        index = close != std::u16string_view::npos ? (int32_t)close + 1 : length;
+        return true;
+    }
+    if (i + 8 > length)
+        return false;
+    if (c[i + 7] == u']')
+    {
+        OrmelEngine::Color color = ParseColor24(text, i + 1);
+        brevix::String* digits = brevix::Strings::ToUpper(brevix::Strings::Substring(text, i + 1, 6));
+        if (!brevix::Strings::Equals(EncodeColor24(color), digits))
+            return false;
+        if (colors != nullptr)
+        {
+            color.a = colors->size > 0 ? colors->get_Item(colors->size - 1).a : 1.0f;
+            vexatext_detail::PushColor(colors, color, premultiply);
+        }
+        index += 8;
+        return true;
+    }
+    if (i + 10 > length || c[i + 9] != u']')
+        return false;
+    OrmelEngine::Color color = ParseColor32(text, i + 1);
+    brevix::String* digits = brevix::Strings::ToUpper(brevix::Strings::Substring(text, i + 1, 8));
+    if (!brevix::Strings::Equals(EncodeColor32(color), digits))
+        return false;
+    if (colors != nullptr)
+        vexatext_detail::PushColor(colors, color, premultiply);
+    index += 10;
+    return true;
+}
+
+brevix::String* VEXAText::StripSymbols(brevix::String* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < text->length;)
+    {
+        if (text->Chars()[i] == u'[')
+        {
+            int32_t end = i;
+            if (ParseSymbol(text, end) && end > i)
+            {
+                text = brevix::Strings::Remove(text, i, end - i);
+                continue;
+            }
+        }
+        ++i;
+    }
+    return text;
+}
+
+OrmelEngine::Vector2 VEXAText::CalculatePrintedSize(brevix::String* text)
+{
+    using OrmelEngine::Mathf;
+    if (text == nullptr || text->length == 0)
+        return OrmelEngine::Vector2{0.0f, 0.0f};
+    if (encoding)
+        text = StripSymbols(text);
+    Prepare(text);
+    float x = 0.0f, y = 0.0f, maxX = 0.0f;
+    int32_t prev = 0;
+    const int32_t length = text->length;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        const int32_t ch = text->Chars()[i];
+        if (ch == u'\n')
+        {
+            maxX = std::max(maxX, x);
+            x = 0.0f;
+            y += finalLineHeight;
+            continue;
+        }
+        if (ch < u' ')
+            continue;
+        float w = 0.0f;
+        BMSymbol* symbol = useSymbols ? GetSymbol(text, i, length) : nullptr;
+        if (symbol != nullptr)
+            w = finalSpacingX + (float)symbol->get_advance() * fontScale;
+        else
+        {
+            w = GetGlyphWidth(ch, prev);
+            if (w == 0.0f)
+                continue;
+            w += finalSpacingX;
+        }
+        if ((float)Mathf::RoundToInt(x + w) > (float)rectWidth)
+        {
+            if (x > maxX)
+                maxX = x - finalSpacingX;
+            x = w;
+            y += finalLineHeight;
+        }
+        else
+            x += w;
+        if (symbol != nullptr)
+        {
+            i += symbol->get_length() - 1;
+            prev = 0;
+        }
+        else
+            prev = ch;
+    }
+    return OrmelEngine::Vector2{x > maxX ? x - finalSpacingX : maxX, y + finalLineHeight};
+}
+
+int32_t VEXAText::CalculateOffsetToFit(brevix::String* text)
+{
+    if (text == nullptr || text->length == 0 || rectWidth < 1)
+        return 0;
+    vexatext_statics::EnsureStatics();
+    Prepare(text);
+    const int32_t length = text->length;
+    int32_t prev = 0;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        BMSymbol* symbol = useSymbols ? GetSymbol(text, i, length) : nullptr;
+        if (symbol != nullptr)
+        {
+            mSizes->Add(finalSpacingX + (float)symbol->get_advance() * fontScale);
+            const int32_t rest = std::min(symbol->get_length() - 1, length - 1 - i);
+            for (int32_t k = 0; k < rest; ++k)
+                mSizes->Add(0.0f);
+            i += rest;
+            prev = 0;
+            continue;
+        }
+        const int32_t ch = text->Chars()[i];
+        const float w = GetGlyphWidth(ch, prev);
+        if (w != 0.0f)
+            mSizes->Add(finalSpacingX + w);
+        prev = ch;
+    }
+    float remaining = (float)rectWidth;
+    int32_t k = mSizes->size;
+    while (k > 0 && remaining > 0.0f)
+        remaining -= mSizes->get_Item(--k);
+    mSizes->size = 0;
+    if (remaining < 0.0f)
+        ++k;
+    return k;
+}
+
+brevix::String* VEXAText::GetEndOfLineThatFits(brevix::String* text)
+{
+    const int32_t offset = CalculateOffsetToFit(text);
+    return brevix::Strings::Substring(brevix::NotNull(text), offset);
+}
+
+BREVIX_DEFINE_CLASS(GlyphInfo, brevix::Object, kGameImage, "", "GlyphInfo", brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddField("v0", &GlyphInfo::v0, kFieldPublic);
+    d.AddField("v1", &GlyphInfo::v1, kFieldPublic);
+    d.AddField("u0", &GlyphInfo::u0, kFieldPublic);
+    d.AddField("u1", &GlyphInfo::u1, kFieldPublic);
+    d.AddField("advance", &GlyphInfo::advance, kFieldPublic);
+    d.AddField("channel", &GlyphInfo::channel, kFieldPublic);
+    d.AddField("rotatedUVs", &GlyphInfo::rotatedUVs, kFieldPublic);
+    d.AddCtor<&GlyphInfo::ctor>();
+}
+
+BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix::kTypePublic | brevix::kTypeAbstract)
+{
+    using namespace brevix;
+    using Self = VEXAText;
+    d.AddStaticField("bitmapFont", &Self::bitmapFont, kFieldPublic);
+    d.AddStaticField("dynamicFont", &Self::dynamicFont, kFieldPublic);
+    d.AddStaticField("glyph", &Self::glyph, kFieldPublic);
+    d.AddStaticField("fontSize", &Self::fontSize, kFieldPublic);
+    d.AddStaticField("fontScale", &Self::fontScale, kFieldPublic);
+    d.AddStaticField("pixelDensity", &Self::pixelDensity, kFieldPublic);
+    d.AddStaticField("fontStyle", &Self::fontStyle, kFieldPublic);
+    d.AddStaticField("alignment", &Self::alignment, kFieldPublic);
+    d.AddStaticField("tint", &Self::tint, kFieldPublic);
+    d.AddStaticField("rectWidth", &Self::rectWidth, kFieldPublic);
+    d.AddStaticField("rectHeight", &Self::rectHeight, kFieldPublic);
+    d.AddStaticField("maxLines", &Self::maxLines, kFieldPublic);
+    d.AddStaticField("gradient", &Self::gradient, kFieldPublic);
+    d.AddStaticField("gradientBottom", &Self::gradientBottom, kFieldPublic);
+    d.AddStaticField("gradientTop", &Self::gradientTop, kFieldPublic);
+    d.AddStaticField("encoding", &Self::encoding, kFieldPublic);
+    d.AddStaticField("spacingX", &Self::spacingX, kFieldPublic);
+    d.AddStaticField("spacingY", &Self::spacingY, kFieldPublic);
+    d.AddStaticField("premultiply", &Self::premultiply, kFieldPublic);
+    d.AddStaticField("symbolStyle", &Self::symbolStyle, kFieldPublic);
+    d.AddStaticField("finalSize", &Self::finalSize, kFieldPublic);
+    d.AddStaticField("finalSpacingX", &Self::finalSpacingX, kFieldPublic);
+    d.AddStaticField("finalLineHeight", &Self::finalLineHeight, kFieldPublic);
+    d.AddStaticField("baseline", &Self::baseline, kFieldPublic);
+    d.AddStaticField("useSymbols", &Self::useSymbols, kFieldPublic);
+    d.AddStaticField("mInvisible", &Self::mInvisible, kFieldPrivate);
+    d.AddStaticField("mColors", &Self::mColors, kFieldPrivate);
+    d.AddStaticField("mAlpha", &Self::mAlpha, kFieldPrivate);
+    d.AddStaticField("mTempChar", &Self::mTempChar, kFieldPrivate);
+    d.AddStaticField("mSizes", &Self::mSizes, kFieldPrivate);
+    d.AddStaticCtor<&Self::cctor>();
+    d.AddMethod<static_cast<void (*)(bool)>(&Self::Update)>("Update", kMethodPublic, {"request"});
+    d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"text"});
+    d.AddMethod<&Self::GetSymbol>("GetSymbol", kMethodPublic, {"text", "index", "textLength"});
+    d.AddMethod<&Self::GetGlyphWidth>("GetGlyphWidth", kMethodPublic, {"ch", "prev"});
+    d.AddMethod<&Self::GetGlyph>("GetGlyph", kMethodPublic, {"ch", "prev"});
+    d.AddMethod<&Self::EncodeAlpha>("EncodeAlpha", kMethodPublic, {"a"});
+    d.AddMethod<&Self::StripSymbols>("StripSymbols", kMethodPublic, {"text"});
+    d.AddMethod<&Self::CalculatePrintedSize>("CalculatePrintedSize", kMethodPublic, {"text"});
+    d.AddMethod<&Self::CalculateOffsetToFit>("CalculateOffsetToFit", kMethodPublic, {"text"});
+    d.AddMethod<&Self::GetEndOfLineThatFits>("GetEndOfLineThatFits", kMethodPublic, {"text"});
+}
+} // namespace Game
+
+BREVIX_DEFINE_ENUM(Game::VEXAText::Alignment, Game::kGameImage, "", "VEXAText+Alignment")
+{
+    using T = Game::VEXAText::Alignment;
+    BREVIX_ENUM_VALUE(T, Automatic);
+    BREVIX_ENUM_VALUE(T, Left);
+    BREVIX_ENUM_VALUE(T, Center);
+    BREVIX_ENUM_VALUE(T, Right);
+    BREVIX_ENUM_VALUE(T, Justified);
+}
+
+BREVIX_DEFINE_ENUM(Game::VEXAText::SymbolStyle, Game::kGameImage, "", "VEXAText+SymbolStyle")
+{
+    using T = Game::VEXAText::SymbolStyle;
+    BREVIX_ENUM_VALUE(T, None);
+    BREVIX_ENUM_VALUE(T, Normal);
+    BREVIX_ENUM_VALUE(T, Colored);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// VEXAText: the kit's text engine, a static class. A caller fills in the settings (font, size,
+// scale, colours, rectangle, options), calls Update, then asks for glyphs, widths, colour codes
+// and markup. Its state is shared: one glyph record refilled by every lookup, one colour stack,
+// the alpha of the last alpha code. Main thread only; its statics are registered roots.
+//
+// Markup: "[-]" pops a colour (never the first), "[b]" "[i]" "[u]" "[s]" and their closing codes
+// set the styles, "[XY]" is an alpha code, "[sub]" "[sup]" and their closing codes, "[url=...]"
+// and "[/url]", "[RRGGBB]" and "[RRGGBBAA]" colours (hexadecimal digits in either case). Anything
+// else in brackets is text.
+#include <cstdint>
+
+#include "game/uikit/BetterList.h"
+#include "game/uikit/UIFont.h"
+#include "scriptapi/Graphics/Font.h"
+#include "scriptapi/Math/Color.h"
+#include "scriptapi/Math/Vector2.h"
+
+namespace Game
+{
+struct GlyphInfo : brevix::Object
+{
+    OrmelEngine::Vector2 v0, v1, u0, u1;
+    float advance;
+    int32_t channel;
+    bool rotatedUVs;
+    void ctor() {}
+    BREVIX_CLASS(GlyphInfo)
+};
+
+struct VEXAText : brevix::Object
+{
+    enum class Alignment : int32_t
+    {
+        Automatic = 0,
+        Left = 1,
+        Center = 2,
+        Right = 3,
+        Justified = 4
+    };
+    enum class SymbolStyle : int32_t
+    {
+        None = 0,
+        Normal = 1,
+        Colored = 2
+    };
+
+    static UIFont* bitmapFont;
+    static OrmelEngine::Font* dynamicFont;
+    static GlyphInfo* glyph;
+    static int32_t fontSize;
+    static float fontScale;
+    static float pixelDensity;
+    static OrmelEngine::FontStyle fontStyle;
+    static Alignment alignment;
+    static OrmelEngine::Color tint;
+    static int32_t rectWidth;
+    static int32_t rectHeight;
+    static int32_t maxLines;
+    static bool gradient;
+    static OrmelEngine::Color gradientBottom;
+    static OrmelEngine::Color gradientTop;
+    static bool encoding;
+    static float spacingX;
+    static float spacingY;
+    static bool premultiply;
+    static SymbolStyle symbolStyle;
+    static int32_t finalSize;
+    static float finalSpacingX;
+    static float finalLineHeight;
+    static float baseline;
+    static bool useSymbols;
+
+    static OrmelEngine::Color mInvisible;
+    static BetterList<OrmelEngine::Color>* mColors;
+    static float mAlpha;
+    static OrmelEngine::CharacterInfo mTempChar;
+    static BetterList<float>* mSizes;
+
+    static void cctor();
+    static void Update() { Update(true); }
+    static void Update(bool request);
+    static void Prepare(brevix::String* text);
+    static BMSymbol* GetSymbol(brevix::String* text, int32_t index, int32_t textLength);
+    static float GetGlyphWidth(int32_t ch, int32_t prev);
+    // The shared glyph, filled; null when neither font has the character.
+    static GlyphInfo* GetGlyph(int32_t ch, int32_t prev);
+
+    static float ParseAlpha(brevix::String* text, int32_t index);
+    static OrmelEngine::Color ParseColor(brevix::String* text, int32_t offset) { return ParseColor24(text, offset); }
+    static OrmelEngine::Color ParseColor24(brevix::String* text, int32_t offset);
+    static OrmelEngine::Color ParseColor32(brevix::String* text, int32_t offset);
+    static brevix::String* EncodeColor(OrmelEngine::Color c) { return EncodeColor24(c); }
+    static brevix::String* EncodeColor24(OrmelEngine::Color c);
+    static brevix::String* EncodeAlpha(float a);
+    static brevix::String* EncodeColor32(OrmelEngine::Color c);
+
+    static bool ParseSymbol(brevix::String* text, int32_t& index);
+    // One code at index: its effect applied and index moved past it, or false and nothing
+    // changed. `colors` may be null.
+    static bool ParseSymbol(brevix::String* text, int32_t& index, BetterList<OrmelEngine::Color>* colors,
+                            bool premultiply, int32_t& sub, bool& bold, bool& italic, bool& underline, bool& strike);
+    // Null stays null.
+    static brevix::String* StripSymbols(brevix::String* text);
+
+    // U+0020, U+200A and U+200B.
+    static bool IsSpace(int32_t ch) { return ch == 0x20 || ch == 0x200A || ch == 0x200B; }
+    // Width and height of the text printed with the current settings; it wraps at any character
+    // that does not fit (callers measure wrapped text).
+    static OrmelEngine::Vector2 CalculatePrintedSize(brevix::String* text);
+    // How many leading characters to drop so that the rest fits one line of rectWidth.
+    static int32_t CalculateOffsetToFit(brevix::String* text);
+    static brevix::String* GetEndOfLineThatFits(brevix::String* text);
+    BREVIX_CLASS(VEXAText)
+};
+} // namespace Game
+
+BREVIX_ENUM_DECL(Game::VEXAText::Alignment)
+BREVIX_ENUM_DECL(Game::VEXAText::SymbolStyle)

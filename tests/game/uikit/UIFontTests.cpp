@@ -1,0 +1,279 @@
+// Bitmap fonts and UIFont: glyphs made on request, kerning pairs, trimming, the page of a font
+// that lives in an atlas sprite with paddings and its fall-backs, symbols matched in list order
+// and by case, related dynamic fonts, a replacement dropping the font's own data, and the mends
+// (renamed symbols, duplicate glyphs, odd kerning lists, symbols without sequence, cycles).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "game/uikit/UIFont.h"
+#include "scriptapi/Graphics/Material.h"
+#include "scriptapi/Graphics/Texture.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/game/uikit/UIKitTestSupport.h"
+
+namespace uikittest
+{
+namespace fonttest
+{
+using Game::BMFont;
+using Game::BMGlyph;
+using Game::BMSymbol;
+using Game::UIAtlas;
+using Game::UIFont;
+using Game::UISpriteData;
+
+class Fonts : public UIKitTest
+{
+protected:
+    UIFont* Font(const std::string& name) { return MakeObject(name)->AddComponent<UIFont>(); }
+    // An atlas of the size whose material shows a texture of that size.
+    UIAtlas* Atlas(int32_t width, int32_t height)
+    {
+        AddKitShaders();
+        auto* atlas = MakeObject("atlas")->AddComponent<UIAtlas>();
+        auto* texture = brevix::New<OrmelEngine::Texture2D>();
+        texture->ctor_size(width, height);
+        m_Made.push_back(texture->GetInstanceID());
+        OrmelEngine::Material* material = MakeMaterial("Unlit/Transparent Colored");
+        material->set_mainTexture(texture);
+        atlas->set_spriteMaterial(material);
+        return atlas;
+    }
+    static UISpriteData* Sprite(UIAtlas* atlas, const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h)
+    {
+        UISpriteData* data = UISpriteData::Create();
+        data->name = Text(name);
+        data->SetRect(x, y, w, h);
+        atlas->mSprites->Add(data);
+        atlas->MarkSpriteListAsChanged();
+        return data;
+    }
+    // A dynamic engine font named so.
+    OrmelEngine::Font* DynamicFont(const std::string& firstName)
+    {
+        auto* font = static_cast<::Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+        font->Reset();
+        font->SetConvertCase(::Font::kDynamicConvertCase);
+        font->SetFontNames({firstName, "Other"});
+        m_Made.push_back(font->GetInstanceID());
+        return static_cast<OrmelEngine::Font*>(ScriptObjectFor(font));
+    }
+};
+
+void ExpectGlyph(BMGlyph* g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ox, int32_t oy)
+{
+    EXPECT_EQ(g->x, x);
+    EXPECT_EQ(g->y, y);
+    EXPECT_EQ(g->width, w);
+    EXPECT_EQ(g->height, h);
+    EXPECT_EQ(g->offsetX, ox);
+    EXPECT_EQ(g->offsetY, oy);
+}
+} // namespace fonttest
+
+using namespace fonttest;
+
+TEST_F(Fonts, GlyphsAreMadeOnRequestKernedByPairsAndTrimmedWithTheirOffsets)
+{
+    BMFont* font = BMFont::Create();
+    EXPECT_EQ(font->GetGlyph(67), nullptr);
+    EXPECT_EQ(font->get_glyphCount(), 0) << "a look-up alone adds nothing";
+    BMGlyph* made = font->GetGlyph(67, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->index, 67);
+    ExpectGlyph(made, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(made->advance, 0);
+    EXPECT_EQ(made->kerning, nullptr);
+    EXPECT_EQ(font->GetGlyph(67, true), made);
+    EXPECT_EQ(font->GetGlyph(67), made);
+    EXPECT_EQ(font->get_glyphCount(), 1);
+
+    made->SetKerning(86, -2);
+    made->SetKerning(86, -3);
+    ASSERT_EQ(made->kerning->get_Count(), 2) << "one pair";
+    EXPECT_EQ(made->GetKerning(86), -3);
+    EXPECT_EQ(made->GetKerning(0), 0);
+    EXPECT_EQ(made->GetKerning(65), 0);
+    // A stored list of odd length: its last element is no pair.
+    made->kerning->Add(65);
+    EXPECT_EQ(made->GetKerning(65), 0);
+    made->SetKerning(70, 4);
+    EXPECT_EQ(made->GetKerning(70), 4) << "the stray element dropped, the pair in step";
+    EXPECT_EQ(made->GetKerning(65), 0);
+    EXPECT_EQ(made->kerning->get_Count(), 4);
+    EXPECT_EQ(made->GetKerning(86), -3);
+
+    BMGlyph* g = BMGlyph::Create();
+    g->x = 10, g->y = 10, g->width = 20, g->height = 30, g->offsetX = 1, g->offsetY = 2;
+    g->Trim(12, 5, 25, 35);
+    ExpectGlyph(g, 12, 10, 13, 25, 3, 2);
+}
+
+TEST_F(Fonts, AStoredFontWithAGlyphTwiceKeepsTheFirstWithAWarning)
+{
+    BMFont* font = BMFont::Create();
+    for (int32_t advance : {7, 9})
+    {
+        BMGlyph* g = BMGlyph::Create();
+        g->index = 65;
+        g->advance = advance;
+        font->get_glyphs()->Add(g);
+    }
+    LogRecorder log;
+    ASSERT_NE(font->GetGlyph(65), nullptr);
+    EXPECT_EQ(font->GetGlyph(65)->advance, 7);
+    EXPECT_EQ(log.CountContaining("more than once"), 1) << log.Texts();
+    font->Clear();
+    EXPECT_EQ(font->GetGlyph(65), nullptr);
+    EXPECT_FALSE(font->get_isValid());
+}
+
+TEST_F(Fonts, AnAtlasFontsPageIsItsSpritesUntrimmedRectangleAndItsGlyphsStayInsideTheSprite)
+{
+    UIAtlas* atlas = Atlas(512, 256);
+    UISpriteData* page = Sprite(atlas, "page", 100, 50, 60, 40);
+    page->paddingLeft = 2, page->paddingTop = 3, page->paddingRight = 4, page->paddingBottom = 5;
+    UIFont* font = Font("Digits");
+    BMGlyph* wide = font->mFont->GetGlyph(48, true);
+    wide->x = 0, wide->y = 0, wide->width = 66, wide->height = 48;
+    font->set_atlas(atlas);
+    font->set_spriteName(Text("page"));
+    ASSERT_EQ(font->get_sprite(), page);
+    const OrmelEngine::Rect uv = font->get_uvRect();
+    EXPECT_FLOAT_EQ(uv.m_XMin, 0.19140625f);
+    EXPECT_FLOAT_EQ(uv.m_YMin, 0.62890625f);
+    EXPECT_FLOAT_EQ(uv.m_Width, 0.12890625f);
+    EXPECT_FLOAT_EQ(uv.m_Height, 0.1875f);
+    // (98, 47, 66, 48) in pixels: the glyphs are trimmed to (2, 3, 62, 43) of it.
+    ExpectGlyph(wide, 2, 3, 60, 40, 2, 3);
+}
+
+TEST_F(Fonts, AMissingPageSpriteFallsBackToTheFontsNameThenIsForgotten)
+{
+    UIAtlas* atlas = Atlas(256, 256);
+    UISpriteData* named = Sprite(atlas, "Title", 0, 0, 32, 32);
+    UIFont* font = Font("Title");
+    font->set_atlas(atlas);
+    font->set_spriteName(Text("missing"));
+    EXPECT_EQ(font->get_sprite(), named) << "the font's own name";
+
+    UIFont* lost = Font("Nowhere");
+    lost->set_atlas(atlas);
+    lost->set_spriteName(Text("missing"));
+    EXPECT_EQ(lost->get_sprite(), nullptr);
+    EXPECT_EQ(lost->get_spriteName(), nullptr);
+    const OrmelEngine::Rect uv = lost->get_uvRect();
+    EXPECT_EQ(uv.m_XMin, 0.0f);
+    EXPECT_EQ(uv.m_YMin, 0.0f);
+    EXPECT_EQ(uv.m_Width, 1.0f);
+    EXPECT_EQ(uv.m_Height, 1.0f);
+}
+
+TEST_F(Fonts, SymbolsMatchInListOrderByExactCodeUnits)
+{
+    UIAtlas* atlas = Atlas(128, 128);
+    Sprite(atlas, "colon", 0, 0, 8, 8);
+    Sprite(atlas, "smile", 8, 0, 8, 8);
+    brevix::String* text = Text("a:)b");
+    struct Case
+    {
+        const char* first;
+        const char* firstSprite;
+        const char* second;
+        const char* secondSprite;
+        const char* matched;
+    };
+    for (const Case& c : {Case{":", "colon", ":)", "smile", ":"}, Case{":)", "smile", ":", "colon", ":)"}})
+    {
+        UIFont* font = Font("Symbols");
+        font->set_atlas(atlas);
+        font->AddSymbol(Text(c.first), Text(c.firstSprite));
+        font->AddSymbol(Text(c.second), Text(c.secondSprite));
+        BMSymbol* found = font->MatchSymbol(text, 1, text->length);
+        ASSERT_NE(found, nullptr) << c.first;
+        EXPECT_EQ(Utf8(found->sequence), c.matched);
+        EXPECT_EQ(found->get_advance(), 8);
+        EXPECT_EQ(font->MatchSymbol(text, 0, text->length), nullptr);
+        EXPECT_EQ(font->MatchSymbol(text, 3, text->length), nullptr) << "past the symbols";
+    }
+
+    UIFont* font = Font("Letters");
+    font->set_atlas(atlas);
+    font->AddSymbol(Text("ok"), Text("smile"));
+    EXPECT_EQ(font->MatchSymbol(Text("OK"), 0, 2), nullptr) << "case matters";
+    EXPECT_NE(font->MatchSymbol(Text("ok"), 0, 2), nullptr);
+    EXPECT_EQ(font->MatchSymbol(Text("ok"), 1, 2), nullptr) << "longer than what is left";
+    // A sprite the atlas lacks never matches, nor a symbol without a sequence.
+    font->AddSymbol(Text("zz"), Text("absent"));
+    EXPECT_EQ(font->MatchSymbol(Text("zz"), 0, 2), nullptr);
+    font->get_symbols()->Add(BMSymbol::Create());
+    EXPECT_EQ(font->MatchSymbol(Text("q"), 0, 1), nullptr);
+
+    // A renamed symbol is matched by its new sequence's length.
+    font->RenameSymbol(Text("ok"), Text("o"));
+    EXPECT_NE(font->MatchSymbol(Text("o"), 0, 1), nullptr);
+    EXPECT_TRUE(font->UsesSprite(Text("smile")));
+    font->RemoveSymbol(Text("o"));
+    EXPECT_FALSE(font->UsesSprite(Text("smile")));
+}
+
+TEST_F(Fonts, DynamicFontsOfOneFirstNameAreRelatedAndAReplacementTakesOver)
+{
+    AddKitShaders();
+    UIFont* a = Font("A");
+    UIFont* b = Font("B");
+    a->set_dynamicFont(DynamicFont("Arial"));
+    b->set_dynamicFont(DynamicFont("Arial"));
+    EXPECT_TRUE(UIFont::CheckIfRelated(a, b));
+    UIFont* c = Font("C");
+    c->set_dynamicFont(DynamicFont("Serif"));
+    EXPECT_FALSE(UIFont::CheckIfRelated(a, c));
+    EXPECT_FALSE(UIFont::CheckIfRelated(a, nullptr));
+    EXPECT_EQ(a->get_defaultSize(), 16);
+
+    UIFont* bitmap = Font("Bitmap");
+    bitmap->mFont->set_charSize(32);
+    EXPECT_EQ(bitmap->get_defaultSize(), 32);
+    bitmap->set_material(MakeMaterial("Unlit/Transparent Colored"));
+    bitmap->set_replacement(a);
+    EXPECT_EQ(bitmap->mFont, nullptr);
+    EXPECT_EQ(bitmap->mMat, nullptr);
+    EXPECT_EQ(bitmap->mDynamicFont, nullptr);
+    EXPECT_TRUE(bitmap->get_isDynamic()) << "answered by the replacement";
+    EXPECT_EQ(bitmap->get_defaultSize(), 16);
+    EXPECT_TRUE(UIFont::CheckIfRelated(bitmap, a));
+}
+
+TEST_F(Fonts, ReplacementLoopsAreRefusedAndStoredOnesWalkedABoundedWay)
+{
+    UIFont* a = Font("A");
+    UIFont* b = Font("B");
+    UIFont* c = Font("C");
+    a->set_replacement(b);
+    b->set_replacement(a);
+    EXPECT_EQ(a->get_replacement(), nullptr) << "the two-font rule clears the back reference";
+    EXPECT_EQ(b->get_replacement(), a);
+    a->set_replacement(nullptr);
+    b->set_replacement(nullptr);
+
+    a->set_replacement(b);
+    b->set_replacement(c);
+    LogRecorder log;
+    c->set_replacement(a);
+    EXPECT_EQ(c->get_replacement(), nullptr);
+    EXPECT_EQ(log.CountContaining("its replacements lead back to it"), 1) << log.Texts();
+
+    // A loop already stored is walked no further than the bound.
+    c->mReplacement = a;
+    log.Clear();
+    EXPECT_NE(a->End(), nullptr);
+    EXPECT_EQ(log.CountContaining("loops"), 1) << log.Texts();
+    a->MarkAsChanged();
+    c->mReplacement = nullptr;
+}
+} // namespace uikittest

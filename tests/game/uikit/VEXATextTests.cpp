@@ -1,0 +1,195 @@
+// The text engine's settings and glyphs: the derived values of the defaults, of a density and of
+// spacing and scale; a bitmap glyph's quad, page corners and kerned advance at two scales; the
+// markup codes' effects on the colour stack, the styles and the alpha; stripping and encoding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/uikit/VEXAText.h"
+#include "game/uikit/VEXATools.h"
+#include "tests/game/uikit/UIKitTestSupport.h"
+
+namespace uikittest
+{
+namespace vexatexttest
+{
+using Game::VEXAText;
+using OrmelEngine::Color;
+
+class TextEngine : public UIKitTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitTest::SetUp();
+        brevix::RunClassInit(VEXAText::StaticClass());
+        VEXAText::cctor();
+    }
+    void TearDown() override
+    {
+        VEXAText::cctor();
+        UIKitTest::TearDown();
+    }
+};
+
+void ExpectColor(Color c, float r, float g, float b, float a)
+{
+    EXPECT_NEAR(c.r, r, 1e-3f);
+    EXPECT_NEAR(c.g, g, 1e-3f);
+    EXPECT_NEAR(c.b, b, 1e-3f);
+    EXPECT_NEAR(c.a, a, 1e-3f);
+}
+} // namespace vexatexttest
+
+using namespace vexatexttest;
+
+TEST_F(TextEngine, TheDerivedValuesFollowSizeDensitySpacingAndScale)
+{
+    VEXAText::Update();
+    EXPECT_EQ(VEXAText::finalSize, 16);
+    EXPECT_EQ(VEXAText::finalSpacingX, 0.0f);
+    EXPECT_EQ(VEXAText::finalLineHeight, 16.0f);
+    EXPECT_FALSE(VEXAText::useSymbols);
+    EXPECT_EQ(VEXAText::GetGlyph('a', 0), nullptr) << "no font";
+    EXPECT_EQ(VEXAText::GetGlyphWidth('a', 0), 0.0f);
+
+    VEXAText::fontSize = 15;
+    VEXAText::pixelDensity = 2.0f;
+    VEXAText::Update();
+    EXPECT_EQ(VEXAText::finalSize, 8) << "7.5 rounds away from zero";
+
+    VEXAText::fontSize = 20;
+    VEXAText::pixelDensity = 1.0f;
+    VEXAText::spacingY = 4.0f;
+    VEXAText::spacingX = 3.0f;
+    VEXAText::fontScale = 0.5f;
+    VEXAText::Update();
+    EXPECT_EQ(VEXAText::finalLineHeight, 12.0f);
+    EXPECT_EQ(VEXAText::finalSpacingX, 1.5f);
+}
+
+TEST_F(TextEngine, ABitmapGlyphIsPlacedFromItsOffsetsWithItsKerningAndScaled)
+{
+    auto* font = MakeObject("Bitmap")->AddComponent<Game::UIFont>();
+    Game::BMGlyph* g = font->mFont->GetGlyph('B', true);
+    g->offsetX = 1, g->offsetY = 2, g->width = 10, g->height = 12, g->x = 5, g->y = 7, g->advance = 11;
+    g->SetKerning('A', -2);
+    VEXAText::bitmapFont = font;
+    for (float scale : {1.0f, 2.0f})
+    {
+        VEXAText::fontScale = scale;
+        VEXAText::Update();
+        Game::GlyphInfo* info = VEXAText::GetGlyph('B', 'A');
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->v0.x, -1.0f * scale);
+        EXPECT_EQ(info->v0.y, -14.0f * scale);
+        EXPECT_EQ(info->v1.x, 9.0f * scale);
+        EXPECT_EQ(info->v1.y, -2.0f * scale);
+        EXPECT_EQ(info->u0.x, 5.0f) << "page pixels, not scaled";
+        EXPECT_EQ(info->u0.y, 19.0f);
+        EXPECT_EQ(info->u1.x, 15.0f);
+        EXPECT_EQ(info->u1.y, 7.0f);
+        EXPECT_EQ(info->advance, 9.0f * scale);
+        EXPECT_EQ(VEXAText::GetGlyphWidth('B', 'A'), 9.0f * scale);
+        EXPECT_EQ(VEXAText::GetGlyphWidth('B', 0), 11.0f * scale);
+    }
+    EXPECT_EQ(VEXAText::GetGlyph('C', 0), nullptr);
+    EXPECT_EQ(font->mFont->GetGlyph('C'), nullptr) << "a look-up makes no glyph";
+}
+
+TEST_F(TextEngine, MarkupCodesChangeTheStackTheStylesAndTheAlpha)
+{
+    auto* colors = Game::BetterList<Color>::Create();
+    int32_t sub = 0;
+    bool bold = false, italic = false, underline = false, strike = false;
+    auto parse = [&](const char* text, bool premultiply = false) {
+        int32_t index = 0;
+        const bool code = VEXAText::ParseSymbol(Text(text), index, colors, premultiply, sub, bold, italic, underline,
+                                                strike);
+        return code ? index : -1;
+    };
+
+    colors->Add(Color{1, 1, 1, 1});
+    EXPECT_EQ(parse("[-]"), 3);
+    EXPECT_EQ(colors->size, 1) << "the first colour stays";
+    EXPECT_EQ(parse("[b]"), 3);
+    EXPECT_TRUE(bold);
+    EXPECT_EQ(parse("[B]"), -1) << "names are case-sensitive";
+    EXPECT_EQ(parse("[/b]"), 4);
+    EXPECT_FALSE(bold);
+    EXPECT_EQ(parse("[/x]"), 4) << "an alpha code";
+    EXPECT_EQ(VEXAText::mAlpha, 1.0f);
+    EXPECT_EQ(parse("[80]"), 4);
+    EXPECT_NEAR(VEXAText::mAlpha, 0.502f, 1e-3f);
+    EXPECT_EQ(parse("[sub]"), 5);
+    EXPECT_EQ(sub, 1);
+    EXPECT_EQ(parse("[sup]"), 5);
+    EXPECT_EQ(sub, 2);
+    EXPECT_EQ(parse("[/sub]"), 6);
+    EXPECT_EQ(sub, 0);
+    EXPECT_EQ(parse("[/url]"), 6);
+    EXPECT_EQ(parse("[url=abc]xyz"), 9);
+    EXPECT_EQ(parse("[url=abc"), 8) << "to the end of the text";
+
+    colors->Clear();
+    colors->Add(Color{1, 1, 1, 0.5f});
+    EXPECT_EQ(parse("[ff0000]"), 8);
+    ASSERT_EQ(colors->size, 2);
+    ExpectColor(colors->get_Item(1), 1, 0, 0, 0.5f);
+    EXPECT_EQ(parse("[ff0000]", true), 8);
+    ExpectColor(colors->get_Item(2), 0.5f, 0, 0, 0.25f);
+    EXPECT_EQ(parse("[FF0000]"), 8);
+    EXPECT_EQ(parse("[fg0000]"), -1);
+    EXPECT_EQ(colors->size, 4) << "a refused code adds nothing";
+    EXPECT_EQ(parse("[ff000080]"), 10);
+    ExpectColor(colors->get_Item(4), 1, 0, 0, 0.502f);
+    // Too short, or not at a bracket.
+    for (const char* text : {"", "[", "[b", "x[b]", "[url=", "[ff00]0", "[ff00000]"})
+        EXPECT_EQ(parse(text), -1) << text;
+}
+
+TEST_F(TextEngine, StrippingRemovesCodesAndEncodingWritesUpperCaseDigits)
+{
+    EXPECT_EQ(Utf8(VEXAText::StripSymbols(Text("[ff0000]Red[-] [b]bold[/b]"))), "Red bold");
+    EXPECT_EQ(Utf8(VEXAText::StripSymbols(Text("[notacode]"))), "[notacode]");
+    EXPECT_EQ(Utf8(VEXAText::StripSymbols(Text("[b][i]x[/i]"))), "x") << "the next code moves into place";
+    EXPECT_EQ(VEXAText::StripSymbols(nullptr), nullptr);
+    EXPECT_EQ(Utf8(VEXAText::EncodeColor24(Color{1, 0.5f, 0, 1})), "FF8000");
+    EXPECT_EQ(Utf8(VEXAText::EncodeAlpha(0.5f)), "80");
+    EXPECT_EQ(Utf8(VEXAText::EncodeAlpha(2.0f)), "FF");
+    EXPECT_EQ(Utf8(VEXAText::EncodeColor32(Color{1, 1, 1, 1})), "FFFFFFFF");
+    // The tools' old names answer the same.
+    EXPECT_EQ(Utf8(Game::VEXATools::StripSymbols(Text("[b]x"))), "x");
+    EXPECT_EQ(Utf8(Game::VEXATools::EncodeColor(Color{1, 0.5f, 0, 1})), "FF8000");
+    ExpectColor(Game::VEXATools::ParseColor(Text("00ff80"), 0), 0, 1, 0.502f, 1);
+    // Digits past the text read as any other non-digit.
+    ExpectColor(VEXAText::ParseColor24(Text("ff"), 0), 1, 1, 1, 1);
+}
+TEST_F(TextEngine, PrintedSizesWrapAtTheWidthAndTheOffsetToFitKeepsTheEndOfALine)
+{
+    auto* font = MakeObject("Even")->AddComponent<Game::UIFont>();
+    for (char16_t c : std::u16string(u"abcdef "))
+        font->mFont->GetGlyph(c, true)->advance = 10;
+    VEXAText::bitmapFont = font;
+    VEXAText::rectWidth = 35;
+    VEXAText::Update();
+    struct Case
+    {
+        const char* text;
+        float width, height;
+    };
+    for (const Case& c : {Case{"", 0, 0}, Case{"abc", 30, 16}, Case{"abcd", 30, 32}, Case{"ab\nabc", 30, 32},
+                          Case{"a\tb", 20, 16}, Case{"ax", 10, 16}})
+    {
+        const OrmelEngine::Vector2 size = VEXAText::CalculatePrintedSize(Text(c.text));
+        EXPECT_EQ(size.x, c.width) << c.text;
+        EXPECT_EQ(size.y, c.height) << c.text;
+    }
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abcdef")), 3);
+    EXPECT_EQ(Utf8(VEXAText::GetEndOfLineThatFits(Text("abcdef"))), "def");
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abc")), 0);
+    EXPECT_EQ(VEXAText::mSizes->size, 0) << "the width list is left empty";
+    VEXAText::rectWidth = 0;
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abcdef")), 0);
+}
+} // namespace uikittest
