@@ -118,7 +118,7 @@ ParticleSystem* ParticleSystem::GetListed(size_t index)
 void* ParticleSystem::UpdateJob(void* system)
 {
     ParticleSystem& self = *static_cast<ParticleSystem*>(system);
-    self.UpdateParticles(false, self.m_State.rayBudget, self.m_UpdateDeltaTime);
+    self.UpdateParticles(false, false, self.m_State.rayBudget, self.m_UpdateDeltaTime);
     return nullptr;
 }
 

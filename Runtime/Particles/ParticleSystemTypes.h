@@ -56,6 +56,14 @@ struct ProceduralEmit
     uint64_t spreadCount;
 };
 
+// A collision plane prepared for one update: the points x with Dot(normal, x) + distance = 0,
+// in the system's simulation space, the normal of unit length.
+struct ParticleCollisionPlane
+{
+    Vector3f normal;
+    float distance;
+};
+
 // A wind zone as the external-forces module reads it in an update.
 struct ParticleWindZone
 {
@@ -105,6 +113,8 @@ struct ParticleSystemRunState
     float time = 0.0f;
     dynamic_array<SubEmitterEvent> subEmitReplays;
     dynamic_array<ProceduralEmit> proceduralEmits;
+    // The collision planes of the update (plane collision).
+    dynamic_array<ParticleCollisionPlane> preparedPlanes;
     // The wind zones of the update (external forces).
     dynamic_array<ParticleWindZone> windZones;
     ParticleEmissionState emissionState;
