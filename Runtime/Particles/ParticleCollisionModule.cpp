@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Misc/IRaycast.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -51,15 +50,21 @@ Vector3f NormalizeOrZero(const Vector3f& v)
     return length > 0.0f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-int32_t CellOf(float value)
+// A surface as the cache keeps it: the normal's three floats and the distance.
+CollisionCacheRecord ToCacheRecord(const Vector3f& normal, float distance)
 {
-    const float cell = std::floor(value);
-    // Far outside the world (or no number): all such rays share the outermost cells.
-    if (!(cell > -2147483520.0f))
-        return INT32_MIN;
-    if (!(cell < 2147483520.0f))
-        return INT32_MAX;
-    return (int32_t)cell;
+    CollisionCacheRecord record;
+    const float values[4] = {normal.x, normal.y, normal.z, distance};
+    std::memcpy(record.words, values, sizeof(values));
+    return record;
+}
+
+void FromCacheRecord(const CollisionCacheRecord& record, Vector3f& normal, float& distance)
+{
+    float values[4];
+    std::memcpy(values, record.words, sizeof(values));
+    normal = Vector3f(values[0], values[1], values[2]);
+    distance = values[3];
 }
 
 void PresetHit(Hit& hit, bool exact)
@@ -71,27 +76,6 @@ void PresetHit(Hit& hit, bool exact)
     hit.receiverInstanceID = -1;
 }
 } // namespace particle_collision
-
-uint64_t ParticleCollisionCache::Key(const Vector3f& origin, const Vector3f& direction, float voxelSize)
-{
-    const int32_t cells[3] = {particle_collision::CellOf(origin.x / voxelSize),
-                              particle_collision::CellOf(origin.y / (voxelSize * 4.0f)),
-                              particle_collision::CellOf(origin.z / voxelSize)};
-    unsigned char bytes[12];
-    for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = (unsigned char)(((uint32_t)cells[i] >> (8 * b)) & 0xFFu);
-    const uint64_t hash = MurmurHash64A(bytes, sizeof(bytes), 0xDEADBEEF186726FEull);
-    const float ax = std::fabs(direction.x), ay = std::fabs(direction.y), az = std::fabs(direction.z);
-    uint64_t code;
-    if (ay <= ax && az <= ax)
-        code = direction.x > 0.0f ? 0 : 1;
-    else if (ay >= az)
-        code = direction.y > 0.0f ? 2 : 3;
-    else
-        code = direction.z > 0.0f ? 4 : 5;
-    return hash ^ code;
-}
 
 void CollisionModule::PreparePlanes(const ParticleSystemMainSettings& settings, ParticleSystemRunState& state) const
 {
@@ -135,7 +119,7 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
     const float minSq = minKillSpeed * minKillSpeed;
     const float radius = particleRadius;
     const float kd = 1.0f - dampen;
-    ParticleCollisionCache* cache = quality > 0 ? &m_Cache : nullptr;
+    CollisionCache* cache = quality > 0 ? &m_Cache : nullptr;
     const uint64_t budget = state.rayBudget;
     size_t start = first;
     if (state.traceCursor < count)
@@ -209,9 +193,8 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
             if (cache != nullptr)
             {
                 const IRaycast::BatchedRaycast& ray = rays[(size_t)result.index];
-                ParticleCollisionCache::Entry entry = {normal, hit.distance, hit.colliderInstanceID,
-                                                       hit.receiverInstanceID};
-                cache->Insert(ParticleCollisionCache::Key(ray.start, ray.end - ray.start, voxelSize), entry);
+                cache->Store(ray.start, ray.end - ray.start, ToCacheRecord(normal, hit.distance),
+                             hit.colliderInstanceID, hit.receiverInstanceID, voxelSize);
             }
         }
         counts.traced = rays.size();
@@ -227,15 +210,10 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
                     s = TransformPoint(localToWorld, s);
                     p = TransformPoint(localToWorld, p);
                 }
-                if (cache != nullptr)
-                    if (const ParticleCollisionCache::Entry* entry =
-                            cache->Find(ParticleCollisionCache::Key(s, p - s, voxelSize)))
-                    {
-                        hits[i].normal = entry->normal;
-                        hits[i].distance = entry->distance;
-                        hits[i].colliderInstanceID = entry->colliderInstanceID;
-                        hits[i].receiverInstanceID = entry->receiverInstanceID;
-                    }
+                CollisionCacheRecord record;
+                if (cache != nullptr && cache->Find(s, p - s, record, hits[i].colliderInstanceID,
+                                                    hits[i].receiverInstanceID, voxelSize))
+                    FromCacheRecord(record, hits[i].normal, hits[i].distance);
                 ++counts.lookedUp;
             }
         };

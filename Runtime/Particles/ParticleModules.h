@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -21,6 +20,7 @@
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Particles/ParticleCurves.h"
+#include "Runtime/Physics/CollisionCache.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 #include "Runtime/Particles/ParticleSystemTypes.h"
 
@@ -494,34 +494,6 @@ public:
     float dampen;
 };
 
-// The surfaces world collision found, by the cell of a ray's start and the main axis of its
-// direction: the particles a frame's budget does not trace collide with what an earlier ray
-// from their cell in their direction met. Entries are overwritten, never evicted.
-class ParticleCollisionCache
-{
-public:
-    struct Entry
-    {
-        Vector3f normal;
-        float distance;
-        int32_t colliderInstanceID;
-        int32_t receiverInstanceID;
-    };
-    // The key of a ray from origin along direction (world space) in cells of voxelSize (x and
-    // z; 4 x voxelSize in y).
-    static uint64_t Key(const Vector3f& origin, const Vector3f& direction, float voxelSize);
-    void Insert(uint64_t key, const Entry& entry) { m_Entries[key] = entry; }
-    const Entry* Find(uint64_t key) const
-    {
-        auto found = m_Entries.find(key);
-        return found != m_Entries.end() ? &found->second : nullptr;
-    }
-    size_t Size() const { return m_Entries.size(); }
-
-private:
-    std::unordered_map<uint64_t, Entry> m_Entries;
-};
-
 class ParticleSystem;
 
 class CollisionModule : public ParticleSystemModule
@@ -555,7 +527,10 @@ public:
     // cache), then the response, the collision sub-emitters, the events and the kills.
     DetectionCounts Update(ParticleSystem& system, ParticleSystemRunState& state, ParticleBuffer& particles,
                            size_t first, float dt);
-    ParticleCollisionCache& GetCache() { return m_Cache; }
+    // The surfaces world collision found, by the cell of a ray's start and the main axis of its
+    // direction (cells of "voxelSize", four times as tall): the particles a frame's budget does
+    // not trace collide with what an earlier ray from their cell in their direction met.
+    CollisionCache& GetCache() { return m_Cache; }
 
     static const char* GetTypeString() { return "CollisionModule"; }
     template <class TransferFunction>
@@ -592,7 +567,7 @@ public:
     bool collisionMessages;
 
 private:
-    ParticleCollisionCache m_Cache;
+    CollisionCache m_Cache;
 };
 
 class SubModule : public ParticleSystemModule
