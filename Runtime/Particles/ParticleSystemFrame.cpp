@@ -331,11 +331,12 @@ size_t ParticleSystem::BuildSubEmitterLists()
             record.startLifetime = child->m_InitialModule.startLifetime.GetScalar();
             record.startDelay = child->m_Settings.startDelay;
             record.duration = child->m_Settings.looping ? 3.4028235e38f : child->m_Settings.lengthInSec;
-            // Its parent's particles emit it: it neither emits by itself nor takes the closed form.
-            child->m_State.emissionHalted = true;
-            child->m_State.closedFormBlocked = true;
-            child->m_State.drivenBySubEmitter = true;
         }
+        // Its parent's particles emit it, whatever the occasion: it neither emits by itself nor
+        // takes the closed form.
+        child->m_State.emissionHalted = true;
+        child->m_State.closedFormBlocked = true;
+        child->m_State.drivenBySubEmitter = true;
         m_SubEmitterLists[kind].push_back(record);
         ++total;
     }

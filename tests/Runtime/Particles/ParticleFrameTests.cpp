@@ -142,11 +142,12 @@ TEST_F(ParticleFrameTest, TheReplayRoomIsTheEstimateTimesTheRecordsAtMost1024)
     ASSERT_EQ(parent->GetSubEmitterRecords(SubModule::kDeath).size(), 1u);
     EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kCollision).size(), 0u);
     EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth)[0].system, birth);
-    // A looping child's duration is without end; a birth sub-emitter does not emit by itself.
+    // A looping child's duration is without end; no sub-emitter, of any kind, emits by itself.
     EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth)[0].duration, 3.4028235e38f);
     EXPECT_TRUE(birth->IsEmissionHalted());
     EXPECT_TRUE(birth->GetRunState().drivenBySubEmitter);
-    EXPECT_FALSE(death->GetRunState().drivenBySubEmitter);
+    EXPECT_TRUE(death->IsEmissionHalted());
+    EXPECT_TRUE(death->GetRunState().drivenBySubEmitter);
     ParticleSystem::EndUpdateAll();
     EXPECT_EQ(parent->GetSubEmitReplayCapacity(), 0u);
     EXPECT_TRUE(parent->GetSubEmitterRecords(SubModule::kBirth).empty());
