@@ -56,14 +56,6 @@ protected:
         system->GetParticles().Resize(count);
         return system;
     }
-
-    static void SetRayBudget(int32_t budget)
-    {
-        if (GetQualitySettingsPtr() == nullptr)
-            SetManagerInContext(kQualitySettingsSlot, CreateGameManagerFromCode(kClassQualitySettings));
-        QualitySettings& quality = GetQualitySettings();
-        quality.GetLevels()[(size_t)quality.GetCurrentIndex()].particleRaycastBudget = budget;
-    }
 };
 
 TEST_F(ParticleFrameTest, AFrameTooShortPreparesNothingAndSubmitsNoJob)
