@@ -30,20 +30,6 @@ struct Hit
     int32_t receiverInstanceID;
 };
 
-Vector3f TransformPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    return Vector3f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3),
-                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
-                    m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3));
-}
-
-Vector3f TransformDirection(const Matrix4x4f& m, const Vector3f& v)
-{
-    return Vector3f(m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z,
-                    m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z,
-                    m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z);
-}
-
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -89,8 +75,8 @@ void CollisionModule::PreparePlanes(const ParticleSystemMainSettings& settings, 
         Vector3f point = transform->GetWorldPosition();
         if (settings.moveWithTransform)
         {
-            normal = particle_collision::TransformDirection(state.worldToLocal, normal);
-            point = particle_collision::TransformPoint(state.worldToLocal, point);
+            normal = ParticleTransformDirection(state.worldToLocal, normal);
+            point = ParticleTransformPoint(state.worldToLocal, point);
         }
         const float length = Magnitude(normal);
         if (!(length > 1e-6f))
@@ -163,8 +149,8 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
             PresetHit(hits[i], cache == nullptr);
             if (localSpace)
             {
-                s = TransformPoint(localToWorld, s);
-                e = TransformPoint(localToWorld, e);
+                s = ParticleTransformPoint(localToWorld, s);
+                e = ParticleTransformPoint(localToWorld, e);
             }
             rays[i - windowStart].start = s;
             rays[i - windowStart].end = e;
@@ -182,8 +168,8 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
             Vector3f normal = result.hit.normal;
             if (localSpace)
             {
-                point = TransformPoint(worldToLocal, point);
-                normal = TransformDirection(worldToLocal, normal);
+                point = ParticleTransformPoint(worldToLocal, point);
+                normal = ParticleTransformDirection(worldToLocal, normal);
             }
             Hit& hit = hits[windowStart + (size_t)result.index];
             hit.normal = normal;
@@ -207,8 +193,8 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
                 Vector3f p = position[i];
                 if (localSpace)
                 {
-                    s = TransformPoint(localToWorld, s);
-                    p = TransformPoint(localToWorld, p);
+                    s = ParticleTransformPoint(localToWorld, s);
+                    p = ParticleTransformPoint(localToWorld, p);
                 }
                 CollisionCacheRecord record;
                 if (cache != nullptr && cache->Find(s, p - s, record, hits[i].colliderInstanceID,
@@ -292,9 +278,9 @@ CollisionModule::DetectionCounts CollisionModule::Update(ParticleSystem& system,
         if (recordEvents && hit.colliderInstanceID != 0)
         {
             ParticleCollisionEvent event;
-            event.intersection = localSpace ? TransformPoint(localToWorld, c) : c;
-            event.normal = localSpace ? TransformDirection(localToWorld, n) : n;
-            event.velocity = localSpace ? TransformDirection(localToWorld, v) : v;
+            event.intersection = localSpace ? ParticleTransformPoint(localToWorld, c) : c;
+            event.normal = localSpace ? ParticleTransformDirection(localToWorld, n) : n;
+            event.velocity = localSpace ? ParticleTransformDirection(localToWorld, v) : v;
             event.colliderInstanceID = hit.colliderInstanceID;
             event.receiverInstanceID = hit.receiverInstanceID;
             events.Add(event);

@@ -13,20 +13,6 @@
 
 namespace particle_sub_emitters
 {
-Vector3f TransformPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    return Vector3f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3),
-                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
-                    m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3));
-}
-
-Vector3f TransformDirection(const Matrix4x4f& m, const Vector3f& v)
-{
-    return Vector3f(m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z,
-                    m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z,
-                    m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z);
-}
-
 // The child's emitter turned to look along the parent particle's motion, at p.
 Matrix4x4f EmissionFrame(const Vector3f& p, const Vector3f& v)
 {
@@ -118,8 +104,8 @@ int ParticleSystem::EmitAtParticle(ParticleEmissionState& carry, const SubEmitte
     Vector3f velocity = buffer.velocity[particle] + buffer.animatedVelocity[particle];
     if (m_Settings.moveWithTransform)
     {
-        position = particle_sub_emitters::TransformPoint(m_State.localToWorld, position);
-        velocity = particle_sub_emitters::TransformDirection(m_State.localToWorld, velocity);
+        position = ParticleTransformPoint(m_State.localToWorld, position);
+        velocity = ParticleTransformDirection(m_State.localToWorld, velocity);
     }
     // The record is the parent's own copy; its carry is the particle's.
     EmissionModule& emission = record.emission;
@@ -160,7 +146,7 @@ void ParticleSystem::EmitFromEvent(const SubEmitterEvent& event, bool toStaging)
         Matrix4x4f local;
         MultiplyAffineMatrices(m_State.worldToLocal, matrix, local);
         matrix = local;
-        velocity = particle_sub_emitters::TransformDirection(m_State.worldToLocal, velocity);
+        velocity = ParticleTransformDirection(m_State.worldToLocal, velocity);
     }
     float time = event.time;
     if (m_Settings.looping)

@@ -220,6 +220,16 @@ protected:
         return system;
     }
 
+    // Every ray meets the floor y = 0 of a collider 7.
+    void AnswerWithFloor()
+    {
+        m_Raycast.answers = true;
+        m_Raycast.surface.point = Vector3f(0, 0, 0);
+        m_Raycast.surface.normal = Vector3f(0, 1, 0);
+        m_Raycast.surface.colliderInstanceID = 7;
+        m_Raycast.surface.rigidbodyInstanceID = 7;
+    }
+
     RecordingRaycast m_Raycast;
     IRaycast* m_Previous = nullptr;
 };
@@ -252,11 +262,7 @@ TEST_F(ParticleWorldStandInTest, ACachedSurfaceStopsOnlyParticlesCrossingItWithi
 {
     // The floor y = 0 answers the one traced ray; the others of the same cell and direction
     // (cells 0.5 wide, 2 tall; moving mainly along -x) take it from the cache.
-    m_Raycast.answers = true;
-    m_Raycast.surface.point = Vector3f(0, 0, 0);
-    m_Raycast.surface.normal = Vector3f(0, 1, 0);
-    m_Raycast.surface.colliderInstanceID = 7;
-    m_Raycast.surface.rigidbodyInstanceID = 7;
+    AnswerWithFloor();
     ParticleSystem* system = MakeWorld(1);
     system->Emit(4);
     struct Start
@@ -288,11 +294,7 @@ TEST_F(ParticleWorldStandInTest, ACachedSurfaceStopsOnlyParticlesCrossingItWithi
 
 TEST_F(ParticleWorldStandInTest, AnExactHitAlongTheSurfaceLeavesTheParticleAsItIs)
 {
-    m_Raycast.answers = true;
-    m_Raycast.surface.point = Vector3f(0, 0, 0);
-    m_Raycast.surface.normal = Vector3f(0, 1, 0);
-    m_Raycast.surface.colliderInstanceID = 7;
-    m_Raycast.surface.rigidbodyInstanceID = 7;
+    AnswerWithFloor();
     ParticleSystem* system = MakeWorld(0);
     system->Emit(1);
     system->GetParticles().position[0] = Vector3f(0, 0, 0);
