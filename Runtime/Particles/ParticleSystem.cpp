@@ -52,12 +52,10 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
-    // A job must not run on a system that is gone.
-    if (m_ListIndex >= 0)
-    {
-        SyncJobs();
-        Unlist();
-    }
+    // A job must not run on a system that is gone, nor a parent's recorded sub-emitter births
+    // reach it after it went: the frame's jobs are finished first, whether it is listed or not.
+    SyncJobs();
+    Unlist();
 }
 
 template <class TransferFunction>

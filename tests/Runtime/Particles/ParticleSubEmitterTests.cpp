@@ -226,3 +226,26 @@ TEST_F(ParticleSubEmitterTest, AChainLeadingBackEndsWithEachSystemVisitedOnce)
     EXPECT_FLOAT_EQ(a->LongestSubEmitterLifetime(2.0f), 5.0f);
     EXPECT_FLOAT_EQ(b->LongestSubEmitterLifetime(3.0f), 5.0f);
 }
+
+TEST_F(ParticleSubEmitterTest, AChildDestroyedDuringTheJobsGetsItsBirthsBeforeItGoes)
+{
+    ParticleSystem* parent = MakeQuiet("Parent");
+    parent->GetInitialModule().startLifetime.scalar = 0.01f;
+    parent->Emit(3);
+    // Stopped: not listed, so only its parent's records know it.
+    ParticleSystem* child = Make("Child");
+    child->Stop();
+    child->GetEmissionModule().m_BurstCount = 1;
+    child->GetEmissionModule().burstTimes[0] = 0.0f;
+    child->GetEmissionModule().burstCounts[0] = 2;
+    ASSERT_EQ(child->GetListIndex(), -1);
+    SetSlot(*parent, 4, child);
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ASSERT_EQ(parent->GetSubEmitReplays().size(), 3u);
+    // A script in LateUpdate destroys the child: the replays are played before it goes, never
+    // after.
+    DestroyObjectHighLevel(child->GetGameObject());
+    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
+    EXPECT_TRUE(parent->GetSubEmitReplays().empty());
+    ParticleSystem::EndUpdateAll();
+}
