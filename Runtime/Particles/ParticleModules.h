@@ -20,6 +20,7 @@
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Particles/ParticleCurves.h"
+#include "Runtime/Physics/CollisionCache.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 #include "Runtime/Particles/ParticleSystemTypes.h"
 
@@ -493,9 +494,18 @@ public:
     float dampen;
 };
 
+class ParticleSystem;
+
 class CollisionModule : public ParticleSystemModule
 {
 public:
+    // What one detection found.
+    struct DetectionCounts
+    {
+        size_t traced = 0;
+        size_t lookedUp = 0;
+        size_t planeHits = 0;
+    };
     static constexpr int kMaxPlanes = 6;
     enum Type : int32_t
     {
@@ -507,6 +517,20 @@ public:
     // "dampen" 0..1, "bounce" 0..2, "energyLossOnCollision" 0..1, "particleRadius" at least
     // 0.01; "type" and "quality" are used as stored.
     void CheckConsistency();
+
+    // The planes of the non-null references in slot order, in the system's simulation space
+    // (main thread, before the update).
+    void PreparePlanes(const ParticleSystemMainSettings& settings, ParticleSystemRunState& state) const;
+    static void FreePlanes(ParticleSystemRunState& state) { state.preparedPlanes.clear(); }
+    // The collision step of the particles [first, count) of system's main buffer after they
+    // moved over dt: detection against the prepared planes or the world (budgeted, with the
+    // cache), then the response, the collision sub-emitters, the events and the kills.
+    DetectionCounts Update(ParticleSystem& system, ParticleSystemRunState& state, ParticleBuffer& particles,
+                           size_t first, float dt);
+    // The surfaces world collision found, by the cell of a ray's start and the main axis of its
+    // direction (cells of "voxelSize", four times as tall): the particles a frame's budget does
+    // not trace collide with what an earlier ray from their cell in their direction met.
+    CollisionCache& GetCache() { return m_Cache; }
 
     static const char* GetTypeString() { return "CollisionModule"; }
     template <class TransferFunction>
@@ -541,6 +565,9 @@ public:
     int32_t quality;
     float voxelSize;
     bool collisionMessages;
+
+private:
+    CollisionCache m_Cache;
 };
 
 class SubModule : public ParticleSystemModule
@@ -567,6 +594,16 @@ public:
         transfer.Transfer(subEmitters[4], "subEmitterDeath");
         transfer.Transfer(subEmitters[5], "subEmitterDeath1");
     }
+
+    // The resolved references of a kind in slot order, nulls skipped; the number written (0 to 2).
+    int GetSubEmitters(int kind, ParticleSystem* out[2]) const;
+    int GetBirthSubEmitters(ParticleSystem* out[2]) const { return GetSubEmitters(kBirth, out); }
+    int GetCollisionSubEmitters(ParticleSystem* out[2]) const { return GetSubEmitters(kCollision, out); }
+    int GetDeathSubEmitters(ParticleSystem* out[2]) const { return GetSubEmitters(kDeath, out); }
+    // All six cleared, then the resolved ones of birth, collision and death; the count.
+    int GetAllSubEmitters(ParticleSystem* out[6]) const;
+    // The resolved references of kind 0, 1 or 2; 0 for any other kind.
+    int CountSubEmitters(int kind) const;
 
     // Birth, birth 1, collision, collision 1, death, death 1.
     PPtr<ParticleSystem> subEmitters[6];

@@ -52,12 +52,10 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
-    // A job must not run on a system that is gone.
-    if (m_ListIndex >= 0)
-    {
-        SyncJobs();
-        Unlist();
-    }
+    // A job must not run on a system that is gone, nor a parent's recorded sub-emitter births
+    // reach it after it went: the frame's jobs are finished first, whether it is listed or not.
+    SyncJobs();
+    Unlist();
 }
 
 template <class TransferFunction>
@@ -197,12 +195,15 @@ void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
     }
     else if (!m_State.windZones.empty())
         m_ExternalForcesModule->Release(m_State);
-    // The collision module prepares here once it acts.
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->PreparePlanes(m_Settings, m_State);
 }
 
 void ParticleSystem::FinishUpdate()
 {
-    // Recorded sub-emitter births reach their systems here once the sub-emitter module emits.
+    if (!m_State.subEmitReplays.empty())
+        ApplySubEmitReplays();
+    CollisionModule::FreePlanes(m_State);
     for (dynamic_array<SubEmitterRecord>& list : m_SubEmitterLists)
         list.clear();
     m_State.subEmitReplays.clear();
@@ -296,16 +297,22 @@ void ParticleSystem::Play(bool allowPrewarm)
     m_State.playing = true;
     if (m_State.restartPending)
     {
-        // The prewarm simulates a whole loop ahead; it comes with the simulation of a span.
-        (void)allowPrewarm;
         if (!m_Settings.prewarm)
             m_State.delayRemaining = m_Settings.startDelay;
+        else if (allowPrewarm)
+            Prewarm();
         m_State.playing = true;
         m_State.time = 0.0f;
         m_State.loopCount = 0;
         m_State.closedFormBlocked = false;
         m_State.accumulatedTime = 0.0f;
         m_State.emissionState = ParticleEmissionState();
+    }
+    // Nobody sees it: it stays cleared until its renderer is seen again.
+    if (m_State.culled && CanUseClosedForm())
+    {
+        Cull();
+        return;
     }
     List();
 }

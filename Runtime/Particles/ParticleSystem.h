@@ -31,7 +31,7 @@
 // the child's start lifetime, start delay and duration (the largest float when it loops).
 struct SubEmitterRecord
 {
-    EmissionModule emission;
+    mutable EmissionModule emission;
     ParticleSystem* system = nullptr;
     float startLifetime = 0.0f;
     float startDelay = 0.0f;
@@ -155,7 +155,42 @@ public:
     size_t GetSubEmitReplayCapacity() const { return m_SubEmitReplayCapacity; }
     // One update over dt seconds of frame time on the calling thread: prepared, simulated and
     // finished in a row. With fixedStep the steps are the time manager's fixed delta time.
-    void Update(float deltaTime, bool fixedStep = false);
+    void Update(float deltaTime, bool fixedStep = false, bool procedural = false);
+
+    // ---- Jumps over time ----------------------------------------------------------------------
+    // t seconds at once in fixed steps on the calling thread (main thread). With restart the
+    // system starts again and simulates at most its longest lifetime chain of the span, in
+    // closed form when it can; the system is left paused with its particles, unlisted.
+    void Simulate(bool restart, float t);
+    // A looping system with "prewarm" starts as if it had run for a while.
+    void Prewarm();
+    // Where a restarted jump of t seconds begins: the loop time and the emission carry set, the
+    // span to simulate in span; false when nothing can be alive or the step is lost in float
+    // precision (then an error is logged).
+    bool ComputeSimulationStart(float t, float& span);
+    // The longest chain of lifetimes through the sub-emitters, starting from x; each system of
+    // the chain counted once.
+    float LongestSubEmitterLifetime(float x);
+    // While the world plays: cleared and unlisted, still playing, until seen again.
+    void Cull();
+    // The renderer became invisible: culled when it may take the closed form.
+    void CullIfInvisible();
+    // The renderer became visible: the time passed is simulated in one jump.
+    void Uncull();
+    bool IsCulled() const { return m_State.culled; }
+
+    // ---- Sub-emitters -------------------------------------------------------------------------
+    // Fires sub-emitter record (kind, subIndex) at particle of buffer over [time, min(duration,
+    // time + step)] of the child's timeline; the carry is updated. At once into the child's
+    // staging buffer outside a threaded update, else recorded for the main thread (dropped
+    // when the replay room is full). The count of the event.
+    int EmitAtParticle(ParticleEmissionState& carry, const SubEmitterRecord& record, int kind, int subIndex,
+                       const ParticleBuffer& buffer, size_t particle, float time, float step, float duration);
+    // The particles an event asks this (receiving) system for, into its staging or main buffer.
+    void EmitFromEvent(const SubEmitterEvent& event, bool toStaging);
+    // The births recorded during the threaded update, played into their systems.
+    void ApplySubEmitReplays();
+    const dynamic_array<SubEmitterEvent>& GetSubEmitReplays() const { return m_State.subEmitReplays; }
     // The step an update of span seconds is cut into: at most 0.03 s, all of equal length.
     static float StepLength(float span);
     static float StepLength(bool fixedStep, float span);
@@ -176,8 +211,17 @@ private:
     // One update over dt: the time in steps of at most 0.03 s (after the start delay), the loop
     // time, the particles stepped and emitted, then the bounds. rayBudget is what the collision
     // module may trace in it.
-    void UpdateParticles(bool fixedStep, uint64_t rayBudget, float deltaTime);
-    void StepLoop(float step);
+    void UpdateParticles(bool fixedStep, bool procedural, uint64_t rayBudget, float deltaTime);
+    void StepLoop(float step, bool procedural);
+    // The sub-emitter births of the particles [first, end) over a step of dt, then (for the
+    // whole buffer from first) the collision step.
+    void UpdateModulesAfterMove(ParticleBuffer& buffer, size_t first, size_t end, float dt);
+    void UpdateSubEmitterBirths(ParticleBuffer& buffer, size_t first, size_t end, float dt);
+    // The closed form: an emission batch kept, and every particle rebuilt from the batches.
+    void RecordEmissionBatch(int rateCount, int totalCount, float time, float step);
+    void RebuildClosedForm();
+    float LongestSubEmitterLifetime(float x, dynamic_array<const ParticleSystem*>& visited);
+    friend class CollisionModule;
     void AdvanceTime(float step);
     void SimulateStep(size_t from, float step);
     // The step of a system whose only stepping module is the initial one, when no particle
@@ -187,7 +231,7 @@ private:
     void UpdateModules(ParticleBuffer& buffer, size_t from, size_t end, float step);
     // Ages the particles [from, count), kills those whose lifetime ran out, moves the rest.
     void Integrate(size_t from, float step);
-    // The last particle takes the place of the killed one.
+    // The death sub-emitters fire at the particle, then the last particle takes its place.
     void KillParticle(ParticleBuffer& buffer, size_t index);
     // totalCount new particles (rateCount of them spread over the step) up to the particle
     // limit, born in the step ending at loop time time; extraSteps steps of the update follow.

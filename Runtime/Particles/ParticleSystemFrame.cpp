@@ -118,7 +118,7 @@ ParticleSystem* ParticleSystem::GetListed(size_t index)
 void* ParticleSystem::UpdateJob(void* system)
 {
     ParticleSystem& self = *static_cast<ParticleSystem*>(system);
-    self.UpdateParticles(false, self.m_State.rayBudget, self.m_UpdateDeltaTime);
+    self.UpdateParticles(false, false, self.m_State.rayBudget, self.m_UpdateDeltaTime);
     return nullptr;
 }
 
@@ -331,11 +331,12 @@ size_t ParticleSystem::BuildSubEmitterLists()
             record.startLifetime = child->m_InitialModule.startLifetime.GetScalar();
             record.startDelay = child->m_Settings.startDelay;
             record.duration = child->m_Settings.looping ? 3.4028235e38f : child->m_Settings.lengthInSec;
-            // Its parent's particles emit it: it neither emits by itself nor takes the closed form.
-            child->m_State.emissionHalted = true;
-            child->m_State.closedFormBlocked = true;
-            child->m_State.drivenBySubEmitter = true;
         }
+        // Its parent's particles emit it, whatever the occasion: it neither emits by itself nor
+        // takes the closed form.
+        child->m_State.emissionHalted = true;
+        child->m_State.closedFormBlocked = true;
+        child->m_State.drivenBySubEmitter = true;
         m_SubEmitterLists[kind].push_back(record);
         ++total;
     }

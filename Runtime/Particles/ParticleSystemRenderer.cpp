@@ -108,13 +108,23 @@ void ParticleSystemRenderer::UpdateRenderer()
 void ParticleSystemRenderer::RendererBecameVisible()
 {
     Super::RendererBecameVisible();
-    // Culling of systems nobody sees comes with the closed-form simulation; until then a
-    // system keeps simulating whether seen or not.
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (auto* system = gameObject != nullptr ? static_cast<ParticleSystem*>(gameObject->QueryComponent(kClassParticleSystem)) : nullptr)
+    {
+        ParticleSystem::SyncJobs();
+        system->Uncull();
+    }
 }
 
 void ParticleSystemRenderer::RendererBecameInvisible()
 {
     Super::RendererBecameInvisible();
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (auto* system = gameObject != nullptr ? static_cast<ParticleSystem*>(gameObject->QueryComponent(kClassParticleSystem)) : nullptr)
+    {
+        ParticleSystem::SyncJobs();
+        system->CullIfInvisible();
+    }
 }
 
 // ---- Meshes ----------------------------------------------------------------------------------

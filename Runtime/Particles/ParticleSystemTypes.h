@@ -8,6 +8,21 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 
+// A point and a direction carried by an affine matrix (local to world space and back).
+inline Vector3f ParticleTransformPoint(const Matrix4x4f& m, const Vector3f& p)
+{
+    return Vector3f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3),
+                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
+                    m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3));
+}
+
+inline Vector3f ParticleTransformDirection(const Matrix4x4f& m, const Vector3f& v)
+{
+    return Vector3f(m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z,
+                    m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z,
+                    m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z);
+}
+
 // Stored; clamped by CheckConsistency after every read.
 struct ParticleSystemMainSettings
 {
@@ -54,6 +69,14 @@ struct ProceduralEmit
     uint64_t count;
     // Of count, those spread over the step; the rest are bursts.
     uint64_t spreadCount;
+};
+
+// A collision plane prepared for one update: the points x with Dot(normal, x) + distance = 0,
+// in the system's simulation space, the normal of unit length.
+struct ParticleCollisionPlane
+{
+    Vector3f normal;
+    float distance;
 };
 
 // A wind zone as the external-forces module reads it in an update.
@@ -105,6 +128,8 @@ struct ParticleSystemRunState
     float time = 0.0f;
     dynamic_array<SubEmitterEvent> subEmitReplays;
     dynamic_array<ProceduralEmit> proceduralEmits;
+    // The collision planes of the update (plane collision).
+    dynamic_array<ParticleCollisionPlane> preparedPlanes;
     // The wind zones of the update (external forces).
     dynamic_array<ParticleWindZone> windZones;
     ParticleEmissionState emissionState;

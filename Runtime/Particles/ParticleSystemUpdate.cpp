@@ -132,15 +132,15 @@ float ParticleSystem::StepLength(bool fixedStep, float span)
     return StepLength(span);
 }
 
-void ParticleSystem::Update(float deltaTime, bool fixedStep)
+void ParticleSystem::Update(float deltaTime, bool fixedStep, bool procedural)
 {
     m_State.deferSubEmitterEvents = false;
     Prepare(fixedStep, deltaTime);
-    UpdateParticles(fixedStep, m_State.rayBudget, deltaTime);
+    UpdateParticles(fixedStep, procedural, m_State.rayBudget, deltaTime);
     FinishUpdate();
 }
 
-void ParticleSystem::UpdateParticles(bool fixedStep, uint64_t rayBudget, float deltaTime)
+void ParticleSystem::UpdateParticles(bool fixedStep, bool procedural, uint64_t rayBudget, float deltaTime)
 {
     m_State.rayBudget = rayBudget;
     const float span = std::max(m_Settings.speed, 0.0f) * deltaTime;
@@ -165,12 +165,14 @@ void ParticleSystem::UpdateParticles(bool fixedStep, uint64_t rayBudget, float d
                                                                span, length, rateCount);
             EmitParticles(rateCount, totalCount, t1, span, 0.0f);
         }
-        StepLoop(step);
+        StepLoop(step, procedural);
+        if (procedural)
+            RebuildClosedForm();
     }
     UpdateBounds();
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool procedural)
 {
     if (m_State.delayRemaining > 0.0f)
     {
@@ -198,7 +200,11 @@ void ParticleSystem::StepLoop(float step)
             m_State.restartPending = true;
             m_State.emissionHalted = true;
         }
-        SimulateStep(0, step);
+        if (procedural)
+            for (ProceduralEmit& batch : m_State.proceduralEmits)
+                batch.age += step;
+        else
+            SimulateStep(0, step);
         if (m_EmissionModule.m_Type == EmissionModule::kEmitOverTime && !m_State.emissionHalted)
         {
             int rateCount = 0;
@@ -207,12 +213,15 @@ void ParticleSystem::StepLoop(float step)
                 totalCount = m_EmissionModule.GetEmissionCount(m_State.emissionState, m_State.emitterVelocity, t0, t1,
                                                                step, m_Settings.lengthInSec, rateCount);
             const float extraSteps = std::max(stepsInAll - (float)k - 1.0f, 0.0f);
-            EmitParticles(rateCount, totalCount, t1, step, extraSteps);
+            if (procedural)
+                RecordEmissionBatch(rateCount, totalCount, t1, step);
+            else
+                EmitParticles(rateCount, totalCount, t1, step, extraSteps);
         }
         m_State.accumulatedTime -= step;
         MergeStaging();
         // The external-forces module reads the bounds in its next step.
-        if (step <= m_State.accumulatedTime && m_ExternalForcesModule->GetEnabled())
+        if (!procedural && step <= m_State.accumulatedTime && m_ExternalForcesModule->GetEnabled())
             UpdateBounds();
     }
 }
@@ -243,12 +252,23 @@ void ParticleSystem::SimulateStep(size_t from, float step)
                              !m_ForceModule->GetEnabled() && !m_ExternalForcesModule->GetEnabled() &&
                              !m_ClampVelocityModule->GetEnabled() && !m_RotationBySpeedModule->GetEnabled();
     if (onlyInitial && !WouldAnyParticleDie(m_Particles.lifetime.data(), from, m_Particles.Count(), step))
-    {
         StepInitialOnly(from, step);
-        return;
+    else
+    {
+        UpdateModules(m_Particles, from, m_Particles.Count(), step);
+        Integrate(from, step);
     }
-    UpdateModules(m_Particles, from, m_Particles.Count(), step);
-    Integrate(from, step);
+    UpdateModulesAfterMove(m_Particles, from, m_Particles.Count(), step);
+}
+
+void ParticleSystem::UpdateModulesAfterMove(ParticleBuffer& buffer, size_t first, size_t end, float dt)
+{
+    if (m_SubModule->GetEnabled())
+        UpdateSubEmitterBirths(buffer, first, end, dt);
+    // Collisions are traced in the system's own buffer only; particles a sub-emitter event
+    // brings into the staging buffer collide from their first regular step on.
+    if (m_CollisionModule->GetEnabled() && &buffer == &m_Particles)
+        m_CollisionModule->Update(*this, m_State, buffer, first, dt);
 }
 
 void ParticleSystem::StepInitialOnly(size_t from, float step)
@@ -352,7 +372,12 @@ void ParticleSystem::Integrate(size_t from, float step)
 
 void ParticleSystem::KillParticle(ParticleBuffer& buffer, size_t index)
 {
-    // Death sub-emitters fire here once the sub-emitter module emits.
+    const dynamic_array<SubEmitterRecord>& deaths = m_SubEmitterLists[SubModule::kDeath];
+    for (size_t j = 0; j < deaths.size(); ++j)
+    {
+        ParticleEmissionState carry;
+        EmitAtParticle(carry, deaths[j], SubModule::kDeath, (int)j, buffer, index, 0.0f, 1e-4f, 1.0f);
+    }
     buffer.Kill(index);
 }
 
@@ -421,6 +446,8 @@ void ParticleSystem::SpawnParticles(const ParticleEmissionState& emission, const
         buffer.position[j] += (buffer.velocity[j] + buffer.animatedVelocity[j]) * (f * step);
         if (buffer.UsesRotationalSpeed())
             buffer.rotation[j] += f * buffer.rotationalSpeed[j] * step;
+        if (m_SubModule->GetEnabled())
+            UpdateSubEmitterBirths(buffer, j, j + 1, age);
         ++j;
     }
 }

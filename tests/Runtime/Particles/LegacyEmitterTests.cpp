@@ -446,7 +446,8 @@ TEST_F(LegacyEmitterTest, TheWorldColliderBouncesParticlesOffTheFloorAndKillsThe
     std::string error;
     ASSERT_NE(AddComponentByClassName(*floor, "NetworkView", error), nullptr) << error;
     LegacyFloorRaycast raycast(floor->GetTransform()->GetInstanceID());
-    IRaycast* previous = SetRaycastInterface(&raycast);
+    IRaycast* previous = GetRaycastInterface();
+    SetRaycastInterface(&raycast);
 
     EllipsoidParticleEmitter* emitter = Make(0.0f, 5.0f, Vector3f(3, 7, 0));
     emitter->SetUseWorldSpace(true);
@@ -521,7 +522,8 @@ TEST_F(LegacyEmitterTest, ALocalSpaceColliderCastsInTheWorldAndStoresInTheEmitte
     Ormel::GameObject* floor = CreateGameObjectWithComponents("Floor", "Transform", nullptr);
     m_Made.push_back(floor->GetInstanceID());
     LegacyFloorRaycast raycast(floor->GetTransform()->GetInstanceID());
-    IRaycast* previous = SetRaycastInterface(&raycast);
+    IRaycast* previous = GetRaycastInterface();
+    SetRaycastInterface(&raycast);
     // Turned half a turn about z and lifted by 2: local "up" falls in the world.
     EllipsoidParticleEmitter* emitter = Make(0.0f, 5.0f, Vector3f(0, 2, 0));
     emitter->GetGameObject()->GetTransform()->SetLocalScale(Vector3f(3, 3, 3));

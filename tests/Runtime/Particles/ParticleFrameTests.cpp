@@ -56,14 +56,6 @@ protected:
         system->GetParticles().Resize(count);
         return system;
     }
-
-    static void SetRayBudget(int32_t budget)
-    {
-        if (GetQualitySettingsPtr() == nullptr)
-            SetManagerInContext(kQualitySettingsSlot, CreateGameManagerFromCode(kClassQualitySettings));
-        QualitySettings& quality = GetQualitySettings();
-        quality.GetLevels()[(size_t)quality.GetCurrentIndex()].particleRaycastBudget = budget;
-    }
 };
 
 TEST_F(ParticleFrameTest, AFrameTooShortPreparesNothingAndSubmitsNoJob)
@@ -142,11 +134,12 @@ TEST_F(ParticleFrameTest, TheReplayRoomIsTheEstimateTimesTheRecordsAtMost1024)
     ASSERT_EQ(parent->GetSubEmitterRecords(SubModule::kDeath).size(), 1u);
     EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kCollision).size(), 0u);
     EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth)[0].system, birth);
-    // A looping child's duration is without end; a birth sub-emitter does not emit by itself.
+    // A looping child's duration is without end; no sub-emitter, of any kind, emits by itself.
     EXPECT_EQ(parent->GetSubEmitterRecords(SubModule::kBirth)[0].duration, 3.4028235e38f);
     EXPECT_TRUE(birth->IsEmissionHalted());
     EXPECT_TRUE(birth->GetRunState().drivenBySubEmitter);
-    EXPECT_FALSE(death->GetRunState().drivenBySubEmitter);
+    EXPECT_TRUE(death->IsEmissionHalted());
+    EXPECT_TRUE(death->GetRunState().drivenBySubEmitter);
     ParticleSystem::EndUpdateAll();
     EXPECT_EQ(parent->GetSubEmitReplayCapacity(), 0u);
     EXPECT_TRUE(parent->GetSubEmitterRecords(SubModule::kBirth).empty());

@@ -152,9 +152,13 @@ TEST(ParticleJobs, TracingSystemsAreDoneByTheBeginHookAndASyncingReaderSeesTheRe
     {
         const size_t before = tracing->GetParticleCount();
         const float time = tracing->GetTime();
+        const uint64_t cursor = tracing->GetRunState().traceCursor;
         ParticleSystem::BeginUpdateAll(1.0f / 30.0f);
-        // Its job is finished: reading it now races with no worker.
-        EXPECT_EQ(tracing->GetRunState().rayBudget, std::min<size_t>(before, 256)) << "frame " << frame;
+        // Its job is finished: reading it now races with no worker. It traced its budget's
+        // window of the particles, successive frames successive windows.
+        EXPECT_EQ(tracing->GetRunState().rayBudget, 0u) << "frame " << frame;
+        EXPECT_EQ(tracing->GetRunState().traceCursor, (cursor < before ? cursor : 0) + std::min<size_t>(before, 256))
+            << "frame " << frame;
         EXPECT_NEAR(tracing->GetTime(), time + 1.0f / 30.0f, 1e-4f) << "frame " << frame;
         // A script in LateUpdate syncs first and sees every finished update.
         ParticleSystem::SyncJobs();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -47,6 +49,16 @@ protected:
         system->GetInitialModule().startLifetime.scalar = 5.0f;
         system->Play();
         return system;
+    }
+
+    // The current quality level's "particleRaycastBudget" (the quality settings made when
+    // there are none).
+    static void SetRayBudget(int32_t budget)
+    {
+        if (GetQualitySettingsPtr() == nullptr)
+            SetManagerInContext(kQualitySettingsSlot, CreateGameManagerFromCode(kClassQualitySettings));
+        QualitySettings& quality = GetQualitySettings();
+        quality.GetLevels()[(size_t)quality.GetCurrentIndex()].particleRaycastBudget = budget;
     }
 
     std::vector<InstanceID> m_Made;
