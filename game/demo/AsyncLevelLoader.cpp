@@ -59,7 +59,7 @@ void AsyncLevelLoader::OnLog(brevix::String* condition, brevix::String*, OrmelEn
         ++linesHeard;
 }
 
-BREVIX_DEFINE_CLASS(AsyncLevelLoader, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "AsyncLevelLoader",
+BREVIX_DEFINE_CLASS(AsyncLevelLoader, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "AsyncLevelLoader",
                     brevix::kTypePublic)
 {
     d.AddField("levelName", &AsyncLevelLoader::levelName);

@@ -40,7 +40,7 @@ void CanvasControlsSelection::Update()
     canvascontrolsdemo::Log("selected " + (selected != nullptr ? brevix::ToUtf8(selected->get_name()) : std::string("none")));
 }
 
-BREVIX_DEFINE_CLASS(CanvasControlsLog, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasControlsLog",
+BREVIX_DEFINE_CLASS(CanvasControlsLog, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasControlsLog",
                     brevix::kTypePublic)
 {
     using namespace brevix;
@@ -49,7 +49,7 @@ BREVIX_DEFINE_CLASS(CanvasControlsLog, OrmelEngine::BrevixBehaviour, kGameImage,
     d.AddMethod<&Self::Changed>("Changed", kMethodPublic, {"value"});
 }
 
-BREVIX_DEFINE_CLASS(CanvasControlsSelection, OrmelEngine::BrevixBehaviour, kGameImage, "Demo",
+BREVIX_DEFINE_CLASS(CanvasControlsSelection, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo",
                     "CanvasControlsSelection", brevix::kTypePublic)
 {
     using namespace brevix;

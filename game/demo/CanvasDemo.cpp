@@ -84,7 +84,7 @@ void CanvasQuad::FillQuad()
     renderer->SetVertices(vertices);
 }
 
-BREVIX_DEFINE_CLASS(CanvasQuad, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasQuad", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(CanvasQuad, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasQuad", brevix::kTypePublic)
 {
     using namespace brevix;
     using Self = CanvasQuad;
@@ -115,7 +115,7 @@ void CanvasDemoKeys::Update()
         fader->set_alpha(std::min(1.0f, fader->get_alpha() + kAlphaStep));
 }
 
-BREVIX_DEFINE_CLASS(CanvasDemoKeys, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasDemoKeys",
+BREVIX_DEFINE_CLASS(CanvasDemoKeys, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasDemoKeys",
                     brevix::kTypePublic)
 {
     using namespace brevix;

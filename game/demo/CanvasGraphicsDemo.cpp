@@ -16,7 +16,7 @@ void CanvasGraphicsKeys::Update()
         innerMask->set_enabled(false);
 }
 
-BREVIX_DEFINE_CLASS(CanvasGraphicsKeys, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasGraphicsKeys",
+BREVIX_DEFINE_CLASS(CanvasGraphicsKeys, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasGraphicsKeys",
                     brevix::kTypePublic)
 {
     using namespace brevix;

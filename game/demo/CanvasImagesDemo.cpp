@@ -23,7 +23,7 @@ void CanvasImagesKeys::Update()
     }
 }
 
-BREVIX_DEFINE_CLASS(CanvasImagesKeys, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasImagesKeys",
+BREVIX_DEFINE_CLASS(CanvasImagesKeys, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasImagesKeys",
                     brevix::kTypePublic)
 {
     using namespace brevix;

@@ -77,7 +77,7 @@ void CanvasInputDrag::OnEndDrag(OrmelEngine::EventSystems::PointerEventData* eve
     canvasinputdemo::Log(this, "end-drag", eventData);
 }
 
-BREVIX_DEFINE_CLASS(CanvasInputTint, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasInputTint",
+BREVIX_DEFINE_CLASS(CanvasInputTint, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasInputTint",
                     brevix::kTypePublic)
 {
     using namespace brevix;
@@ -88,7 +88,7 @@ BREVIX_DEFINE_CLASS(CanvasInputTint, OrmelEngine::BrevixBehaviour, kGameImage, "
     d.AddMethod<&Self::Clicked>("Clicked", kMethodPublic, {"eventData"});
 }
 
-BREVIX_DEFINE_CLASS(CanvasInputDrag, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasInputDrag",
+BREVIX_DEFINE_CLASS(CanvasInputDrag, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasInputDrag",
                     brevix::kTypePublic)
 {
     using namespace brevix;

@@ -25,7 +25,7 @@ void CanvasLayoutKeys::Update()
         image->set_color(Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-BREVIX_DEFINE_CLASS(CanvasLayoutKeys, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasLayoutKeys",
+BREVIX_DEFINE_CLASS(CanvasLayoutKeys, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasLayoutKeys",
                     brevix::kTypePublic)
 {
     using namespace brevix;

@@ -20,7 +20,7 @@ void CanvasScrollingLog::Update()
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(line));
 }
 
-BREVIX_DEFINE_CLASS(CanvasScrollingLog, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "CanvasScrollingLog",
+BREVIX_DEFINE_CLASS(CanvasScrollingLog, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "CanvasScrollingLog",
                     brevix::kTypePublic)
 {
     using namespace brevix;

@@ -36,7 +36,7 @@ void FallingBodyProbe::FixedUpdate()
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(text));
 }
 
-BREVIX_DEFINE_CLASS(FallingBodyProbe, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "FallingBodyProbe",
+BREVIX_DEFINE_CLASS(FallingBodyProbe, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "FallingBodyProbe",
                     brevix::kTypePublic)
 {
     d.AddField("logAfterSteps", &FallingBodyProbe::logAfterSteps);

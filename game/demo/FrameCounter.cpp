@@ -76,7 +76,7 @@ void FrameCounter::OnApplicationQuit()
     CounterLog("FrameCounter: quit cancelled at frame " + std::to_string(frames));
 }
 
-BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "FrameCounter",
+BREVIX_DEFINE_CLASS(FrameCounter, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "FrameCounter",
                     brevix::kTypePublic)
 {
     d.AddField("loadLevelAtFrame", &FrameCounter::loadLevelAtFrame);

@@ -86,7 +86,7 @@ void GUILayoutDemo::DrawWindow(int32_t)
     GUI::DragWindow(Rect{0.0f, 0.0f, 10000.0f, guilayoutdemo::kTitleHeight});
 }
 
-BREVIX_DEFINE_CLASS(GUILayoutDemo, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "GUILayoutDemo",
+BREVIX_DEFINE_CLASS(GUILayoutDemo, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "GUILayoutDemo",
                     brevix::kTypePublic)
 {
     using namespace brevix;

@@ -63,7 +63,7 @@ void KartDriver::FixedUpdate()
         LogSpeed(body, "braking", brakeSteps, grounded);
 }
 
-BREVIX_DEFINE_CLASS(KartDriver, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "KartDriver", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(KartDriver, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "KartDriver", brevix::kTypePublic)
 {
     d.AddField("settleSteps", &KartDriver::settleSteps);
     d.AddField("pushSteps", &KartDriver::pushSteps);

@@ -57,7 +57,7 @@ void MeshMaker::Start()
     }
 }
 
-BREVIX_DEFINE_CLASS(MeshMaker, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "MeshMaker", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(MeshMaker, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "MeshMaker", brevix::kTypePublic)
 {
     d.AddField("sparks", &MeshMaker::sparks);
     d.AddField("tint", &MeshMaker::tint);

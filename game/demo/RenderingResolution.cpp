@@ -19,7 +19,7 @@ void RenderingResolution::Start()
                                                   std::to_string(height)));
 }
 
-BREVIX_DEFINE_CLASS(RenderingResolution, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "RenderingResolution",
+BREVIX_DEFINE_CLASS(RenderingResolution, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "RenderingResolution",
                     brevix::kTypePublic)
 {
     d.AddField("divisor", &RenderingResolution::divisor);

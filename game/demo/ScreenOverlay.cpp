@@ -38,7 +38,7 @@ void ScreenOverlay::OnRenderImage(OrmelEngine::RenderTexture* source, OrmelEngin
     GL::End();
 }
 
-BREVIX_DEFINE_CLASS(ScreenOverlay, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "ScreenOverlay",
+BREVIX_DEFINE_CLASS(ScreenOverlay, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "ScreenOverlay",
                     brevix::kTypePublic)
 {
     d.AddField("effect", &ScreenOverlay::effect);

@@ -15,7 +15,7 @@ void StepLogger::OnStep(OrmelEngine::AnimationEvent* event)
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(text));
 }
 
-BREVIX_DEFINE_CLASS(StepLogger, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "StepLogger", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(StepLogger, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "StepLogger", brevix::kTypePublic)
 {
     d.AddField("steps", &StepLogger::steps);
     d.AddMethod<&StepLogger::OnStep>("OnStep", brevix::kMethodPrivate, {"event"});

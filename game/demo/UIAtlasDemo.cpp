@@ -24,7 +24,7 @@ void UIAtlasDemoKeys::Update()
         hero->set_sprite2D(hero->get_sprite2D() == heroA ? heroB : heroA);
 }
 
-BREVIX_DEFINE_CLASS(UIAtlasDemoKeys, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "UIAtlasDemoKeys",
+BREVIX_DEFINE_CLASS(UIAtlasDemoKeys, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "UIAtlasDemoKeys",
                     brevix::kTypePublic)
 {
     using namespace brevix;

@@ -23,7 +23,7 @@ void UIDemoKeys::Update()
         flipped->set_flip(static_cast<Game::UIBasicSpriteFlip>((static_cast<int32_t>(flipped->get_flip()) + 1) % 4));
 }
 
-BREVIX_DEFINE_CLASS(UIDemoKeys, OrmelEngine::BrevixBehaviour, kGameImage, "Demo", "UIDemoKeys", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(UIDemoKeys, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Demo", "UIDemoKeys", brevix::kTypePublic)
 {
     using namespace brevix;
     using Self = UIDemoKeys;
