@@ -1,5 +1,7 @@
 #include "tests/Runtime/Graphics/MeshUsers.h"
 
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 
@@ -32,3 +34,16 @@ void InitializeMeshUser()
 } // namespace
 
 ORMEL_IMPLEMENT_CLASS(MeshUser, InitializeMeshUser, nullptr, nullptr);
+
+namespace
+{
+// The stand-in borrows the mesh collider's class, whose real implementation programs that link
+// the physics module bring too: it enters again once every static initialiser has run, so that
+// it is the class made.
+void ReenterMeshUser()
+{
+    AddClassImplementation(MeshUser::kClassID, ClassImplementation{&ProduceObject<MeshUser>, (int32_t)sizeof(MeshUser),
+                                                                   InitializeMeshUser, nullptr, nullptr});
+}
+const bool s_MeshUserReentered = (AddStartupCallback(ReenterMeshUser, nullptr, 0), true);
+} // namespace

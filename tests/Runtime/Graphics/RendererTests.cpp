@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TagManager.h"
+#include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Particles/ParticleEmitter.h"
@@ -618,3 +620,17 @@ TEST_F(RendererTest, LocalBoundsOfAStaticBatchMemberClampTheStoredSubsetIndices)
 } // namespace
 
 ORMEL_IMPLEMENT_CLASS(RelistingRenderer, nullptr, nullptr, nullptr);
+
+namespace
+{
+// The stand-in borrows the cloth renderer's class, whose real implementation comes with the
+// physics module these programs now link: it enters again once every static initialiser has
+// run, so that it is the class made.
+void ReenterRelistingRenderer()
+{
+    AddClassImplementation(RelistingRenderer::kClassID,
+                           ClassImplementation{&ProduceObject<RelistingRenderer>, (int32_t)sizeof(RelistingRenderer),
+                                               nullptr, nullptr, nullptr});
+}
+const bool s_RelistingRendererReentered = (AddStartupCallback(ReenterRelistingRenderer, nullptr, 0), true);
+} // namespace
