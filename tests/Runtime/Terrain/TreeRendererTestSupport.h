@@ -48,7 +48,7 @@ protected:
         transform->SetLocalEulerAngles(degrees);
     }
     // One sub-mesh, 4 high, 2 wide.
-    Mesh* MakeTreeMesh()
+    virtual Mesh* MakeTreeMesh()
     {
         Mesh* mesh = Keep(static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault)));
         mesh->Reset();
