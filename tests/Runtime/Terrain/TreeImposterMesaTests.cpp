@@ -59,17 +59,10 @@ protected:
     // A fir: one triangle 2 wide at its foot and 4 high, whose silhouette narrows upwards.
     Mesh* MakeTreeMesh() override
     {
-        Mesh* mesh = Keep(static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault)));
-        mesh->Reset();
-        mesh->AfterLoad(kAfterLoadInstantiate);
         const Vector3f corners[3] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 4, 0)};
         const Vector2f uvs[3] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0.5f, 1)};
-        mesh->SetVertices(corners, 3);
-        mesh->SetUV(0, uvs, 3);
         const uint16_t indices[3] = {0, 2, 1};
-        mesh->SetTriangles(indices, 3, 0, kPrimitiveTriangles, Mesh::kIndices16Bit);
-        mesh->RecalculateBounds();
-        return mesh;
+        return MakeMesh(corners, uvs, 3, indices, 3);
     }
 
     std::unique_ptr<GLESTestContext> m_Context;
