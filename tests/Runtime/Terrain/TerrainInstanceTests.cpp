@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -137,6 +139,54 @@ TEST_F(TerrainInstanceTest, CamerasGetTheirOwnSetsWhichGoWhenUnusedMovedOrFlushe
     EXPECT_EQ(entry->details->GetLightmapIndex(), 6);
     instance.OnDisable();
     EXPECT_TRUE(instance.GetRendererCache().empty());
+}
+
+TEST_F(TerrainInstanceTest, TheSameDensityAgainKeepsTheBuiltDetailPatchesAndAnotherOneDropsThem)
+{
+    for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                             "Hidden/TerrainEngine/Details/Vertexlit", "Hidden/TerrainEngine/Details/WavingDoublePass"})
+        MakeMaterial(databuilder::FindTerrainShaderText(name).c_str(), name);
+    Texture2D* grass = Keep(static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault)));
+    grass->Reset();
+    grass->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    std::fill(grass->GetRawImageData(), grass->GetRawImageData() + 64, (uint8_t)200);
+    // Two by two patches of 8 x 8 samples of grass, two a sample.
+    TerrainData* data = MakeForest();
+    DetailDatabase& details = data->GetDetailDatabase();
+    DetailPrototype prototype;
+    prototype.prototypeTexture = PPtr<Texture2D>(grass);
+    prototype.renderMode = 2;
+    details.GetDetailPrototypes().push_back(prototype);
+    details.SetPatchCount(2);
+    details.SetPatchSamples(8);
+    details.GetPatches().resize(4);
+    for (DetailPatch& patch : details.GetPatches())
+    {
+        patch.layerIndices = {0};
+        patch.numberOfObjects.assign(64, (uint8_t)2);
+    }
+    details.CheckStoredPatches();
+    details.RefreshPrototypes();
+
+    TerrainInstance& instance = MakeInstance(data);
+    RendererCacheEntry* entry = instance.GetRenderers();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->details, nullptr);
+    // Without collection every patch is built.
+    entry->details->Render(*m_Camera, 0, false, 80.0f, instance.GetDetailObjectDensity());
+    m_Camera->GetIntermediateRenderers().Clear(0);
+    const DetailPatchMeshMap& meshes = entry->details->GetPatchMeshes(2);
+    ASSERT_EQ(meshes.size(), 4u);
+    ASSERT_NE(meshes.at(0).mesh, nullptr);
+    const Mesh* built = meshes.at(0).mesh;
+
+    // 1.5 is stored as 1, the density the patches were built with: nothing is reset.
+    instance.SetDetailObjectDensity(1.5f);
+    instance.SetDetailObjectDensity(1.0f);
+    ASSERT_EQ(meshes.size(), 4u) << "the same density resets nothing";
+    EXPECT_EQ(meshes.at(0).mesh, built);
+    instance.SetDetailObjectDensity(0.5f);
+    EXPECT_TRUE(meshes.empty()) << "another density drops the built patches";
 }
 
 TEST_F(TerrainInstanceTest, AFlushHappensAtOnceAndOtherChangesWaitForTheCull)

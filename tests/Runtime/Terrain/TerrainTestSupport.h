@@ -114,10 +114,8 @@ protected:
     void SetUp() override
     {
         m_SavedCaps = gGraphicsCaps;
-        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
         m_PreviousDevice = PeekGfxDevice();
-        m_Device = std::make_unique<RecordingGfxDevice>(kGfxRendererOpenGLES30);
-        SetGfxDevice(m_Device.get());
+        UseDevice();
         m_Mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(kClassScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(kScriptMapperSlot, m_Mapper);
     }
@@ -129,6 +127,13 @@ protected:
         SetGfxDevice(m_PreviousDevice);
         m_Device.reset();
         gGraphicsCaps = m_SavedCaps;
+    }
+    // The device (and its capabilities) the test draws on, before any shader is made.
+    virtual void UseDevice()
+    {
+        RecordingGfxDevice::FillCapabilities(gGraphicsCaps);
+        m_Device = std::make_unique<RecordingGfxDevice>(kGfxRendererOpenGLES30);
+        SetGfxDevice(m_Device.get());
     }
     // A material of a shader made from the text; the shader is known to the mapper by name when
     // one is given.

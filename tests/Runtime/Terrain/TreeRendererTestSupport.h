@@ -48,17 +48,22 @@ protected:
         transform->SetLocalEulerAngles(degrees);
     }
     // One sub-mesh, 4 high, 2 wide.
-    Mesh* MakeTreeMesh()
+    virtual Mesh* MakeTreeMesh()
+    {
+        const Vector3f corners[4] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(-1, 4, 0), Vector3f(1, 4, 0)};
+        const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
+        const uint16_t indices[6] = {0, 2, 1, 2, 3, 1};
+        return MakeMesh(corners, uvs, 4, indices, 6);
+    }
+    // A mesh of one sub-mesh of triangles.
+    Mesh* MakeMesh(const Vector3f* corners, const Vector2f* uvs, int count, const uint16_t* indices, int indexCount)
     {
         Mesh* mesh = Keep(static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault)));
         mesh->Reset();
         mesh->AfterLoad(kAfterLoadInstantiate);
-        const Vector3f corners[4] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(-1, 4, 0), Vector3f(1, 4, 0)};
-        const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
-        mesh->SetVertices(corners, 4);
-        mesh->SetUV(0, uvs, 4);
-        const uint16_t indices[6] = {0, 2, 1, 2, 3, 1};
-        mesh->SetTriangles(indices, 6, 0, kPrimitiveTriangles, Mesh::kIndices16Bit);
+        mesh->SetVertices(corners, count);
+        mesh->SetUV(0, uvs, count);
+        mesh->SetTriangles(indices, indexCount, 0, kPrimitiveTriangles, Mesh::kIndices16Bit);
         mesh->RecalculateBounds();
         return mesh;
     }
