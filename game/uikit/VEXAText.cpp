@@ -513,6 +513,164 @@ brevix::String* VEXAText::GetEndOfLineThatFits(brevix::String* text)
     return brevix::Strings::Substring(brevix::NotNull(text), offset);
 }
 
+void VEXAText::EndLine(brevix::StringBuilder* s)
+{
+    const int32_t last = s->get_Length() - 1;
+    if (last > 0 && IsSpace(s->get_Chars(last)))
+        s->set_Chars(last, u'\n');
+    else
+        s->Append(u'\n');
+}
+
+void VEXAText::ReplaceSpaceWithNewline(brevix::StringBuilder* s)
+{
+    const int32_t last = s->get_Length() - 1;
+    if (last > 0 && IsSpace(s->get_Chars(last)))
+        s->set_Chars(last, u'\n');
+}
+
+bool VEXAText::WrapText(brevix::String* text, brevix::String*& finalText, bool keepCharCount)
+{
+    using OrmelEngine::Mathf;
+    if (rectWidth < 1 || rectHeight < 1 || finalLineHeight < 1.0f)
+    {
+        finalText = brevix::Strings::Empty();
+        return false;
+    }
+    const float height =
+        maxLines > 0 ? std::min((float)rectHeight, finalLineHeight * (float)maxLines) : (float)rectHeight;
+    const float limit = maxLines > 0 ? (float)maxLines : 1000000.0f;
+    const int32_t maxLineCount = Mathf::FloorToInt(std::min(limit, height / finalLineHeight) + 0.01f);
+    if (maxLineCount == 0)
+    {
+        finalText = brevix::Strings::Empty();
+        return false;
+    }
+    if (text == nullptr || text->length == 0)
+        text = brevix::NewString(u" ");
+    Prepare(text);
+
+    brevix::StringBuilder* sb = brevix::StringBuilder::New();
+    auto copy = [&](int32_t from, int32_t count) {
+        if (count > 0)
+            sb->Append(text->View().substr((size_t)from, (size_t)count));
+    };
+    auto breakLine = [&] { keepCharCount ? ReplaceSpaceWithNewline(sb) : EndLine(sb); };
+    const int32_t textLength = text->length;
+    float remaining = (float)rectWidth;
+    int32_t start = 0, offset = 0, lineCount = 1, prev = 0;
+    bool lineIsEmpty = true, fits = true, eastern = false;
+
+    for (; offset < textLength; ++offset)
+    {
+        const int32_t ch = text->Chars()[offset];
+        // From the first ideograph on, spaces no longer end words and lines break anywhere.
+        if (ch >= 0x3000)
+            eastern = true;
+        if (ch == u'\n')
+        {
+            if (lineCount == maxLineCount)
+                break;
+            remaining = (float)rectWidth;
+            copy(start, offset - start + 1);
+            lineIsEmpty = true;
+            ++lineCount;
+            start = offset + 1;
+            prev = 0;
+            continue;
+        }
+        // A code is copied with its word but takes no room.
+        if (encoding)
+        {
+            int32_t after = offset;
+            if (ParseSymbol(text, after) && after > offset)
+            {
+                offset = after - 1;
+                continue;
+            }
+        }
+        BMSymbol* symbol = useSymbols ? GetSymbol(text, offset, textLength) : nullptr;
+        float width;
+        if (symbol != nullptr)
+            width = finalSpacingX + (float)symbol->get_advance() * fontScale;
+        else
+        {
+            const float w = GetGlyphWidth(ch, prev);
+            if (w == 0.0f)
+                continue;
+            width = finalSpacingX + w;
+        }
+        remaining -= width;
+
+        if (IsSpace(ch) && !eastern && start < offset)
+        {
+            int32_t count = offset - start + 1;
+            // The last line's last word keeps no trailing space.
+            if (lineCount == maxLineCount && remaining <= 0.0f)
+                --count;
+            copy(start, count);
+            lineIsEmpty = false;
+            start = offset + 1;
+        }
+
+        if (Mathf::RoundToInt(remaining) < 0)
+        {
+            if (lineIsEmpty || lineCount == maxLineCount)
+            {
+                // The line's only word is cut where it stops fitting.
+                copy(start, offset - start);
+                const bool space = IsSpace(ch);
+                if (!space && !eastern)
+                    fits = false;
+                if (lineCount++ == maxLineCount)
+                {
+                    start = offset;
+                    break;
+                }
+                breakLine();
+                lineIsEmpty = true;
+                prev = 0;
+                if (space)
+                {
+                    start = offset + 1;
+                    remaining = (float)rectWidth;
+                }
+                else
+                {
+                    start = offset;
+                    remaining = (float)rectWidth - width;
+                }
+            }
+            else
+            {
+                // The word goes to the next line and is measured again there.
+                offset = start - 1;
+                remaining = (float)rectWidth;
+                ++lineCount;
+                breakLine();
+                lineIsEmpty = true;
+                prev = 0;
+                continue;
+            }
+        }
+
+        if (symbol != nullptr)
+        {
+            offset += symbol->get_length() - 1;
+            prev = 0;
+        }
+        else
+            prev = ch;
+    }
+
+    // What is left: the rest of the text, or the last line's text before a stopping '\n'.
+    copy(start, std::min(offset, textLength) - start);
+    finalText = sb->ToString();
+    if (!fits)
+        return false;
+    return offset >= textLength || lineCount <= std::min(maxLines, maxLineCount);
+}
+
 BREVIX_DEFINE_CLASS(GlyphInfo, brevix::Object, kGameImage, "", "GlyphInfo", brevix::kTypePublic)
 {
     using namespace brevix;

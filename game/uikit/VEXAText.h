@@ -12,6 +12,7 @@
 
 #include "game/uikit/BetterList.h"
 #include "game/uikit/UIFont.h"
+#include "platform/script_runtime/corlib/Text/StringBuilder.h"
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/Math/Vector2.h"
@@ -111,6 +112,16 @@ struct VEXAText : brevix::Object
     // How many leading characters to drop so that the rest fits one line of rectWidth.
     static int32_t CalculateOffsetToFit(brevix::String* text);
     static brevix::String* GetEndOfLineThatFits(brevix::String* text);
+    // A builder of at least two characters ending in a space has that space turned into '\n';
+    // otherwise EndLine appends '\n' and ReplaceSpaceWithNewline leaves it alone.
+    static void EndLine(brevix::StringBuilder* s);
+    static void ReplaceSpaceWithNewline(brevix::StringBuilder* s);
+    // Breaks the text into lines that fit rectWidth, rectHeight and maxLines; false when some of
+    // it was cut or dropped. Words longer than a line are cut (which does not fail eastern text,
+    // where lines break anywhere); what lies beyond the last allowed line is dropped. With
+    // keepCharCount no character is inserted: only a space at a break becomes '\n'.
+    static bool WrapText(brevix::String* text, brevix::String*& finalText) { return WrapText(text, finalText, false); }
+    static bool WrapText(brevix::String* text, brevix::String*& finalText, bool keepCharCount);
     BREVIX_CLASS(VEXAText)
 };
 } // namespace Game

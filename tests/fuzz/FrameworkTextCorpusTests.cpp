@@ -51,6 +51,12 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         // A link left open in its last five characters is no code.
         {"kit_markup_codes", {"", 32}},
         {"kit_markup_short", {"", 2}},
+        // Two breaks inserted: one in the word of six, one after the ideograph's third unit.
+        {"kit_layout_words", {"", 33}},
+        // "ab\nba ": the first space becomes the break, the second line stops at the third word.
+        {"kit_layout_two_lines", {"", 6}},
+        // Kept to its character count, and the negative space leaves room for the rest.
+        {"kit_layout_hostile", {"", 49}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

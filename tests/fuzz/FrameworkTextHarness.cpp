@@ -1,5 +1,8 @@
 #include "tests/fuzz/FrameworkTextHarness.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,8 +14,10 @@
 #include "game/framework/ConfigLoader.h"
 #include "game/framework/OrmelArabicSupport.h"
 #include "game/framework/StringHelper.h"
+#include "game/uikit/UIFont.h"
 #include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/Exception.h"
+#include "scriptapi/Core/Object.h"
 
 namespace
 {
@@ -24,7 +29,8 @@ enum Selector : uint8_t
     kStripHtml = 3,
     kConfiguration = 4,
     kKitMarkup = 5,
-    kSelectors = 6
+    kKitLayout = 6,
+    kSelectors = 7
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -136,6 +142,101 @@ void KitMarkup(uint8_t settings, const std::u16string& text, FrameworkTextReport
         report.fault = "stripping lengthened the text";
 }
 
+// The text with every line break and space taken out: wrapping only breaks lines, turns spaces
+// into breaks, drops spaces at breaks and cuts the end, so what is left of the wrapped text is
+// the start of what is left of the input.
+std::u16string Printable(std::u16string_view text)
+{
+    std::u16string kept;
+    for (char16_t c : text)
+        if (c != u'\n' && !Game::VEXAText::IsSpace(c))
+            kept += c;
+    return kept;
+}
+
+void CheckWrapped(std::u16string_view input, bool keepCharCount, bool fits, brevix::String* wrapped,
+                  FrameworkTextReport& report)
+{
+    if (wrapped == nullptr)
+    {
+        report.fault = "wrapping gave no text";
+        return;
+    }
+    // The empty text is wrapped as one space.
+    const std::u16string_view source = input.empty() ? std::u16string_view(u" ") : input;
+    const std::u16string_view output = wrapped->View();
+    const std::u16string kept = Printable(output);
+    if (kept != Printable(source).substr(0, kept.size()))
+        report.fault = "wrapping changed or moved a character";
+    else if (keepCharCount && output.size() > source.size())
+        report.fault = "wrapping that keeps the character count lengthened the text";
+    // Only a stop at a line break of the input on the last line may drop text and still fit.
+    else if (fits && source.find(u'\n') == std::u16string_view::npos && Printable(source).size() != kept.size())
+        report.fault = "wrapping dropped characters of a text it says fits";
+}
+
+// The UI kit's measures and wrapping with a bitmap font made from the input: the advances of the
+// letters, the space, an ideograph and a bracket (signed, so negative ones too), one kerning
+// pair, then the rectangle, the line limit and the options. The measures give finite sizes and an
+// offset within the text, and the width list is left empty.
+void KitLayout(const uint8_t* head, const std::u16string& text, FrameworkTextReport& report)
+{
+    using Game::VEXAText;
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewString(u"Fuzzed font"));
+    const int32_t id = go->GetInstanceID();
+    struct DestroyFont
+    {
+        int32_t id;
+        ~DestroyFont()
+        {
+            if (Object* object = FindObjectByInstanceID(id))
+                DestroyObjectHighLevel(object);
+            Game::VEXAText::cctor();
+        }
+    } destroy{id};
+    auto* font = go->AddComponent<Game::UIFont>();
+    const char16_t glyphs[] = {u'a', u'b', u' ', u'\u3042', u'['};
+    for (size_t i = 0; i < std::size(glyphs); ++i)
+        font->mFont->GetGlyph(glyphs[i], true)->advance = (int8_t)head[i];
+    font->mFont->GetGlyph(u'b', true)->SetKerning(u'a', (int8_t)head[5]);
+
+    brevix::RunClassInit(VEXAText::StaticClass());
+    VEXAText::cctor();
+    VEXAText::bitmapFont = font;
+    VEXAText::rectWidth = (int8_t)head[6];
+    VEXAText::rectHeight = (int8_t)head[7] * 4;
+    VEXAText::maxLines = (int8_t)head[8] % 8;
+    const uint8_t options = head[9];
+    VEXAText::encoding = (options & 1) != 0;
+    const bool keepCharCount = (options & 2) != 0;
+    VEXAText::spacingX = (float)((options >> 2) & 7) - 2.0f;
+    VEXAText::fontSize = 1 + (options >> 5) * 6;
+    VEXAText::Update();
+
+    brevix::String* input = brevix::NewString(text);
+    const OrmelEngine::Vector2 size = VEXAText::CalculatePrintedSize(input);
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.y < 0.0f)
+        report.fault = "the printed size is not a finite size";
+    else if (!text.empty() && size.y < VEXAText::finalLineHeight)
+        report.fault = "a printed text is lower than a line";
+    const int32_t offset = VEXAText::CalculateOffsetToFit(input);
+    if (offset < 0 || offset > input->length)
+        report.fault = "the offset to fit lies outside the text";
+    if (VEXAText::mSizes->size != 0)
+        report.fault = "the width list was left filled";
+    brevix::NotNull(VEXAText::GetEndOfLineThatFits(input));
+    if (!report.fault.empty())
+        return;
+
+    brevix::String* wrapped = nullptr;
+    const bool fits = keepCharCount ? VEXAText::WrapText(input, wrapped, true) : VEXAText::WrapText(input, wrapped);
+    if (wrapped != nullptr && wrapped->length == 0 && !fits)
+        return; // no room for a line
+    CheckWrapped(text, keepCharCount, fits, wrapped, report);
+    report.length = wrapped != nullptr ? (size_t)wrapped->length : 0;
+}
+
 void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)
 {
     Game::ConfigLoader::loaded = false;
@@ -185,6 +286,13 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
             report.length = Game::StringHelper::removeHTMLCodes(brevix::NewString(Utf16(data + 1, size - 1)))->length;
             break;
         case kKitMarkup: KitMarkup(first, Utf16(data + 2, size > 2 ? size - 2 : 0), report); break;
+        case kKitLayout:
+        {
+            uint8_t head[10] = {};
+            std::copy(data + 1, data + std::min<size_t>(size, 11), head);
+            KitLayout(head, Utf16(data + 11, size > 11 ? size - 11 : 0), report);
+            break;
+        }
         default: Configure(data + 1, size - 1, report); break;
         }
     }
@@ -246,5 +354,17 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         {"kit_markup_codes", Seed({kKitMarkup, 3}, u"[ff0000]Red[-][-] [b]b[/b][/x][sub][/sup] [FF000080]\u3000"
                                                    u"[fg0000][notacode]\xD800[url=a]x[/url][url=")},
         {"kit_markup_short", Seed({kKitMarkup, 0}, u"[b")},
+        // Even advances of 10, a width of 35, no line limit, codes read: words wrap at spaces,
+        // the ideograph's line breaks anywhere.
+        {"kit_layout_words", Seed({kKitLayout, 10, 10, 10, 10, 10, 0, 35, 127, 0, 1 | (2 << 2) | (2 << 5)},
+                                  u"ab ab [b]ab[/b] ba\nbbbbbb \u3042abab")},
+        // Two lines kept to their character count, a kerned pair and spacing.
+        {"kit_layout_two_lines", Seed({kKitLayout, 7, 9, 5, 12, 3, 0xFE, 30, 127, 2, 2 | (3 << 2) | (1 << 5)},
+                                      u"ab ba ab ba ab\u200Bba\u200Aab")},
+        // Negative advances and kerning, unbalanced codes, a link left open at the end, lone
+        // surrogates and an ideographic space.
+        {"kit_layout_hostile", Seed({kKitLayout, 0xF6, 20, 0x80, 0x7F, 0, 0x81, 60, 3, 0xFB, 0x1F},
+                                    std::u16string(u"[ff0000]a[-][-]b a\u3000b\xD800 [sub]ab[/x]\xDC00") +
+                                        u"aaaa bbbb [url=")},
     };
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Drives the game framework's text routines with data from outside: Arabic shaping by either
-// library, the line breaker, the HTML stripper and configuration files read into the loader's
-// table with every value read as a number. Each either goes through or stops with one of the
-// script exceptions its routine documents; any other exception, a crash, a hang or a read out
-// of bounds is a fault, and so is shaped text longer than its input or holding U+FFFF. The fuzz
+// library, the line breaker, the HTML stripper, configuration files read into the loader's
+// table with every value read as a number, and the UI kit's markup, measures and wrapping. Each
+// either goes through or stops with one of the script exceptions its routine documents; any
+// other exception, a crash, a hang or a read out of bounds is a fault, and so is shaped text
+// longer than its input or holding U+FFFF, or wrapped text that lost or moved a character. The fuzz
 // target and the corpus test run the same code, in a process started as the player starts it
 // (support/GameProcess.h).
 #include <cstddef>
@@ -28,6 +29,10 @@ struct FrameworkTextReport
 // byte whose bit 0 asks for right-to-left line order, then UTF-16 text. 3: the HTML stripper
 // with UTF-16 text. 4: a configuration file: the bytes as a text asset's. 5: the UI kit's markup,
 // a settings byte (bit 0 premultiplied colours, bit 1 a half-transparent first colour), then
+// UTF-16 text. 6: the UI kit's measures and wrapping: ten bytes (the signed advances of 'a', 'b',
+// the space, U+3042 and '[', the signed kerning of "ab", the signed width, the signed height in
+// fours, the signed line limit modulo 8, then options: bit 0 codes read, bit 1 the character
+// count kept, bits 2 to 4 the spacing plus 2, bits 5 to 7 the font size less 1 in sixes), then
 // UTF-16 text.
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size);
 

@@ -11,6 +11,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/uikit/UIFont.h"
+#include "game/uikit/VEXAText.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -275,5 +276,40 @@ TEST_F(Fonts, ReplacementLoopsAreRefusedAndStoredOnesWalkedABoundedWay)
     EXPECT_EQ(log.CountContaining("loops"), 1) << log.Texts();
     a->MarkAsChanged();
     c->mReplacement = nullptr;
+}
+
+// The text engine measures and wraps an atlas symbol as one character of its sprite's width.
+TEST_F(Fonts, TheTextEngineMeasuresAndWrapsASymbolAsOneCharacter)
+{
+    struct ResetText
+    {
+        ~ResetText() { Game::VEXAText::cctor(); }
+    } reset;
+    using Game::VEXAText;
+    UIAtlas* atlas = Atlas(64, 64);
+    Sprite(atlas, "smile", 0, 0, 10, 10);
+    UIFont* font = Font("Symbols");
+    font->set_atlas(atlas);
+    for (char16_t c : std::u16string(u"a "))
+        font->mFont->GetGlyph(c, true)->advance = 10;
+    font->AddSymbol(Text(":)"), Text("smile"));
+    brevix::RunClassInit(VEXAText::StaticClass());
+    VEXAText::cctor();
+    VEXAText::bitmapFont = font;
+    VEXAText::symbolStyle = VEXAText::SymbolStyle::Normal;
+    VEXAText::encoding = true; // symbols are read with the codes
+    VEXAText::rectWidth = 35;
+    VEXAText::Update();
+    ASSERT_TRUE(VEXAText::useSymbols);
+
+    const OrmelEngine::Vector2 size = VEXAText::CalculatePrintedSize(Text("a:)a:)"));
+    EXPECT_EQ(size.x, 30.0f);
+    EXPECT_EQ(size.y, 32.0f);
+    EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("a:)a:)")), 1) << "\":)a:)\" is 30 wide";
+    brevix::String* wrapped = nullptr;
+    EXPECT_TRUE(VEXAText::WrapText(Text("a:) a:)"), wrapped));
+    EXPECT_EQ(Utf8(wrapped), "a:)\na:)");
+    EXPECT_FALSE(VEXAText::WrapText(Text("a:)a:)"), wrapped)) << "a word cut before its symbol";
+    EXPECT_EQ(Utf8(wrapped), "a:)a\n:)");
 }
 } // namespace uikittest

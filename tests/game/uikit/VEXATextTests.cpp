@@ -192,4 +192,97 @@ TEST_F(TextEngine, PrintedSizesWrapAtTheWidthAndTheOffsetToFitKeepsTheEndOfALine
     VEXAText::rectWidth = 0;
     EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abcdef")), 0);
 }
+
+TEST_F(TextEngine, WrappingBreaksAtSpacesCutsLongWordsAndStopsAtTheLineLimit)
+{
+    auto* font = MakeObject("Even")->AddComponent<Game::UIFont>();
+    for (char16_t c : std::u16string(u"abcdef \u3042"))
+        font->mFont->GetGlyph(c, true)->advance = 10;
+    VEXAText::bitmapFont = font;
+    VEXAText::rectWidth = 35;
+    VEXAText::Update();
+    struct Case
+    {
+        std::u16string text;
+        int32_t maxLines, rectHeight;
+        bool keepCharCount, encoding;
+        std::u16string wrapped;
+        bool fits;
+    };
+    const int32_t tall = 1000000;
+    const Case cases[] = {
+        {u"a b c d e f", 0, tall, false, false, u"a b\nc d\ne f", true},
+        {u"a b c d e f", 0, tall, true, false, u"a b\nc d\ne f", true},
+        // After "aa " the next word does not fit and is measured again on a new line.
+        {u"aa aa aa", 0, tall, false, false, u"aa\naa\naa", true},
+        {u"aaaaaa", 0, tall, false, false, u"aaa\naaa", false},
+        {u"aaaaaa", 0, tall, true, false, u"aaaaaa", false},
+        // Eastern text breaks anywhere and still fits.
+        {u"\u3042aaaaa", 0, tall, false, false, u"\u3042aa\naaa", true},
+        // Beyond the last line nothing is copied, and no ellipsis is added.
+        {u"aa aa aa", 1, tall, false, false, u"aa ", false},
+        {u"a\nb\nc", 2, tall, false, false, u"a\nb", true},
+        {u"a\nb\nc", 0, 32, false, false, u"a\nb", false},
+        {u"a\nb\nc", 0, tall, false, false, u"a\nb\nc", true},
+        // A space that overflows the last line is left out.
+        {u"aaa a", 1, tall, false, false, u"aaa", false},
+        // Codes take no room and travel with their word; without encoding they are text.
+        {u"[b]aa[/b] aa", 0, tall, false, true, u"[b]aa[/b]\naa", true},
+        {u"[b]aa[/b] aa", 0, tall, false, false, u"[b]aa[/\nb]\naa", false},
+        // Characters the font lacks have no width and are copied as they stand.
+        {u"axxxa a", 0, tall, false, false, u"axxxa\na", true},
+        {u"", 0, tall, false, false, u" ", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Utf8(brevix::NewString(c.text)));
+        VEXAText::maxLines = c.maxLines;
+        VEXAText::rectHeight = c.rectHeight;
+        VEXAText::encoding = c.encoding;
+        brevix::String* wrapped = nullptr;
+        const bool fits = c.keepCharCount ? VEXAText::WrapText(brevix::NewString(c.text), wrapped, true)
+                                          : VEXAText::WrapText(brevix::NewString(c.text), wrapped);
+        ASSERT_NE(wrapped, nullptr);
+        EXPECT_EQ(Utf8(wrapped), Utf8(brevix::NewString(c.wrapped)));
+        EXPECT_EQ(fits, c.fits);
+    }
+    VEXAText::encoding = false;
+    VEXAText::maxLines = 0;
+
+    // Settings that leave no whole line give the empty text and false.
+    struct NoRoom
+    {
+        int32_t width, height;
+        float lineHeight;
+    };
+    for (const NoRoom& r : {NoRoom{35, tall, 0.5f}, NoRoom{35, 10, 16.0f}, NoRoom{0, tall, 16.0f}})
+    {
+        VEXAText::rectWidth = r.width;
+        VEXAText::rectHeight = r.height;
+        VEXAText::finalLineHeight = r.lineHeight;
+        brevix::String* wrapped = Text("unset");
+        EXPECT_FALSE(VEXAText::WrapText(Text("a b"), wrapped)) << r.width << " " << r.height << " " << r.lineHeight;
+        EXPECT_EQ(Utf8(wrapped), "");
+    }
+}
+
+TEST_F(TextEngine, EndingALineTurnsATrailingSpaceIntoTheBreak)
+{
+    struct Case
+    {
+        const char* before;
+        const char* ended;
+        const char* replaced;
+    };
+    for (const Case& c : {Case{"a ", "a\n", "a\n"}, Case{" ", " \n", " "}, Case{"ab", "ab\n", "ab"},
+                          Case{"", "\n", ""}})
+    {
+        brevix::StringBuilder* ended = brevix::StringBuilder::New(Text(c.before));
+        brevix::StringBuilder* replaced = brevix::StringBuilder::New(Text(c.before));
+        VEXAText::EndLine(ended);
+        VEXAText::ReplaceSpaceWithNewline(replaced);
+        EXPECT_EQ(Utf8(ended->ToString()), c.ended) << '"' << c.before << '"';
+        EXPECT_EQ(Utf8(replaced->ToString()), c.replaced) << '"' << c.before << '"';
+    }
+}
 } // namespace uikittest
