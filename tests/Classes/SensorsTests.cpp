@@ -74,20 +74,23 @@ TEST_F(Sensors, SamplesFromTheQueueThreadMeetTheFramesUnderTheInputLock)
     // The device sends samples from the main thread's point of view while frames close and
     // the frame reads the events: the handler runs on the queue's own thread.
     const int kSamples = 400;
-    size_t seen = 0;
     for (int i = 0; i < kSamples; ++i)
     {
         apple::MotionDeviceDeliverAccelerometerSample(1.0, 0.0, -0.5, 100.0 + i * 0.01);
         if (i % 7 == 0)
             UpdateFrameTouches();
-        seen += GetAccelerationEvents().size();
+        // How many the queue thread has handled by now depends on the machine's load; what
+        // the frame reads must never be torn.
+        GetAccelerationEvents();
         // Cleared by a new frame or the last sample, turned: never a torn value.
         Vector3f current = GetAcceleration();
         EXPECT_TRUE(current.y == 0.0f || current.y == -1.0f) << current.y;
         EXPECT_EQ(0.0f, current.x);
     }
+    // Once the queue is drained, the samples since the last frame are the frame's events.
+    apple::MotionDeviceDeliverAccelerometerSample(1.0, 0.0, -0.5, 100.0 + (kSamples - 1) * 0.01);
     FlushAccelerometerQueue();
-    EXPECT_GT(seen, 0u);
+    EXPECT_FALSE(GetAccelerationEvents().empty());
 
     // One frame's samples, each turned for landscape right: (1, 0, z) reads (0, -1, z).
     UpdateFrameTouches();
