@@ -234,14 +234,22 @@ __attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegment
 
 // The loop is bound by how many instructions it takes: where the processor has the
 // three-operand encoding, a clone of it in that encoding (chosen when the program loads) spares
-// the register copies of the two-operand one. The same operations, so the same values.
-__attribute__((target_clones("avx", "default"))) size_t AddFastFormsByFourEncoded(
+// the register copies of the two-operand one. The same operations, so the same values. The
+// thread sanitizer's runtime is not ready when the loader picks the clone, so its builds keep
+// the one encoding.
+#if defined(__SANITIZE_THREAD__)
+#define ORMEL_MOTION_ENCODING_CLONES
+#else
+#define ORMEL_MOTION_ENCODING_CLONES __attribute__((target_clones("avx", "default")))
+#endif
+ORMEL_MOTION_ENCODING_CLONES size_t AddFastFormsByFourEncoded(
     const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first, size_t end,
     float scale)
 {
     return scale != 1.0f ? AddFastFormsByFour<true>(forms, particles, target, first, end, scale)
                          : AddFastFormsByFour<false>(forms, particles, target, first, end, scale);
 }
+#undef ORMEL_MOTION_ENCODING_CLONES
 #endif
 
 // For each of the three max fast forms, values x scale added to axis k of the vectors
