@@ -71,35 +71,29 @@ void ReceiveScriptRPC(netkit::RPCParameters* parameters)
     if (manager == nullptr || parameters == nullptr)
         return;
     const char* name = parameters->functionName != nullptr ? parameters->functionName : "";
-    const std::string senderText = parameters->sender.ToString();
+    // The sender's text is made only for a line that is written.
+    auto tooShort = [&] {
+        manager->NetworkError(0, "RPC '%s' from %s is too short for its header", name,
+                              parameters->sender.ToString().c_str());
+    };
     // The parameters are read where the kit keeps them; only a forwarded call is copied.
     netkit::BitStream stream = netkit::BitStream::OverBits(parameters->input, parameters->numberOfBitsOfData);
     NetworkViewID viewID;
     uint8_t mode = 0;
     if (!viewID.Read(stream) || !stream.ReadBits(&mode, 3))
-    {
-        manager->NetworkError(0, "RPC '%s' from %s is too short for its header", name, senderText.c_str());
-        return;
-    }
-    manager->NetworkLog(0, "Received RPC '%s'- mode %d - sender %s", name, mode & kRPCModeReceiversMask,
-                        senderText.c_str());
+        return tooShort();
+    if (manager->GetDebugLevel() >= 2)
+        manager->NetworkLog(0, "Received RPC '%s'- mode %d - sender %s", name, mode & kRPCModeReceiversMask,
+                            parameters->sender.ToString().c_str());
 
     if ((mode & kRPCModeReceiversMask) == kModeOnePlayer)
     {
         bool hasTarget = false;
-        if (!stream.ReadBit(hasTarget))
-        {
-            manager->NetworkError(0, "RPC '%s' from %s is too short for its header", name, senderText.c_str());
-            return;
-        }
+        int32_t target = 0;
+        if (!stream.ReadBit(hasTarget) || (hasTarget && !stream.ReadInt32(target)))
+            return tooShort();
         if (hasTarget)
         {
-            int32_t target = 0;
-            if (!stream.ReadInt32(target))
-            {
-                manager->NetworkError(0, "RPC '%s' from %s is too short for its header", name, senderText.c_str());
-                return;
-            }
             // Passed on with the flag cleared, so that the target runs it; not run here.
             netkit::BitStream forwarded;
             viewID.Write(forwarded);
