@@ -77,6 +77,8 @@ BrevixBehaviour::~BrevixBehaviour()
 
 void BrevixBehaviour::ReleaseScriptInstance()
 {
+    // Queries by script class answer with the instance and its class.
+    Ormel::NoteComponentQueryChange();
     if (GetScriptObject() != nullptr)
         SetScriptObject(nullptr);
     m_Methods = nullptr;
@@ -286,6 +288,7 @@ void BrevixBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingOb
     }
     ScriptingClassPtr cacheClass = script != nullptr ? script->GetClass() : klass;
     m_ScriptCache = AcquireBrevixScriptCache(cacheClass, this);
+    Ormel::NoteComponentQueryChange();
 
     const int kind = m_ScriptCache->GetScriptKind();
     if (!IsUsableScriptKind(kind))

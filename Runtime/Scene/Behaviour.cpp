@@ -31,6 +31,7 @@ void Behaviour::Deactivate(DeactivateOperation operation)
     if (m_IsAddedToManager != 0)
     {
         m_IsAddedToManager = 0;
+        Ormel::NoteComponentQueryChange();
         RemoveFromManager();
     }
 }
@@ -50,6 +51,7 @@ void Behaviour::SyncManagerMembership(bool active)
         if (m_IsAddedToManager == m_Enabled)
             return;
         m_IsAddedToManager = m_Enabled;
+        Ormel::NoteComponentQueryChange();
         if (m_Enabled != 0)
             AddToManager();
         else
@@ -58,6 +60,7 @@ void Behaviour::SyncManagerMembership(bool active)
     else if (m_IsAddedToManager != 0)
     {
         m_IsAddedToManager = 0;
+        Ormel::NoteComponentQueryChange();
         RemoveFromManager();
     }
 }

@@ -87,6 +87,7 @@ GameObject* CloneGameObjectAlone(GameObject& gameObject, TempRemapTable& table)
         copiedComponent->SetGameObjectInternal(clone);
         table.Insert(component->GetInstanceID(), copy->GetInstanceID());
     }
+    Ormel::NoteComponentQueryChange();
     return clone;
 }
 

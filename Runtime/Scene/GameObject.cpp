@@ -1,5 +1,6 @@
 #include "Runtime/Scene/GameObject.h"
 
+#include <atomic>
 #include <new>
 #include <string>
 #include <utility>
@@ -77,7 +78,11 @@ void Ormel::GameObject::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     if (!transfer.IgnoresHierarchyLinks())
+    {
         transfer.Transfer(m_Component, "m_Component", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
+        if constexpr (TransferFunction::kIsReading)
+            NoteComponentQueryChange();
+    }
     transfer.Transfer(m_Layer, "m_Layer");
     if constexpr (TransferFunction::kIsReading)
         if (m_Layer >= 32)
@@ -109,6 +114,21 @@ namespace Ormel
 ActiveGameObjectLists* GetGameObjectList()
 {
     return s_GameObjectLists;
+}
+
+namespace
+{
+std::atomic<uint32_t> s_ComponentQueryGeneration{0};
+}
+
+uint32_t GetComponentQueryGeneration()
+{
+    return s_ComponentQueryGeneration.load(std::memory_order_acquire);
+}
+
+void NoteComponentQueryChange()
+{
+    s_ComponentQueryGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void GameObjectListNode::RemoveFromList()
@@ -236,12 +256,14 @@ void GameObject::AppendComponent(Component* component)
 {
     m_Component.push_back(ComponentPair{component->GetClassID(), component});
     component->SetGameObjectInternal(this);
+    NoteComponentQueryChange();
 }
 
 void GameObject::RemoveComponentAtIndex(int index)
 {
     Component* component = m_Component[(size_t)index].component.Resolve();
     m_Component.erase(m_Component.begin() + index);
+    NoteComponentQueryChange();
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     UpdateSupportedMessages();
@@ -252,6 +274,8 @@ void GameObject::RemoveComponentAtIndex(int index)
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
+    // Entries may be dropped or reordered below.
+    NoteComponentQueryChange();
 
     // Entries whose component is neither loaded nor loadable.
     for (size_t i = 0; i < m_Component.size();)
@@ -371,7 +395,10 @@ void GameObject::FixupComponents(bool addingTransform, bool force)
     // Adding a transform may already have moved it to the front.
     int index = GetComponentIndex(kept);
     if (index > 0)
+    {
         std::swap(m_Component[0], m_Component[(size_t)index]);
+        NoteComponentQueryChange();
+    }
 }
 
 // ---- Activation ------------------------------------------------------------------------------------

@@ -42,6 +42,14 @@ struct ActiveGameObjectLists
 // Exists from the GameObject class's initialisation to its clean-up; null outside.
 ActiveGameObjectLists* GetGameObjectList();
 
+// Goes up by one whenever what a component query can answer changes anywhere: a component
+// joins or leaves a game object (or the list is rebuilt by loading, repair or cloning), a
+// behaviour enters or leaves its managers (it is "active and enabled" exactly while it is in
+// them), or a script behaviour's script instance is replaced. Code that keeps the answers of
+// queries may reuse them while it stays the same. Any thread may move it.
+uint32_t GetComponentQueryGeneration();
+void NoteComponentQueryChange();
+
 class GameObject : public EditorExtension
 {
     ORMEL_DECLARE_OBJECT(GameObject, EditorExtension)

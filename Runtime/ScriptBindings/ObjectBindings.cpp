@@ -224,6 +224,11 @@ ScriptingObject* GameObject_CreatePrimitive(int32_t type)
     return ScriptObjectFor(CreatePrimitive(type));
 }
 
+int32_t GameObject_Internal_GetComponentQueryGeneration()
+{
+    return (int32_t)Ormel::GetComponentQueryGeneration();
+}
+
 ScriptingObject* GameObject_GetComponent(ScriptingObject* self, ScriptingObject* type)
 {
     return GetComponentOfType(*GetNativeGameObjectOrThrow(self), type);
@@ -384,6 +389,7 @@ const InternalCallRegistration kObjectInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Component, BroadcastMessage),
 
     ORMEL_INTERNAL_CALL(GameObject, CreatePrimitive),
+    ORMEL_INTERNAL_CALL(GameObject, Internal_GetComponentQueryGeneration),
     ORMEL_INTERNAL_CALL(GameObject, GetComponent),
     ORMEL_INTERNAL_CALL(GameObject, GetComponentByName),
     ORMEL_INTERNAL_CALL(GameObject, set_isStatic),

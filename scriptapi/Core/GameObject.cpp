@@ -18,6 +18,8 @@ InternalCallSlot<void(GameObject*, String*)> s_CreateGameObject(
     "OrmelEngine.GameObject::Internal_CreateGameObject(OrmelEngine.GameObject,System.String)");
 InternalCallSlot<GameObject*(PrimitiveType)> s_CreatePrimitive(
     "OrmelEngine.GameObject::CreatePrimitive(OrmelEngine.PrimitiveType)");
+InternalCallSlot<int32_t()> s_GetComponentQueryGeneration(
+    "OrmelEngine.GameObject::Internal_GetComponentQueryGeneration()");
 InternalCallSlot<Transform*(GameObject*)> s_GetTransform("OrmelEngine.GameObject::get_transform()");
 InternalCallSlot<Component*(GameObject*, SystemType*)> s_GameObjectGetComponent(
     "OrmelEngine.GameObject::GetComponent(System.Type)");
@@ -93,6 +95,11 @@ void GameObject::Internal_CreateGameObject(GameObject* self, String* name)
 GameObject* GameObject::CreatePrimitive(PrimitiveType type)
 {
     return s_CreatePrimitive.Get()(type);
+}
+
+int32_t GameObject::Internal_GetComponentQueryGeneration()
+{
+    return s_GetComponentQueryGeneration.Get()();
 }
 
 Transform* GameObject::get_transform()
@@ -257,6 +264,7 @@ BREVIX_DEFINE_CLASS(GameObject, Object, kEngineImage, kEngineNamespace, "GameObj
                                                                        {"self", "name"}),
                           0);
     AddBinding<&Self::CreatePrimitive>(d, "CreatePrimitive", kMethodPublic, {"type"});
+    AddBinding<&Self::Internal_GetComponentQueryGeneration>(d, "Internal_GetComponentQueryGeneration", kMethodAssembly);
     AddBinding<&Self::get_transform>(d, "get_transform", kMethodPublic | kMethodSpecialName);
     d.AddMethod<&Self::get_gameObject>("get_gameObject", kMethodPublic | kMethodSpecialName);
 

@@ -243,6 +243,10 @@ struct GameObject : Object
     void ctor_components(brevix::String* name, brevix::Array<brevix::SystemType*>* components);
 
     static GameObject* CreatePrimitive(PrimitiveType type);
+    // Moves whenever the answer of any component query may have changed (a component added
+    // or removed, a behaviour entering or leaving its managers, a script instance replaced):
+    // while it stays the same, answers kept from earlier queries still hold.
+    static int32_t Internal_GetComponentQueryGeneration();
     // The Transform or RectTransform; null when there is none.
     Transform* get_transform();
     // The first renderer on the game object, or null (defined in scriptapi/Graphics).

@@ -36,6 +36,7 @@ void LayoutGroup::ctor()
     m_Padding->ctor();
     m_ChildAlignment = TextAnchor::UpperLeft;
     m_RectChildren = brevix::List<RectTransform*>::Create();
+    m_RectChildRecords = brevix::List<LayoutComponents*>::Create();
 }
 
 void LayoutGroup::set_padding(RectOffset* value)
@@ -58,19 +59,22 @@ RectTransform* LayoutGroup::get_rectTransform()
 void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     m_RectChildren->Clear();
+    m_RectChildRecords->Clear();
     RectTransform* rect = get_rectTransform();
     for (int32_t i = 0; i < rect->get_childCount(); ++i)
     {
         Transform* child = rect->GetChild(i);
-        if (child == nullptr || !brevix::IsInstanceOf(child, RectTransform::StaticClass()))
+        if (!LayoutComponents::IsRectTransform(child))
             continue;
-        Component* ignorer = child->GetComponent(SystemTypeOf<ILayoutIgnorer>());
+        LayoutComponents* record = LayoutComponents::For(static_cast<RectTransform*>(child));
+        Component* ignorer = record->Ignorer();
         if (!brevix::NotNull(child->get_gameObject())->get_activeInHierarchy())
             continue;
         if (OrmelEngine::Object::op_Implicit(ignorer) &&
             brevix::CallVirtual<bool>(ignorer, BREVIX_METHOD(ILayoutIgnorer, "get_ignoreLayout", 0)))
             continue;
         m_RectChildren->Add(static_cast<RectTransform*>(child));
+        m_RectChildRecords->Add(record);
     }
     m_Tracker.Clear();
 }
@@ -145,10 +149,13 @@ void HorizontalOrVerticalLayoutGroup::ctor()
     m_VerticalChildSizes = brevix::List<Vector3>::Create();
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred,
+void HorizontalOrVerticalLayoutGroup::ChildSizes(int32_t i, int32_t axis, float& min, float& preferred,
                                                  float& flexible)
 {
-    LayoutUtility::GetLayoutSizes(child, axis, min, preferred, flexible);
+    // A derived group may have changed the children list since the input pass: the record is
+    // used only for the child it was found for.
+    LayoutComponents* record = i < m_RectChildRecords->get_Count() ? m_RectChildRecords->get_Item(i) : nullptr;
+    LayoutUtility::GetLayoutSizes(m_RectChildren->get_Item(i), record, axis, min, preferred, flexible);
     if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
         flexible = std::max(flexible, 1.0f);
 }
@@ -163,7 +170,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
     {
         float min, preferred, flexible;
-        ChildSizes(m_RectChildren->get_Item(i), axis, min, preferred, flexible);
+        ChildSizes(i, axis, min, preferred, flexible);
         sizes->Add(Vector3{min, preferred, flexible});
         if (crossAxis)
         {
@@ -197,7 +204,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     const bool known = sizes->get_Count() == m_RectChildren->get_Count();
     auto childSizes = [&](int32_t i, float& min, float& preferred, float& flexible) {
         if (!known)
-            return ChildSizes(m_RectChildren->get_Item(i), axis, min, preferred, flexible);
+            return ChildSizes(i, axis, min, preferred, flexible);
         const Vector3 found = sizes->get_Item(i);
         min = found.x;
         preferred = found.y;
@@ -394,6 +401,7 @@ BREVIX_DEFINE_CLASS(LayoutGroup, EventSystems::UIBehaviour, kEngineImage, kUINam
     d.AddField("m_TotalPreferredSize", &Self::m_TotalPreferredSize, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_TotalFlexibleSize", &Self::m_TotalFlexibleSize, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_RectChildren", &Self::m_RectChildren, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectChildRecords", &Self::m_RectChildRecords, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_padding>("get_padding", kProperty);
     d.AddMethod<&Self::set_padding>("set_padding", kProperty, {"value"});

@@ -28,6 +28,9 @@ struct LayoutGroup : EventSystems::UIBehaviour
     Vector2 m_TotalPreferredSize;
     Vector2 m_TotalFlexibleSize;
     brevix::List<RectTransform*>* m_RectChildren;
+    // The layout record of each of m_RectChildren, as the input pass found it; the size passes
+    // read a child's elements through it while it is current.
+    brevix::List<LayoutComponents*>* m_RectChildRecords;
 
     void ctor();
     RectOffset* get_padding() { return m_Padding; }
@@ -98,8 +101,9 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     void set_childForceExpandHeight(bool value) { SetProperty(m_ChildForceExpandHeight, value); }
     void CalcAlongAxis(int32_t axis, bool isVertical);
     void SetChildrenAlongAxis(int32_t axis, bool isVertical);
-    // A child's three sizes on the axis, the flexible one raised to 1 under force expand.
-    void ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred, float& flexible);
+    // The three sizes of m_RectChildren's child i on the axis, the flexible one raised to 1 under
+    // force expand.
+    void ChildSizes(int32_t i, int32_t axis, float& min, float& preferred, float& flexible);
     brevix::List<Vector3>* SizesAlong(int32_t axis) { return axis == 0 ? m_HorizontalChildSizes : m_VerticalChildSizes; }
     BREVIX_CLASS(HorizontalOrVerticalLayoutGroup)
 };

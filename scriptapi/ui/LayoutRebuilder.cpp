@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/script_runtime/Call.h"
+#include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/CoreCommon.h"
@@ -13,37 +14,31 @@ namespace OrmelEngine::UI
 {
 namespace
 {
+// The override of a role's method that the target's class uses, found once for the last class a
+// call site saw (layout asks the same few classes over and over; a class never changes its
+// overrides), then called as brevix::CallVirtual calls it. Each thread remembers its own.
+struct ResolvedOverride
+{
+    brevix::Class* klass = nullptr;
+    const brevix::Method* method = nullptr;
+};
+
 template <class R>
-R CallOn(brevix::Object* target, const brevix::Method* method)
+R CallOn(brevix::Object* target, const brevix::Method* base, ResolvedOverride& last)
 {
-    return brevix::CallVirtual<R>(brevix::NotNull(target), method);
-}
-
-// The live components of the role on the rect transform, in component order, in a borrowed
-// list the caller gives back.
-brevix::List<Component*>* CountingComponents(RectTransform* rect, brevix::SystemType* role)
-{
-    brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(role, components);
-    LayoutRebuilder::StripDisabledBehavioursFromList(components);
-    return components;
-}
-
-bool HasCountingComponent(RectTransform* rect, brevix::SystemType* role)
-{
-    if (!OrmelEngine::Object::op_Implicit(rect))
-        return false;
-    brevix::List<Component*>* components = CountingComponents(rect, role);
-    const bool any = components->get_Count() > 0;
-    ComponentListPool::Release(components);
-    return any;
+    brevix::NotNull(target);
+    if (last.klass != target->klass)
+        last = ResolvedOverride{target->klass, brevix::VirtualMethod(target, base)};
+    const brevix::Method* method = last.method;
+    if (method->thunk == nullptr)
+        brevix::detail::RaiseMissingOverride(target, base);
+    void* self = method->klass->valueType ? brevix::Unbox(target) : target;
+    return reinterpret_cast<R (*)(void*)>(method->thunk)(self);
 }
 
 RectTransform* AsRectTransform(Transform* transform)
 {
-    return transform != nullptr && brevix::IsInstanceOf(transform, RectTransform::StaticClass())
-               ? static_cast<RectTransform*>(transform)
-               : nullptr;
+    return LayoutComponents::IsRectTransform(transform) ? static_cast<RectTransform*>(transform) : nullptr;
 }
 
 bool IsLiveBehaviour(Component* component)
@@ -74,23 +69,72 @@ void SetVertical(Component* controller)
 }
 } // namespace
 
+namespace layoutcomponentsfile
+{
+// The live components of the role on the rect transform, in component order, in a list of
+// their own; null when there are none.
+brevix::List<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* role)
+{
+    brevix::List<Component*>* found = ComponentListPool::Get();
+    rect->GetComponents(role, found);
+    LayoutRebuilder::StripDisabledBehavioursFromList(found);
+    brevix::List<Component*>* kept = nullptr;
+    if (found->get_Count() > 0)
+    {
+        kept = brevix::List<Component*>::Create(found->get_Count());
+        kept->AddRange(found);
+    }
+    ComponentListPool::Release(found);
+    return kept;
+}
+
+LayoutComponents* NewLayoutComponents(RectTransform* rect, int32_t generation)
+{
+    auto* record = brevix::New<LayoutComponents>();
+    record->m_Rect = rect;
+    record->m_Generation = generation;
+    return record;
+}
+
+// The table keeps each rect transform beside its record, so that a probe compares keys without
+// visiting the records.
+size_t RecordSlot(RectTransform* rect, size_t mask)
+{
+    return (size_t)(((uintptr_t)rect >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+}
+
+void InsertRecord(brevix::Array<brevix::Object*>* records, LayoutComponents* record)
+{
+    const size_t mask = (size_t)records->Count() / 2 - 1;
+    size_t slot = RecordSlot(record->m_Rect, mask);
+    while ((*records)[2 * slot] != nullptr)
+        slot = (slot + 1) & mask;
+    (*records)[2 * slot] = record->m_Rect;
+    (*records)[2 * slot + 1] = record;
+}
+} // namespace layoutcomponentsfile
+
 // ---- Roles --------------------------------------------------------------------------------------
 
 void ILayoutElement::CallCalculateLayoutInputHorizontal(Component* element)
 {
-    CallOn<void>(element, BREVIX_METHOD(ILayoutElement, "CalculateLayoutInputHorizontal", 0));
+    static thread_local ResolvedOverride last;
+    CallOn<void>(element, BREVIX_METHOD(ILayoutElement, "CalculateLayoutInputHorizontal", 0), last);
 }
 void ILayoutElement::CallCalculateLayoutInputVertical(Component* element)
 {
-    CallOn<void>(element, BREVIX_METHOD(ILayoutElement, "CalculateLayoutInputVertical", 0));
+    static thread_local ResolvedOverride last;
+    CallOn<void>(element, BREVIX_METHOD(ILayoutElement, "CalculateLayoutInputVertical", 0), last);
 }
 void ILayoutController::CallSetLayoutHorizontal(Component* controller)
 {
-    CallOn<void>(controller, BREVIX_METHOD(ILayoutController, "SetLayoutHorizontal", 0));
+    static thread_local ResolvedOverride last;
+    CallOn<void>(controller, BREVIX_METHOD(ILayoutController, "SetLayoutHorizontal", 0), last);
 }
 void ILayoutController::CallSetLayoutVertical(Component* controller)
 {
-    CallOn<void>(controller, BREVIX_METHOD(ILayoutController, "SetLayoutVertical", 0));
+    static thread_local ResolvedOverride last;
+    CallOn<void>(controller, BREVIX_METHOD(ILayoutController, "SetLayoutVertical", 0), last);
 }
 
 BREVIX_DEFINE_INTERFACE(ILayoutElement, kEngineImage, kUINamespace, "ILayoutElement")
@@ -127,6 +171,119 @@ BREVIX_DEFINE_INTERFACE(ILayoutSelfController, kEngineImage, kUINamespace, "ILay
 BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgnorer")
 {
     d.AddAbstractMethod<bool()>("get_ignoreLayout", {}, brevix::kMethodPublic | brevix::kMethodSpecialName);
+}
+
+// ---- What the components of a rect transform do --------------------------------------------------
+
+brevix::Array<brevix::Object*>* LayoutComponents::s_Records;
+int32_t LayoutComponents::s_RecordCount;
+int32_t LayoutComponents::s_Generation;
+
+LayoutComponents* LayoutComponents::For(RectTransform* rect)
+{
+    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
+    if (!brevix::IsMainThread())
+        return layoutcomponentsfile::NewLayoutComponents(rect, generation);
+    if (s_Records == nullptr)
+        s_Records = brevix::NewArray<brevix::Object*>(2 * 64);
+    else if (generation != s_Generation && s_RecordCount > 0)
+    {
+        // The records of the old generation stay with whoever holds them.
+        std::fill(s_Records->begin(), s_Records->end(), nullptr);
+        s_RecordCount = 0;
+    }
+    s_Generation = generation;
+    const size_t mask = (size_t)s_Records->Count() / 2 - 1;
+    for (size_t slot = layoutcomponentsfile::RecordSlot(rect, mask);; slot = (slot + 1) & mask)
+    {
+        brevix::Object* key = (*s_Records)[2 * slot];
+        if (key == rect)
+            return static_cast<LayoutComponents*>((*s_Records)[2 * slot + 1]);
+        if (key == nullptr)
+            break;
+    }
+    LayoutComponents* record = layoutcomponentsfile::NewLayoutComponents(rect, generation);
+    if ((size_t)(s_RecordCount + 1) * 2 > (size_t)s_Records->Count() / 2)
+    {
+        brevix::Array<brevix::Object*>* grown = brevix::NewArray<brevix::Object*>((uint64_t)s_Records->Count() * 2);
+        for (int32_t i = 1; i < s_Records->Count(); i += 2)
+            if ((*s_Records)[(size_t)i] != nullptr)
+                layoutcomponentsfile::InsertRecord(grown, static_cast<LayoutComponents*>((*s_Records)[(size_t)i]));
+        s_Records = grown;
+    }
+    layoutcomponentsfile::InsertRecord(s_Records, record);
+    ++s_RecordCount;
+    return record;
+}
+
+bool LayoutComponents::IsCurrent()
+{
+    return m_Generation == GameObject::Internal_GetComponentQueryGeneration();
+}
+
+bool LayoutComponents::IsRectTransform(Transform* transform)
+{
+    // Most transforms of a canvas are exactly rect transforms: one comparison spares the
+    // subclass test.
+    return transform != nullptr && (transform->klass == RectTransform::StaticClass() ||
+                                    brevix::IsInstanceOf(transform, RectTransform::StaticClass()));
+}
+
+brevix::List<Component*>* LayoutComponents::Elements()
+{
+    if ((m_Known & kElements) == 0)
+    {
+        m_Elements = layoutcomponentsfile::CollectLive(m_Rect, SystemTypeOf<ILayoutElement>());
+        m_Known |= kElements;
+    }
+    return m_Elements;
+}
+
+brevix::List<Component*>* LayoutComponents::Controllers()
+{
+    if ((m_Known & kControllers) == 0)
+    {
+        m_Controllers = layoutcomponentsfile::CollectLive(m_Rect, SystemTypeOf<ILayoutController>());
+        m_Known |= kControllers;
+    }
+    return m_Controllers;
+}
+
+bool LayoutComponents::HasLayoutGroup()
+{
+    if ((m_Known & kLayoutGroup) == 0)
+    {
+        m_HasLayoutGroup = layoutcomponentsfile::CollectLive(m_Rect, SystemTypeOf<ILayoutGroup>()) != nullptr;
+        m_Known |= kLayoutGroup;
+    }
+    return m_HasLayoutGroup;
+}
+
+Component* LayoutComponents::Ignorer()
+{
+    if ((m_Known & kIgnorer) == 0)
+    {
+        m_Ignorer = m_Rect->GetComponent(SystemTypeOf<ILayoutIgnorer>());
+        m_Known |= kIgnorer;
+    }
+    return m_Ignorer;
+}
+
+BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace, "LayoutComponents",
+                    brevix::kTypeSealed)
+{
+    using namespace brevix;
+    using Self = LayoutComponents;
+    d.AddField("m_Rect", &Self::m_Rect, kFieldPrivate);
+    d.AddField("m_Elements", &Self::m_Elements, kFieldPrivate);
+    d.AddField("m_Controllers", &Self::m_Controllers, kFieldPrivate);
+    d.AddField("m_Ignorer", &Self::m_Ignorer, kFieldPrivate);
+    d.AddField("m_HasLayoutGroup", &Self::m_HasLayoutGroup, kFieldPrivate);
+    d.AddField("m_Known", &Self::m_Known, kFieldPrivate);
+    d.AddField("m_Generation", &Self::m_Generation, kFieldPrivate);
+    d.AddStaticField("s_Records", &Self::s_Records, kFieldPrivate);
+    d.AddStaticField("s_RecordCount", &Self::s_RecordCount, kFieldPrivate);
+    d.AddStaticField("s_Generation", &Self::s_Generation, kFieldPrivate);
 }
 
 // ---- The rebuilder ------------------------------------------------------------------------------
@@ -175,12 +332,12 @@ void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller)
 
 bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent)
 {
-    return HasCountingComponent(parent, SystemTypeOf<ILayoutGroup>());
+    return OrmelEngine::Object::op_Implicit(parent) && LayoutComponents::For(parent)->HasLayoutGroup();
 }
 
 bool LayoutRebuilder::ValidController(RectTransform* layoutRoot)
 {
-    return HasCountingComponent(layoutRoot, SystemTypeOf<ILayoutController>());
+    return OrmelEngine::Object::op_Implicit(layoutRoot) && LayoutComponents::For(layoutRoot)->Controllers() != nullptr;
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* components)
@@ -192,35 +349,31 @@ void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAct
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = CountingComponents(rect, SystemTypeOf<ILayoutElement>());
-    if (components->get_Count() > 0)
-    {
-        for (int32_t i = 0; i < rect->get_childCount(); ++i)
-            PerformLayoutCalculation(AsRectTransform(rect->GetChild(i)), action);
-        for (int32_t i = 0; i < components->get_Count(); ++i)
-            action(components->get_Item(i));
-    }
-    ComponentListPool::Release(components);
+    brevix::List<Component*>* components = LayoutComponents::For(rect)->Elements();
+    if (components == nullptr)
+        return;
+    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+        PerformLayoutCalculation(AsRectTransform(rect->GetChild(i)), action);
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+        action(components->get_Item(i));
 }
 
 void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = CountingComponents(rect, SystemTypeOf<ILayoutController>());
-    if (components->get_Count() > 0)
-    {
-        // The rect transform's own size before its children are placed.
-        for (int32_t i = 0; i < components->get_Count(); ++i)
-            if (brevix::IsInstanceOf(components->get_Item(i), ILayoutSelfController::StaticClass()))
-                action(components->get_Item(i));
-        for (int32_t i = 0; i < components->get_Count(); ++i)
-            if (!brevix::IsInstanceOf(components->get_Item(i), ILayoutSelfController::StaticClass()))
-                action(components->get_Item(i));
-        for (int32_t i = 0; i < rect->get_childCount(); ++i)
-            PerformLayoutControl(AsRectTransform(rect->GetChild(i)), action);
-    }
-    ComponentListPool::Release(components);
+    brevix::List<Component*>* components = LayoutComponents::For(rect)->Controllers();
+    if (components == nullptr)
+        return;
+    // The rect transform's own size before its children are placed.
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+        if (brevix::IsInstanceOf(components->get_Item(i), ILayoutSelfController::StaticClass()))
+            action(components->get_Item(i));
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+        if (!brevix::IsInstanceOf(components->get_Item(i), ILayoutSelfController::StaticClass()))
+            action(components->get_Item(i));
+    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+        PerformLayoutControl(AsRectTransform(rect->GetChild(i)), action);
 }
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
@@ -277,31 +430,38 @@ BREVIX_DEFINE_VALUETYPE(LayoutRebuilder, kEngineImage, kUINamespace, "LayoutRebu
 
 float LayoutUtility::MinWidth(ILayoutElement* element)
 {
-    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_minWidth", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_minWidth", 0), last);
 }
 float LayoutUtility::PreferredWidth(ILayoutElement* element)
 {
-    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_preferredWidth", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_preferredWidth", 0), last);
 }
 float LayoutUtility::FlexibleWidth(ILayoutElement* element)
 {
-    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_flexibleWidth", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_flexibleWidth", 0), last);
 }
 float LayoutUtility::MinHeight(ILayoutElement* element)
 {
-    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_minHeight", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_minHeight", 0), last);
 }
 float LayoutUtility::PreferredHeight(ILayoutElement* element)
 {
-    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_preferredHeight", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_preferredHeight", 0), last);
 }
 float LayoutUtility::FlexibleHeight(ILayoutElement* element)
 {
-    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_flexibleHeight", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<float>(element, BREVIX_METHOD(ILayoutElement, "get_flexibleHeight", 0), last);
 }
 int32_t LayoutUtility::LayoutPriority(ILayoutElement* element)
 {
-    return CallOn<int32_t>(element, BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0));
+    static thread_local ResolvedOverride last;
+    return CallOn<int32_t>(element, BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0), last);
 }
 
 float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue)
@@ -334,21 +494,18 @@ struct Resolved
     }
 };
 
-// Each live layout element of the rect transform with its priority, in component order.
+// Each live layout element of a rect transform (as its record lists them) with its priority, in
+// component order.
 template <class Visit>
-void ForEachLiveElement(RectTransform* rect, Visit visit)
+void ForEachLiveElement(brevix::List<Component*>* components, Visit visit)
 {
-    brevix::List<Component*>* components = ComponentListPool::Get();
-    rect->GetComponents(SystemTypeOf<ILayoutElement>(), components);
+    if (components == nullptr)
+        return;
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
-        Component* component = components->get_Item(i);
-        if (!IsLiveBehaviour(component))
-            continue;
-        auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(component));
+        auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(components->get_Item(i)));
         visit(element, LayoutUtility::LayoutPriority(element));
     }
-    ComponentListPool::Release(components);
 }
 } // namespace layoutsizefile
 
@@ -359,7 +516,8 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
     if (!OrmelEngine::Object::op_Implicit(rect))
         return 0.0f;
     layoutsizefile::Resolved size{defaultValue};
-    layoutsizefile::ForEachLiveElement(rect, [&](ILayoutElement* element, int32_t priority) {
+    layoutsizefile::ForEachLiveElement(LayoutComponents::For(rect)->Elements(), [&](ILayoutElement* element,
+                                                                                  int32_t priority) {
         if (size.Counts(priority))
             size.Offer(element, priority, property(element));
     });
@@ -369,13 +527,21 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
 
 void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
 {
+    GetLayoutSizes(rect, nullptr, axis, min, preferred, flexible);
+}
+
+void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record, int32_t axis, float& min,
+                                   float& preferred, float& flexible)
+{
     min = preferred = flexible = 0.0f;
     if (!OrmelEngine::Object::op_Implicit(rect))
         return;
+    if (record == nullptr || record->m_Rect != rect || !record->IsCurrent())
+        record = LayoutComponents::For(rect);
     const Property properties[3] = {axis == 0 ? &MinWidth : &MinHeight, axis == 0 ? &PreferredWidth : &PreferredHeight,
                                     axis == 0 ? &FlexibleWidth : &FlexibleHeight};
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
-    layoutsizefile::ForEachLiveElement(rect, [&](ILayoutElement* element, int32_t priority) {
+    layoutsizefile::ForEachLiveElement(record->Elements(), [&](ILayoutElement* element, int32_t priority) {
         for (int p = 0; p < 3; ++p)
             if (sizes[p].Counts(priority))
                 sizes[p].Offer(element, priority, properties[p](element));

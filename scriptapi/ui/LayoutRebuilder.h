@@ -9,8 +9,9 @@
 // layout elements sit on it: the highest priority that states a value decides, and within it
 // the largest value.
 //
-// Behaviours count only while live (enabled, and active and enabled); every component list is
-// borrowed from ComponentListPool.
+// Behaviours count only while live (enabled, and active and enabled). What the passes ask of a
+// rect transform's components is kept in its LayoutComponents record while no component query
+// could answer differently, so a rebuild of an unchanged hierarchy asks each rect transform once.
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
@@ -44,6 +45,51 @@ struct ILayoutSelfController : brevix::Object
 struct ILayoutIgnorer : brevix::Object
 {
     BREVIX_CLASS(ILayoutIgnorer)
+};
+
+// The layout roles of one rect transform's components, each asked of the game object on first
+// use and kept while the component query generation (GameObject's) stays the same: no component
+// was added or removed, no behaviour entered or left its managers, no script instance was
+// replaced. A new generation starts new records; one already handed out is never changed, so a
+// pass that changes components while it walks a list keeps walking what it was given. Records
+// are kept on the main thread only (where layout runs); elsewhere each call asks afresh.
+struct LayoutComponents : brevix::Object
+{
+    RectTransform* m_Rect;
+    // The live layout elements and controllers in component order; null when there are none.
+    brevix::List<Component*>* m_Elements;
+    brevix::List<Component*>* m_Controllers;
+    // The first layout ignorer, live or not, as GetComponent finds it.
+    Component* m_Ignorer;
+    bool m_HasLayoutGroup;
+    int32_t m_Known; // the parts asked so far (Part bits)
+    int32_t m_Generation; // the component query generation it was made in
+
+    enum Part : int32_t
+    {
+        kElements = 1,
+        kControllers = 2,
+        kLayoutGroup = 4,
+        kIgnorer = 8,
+    };
+
+    // The record of a live rect transform.
+    static LayoutComponents* For(RectTransform* rect);
+    // Made in the current generation: what it holds is what the queries would answer now.
+    bool IsCurrent();
+    static bool IsRectTransform(Transform* transform);
+    brevix::List<Component*>* Elements();
+    brevix::List<Component*>* Controllers();
+    bool HasLayoutGroup();
+    Component* Ignorer();
+
+    // The records of the current generation by rect transform (open addressing over pairs of
+    // rect transform and record, a power of two of them), how many there are and the generation
+    // they belong to.
+    static brevix::Array<brevix::Object*>* s_Records;
+    static int32_t s_RecordCount;
+    static int32_t s_Generation;
+    BREVIX_CLASS(LayoutComponents)
 };
 
 // A request to lay out the subtree of one root; two requests for the same rect transform are
@@ -91,6 +137,10 @@ struct LayoutUtility : brevix::Object
     // The minimum, preferred and flexible size along the axis from one query of the layout
     // elements, as the three Get*Size calls give them; all 0 for a null rect transform.
     static void GetLayoutSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible);
+    // The same with the record of the rect transform that the caller kept, used when it is still
+    // current (asked for afresh otherwise, or when null).
+    static void GetLayoutSizes(RectTransform* rect, LayoutComponents* record, int32_t axis, float& min,
+                               float& preferred, float& flexible);
     // 0 (not the default) for a null rect transform; source is the winning element or null.
     static float GetLayoutProperty(RectTransform* rect, Property property, float defaultValue);
     static float GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,

@@ -39,7 +39,12 @@ brevix::List<Component*>* ComponentListPool::Get()
 
 void ComponentListPool::Release(brevix::List<Component*>* toRelease)
 {
-    ListPool(s_ComponentListPool, StaticClass())->Release(toRelease);
+    // The list is emptied here, as the pool's release action would, without a delegate call on
+    // every query that borrows one. A list already on top of the pool is empty, so emptying it
+    // before the pool refuses it changes nothing.
+    ObjectPool<brevix::List<Component*>*>* pool = ListPool(s_ComponentListPool, StaticClass());
+    ClearComponentList(toRelease);
+    pool->ReleaseWithoutAction(toRelease);
 }
 
 brevix::List<Canvas*>* CanvasListPool::Get()

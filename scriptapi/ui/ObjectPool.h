@@ -68,14 +68,17 @@ struct ObjectPool : brevix::Object
         return element;
     }
 
-    void Release(T element)
+    void Release(T element) { ReleaseElement(element, true); }
+    // For a caller that has already done what the release action does.
+    void ReleaseWithoutAction(T element) { ReleaseElement(element, false); }
+    void ReleaseElement(T element, bool runAction)
     {
         if (m_Stack->get_Count() > 0 && m_Stack->Peek() == element)
         {
             Debug::LogError(brevix::NewStringUtf8(kDoubleRelease));
             return;
         }
-        if (m_ActionOnRelease != nullptr)
+        if (runAction && m_ActionOnRelease != nullptr)
             m_ActionOnRelease->Invoke(element);
         m_Stack->Push(element);
     }

@@ -2,8 +2,10 @@
 // order of the four walks, and how the size a rect transform reports is resolved.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Graphics/Canvas.h"
 #include "scriptapi/ui/LayoutRebuilder.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
@@ -224,4 +227,64 @@ TEST_F(Layout, TheHighestPriorityStatingAValueDecidesAndWithinItTheLargest)
     EXPECT_EQ(min, 80.0f);
     EXPECT_EQ(preferred, 80.0f);
     EXPECT_EQ(flexible, 0.0f);
+}
+
+TEST_F(Layout, KeptAnswersFollowEveryChangeOfComponents)
+{
+    using OrmelEngine::UI::LayoutComponents;
+    using uitest::SizeProbe;
+    Ormel::GameObject* gameObject = Make("kept", nullptr, {SizeProbe::StaticClass()});
+    Role<SizeProbe>(gameObject)->preferredWidth = 120.0f;
+    OrmelEngine::RectTransform* rect = Rect(gameObject);
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(rect), 120.0f);
+    LayoutComponents* kept = LayoutComponents::For(rect);
+    EXPECT_EQ(LayoutComponents::For(rect), kept) << "nothing changed: the same record";
+    brevix::List<OrmelEngine::Component*>* keptElements = kept->Elements();
+
+    auto* added = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+    added->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(SizeProbe::StaticClass())));
+    Role<SizeProbe>(gameObject, 1)->priority = 1;
+    Role<SizeProbe>(gameObject, 1)->preferredWidth = 50.0f;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        float preferred;
+    };
+    const Step steps[] = {
+        {"an element added at a higher priority", [] {}, 50.0f},
+        {"it disabled", [&] { Role<SizeProbe>(gameObject, 1)->set_enabled(false); }, 120.0f},
+        {"it enabled", [&] { Role<SizeProbe>(gameObject, 1)->set_enabled(true); }, 50.0f},
+        {"the game object deactivated", [&] { gameObject->Deactivate(kNormalDeactivate); }, 0.0f},
+        {"and activated", [&] { gameObject->Activate(); }, 50.0f},
+        {"its script replaced by one without the role",
+         [&] { added->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(uitest::FitterProbe::StaticClass()))); }, 120.0f},
+        {"the first element destroyed",
+         [&] { DestroyObjectHighLevel(gameObject->GetComponentAtIndex(1)); }, 0.0f},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(LayoutUtility::GetPreferredWidth(rect), step.preferred) << step.what;
+        float min = 0, preferred = 0, flexible = 0;
+        LayoutUtility::GetLayoutSizes(rect, 0, min, preferred, flexible);
+        EXPECT_EQ(preferred, step.preferred) << step.what;
+    }
+    // What was handed out before the changes is left as it was.
+    EXPECT_NE(LayoutComponents::For(rect), kept);
+    ASSERT_NE(keptElements, nullptr);
+    EXPECT_EQ(keptElements->get_Count(), 1);
+
+    // Off the main thread every call asks afresh.
+    LayoutComponents* fromLoader = nullptr;
+    LayoutComponents* again = nullptr;
+    std::thread loader([&] {
+        brevix::ThreadHandle* handle = brevix::ThreadAttach();
+        fromLoader = LayoutComponents::For(rect);
+        again = LayoutComponents::For(rect);
+        brevix::ThreadDetach(handle);
+    });
+    loader.join();
+    EXPECT_NE(fromLoader, again);
+    EXPECT_NE(fromLoader, LayoutComponents::For(rect));
 }
