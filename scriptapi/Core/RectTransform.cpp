@@ -124,19 +124,20 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool end = edge == Edge::Right || edge == Edge::Top;
     const float endValue = end ? 1.0f : 0.0f;
-    Vector2 anchor = get_anchorMin();
-    anchor.set_Item(axis, endValue);
-    set_anchorMin(anchor);
-    anchor = get_anchorMax();
-    anchor.set_Item(axis, endValue);
-    set_anchorMax(anchor);
-    Vector2 sizeDelta = get_sizeDelta();
-    sizeDelta.set_Item(axis, size);
-    set_sizeDelta(sizeDelta);
+    // A layout sets the same values again and again: a value exactly as stored is not written,
+    // since the engine's setter would store nothing for it either.
+    auto write = [&](Vector2 current, float value, void (RectTransform::*set)(Vector2)) {
+        if (current.get_Item(axis) == value)
+            return;
+        current.set_Item(axis, value);
+        (this->*set)(current);
+    };
+    write(get_anchorMin(), endValue, &RectTransform::set_anchorMin);
+    write(get_anchorMax(), endValue, &RectTransform::set_anchorMax);
+    write(get_sizeDelta(), size, &RectTransform::set_sizeDelta);
     const float p = get_pivot().get_Item(axis);
-    Vector2 position = get_anchoredPosition();
-    position.set_Item(axis, end ? -inset - size * (1.0f - p) : inset + size * p);
-    set_anchoredPosition(position);
+    write(get_anchoredPosition(), end ? -inset - size * (1.0f - p) : inset + size * p,
+          &RectTransform::set_anchoredPosition);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
