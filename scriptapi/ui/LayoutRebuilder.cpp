@@ -71,18 +71,19 @@ void SetVertical(Component* controller)
 
 namespace layoutcomponentsfile
 {
-// The live components of the role on the rect transform, in component order, in a list of
-// their own; null when there are none.
-brevix::List<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* role)
+// The live components of the role on the rect transform, in component order, in an array of
+// their own (one indirection less for the passes that read it); null when there are none.
+brevix::Array<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* role)
 {
     brevix::List<Component*>* found = ComponentListPool::Get();
     rect->GetComponents(role, found);
     LayoutRebuilder::StripDisabledBehavioursFromList(found);
-    brevix::List<Component*>* kept = nullptr;
+    brevix::Array<Component*>* kept = nullptr;
     if (found->get_Count() > 0)
     {
-        kept = brevix::List<Component*>::Create(found->get_Count());
-        kept->AddRange(found);
+        kept = brevix::NewArray<Component*>((uint64_t)found->get_Count());
+        for (int32_t i = 0; i < found->get_Count(); ++i)
+            (*kept)[(size_t)i] = found->get_Item(i);
     }
     ComponentListPool::Release(found);
     return kept;
@@ -229,7 +230,7 @@ bool LayoutComponents::IsRectTransform(Transform* transform)
                                     brevix::IsInstanceOf(transform, RectTransform::StaticClass()));
 }
 
-brevix::List<Component*>* LayoutComponents::Elements()
+brevix::Array<Component*>* LayoutComponents::Elements()
 {
     if ((m_Known & kElements) == 0)
     {
@@ -239,7 +240,7 @@ brevix::List<Component*>* LayoutComponents::Elements()
     return m_Elements;
 }
 
-brevix::List<Component*>* LayoutComponents::Controllers()
+brevix::Array<Component*>* LayoutComponents::Controllers()
 {
     if ((m_Known & kControllers) == 0)
     {
@@ -349,29 +350,29 @@ void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAct
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = LayoutComponents::For(rect)->Elements();
+    brevix::Array<Component*>* components = LayoutComponents::For(rect)->Elements();
     if (components == nullptr)
         return;
     for (int32_t i = 0; i < rect->get_childCount(); ++i)
         PerformLayoutCalculation(AsRectTransform(rect->GetChild(i)), action);
-    for (int32_t i = 0; i < components->get_Count(); ++i)
-        action(components->get_Item(i));
+    for (Component* component : *components)
+        action(component);
 }
 
 void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    brevix::List<Component*>* components = LayoutComponents::For(rect)->Controllers();
+    brevix::Array<Component*>* components = LayoutComponents::For(rect)->Controllers();
     if (components == nullptr)
         return;
     // The rect transform's own size before its children are placed.
-    for (int32_t i = 0; i < components->get_Count(); ++i)
-        if (brevix::IsInstanceOf(components->get_Item(i), ILayoutSelfController::StaticClass()))
-            action(components->get_Item(i));
-    for (int32_t i = 0; i < components->get_Count(); ++i)
-        if (!brevix::IsInstanceOf(components->get_Item(i), ILayoutSelfController::StaticClass()))
-            action(components->get_Item(i));
+    for (Component* component : *components)
+        if (brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
+            action(component);
+    for (Component* component : *components)
+        if (!brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
+            action(component);
     for (int32_t i = 0; i < rect->get_childCount(); ++i)
         PerformLayoutControl(AsRectTransform(rect->GetChild(i)), action);
 }
@@ -497,13 +498,13 @@ struct Resolved
 // Each live layout element of a rect transform (as its record lists them) with its priority, in
 // component order.
 template <class Visit>
-void ForEachLiveElement(brevix::List<Component*>* components, Visit visit)
+void ForEachLiveElement(brevix::Array<Component*>* components, Visit visit)
 {
     if (components == nullptr)
         return;
-    for (int32_t i = 0; i < components->get_Count(); ++i)
+    for (Component* component : *components)
     {
-        auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(components->get_Item(i)));
+        auto* element = reinterpret_cast<ILayoutElement*>(static_cast<brevix::Object*>(component));
         visit(element, LayoutUtility::LayoutPriority(element));
     }
 }

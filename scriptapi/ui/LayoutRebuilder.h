@@ -57,8 +57,8 @@ struct LayoutComponents : brevix::Object
 {
     RectTransform* m_Rect;
     // The live layout elements and controllers in component order; null when there are none.
-    brevix::List<Component*>* m_Elements;
-    brevix::List<Component*>* m_Controllers;
+    brevix::Array<Component*>* m_Elements;
+    brevix::Array<Component*>* m_Controllers;
     // The first layout ignorer, live or not, as GetComponent finds it.
     Component* m_Ignorer;
     bool m_HasLayoutGroup;
@@ -78,8 +78,8 @@ struct LayoutComponents : brevix::Object
     // Made in the current generation: what it holds is what the queries would answer now.
     bool IsCurrent();
     static bool IsRectTransform(Transform* transform);
-    brevix::List<Component*>* Elements();
-    brevix::List<Component*>* Controllers();
+    brevix::Array<Component*>* Elements();
+    brevix::Array<Component*>* Controllers();
     bool HasLayoutGroup();
     Component* Ignorer();
 

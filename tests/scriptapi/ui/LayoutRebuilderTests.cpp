@@ -239,7 +239,7 @@ TEST_F(Layout, KeptAnswersFollowEveryChangeOfComponents)
     EXPECT_EQ(LayoutUtility::GetPreferredWidth(rect), 120.0f);
     LayoutComponents* kept = LayoutComponents::For(rect);
     EXPECT_EQ(LayoutComponents::For(rect), kept) << "nothing changed: the same record";
-    brevix::List<OrmelEngine::Component*>* keptElements = kept->Elements();
+    brevix::Array<OrmelEngine::Component*>* keptElements = kept->Elements();
 
     auto* added = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
     added->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(SizeProbe::StaticClass())));
@@ -273,7 +273,7 @@ TEST_F(Layout, KeptAnswersFollowEveryChangeOfComponents)
     // What was handed out before the changes is left as it was.
     EXPECT_NE(LayoutComponents::For(rect), kept);
     ASSERT_NE(keptElements, nullptr);
-    EXPECT_EQ(keptElements->get_Count(), 1);
+    EXPECT_EQ(keptElements->Count(), 1);
 
     // Off the main thread every call asks afresh.
     LayoutComponents* fromLoader = nullptr;
