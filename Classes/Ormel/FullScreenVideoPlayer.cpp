@@ -1,13 +1,20 @@
 #include "Classes/Ormel/FullScreenVideoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "Classes/Ormel/DisplayManager.h"
+#include "Classes/Ormel/GlesHelper.h"
 #include "Classes/OrmelAppController.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "platform/apple/AVPlayer.h"
+#include "platform/apple/CoreMedia.h"
+#include "platform/apple/CoreVideo.h"
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/RunLoop.h"
@@ -111,6 +118,8 @@ MoviePlayerContext::~MoviePlayerContext()
 {
     if (movieController != nullptr)
         Finish();
+    if (m_ReadFramebuffer != 0 && IsGfxDevicePresent())
+        gGL.glDeleteFramebuffers(1, &m_ReadFramebuffer);
 }
 
 bool MoviePlayerContext::IsPlaying()
@@ -147,8 +156,7 @@ void MoviePlayerContext::ActuallyStartTheMovie(const std::string& url)
     OrmelVideoViewController::Initialize();
     movieController.reset(new OrmelVideoViewController(url));
     moviePlayer = movieController->MoviePlayer().get();
-    apple::UIViewController* root = GetRootViewController();
-    if (moviePlayer == nullptr || root == nullptr)
+    if (moviePlayer == nullptr)
     {
         Finish();
         ShellSetPaused(false);
@@ -179,7 +187,10 @@ void MoviePlayerContext::ActuallyStartTheMovie(const std::string& url)
                                              });
         m_ObservingRoute = true;
     }
-    root->PresentViewController(movieController.get(), true);
+    // Without views (the player run headless in a test's process) the movie plays unpresented
+    // and the player resumes when it finishes.
+    if (apple::UIViewController* root = GetRootViewController())
+        root->PresentViewController(movieController.get(), true);
     if (cancelOnTouch)
     {
         apple::UIView* window = apple::GetApplicationWindows().front();
@@ -241,9 +252,13 @@ void MoviePlayerContext::Finish()
     StopObserving();
     std::shared_ptr<OrmelVideoViewController> controller(movieController.release());
     moviePlayer = nullptr;
-    if (controller != nullptr && controller->presentingViewController != nullptr)
+    const bool presented = controller != nullptr && controller->presentingViewController != nullptr;
+    if (presented)
         controller->presentingViewController->DismissViewController(true);
     full_screen_movie_detail::s_MovieIsPlaying = false;
+    VideoSamplingRelease(&m_FrameSampling);
+    if (controller != nullptr && !presented)
+        ShellSetPaused(false);
     if (self != nullptr || view != nullptr || controller != nullptr)
         apple::PerformOnMainRunLoop([self, view, controller] {});
 }
@@ -308,4 +323,83 @@ apple::FullScreenMovieHandler& GetShellMovieHandler()
 {
     static full_screen_movie_detail::ShellMovieHandler handler;
     return handler;
+}
+
+// ---- The movie on screen ----------------------------------------------------------------------
+
+namespace full_screen_movie_detail
+{
+// The picture's rectangle on a screen of the size for the scaling mode: 0 its own size in the
+// middle, 1 fitted whole, 2 filling the screen (cut), 3 stretched.
+void MovieRectangle(int mode, int width, int height, int screenWidth, int screenHeight, int rect[4])
+{
+    double scale = 1.0;
+    const double sx = (double)screenWidth / width, sy = (double)screenHeight / height;
+    if (mode == 1)
+        scale = std::min(sx, sy);
+    else if (mode == 2)
+        scale = std::max(sx, sy);
+    const int w = mode == 3 ? screenWidth : (int)std::lround(width * scale);
+    const int h = mode == 3 ? screenHeight : (int)std::lround(height * scale);
+    rect[0] = (screenWidth - w) / 2;
+    rect[1] = (screenHeight - h) / 2;
+    rect[2] = rect[0] + w;
+    rect[3] = rect[1] + h;
+}
+} // namespace full_screen_movie_detail
+
+bool MoviePlayerContext::PresentFrame()
+{
+    if (moviePlayer == nullptr || moviePlayer->CurrentFrame() == nullptr || OrmelSelectedRenderingAPI() != apiOpenGLES3)
+        return false;
+    DisplayManager* displays = DisplayManager::InstancePtr();
+    DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
+    if (main == nullptr || main->GetSurface() == nullptr || main->GetSurface()->api != apiOpenGLES3)
+        return false;
+    OrmelDisplaySurfaceGLES* surface = main->SurfaceGLES();
+    if (surface->systemFramebuffer == 0 && surface->systemWidth == 0)
+        return false;
+    GLContextScope scope(surface->glContext);
+    if (m_FrameSampling.glTex[0] == 0 && m_FrameSampling.cvTextureCache == nullptr)
+        VideoSamplingInit(&m_FrameSampling);
+    // The frame on screen goes up once, when it changes.
+    apple::CVPixelBuffer* frame = moviePlayer->CurrentFrame();
+    if (frame != m_FrameShown)
+    {
+        apple::CMSampleBuffer* sample = apple::CMSampleBufferCreateForImageBuffer(frame, apple::CMTimeZero());
+        size_t width = 0, height = 0;
+        m_FrameTexture = (GLuint)VideoSamplingUpdate(&m_FrameSampling, sample, &width, &height);
+        apple::CMSampleBufferRelease(sample);
+        m_FrameShown = frame;
+    }
+    if (m_FrameTexture == 0)
+        return false;
+    if (m_ReadFramebuffer == 0)
+        gGL.glGenFramebuffers(1, &m_ReadFramebuffer);
+    gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ReadFramebuffer);
+    gGL.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_FrameTexture, 0);
+    gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->systemFramebuffer);
+    gGL.glDisable(GL_SCISSOR_TEST);
+    const int screenWidth = (int)surface->systemWidth, screenHeight = (int)surface->systemHeight;
+    gGL.glViewport(0, 0, screenWidth, screenHeight);
+    const float* background = moviePlayer->backgroundView.backgroundColor;
+    gGL.glClearColor(background[0], background[1], background[2], background[3]);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    int rect[4];
+    full_screen_movie_detail::MovieRectangle(moviePlayer->scalingMode, frame->width, frame->height, screenWidth,
+                                             screenHeight, rect);
+    // The frame's rows run from its top; the screen's from its bottom.
+    gGL.glBlitFramebuffer(0, 0, frame->width, frame->height, rect[0], rect[3], rect[2], rect[1], GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    CheckGLError("Classes/Ormel/FullScreenVideoPlayer", 1);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
+    PresentSurfaceGLES(surface);
+    ++m_FramesPresented;
+    return true;
+}
+
+bool ShellPresentMovieFrame()
+{
+    MoviePlayerContext* context = MoviePlayerContext::CurrentPlayingContext();
+    return context != nullptr && context->PresentFrame();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/Ormel/CMVideoSampling.h"
 #include "Runtime/Math/Color.h"
 #include "platform/apple/MoviePlayer.h"
 
@@ -51,6 +52,11 @@ public:
                             int64_t scalingMode, bool cancelOnTouch);
     void Stop();
     void Finish();
+    // The movie's current frame over the main display, fitted by the scaling mode on the
+    // background colour, and presented (in a window it shows; headless it stays for reading
+    // back). OpenGL ES 3 only; false when there is nothing to show.
+    bool PresentFrame();
+    int FramesPresented() const { return m_FramesPresented; }
 
     // The controller's player (not owned), the controller, the cancel view.
     apple::MPMoviePlayerController* moviePlayer = nullptr;
@@ -67,6 +73,11 @@ private:
     void AudioRouteChanged();
     void StopObserving();
     bool m_ObservingRoute = false;
+    CMVideoSampling m_FrameSampling;
+    const apple::CVPixelBuffer* m_FrameShown = nullptr;
+    GLuint m_FrameTexture = 0;
+    GLuint m_ReadFramebuffer = 0;
+    int m_FramesPresented = 0;
 };
 
 // The script enumerations' values for the platform.
@@ -81,5 +92,7 @@ void ShellStartMovie(const std::string& path, const ColorRGBA32& colour, int con
 std::string MovieURLFromPath(const std::string& path, bool isURL);
 // Stops the current movie, if any.
 void ShellStopMovie();
+// The playing movie's frame on the main display (the frame loop's paused ticks call it).
+bool ShellPresentMovieFrame();
 // Scripts' requests reach ShellPlayMovie through it.
 apple::FullScreenMovieHandler& GetShellMovieHandler();
