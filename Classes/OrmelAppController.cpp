@@ -221,6 +221,14 @@ void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
     s_InputSource = std::move(source);
 }
 
+void ShellFeedCoveringTouches()
+{
+    if (s_InputSource == nullptr || !MoviePlayerContext::IsPlaying())
+        return;
+    for (int taps = s_InputSource->TakeCoveringTouches(); taps > 0; --taps)
+        apple::TapApplicationWindow();
+}
+
 void ShellProcessInput()
 {
     if (GetPlayerState() != kPlayerRunning)

@@ -527,7 +527,9 @@ bool RepaintTick(bool resignedActive, bool engineRunning)
     RecreateMainSurfaceIfNeeded(engineRunning);
     if (ShellIsPaused())
     {
-        // A full-screen movie pauses the player and shows over the game meanwhile.
+        // A full-screen movie pauses the player and shows over the game meanwhile; the screen's
+        // touches are its.
+        ShellFeedCoveringTouches();
         ShellPresentMovieFrame();
         return true;
     }

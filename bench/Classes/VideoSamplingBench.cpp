@@ -84,7 +84,36 @@ void BareTexImage2D(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (int64_t)kWidth * kHeight * 4);
 }
 
+// The same bare uploads into two textures in turn, as the sampling's double buffering does:
+// beside the goal's ratio, it tells how much of the difference is the second texture (the copy
+// lands in memory written two frames ago, out of the caches) and how much the sampling's own.
+void BareTexImage2DIntoTwoTextures(benchmark::State& state)
+{
+    apple::CMSampleBuffer* frame = MakeFrame();
+    CMVideoSampling probe;
+    VideoSamplingInit(&probe);
+    const GLint internalFormat = (GLint)probe.uploadInternalFormat;
+    const GLenum format = probe.uploadFormat;
+    VideoSamplingRelease(&probe);
+    const uint8_t* pixels = apple::CMSampleBufferGetImageBuffer(frame)->bytes.data();
+    GLuint textures[2] = {0, 0};
+    glGenTextures(2, textures);
+    int next = 0;
+    for (auto _ : state)
+    {
+        glBindTexture(GL_TEXTURE_2D, textures[next]);
+        next ^= 1;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, kWidth, kHeight, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glFinish();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(2, textures);
+    apple::CMSampleBufferRelease(frame);
+    state.SetBytesProcessed(state.iterations() * (int64_t)kWidth * kHeight * 4);
+}
+
 BENCHMARK(BareTexImage2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTexImage2DIntoTwoTextures)->Unit(benchmark::kMillisecond);
 BENCHMARK(SamplingWithoutCache)->Unit(benchmark::kMillisecond);
 } // namespace
 
@@ -99,7 +128,8 @@ int main(int argc, char** argv)
         return 1;
     }
     SetCVCacheAvailable(false);
-    int result = ormel::bench::RunWithRatios(argc, argv, {{"SamplingWithoutCache", "BareTexImage2D", 1.2}});
+    int result = ormel::bench::RunWithRatios(argc, argv, {{"SamplingWithoutCache", "BareTexImage2D", 1.2},
+                                                         {"SamplingWithoutCache", "BareTexImage2DIntoTwoTextures", 0.0}});
     DestroyGfxDevice();
     return result;
 }

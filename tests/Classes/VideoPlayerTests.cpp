@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/InputDevices.h"
 #include "Classes/Ormel/CVTextureCache.h"
 #include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/Ormel/VideoPlayer.h"
@@ -388,10 +389,21 @@ TEST_F(FullScreenMovies, ControlModesMapAndOnlyCancelOnInputEndsAtATap)
     EXPECT_EQ(MovieControlStyleFromMode(apple::kMovieControlCancelOnInput), 0);
     EXPECT_EQ(MovieControlStyleFromMode(apple::kMovieControlHidden), 0);
 
+    // Taps come from the screen's touches while the movie covers the game.
+    auto owned = std::make_unique<InputDeviceSource>(480.0f);
+    InputDeviceSource* source = owned.get();
+    ShellSetInputSource(std::move(owned));
+    auto tap = [source] {
+        source->TouchBegan(1, Vector2f(100.0f, 100.0f));
+        source->TouchEnded(1, Vector2f(100.0f, 100.0f));
+        ShellFeedCoveringTouches();
+    };
+
     Play("QvLogoMov.mov", apple::kMovieControlFull);
     ASSERT_NE(Started(), nullptr);
-    apple::TapApplicationWindow();
+    tap();
     EXPECT_TRUE(MoviePlayerContext::IsPlaying()) << "Full ignores a tap";
+    EXPECT_EQ(source->PendingCount(), 0) << "the movie's touches never reach the game";
     EXPECT_EQ(MoviePlayerContext::CurrentPlayingContext()->auxView, nullptr);
     ShellStopMovie();
     apple::RunMainRunLoopPerforms();
@@ -403,11 +415,14 @@ TEST_F(FullScreenMovies, ControlModesMapAndOnlyCancelOnInputEndsAtATap)
     ASSERT_NE(context->auxView, nullptr);
     EXPECT_EQ(apple::GetApplicationWindows().front()->subviews.back(), context->auxView.get());
     EXPECT_FLOAT_EQ(context->auxView->backgroundColor[3], 0.0f) << "clear";
-    apple::TapApplicationWindow();
+    source->KeyDown(32);
+    tap();
+    EXPECT_EQ(source->PendingCount(), 1) << "keys stay for the game";
     EXPECT_FALSE(MoviePlayerContext::IsPlaying());
     EXPECT_TRUE(apple::GetApplicationWindows().front()->subviews.empty());
     EXPECT_EQ(GetPlayerState(), kPlayerRunning);
     apple::RunMainRunLoopPerforms();
+    ShellSetInputSource(nullptr);
 }
 
 TEST_F(FullScreenMovies, ResigningActiveStopsTheMovieAndAPinchZoomsNothing)
