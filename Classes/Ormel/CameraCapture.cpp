@@ -219,7 +219,7 @@ bool OrmelCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
         return false;
     }
     apple::CVPixelBuffer* image = controller->_cmVideoSampling.cvImageBuffer;
-    if (image == nullptr)
+    if (image == nullptr || destination == nullptr)
         return false;
     apple::CVPixelBufferLockBaseAddress(image, apple::kCVPixelBufferLock_ReadOnly);
     const uint8_t* base = apple::CVPixelBufferGetBaseAddress(image);
