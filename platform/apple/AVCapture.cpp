@@ -57,9 +57,12 @@ struct CaptureState
     std::vector<AVCaptureSession*> sessions;
 };
 
+// Never destroyed: a session may go during the process's exit, after the statics destroyed in
+// order.
 CaptureState& GetCaptureState()
 {
-    static CaptureState state;
+    static auto* made = new CaptureState();
+    CaptureState& state = *made;
     if (!state.made)
     {
         state.made = true;

@@ -21,16 +21,18 @@ namespace
 {
 const char kFileScheme[] = "file://";
 
+// Never destroyed: players and readers may go during the process's exit (work left on the run
+// loop), after the statics destroyed in order.
 std::map<std::string, std::shared_ptr<const std::string>>& RemoteMovies()
 {
-    static std::map<std::string, std::shared_ptr<const std::string>> movies;
-    return movies;
+    static auto* movies = new std::map<std::string, std::shared_ptr<const std::string>>();
+    return *movies;
 }
 
 std::vector<AVPlayer*>& LivePlayers()
 {
-    static std::vector<AVPlayer*> players;
-    return players;
+    static auto* players = new std::vector<AVPlayer*>();
+    return *players;
 }
 
 bool s_AudioSessionActive = false;

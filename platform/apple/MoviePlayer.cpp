@@ -29,10 +29,12 @@ MovieRequestState& GetMovieRequestState()
     return state;
 }
 
+// Never destroyed: a controller may go during the process's exit (work left on the run loop),
+// after the statics destroyed in order.
 std::vector<MPMoviePlayerController*>& LiveMoviePlayers()
 {
-    static std::vector<MPMoviePlayerController*> players;
-    return players;
+    static auto* players = new std::vector<MPMoviePlayerController*>();
+    return *players;
 }
 
 void PostMovieNotification(const char* name, const MPMoviePlayerController* player)
