@@ -144,6 +144,26 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
     }
 }
 
+int InputDeviceSource::TakeCoveringTouches()
+{
+    Poll();
+    int taps = 0;
+    std::vector<DeviceEvent> kept;
+    for (const DeviceEvent& event : m_Pending)
+    {
+        const bool touch = event.kind == kFingerDown || event.kind == kFingerMoved || event.kind == kFingerUp;
+        if (!touch || m_Fingers.count(event.finger) != 0)
+        {
+            kept.push_back(event);
+            continue;
+        }
+        if (event.kind == kFingerUp)
+            ++taps;
+    }
+    m_Pending.swap(kept);
+    return taps;
+}
+
 void InputDeviceSource::FeedInput()
 {
     Poll();

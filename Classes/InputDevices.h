@@ -57,6 +57,11 @@ public:
     // Collects the device's events (Poll), then hands every queued event in order to the
     // touch bridge and the input manager (nothing reaches a missing input manager).
     void FeedInput();
+    // While something covers the game (a full-screen movie), the touches of fingers that came
+    // down meanwhile are its: collects the device's events and takes those out of the queue
+    // (keys, controllers and fingers already down stay for the game). The taps among them:
+    // the fingers that went up.
+    int TakeCoveringTouches();
 
     static constexpr double kNow = -1.0;
 

@@ -24,11 +24,14 @@
 #include "Runtime/ScriptBindings/iOSServicesBindings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Video/WebCamTexture.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/iPhoneInput.h"
+#include "Classes/Ormel/CameraCapture.h"
 #include "Classes/Ormel/DisplayManager.h"
+#include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/InputDevices.h"
@@ -41,6 +44,8 @@
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/Keyboard.h"
+#include "platform/apple/AVPlayer.h"
+#include "platform/apple/MoviePlayer.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
 #include "platform/apple/UserDefaults.h"
@@ -158,6 +163,11 @@ void SetShellServiceHooks(bool installed)
     if (!installed)
         DisplayManagerStop();
     hooks.GameCenterResultHook = installed ? DeliverGameCenterResultEntry : nullptr;
+    // The engine's webcams capture through the shell, and scripts' movies play in its window.
+    SetWebCamCapture(installed ? &GetShellWebCamCapture() : nullptr);
+    apple::SetFullScreenMovieHandler(installed ? &GetShellMovieHandler() : nullptr);
+    if (!installed)
+        ShellStopMovie();
     if (installed)
         InstallGameCenterScriptAnswers();
     else
@@ -209,6 +219,14 @@ void ShellDeliverScriptEvents()
 void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
 {
     s_InputSource = std::move(source);
+}
+
+void ShellFeedCoveringTouches()
+{
+    if (s_InputSource == nullptr || !MoviePlayerContext::IsPlaying())
+        return;
+    for (int taps = s_InputSource->TakeCoveringTouches(); taps > 0; --taps)
+        apple::TapApplicationWindow();
 }
 
 void ShellProcessInput()
@@ -465,6 +483,9 @@ bool ShellDisplayLinkTick()
     if (s_Application.window != nullptr && SDL_QuitRequested())
         if (InputManager* input = GetInputManagerPtr())
             input->RequestQuit();
+    // Movies keep time with the display: a tick's worth each tick, paused or not.
+    apple::AdvanceMediaClock(s_Driver != nullptr ? s_Driver->GetFrameSeconds()
+                                                 : std::chrono::duration<double>(s_Application.frameTime).count());
     const OrmelAppController* controller = GetAppController();
     const bool resigned = controller != nullptr && controller->IsResignedActive();
     const bool engineRunning = controller == nullptr || controller->IsEngineRunning();

@@ -46,6 +46,9 @@ void ShellDeliverScriptEvents();
 // Unless paused: the devices' events since the last tick reach the input manager and the
 // event queue, and the tick's touches become the frame's touches.
 void ShellProcessInput();
+// While a full-screen movie plays (the player paused), the screen's new touches are the
+// movie's: each tap reaches the application's window, where a cancelling movie ends.
+void ShellFeedCoveringTouches();
 // One frame unless paused; then, when the quit was requested and no script cancelled it,
 // the player shuts down and the answer is false: the process ends.
 bool ShellFrameStep();

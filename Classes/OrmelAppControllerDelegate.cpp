@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/OrmelAppController.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRendering.h"
@@ -67,7 +68,7 @@ public:
         if (!s_LaunchOptions.ended)
             ShellSetPaused(paused);
     }
-    void StopMovie() override {}
+    void StopMovie() override { ShellStopMovie(); }
     void RunOneFrameIgnoringPause() override
     {
         if (!s_LaunchOptions.ended)

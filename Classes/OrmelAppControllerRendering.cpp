@@ -2,6 +2,7 @@
 // callbacks of the graphics device into the shell, the surface functions the display code
 // hands the device, and one display-link tick.
 
+#include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/ShellRendering.h"
 
 #include <algorithm>
@@ -525,7 +526,13 @@ bool RepaintTick(bool resignedActive, bool engineRunning)
     ShellCheckOrientationRequest(engineRunning);
     RecreateMainSurfaceIfNeeded(engineRunning);
     if (ShellIsPaused())
+    {
+        // A full-screen movie pauses the player and shows over the game meanwhile; the screen's
+        // touches are its.
+        ShellFeedCoveringTouches();
+        ShellPresentMovieFrame();
         return true;
+    }
     return RunOneFrame(false);
 }
 

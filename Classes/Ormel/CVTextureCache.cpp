@@ -35,9 +35,19 @@ void CacheTexImage2D(unsigned target, int level, int internalFormat, int width, 
 }
 } // namespace
 
+namespace cv_texture_cache_detail
+{
+bool s_CachesAvailable = true;
+}
+
 bool CVCacheAvailable()
 {
-    return true;
+    return cv_texture_cache_detail::s_CachesAvailable;
+}
+
+void SetCVCacheAvailable(bool available)
+{
+    cv_texture_cache_detail::s_CachesAvailable = available;
 }
 
 apple::CVTextureCacheBase* CVCacheCreate()
@@ -163,13 +173,18 @@ apple::CVCacheTextureBase* CVCacheRenderTargetCreate(apple::CVTextureCacheBase* 
     return CVCacheTextureFromImage(cache, buffer, width, height);
 }
 
-void CVCacheReleaseRenderTarget(apple::CVTextureCacheBase* cache, apple::CVCacheTextureBase* texture,
-                                apple::CVPixelBuffer* pixelBuffer)
+void CVCacheTextureRelease(apple::CVCacheTextureBase* texture)
 {
     if (auto* metal = dynamic_cast<apple::CVMetalTexture*>(texture))
         apple::CVMetalTextureRelease(metal);
     else if (auto* gles = dynamic_cast<apple::CVOpenGLESTexture*>(texture))
         apple::CVOpenGLESTextureRelease(gles);
+}
+
+void CVCacheReleaseRenderTarget(apple::CVTextureCacheBase* cache, apple::CVCacheTextureBase* texture,
+                                apple::CVPixelBuffer* pixelBuffer)
+{
+    CVCacheTextureRelease(texture);
     apple::CVPixelBufferRelease(pixelBuffer);
     CVCacheRelease(cache);
 }

@@ -18,7 +18,10 @@ namespace mtl
 class Texture;
 }
 
+// Whether the platform has texture caches (every system the shell runs on has; tests and the
+// benchmark set false to take the uploads).
 bool CVCacheAvailable();
+void SetCVCacheAvailable(bool available);
 // For the main display's context, or on Metal for the Metal device; null after printing
 // "Error at CVOpenGLESTextureCacheCreate: %d" (for both).
 apple::CVTextureCacheBase* CVCacheCreate();
@@ -29,6 +32,8 @@ void CVCacheRelease(apple::CVTextureCacheBase* cache);
 // On Metal in BGRA8 unorm.
 apple::CVCacheTextureBase* CVCacheTextureFromImage(apple::CVTextureCacheBase* cache, apple::CVPixelBuffer* buffer,
                                                    int width, int height);
+// Lets go of a texture the cache made (null does nothing).
+void CVCacheTextureRelease(apple::CVCacheTextureBase* texture);
 // Asserts "OrmelSelectedRenderingAPI() != apiMetal"; 0 for a texture of the other kind.
 GLuint GetGLTextureFromCVTextureCache(apple::CVCacheTextureBase* texture);
 // Asserts "OrmelSelectedRenderingAPI() == apiMetal"; null for a texture of the other kind.

@@ -59,6 +59,42 @@ void CVPixelBufferRelease(CVPixelBuffer* buffer)
         delete buffer;
 }
 
+int CVPixelBufferLockBaseAddress(CVPixelBuffer* buffer, int)
+{
+    if (buffer == nullptr)
+        return kCVReturnInvalidArgument;
+    ++buffer->locks;
+    return kCVReturnSuccess;
+}
+
+int CVPixelBufferUnlockBaseAddress(CVPixelBuffer* buffer, int)
+{
+    if (buffer == nullptr || buffer->locks == 0)
+        return kCVReturnInvalidArgument;
+    --buffer->locks;
+    return kCVReturnSuccess;
+}
+
+uint8_t* CVPixelBufferGetBaseAddress(CVPixelBuffer* buffer)
+{
+    return buffer != nullptr && buffer->locks > 0 ? buffer->bytes.data() : nullptr;
+}
+
+size_t CVPixelBufferGetBytesPerRow(const CVPixelBuffer* buffer)
+{
+    return buffer != nullptr ? (size_t)buffer->width * 4u : 0u;
+}
+
+int CVPixelBufferGetWidth(const CVPixelBuffer* buffer)
+{
+    return buffer != nullptr ? buffer->width : 0;
+}
+
+int CVPixelBufferGetHeight(const CVPixelBuffer* buffer)
+{
+    return buffer != nullptr ? buffer->height : 0;
+}
+
 int CVOpenGLESTextureCacheCreate(EAGLContext* context, const CVGLFunctions& gl, CVOpenGLESTextureCache** out)
 {
     if (out == nullptr)
@@ -119,6 +155,11 @@ int CVOpenGLESTextureCacheCreateTextureFromImage(CVOpenGLESTextureCache* cache, 
 unsigned CVOpenGLESTextureGetName(const CVOpenGLESTexture* texture)
 {
     return texture != nullptr ? texture->name : 0;
+}
+
+bool CVOpenGLESTextureIsFlipped(const CVOpenGLESTexture* texture)
+{
+    return texture != nullptr;
 }
 
 void CVOpenGLESTextureRelease(CVOpenGLESTexture* texture)

@@ -48,12 +48,24 @@ struct CVPixelBuffer
     // width * 4 bytes a row, rows from the top.
     std::vector<uint8_t> bytes;
     int references = 1;
+    // Locks of the base address not yet undone.
+    int locks = 0;
 };
 // Only 32-bit BGRA, sides 1 to kCVPixelBufferMaxSide.
 int CVPixelBufferCreate(int width, int height, uint32_t pixelFormat, const CVPixelBufferAttributes& attributes,
                         CVPixelBuffer** out);
 void CVPixelBufferRetain(CVPixelBuffer* buffer);
 void CVPixelBufferRelease(CVPixelBuffer* buffer);
+// The pixels are reached between a lock and its unlock (a read-only lock says the pixels will
+// not change); kCVReturnInvalidArgument without a buffer or for an unlock without a lock.
+constexpr int kCVPixelBufferLock_ReadOnly = 1;
+int CVPixelBufferLockBaseAddress(CVPixelBuffer* buffer, int flags);
+int CVPixelBufferUnlockBaseAddress(CVPixelBuffer* buffer, int flags);
+// Null while the buffer is not locked.
+uint8_t* CVPixelBufferGetBaseAddress(CVPixelBuffer* buffer);
+size_t CVPixelBufferGetBytesPerRow(const CVPixelBuffer* buffer);
+int CVPixelBufferGetWidth(const CVPixelBuffer* buffer);
+int CVPixelBufferGetHeight(const CVPixelBuffer* buffer);
 
 // The GL entry points a cache calls.
 struct CVGLFunctions
@@ -102,6 +114,9 @@ int CVOpenGLESTextureCacheCreateTextureFromImage(CVOpenGLESTextureCache* cache, 
                                                  unsigned format, unsigned type, int plane,
                                                  CVOpenGLESTexture** out);
 unsigned CVOpenGLESTextureGetName(const CVOpenGLESTexture* texture);
+// Whether the texture's rows run upside down from GL's (bottom-first) order: the buffer's
+// first row is its top, so a cache texture is flipped; false without a texture.
+bool CVOpenGLESTextureIsFlipped(const CVOpenGLESTexture* texture);
 // Deletes the GL texture and lets go of the pixel buffer.
 void CVOpenGLESTextureRelease(CVOpenGLESTexture* texture);
 // Textures still held stay; nothing else is kept between frames here.

@@ -1,5 +1,7 @@
 #include "platform/apple/UIKitViews.h"
 
+#include <algorithm>
+
 namespace apple
 {
 namespace
@@ -103,5 +105,64 @@ void SetStatusBarHidden(bool hidden)
 bool IsStatusBarHidden()
 {
     return s_StatusBarHidden;
+}
+
+void UIView::AddSubview(UIView* view)
+{
+    if (view == nullptr || view == this)
+        return;
+    view->RemoveFromSuperview();
+    view->superview = this;
+    subviews.push_back(view);
+}
+
+void UIView::RemoveFromSuperview()
+{
+    if (superview == nullptr)
+        return;
+    std::vector<UIView*>& siblings = superview->subviews;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    superview = nullptr;
+}
+
+namespace
+{
+UIView& FirstApplicationWindow()
+{
+    static UIView window;
+    return window;
+}
+} // namespace
+
+std::vector<UIView*> GetApplicationWindows()
+{
+    return {&FirstApplicationWindow()};
+}
+
+void TapApplicationWindow()
+{
+    UIView& window = FirstApplicationWindow();
+    UIView* target = window.subviews.empty() ? &window : window.subviews.back();
+    target->TouchesBegan();
+    target->TouchesEnded();
+}
+
+void UIViewController::PresentViewController(UIViewController* controller, bool animated)
+{
+    if (controller == nullptr || presentedViewController != nullptr)
+        return;
+    presentedViewController = controller;
+    controller->presentingViewController = this;
+    controller->ViewDidAppear(animated);
+}
+
+void UIViewController::DismissViewController(bool animated)
+{
+    UIViewController* presented = presentedViewController;
+    if (presented == nullptr)
+        return;
+    presentedViewController = nullptr;
+    presented->presentingViewController = nullptr;
+    presented->ViewDidDisappear(animated);
 }
 } // namespace apple

@@ -9,9 +9,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace apple
 {
+struct UIGestureRecognizer;
 // Interface orientations: 1 portrait, 2 upside down, 3 landscape right, 4 landscape left;
 // mask bit (1 << orientation).
 enum UIInterfaceOrientation
@@ -35,7 +37,32 @@ struct UIView
     int autoresizingMask = 0;
     // Lays the view out after a change of bounds.
     virtual void LayoutSubviews() {}
+    // The view hierarchy: views added last lie on top; a view is not owned by its superview.
+    UIView* superview = nullptr;
+    std::vector<UIView*> subviews;
+    void AddSubview(UIView* view);
+    void RemoveFromSuperview();
+    // Background colour (r, g, b, a); a clear view has alpha 0.
+    float backgroundColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers;
+    // Touches the view is handed (a tap begins and ends on it).
+    virtual void TouchesBegan() {}
+    virtual void TouchesEnded() {}
 };
+
+// A recognizer attached to a view, by its class name ("UIPinchGestureRecognizer", ...).
+struct UIGestureRecognizer
+{
+    explicit UIGestureRecognizer(std::string name) : className(std::move(name)) {}
+    std::string className;
+    bool enabled = true;
+};
+
+// The application's windows, in order (the platform makes the first with the application); a
+// tap on the screen goes to the topmost view of the first window, the window itself when it
+// has none.
+std::vector<UIView*> GetApplicationWindows();
+void TapApplicationWindow();
 
 class UIViewController
 {
@@ -50,6 +77,15 @@ public:
     // The orientation the controller shows its view in.
     int interfaceOrientation = UIInterfaceOrientationPortrait;
     bool wantsFullScreenLayout = false;
+    // The controller presented over this one (not owned) and the one presenting this one.
+    UIViewController* presentedViewController = nullptr;
+    UIViewController* presentingViewController = nullptr;
+    // Presenting shows the controller over this one (its ViewDidAppear); dismissing takes the
+    // presented one away (its ViewDidDisappear).
+    void PresentViewController(UIViewController* controller, bool animated);
+    void DismissViewController(bool animated);
+    virtual void ViewDidAppear(bool) {}
+    virtual void ViewDidDisappear(bool) {}
 };
 
 // The main screen and the device as the views see them: bounds in points, scale and native

@@ -86,6 +86,8 @@ public:
             ShellShutdown();
     }
     bool Started() const { return m_Built; }
+    // The application bundle the level's folder was written into.
+    const std::string& BundlePath() const { return m_Bundle.path; }
 
     void Frames(int count)
     {

@@ -30,6 +30,8 @@
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/TheoraMovie.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -230,7 +232,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     }
     PlaceDefaultResources(writer, made, shaderNames);
 
-    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error);
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&
+           WriteIntroMovie(bundleFolder, error);
 }
 
 bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error)
@@ -249,6 +252,22 @@ bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& le
         !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets"}, error))
         return false;
     PlaceDefaultResources(writer, made, shaderNames);
-    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error);
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&
+           WriteIntroMovie(bundleFolder, error);
+}
+
+bool WriteIntroMovie(const std::string& bundleFolder, std::string& error)
+{
+    // Stored under the name the game's first scene asks for; the player knows the movie by its
+    // content (Ogg Theora), not by the name.
+    const std::string raw = JoinPath(JoinPath(bundleFolder, "Data"), "Raw");
+    const std::string movie = EncodeIntroMovie();
+    if (movie.empty() || !CreateDirectoryRecursive(raw) ||
+        !WriteBytesToFile(movie.data(), movie.size(), JoinPath(raw, "QvLogoMov.mov")))
+    {
+        error = "cannot write the intro movie into " + raw;
+        return false;
+    }
+    return true;
 }
 } // namespace databuilder

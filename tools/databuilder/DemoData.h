@@ -26,4 +26,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error);
 // Writes bundleFolder/Data whose only scene is the rendered demo level of that name: its
 // objects in "mainData" after the managers, its assets in "sharedassets0.assets".
 bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error);
+// The intro movie the game's first scene plays, "Data/Raw/QvLogoMov.mov" (Ogg Theora, two
+// seconds); both folders above hold it.
+bool WriteIntroMovie(const std::string& bundleFolder, std::string& error);
 } // namespace databuilder

@@ -26,6 +26,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/demo/IntroMovie.h"
 #include "game/demo/RenderingResolution.h"
 #include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
@@ -837,6 +838,30 @@ Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::str
     return camera;
 }
 
+// The coloured quad on a dark blue background, its camera's script "Demo.IntroMovie" playing the
+// bundle's intro movie over the whole screen at its start: the movie's frames show over black
+// while the player waits, and the quad after it.
+bool PlaceIntroMovieDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error)
+{
+    ColouredQuad quad;
+    Camera* camera = PlaceDemoCamera(writer, "Intro Camera", files.level, made, error);
+    if (camera == nullptr || !PlaceColouredQuad(writer, made, files, quad, error))
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f));
+
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    if (builder.Script<Demo::IntroMovie>(camera->GetGameObject(), "IntroMovie", "Demo") == nullptr)
+        return (error = builder.GetError(), false);
+
+    std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh};
+    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceDemoLevelAssets(writer, made, files, assets);
+    return true;
+}
+
 const std::vector<DemoLevel>& GetDemoLevels()
 {
     static const std::vector<DemoLevel> levels = {
@@ -861,6 +886,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Legacy particles demo", PlaceLegacyParticleLevel},
         {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
         {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
+        {"Intro movie demo", PlaceIntroMovieDemoLevel},
     };
     return levels;
 }

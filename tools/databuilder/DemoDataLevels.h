@@ -106,6 +106,9 @@
 // twenty coloured rows with a vertical scroll bar, at the right a green-filled slider with a pale
 // handle and an orange stepped scroll bar (five steps) below it; "Demo.CanvasScrollingLog" logs
 // "CanvasScrolling: <content y> <slider value>" each frame.
+// "Intro movie demo": the coloured quad on a dark blue background; the camera's script
+// "Demo.IntroMovie" plays the folder's intro movie ("Data/Raw/QvLogoMov.mov") over the whole
+// screen at its start, a tap ending it; the player's frames wait for the movie.
 
 #include <string>
 #include <vector>
@@ -159,6 +162,8 @@ bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const 
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                            std::string& error);
+bool PlaceIntroMovieDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 // A UI kit root as the kit makes one, on the layer: "UI Root" scaling pixel for pixel from 100
 // pixels of height up, with its panel, and its child "Camera" with the input camera,
 // orthographic over -10 to 10, drawing the layer alone over the background colour; the camera
