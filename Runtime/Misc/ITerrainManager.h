@@ -67,7 +67,9 @@ public:
     virtual void CullTerrains(uint32_t cullingMask) = 0;
     // The mesh trees' renderers of the current camera as culling nodes, with their world bounds
     // (one each, in the same order).
-    virtual void AddTreeRenderersToCulling(dynamic_array<SceneNode>& renderers, dynamic_array<AABB>& bounds) = 0;
+    // (The alignment is spelled out: SceneNode is complete only above this floor; it is the
+    // one dynamic_array<SceneNode> takes.)
+    virtual void AddTreeRenderersToCulling(dynamic_array<SceneNode, 16>& renderers, dynamic_array<AABB>& bounds) = 0;
 
     // ---- Terrains ------------------------------------------------------------------------------
     virtual void SetLightmapIndexOfAll(int index) = 0;
