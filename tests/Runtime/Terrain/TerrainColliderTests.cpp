@@ -116,6 +116,13 @@ TEST_F(TerrainColliderTest, OnlyTheAnnouncedDestructionCleansUpBeforeTheHeightma
     // The same terrain data again rebuilds nothing.
     collider->SetTerrainData(data->GetInstanceID());
     EXPECT_EQ(collider->GetShape(), shape);
+    {
+        LogRecorder log;
+        collider->SetMaterial(PPtr<PhysicMaterial>());
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.GetMessages()[0].text,
+                  "Setting the Material property is not supported for Colliders of type TerrainCollider.");
+    }
     const int fields = GetPhysicsSDK()->GetHeightFieldCount();
     DeleteObject(data);
     EXPECT_EQ(collider->GetShape(), nullptr);
