@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -80,6 +81,32 @@ TEST_F(TerrainManagerTest, TheLastEnabledTerrainIsActiveUntilItIsDisabled)
     EXPECT_EQ(m_Manager->GetActiveTerrain(), nullptr);
     a.OnDisable();
     EXPECT_TRUE(m_Manager->GetActiveTerrainList().empty());
+}
+
+TEST_F(TerrainManagerTest, ACameraCullsItsTerrainsBeforeItsSceneSoTheirPatchesTakePart)
+{
+    TerrainInstance& terrain = MakeInstance(MakeForest());
+    terrain.OnEnable();
+    Aim(Vector3f(500.0f, 300.0f, 500.0f), Vector3f(90.0f, 0.0f, 0.0f));
+    m_Camera->GetIntermediateRenderers().Clear(0);
+    {
+        CullResults results;
+        m_Camera->Cull(results);
+        ASSERT_EQ(m_Manager->GetCulledTerrains().size(), 1u);
+        const size_t queued = m_Camera->GetIntermediateRenderers().GetRendererCount();
+        EXPECT_GT(queued, 0u) << "the patches were queued by the cull";
+        EXPECT_GT(results.visibleLists[kCameraIntermediateRenderers].size, 0) << "and culled with the scene";
+    }
+    m_Camera->GetIntermediateRenderers().Clear(0);
+    // A camera that sees no layer culls no terrain.
+    m_Camera->SetCullingMask(0);
+    {
+        CullResults results;
+        m_Camera->Cull(results);
+    }
+    EXPECT_EQ(m_Camera->GetIntermediateRenderers().GetRendererCount(), 0u);
+    m_Camera->SetCullingMask(~0u);
+    terrain.OnDisable();
 }
 
 TEST_F(TerrainManagerTest, ATerrainOnALayerTheMaskLacksIsLeftAlone)
