@@ -85,7 +85,7 @@ void Camera::CullWith(int flags, Shader* replacement, int replacementTagID, bool
 
     ITerrainManager* terrain = GetTerrainManager();
     if (GetCullingMask() != 0 && terrain != nullptr)
-        terrain->PrepareForCulling(GetCullingMask());
+        terrain->CullTerrains(GetCullingMask());
     if (RendererScene* scene = GetRendererScenePtr())
         scene->RecalculateDirtyBounds();
     FillCullingParameters(flags, results);
@@ -140,7 +140,7 @@ void Camera::FillCullingParameters(int flags, CullResults& results)
                                                           (int)m_IntermediateRenderers.GetRendererCount()};
     if (ITerrainManager* terrain = GetTerrainManager())
     {
-        terrain->CollectCullingRenderers(results.treeBounds, results.treeSceneNodes);
+        terrain->AddTreeRenderersToCulling(results.treeSceneNodes, results.treeBounds);
         // One node per box: a count the two disagree on is cut to the shorter.
         const size_t count = std::min(results.treeBounds.size(), results.treeSceneNodes.size());
         parameters.renderers[kTerrainRenderers] = {results.treeBounds.data(), results.treeSceneNodes.data(), (int)count};

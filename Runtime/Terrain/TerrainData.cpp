@@ -1,4 +1,5 @@
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 #include <string>
 #include <vector>
@@ -117,4 +118,4 @@ void TerrainData::NotifyUsers(int flags)
     }
 }
 
-ORMEL_IMPLEMENT_CLASS(TerrainData, nullptr, nullptr, nullptr);
+ORMEL_IMPLEMENT_CLASS(TerrainData, TerrainManager::InitializeClass, nullptr, TerrainManager::CleanupClass);

@@ -6,6 +6,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Misc/ITerrainManager.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Terrain/DetailRenderer.h"
@@ -16,7 +18,10 @@ TerrainInstance::TerrainInstance(Ormel::GameObject* gameObject) : m_GameObject(g
 
 TerrainInstance::~TerrainInstance()
 {
-    // Disabling flushed the renderers; whatever is left goes as well rather than leaking.
+    // Disabling flushed the renderers; whatever is left goes as well rather than leaking, and
+    // an instance freed while enabled leaves the manager's lists rather than dangling there.
+    if (ITerrainManager* manager = GetTerrainManager())
+        manager->RemoveTerrain(this);
     Flush();
 }
 
@@ -75,10 +80,14 @@ void TerrainInstance::OnEnable()
 {
     if (TerrainData* data = m_TerrainData.Resolve())
         data->AddUser(m_GameObject);
+    if (ITerrainManager* manager = GetTerrainManager())
+        manager->AddTerrain(this);
 }
 
 void TerrainInstance::OnDisable()
 {
+    if (ITerrainManager* manager = GetTerrainManager())
+        manager->RemoveTerrain(this);
     if (TerrainData* data = m_TerrainData.Resolve())
         data->RemoveUser(m_GameObject);
     Flush();

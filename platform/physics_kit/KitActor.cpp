@@ -285,6 +285,12 @@ const ShapeImpl* ActorImpl::ShapeAtContact(int part, int index, const btVector3&
 {
     if (part < 0)
         return ShapeAtChild(index);
+    // A height field's triangle: the height-field child that has such a triangle.
+    if (part == kHeightFieldTrianglePart)
+        for (const ShapeImpl* shape : m_Shapes)
+            if (shape->GetType() == kShapeHeightField && index >= 0 &&
+                (uint32_t)index < HeightFieldTriangleCount(*const_cast<ShapeImpl*>(shape)->GetBtShape()))
+                return shape;
     // A triangle's index replaced the child's on its way through the mesh's collision: the
     // mesh child that has such a triangle, the nearest of them when there are several.
     const ShapeImpl* found = nullptr;

@@ -133,8 +133,8 @@ void KitSolver::CombineMaterials(btPersistentManifold& manifold)
         const ShapeImpl* shape0 = actor0->ShapeAtContact(point.m_partId0, point.m_index0, point.getPositionWorldOnA());
         const ShapeImpl* shape1 = actor1->ShapeAtContact(point.m_partId1, point.m_index1, point.getPositionWorldOnB());
         SmoothMeshContact(point, shape0, shape1);
-        const MaterialDesc& material0 = m_Scene.MaterialOf(shape0);
-        const MaterialDesc& material1 = m_Scene.MaterialOf(shape1);
+        const MaterialDesc& material0 = m_Scene.MaterialOf(shape0, point.m_partId0, point.m_index0);
+        const MaterialDesc& material1 = m_Scene.MaterialOf(shape1, point.m_partId1, point.m_index1);
 
         const btVector3& normal = point.m_normalWorldOnB;
         btVector3 relative = VelocityAt(object0, point.getPositionWorldOnA()) - VelocityAt(object1, point.getPositionWorldOnB());

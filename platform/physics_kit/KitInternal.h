@@ -190,6 +190,17 @@ private:
     int m_References = 0;
 };
 
+// The part a height field's triangles carry through the dynamics engine's collision, beside
+// their index (2 per cell, row by row).
+constexpr int kHeightFieldTrianglePart = 0x4846;
+
+// The dynamics engine's shape of a height-field shape (KitHeightFieldShape.cpp).
+class KitHeightFieldShape;
+// Made for a valid description; the triangle count and the kit material of a triangle index.
+btCollisionShape* MakeHeightFieldShape(const HeightFieldShapeDesc& desc);
+uint32_t HeightFieldTriangleCount(const btCollisionShape& shape);
+uint16_t HeightFieldTriangleMaterial(const btCollisionShape& shape, int triangle);
+
 class ShapeImpl final : public Shape, public KitObject
 {
 public:
@@ -223,6 +234,10 @@ public:
     TriangleMesh* GetTriangleMesh() const override { return m_TriangleMesh; }
     uint32_t GetMeshFlags() const override { return m_MeshFlags; }
     TriangleMeshImpl* GetTriangleMeshImpl() const { return m_TriangleMesh; }
+    HeightField* GetHeightField() const override { return m_HeightField; }
+    // The kit material of the shape's part a contact or ray met: a height field's triangle's
+    // own, the shape's for everything else.
+    uint16_t GetMaterialAt(int part, int index) const;
     bool IsSweptCapsule() const { return m_Type == kShapeCapsule && (m_CapsuleFlags & kCapsuleSweptShape) != 0; }
 
     void SetSuspensionTravel(float travel) override;
@@ -280,6 +295,7 @@ private:
     WheelState* m_Wheel;
     ConvexMeshImpl* m_ConvexMesh;
     TriangleMeshImpl* m_TriangleMesh;
+    HeightFieldImpl* m_HeightField = nullptr;
     uint32_t m_MeshFlags;
     uint32_t m_CapsuleFlags;
 };
@@ -627,7 +643,8 @@ public:
     bool GroupMasksCollide(uint32_t mask1, uint32_t mask2) const;
     const MaterialImpl* FindMaterial(uint16_t index) const;
     // The material a shape uses: its own, or material 0 when its index names none.
-    const MaterialDesc& MaterialOf(const ShapeImpl* shape) const;
+    // The material of the shape's part that a contact met (ShapeImpl::GetMaterialAt).
+    const MaterialDesc& MaterialOf(const ShapeImpl* shape, int part = -1, int index = 0) const;
     void RaiseSolverIterations(uint32_t count);
 
 private:
@@ -814,6 +831,7 @@ public:
     bool OwnsMesh(const TriangleMesh* mesh) const;
     bool OwnsMesh(const ConvexMesh* mesh) const;
     // KitHeightField.cpp.
+    bool OwnsHeightField(const HeightField* heightField) const;
     HeightField* CreateHeightField(const HeightFieldDesc& desc) override;
     void ReleaseHeightField(HeightField& heightField) override;
     int GetHeightFieldCount() const override { return (int)m_HeightFields.size(); }

@@ -101,6 +101,8 @@ SceneImpl::SceneImpl(const SceneDesc& desc)
     // can hold differently along and across its direction.
     m_World->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     m_Materials.push_back(new MaterialImpl(0, MaterialDesc{0.5f, 0.5f, 0.0f}));
+    // Index 1 marks the holes of height fields: no material is made under it.
+    m_Materials.push_back(nullptr);
 }
 
 SceneImpl::~SceneImpl()
@@ -391,9 +393,9 @@ const MaterialImpl* SceneImpl::FindMaterial(uint16_t index) const
     return index < m_Materials.size() ? m_Materials[index] : nullptr;
 }
 
-const MaterialDesc& SceneImpl::MaterialOf(const ShapeImpl* shape) const
+const MaterialDesc& SceneImpl::MaterialOf(const ShapeImpl* shape, int part, int index) const
 {
-    const MaterialImpl* material = shape != nullptr ? FindMaterial(shape->GetMaterial()) : nullptr;
+    const MaterialImpl* material = shape != nullptr ? FindMaterial(shape->GetMaterialAt(part, index)) : nullptr;
     if (material == nullptr)
         material = m_Materials[0];
     return material->GetDesc();

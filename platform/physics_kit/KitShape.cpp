@@ -68,6 +68,8 @@ btCollisionShape* MakeBtShape(const ShapeDesc& desc, float skinWidth, Vec3& size
     }
     case kShapeMesh:
         return static_cast<TriangleMeshImpl*>(static_cast<const TriangleMeshShapeDesc&>(desc).meshData)->MakeBtShape();
+    case kShapeHeightField:
+        return MakeHeightFieldShape(static_cast<const HeightFieldShapeDesc&>(desc));
     case kShapeCapsule:
     default:
     {
@@ -92,6 +94,8 @@ const char* TypeName(ShapeType type)
         return "convex";
     case kShapeMesh:
         return "triangle mesh";
+    case kShapeHeightField:
+        return "height field";
     default:
         return "capsule";
     }
@@ -135,6 +139,13 @@ ShapeImpl::ShapeImpl(ActorImpl& actor, const ShapeDesc& desc, float skinWidth)
         m_TriangleMesh->AddReference();
         m_MeshFlags = mesh.meshFlags;
     }
+    else if (desc.GetType() == kShapeHeightField)
+    {
+        const auto& field = static_cast<const HeightFieldShapeDesc&>(desc);
+        m_HeightField = static_cast<HeightFieldImpl*>(field.heightField);
+        m_HeightField->AddReference();
+        m_MeshFlags = field.meshFlags;
+    }
     else if (desc.GetType() == kShapeCapsule)
         m_CapsuleFlags = static_cast<const CapsuleShapeDesc&>(desc).flags;
     SetCCDSkeleton(desc.ccdSkeleton);
@@ -151,6 +162,15 @@ ShapeImpl::~ShapeImpl()
         m_ConvexMesh->RemoveReference();
     if (m_TriangleMesh != nullptr)
         m_TriangleMesh->RemoveReference();
+    if (m_HeightField != nullptr)
+        m_HeightField->RemoveReference();
+}
+
+uint16_t ShapeImpl::GetMaterialAt(int part, int index) const
+{
+    if (m_Type == kShapeHeightField && part == kHeightFieldTrianglePart)
+        return HeightFieldTriangleMaterial(*m_BtShape, index);
+    return m_Material;
 }
 
 Actor& ShapeImpl::GetActor()
@@ -336,6 +356,7 @@ Bounds ShapeImpl::GetWorldBounds() const
     }
     case kShapeConvex:
     case kShapeMesh:
+    case kShapeHeightField:
     {
         btVector3 minimum, maximum;
         m_BtShape->getAabb(pose, minimum, maximum);
@@ -382,9 +403,11 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray, bool normalInWorldSpace) override
         {
             face = ray.m_localShapeInfo != nullptr ? (uint32_t)ray.m_localShapeInfo->m_triangleIndex : 0u;
+            part = ray.m_localShapeInfo != nullptr ? ray.m_localShapeInfo->m_shapePart : -1;
             return ClosestRayResultCallback::addSingleResult(ray, normalInWorldSpace);
         }
         uint32_t face = 0;
+        int part = -1;
     } result(from, to);
     auto* self = const_cast<ShapeImpl*>(this);
     btCollisionWorld::rayTestSingle(fromTransform, toTransform, self->m_Actor.GetBody(), m_BtShape,
@@ -396,8 +419,8 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
     hit.worldImpact = FromBt(result.m_hitPointWorld);
     hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
     hit.distance = result.m_closestHitFraction * length;
-    hit.faceID = m_Type == kShapeMesh ? result.face : 0u;
-    hit.materialIndex = m_Material;
+    hit.faceID = m_Type == kShapeMesh || m_Type == kShapeHeightField ? result.face : 0u;
+    hit.materialIndex = GetMaterialAt(result.part, (int)result.face);
     hit.flags = hintFlags & (kRaycastShape | kRaycastImpact | kRaycastNormal | kRaycastFaceIndex | kRaycastDistance |
                              kRaycastUV | kRaycastMaterial);
     return true;
@@ -420,6 +443,7 @@ void ShapeImpl::GetUnitMassProperties(float& volume, btVector3& centre, btMatrix
         return;
     }
     case kShapeMesh:
+    case kShapeHeightField:
     case kShapeWheel:
         volume = 0.0f;
         break;

@@ -150,6 +150,8 @@ public:
     // Shapes on cooked meshes: the mesh (null for other types) and the MeshShapeFlag bits.
     virtual ConvexMesh* GetConvexMesh() const = 0;
     virtual TriangleMesh* GetTriangleMesh() const = 0;
+    // The height field of a height-field shape; null for other types.
+    virtual HeightField* GetHeightField() const = 0;
     virtual uint32_t GetMeshFlags() const = 0;
 
     // Wheels (SetRadius and GetRadius serve them too). Refused with a report on a shape of

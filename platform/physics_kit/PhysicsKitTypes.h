@@ -240,7 +240,9 @@ enum ShapeType : int
     // The convex hull of a cooked convex mesh.
     kShapeConvex = 4,
     // The triangles of a cooked triangle mesh: a surface without volume.
-    kShapeMesh = 5
+    kShapeMesh = 5,
+    // The triangles of a height field's grid: a surface without volume.
+    kShapeHeightField = 6
 };
 
 enum ShapeFlag : uint32_t
@@ -493,6 +495,8 @@ enum HeightFieldFlag : uint32_t
 
 // A grid of rows x columns samples in the host's memory, row by row, each sample at the stride
 // from the one before. The kit copies the samples.
+class HeightField;
+
 struct HeightFieldDesc
 {
     uint32_t nbRows = 0;
@@ -512,6 +516,29 @@ struct HeightFieldDesc
 };
 
 constexpr uint64_t kMaxHeightFieldSamples = 1u << 26;
+
+// A shape on a height field of the live SDK. Its grid starts at the shape's origin: sample
+// (row, column) stands at (row * rowScale, height * heightScale, column * columnScale). Each
+// cell is two triangles split along the diagonal its first sample's tessellation flag names;
+// a triangle's material is the high bits with the sample's seven bits, and a triangle whose
+// seven bits are the hole material is not there. The shape keeps the heights and materials
+// the field had when the shape was made.
+class HeightFieldShapeDesc : public ShapeDesc
+{
+public:
+    HeightFieldShapeDesc() : ShapeDesc(kShapeHeightField) {}
+    // A field of the live SDK, finite non-zero scales, high bits without the low seven, a
+    // hole material of seven bits, known mesh flags.
+    bool IsValid() const override;
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = 0;
+    // MeshShapeFlag bits.
+    uint32_t meshFlags = 0;
+};
 
 // ---- Character controllers -------------------------------------------------------------------
 

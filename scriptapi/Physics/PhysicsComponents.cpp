@@ -342,6 +342,11 @@ BREVIX_DEFINE_CLASS(TerrainData, Object, kEngineImage, kEngineNamespace, "Terrai
 {
 }
 
+BREVIX_DEFINE_CLASS(Terrain, BrevixBehaviour, kEngineImage, kEngineNamespace, "Terrain", brevix::kTypePublic)
+{
+    d.AddField("m_TerrainInstance", &Terrain::m_TerrainInstance, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
+}
+
 BREVIX_DEFINE_CLASS(TerrainCollider, Collider, kEngineImage, kEngineNamespace, "TerrainCollider", kSealedClassFlags)
 {
     using namespace brevix;

@@ -159,6 +159,15 @@ struct TerrainData : Object
     BREVIX_CLASS(TerrainData)
 };
 
+// The terrain component in its least form: the handle of its native terrain instance, which
+// the terrain internal calls (Runtime/ScriptBindings/TerrainBindings.cpp) take. Its script API
+// (made on first use, the settings as properties) comes with the terrain's script side.
+struct Terrain : BrevixBehaviour
+{
+    intptr_t m_TerrainInstance;
+    BREVIX_CLASS(Terrain)
+};
+
 struct TerrainCollider : Collider
 {
     void set_terrainData(TerrainData* value);

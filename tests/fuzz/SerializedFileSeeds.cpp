@@ -281,7 +281,7 @@ void AddJoints(SerializedFileWriter& writer)
     StoredColliderPart flags;
     flags.isTrigger = 0xFF;
     flags.enabled = 3;
-    AddStored(writer, 4, kClassTerrainCollider, StoredTerrainCollider(flags, 0, 55));
+    AddStored(writer, 4, kClassTerrainCollider, StoredTerrainCollider(flags, 0, 55, 0xFF));
     // One the kit takes: drives, springs and bounces far beyond any use.
     StoredHingeValues wild;
     wild.anchor = Vector3f(0.0f, 1.0f, 0.0f);

@@ -224,8 +224,8 @@ public:
         inFront.Initialize(identity, AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)), PPtr<Ormel::Material>(), 0, true, true);
         behind.Initialize(identity, AABB(Vector3f(0, 0, -10), Vector3f(1, 1, 1)), PPtr<Ormel::Material>(), 0, true, true);
     }
-    void PrepareForCulling(uint32_t cullingMask) override { preparedMasks.push_back(cullingMask); }
-    void CollectCullingRenderers(dynamic_array<AABB>& bounds, dynamic_array<SceneNode>& renderers) override
+    void CullTerrains(uint32_t cullingMask) override { preparedMasks.push_back(cullingMask); }
+    void AddTreeRenderersToCulling(dynamic_array<SceneNode>& renderers, dynamic_array<AABB>& bounds) override
     {
         for (IntermediateRenderer* renderer : {&inFront, &behind})
         {
@@ -235,7 +235,23 @@ public:
             bounds.push_back(renderer->GetTransformInfo().worldAABB);
         }
     }
+    // The rest of the door is the terrain module's own; culling reaches none of it.
+    physkit::HeightField* GetPhysicsHeightField(Object*) override { return nullptr; }
+    int GetPhysicsMaterialIndex(Object*) override { return 0; }
+    Vector3f GetHeightmapSize(Object*) override { return Vector3f(0.0f, 0.0f, 0.0f); }
+    Vector3f GetHeightmapScale(Object*) override { return Vector3f(0.0f, 0.0f, 0.0f); }
+    void AddHeightmapCollider(Object*, ListNode<TerrainCollider>&) override {}
+    void GetTreeColliderSources(Object*, dynamic_array<TerrainTreeColliderSource>&) override {}
+    bool SampleTerrainHeight(Object*, const Vector3f&, const Vector3f&, float&) override { return false; }
+    void SetLightmapIndexOfAll(int) override {}
+    void AddTerrain(TerrainInstance*) override {}
+    void RemoveTerrain(TerrainInstance*) override {}
+    TerrainInstance* GetActiveTerrain() const override { return nullptr; }
+    const dynamic_array<TerrainInstance*>& GetActiveTerrainList() const override { return noTerrains; }
+    void ReleaseTerrainGeometry() override {}
+    void RestoreTerrainGeometry() override {}
 
+    dynamic_array<TerrainInstance*> noTerrains;
     BoundsOnlyRenderer inFront;
     BoundsOnlyRenderer behind;
     std::vector<uint32_t> preparedMasks;
@@ -245,6 +261,8 @@ TEST_F(CullingScene, ARegisteredTerrainIsPreparedAndAskedForItsRenderers)
 {
     Camera* camera = MakeViewer("Viewer");
     TerrainStandIn terrain;
+    // The terrain module's own manager, when linked, comes back afterwards.
+    ITerrainManager* previous = GetTerrainManager();
     SetTerrainManager(&terrain);
     camera->SetCullingMask(0x9);
     {
@@ -258,7 +276,7 @@ TEST_F(CullingScene, ARegisteredTerrainIsPreparedAndAskedForItsRenderers)
     camera->SetCullingMask(0);
     CullResults results;
     camera->Cull(results);
-    SetTerrainManager(nullptr);
+    SetTerrainManager(previous);
     EXPECT_EQ(terrain.preparedMasks, std::vector<uint32_t>{0x9}) << "a camera that sees no layer prepares nothing";
     EXPECT_TRUE(results.nodes.empty());
 }

@@ -478,5 +478,8 @@ TEST_F(JointTest, ATerrainColliderKeepsItsTerrainDataReferenceAndResolvesOnlyTer
     collider->SetTerrainData(0);
     EXPECT_EQ(collider->GetTerrainData(), 0);
     TypeTree tree;
-    EXPECT_EQ(StoredFields(*collider, tree).back(), "m_TerrainData:PPtr<TerrainData>");
+    const std::vector<std::string> fields = StoredFields(*collider, tree);
+    EXPECT_EQ(fields.back(), "m_CreateTreeColliders:bool");
+    EXPECT_EQ(std::find(fields.begin(), fields.end(), "m_Material:PPtr<PhysicMaterial>"), fields.end())
+        << "a terrain collider takes no material";
 }

@@ -133,11 +133,14 @@ inline dynamic_array<uint8_t> StoredHingeJoint(int32_t gameObject, const StoredH
     return form.Bytes();
 }
 
-// The collider part, then the terrain data reference (two words, as StoredFormBuilder::Reference).
+// The collider part without a material (a terrain takes none), then the terrain data reference
+// (two words, as StoredFormBuilder::Reference) and the create-tree-colliders flag.
 inline dynamic_array<uint8_t> StoredTerrainCollider(const StoredColliderPart& part, int32_t terrainData,
-                                                    int32_t terrainDataSecond = 0)
+                                                    int32_t terrainDataSecond = 0, uint8_t createTreeColliders = 1)
 {
-    return StoredCollider(part).Reference(terrainData, terrainDataSecond).Bytes();
+    StoredFormBuilder form;
+    form.Reference(part.gameObject).Byte(part.isTrigger).Byte(part.enabled).Align();
+    return form.Reference(terrainData, terrainDataSecond).Byte(createTreeColliders).Bytes();
 }
 
 // The mesh collider: the collider part, the smoothing and hull flags, alignment, the mesh.

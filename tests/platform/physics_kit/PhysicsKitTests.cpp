@@ -306,14 +306,15 @@ TEST_F(KitTest, DescriptorsThatCannotMakeAnObjectAreRefusedAndReported)
     EXPECT_EQ(m_Sdk->CreateScene(badScene), nullptr);
 }
 
-TEST_F(KitTest, MaterialsTakeTheNextIndexAfterTheDefault)
+TEST_F(KitTest, MaterialsTakeTheNextIndexAfterTheDefaultAndTheHoleIndex)
 {
     EXPECT_NE(m_Scene->GetMaterialFromIndex(0), nullptr);
+    EXPECT_EQ(m_Scene->GetMaterialFromIndex(1), nullptr) << "1 marks height-field holes";
     Material* first = m_Scene->CreateMaterial(MaterialDesc());
     Material* second = m_Scene->CreateMaterial(MaterialDesc());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetMaterialIndex(), 1);
-    EXPECT_EQ(second->GetMaterialIndex(), 2);
+    EXPECT_EQ(first->GetMaterialIndex(), 2);
+    EXPECT_EQ(second->GetMaterialIndex(), 3);
     MaterialDesc saved;
     MaterialDesc slippery;
     slippery.dynamicFriction = 0.1f;
@@ -321,7 +322,7 @@ TEST_F(KitTest, MaterialsTakeTheNextIndexAfterTheDefault)
     first->SaveToDesc(saved);
     EXPECT_EQ(saved.dynamicFriction, 0.1f);
     m_Scene->ReleaseMaterial(*first);
-    EXPECT_EQ(m_Scene->GetMaterialFromIndex(1), nullptr);
+    EXPECT_EQ(m_Scene->GetMaterialFromIndex(2), nullptr);
     EXPECT_EQ(m_Scene->GetMaterialCount(), 2);
 }
 

@@ -40,14 +40,6 @@ using OrmelEngine::Physics;
 using ScriptHit = OrmelEngine::RaycastHit;
 using OrmelEngine::Vector3;
 
-// The terrain's data asset stands here for the one the terrain brings.
-class TerrainDataProbe : public NamedObject
-{
-    ORMEL_DECLARE_OBJECT(TerrainData, NamedObject)
-public:
-    TerrainDataProbe(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-};
-ORMEL_IMPLEMENT_CLASS(TerrainDataProbe, nullptr, nullptr, nullptr);
 
 namespace physicsapitest
 {
@@ -534,7 +526,8 @@ TEST_F(PhysicsApiTest, ATerrainColliderTakesItsTerrainDataByReferenceAndResolves
 {
     auto* collider = Get<TerrainCollider>(Make("Terrain", Vector3f(0, 0, 0), {kClassTerrainCollider}));
     auto* twin = Twin<OrmelEngine::TerrainCollider>(collider);
-    auto* data = static_cast<TerrainDataProbe*>(CreateObjectOfClass(kClassTerrainData, 0, kMemBaseObject, kCreateObjectDefault));
+    // The terrain's own asset: the script bindings bring the terrain module.
+    Object* data = CreateObjectOfClass(kClassTerrainData, 0, kMemBaseObject, kCreateObjectDefault);
     m_Made.push_back(data->GetInstanceID());
     auto* dataTwin = Twin<OrmelEngine::TerrainData>(data);
     ASSERT_NE(dataTwin, nullptr);

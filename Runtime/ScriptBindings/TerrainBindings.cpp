@@ -1,0 +1,318 @@
+// The internal calls of OrmelEngine.Terrain and OrmelEngine.TerrainData. The script component
+// holds its native terrain instance as a pointer-sized handle from Construct; every call but
+// get_activeTerrain(s) takes the calling script object first and the handle after it. Handles
+// come from script memory, so none is trusted: the instances Construct made and Cleanup has
+// not freed are kept here, and any other handle raises System.NullReferenceException (a null
+// handle to Cleanup does nothing).
+
+#include <unordered_set>
+
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/CommonScriptingClasses.h"
+#include "Runtime/Misc/ITerrainManager.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TreeDatabase.h"
+#include "platform/script_runtime/Runtime.h"
+
+namespace terrainbindings
+{
+// The live instances: made by Construct, not yet freed by Cleanup.
+std::unordered_set<TerrainInstance*>& LiveInstances()
+{
+    static std::unordered_set<TerrainInstance*> live;
+    return live;
+}
+
+TerrainInstance* InstanceOrThrow(TerrainInstance* handle)
+{
+    if (handle == nullptr || LiveInstances().count(handle) == 0)
+        RaiseNullReferenceForObject(nullptr);
+    return handle;
+}
+
+// A neighbour handle: none, or a live instance.
+TerrainInstance* NeighbourOrThrow(TerrainInstance* handle)
+{
+    return handle == nullptr ? nullptr : InstanceOrThrow(handle);
+}
+
+// OrmelEngine.TreeInstance as scripts lay it out.
+struct ScriptTreeInstance
+{
+    Vector3f position;
+    float widthScale;
+    float heightScale;
+    ColorRGBA32 color;
+    ColorRGBA32 lightmapColor;
+    int32_t prototypeIndex;
+    float temporaryDistance;
+};
+
+// The script class OrmelEngine.Terrain; null where the engine's script assembly has none.
+ScriptingClassPtr TerrainScriptClass()
+{
+    return ScriptClassFromName(brevix::FindImage(ORMEL_ENGINE_ASSEMBLY), ORMEL_ENGINE_NAMESPACE, "Terrain");
+}
+
+// The script Terrain component of the instance's game object; null when it has none.
+ScriptingObject* TerrainComponentOf(const TerrainInstance* instance, ScriptingClassPtr terrainClass)
+{
+    Ormel::GameObject* gameObject = instance != nullptr ? instance->GetGameObject() : nullptr;
+    if (gameObject == nullptr || terrainClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        auto* behaviour = dynamic_pptr_cast<BrevixBehaviour>(gameObject->GetComponentAtIndex(i));
+        if (behaviour == nullptr)
+            continue;
+        ScriptingClassPtr klass = behaviour->GetScriptClass();
+        if (klass != nullptr && ScriptClassIsSubclassOf(klass, terrainClass))
+            return ScriptObjectFor(behaviour);
+    }
+    return nullptr;
+}
+} // namespace terrainbindings
+
+namespace
+{
+using terrainbindings::InstanceOrThrow;
+
+// One stored setting: the getter answers it, the setter hands the value to the instance. A
+// boolean arrives as a byte, any non-zero one stored as true.
+#define ORMEL_TERRAIN_SETTING(Type, Argument, Getter, Setter, Native)                                 \
+    Type Terrain_##Getter(ScriptingObject*, TerrainInstance* handle)                                  \
+    {                                                                                                 \
+        return InstanceOrThrow(handle)->Get##Native();                                                \
+    }                                                                                                 \
+    void Terrain_##Setter(ScriptingObject*, TerrainInstance* handle, Argument value)                  \
+    {                                                                                                 \
+        InstanceOrThrow(handle)->Set##Native(static_cast<Type>(value));                               \
+    }
+
+ORMEL_TERRAIN_SETTING(int32_t, int32_t, GetEditorRenderFlags, SetEditorRenderFlags, EditorRenderFlags)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetTreeDistance, Internal_SetTreeDistance, TreeDistance)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetTreeBillboardDistance, Internal_SetTreeBillboardDistance,
+                      TreeBillboardDistance)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetTreeCrossFadeLength, Internal_SetTreeCrossFadeLength,
+                      TreeCrossFadeLength)
+ORMEL_TERRAIN_SETTING(int32_t, int32_t, Internal_GetTreeMaximumFullLODCount, Internal_SetTreeMaximumFullLODCount,
+                      TreeMaximumFullLODCount)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetDetailObjectDistance, Internal_SetDetailObjectDistance,
+                      DetailObjectDistance)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetDetailObjectDensity, Internal_SetDetailObjectDensity,
+                      DetailObjectDensity)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetHeightmapPixelError, Internal_SetHeightmapPixelError,
+                      HeightmapPixelError)
+ORMEL_TERRAIN_SETTING(int32_t, int32_t, Internal_GetHeightmapMaximumLOD, Internal_SetHeightmapMaximumLOD,
+                      HeightmapMaximumLOD)
+ORMEL_TERRAIN_SETTING(float, float, Internal_GetBasemapDistance, Internal_SetBasemapDistance, BasemapDistance)
+ORMEL_TERRAIN_SETTING(int32_t, int32_t, Internal_GetLightmapIndex, Internal_SetLightmapIndex, LightmapIndex)
+ORMEL_TERRAIN_SETTING(int32_t, int32_t, Internal_GetLightmapSize, Internal_SetLightmapSize, LightmapSize)
+ORMEL_TERRAIN_SETTING(bool, uint8_t, Internal_GetCastShadows, Internal_SetCastShadows, CastShadows)
+ORMEL_TERRAIN_SETTING(bool, uint8_t, Internal_GetDrawTreesAndFoliage, Internal_SetDrawTreesAndFoliage,
+                      DrawTreesAndFoliage)
+ORMEL_TERRAIN_SETTING(bool, uint8_t, Internal_GetCollectDetailPatches, Internal_SetCollectDetailPatches,
+                      CollectDetailPatches)
+#undef ORMEL_TERRAIN_SETTING
+
+ScriptingObject* Terrain_Internal_GetTerrainData(ScriptingObject*, TerrainInstance* handle)
+{
+    return ScriptObjectFor(InstanceOrThrow(handle)->GetTerrainData().Resolve());
+}
+
+void Terrain_Internal_SetTerrainData(ScriptingObject*, TerrainInstance* handle, ScriptingObject* data)
+{
+    // The script parameter's type already limits the object to terrain data.
+    InstanceOrThrow(handle)->SetTerrainData(
+        PPtr<TerrainData>::FromInstanceID(data != nullptr ? ScriptObjectInstanceId(data) : 0));
+}
+
+ScriptingObject* Terrain_Internal_GetMaterialTemplate(ScriptingObject*, TerrainInstance* handle)
+{
+    return ScriptObjectFor(InstanceOrThrow(handle)->GetMaterialTemplate().Resolve());
+}
+
+void Terrain_Internal_SetMaterialTemplate(ScriptingObject*, TerrainInstance* handle, ScriptingObject* material)
+{
+    // Anything but a material stores none.
+    Object* native = GetNativeObject(material, kClassMaterial);
+    InstanceOrThrow(handle)->SetMaterialTemplate(static_cast<Ormel::Material*>(native));
+}
+
+intptr_t Terrain_Construct(ScriptingObject* self)
+{
+    BrevixBehaviour* behaviour = GetNativeObjectOrThrow<BrevixBehaviour>(self);
+    auto* instance = new TerrainInstance(behaviour->GetGameObject());
+    terrainbindings::LiveInstances().insert(instance);
+    return reinterpret_cast<intptr_t>(instance);
+}
+
+void Terrain_Cleanup(ScriptingObject*, TerrainInstance* handle)
+{
+    if (handle == nullptr)
+        return;
+    InstanceOrThrow(handle);
+    terrainbindings::LiveInstances().erase(handle);
+    delete handle;
+}
+
+void Terrain_MakeSureObjectIsAlive(ScriptingObject* self)
+{
+    // Resolving the identifier loads the component when it is not in memory.
+    (void)GetNativeObject<BrevixBehaviour>(self);
+}
+
+void Terrain_Internal_OnEnable(ScriptingObject*, TerrainInstance* handle)
+{
+    InstanceOrThrow(handle)->OnEnable();
+}
+
+void Terrain_Internal_OnDisable(ScriptingObject*, TerrainInstance* handle)
+{
+    InstanceOrThrow(handle)->OnDisable();
+}
+
+void Terrain_Internal_Flush(ScriptingObject*, TerrainInstance* handle)
+{
+    InstanceOrThrow(handle)->Flush();
+}
+
+Vector3f Terrain_Internal_GetPosition(ScriptingObject*, TerrainInstance* handle)
+{
+    return InstanceOrThrow(handle)->GetPosition();
+}
+
+float Terrain_INTERNAL_CALL_Internal_SampleHeight(ScriptingObject*, TerrainInstance* handle, Vector3f& position)
+{
+    return InstanceOrThrow(handle)->SampleHeight(position);
+}
+
+void Terrain_Internal_ApplyDelayedHeightmapModification(ScriptingObject*, TerrainInstance* handle)
+{
+    InstanceOrThrow(handle)->ApplyDelayedHeightmapModification();
+}
+
+void Terrain_INTERNAL_CALL_Internal_AddTreeInstance(ScriptingObject*, TerrainInstance* handle,
+                                                    terrainbindings::ScriptTreeInstance& record)
+{
+    TerrainInstance* instance = InstanceOrThrow(handle);
+    TreeInstance tree;
+    tree.position = record.position;
+    tree.widthScale = record.widthScale;
+    tree.heightScale = record.heightScale;
+    tree.color = record.color;
+    tree.lightmapColor = record.lightmapColor;
+    tree.index = record.prototypeIndex;
+    tree.temporaryDistance = record.temporaryDistance;
+    instance->AddTreeInstance(tree);
+}
+
+void Terrain_INTERNAL_CALL_Internal_RemoveTrees(ScriptingObject*, TerrainInstance* handle, Vector2f& position,
+                                                float radius, int32_t prototypeIndex)
+{
+    InstanceOrThrow(handle)->RemoveTrees(position, radius, prototypeIndex);
+}
+
+void Terrain_Internal_SetNeighbors(ScriptingObject*, TerrainInstance* handle, TerrainInstance* left, TerrainInstance* top,
+                                   TerrainInstance* right, TerrainInstance* bottom)
+{
+    using terrainbindings::NeighbourOrThrow;
+    InstanceOrThrow(handle)->SetNeighbors(NeighbourOrThrow(left), NeighbourOrThrow(top), NeighbourOrThrow(right),
+                                          NeighbourOrThrow(bottom));
+}
+
+void Terrain_Internal_OnTerrainChanged(ScriptingObject*, TerrainInstance* handle, int32_t flags)
+{
+    InstanceOrThrow(handle)->OnTerrainChanged(flags);
+}
+
+ScriptingObject* Terrain_get_activeTerrain()
+{
+    ITerrainManager* manager = GetTerrainManager();
+    TerrainInstance* active = manager != nullptr ? manager->GetActiveTerrain() : nullptr;
+    if (active == nullptr)
+        return nullptr;
+    return terrainbindings::TerrainComponentOf(active, terrainbindings::TerrainScriptClass());
+}
+
+ScriptingArray* Terrain_get_activeTerrains()
+{
+    ScriptingClassPtr terrainClass = terrainbindings::TerrainScriptClass();
+    if (terrainClass == nullptr)
+        RaiseNullReferenceForObject(nullptr);
+    ITerrainManager* manager = GetTerrainManager();
+    const uint32_t count = manager != nullptr ? (uint32_t)manager->GetActiveTerrainList().size() : 0u;
+    ScriptingArray* array = ScriptArrayNew(terrainClass, count);
+    for (uint32_t i = 0; i < count; ++i)
+        ScriptArraySetPointer(array, (int32_t)i,
+                              terrainbindings::TerrainComponentOf(manager->GetActiveTerrainList()[i], terrainClass));
+    return array;
+}
+
+bool TerrainData_HasUser(ScriptingObject* self, ScriptingObject* gameObject)
+{
+    TerrainData* data = GetNativeObjectOrThrow<TerrainData>(self);
+    auto* user = GetNativeObject<Ormel::GameObject>(gameObject);
+    return user != nullptr && data->HasUser(user);
+}
+
+const InternalCallRegistration kTerrainInternalCalls[] = {
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetTerrainData),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetTerrainData),
+    ORMEL_INTERNAL_CALL(Terrain, GetEditorRenderFlags),
+    ORMEL_INTERNAL_CALL(Terrain, SetEditorRenderFlags),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetTreeDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetTreeDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetTreeBillboardDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetTreeBillboardDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetTreeCrossFadeLength),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetTreeCrossFadeLength),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetTreeMaximumFullLODCount),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetTreeMaximumFullLODCount),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetDetailObjectDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetDetailObjectDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetDetailObjectDensity),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetDetailObjectDensity),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetHeightmapPixelError),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetHeightmapPixelError),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetHeightmapMaximumLOD),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetHeightmapMaximumLOD),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetBasemapDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetBasemapDistance),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetLightmapIndex),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetLightmapIndex),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetLightmapSize),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetLightmapSize),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetCastShadows),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetCastShadows),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetMaterialTemplate),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetMaterialTemplate),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetDrawTreesAndFoliage),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetDrawTreesAndFoliage),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetCollectDetailPatches),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetCollectDetailPatches),
+    ORMEL_INTERNAL_CALL(Terrain, Construct),
+    ORMEL_INTERNAL_CALL(Terrain, Cleanup),
+    ORMEL_INTERNAL_CALL(Terrain, MakeSureObjectIsAlive),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_OnEnable),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_OnDisable),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_Flush),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_GetPosition),
+    ORMEL_INTERNAL_CALL(Terrain, INTERNAL_CALL_Internal_SampleHeight),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_ApplyDelayedHeightmapModification),
+    ORMEL_INTERNAL_CALL(Terrain, INTERNAL_CALL_Internal_AddTreeInstance),
+    ORMEL_INTERNAL_CALL(Terrain, INTERNAL_CALL_Internal_RemoveTrees),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_SetNeighbors),
+    ORMEL_INTERNAL_CALL(Terrain, Internal_OnTerrainChanged),
+    ORMEL_INTERNAL_CALL(Terrain, get_activeTerrain),
+    ORMEL_INTERNAL_CALL(Terrain, get_activeTerrains),
+    ORMEL_INTERNAL_CALL(TerrainData, HasUser),
+};
+} // namespace
+
+ORMEL_HAND_IN_INTERNAL_CALLS(kTerrainInternalCalls);
+
