@@ -239,22 +239,26 @@ void Text::OnFillVBO(VertexList* vbo)
     const Vector2 offset{adjusted.x - reference.x, adjusted.y - reference.y};
     const bool round = offset.x != 0.0f || offset.y != 0.0f;
 
+    // The generator's vertices go in as a block, then are scaled and moved in place; a scale of
+    // exactly 1 leaves every value as it is, so it is skipped.
     const float unitsPerPixel = 1.0f / get_pixelsPerUnit();
-    brevix::List<UIVertex>* verts = generator->get_verts();
-    const int32_t count = verts->get_Count();
-    vbo->set_Capacity(std::max(vbo->get_Capacity(), vbo->get_Count() + count));
-    for (int32_t i = 0; i < count; ++i)
+    const int32_t first = vbo->get_Count();
+    vbo->AddRange(generator->get_verts());
+    if (unitsPerPixel != 1.0f || round)
     {
-        UIVertex vertex = (*verts->_items)[(uint32_t)i];
-        vertex.position.x *= unitsPerPixel;
-        vertex.position.y *= unitsPerPixel;
-        vertex.position.z *= unitsPerPixel;
-        if (round)
+        UIVertex* vertex = vbo->_items->data() + first;
+        UIVertex* const end = vbo->_items->data() + vbo->get_Count();
+        for (; vertex != end; ++vertex)
         {
-            vertex.position.x += offset.x;
-            vertex.position.y += offset.y;
+            vertex->position.x *= unitsPerPixel;
+            vertex->position.y *= unitsPerPixel;
+            vertex->position.z *= unitsPerPixel;
+            if (round)
+            {
+                vertex->position.x += offset.x;
+                vertex->position.y += offset.y;
+            }
         }
-        vbo->Add(vertex);
     }
     m_DisableFontTextureChangedCallback = false;
 }
