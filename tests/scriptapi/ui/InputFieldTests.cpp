@@ -420,3 +420,32 @@ TEST_F(Fields, TheCaretObjectTheBlinkAndAPressOnAnUnfocusedField)
     Frame();
     EXPECT_EQ(device->m_CachedInputRenderer, nullptr);
 }
+
+TEST_F(Fields, DraggingLeftOfASingleLineLabelExtendsTheSelectionACharacterEachTwentiethOfASecond)
+{
+    InputField* field = MakeField(55.0f);
+    Focus(field);
+    Type(field, "abcdefghij");
+    ASSERT_EQ(field->get_caretPosition(), 10);
+    OrmelEngine::EventSystems::PointerEventData* drag = OrmelEngine::EventSystems::PointerEventData::Create(m_System);
+    drag->set_button(OrmelEngine::EventSystems::PointerEventData::InputButton::Left);
+    drag->set_position(OrmelEngine::Vector2{-1000.0f, 0.0f});
+    field->OnBeginDrag(drag);
+    field->OnDrag(drag);
+    ASSERT_TRUE(field->m_DragPositionOutOfBounds);
+    ASSERT_NE(field->m_DragCoroutine, nullptr);
+    const int32_t first = field->get_caretSelectPos();
+    EXPECT_EQ(field->get_caretPosition(), 10) << "the caret end stays";
+    for (int step = 1; step <= 3; ++step)
+    {
+        Step(0.03);
+        EXPECT_EQ(field->get_caretSelectPos(), first - step + 1) << "0.03 s after step " << step;
+        Step(0.025);
+        EXPECT_EQ(field->get_caretSelectPos(), first - step) << "0.055 s after step " << step;
+    }
+    field->OnEndDrag(drag);
+    Step(0.06);
+    Step(0.06);
+    EXPECT_EQ(field->get_caretSelectPos(), first - 3) << "the drag's end stops it";
+    EXPECT_EQ(field->m_DragCoroutine, nullptr);
+}
