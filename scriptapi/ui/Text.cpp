@@ -133,16 +133,7 @@ void Text::set_text(brevix::String* value)
         CallSetVerticesDirty();                \
         CallSetLayoutDirty();                  \
     }
-ORMEL_TEXT_PROPERTY(bool, supportRichText, m_RichText)
-ORMEL_TEXT_PROPERTY(bool, resizeTextForBestFit, m_BestFit)
-ORMEL_TEXT_PROPERTY(int32_t, resizeTextMinSize, m_MinSize)
-ORMEL_TEXT_PROPERTY(int32_t, resizeTextMaxSize, m_MaxSize)
-ORMEL_TEXT_PROPERTY(TextAnchor, alignment, m_Alignment)
-ORMEL_TEXT_PROPERTY(int32_t, fontSize, m_FontSize)
-ORMEL_TEXT_PROPERTY(HorizontalWrapMode, horizontalOverflow, m_HorizontalOverflow)
-ORMEL_TEXT_PROPERTY(VerticalWrapMode, verticalOverflow, m_VerticalOverflow)
-ORMEL_TEXT_PROPERTY(float, lineSpacing, m_LineSpacing)
-ORMEL_TEXT_PROPERTY(FontStyle, fontStyle, m_FontStyle)
+ORMEL_TEXT_FONT_DATA_PROPERTIES(ORMEL_TEXT_PROPERTY)
 #undef ORMEL_TEXT_PROPERTY
 
 float Text::get_pixelsPerUnit()
@@ -315,19 +306,10 @@ BREVIX_DEFINE_CLASS(Text, MaskableGraphic, kEngineImage, kUINamespace, "Text",
     d.AddMethod<&Self::set_font>("set_font", kProperty, {"value"});
     d.AddMethod<&Self::get_text>("get_text", kNewVirtual | kMethodSpecialName);
     d.AddMethod<&Self::set_text>("set_text", kNewVirtual | kMethodSpecialName, {"value"});
-#define ORMEL_TEXT_PROPERTY(Name)                                       \
-    d.AddMethod<&Self::get_##Name>("get_" #Name, kProperty);            \
+#define ORMEL_TEXT_PROPERTY(Type, Name, Field)                  \
+    d.AddMethod<&Self::get_##Name>("get_" #Name, kProperty);    \
     d.AddMethod<&Self::set_##Name>("set_" #Name, kProperty, {"value"});
-    ORMEL_TEXT_PROPERTY(supportRichText)
-    ORMEL_TEXT_PROPERTY(resizeTextForBestFit)
-    ORMEL_TEXT_PROPERTY(resizeTextMinSize)
-    ORMEL_TEXT_PROPERTY(resizeTextMaxSize)
-    ORMEL_TEXT_PROPERTY(alignment)
-    ORMEL_TEXT_PROPERTY(fontSize)
-    ORMEL_TEXT_PROPERTY(horizontalOverflow)
-    ORMEL_TEXT_PROPERTY(verticalOverflow)
-    ORMEL_TEXT_PROPERTY(lineSpacing)
-    ORMEL_TEXT_PROPERTY(fontStyle)
+    ORMEL_TEXT_FONT_DATA_PROPERTIES(ORMEL_TEXT_PROPERTY)
 #undef ORMEL_TEXT_PROPERTY
     d.AddMethod<&Self::get_pixelsPerUnit>("get_pixelsPerUnit", kProperty);
     d.AddMethod<&Self::OnEnable>("OnEnable", kMessage);

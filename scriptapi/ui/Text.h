@@ -14,6 +14,19 @@
 #include "scriptapi/ui/FontData.h"
 #include "scriptapi/ui/MaskableGraphic.h"
 
+// The font-data properties of a text: type, property name, field of its font data.
+#define ORMEL_TEXT_FONT_DATA_PROPERTIES(X)                    \
+    X(bool, supportRichText, m_RichText)                      \
+    X(bool, resizeTextForBestFit, m_BestFit)                  \
+    X(int32_t, resizeTextMinSize, m_MinSize)                  \
+    X(int32_t, resizeTextMaxSize, m_MaxSize)                  \
+    X(TextAnchor, alignment, m_Alignment)                     \
+    X(int32_t, fontSize, m_FontSize)                          \
+    X(HorizontalWrapMode, horizontalOverflow, m_HorizontalOverflow) \
+    X(VerticalWrapMode, verticalOverflow, m_VerticalOverflow) \
+    X(float, lineSpacing, m_LineSpacing)                      \
+    X(FontStyle, fontStyle, m_FontStyle)
+
 namespace OrmelEngine::UI
 {
 struct Text : MaskableGraphic
@@ -46,16 +59,7 @@ struct Text : MaskableGraphic
 #define ORMEL_TEXT_PROPERTY(Type, Name, Field) \
     Type get_##Name() { return m_FontData.Field; } \
     void set_##Name(Type value);
-    ORMEL_TEXT_PROPERTY(bool, supportRichText, m_RichText)
-    ORMEL_TEXT_PROPERTY(bool, resizeTextForBestFit, m_BestFit)
-    ORMEL_TEXT_PROPERTY(int32_t, resizeTextMinSize, m_MinSize)
-    ORMEL_TEXT_PROPERTY(int32_t, resizeTextMaxSize, m_MaxSize)
-    ORMEL_TEXT_PROPERTY(TextAnchor, alignment, m_Alignment)
-    ORMEL_TEXT_PROPERTY(int32_t, fontSize, m_FontSize)
-    ORMEL_TEXT_PROPERTY(HorizontalWrapMode, horizontalOverflow, m_HorizontalOverflow)
-    ORMEL_TEXT_PROPERTY(VerticalWrapMode, verticalOverflow, m_VerticalOverflow)
-    ORMEL_TEXT_PROPERTY(float, lineSpacing, m_LineSpacing)
-    ORMEL_TEXT_PROPERTY(FontStyle, fontStyle, m_FontStyle)
+    ORMEL_TEXT_FONT_DATA_PROPERTIES(ORMEL_TEXT_PROPERTY)
 #undef ORMEL_TEXT_PROPERTY
 
     float get_pixelsPerUnit();
