@@ -146,10 +146,20 @@ struct List : Object {
         return removed;
     }
 
+    // Slots past the count are never read, so only references are cleared (for the collector to
+    // let go of them); lists of numbers and reference-free structs just forget their count.
     void Clear() {
-        ClearElements(_items, 0, _size);
+        if (ElementsMayHoldReferences()) ClearElements(_items, 0, _size);
         _size = 0;
         ++_version;
+    }
+    static bool ElementsMayHoldReferences() {
+        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+            return false;
+        else if constexpr (std::is_pointer_v<T>)
+            return true;
+        else
+            return ClassOf<T>()->hasReferences;
     }
 
     bool Contains(T item) { return IndexOf(item) >= 0; }
