@@ -29,6 +29,7 @@
 #include "game/demo/RenderingResolution.h"
 #include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/UIKitFonts.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/LitScene.h"
 #include "tools/databuilder/UnlitColorShader.h"
@@ -861,6 +862,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Legacy particles demo", PlaceLegacyParticleLevel},
         {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
         {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
+        {"UI font demo", PlaceUIFontDemoLevel},
     };
     return levels;
 }

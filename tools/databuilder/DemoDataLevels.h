@@ -106,6 +106,10 @@
 // twenty coloured rows with a vertical scroll bar, at the right a green-filled slider with a pale
 // handle and an orange stepped scroll bar (five steps) below it; "Demo.CanvasScrollingLog" logs
 // "CanvasScrolling: <content y> <slider value>" each frame.
+// "UI font demo" (UIKitFonts.cpp): a kit root on the UI layer beside the kit's three fonts on
+// objects of their own as on prefabs: a bitmap font rendered from the built-in font's file with
+// its own page, one whose page is a padded sprite of an atlas with the symbols ":)" and "<3",
+// and one wrapping the level's copy of the built-in dynamic font.
 
 #include <string>
 #include <vector>
