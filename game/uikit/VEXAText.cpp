@@ -118,6 +118,16 @@ void VEXAText::cctor()
     mSizes = BetterList<float>::Create();
 }
 
+void VEXAText::CreateShared()
+{
+    if (glyph == nullptr)
+        glyph = brevix::New<GlyphInfo>();
+    if (mColors == nullptr)
+        mColors = BetterList<OrmelEngine::Color>::Create();
+    if (mSizes == nullptr)
+        mSizes = BetterList<float>::Create();
+}
+
 namespace vexatext_statics
 {
 // The statics that are script objects come with the class's initialisation, which code of ours
@@ -839,7 +849,7 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddStaticField("mAlpha", &Self::mAlpha, kFieldPrivate);
     d.AddStaticField("mTempChar", &Self::mTempChar, kFieldPrivate);
     d.AddStaticField("mSizes", &Self::mSizes, kFieldPrivate);
-    d.AddStaticCtor<&Self::cctor>();
+    d.AddStaticCtor<&Self::CreateShared>();
     d.AddMethod<static_cast<void (*)(bool)>(&Self::Update)>("Update", kMethodPublic, {"request"});
     d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"text"});
     d.AddMethod<&Self::GetSymbol>("GetSymbol", kMethodPublic, {"text", "index", "textLength"});
