@@ -1,6 +1,7 @@
 #include "game/uikit/BMFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/GameScripts.h"
@@ -72,28 +73,38 @@ void BMGlyph::SetKerning(int32_t previousChar, int32_t amount)
     kerning->Add(amount);
 }
 
+namespace bmfont_sums
+{
+// Stored glyphs and sprites may hold any values: sums are taken wide and stored saturated.
+int32_t Saturated(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+} // namespace bmfont_sums
+
 void BMGlyph::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
 {
-    const int32_t x1 = x + width;
-    const int32_t y1 = y + height;
+    using bmfont_sums::Saturated;
+    const int64_t x1 = int64_t{x} + width;
+    const int64_t y1 = int64_t{y} + height;
     if (x < xMin)
     {
-        const int32_t offset = xMin - x;
-        x += offset;
-        width -= offset;
-        offsetX += offset;
+        const int64_t offset = int64_t{xMin} - x;
+        x = xMin;
+        width = Saturated(width - offset);
+        offsetX = Saturated(offsetX + offset);
     }
     if (y < yMin)
     {
-        const int32_t offset = yMin - y;
-        y += offset;
-        height -= offset;
-        offsetY += offset;
+        const int64_t offset = int64_t{yMin} - y;
+        y = yMin;
+        height = Saturated(height - offset);
+        offsetY = Saturated(offsetY + offset);
     }
     if (x1 > xMax)
-        width -= x1 - xMax;
+        width = Saturated(width - (x1 - xMax));
     if (y1 > yMax)
-        height -= y1 - yMax;
+        height = Saturated(height - (y1 - yMax));
 }
 
 // ---- BMFont --------------------------------------------------------------------------------------
@@ -232,7 +243,7 @@ bool BMSymbol::Validate(UIAtlas* atlas)
     mOffsetY = mSprite->paddingTop;
     mWidth = mSprite->width;
     mHeight = mSprite->height;
-    mAdvance = mSprite->paddingLeft + mSprite->width + mSprite->paddingRight;
+    mAdvance = bmfont_sums::Saturated(int64_t{mSprite->paddingLeft} + mSprite->width + mSprite->paddingRight);
     mIsValid = true;
     return true;
 }

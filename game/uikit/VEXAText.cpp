@@ -194,7 +194,8 @@ inline float BitmapGlyphWidth(BMFont* bm, int32_t ch, int32_t prev, float fontSc
     BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
     if (g == nullptr)
         return 0.0f;
-    return fontScale * (float)(prev != 0 ? g->advance + g->GetKerning(prev) : g->advance);
+    // Taken wide: stored glyphs may hold any values.
+    return fontScale * (float)(prev != 0 ? int64_t{g->advance} + g->GetKerning(prev) : int64_t{g->advance});
 }
 
 // GetGlyphWidth with its choice of font and its scale taken once for a walk over a text (nothing
@@ -319,13 +320,14 @@ GlyphInfo* VEXAText::GetGlyph(int32_t ch, int32_t prev)
         if (g == nullptr)
             return nullptr;
         const int32_t kern = prev != 0 ? g->GetKerning(prev) : 0;
-        info->v0.x = (float)(g->offsetX + kern);
-        info->v1.y = (float)-g->offsetY;
+        // Taken wide: stored glyphs may hold any values.
+        info->v0.x = (float)(int64_t{g->offsetX} + kern);
+        info->v1.y = (float)-int64_t{g->offsetY};
         info->v1.x = info->v0.x + (float)g->width;
         info->v0.y = info->v1.y - (float)g->height;
-        info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(g->y + g->height)};
-        info->u1 = OrmelEngine::Vector2{(float)(g->x + g->width), (float)g->y};
-        info->advance = (float)(g->advance + kern);
+        info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(int64_t{g->y} + g->height)};
+        info->u1 = OrmelEngine::Vector2{(float)(int64_t{g->x} + g->width), (float)g->y};
+        info->advance = (float)(int64_t{g->advance} + kern);
         info->channel = g->channel;
         info->rotatedUVs = false;
         if (fontScale != 1.0f)

@@ -4,6 +4,7 @@
 // (renamed symbols, duplicate glyphs, odd kerning lists, symbols without sequence, cycles).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -166,6 +167,35 @@ TEST_F(Fonts, GlyphLookUpsAndKerningFollowEveryChangeOfTheStoredLists)
     EXPECT_EQ(g->GetKerning(91), 4) << "a size past the storage reads what is there";
     g->kerning = brevix::List<int32_t>::Create();
     EXPECT_EQ(g->GetKerning(90), 0) << "another list";
+}
+
+// Stored glyphs and sprites may hold any values: sums are taken wide, so that trimming, symbol
+// advances and the text engine's quads neither overflow nor wrap round.
+TEST_F(Fonts, HugeStoredValuesAreSummedWideAndSaturated)
+{
+    const int32_t huge = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
+    BMGlyph* g = BMGlyph::Create();
+    g->x = least, g->y = huge, g->width = huge, g->height = huge, g->offsetX = huge, g->offsetY = 0;
+    g->Trim(0, 0, 10, 10);
+    // The left edge moved by 2^31 (the offset saturated), the bottom cut by the overhang of a
+    // bottom at 2^32 - 2.
+    ExpectGlyph(g, 0, huge, -1, least + 11, huge, 0);
+
+    UIFont* font = Font("Huge");
+    BMGlyph* wide = font->mFont->GetGlyph(u'W', true);
+    wide->advance = huge;
+    wide->offsetX = huge;
+    wide->x = huge;
+    wide->width = huge;
+    wide->SetKerning(u'W', huge);
+    Game::VEXAText::bitmapFont = font;
+    Game::VEXAText::Update();
+    EXPECT_EQ(Game::VEXAText::GetGlyphWidth(u'W', u'W'), 2.0f * (float)huge);
+    Game::GlyphInfo* info = Game::VEXAText::GetGlyph(u'W', u'W');
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->advance, 2.0f * (float)huge);
+    EXPECT_EQ(info->u1.x, 2.0f * (float)huge);
+    Game::VEXAText::bitmapFont = nullptr;
 }
 
 TEST_F(Fonts, AStoredFontWithAGlyphTwiceKeepsTheFirstWithAWarning)
