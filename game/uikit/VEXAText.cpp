@@ -219,7 +219,8 @@ struct WidthSource
 //
 // At the font's own scale without spacing every width is a whole number, and so is the pen
 // while it stays within 2^24, where floats count whole numbers exactly: the run then adds
-// integers, which is the same sum without a float addition's latency per character.
+// integers, which is the same sum without a float addition's latency per character. The two
+// loops are written out: one loop over a step handed in measured half as fast again.
 inline int32_t PlainRun(const char16_t* chars, int32_t i, int32_t length, BMFont* bm, float scale, float spacing,
                         float width, float& x, int32_t& prev)
 {

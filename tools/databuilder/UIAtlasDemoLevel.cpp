@@ -152,15 +152,7 @@ bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     if (atlas == nullptr)
         return (error = builder.GetError(), false);
     atlas->material = Twin<OrmelEngine::Material>(material);
-    for (const PackedAtlasSprite& sprite : packed)
-    {
-        Game::UISpriteData* record = Game::UISpriteData::Create();
-        record->name = brevix::NewStringUtf8(sprite.name);
-        record->SetRect(sprite.x, sprite.y, sprite.width, sprite.height);
-        record->SetPadding(sprite.paddingLeft, sprite.paddingBottom, sprite.paddingRight, sprite.paddingTop);
-        record->SetBorder(sprite.borderLeft, sprite.borderBottom, sprite.borderRight, sprite.borderTop);
-        atlas->mSprites->Add(record);
-    }
+    AddPackedRecords(*atlas, packed);
 
     // The root, one UI pixel a screen pixel, with its camera as the kit makes one.
     Ormel::GameObject* rootObject = nullptr;

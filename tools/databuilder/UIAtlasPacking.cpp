@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Sprites/TexturePacking.h"
 #include "Runtime/Graphics/Texture/TextureSettings.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/uikit/UIAtlas.h"
 #include "tools/databuilder/DemoDataLevels.h"
 
 namespace databuilder
@@ -96,6 +97,19 @@ Texture2D* PackAtlasImages(const char* name, const std::vector<AtlasImage>& imag
         sprite.textureRect = Rectf((float)left, (float)bottom, (float)sprite.width, (float)sprite.height);
     }
     return atlas;
+}
+
+void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>& sprites)
+{
+    for (const PackedAtlasSprite& sprite : sprites)
+    {
+        Game::UISpriteData* record = Game::UISpriteData::Create();
+        record->name = brevix::NewStringUtf8(sprite.name);
+        record->SetRect(sprite.x, sprite.y, sprite.width, sprite.height);
+        record->SetPadding(sprite.paddingLeft, sprite.paddingBottom, sprite.paddingRight, sprite.paddingTop);
+        record->SetBorder(sprite.borderLeft, sprite.borderBottom, sprite.borderRight, sprite.borderTop);
+        atlas.mSprites->Add(record);
+    }
 }
 
 Shader* FindPlacedShader(const char* name)

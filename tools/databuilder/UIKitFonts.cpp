@@ -272,14 +272,7 @@ Game::UIFont* PlaceAtlasUIFont(SceneBuilder& builder, MadeObjects& made, const R
     if (atlas == nullptr)
         return (error = builder.GetError(), nullptr);
     atlas->material = Twin<OrmelEngine::Material>(material);
-    for (const PackedAtlasSprite& sprite : packed)
-    {
-        Game::UISpriteData* record = Game::UISpriteData::Create();
-        record->name = brevix::NewStringUtf8(sprite.name);
-        record->SetRect(sprite.x, sprite.y, sprite.width, sprite.height);
-        record->SetPadding(sprite.paddingLeft, sprite.paddingBottom, sprite.paddingRight, sprite.paddingTop);
-        atlas->mSprites->Add(record);
-    }
+    AddPackedRecords(*atlas, packed);
 
     Game::UIFont* font = uikitfonts::PlaceFontObject(builder, "Ormel Sans Atlas", error);
     if (font == nullptr)
