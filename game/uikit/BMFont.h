@@ -51,7 +51,7 @@ struct BMGlyph : brevix::Object
     // Whether GetKerning is known to answer 0 without working anything out.
     bool KnownUnkerned(int32_t previousChar)
     {
-        return previousChar == 0 || kerning == nullptr ||
+        return kerning == nullptr || previousChar == 0 ||
                (KerningSeen() && (mKerningMask >> (previousChar & 63) & 1) == 0);
     }
     bool KerningSeen()

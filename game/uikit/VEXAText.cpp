@@ -257,8 +257,10 @@ inline int32_t PlainRun(const char16_t* chars, int32_t i, int32_t length, BMFont
             BMGlyph* g = glyphAt(ch);
             if (g == nullptr || !g->KnownUnkerned(before))
                 break;
-            const int64_t next = pen + g->advance;
-            if (g->advance == 0 || next <= -kExact || next >= limit)
+            const int32_t advance = g->advance;
+            const int64_t next = pen + advance;
+            // Within (-2^24, limit), as one unsigned comparison.
+            if (advance == 0 || (uint64_t)(next + kExact - 1) >= (uint64_t)(limit + kExact - 1))
                 break;
             pen = next;
             before = ch;
