@@ -1,5 +1,7 @@
 #include "game/uikit/BMFont.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/GameScripts.h"
@@ -19,14 +21,36 @@ BMGlyph* BMGlyph::Create()
     return glyph;
 }
 
-int32_t BMGlyph::GetKerning(int32_t previousChar)
+namespace bmfont_kerning
 {
-    if (previousChar == 0 || kerning == nullptr)
-        return 0;
-    // An odd last element has no amount: it is no pair.
-    for (int32_t i = 0; i + 1 < kerning->get_Count(); i += 2)
-        if (kerning->get_Item(i) == previousChar)
-            return kerning->get_Item(i + 1);
+// The list's elements that are really there: a stored list may claim more than its storage holds.
+int32_t StoredCount(brevix::List<int32_t>* list)
+{
+    return list->_items != nullptr ? std::min(list->_size, list->_items->Count()) : 0;
+}
+} // namespace bmfont_kerning
+
+void BMGlyph::SeeKerning()
+{
+    mKerningSeen = kerning;
+    mKerningItems = kerning->_items;
+    mKerningSize = kerning->_size;
+    mKerningVersion = kerning->_version;
+    mKerningMask = 0;
+    const int32_t count = bmfont_kerning::StoredCount(kerning);
+    for (int32_t i = 0; i + 1 < count; i += 2)
+        mKerningMask |= uint64_t{1} << (kerning->_items->data()[i] & 63);
+}
+
+int32_t BMGlyph::FindKerning(int32_t previousChar)
+{
+    // Walked over the list's own storage: the look-up runs for every kerned character laid out.
+    // A stored list may hold fewer elements than it claims; an odd last element has no amount.
+    const int32_t count = bmfont_kerning::StoredCount(kerning);
+    const int32_t* pairs = count > 0 ? kerning->_items->data() : nullptr;
+    for (int32_t i = 0; i + 1 < count; i += 2)
+        if (pairs[i] == previousChar)
+            return pairs[i + 1];
     return 0;
 }
 
@@ -49,28 +73,38 @@ void BMGlyph::SetKerning(int32_t previousChar, int32_t amount)
     kerning->Add(amount);
 }
 
+namespace bmfont_sums
+{
+// Stored glyphs and sprites may hold any values: sums are taken wide and stored saturated.
+int32_t Saturated(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+} // namespace bmfont_sums
+
 void BMGlyph::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
 {
-    const int32_t x1 = x + width;
-    const int32_t y1 = y + height;
+    using bmfont_sums::Saturated;
+    const int64_t x1 = int64_t{x} + width;
+    const int64_t y1 = int64_t{y} + height;
     if (x < xMin)
     {
-        const int32_t offset = xMin - x;
-        x += offset;
-        width -= offset;
-        offsetX += offset;
+        const int64_t offset = int64_t{xMin} - x;
+        x = xMin;
+        width = Saturated(width - offset);
+        offsetX = Saturated(offsetX + offset);
     }
     if (y < yMin)
     {
-        const int32_t offset = yMin - y;
-        y += offset;
-        height -= offset;
-        offsetY += offset;
+        const int64_t offset = int64_t{yMin} - y;
+        y = yMin;
+        height = Saturated(height - offset);
+        offsetY = Saturated(offsetY + offset);
     }
     if (x1 > xMax)
-        width -= x1 - xMax;
+        width = Saturated(width - (x1 - xMax));
     if (y1 > yMax)
-        height -= y1 - yMax;
+        height = Saturated(height - (y1 - yMax));
 }
 
 // ---- BMFont --------------------------------------------------------------------------------------
@@ -97,6 +131,18 @@ brevix::List<BMGlyph*>* BMFont::get_glyphs()
     return mSaved;
 }
 
+void BMFont::Index(BMGlyph* glyph)
+{
+    if ((uint32_t)glyph->index >= (uint32_t)kPagedCharacters)
+        return;
+    if (mPages == nullptr)
+        mPages = brevix::NewArray<brevix::Array<BMGlyph*>*>(kPagedCharacters >> kPageBits);
+    brevix::Array<BMGlyph*>*& page = mPages->data()[glyph->index >> kPageBits];
+    if (page == nullptr)
+        page = brevix::NewArray<BMGlyph*>(1 << kPageBits);
+    page->data()[glyph->index & ((1 << kPageBits) - 1)] = glyph;
+}
+
 BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
 {
     if (mDict == nullptr)
@@ -117,10 +163,18 @@ BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
                 continue;
             }
             mDict->Add(glyph->index, glyph);
+            Index(glyph);
         }
     }
     BMGlyph* found = nullptr;
-    if (mDict->TryGetValue(index, found))
+    if (mPages != nullptr && (uint32_t)index < (uint32_t)kPagedCharacters)
+    {
+        brevix::Array<BMGlyph*>* page = mPages->data()[index >> kPageBits];
+        found = page != nullptr ? page->data()[index & ((1 << kPageBits) - 1)] : nullptr;
+    }
+    else if (!mDict->TryGetValue(index, found))
+        found = nullptr;
+    if (found != nullptr)
         return found;
     if (!createIfMissing)
         return nullptr;
@@ -128,6 +182,7 @@ BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
     found->index = index;
     glyphs->Add(found);
     mDict->Add(index, found);
+    Index(found);
     return found;
 }
 
@@ -135,6 +190,7 @@ void BMFont::Clear()
 {
     if (mDict != nullptr)
         mDict->Clear();
+    mPages = nullptr;
     get_glyphs()->Clear();
 }
 
@@ -187,7 +243,7 @@ bool BMSymbol::Validate(UIAtlas* atlas)
     mOffsetY = mSprite->paddingTop;
     mWidth = mSprite->width;
     mHeight = mSprite->height;
-    mAdvance = mSprite->paddingLeft + mSprite->width + mSprite->paddingRight;
+    mAdvance = bmfont_sums::Saturated(int64_t{mSprite->paddingLeft} + mSprite->width + mSprite->paddingRight);
     mIsValid = true;
     return true;
 }
@@ -206,6 +262,11 @@ BREVIX_DEFINE_CLASS(BMGlyph, brevix::Object, kGameImage, "", "BMGlyph", brevix::
     d.AddField("advance", &Self::advance, kFieldPublic);
     d.AddField("channel", &Self::channel, kFieldPublic);
     d.AddField("kerning", &Self::kerning, kFieldPublic);
+    d.AddField("mKerningSeen", &Self::mKerningSeen, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mKerningItems", &Self::mKerningItems, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mKerningSize", &Self::mKerningSize, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mKerningVersion", &Self::mKerningVersion, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mKerningMask", &Self::mKerningMask, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::GetKerning>("GetKerning", kMethodPublic, {"previousChar"});
     d.AddMethod<&Self::SetKerning>("SetKerning", kMethodPublic, {"previousChar", "amount"});
@@ -228,6 +289,7 @@ BREVIX_DEFINE_CLASS(BMFont, brevix::Object, kGameImage, "", "BMFont", brevix::kT
     storedHidden(d.AddField("mSpriteName", &Self::mSpriteName, kFieldPrivate));
     storedHidden(d.AddField("mSaved", &Self::mSaved, kFieldPrivate));
     d.AddField("mDict", &Self::mDict, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mPages", &Self::mPages, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>();
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddMethod<&Self::get_isValid>("get_isValid", kProperty);

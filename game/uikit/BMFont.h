@@ -27,11 +27,40 @@ struct BMGlyph : brevix::Object
     int32_t channel;
     // Flat pairs (previous character, amount); null until the first pair is set.
     brevix::List<int32_t>* kerning;
+    // Which previous characters (by their low six bits) the pairs may name, worked out from the
+    // list as it was (the list, its storage, size and change count): most characters laid out
+    // follow one their glyph has no pair for, and the mask answers those without a walk.
+    brevix::List<int32_t>* mKerningSeen;
+    brevix::Array<int32_t>* mKerningItems;
+    int32_t mKerningSize;
+    int32_t mKerningVersion;
+    uint64_t mKerningMask;
 
     void ctor() {}
     static BMGlyph* Create();
-    // 0 for character 0, without pairs, or when no pair names the character.
-    int32_t GetKerning(int32_t previousChar);
+    // 0 for character 0, without pairs, or when no pair names the character. Kept in the text
+    // engine's loops (a call there would move its pen through memory).
+    [[gnu::always_inline]] int32_t GetKerning(int32_t previousChar)
+    {
+        if (previousChar == 0 || kerning == nullptr)
+            return 0;
+        if (!KerningSeen())
+            SeeKerning();
+        return (mKerningMask >> (previousChar & 63) & 1) != 0 ? FindKerning(previousChar) : 0;
+    }
+    // Whether GetKerning is known to answer 0 without working anything out.
+    bool KnownUnkerned(int32_t previousChar)
+    {
+        return kerning == nullptr || previousChar == 0 ||
+               (KerningSeen() && (mKerningMask >> (previousChar & 63) & 1) == 0);
+    }
+    bool KerningSeen()
+    {
+        return kerning == mKerningSeen && kerning->_items == mKerningItems && kerning->_size == mKerningSize &&
+               kerning->_version == mKerningVersion;
+    }
+    int32_t FindKerning(int32_t previousChar);
+    void SeeKerning();
     // Replaces the amount of the character's pair, else appends one.
     void SetKerning(int32_t previousChar, int32_t amount);
     // Clips the rectangle to the bounds, moving the offsets with a clipped left or top edge.
@@ -49,6 +78,12 @@ struct BMFont : brevix::Object
     brevix::List<BMGlyph*>* mSaved;
     // Built from mSaved at the first look-up; emptied only by Clear.
     brevix::Dictionary<int32_t, BMGlyph*>* mDict;
+    // The same glyphs for the UTF-16 code units, in pages of 256 made as glyphs fall in them, so
+    // that the text engine's look-up for every character it lays out is two loads: made with
+    // mDict's entries, kept in step with them and dropped with them.
+    brevix::Array<brevix::Array<BMGlyph*>*>* mPages;
+    static constexpr int32_t kPageBits = 8;
+    static constexpr int32_t kPagedCharacters = 0x10000;
 
     void ctor();
     static BMFont* Create();
@@ -69,9 +104,22 @@ struct BMFont : brevix::Object
 
     // A glyph made (index set, every other field 0) and added when asked and missing.
     BMGlyph* GetGlyph(int32_t index, bool createIfMissing);
-    BMGlyph* GetGlyph(int32_t index) { return GetGlyph(index, false); }
+    BMGlyph* GetGlyph(int32_t index)
+    {
+        if (mPages != nullptr && (uint32_t)index < (uint32_t)kPagedCharacters)
+        {
+            brevix::Array<BMGlyph*>* page = mPages->data()[index >> kPageBits];
+            return page != nullptr ? page->data()[index & ((1 << kPageBits) - 1)] : nullptr;
+        }
+        return GetGlyph(index, false);
+    }
     void Clear();
     void Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
+
+private:
+    void Index(BMGlyph* glyph);
+
+public:
     BREVIX_CLASS(BMFont)
 };
 

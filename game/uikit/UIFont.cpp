@@ -282,9 +282,10 @@ void UIFont::UpdateUVRect()
     if (!uifont_detail::IsSet(texture) || mSprite == nullptr)
         return;
     const UISpriteData* s = mSprite;
-    const OrmelEngine::Rect page{(float)(s->x - s->paddingLeft), (float)(s->y - s->paddingTop),
-                                 (float)(s->width + s->paddingLeft + s->paddingRight),
-                                 (float)(s->height + s->paddingTop + s->paddingBottom)};
+    // Taken wide: stored records may hold any values.
+    const OrmelEngine::Rect page{(float)(int64_t{s->x} - s->paddingLeft), (float)(int64_t{s->y} - s->paddingTop),
+                                 (float)(int64_t{s->width} + s->paddingLeft + s->paddingRight),
+                                 (float)(int64_t{s->height} + s->paddingTop + s->paddingBottom)};
     mUVRect = VEXAMath::ConvertToTexCoords(page, texture->get_width(), texture->get_height());
     if (mSprite->get_hasPadding())
         Trim();

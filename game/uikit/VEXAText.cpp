@@ -118,6 +118,16 @@ void VEXAText::cctor()
     mSizes = BetterList<float>::Create();
 }
 
+void VEXAText::CreateShared()
+{
+    if (glyph == nullptr)
+        glyph = brevix::New<GlyphInfo>();
+    if (mColors == nullptr)
+        mColors = BetterList<OrmelEngine::Color>::Create();
+    if (mSizes == nullptr)
+        mSizes = BetterList<float>::Create();
+}
+
 namespace vexatext_statics
 {
 // The statics that are script objects come with the class's initialisation, which code of ours
@@ -175,16 +185,125 @@ BMSymbol* VEXAText::GetSymbol(brevix::String* text, int32_t index, int32_t textL
     return vexatext_detail::IsSet(bitmapFont) ? bitmapFont->MatchSymbol(text, index, textLength) : nullptr;
 }
 
+namespace vexatext_widths
+{
+// A bitmap font's advance of the character after the previous one, in label pixels; 0 without a
+// glyph.
+inline float BitmapGlyphWidth(BMFont* bm, int32_t ch, int32_t prev, float fontScale)
+{
+    BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
+    if (g == nullptr)
+        return 0.0f;
+    // Taken wide: stored glyphs may hold any values.
+    return fontScale * (float)(prev != 0 ? int64_t{g->advance} + g->GetKerning(prev) : int64_t{g->advance});
+}
+
+// GetGlyphWidth with its choice of font and its scale taken once for a walk over a text (nothing
+// a walk calls changes the settings): each character then costs its glyph's look-up alone.
+struct WidthSource
+{
+    bool bitmap = vexatext_detail::IsSet(VEXAText::bitmapFont);
+    BMFont* glyphs = bitmap ? VEXAText::bitmapFont->get_bmFont() : nullptr;
+    float scale = VEXAText::fontScale;
+
+    float operator()(int32_t ch, int32_t prev) const
+    {
+        return bitmap ? BitmapGlyphWidth(glyphs, ch, prev, scale) : VEXAText::GetGlyphWidth(ch, prev);
+    }
+};
+
+// Lays out the characters from i on that need nothing but their bitmap glyph's advance and
+// kerning (no line break or control character, a glyph, a kerning known without a walk, some
+// width, room on the line) and answers where that run ends; the caller's general step takes the
+// character there. The run has no call in it, so the pen stays in a register.
+//
+// At the font's own scale without spacing every width is a whole number, and so is the pen
+// while it stays within 2^24, where floats count whole numbers exactly: the run then adds
+// integers, which is the same sum without a float addition's latency per character. The two
+// loops are written out: one loop over a step handed in measured half as fast again.
+inline int32_t PlainRun(const char16_t* chars, int32_t i, int32_t length, BMFont* bm, float scale, float spacing,
+                        float width, float& x, int32_t& prev)
+{
+    brevix::Array<brevix::Array<BMGlyph*>*>* pages = bm != nullptr ? bm->mPages : nullptr;
+    if (pages == nullptr)
+        return i;
+    constexpr int32_t kMask = (1 << BMFont::kPageBits) - 1;
+    constexpr int64_t kExact = int64_t{1} << 24;
+    // Text mostly stays on one page of characters: its page is kept at hand.
+    int32_t pageIndex = -1;
+    BMGlyph** page = nullptr;
+    auto glyphAt = [&](int32_t ch) -> BMGlyph* {
+        if ((ch >> BMFont::kPageBits) != pageIndex)
+        {
+            pageIndex = ch >> BMFont::kPageBits;
+            brevix::Array<BMGlyph*>* stored = pages->data()[pageIndex];
+            page = stored != nullptr ? stored->data() : nullptr;
+        }
+        return page != nullptr ? page[ch & kMask] : nullptr;
+    };
+    int32_t before = prev;
+    const bool whole = scale == 1.0f && spacing == 0.0f && x > -(float)kExact && x < (float)kExact &&
+                       x == (float)(int32_t)x;
+    if (whole && width > -(float)kExact)
+    {
+        // The width is a whole number too: a pen fits below it compared as integers.
+        const int64_t limit = width < (float)kExact ? (int64_t)width : kExact;
+        int64_t pen = (int64_t)x;
+        for (; i < length; ++i)
+        {
+            const int32_t ch = chars[i];
+            if (ch < u' ')
+                break;
+            BMGlyph* g = glyphAt(ch);
+            if (g == nullptr || !g->KnownUnkerned(before))
+                break;
+            const int32_t advance = g->advance;
+            const int64_t next = pen + advance;
+            // Within (-2^24, limit), as one unsigned comparison.
+            if (advance == 0 || (uint64_t)(next + kExact - 1) >= (uint64_t)(limit + kExact - 1))
+                break;
+            pen = next;
+            before = ch;
+        }
+        x = (float)pen;
+        prev = before;
+        return i;
+    }
+    float pen = x;
+    for (; i < length; ++i)
+    {
+        const int32_t ch = chars[i];
+        if (ch < u' ')
+            break;
+        BMGlyph* g = glyphAt(ch);
+        if (g == nullptr || !g->KnownUnkerned(before))
+            break;
+        float w = scale * (float)g->advance;
+        if (w == 0.0f)
+            break;
+        w += spacing;
+        if (!(pen + w < width))
+            break;
+        pen += w;
+        before = ch;
+    }
+    x = pen;
+    prev = before;
+    return i;
+}
+
+// Whether a pen at x no longer fits the width, RoundToInt(x) > width: a pen below the width fits
+// whatever the rounding, so only one near the edge is rounded.
+inline bool PastWidth(float x, float width)
+{
+    return !(x < width) && (float)OrmelEngine::Mathf::RoundToInt(x) > width;
+}
+} // namespace vexatext_widths
+
 float VEXAText::GetGlyphWidth(int32_t ch, int32_t prev)
 {
     if (vexatext_detail::IsSet(bitmapFont))
-    {
-        BMFont* bm = bitmapFont->get_bmFont();
-        BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
-        if (g == nullptr)
-            return 0.0f;
-        return fontScale * (float)(prev != 0 ? g->advance + g->GetKerning(prev) : g->advance);
-    }
+        return vexatext_widths::BitmapGlyphWidth(bitmapFont->get_bmFont(), ch, prev, fontScale);
     if (vexatext_detail::IsSet(dynamicFont))
     {
         if (dynamicFont->GetCharacterInfo((char16_t)ch, mTempChar, finalSize, fontStyle))
@@ -204,13 +323,14 @@ GlyphInfo* VEXAText::GetGlyph(int32_t ch, int32_t prev)
         if (g == nullptr)
             return nullptr;
         const int32_t kern = prev != 0 ? g->GetKerning(prev) : 0;
-        info->v0.x = (float)(g->offsetX + kern);
-        info->v1.y = (float)-g->offsetY;
+        // Taken wide: stored glyphs may hold any values.
+        info->v0.x = (float)(int64_t{g->offsetX} + kern);
+        info->v1.y = (float)-int64_t{g->offsetY};
         info->v1.x = info->v0.x + (float)g->width;
         info->v0.y = info->v1.y - (float)g->height;
-        info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(g->y + g->height)};
-        info->u1 = OrmelEngine::Vector2{(float)(g->x + g->width), (float)g->y};
-        info->advance = (float)(g->advance + kern);
+        info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(int64_t{g->y} + g->height)};
+        info->u1 = OrmelEngine::Vector2{(float)(int64_t{g->x} + g->width), (float)g->y};
+        info->advance = (float)(int64_t{g->advance} + kern);
         info->channel = g->channel;
         info->rotatedUVs = false;
         if (fontScale != 1.0f)
@@ -424,38 +544,52 @@ OrmelEngine::Vector2 VEXAText::CalculatePrintedSize(brevix::String* text)
     if (encoding)
         text = StripSymbols(text);
     Prepare(text);
+    // The settings in locals: the loop runs for every character, and its rare calls (symbols, a
+    // dynamic font, rounding at the edge) would make the compiler read them again each time.
+    const vexatext_widths::WidthSource widthOf;
+    const float width = (float)rectWidth;
+    const float spacing = finalSpacingX, lineHeight = finalLineHeight, scale = fontScale;
+    const bool symbols = useSymbols;
+    const char16_t* chars = text->Chars();
     float x = 0.0f, y = 0.0f, maxX = 0.0f;
     int32_t prev = 0;
     const int32_t length = text->length;
+    const bool plain = widthOf.bitmap && !symbols;
     for (int32_t i = 0; i < length; ++i)
     {
-        const int32_t ch = text->Chars()[i];
+        if (plain)
+        {
+            i = vexatext_widths::PlainRun(chars, i, length, widthOf.glyphs, scale, spacing, width, x, prev);
+            if (i == length)
+                break;
+        }
+        const int32_t ch = chars[i];
         if (ch == u'\n')
         {
             maxX = std::max(maxX, x);
             x = 0.0f;
-            y += finalLineHeight;
+            y += lineHeight;
             continue;
         }
         if (ch < u' ')
             continue;
         float w = 0.0f;
-        BMSymbol* symbol = useSymbols ? GetSymbol(text, i, length) : nullptr;
+        BMSymbol* symbol = symbols ? GetSymbol(text, i, length) : nullptr;
         if (symbol != nullptr)
-            w = finalSpacingX + (float)symbol->get_advance() * fontScale;
+            w = spacing + (float)symbol->get_advance() * scale;
         else
         {
-            w = GetGlyphWidth(ch, prev);
+            w = widthOf(ch, prev);
             if (w == 0.0f)
                 continue;
-            w += finalSpacingX;
+            w += spacing;
         }
-        if ((float)Mathf::RoundToInt(x + w) > (float)rectWidth)
+        if (vexatext_widths::PastWidth(x + w, width))
         {
             if (x > maxX)
-                maxX = x - finalSpacingX;
+                maxX = x - spacing;
             x = w;
-            y += finalLineHeight;
+            y += lineHeight;
         }
         else
             x += w;
@@ -467,7 +601,7 @@ OrmelEngine::Vector2 VEXAText::CalculatePrintedSize(brevix::String* text)
         else
             prev = ch;
     }
-    return OrmelEngine::Vector2{x > maxX ? x - finalSpacingX : maxX, y + finalLineHeight};
+    return OrmelEngine::Vector2{x > maxX ? x - spacing : maxX, y + lineHeight};
 }
 
 int32_t VEXAText::CalculateOffsetToFit(brevix::String* text)
@@ -476,6 +610,7 @@ int32_t VEXAText::CalculateOffsetToFit(brevix::String* text)
         return 0;
     vexatext_statics::EnsureStatics();
     Prepare(text);
+    const vexatext_widths::WidthSource widthOf;
     const int32_t length = text->length;
     int32_t prev = 0;
     for (int32_t i = 0; i < length; ++i)
@@ -492,7 +627,7 @@ int32_t VEXAText::CalculateOffsetToFit(brevix::String* text)
             continue;
         }
         const int32_t ch = text->Chars()[i];
-        const float w = GetGlyphWidth(ch, prev);
+        const float w = widthOf(ch, prev);
         if (w != 0.0f)
             mSizes->Add(finalSpacingX + w);
         prev = ch;
@@ -549,6 +684,7 @@ bool VEXAText::WrapText(brevix::String* text, brevix::String*& finalText, bool k
     if (text == nullptr || text->length == 0)
         text = brevix::NewString(u" ");
     Prepare(text);
+    const vexatext_widths::WidthSource widthOf;
 
     brevix::StringBuilder* sb = brevix::StringBuilder::New();
     auto copy = [&](int32_t from, int32_t count) {
@@ -595,7 +731,7 @@ bool VEXAText::WrapText(brevix::String* text, brevix::String*& finalText, bool k
             width = finalSpacingX + (float)symbol->get_advance() * fontScale;
         else
         {
-            const float w = GetGlyphWidth(ch, prev);
+            const float w = widthOf(ch, prev);
             if (w == 0.0f)
                 continue;
             width = finalSpacingX + w;
@@ -718,7 +854,7 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddStaticField("mAlpha", &Self::mAlpha, kFieldPrivate);
     d.AddStaticField("mTempChar", &Self::mTempChar, kFieldPrivate);
     d.AddStaticField("mSizes", &Self::mSizes, kFieldPrivate);
-    d.AddStaticCtor<&Self::cctor>();
+    d.AddStaticCtor<&Self::CreateShared>();
     d.AddMethod<static_cast<void (*)(bool)>(&Self::Update)>("Update", kMethodPublic, {"request"});
     d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"text"});
     d.AddMethod<&Self::GetSymbol>("GetSymbol", kMethodPublic, {"text", "index", "textLength"});

@@ -78,7 +78,12 @@ struct VEXAText : brevix::Object
     static OrmelEngine::CharacterInfo mTempChar;
     static BetterList<float>* mSizes;
 
+    // Every static back to its start value, with new shared objects.
     static void cctor();
+    // The class's initialisation: the shared objects made when missing. The settings start with
+    // their defaults as the program does, so a caller of ours that writes them before the first
+    // look-up (which initialises the class) keeps what it wrote.
+    static void CreateShared();
     static void Update() { Update(true); }
     static void Update(bool request);
     static void Prepare(brevix::String* text);

@@ -26,6 +26,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIAtlas.h"
+#include "game/uikit/UIFont.h"
+#include "game/uikit/VEXAText.h"
 #include "game/uikit/UISprite.h"
 #include "scriptapi/IMGUI/GUISkin.h"
 #include "scriptapi/IMGUI/GUIStyle.h"
@@ -63,6 +65,7 @@ struct Targets
     InstanceID atlasScript = 0;
     InstanceID spriteScript = 0;
     InstanceID sprite2DScript = 0;
+    InstanceID fontScript = 0;
     // What the stored sprite widgets draw from: an atlas with hostile records over a material
     // with a texture, and an engine sprite whose rectangles lie outside that texture.
     InstanceID seedAtlas = 0;
@@ -99,6 +102,8 @@ void ToStored(InstanceID identifier, int32_t* fileIndex, LocalIdentifierInFile* 
         *localIdentifier = kSeedAtlas;
     else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->seedSprite)
         *localIdentifier = kSeedSprite;
+    else if (s_Targets != nullptr && identifier != 0 && identifier == s_Targets->fontScript)
+        *localIdentifier = kFontScript;
 }
 
 InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
@@ -123,6 +128,8 @@ InstanceID FromStored(int32_t fileIndex, LocalIdentifierInFile localIdentifier)
         return s_Targets->seedAtlas;
     if (localIdentifier == kSeedSprite)
         return s_Targets->seedSprite;
+    if (localIdentifier == kFontScript)
+        return s_Targets->fontScript;
     return 0;
 }
 
@@ -278,6 +285,7 @@ void StartEngineWithEvents()
     s_Targets->atlasScript = s_Targets->scene.ScriptFor(Game::UIAtlas::StaticClass())->GetInstanceID();
     s_Targets->spriteScript = s_Targets->scene.ScriptFor(Game::UISprite::StaticClass())->GetInstanceID();
     s_Targets->sprite2DScript = s_Targets->scene.ScriptFor(Game::UI2DSprite::StaticClass())->GetInstanceID();
+    s_Targets->fontScript = s_Targets->scene.ScriptFor(Game::UIFont::StaticClass())->GetInstanceID();
     MakeSpriteWidgetTargets();
 }
 
@@ -710,6 +718,144 @@ size_t UseSpriteWidgetOf(ScriptingObject* object, size_t& vertices)
         vertices += (size_t)verts->size;
     });
     CatchingScriptExceptions([&] { widget->CallMakePixelPerfect(); });
+    return 1;
+}
+namespace
+{
+Game::BMGlyph* SeedGlyph(int32_t index, int32_t x, int32_t width, int32_t advance, int32_t offset)
+{
+    Game::BMGlyph* glyph = Game::BMGlyph::Create();
+    glyph->index = index;
+    glyph->x = x;
+    glyph->y = x / -2;
+    glyph->width = width;
+    glyph->height = width;
+    glyph->offsetX = offset;
+    glyph->offsetY = offset / -2;
+    glyph->advance = advance;
+    glyph->channel = index & 15;
+    return glyph;
+}
+
+Game::BMSymbol* SeedSymbol(const char* sequence, const char* sprite)
+{
+    Game::BMSymbol* symbol = Game::BMSymbol::Create();
+    symbol->sequence = sequence != nullptr ? brevix::NewStringUtf8(sequence) : nullptr;
+    symbol->spriteName = sprite != nullptr ? brevix::NewStringUtf8(sprite) : nullptr;
+    return symbol;
+}
+} // namespace
+
+dynamic_array<uint8_t> MakeFontFileSeed()
+{
+    ReservedReferences references;
+    SerializedFileWriter writer;
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    const int32_t least = std::numeric_limits<int32_t>::min();
+    // A bitmap font of negative size and page, holding 'A' twice, indices past the code units,
+    // huge rectangles and advances, odd kerning lists and a null glyph.
+    BrevixBehaviour* bitmap = s_Targets->scene.NewBehaviour(Game::UIFont::StaticClass());
+    auto* first = static_cast<Game::UIFont*>(bitmap->GetScriptObject());
+    first->mFont->mSize = -16;
+    first->mFont->mBase = least;
+    first->mFont->mWidth = -256;
+    first->mFont->mHeight = 0;
+    brevix::List<Game::BMGlyph*>* glyphs = first->mFont->get_glyphs();
+    glyphs->Add(SeedGlyph(u'A', 0, 10, 11, 1));
+    glyphs->Add(SeedGlyph(u'A', huge, huge, huge, huge));
+    glyphs->Add(SeedGlyph(u'B', least, -5, least, least));
+    glyphs->Add(SeedGlyph(0x10000, 1, 2, 3, 4));
+    glyphs->Add(SeedGlyph(-1, 1, 2, 3, 4));
+    glyphs->Add(nullptr);
+    Game::BMGlyph* kerned = SeedGlyph(u'V', 3, 7, 9, 0);
+    kerned->SetKerning(u'A', huge);
+    kerned->SetKerning(u'B', least);
+    kerned->kerning->Add(u'V');
+    glyphs->Add(kerned);
+    first->mSymbols->Add(SeedSymbol("", "icon"));
+    writer.AddObject(1, *bitmap);
+    // A font on the seed atlas whose page sprite has huge paddings, with symbols of every kind.
+    BrevixBehaviour* paged = s_Targets->scene.NewBehaviour(Game::UIFont::StaticClass());
+    auto* second = static_cast<Game::UIFont*>(paged->GetScriptObject());
+    second->mAtlas = static_cast<Game::UIAtlas*>(ScriptGCHandleTarget(s_Targets->seedAtlasHandle));
+    second->mFont->mSpriteName = brevix::NewStringUtf8("bordered");
+    second->mFont->mWidth = huge;
+    second->mFont->mHeight = least;
+    second->mFont->get_glyphs()->Add(SeedGlyph(u'a', -3, 40, 5, -2));
+    second->mFont->get_glyphs()->Add(SeedGlyph(u':', huge - 1, 3, -7, 0));
+    second->mSymbols->Add(SeedSymbol(":)", "icon"));
+    second->mSymbols->Add(SeedSymbol(":)", "vast"));
+    second->mSymbols->Add(SeedSymbol(nullptr, "icon"));
+    second->mSymbols->Add(SeedSymbol("<3", nullptr));
+    second->mSymbols->Add(SeedSymbol("x", "absent"));
+    second->mSymbols->Add(SeedSymbol("", ""));
+    second->mSymbols->Add(nullptr);
+    second->mUVRect = OrmelEngine::Rect{std::numeric_limits<float>::quiet_NaN(), -1e30f, 1e30f, 0.0f};
+    writer.AddObject(2, *paged);
+    // A dynamic font of negative size, a style out of range, no engine font and no bitmap font.
+    BrevixBehaviour* dynamic = s_Targets->scene.NewBehaviour(Game::UIFont::StaticClass());
+    auto* third = static_cast<Game::UIFont*>(dynamic->GetScriptObject());
+    third->mDynamicFontSize = -5;
+    third->mDynamicFontStyle = static_cast<OrmelEngine::FontStyle>(99);
+    third->mFont = nullptr;
+    third->mSymbols = nullptr;
+    writer.AddObject(3, *dynamic);
+    dynamic_array<uint8_t> bytes;
+    writer.WriteToBuffer(bytes);
+    return bytes;
+}
+
+size_t UseFontOf(ScriptingObject* object, size_t& glyphs)
+{
+    if (object == nullptr || !ScriptClassIsSubclassOf(ScriptObjectClass(object), Game::UIFont::StaticClass()))
+        return 0;
+    auto* font = static_cast<Game::UIFont*>(object);
+    using Game::VEXAText;
+    CatchingScriptExceptions([&] {
+        font->get_texWidth();
+        font->get_texHeight();
+        font->get_defaultSize();
+        font->get_sprite();
+        font->get_uvRect();
+        font->get_material();
+        font->get_texture();
+        font->get_premultipliedAlphaShader();
+        font->get_packedFontShader();
+        font->get_isValid();
+        font->UsesSprite(brevix::NewStringUtf8("icon"));
+        if (Game::BMFont* bm = font->get_bmFont())
+            for (int32_t index : {0x41, 0x42, 0x56, 0x3A, 0x61, 0x10000, -1, 0})
+                if (Game::BMGlyph* glyph = bm->GetGlyph(index))
+                {
+                    ++glyphs;
+                    glyph->GetKerning(u'A');
+                    glyph->GetKerning(u'V');
+                }
+        if (font->get_hasSymbols())
+            for (const char* text : {":)", "<3", "x", "", ":"})
+            {
+                brevix::String* s = brevix::NewStringUtf8(text);
+                font->MatchSymbol(s, 0, s->length);
+            }
+    });
+    // Measured, fitted and wrapped as a label would, markup and symbols included.
+    CatchingScriptExceptions([&] {
+        VEXAText::bitmapFont = font;
+        VEXAText::encoding = true;
+        VEXAText::symbolStyle = VEXAText::SymbolStyle::Normal;
+        VEXAText::fontSize = font->get_defaultSize();
+        VEXAText::rectWidth = 40;
+        VEXAText::Update();
+        brevix::String* text = brevix::NewStringUtf8("AVB a:) [ff0000]VA[-] :x<3\nAA");
+        VEXAText::CalculatePrintedSize(text);
+        VEXAText::CalculateOffsetToFit(text);
+        brevix::String* wrapped = nullptr;
+        VEXAText::WrapText(text, wrapped);
+        VEXAText::WrapText(text, wrapped, true);
+        VEXAText::GetGlyph(u'A', u'V');
+        VEXAText::GetGlyph(u'V', u'A');
+    });
+    VEXAText::cctor();
     return 1;
 }
 } // namespace fuzzevents

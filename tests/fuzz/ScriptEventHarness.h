@@ -32,6 +32,8 @@ const LocalIdentifierInFile kSpriteScript = 1000006;
 const LocalIdentifierInFile kSprite2DScript = 1000007;
 const LocalIdentifierInFile kSeedAtlas = 1000008;
 const LocalIdentifierInFile kSeedSprite = 1000009;
+// The UI kit font's script asset.
+const LocalIdentifierInFile kFontScript = 1000010;
 
 // Starts the engine with the script runtime and the event test classes' image, and makes the
 // listener and the holder's script asset; once per process.
@@ -104,4 +106,16 @@ dynamic_array<uint8_t> MakeSpriteWidgetFileSeed();
 // least sizes and border, fills its geometry (adding the vertices made) and makes it pixel
 // perfect, as panels and tools do; answers 1 for a sprite widget.
 size_t UseSpriteWidgetOf(ScriptingObject* object, size_t& vertices);
+// A serialized file of UI kit fonts: bitmap fonts of negative and huge sizes and pages, glyphs
+// of one character stored twice, of indices outside the code units and of huge and negative
+// rectangles, offsets and advances, kerning lists of odd length and with huge amounts, null
+// glyphs and a missing bitmap font; a font on the seed atlas whose page is a sprite of huge
+// paddings, with empty, null, duplicate and missing symbols; a dynamic font of negative size
+// and a style out of range without its engine font.
+dynamic_array<uint8_t> MakeFontFileSeed();
+// Asks a font's script object (nothing for other objects) for its glyphs, kerning, page, sprite,
+// material, sizes and symbols as labels do, and measures, fits and wraps texts with markup and
+// symbols in it through the text engine, adding how many glyphs it found of those asked for;
+// answers 1 for a font.
+size_t UseFontOf(ScriptingObject* object, size_t& glyphs);
 } // namespace fuzzevents

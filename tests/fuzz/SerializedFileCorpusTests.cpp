@@ -76,6 +76,14 @@ TEST(SerializedFileSeeds, EverySeedOpensAndReadsEveryObject)
         }
         // Five atlas and five engine sprite widgets, all asked to draw: the atlas's tiles of
         // nothing and its huge records draw something, bounded by the draw call's limit.
+        // Three fonts: of the bitmap font's 'A' (the first of two), 'B', 'V', the index past the
+        // code units, -1 and 0 (its null glyph is stored as an empty one), and the atlas font's
+        // 'a' and ':'.
+        if (name == "ui_fonts")
+        {
+            EXPECT_EQ(report.fonts, 3u);
+            EXPECT_EQ(report.fontGlyphs, 8u);
+        }
         if (name == "ui_sprites")
         {
             EXPECT_EQ(report.spriteWidgets, 10u);

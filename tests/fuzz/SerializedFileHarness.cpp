@@ -346,6 +346,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
                 report.skinStyles += fuzzevents::UseSkinOf(behaviour->GetScriptObject());
                 report.atlasSprites += fuzzevents::UseAtlasOf(behaviour->GetScriptObject());
                 report.spriteWidgets += fuzzevents::UseSpriteWidgetOf(behaviour->GetScriptObject(), report.spriteVertices);
+                report.fonts += fuzzevents::UseFontOf(behaviour->GetScriptObject(), report.fontGlyphs);
             }
             if (Mesh* mesh = dynamic_pptr_cast<Mesh>(object))
             {

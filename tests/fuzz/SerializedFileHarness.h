@@ -23,6 +23,9 @@ struct SerializedFileReadReport
     // Atlas and engine sprite widgets asked to draw, and the vertices they made.
     size_t spriteWidgets = 0;
     size_t spriteVertices = 0;
+    // Fonts asked for their glyphs, and the glyphs they found.
+    size_t fonts = 0;
+    size_t fontGlyphs = 0;
 };
 
 // In memory blocks of the reader's block size, pointing into data.

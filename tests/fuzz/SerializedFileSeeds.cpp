@@ -1457,6 +1457,8 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     seeds.emplace_back("ui_atlases", fuzzevents::MakeAtlasFileSeed());
     // Atlas and engine sprite widgets with hostile stored values.
     seeds.emplace_back("ui_sprites", fuzzevents::MakeSpriteWidgetFileSeed());
+    // UI kit fonts with hostile sizes, glyphs, kerning lists and symbols.
+    seeds.emplace_back("ui_fonts", fuzzevents::MakeFontFileSeed());
 
     SerializedFileWriter joints;
     AddJoints(joints);

@@ -30,6 +30,7 @@
 #include "game/demo/RenderingResolution.h"
 #include "game/demo/ScreenOverlay.h"
 #include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/UIKitFonts.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/LitScene.h"
 #include "tools/databuilder/UnlitColorShader.h"
@@ -887,6 +888,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
         {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
         {"Intro movie demo", PlaceIntroMovieDemoLevel},
+        {"UI font demo", PlaceUIFontDemoLevel},
     };
     return levels;
 }

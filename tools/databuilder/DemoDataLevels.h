@@ -109,6 +109,10 @@
 // "Intro movie demo": the coloured quad on a dark blue background; the camera's script
 // "Demo.IntroMovie" plays the folder's intro movie ("Data/Raw/QvLogoMov.mov") over the whole
 // screen at its start, a tap ending it; the player's frames wait for the movie.
+// "UI font demo" (UIKitFonts.cpp): a kit root on the UI layer beside the kit's three fonts on
+// objects of their own as on prefabs: a bitmap font rendered from the built-in font's file with
+// its own page, one whose page is a padded sprite of an atlas with the symbols ":)" and "<3",
+// and one wrapping the level's copy of the built-in dynamic font.
 
 #include <string>
 #include <vector>

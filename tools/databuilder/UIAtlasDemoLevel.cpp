@@ -37,22 +37,6 @@ constexpr int kUILayer = 5;
 constexpr int kDesignHeight = 480;
 const ColorRGBA32 kClear(0, 0, 0, 0);
 
-// The kit's shader of that name, placed with the main data before the levels.
-Shader* FindPlacedShader(const char* name)
-{
-    dynamic_array<Object*> shaders;
-    FindObjectsOfClass(kClassShader, &shaders, false);
-    // By the name it was placed under: a shader stored as text answers its parsed name only
-    // once the player has parsed it.
-    for (Object* object : shaders)
-    {
-        auto* shader = static_cast<Shader*>(object);
-        if (std::string(shader->NamedObject::GetName()) == name)
-            return shader;
-    }
-    return nullptr;
-}
-
 std::vector<AtlasImage> Images()
 {
     std::vector<AtlasImage> images;
@@ -144,7 +128,7 @@ bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     Texture2D* texture = PackAtlasImages("UI Atlas", level::Images(), made, packed, error);
     if (texture == nullptr)
         return false;
-    Shader* shader = level::FindPlacedShader("Unlit/Transparent Colored");
+    Shader* shader = FindPlacedShader("Unlit/Transparent Colored");
     if (shader == nullptr)
         return (error = "the kit's shader Unlit/Transparent Colored is not placed", false);
     auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
@@ -168,15 +152,7 @@ bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     if (atlas == nullptr)
         return (error = builder.GetError(), false);
     atlas->material = Twin<OrmelEngine::Material>(material);
-    for (const PackedAtlasSprite& sprite : packed)
-    {
-        Game::UISpriteData* record = Game::UISpriteData::Create();
-        record->name = brevix::NewStringUtf8(sprite.name);
-        record->SetRect(sprite.x, sprite.y, sprite.width, sprite.height);
-        record->SetPadding(sprite.paddingLeft, sprite.paddingBottom, sprite.paddingRight, sprite.paddingTop);
-        record->SetBorder(sprite.borderLeft, sprite.borderBottom, sprite.borderRight, sprite.borderTop);
-        atlas->mSprites->Add(record);
-    }
+    AddPackedRecords(*atlas, packed);
 
     // The root, one UI pixel a screen pixel, with its camera as the kit makes one.
     Ormel::GameObject* rootObject = nullptr;

@@ -5,6 +5,8 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/TexturePacking.h"
 #include "Runtime/Graphics/Texture/TextureSettings.h"
+#include "Runtime/Shaders/Shader.h"
+#include "game/uikit/UIAtlas.h"
 #include "tools/databuilder/DemoDataLevels.h"
 
 namespace databuilder
@@ -95,6 +97,34 @@ Texture2D* PackAtlasImages(const char* name, const std::vector<AtlasImage>& imag
         sprite.textureRect = Rectf((float)left, (float)bottom, (float)sprite.width, (float)sprite.height);
     }
     return atlas;
+}
+
+void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>& sprites)
+{
+    for (const PackedAtlasSprite& sprite : sprites)
+    {
+        Game::UISpriteData* record = Game::UISpriteData::Create();
+        record->name = brevix::NewStringUtf8(sprite.name);
+        record->SetRect(sprite.x, sprite.y, sprite.width, sprite.height);
+        record->SetPadding(sprite.paddingLeft, sprite.paddingBottom, sprite.paddingRight, sprite.paddingTop);
+        record->SetBorder(sprite.borderLeft, sprite.borderBottom, sprite.borderRight, sprite.borderTop);
+        atlas.mSprites->Add(record);
+    }
+}
+
+Shader* FindPlacedShader(const char* name)
+{
+    dynamic_array<Object*> shaders;
+    FindObjectsOfClass(kClassShader, &shaders, false);
+    // By the name it was placed under: a shader stored as text answers its parsed name only
+    // once the player has parsed it.
+    for (Object* object : shaders)
+    {
+        auto* shader = static_cast<Shader*>(object);
+        if (std::string(shader->NamedObject::GetName()) == name)
+            return shader;
+    }
+    return nullptr;
 }
 
 Sprite* MakeTrimmedSprite(const PackedAtlasSprite& packed, Texture2D* atlas, MadeObjects& made)

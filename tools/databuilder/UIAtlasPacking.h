@@ -14,6 +14,12 @@
 #include "Runtime/Math/Vector2.h"
 #include "tools/databuilder/SceneBuilder.h"
 
+namespace Game
+{
+struct UIAtlas;
+}
+
+class Shader;
 class Sprite;
 
 namespace databuilder
@@ -62,6 +68,14 @@ AtlasImage DrawAtlasImage(const char* name, int width, int height, Texel texel)
 // transparent, or when they do not fit.
 Texture2D* PackAtlasImages(const char* name, const std::vector<AtlasImage>& images, MadeObjects& made,
                            std::vector<PackedAtlasSprite>& sprites, std::string& error);
+
+// The kit atlas's records of the packed sprites, appended in order: rectangles, paddings and
+// borders.
+void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>& sprites);
+
+// The kit's shader of that name, placed with the main data before the levels; null when it is
+// not placed.
+Shader* FindPlacedShader(const char* name);
 
 // An engine sprite of the packed picture: its whole rectangle, its trimmed pixels in the atlas
 // (rectangle-packed, so the rectangle is there to ask), centred pivot, 100 pixels a unit.

@@ -4,6 +4,7 @@
 // (renamed symbols, duplicate glyphs, odd kerning lists, symbols without sequence, cycles).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -113,6 +114,88 @@ TEST_F(Fonts, GlyphsAreMadeOnRequestKernedByPairsAndTrimmedWithTheirOffsets)
     g->x = 10, g->y = 10, g->width = 20, g->height = 30, g->offsetX = 1, g->offsetY = 2;
     g->Trim(12, 5, 25, 35);
     ExpectGlyph(g, 12, 10, 13, 25, 3, 2);
+}
+
+// The look-up's index by code unit and the kerning's quick answers stay true to the stored lists
+// whatever changes them.
+TEST_F(Fonts, GlyphLookUpsAndKerningFollowEveryChangeOfTheStoredLists)
+{
+    BMFont* font = BMFont::Create();
+    for (int32_t index : {65, 0x3042, 0xFFFF, 0x10000, -5})
+    {
+        BMGlyph* g = BMGlyph::Create();
+        g->index = index;
+        g->advance = index & 0xFF;
+        font->get_glyphs()->Add(g);
+    }
+    for (int32_t index : {65, 0x3042, 0xFFFF, 0x10000, -5})
+    {
+        ASSERT_NE(font->GetGlyph(index), nullptr) << index;
+        EXPECT_EQ(font->GetGlyph(index)->index, index);
+    }
+    for (int32_t index : {66, 0x3043, 0x10001, -4, 0x7FFFFFFF, (int32_t)0x80000000})
+        EXPECT_EQ(font->GetGlyph(index), nullptr) << index;
+    BMGlyph* made = font->GetGlyph(0x4E00, true);
+    EXPECT_EQ(font->GetGlyph(0x4E00), made) << "a glyph made later is found on a page of its own";
+    font->Clear();
+    EXPECT_EQ(font->GetGlyph(65), nullptr) << "cleared with the list";
+    BMGlyph* again = BMGlyph::Create();
+    again->index = 65;
+    font->get_glyphs()->Add(again);
+    EXPECT_EQ(font->GetGlyph(65), again);
+
+    // Pairs whose characters share the low bits the quick answer goes by.
+    BMGlyph* g = BMGlyph::Create();
+    g->SetKerning(84, -2);
+    EXPECT_EQ(g->GetKerning(84 + 64), 0);
+    EXPECT_EQ(g->GetKerning(84), -2);
+    g->SetKerning(84 + 64, -5);
+    EXPECT_EQ(g->GetKerning(84 + 64), -5) << "a pair set after an answer";
+    g->kerning->set_Item(0, 70);
+    EXPECT_EQ(g->GetKerning(70), -2) << "an element changed in place";
+    EXPECT_EQ(g->GetKerning(84), 0);
+    // As a stored list is read again into the same list: new storage and size, no change count.
+    auto* items = brevix::NewArray<int32_t>(4);
+    (*items)[0] = 90, (*items)[1] = 3, (*items)[2] = 91, (*items)[3] = 4;
+    g->kerning->_items = items;
+    g->kerning->_size = 2;
+    EXPECT_EQ(g->GetKerning(90), 3);
+    EXPECT_EQ(g->GetKerning(91), 0) << "past the stored size";
+    g->kerning->_size = 4;
+    EXPECT_EQ(g->GetKerning(91), 4);
+    g->kerning->_size = 40;
+    EXPECT_EQ(g->GetKerning(91), 4) << "a size past the storage reads what is there";
+    g->kerning = brevix::List<int32_t>::Create();
+    EXPECT_EQ(g->GetKerning(90), 0) << "another list";
+}
+
+// Stored glyphs and sprites may hold any values: sums are taken wide, so that trimming, symbol
+// advances and the text engine's quads neither overflow nor wrap round.
+TEST_F(Fonts, HugeStoredValuesAreSummedWideAndSaturated)
+{
+    const int32_t huge = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
+    BMGlyph* g = BMGlyph::Create();
+    g->x = least, g->y = huge, g->width = huge, g->height = huge, g->offsetX = huge, g->offsetY = 0;
+    g->Trim(0, 0, 10, 10);
+    // The left edge moved by 2^31 (the offset saturated), the bottom cut by the overhang of a
+    // bottom at 2^32 - 2.
+    ExpectGlyph(g, 0, huge, -1, least + 11, huge, 0);
+
+    UIFont* font = Font("Huge");
+    BMGlyph* wide = font->mFont->GetGlyph(u'W', true);
+    wide->advance = huge;
+    wide->offsetX = huge;
+    wide->x = huge;
+    wide->width = huge;
+    wide->SetKerning(u'W', huge);
+    Game::VEXAText::bitmapFont = font;
+    Game::VEXAText::Update();
+    EXPECT_EQ(Game::VEXAText::GetGlyphWidth(u'W', u'W'), 2.0f * (float)huge);
+    Game::GlyphInfo* info = Game::VEXAText::GetGlyph(u'W', u'W');
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->advance, 2.0f * (float)huge);
+    EXPECT_EQ(info->u1.x, 2.0f * (float)huge);
+    Game::VEXAText::bitmapFont = nullptr;
 }
 
 TEST_F(Fonts, AStoredFontWithAGlyphTwiceKeepsTheFirstWithAWarning)

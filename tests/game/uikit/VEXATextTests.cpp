@@ -3,9 +3,12 @@
 // markup codes' effects on the colour stack, the styles and the alpha; stripping and encoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/uikit/VEXAText.h"
+#include "platform/script_runtime/Runtime.h"
 #include "game/uikit/VEXATools.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
@@ -191,6 +194,88 @@ TEST_F(TextEngine, PrintedSizesWrapAtTheWidthAndTheOffsetToFitKeepsTheEndOfALine
     EXPECT_EQ(VEXAText::mSizes->size, 0) << "the width list is left empty";
     VEXAText::rectWidth = 0;
     EXPECT_EQ(VEXAText::CalculateOffsetToFit(Text("abcdef")), 0);
+}
+
+// The measure's quick run over plain glyphs hands every character it cannot take (kerned pairs,
+// missing and empty glyphs, control characters, a line's end, pens past where floats count
+// whole numbers) to the general step, at every scale and spacing.
+TEST_F(TextEngine, PrintedSizesAgreeAcrossKerningMissingGlyphsScalesAndHugePens)
+{
+    auto* font = MakeObject("Mixed")->AddComponent<Game::UIFont>();
+    for (char16_t c : std::u16string(u"abcdefgh"))
+        font->mFont->GetGlyph(c, true)->advance = 10;
+    font->mFont->GetGlyph(u'z', true)->advance = 0;
+    font->mFont->GetGlyph(u'n', true)->advance = -4;
+    font->mFont->GetGlyph(u'w', true)->advance = 1 << 23;
+    font->mFont->GetGlyph(u'b', true)->SetKerning(u'a', -3);
+    font->mFont->GetGlyph(u'c', true)->SetKerning(u'a' + 64, 5);
+    VEXAText::bitmapFont = font;
+    struct Case
+    {
+        const char* text;
+        float scale, spacing;
+        int32_t rectWidth;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"abab", 1, 0, 1000000, 34, 16},
+        {"ac", 1, 0, 1000000, 20, 16},
+        {"azb", 1, 0, 1000000, 17, 16},
+        {"axb", 1, 0, 1000000, 17, 16},
+        {"anb", 1, 0, 1000000, 16, 16},
+        {"a\tb\nabc", 1, 0, 1000000, 27, 32},
+        {"abab", 0.5f, 1, 1000000, 18.5f, 8},
+        {"abcdef", 1, 0, 35, 30, 32},
+        {"abcdef", 0.5f, 0.5f, 17, 15.5f, 16},
+        {"wwwa", 1, 0, 1 << 30, 25165834, 16},
+        {"www", 1, 0, 16777216, 16777216, 32},
+    };
+    for (const Case& c : cases)
+    {
+        VEXAText::fontScale = c.scale;
+        VEXAText::spacingX = c.spacing;
+        VEXAText::rectWidth = c.rectWidth;
+        VEXAText::Update();
+        const OrmelEngine::Vector2 size = VEXAText::CalculatePrintedSize(Text(c.text));
+        EXPECT_EQ(size.x, c.width) << c.text << " at " << c.scale;
+        EXPECT_EQ(size.y, c.height) << c.text << " at " << c.scale;
+    }
+}
+
+// The engine's shared objects are held by its statics alone: those are registered with the
+// runtime, so its walk from the statics (as a memory snapshot walks) finds them, and collections
+// keep them.
+TEST_F(TextEngine, TheSharedObjectsAreHeldByRegisteredStatics)
+{
+    VEXAText::bitmapFont = MakeObject("Kept")->AddComponent<Game::UIFont>();
+    std::vector<brevix::Object*> found;
+    brevix::ReachabilityWalk* walk = brevix::ReachabilityBegin(
+        nullptr, 64,
+        [](brevix::Object** objects, size_t count, void* user) {
+            auto* into = static_cast<std::vector<brevix::Object*>*>(user);
+            into->insert(into->end(), objects, objects + count);
+        },
+        &found);
+    brevix::ReachabilityFromStatics(walk);
+    brevix::ReachabilityEnd(walk);
+    auto has = [&found](void* o) { return std::find(found.begin(), found.end(), o) != found.end(); };
+    EXPECT_TRUE(has(VEXAText::glyph));
+    EXPECT_TRUE(has(VEXAText::mColors));
+    EXPECT_TRUE(has(VEXAText::mSizes));
+    EXPECT_TRUE(has(VEXAText::bitmapFont));
+
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int k = 0; k < 2000; ++k)
+            Text("garbage " + std::to_string(k));
+        brevix::Collect();
+    }
+    VEXAText::mColors->Add(OrmelEngine::Color{1, 0, 0, 1});
+    VEXAText::mSizes->Add(2.0f);
+    EXPECT_EQ(VEXAText::mColors->size, 1);
+    EXPECT_EQ(VEXAText::mSizes->size, 1);
+    EXPECT_EQ(VEXAText::glyph->klass, Game::GlyphInfo::StaticClass());
+    VEXAText::bitmapFont = nullptr;
 }
 
 TEST_F(TextEngine, WrappingBreaksAtSpacesCutsLongWordsAndStopsAtTheLineLimit)
