@@ -81,7 +81,11 @@ void GameCenterLoadAchievementDescriptions();
 // Achievements with the local player's achievements (none when the load fails).
 void GameCenterLoadAchievements();
 // "ProgressCallbackWrapper", "ScoreCallbackWrapper" and "TriggerResetAchievementCallback"
-// queued with 1 or 0.
+// queued with 1 or 0. Progress is reported against the achievement cache (made by the first
+// achievement load, replaced by each later one; a reset keeps it): with the cache at once,
+// and in any case again once the achievements are loaded anew (the cache made from them when
+// there is none). An achievement complete, or already as far, is not reported and answers 0
+// at once; so a report with the cache built answers twice.
 void GameCenterReportProgress(const std::string& identifier, double percent);
 void GameCenterReportScore(int64_t score, const std::string& category);
 void GameCenterResetAchievements();
