@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/apple/DeviceInfo.h"
+
 namespace apple
 {
 struct GcLeaderboardRecord
@@ -145,7 +147,8 @@ bool DeliverGameCenterResult()
 
 bool GameCenterAvailable()
 {
-    return GameKitGetService().available;
+    // The framework bound, on a system version that has Game Center.
+    return GameKitGetService().available && SystemVersionAtLeast(4, 1);
 }
 
 void GameCenterAuthenticate()

@@ -57,8 +57,9 @@ size_t GameCenterQueuedResultCount();
 // Hands the oldest queued result to the answers; false when none was queued.
 bool DeliverGameCenterResult();
 
-// The platform object's operations. Unavailable, the queries answer "", false or nothing,
-// and authentication and friends queue a false result.
+// The platform object's operations. Unavailable (the framework missing, or a system version
+// before 4.1), the queries answer "", false or nothing, and authentication and friends queue a
+// false result.
 bool GameCenterAvailable();
 // Queues "AuthenticateCallbackWrapper" with 0 at once when unavailable and with 1 at once
 // when already authenticated; otherwise asks the service and queues its answer.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/apple/DeviceInfo.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GameKit.h"
 
@@ -352,6 +353,16 @@ TEST_F(GameCenterLayer, UnavailableTheQueriesAnswerNothing)
     EXPECT_EQ("", GameCenterPlayerID());
 
     GameKitGetService().available = true;
+    // Game Center came with system version 4.1.
+    SetSystemVersion(4, 0);
+    EXPECT_FALSE(GameCenterAvailable());
+    GameCenterAuthenticate();
+    EXPECT_EQ(0u, GameKitPendingRequestCount());
+    EXPECT_TRUE(DeliverGameCenterResult());
+    EXPECT_EQ(std::vector<std::string>({"AuthenticateCallbackWrapper(0)"}), answers.Take());
+    SetSystemVersion(4, 1);
+    EXPECT_TRUE(GameCenterAvailable());
+    SetSystemVersion(8, 1);
     GameCenterShowAchievementsUI();
     GameCenterShowSpecificLeaderboardUI("laps", 1);
     EXPECT_EQ(std::vector<std::string>({"achievements", "leaderboard laps 1"}), GameKitShownScreens());
