@@ -8,9 +8,12 @@
 // curve sampling and into `mul`/`invmul`: 134 curves sampled whole, 56 single curves read by
 // the transform readers, 23 compositions.
 //
-// Most of the measured time goes to the key stream's seeks: the readers sample the previous
-// and the target time through the clip's one memory, and every step back in time rescans the
-// stream from its start.
+// The measured path samples the clip at the clip time of the state's time, as the layer
+// evaluation does, so the previous time of a frame is the time the clip stood at.
+//
+// The readers sample the previous and the target time through reader memories of their own,
+// so the whole-clip sampling and each reader move forward a frame at a time; through one
+// memory every frame would step back and rescan the key stream from its start.
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +109,10 @@ void ClipHumanMotion(benchmark::State& state)
         {
             input.m_PreviousTime = input.m_Time;
             input.m_Time = SampleTime(f) / constant->m_StopTime;
-            const float time = SampleTime(f);
+            // The clip time the layer evaluation samples at: that of the state's time.
+            float n = 0.0f, cycles = 0.0f;
+            const float time = ComputeClipTime(true, false, n, cycles, input.m_Time, constant->m_StartTime,
+                                               constant->m_StopTime, constant->m_CycleOffset);
             SetPreviousRootAndFeetX(*constant, input, output, *memory);
             SampleClip(*clip, &time, *memory, *values);
             EvaluateClipHumanMotion(*constant, input, *values, output, pose, *memory);

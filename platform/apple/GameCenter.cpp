@@ -1,8 +1,11 @@
 #include "platform/apple/GameCenter.h"
 
 #include <deque>
+#include <map>
 #include <mutex>
 #include <utility>
+
+#include "platform/apple/DeviceInfo.h"
 
 namespace apple
 {
@@ -29,6 +32,10 @@ struct GameCenterState
     std::deque<QueuedResult> queue;
     bool showDefaultBanner = false;
     size_t liveRecords = 0;
+    // The local player's achievements by identifier: made by the first achievement load,
+    // replaced by every later one, added to by the progress reports. Main thread only.
+    bool achievementsCached = false;
+    std::map<std::string, GameKitAchievement> achievementCache;
 };
 
 GameCenterState& GetGameCenterState()
@@ -51,6 +58,40 @@ int32_t Flag(bool value)
 std::function<void(bool)> QueueOutcome(const char* method)
 {
     return [method](bool ok) { GameCenterQueueResult(method, Flag(ok)); };
+}
+
+void CacheAchievements(const std::vector<GameKitAchievement>& achievements)
+{
+    GameCenterState& state = GetGameCenterState();
+    state.achievementCache.clear();
+    for (const GameKitAchievement& achievement : achievements)
+        state.achievementCache[achievement.identifier] = achievement;
+    state.achievementsCached = true;
+}
+
+// Reports the progress against the cache: an achievement already complete, or already as far,
+// is not reported again and answers false at once.
+void ReportProgressWithCache(const std::string& identifier, double percent)
+{
+    std::map<std::string, GameKitAchievement>& cache = GetGameCenterState().achievementCache;
+    auto found = cache.find(identifier);
+    if (found != cache.end())
+    {
+        if (found->second.percentComplete >= 100.0 || !(percent > found->second.percentComplete))
+        {
+            GameCenterQueueResult("ProgressCallbackWrapper", 0);
+            return;
+        }
+        found->second.percentComplete = percent;
+    }
+    else
+    {
+        GameKitAchievement achievement;
+        achievement.identifier = identifier;
+        achievement.percentComplete = percent;
+        cache.emplace(identifier, achievement);
+    }
+    GameKitReportAchievement(identifier, percent, QueueOutcome("ProgressCallbackWrapper"));
 }
 
 void FreeRecord(GcLeaderboardRecord* record)
@@ -106,7 +147,8 @@ bool DeliverGameCenterResult()
 
 bool GameCenterAvailable()
 {
-    return GameKitGetService().available;
+    // The framework bound, on a system version that has Game Center.
+    return GameKitGetService().available && SystemVersionAtLeast(4, 1);
 }
 
 void GameCenterAuthenticate()
@@ -206,7 +248,9 @@ void GameCenterLoadAchievements()
 {
     if (!GameCenterAvailable())
         return;
-    GameKitLoadAchievements([](bool, std::vector<GameKitAchievement> achievements) {
+    GameKitLoadAchievements([](bool ok, std::vector<GameKitAchievement> achievements) {
+        if (ok)
+            CacheAchievements(achievements);
         if (GameCenterAnswers* answers = Answers())
             answers->Achievements(achievements);
     });
@@ -214,8 +258,19 @@ void GameCenterLoadAchievements()
 
 void GameCenterReportProgress(const std::string& identifier, double percent)
 {
-    if (GameCenterAvailable())
-        GameKitReportAchievement(identifier, percent, QueueOutcome("ProgressCallbackWrapper"));
+    if (!GameCenterAvailable())
+        return;
+    if (GetGameCenterState().achievementsCached)
+        ReportProgressWithCache(identifier, percent);
+    // The achievements are loaded again in any case, and the report made against them: a
+    // cache made meanwhile by another load is kept.
+    GameKitLoadAchievements([identifier, percent](bool ok, std::vector<GameKitAchievement> achievements) {
+        if (!ok)
+            return;
+        if (!GetGameCenterState().achievementsCached)
+            CacheAchievements(achievements);
+        ReportProgressWithCache(identifier, percent);
+    });
 }
 
 void GameCenterReportScore(int64_t score, const std::string& category)
@@ -329,5 +384,7 @@ void GameCenterReset()
         state.queue.clear();
     }
     state.showDefaultBanner = false;
+    state.achievementsCached = false;
+    state.achievementCache.clear();
 }
 } // namespace apple

@@ -57,8 +57,9 @@ size_t GameCenterQueuedResultCount();
 // Hands the oldest queued result to the answers; false when none was queued.
 bool DeliverGameCenterResult();
 
-// The platform object's operations. Unavailable, the queries answer "", false or nothing,
-// and authentication and friends queue a false result.
+// The platform object's operations. Unavailable (the framework missing, or a system version
+// before 4.1), the queries answer "", false or nothing, and authentication and friends queue a
+// false result.
 bool GameCenterAvailable();
 // Queues "AuthenticateCallbackWrapper" with 0 at once when unavailable and with 1 at once
 // when already authenticated; otherwise asks the service and queues its answer.
@@ -81,7 +82,11 @@ void GameCenterLoadAchievementDescriptions();
 // Achievements with the local player's achievements (none when the load fails).
 void GameCenterLoadAchievements();
 // "ProgressCallbackWrapper", "ScoreCallbackWrapper" and "TriggerResetAchievementCallback"
-// queued with 1 or 0.
+// queued with 1 or 0. Progress is reported against the achievement cache (made by the first
+// achievement load, replaced by each later one; a reset keeps it): with the cache at once,
+// and in any case again once the achievements are loaded anew (the cache made from them when
+// there is none). An achievement complete, or already as far, is not reported and answers 0
+// at once; so a report with the cache built answers twice.
 void GameCenterReportProgress(const std::string& identifier, double percent);
 void GameCenterReportScore(int64_t score, const std::string& category);
 void GameCenterResetAchievements();

@@ -146,8 +146,11 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
               ProbeLines(log, firstFrame))
         << log.Texts();
 
-    // Both reports answered at once: one answer a frame.
-    EXPECT_EQ(2u, apple::GameKitPendingRequestCount());
+    // Both reports answered at once: one answer a frame. The progress is reported once the
+    // achievements it is reported against are loaded.
+    EXPECT_EQ(std::vector<std::string>({"authenticate", "reportScore", "loadAchievements"}), apple::GameKitRequestLog());
+    apple::GameKitAnswerAllRequests();
+    EXPECT_EQ(1u, apple::GameKitPendingRequestCount());
     apple::GameKitAnswerAllRequests();
     ASSERT_TRUE(ShellFrameStep());
     EXPECT_EQ(std::vector<std::string>({"frame 2 update, signed in yes", "frame 2 score reported true"}),

@@ -1,5 +1,6 @@
 #include "tests/fuzz/ClipSamplingHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,10 @@ ClipSamplingFuzzReport EvaluateClipSamplingInput(const uint8_t* data, size_t siz
     ClipMemory* whole = CreateClipMemory(*clip, total, allocator);
     ClipMemory* single = CreateClipMemory(*clip, total, allocator);
     ClipOutput* output = CreateClipOutput(total, allocator);
+    // The whole-clip values of the time before, which the readers' own memories must read
+    // again at that time once the whole clip has moved on.
+    std::vector<float> before(total);
+    float previous = 0.0f;
     while (in.Has(4) && report.samples < 64)
     {
         const float time = in.Float();
@@ -195,6 +200,15 @@ ClipSamplingFuzzReport EvaluateClipSamplingInput(const uint8_t* data, size_t siz
             if (curve < total && !Same(value, output->m_Values[curve]))
                 report.inconsistent = true;
         }
+        if (report.samples != 0)
+        {
+            ClipMemory& reader = GetClipReaderMemory(*whole, previous);
+            for (uint32_t curve = 0; curve < total; ++curve)
+                if (!Same(SampleClipCurve(*clip, &previous, reader, curve), before[curve]))
+                    report.inconsistent = true;
+        }
+        std::copy(output->m_Values, output->m_Values + total, before.begin());
+        previous = time;
         if (whole->m_StreamPosition > words.size() * 4 || single->m_StreamPosition > words.size() * 4)
             report.inconsistent = true;
         ++report.samples;

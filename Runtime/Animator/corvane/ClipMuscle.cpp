@@ -9,6 +9,14 @@
 #include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 
+// The small transform helpers of every evaluation stay inline: as calls they pass their
+// transforms through memory.
+#if defined(__GNUC__)
+#define CLIPMUSCLE_INLINE inline __attribute__((always_inline))
+#else
+#define CLIPMUSCLE_INLINE inline
+#endif
+
 namespace corvane
 {
 namespace animation
@@ -25,16 +33,25 @@ void SetName(uint32_t slot, const char* a, const char* b = "", const char* c = "
 
 // A rotation read from curves; one of zero length (only a damaged clip has all four curves
 // at 0) is the identity rather than a non-finite value.
-float4 Rotation(const float4& q)
+CLIPMUSCLE_INLINE float4 Rotation(const float4& q)
 {
     const float length = math::dot(q, q);
     return length > 0.0f ? math::normalize(q) : float4{0, 0, 0, 1};
 }
 
+// Translation x, y, z and rotation x, y, z, w.
+CLIPMUSCLE_INLINE xform TransformOf(const float* v)
+{
+    xform x;
+    x.t = {v[0], v[1], v[2], 0.0f};
+    x.q = Rotation(float4{v[3], v[4], v[5], v[6]});
+    return x;
+}
+
 // Seven components from slot onward: missing translation and rotation x, y, z read 0, a
 // missing rotation w 1.
 template <class Read>
-xform TransformFrom(const ClipMuscleConstant& constant, uint32_t slot, Read read)
+CLIPMUSCLE_INLINE xform TransformFrom(const ClipMuscleConstant& constant, uint32_t slot, Read read)
 {
     float v[7] = {0, 0, 0, 0, 0, 0, 1};
     for (uint32_t i = 0; i < 7; ++i)
@@ -43,10 +60,7 @@ xform TransformFrom(const ClipMuscleConstant& constant, uint32_t slot, Read read
         if (curve != -1)
             v[i] = read(curve);
     }
-    xform x;
-    x.t = {v[0], v[1], v[2], 0.0f};
-    x.q = Rotation(float4{v[3], v[4], v[5], v[6]});
-    return x;
+    return TransformOf(v);
 }
 
 xform SampledTransform(const ClipMuscleConstant& constant, ClipMemory& memory, uint32_t slot, float time)
@@ -54,8 +68,11 @@ xform SampledTransform(const ClipMuscleConstant& constant, ClipMemory& memory, u
     const Clip* clip = constant.m_Clip.Get();
     if (clip == nullptr)
         return xform();
-    return TransformFrom(constant, slot,
-                         [&](int32_t curve) { return SampleClipCurve(*clip, &time, memory, (uint32_t)curve); });
+    // The readers' own memory: sampling the previous or the target time through the clip's
+    // memory would send its whole-clip playback back to the stream's start every frame.
+    float v[7] = {0, 0, 0, 0, 0, 0, 1};
+    SampleClipCurves(*clip, &time, GetClipReaderMemory(memory, time), &constant.m_IndexArray[slot], 7, v);
+    return TransformOf(v);
 }
 
 // Root, goals, muscles and finger values through read(curve) for curves below count.
@@ -182,3 +199,5 @@ void GetClipStartHumanPose(const ClipMuscleConstant& constant, const ValueDelta*
 }
 } // namespace animation
 } // namespace corvane
+
+#undef CLIPMUSCLE_INLINE

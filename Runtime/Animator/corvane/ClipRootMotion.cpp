@@ -6,6 +6,14 @@
 #include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 
+// The small transform helpers of every evaluation stay inline: as calls they pass their
+// transforms through memory.
+#if defined(__GNUC__)
+#define CLIPROOTMOTION_INLINE inline __attribute__((always_inline))
+#else
+#define CLIPROOTMOTION_INLINE inline
+#endif
+
 namespace corvane
 {
 namespace animation
@@ -15,7 +23,7 @@ namespace cliprootmotion
 using math::operator+;
 
 // a^-1 b, scale ignored.
-xform Relative(const xform& a, const xform& b)
+CLIPROOTMOTION_INLINE xform Relative(const xform& a, const xform& b)
 {
     const float4 inverse = math::conj(a.q);
     xform r;
@@ -125,7 +133,7 @@ void KeepTurnAboutY(const ClipMuscleConstant& c, xform& delta)
 }
 
 // The inverse with its scale.
-xform Inverse(const xform& a)
+CLIPROOTMOTION_INLINE xform Inverse(const xform& a)
 {
     xform r;
     r.s = math::rcp(a.s);
@@ -137,7 +145,7 @@ xform Inverse(const xform& a)
 }
 
 // Reflected across x = 0: t.x negated, the rotation (x, -y, -z, w).
-xform Mirrored(const xform& x)
+CLIPROOTMOTION_INLINE xform Mirrored(const xform& x)
 {
     xform r = x;
     r.t.x = -r.t.x;
@@ -147,7 +155,7 @@ xform Mirrored(const xform& x)
 }
 
 // Reflected, then a half turn about the local axis (foot Y, hand Z).
-xform MirroredLimb(const xform& x, const float4& halfTurn)
+CLIPROOTMOTION_INLINE xform MirroredLimb(const xform& x, const float4& halfTurn)
 {
     xform r = Mirrored(x);
     r.q = math::normalize(math::qmul(r.q, halfTurn));
@@ -303,7 +311,8 @@ void EvaluateClipHumanMotion(const ClipMuscleConstant& constant, const ClipMotio
             {
                 if (k & 1u)
                     target = math::mul(target, cycle);
-                cycle = math::mul(cycle, cycle);
+                if (k > 1u)
+                    cycle = math::mul(cycle, cycle);
             }
         }
     }
@@ -357,3 +366,5 @@ void EvaluateClipHumanMotion(const ClipMuscleConstant& constant, const ClipMotio
 }
 } // namespace animation
 } // namespace corvane
+
+#undef CLIPROOTMOTION_INLINE

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -25,17 +26,24 @@ float WordAsFloat(uint32_t word)
     return value;
 }
 
-// A curve's slot holds c0..c3 first and the frame time last, so that the seek copies the
-// four coefficients as one block.
-inline float* CacheSlot(float* cache, uint32_t curve)
+// The cache holds every curve's c0..c3 as one aligned block of four, then the frame times
+// of all curves: the seek stores each key's coefficients with one aligned store, and the
+// whole-clip evaluation loads four curves' coefficients and their four times as blocks.
+inline float* Coefficients(float* cache, uint32_t curve)
 {
-    return cache + (size_t)curve * kKeyCacheFloats;
+    return cache + (size_t)curve * 4;
 }
 
-inline float EvaluateKey(const float* slot, float time)
+inline float* FrameTimes(float* cache, uint32_t count)
 {
-    const float d = time - slot[4];
-    return ((slot[0] * d + slot[1]) * d + slot[2]) * d + slot[3];
+    return cache + (size_t)count * 4;
+}
+
+inline float EvaluateKey(const ClipMemory& memory, uint32_t curve, float time)
+{
+    const float* c = Coefficients(memory.m_KeyCache, curve);
+    const float d = time - FrameTimes(memory.m_KeyCache, memory.m_KeyCacheCount)[curve];
+    return ((c[0] * d + c[1]) * d + c[2]) * d + c[3];
 }
 
 // The frames the dense table holds whole.
@@ -78,9 +86,8 @@ DenseSpan FindDenseSpan(const DenseClip& clip, float time)
     span.b = samples + (size_t)clampFrame(k + 1) * clip.m_CurveCount;
     return span;
 }
-} // namespace clipsampling
-
-ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
+// One memory with its key cache, without reader memories.
+ClipMemory* CreateOneClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
 {
     void* record = allocator.Allocate(sizeof(ClipMemory), 8);
     if (record == nullptr)
@@ -93,7 +100,7 @@ ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory:
     if (streamed != 0)
     {
         const uint32_t floats = kKeyCacheFloats * streamed;
-        float* cache = static_cast<float*>(allocator.Allocate(sizeof(float) * floats, 4));
+        float* cache = static_cast<float*>(allocator.Allocate(sizeof(float) * floats, 16));
         if (cache == nullptr)
         {
             allocator.Deallocate(memory);
@@ -105,11 +112,55 @@ ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory:
     }
     return memory;
 }
+// The whole-clip memory about to move to the time: it takes over the state of a reader that
+// stands there already (giving it its own), or leaves its state to the reader used less
+// recently when readers have asked since it last moved.
+void ShareWithReaders(ClipMemory& memory, float time)
+{
+    if (memory.m_ReaderMemory[0] == nullptr || time == memory.m_CachedTime)
+        return;
+    const bool asked = memory.m_ReadersAsked;
+    memory.m_ReadersAsked = false;
+    for (ClipMemory* reader : memory.m_ReaderMemory)
+        if (reader->m_CachedTime == time)
+        {
+            std::swap(memory.m_KeyCache, reader->m_KeyCache);
+            std::swap(memory.m_CachedTime, reader->m_CachedTime);
+            std::swap(memory.m_StreamPosition, reader->m_StreamPosition);
+            return;
+        }
+    if (!asked)
+        return;
+    ClipMemory& reader = *memory.m_ReaderMemory[(memory.m_LastReader + 1) % kClipReaderMemoryCount];
+    std::memcpy(reader.m_KeyCache, memory.m_KeyCache, sizeof(float) * kKeyCacheFloats * memory.m_KeyCacheCount);
+    reader.m_CachedTime = memory.m_CachedTime;
+    reader.m_StreamPosition = memory.m_StreamPosition;
+}
+} // namespace clipsampling
+
+ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
+{
+    ClipMemory* memory = clipsampling::CreateOneClipMemory(clip, totalCurveCount, allocator);
+    if (memory == nullptr || clip.m_StreamedClip.curveCount == 0)
+        return memory;
+    for (ClipMemory*& reader : memory->m_ReaderMemory)
+    {
+        reader = clipsampling::CreateOneClipMemory(clip, totalCurveCount, allocator);
+        if (reader == nullptr)
+        {
+            DestroyClipMemory(memory, allocator);
+            return nullptr;
+        }
+    }
+    return memory;
+}
 
 void DestroyClipMemory(ClipMemory* memory, memory::Allocator& allocator)
 {
     if (memory == nullptr)
         return;
+    for (ClipMemory* reader : memory->m_ReaderMemory)
+        DestroyClipMemory(reader, allocator);
     if (memory->m_KeyCache != nullptr)
         allocator.Deallocate(memory->m_KeyCache);
     allocator.Deallocate(memory);
@@ -152,10 +203,11 @@ void SeekStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time)
 {
     if (time == memory.m_CachedTime)
         return;
-    if (time < memory.m_CachedTime)
+    if (!(memory.m_CachedTime <= time))
     {
         // Back to the state of a fresh memory: a curve whose first key lies past the new
-        // time must not keep a key it has not reached yet.
+        // time must not keep a key it has not reached yet. A NaN time, or one after a NaN,
+        // restarts too, since the scan it stopped says nothing about where a later time lies.
         memory.m_StreamPosition = 0;
         memory.m_CachedTime = -std::numeric_limits<float>::infinity();
         if (memory.m_KeyCache != nullptr)
@@ -176,14 +228,14 @@ void SeekStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time)
         const uint32_t* key = words + position + clipsampling::kFrameHeaderWords;
         float* cache = memory.m_KeyCache;
         const uint32_t cacheCount = memory.m_KeyCacheCount;
+        float* frameTimes = clipsampling::FrameTimes(cache, cacheCount);
         for (uint64_t k = 0; k < keyCount; ++k, key += clipsampling::kKeyWords)
         {
             const uint32_t curve = key[0];
             if (curve >= cacheCount)
                 continue;
-            float* slot = clipsampling::CacheSlot(cache, curve);
-            std::memcpy(slot, key + 1, 4 * sizeof(float));
-            slot[4] = frameTime;
+            std::memcpy(clipsampling::Coefficients(cache, curve), key + 1, 4 * sizeof(float));
+            frameTimes[curve] = frameTime;
         }
         position += frameWords;
     }
@@ -195,22 +247,21 @@ void SampleStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time
 {
     SeekStreamedClip(clip, memory, time);
     const uint32_t count = memory.m_KeyCacheCount < clip.curveCount ? memory.m_KeyCacheCount : clip.curveCount;
-    const float* cache = memory.m_KeyCache;
     uint32_t i = 0;
 #if defined(__SSE__)
     // Four curves at a time, multiplied and added in the order of the single-curve evaluation.
+    const float* coefficients = memory.m_KeyCache;
+    const float* frameTimes = count != 0 ? clipsampling::FrameTimes(memory.m_KeyCache, memory.m_KeyCacheCount) : nullptr;
     const __m128 t = _mm_set1_ps(time);
     for (; i + 4 <= count; i += 4)
     {
-        const float* slot = cache + (size_t)i * kKeyCacheFloats;
-        __m128 c0 = _mm_loadu_ps(slot);
-        __m128 c1 = _mm_loadu_ps(slot + kKeyCacheFloats);
-        __m128 c2 = _mm_loadu_ps(slot + 2 * kKeyCacheFloats);
-        __m128 c3 = _mm_loadu_ps(slot + 3 * kKeyCacheFloats);
+        const float* block = coefficients + (size_t)i * 4;
+        __m128 c0 = _mm_loadu_ps(block);
+        __m128 c1 = _mm_loadu_ps(block + 4);
+        __m128 c2 = _mm_loadu_ps(block + 8);
+        __m128 c3 = _mm_loadu_ps(block + 12);
         _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-        const __m128 frameTimes = _mm_set_ps(slot[3 * kKeyCacheFloats + 4], slot[2 * kKeyCacheFloats + 4],
-                                             slot[kKeyCacheFloats + 4], slot[4]);
-        const __m128 d = _mm_sub_ps(t, frameTimes);
+        const __m128 d = _mm_sub_ps(t, _mm_loadu_ps(frameTimes + i));
         __m128 v = _mm_add_ps(_mm_mul_ps(c0, d), c1);
         v = _mm_add_ps(_mm_mul_ps(v, d), c2);
         v = _mm_add_ps(_mm_mul_ps(v, d), c3);
@@ -218,7 +269,7 @@ void SampleStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time
     }
 #endif
     for (; i < count; ++i)
-        output[i] = clipsampling::EvaluateKey(clipsampling::CacheSlot(memory.m_KeyCache, i), time);
+        output[i] = clipsampling::EvaluateKey(memory, i, time);
     for (; i < clip.curveCount; ++i)
         output[i] = 0.0f;
 }
@@ -228,7 +279,7 @@ float SampleStreamedClipCurve(const StreamedClip& clip, ClipMemory& memory, floa
     SeekStreamedClip(clip, memory, time);
     if (curve >= memory.m_KeyCacheCount)
         return 0.0f;
-    return clipsampling::EvaluateKey(clipsampling::CacheSlot(memory.m_KeyCache, curve), time);
+    return clipsampling::EvaluateKey(memory, curve, time);
 }
 
 void SampleDenseClip(const DenseClip& clip, float time, float* output)
@@ -264,7 +315,10 @@ void SampleClip(const Clip& clip, const float* time, ClipMemory& memory, ClipOut
     float* values = output.m_Values;
     const uint32_t streamed = clip.m_StreamedClip.curveCount;
     if (streamed != 0)
+    {
+        clipsampling::ShareWithReaders(memory, *time);
         SampleStreamedClip(clip.m_StreamedClip, memory, *time, values);
+    }
     SampleDenseClip(clip.m_DenseClip, *time, values + streamed);
     SampleConstantClip(clip.m_ConstantClip, memory.m_ConstantCurveCount, values + streamed + clip.m_DenseClip.m_CurveCount);
 }
@@ -278,6 +332,58 @@ float SampleClipCurve(const Clip& clip, const float* time, ClipMemory& memory, u
     if (curve < clip.m_DenseClip.m_CurveCount)
         return SampleDenseClipCurve(clip.m_DenseClip, *time, curve);
     return SampleConstantClipCurve(clip.m_ConstantClip, curve - clip.m_DenseClip.m_CurveCount);
+}
+
+void SampleClipCurves(const Clip& clip, const float* time, ClipMemory& memory, const int32_t* curves, uint32_t count,
+                      float* values)
+{
+    // Held in locals: the values written could otherwise alias the time and the cache.
+    const float t = *time;
+    const uint32_t streamed = clip.m_StreamedClip.curveCount;
+    const uint32_t cached = streamed < memory.m_KeyCacheCount ? streamed : memory.m_KeyCacheCount;
+    bool sought = false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t curve = curves[i];
+        if (curve == -1)
+            continue;
+        if ((uint32_t)curve < cached)
+        {
+            if (!sought)
+            {
+                SeekStreamedClip(clip.m_StreamedClip, memory, t);
+                sought = true;
+            }
+            values[i] = clipsampling::EvaluateKey(memory, (uint32_t)curve, t);
+        }
+        else
+            values[i] = SampleClipCurve(clip, &t, memory, (uint32_t)curve);
+    }
+}
+
+ClipMemory& GetClipReaderMemory(ClipMemory& memory, float time)
+{
+    memory.m_ReadersAsked = true;
+    if (memory.m_CachedTime == time || memory.m_ReaderMemory[0] == nullptr)
+        return memory;
+    uint32_t chosen = kClipReaderMemoryCount;
+    for (uint32_t i = 0; i < kClipReaderMemoryCount; ++i)
+    {
+        const ClipMemory* reader = memory.m_ReaderMemory[i];
+        if (reader->m_CachedTime == time)
+        {
+            chosen = i;
+            break;
+        }
+        if (reader->m_CachedTime <= time &&
+            (chosen == kClipReaderMemoryCount || memory.m_ReaderMemory[chosen]->m_CachedTime < reader->m_CachedTime))
+            chosen = i;
+    }
+    // None reaches the time going forward: the one used less recently restarts at its seek.
+    if (chosen == kClipReaderMemoryCount)
+        chosen = (memory.m_LastReader + 1) % kClipReaderMemoryCount;
+    memory.m_LastReader = chosen;
+    return *memory.m_ReaderMemory[chosen];
 }
 } // namespace animation
 } // namespace corvane

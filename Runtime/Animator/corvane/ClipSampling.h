@@ -5,6 +5,15 @@
 // since; an earlier time clears the cache and rescans from the first frame, as a fresh memory
 // would. A memory belongs to one playing clip.
 //
+// A clip's transform readers sample single curves at the previous and the target time while
+// the whole clip plays the current one; through one cache every frame would step back and
+// rescan the stream. So a memory of a streamed clip carries reader memories of its own, which
+// `GetClipReaderMemory` hands out: each only ever moves forward between restarts, so what it
+// reads equals what a fresh memory reads. Whole-clip sampling moving on hands its state to
+// the reader used less recently when readers have asked since (the time it leaves is the
+// next evaluation's previous time), and takes over the state of a reader that already stands
+// at its new time, so each frame scans the stream once.
+//
 // Clips come from files: a key stream without its closing frame ends where its words end, a
 // frame whose keys run past the words ends it, a key naming a curve the clip does not stream
 // is passed over, and dense and constant values the arrays do not hold read 0. A streamed
@@ -19,8 +28,11 @@ namespace corvane
 {
 namespace animation
 {
-// Five floats per streamed curve: its active key's c0, c1, c2, c3, then the key's frame time.
+// Five floats per streamed curve: its active key's c0, c1, c2, c3 (blocks of four, 16-byte
+// aligned, curve after curve), then the frame times of all curves' keys.
 const uint32_t kKeyCacheFloats = 5;
+
+const uint32_t kClipReaderMemoryCount = 2;
 
 struct ClipMemory
 {
@@ -30,6 +42,12 @@ struct ClipMemory
     // Byte offset of the next frame in the key stream.
     uint32_t m_StreamPosition = 0;
     uint32_t m_ConstantCurveCount = 0;
+    // The readers' memories (none for a clip without streamed curves, nor in a reader's own
+    // memory) and which of them was handed out last.
+    ClipMemory* m_ReaderMemory[kClipReaderMemoryCount] = {};
+    uint32_t m_LastReader = 0;
+    // Whether readers have asked since the last whole-clip sampling.
+    bool m_ReadersAsked = false;
 };
 
 struct ClipOutput
@@ -58,5 +76,14 @@ float SampleConstantClipCurve(const ConstantClip& clip, uint32_t curve);
 // Every curve into the output: streamed, dense, then the memory's constant curves.
 void SampleClip(const Clip& clip, const float* time, ClipMemory& memory, ClipOutput& output);
 float SampleClipCurve(const Clip& clip, const float* time, ClipMemory& memory, uint32_t curve);
+// values[i] = SampleClipCurve(curves[i]) for each curve index that is not -1 (those entries are
+// left as they are), seeking once.
+void SampleClipCurves(const Clip& clip, const float* time, ClipMemory& memory, const int32_t* curves, uint32_t count,
+                      float* values);
+// The memory single-curve readers sample the time through: the clip's own memory when it
+// already stands at that time, else the reader memory that reaches it reading forward the
+// least (the one at the latest time not past it), else the reader used less recently, which
+// restarts. Never moves the clip's own memory, so whole-clip playback keeps going forward.
+ClipMemory& GetClipReaderMemory(ClipMemory& memory, float time);
 } // namespace animation
 } // namespace corvane

@@ -43,7 +43,9 @@ const int8_t kBoneMuscles[kHumanBoneCount][3] = {
 
 const xform kIdentity{};
 
-void ValuesOp(HumanPose& d, const HumanPose& a, const HumanPose& b, float (*op)(float, float))
+// Muscles and finger values through op, taken as a template so that it inlines.
+template <class Op>
+void ValuesOp(HumanPose& d, const HumanPose& a, const HumanPose& b, Op op)
 {
     for (size_t i = 0; i < kBodyDoFCount; ++i)
         d.m_DoFArray[i] = op(a.m_DoFArray[i], b.m_DoFArray[i]);

@@ -98,7 +98,7 @@ CORVANE_MATH_INLINE float4 rotate(const float4& q, const float4& v)
 inline float4 qweight(const float4& q, float w) { return normalize(float4{q.x * w, q.y * w, q.z * w, q.w}); }
 
 // parent ∘ local.
-inline xform mul(const xform& parent, const xform& local)
+CORVANE_MATH_INLINE xform mul(const xform& parent, const xform& local)
 {
     xform r;
     r.t = parent.t + rotate(parent.q, parent.s * local.t);
@@ -108,7 +108,7 @@ inline xform mul(const xform& parent, const xform& local)
 }
 
 // parent⁻¹ ∘ global.
-inline xform invmul(const xform& parent, const xform& global)
+CORVANE_MATH_INLINE xform invmul(const xform& parent, const xform& global)
 {
     const float4 inverseScale = rcp(parent.s);
     const float4 inverseRotation = conj(parent.q);

@@ -237,15 +237,6 @@ void SkeletonPoseComputeLocalRotationChain(const Skeleton& skeleton, const Skele
     }
 }
 
-xform xformWeight(const xform& x, float w)
-{
-    xform r;
-    r.t = math::operator*(x.t, w);
-    r.q = math::qweight(x.q, w);
-    r.s = float4{1, 1, 1, 1};
-    return r;
-}
-
 xform xformBlend(const xform& a, const xform& b, float w)
 {
     using math::operator+;

@@ -7,6 +7,7 @@
 
 #include "Runtime/Animator/corvane/Allocator.h"
 #include "Runtime/Animator/corvane/OffsetPtr.h"
+#include "Runtime/Animator/corvane/RuntimeMath.h"
 
 namespace corvane
 {
@@ -98,8 +99,16 @@ void SkeletonPoseComputeLocalChain(const Skeleton& skeleton, const SkeletonPose&
 void SkeletonPoseComputeLocalRotationChain(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
                                            int32_t node, int32_t stopNode);
 
-// x weighted toward identity: t scaled, the rotation's vector part scaled, scale 1.
-xform xformWeight(const xform& x, float w);
+// x weighted toward identity: t scaled, the rotation's vector part scaled, scale 1. Inline, as
+// the root-motion and pose corrections call it several times a clip and frame.
+inline xform xformWeight(const xform& x, float w)
+{
+    xform r;
+    r.t = math::operator*(x.t, w);
+    r.q = math::qweight(x.q, w);
+    r.s = float4{1, 1, 1, 1};
+    return r;
+}
 // a + w (b - a); the rotation sign-fixed and normalised.
 xform xformBlend(const xform& a, const xform& b, float w);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/apple/DeviceInfo.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GameKit.h"
 
@@ -214,6 +215,8 @@ TEST_F(GameCenterLayer, ReportsAnswerThroughTheQueueAndTheServiceKeepsWhatWasRep
     GameCenterReportProgress("a1", 100.0);
     GameCenterReportProgress("a2", 40.0);
     GameKitAnswerAllRequests();
+    // The progress reports are made once the achievements are loaded.
+    GameKitAnswerAllRequests();
     GameCenterReportScore(1, "laps");
     GameKitAnswerNextRequest(true);
     answers.DeliverAll();
@@ -239,6 +242,52 @@ TEST_F(GameCenterLayer, ReportsAnswerThroughTheQueueAndTheServiceKeepsWhatWasRep
     GameKitAnswerAllRequests();
     answers.DeliverAll();
     EXPECT_EQ(std::vector<std::string>({"Achievements", "TriggerResetAchievementCallback(1)"}), answers.Take());
+}
+
+TEST_F(GameCenterLayer, ProgressIsReportedAgainstTheAchievementCache)
+{
+    SignIn();
+    GameKitGetService().achievements = {GameKitAchievement{"a1", 50.0, false, false, 0}};
+    const auto reports = [] {
+        size_t count = 0;
+        for (const std::string& request : GameKitRequestLog())
+            count += request == "reportAchievement";
+        return count;
+    };
+    struct Step
+    {
+        const char* what;
+        const char* identifier;
+        double percent;
+        std::vector<std::string> results;
+        size_t reportsAfter;
+    } steps[] = {
+        // No cache: the load builds it, and 50 over the loaded 50 is not reported.
+        {"50 over a cached 50", "a1", 50.0, {"ProgressCallbackWrapper(0)"}, 0},
+        // With the cache: reported at once, then refused after the reload.
+        {"60 over 50", "a1", 60.0, {"ProgressCallbackWrapper(1)", "ProgressCallbackWrapper(0)"}, 1},
+        {"100 over 60", "a1", 100.0, {"ProgressCallbackWrapper(1)", "ProgressCallbackWrapper(0)"}, 2},
+        {"100 again", "a1", 100.0, {"ProgressCallbackWrapper(0)", "ProgressCallbackWrapper(0)"}, 2},
+        {"a new one", "a2", 30.0, {"ProgressCallbackWrapper(1)", "ProgressCallbackWrapper(0)"}, 3},
+    };
+    for (const Step& step : steps)
+    {
+        GameCenterReportProgress(step.identifier, step.percent);
+        while (GameKitAnswerAllRequests() != 0)
+        {
+        }
+        answers.DeliverAll();
+        EXPECT_EQ(answers.Take(), step.results) << step.what;
+        EXPECT_EQ(reports(), step.reportsAfter) << step.what;
+    }
+    // A reset keeps the cache: a1 stays complete.
+    GameCenterResetAchievements();
+    GameKitAnswerAllRequests();
+    GameCenterReportProgress("a1", 100.0);
+    GameKitAnswerAllRequests();
+    answers.DeliverAll();
+    EXPECT_EQ(answers.Take(), (std::vector<std::string>{"TriggerResetAchievementCallback(1)", "ProgressCallbackWrapper(0)",
+                                                        "ProgressCallbackWrapper(0)"}));
 }
 
 TEST_F(GameCenterLayer, ALeaderboardRecordHandsItsOwnerTheContentsThenTheTrigger)
@@ -304,6 +353,16 @@ TEST_F(GameCenterLayer, UnavailableTheQueriesAnswerNothing)
     EXPECT_EQ("", GameCenterPlayerID());
 
     GameKitGetService().available = true;
+    // Game Center came with system version 4.1.
+    SetSystemVersion(4, 0);
+    EXPECT_FALSE(GameCenterAvailable());
+    GameCenterAuthenticate();
+    EXPECT_EQ(0u, GameKitPendingRequestCount());
+    EXPECT_TRUE(DeliverGameCenterResult());
+    EXPECT_EQ(std::vector<std::string>({"AuthenticateCallbackWrapper(0)"}), answers.Take());
+    SetSystemVersion(4, 1);
+    EXPECT_TRUE(GameCenterAvailable());
+    SetSystemVersion(8, 1);
     GameCenterShowAchievementsUI();
     GameCenterShowSpecificLeaderboardUI("laps", 1);
     EXPECT_EQ(std::vector<std::string>({"achievements", "leaderboard laps 1"}), GameKitShownScreens());

@@ -247,6 +247,8 @@ TEST_F(PlatformTest, ReportsAndScoresComeBackThroughTheirCallbacks)
     platform->ReportScore(80, Text("laps"), First());
     platform->ReportProgress(Text("a1"), 40.0, Second());
     apple::GameKitAnswerAllRequests();
+    // The progress is reported once the achievements are loaded.
+    apple::GameKitAnswerAllRequests();
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(apple::DeliverGameCenterResult());
     EXPECT_EQ(std::vector<std::string>({"first true"}), Calls());

@@ -1,6 +1,7 @@
 // Sampling a clip's curves: the key cache of streamed curves going forward, back and before
 // the first frame, dense frames at and past both ends, constant values, whole clips against
-// single curves, and damaged key streams that must end cleanly.
+// single curves, the readers' own memories beside whole-clip playback, and damaged key
+// streams that must end cleanly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -158,6 +159,76 @@ TEST_F(ClipSamplingTest, WholeClipEqualsEachCurveAndConstantOnlyClipsCopyTheirVa
     const float time = 12.0f;
     SampleClip(*still, &time, *memory, *values);
     EXPECT_EQ(std::vector<float>(values->m_Values, values->m_Values + 3), constantsOnly.constants);
+}
+
+// The transform readers ask for the previous and a target time around each whole-clip sample;
+// through their own memories they read what fresh memories read, and neither the clip's
+// playback nor a reader standing still rescans the stream.
+TEST_F(ClipSamplingTest, ReaderMemoriesReadAsFreshOnesAndLeavePlaybackGoingForward)
+{
+    runtimeclips::ClipParts parts;
+    parts.streamWords = runtimeclips::StreamWords(runtimeclips::ForwardFrames(6, 40, 0.1f));
+    parts.streamedCurves = 6;
+    parts.constants = {2.5f};
+    const Clip* clip = runtimeclips::MakeClip(allocator, parts);
+    const uint32_t total = GetClipCurveCount(*clip);
+    ClipMemory* memory = CreateClipMemory(*clip, total, allocator);
+    ASSERT_NE(memory, nullptr);
+    for (const ClipMemory* reader : memory->m_ReaderMemory)
+        ASSERT_NE(reader, nullptr);
+    ClipOutput* output = CreateClipOutput(total, allocator);
+    const auto fresh = [&](float time, uint32_t curve) {
+        ClipMemory* own = CreateClipMemory(*clip, total, allocator);
+        const float value = SampleClipCurve(*clip, &time, *own, curve);
+        DestroyClipMemory(own, allocator);
+        return value;
+    };
+    const auto expectFresh = [&](float time, const char* what) {
+        ClipMemory& reader = GetClipReaderMemory(*memory, time);
+        for (uint32_t curve = 0; curve < total; ++curve)
+            EXPECT_EQ(SampleClipCurve(*clip, &time, reader, curve), fresh(time, curve)) << what << " " << time;
+    };
+
+    const float target = 2.55f;
+    float previous = 0.03f;
+    uint32_t position = 0, targetPosition = 0;
+    for (int frame = 1; frame < 30; ++frame)
+    {
+        // The order of one evaluation: previous time, the whole clip now, then previous,
+        // current and target again.
+        const float now = 0.1f * (float)frame + 0.03f;
+        expectFresh(previous, "previous before");
+        SampleClip(*clip, &now, *memory, *output);
+        EXPECT_GE(memory->m_StreamPosition, position) << now;
+        position = memory->m_StreamPosition;
+        for (uint32_t curve = 0; curve < total; ++curve)
+            EXPECT_EQ(output->m_Values[curve], fresh(now, curve)) << now;
+        expectFresh(previous, "previous after");
+        expectFresh(now, "current");
+        expectFresh(target, "target");
+        const uint32_t at = GetClipReaderMemory(*memory, target).m_StreamPosition;
+        if (frame > 2)
+        {
+            EXPECT_EQ(at, targetPosition) << "the target's reader rescanned at " << now;
+        }
+        targetPosition = at;
+        previous = now;
+    }
+    // A jump back restarts only the memory that goes back.
+    const float early = 0.05f;
+    SampleClip(*clip, &early, *memory, *output);
+    EXPECT_EQ(output->m_Values[3], fresh(early, 3));
+    expectFresh(target, "target after the jump");
+    EXPECT_EQ(GetClipReaderMemory(*memory, target).m_StreamPosition, targetPosition);
+
+    // A NaN time restarts the memory, so a later, earlier time still reads as a fresh memory.
+    const float late = 3.5f, nan = std::numeric_limits<float>::quiet_NaN(), one = 1.0f;
+    SampleClip(*clip, &late, *memory, *output);
+    SampleClip(*clip, &nan, *memory, *output);
+    SampleClip(*clip, &one, *memory, *output);
+    for (uint32_t curve = 0; curve < total; ++curve)
+        EXPECT_EQ(output->m_Values[curve], fresh(one, curve)) << "after NaN " << curve;
+    DestroyClipMemory(memory, allocator);
 }
 
 // Streams from files may be damaged; sampling must stay inside the words and the cache.
