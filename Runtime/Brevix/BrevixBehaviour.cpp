@@ -84,6 +84,7 @@ void BrevixBehaviour::ReleaseScriptInstance()
     {
         m_ScriptCache->Release();
         m_ScriptCache = nullptr;
+        Ormel::AdvanceComponentSetGeneration();
     }
 }
 
@@ -144,6 +145,7 @@ bool BrevixBehaviour::MainThreadCleanup()
     {
         m_ScriptCache->Release();
         m_ScriptCache = nullptr;
+        Ormel::AdvanceComponentSetGeneration();
     }
     Super::MainThreadCleanup();
     return true;
@@ -286,6 +288,8 @@ void BrevixBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingOb
     }
     ScriptingClassPtr cacheClass = script != nullptr ? script->GetClass() : klass;
     m_ScriptCache = AcquireBrevixScriptCache(cacheClass, this);
+    // Component queries by script class may now answer otherwise.
+    Ormel::AdvanceComponentSetGeneration();
 
     const int kind = m_ScriptCache->GetScriptKind();
     if (!IsUsableScriptKind(kind))

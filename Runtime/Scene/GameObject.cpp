@@ -1,5 +1,6 @@
 #include "Runtime/Scene/GameObject.h"
 
+#include <atomic>
 #include <new>
 #include <string>
 #include <utility>
@@ -77,7 +78,11 @@ void Ormel::GameObject::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     if (!transfer.IgnoresHierarchyLinks())
+    {
         transfer.Transfer(m_Component, "m_Component", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
+        if constexpr (TransferFunction::kIsReading)
+            AdvanceComponentSetGeneration();
+    }
     transfer.Transfer(m_Layer, "m_Layer");
     if constexpr (TransferFunction::kIsReading)
         if (m_Layer >= 32)
@@ -106,6 +111,21 @@ ORMEL_IMPLEMENT_TRANSFER(Ormel::GameObject)
 
 namespace Ormel
 {
+namespace gameobjectfile
+{
+std::atomic<uint64_t> s_ComponentSetGeneration{0};
+}
+
+uint64_t GetComponentSetGeneration()
+{
+    return gameobjectfile::s_ComponentSetGeneration.load(std::memory_order_acquire);
+}
+
+void AdvanceComponentSetGeneration()
+{
+    gameobjectfile::s_ComponentSetGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
 ActiveGameObjectLists* GetGameObjectList()
 {
     return s_GameObjectLists;
@@ -235,6 +255,7 @@ void GameObject::AddComponentInternal(Component* component)
 void GameObject::AppendComponent(Component* component)
 {
     m_Component.push_back(ComponentPair{component->GetClassID(), component});
+    AdvanceComponentSetGeneration();
     component->SetGameObjectInternal(this);
 }
 
@@ -242,6 +263,7 @@ void GameObject::RemoveComponentAtIndex(int index)
 {
     Component* component = m_Component[(size_t)index].component.Resolve();
     m_Component.erase(m_Component.begin() + index);
+    AdvanceComponentSetGeneration();
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     UpdateSupportedMessages();
@@ -252,6 +274,8 @@ void GameObject::RemoveComponentAtIndex(int index)
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
+    // Entries may be removed or reordered below.
+    AdvanceComponentSetGeneration();
 
     // Entries whose component is neither loaded nor loadable.
     for (size_t i = 0; i < m_Component.size();)
@@ -312,6 +336,7 @@ void GameObject::CheckConsistency()
 // one just added. Assets (persistent game objects) are left as they are unless forced.
 void GameObject::FixupComponents(bool addingTransform, bool force)
 {
+    AdvanceComponentSetGeneration();
     Transform* kept = nullptr;
     ClassID keptClass = kNoClassID;
     bool mixedPairResolved = false;

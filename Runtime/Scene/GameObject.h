@@ -169,4 +169,11 @@ private:
     SharedNameString m_Name;
     GameObjectListNode m_ActiveGONode;
 };
+
+// Advanced whenever any game object's component list changes (a component added, removed or
+// moved, a list read or repaired) and whenever a script behaviour takes another script class:
+// a caller that found no component of some kind on a game object may keep that answer while
+// the count stays where it was. Read from any thread.
+uint64_t GetComponentSetGeneration();
+void AdvanceComponentSetGeneration();
 }

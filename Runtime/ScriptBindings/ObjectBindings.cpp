@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Scene/CloneObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
@@ -192,6 +193,12 @@ void Component_GetComponentsForListInternal(ScriptingObject* self, ScriptingObje
                                 includeInactive, false, resultList);
 }
 
+// Lets the script side keep "none of these on the game object" until any component list changes.
+int64_t Component_INTERNAL_GetComponentSetGeneration()
+{
+    return (int64_t)Ormel::GetComponentSetGeneration();
+}
+
 ScriptingString* Component_get_tag(ScriptingObject* self)
 {
     return TagName(GameObjectOfComponentOrThrow(self));
@@ -361,6 +368,7 @@ const InternalCallRegistration kObjectInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Object, ToString),
 
     ORMEL_INTERNAL_CALL(Component, InternalGetTransform),
+    ORMEL_INTERNAL_CALL(Component, INTERNAL_GetComponentSetGeneration),
     ORMEL_INTERNAL_CALL(Component, get_rigidbody),
     ORMEL_INTERNAL_CALL(Component, get_camera),
     ORMEL_INTERNAL_CALL(Component, get_light),

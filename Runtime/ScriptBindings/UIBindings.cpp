@@ -36,6 +36,13 @@ void RectTransform_INTERNAL_get_rect(ScriptingObject* self, Rectf& value)
 {
     value = RectSelf(self)->GetRect();
 }
+// The rectangle and the pivot at once: what a graphic's mesh is built from.
+void RectTransform_INTERNAL_GetRectAndPivot(ScriptingObject* self, Rectf& rect, Vector2f& pivot)
+{
+    UI::RectTransform* transform = RectSelf(self);
+    rect = transform->GetRect();
+    pivot = transform->GetPivot();
+}
 void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
 {
     value = RectSelf(self)->GetAnchorMin();
@@ -303,6 +310,7 @@ Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rectTransform, Scrip
 
 const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),

@@ -221,9 +221,9 @@ void RawImage::OnFillVBO(VertexList* vbo)
     // An odd pixel count covers its share of one more pixel, so texels stay whole.
     const int32_t pw = (w & 1) == 0 ? w : w + 1;
     const int32_t ph = (h & 1) == 0 ? h : h + 1;
-    RectTransform* rectTransform = brevix::NotNull(get_rectTransform());
-    const Rect r = rectTransform->get_rect();
-    const Vector2 pivot = rectTransform->get_pivot();
+    Rect r;
+    Vector2 pivot;
+    ReadRectAndPivot(get_rectTransform(), r, pivot);
     const float fx = pw != 0 ? (float)w / (float)pw : 0.0f;
     const float fy = ph != 0 ? (float)h / (float)ph : 0.0f;
     const float x0 = (0.0f - pivot.x) * r.get_width();

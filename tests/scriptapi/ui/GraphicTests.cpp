@@ -160,6 +160,36 @@ TEST_F(Graphics, ThePlainQuadGoesClockwiseFromTheLowerLeftAndNegativeSizesDrawNo
     EXPECT_EQ(Journal(), (std::vector<std::string>{"modify 0"}));
 }
 
+// A graphic whose query found no vertex modifier skips the query only until a component list
+// changes or a behaviour takes another script: each of these is seen at the next rebuild.
+TEST_F(Graphics, VertexModifiersArrivingOrLeavingAfterARebuildAreSeenAtTheNext)
+{
+    using Lines = std::vector<std::string>;
+    Ormel::GameObject* element = Make("element", m_Root, {uitest::PlainGraphic::StaticClass()});
+    auto* graphic = Script<uitest::PlainGraphic>(element);
+    auto rebuild = [&] {
+        Journal().clear();
+        graphic->CallSetVerticesDirty();
+        Frame();
+        return Journal();
+    };
+    EXPECT_EQ(rebuild(), Lines{});
+    EXPECT_EQ(rebuild(), Lines{});
+
+    // A behaviour without a script is no modifier; given the probe's script it is one.
+    auto* probe = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*element, kClassBrevixBehaviour, nullptr));
+    EXPECT_EQ(rebuild(), Lines{});
+    probe->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(uitest::VertexProbe::StaticClass())));
+    EXPECT_EQ(rebuild(), Lines{"modify 4"});
+    EXPECT_EQ(rebuild(), Lines{"modify 4"});
+
+    // Removed again: no modifier runs, and the next rebuild still finds none.
+    DestroyObjectHighLevel(probe);
+    EXPECT_EQ(rebuild(), Lines{});
+    EXPECT_EQ(rebuild(), Lines{});
+    EXPECT_EQ(Renderer(element)->GetVertexCount(), 4);
+}
+
 TEST_F(Graphics, TheRegistryFollowsParentChangesAndHitsPassTheFiltersAbove)
 {
     Ormel::GameObject* otherRoot = Make("other canvas", nullptr, {});
