@@ -26,6 +26,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/Graphics/RenderTexture.h"
 #include "scriptapi/ui/Mask.h"
 #include "scriptapi/ui/MaskableGraphic.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
@@ -324,6 +325,16 @@ TEST_F(Graphics, ARawImageSpansItsPixelsShareAndSizesItselfFromTheUVRect)
     EXPECT_EQ(rect->GetAnchorMax().x, rect->GetAnchorMin().x);
     Frame();
     EXPECT_FLOAT_EQ(renderer->GetVertices()[2].uv0.x, 2.0f);
+
+    // A render texture reads its size through its own properties.
+    auto* target = brevix::New<OrmelEngine::RenderTexture>();
+    target->ctor(64, 32, 0);
+    m_Made.push_back(target->GetInstanceID());
+    image->set_texture(target);
+    image->set_uvRect(Rect{0.0f, 0.0f, 1.0f, 1.0f});
+    image->CallSetNativeSize();
+    EXPECT_EQ(rect->GetSizeDelta().x, 64.0f);
+    EXPECT_EQ(rect->GetSizeDelta().y, 32.0f);
 
     // No texture: the white texture in the image's colour.
     image->set_texture(nullptr);
