@@ -35,6 +35,8 @@ void ForEachComponentOf(Component* owner, brevix::Class* role, F action)
 
 InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
     "OrmelEngine.RectTransform::INTERNAL_GetRectAndPivot(OrmelEngine.Rect&,OrmelEngine.Vector2&)");
+InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 InternalCallSlot<int64_t()> s_ComponentSetGeneration("OrmelEngine.Component::INTERNAL_GetComponentSetGeneration()");
 
 // ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
@@ -306,7 +308,10 @@ void Graphic::UpdateGeometry()
     }
     graphicfile::ForEachModifierOf(this, IVertexModifier::StaticClass(), m_NoVertexModifiersAt,
                                    [&](Component* modifier) { IVertexModifier::CallModifyVertices(modifier, vbo); });
-    brevix::NotNull(get_canvasRenderer())->SetVertices(vbo);
+    // The renderer held and alive takes the vertices at once; a gone one is looked for again, as
+    // canvasRenderer does, and an oversized list takes the checked way with its warning.
+    if (vbo->get_Count() > CanvasRenderer::kMaxVertices || !graphicfile::s_TrySetVertices.Get()(m_CanvasRender, vbo))
+        brevix::NotNull(get_canvasRenderer())->SetVertices(vbo);
     ReturnRebuildList(vbo);
 }
 

@@ -191,6 +191,23 @@ TEST_F(Graphics, VertexModifiersArrivingOrLeavingAfterARebuildAreSeenAtTheNext)
     EXPECT_EQ(Renderer(element)->GetVertexCount(), 4);
 }
 
+// The graphic hands its vertices to the renderer it holds while that one lives; once it is gone
+// the next rebuild finds the one that replaced it.
+TEST_F(Graphics, ARebuildAfterTheRendererWasReplacedFillsTheNewOne)
+{
+    Ormel::GameObject* element = Make("element", m_Root, {uitest::PlainGraphic::StaticClass()});
+    auto* graphic = Script<uitest::PlainGraphic>(element);
+    Frame();
+    ASSERT_EQ(Renderer(element)->GetVertexCount(), 4);
+    DestroyObjectHighLevel(Renderer(element));
+    ASSERT_EQ(Renderer(element), nullptr);
+    auto* replacement =
+        static_cast<UI::CanvasRenderer*>(CreateAndAddComponent(*element, kClassCanvasRenderer, nullptr));
+    graphic->CallSetVerticesDirty();
+    Frame();
+    EXPECT_EQ(replacement->GetVertexCount(), 4);
+}
+
 TEST_F(Graphics, TheRegistryFollowsParentChangesAndHitsPassTheFiltersAbove)
 {
     Ormel::GameObject* otherRoot = Make("other canvas", nullptr, {});
