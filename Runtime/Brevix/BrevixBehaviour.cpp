@@ -86,6 +86,7 @@ void BrevixBehaviour::ReleaseScriptInstance()
     {
         m_ScriptCache->Release();
         m_ScriptCache = nullptr;
+        Ormel::NoteComponentQueryChange();
     }
 }
 
@@ -146,6 +147,7 @@ bool BrevixBehaviour::MainThreadCleanup()
     {
         m_ScriptCache->Release();
         m_ScriptCache = nullptr;
+        Ormel::NoteComponentQueryChange();
     }
     Super::MainThreadCleanup();
     return true;

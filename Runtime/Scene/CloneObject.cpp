@@ -84,6 +84,7 @@ GameObject* CloneGameObjectAlone(GameObject& gameObject, TempRemapTable& table)
             continue;
         Component* copiedComponent = static_cast<Component*>(copy);
         components.push_back(GameObject::ComponentPair{gameObject.GetComponentClassIDAtIndex(i), copiedComponent});
+        Ormel::NoteComponentQueryChange();
         copiedComponent->SetGameObjectInternal(clone);
         table.Insert(component->GetInstanceID(), copy->GetInstanceID());
     }

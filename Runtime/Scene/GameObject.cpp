@@ -336,6 +336,7 @@ void GameObject::CheckConsistency()
 // one just added. Assets (persistent game objects) are left as they are unless forced.
 void GameObject::FixupComponents(bool addingTransform, bool force)
 {
+    NoteComponentQueryChange();
     Transform* kept = nullptr;
     ClassID keptClass = kNoClassID;
     bool mixedPairResolved = false;

@@ -177,4 +177,5 @@ private:
     SharedNameString m_Name;
     GameObjectListNode m_ActiveGONode;
 };
+
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Scene/CloneObject.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"

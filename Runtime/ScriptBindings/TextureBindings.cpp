@@ -34,6 +34,14 @@ int32_t Texture_Internal_GetHeight(ScriptingObject* t)
     return GetNativeObjectOrThrow<Texture>(t)->GetDataHeight();
 }
 
+// Both at once, for the script side's readers of a plain texture's size.
+void Texture_INTERNAL_GetSize(ScriptingObject* t, int32_t& width, int32_t& height)
+{
+    Texture* texture = GetNativeObjectOrThrow<Texture>(t);
+    width = texture->GetDataWidth();
+    height = texture->GetDataHeight();
+}
+
 void Texture_set_filterMode(ScriptingObject* self, int32_t mode)
 {
     GetNativeObjectOrThrow<Texture>(self)->SetFilterMode(mode);
@@ -275,6 +283,7 @@ void RenderTexture_set_active(ScriptingObject* rt)
 
 const InternalCallRegistration kTextureInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Texture, Internal_GetWidth),
+    ORMEL_INTERNAL_CALL(Texture, INTERNAL_GetSize),
     ORMEL_INTERNAL_CALL(Texture, Internal_GetHeight),
     ORMEL_INTERNAL_CALL(Texture, set_filterMode),
     ORMEL_INTERNAL_CALL(Texture, set_wrapMode),

@@ -36,6 +36,13 @@ void RectTransform_INTERNAL_get_rect(ScriptingObject* self, Rectf& value)
 {
     value = RectSelf(self)->GetRect();
 }
+// The rectangle and the pivot at once: what a graphic's mesh is built from.
+void RectTransform_INTERNAL_GetRectAndPivot(ScriptingObject* self, Rectf& rect, Vector2f& pivot)
+{
+    UI::RectTransform* transform = RectSelf(self);
+    rect = transform->GetRect();
+    pivot = transform->GetPivot();
+}
 void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
 {
     value = RectSelf(self)->GetAnchorMin();
@@ -141,6 +148,20 @@ void CanvasRenderer_SetVerticesInternal(ScriptingObject* self, ScriptingObject* 
     }
     ScriptListLayout* list = static_cast<ScriptListLayout*>(vertices);
     SetVerticesFrom(*renderer, list->items, list->size);
+}
+// The same for a renderer that may be gone: false, and nothing done, when it is null or destroyed,
+// so that a graphic holding its renderer needs no liveness test of its own first.
+bool CanvasRenderer_INTERNAL_TrySetVertices(ScriptingObject* self, ScriptingObject* vertices)
+{
+    UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(self);
+    if (renderer == nullptr)
+        return false;
+    if (vertices == nullptr)
+        renderer->SetVertices(nullptr, 0);
+    else
+        SetVerticesFrom(*renderer, static_cast<ScriptListLayout*>(vertices)->items,
+                        static_cast<ScriptListLayout*>(vertices)->size);
+    return true;
 }
 void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
 {
@@ -303,6 +324,7 @@ Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rectTransform, Scrip
 
 const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),
@@ -319,6 +341,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetMaterial),
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternal),
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetVertices),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),

@@ -153,6 +153,10 @@ Canvas* CanvasRenderer::GetCanvas() const
 void CanvasRenderer::SetDirty(uint16_t flags)
 {
     m_DirtyFlags |= flags;
+    // Already waiting in its canvas's pending set (the record is cleared whenever that set or
+    // the canvas lets go of it): the canvas need not be looked up by its identifier again.
+    if (m_PendingCanvas != nullptr && m_PendingCanvas->GetInstanceID() == m_Canvas.GetInstanceID())
+        return;
     GetCanvasRenderingManager().MarkRendererDirty(GetCanvas(), *this);
 }
 

@@ -6,6 +6,7 @@
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/ui/Graphic.h"
 
 namespace OrmelEngine::UI
 {
@@ -21,11 +22,70 @@ void LogWithElement(const char* format, ICanvasElement* element)
     Debug::LogError(brevix::Strings::Format(brevix::NewStringUtf8(format), static_cast<brevix::Object*>(element)));
 }
 
-bool Purged(ICanvasElement* element)
-{
-    return element == nullptr || ICanvasElement::CallIsDestroyed(element);
-}
 } // namespace
+
+namespace canvasregistryfile
+{
+// The element interface's methods as one class implements them. A pass meets long runs of
+// elements of one class (every image, every text), so it resolves them when the class changes
+// instead of dispatching through the interface for every element and stage.
+struct ElementCalls
+{
+    brevix::Class* klass = nullptr;
+    const brevix::Method* rebuild = nullptr;
+    const brevix::Method* isDestroyed = nullptr;
+    // Whether the class is an engine object, which is valid only while it exists.
+    bool engineObject = false;
+    // Graphic's own Rebuild does nothing but at PreRender.
+    bool onlyPreRender = false;
+
+    void Resolve(ICanvasElement* element)
+    {
+        brevix::Class* k = element->klass;
+        if (k == klass)
+            return;
+        klass = k;
+        rebuild = brevix::ClassVirtualMethod(k, BREVIX_METHOD(ICanvasElement, "Rebuild", 1));
+        isDestroyed = brevix::ClassVirtualMethod(k, BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
+        engineObject = brevix::ClassIsSubclassOf(k, OrmelEngine::Object::StaticClass());
+        onlyPreRender = rebuild == BREVIX_METHOD(Graphic, "Rebuild", 1);
+    }
+    // What CallVirtual does, with the method already found.
+    template <class R, class... A>
+    static R Call(ICanvasElement* element, const brevix::Method* m, const brevix::Method* base, A... args)
+    {
+        if (m->thunk == nullptr)
+            brevix::detail::RaiseMissingOverride(element, base);
+        void* target = element;
+        if (m->klass->valueType)
+            target = brevix::Unbox(element);
+        return reinterpret_cast<R (*)(void*, A...)>(m->thunk)(target, args...);
+    }
+    bool Purged(ICanvasElement* element)
+    {
+        if (element == nullptr)
+            return true;
+        Resolve(element);
+        return Call<bool>(element, isDestroyed, BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
+    }
+    // ObjectValidForUpdate for a resolved element.
+    bool Valid(ICanvasElement* element) const
+    {
+        auto* object = static_cast<OrmelEngine::Object*>(static_cast<brevix::Object*>(element));
+        return !engineObject || OrmelEngine::Object::op_Implicit(object);
+    }
+    void Rebuild(ICanvasElement* element, CanvasUpdate stage)
+    {
+        Call<void>(element, rebuild, BREVIX_METHOD(ICanvasElement, "Rebuild", 1), stage);
+    }
+};
+
+void PurgeQueue(CanvasUpdateRegistry::ElementSet* queue)
+{
+    ElementCalls calls;
+    queue->RemoveAll([&calls](ICanvasElement* element) { return calls.Purged(element); });
+}
+} // namespace canvasregistryfile
 
 // ---- The element's interface ---------------------------------------------------------------------
 
@@ -136,21 +196,26 @@ void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICan
     m_GraphicRebuildQueue->Remove(element);
 }
 
-namespace
+namespace canvasregistryfile
 {
 // Each stage over the queue, its count read again before every element; a throw is logged
-// against the element's transform and the pass goes on.
+// against the element's transform and the pass goes on. Elements whose Rebuild is Graphic's
+// are passed over at the stages where it does nothing.
 void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, CanvasUpdate last)
 {
+    ElementCalls calls;
     for (int32_t stage = (int32_t)first; stage <= (int32_t)last; ++stage)
         for (int32_t j = 0; j < queue->get_Count(); ++j)
         {
             ICanvasElement* element = queue->get_Item(j);
-            if (!CanvasUpdateRegistry::ObjectValidForUpdate(element))
+            if (element == nullptr)
+                continue;
+            calls.Resolve(element);
+            if ((calls.onlyPreRender && stage != (int32_t)CanvasUpdate::PreRender) || !calls.Valid(element))
                 continue;
             try
             {
-                ICanvasElement::CallRebuild(element, (CanvasUpdate)stage);
+                calls.Rebuild(element, (CanvasUpdate)stage);
             }
             catch (const brevix::ScriptException& thrown)
             {
@@ -158,21 +223,21 @@ void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, Canv
             }
         }
 }
-} // namespace
+} // namespace canvasregistryfile
 
 void CanvasUpdateRegistry::PerformUpdate()
 {
-    m_LayoutRebuildQueue->RemoveAll(&Purged);
-    m_GraphicRebuildQueue->RemoveAll(&Purged);
+    canvasregistryfile::PurgeQueue(m_LayoutRebuildQueue);
+    canvasregistryfile::PurgeQueue(m_GraphicRebuildQueue);
 
     m_PerformingLayoutUpdate = true;
     m_LayoutRebuildQueue->Sort(&SortLayoutList);
-    RunStages(m_LayoutRebuildQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout);
+    canvasregistryfile::RunStages(m_LayoutRebuildQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout);
     m_LayoutRebuildQueue->Clear();
     m_PerformingLayoutUpdate = false;
 
     m_PerformingGraphicUpdate = true;
-    RunStages(m_GraphicRebuildQueue, CanvasUpdate::PreRender, CanvasUpdate::LatePreRender);
+    canvasregistryfile::RunStages(m_GraphicRebuildQueue, CanvasUpdate::PreRender, CanvasUpdate::LatePreRender);
     m_GraphicRebuildQueue->Clear();
     m_PerformingGraphicUpdate = false;
 }

@@ -33,6 +33,28 @@ void ForEachComponentOf(Component* owner, brevix::Class* role, F action)
     ComponentListPool::Release(components);
 }
 
+InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
+    "OrmelEngine.RectTransform::INTERNAL_GetRectAndPivot(OrmelEngine.Rect&,OrmelEngine.Vector2&)");
+InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
+
+// ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
+// later ones are skipped until a component list changes anywhere.
+template <class F>
+void ForEachModifierOf(Component* owner, brevix::Class* role, int64_t& noneAt, F action)
+{
+    const int64_t generation = (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration();
+    if (noneAt == generation + 1)
+        return;
+    brevix::List<Component*>* components = ComponentListPool::Get();
+    owner->GetComponents(brevix::TypeOfClass(role), components);
+    const int32_t found = components->get_Count();
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+        action(components->get_Item(i));
+    ComponentListPool::Release(components);
+    noneAt = found == 0 ? generation + 1 : 0;
+}
+
 Events::OrmelAction* Combined(Events::OrmelAction* a, Events::OrmelAction* b)
 {
     return static_cast<Events::OrmelAction*>(brevix::Delegate::Combine(a, b));
@@ -83,6 +105,7 @@ BREVIX_DEFINE_INTERFACE(IGraphicEnabledDisabled, kEngineImage, kUINamespace, "IG
 Material* Graphic::s_DefaultUI;
 Texture2D* Graphic::s_WhiteTexture;
 ObjectPool<VertexList*>* Graphic::s_VboPool;
+brevix::List<VertexList*>* Graphic::s_RebuildLists;
 
 void Graphic::ctor()
 {
@@ -101,6 +124,30 @@ ObjectPool<VertexList*>* Graphic::VboPool()
             brevix::NewDelegate<brevix::ActionOf<VertexList*>>(
                 nullptr, brevix::ClassFindMethod(StaticClass(), "ClearVertexList", 1)));
     return s_VboPool;
+}
+
+void Graphic::ReadRectAndPivot(RectTransform* rectTransform, Rect& rect, Vector2& pivot)
+{
+    graphicfile::s_GetRectAndPivot.Get()(brevix::NotNull(rectTransform), rect, pivot);
+}
+
+VertexList* Graphic::LendRebuildList()
+{
+    if (s_RebuildLists == nullptr)
+        s_RebuildLists = brevix::List<VertexList*>::Create();
+    const int32_t count = s_RebuildLists->get_Count();
+    if (count == 0)
+        return VertexList::Create(kVboCapacity);
+    VertexList* list = s_RebuildLists->get_Item(count - 1);
+    s_RebuildLists->RemoveAt(count - 1);
+    graphicfile::PrepareVertexList(list);
+    return list;
+}
+
+void Graphic::ReturnRebuildList(VertexList* list)
+{
+    graphicfile::ClearVertexList(list);
+    s_RebuildLists->Add(list);
 }
 
 Material* Graphic::get_defaultGraphicMaterial()
@@ -219,9 +266,10 @@ void Graphic::set_material(Material* value)
 Material* Graphic::get_materialForRendering()
 {
     Material* current = CallGetMaterial();
-    graphicfile::ForEachComponentOf(this, IMaterialModifier::StaticClass(), [&](Component* modifier) {
-        current = IMaterialModifier::CallGetModifiedMaterial(modifier, current);
-    });
+    graphicfile::ForEachModifierOf(this, IMaterialModifier::StaticClass(), m_NoMaterialModifiersAt,
+                                   [&](Component* modifier) {
+                                       current = IMaterialModifier::CallGetModifiedMaterial(modifier, current);
+                                   });
     return current;
 }
 
@@ -248,7 +296,7 @@ void Graphic::Rebuild(CanvasUpdate update)
 
 void Graphic::UpdateGeometry()
 {
-    VertexList* vbo = VboPool()->Get();
+    VertexList* vbo = LendRebuildList();
     RectTransform* rect = get_rectTransform();
     if (rect != nullptr)
     {
@@ -257,10 +305,13 @@ void Graphic::UpdateGeometry()
         if (r.get_width() >= 0.0f && r.get_height() >= 0.0f)
             CallOnFillVBO(vbo);
     }
-    graphicfile::ForEachComponentOf(this, IVertexModifier::StaticClass(),
-                       [&](Component* modifier) { IVertexModifier::CallModifyVertices(modifier, vbo); });
-    brevix::NotNull(get_canvasRenderer())->SetVertices(vbo);
-    VboPool()->Release(vbo);
+    graphicfile::ForEachModifierOf(this, IVertexModifier::StaticClass(), m_NoVertexModifiersAt,
+                                   [&](Component* modifier) { IVertexModifier::CallModifyVertices(modifier, vbo); });
+    // The renderer held and alive takes the vertices at once; a gone one is looked for again, as
+    // canvasRenderer does, and an oversized list takes the checked way with its warning.
+    if (vbo->get_Count() > CanvasRenderer::kMaxVertices || !graphicfile::s_TrySetVertices.Get()(m_CanvasRender, vbo))
+        brevix::NotNull(get_canvasRenderer())->SetVertices(vbo);
+    ReturnRebuildList(vbo);
 }
 
 void Graphic::UpdateMaterial()
@@ -276,16 +327,24 @@ UIVertex Graphic::VertexTemplate(Color colour)
     return vertex;
 }
 
-void Graphic::AddQuad(VertexList* vbo, UIVertex vertex, float x0, float y0, float x1, float y1, float u0, float v0,
-                      float u1, float v1)
+void Graphic::AddQuad(VertexList* vbo, const UIVertex& vertex, float x0, float y0, float x1, float y1, float u0,
+                      float v0, float u1, float v1)
 {
+    // The four vertices written straight into the list's storage: one capacity test for the
+    // quad, and each vertex stored once rather than copied in through Add.
+    const int32_t size = brevix::NotNull(vbo)->_size;
+    vbo->EnsureCapacity(size + 4);
+    UIVertex* out = vbo->_items->data() + size;
     const float corners[4][4] = {{x0, y0, u0, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}, {x1, y0, u1, v0}};
-    for (const auto& corner : corners)
+    for (int32_t c = 0; c < 4; ++c)
     {
-        vertex.position = Vector3{corner[0], corner[1], 0.0f};
-        vertex.uv0 = Vector2{corner[2], corner[3]};
-        vbo->Add(vertex);
+        out[c] = vertex;
+        out[c].position = Vector3{corners[c][0], corners[c][1], 0.0f};
+        out[c].uv0 = Vector2{corners[c][2], corners[c][3]};
     }
+    vbo->_size = size + 4;
+    // Four additions, as far as enumerators can tell.
+    vbo->_version += 4;
 }
 
 void Graphic::OnFillVBO(VertexList* vbo)
@@ -511,9 +570,12 @@ BREVIX_DEFINE_CLASS(Graphic, EventSystems::UIBehaviour, kEngineImage, kUINamespa
     d.AddField("m_OnDirtyVertsCallback", &Self::m_OnDirtyVertsCallback, kFieldFamily | kFieldNotSerialized);
     d.AddField("m_OnDirtyMaterialCallback", &Self::m_OnDirtyMaterialCallback, kFieldFamily | kFieldNotSerialized);
     d.AddField("m_ColorTweenRunner", &Self::m_ColorTweenRunner, kFieldPrivate | kFieldInitOnly | kFieldNotSerialized);
+    d.AddField("m_NoVertexModifiersAt", &Self::m_NoVertexModifiersAt, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_NoMaterialModifiersAt", &Self::m_NoMaterialModifiersAt, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_DefaultUI", &Self::s_DefaultUI, kFieldFamily);
     d.AddStaticField("s_WhiteTexture", &Self::s_WhiteTexture, kFieldFamily);
     d.AddStaticField("s_VboPool", &Self::s_VboPool, kFieldPrivate | kFieldInitOnly);
+    d.AddStaticField("s_RebuildLists", &Self::s_RebuildLists, kFieldPrivate);
     d.AddCtor<&Self::ctor>(kMethodFamily);
 
     d.AddMethod<&Self::OnEnable>("OnEnable", kOverride);

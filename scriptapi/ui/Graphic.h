@@ -70,14 +70,27 @@ struct Graphic : EventSystems::UIBehaviour
     Events::OrmelAction* m_OnDirtyVertsCallback;
     Events::OrmelAction* m_OnDirtyMaterialCallback;
     CoroutineTween::TweenRunner<CoroutineTween::ColorTween>* m_ColorTweenRunner;
+    // One more than the component-set generation at which a query found no vertex (material)
+    // modifier on the game object; 0 when not known. The answer stands until any component list
+    // changes.
+    int64_t m_NoVertexModifiersAt;
+    int64_t m_NoMaterialModifiersAt;
 
     static Material* s_DefaultUI;
     static Texture2D* s_WhiteTexture;
     static ObjectPool<VertexList*>* s_VboPool;
+    // The lists rebuilds fill, lent last-returned first like the pool's but without its
+    // callbacks: a rebuild is the one borrower whose lending is on every element's path.
+    static brevix::List<VertexList*>* s_RebuildLists;
 
     void ctor();
     static Material* get_defaultGraphicMaterial();
     static ObjectPool<VertexList*>* VboPool();
+    // The rect transform's rectangle and pivot in one internal call; a null or destroyed rect
+    // transform raises System.NullReferenceException, as reading either alone does.
+    static void ReadRectAndPivot(RectTransform* rectTransform, Rect& rect, Vector2& pivot);
+    static VertexList* LendRebuildList();
+    static void ReturnRebuildList(VertexList* list);
 
     Color get_color() { return m_Color; }
     void set_color(Color value);
@@ -131,8 +144,8 @@ struct Graphic : EventSystems::UIBehaviour
     static UIVertex VertexTemplate(Color colour);
     // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
     // template with its position and first texture coordinate.
-    static void AddQuad(VertexList* vbo, UIVertex vertex, float x0, float y0, float x1, float y1, float u0, float v0,
-                        float u1, float v1);
+    static void AddQuad(VertexList* vbo, const UIVertex& vertex, float x0, float y0, float x1, float y1, float u0,
+                        float v0, float u1, float v1);
 
     // Dispatch through the object's class.
     void CallSetAllDirty();

@@ -288,7 +288,7 @@ Vector4 Image::GetAdjustedBorders(Vector4 border, Rect rect)
     return border;
 }
 
-void Image::AddQuad(VertexList* vbo, UIVertex v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
+void Image::AddQuad(VertexList* vbo, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
 {
     Graphic::AddQuad(vbo, v, posMin.x, posMin.y, posMax.x, posMax.y, uvMin.x, uvMin.y, uvMax.x, uvMax.y);
 }

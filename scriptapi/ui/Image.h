@@ -92,7 +92,8 @@ struct Image : MaskableGraphic
     void GenerateTiledSprite(VertexList* vbo);
     void GenerateFilledSprite(VertexList* vbo, bool preserveAspect);
     static Vector4 GetAdjustedBorders(Vector4 border, Rect rect);
-    static void AddQuad(VertexList* vbo, UIVertex v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax);
+    static void AddQuad(VertexList* vbo, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin,
+                        Vector2 uvMax);
     static bool RadialCut(brevix::Array<Vector2>* xy, brevix::Array<Vector2>* uv, float fill, bool invert,
                           int32_t corner);
     static void RadialCut(brevix::Array<Vector2>* xy, float cos, float sin, bool invert, int32_t corner);

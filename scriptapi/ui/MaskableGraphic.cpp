@@ -1,6 +1,7 @@
 #include "scriptapi/ui/MaskableGraphic.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/Application.h"
@@ -15,6 +16,28 @@ namespace OrmelEngine::UI
 {
 namespace maskablefile
 {
+InternalCallSlot<void(Texture*, int32_t&, int32_t&)> s_TextureSize(
+    "OrmelEngine.Texture::INTERNAL_GetSize(System.Int32&,System.Int32&)");
+
+// The texture's width and height: in one internal call when its class reads both as every
+// texture does, through its own properties otherwise (a render texture's are its own).
+void TextureSize(Texture* texture, int32_t& width, int32_t& height)
+{
+    const brevix::Method* widthBase = BREVIX_METHOD(Texture, "get_width", 0);
+    const brevix::Method* heightBase = BREVIX_METHOD(Texture, "get_height", 0);
+    const std::vector<const brevix::Method*>& vtable = texture->klass->vtable;
+    const size_t w = (size_t)widthBase->slot, h = (size_t)heightBase->slot;
+    const bool plain =
+        (w >= vtable.size() || vtable[w] == widthBase) && (h >= vtable.size() || vtable[h] == heightBase);
+    if (plain)
+    {
+        s_TextureSize.Get()(texture, width, height);
+        return;
+    }
+    width = texture->get_width();
+    height = texture->get_height();
+}
+
 // Whether any component on the transform is a mask, and whether one of them clips.
 void FindMasks(Transform* t, bool& any, bool& enabled)
 {
@@ -207,8 +230,10 @@ Texture* RawImage::get_mainTexture()
 
 void RawImage::PixelSize(Texture* texture, Rect uvRect, int32_t& w, int32_t& h)
 {
-    w = Mathf::RoundToInt((float)texture->get_width() * uvRect.get_width());
-    h = Mathf::RoundToInt((float)texture->get_height() * uvRect.get_height());
+    int32_t width = 0, height = 0;
+    maskablefile::TextureSize(brevix::NotNull(texture), width, height);
+    w = Mathf::RoundToInt((float)width * uvRect.get_width());
+    h = Mathf::RoundToInt((float)height * uvRect.get_height());
 }
 
 void RawImage::OnFillVBO(VertexList* vbo)
@@ -221,9 +246,9 @@ void RawImage::OnFillVBO(VertexList* vbo)
     // An odd pixel count covers its share of one more pixel, so texels stay whole.
     const int32_t pw = (w & 1) == 0 ? w : w + 1;
     const int32_t ph = (h & 1) == 0 ? h : h + 1;
-    RectTransform* rectTransform = brevix::NotNull(get_rectTransform());
-    const Rect r = rectTransform->get_rect();
-    const Vector2 pivot = rectTransform->get_pivot();
+    Rect r;
+    Vector2 pivot;
+    ReadRectAndPivot(get_rectTransform(), r, pivot);
     const float fx = pw != 0 ? (float)w / (float)pw : 0.0f;
     const float fy = ph != 0 ? (float)h / (float)ph : 0.0f;
     const float x0 = (0.0f - pivot.x) * r.get_width();

@@ -26,6 +26,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Graphics/Canvas.h"
+#include "scriptapi/Graphics/RenderTexture.h"
 #include "scriptapi/ui/Mask.h"
 #include "scriptapi/ui/MaskableGraphic.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
@@ -158,6 +159,53 @@ TEST_F(Graphics, ThePlainQuadGoesClockwiseFromTheLowerLeftAndNegativeSizesDrawNo
     Frame();
     EXPECT_EQ(renderer->GetVertexCount(), 0);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"modify 0"}));
+}
+
+// A graphic whose query found no vertex modifier skips the query only until a component list
+// changes or a behaviour takes another script: each of these is seen at the next rebuild.
+TEST_F(Graphics, VertexModifiersArrivingOrLeavingAfterARebuildAreSeenAtTheNext)
+{
+    using Lines = std::vector<std::string>;
+    Ormel::GameObject* element = Make("element", m_Root, {uitest::PlainGraphic::StaticClass()});
+    auto* graphic = Script<uitest::PlainGraphic>(element);
+    auto rebuild = [&] {
+        Journal().clear();
+        graphic->CallSetVerticesDirty();
+        Frame();
+        return Journal();
+    };
+    EXPECT_EQ(rebuild(), Lines{});
+    EXPECT_EQ(rebuild(), Lines{});
+
+    // A behaviour without a script is no modifier; given the probe's script it is one.
+    auto* probe = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*element, kClassBrevixBehaviour, nullptr));
+    EXPECT_EQ(rebuild(), Lines{});
+    probe->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(uitest::VertexProbe::StaticClass())));
+    EXPECT_EQ(rebuild(), Lines{"modify 4"});
+    EXPECT_EQ(rebuild(), Lines{"modify 4"});
+
+    // Removed again: no modifier runs, and the next rebuild still finds none.
+    DestroyObjectHighLevel(probe);
+    EXPECT_EQ(rebuild(), Lines{});
+    EXPECT_EQ(rebuild(), Lines{});
+    EXPECT_EQ(Renderer(element)->GetVertexCount(), 4);
+}
+
+// The graphic hands its vertices to the renderer it holds while that one lives; once it is gone
+// the next rebuild finds the one that replaced it.
+TEST_F(Graphics, ARebuildAfterTheRendererWasReplacedFillsTheNewOne)
+{
+    Ormel::GameObject* element = Make("element", m_Root, {uitest::PlainGraphic::StaticClass()});
+    auto* graphic = Script<uitest::PlainGraphic>(element);
+    Frame();
+    ASSERT_EQ(Renderer(element)->GetVertexCount(), 4);
+    DestroyObjectHighLevel(Renderer(element));
+    ASSERT_EQ(Renderer(element), nullptr);
+    auto* replacement =
+        static_cast<UI::CanvasRenderer*>(CreateAndAddComponent(*element, kClassCanvasRenderer, nullptr));
+    graphic->CallSetVerticesDirty();
+    Frame();
+    EXPECT_EQ(replacement->GetVertexCount(), 4);
 }
 
 TEST_F(Graphics, TheRegistryFollowsParentChangesAndHitsPassTheFiltersAbove)
@@ -294,6 +342,16 @@ TEST_F(Graphics, ARawImageSpansItsPixelsShareAndSizesItselfFromTheUVRect)
     EXPECT_EQ(rect->GetAnchorMax().x, rect->GetAnchorMin().x);
     Frame();
     EXPECT_FLOAT_EQ(renderer->GetVertices()[2].uv0.x, 2.0f);
+
+    // A render texture reads its size through its own properties.
+    auto* target = brevix::New<OrmelEngine::RenderTexture>();
+    target->ctor(64, 32, 0);
+    m_Made.push_back(target->GetInstanceID());
+    image->set_texture(target);
+    image->set_uvRect(Rect{0.0f, 0.0f, 1.0f, 1.0f});
+    image->CallSetNativeSize();
+    EXPECT_EQ(rect->GetSizeDelta().x, 64.0f);
+    EXPECT_EQ(rect->GetSizeDelta().y, 32.0f);
 
     // No texture: the white texture in the image's colour.
     image->set_texture(nullptr);
