@@ -21,12 +21,14 @@
 #include "Classes/OrmelAppController.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Runtime/Scene/GameObject.h"
@@ -190,6 +192,72 @@ inline void PressKey(InputDeviceSource* source, PlayerOnDemoLevel* player, int k
     source->KeyUp(key);
     ShellProcessInput();
     player->Frames(1);
+}
+
+// A player on the level fed through the shell's in-process input source, on a clock that
+// moves 1/30 s a frame: the tests that tap, drag and type step it frame by frame. The clock and
+// the source are the process's own again when it goes.
+class ClockedPlayerWithInput
+{
+public:
+    static constexpr double kFrameSeconds = 1.0 / 30.0;
+
+    ClockedPlayerWithInput(const std::string& level, int width, int height)
+        : m_Clock(), player(level, width, height)
+    {
+        auto owned = std::make_unique<InputDeviceSource>((float)height);
+        source = owned.get();
+        if (player.Started())
+            ShellSetInputSource(std::move(owned));
+    }
+    ~ClockedPlayerWithInput()
+    {
+        if (player.Started())
+            ShellSetInputSource(nullptr);
+    }
+    ClockedPlayerWithInput(const ClockedPlayerWithInput&) = delete;
+    ClockedPlayerWithInput& operator=(const ClockedPlayerWithInput&) = delete;
+
+    // The clock moved on, the input taken, one frame run.
+    void Frame()
+    {
+        Now() += kFrameSeconds;
+        ShellProcessInput();
+        player.Frames(1);
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+private:
+    static double& Now()
+    {
+        static double now = 100.0;
+        return now;
+    }
+    static double Clock() { return Now(); }
+    // Set before the player starts and cleared after it has stopped.
+    struct ClockHold
+    {
+        ClockHold() { TimeManager::SetRealtimeClock(Clock); }
+        ~ClockHold() { TimeManager::SetRealtimeClock(nullptr); }
+    } m_Clock;
+
+public:
+    PlayerOnDemoLevel player;
+    InputDeviceSource* source = nullptr;
+};
+
+// The recorded messages that start with the prefix, without it and cut at their first line.
+inline std::vector<std::string> LoggedLines(const LogRecorder& log, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (const LoggedMessage& message : log.GetMessages())
+        if (message.text.rfind(prefix, 0) == 0)
+            lines.push_back(message.text.substr(prefix.size(), message.text.find('\n') - prefix.size()));
+    return lines;
 }
 
 // The one player of a level's test program: started on the level at its first use and run for
