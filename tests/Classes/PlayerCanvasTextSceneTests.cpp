@@ -13,6 +13,7 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "platform/apple/Keyboard.h"
 #include "scriptapi/ui/Text.h"
+#include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 
 namespace
@@ -32,14 +33,19 @@ int FieldPixelsNear(const PlayerFrame& frame, FrameRgb colour, int within)
     return count;
 }
 
+// The canvas text of the running level at the path; null without one.
+OrmelEngine::UI::Text* TextAt(const char* path)
+{
+    Transform* transform = FindGameObjectByPath(path);
+    auto* behaviour = transform != nullptr ? transform->GetGameObject()->QueryComponent<BrevixBehaviour>() : nullptr;
+    return behaviour != nullptr ? static_cast<OrmelEngine::UI::Text*>(behaviour->GetScriptObject()) : nullptr;
+}
+
 // What the field's label shows.
 std::string LabelText()
 {
-    Transform* transform = FindGameObjectByPath("Gate Overlay/Pin Field/Pin Label");
-    auto* behaviour = transform != nullptr ? transform->GetGameObject()->QueryComponent<BrevixBehaviour>() : nullptr;
-    if (behaviour == nullptr)
-        return "(no label)";
-    return brevix::ToUtf8(static_cast<OrmelEngine::UI::Text*>(behaviour->GetScriptObject())->get_text());
+    OrmelEngine::UI::Text* label = TextAt("Gate Overlay/Pin Field/Pin Label");
+    return label != nullptr ? brevix::ToUtf8(label->get_text()) : "(no label)";
 }
 
 const FrameRgb kPlaceholderGrey{128, 133, 148};
@@ -60,6 +66,12 @@ TEST(PlayerCanvasTextScene, ThePinTypedOnTheKeyboardReachesTheGateMaskedInTheFie
         EXPECT_GT(FieldPixelsNear(before, kPlaceholderGrey, 24), 20) << "the placeholder in the empty field";
         EXPECT_EQ(FieldPixelsNear(before, kLabelInk, 24), 0) << "no label text in the empty field";
         EXPECT_EQ(LabelText(), "");
+        // Both texts of size 14 fitted: the title grown into its band, the hint shrunk into its box.
+        OrmelEngine::UI::Text* title = TextAt("Gate Overlay/Title");
+        OrmelEngine::UI::Text* hint = TextAt("Gate Overlay/Hint");
+        ASSERT_TRUE(title != nullptr && hint != nullptr);
+        EXPECT_GT(title->get_cachedTextGenerator()->get_fontSizeUsedForBestFit(), 14);
+        EXPECT_LT(hint->get_cachedTextGenerator()->get_fontSizeUsedForBestFit(), 14);
 
         // A tap on the field: it activates at its next LateUpdate and opens the keyboard.
         LogRecorder log;
@@ -76,10 +88,10 @@ TEST(PlayerCanvasTextScene, ThePinTypedOnTheKeyboardReachesTheGateMaskedInTheFie
 
         apple::KeyboardTypeText("1234");
         run.Frame();
-        EXPECT_TRUE(LoggedLines(log, "CanvasText: ").empty()) << "the edit goes on until Done";
+        EXPECT_TRUE(ProbeLines(log, "CanvasText: ").empty()) << "the edit goes on until Done";
         apple::KeyboardTapDone();
         run.Frames(2);
-        EXPECT_EQ(LoggedLines(log, "CanvasText: "), (std::vector<std::string>{"end 1234"}));
+        EXPECT_EQ(ProbeLines(log, "CanvasText: "), (std::vector<std::string>{"end 1234"}));
         EXPECT_FALSE(apple::KeyboardIsActive());
 
         PlayerFrame after;

@@ -28,7 +28,6 @@
 #include "Runtime/Graphics/Image/ImageDescription.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
-#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Runtime/Scene/GameObject.h"
@@ -249,16 +248,6 @@ public:
     PlayerOnDemoLevel player;
     InputDeviceSource* source = nullptr;
 };
-
-// The recorded messages that start with the prefix, without it and cut at their first line.
-inline std::vector<std::string> LoggedLines(const LogRecorder& log, const std::string& prefix)
-{
-    std::vector<std::string> lines;
-    for (const LoggedMessage& message : log.GetMessages())
-        if (message.text.rfind(prefix, 0) == 0)
-            lines.push_back(message.text.substr(prefix.size(), message.text.find('\n') - prefix.size()));
-    return lines;
-}
 
 // The one player of a level's test program: started on the level at its first use and run for
 // the first frames, then shared by the program's tests, each going on from where the one before
