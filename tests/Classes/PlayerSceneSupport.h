@@ -21,6 +21,7 @@
 #include "Classes/OrmelAppController.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
@@ -193,6 +194,62 @@ inline void PressKey(InputDeviceSource* source, PlayerOnDemoLevel* player, int k
     ShellProcessInput();
     player->Frames(1);
 }
+
+// A player on the level fed through the shell's in-process input source, on a clock that
+// moves 1/30 s a frame: the tests that tap, drag and type step it frame by frame. The clock and
+// the source are the process's own again when it goes.
+class ClockedPlayerWithInput
+{
+public:
+    static constexpr double kFrameSeconds = 1.0 / 30.0;
+
+    ClockedPlayerWithInput(const std::string& level, int width, int height)
+        : m_Clock(), player(level, width, height)
+    {
+        auto owned = std::make_unique<InputDeviceSource>((float)height);
+        source = owned.get();
+        if (player.Started())
+            ShellSetInputSource(std::move(owned));
+    }
+    ~ClockedPlayerWithInput()
+    {
+        if (player.Started())
+            ShellSetInputSource(nullptr);
+    }
+    ClockedPlayerWithInput(const ClockedPlayerWithInput&) = delete;
+    ClockedPlayerWithInput& operator=(const ClockedPlayerWithInput&) = delete;
+
+    // The clock moved on, the input taken, one frame run.
+    void Frame()
+    {
+        Now() += kFrameSeconds;
+        ShellProcessInput();
+        player.Frames(1);
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+private:
+    static double& Now()
+    {
+        static double now = 100.0;
+        return now;
+    }
+    static double Clock() { return Now(); }
+    // Set before the player starts and cleared after it has stopped.
+    struct ClockHold
+    {
+        ClockHold() { TimeManager::SetRealtimeClock(Clock); }
+        ~ClockHold() { TimeManager::SetRealtimeClock(nullptr); }
+    } m_Clock;
+
+public:
+    PlayerOnDemoLevel player;
+    InputDeviceSource* source = nullptr;
+};
 
 // The one player of a level's test program: started on the level at its first use and run for
 // the first frames, then shared by the program's tests, each going on from where the one before

@@ -22,6 +22,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
@@ -35,6 +36,8 @@
 #include "tools/databuilder/LitScene.h"
 #include "tools/databuilder/UnlitColorShader.h"
 #include "game/demo/MeshMaker.h"
+#include "scriptapi/ui/GraphicRaycaster.h"
+#include "scriptapi/ui/eventsystems/TouchInputModule.h"
 
 namespace databuilder
 {
@@ -741,20 +744,14 @@ std::string DemoTextShaderText()
 // and a text mesh in a font of the level's own shows three centred lines in the middle.
 bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
-    Texture2D* fontTexture = nullptr;
-    Font* font = MakeBuiltinFont(fontTexture);
+    std::vector<Object*> fontAssets;
+    Font* font = MakeDemoTextFont("Demo Text Font", made, fontAssets);
     if (font == nullptr)
     {
         error = "the text mesh's font cannot be made";
         return false;
     }
-    made.Add(font);
-    made.Add(fontTexture);
-    font->SetName("Demo Text Font");
-    Shader* textShader = MakeShader("Demo/Text", DemoTextShaderText(), made);
-    Ormel::Material* textMaterial = MakeMaterial("Demo Text", *textShader, made);
-    textMaterial->GetWritableSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].texture = fontTexture;
-    font->SetDefaultMaterial(textMaterial);
+    Ormel::Material* textMaterial = static_cast<Ormel::Material*>(fontAssets.back());
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
@@ -788,10 +785,28 @@ bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     if (builder.Failed())
         return (error = builder.GetError(), false);
 
-    PlaceDemoLevelAssets(writer, made, files, {font, fontTexture, textShader, textMaterial});
+    PlaceDemoLevelAssets(writer, made, files, fontAssets);
     return true;
 }
 } // namespace
+
+Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>& assets)
+{
+    Texture2D* fontTexture = nullptr;
+    Font* font = MakeBuiltinFont(fontTexture);
+    if (font == nullptr)
+        return nullptr;
+    made.Add(font);
+    made.Add(fontTexture);
+    font->SetName(name);
+    Shader* textShader = MakeShader("Demo/Text", DemoTextShaderText(), made);
+    Ormel::Material* textMaterial = MakeMaterial("Demo Text", *textShader, made);
+    textMaterial->GetWritableSavedProperties().m_TexEnvs[FastPropertyName("_MainTex")].texture = fontTexture;
+    font->SetDefaultMaterial(textMaterial);
+    for (Object* asset : std::initializer_list<Object*>{font, fontTexture, textShader, textMaterial})
+        assets.push_back(asset);
+    return font;
+}
 
 void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                           const std::vector<Object*>& assets)
@@ -860,6 +875,33 @@ bool PlaceIntroMovieDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh};
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);
+Ormel::GameObject* PlaceRaycastOverlay(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made,
+                                       const DemoLevelFiles& files, const char* name, std::string& error)
+{
+    Camera* camera = PlaceDemoCamera(writer, "Canvas Camera", files.level, made, error);
+    if (camera == nullptr)
+        return nullptr;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.12f, 0.16f, 1.0f));
+    Ormel::GameObject* root = builder.MakeUI(name);
+    UI::Canvas* canvas = builder.Add<UI::Canvas>(root, kClassCanvas);
+    if (canvas != nullptr)
+        canvas->SetRenderMode(UI::kCanvasScreenSpaceOverlay);
+    auto* raycaster = builder.EngineScript<OrmelEngine::UI::GraphicRaycaster>(root, "GraphicRaycaster", "OrmelEngine.UI");
+    if (canvas == nullptr || raycaster == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : std::string("the overlay canvas cannot be made"),
+                nullptr);
+    return root;
+}
+
+bool PlaceTouchEventSystem(SceneBuilder& builder, std::string& error)
+{
+    namespace ES = OrmelEngine::EventSystems;
+    Ormel::GameObject* systemObject = builder.Make("EventSystem", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* system = builder.EngineScript<ES::EventSystem>(systemObject, "EventSystem", "OrmelEngine.EventSystems");
+    auto* module = builder.EngineScript<ES::TouchInputModule>(systemObject, "TouchInputModule", "OrmelEngine.EventSystems");
+    if (system == nullptr || module == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : std::string("the event system cannot be made"), false);
     return true;
 }
 
@@ -889,6 +931,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
         {"Intro movie demo", PlaceIntroMovieDemoLevel},
         {"UI font demo", PlaceUIFontDemoLevel},
+        {"Canvas text demo", PlaceCanvasTextDemoLevel},
     };
     return levels;
 }

@@ -113,6 +113,12 @@
 // objects of their own as on prefabs: a bitmap font rendered from the built-in font's file with
 // its own page, one whose page is a padded sprite of an atlas with the symbols ":)" and "<3",
 // and one wrapping the level's copy of the built-in dynamic font.
+// "Canvas text demo" (CanvasTextDemoLevel.cpp): the game's parental gate on an overlay canvas
+// with its graphic raycaster and an event system with the touch module, in a font over the
+// built-in dynamic font: a title that best fit grows into its band, a long hint that best fit
+// shrinks into a narrow box, a PIN field (four masked digits at most, a grey placeholder) and
+// a grid of nine boxes whose texts sit at each of the nine alignments. The field's onEndEdit
+// calls "Demo.CanvasTextGate", which logs "CanvasText: end <entry>".
 
 #include <string>
 #include <vector>
@@ -124,6 +130,7 @@
 #include "tools/databuilder/SceneBuilder.h"
 
 class Camera;
+class Font;
 
 namespace databuilder
 {
@@ -161,6 +168,12 @@ bool PlaceCanvasControlsDemoLevel(DataFileWriter& writer, MadeObjects& made, con
                                   std::string& error);
 bool PlaceCanvasScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                    std::string& error);
+bool PlaceCanvasTextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
+// A dynamic font over the built-in font's file under the name, with its texture and a material
+// drawing that texture with a copy of the text shader; the four are appended to assets (the
+// material last). Null (reported) when the font file cannot be read.
+Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>& assets);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
@@ -222,6 +235,15 @@ bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
                              std::string& error);
 bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+
+// The start of a touch-driven canvas level in its level file: the demo camera "Canvas Camera"
+// clearing to the dark slate of the canvas levels, and an overlay canvas root of the name with
+// its graphic raycaster; null (the reason in error) when a part cannot be made.
+Ormel::GameObject* PlaceRaycastOverlay(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made,
+                                       const DemoLevelFiles& files, const char* name, std::string& error);
+// "EventSystem" with the event system and the touch input module; false (the reason in error)
+// when they cannot be made.
+bool PlaceTouchEventSystem(SceneBuilder& builder, std::string& error);
 
 // A camera on a game object of its own, 1 up and 10 back from the origin, looking along z.
 Camera* PlaceDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
