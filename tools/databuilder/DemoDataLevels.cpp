@@ -196,12 +196,6 @@ Texture2D* MakeRadialTexture(const char* name, int size, ColorRGBA32 colour, Sha
     return texture;
 }
 
-Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0))
-{
-    Quaternionf rotation = Quaternionf::identity();
-    LookRotation(forward, up, rotation);
-    return rotation;
-}
 
 // A game object drawing the mesh with the material.
 Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
@@ -217,21 +211,6 @@ Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f 
     return gameObject;
 }
 
-Ormel::Material* MakeMaterial(const char* name, Shader& shader, MadeObjects& made)
-{
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName(name);
-    material->SetShader(&shader);
-    return material;
-}
-
-Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made)
-{
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    shader->SetScriptText(text);
-    shader->SetName(name);
-    return shader;
-}
 
 // The camera 4.5 back and 1.2 up, looking down a little at the cube turned 45 degrees on the
 // floor (top at -0.5) under a sky-gradient skybox; the sun from the right front, a blue lamp
@@ -791,6 +770,29 @@ bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
 }
 } // namespace
 
+Quaternionf Facing(const Vector3f& forward, const Vector3f& up)
+{
+    Quaternionf rotation = Quaternionf::identity();
+    LookRotation(forward, up, rotation);
+    return rotation;
+}
+
+Ormel::Material* MakeMaterial(const char* name, Shader& shader, MadeObjects& made)
+{
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName(name);
+    material->SetShader(&shader);
+    return material;
+}
+
+Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made)
+{
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(text);
+    shader->SetName(name);
+    return shader;
+}
+
 void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                           const std::vector<Object*>& assets)
 {
@@ -861,6 +863,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Legacy particles demo", PlaceLegacyParticleLevel},
         {"Canvas controls demo", PlaceCanvasControlsDemoLevel},
         {"Canvas scrolling demo", PlaceCanvasScrollingDemoLevel},
+        {"Terrain demo", PlaceTerrainDemoLevel},
     };
     return levels;
 }
