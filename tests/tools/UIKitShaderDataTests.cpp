@@ -62,4 +62,19 @@ TEST(UIKitShaderData, TheKitsShadersAreNamedMappedAndAlwaysIncluded)
         ASSERT_NE(found, nullptr) << name;
         EXPECT_EQ(databuilder::DeclaredShaderName(found->GetScriptText().c_str()), name);
     }
+
+    // A stored shader finds the shaders its text names in its own dependency list, which is all
+    // the player searches: the first pass its add pass and base map, the tree its imposter.
+    auto dependencies = [&](const char* name) {
+        std::set<std::string> found;
+        for (const PPtr<Shader>& dependency : names->FindShader(name)->GetDependencies())
+            found.insert(databuilder::DeclaredShaderName(dependency.Resolve()->GetScriptText().c_str()));
+        return found;
+    };
+    EXPECT_EQ(dependencies("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"),
+              (std::set<std::string>{"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", "Diffuse"}));
+    EXPECT_EQ(dependencies("Nature/Terrain/Tree"), (std::set<std::string>{"Hidden/TerrainEngine/TreeImposter"}));
+    EXPECT_TRUE(dependencies("Diffuse").empty());
+    EXPECT_FALSE(databuilder::NamesShader("Shader \"A\" { Properties { _B (\"Diffuse\", 2D) = \"white\" {} } }", "Diffuse"))
+        << "a name elsewhere in the text is no dependency";
 }

@@ -201,12 +201,6 @@ Texture2D* MakeRadialTexture(const char* name, int size, ColorRGBA32 colour, Sha
     return texture;
 }
 
-Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0))
-{
-    Quaternionf rotation = Quaternionf::identity();
-    LookRotation(forward, up, rotation);
-    return rotation;
-}
 
 // A game object drawing the mesh with the material.
 Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
@@ -222,21 +216,6 @@ Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f 
     return gameObject;
 }
 
-Ormel::Material* MakeMaterial(const char* name, Shader& shader, MadeObjects& made)
-{
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName(name);
-    material->SetShader(&shader);
-    return material;
-}
-
-Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made)
-{
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    shader->SetScriptText(text);
-    shader->SetName(name);
-    return shader;
-}
 
 // The camera 4.5 back and 1.2 up, looking down a little at the cube turned 45 degrees on the
 // floor (top at -0.5) under a sky-gradient skybox; the sun from the right front, a blue lamp
@@ -806,6 +785,27 @@ Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>
     for (Object* asset : std::initializer_list<Object*>{font, fontTexture, textShader, textMaterial})
         assets.push_back(asset);
     return font;
+Quaternionf Facing(const Vector3f& forward, const Vector3f& up)
+{
+    Quaternionf rotation = Quaternionf::identity();
+    LookRotation(forward, up, rotation);
+    return rotation;
+}
+
+Ormel::Material* MakeMaterial(const char* name, Shader& shader, MadeObjects& made)
+{
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName(name);
+    material->SetShader(&shader);
+    return material;
+}
+
+Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made)
+{
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    shader->SetScriptText(text);
+    shader->SetName(name);
+    return shader;
 }
 
 void PlaceDemoLevelAssets(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
@@ -932,6 +932,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Intro movie demo", PlaceIntroMovieDemoLevel},
         {"UI font demo", PlaceUIFontDemoLevel},
         {"Canvas text demo", PlaceCanvasTextDemoLevel},
+        {"Terrain demo", PlaceTerrainDemoLevel},
     };
     return levels;
 }

@@ -119,18 +119,29 @@
 // shrinks into a narrow box, a PIN field (four masked digits at most, a grey placeholder) and
 // a grid of nine boxes whose texts sit at each of the nine alignments. The field's onEndEdit
 // calls "Demo.CanvasTextGate", which logs "CanvasText: end <entry>".
+// "Terrain demo" (TerrainDemoLevel.cpp): a hilly terrain of 257 x 257 samples seen from its south
+// edge under a sun from the left: four splats (grass, earth on the slopes, sand in the valley
+// before the camera, rock on the tops), waving grass billboards on the near flats, and trees of
+// one prefab, the nearest as meshes and the farther ones as billboards. Its game object carries
+// the script Terrain, whose stored settings build the terrain instance when it is enabled.
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/SceneBuilder.h"
 
 class Camera;
 class Font;
+class Shader;
+namespace Ormel
+{
+class Material;
+}
 
 namespace databuilder
 {
@@ -235,6 +246,13 @@ bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
                              std::string& error);
 bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+
+// The rotation looking along forward with up as near above as it can be.
+Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
+// A material of the shader, and a shader of the text, each named and kept among the made objects.
+Ormel::Material* MakeMaterial(const char* name, Shader& shader, MadeObjects& made);
+Shader* MakeShader(const char* name, const std::string& text, MadeObjects& made);
 
 // The start of a touch-driven canvas level in its level file: the demo camera "Canvas Camera"
 // clearing to the dark slate of the canvas levels, and an overlay canvas root of the name with

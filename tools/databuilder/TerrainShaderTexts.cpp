@@ -19,11 +19,27 @@ struct TerrainShaderSource
     const char* dependencies;
 };
 
+// The terrain's patches and the base map: the main light on the world normal, and the
+// harmonics' constant term as the ambient light.
 const char* const kSplatVertex = R"ts(IN vec4 _glesVertex;
+IN vec3 _glesNormal;
 IN vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform mediump vec4 ormel_SHAr;
+uniform mediump vec4 ormel_SHAg;
+uniform mediump vec4 ormel_SHAb;
 OUT highp vec2 xlv_TEXCOORD0;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }
+OUT lowp vec3 xlv_LIGHT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  highp vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  lowp float facing = max(0.0, dot(normal, normalize(_WorldSpaceLightPos0.xyz)));
+  xlv_LIGHT = _LightColor0.rgb * facing + vec3(ormel_SHAr.w, ormel_SHAg.w, ormel_SHAb.w);
+}
 )ts";
 
 const char* const kSplatFragment = R"ts(uniform sampler2D _Control;
@@ -36,6 +52,7 @@ uniform highp vec4 _Splat1_ST;
 uniform highp vec4 _Splat2_ST;
 uniform highp vec4 _Splat3_ST;
 IN highp vec2 xlv_TEXCOORD0;
+IN lowp vec3 xlv_LIGHT;
 FRAGDECL
 void main() {
   lowp vec4 weights = TEX(_Control, xlv_TEXCOORD0);
@@ -43,9 +60,15 @@ void main() {
               + weights.g * TEX(_Splat1, xlv_TEXCOORD0 * _Splat1_ST.xy + _Splat1_ST.zw).rgb
               + weights.b * TEX(_Splat2, xlv_TEXCOORD0 * _Splat2_ST.xy + _Splat2_ST.zw).rgb
               + weights.a * TEX(_Splat3, xlv_TEXCOORD0 * _Splat3_ST.xy + _Splat3_ST.zw).rgb;
-  FRAGOUT = vec4(c, 0.0);
+  FRAGOUT = vec4(c * xlv_LIGHT, 1.0);
 }
 )ts";
+
+// The pass of the lit terrain shaders: the forward path's main light.
+const char* const kLitPass = R"ts(Tags { "LightMode" = "ForwardBase" })ts";
+const char* const kSplatBinds = R"ts(Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0)ts";
 
 const char* const kSplatProperties = R"ts(_Control ("Control (RGBA)", 2D) = "red" {}
 		_Splat3 ("Layer 3 (A)", 2D) = "white" {}
@@ -170,26 +193,24 @@ const char* const kTreeProperties = R"ts(_Color ("Main Color", Color) = (1,1,1,1
 const TerrainShaderSource kSources[] = {
     {"Diffuse", R"ts(_Color ("Main Color", Color) = (1,1,1,1)
 		_MainTex ("Base (RGB)", 2D) = "white" {})ts",
-     R"ts("RenderType" = "Opaque")ts", "", R"ts(Bind "vertex" Vertex
-					Bind "texcoord" TexCoord0)ts",
+     R"ts("RenderType" = "Opaque")ts", kLitPass, kSplatBinds,
      kSplatVertex, R"ts(uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 IN highp vec2 xlv_TEXCOORD0;
+IN lowp vec3 xlv_LIGHT;
 FRAGDECL
-void main() { FRAGOUT = TEX(_MainTex, xlv_TEXCOORD0) * _Color; }
+void main() { lowp vec4 c = TEX(_MainTex, xlv_TEXCOORD0) * _Color; FRAGOUT = vec4(c.rgb * xlv_LIGHT, c.a); }
 )ts",
      ""},
     {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", kSplatProperties,
-     R"ts("SplatCount" = "4" "Queue" = "Geometry-100" "RenderType" = "Opaque")ts", "", R"ts(Bind "vertex" Vertex
-					Bind "texcoord" TexCoord0)ts",
+     R"ts("SplatCount" = "4" "Queue" = "Geometry-100" "RenderType" = "Opaque")ts", kLitPass, kSplatBinds,
      kSplatVertex, kSplatFragment,
      R"ts(	Dependency "AddPassShader" = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"
 	Dependency "BaseMapShader" = "Diffuse"
 )ts"},
     {"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", kSplatProperties,
      R"ts("SplatCount" = "4" "Queue" = "Geometry-99" "IgnoreProjector" = "True" "RenderType" = "Opaque")ts",
-     "ZWrite Off ZTest LEqual Blend One One", R"ts(Bind "vertex" Vertex
-					Bind "texcoord" TexCoord0)ts",
+     R"ts(Tags { "LightMode" = "ForwardBase" } ZWrite Off ZTest LEqual Blend One One)ts", kSplatBinds,
      kSplatVertex, kSplatFragment, ""},
     {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass", kDetailProperties,
      R"ts("Queue" = "Geometry+200" "IgnoreProjector" = "True" "RenderType" = "GrassBillboard")ts", "Cull Off",

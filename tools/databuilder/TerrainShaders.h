@@ -15,7 +15,9 @@
 // - "Nature/Terrain/Tree": near tree meshes scaled ("_Scale"), bent ("_TerrainEngineBendTree")
 //   and squashed ("_SquashPlaneNormal", "_SquashAmount"), with the dependency "BillboardShader"
 //   "Hidden/TerrainEngine/TreeImposter", which draws the tree into the imposter texture.
-// The detail and tree shaders cut fragments whose alpha is below "_Cutoff".
+// The detail and tree shaders cut fragments whose alpha is below "_Cutoff". "Diffuse" and the
+// splat passes are lit in the forward base pass: the main light on the world normal plus the
+// ambient term.
 
 #include <string>
 #include <vector>

@@ -31,9 +31,12 @@ const std::vector<UIKitShaderText>& GetUIKitShaderTexts();
 // One base ("Unlit/Transparent Colored", "Unlit/Text", "Unlit/Premultiplied Colored") with
 // 0 to 4 clip levels; empty for another name.
 std::string MakeUIKitShaderText(const std::string& base, int levels);
+// Whether a "Dependency" or "Fallback" line of the shader text names the shader.
+bool NamesShader(const std::string& text, const std::string& name);
 
 // Each shader as an asset in the file, entered in the table of shaders by name and appended to
-// the graphics settings' always-included shaders, so that code and scripts find them by name.
+// the graphics settings' always-included shaders, so that code and scripts find them by name;
+// each lists among its dependencies the others its text names as a dependency or fallback.
 void PlaceShadersFoundByName(DataFileWriter& writer, const std::string& file, MadeObjects& made,
                              ScriptMapper& shaderNames, GraphicsSettings& settings,
                              const std::vector<UIKitShaderText>& shaders);

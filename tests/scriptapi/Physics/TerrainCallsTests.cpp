@@ -35,10 +35,12 @@ F* Call(const char* name)
 class TerrainCallsTest : public PhysicsWorldTest
 {
 protected:
-    // A game object with a script component of class Terrain, and its script object.
+    // An inactive game object with a script component of class Terrain, and its script object:
+    // the component's own messages stay out of the way of the calls a test makes.
     ScriptingObject* MakeComponent(const char* name)
     {
         Ormel::GameObject* gameObject = Make(name, Vector3f(1, 2, 3), {});
+        gameObject->SetActive(false);
         auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
         behaviour->SetScriptClass(OrmelEngine::Terrain::StaticClass());
         return ScriptObjectFor(behaviour);
@@ -219,5 +221,56 @@ TEST_F(TerrainCallsTest, TheActiveTerrainsAnswerAsTheirScriptComponents)
     ASSERT_EQ(ScriptArrayLength(both), 2u);
     EXPECT_EQ(*ScriptArrayElementSlot(both, 0), first);
     EXPECT_EQ(*ScriptArrayElementSlot(both, 1), nullptr);
+}
+
+// The script Terrain builds its instance from its stored settings when it is enabled, and the
+// manager lists it while it stays enabled.
+TEST_F(TerrainCallsTest, EnablingAStoredTerrainMakesAnInstanceTheManagerListsAndDisablingRemovesIt)
+{
+    auto* data = static_cast<TerrainData*>(CreateObjectOfClass(kClassTerrainData, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Assets.push_back(data->GetInstanceID());
+    Ormel::GameObject* gameObject = Make("Stored", Vector3f(0, 0, 0), {});
+    gameObject->SetActive(false);
+    auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+    behaviour->SetScriptClass(OrmelEngine::Terrain::StaticClass());
+    auto* terrain = reinterpret_cast<OrmelEngine::Terrain*>(ScriptObjectFor(behaviour));
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->m_TreeDistance, 5000.0f) << "the constructor's settings";
+    EXPECT_EQ(terrain->m_TerrainInstance, 0) << "nothing made before first use";
+    terrain->m_TerrainData = reinterpret_cast<OrmelEngine::TerrainData*>(ScriptObjectFor(data));
+    terrain->m_TreeDistance = 321.0f;
+    terrain->m_SplatMapDistance = 77.0f;
+    terrain->m_CastShadows = false;
+    terrain->m_LightmapIndex = 3;
+    const ITerrainManager* manager = GetTerrainManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetActiveTerrainList().size(), 0u);
+
+    gameObject->SetActive(true);
+    ASSERT_NE(terrain->m_TerrainInstance, 0) << "enabling made the instance";
+    auto* instance = reinterpret_cast<TerrainInstance*>(terrain->m_TerrainInstance);
+    ASSERT_EQ(manager->GetActiveTerrainList().size(), 1u);
+    EXPECT_EQ(manager->GetActiveTerrainList()[0], instance);
+    EXPECT_EQ(manager->GetActiveTerrain(), instance);
+    EXPECT_EQ(instance->GetGameObject(), gameObject);
+    EXPECT_EQ(instance->GetTerrainData().GetInstanceID(), data->GetInstanceID());
+    EXPECT_EQ(instance->GetTreeDistance(), 321.0f);
+    EXPECT_EQ(instance->GetBasemapDistance(), 77.0f);
+    EXPECT_FALSE(instance->GetCastShadows());
+    EXPECT_EQ(instance->GetLightmapIndex(), 3);
+    EXPECT_TRUE(data->HasUser(gameObject));
+
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(manager->GetActiveTerrainList().size(), 0u);
+    EXPECT_EQ(manager->GetActiveTerrain(), nullptr);
+    EXPECT_FALSE(data->HasUser(gameObject));
+    EXPECT_EQ(terrain->m_TerrainInstance, (intptr_t)instance) << "kept for the next enabling";
+    behaviour->SetEnabled(true);
+    ASSERT_EQ(manager->GetActiveTerrainList().size(), 1u);
+    EXPECT_EQ(manager->GetActiveTerrainList()[0], instance) << "the same instance again";
+
+    // Destroying the component leaves the list and frees the instance.
+    DestroyObjectHighLevel(behaviour);
+    EXPECT_EQ(manager->GetActiveTerrainList().size(), 0u);
 }
 } // namespace terraincallstest
