@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -418,12 +419,60 @@ void NetworkManager::NetworkFrameUpdate()
     netkit::SleepMS(0);
 }
 
+void NetworkManager::PrepareStatePass()
+{
+    StateSendPass& pass = m_StatePass;
+    pass.timeMS = GetTimeMS();
+    const int previousHighest = pass.highestInitIndex;
+    uint64_t previousKeys[64];
+    memcpy(previousKeys, pass.addressKeys, sizeof(previousKeys));
+    pass.byIndexMask = IsServer();
+    pass.highestInitIndex = -1;
+    pass.relayed = 0;
+    for (uint64_t& players : pass.groupPlayers)
+        players = 0;
+    uint64_t taken = 0;
+    for (const ConnectedPlayer& player : m_Players)
+    {
+        const int index = player.initIndex;
+        if (index < 0 || index > 63 || ((taken >> index) & 1) != 0)
+        {
+            // The keys are left half filled: the next pass by mask starts a new generation.
+            pass.byIndexMask = false;
+            pass.generation = 0;
+            return;
+        }
+        const uint64_t bit = uint64_t(1) << index;
+        taken |= bit;
+        if (index > pass.highestInitIndex)
+            pass.highestInitIndex = index;
+        pass.addressKeys[index] = StateSendPass::AddressKey(player.address);
+        pass.addresses[index] = player.address;
+        if (player.relayed)
+            pass.relayed |= bit;
+        for (int group = 0; group < 32; ++group)
+            if ((player.sendGroupMask >> group) & 1u)
+                pass.groupPlayers[group] |= bit;
+    }
+    // Indices not taken can never match an owner.
+    for (int i = 0; i <= pass.highestInitIndex; ++i)
+        if (((taken >> i) & 1) == 0)
+            pass.addressKeys[i] = ~uint64_t(0);
+    // Views keep their owner's bit while the players by index stay.
+    static uint64_t s_NextPassGeneration = 0;
+    if (pass.generation == 0 || previousHighest != pass.highestInitIndex ||
+        memcmp(previousKeys, pass.addressKeys, sizeof(uint64_t) * static_cast<size_t>(pass.highestInitIndex + 1)) != 0)
+        pass.generation = ++s_NextPassGeneration;
+}
+
 void NetworkManager::SendState(double)
 {
     const netkit::SystemAddress own = GetOwnAddress();
+    PrepareStatePass();
+    m_InStatePass = true;
     // A view may leave the list while it sends; walk a copy.
-    const std::vector<NetworkView*> views = m_SyncedViews;
-    for (NetworkView* view : views)
+    m_SendingViews.assign(m_SyncedViews.begin(), m_SyncedViews.end());
+    for (NetworkView* view : m_SendingViews)
     {
         const int group = view->GetGroup();
         if (group < 0 || group > 31 || (m_EnabledSendGroups & (1u << group)) == 0)
@@ -431,11 +480,12 @@ void NetworkManager::SendState(double)
         if (IsClient())
         {
             if (view->GetOwnerAddress() == own)
-                view->SendState(m_ServerAddress, false);
+                view->SendState(m_ServerAddress, false, &m_StatePass);
         }
         else if (IsServer())
-            view->SendStateToAllButOwner();
+            view->SendStateToAllButOwner(&m_StatePass);
     }
+    m_InStatePass = false;
 }
 
 int NetworkManager::InitialBatchCount(int minimumAllocatable, int batchSize)

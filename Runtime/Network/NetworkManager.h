@@ -154,6 +154,9 @@ public:
     uint16_t GetOwnPort() const;
     bool IsIncomingPasswordSet() const;
     uint64_t GetTimeMS() const { return netkit::GetTimeMS(); }
+    // The timestamp of state updates: the send pass's time while one runs, so that every view
+    // of a pass carries the same.
+    uint64_t GetStateTimeMS() const { return m_InStatePass ? m_StatePass.timeMS : GetTimeMS(); }
     int32_t GetOwner(const NetworkViewID& viewID) const { return m_Allocator.FindOwner(viewID); }
     bool IsMine(const NetworkViewID& viewID) const { return GetOwner(viewID) == m_PlayerID; }
 
@@ -277,6 +280,8 @@ private:
     void RemovePlayer(const netkit::SystemAddress& address);
     void SendToAllActive(const MessageIdentifier& message, int argument, bool hasArgument = true);
     void SendState(double now);
+    // The players of this send pass as the views read them.
+    void PrepareStatePass();
     // One call to one player, directly or through the proxy for a relayed player.
     bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
                          netkit::PacketPriority priority, const uint64_t* timestamp);
@@ -322,6 +327,10 @@ private:
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
     uint32_t m_ScriptRPCGeneration = 0;
+    // The send pass's players and the views it walks, kept from pass to pass for their room.
+    StateSendPass m_StatePass;
+    bool m_InStatePass = false;
+    std::vector<NetworkView*> m_SendingViews;
 };
 
 NetworkManager* GetNetworkManagerPtr();

@@ -135,32 +135,6 @@ void BitStream::WriteBytes(const void* input, size_t byteCount)
         AppendBits(out, bytes[i], 8);
 }
 
-void BitStream::WriteUInt16(uint16_t value)
-{
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    WriteBytes(bytes, 2);
-}
-
-void BitStream::WriteUInt32(uint32_t value)
-{
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    WriteBytes(bytes, 4);
-}
-
-void BitStream::WriteUInt64(uint64_t value)
-{
-    WriteUInt32(static_cast<uint32_t>(value >> 32));
-    WriteUInt32(static_cast<uint32_t>(value));
-}
-
-void BitStream::WriteFloat(float value)
-{
-    uint32_t bits;
-    memcpy(&bits, &value, 4);
-    WriteUInt32(bits);
-}
-
 void BitStream::WriteSystemAddress(const SystemAddress& address)
 {
     // The address's bytes in network order, each inverted.

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,12 +141,38 @@ public:
     // most significant bit, then the lowest bitCount mod 8 bits of the next byte.
     void WriteBits(const uint8_t* input, uint32_t bitCount);
     void WriteBytes(const void* input, size_t byteCount);
-    void WriteUInt8(uint8_t value) { WriteBits(&value, 8); }
-    void WriteUInt16(uint16_t value);
-    void WriteUInt32(uint32_t value);
-    void WriteUInt64(uint64_t value);
+    void WriteUInt8(uint8_t value) { WriteValue(value, 8); }
+    void WriteUInt16(uint16_t value) { WriteValue(value, 16); }
+    void WriteUInt32(uint32_t value) { WriteValue(value, 32); }
+    void WriteUInt64(uint64_t value)
+    {
+        WriteValue(static_cast<uint32_t>(value >> 32), 32);
+        WriteValue(static_cast<uint32_t>(value), 32);
+    }
     void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
-    void WriteFloat(float value);
+    void WriteFloat(float value)
+    {
+        uint32_t bits;
+        memcpy(&bits, &value, 4);
+        WriteValue(bits, 32);
+    }
+    // The low `count` bits of `value` (1 to 32), most significant first: the same bits as its
+    // bytes in network order. Inline while the stream has room, since a state update is many
+    // small values; the bits past the written ones are 0, so at most five bytes are ORed.
+    void WriteValue(uint32_t value, uint32_t count)
+    {
+        if (m_RoomBits - m_BitsUsed < count || m_BitsUsed > m_RoomBits)
+            Writable(count);
+        const uint32_t offset = m_BitsUsed & 7;
+        const uint64_t masked = count >= 32 ? value : value & ((uint32_t(1) << count) - 1);
+        // The bits placed at the top of a 64-bit word, from the byte the write starts in.
+        const uint64_t aligned = masked << (64 - offset - count);
+        uint8_t* out = m_Bytes.data() + (m_BitsUsed >> 3);
+        const uint32_t touched = (offset + count + 7) >> 3;
+        for (uint32_t i = 0; i < touched; ++i)
+            out[i] |= static_cast<uint8_t>(aligned >> (56 - 8 * i));
+        m_BitsUsed += count;
+    }
     // The inverted address (32 bits), then the port (16 bits).
     void WriteSystemAddress(const SystemAddress& address);
 
