@@ -2,10 +2,18 @@
 
 #include <memory>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Misc/IAnimationStateNetworkProvider.h"
+#include "Runtime/Misc/IPhysics.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/StateStreamPacker.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -50,7 +58,61 @@ void ReadPackedValues(const uint8_t* data, size_t size, NetworkFuzzReport& repor
     report.valuesRead += direct.IsOk() ? 2 : 0;
 }
 
-void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzzReport& report)
+// What the client's view observes in the packet modes.
+enum class FuzzObserved
+{
+    kTransform,
+    kRigidbody,
+    kAnimation
+};
+
+AnimationClip* MakeFuzzClip(const char* name)
+{
+    auto* clip =
+        static_cast<AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName(name);
+    clip->AfterLoad(kAfterLoadDefault);
+    return clip;
+}
+
+// A view's state as a peer sends it: the timestamp, the id, the view id, then the state
+// through the packer (against nothing for an initial state).
+void WriteStatePacket(netkit::BitStream& packet, int messageID, FuzzObserved observed, float shift)
+{
+    packet.WriteUInt8(netkit::kIDTimestamp);
+    packet.WriteUInt64(1000);
+    packet.WriteUInt8(static_cast<uint8_t>(messageID));
+    NetworkViewID::Allocated(60).Write(packet);
+    std::vector<uint8_t> none, recorded;
+    StateStreamPacker packer(packet, none.data(), 0, &recorded, false);
+    Vector3f position(4 + shift, 5, 6), other(1, 1, 1);
+    Quaternionf rotation(0, 0, 0, 1);
+    if (observed == FuzzObserved::kAnimation)
+    {
+        // Two states: enabled, weight, time each.
+        for (int i = 0; i < 2; ++i)
+        {
+            bool enabled = i == 0;
+            float weight = 1.0f, time = 0.5f + shift;
+            packer.Serialize(enabled);
+            packer.Serialize(weight, 0.01f);
+            packer.Serialize(time, 0.01f);
+        }
+        return;
+    }
+    packer.Serialize(position, 0.00001f);
+    packer.Serialize(rotation, 0.0001f);
+    if (observed == FuzzObserved::kRigidbody)
+    {
+        // Velocity and angular velocity.
+        packer.Serialize(other, 0.00001f);
+        packer.Serialize(other, 0.00001f);
+    }
+    else
+        packer.Serialize(other, 0.00001f);
+}
+
+void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, size_t size, NetworkFuzzReport& report)
 {
     FakePeer* peer = nullptr;
     NetworkManager* manager = MakeManagerOverFakePeer(asServer ? kFuzzServer : kFuzzClient, peer);
@@ -63,6 +125,29 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     NetworkView* view = static_cast<NetworkView*>(CreateAndAddComponent(*holder, kClassNetworkView, nullptr));
     holder->Activate();
     view->SetObserved(holder->GetTransform());
+    TimeManager* time = nullptr;
+    PhysicsManager* physics = nullptr;
+    std::vector<AnimationClip*> clips;
+    if (observed == FuzzObserved::kRigidbody)
+    {
+        // A body on the physics kit, received through the physics module.
+        time = static_cast<TimeManager*>(CreateGameManagerFromCode(kClassTimeManager));
+        SetManagerInContext(kTimeManagerSlot, time);
+        physics = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
+        SetManagerInContext(kPhysicsManagerSlot, physics);
+        physics->AfterLoad(kAfterLoadDefault);
+        view->SetObserved(CreateAndAddComponent(*holder, kClassRigidbody, nullptr));
+    }
+    else if (observed == FuzzObserved::kAnimation)
+    {
+        auto* animation = static_cast<Animation*>(CreateAndAddComponent(*holder, kClassAnimation, nullptr));
+        for (const char* name : {"walk", "run"})
+        {
+            clips.push_back(MakeFuzzClip(name));
+            animation->AddClip(clips.back()->GetInstanceID());
+        }
+        view->SetObserved(animation);
+    }
     view->SetViewID(NetworkViewID::Allocated(60));
     // The object doubles as the prefab of asset {1, 2, 3, 4}.
     NetworkAssetGUID guid;
@@ -86,9 +171,30 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
         peer->Queue(from, std::vector<uint8_t>{netkit::kIDConnectionRequestAccepted});
     }
     manager->NetworkFrameUpdate();
+    if (observed != FuzzObserved::kTransform)
+    {
+        // The view has its initial state, so that updates are read against it.
+        netkit::BitStream initial;
+        WriteStatePacket(initial, kNetworkStateUpdateInitial, observed, 0.0f);
+        peer->Queue(from, initial);
+        manager->NetworkFrameUpdate();
+    }
     peer->Queue(from, std::vector<uint8_t>(data, data + size));
     manager->NetworkFrameUpdate();
     report.packets += 1;
+    // A state that moved from the harness's initial one counts as a value read.
+    if (observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
+    {
+        RigidbodyState state;
+        GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(view->GetObserved()), state);
+        report.valuesRead += state.position.x != 4.0f ? 1 : 0;
+    }
+    else if (observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
+    {
+        NetworkAnimationState states[2] = {};
+        GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*view->GetObserved(), states, 2);
+        report.valuesRead += states[0].time != 0.5f ? 1 : 0;
+    }
     // Copies the input made leave with the manager's views.
     std::vector<Ormel::GameObject*> made;
     for (NetworkView* other : manager->GetAllViews())
@@ -97,8 +203,17 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     for (Ormel::GameObject* copy : made)
         DestroyObjectHighLevel(copy);
     DestroyObjectHighLevel(holder);
+    for (AnimationClip* clip : clips)
+        DeleteObject(clip);
     SetManagerInContext(kNetworkManagerSlot, nullptr);
     DeleteObject(manager);
+    if (physics != nullptr)
+    {
+        SetManagerInContext(kPhysicsManagerSlot, nullptr);
+        DeleteObject(physics);
+        SetManagerInContext(kTimeManagerSlot, nullptr);
+        DeleteObject(time);
+    }
 }
 } // namespace
 
@@ -107,7 +222,7 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     NetworkFuzzReport report;
     if (size == 0)
         return report;
-    const uint8_t mode = data[0] % 4;
+    const uint8_t mode = data[0] % 6;
     ++data;
     --size;
     if (mode == 0)
@@ -119,8 +234,10 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     }
     else if (mode == 1)
         ReadPackedValues(data, size, report);
+    else if (mode <= 3)
+        DispatchPacket(mode == 2, FuzzObserved::kTransform, data, size, report);
     else
-        DispatchPacket(mode == 2, data, size, report);
+        DispatchPacket(false, mode == 4 ? FuzzObserved::kRigidbody : FuzzObserved::kAnimation, data, size, report);
     return report;
 }
 
@@ -243,6 +360,39 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
     netkit::WriteRPCPacket("__RPCNetworkInstantiate", payload, &time, instantiate);
     seeds.push_back({"instantiate_on_server", bytesOf(2, instantiate)});
     seeds.push_back({"instantiate_on_client", bytesOf(3, instantiate)});
+    // Initial states and updates of a rigid body and of a legacy animation, as a client
+    // receives them after the view's first initial state.
+    for (FuzzObserved observed : {FuzzObserved::kRigidbody, FuzzObserved::kAnimation})
+    {
+        const uint8_t mode = observed == FuzzObserved::kRigidbody ? 4 : 5;
+        const bool body = observed == FuzzObserved::kRigidbody;
+        netkit::BitStream initial, update;
+        WriteStatePacket(initial, kNetworkStateUpdateInitial, observed, 1.0f);
+        seeds.push_back({body ? "rigidbody_initial_state" : "animation_initial_state", bytesOf(mode, initial)});
+        // An update against the initial state: the first value moved, the rest unchanged.
+        update.WriteUInt8(netkit::kIDTimestamp);
+        update.WriteUInt64(2000);
+        update.WriteUInt8(kNetworkStateUpdate);
+        NetworkViewID::Allocated(60).Write(update);
+        if (body)
+        {
+            // The position's x moved, then twelve unchanged values.
+            update.Write1();
+            update.WriteFloat(7.5f);
+            update.WriteZeros(12);
+        }
+        else
+        {
+            // The first state enabled, its weight kept and its time moved; the second
+            // disabled with both kept.
+            update.Write1();
+            update.Write0();
+            update.Write1();
+            update.WriteFloat(0.9f);
+            update.WriteZeros(3);
+        }
+        seeds.push_back({body ? "rigidbody_state_update" : "animation_state_update", bytesOf(mode, update)});
+    }
     netkit::BitStream nat;
     nat.WriteUInt8(kNATTargetNotConnected);
     nat.WriteUInt64(0x1234);
