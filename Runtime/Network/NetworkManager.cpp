@@ -1040,6 +1040,14 @@ void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
             return;
         }
     }
+    else if (IsServer() && (info.sender < 0 || GetOwner(viewID) != info.sender))
+    {
+        // Only the owner moves its object: a player's state for anyone else's view (a scene
+        // view is the server's) would let one client steer another's.
+        NetworkError(0, "State update for view ID %s from %s, which does not own it. Packet was ignored.",
+                     viewID.ToString().c_str(), sender.ToString().c_str());
+        return;
+    }
     view->ReceiveState(m_WorkStream, info, id);
 }
 

@@ -549,6 +549,32 @@ TEST_F(NetworkManagerTest, AServerViewSendsEachPlayerWhatItLacksOncePastItsThres
     EXPECT_FALSE(view->IsInitialStateSent(1));
 }
 
+TEST_F(NetworkManagerTest, TheServerTakesStateForAViewOnlyFromItsOwner)
+{
+    LogRecorder log;
+    ServeClients({kClientA, kClientB});
+    // Player 1 holds ids 0 to 99, player 2 ids 100 to 199; a scene view is the server's.
+    NetworkView* kart = MakeView("Kart", NetworkViewID::Allocated(10));
+    NetworkView* gate = MakeView("Gate", NetworkViewID::Scene(4, 0));
+    struct Case
+    {
+        NetworkView* view;
+        netkit::SystemAddress from;
+        bool taken;
+    };
+    const Case cases[] = {{kart, kClientB, false}, {gate, kClientA, false}, {kart, kClientA, true}};
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        c.view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(0, 0, 0));
+        peer->Queue(c.from, TransformState(kNetworkStateUpdateInitial, c.view->GetViewID(), Vector3f(7, 8, 9), true));
+        Frame();
+        EXPECT_EQ(c.view->HasReceivedInitialState(), c.taken) << c.view->GetViewID().ToString();
+        EXPECT_EQ(c.view->GetGameObject()->GetTransform()->GetLocalPosition().x, c.taken ? 7.0f : 0.0f);
+        EXPECT_EQ(log.CountContaining("which does not own it. Packet was ignored."), c.taken ? 0 : 1) << log.Texts();
+    }
+}
+
 TEST_F(NetworkManagerTest, AClientSendsOnlyItsOwnViewsAndTakesStateOnlyFromItsServer)
 {
     LogRecorder log;
