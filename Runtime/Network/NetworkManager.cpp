@@ -17,6 +17,7 @@
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/StateStreamPacker.h"
 
 namespace
@@ -211,8 +212,50 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 
 NetworkManager::~NetworkManager()
 {
+    StopPingWorker();
+    for (PingTime* record : m_PingQueue)
+        record->Release();
+    m_PingQueue.clear();
     if (m_Peer != nullptr)
         m_Peer->Shutdown(0);
+}
+
+PingTime* NetworkManager::QueuePing(const std::string& address)
+{
+    // One reference for the caller, one for the queue.
+    PingTime* record = new PingTime(address);
+    record->Retain();
+    m_PingQueue.push_back(record);
+    return record;
+}
+
+namespace NetworkManagerPing
+{
+void* RunPingWorker(void* record)
+{
+    PingWorker(*static_cast<PingTime*>(record));
+    return nullptr;
+}
+} // namespace NetworkManagerPing
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    // The finished worker is joined before the next one starts.
+    if (m_PingThread.HasThread())
+        m_PingThread.WaitForExit(false);
+    PingTime* record = m_PingQueue.front();
+    m_PingQueue.erase(m_PingQueue.begin());
+    m_PingThread.SetName("Ping");
+    m_PingThread.SetPriority(Thread::kNormalPriority);
+    m_PingThread.Run(NetworkManagerPing::RunPingWorker, record);
+}
+
+void NetworkManager::StopPingWorker()
+{
+    if (m_PingThread.HasThread())
+        m_PingThread.WaitForExit(true);
 }
 
 void NetworkManager::RegisterKitProcedures()
@@ -362,6 +405,7 @@ void NetworkManager::NetworkQuitShutdown()
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr && !input->GetQuitRequested())
         return;
+    StopPingWorker();
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_UseNat = false;
@@ -392,6 +436,7 @@ void NetworkManager::NetworkFrameUpdate()
         NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
         SendToAllActive(kFailedToConnect, kNetworkErrorNATTargetNoResponse);
     }
+    StartQueuedPing();
     while (m_Packet != nullptr)
     {
         int messageID = m_Packet->length > 0 ? m_Packet->data[0] : 0;

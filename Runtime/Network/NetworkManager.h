@@ -18,6 +18,7 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Messages/MessageIdentifier.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "platform/network_kit/NetworkKit.h"
@@ -123,6 +124,11 @@ public:
 
     void NetworkFrameUpdate();
     void NetworkQuitShutdown();
+    // A ping of the dotted address, queued; one runs at a time on the ping worker, started by
+    // the frame update. The record comes with a reference for the caller to release.
+    class PingTime* QueuePing(const std::string& address);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    bool IsPingRunning() const { return m_PingThread.IsRunning(); }
     void Disconnect(int timeoutMilliseconds, bool resetParameters = true);
 
     // The peer the manager speaks through; tests hand in their own. The manager owns it.
@@ -327,6 +333,11 @@ private:
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
     uint32_t m_ScriptRPCGeneration = 0;
+    // Pings waiting for the worker, each with the queue's reference (handed to the worker).
+    std::vector<class PingTime*> m_PingQueue;
+    Thread m_PingThread;
+    void StartQueuedPing();
+    void StopPingWorker();
     // The send pass's players and the views it walks, kept from pass to pass for their room.
     StateSendPass m_StatePass;
     bool m_InStatePass = false;
