@@ -16,6 +16,7 @@
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/StateStreamPacker.h"
@@ -210,8 +211,43 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_PreviousFacilitatorAddress = m_MasterServerAddress;
 }
 
+namespace NetworkManagerTester
+{
+NetworkManager::PeerFactory s_TesterPeers = netkit::CreatePeer;
+} // namespace NetworkManagerTester
+
+void NetworkManager::SetConnectionTesterPeerFactory(PeerFactory factory)
+{
+    NetworkManagerTester::s_TesterPeers = factory != nullptr ? factory : netkit::CreatePeer;
+}
+
+int NetworkManager::TestConnection(bool natTypeTest)
+{
+    if (m_Tester != nullptr && m_Tester->GetMode() > 0)
+        return m_TestStatus;
+    ResolveDefaultHost(m_ConnectionTesterAddress, m_ConnectionTesterHost.c_str(),
+                       "Cannot resolve connection tester address, you must be connected to the internet before "
+                       "performing this or set the address to something accessible to you.");
+    m_Tester.reset();
+    std::unique_ptr<netkit::PeerInterface> peer = NetworkManagerTester::s_TesterPeers();
+    const std::string host = m_ConnectionTesterAddress.ToString();
+    const std::string address = host.substr(0, host.find(':'));
+    if (peer == nullptr || !peer->Startup(1, 10, 0) ||
+        !peer->Connect(address.c_str(), m_ConnectionTesterAddress.port, nullptr, 0))
+    {
+        NetworkError(0, "Failed to connect to connection tester at %s", host.c_str());
+        m_TestStatus = kConnectionTestFailed;
+        return m_TestStatus;
+    }
+    m_TestStatus = kConnectionTestUndetermined;
+    m_Tester = std::make_unique<ConnectionTester>(m_ConnectionTesterAddress, natTypeTest ? 1 : 2, s_WallClock(),
+                                                  std::move(peer));
+    return m_TestStatus;
+}
+
 NetworkManager::~NetworkManager()
 {
+    m_Tester.reset();
     StopPingWorker();
     for (PingTime* record : m_PingQueue)
         record->Release();
@@ -406,6 +442,7 @@ void NetworkManager::NetworkQuitShutdown()
     if (input != nullptr && !input->GetQuitRequested())
         return;
     StopPingWorker();
+    m_Tester.reset();
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_UseNat = false;
@@ -436,6 +473,8 @@ void NetworkManager::NetworkFrameUpdate()
         NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
         SendToAllActive(kFailedToConnect, kNetworkErrorNATTargetNoResponse);
     }
+    if (m_Tester != nullptr)
+        m_TestStatus = m_Tester->Update(*this, s_WallClock());
     StartQueuedPing();
     while (m_Packet != nullptr)
     {
@@ -579,8 +618,13 @@ void NetworkManager::ProcessPacket(int messageID)
         SendToAllActive(kFailedToConnect, netkit::kIDAlreadyConnected);
         break;
     case netkit::kIDNewIncomingConnection:
-        // The connection tester's own connection is the tester's business; it comes with it.
-        if (IsServer())
+        // The tester reaching the game port answers the port test.
+        if (sender == m_ConnectionTesterAddress && m_Tester != nullptr)
+        {
+            m_Tester->ReachedGamePort();
+            m_TestStatus = m_Tester->GetStatus();
+        }
+        else if (IsServer())
             NetworkInfo(0, "New connection established (%s)", senderText.c_str());
         else
         {

@@ -47,7 +47,10 @@ enum NetworkMessageID : uint8_t
     kNetworkProxyClientMessage = 133,
     kNetworkProxyServerMessage = 134,
     kNetworkProxyMessage = 135,
-    kNetworkProxyCommand = 136
+    kNetworkProxyCommand = 136,
+    // The connection tester's port test: the request with the game port, and its answer.
+    kNetworkConnectionTestRequest = 253,
+    kNetworkConnectionTestAnswer = 254
 };
 
 // The NAT punch-through events the manager reads itself.
@@ -127,6 +130,16 @@ public:
     // A ping of the dotted address, queued; one runs at a time on the ping worker, started by
     // the frame update. The record comes with a reference for the caller to release.
     class PingTime* QueuePing(const std::string& address);
+    // Starts a connection test against the tester endpoint unless one runs (a NAT-type test,
+    // or the port test); the result is the current test status. The tester's peer comes from
+    // the kit, or from the factory tests set.
+    int TestConnection(bool natTypeTest);
+    int GetTestStatus() const { return m_TestStatus; }
+    class ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
+    typedef std::unique_ptr<netkit::PeerInterface> (*PeerFactory)();
+    static void SetConnectionTesterPeerFactory(PeerFactory factory);
+    // The tester's host name, looked up when its endpoint has no address.
+    void SetConnectionTesterHost(const std::string& host) { m_ConnectionTesterHost = host; }
     size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
     bool IsPingRunning() const { return m_PingThread.IsRunning(); }
     void Disconnect(int timeoutMilliseconds, bool resetParameters = true);
@@ -336,6 +349,8 @@ private:
     // Pings waiting for the worker, each with the queue's reference (handed to the worker).
     std::vector<class PingTime*> m_PingQueue;
     Thread m_PingThread;
+    std::unique_ptr<class ConnectionTester> m_Tester;
+    std::string m_ConnectionTesterHost = "connectiontester.invalid";
     void StartQueuedPing();
     void StopPingWorker();
     // The send pass's players and the views it walks, kept from pass to pass for their room.

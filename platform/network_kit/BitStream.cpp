@@ -364,6 +364,15 @@ void SleepMS(unsigned milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+bool NatTypeDetectionClient::DetectNATType(const SystemAddress& tester)
+{
+    if (m_Peer == nullptr)
+        return false;
+    BitStream request;
+    request.WriteUInt8(kIDNATTypeDetectionRequest);
+    return m_Peer->Send(request, kHighPriority, kReliableOrdered, 0, tester, false);
+}
+
 std::string LookupHostAddress(const char* hostName)
 {
     addrinfo hints{};

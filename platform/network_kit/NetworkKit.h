@@ -36,6 +36,10 @@ enum MessageID : uint8_t
     kIDModifiedPacket = 26,
     kIDTimestamp = 27,
     kIDPong = 28,
+    // The NAT-type detection client's request to a tester (this kit's own form: the id alone)
+    // and the tester's answer (the NAT type byte, 0 to 4, follows).
+    kIDNATTypeDetectionRequest = 107,
+    kIDNATTypeDetectionResult = 108,
     kIDFirstEngineMessage = 127
 };
 
@@ -290,6 +294,21 @@ public:
 
 // A peer over ENet, with its own service thread.
 std::unique_ptr<PeerInterface> CreatePeer();
+
+// The NAT-type detection client, attached to a peer connected to a connection tester: it asks
+// the tester how this peer is reached; the answer arrives at the peer as message 108.
+class NatTypeDetectionClient
+{
+public:
+    void Attach(PeerInterface* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    // False when detached or the request could not be sent.
+    bool DetectNATType(const SystemAddress& tester);
+
+private:
+    PeerInterface* m_Peer = nullptr;
+};
 
 // The kit's clock: milliseconds of a steady clock.
 uint64_t GetTimeMS();
