@@ -22,10 +22,11 @@ TEST(NetworkFuzzSeeds, EverySeedReadsOrDispatches)
     const auto seeds = NetworkSeeds();
     EXPECT_EQ(DispatchNetworkInput(seeds[0].second.data(), seeds[0].second.size()).valuesRead, 4);
     EXPECT_EQ(DispatchNetworkInput(seeds[1].second.data(), seeds[1].second.size()).valuesRead, 10);
-    // The rigid body and the animation take their initial states and updates.
+    // The rigid body and the animation take their initial states and updates; the tester's
+    // replies finish its tests.
     for (const auto& [name, bytes] : seeds)
     {
-        if (bytes[0] == 4 || bytes[0] == 5)
+        if (bytes[0] >= 4 && bytes[0] <= 6)
         {
             EXPECT_EQ(DispatchNetworkInput(bytes.data(), bytes.size()).valuesRead, 1) << name;
         }

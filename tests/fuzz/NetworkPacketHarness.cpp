@@ -10,6 +10,7 @@
 #include "Runtime/Misc/IAnimationStateNetworkProvider.h"
 #include "Runtime/Misc/IPhysics.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/StateStreamPacker.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -215,6 +216,41 @@ void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, s
         DeleteObject(time);
     }
 }
+FakePeer* s_FuzzTesterPeer = nullptr;
+std::unique_ptr<netkit::PeerInterface> MakeFuzzTesterPeer()
+{
+    auto peer = std::make_unique<FakePeer>();
+    s_FuzzTesterPeer = peer.get();
+    return peer;
+}
+
+// A reply to a connection test: the test started (a NAT-type test for an even second byte,
+// else the port test) and accepted, then the input as the tester's packet.
+void DispatchTesterReply(const uint8_t* data, size_t size, NetworkFuzzReport& report)
+{
+    FakePeer* peer = nullptr;
+    NetworkManager* manager = MakeManagerOverFakePeer(kFuzzServer, peer);
+    manager->SetDebugLevel(2);
+    const netkit::SystemAddress tester = LoopbackAddress(10737);
+    manager->SetConnectionTesterAddress(tester);
+    NetworkManager::SetConnectionTesterPeerFactory(MakeFuzzTesterPeer);
+    manager->TestConnection(size == 0 || (data[0] & 1) == 0);
+    if (s_FuzzTesterPeer != nullptr)
+    {
+        s_FuzzTesterPeer->Queue(tester, std::vector<uint8_t>{netkit::kIDConnectionRequestAccepted});
+        manager->NetworkFrameUpdate();
+        if (size > 0)
+            s_FuzzTesterPeer->Queue(tester, std::vector<uint8_t>(data + 1, data + size));
+        manager->NetworkFrameUpdate();
+        report.packets += 1;
+        // A finished test counts as a value read.
+        report.valuesRead += manager->GetTestStatus() != -1 ? 1 : 0;
+    }
+    NetworkManager::SetConnectionTesterPeerFactory(nullptr);
+    s_FuzzTesterPeer = nullptr;
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+    DeleteObject(manager);
+}
 } // namespace
 
 NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
@@ -222,7 +258,7 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     NetworkFuzzReport report;
     if (size == 0)
         return report;
-    const uint8_t mode = data[0] % 6;
+    const uint8_t mode = data[0] % 7;
     ++data;
     --size;
     if (mode == 0)
@@ -236,6 +272,8 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
         ReadPackedValues(data, size, report);
     else if (mode <= 3)
         DispatchPacket(mode == 2, FuzzObserved::kTransform, data, size, report);
+    else if (mode == 6)
+        DispatchTesterReply(data, size, report);
     else
         DispatchPacket(false, mode == 4 ? FuzzObserved::kRigidbody : FuzzObserved::kAnimation, data, size, report);
     return report;
@@ -393,6 +431,9 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
         }
         seeds.push_back({body ? "rigidbody_state_update" : "animation_state_update", bytesOf(mode, update)});
     }
+    // Connection-tester replies: a NAT type to a NAT-type test, the port test's answer.
+    seeds.push_back({"tester_nat_type", {6, 0, netkit::kIDNATTypeDetectionResult, 3}});
+    seeds.push_back({"tester_port_answer", {6, 1, kNetworkConnectionTestAnswer}});
     netkit::BitStream nat;
     nat.WriteUInt8(kNATTargetNotConnected);
     nat.WriteUInt64(0x1234);
