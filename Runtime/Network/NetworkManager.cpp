@@ -403,10 +403,147 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
 {
     if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0))
         return kNetworkErrorCreateSocketOrThread;
+    // A connection of its own replaces a NAT connection being made.
+    m_UseNat = false;
     const int length = password != nullptr ? static_cast<int>(strlen(password)) : 0;
-    if (!m_Peer->Connect(host, port, password, length))
-        return kNetworkErrorConnectRefused;
+    if (!m_UseProxy)
+    {
+        if (!m_Peer->Connect(host, port, password, length))
+        {
+            ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                        "existing connections.");
+            return kNetworkErrorConnectRefused;
+        }
+    }
+    else
+    {
+        ResolveDefaultHost(m_ProxyAddress, m_ProxyHost.c_str(),
+                           "Cannot resolve proxy address, make sure you are connected to the internet before "
+                           "connecting to a server.");
+        const std::string proxyText = m_ProxyAddress.ToString();
+        const std::string proxyHost = proxyText.substr(0, proxyText.find(':'));
+        if (!m_Peer->Connect(proxyHost.c_str(), m_ProxyAddress.port, m_ProxyPassword.c_str(),
+                             static_cast<int>(m_ProxyPassword.size())))
+        {
+            char line[256];
+            snprintf(line, sizeof(line), "Failed to connect to proxy server at %s\n", proxyText.c_str());
+            ErrorString(line);
+            return kNetworkErrorCreateSocketOrThread;
+        }
+        NetworkInfo(0, "Sent connect request to proxy at %s\n", proxyText.c_str());
+        // The server the proxy is to relay to.
+        std::string serverHost = host != nullptr ? host : "";
+        netkit::SystemAddress server;
+        if (!server.SetFromString((serverHost + ":" + std::to_string(port)).c_str()))
+        {
+            const std::string found = netkit::LookupHostAddress(serverHost.c_str());
+            server.SetFromString((found + ":" + std::to_string(port)).c_str());
+        }
+        m_ServerAddress = server;
+        if (length > 0)
+            m_ServerPassword = password;
+    }
+    NetworkInfo(0, "Running as client. No player ID set yet.");
     return 0;
+}
+
+void NetworkManager::SendProxiedInitRequest()
+{
+    // The server's endpoint and password go to the proxy, which connects to the server on the
+    // client's behalf: its protocol needs the password.
+    m_WorkStream.Reset();
+    m_WorkStream.WriteUInt8(kNetworkProxyInit);
+    m_WorkStream.WriteInt32(1);
+    m_WorkStream.WriteSystemAddress(m_ServerAddress);
+    m_WorkStream.WriteBit(!m_ServerPassword.empty());
+    if (!m_ServerPassword.empty())
+    {
+        m_WorkStream.WriteUInt64(m_ServerPassword.size());
+        m_WorkStream.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+    }
+    m_WorkStream.WriteBit(m_UseNat);
+    m_WorkStream.WriteInt32(1);
+    NetworkInfo(0, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+    if (!m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, m_ProxyAddress, false))
+        ErrorString("Failed to send client init to server.");
+}
+
+void NetworkManager::HandleProxyReply()
+{
+    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+    m_WorkStream.IgnoreBits(8);
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!m_WorkStream.ReadInt32(version) || !m_WorkStream.ReadUInt16(port))
+    {
+        NetworkError(0, "Proxy reply from %s is truncated (%u bytes)", m_Packet->systemAddress.ToString().c_str(),
+                     m_Packet->length);
+        return;
+    }
+    NetworkLog(0, "Proxy version %d", version);
+    if (port == 0)
+    {
+        NetworkLog(0, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToAllActive(kServerInitialized, -1);
+        return;
+    }
+    m_RelayPort = port;
+    NetworkLog(0, "Successfully initialized relay service from proxy server. Using port %u.", port);
+    SendToAllActive(kServerInitialized, -2);
+}
+
+void NetworkManager::HandleProxiedMessage()
+{
+    const uint8_t* data = m_Packet->data;
+    const uint32_t length = m_Packet->length;
+    m_WorkStream.SetData(data, length);
+    m_WorkStream.IgnoreBits(8);
+    netkit::SystemAddress client;
+    // The client's message starts at byte 7; behind a timestamp prefix its id is byte 16.
+    const bool stamped = length > 7 && data[7] == netkit::kIDTimestamp;
+    if (!m_WorkStream.ReadSystemAddress(client) || length < 8 || (stamped && length < 17))
+    {
+        NetworkError(0, "Relayed message from %s is truncated (%u bytes)", m_Packet->systemAddress.ToString().c_str(),
+                     length);
+        return;
+    }
+    m_ProxyAddress = m_Packet->systemAddress;
+    const int inner = stamped ? data[16] : data[7];
+    switch (inner)
+    {
+    case netkit::kIDRemoteProcedureCall:
+    {
+        const std::string error = m_Peer->RunRPC(data + 7, length - 7, client);
+        if (!error.empty())
+            NetworkError(0, "Error receiving proxy RPC: %s", error.c_str());
+        break;
+    }
+    case netkit::kIDDisconnectionNotification:
+        NetworkInfo(0, "A proxied client has disconnected from this server. Player ID %d, IP %s",
+                    GetPlayerIdByAddress(client), client.ToString().c_str());
+        RemovePlayer(client);
+        break;
+    case kNetworkStateUpdate:
+    case kNetworkStateUpdateInitial:
+        NetworkLog(0, "State update from client %s, through proxy", client.ToString().c_str());
+        HandleStateUpdate(client);
+        break;
+    case kNetworkClientInitRequest:
+    {
+        int32_t proxyVersion = 0;
+        if (!m_WorkStream.IgnoreBits(8) || !m_WorkStream.ReadInt32(proxyVersion))
+        {
+            NetworkError(0, "Relayed init request from %s is truncated", client.ToString().c_str());
+            break;
+        }
+        NetworkLog(0, "Proxy version %d", proxyVersion);
+        HandleClientInitRequest(client);
+        break;
+    }
+    default:
+        NetworkError(0, "Unhandled relayed message %d from %s", inner, m_ProxyAddress.ToString().c_str());
+        break;
+    }
 }
 
 void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
@@ -713,6 +850,21 @@ void NetworkManager::ProcessPacket(int messageID)
         m_WorkStream.SetData(m_Packet->data, m_Packet->length);
         HandleStateUpdate(sender);
         break;
+    case kNetworkProxyMessage:
+    case kNetworkProxyCommand:
+        // Only the proxy in use speaks for relayed clients: from anyone else a 135 would act
+        // as any client it named.
+        if (!m_UseProxy || !IsServer() || sender != m_ProxyAddress)
+        {
+            NetworkError(0, "Proxy message %d from %s, which is not the proxy in use, was ignored", messageID,
+                         senderText.c_str());
+            break;
+        }
+        if (messageID == kNetworkProxyMessage)
+            HandleProxiedMessage();
+        else
+            HandleProxyReply();
+        break;
     case kNetworkClientInitReply:
         HandleClientInitReply();
         break;
@@ -735,6 +887,27 @@ void NetworkManager::HandleConnectionAccepted()
     if (fromFacilitator && IsServer())
     {
         NetworkInfo(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        return;
+    }
+    if (sender == m_ProxyAddress && IsServer())
+    {
+        if (!m_UseProxy)
+        {
+            ErrorString("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_WorkStream.Reset();
+        m_WorkStream.WriteUInt8(kNetworkProxyCommand);
+        m_WorkStream.WriteInt32(1);
+        if (m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, m_ProxyAddress, false))
+            NetworkInfo(0, "Sending init req. to proxy server at %s", m_ProxyAddress.ToString().c_str());
+        else
+            ErrorString("Failed to send server init to proxy server.");
+        return;
+    }
+    if (sender == m_ProxyAddress && m_UseProxy)
+    {
+        SendProxiedInitRequest();
         return;
     }
     // A client reaching its server.
@@ -838,8 +1011,12 @@ void NetworkManager::HandleClientInitRequest(const netkit::SystemAddress& proxie
                         .c_str());
         return;
     }
-    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
-    m_WorkStream.IgnoreBits(8);
+    // A relayed request comes with the work stream at its network protocol version.
+    if (!proxied)
+    {
+        m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+        m_WorkStream.IgnoreBits(8);
+    }
     int32_t version = 0;
     if (!m_WorkStream.ReadInt32(version))
     {

@@ -140,6 +140,11 @@ public:
     static void SetConnectionTesterPeerFactory(PeerFactory factory);
     // The tester's host name, looked up when its endpoint has no address.
     void SetConnectionTesterHost(const std::string& host) { m_ConnectionTesterHost = host; }
+    // The proxy's host name, looked up when its endpoint has no address; its password.
+    void SetProxyHost(const std::string& host) { m_ProxyHost = host; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    // The relay port the proxy granted a server (0: none yet).
+    uint16_t GetRelayPort() const { return m_RelayPort; }
     size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
     bool IsPingRunning() const { return m_PingThread.IsRunning(); }
     void Disconnect(int timeoutMilliseconds, bool resetParameters = true);
@@ -351,6 +356,12 @@ private:
     Thread m_PingThread;
     std::unique_ptr<class ConnectionTester> m_Tester;
     std::string m_ConnectionTesterHost = "connectiontester.invalid";
+    std::string m_ProxyHost = "proxy.invalid";
+    uint16_t m_RelayPort = 0;
+    // Messages through the proxy: a relayed client's (135) and the proxy's reply (136).
+    void HandleProxiedMessage();
+    void HandleProxyReply();
+    void SendProxiedInitRequest();
     void StartQueuedPing();
     void StopPingWorker();
     // The send pass's players and the views it walks, kept from pass to pass for their room.

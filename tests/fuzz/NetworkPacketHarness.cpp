@@ -113,11 +113,18 @@ void WriteStatePacket(netkit::BitStream& packet, int messageID, FuzzObserved obs
         packer.Serialize(other, 0.00001f);
 }
 
-void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, size_t size, NetworkFuzzReport& report)
+void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, size_t size, NetworkFuzzReport& report,
+                    bool throughProxy = false)
 {
     FakePeer* peer = nullptr;
     NetworkManager* manager = MakeManagerOverFakePeer(asServer ? kFuzzServer : kFuzzClient, peer);
     manager->SetDebugLevel(2);
+    const netkit::SystemAddress proxy = LoopbackAddress(10746);
+    if (throughProxy)
+    {
+        manager->SetProxyAddress(proxy);
+        manager->SetUseProxy(true);
+    }
     // A game object whose view observes its transform.
     Ormel::GameObject* holder =
         static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
@@ -180,7 +187,7 @@ void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, s
         peer->Queue(from, initial);
         manager->NetworkFrameUpdate();
     }
-    peer->Queue(from, std::vector<uint8_t>(data, data + size));
+    peer->Queue(throughProxy ? proxy : from, std::vector<uint8_t>(data, data + size));
     manager->NetworkFrameUpdate();
     report.packets += 1;
     // A state that moved from the harness's initial one counts as a value read.
@@ -258,7 +265,7 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     NetworkFuzzReport report;
     if (size == 0)
         return report;
-    const uint8_t mode = data[0] % 7;
+    const uint8_t mode = data[0] % 8;
     ++data;
     --size;
     if (mode == 0)
@@ -274,6 +281,8 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
         DispatchPacket(mode == 2, FuzzObserved::kTransform, data, size, report);
     else if (mode == 6)
         DispatchTesterReply(data, size, report);
+    else if (mode == 7)
+        DispatchPacket(true, FuzzObserved::kTransform, data, size, report, true);
     else
         DispatchPacket(false, mode == 4 ? FuzzObserved::kRigidbody : FuzzObserved::kAnimation, data, size, report);
     return report;
@@ -434,6 +443,27 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
     // Connection-tester replies: a NAT type to a NAT-type test, the port test's answer.
     seeds.push_back({"tester_nat_type", {6, 0, netkit::kIDNATTypeDetectionResult, 3}});
     seeds.push_back({"tester_port_answer", {6, 1, kNetworkConnectionTestAnswer}});
+    // The proxy's messages to a server using it: a relayed client's init request and state
+    // update behind a timestamp, and the relay-port reply.
+    {
+        netkit::BitStream init;
+        init.WriteUInt8(kNetworkProxyMessage);
+        init.WriteSystemAddress(kFuzzClient);
+        init.WriteUInt8(kNetworkClientInitRequest);
+        init.WriteInt32(1);
+        init.WriteInt32(1);
+        seeds.push_back({"proxy_relayed_init", bytesOf(7, init)});
+        netkit::BitStream relayed;
+        relayed.WriteUInt8(kNetworkProxyMessage);
+        relayed.WriteSystemAddress(LoopbackAddress(5009));
+        relayed.WriteBytes(state.GetData(), state.GetNumberOfBytesUsed());
+        seeds.push_back({"proxy_relayed_state", bytesOf(7, relayed)});
+        netkit::BitStream reply;
+        reply.WriteUInt8(kNetworkProxyCommand);
+        reply.WriteInt32(1);
+        reply.WriteUInt16(4711);
+        seeds.push_back({"proxy_reply", bytesOf(7, reply)});
+    }
     netkit::BitStream nat;
     nat.WriteUInt8(kNATTargetNotConnected);
     nat.WriteUInt64(0x1234);
