@@ -404,6 +404,7 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
     if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0))
         return kNetworkErrorCreateSocketOrThread;
     // A connection of its own replaces a NAT connection being made.
+    m_NATClient.Detach();
     m_UseNat = false;
     const int length = password != nullptr ? static_cast<int>(strlen(password)) : 0;
     if (!m_UseProxy)
@@ -590,6 +591,76 @@ void NetworkManager::NetworkQuitShutdown()
     m_ProxyAddress = EndpointWithPort(10746);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+}
+
+int NetworkManager::ConnectThroughNAT(const netkit::PeerIdentifier& target,
+                                      const std::vector<netkit::SystemAddress>& pinged, const char* password)
+{
+    if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0))
+        return kNetworkErrorCreateSocketOrThread;
+    m_NATTarget = target;
+    m_NATPinged = pinged;
+    m_ServerPassword = password != nullptr ? password : "";
+    m_UseNat = true;
+    m_NATClient.Attach(m_Peer.get());
+    const std::string facilitator = m_FacilitatorAddress.ToString();
+    if (!m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), m_FacilitatorAddress.port, nullptr, 0))
+    {
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+        return kNetworkErrorConnectRefused;
+    }
+    if (!m_NATPinged.empty())
+        BeginNATConnectionWait();
+    return 0;
+}
+
+bool NetworkManager::ConnectServerToFacilitator()
+{
+    m_UseNat = true;
+    m_NATClient.Attach(m_Peer.get());
+    const std::string facilitator = m_FacilitatorAddress.ToString();
+    return m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), m_FacilitatorAddress.port, nullptr, 0);
+}
+
+void NetworkManager::HandleNATPunchthroughSucceeded()
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    const bool initiated = m_Packet->length >= 2 && m_Packet->data[1] != 0;
+    if (!initiated)
+    {
+        NetworkInfo(0, "Successfully accepted NAT punchthrough connection from %s\n", sender.ToString().c_str());
+        return;
+    }
+    // Only the target this side asked for gets the server password.
+    if (!m_UseNat || m_Packet->guid.g != m_NATTarget.g)
+    {
+        NetworkError(0, "NAT punchthrough success from %s, which is not the NAT target, was ignored",
+                     sender.ToString().c_str());
+        return;
+    }
+    NetworkInfo(0, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+    m_ServerAddress = sender;
+    const std::string host = sender.ToString();
+    if (!m_Peer->Connect(host.substr(0, host.find(':')).c_str(), sender.port, m_ServerPassword.c_str(),
+                         static_cast<int>(m_ServerPassword.size())))
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+}
+
+void NetworkManager::HandlePongForNAT()
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    bool pinged = false;
+    for (const netkit::SystemAddress& address : m_NATPinged)
+        pinged = pinged || address == sender;
+    // A pong from anyone but the target's own endpoints would get the server password.
+    if (!pinged)
+        return;
+    m_WaitingForNATConnection = false;
+    const std::string host = sender.ToString();
+    const std::string password = m_ServerPassword;
+    Connect(host.substr(0, host.find(':')).c_str(), sender.port, password.c_str());
 }
 
 void NetworkManager::BeginNATConnectionWait()
@@ -800,8 +871,13 @@ void NetworkManager::ProcessPacket(int messageID)
     {
         const std::string line = "Received pong from " + senderText;
         LogString(line.c_str());
+        if (m_WaitingForNATConnection)
+            HandlePongForNAT();
         break;
     }
+    case kNATPunchthroughSucceeded:
+        HandleNATPunchthroughSucceeded();
+        break;
     case kNATTargetNotConnected:
     case kNATTargetConnectionLost:
     {
@@ -889,6 +965,14 @@ void NetworkManager::HandleConnectionAccepted()
         NetworkInfo(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
         return;
     }
+    if (fromFacilitator && m_UseNat)
+    {
+        NetworkInfo(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetworkInfo(0, "Doing NAT punch through to %s using %s\n", m_NATTarget.ToString().c_str(),
+                    sender.ToString().c_str());
+        m_NATClient.OpenNAT(m_NATTarget, m_FacilitatorAddress);
+        return;
+    }
     if (sender == m_ProxyAddress && IsServer())
     {
         if (!m_UseProxy)
@@ -926,6 +1010,20 @@ void NetworkManager::HandleDisconnection(int messageID)
     if ((sender == m_MasterServerAddress && IsServer()) || (sender == m_PreviousFacilitatorAddress && IsServer()) ||
         sender == m_ConnectionTesterAddress)
         return;
+    if (sender == m_FacilitatorAddress && IsServer() && m_UseNat)
+    {
+        // A server's clients punch through the facilitator: it connects again.
+        const std::string facilitator = sender.ToString();
+        if (!m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), sender.port, nullptr, 0))
+        {
+            char line[256];
+            snprintf(line, sizeof(line), "Failed to reconnect to NAT facilitator at %s\n", facilitator.c_str());
+            ErrorString(line);
+        }
+        else
+            LogString("Connection lost to NAT facilitator, reconnecting.\n");
+        return;
+    }
     if (sender == m_ProxyAddress && m_UseProxy)
     {
         NetworkLog(0, "Lost connection to proxy server at %s", sender.ToString().c_str());

@@ -216,6 +216,13 @@ public:
     int GetMaxConnections() const { return m_MaxConnections; }
     // A NAT connection wait as a punch-through begins it: reported once 6 s on without an answer.
     void BeginNATConnectionWait();
+    // A client's connection to a server behind an address translator: the server's kit peer
+    // identifier and the internal endpoints the caller pinged (whose pong answers the wait),
+    // through the facilitator; the password is the server's. Result as `Connect`.
+    int ConnectThroughNAT(const netkit::PeerIdentifier& target, const std::vector<netkit::SystemAddress>& pinged,
+                          const char* password);
+    // A server keeps a connection to the facilitator for its clients' punch-throughs.
+    bool ConnectServerToFacilitator();
     bool IsWaitingForNATConnection() const { return m_WaitingForNATConnection; }
 
     // The wall clock in whole seconds (the NAT wait) and the real time in seconds (the send
@@ -326,6 +333,11 @@ private:
     netkit::SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     netkit::PeerIdentifier m_NATTarget;
+    netkit::NatPunchthroughClient m_NATClient;
+    // The internal endpoints of the NAT target that were pinged: their pong ends the wait.
+    std::vector<netkit::SystemAddress> m_NATPinged;
+    void HandleNATPunchthroughSucceeded();
+    void HandlePongForNAT();
     std::vector<NetworkView*> m_SyncedViews;
     std::vector<NetworkView*> m_UnsyncedViews;
     std::vector<NetworkView*> m_AllViews;

@@ -364,6 +364,16 @@ void SleepMS(unsigned milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+bool NatPunchthroughClient::OpenNAT(const PeerIdentifier& target, const SystemAddress& facilitator)
+{
+    if (m_Peer == nullptr)
+        return false;
+    BitStream request;
+    request.WriteUInt8(kIDNATPunchthroughRequest);
+    request.WriteUInt64(target.g);
+    return m_Peer->Send(request, kHighPriority, kReliableOrdered, 0, facilitator, false);
+}
+
 bool NatTypeDetectionClient::DetectNATType(const SystemAddress& tester)
 {
     if (m_Peer == nullptr)

@@ -39,6 +39,7 @@ enum MessageID : uint8_t
     // The NAT-type detection client's request to a tester (this kit's own form: the id alone)
     // and the tester's answer (the NAT type byte, 0 to 4, follows).
     kIDNATTypeDetectionRequest = 107,
+    kIDNATPunchthroughRequest = 70,
     kIDNATTypeDetectionResult = 108,
     kIDFirstEngineMessage = 127
 };
@@ -294,6 +295,21 @@ public:
 
 // A peer over ENet, with its own service thread.
 std::unique_ptr<PeerInterface> CreatePeer();
+
+// The NAT punch-through client, attached to a peer connected to a facilitator: it asks the
+// facilitator to open a path to a peer identifier (this kit's own request: id 70, then the
+// 64-bit identifier); the outcome arrives at the peer as events 69, 71, 73 or 74.
+class NatPunchthroughClient
+{
+public:
+    void Attach(PeerInterface* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    bool OpenNAT(const PeerIdentifier& target, const SystemAddress& facilitator);
+
+private:
+    PeerInterface* m_Peer = nullptr;
+};
 
 // The NAT-type detection client, attached to a peer connected to a connection tester: it asks
 // the tester how this peer is reached; the answer arrives at the peer as message 108.

@@ -958,3 +958,77 @@ TEST_F(NetworkManagerTest, AClientThroughTheProxySendsItTheServerAndPasswordInIt
         EXPECT_EQ(peer->sent[0].bytes, c.expected) << c.password;
     }
 }
+
+TEST_F(NetworkManagerTest, NATEventsReachScriptsAndTheFollowUpConnectsOnlyToTheTarget)
+{
+    LogRecorder log;
+    manager->SetDebugLevel(1);
+    const netkit::SystemAddress facilitator = LoopbackAddress(50005);
+    const netkit::SystemAddress serverInside = LoopbackAddress(25001);
+    manager->SetFacilitatorAddress(facilitator);
+    netkit::PeerIdentifier target;
+    target.g = 0x5150;
+    ASSERT_EQ(manager->ConnectThroughNAT(target, {serverInside}, "pit"), 0);
+    EXPECT_EQ(peer->connects.back(), "127.0.0.1:50005 ");
+    EXPECT_TRUE(manager->IsWaitingForNATConnection());
+    // Accepted by the facilitator: the punch-through request for the target.
+    peer->Queue(facilitator, Bytes({netkit::kIDConnectionRequestAccepted}));
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].bytes, Bytes({netkit::kIDNATPunchthroughRequest, 0, 0, 0, 0, 0, 0, 0x51, 0x50}));
+    EXPECT_EQ(peer->sent[0].target, facilitator);
+
+    // 69 and 71 name the target; 73 reaches scripts only when this side started it.
+    peer->Queue(facilitator, Bytes({kNATTargetNotConnected, 0, 0, 0, 0, 0, 0, 0x51, 0x50}));
+    peer->Queue(facilitator, Bytes({kNATTargetConnectionLost, 0, 0, 0, 0, 0, 0, 0x51, 0x50}));
+    peer->Queue(serverInside, Bytes({kNATPunchthroughFailed, 0x80}), 0x5150);
+    peer->Queue(serverInside, Bytes({kNATPunchthroughFailed, 0x00}), 0x5150);
+    Frame();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnFailedToConnect 69", "OnFailedToConnect 71", "OnFailedToConnect 73"}));
+    EXPECT_EQ(log.CountContaining("not connected to NAT facilitator 127.0.0.1:50005"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Initiating NAT punchthrough attempt to target"), 1);
+    EXPECT_EQ(log.CountContaining("Receiving NAT punchthrough attempt from target"), 1);
+
+    // A pong from anyone but the pinged endpoints leaves the wait; the target's connects with
+    // the server password.
+    peer->connects.clear();
+    peer->Queue(LoopbackAddress(6000), Bytes({netkit::kIDPong}));
+    Frame();
+    EXPECT_TRUE(peer->connects.empty());
+    EXPECT_TRUE(manager->IsWaitingForNATConnection());
+    peer->Queue(serverInside, Bytes({netkit::kIDPong}));
+    Frame();
+    EXPECT_FALSE(manager->IsWaitingForNATConnection());
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:25001 pit"});
+
+    // 74 started here: only from the NAT target, connecting to it with the password; one the
+    // other side started only logs.
+    ASSERT_EQ(manager->ConnectThroughNAT(target, {}, "pit"), 0);
+    peer->connects.clear();
+    const netkit::SystemAddress outside = LoopbackAddress(7000);
+    peer->Queue(outside, Bytes({kNATPunchthroughSucceeded, 1}), 0x9999);
+    peer->Queue(outside, Bytes({kNATPunchthroughSucceeded, 0}), 0x5150);
+    Frame();
+    EXPECT_TRUE(peer->connects.empty());
+    EXPECT_EQ(log.CountContaining("which is not the NAT target, was ignored"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Successfully accepted NAT punchthrough connection from 127.0.0.1:7000"), 1);
+    peer->Queue(outside, Bytes({kNATPunchthroughSucceeded, 1}), 0x5150);
+    Frame();
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:7000 pit"});
+    EXPECT_EQ(manager->GetServerAddress(), outside);
+}
+
+TEST_F(NetworkManagerTest, AServerReconnectsToAFacilitatorItLoses)
+{
+    LogRecorder log;
+    const netkit::SystemAddress facilitator = LoopbackAddress(50005);
+    manager->SetFacilitatorAddress(facilitator);
+    ASSERT_TRUE(manager->StartServer(8, 25000));
+    ASSERT_TRUE(manager->ConnectServerToFacilitator());
+    peer->connects.clear();
+    peer->Queue(facilitator, Bytes({netkit::kIDConnectionLost}));
+    Frame();
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:50005 "});
+    EXPECT_EQ(log.CountContaining("Connection lost to NAT facilitator, reconnecting."), 1) << log.Texts();
+    EXPECT_TRUE(Heard().empty());
+}
