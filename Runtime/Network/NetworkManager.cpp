@@ -623,6 +623,18 @@ bool NetworkManager::ConnectServerToFacilitator()
     return m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), m_FacilitatorAddress.port, nullptr, 0);
 }
 
+void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& facilitator)
+{
+    m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, netkit::kLowPriority);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = facilitator;
+    if (!m_Peer->IsConnected(m_PreviousFacilitatorAddress, false, false))
+        return;
+    const std::string text = facilitator.ToString();
+    if (!m_Peer->Connect(text.substr(0, text.find(':')).c_str(), facilitator.port, nullptr, 0))
+        ErrorString("Internal problem connecting to new facilitator address");
+}
+
 void NetworkManager::HandleNATPunchthroughSucceeded()
 {
     const netkit::SystemAddress sender = m_Packet->systemAddress;

@@ -223,6 +223,11 @@ public:
                           const char* password);
     // A server keeps a connection to the facilitator for its clients' punch-throughs.
     bool ConnectServerToFacilitator();
+    // A redirect from the master server: the current facilitator is let go and, while a
+    // connection to it was up, the new one connected. Disconnections reported later by the
+    // previous facilitator, or by the master server's old endpoint, are ignored on a server.
+    void ChangeFacilitator(const netkit::SystemAddress& facilitator);
+    void SetOldMasterServerAddress(const netkit::SystemAddress& address) { m_MasterServerAddress = address; }
     bool IsWaitingForNATConnection() const { return m_WaitingForNATConnection; }
 
     // The wall clock in whole seconds (the NAT wait) and the real time in seconds (the send

@@ -468,5 +468,11 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
     nat.WriteUInt8(kNATTargetNotConnected);
     nat.WriteUInt64(0x1234);
     seeds.push_back({"nat_event", bytesOf(3, nat)});
+    // The other NAT events a client hears: the target lost, a failure either side started,
+    // a success either side started.
+    seeds.push_back({"nat_target_lost", {3, kNATTargetConnectionLost, 0, 0, 0, 0, 0, 0, 0x12, 0x34}});
+    seeds.push_back({"nat_punch_failed", {3, kNATPunchthroughFailed, 0x80}});
+    seeds.push_back({"nat_punch_succeeded", {3, kNATPunchthroughSucceeded, 1}});
+    seeds.push_back({"nat_punch_accepted", {3, kNATPunchthroughSucceeded, 0}});
     return seeds;
 }

@@ -1031,4 +1031,16 @@ TEST_F(NetworkManagerTest, AServerReconnectsToAFacilitatorItLoses)
     EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:50005 "});
     EXPECT_EQ(log.CountContaining("Connection lost to NAT facilitator, reconnecting."), 1) << log.Texts();
     EXPECT_TRUE(Heard().empty());
+
+    // A redirect lets the old facilitator go and connects the new one; the old one's later
+    // disconnection is no loss.
+    const netkit::SystemAddress moved = LoopbackAddress(50006);
+    peer->connects.clear();
+    manager->ChangeFacilitator(moved);
+    EXPECT_EQ(peer->closed.back(), facilitator);
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:50006 "});
+    peer->Queue(facilitator, Bytes({netkit::kIDDisconnectionNotification}));
+    Frame();
+    EXPECT_EQ(peer->connects.size(), 1u);
+    EXPECT_EQ(log.CountContaining("Connection lost to NAT facilitator, reconnecting."), 1);
 }
