@@ -96,8 +96,9 @@ void RPCRequestViewIDBatch(netkit::RPCParameters* parameters)
     const int batch = manager->GetAllocator().AssignBatch(player);
     netkit::BitStream reply;
     reply.WriteInt32(batch);
-    if (manager->GetPeer().RPC("__RPCReceiveViewIDBatch", reply, netkit::kHighPriority, netkit::kReliableOrdered, 0,
-                               parameters->sender, false, nullptr))
+    // A relayed player is answered through the proxy.
+    if (manager->SendRPCToPlayer(*manager->FindPlayer(player), "__RPCReceiveViewIDBatch", reply, netkit::kHighPriority,
+                                 nullptr))
         manager->NetworkLog(0, "Sent batch %d of size %d to %d\n", batch,
                             static_cast<int>(manager->GetAllocator().GetBatchSize()), player);
     else
@@ -621,6 +622,17 @@ bool NetworkManager::ConnectServerToFacilitator()
     m_NATClient.Attach(m_Peer.get());
     const std::string facilitator = m_FacilitatorAddress.ToString();
     return m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), m_FacilitatorAddress.port, nullptr, 0);
+}
+
+bool NetworkManager::ConnectServerToProxy()
+{
+    m_UseProxy = true;
+    ResolveDefaultHost(m_ProxyAddress, m_ProxyHost.c_str(),
+                       "Cannot resolve proxy address, make sure you are connected to the internet before connecting "
+                       "to a server.");
+    const std::string text = m_ProxyAddress.ToString();
+    return m_Peer->Connect(text.substr(0, text.find(':')).c_str(), m_ProxyAddress.port, m_ProxyPassword.c_str(),
+                           static_cast<int>(m_ProxyPassword.size()));
 }
 
 void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& facilitator)

@@ -223,6 +223,8 @@ public:
                           const char* password);
     // A server keeps a connection to the facilitator for its clients' punch-throughs.
     bool ConnectServerToFacilitator();
+    // A server relayed through the proxy: the proxy in use, connected with its password.
+    bool ConnectServerToProxy();
     // A redirect from the master server: the current facilitator is let go and, while a
     // connection to it was up, the new one connected. Disconnections reported later by the
     // previous facilitator, or by the master server's old endpoint, are ignored on a server.
@@ -272,6 +274,9 @@ public:
     void SendRPCToPlayers(const char* name, const netkit::BitStream& parameters, netkit::PacketPriority priority,
                           const netkit::SystemAddress& excluded, uint64_t timestamp, int group);
     void RelayRPCToPlayer(const char* name, const netkit::BitStream& parameters, int playerID);
+    // One call to one player, directly or through the proxy for a relayed player.
+    bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
+                         netkit::PacketPriority priority, const uint64_t* timestamp);
     void AddRPCToBuffer(const char* name, int sender, const NetworkViewID& viewID, int group,
                         const netkit::BitStream& parameters);
     void SendBufferedRPCs(const ConnectedPlayer& player);
@@ -318,9 +323,6 @@ private:
     void SendState(double now);
     // The players of this send pass as the views read them.
     void PrepareStatePass();
-    // One call to one player, directly or through the proxy for a relayed player.
-    bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
-                         netkit::PacketPriority priority, const uint64_t* timestamp);
     // A failed connection: the error (always logged) and "OnFailedToConnect".
     void ReportConnectionFailure(int code, const char* message);
 
