@@ -17,6 +17,7 @@
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/StateStreamPacker.h"
@@ -319,6 +320,11 @@ void NetworkManager::SetPeer(std::unique_ptr<netkit::PeerInterface> peer)
     RegisterKitProcedures();
 }
 
+double NetworkManager::WallClockNow()
+{
+    return s_WallClock();
+}
+
 void NetworkManager::SetWallClock(Clock clock)
 {
     s_WallClock = clock != nullptr ? clock : DefaultWallClock;
@@ -550,6 +556,11 @@ void NetworkManager::HandleProxiedMessage()
 
 void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     m_Peer->Shutdown(timeoutMilliseconds > 0 ? static_cast<unsigned>(timeoutMilliseconds) : 0, 0, netkit::kLowPriority);
     if (m_PeerType == kPeerServer || m_PeerType == kPeerClient)
         SendToAllActive(kDisconnectedFromServer, netkit::kIDDisconnectionNotification);
@@ -713,8 +724,11 @@ void NetworkManager::NetworkFrameUpdate()
         int messageID = m_Packet->length > 0 ? m_Packet->data[0] : 0;
         if (messageID == netkit::kIDTimestamp && m_Packet->length >= 10)
             messageID = m_Packet->data[9];
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
         if (m_Packet->length == 0)
             NetworkError(0, "Empty packet from %s ignored", m_Packet->systemAddress.ToString().c_str());
+        else if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->ProcessMasterServerPacket(*m_Packet);
         else
             ProcessPacket(messageID);
         m_Peer->DeallocatePacket(m_Packet);

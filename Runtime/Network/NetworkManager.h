@@ -236,6 +236,8 @@ public:
     // rate); tests hand in their own.
     typedef double (*Clock)();
     static void SetWallClock(Clock clock);
+    // Wall-clock seconds as the layer reads them (settable for tests).
+    static double WallClockNow();
     static void SetRealtimeClock(Clock clock);
 
     // The view lists; a view is in at most one of the synchronised and unsynchronised lists.

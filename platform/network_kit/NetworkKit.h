@@ -296,6 +296,67 @@ public:
 // A peer over ENet, with its own service thread.
 std::unique_ptr<PeerInterface> CreatePeer();
 
+// The lightweight database client's tables, in this kit's own form. A cell is empty, a number
+// (64-bit float), a text (the kit's string form) or a binary block (uint32 size, the bytes).
+struct DatabaseCell
+{
+    enum Kind : uint8_t
+    {
+        kEmpty = 0,
+        kNumber = 1,
+        kText = 2,
+        kBinary = 3
+    };
+    Kind kind = kEmpty;
+    double number = 0;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    // A column's name, sent with a row update only.
+    std::string name;
+};
+struct DatabaseTable
+{
+    std::vector<std::vector<DatabaseCell>> rows;
+};
+// A table: uint32 row count, then per row a uint16 cell count and the cells (kind byte and
+// value). Reading is bounded by the stream: a count past what is left, an unknown kind or a
+// truncated cell fails with nothing taken.
+void WriteDatabaseTable(const DatabaseTable& table, BitStream& output);
+bool ReadDatabaseTable(BitStream& input, DatabaseTable& table);
+void WriteDatabaseCell(const DatabaseCell& cell, BitStream& output);
+bool ReadDatabaseCell(BitStream& input, DatabaseCell& cell);
+
+// The lightweight database client: table queries (75), row updates (76) and removals (77) to
+// a database server; its replies are 78 (the table), 79 (no such table) and 80 (wrong password).
+class LightweightDatabaseClient
+{
+public:
+    void Attach(PeerInterface* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    // 75, the protocol bytes, the table, the password.
+    bool QueryTable(const uint8_t (&protocol)[3], const char* table, const char* password, const SystemAddress& target);
+    // 76, the protocol bytes, the table, the password, the mode, a row-id bit and the id when
+    // set, the cell count, each cell's name and value.
+    bool UpdateRow(const uint8_t (&protocol)[3], const char* table, const char* password, uint8_t mode, bool hasRowID,
+                   uint32_t rowID, const std::vector<DatabaseCell>& cells, const SystemAddress& target);
+    // 77, the table, the password, the row id.
+    bool RemoveRow(const char* table, const char* password, uint32_t rowID, const SystemAddress& target);
+
+private:
+    PeerInterface* m_Peer = nullptr;
+};
+
+enum DatabaseMessageID : uint8_t
+{
+    kIDDatabaseQueryTable = 75,
+    kIDDatabaseUpdateRow = 76,
+    kIDDatabaseRemoveRow = 77,
+    kIDDatabaseQueryReply = 78,
+    kIDDatabaseUnknownTable = 79,
+    kIDDatabaseIncorrectPassword = 80
+};
+
 // The NAT punch-through client, attached to a peer connected to a facilitator: it asks the
 // facilitator to open a path to a peer identifier (this kit's own request: id 70, then the
 // 64-bit identifier); the outcome arrives at the peer as events 69, 71, 73 or 74.
