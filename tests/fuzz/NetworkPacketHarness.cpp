@@ -1,5 +1,6 @@
 #include "tests/fuzz/NetworkPacketHarness.h"
 
+#include <cstring>
 #include <memory>
 
 #include "Runtime/Animation/Animation.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Misc/IPhysics.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/StateStreamPacker.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -258,6 +260,51 @@ void DispatchTesterReply(const uint8_t* data, size_t size, NetworkFuzzReport& re
     SetManagerInContext(kNetworkManagerSlot, nullptr);
     DeleteObject(manager);
 }
+FakePeer* s_FuzzQueryPeer = nullptr;
+std::unique_ptr<netkit::PeerInterface> MakeFuzzQueryPeer()
+{
+    auto peer = std::make_unique<FakePeer>();
+    s_FuzzQueryPeer = peer.get();
+    return peer;
+}
+
+// A master server's reply: to a client's host-list query on the interface's own peer (the
+// next byte even), or to a registered server through its game peer (odd).
+void DispatchMasterServerReply(const uint8_t* data, size_t size, NetworkFuzzReport& report)
+{
+    const bool server = size > 0 && (data[0] & 1) != 0;
+    FakePeer* peer = nullptr;
+    NetworkManager* manager = MakeManagerOverFakePeer(kFuzzServer, peer);
+    manager->SetDebugLevel(2);
+    MasterServerInterface::SetPeerFactory(MakeFuzzQueryPeer);
+    auto* master = static_cast<MasterServerInterface*>(CreateGameManagerFromCode(kClassMasterServerInterface));
+    SetManagerInContext(kMasterServerInterfaceSlot, master);
+    const netkit::SystemAddress endpoint = LoopbackAddress(23466);
+    master->SetMasterServerAddress(endpoint);
+    std::vector<uint8_t> reply(size > 0 ? data + 1 : data, data + size);
+    if (server)
+    {
+        manager->StartServer(8, 25000);
+        master->RegisterHost("kart", "Pit", "");
+        peer->Queue(endpoint, reply);
+        manager->NetworkFrameUpdate();
+    }
+    else
+    {
+        master->QueryHostList("kart");
+        s_FuzzQueryPeer->Queue(endpoint, std::vector<uint8_t>{netkit::kIDConnectionRequestAccepted});
+        s_FuzzQueryPeer->Queue(endpoint, reply);
+        master->NetworkFrameUpdate();
+    }
+    report.packets += 1;
+    report.valuesRead += static_cast<int>(master->GetHostList().size()) + (master->GetRowIdentifier() != -1 ? 1 : 0);
+    SetManagerInContext(kMasterServerInterfaceSlot, nullptr);
+    DeleteObject(master);
+    MasterServerInterface::SetPeerFactory(nullptr);
+    s_FuzzQueryPeer = nullptr;
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+    DeleteObject(manager);
+}
 } // namespace
 
 NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
@@ -265,7 +312,7 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     NetworkFuzzReport report;
     if (size == 0)
         return report;
-    const uint8_t mode = data[0] % 8;
+    const uint8_t mode = data[0] % 9;
     ++data;
     --size;
     if (mode == 0)
@@ -283,6 +330,8 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
         DispatchTesterReply(data, size, report);
     else if (mode == 7)
         DispatchPacket(true, FuzzObserved::kTransform, data, size, report, true);
+    else if (mode == 8)
+        DispatchMasterServerReply(data, size, report);
     else
         DispatchPacket(false, mode == 4 ? FuzzObserved::kRigidbody : FuzzObserved::kAnimation, data, size, report);
     return report;
@@ -463,6 +512,40 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
         reply.WriteInt32(1);
         reply.WriteUInt16(4711);
         seeds.push_back({"proxy_reply", bytesOf(7, reply)});
+    }
+    // Master-server replies: a host list of one row, a row identifier, a redirect, a text.
+    {
+        netkit::BitStream list;
+        list.WriteUInt8(netkit::kIDDatabaseQueryReply);
+        netkit::DatabaseTable table;
+        std::vector<netkit::DatabaseCell> row(13);
+        for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 10})
+        {
+            row[static_cast<size_t>(i)].kind = netkit::DatabaseCell::kNumber;
+            row[static_cast<size_t>(i)].number = i == 10 ? 25000 : 1;
+        }
+        for (int i : {5, 11, 12})
+        {
+            row[static_cast<size_t>(i)].kind = netkit::DatabaseCell::kText;
+            row[static_cast<size_t>(i)].text = "Pit";
+        }
+        row[9].kind = netkit::DatabaseCell::kBinary;
+        row[9].bytes.assign(32, 0);
+        memcpy(row[9].bytes.data(), "10.0.0.1", 8);
+        table.rows.push_back(row);
+        netkit::WriteDatabaseTable(table, list);
+        std::vector<uint8_t> bytes{8, 0};
+        bytes.insert(bytes.end(), list.GetData(), list.GetData() + list.GetNumberOfBytesUsed());
+        seeds.push_back({"master_host_list", bytes});
+        seeds.push_back({"master_row_identifier", {8, 1, kMasterServerRowIdentifier, 0, 0, 0, 9}});
+        netkit::BitStream redirect;
+        redirect.WriteUInt8(kMasterServerRedirect);
+        redirect.WriteSystemAddress(LoopbackAddress(23467));
+        redirect.WriteSystemAddress(LoopbackAddress(50010));
+        bytes = {8, 0};
+        bytes.insert(bytes.end(), redirect.GetData(), redirect.GetData() + redirect.GetNumberOfBytesUsed());
+        seeds.push_back({"master_redirect", bytes});
+        seeds.push_back({"master_text", {8, 1, kMasterServerText, 0, 0, 0, 2, 'h', 'i'}});
     }
     netkit::BitStream nat;
     nat.WriteUInt8(kNATTargetNotConnected);
