@@ -37,12 +37,6 @@ netkit::SystemAddress UnsetMasterServer()
     return address;
 }
 
-std::string HostOf(const netkit::SystemAddress& address)
-{
-    const std::string text = address.ToString();
-    return text.substr(0, text.find(':'));
-}
-
 bool SameCell(const netkit::DatabaseCell& a, const netkit::DatabaseCell& b)
 {
     return a.kind == b.kind && a.number == b.number && a.text == b.text && a.bytes == b.bytes;
@@ -87,13 +81,13 @@ bool MasterServerInterface::ConnectToMasterServerIfNeeded(NetworkManager& manage
     netkit::PeerInterface& game = manager.GetPeer();
     if (game.IsActive() && game.IsConnected(m_MasterServerAddress, false, false))
         return true;
-    if (!game.Connect(MasterServerSide::HostOf(m_MasterServerAddress).c_str(), m_MasterServerAddress.port, nullptr, 0))
+    if (!ConnectPeerTo(game, m_MasterServerAddress, ""))
     {
         ErrorString("Internal error while attempting to connect to master server\n");
         MasterServerSide::SendToScripts(kFailedToConnectToMasterServer, -5);
     }
     manager.NetworkInfo(0, "Attempting to connect to master server at %s:%d",
-                        MasterServerSide::HostOf(m_MasterServerAddress).c_str(), m_MasterServerAddress.port);
+                        EndpointHost(m_MasterServerAddress).c_str(), m_MasterServerAddress.port);
     m_PendingRegistration = true;
     return false;
 }
@@ -220,8 +214,7 @@ void MasterServerInterface::ConnectQueryPeer()
     if (!m_Peer->IsActive() && !m_Peer->Startup(1, 30, 0))
         MasterServerSide::SendToScripts(kFailedToConnectToMasterServer, -2);
     m_QueryClient.Attach(m_Peer.get());
-    if (!m_Peer->Connect(MasterServerSide::HostOf(m_MasterServerAddress).c_str(), m_MasterServerAddress.port, nullptr,
-                         0))
+    if (!ConnectPeerTo(*m_Peer, m_MasterServerAddress, ""))
     {
         if (m_Peer->NumberOfConnections() >= m_Peer->GetMaximumNumberOfPeers())
             ErrorString("Internal error while connecting to master server. Too many connected peers.");

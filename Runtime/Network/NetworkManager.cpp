@@ -233,9 +233,7 @@ int NetworkManager::TestConnection(bool natTypeTest)
     m_Tester.reset();
     std::unique_ptr<netkit::PeerInterface> peer = NetworkManagerTester::s_TesterPeers();
     const std::string host = m_ConnectionTesterAddress.ToString();
-    const std::string address = host.substr(0, host.find(':'));
-    if (peer == nullptr || !peer->Startup(1, 10, 0) ||
-        !peer->Connect(address.c_str(), m_ConnectionTesterAddress.port, nullptr, 0))
+    if (peer == nullptr || !peer->Startup(1, 10, 0) || !ConnectPeerTo(*peer, m_ConnectionTesterAddress, ""))
     {
         NetworkError(0, "Failed to connect to connection tester at %s", host.c_str());
         m_TestStatus = kConnectionTestFailed;
@@ -429,9 +427,7 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
                            "Cannot resolve proxy address, make sure you are connected to the internet before "
                            "connecting to a server.");
         const std::string proxyText = m_ProxyAddress.ToString();
-        const std::string proxyHost = proxyText.substr(0, proxyText.find(':'));
-        if (!m_Peer->Connect(proxyHost.c_str(), m_ProxyAddress.port, m_ProxyPassword.c_str(),
-                             static_cast<int>(m_ProxyPassword.size())))
+        if (!ConnectPeerTo(*m_Peer, m_ProxyAddress, m_ProxyPassword))
         {
             char line[256];
             snprintf(line, sizeof(line), "Failed to connect to proxy server at %s\n", proxyText.c_str());
@@ -615,8 +611,7 @@ int NetworkManager::ConnectThroughNAT(const netkit::PeerIdentifier& target,
     m_ServerPassword = password != nullptr ? password : "";
     m_UseNat = true;
     m_NATClient.Attach(m_Peer.get());
-    const std::string facilitator = m_FacilitatorAddress.ToString();
-    if (!m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), m_FacilitatorAddress.port, nullptr, 0))
+    if (!ConnectPeerTo(*m_Peer, m_FacilitatorAddress, ""))
     {
         ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
                     "existing connections.");
@@ -631,8 +626,7 @@ bool NetworkManager::ConnectServerToFacilitator()
 {
     m_UseNat = true;
     m_NATClient.Attach(m_Peer.get());
-    const std::string facilitator = m_FacilitatorAddress.ToString();
-    return m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), m_FacilitatorAddress.port, nullptr, 0);
+    return ConnectPeerTo(*m_Peer, m_FacilitatorAddress, "");
 }
 
 bool NetworkManager::ConnectServerToProxy()
@@ -641,9 +635,7 @@ bool NetworkManager::ConnectServerToProxy()
     ResolveDefaultHost(m_ProxyAddress, m_ProxyHost.c_str(),
                        "Cannot resolve proxy address, make sure you are connected to the internet before connecting "
                        "to a server.");
-    const std::string text = m_ProxyAddress.ToString();
-    return m_Peer->Connect(text.substr(0, text.find(':')).c_str(), m_ProxyAddress.port, m_ProxyPassword.c_str(),
-                           static_cast<int>(m_ProxyPassword.size()));
+    return ConnectPeerTo(*m_Peer, m_ProxyAddress, m_ProxyPassword);
 }
 
 void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& facilitator)
@@ -653,8 +645,7 @@ void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& facilitator)
     m_FacilitatorAddress = facilitator;
     if (!m_Peer->IsConnected(m_PreviousFacilitatorAddress, false, false))
         return;
-    const std::string text = facilitator.ToString();
-    if (!m_Peer->Connect(text.substr(0, text.find(':')).c_str(), facilitator.port, nullptr, 0))
+    if (!ConnectPeerTo(*m_Peer, facilitator, ""))
         ErrorString("Internal problem connecting to new facilitator address");
 }
 
@@ -676,9 +667,7 @@ void NetworkManager::HandleNATPunchthroughSucceeded()
     }
     NetworkInfo(0, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
     m_ServerAddress = sender;
-    const std::string host = sender.ToString();
-    if (!m_Peer->Connect(host.substr(0, host.find(':')).c_str(), sender.port, m_ServerPassword.c_str(),
-                         static_cast<int>(m_ServerPassword.size())))
+    if (!ConnectPeerTo(*m_Peer, sender, m_ServerPassword))
         ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
                     "existing connections.");
 }
@@ -693,9 +682,8 @@ void NetworkManager::HandlePongForNAT()
     if (!pinged)
         return;
     m_WaitingForNATConnection = false;
-    const std::string host = sender.ToString();
     const std::string password = m_ServerPassword;
-    Connect(host.substr(0, host.find(':')).c_str(), sender.port, password.c_str());
+    Connect(EndpointHost(sender).c_str(), sender.port, password.c_str());
 }
 
 void NetworkManager::BeginNATConnectionWait()
@@ -1052,7 +1040,7 @@ void NetworkManager::HandleDisconnection(int messageID)
     {
         // A server's clients punch through the facilitator: it connects again.
         const std::string facilitator = sender.ToString();
-        if (!m_Peer->Connect(facilitator.substr(0, facilitator.find(':')).c_str(), sender.port, nullptr, 0))
+        if (!ConnectPeerTo(*m_Peer, sender, ""))
         {
             char line[256];
             snprintf(line, sizeof(line), "Failed to reconnect to NAT facilitator at %s\n", facilitator.c_str());

@@ -129,6 +129,18 @@ int GetLocalIPv4Addresses(IPv4AddressBlock& block)
     return count;
 }
 
+std::string EndpointHost(const netkit::SystemAddress& endpoint)
+{
+    const std::string text = endpoint.ToString();
+    return text.substr(0, text.find(':'));
+}
+
+bool ConnectPeerTo(netkit::PeerInterface& peer, const netkit::SystemAddress& endpoint, const std::string& password)
+{
+    return peer.Connect(EndpointHost(endpoint).c_str(), endpoint.port, password.empty() ? nullptr : password.c_str(),
+                        static_cast<int>(password.size()));
+}
+
 void ResolveDefaultHost(netkit::SystemAddress& endpoint, const char* defaultHost, const char* failureMessage)
 {
     if (endpoint.binaryAddress != 0)

@@ -34,6 +34,11 @@ const InterfaceAddressSystem* SetInterfaceAddressSystem(const InterfaceAddressSy
 // loopback never; at most ten. Returns the number of slots filled.
 int GetLocalIPv4Addresses(IPv4AddressBlock& block);
 
+// The endpoint's dotted address without its port, as the kit's connect takes it.
+std::string EndpointHost(const netkit::SystemAddress& endpoint);
+// The kit connects `peer` to the endpoint with the password (empty: none).
+bool ConnectPeerTo(netkit::PeerInterface& peer, const netkit::SystemAddress& endpoint, const std::string& password);
+
 // An endpoint without an address takes the default host's (the port kept); a host the kit
 // cannot find logs `failureMessage` as an error.
 void ResolveDefaultHost(netkit::SystemAddress& endpoint, const char* defaultHost, const char* failureMessage);
