@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -15,7 +16,10 @@
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObjectQueries.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/StateStreamPacker.h"
 
 namespace
@@ -93,8 +97,9 @@ void RPCRequestViewIDBatch(netkit::RPCParameters* parameters)
     const int batch = manager->GetAllocator().AssignBatch(player);
     netkit::BitStream reply;
     reply.WriteInt32(batch);
-    if (manager->GetPeer().RPC("__RPCReceiveViewIDBatch", reply, netkit::kHighPriority, netkit::kReliableOrdered, 0,
-                               parameters->sender, false, nullptr))
+    // A relayed player is answered through the proxy.
+    if (manager->SendRPCToPlayer(*manager->FindPlayer(player), "__RPCReceiveViewIDBatch", reply, netkit::kHighPriority,
+                                 nullptr))
         manager->NetworkLog(0, "Sent batch %d of size %d to %d\n", batch,
                             static_cast<int>(manager->GetAllocator().GetBatchSize()), player);
     else
@@ -208,10 +213,85 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_PreviousFacilitatorAddress = m_MasterServerAddress;
 }
 
+namespace NetworkManagerTester
+{
+NetworkManager::PeerFactory s_TesterPeers = netkit::CreatePeer;
+} // namespace NetworkManagerTester
+
+void NetworkManager::SetConnectionTesterPeerFactory(PeerFactory factory)
+{
+    NetworkManagerTester::s_TesterPeers = factory != nullptr ? factory : netkit::CreatePeer;
+}
+
+int NetworkManager::TestConnection(bool natTypeTest)
+{
+    if (m_Tester != nullptr && m_Tester->GetMode() > 0)
+        return m_TestStatus;
+    ResolveDefaultHost(m_ConnectionTesterAddress, m_ConnectionTesterHost.c_str(),
+                       "Cannot resolve connection tester address, you must be connected to the internet before "
+                       "performing this or set the address to something accessible to you.");
+    m_Tester.reset();
+    std::unique_ptr<netkit::PeerInterface> peer = NetworkManagerTester::s_TesterPeers();
+    const std::string host = m_ConnectionTesterAddress.ToString();
+    if (peer == nullptr || !peer->Startup(1, 10, 0) || !ConnectPeerTo(*peer, m_ConnectionTesterAddress, ""))
+    {
+        NetworkError(0, "Failed to connect to connection tester at %s", host.c_str());
+        m_TestStatus = kConnectionTestFailed;
+        return m_TestStatus;
+    }
+    m_TestStatus = kConnectionTestUndetermined;
+    m_Tester = std::make_unique<ConnectionTester>(m_ConnectionTesterAddress, natTypeTest ? 1 : 2, s_WallClock(),
+                                                  std::move(peer));
+    return m_TestStatus;
+}
+
 NetworkManager::~NetworkManager()
 {
+    m_Tester.reset();
+    StopPingWorker();
+    for (PingTime* record : m_PingQueue)
+        record->Release();
+    m_PingQueue.clear();
     if (m_Peer != nullptr)
         m_Peer->Shutdown(0);
+}
+
+PingTime* NetworkManager::QueuePing(const std::string& address)
+{
+    // One reference for the caller, one for the queue.
+    PingTime* record = new PingTime(address);
+    record->Retain();
+    m_PingQueue.push_back(record);
+    return record;
+}
+
+namespace NetworkManagerPing
+{
+void* RunPingWorker(void* record)
+{
+    PingWorker(*static_cast<PingTime*>(record));
+    return nullptr;
+}
+} // namespace NetworkManagerPing
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    // The finished worker is joined before the next one starts.
+    if (m_PingThread.HasThread())
+        m_PingThread.WaitForExit(false);
+    PingTime* record = m_PingQueue.front();
+    m_PingQueue.erase(m_PingQueue.begin());
+    m_PingThread.SetName("Ping");
+    m_PingThread.SetPriority(Thread::kNormalPriority);
+    m_PingThread.Run(NetworkManagerPing::RunPingWorker, record);
+}
+
+void NetworkManager::StopPingWorker()
+{
+    if (m_PingThread.HasThread())
+        m_PingThread.WaitForExit(true);
 }
 
 void NetworkManager::RegisterKitProcedures()
@@ -236,6 +316,11 @@ void NetworkManager::SetPeer(std::unique_ptr<netkit::PeerInterface> peer)
         m_Peer->Shutdown(0);
     m_Peer = std::move(peer);
     RegisterKitProcedures();
+}
+
+double NetworkManager::WallClockNow()
+{
+    return s_WallClock();
 }
 
 void NetworkManager::SetWallClock(Clock clock)
@@ -323,14 +408,155 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
 {
     if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0))
         return kNetworkErrorCreateSocketOrThread;
+    // A connection of its own replaces a NAT connection being made.
+    m_NATClient.Detach();
+    m_UseNat = false;
     const int length = password != nullptr ? static_cast<int>(strlen(password)) : 0;
-    if (!m_Peer->Connect(host, port, password, length))
-        return kNetworkErrorConnectRefused;
+    if (!m_UseProxy)
+    {
+        if (!m_Peer->Connect(host, port, password, length))
+        {
+            ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                        "existing connections.");
+            return kNetworkErrorConnectRefused;
+        }
+    }
+    else
+    {
+        ResolveDefaultHost(m_ProxyAddress, m_ProxyHost.c_str(),
+                           "Cannot resolve proxy address, make sure you are connected to the internet before "
+                           "connecting to a server.");
+        const std::string proxyText = m_ProxyAddress.ToString();
+        if (!ConnectPeerTo(*m_Peer, m_ProxyAddress, m_ProxyPassword))
+        {
+            char line[256];
+            snprintf(line, sizeof(line), "Failed to connect to proxy server at %s\n", proxyText.c_str());
+            ErrorString(line);
+            return kNetworkErrorCreateSocketOrThread;
+        }
+        NetworkInfo(0, "Sent connect request to proxy at %s\n", proxyText.c_str());
+        // The server the proxy is to relay to.
+        std::string serverHost = host != nullptr ? host : "";
+        netkit::SystemAddress server;
+        if (!server.SetFromString((serverHost + ":" + std::to_string(port)).c_str()))
+        {
+            const std::string found = netkit::LookupHostAddress(serverHost.c_str());
+            server.SetFromString((found + ":" + std::to_string(port)).c_str());
+        }
+        m_ServerAddress = server;
+        if (length > 0)
+            m_ServerPassword = password;
+    }
+    NetworkInfo(0, "Running as client. No player ID set yet.");
     return 0;
+}
+
+void NetworkManager::SendProxiedInitRequest()
+{
+    // The server's endpoint and password go to the proxy, which connects to the server on the
+    // client's behalf: its protocol needs the password.
+    m_WorkStream.Reset();
+    m_WorkStream.WriteUInt8(kNetworkProxyInit);
+    m_WorkStream.WriteInt32(1);
+    m_WorkStream.WriteSystemAddress(m_ServerAddress);
+    m_WorkStream.WriteBit(!m_ServerPassword.empty());
+    if (!m_ServerPassword.empty())
+    {
+        m_WorkStream.WriteUInt64(m_ServerPassword.size());
+        m_WorkStream.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+    }
+    m_WorkStream.WriteBit(m_UseNat);
+    m_WorkStream.WriteInt32(1);
+    NetworkInfo(0, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+    if (!m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, m_ProxyAddress, false))
+        ErrorString("Failed to send client init to server.");
+}
+
+void NetworkManager::HandleProxyReply()
+{
+    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+    m_WorkStream.IgnoreBits(8);
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!m_WorkStream.ReadInt32(version) || !m_WorkStream.ReadUInt16(port))
+    {
+        NetworkError(0, "Proxy reply from %s is truncated (%u bytes)", m_Packet->systemAddress.ToString().c_str(),
+                     m_Packet->length);
+        return;
+    }
+    NetworkLog(0, "Proxy version %d", version);
+    if (port == 0)
+    {
+        NetworkLog(0, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToAllActive(kServerInitialized, -1);
+        return;
+    }
+    m_RelayPort = port;
+    NetworkLog(0, "Successfully initialized relay service from proxy server. Using port %u.", port);
+    SendToAllActive(kServerInitialized, -2);
+}
+
+void NetworkManager::HandleProxiedMessage()
+{
+    const uint8_t* data = m_Packet->data;
+    const uint32_t length = m_Packet->length;
+    m_WorkStream.SetData(data, length);
+    m_WorkStream.IgnoreBits(8);
+    netkit::SystemAddress client;
+    // The client's message starts at byte 7; behind a timestamp prefix its id is byte 16.
+    const bool stamped = length > 7 && data[7] == netkit::kIDTimestamp;
+    if (!m_WorkStream.ReadSystemAddress(client) || length < 8 || (stamped && length < 17))
+    {
+        NetworkError(0, "Relayed message from %s is truncated (%u bytes)", m_Packet->systemAddress.ToString().c_str(),
+                     length);
+        return;
+    }
+    m_ProxyAddress = m_Packet->systemAddress;
+    const int inner = stamped ? data[16] : data[7];
+    switch (inner)
+    {
+    case netkit::kIDRemoteProcedureCall:
+    {
+        const std::string error = m_Peer->RunRPC(data + 7, length - 7, client);
+        if (!error.empty())
+            NetworkError(0, "Error receiving proxy RPC: %s", error.c_str());
+        break;
+    }
+    case netkit::kIDDisconnectionNotification:
+        NetworkInfo(0, "A proxied client has disconnected from this server. Player ID %d, IP %s",
+                    GetPlayerIdByAddress(client), client.ToString().c_str());
+        RemovePlayer(client);
+        break;
+    case kNetworkStateUpdate:
+    case kNetworkStateUpdateInitial:
+        NetworkLog(0, "State update from client %s, through proxy", client.ToString().c_str());
+        HandleStateUpdate(client);
+        break;
+    case kNetworkClientInitRequest:
+    {
+        int32_t proxyVersion = 0;
+        if (!m_WorkStream.IgnoreBits(8) || !m_WorkStream.ReadInt32(proxyVersion))
+        {
+            NetworkError(0, "Relayed init request from %s is truncated", client.ToString().c_str());
+            break;
+        }
+        NetworkLog(0, "Proxy version %d", proxyVersion);
+        HandleClientInitRequest(client);
+        break;
+    }
+    default:
+        NetworkError(0, "Unhandled relayed message %d from %s", inner, m_ProxyAddress.ToString().c_str());
+        break;
+    }
 }
 
 void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     m_Peer->Shutdown(timeoutMilliseconds > 0 ? static_cast<unsigned>(timeoutMilliseconds) : 0, 0, netkit::kLowPriority);
     if (m_PeerType == kPeerServer || m_PeerType == kPeerClient)
         SendToAllActive(kDisconnectedFromServer, netkit::kIDDisconnectionNotification);
@@ -361,6 +587,8 @@ void NetworkManager::NetworkQuitShutdown()
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr && !input->GetQuitRequested())
         return;
+    StopPingWorker();
+    m_Tester.reset();
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_UseNat = false;
@@ -371,6 +599,91 @@ void NetworkManager::NetworkQuitShutdown()
     m_ProxyAddress = EndpointWithPort(10746);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+}
+
+int NetworkManager::ConnectThroughNAT(const netkit::PeerIdentifier& target,
+                                      const std::vector<netkit::SystemAddress>& pinged, const char* password)
+{
+    if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0))
+        return kNetworkErrorCreateSocketOrThread;
+    m_NATTarget = target;
+    m_NATPinged = pinged;
+    m_ServerPassword = password != nullptr ? password : "";
+    m_UseNat = true;
+    m_NATClient.Attach(m_Peer.get());
+    if (!ConnectPeerTo(*m_Peer, m_FacilitatorAddress, ""))
+    {
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+        return kNetworkErrorConnectRefused;
+    }
+    if (!m_NATPinged.empty())
+        BeginNATConnectionWait();
+    return 0;
+}
+
+bool NetworkManager::ConnectServerToFacilitator()
+{
+    m_UseNat = true;
+    m_NATClient.Attach(m_Peer.get());
+    return ConnectPeerTo(*m_Peer, m_FacilitatorAddress, "");
+}
+
+bool NetworkManager::ConnectServerToProxy()
+{
+    m_UseProxy = true;
+    ResolveDefaultHost(m_ProxyAddress, m_ProxyHost.c_str(),
+                       "Cannot resolve proxy address, make sure you are connected to the internet before connecting "
+                       "to a server.");
+    return ConnectPeerTo(*m_Peer, m_ProxyAddress, m_ProxyPassword);
+}
+
+void NetworkManager::ChangeFacilitator(const netkit::SystemAddress& facilitator)
+{
+    m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, netkit::kLowPriority);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = facilitator;
+    if (!m_Peer->IsConnected(m_PreviousFacilitatorAddress, false, false))
+        return;
+    if (!ConnectPeerTo(*m_Peer, facilitator, ""))
+        ErrorString("Internal problem connecting to new facilitator address");
+}
+
+void NetworkManager::HandleNATPunchthroughSucceeded()
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    const bool initiated = m_Packet->length >= 2 && m_Packet->data[1] != 0;
+    if (!initiated)
+    {
+        NetworkInfo(0, "Successfully accepted NAT punchthrough connection from %s\n", sender.ToString().c_str());
+        return;
+    }
+    // Only the target this side asked for gets the server password.
+    if (!m_UseNat || m_Packet->guid.g != m_NATTarget.g)
+    {
+        NetworkError(0, "NAT punchthrough success from %s, which is not the NAT target, was ignored",
+                     sender.ToString().c_str());
+        return;
+    }
+    NetworkInfo(0, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+    m_ServerAddress = sender;
+    if (!ConnectPeerTo(*m_Peer, sender, m_ServerPassword))
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+}
+
+void NetworkManager::HandlePongForNAT()
+{
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    bool pinged = false;
+    for (const netkit::SystemAddress& address : m_NATPinged)
+        pinged = pinged || address == sender;
+    // A pong from anyone but the target's own endpoints would get the server password.
+    if (!pinged)
+        return;
+    m_WaitingForNATConnection = false;
+    const std::string password = m_ServerPassword;
+    Connect(EndpointHost(sender).c_str(), sender.port, password.c_str());
 }
 
 void NetworkManager::BeginNATConnectionWait()
@@ -391,13 +704,19 @@ void NetworkManager::NetworkFrameUpdate()
         NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
         SendToAllActive(kFailedToConnect, kNetworkErrorNATTargetNoResponse);
     }
+    if (m_Tester != nullptr)
+        m_TestStatus = m_Tester->Update(*this, s_WallClock());
+    StartQueuedPing();
     while (m_Packet != nullptr)
     {
         int messageID = m_Packet->length > 0 ? m_Packet->data[0] : 0;
         if (messageID == netkit::kIDTimestamp && m_Packet->length >= 10)
             messageID = m_Packet->data[9];
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
         if (m_Packet->length == 0)
             NetworkError(0, "Empty packet from %s ignored", m_Packet->systemAddress.ToString().c_str());
+        else if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->ProcessMasterServerPacket(*m_Packet);
         else
             ProcessPacket(messageID);
         m_Peer->DeallocatePacket(m_Packet);
@@ -418,12 +737,60 @@ void NetworkManager::NetworkFrameUpdate()
     netkit::SleepMS(0);
 }
 
+void NetworkManager::PrepareStatePass()
+{
+    StateSendPass& pass = m_StatePass;
+    pass.timeMS = GetTimeMS();
+    const int previousHighest = pass.highestInitIndex;
+    uint64_t previousKeys[64];
+    memcpy(previousKeys, pass.addressKeys, sizeof(previousKeys));
+    pass.byIndexMask = IsServer();
+    pass.highestInitIndex = -1;
+    pass.relayed = 0;
+    for (uint64_t& players : pass.groupPlayers)
+        players = 0;
+    uint64_t taken = 0;
+    for (const ConnectedPlayer& player : m_Players)
+    {
+        const int index = player.initIndex;
+        if (index < 0 || index > 63 || ((taken >> index) & 1) != 0)
+        {
+            // The keys are left half filled: the next pass by mask starts a new generation.
+            pass.byIndexMask = false;
+            pass.generation = 0;
+            return;
+        }
+        const uint64_t bit = uint64_t(1) << index;
+        taken |= bit;
+        if (index > pass.highestInitIndex)
+            pass.highestInitIndex = index;
+        pass.addressKeys[index] = StateSendPass::AddressKey(player.address);
+        pass.addresses[index] = player.address;
+        if (player.relayed)
+            pass.relayed |= bit;
+        for (int group = 0; group < 32; ++group)
+            if ((player.sendGroupMask >> group) & 1u)
+                pass.groupPlayers[group] |= bit;
+    }
+    // Indices not taken can never match an owner.
+    for (int i = 0; i <= pass.highestInitIndex; ++i)
+        if (((taken >> i) & 1) == 0)
+            pass.addressKeys[i] = ~uint64_t(0);
+    // Views keep their owner's bit while the players by index stay.
+    static uint64_t s_NextPassGeneration = 0;
+    if (pass.generation == 0 || previousHighest != pass.highestInitIndex ||
+        memcmp(previousKeys, pass.addressKeys, sizeof(uint64_t) * static_cast<size_t>(pass.highestInitIndex + 1)) != 0)
+        pass.generation = ++s_NextPassGeneration;
+}
+
 void NetworkManager::SendState(double)
 {
     const netkit::SystemAddress own = GetOwnAddress();
+    PrepareStatePass();
+    m_InStatePass = true;
     // A view may leave the list while it sends; walk a copy.
-    const std::vector<NetworkView*> views = m_SyncedViews;
-    for (NetworkView* view : views)
+    m_SendingViews.assign(m_SyncedViews.begin(), m_SyncedViews.end());
+    for (NetworkView* view : m_SendingViews)
     {
         const int group = view->GetGroup();
         if (group < 0 || group > 31 || (m_EnabledSendGroups & (1u << group)) == 0)
@@ -431,11 +798,12 @@ void NetworkManager::SendState(double)
         if (IsClient())
         {
             if (view->GetOwnerAddress() == own)
-                view->SendState(m_ServerAddress, false);
+                view->SendState(m_ServerAddress, false, &m_StatePass);
         }
         else if (IsServer())
-            view->SendStateToAllButOwner();
+            view->SendStateToAllButOwner(&m_StatePass);
     }
+    m_InStatePass = false;
 }
 
 int NetworkManager::InitialBatchCount(int minimumAllocatable, int batchSize)
@@ -484,8 +852,13 @@ void NetworkManager::ProcessPacket(int messageID)
         SendToAllActive(kFailedToConnect, netkit::kIDAlreadyConnected);
         break;
     case netkit::kIDNewIncomingConnection:
-        // The connection tester's own connection is the tester's business; it comes with it.
-        if (IsServer())
+        // The tester reaching the game port answers the port test.
+        if (sender == m_ConnectionTesterAddress && m_Tester != nullptr)
+        {
+            m_Tester->ReachedGamePort();
+            m_TestStatus = m_Tester->GetStatus();
+        }
+        else if (IsServer())
             NetworkInfo(0, "New connection established (%s)", senderText.c_str());
         else
         {
@@ -524,8 +897,13 @@ void NetworkManager::ProcessPacket(int messageID)
     {
         const std::string line = "Received pong from " + senderText;
         LogString(line.c_str());
+        if (m_WaitingForNATConnection)
+            HandlePongForNAT();
         break;
     }
+    case kNATPunchthroughSucceeded:
+        HandleNATPunchthroughSucceeded();
+        break;
     case kNATTargetNotConnected:
     case kNATTargetConnectionLost:
     {
@@ -574,6 +952,21 @@ void NetworkManager::ProcessPacket(int messageID)
         m_WorkStream.SetData(m_Packet->data, m_Packet->length);
         HandleStateUpdate(sender);
         break;
+    case kNetworkProxyMessage:
+    case kNetworkProxyCommand:
+        // Only the proxy in use speaks for relayed clients: from anyone else a 135 would act
+        // as any client it named.
+        if (!m_UseProxy || !IsServer() || sender != m_ProxyAddress)
+        {
+            NetworkError(0, "Proxy message %d from %s, which is not the proxy in use, was ignored", messageID,
+                         senderText.c_str());
+            break;
+        }
+        if (messageID == kNetworkProxyMessage)
+            HandleProxiedMessage();
+        else
+            HandleProxyReply();
+        break;
     case kNetworkClientInitReply:
         HandleClientInitReply();
         break;
@@ -598,6 +991,35 @@ void NetworkManager::HandleConnectionAccepted()
         NetworkInfo(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
         return;
     }
+    if (fromFacilitator && m_UseNat)
+    {
+        NetworkInfo(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetworkInfo(0, "Doing NAT punch through to %s using %s\n", m_NATTarget.ToString().c_str(),
+                    sender.ToString().c_str());
+        m_NATClient.OpenNAT(m_NATTarget, m_FacilitatorAddress);
+        return;
+    }
+    if (sender == m_ProxyAddress && IsServer())
+    {
+        if (!m_UseProxy)
+        {
+            ErrorString("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_WorkStream.Reset();
+        m_WorkStream.WriteUInt8(kNetworkProxyCommand);
+        m_WorkStream.WriteInt32(1);
+        if (m_Peer->Send(m_WorkStream, netkit::kHighPriority, netkit::kReliableOrdered, 0, m_ProxyAddress, false))
+            NetworkInfo(0, "Sending init req. to proxy server at %s", m_ProxyAddress.ToString().c_str());
+        else
+            ErrorString("Failed to send server init to proxy server.");
+        return;
+    }
+    if (sender == m_ProxyAddress && m_UseProxy)
+    {
+        SendProxiedInitRequest();
+        return;
+    }
     // A client reaching its server.
     m_WorkStream.Reset();
     m_WorkStream.WriteUInt8(kNetworkClientInitRequest);
@@ -614,6 +1036,20 @@ void NetworkManager::HandleDisconnection(int messageID)
     if ((sender == m_MasterServerAddress && IsServer()) || (sender == m_PreviousFacilitatorAddress && IsServer()) ||
         sender == m_ConnectionTesterAddress)
         return;
+    if (sender == m_FacilitatorAddress && IsServer() && m_UseNat)
+    {
+        // A server's clients punch through the facilitator: it connects again.
+        const std::string facilitator = sender.ToString();
+        if (!ConnectPeerTo(*m_Peer, sender, ""))
+        {
+            char line[256];
+            snprintf(line, sizeof(line), "Failed to reconnect to NAT facilitator at %s\n", facilitator.c_str());
+            ErrorString(line);
+        }
+        else
+            LogString("Connection lost to NAT facilitator, reconnecting.\n");
+        return;
+    }
     if (sender == m_ProxyAddress && m_UseProxy)
     {
         NetworkLog(0, "Lost connection to proxy server at %s", sender.ToString().c_str());
@@ -699,8 +1135,12 @@ void NetworkManager::HandleClientInitRequest(const netkit::SystemAddress& proxie
                         .c_str());
         return;
     }
-    m_WorkStream.SetData(m_Packet->data, m_Packet->length);
-    m_WorkStream.IgnoreBits(8);
+    // A relayed request comes with the work stream at its network protocol version.
+    if (!proxied)
+    {
+        m_WorkStream.SetData(m_Packet->data, m_Packet->length);
+        m_WorkStream.IgnoreBits(8);
+    }
     int32_t version = 0;
     if (!m_WorkStream.ReadInt32(version))
     {
@@ -989,6 +1429,14 @@ void NetworkManager::HandleStateUpdate(const netkit::SystemAddress& sender)
                          sender.ToString().c_str());
             return;
         }
+    }
+    else if (IsServer() && (info.sender < 0 || GetOwner(viewID) != info.sender))
+    {
+        // Only the owner moves its object: a player's state for anyone else's view (a scene
+        // view is the server's) would let one client steer another's.
+        NetworkError(0, "State update for view ID %s from %s, which does not own it. Packet was ignored.",
+                     viewID.ToString().c_str(), sender.ToString().c_str());
+        return;
     }
     view->ReceiveState(m_WorkStream, info, id);
 }

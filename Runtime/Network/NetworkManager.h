@@ -18,6 +18,7 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Messages/MessageIdentifier.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "platform/network_kit/NetworkKit.h"
@@ -46,7 +47,10 @@ enum NetworkMessageID : uint8_t
     kNetworkProxyClientMessage = 133,
     kNetworkProxyServerMessage = 134,
     kNetworkProxyMessage = 135,
-    kNetworkProxyCommand = 136
+    kNetworkProxyCommand = 136,
+    // The connection tester's port test: the request with the game port, and its answer.
+    kNetworkConnectionTestRequest = 253,
+    kNetworkConnectionTestAnswer = 254
 };
 
 // The NAT punch-through events the manager reads itself.
@@ -123,6 +127,26 @@ public:
 
     void NetworkFrameUpdate();
     void NetworkQuitShutdown();
+    // A ping of the dotted address, queued; one runs at a time on the ping worker, started by
+    // the frame update. The record comes with a reference for the caller to release.
+    class PingTime* QueuePing(const std::string& address);
+    // Starts a connection test against the tester endpoint unless one runs (a NAT-type test,
+    // or the port test); the result is the current test status. The tester's peer comes from
+    // the kit, or from the factory tests set.
+    int TestConnection(bool natTypeTest);
+    int GetTestStatus() const { return m_TestStatus; }
+    class ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
+    typedef std::unique_ptr<netkit::PeerInterface> (*PeerFactory)();
+    static void SetConnectionTesterPeerFactory(PeerFactory factory);
+    // The tester's host name, looked up when its endpoint has no address.
+    void SetConnectionTesterHost(const std::string& host) { m_ConnectionTesterHost = host; }
+    // The proxy's host name, looked up when its endpoint has no address; its password.
+    void SetProxyHost(const std::string& host) { m_ProxyHost = host; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    // The relay port the proxy granted a server (0: none yet).
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    bool IsPingRunning() const { return m_PingThread.IsRunning(); }
     void Disconnect(int timeoutMilliseconds, bool resetParameters = true);
 
     // The peer the manager speaks through; tests hand in their own. The manager owns it.
@@ -154,6 +178,9 @@ public:
     uint16_t GetOwnPort() const;
     bool IsIncomingPasswordSet() const;
     uint64_t GetTimeMS() const { return netkit::GetTimeMS(); }
+    // The timestamp of state updates: the send pass's time while one runs, so that every view
+    // of a pass carries the same.
+    uint64_t GetStateTimeMS() const { return m_InStatePass ? m_StatePass.timeMS : GetTimeMS(); }
     int32_t GetOwner(const NetworkViewID& viewID) const { return m_Allocator.FindOwner(viewID); }
     bool IsMine(const NetworkViewID& viewID) const { return GetOwner(viewID) == m_PlayerID; }
 
@@ -189,12 +216,28 @@ public:
     int GetMaxConnections() const { return m_MaxConnections; }
     // A NAT connection wait as a punch-through begins it: reported once 6 s on without an answer.
     void BeginNATConnectionWait();
+    // A client's connection to a server behind an address translator: the server's kit peer
+    // identifier and the internal endpoints the caller pinged (whose pong answers the wait),
+    // through the facilitator; the password is the server's. Result as `Connect`.
+    int ConnectThroughNAT(const netkit::PeerIdentifier& target, const std::vector<netkit::SystemAddress>& pinged,
+                          const char* password);
+    // A server keeps a connection to the facilitator for its clients' punch-throughs.
+    bool ConnectServerToFacilitator();
+    // A server relayed through the proxy: the proxy in use, connected with its password.
+    bool ConnectServerToProxy();
+    // A redirect from the master server: the current facilitator is let go and, while a
+    // connection to it was up, the new one connected. Disconnections reported later by the
+    // previous facilitator, or by the master server's old endpoint, are ignored on a server.
+    void ChangeFacilitator(const netkit::SystemAddress& facilitator);
+    void SetOldMasterServerAddress(const netkit::SystemAddress& address) { m_MasterServerAddress = address; }
     bool IsWaitingForNATConnection() const { return m_WaitingForNATConnection; }
 
     // The wall clock in whole seconds (the NAT wait) and the real time in seconds (the send
     // rate); tests hand in their own.
     typedef double (*Clock)();
     static void SetWallClock(Clock clock);
+    // Wall-clock seconds as the layer reads them (settable for tests).
+    static double WallClockNow();
     static void SetRealtimeClock(Clock clock);
 
     // The view lists; a view is in at most one of the synchronised and unsynchronised lists.
@@ -233,6 +276,9 @@ public:
     void SendRPCToPlayers(const char* name, const netkit::BitStream& parameters, netkit::PacketPriority priority,
                           const netkit::SystemAddress& excluded, uint64_t timestamp, int group);
     void RelayRPCToPlayer(const char* name, const netkit::BitStream& parameters, int playerID);
+    // One call to one player, directly or through the proxy for a relayed player.
+    bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
+                         netkit::PacketPriority priority, const uint64_t* timestamp);
     void AddRPCToBuffer(const char* name, int sender, const NetworkViewID& viewID, int group,
                         const netkit::BitStream& parameters);
     void SendBufferedRPCs(const ConnectedPlayer& player);
@@ -277,9 +323,8 @@ private:
     void RemovePlayer(const netkit::SystemAddress& address);
     void SendToAllActive(const MessageIdentifier& message, int argument, bool hasArgument = true);
     void SendState(double now);
-    // One call to one player, directly or through the proxy for a relayed player.
-    bool SendRPCToPlayer(const ConnectedPlayer& player, const char* name, const netkit::BitStream& parameters,
-                         netkit::PacketPriority priority, const uint64_t* timestamp);
+    // The players of this send pass as the views read them.
+    void PrepareStatePass();
     // A failed connection: the error (always logged) and "OnFailedToConnect".
     void ReportConnectionFailure(int code, const char* message);
 
@@ -297,6 +342,11 @@ private:
     netkit::SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     netkit::PeerIdentifier m_NATTarget;
+    netkit::NatPunchthroughClient m_NATClient;
+    // The internal endpoints of the NAT target that were pinged: their pong ends the wait.
+    std::vector<netkit::SystemAddress> m_NATPinged;
+    void HandleNATPunchthroughSucceeded();
+    void HandlePongForNAT();
     std::vector<NetworkView*> m_SyncedViews;
     std::vector<NetworkView*> m_UnsyncedViews;
     std::vector<NetworkView*> m_AllViews;
@@ -322,6 +372,23 @@ private:
     AssetToPrefab m_AssetToPrefab;
     PrefabToAsset m_PrefabToAsset;
     uint32_t m_ScriptRPCGeneration = 0;
+    // Pings waiting for the worker, each with the queue's reference (handed to the worker).
+    std::vector<class PingTime*> m_PingQueue;
+    Thread m_PingThread;
+    std::unique_ptr<class ConnectionTester> m_Tester;
+    std::string m_ConnectionTesterHost = "connectiontester.invalid";
+    std::string m_ProxyHost = "proxy.invalid";
+    uint16_t m_RelayPort = 0;
+    // Messages through the proxy: a relayed client's (135) and the proxy's reply (136).
+    void HandleProxiedMessage();
+    void HandleProxyReply();
+    void SendProxiedInitRequest();
+    void StartQueuedPing();
+    void StopPingWorker();
+    // The send pass's players and the views it walks, kept from pass to pass for their room.
+    StateSendPass m_StatePass;
+    bool m_InStatePass = false;
+    std::vector<NetworkView*> m_SendingViews;
 };
 
 NetworkManager* GetNetworkManagerPtr();

@@ -237,14 +237,30 @@ bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMess
     Ormel::Component* observed = GetObserved();
     if (observed == nullptr)
         return false;
-    if (observed->IsDerivedFrom(kClassRigidbody))
+    // An instance id names one object of one class for good.
+    enum
+    {
+        kObservedOther = 0,
+        kObservedRigidbody,
+        kObservedTransform,
+        kObservedAnimation
+    };
+    if (observed->GetInstanceID() != m_ObservedKindID || m_ObservedKindID == 0)
+    {
+        m_ObservedKindID = observed->GetInstanceID();
+        m_ObservedKind = observed->IsDerivedFrom(kClassRigidbody)   ? kObservedRigidbody
+                         : observed->IsDerivedFrom(kClassTransform) ? kObservedTransform
+                         : observed->IsDerivedFrom(kClassAnimation) ? kObservedAnimation
+                                                                    : kObservedOther;
+    }
+    if (m_ObservedKind == kObservedRigidbody)
         return SerializeRigidbodyState(packer, *observed);
-    if (observed->IsDerivedFrom(kClassTransform))
+    if (m_ObservedKind == kObservedTransform)
     {
         SerializeTransformState(packer, static_cast<Transform&>(*observed));
         return true;
     }
-    if (observed->IsDerivedFrom(kClassAnimation))
+    if (m_ObservedKind == kObservedAnimation)
         return SerializeAnimationState(packer, *observed);
     // A script serialises itself through "OnSerializeNetworkView", which the scripting bridge runs.
     if (const NetworkScriptCalls* calls = GetNetworkScriptCalls(); calls != nullptr && calls->serializeScript != nullptr)
@@ -266,7 +282,7 @@ bool NetworkView::PackState(netkit::BitStream& stream, std::vector<uint8_t>* rec
     if (manager.IsClient() && manager.GetUseProxy())
         stream.WriteUInt8(kNetworkProxyClientMessage);
     stream.WriteUInt8(netkit::kIDTimestamp);
-    stream.WriteUInt64(manager.GetTimeMS());
+    stream.WriteUInt64(manager.GetStateTimeMS());
     stream.WriteUInt8(static_cast<uint8_t>(messageID));
     m_ViewID.Write(stream);
     NetworkMessageInfo info;
@@ -319,27 +335,120 @@ void NetworkView::SendTo(const netkit::BitStream& packet, bool relayed, const ne
                              initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
 }
 
-void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast)
+namespace NetworkViewSending
+{
+struct Recipient
+{
+    netkit::SystemAddress address;
+    bool relayed;
+};
+// Main thread only: the list and the packet are reused from pass to pass.
+std::vector<Recipient> s_Initials;
+netkit::BitStream s_Packet;
+} // namespace NetworkViewSending
+
+void NetworkView::SendUpdate(const netkit::SystemAddress& address, bool relayed, netkit::PacketReliability reliability)
+{
+    // Direct recipients straight to the kit; relayed ones through the proxy's form.
+    if (relayed)
+        SendTo(NetworkViewSending::s_Packet, true, address, false);
+    else if (!GetNetworkManagerPtr()->GetPeer().Send(NetworkViewSending::s_Packet, netkit::kHighPriority, reliability,
+                                                     0, address, false))
+        GetNetworkManagerPtr()->NetworkError(GetInstanceID(), "Failed to send state update");
+}
+
+void NetworkView::SendInitials(bool updated, bool broadcast)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (updated && manager->GetDebugLevel() >= 2)
+        manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+    if (NetworkViewSending::s_Initials.empty())
+        return;
+    const bool delta = m_StateSynchronization == kSyncReliableDelta;
+    std::vector<uint8_t> recorded;
+    const std::vector<uint8_t> empty;
+    PackState(NetworkViewSending::s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr,
+              kNetworkStateUpdateInitial);
+    for (const NetworkViewSending::Recipient& recipient : NetworkViewSending::s_Initials)
+        SendTo(NetworkViewSending::s_Packet, recipient.relayed, recipient.address, true);
+    if (manager->GetDebugLevel() >= 2)
+        manager->NetworkLog(GetInstanceID(), "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+    m_LastSentState.swap(recorded);
+}
+
+void NetworkView::SendStateByIndexMask(const StateSendPass& pass)
+{
+    using NetworkViewSending::s_Initials;
+    s_Initials.clear();
+    const uint64_t ownerKey = StateSendPass::AddressKey(m_OwnerAddress);
+    if (m_OwnerBitsGeneration != pass.generation || m_OwnerBitsKey != ownerKey)
+    {
+        uint64_t owner = 0;
+        for (int i = 0; i <= pass.highestInitIndex; ++i)
+            owner |= static_cast<uint64_t>(pass.addressKeys[i] == ownerKey) << i;
+        m_OwnerBits = owner;
+        m_OwnerBitsGeneration = pass.generation;
+        m_OwnerBitsKey = ownerKey;
+    }
+    const uint64_t eligible = m_Group >= 0 && m_Group <= 31 ? pass.groupPlayers[m_Group] & ~m_OwnerBits : 0;
+    const uint64_t inScope = eligible & m_Scope.FirstWord();
+    const uint64_t initials = inScope & ~m_InitialStateSent.FirstWord();
+    uint64_t updates = inScope & ~initials;
+    for (uint64_t bits = initials; bits != 0; bits &= bits - 1)
+    {
+        const int index = __builtin_ctzll(bits);
+        s_Initials.push_back({pass.addresses[index], ((pass.relayed >> index) & 1) != 0});
+        SetInitialStateSent(index, true);
+    }
+    bool updated = false;
+    if (updates != 0)
+    {
+        const bool delta = m_StateSynchronization == kSyncReliableDelta;
+        // In place: the last state sent becomes this pass's, which only differs when it changed.
+        updated = PackState(NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
+                            delta ? &m_LastSentState : nullptr, kNetworkStateUpdate);
+        if (!updated)
+            updates = 0;
+        const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
+        netkit::PeerInterface& peer = GetNetworkManagerPtr()->GetPeer();
+        if ((updates & pass.relayed) == 0)
+        {
+            // Every recipient direct: the kit's send alone for each.
+            for (; updates != 0; updates &= updates - 1)
+                if (!peer.Send(NetworkViewSending::s_Packet, netkit::kHighPriority, reliability, 0,
+                               pass.addresses[__builtin_ctzll(updates)], false))
+                    GetNetworkManagerPtr()->NetworkError(GetInstanceID(), "Failed to send state update");
+        }
+        for (; updates != 0; updates &= updates - 1)
+        {
+            const int index = __builtin_ctzll(updates);
+            SendUpdate(pass.addresses[index], ((pass.relayed >> index) & 1) != 0, reliability);
+        }
+    }
+    SendInitials(updated, true);
+}
+
+void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast, const StateSendPass* pass)
 {
     NetworkManager* manager = GetNetworkManagerPtr();
     if (manager == nullptr)
         return;
-    struct Recipient
+    const bool client = manager->IsClient();
+    if (pass != nullptr && pass->byIndexMask && broadcast && !client && target == m_OwnerAddress &&
+        static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
     {
-        netkit::SystemAddress address;
-        bool relayed;
-    };
-    // Main thread only: the list and the packet are reused from pass to pass.
-    static std::vector<Recipient> s_Initials;
-    static netkit::BitStream s_Packet;
+        SendStateByIndexMask(*pass);
+        return;
+    }
+    using NetworkViewSending::s_Initials;
     s_Initials.clear();
     // Sending changes no player record, so the table is walked where it is.
     const std::vector<ConnectedPlayer>& players = manager->GetPlayers();
-    const bool client = manager->IsClient();
     const uint32_t groupBit = m_Group >= 0 && m_Group <= 31 ? 1u << m_Group : 0u;
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
     const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
-    netkit::PeerInterface& peer = manager->GetPeer();
     // The update is packed once, when its first recipient comes up: 0 not yet, 1 changed (sent
     // to each recipient), -1 unchanged (sent to none).
     int packed = 0;
@@ -358,33 +467,14 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast)
         }
         if (packed == 0)
             // In place: the last state sent becomes this pass's, which only differs when it changed.
-            packed = PackState(s_Packet, delta ? &m_LastSentState : nullptr, delta ? &m_LastSentState : nullptr,
-                               kNetworkStateUpdate)
+            packed = PackState(NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
+                               delta ? &m_LastSentState : nullptr, kNetworkStateUpdate)
                          ? 1
                          : -1;
-        if (packed < 0)
-            continue;
-        // Direct recipients straight to the kit; relayed ones through the proxy's form.
-        if (player.relayed)
-            SendTo(s_Packet, true, player.address, false);
-        else if (!peer.Send(s_Packet, netkit::kHighPriority, reliability, 0, player.address, false))
-            manager->NetworkError(GetInstanceID(), "Failed to send state update");
+        if (packed > 0)
+            SendUpdate(player.address, player.relayed, reliability);
     }
-    if (packed > 0 && manager->GetDebugLevel() >= 2)
-        manager->NetworkLog(GetInstanceID(), "Sending generic state update, broadcast %s, view ID '%s'\n",
-                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-    if (!s_Initials.empty())
-    {
-        std::vector<uint8_t> recorded;
-        const std::vector<uint8_t> empty;
-        PackState(s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr, kNetworkStateUpdateInitial);
-        for (const Recipient& recipient : s_Initials)
-            SendTo(s_Packet, recipient.relayed, recipient.address, true);
-        if (manager->GetDebugLevel() >= 2)
-            manager->NetworkLog(GetInstanceID(), "Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                                broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-        m_LastSentState.swap(recorded);
-    }
+    SendInitials(packed > 0, broadcast);
 }
 
 void NetworkView::ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID)

@@ -68,10 +68,37 @@ public:
         m_Words.clear();
         m_Size = 0;
     }
+    // Indices 0 to 63 as one word, bit i for index i.
+    uint64_t FirstWord() const { return m_Words.empty() ? 0 : m_Words[0]; }
 
 private:
     std::vector<uint64_t> m_Words;
     size_t m_Size = 0;
+};
+
+// What a server's send pass knows of its players, gathered once for all views. While every
+// player's init index is below 64 and taken once (`byIndexMask`), players are bits by init
+// index, so that a view finds its recipients with a few word operations against its scope
+// and initial-state bits instead of a walk over the table.
+struct StateSendPass
+{
+    uint64_t timeMS = 0;
+    // Changes whenever the players by init index do (unique across managers), so that a view
+    // keeps its owner's bit from pass to pass.
+    uint64_t generation = 0;
+    bool byIndexMask = false;
+    int highestInitIndex = -1;
+    uint64_t relayed = 0;
+    // The players whose send mask allows each group.
+    uint64_t groupPlayers[32] = {};
+    // By init index: the address as one value (address, then port), and the address.
+    uint64_t addressKeys[64] = {};
+    netkit::SystemAddress addresses[64];
+
+    static uint64_t AddressKey(const netkit::SystemAddress& address)
+    {
+        return (static_cast<uint64_t>(address.binaryAddress) << 16) | address.port;
+    }
 };
 
 class NetworkView : public Behaviour
@@ -92,8 +119,9 @@ public:
     void AssignViewID(const NetworkViewID& viewID);
     // To `target` only, or with `broadcast` to every player but `target`; players out of scope
     // get nothing.
-    void SendState(const netkit::SystemAddress& target, bool broadcast);
-    void SendStateToAllButOwner() { SendState(m_OwnerAddress, true); }
+    // `pass` is the manager's send pass, when one runs.
+    void SendState(const netkit::SystemAddress& target, bool broadcast, const StateSendPass* pass = nullptr);
+    void SendStateToAllButOwner(const StateSendPass* pass = nullptr) { SendState(m_OwnerAddress, true, pass); }
     // The stream is placed after the view id.
     void ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID);
 
@@ -138,6 +166,13 @@ private:
     bool PackState(netkit::BitStream& stream, std::vector<uint8_t>* record, const std::vector<uint8_t>* previous,
                    int messageID);
     void SendTo(const netkit::BitStream& packet, bool relayed, const netkit::SystemAddress& address, bool initial);
+    // A server's broadcast while the pass has players by index mask and the scope bits cover
+    // every player: the same sends as the walk over the table, in init-index order.
+    void SendStateByIndexMask(const StateSendPass& pass);
+    // The pass's update (packed at most once a pass), to one recipient.
+    void SendUpdate(const netkit::SystemAddress& address, bool relayed, netkit::PacketReliability reliability);
+    // After the updates: their log line, and the initial state to those who lack it.
+    void SendInitials(bool updated, bool broadcast);
 
     NetworkViewID m_ViewID;
     PPtr<Ormel::Component> m_Observed;
@@ -149,4 +184,11 @@ private:
     PlayerIndexBits m_InitialStateSent;
     PlayerIndexBits m_Scope;
     bool m_InitialStateReceived = false;
+    // The owner's bit in a send pass's players, for the pass generation and owner it was found for.
+    uint64_t m_OwnerBits = 0;
+    uint64_t m_OwnerBitsGeneration = 0;
+    uint64_t m_OwnerBitsKey = 0;
+    // The kind of the observed component, found once for its instance id.
+    int m_ObservedKindID = 0;
+    int m_ObservedKind = 0;
 };

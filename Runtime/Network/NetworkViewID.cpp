@@ -9,11 +9,16 @@ namespace
 {
 // An n-bit number as the kit writes it: the 32-bit value's bytes in memory order (least
 // significant first), right-aligned.
+// The value's bytes from the lowest, as the kit's right-aligned bit form of `bits` bits: whole
+// bytes first, then the low bits of the next one. Written a byte at a time, which every state
+// update does for its view id.
 void WriteViewIDNumber(netkit::BitStream& stream, uint32_t value, uint32_t bits)
 {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    stream.WriteBits(bytes, bits);
+    uint32_t shift = 0;
+    for (; bits >= 8; bits -= 8, shift += 8)
+        stream.WriteValue((value >> shift) & 0xFFu, 8);
+    if (bits != 0)
+        stream.WriteValue(value >> shift, bits);
 }
 
 bool ReadViewIDNumber(netkit::BitStream& stream, uint32_t& value, uint32_t bits)

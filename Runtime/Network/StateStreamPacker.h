@@ -173,6 +173,20 @@ private:
             }
             FlushUnchanged(run);
             run = 0;
+            // A moved value over a previous one, its bytes where the previous lay (in place
+            // only while nothing unread lies there): the general path's result without its
+            // copies.
+            if (at >= 0 && at + 4 <= m_PreviousSize && m_WritePosition + 4 <= m_Room &&
+                (!m_InPlace || m_WritePosition <= m_ReadPosition))
+            {
+                m_Stream.Write1();
+                m_Stream.WriteFloat(values[i]);
+                memcpy(m_Out + m_WritePosition, &values[i], 4);
+                m_WritePosition += 4;
+                m_ReadPosition += 4;
+                m_Changed = true;
+                continue;
+            }
             SerializeFloat(values[i], maxDelta);
         }
         FlushUnchanged(run);

@@ -135,32 +135,6 @@ void BitStream::WriteBytes(const void* input, size_t byteCount)
         AppendBits(out, bytes[i], 8);
 }
 
-void BitStream::WriteUInt16(uint16_t value)
-{
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    WriteBytes(bytes, 2);
-}
-
-void BitStream::WriteUInt32(uint32_t value)
-{
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    WriteBytes(bytes, 4);
-}
-
-void BitStream::WriteUInt64(uint64_t value)
-{
-    WriteUInt32(static_cast<uint32_t>(value >> 32));
-    WriteUInt32(static_cast<uint32_t>(value));
-}
-
-void BitStream::WriteFloat(float value)
-{
-    uint32_t bits;
-    memcpy(&bits, &value, 4);
-    WriteUInt32(bits);
-}
-
 void BitStream::WriteSystemAddress(const SystemAddress& address)
 {
     // The address's bytes in network order, each inverted.
@@ -388,6 +362,25 @@ void SleepMS(unsigned milliseconds)
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool NatPunchthroughClient::OpenNAT(const PeerIdentifier& target, const SystemAddress& facilitator)
+{
+    if (m_Peer == nullptr)
+        return false;
+    BitStream request;
+    request.WriteUInt8(kIDNATPunchthroughRequest);
+    request.WriteUInt64(target.g);
+    return m_Peer->Send(request, kHighPriority, kReliableOrdered, 0, facilitator, false);
+}
+
+bool NatTypeDetectionClient::DetectNATType(const SystemAddress& tester)
+{
+    if (m_Peer == nullptr)
+        return false;
+    BitStream request;
+    request.WriteUInt8(kIDNATTypeDetectionRequest);
+    return m_Peer->Send(request, kHighPriority, kReliableOrdered, 0, tester, false);
 }
 
 std::string LookupHostAddress(const char* hostName)

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ enum MessageID : uint8_t
     kIDModifiedPacket = 26,
     kIDTimestamp = 27,
     kIDPong = 28,
+    // The NAT-type detection client's request to a tester (this kit's own form: the id alone)
+    // and the tester's answer (the NAT type byte, 0 to 4, follows).
+    kIDNATTypeDetectionRequest = 107,
+    kIDNATPunchthroughRequest = 70,
+    kIDNATTypeDetectionResult = 108,
     kIDFirstEngineMessage = 127
 };
 
@@ -140,12 +146,38 @@ public:
     // most significant bit, then the lowest bitCount mod 8 bits of the next byte.
     void WriteBits(const uint8_t* input, uint32_t bitCount);
     void WriteBytes(const void* input, size_t byteCount);
-    void WriteUInt8(uint8_t value) { WriteBits(&value, 8); }
-    void WriteUInt16(uint16_t value);
-    void WriteUInt32(uint32_t value);
-    void WriteUInt64(uint64_t value);
+    void WriteUInt8(uint8_t value) { WriteValue(value, 8); }
+    void WriteUInt16(uint16_t value) { WriteValue(value, 16); }
+    void WriteUInt32(uint32_t value) { WriteValue(value, 32); }
+    void WriteUInt64(uint64_t value)
+    {
+        WriteValue(static_cast<uint32_t>(value >> 32), 32);
+        WriteValue(static_cast<uint32_t>(value), 32);
+    }
     void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
-    void WriteFloat(float value);
+    void WriteFloat(float value)
+    {
+        uint32_t bits;
+        memcpy(&bits, &value, 4);
+        WriteValue(bits, 32);
+    }
+    // The low `count` bits of `value` (1 to 32), most significant first: the same bits as its
+    // bytes in network order. Inline while the stream has room, since a state update is many
+    // small values; the bits past the written ones are 0, so at most five bytes are ORed.
+    void WriteValue(uint32_t value, uint32_t count)
+    {
+        if (m_RoomBits - m_BitsUsed < count || m_BitsUsed > m_RoomBits)
+            Writable(count);
+        const uint32_t offset = m_BitsUsed & 7;
+        const uint64_t masked = count >= 32 ? value : value & ((uint32_t(1) << count) - 1);
+        // The bits placed at the top of a 64-bit word, from the byte the write starts in.
+        const uint64_t aligned = masked << (64 - offset - count);
+        uint8_t* out = m_Bytes.data() + (m_BitsUsed >> 3);
+        const uint32_t touched = (offset + count + 7) >> 3;
+        for (uint32_t i = 0; i < touched; ++i)
+            out[i] |= static_cast<uint8_t>(aligned >> (56 - 8 * i));
+        m_BitsUsed += count;
+    }
     // The inverted address (32 bits), then the port (16 bits).
     void WriteSystemAddress(const SystemAddress& address);
 
@@ -263,6 +295,97 @@ public:
 
 // A peer over ENet, with its own service thread.
 std::unique_ptr<PeerInterface> CreatePeer();
+
+// The lightweight database client's tables, in this kit's own form. A cell is empty, a number
+// (64-bit float), a text (the kit's string form) or a binary block (uint32 size, the bytes).
+struct DatabaseCell
+{
+    enum Kind : uint8_t
+    {
+        kEmpty = 0,
+        kNumber = 1,
+        kText = 2,
+        kBinary = 3
+    };
+    Kind kind = kEmpty;
+    double number = 0;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    // A column's name, sent with a row update only.
+    std::string name;
+};
+struct DatabaseTable
+{
+    std::vector<std::vector<DatabaseCell>> rows;
+};
+// A table: uint32 row count, then per row a uint16 cell count and the cells (kind byte and
+// value). Reading is bounded by the stream: a count past what is left, an unknown kind or a
+// truncated cell fails with nothing taken.
+void WriteDatabaseTable(const DatabaseTable& table, BitStream& output);
+bool ReadDatabaseTable(BitStream& input, DatabaseTable& table);
+void WriteDatabaseCell(const DatabaseCell& cell, BitStream& output);
+bool ReadDatabaseCell(BitStream& input, DatabaseCell& cell);
+
+// The lightweight database client: table queries (75), row updates (76) and removals (77) to
+// a database server; its replies are 78 (the table), 79 (no such table) and 80 (wrong password).
+class LightweightDatabaseClient
+{
+public:
+    void Attach(PeerInterface* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    // 75, the protocol bytes, the table, the password.
+    bool QueryTable(const uint8_t (&protocol)[3], const char* table, const char* password, const SystemAddress& target);
+    // 76, the protocol bytes, the table, the password, the mode, a row-id bit and the id when
+    // set, the cell count, each cell's name and value.
+    bool UpdateRow(const uint8_t (&protocol)[3], const char* table, const char* password, uint8_t mode, bool hasRowID,
+                   uint32_t rowID, const std::vector<DatabaseCell>& cells, const SystemAddress& target);
+    // 77, the table, the password, the row id.
+    bool RemoveRow(const char* table, const char* password, uint32_t rowID, const SystemAddress& target);
+
+private:
+    PeerInterface* m_Peer = nullptr;
+};
+
+enum DatabaseMessageID : uint8_t
+{
+    kIDDatabaseQueryTable = 75,
+    kIDDatabaseUpdateRow = 76,
+    kIDDatabaseRemoveRow = 77,
+    kIDDatabaseQueryReply = 78,
+    kIDDatabaseUnknownTable = 79,
+    kIDDatabaseIncorrectPassword = 80
+};
+
+// The NAT punch-through client, attached to a peer connected to a facilitator: it asks the
+// facilitator to open a path to a peer identifier (this kit's own request: id 70, then the
+// 64-bit identifier); the outcome arrives at the peer as events 69, 71, 73 or 74.
+class NatPunchthroughClient
+{
+public:
+    void Attach(PeerInterface* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    bool OpenNAT(const PeerIdentifier& target, const SystemAddress& facilitator);
+
+private:
+    PeerInterface* m_Peer = nullptr;
+};
+
+// The NAT-type detection client, attached to a peer connected to a connection tester: it asks
+// the tester how this peer is reached; the answer arrives at the peer as message 108.
+class NatTypeDetectionClient
+{
+public:
+    void Attach(PeerInterface* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    // False when detached or the request could not be sent.
+    bool DetectNATType(const SystemAddress& tester);
+
+private:
+    PeerInterface* m_Peer = nullptr;
+};
 
 // The kit's clock: milliseconds of a steady clock.
 uint64_t GetTimeMS();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/fuzz/NetworkPacketHarness.h"
 #include "tests/fuzz/SeedFiles.h"
@@ -22,6 +24,19 @@ TEST(NetworkFuzzSeeds, EverySeedReadsOrDispatches)
     const auto seeds = NetworkSeeds();
     EXPECT_EQ(DispatchNetworkInput(seeds[0].second.data(), seeds[0].second.size()).valuesRead, 4);
     EXPECT_EQ(DispatchNetworkInput(seeds[1].second.data(), seeds[1].second.size()).valuesRead, 10);
+    // The rigid body and the animation take their initial states and updates; the tester's
+    // replies finish its tests; the master server's host list and identifier are taken, its
+    // redirect and text add neither.
+    for (const auto& [name, bytes] : seeds)
+    {
+        const std::string seed = name;
+        const bool counts = (bytes[0] >= 4 && bytes[0] <= 6) || seed == "master_host_list" ||
+                            seed == "master_row_identifier";
+        if (counts || bytes[0] == 8)
+        {
+            EXPECT_EQ(DispatchNetworkInput(bytes.data(), bytes.size()).valuesRead, counts ? 1 : 0) << name;
+        }
+    }
     WriteSeedFiles(NetworkSeeds(), "network_packet");
 }
 

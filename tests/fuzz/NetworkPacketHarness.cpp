@@ -1,11 +1,22 @@
 #include "tests/fuzz/NetworkPacketHarness.h"
 
+#include <cstring>
 #include <memory>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Misc/IAnimationStateNetworkProvider.h"
+#include "Runtime/Misc/IPhysics.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/StateStreamPacker.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -50,11 +61,72 @@ void ReadPackedValues(const uint8_t* data, size_t size, NetworkFuzzReport& repor
     report.valuesRead += direct.IsOk() ? 2 : 0;
 }
 
-void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzzReport& report)
+// What the client's view observes in the packet modes.
+enum class FuzzObserved
+{
+    kTransform,
+    kRigidbody,
+    kAnimation
+};
+
+AnimationClip* MakeFuzzClip(const char* name)
+{
+    auto* clip =
+        static_cast<AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName(name);
+    clip->AfterLoad(kAfterLoadDefault);
+    return clip;
+}
+
+// A view's state as a peer sends it: the timestamp, the id, the view id, then the state
+// through the packer (against nothing for an initial state).
+void WriteStatePacket(netkit::BitStream& packet, int messageID, FuzzObserved observed, float shift)
+{
+    packet.WriteUInt8(netkit::kIDTimestamp);
+    packet.WriteUInt64(1000);
+    packet.WriteUInt8(static_cast<uint8_t>(messageID));
+    NetworkViewID::Allocated(60).Write(packet);
+    std::vector<uint8_t> none, recorded;
+    StateStreamPacker packer(packet, none.data(), 0, &recorded, false);
+    Vector3f position(4 + shift, 5, 6), other(1, 1, 1);
+    Quaternionf rotation(0, 0, 0, 1);
+    if (observed == FuzzObserved::kAnimation)
+    {
+        // Two states: enabled, weight, time each.
+        for (int i = 0; i < 2; ++i)
+        {
+            bool enabled = i == 0;
+            float weight = 1.0f, time = 0.5f + shift;
+            packer.Serialize(enabled);
+            packer.Serialize(weight, 0.01f);
+            packer.Serialize(time, 0.01f);
+        }
+        return;
+    }
+    packer.Serialize(position, 0.00001f);
+    packer.Serialize(rotation, 0.0001f);
+    if (observed == FuzzObserved::kRigidbody)
+    {
+        // Velocity and angular velocity.
+        packer.Serialize(other, 0.00001f);
+        packer.Serialize(other, 0.00001f);
+    }
+    else
+        packer.Serialize(other, 0.00001f);
+}
+
+void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, size_t size, NetworkFuzzReport& report,
+                    bool throughProxy = false)
 {
     FakePeer* peer = nullptr;
     NetworkManager* manager = MakeManagerOverFakePeer(asServer ? kFuzzServer : kFuzzClient, peer);
     manager->SetDebugLevel(2);
+    const netkit::SystemAddress proxy = LoopbackAddress(10746);
+    if (throughProxy)
+    {
+        manager->SetProxyAddress(proxy);
+        manager->SetUseProxy(true);
+    }
     // A game object whose view observes its transform.
     Ormel::GameObject* holder =
         static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
@@ -63,6 +135,29 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     NetworkView* view = static_cast<NetworkView*>(CreateAndAddComponent(*holder, kClassNetworkView, nullptr));
     holder->Activate();
     view->SetObserved(holder->GetTransform());
+    TimeManager* time = nullptr;
+    PhysicsManager* physics = nullptr;
+    std::vector<AnimationClip*> clips;
+    if (observed == FuzzObserved::kRigidbody)
+    {
+        // A body on the physics kit, received through the physics module.
+        time = static_cast<TimeManager*>(CreateGameManagerFromCode(kClassTimeManager));
+        SetManagerInContext(kTimeManagerSlot, time);
+        physics = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
+        SetManagerInContext(kPhysicsManagerSlot, physics);
+        physics->AfterLoad(kAfterLoadDefault);
+        view->SetObserved(CreateAndAddComponent(*holder, kClassRigidbody, nullptr));
+    }
+    else if (observed == FuzzObserved::kAnimation)
+    {
+        auto* animation = static_cast<Animation*>(CreateAndAddComponent(*holder, kClassAnimation, nullptr));
+        for (const char* name : {"walk", "run"})
+        {
+            clips.push_back(MakeFuzzClip(name));
+            animation->AddClip(clips.back()->GetInstanceID());
+        }
+        view->SetObserved(animation);
+    }
     view->SetViewID(NetworkViewID::Allocated(60));
     // The object doubles as the prefab of asset {1, 2, 3, 4}.
     NetworkAssetGUID guid;
@@ -86,9 +181,30 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
         peer->Queue(from, std::vector<uint8_t>{netkit::kIDConnectionRequestAccepted});
     }
     manager->NetworkFrameUpdate();
-    peer->Queue(from, std::vector<uint8_t>(data, data + size));
+    if (observed != FuzzObserved::kTransform)
+    {
+        // The view has its initial state, so that updates are read against it.
+        netkit::BitStream initial;
+        WriteStatePacket(initial, kNetworkStateUpdateInitial, observed, 0.0f);
+        peer->Queue(from, initial);
+        manager->NetworkFrameUpdate();
+    }
+    peer->Queue(throughProxy ? proxy : from, std::vector<uint8_t>(data, data + size));
     manager->NetworkFrameUpdate();
     report.packets += 1;
+    // A state that moved from the harness's initial one counts as a value read.
+    if (observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
+    {
+        RigidbodyState state;
+        GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(view->GetObserved()), state);
+        report.valuesRead += state.position.x != 4.0f ? 1 : 0;
+    }
+    else if (observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
+    {
+        NetworkAnimationState states[2] = {};
+        GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*view->GetObserved(), states, 2);
+        report.valuesRead += states[0].time != 0.5f ? 1 : 0;
+    }
     // Copies the input made leave with the manager's views.
     std::vector<Ormel::GameObject*> made;
     for (NetworkView* other : manager->GetAllViews())
@@ -97,6 +213,95 @@ void DispatchPacket(bool asServer, const uint8_t* data, size_t size, NetworkFuzz
     for (Ormel::GameObject* copy : made)
         DestroyObjectHighLevel(copy);
     DestroyObjectHighLevel(holder);
+    for (AnimationClip* clip : clips)
+        DeleteObject(clip);
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+    DeleteObject(manager);
+    if (physics != nullptr)
+    {
+        SetManagerInContext(kPhysicsManagerSlot, nullptr);
+        DeleteObject(physics);
+        SetManagerInContext(kTimeManagerSlot, nullptr);
+        DeleteObject(time);
+    }
+}
+FakePeer* s_FuzzTesterPeer = nullptr;
+std::unique_ptr<netkit::PeerInterface> MakeFuzzTesterPeer()
+{
+    auto peer = std::make_unique<FakePeer>();
+    s_FuzzTesterPeer = peer.get();
+    return peer;
+}
+
+// A reply to a connection test: the test started (a NAT-type test for an even second byte,
+// else the port test) and accepted, then the input as the tester's packet.
+void DispatchTesterReply(const uint8_t* data, size_t size, NetworkFuzzReport& report)
+{
+    FakePeer* peer = nullptr;
+    NetworkManager* manager = MakeManagerOverFakePeer(kFuzzServer, peer);
+    manager->SetDebugLevel(2);
+    const netkit::SystemAddress tester = LoopbackAddress(10737);
+    manager->SetConnectionTesterAddress(tester);
+    NetworkManager::SetConnectionTesterPeerFactory(MakeFuzzTesterPeer);
+    manager->TestConnection(size == 0 || (data[0] & 1) == 0);
+    if (s_FuzzTesterPeer != nullptr)
+    {
+        s_FuzzTesterPeer->Queue(tester, std::vector<uint8_t>{netkit::kIDConnectionRequestAccepted});
+        manager->NetworkFrameUpdate();
+        if (size > 0)
+            s_FuzzTesterPeer->Queue(tester, std::vector<uint8_t>(data + 1, data + size));
+        manager->NetworkFrameUpdate();
+        report.packets += 1;
+        // A finished test counts as a value read.
+        report.valuesRead += manager->GetTestStatus() != -1 ? 1 : 0;
+    }
+    NetworkManager::SetConnectionTesterPeerFactory(nullptr);
+    s_FuzzTesterPeer = nullptr;
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+    DeleteObject(manager);
+}
+FakePeer* s_FuzzQueryPeer = nullptr;
+std::unique_ptr<netkit::PeerInterface> MakeFuzzQueryPeer()
+{
+    auto peer = std::make_unique<FakePeer>();
+    s_FuzzQueryPeer = peer.get();
+    return peer;
+}
+
+// A master server's reply: to a client's host-list query on the interface's own peer (the
+// next byte even), or to a registered server through its game peer (odd).
+void DispatchMasterServerReply(const uint8_t* data, size_t size, NetworkFuzzReport& report)
+{
+    const bool server = size > 0 && (data[0] & 1) != 0;
+    FakePeer* peer = nullptr;
+    NetworkManager* manager = MakeManagerOverFakePeer(kFuzzServer, peer);
+    manager->SetDebugLevel(2);
+    MasterServerInterface::SetPeerFactory(MakeFuzzQueryPeer);
+    auto* master = static_cast<MasterServerInterface*>(CreateGameManagerFromCode(kClassMasterServerInterface));
+    SetManagerInContext(kMasterServerInterfaceSlot, master);
+    const netkit::SystemAddress endpoint = LoopbackAddress(23466);
+    master->SetMasterServerAddress(endpoint);
+    std::vector<uint8_t> reply(size > 0 ? data + 1 : data, data + size);
+    if (server)
+    {
+        manager->StartServer(8, 25000);
+        master->RegisterHost("kart", "Pit", "");
+        peer->Queue(endpoint, reply);
+        manager->NetworkFrameUpdate();
+    }
+    else
+    {
+        master->QueryHostList("kart");
+        s_FuzzQueryPeer->Queue(endpoint, std::vector<uint8_t>{netkit::kIDConnectionRequestAccepted});
+        s_FuzzQueryPeer->Queue(endpoint, reply);
+        master->NetworkFrameUpdate();
+    }
+    report.packets += 1;
+    report.valuesRead += static_cast<int>(master->GetHostList().size()) + (master->GetRowIdentifier() != -1 ? 1 : 0);
+    SetManagerInContext(kMasterServerInterfaceSlot, nullptr);
+    DeleteObject(master);
+    MasterServerInterface::SetPeerFactory(nullptr);
+    s_FuzzQueryPeer = nullptr;
     SetManagerInContext(kNetworkManagerSlot, nullptr);
     DeleteObject(manager);
 }
@@ -107,7 +312,7 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     NetworkFuzzReport report;
     if (size == 0)
         return report;
-    const uint8_t mode = data[0] % 4;
+    const uint8_t mode = data[0] % 9;
     ++data;
     --size;
     if (mode == 0)
@@ -119,8 +324,16 @@ NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
     }
     else if (mode == 1)
         ReadPackedValues(data, size, report);
+    else if (mode <= 3)
+        DispatchPacket(mode == 2, FuzzObserved::kTransform, data, size, report);
+    else if (mode == 6)
+        DispatchTesterReply(data, size, report);
+    else if (mode == 7)
+        DispatchPacket(true, FuzzObserved::kTransform, data, size, report, true);
+    else if (mode == 8)
+        DispatchMasterServerReply(data, size, report);
     else
-        DispatchPacket(mode == 2, data, size, report);
+        DispatchPacket(false, mode == 4 ? FuzzObserved::kRigidbody : FuzzObserved::kAnimation, data, size, report);
     return report;
 }
 
@@ -243,9 +456,106 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkSeeds()
     netkit::WriteRPCPacket("__RPCNetworkInstantiate", payload, &time, instantiate);
     seeds.push_back({"instantiate_on_server", bytesOf(2, instantiate)});
     seeds.push_back({"instantiate_on_client", bytesOf(3, instantiate)});
+    // Initial states and updates of a rigid body and of a legacy animation, as a client
+    // receives them after the view's first initial state.
+    for (FuzzObserved observed : {FuzzObserved::kRigidbody, FuzzObserved::kAnimation})
+    {
+        const uint8_t mode = observed == FuzzObserved::kRigidbody ? 4 : 5;
+        const bool body = observed == FuzzObserved::kRigidbody;
+        netkit::BitStream initial, update;
+        WriteStatePacket(initial, kNetworkStateUpdateInitial, observed, 1.0f);
+        seeds.push_back({body ? "rigidbody_initial_state" : "animation_initial_state", bytesOf(mode, initial)});
+        // An update against the initial state: the first value moved, the rest unchanged.
+        update.WriteUInt8(netkit::kIDTimestamp);
+        update.WriteUInt64(2000);
+        update.WriteUInt8(kNetworkStateUpdate);
+        NetworkViewID::Allocated(60).Write(update);
+        if (body)
+        {
+            // The position's x moved, then twelve unchanged values.
+            update.Write1();
+            update.WriteFloat(7.5f);
+            update.WriteZeros(12);
+        }
+        else
+        {
+            // The first state enabled, its weight kept and its time moved; the second
+            // disabled with both kept.
+            update.Write1();
+            update.Write0();
+            update.Write1();
+            update.WriteFloat(0.9f);
+            update.WriteZeros(3);
+        }
+        seeds.push_back({body ? "rigidbody_state_update" : "animation_state_update", bytesOf(mode, update)});
+    }
+    // Connection-tester replies: a NAT type to a NAT-type test, the port test's answer.
+    seeds.push_back({"tester_nat_type", {6, 0, netkit::kIDNATTypeDetectionResult, 3}});
+    seeds.push_back({"tester_port_answer", {6, 1, kNetworkConnectionTestAnswer}});
+    // The proxy's messages to a server using it: a relayed client's init request and state
+    // update behind a timestamp, and the relay-port reply.
+    {
+        netkit::BitStream init;
+        init.WriteUInt8(kNetworkProxyMessage);
+        init.WriteSystemAddress(kFuzzClient);
+        init.WriteUInt8(kNetworkClientInitRequest);
+        init.WriteInt32(1);
+        init.WriteInt32(1);
+        seeds.push_back({"proxy_relayed_init", bytesOf(7, init)});
+        netkit::BitStream relayed;
+        relayed.WriteUInt8(kNetworkProxyMessage);
+        relayed.WriteSystemAddress(LoopbackAddress(5009));
+        relayed.WriteBytes(state.GetData(), state.GetNumberOfBytesUsed());
+        seeds.push_back({"proxy_relayed_state", bytesOf(7, relayed)});
+        netkit::BitStream reply;
+        reply.WriteUInt8(kNetworkProxyCommand);
+        reply.WriteInt32(1);
+        reply.WriteUInt16(4711);
+        seeds.push_back({"proxy_reply", bytesOf(7, reply)});
+    }
+    // Master-server replies: a host list of one row, a row identifier, a redirect, a text.
+    {
+        netkit::BitStream list;
+        list.WriteUInt8(netkit::kIDDatabaseQueryReply);
+        netkit::DatabaseTable table;
+        std::vector<netkit::DatabaseCell> row(13);
+        for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 10})
+        {
+            row[static_cast<size_t>(i)].kind = netkit::DatabaseCell::kNumber;
+            row[static_cast<size_t>(i)].number = i == 10 ? 25000 : 1;
+        }
+        for (int i : {5, 11, 12})
+        {
+            row[static_cast<size_t>(i)].kind = netkit::DatabaseCell::kText;
+            row[static_cast<size_t>(i)].text = "Pit";
+        }
+        row[9].kind = netkit::DatabaseCell::kBinary;
+        row[9].bytes.assign(32, 0);
+        memcpy(row[9].bytes.data(), "10.0.0.1", 8);
+        table.rows.push_back(row);
+        netkit::WriteDatabaseTable(table, list);
+        std::vector<uint8_t> bytes{8, 0};
+        bytes.insert(bytes.end(), list.GetData(), list.GetData() + list.GetNumberOfBytesUsed());
+        seeds.push_back({"master_host_list", bytes});
+        seeds.push_back({"master_row_identifier", {8, 1, kMasterServerRowIdentifier, 0, 0, 0, 9}});
+        netkit::BitStream redirect;
+        redirect.WriteUInt8(kMasterServerRedirect);
+        redirect.WriteSystemAddress(LoopbackAddress(23467));
+        redirect.WriteSystemAddress(LoopbackAddress(50010));
+        bytes = {8, 0};
+        bytes.insert(bytes.end(), redirect.GetData(), redirect.GetData() + redirect.GetNumberOfBytesUsed());
+        seeds.push_back({"master_redirect", bytes});
+        seeds.push_back({"master_text", {8, 1, kMasterServerText, 0, 0, 0, 2, 'h', 'i'}});
+    }
     netkit::BitStream nat;
     nat.WriteUInt8(kNATTargetNotConnected);
     nat.WriteUInt64(0x1234);
     seeds.push_back({"nat_event", bytesOf(3, nat)});
+    // The other NAT events a client hears: the target lost, a failure either side started,
+    // a success either side started.
+    seeds.push_back({"nat_target_lost", {3, kNATTargetConnectionLost, 0, 0, 0, 0, 0, 0, 0x12, 0x34}});
+    seeds.push_back({"nat_punch_failed", {3, kNATPunchthroughFailed, 0x80}});
+    seeds.push_back({"nat_punch_succeeded", {3, kNATPunchthroughSucceeded, 1}});
+    seeds.push_back({"nat_punch_accepted", {3, kNATPunchthroughSucceeded, 0}});
     return seeds;
 }

@@ -49,6 +49,21 @@ struct FuzzReceiver : OrmelEngine::BrevixBehaviour
     {
         ++s_Ran;
     }
+    // Observed by its view: its state through the bit stream of each value type.
+    void OnSerializeNetworkView(OrmelEngine::BitStream* stream, OrmelEngine::NetworkMessageInfo)
+    {
+        stream->Serialize(boosting);
+        stream->Serialize(lap);
+        stream->Serialize(speed, 0.01f);
+        stream->Serialize(place, 0.001f);
+        stream->Serialize(heading, 0.001f);
+        ++s_Ran;
+    }
+    bool boosting = false;
+    int32_t lap = 0;
+    float speed = 0;
+    OrmelEngine::Vector3 place{0, 0, 0};
+    OrmelEngine::Quaternion heading{0, 0, 0, 1};
     BREVIX_CLASS(FuzzReceiver)
 };
 
@@ -58,6 +73,8 @@ const char* const kMethods[] = {"TakeBool",    "TakeInt",     "TakeFloat",    "T
                                 "TakeBytes",   "TakeInts",    "TakeFloats",   "TakePlayers",  "TakeViews",
                                 "TakeVectors", "TakeRotations", "Mixed"};
 const size_t kCallMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
+// Past the methods, the two state messages to the view observing the script.
+const size_t kInputKindCount = kCallMethodCount + 2;
 
 brevix::Method& MarkRPC(brevix::Method& method)
 {
@@ -74,7 +91,24 @@ struct Targets
     NetworkManager* manager = nullptr;
     FakePeer* peer = nullptr;
     bridgetest::TestObjects objects;
+    NetworkView* observing = nullptr;
 };
+
+// The script's state as a peer sends it, past the message's header.
+void WriteScriptState(netkit::BitStream& body, float speed)
+{
+    std::vector<uint8_t> none, recorded;
+    StateStreamPacker packer(body, none.data(), 0, &recorded, false);
+    bool boosting = true;
+    int32_t lap = 2;
+    Vector3f place(1, 2, 3);
+    Quaternionf heading(0, 0, 0, 1);
+    packer.Serialize(boosting);
+    packer.Serialize(lap);
+    packer.Serialize(speed, 0.01f);
+    packer.Serialize(place, 0.001f);
+    packer.Serialize(heading, 0.001f);
+}
 Targets* s_Targets = nullptr;
 } // namespace netcallfuzz
 
@@ -102,6 +136,7 @@ BREVIX_DEFINE_CLASS(netcallfuzz::FuzzReceiver, OrmelEngine::BrevixBehaviour, net
     MarkRPC(d.AddMethod<&Self::TakeArray<Vector3>>("TakeVectors", brevix::kMethodPublic, {"values"}));
     MarkRPC(d.AddMethod<&Self::TakeArray<Quaternion>>("TakeRotations", brevix::kMethodPublic, {"values"}));
     MarkRPC(d.AddMethod<&Self::Mixed>("Mixed", brevix::kMethodPublic, {"flag", "count", "text", "where", "values", "info"}));
+    d.AddMethod<&Self::OnSerializeNetworkView>("OnSerializeNetworkView", brevix::kMethodPublic, {"stream", "info"});
 }
 
 void StartNetworkScriptCallFuzzing()
@@ -131,8 +166,43 @@ void StartNetworkScriptCallFuzzing()
     behaviour->SetScript(PPtr<BrevixScript>(s_Targets->objects.ScriptFor(FuzzReceiver::StaticClass())));
     holder->Activate();
     s_Targets->objects.Track(holder);
+
+    // A second receiver, observed by its own view.
+    auto* observed = static_cast<Ormel::GameObject*>(
+        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    observed->Reset();
+    observed->SetName("Observed");
+    CreateAndAddComponent(*observed, kClassTransform, nullptr);
+    s_Targets->observing = static_cast<NetworkView*>(CreateAndAddComponent(*observed, NetworkView::kClassID, nullptr));
+    s_Targets->observing->SetViewID(NetworkViewID::Allocated(61));
+    auto* script = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*observed, kClassBrevixBehaviour, nullptr));
+    script->SetScript(PPtr<BrevixScript>(s_Targets->objects.ScriptFor(FuzzReceiver::StaticClass())));
+    s_Targets->observing->SetObserved(script);
+    observed->Activate();
+    s_Targets->objects.Track(observed);
     s_Targets->manager->NetworkFrameUpdate();
 }
+
+namespace netcallfuzz
+{
+// A state body read by the observed script's view: an initial state (128), or an update (127)
+// against an initial state the harness gives first.
+void ReceiveScriptState(bool update, const uint8_t* data, size_t size)
+{
+    NetworkView& view = *s_Targets->observing;
+    NetworkMessageInfo info;
+    info.sender = 1;
+    info.viewID = view.GetViewID();
+    if (update)
+    {
+        netkit::BitStream initial;
+        WriteScriptState(initial, 5.0f);
+        view.ReceiveState(initial, info, kNetworkStateUpdateInitial);
+    }
+    netkit::BitStream body(data, size);
+    view.ReceiveState(body, info, update ? kNetworkStateUpdate : kNetworkStateUpdateInitial);
+}
+} // namespace netcallfuzz
 
 int RunNetworkScriptCall(const uint8_t* data, size_t size)
 {
@@ -140,6 +210,12 @@ int RunNetworkScriptCall(const uint8_t* data, size_t size)
     StartNetworkScriptCallFuzzing();
     if (size < 2)
         return s_Ran;
+    const size_t kind = data[0] % kInputKindCount;
+    if (kind >= kCallMethodCount)
+    {
+        ReceiveScriptState(kind == kCallMethodCount + 1, data + 2, size - 2);
+        return s_Ran;
+    }
     netkit::BitStream parameters;
     kFuzzView.Write(parameters);
     // Mode 3 with a target forwards the call; the client is player 1, anyone else is refused.
@@ -148,7 +224,7 @@ int RunNetworkScriptCall(const uint8_t* data, size_t size)
     parameters.WriteBytes(data + 2, size - 2);
     netkit::BitStream packet;
     const uint64_t timestamp = 1500;
-    netkit::WriteRPCPacket(kMethods[data[0] % kCallMethodCount], parameters, &timestamp, packet);
+    netkit::WriteRPCPacket(kMethods[kind], parameters, &timestamp, packet);
     s_Targets->peer->Queue(kFuzzClient, packet);
     s_Targets->manager->NetworkFrameUpdate();
     s_Targets->peer->sent.clear();
@@ -216,6 +292,24 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> NetworkScriptCallSeeds
     seeds.emplace_back("negative_count", seed(11, 0, [](netkit::BitStream& b, StateStreamPacker&) {
                            b.WriteInt32(-3);
                        }));
+    // State for the observed script: an initial state in full, and an update against the
+    // harness's initial state with only the speed moved.
+    {
+        netkit::BitStream initial;
+        WriteScriptState(initial, 9.0f);
+        std::vector<uint8_t> bytes = {static_cast<uint8_t>(kCallMethodCount), 0};
+        bytes.insert(bytes.end(), initial.GetData(), initial.GetData() + initial.GetNumberOfBytesUsed());
+        seeds.emplace_back("script_initial_state", bytes);
+        netkit::BitStream update;
+        update.Write1();
+        update.Write0();
+        update.Write1();
+        update.WriteFloat(12.5f);
+        update.WriteZeros(7);
+        bytes = {static_cast<uint8_t>(kCallMethodCount + 1), 0};
+        bytes.insert(bytes.end(), update.GetData(), update.GetData() + update.GetNumberOfBytesUsed());
+        seeds.emplace_back("script_state_update", bytes);
+    }
     seeds.emplace_back("overlong_text", seed(3, 0, [](netkit::BitStream& b, StateStreamPacker&) {
                            b.WriteUInt16(60000);
                            b.WriteUInt32(0x41414141);

@@ -1,9 +1,12 @@
 #pragma once
-// Remote calls to a script from outside: the first input byte picks the script method (one per
-// parameter type a call carries, arrays of each element type, and one of mixed types), the
-// second the call's mode bits; the rest are the call's parameter bits after its header. The
-// call reaches a network manager acting as server through its peer and is delivered to a
-// script behaviour. The fuzz target and the corpus test run the same code.
+// Remote calls to a script from outside: the first input byte (modulo 20) picks the script
+// method (one per parameter type a call carries, arrays of each element type, and one of mixed
+// types), the second the call's mode bits; the rest are the call's parameter bits after its
+// header. The call reaches a network manager acting as server through its peer and is
+// delivered to a script behaviour. First bytes 18 and 19 give the rest as the body of an
+// initial state (128) or of an update (127, after an initial state of the harness's) to a
+// view observing a script, which reads it in "OnSerializeNetworkView". The fuzz target and the
+// corpus test run the same code.
 
 #include <cstddef>
 #include <cstdint>

@@ -58,7 +58,15 @@ public:
     }
 
     bool Startup(uint16_t, int, uint16_t) override { return active = true; }
-    bool Connect(const char*, uint16_t, const char*, int) override { return active; }
+    // "host:port password" of each connection asked for.
+    std::vector<std::string> connects;
+    bool Connect(const char* host, uint16_t port, const char* password, int length) override
+    {
+        connects.push_back(std::string(host != nullptr ? host : "") + ":" + std::to_string(port) + " " +
+                           (password != nullptr && length > 0 ? std::string(password, static_cast<size_t>(length))
+                                                              : std::string()));
+        return active;
+    }
     void Shutdown(unsigned, uint8_t, netkit::PacketPriority) override
     {
         ++shutdowns;

@@ -116,6 +116,43 @@ TEST(NetworkKitBitStream, WritesBitsRightAlignedAndTypedValuesInNetworkOrder)
     EXPECT_EQ(mixed.GetReadOffset(), at);
 }
 
+TEST(NetworkKitBitStream, TypedValuesAtEveryBitOffsetMatchTheirBytesWrittenOneByOne)
+{
+    // The typed writes place their bits in one go; the bytes in network order through the
+    // general bit writer are the reference, at each offset within a byte and past a growth.
+    for (uint32_t offset = 0; offset < 8; ++offset)
+    {
+        netkit::BitStream typed;
+        netkit::BitStream bytewise;
+        for (uint32_t i = 0; i < offset; ++i)
+        {
+            typed.Write1();
+            bytewise.Write1();
+        }
+        typed.WriteUInt8(0xA5);
+        typed.WriteUInt16(0x1234);
+        typed.WriteUInt32(0xFEDCBA98u);
+        typed.WriteUInt64(0x0102030405060708ull);
+        typed.WriteFloat(-2.5f);
+        typed.Write1();
+        const uint8_t reference[] = {0xA5, 0x12, 0x34, 0xFE, 0xDC, 0xBA, 0x98, 0x01, 0x02,
+                                     0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0xC0, 0x20, 0x00, 0x00};
+        for (uint8_t byte : reference)
+            bytewise.WriteBits(&byte, 8);
+        bytewise.Write1();
+        ASSERT_EQ(typed.GetNumberOfBitsUsed(), bytewise.GetNumberOfBitsUsed()) << "offset " << offset;
+        EXPECT_EQ(BitsOf(typed), BitsOf(bytewise)) << "offset " << offset;
+    }
+    // Over foreign bytes, a typed write copies them first and appends after them.
+    const uint8_t foreign[2] = {0xFF, 0x01};
+    netkit::BitStream over(foreign, 2);
+    over.WriteUInt16(0xBEEF);
+    ASSERT_EQ(over.GetNumberOfBytesUsed(), 4u);
+    const uint8_t expected[4] = {0xFF, 0x01, 0xBE, 0xEF};
+    EXPECT_EQ(0, memcmp(over.GetData(), expected, 4));
+    EXPECT_EQ(foreign[1], 0x01);
+}
+
 TEST(NetworkKitBitStream, TheAddressGoesOutInvertedBeforeThePort)
 {
     netkit::SystemAddress address;

@@ -549,6 +549,32 @@ TEST_F(NetworkManagerTest, AServerViewSendsEachPlayerWhatItLacksOncePastItsThres
     EXPECT_FALSE(view->IsInitialStateSent(1));
 }
 
+TEST_F(NetworkManagerTest, TheServerTakesStateForAViewOnlyFromItsOwner)
+{
+    LogRecorder log;
+    ServeClients({kClientA, kClientB});
+    // Player 1 holds ids 0 to 99, player 2 ids 100 to 199; a scene view is the server's.
+    NetworkView* kart = MakeView("Kart", NetworkViewID::Allocated(10));
+    NetworkView* gate = MakeView("Gate", NetworkViewID::Scene(4, 0));
+    struct Case
+    {
+        NetworkView* view;
+        netkit::SystemAddress from;
+        bool taken;
+    };
+    const Case cases[] = {{kart, kClientB, false}, {gate, kClientA, false}, {kart, kClientA, true}};
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        c.view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(0, 0, 0));
+        peer->Queue(c.from, TransformState(kNetworkStateUpdateInitial, c.view->GetViewID(), Vector3f(7, 8, 9), true));
+        Frame();
+        EXPECT_EQ(c.view->HasReceivedInitialState(), c.taken) << c.view->GetViewID().ToString();
+        EXPECT_EQ(c.view->GetGameObject()->GetTransform()->GetLocalPosition().x, c.taken ? 7.0f : 0.0f);
+        EXPECT_EQ(log.CountContaining("which does not own it. Packet was ignored."), c.taken ? 0 : 1) << log.Texts();
+    }
+}
+
 TEST_F(NetworkManagerTest, AClientSendsOnlyItsOwnViewsAndTakesStateOnlyFromItsServer)
 {
     LogRecorder log;
@@ -798,4 +824,223 @@ TEST_F(NetworkManagerTest, SceneViewIdsFollowTheHighestInUse)
     EXPECT_EQ(log.CountContaining("Fixing invalid scene view ID SceneID: 0 Level Prefix: 0"), 1) << log.Texts();
     EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(7, 0)), NetworkViewID::Scene(8, 0));
     EXPECT_EQ(manager->ValidateSceneViewID(*other, NetworkViewID::Scene(20, 0)), NetworkViewID::Scene(20, 0));
+}
+
+namespace
+{
+const netkit::SystemAddress kProxy = LoopbackAddress(10746);
+
+// A client's message as the proxy hands it to the server: 135, the client's endpoint, then
+// the message.
+std::vector<uint8_t> Relayed(const netkit::SystemAddress& client, const std::vector<uint8_t>& message)
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkProxyMessage);
+    stream.WriteSystemAddress(client);
+    stream.WriteBytes(message.data(), message.size());
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+std::vector<uint8_t> ProxyReply(int version, uint16_t port)
+{
+    netkit::BitStream stream;
+    stream.WriteUInt8(kNetworkProxyCommand);
+    stream.WriteInt32(version);
+    stream.WriteUInt16(port);
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+} // namespace
+
+TEST_F(NetworkManagerTest, AServerAsksTheProxyForARelayPortAndKeepsTheLastGranted)
+{
+    LogRecorder log;
+    manager->SetProxyAddress(kProxy);
+    ASSERT_TRUE(manager->StartServer(8, 25000));
+    // Without proxy support the proxy's acceptance is refused.
+    peer->Queue(kProxy, Bytes({netkit::kIDConnectionRequestAccepted}));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Connected to proxy server but proxy support not enabled."), 1) << log.Texts();
+    EXPECT_TRUE(peer->sent.empty());
+
+    manager->SetUseProxy(true);
+    peer->Queue(kProxy, Bytes({netkit::kIDConnectionRequestAccepted}));
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].bytes, Bytes({kNetworkProxyCommand, 0, 0, 0, 1}));
+    EXPECT_EQ(peer->sent[0].target, kProxy);
+
+    peer->Queue(kProxy, ProxyReply(2, 4711));
+    Frame();
+    EXPECT_EQ(manager->GetRelayPort(), 4711);
+    peer->Queue(kProxy, ProxyReply(2, 0));
+    Frame();
+    EXPECT_EQ(manager->GetRelayPort(), 4711);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnServerInitialized -2", "OnServerInitialized -1"}));
+
+    // From anyone but the proxy, and truncated, a reply changes nothing.
+    peer->Queue(kClientA, ProxyReply(2, 5000));
+    peer->Queue(kProxy, Bytes({kNetworkProxyCommand, 0, 0}));
+    Frame();
+    EXPECT_EQ(manager->GetRelayPort(), 4711);
+    EXPECT_EQ(log.CountContaining("which is not the proxy in use, was ignored"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Proxy reply from 127.0.0.1:10746 is truncated"), 1) << log.Texts();
+}
+
+TEST_F(NetworkManagerTest, RelayedClientsHandshakeSendStateAndLeaveThroughTheProxyOnly)
+{
+    LogRecorder log;
+    manager->SetProxyAddress(kProxy);
+    manager->SetUseProxy(true);
+    ASSERT_TRUE(manager->StartServer(8, 25000));
+    // The relayed init request: 131, the proxy's version, the network protocol's.
+    peer->Queue(kProxy, Relayed(kClientA, Bytes({kNetworkClientInitRequest, 0, 0, 0, 1, 0, 0, 0, 1})));
+    Frame();
+    ASSERT_EQ(manager->GetPlayerCount(), 1u);
+    EXPECT_TRUE(manager->GetPlayers()[0].relayed);
+    EXPECT_EQ(manager->GetPlayers()[0].address, kClientA);
+    ASSERT_FALSE(peer->sent.empty());
+    // The init reply goes to the proxy, wrapped for the client.
+    EXPECT_EQ(peer->sent[0].target, kProxy);
+    EXPECT_EQ(peer->sent[0].bytes[0], kNetworkProxyServerMessage);
+    EXPECT_EQ(peer->sent[0].bytes[7], kNetworkClientInitReply);
+
+    // A state update behind a timestamp: its id is byte 16 of the relayed packet.
+    NetworkView* kart = MakeView("Kart", NetworkViewID::Allocated(10));
+    const std::vector<uint8_t> state =
+        TransformState(kNetworkStateUpdateInitial, kart->GetViewID(), Vector3f(3, 2, 1), true, nullptr, 5000);
+    ASSERT_EQ(Relayed(kClientA, state)[16], kNetworkStateUpdateInitial);
+    peer->Queue(kProxy, Relayed(kClientA, state));
+    Frame();
+    EXPECT_EQ(kart->GetGameObject()->GetTransform()->GetLocalPosition().x, 3.0f) << log.Texts();
+
+    // The same from a peer that is not the proxy acts for nobody.
+    peer->Queue(kClientB, Relayed(kClientA, Bytes({netkit::kIDDisconnectionNotification})));
+    Frame();
+    EXPECT_EQ(manager->GetPlayerCount(), 1u);
+    EXPECT_EQ(log.CountContaining("which is not the proxy in use, was ignored"), 1) << log.Texts();
+    // Unknown and truncated relayed messages are refused; the proxy's 19 removes the player.
+    peer->Queue(kProxy, Relayed(kClientA, Bytes({99})));
+    peer->Queue(kProxy, Bytes({kNetworkProxyMessage, 1, 2, 3}));
+    peer->Queue(kProxy, Relayed(kClientA, Bytes({netkit::kIDTimestamp, 0, 0})));
+    peer->Queue(kProxy, Relayed(kClientA, Bytes({netkit::kIDDisconnectionNotification})));
+    Frame();
+    EXPECT_EQ(log.CountContaining("Unhandled relayed message 99 from 127.0.0.1:10746"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("is truncated"), 2) << log.Texts();
+    EXPECT_EQ(manager->GetPlayerCount(), 0u);
+}
+
+TEST_F(NetworkManagerTest, AClientThroughTheProxySendsItTheServerAndPasswordInItsInitRequest)
+{
+    LogRecorder log;
+    manager->SetProxyAddress(kProxy);
+    manager->SetUseProxy(true);
+    struct Case
+    {
+        const char* password;
+        std::vector<uint8_t> expected;
+    };
+    // 132, int32 1, the server endpoint (inverted address, port), the password bit (and the
+    // 64-bit length and bytes), the NAT bit, int32 1: bits past the bytes, unaligned.
+    const Case cases[] = {
+        {"", Bytes({132, 0, 0, 0, 1, 0x80, 0xFF, 0xFF, 0xF5, 0x61, 0xA8, 0x00, 0x00, 0x00, 0x00, 0x40})},
+        {"ab", Bytes({132, 0, 0, 0, 1, 0x80, 0xFF, 0xFF, 0xF5, 0x61, 0xA8, 0x80, 0, 0, 0, 0, 0, 0, 0x01, 0x30, 0xB1,
+                      0x00, 0x00, 0x00, 0x00, 0x40})},
+    };
+    for (const Case& c : cases)
+    {
+        peer->sent.clear();
+        manager->Disconnect(0);
+        ASSERT_EQ(manager->Connect("127.0.0.10", 25000, c.password), 0);
+        peer->Queue(kProxy, Bytes({netkit::kIDConnectionRequestAccepted}));
+        Frame();
+        ASSERT_EQ(peer->sent.size(), 1u) << log.Texts();
+        EXPECT_EQ(peer->sent[0].target, kProxy);
+        EXPECT_EQ(peer->sent[0].bytes, c.expected) << c.password;
+    }
+}
+
+TEST_F(NetworkManagerTest, NATEventsReachScriptsAndTheFollowUpConnectsOnlyToTheTarget)
+{
+    LogRecorder log;
+    manager->SetDebugLevel(1);
+    const netkit::SystemAddress facilitator = LoopbackAddress(50005);
+    const netkit::SystemAddress serverInside = LoopbackAddress(25001);
+    manager->SetFacilitatorAddress(facilitator);
+    netkit::PeerIdentifier target;
+    target.g = 0x5150;
+    ASSERT_EQ(manager->ConnectThroughNAT(target, {serverInside}, "pit"), 0);
+    EXPECT_EQ(peer->connects.back(), "127.0.0.1:50005 ");
+    EXPECT_TRUE(manager->IsWaitingForNATConnection());
+    // Accepted by the facilitator: the punch-through request for the target.
+    peer->Queue(facilitator, Bytes({netkit::kIDConnectionRequestAccepted}));
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].bytes, Bytes({netkit::kIDNATPunchthroughRequest, 0, 0, 0, 0, 0, 0, 0x51, 0x50}));
+    EXPECT_EQ(peer->sent[0].target, facilitator);
+
+    // 69 and 71 name the target; 73 reaches scripts only when this side started it.
+    peer->Queue(facilitator, Bytes({kNATTargetNotConnected, 0, 0, 0, 0, 0, 0, 0x51, 0x50}));
+    peer->Queue(facilitator, Bytes({kNATTargetConnectionLost, 0, 0, 0, 0, 0, 0, 0x51, 0x50}));
+    peer->Queue(serverInside, Bytes({kNATPunchthroughFailed, 0x80}), 0x5150);
+    peer->Queue(serverInside, Bytes({kNATPunchthroughFailed, 0x00}), 0x5150);
+    Frame();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"OnFailedToConnect 69", "OnFailedToConnect 71", "OnFailedToConnect 73"}));
+    EXPECT_EQ(log.CountContaining("not connected to NAT facilitator 127.0.0.1:50005"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Initiating NAT punchthrough attempt to target"), 1);
+    EXPECT_EQ(log.CountContaining("Receiving NAT punchthrough attempt from target"), 1);
+
+    // A pong from anyone but the pinged endpoints leaves the wait; the target's connects with
+    // the server password.
+    peer->connects.clear();
+    peer->Queue(LoopbackAddress(6000), Bytes({netkit::kIDPong}));
+    Frame();
+    EXPECT_TRUE(peer->connects.empty());
+    EXPECT_TRUE(manager->IsWaitingForNATConnection());
+    peer->Queue(serverInside, Bytes({netkit::kIDPong}));
+    Frame();
+    EXPECT_FALSE(manager->IsWaitingForNATConnection());
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:25001 pit"});
+
+    // 74 started here: only from the NAT target, connecting to it with the password; one the
+    // other side started only logs.
+    ASSERT_EQ(manager->ConnectThroughNAT(target, {}, "pit"), 0);
+    peer->connects.clear();
+    const netkit::SystemAddress outside = LoopbackAddress(7000);
+    peer->Queue(outside, Bytes({kNATPunchthroughSucceeded, 1}), 0x9999);
+    peer->Queue(outside, Bytes({kNATPunchthroughSucceeded, 0}), 0x5150);
+    Frame();
+    EXPECT_TRUE(peer->connects.empty());
+    EXPECT_EQ(log.CountContaining("which is not the NAT target, was ignored"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("Successfully accepted NAT punchthrough connection from 127.0.0.1:7000"), 1);
+    peer->Queue(outside, Bytes({kNATPunchthroughSucceeded, 1}), 0x5150);
+    Frame();
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:7000 pit"});
+    EXPECT_EQ(manager->GetServerAddress(), outside);
+}
+
+TEST_F(NetworkManagerTest, AServerReconnectsToAFacilitatorItLoses)
+{
+    LogRecorder log;
+    const netkit::SystemAddress facilitator = LoopbackAddress(50005);
+    manager->SetFacilitatorAddress(facilitator);
+    ASSERT_TRUE(manager->StartServer(8, 25000));
+    ASSERT_TRUE(manager->ConnectServerToFacilitator());
+    peer->connects.clear();
+    peer->Queue(facilitator, Bytes({netkit::kIDConnectionLost}));
+    Frame();
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:50005 "});
+    EXPECT_EQ(log.CountContaining("Connection lost to NAT facilitator, reconnecting."), 1) << log.Texts();
+    EXPECT_TRUE(Heard().empty());
+
+    // A redirect lets the old facilitator go and connects the new one; the old one's later
+    // disconnection is no loss.
+    const netkit::SystemAddress moved = LoopbackAddress(50006);
+    peer->connects.clear();
+    manager->ChangeFacilitator(moved);
+    EXPECT_EQ(peer->closed.back(), facilitator);
+    EXPECT_EQ(peer->connects, std::vector<std::string>{"127.0.0.1:50006 "});
+    peer->Queue(facilitator, Bytes({netkit::kIDDisconnectionNotification}));
+    Frame();
+    EXPECT_EQ(peer->connects.size(), 1u);
+    EXPECT_EQ(log.CountContaining("Connection lost to NAT facilitator, reconnecting."), 1);
 }
