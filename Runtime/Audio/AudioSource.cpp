@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -23,10 +24,30 @@ float Bounded(float value, float low, float high, float fallback)
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
 }
 
-// Equal as sent: the same bits (a NaN never equals what was sent, so it is sent again).
-bool SameBits(float sent, float value)
+uint32_t FloatBits(float value)
 {
-    return sent == value && std::signbit(sent) == std::signbit(value);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// Non-zero when the bits differ. Values are compared by their bits, without branches (every
+// source asks this of each value each frame): the same bits sent again would change nothing the
+// kit holds, and a value it refused it would refuse again.
+uint32_t Differs(float last, float value)
+{
+    return FloatBits(last) ^ FloatBits(value);
+}
+
+uint32_t Differs(const FmodVector& last, const FmodVector& value)
+{
+    return Differs(last.x, value.x) | Differs(last.y, value.y) | Differs(last.z, value.z);
+}
+
+uint32_t Differs(const Quaternionf& last, const Quaternionf& rotation)
+{
+    return Differs(last.x, rotation.x) | Differs(last.y, rotation.y) | Differs(last.z, rotation.z) |
+           Differs(last.w, rotation.w);
 }
 } // namespace
 
@@ -503,8 +524,8 @@ void AudioSource::Play(double startValue)
     FmodChannelSetChannelGroup(channel, m_DryGroup);
     FmodChannelSetUserData(channel, this);
     ApplyChannelSettings();
-    const Vector3f velocity(0, 0, 0);
-    Update3DChannel(channel, velocity);
+    const Vector3f still(0, 0, 0);
+    Update3DChannel(channel, MeasurePlacement(&still));
     FmodChannelSetPosition(channel, m_StartOffset);
     GetAudioManager().ScheduleSource(*this, startValue);
     m_OwnPaused = false;
@@ -609,95 +630,146 @@ void AudioSource::ChannelEnded(FmodChannel* channel)
     LeaveListsWhenSilent();
 }
 
-bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity, bool checked)
+AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
 {
-    bool paused = false;
-    if (!checked && FmodChannelGetPaused(channel, &paused) == kFmodErrInvalidHandle)
-        return false;
-    // Only the main channel's values are remembered; a new channel starts from nothing.
-    Sent3DValues* sent = channel == m_Channel ? &m_Sent3D : nullptr;
-    if (sent != nullptr && sent->channel != channel)
-        *sent = Sent3DValues{channel, {NAN, NAN, NAN}, NAN, NAN};
+    Placement3D placement;
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    Vector3f position(0, 0, 0);
-    Quaternionf rotation = Quaternionf::identity();
     if (transform != nullptr)
-        transform->GetWorldPositionAndRotation(position, rotation);
-    // The cone's angles stay at 360 degrees, so its direction is never heard: the forward axis.
-    Vector3f forward = transform != nullptr ? RotateVectorByQuat(rotation, Vector3f(0, 0, 1)) : Vector3f(0, 0, 0);
-    const float length = Magnitude(forward);
-    forward = length > 0.00001f ? forward / length : Vector3f(0, 0, 0);
-    const FmodVector orientation{forward.x, forward.y, forward.z};
-    const FmodVector kitPosition{position.x, position.y, position.z};
-    const FmodVector kitVelocity{velocity.x, velocity.y, velocity.z};
-    if (sent == nullptr || !SameBits(sent->orientation[0], orientation.x) ||
-        !SameBits(sent->orientation[1], orientation.y) || !SameBits(sent->orientation[2], orientation.z))
+    {
+        Quaternionf rotation;
+        transform->GetWorldPositionAndRotation(placement.position, rotation);
+        // The cone's angles stay at 360 degrees, so its direction is never heard: the forward
+        // axis, worked out again only when the rotation changed.
+        if (Differs(m_MeasuredRotation, rotation) != 0)
+        {
+            Vector3f forward = RotateVectorByQuat(rotation, Vector3f(0, 0, 1));
+            const float length = Magnitude(forward);
+            forward = length > 0.00001f ? forward / length : Vector3f(0, 0, 0);
+            m_MeasuredRotation = rotation;
+            m_MeasuredForward = FmodVector{forward.x, forward.y, forward.z};
+        }
+        placement.orientation = m_MeasuredForward;
+    }
+    if (velocity != nullptr)
+        placement.velocity = *velocity;
+    else if (const TimeManager* time = GetTimeManagerPtr())
+        placement.velocity = (placement.position - m_LastPosition) * time->GetInvDeltaTime();
+    AudioManager* manager = GetAudioManagerPtr();
+    Behaviour* listener = manager != nullptr ? manager->GetFirstListener() : nullptr;
+    placement.hasListener = listener != nullptr && listener->GetClassID() == kClassAudioListener;
+    if (!placement.hasListener)
+        return placement;
+    // A curve of one key gives its value at any distance.
+    const bool needsDistance = m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1;
+    const float distance =
+        needsDistance ? Magnitude(placement.position - static_cast<AudioListener*>(listener)->GetLastPosition())
+                      : 0.0f;
+    auto atDistance = [this, distance](const AnimationCurve& curve) {
+        if (curve.GetKeyCount() == 1)
+            return curve.GetKey(0).value;
+        if (curve.GetKeyCount() == 0)
+            return 0.0f;
+        const float t = std::clamp(m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f, curve.GetKey(0).time,
+                                   curve.GetKey(curve.GetKeyCount() - 1).time);
+        return AnimationCurveEvaluateWithoutCache(curve, t);
+    };
+    placement.panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
+    placement.spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+    return placement;
+}
+
+void AudioSource::Update3DChannel(FmodChannel* channel, const Placement3D& placement)
+{
+    m_LastPosition = placement.position;
+    const FmodVector& orientation = placement.orientation;
+    const FmodVector kitPosition{placement.position.x, placement.position.y, placement.position.z};
+    const FmodVector kitVelocity{placement.velocity.x, placement.velocity.y, placement.velocity.z};
+    // Only the main channel's values are remembered; a new channel starts from nothing, and a
+    // one-shot is sent everything.
+    Sent3DValues* sent = channel == m_Channel ? &m_Sent3D : nullptr;
+    uint32_t send = Sent3DValues::kAll;
+    if (sent != nullptr)
+    {
+        if (sent->channel != channel)
+            *sent = Sent3DValues{channel};
+        // A value is sent when the channel does not hold it yet or it changed.
+        send = ~sent->held & Sent3DValues::kAll;
+        send |= Differs(sent->orientation, orientation) != 0 ? Sent3DValues::kOrientation : 0u;
+        send |= (Differs(sent->position, kitPosition) | Differs(sent->velocity, kitVelocity)) != 0
+                    ? Sent3DValues::kAttributes
+                    : 0u;
+        send |= Differs(sent->panLevel, placement.panLevel) != 0 ? Sent3DValues::kPanLevel : 0u;
+        send |= Differs(sent->spread, placement.spread) != 0 ? Sent3DValues::kSpread : 0u;
+        if (!placement.hasListener)
+            send &= Sent3DValues::kOrientation | Sent3DValues::kAttributes;
+        if (send == 0)
+            return;
+    }
+    if ((send & Sent3DValues::kOrientation) != 0)
     {
         FmodChannelSet3DConeOrientation(channel, &orientation);
         if (sent != nullptr)
         {
-            sent->orientation[0] = orientation.x;
-            sent->orientation[1] = orientation.y;
-            sent->orientation[2] = orientation.z;
+            sent->orientation = orientation;
+            sent->held |= Sent3DValues::kOrientation;
         }
     }
-    FmodChannelSet3DAttributes(channel, &kitPosition, &kitVelocity);
-    AudioManager* manager = GetAudioManagerPtr();
-    Behaviour* listener = manager != nullptr ? manager->GetFirstListener() : nullptr;
-    if (listener != nullptr && listener->GetClassID() == kClassAudioListener)
+    if ((send & Sent3DValues::kAttributes) != 0)
     {
-        const float distance = Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition());
-        auto atDistance = [this, distance](const AnimationCurve& curve) {
-            if (curve.GetKeyCount() == 1)
-                return curve.GetKey(0).value;
-            if (curve.GetKeyCount() == 0)
-                return 0.0f;
-            const float t = std::clamp(m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f,
-                                       curve.GetKey(0).time, curve.GetKey(curve.GetKeyCount() - 1).time);
-            return AnimationCurveEvaluateWithoutCache(curve, t);
-        };
-        const float panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
-        if (sent == nullptr || !SameBits(sent->panLevel, panLevel))
+        // A 2D channel keeps no position: what it refused is sent again next time.
+        const bool stored = FmodChannelSet3DAttributes(channel, &kitPosition, &kitVelocity) == kFmodOk;
+        if (sent != nullptr)
         {
-            FmodChannelSet3DPanLevel(channel, panLevel);
-            if (sent != nullptr)
-                sent->panLevel = panLevel;
-        }
-        if (GetClipPointer() != nullptr)
-        {
-            const float spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
-            if (sent == nullptr || !SameBits(sent->spread, spread))
-            {
-                FmodChannelSet3DSpread(channel, spread);
-                if (sent != nullptr)
-                    sent->spread = spread;
-            }
+            sent->position = kitPosition;
+            sent->velocity = kitVelocity;
+            sent->held = stored ? sent->held | Sent3DValues::kAttributes : sent->held & ~Sent3DValues::kAttributes;
         }
     }
-    m_LastPosition = position;
-    return true;
+    if (!placement.hasListener)
+        return;
+    if ((send & Sent3DValues::kPanLevel) != 0)
+    {
+        FmodChannelSet3DPanLevel(channel, placement.panLevel);
+        if (sent != nullptr)
+        {
+            sent->panLevel = placement.panLevel;
+            sent->held |= Sent3DValues::kPanLevel;
+        }
+    }
+    // The clip is looked up only when the spread would change.
+    if ((send & Sent3DValues::kSpread) != 0 && GetClipPointer() != nullptr)
+    {
+        FmodChannelSet3DSpread(channel, placement.spread);
+        if (sent != nullptr)
+        {
+            sent->spread = placement.spread;
+            sent->held |= Sent3DValues::kSpread;
+        }
+    }
 }
 
 void AudioSource::Update3D()
 {
     if (!GetEnabled() || !IsGameObjectActive())
         return;
-    // One velocity for every channel of the step: each channel's update stores the position.
-    Vector3f velocity(0, 0, 0);
+    // One placement for every channel of the step, its transform read once.
+    Vector3f bodyVelocity(0, 0, 0);
     Ormel::GameObject* gameObject = GetGameObject();
     Component* body = gameObject != nullptr ? gameObject->QueryComponent(kClassRigidbody) : nullptr;
-    if (body != nullptr && GetPhysicsModule() != nullptr)
+    const bool hasBody = body != nullptr && GetPhysicsModule() != nullptr;
+    if (hasBody)
         // The body's class is the physics module's; its component base is its only base.
-        velocity = GetPhysicsModule()->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
-    else if (const TimeManager* time = GetTimeManagerPtr())
-        velocity = (WorldPosition() - m_LastPosition) * time->GetInvDeltaTime();
+        bodyVelocity = GetPhysicsModule()->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
+    const Placement3D placement = MeasurePlacement(hasBody ? &bodyVelocity : nullptr);
     for (auto it = m_OneShots.begin(); it != m_OneShots.end();)
     {
-        bool playing = false;
-        if (FmodChannelIsPlaying((*it)->channel, &playing) == kFmodOk && playing &&
-            Update3DChannel((*it)->channel, velocity))
+        // The pause answers whether the kit still holds the channel; a paused one-shot is placed all
+        // the same.
+        bool paused = false;
+        if (FmodChannelGetPaused((*it)->channel, &paused) == kFmodOk)
         {
+            Update3DChannel((*it)->channel, placement);
             ++it;
             continue;
         }
@@ -715,7 +787,7 @@ void AudioSource::Update3D()
             m_Channel = nullptr;
         }
         else if (!paused)
-            Update3DChannel(m_Channel, velocity, true);
+            Update3DChannel(m_Channel, placement);
     }
     LeaveListsWhenSilent();
 }

@@ -4,6 +4,7 @@
 // group tree; follows its game object in 3D each frame (or fixed step under a rigid body) and
 // answers the kit's rolloff callback with its attenuation.
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/audio_kit/AudioKit.h"
@@ -184,9 +186,22 @@ private:
     // The channel's pause under the global pause, and the source filed by it.
     void Unpause(FmodChannel* channel);
     void RunIn(uint32_t mode);
+    // What one 3D step gives every channel: the world position, the velocity (the given one, or
+    // the motion since the last step × the frame's inverse time), the cone direction and, with a
+    // listener, the pan level and spread at the distance from it.
+    struct Placement3D
+    {
+        Vector3f position{0, 0, 0};
+        Vector3f velocity{0, 0, 0};
+        FmodVector orientation{0, 0, 0};
+        bool hasListener = false;
+        float panLevel = 1.0f;
+        float spread = 0.0f;
+    };
+    Placement3D MeasurePlacement(const Vector3f* velocity);
     void Update3D();
-    // `checked`: the caller has just seen the channel valid and playing.
-    bool Update3DChannel(FmodChannel* channel, const Vector3f& velocity, bool checked = false);
+    // Sends the placement; for the main channel only what changed since the last values it took.
+    void Update3DChannel(FmodChannel* channel, const Placement3D& placement);
     // The position of the game object, (0, 0, 0) without a transform.
     Vector3f WorldPosition() const;
     // Leaves the manager's lists once nothing plays.
@@ -239,14 +254,22 @@ private:
     bool m_HasScheduledEnd;
     uint32_t m_UpdateMode;
     Vector3f m_LastPosition;
-    // What the last 3D update gave the main channel, so that an unchanged cone, pan level or
-    // spread is not sent again each frame; `channel` null when nothing was sent.
+    // The rotation the forward axis was last worked out from, and that axis.
+    Quaternionf m_MeasuredRotation{NAN, NAN, NAN, NAN};
+    FmodVector m_MeasuredForward{0, 0, 0};
+    // What the last 3D update gave the main channel, so that an unchanged placement, cone, pan
+    // level or spread is not sent again each frame; `channel` null when nothing was sent, and
+    // `held` the values the channel holds (a position a 2D channel refused is not held).
     struct Sent3DValues
     {
+        static constexpr uint32_t kOrientation = 1, kAttributes = 2, kPanLevel = 4, kSpread = 8, kAll = 15;
         FmodChannel* channel = nullptr;
-        float orientation[3] = {0, 0, 0};
-        float panLevel = -1.0f;
-        float spread = -1.0f;
+        uint32_t held = 0;
+        FmodVector orientation = {0, 0, 0};
+        FmodVector position = {0, 0, 0};
+        FmodVector velocity = {0, 0, 0};
+        float panLevel = 0.0f;
+        float spread = 0.0f;
     } m_Sent3D;
     // Frames into the clip where the next play starts.
     uint32_t m_StartOffset;

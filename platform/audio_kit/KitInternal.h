@@ -2,6 +2,7 @@
 // The kit's records, shared by its sources. Every block comes from KitAllocate, which goes
 // through the memory callbacks of FmodMemoryInitialize.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,19 @@ constexpr uint32_t kDefaultDspBufferLength = 1024;
 constexpr int32_t kDefaultDspBufferCount = 4;
 constexpr int32_t kMaxSystems = 16;
 
+// A channel's generation, whether it is in use and its pause in one word, so that a pause check
+// reads it without the system's lock, which the mixer holds for a whole block. Only
+// PublishSlotState writes it (under the system's lock); copying a slot leaves the word as it is.
+struct PublishedSlotState
+{
+    static constexpr uint64_t kPaused = 1;
+    static constexpr uint64_t kInUse = 2;
+    std::atomic<uint64_t> word{0};
+    PublishedSlotState() = default;
+    PublishedSlotState(const PublishedSlotState&) {}
+    PublishedSlotState& operator=(const PublishedSlotState&) { return *this; }
+};
+
 struct ChannelSlot
 {
     uint64_t generation = 1;
@@ -102,7 +116,16 @@ struct ChannelSlot
     uint64_t playOrder = 0;
     // The reading state of a compressed sample or a stream; null for samples.
     DecodeCursor* cursor = nullptr;
+    PublishedSlotState published;
 };
+
+// Publishes the slot's generation, use and pause after any of them changed.
+inline void PublishSlotState(ChannelSlot& slot)
+{
+    slot.published.word.store(slot.generation << 2 | (slot.inUse ? PublishedSlotState::kInUse : 0) |
+                                  (slot.paused ? PublishedSlotState::kPaused : 0),
+                              std::memory_order_release);
+}
 } // namespace audiokit
 
 struct FmodDsp
@@ -210,6 +233,8 @@ namespace audiokit
 // The system and slot a channel handle names, and the generation it carries; null for a handle
 // of no live system. The caller compares the generation under the system's lock.
 FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation);
+// The same without the registry's lock, for reads of a slot's published word only.
+FmodSystem* ResolveChannelWithoutLock(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation);
 // A generation no handle has carried yet, in any system: a handle of a channel taken back, or
 // of a system closed and started again, never names a later channel.
 uint64_t NextChannelGeneration();

@@ -400,6 +400,7 @@ void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
     FreeChannelCursor(slot);
     slot = ChannelSlot();
     slot.generation = NextChannelGeneration();
+    PublishSlotState(slot);
 }
 
 void MixBlock(FmodSystem& system, uint32_t frames, float* out)
@@ -514,6 +515,7 @@ FmodResult FmodChannelSetPaused(FmodChannel* channel, bool paused)
 {
     KIT_CHANNEL(channel, "FmodChannelSetPaused");
     slot->paused = paused;
+    audiokit::PublishSlotState(*slot);
     return kFmodOk;
 }
 
@@ -521,8 +523,18 @@ FmodResult FmodChannelGetPaused(FmodChannel* channel, bool* paused)
 {
     if (paused == nullptr)
         return kFmodErrInvalidParam;
-    KIT_CHANNEL(channel, "FmodChannelGetPaused");
-    *paused = slot->paused;
+    if (FmodResult injected = audiokit::InjectedFailure("FmodChannelGetPaused"))
+        return injected;
+    // Read from the published word without a lock: the audio code asks every source's pause
+    // each frame, and the mixer may hold the system's lock for a whole block meanwhile.
+    ChannelSlot* slot = nullptr;
+    uint64_t generation = 0;
+    if (audiokit::ResolveChannelWithoutLock(channel, &slot, &generation) == nullptr)
+        return kFmodErrInvalidHandle;
+    const uint64_t word = slot->published.word.load(std::memory_order_acquire);
+    if ((word & audiokit::PublishedSlotState::kInUse) == 0 || word >> 2 != generation)
+        return kFmodErrInvalidHandle;
+    *paused = (word & audiokit::PublishedSlotState::kPaused) != 0;
     return kFmodOk;
 }
 

@@ -325,6 +325,57 @@ TEST_F(AudioSourcePlayback, ThreeDSourcesFollowTheirGainAndMeasureFromTheLastLis
     EXPECT_NEAR(settings.velocity.x, 50.0f, 1e-3f);
 }
 
+TEST_F(AudioSourcePlayback, TheThreeDUpdateFollowsEveryChangeAndGivesAChannelTurned3DItsPlace)
+{
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* source = Source(Clip(2.0f, 48000, true), Vector3f(0, 0, 5));
+    Transform* transform = source->GetGameObject()->GetTransform();
+    source->Play();
+    Frame(0.02);
+    FmodChannelSettings settings = {};
+    auto read = [&settings, source] {
+        ASSERT_EQ(FmodChannelGetSettings(source->GetChannel(), &settings), kFmodOk);
+    };
+    read();
+    EXPECT_FLOAT_EQ(settings.position.z, 5.0f);
+    EXPECT_FLOAT_EQ(settings.coneOrientation.z, 1.0f);
+    // Turned a quarter round the vertical axis: the cone faces +x, the place stays.
+    transform->SetLocalRotation(EulerToQuaternion(Vector3f(0, 1.5707964f, 0)));
+    Frame(0.02);
+    read();
+    EXPECT_NEAR(settings.coneOrientation.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(settings.coneOrientation.z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(settings.position.z, 5.0f);
+    // Moved 2 units in a frame, then standing still: the velocity goes back to 0.
+    transform->SetLocalPosition(Vector3f(2, 0, 5));
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.position.x, 2.0f);
+    EXPECT_NEAR(settings.velocity.x, 100.0f, 1e-3f);
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.velocity.x, 0.0f);
+    // A paused source is left where it was until it plays again.
+    source->Pause();
+    transform->SetLocalPosition(Vector3f(4, 0, 5));
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.position.x, 2.0f);
+    source->Play();
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.position.x, 4.0f);
+
+    // A 2D channel refuses a position; once the channel is 3D it is given its place.
+    AudioSource* flat = Source(Clip(2.0f), Vector3f(0, 0, 3));
+    flat->Play();
+    Frame(0.02);
+    ASSERT_EQ(FmodChannelSetMode(flat->GetChannel(), kFmod3D), kFmodOk);
+    Frame(0.02);
+    ASSERT_EQ(FmodChannelGetSettings(flat->GetChannel(), &settings), kFmodOk);
+    EXPECT_FLOAT_EQ(settings.position.z, 3.0f);
+}
+
 TEST_F(AudioSourcePlayback, UnderARigidBodyTheSourceMovesInTheFixedStepWithTheBodysVelocity)
 {
     ASSERT_NE(GetPhysicsModule(), nullptr);
