@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Audio/AudioListener.h"
@@ -633,12 +634,14 @@ void AudioSource::ChannelEnded(FmodChannel* channel)
 AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
 {
     Placement3D placement;
+    Values3D& values = placement.values;
+    Vector3f position(0, 0, 0);
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (transform != nullptr)
     {
         Quaternionf rotation;
-        transform->GetWorldPositionAndRotation(placement.position, rotation);
+        transform->GetWorldPositionAndRotation(position, rotation);
         // The cone's angles stay at 360 degrees, so its direction is never heard: the forward
         // axis, worked out again only when the rotation changed.
         if (Differs(m_MeasuredRotation, rotation) != 0)
@@ -649,12 +652,15 @@ AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
             m_MeasuredRotation = rotation;
             m_MeasuredForward = FmodVector{forward.x, forward.y, forward.z};
         }
-        placement.orientation = m_MeasuredForward;
+        values.orientation = m_MeasuredForward;
     }
+    values.position = FmodVector{position.x, position.y, position.z};
+    Vector3f motion(0, 0, 0);
     if (velocity != nullptr)
-        placement.velocity = *velocity;
+        motion = *velocity;
     else if (const TimeManager* time = GetTimeManagerPtr())
-        placement.velocity = (placement.position - m_LastPosition) * time->GetInvDeltaTime();
+        motion = (position - m_LastPosition) * time->GetInvDeltaTime();
+    values.velocity = FmodVector{motion.x, motion.y, motion.z};
     AudioManager* manager = GetAudioManagerPtr();
     Behaviour* listener = manager != nullptr ? manager->GetFirstListener() : nullptr;
     placement.hasListener = listener != nullptr && listener->GetClassID() == kClassAudioListener;
@@ -663,8 +669,7 @@ AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
     // A curve of one key gives its value at any distance.
     const bool needsDistance = m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1;
     const float distance =
-        needsDistance ? Magnitude(placement.position - static_cast<AudioListener*>(listener)->GetLastPosition())
-                      : 0.0f;
+        needsDistance ? Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition()) : 0.0f;
     auto atDistance = [this, distance](const AnimationCurve& curve) {
         if (curve.GetKeyCount() == 1)
             return curve.GetKey(0).value;
@@ -674,17 +679,15 @@ AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
                                    curve.GetKey(curve.GetKeyCount() - 1).time);
         return AnimationCurveEvaluateWithoutCache(curve, t);
     };
-    placement.panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
-    placement.spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+    values.panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
+    values.spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
     return placement;
 }
 
 void AudioSource::Update3DChannel(FmodChannel* channel, const Placement3D& placement)
 {
-    m_LastPosition = placement.position;
-    const FmodVector& orientation = placement.orientation;
-    const FmodVector kitPosition{placement.position.x, placement.position.y, placement.position.z};
-    const FmodVector kitVelocity{placement.velocity.x, placement.velocity.y, placement.velocity.z};
+    const Values3D& now = placement.values;
+    m_LastPosition = Vector3f(now.position.x, now.position.y, now.position.z);
     // Only the main channel's values are remembered; a new channel starts from nothing, and a
     // one-shot is sent everything.
     Sent3DValues* sent = channel == m_Channel ? &m_Sent3D : nullptr;
@@ -693,36 +696,43 @@ void AudioSource::Update3DChannel(FmodChannel* channel, const Placement3D& place
     {
         if (sent->channel != channel)
             *sent = Sent3DValues{channel};
+        // Without a listener the pan level and spread are not sent. Everything held and equal to
+        // its bits: nothing to send.
+        if (placement.hasListener ? sent->held == Sent3DValues::kAll &&
+                                        std::memcmp(&sent->values, &now, sizeof(Values3D)) == 0
+                                  : (sent->held & (Sent3DValues::kOrientation | Sent3DValues::kAttributes)) ==
+                                            (Sent3DValues::kOrientation | Sent3DValues::kAttributes) &&
+                                        std::memcmp(&sent->values, &now, offsetof(Values3D, panLevel)) == 0)
+            return;
         // A value is sent when the channel does not hold it yet or it changed.
+        const Values3D& last = sent->values;
         send = ~sent->held & Sent3DValues::kAll;
-        send |= Differs(sent->orientation, orientation) != 0 ? Sent3DValues::kOrientation : 0u;
-        send |= (Differs(sent->position, kitPosition) | Differs(sent->velocity, kitVelocity)) != 0
+        send |= Differs(last.orientation, now.orientation) != 0 ? Sent3DValues::kOrientation : 0u;
+        send |= (Differs(last.position, now.position) | Differs(last.velocity, now.velocity)) != 0
                     ? Sent3DValues::kAttributes
                     : 0u;
-        send |= Differs(sent->panLevel, placement.panLevel) != 0 ? Sent3DValues::kPanLevel : 0u;
-        send |= Differs(sent->spread, placement.spread) != 0 ? Sent3DValues::kSpread : 0u;
+        send |= Differs(last.panLevel, now.panLevel) != 0 ? Sent3DValues::kPanLevel : 0u;
+        send |= Differs(last.spread, now.spread) != 0 ? Sent3DValues::kSpread : 0u;
         if (!placement.hasListener)
             send &= Sent3DValues::kOrientation | Sent3DValues::kAttributes;
-        if (send == 0)
-            return;
     }
     if ((send & Sent3DValues::kOrientation) != 0)
     {
-        FmodChannelSet3DConeOrientation(channel, &orientation);
+        FmodChannelSet3DConeOrientation(channel, &now.orientation);
         if (sent != nullptr)
         {
-            sent->orientation = orientation;
+            sent->values.orientation = now.orientation;
             sent->held |= Sent3DValues::kOrientation;
         }
     }
     if ((send & Sent3DValues::kAttributes) != 0)
     {
         // A 2D channel keeps no position: what it refused is sent again next time.
-        const bool stored = FmodChannelSet3DAttributes(channel, &kitPosition, &kitVelocity) == kFmodOk;
+        const bool stored = FmodChannelSet3DAttributes(channel, &now.position, &now.velocity) == kFmodOk;
         if (sent != nullptr)
         {
-            sent->position = kitPosition;
-            sent->velocity = kitVelocity;
+            sent->values.position = now.position;
+            sent->values.velocity = now.velocity;
             sent->held = stored ? sent->held | Sent3DValues::kAttributes : sent->held & ~Sent3DValues::kAttributes;
         }
     }
@@ -730,20 +740,20 @@ void AudioSource::Update3DChannel(FmodChannel* channel, const Placement3D& place
         return;
     if ((send & Sent3DValues::kPanLevel) != 0)
     {
-        FmodChannelSet3DPanLevel(channel, placement.panLevel);
+        FmodChannelSet3DPanLevel(channel, now.panLevel);
         if (sent != nullptr)
         {
-            sent->panLevel = placement.panLevel;
+            sent->values.panLevel = now.panLevel;
             sent->held |= Sent3DValues::kPanLevel;
         }
     }
     // The clip is looked up only when the spread would change.
     if ((send & Sent3DValues::kSpread) != 0 && GetClipPointer() != nullptr)
     {
-        FmodChannelSet3DSpread(channel, placement.spread);
+        FmodChannelSet3DSpread(channel, now.spread);
         if (sent != nullptr)
         {
-            sent->spread = placement.spread;
+            sent->values.spread = now.spread;
             sent->held |= Sent3DValues::kSpread;
         }
     }

@@ -188,15 +188,21 @@ private:
     void RunIn(uint32_t mode);
     // What one 3D step gives every channel: the world position, the velocity (the given one, or
     // the motion since the last step × the frame's inverse time), the cone direction and, with a
-    // listener, the pan level and spread at the distance from it.
-    struct Placement3D
+    // listener, the pan level and spread at the distance from it. Kept in one block without
+    // padding, so that the main channel's record of what it took is compared with it at once.
+    struct Values3D
     {
-        Vector3f position{0, 0, 0};
-        Vector3f velocity{0, 0, 0};
+        FmodVector position{0, 0, 0};
+        FmodVector velocity{0, 0, 0};
         FmodVector orientation{0, 0, 0};
-        bool hasListener = false;
         float panLevel = 1.0f;
         float spread = 0.0f;
+    };
+    static_assert(sizeof(Values3D) == 11 * sizeof(float), "the values are compared as one block");
+    struct Placement3D
+    {
+        Values3D values;
+        bool hasListener = false;
     };
     Placement3D MeasurePlacement(const Vector3f* velocity);
     void Update3D();
@@ -265,11 +271,7 @@ private:
         static constexpr uint32_t kOrientation = 1, kAttributes = 2, kPanLevel = 4, kSpread = 8, kAll = 15;
         FmodChannel* channel = nullptr;
         uint32_t held = 0;
-        FmodVector orientation = {0, 0, 0};
-        FmodVector position = {0, 0, 0};
-        FmodVector velocity = {0, 0, 0};
-        float panLevel = 0.0f;
-        float spread = 0.0f;
+        Values3D values;
     } m_Sent3D;
     // Frames into the clip where the next play starts.
     uint32_t m_StartOffset;
