@@ -157,6 +157,24 @@ enum
     kFmodTimeUnitRawBytes = 8
 };
 
+// The built-in effect units (FmodSystemCreateDSPByType) and their parameters by index:
+// low-pass and high-pass 0 cutoff (Hz, 10-22000), 1 resonance (1-10); echo 0 delay (ms,
+// 10-5000), 1 decay ratio, 2 channels (unused), 3 dry mix, 4 wet mix; distortion 0 level (0-1);
+// chorus 0 dry mix, 1-3 the three taps' wet mixes, 4 delay (ms, 0.1-100), 5 rate (Hz, 0-20),
+// 6 depth (0-1); reverb 0 dry level, 1 room, 2 room HF (mB, -10000-0), 3 decay time (s, 0.1-20),
+// 4 decay HF ratio (0.1-2), 5 reflections (mB, -10000-1000), 6 reflections delay (s, 0-0.3),
+// 7 reverb (mB, -10000-2000), 8 reverb delay (s, 0-0.1), 9 diffusion and 10 density (%), 11 HF
+// reference (Hz, 20-20000), 12 room LF (mB), 13 LF reference (Hz, 20-10000).
+enum FmodDspType : int32_t
+{
+    kFmodDspTypeLowPass = 3,
+    kFmodDspTypeHighPass = 5,
+    kFmodDspTypeEcho = 6,
+    kFmodDspTypeDistortion = 8,
+    kFmodDspTypeChorus = 12,
+    kFmodDspTypeReverb = 17
+};
+
 struct FmodSystem;
 struct FmodSound;
 struct FmodChannel;
@@ -279,6 +297,8 @@ FmodResult FmodSystemCreateSound(FmodSystem* system, const char* nameOrData, uin
 FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sound, bool paused,
                                FmodChannel** channel);
 FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* description, FmodDsp** dsp);
+// A built-in effect unit with its parameters' defaults; a type not built in answers 80.
+FmodResult FmodSystemCreateDSPByType(FmodSystem* system, int32_t type, FmodDsp** dsp);
 // Mixes `frames` frames on the no-sound output into `out` (interleaved output channels; null
 // drops them) and advances the clock.
 // Copies everything the output mixes from now on into a 16-bit WAV file at the path, whose
@@ -380,3 +400,9 @@ FmodResult FmodDspRemove(FmodDsp* dsp);
 FmodResult FmodDspSetBypass(FmodDsp* dsp, bool bypass);
 FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass);
 FmodResult FmodDspGetUserData(FmodDsp* dsp, void** userData);
+// A built-in unit's parameter by index; an index the type does not have or a value outside its
+// range answers 37 and changes nothing.
+FmodResult FmodDspSetParameter(FmodDsp* dsp, int32_t index, float value);
+FmodResult FmodDspGetParameter(FmodDsp* dsp, int32_t index, float* value);
+// The built-in type, 0 for a unit of the caller's.
+FmodResult FmodDspGetType(FmodDsp* dsp, int32_t* type);

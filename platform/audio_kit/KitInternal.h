@@ -137,6 +137,9 @@ struct FmodDsp
     // The chain's head pointer that holds the unit, null when it is in none.
     FmodDsp** chain = nullptr;
     FmodDsp* nextOfSystem = nullptr;
+    // A built-in effect unit's type and state (KitEffects.cpp); 0 and null for the caller's units.
+    int32_t type = 0;
+    void* effect = nullptr;
 };
 
 struct FmodSound
@@ -254,6 +257,9 @@ void UnregisterSystem(FmodSystem& system);
 FmodResult OpenOutput(FmodSystem& system);
 void CloseOutput(FmodSystem& system);
 int32_t CountSdlDrivers();
+
+// Frees a built-in effect unit's state (KitEffects.cpp); null is nothing.
+void DeleteEffectUnit(void* effect);
 
 // Streams and decoded channels (KitStream.cpp).
 // Makes the sound a stream over the decoder (taken), filled before this returns and then kept

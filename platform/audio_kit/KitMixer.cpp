@@ -985,6 +985,7 @@ FmodResult FmodDspRelease(FmodDsp* dsp)
             *link = dsp->nextOfSystem;
             break;
         }
+    audiokit::DeleteEffectUnit(dsp->effect);
     audiokit::KitDelete(dsp);
     return kFmodOk;
 }

@@ -167,6 +167,7 @@ FmodResult FmodSystemRelease(FmodSystem* system)
     for (FmodDsp* dsp = system->dsps; dsp != nullptr;)
     {
         FmodDsp* next = dsp->nextOfSystem;
+        audiokit::DeleteEffectUnit(dsp->effect);
         audiokit::KitDelete(dsp);
         dsp = next;
     }
