@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -324,6 +325,8 @@ void AudioManager::ShutdownKit()
     {
         ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.ReleaseKitState(); });
         ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
+        // The filters' units go with the system; their source or listener makes them again.
+        ForEachLoaded<AudioFilter>(kClassAudioFilter, [](AudioFilter& filter) { filter.ReleaseDsp(); });
         for (FmodChannelGroup** group : {&m_FXIgnoreVolume, &m_NoFXIgnoreVolume, &m_FXUseVolume, &m_NoFXUseVolume})
         {
             if (*group != nullptr)

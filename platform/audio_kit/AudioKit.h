@@ -246,6 +246,32 @@ struct FmodCreateSoundExInfo
 };
 static_assert(sizeof(void*) != 8 || sizeof(FmodCreateSoundExInfo) == 216, "the creation record is 216 bytes");
 
+// A reverb's properties: levels in millibels, times in seconds, references in Hz, diffusion and
+// density in percent.
+struct FmodReverbProperties
+{
+    int32_t instance;
+    int32_t environment;
+    float environmentDiffusion;
+    int32_t room;
+    int32_t roomHF;
+    int32_t roomLF;
+    float decayTime;
+    float decayHFRatio;
+    float decayLFRatio;
+    int32_t reflections;
+    float reflectionsDelay;
+    int32_t reverb;
+    float reverbDelay;
+    float modulationTime;
+    float modulationDepth;
+    float hfReference;
+    float lfReference;
+    float diffusion;
+    float density;
+    uint32_t flags;
+};
+
 struct FmodDspDescription
 {
     char name[32];

@@ -95,8 +95,8 @@ struct Line
 struct Biquad
 {
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    float x1[audiokit::kMaxMixChannels] = {}, x2[audiokit::kMaxMixChannels] = {};
-    float y1[audiokit::kMaxMixChannels] = {}, y2[audiokit::kMaxMixChannels] = {};
+    // The two state words of each channel's section.
+    float s1[audiokit::kMaxMixChannels] = {}, s2[audiokit::kMaxMixChannels] = {};
     void Design(bool highPass, float cutoff, float resonance, float rate)
     {
         const float frequency = std::min(cutoff, rate * 0.49f);
@@ -143,30 +143,49 @@ void PassThrough(const float* in, float* out, uint32_t length, int32_t channels)
     std::memcpy(out, in, sizeof(float) * length * (size_t)channels);
 }
 
+// Transposed second form over the frames, the channels of a frame side by side so that their
+// chains overlap. `Count` is the channel count when known at compile time (the state then stays
+// in registers), 0 for any.
+template <int32_t Count>
+void BiquadFrames(const Biquad& f, const float* in, float* out, uint32_t length, int32_t channels, float* s1,
+                  float* s2)
+{
+    const int32_t n = Count > 0 ? Count : channels;
+    const float b0 = f.b0, b1 = f.b1, b2 = f.b2, a1 = f.a1, a2 = f.a2;
+    float u[audiokit::kMaxMixChannels], v[audiokit::kMaxMixChannels];
+    for (int32_t c = 0; c < n; ++c)
+    {
+        u[c] = s1[c];
+        v[c] = s2[c];
+    }
+    for (uint32_t i = 0; i < length; ++i)
+        for (int32_t c = 0; c < n; ++c)
+        {
+            const float value = in[(size_t)i * n + c];
+            const float result = b0 * value + u[c];
+            u[c] = b1 * value - a1 * result + v[c];
+            v[c] = b2 * value - a2 * result;
+            out[(size_t)i * n + c] = result;
+        }
+    // Denormal tails would slow every later block down.
+    for (int32_t c = 0; c < n; ++c)
+    {
+        s1[c] = std::fabs(u[c]) < 1e-20f ? 0.0f : u[c];
+        s2[c] = std::fabs(v[c]) < 1e-20f ? 0.0f : v[c];
+    }
+}
+
 void RunBiquad(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
 {
     Biquad& f = unit.biquad;
     if (unit.changed)
         f.Design(unit.kind->type == kFmodDspTypeHighPass, unit.parameters[0], unit.parameters[1], (float)unit.rate);
-    for (int32_t c = 0; c < channels; ++c)
-    {
-        float x1 = f.x1[c], x2 = f.x2[c], y1 = f.y1[c], y2 = f.y2[c];
-        for (uint32_t i = 0; i < length; ++i)
-        {
-            const float x = in[(size_t)i * channels + c];
-            const float y = f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            out[(size_t)i * channels + c] = y;
-        }
-        // Denormal tails would slow every later block down.
-        f.x1[c] = x1;
-        f.x2[c] = x2;
-        f.y1[c] = std::fabs(y1) < 1e-20f ? 0.0f : y1;
-        f.y2[c] = std::fabs(y2) < 1e-20f ? 0.0f : y2;
-    }
+    if (channels == 2)
+        BiquadFrames<2>(f, in, out, length, channels, f.s1, f.s2);
+    else if (channels == 1)
+        BiquadFrames<1>(f, in, out, length, channels, f.s1, f.s2);
+    else
+        BiquadFrames<0>(f, in, out, length, channels, f.s1, f.s2);
 }
 
 void RunEcho(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
@@ -181,9 +200,11 @@ void RunEcho(Unit& unit, const float* in, float* out, uint32_t length, int32_t c
     if (!unit.line.Fit(frames * (size_t)channels))
         return PassThrough(in, out, length, channels);
     const float decay = unit.parameters[1], dry = unit.parameters[3], wet = unit.parameters[4];
+    float* const line = unit.line.data;
+    size_t position = unit.position;
     for (uint32_t i = 0; i < length; ++i)
     {
-        float* at = unit.line.data + unit.position * channels;
+        float* at = line + position * channels;
         for (int32_t c = 0; c < channels; ++c)
         {
             const float x = in[(size_t)i * channels + c];
@@ -191,8 +212,9 @@ void RunEcho(Unit& unit, const float* in, float* out, uint32_t length, int32_t c
             out[(size_t)i * channels + c] = dry * x + wet * delayed;
             at[c] = x + delayed * decay;
         }
-        unit.position = unit.position + 1 == frames ? 0 : unit.position + 1;
+        position = position + 1 == frames ? 0 : position + 1;
     }
+    unit.position = position;
 }
 
 void RunDistortion(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
@@ -204,15 +226,15 @@ void RunDistortion(Unit& unit, const float* in, float* out, uint32_t length, int
         out[i] = (1.0f + k) * in[i] / (1.0f + k * std::fabs(in[i]));
 }
 
-// A sample `back` frames (fractional) before the line's current place.
-float ReadBack(const Unit& unit, size_t frames, int32_t channels, int32_t c, float back)
+// A sample `back` frames (fractional) before `position` in a line of `frames`.
+float ReadBack(const float* line, size_t frames, size_t position, int32_t channels, int32_t c, float back)
 {
     const float clampedBack = std::clamp(back, 1.0f, (float)(frames - 2));
     const size_t whole = (size_t)clampedBack;
     const float fraction = clampedBack - (float)whole;
-    const size_t a = (unit.position + frames - whole) % frames;
-    const size_t b = (a + frames - 1) % frames;
-    return unit.line.data[a * channels + c] * (1.0f - fraction) + unit.line.data[b * channels + c] * fraction;
+    const size_t a = position >= whole ? position - whole : position + frames - whole;
+    const size_t b = a > 0 ? a - 1 : frames - 1;
+    return line[a * channels + c] * (1.0f - fraction) + line[b * channels + c] * fraction;
 }
 
 void RunChorus(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
@@ -223,27 +245,44 @@ void RunChorus(Unit& unit, const float* in, float* out, uint32_t length, int32_t
         return PassThrough(in, out, length, channels);
     const float* p = unit.parameters;
     const float delay = p[4] * (float)unit.rate / 1000.0f;
-    const double step = (double)p[5] / unit.rate;
+    float* const line = unit.line.data;
+    size_t position = unit.position;
+    // The three taps' sweeps, a third of a turn apart, turned on by one rotation a frame; the
+    // phase is carried in double and the oscillators set from it once a block.
+    const double turn = 2.0 * 3.14159265358979 * (double)p[5] / unit.rate;
+    const float stepCos = (float)std::cos(turn), stepSin = (float)std::sin(turn);
+    float sweepSin[3], sweepCos[3];
+    for (int tap = 0; tap < 3; ++tap)
+    {
+        const double angle = 2.0 * 3.14159265358979 * (unit.phase + tap / 3.0);
+        sweepSin[tap] = (float)std::sin(angle);
+        sweepCos[tap] = (float)std::cos(angle);
+    }
     for (uint32_t i = 0; i < length; ++i)
     {
-        float* at = unit.line.data + unit.position * channels;
+        float* at = line + position * channels;
         for (int32_t c = 0; c < channels; ++c)
             at[c] = in[(size_t)i * channels + c];
+        float back[3];
+        for (int tap = 0; tap < 3; ++tap)
+        {
+            back[tap] = delay * (1.0f + p[6] * sweepSin[tap]);
+            const float nextSin = sweepSin[tap] * stepCos + sweepCos[tap] * stepSin;
+            sweepCos[tap] = sweepCos[tap] * stepCos - sweepSin[tap] * stepSin;
+            sweepSin[tap] = nextSin;
+        }
         for (int32_t c = 0; c < channels; ++c)
         {
             float sum = p[0] * in[(size_t)i * channels + c];
             for (int tap = 0; tap < 3; ++tap)
-            {
-                const float sweep = std::sin(2.0f * kPi * (float)(unit.phase + tap / 3.0));
-                sum += p[1 + tap] * ReadBack(unit, frames, channels, c, delay * (1.0f + p[6] * sweep));
-            }
+                sum += p[1 + tap] * ReadBack(line, frames, position, channels, c, back[tap]);
             out[(size_t)i * channels + c] = sum;
         }
-        unit.position = unit.position + 1 == frames ? 0 : unit.position + 1;
-        unit.phase += step;
-        if (unit.phase >= 1.0)
-            unit.phase -= 1.0;
+        position = position + 1 == frames ? 0 : position + 1;
     }
+    unit.position = position;
+    unit.phase += (double)p[5] / unit.rate * length;
+    unit.phase -= std::floor(unit.phase);
 }
 
 void RunReverb(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
@@ -301,8 +340,12 @@ void RunReverb(Unit& unit, const float* in, float* out, uint32_t length, int32_t
     for (uint32_t i = 0; i < length; ++i)
     {
         float* at = unit.line.data + unit.position * channels;
-        const float* early = unit.line.data + ((unit.position + preFrames - reflectionsBack) % preFrames) * channels;
-        const float* tail = unit.line.data + ((unit.position + preFrames - lateBack) % preFrames) * channels;
+        const size_t earlyAt = unit.position >= reflectionsBack ? unit.position - reflectionsBack
+                                                                 : unit.position + preFrames - reflectionsBack;
+        const size_t tailAt =
+            unit.position >= lateBack ? unit.position - lateBack : unit.position + preFrames - lateBack;
+        const float* early = unit.line.data + earlyAt * channels;
+        const float* tail = unit.line.data + tailAt * channels;
         for (int32_t c = 0; c < channels; ++c)
             at[c] = in[(size_t)i * channels + c];
         for (int32_t c = 0; c < channels; ++c)
@@ -315,7 +358,7 @@ void RunReverb(Unit& unit, const float* in, float* out, uint32_t length, int32_t
                 const size_t back = (c & 1) != 0 && unit.combLength[k] > 24 ? 23 : 0;
                 const size_t length_k = unit.combLength[k];
                 float* comb = unit.combs[k].data;
-                const size_t readAt = (unit.combAt[k] + length_k - back) % length_k;
+                const size_t readAt = unit.combAt[k] >= back ? unit.combAt[k] - back : unit.combAt[k] + length_k - back;
                 const float delayed = comb[readAt * channels + c];
                 float& state = unit.damp[k * audiokit::kMaxMixChannels + c];
                 state = delayed * (1.0f - damping) + state * damping;
@@ -468,4 +511,20 @@ FmodResult FmodDspGetType(FmodDsp* dsp, int32_t* type)
         return kFmodErrInvalidParam;
     *type = dsp->type;
     return kFmodOk;
+}
+
+FmodResult FmodTestRunDsp(FmodDsp* dsp, const float* in, float* out, uint32_t frames, int32_t channels)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    if (in == nullptr || out == nullptr || channels < 1 || channels > audiokit::kMaxMixChannels)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    if (dsp->bypass || dsp->description.read == nullptr)
+    {
+        kit_effects::PassThrough(in, out, frames, channels);
+        return kFmodOk;
+    }
+    int32_t outChannels = channels;
+    return dsp->description.read(dsp, in, out, frames, channels, &outChannels);
 }
