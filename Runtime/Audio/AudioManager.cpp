@@ -7,6 +7,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -345,8 +346,12 @@ void AudioManager::RestartKit()
     ShutdownKit();
     InitKit();
     ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReloadAfterRestart(); });
-    // Sources rebuild their kit state from their settings when they load again.
+    // Sources rebuild their kit state from their settings when they load again; registered
+    // listeners hang their filters in again.
     ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.AfterLoad(kAfterLoadDefault); });
+    for (ListNode<Behaviour>* node = m_Listeners.Begin(); node != m_Listeners.End(); node = node->GetNext())
+        if (node->GetOwner()->GetClassID() == kClassAudioListener)
+            static_cast<AudioListener*>(node->GetOwner())->AttachFilters();
 }
 
 void AudioManager::AfterLoad(AfterLoadMode mode)

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Misc/IPhysics.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
@@ -178,6 +181,12 @@ void AudioSource::SetPan2D(float pan)
 {
     m_Pan2D = Bounded(pan, -1.0f, 1.0f, m_Pan2D);
     ForEachChannel([this](FmodChannel* channel, OneShot*) { FmodChannelSetPan(channel, m_Pan2D); });
+}
+
+void AudioSource::SetBypassEffects(bool bypass)
+{
+    m_BypassEffects = bypass;
+    BuildGroups();
 }
 
 void AudioSource::SetRolloffCurve(const AnimationCurve& curve)
@@ -463,10 +472,59 @@ void AudioSource::BuildGroups()
         check(FmodChannelGroupAddGroup(m_WetGroup, m_DryGroup));
         check(FmodChannelGroupAddGroup(target, m_WetGroup));
     }
+    // The built-in filters run only where the wet group hears the dry one.
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    for (FmodDsp* unit : units)
+        FmodDspSetActive(unit, !m_BypassEffects);
     // No reverb on this mixer: the send is still given, so that the channels say what they were
     // asked.
     const FmodReverbChannelProperties reverb = {0, m_BypassReverbZones ? -10000 : 0, 0, nullptr};
     ForEachChannel([&reverb](FmodChannel* channel, OneShot*) { FmodChannelSetReverbProperties(channel, &reverb); });
+}
+
+void AudioSource::GetFilterDSPs(std::vector<FmodDsp*>& units)
+{
+    units.clear();
+    m_MayHaveLowPass = false;
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        const ClassID classID = gameObject->GetComponentClassIDAtIndex(i);
+        if (!::IsDerivedFrom(classID, kClassAudioFilter))
+            continue;
+        m_MayHaveLowPass = m_MayHaveLowPass || classID == kClassAudioLowPassFilter;
+        auto* filter = static_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
+        if (FmodDsp* unit = filter != nullptr ? filter->GetDsp() : nullptr)
+            units.push_back(unit);
+    }
+}
+
+void AudioSource::AttachFilters()
+{
+    if (m_WetGroup == nullptr)
+        return;
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    for (FmodDsp* unit : units)
+    {
+        FmodResult result = FmodDspRemove(unit);
+        if (result == kFmodOk)
+            result = FmodChannelGroupAddDSP(m_WetGroup, unit);
+        if (result != kFmodOk)
+            ErrorString(FmodErrorString(result));
+    }
+}
+
+void AudioSource::DetachFilters()
+{
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    for (FmodDsp* unit : units)
+        if (FmodResult result = FmodDspRemove(unit))
+            ErrorString(FmodErrorString(result));
 }
 
 void AudioSource::ApplyChannelSettings()
@@ -514,15 +572,28 @@ void AudioSource::Play(double startValue)
         }
         StopMainChannel();
     }
-    // Without a clip a script filter plays as the sound; until script filters exist a source
-    // without a clip has nothing to play.
+    // Without a clip the first filter plays as the sound when it is a script filter; script
+    // filters come with their own work, so a source without a clip plays nothing yet.
     if (clip == nullptr)
+    {
+        std::vector<FmodDsp*> units;
+        GetFilterDSPs(units);
+        if (!units.empty())
+        {
+            Ormel::GameObject* gameObject = GetGameObject();
+            const std::string name = gameObject != nullptr ? gameObject->GetName() : "";
+            ReportLogMessage(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                              "audiosource (" + name + ").").c_str(),
+                             0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
+        }
         return;
+    }
     FmodChannel* channel = clip->CreateChannel(GetInstanceID());
     if (channel == nullptr)
         return;
     m_Channel = channel;
     FmodChannelSetChannelGroup(channel, m_DryGroup);
+    AttachFilters();
     FmodChannelSetUserData(channel, this);
     ApplyChannelSettings();
     const Vector3f still(0, 0, 0);
@@ -554,6 +625,7 @@ void AudioSource::PlayOneShot(InstanceID clipID, float volumeScale)
     FmodChannel* channel = clip->CreateChannel(GetInstanceID());
     if (channel == nullptr)
         return;
+    AttachFilters();
     auto* shot = new OneShot{channel, clipID, Bounded(volumeScale, 0.0f, 3.4028235e38f, 0.0f), this};
     FmodChannelSetUserData(channel, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(shot) | 1u));
     if (m_DryGroup != nullptr)
@@ -589,6 +661,8 @@ void AudioSource::LeaveListsWhenSilent()
 {
     if (m_Channel != nullptr || !m_OneShots.empty())
         return;
+    if (m_Node.IsInList() || m_ScheduledNode.IsInList())
+        DetachFilters();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveSource(*this);
     else
@@ -666,8 +740,15 @@ AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
     placement.hasListener = listener != nullptr && listener->GetClassID() == kClassAudioListener;
     if (!placement.hasListener)
         return placement;
+    // The low-pass filter's cutoff follows its curve by distance when the curve has two keys.
+    Ormel::GameObject* owner = m_MayHaveLowPass ? GetGameObject() : nullptr;
+    auto* lowPass = owner != nullptr ? static_cast<AudioLowPassFilter*>(owner->QueryComponent(kClassAudioLowPassFilter))
+                                     : nullptr;
+    if (lowPass != nullptr && lowPass->GetLowpassLevelCurve().GetKeyCount() < 2)
+        lowPass = nullptr;
     // A curve of one key gives its value at any distance.
-    const bool needsDistance = m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1;
+    const bool needsDistance =
+        m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1 || lowPass != nullptr;
     const float distance =
         needsDistance ? Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition()) : 0.0f;
     auto atDistance = [this, distance](const AnimationCurve& curve) {
@@ -681,6 +762,11 @@ AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
     };
     values.panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
     values.spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+    if (lowPass != nullptr)
+    {
+        lowPass->SetCutoffFrequency(22000.0f - 21990.0f * atDistance(lowPass->GetLowpassLevelCurve()));
+        lowPass->Update();
+    }
     return placement;
 }
 
@@ -856,4 +942,18 @@ void AudioSource::AfterLoad(AfterLoadMode mode)
 }
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(AudioBehaviour, nullptr, nullptr, nullptr);
-ORMEL_IMPLEMENT_CLASS(AudioSource, nullptr, nullptr, nullptr);
+namespace audiosource_detail
+{
+void OnSourceDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->AttachFilters();
+}
+} // namespace audiosource_detail
+
+void AudioSource::InitializeClass()
+{
+    RegisterMessageHandler(kClassAudioSource, kDidAddComponent, audiosource_detail::OnSourceDidAddComponent,
+                           kClassComponent);
+}
+
+ORMEL_IMPLEMENT_CLASS(AudioSource, AudioSource::InitializeClass, nullptr, nullptr);

@@ -69,6 +69,9 @@ public:
     bool GetMute() const { return m_Mute; }
     void SetMute(bool mute);
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
+    bool GetBypassEffects() const { return m_BypassEffects; }
+    // The groups are built again: with the bypass the dry group goes round the filters.
+    void SetBypassEffects(bool bypass);
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     const AnimationCurve& GetRolloffCurve() const { return m_RolloffCustomCurve; }
     void SetRolloffCurve(const AnimationCurve& curve);
@@ -150,6 +153,16 @@ public:
     // Cone, Doppler level, pitch, priority, distances, pan, volume, loop and mute to every
     // channel, then the main channel's 3D or 2D mode after the clip.
     void ApplyChannelSettings();
+    // The units of the game object's filters in component order, each built-in filter's made
+    // when missing. Script filters give theirs once they exist; none does yet.
+    void GetFilterDSPs(std::vector<FmodDsp*>& units);
+    // Every filter unit out of its chain and into the wet group (when there is one), so that
+    // the filters act on every channel of the source after its dry group; also when a component
+    // joins the game object.
+    void AttachFilters();
+    // Every filter unit out of its chain, once nothing plays.
+    void DetachFilters();
+    static void InitializeClass();
 
     // Play on awake; leaving the managers stops everything.
     void AddToManager() override;
@@ -275,6 +288,9 @@ private:
     } m_Sent3D;
     // Frames into the clip where the next play starts.
     uint32_t m_StartOffset;
+    // The game object had a low-pass filter when its filters were last gathered: only then is
+    // one looked for in the 3D step (a filter that went is not found).
+    bool m_MayHaveLowPass = false;
 };
 
 // The kit's 3D rolloff callback: the gain of the source whose channel it is (the channel's user

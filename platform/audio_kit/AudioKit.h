@@ -424,6 +424,9 @@ FmodResult FmodDspRelease(FmodDsp* dsp);
 // Takes the unit out of whatever chain holds it.
 FmodResult FmodDspRemove(FmodDsp* dsp);
 FmodResult FmodDspSetBypass(FmodDsp* dsp, bool bypass);
+// An inactive unit is skipped in its chain like a bypassed one; units start active.
+FmodResult FmodDspSetActive(FmodDsp* dsp, bool active);
+FmodResult FmodDspGetActive(FmodDsp* dsp, bool* active);
 FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass);
 FmodResult FmodDspGetUserData(FmodDsp* dsp, void** userData);
 // A built-in unit's parameter by index; an index the type does not have or a value outside its

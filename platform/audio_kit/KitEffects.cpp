@@ -520,7 +520,7 @@ FmodResult FmodTestRunDsp(FmodDsp* dsp, const float* in, float* out, uint32_t fr
     if (in == nullptr || out == nullptr || channels < 1 || channels > audiokit::kMaxMixChannels)
         return kFmodErrInvalidParam;
     std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
-    if (dsp->bypass || dsp->description.read == nullptr)
+    if (dsp->bypass || !dsp->active || dsp->description.read == nullptr)
     {
         kit_effects::PassThrough(in, out, frames, channels);
         return kFmodOk;

@@ -133,6 +133,8 @@ struct FmodDsp
     FmodSystem* system = nullptr;
     FmodDspDescription description = {};
     bool bypass = false;
+    // An inactive unit is skipped like a bypassed one (its owner has no signal for it).
+    bool active = true;
     FmodDsp* next = nullptr;
     // The chain's head pointer that holds the unit, null when it is in none.
     FmodDsp** chain = nullptr;

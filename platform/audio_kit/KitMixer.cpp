@@ -91,7 +91,7 @@ float* RunDspChain(FmodDsp* chain, float* buffer, float* spare, uint32_t frames,
 {
     for (FmodDsp* dsp = chain; dsp != nullptr; dsp = dsp->next)
     {
-        if (dsp->bypass || dsp->description.read == nullptr)
+        if (dsp->bypass || !dsp->active || dsp->description.read == nullptr)
             continue;
         int32_t outChannels = channels;
         if (dsp->description.read(dsp, buffer, spare, frames, channels, &outChannels) != kFmodOk)
@@ -1004,6 +1004,24 @@ FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass)
     if (dsp == nullptr || bypass == nullptr)
         return kFmodErrInvalidParam;
     *bypass = dsp->bypass;
+    return kFmodOk;
+}
+
+FmodResult FmodDspSetActive(FmodDsp* dsp, bool active)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    dsp->active = active;
+    return kFmodOk;
+}
+
+FmodResult FmodDspGetActive(FmodDsp* dsp, bool* active)
+{
+    if (dsp == nullptr || active == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    *active = dsp->active;
     return kFmodOk;
 }
 
